@@ -1,0 +1,29 @@
+# Shared by run.sh and test.sh: install what is missing, then configure and build.
+# shellcheck shell=bash
+set -euo pipefail
+
+ZORV_PACKAGES=(qt6-base-dev libgl1-mesa-dev firebird3.0-server-core libfbclient2 firebird-dev
+  firebird3.0-utils libzip-dev zlib1g-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
+  poppler-utils xvfb xauth fonts-liberation2 ccache cmake g++ pkg-config)
+
+zorv_install_missing() {
+  local missing=()
+  for p in "${ZORV_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+zorv_build() {
+  local build_dir=${ZORV_BUILD_DIR:-build}
+  export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
+  export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+  cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$build_dir" --parallel "$(nproc)"
+}

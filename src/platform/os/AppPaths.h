@@ -1,0 +1,28 @@
+#pragma once
+// The program's folders. The program folder is the executable's folder when it
+// is writable, else $XDG_DATA_HOME/Zorv2014 (~/.local/share/Zorv2014); the
+// environment variable ZORV_HOME overrides both (tests use it). Databases live
+// in "DADOS", work files in "DADOS/TEMP".
+#include <QString>
+
+class AppPaths {
+public:
+    // Folders end without a separator.
+    static QString programDir();
+    static QString dataDir();   // programDir()/DADOS
+    static QString tempDir();   // programDir()/DADOS/TEMP
+
+    // Makes the data and work folders when missing; false when they cannot be made.
+    static bool ensureFolders();
+
+    // Forces the program folder (tests; an empty text returns to the rules above).
+    static void setProgramDir(const QString &dir);
+
+    // The existing entry of `dir` whose name equals `name` without regard to case,
+    // as a full path; when none exists, dir/name in the name's own (canonical) case.
+    static QString findNoCase(const QString &dir, const QString &name);
+    static bool existsNoCase(const QString &dir, const QString &name);
+
+    // A path joined with '/'.
+    static QString join(const QString &dir, const QString &name);
+};

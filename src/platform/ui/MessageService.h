@@ -1,0 +1,70 @@
+#pragma once
+// Every message box and confirmation of the program goes through this seam.
+// The program installs the window-based service at start-up; tests install a
+// ScriptedMessageService that records the texts and answers from a script.
+#include <QString>
+#include <deque>
+#include <vector>
+
+class MessageService {
+public:
+    // Flags as for a Windows message box: 0x10 error icon, 0x20 question icon,
+    // 0x30 warning icon, 0x40 information icon; bit value 4 gives Yes and No,
+    // otherwise OK alone.
+    enum Flags : unsigned {
+        IconError = 0x10,
+        IconQuestion = 0x20,
+        IconWarning = 0x30,
+        IconInformation = 0x40,
+        YesNo = 0x04,
+    };
+    // Answers, as the message box returns them.
+    enum Answer : int { None = 0, Ok = 1, Yes = 6, No = 7 };
+
+    virtual ~MessageService() = default;
+
+    // Shows the text modally; returns 6 for Yes, 7 for No, 1 for OK, 0 otherwise.
+    virtual int show(const QString &text, const QString &caption, unsigned flags) = 0;
+
+    // The program-wide service. Without one installed, a HeadlessMessageService
+    // answers (engines and tools running without a screen).
+    static MessageService &instance();
+    // Installs a service (not owned); nullptr goes back to the headless one.
+    static void setInstance(MessageService *service);
+};
+
+// Writes every message to standard error and answers OK, or No to a question.
+class HeadlessMessageService : public MessageService {
+public:
+    int show(const QString &text, const QString &caption, unsigned flags) override;
+};
+
+// Records every message and answers from a queue; an empty queue answers
+// OK to a plain box and `defaultYesNo` to a question.
+class ScriptedMessageService : public MessageService {
+public:
+    struct Shown {
+        QString text;
+        QString caption;
+        unsigned flags = 0;
+    };
+    std::vector<Shown> shown;
+    std::deque<int> answers;
+    int defaultYesNo = No;
+
+    int show(const QString &text, const QString &caption, unsigned flags) override;
+    void clear() { shown.clear(); answers.clear(); }
+    QString lastText() const { return shown.empty() ? QString() : shown.back().text; }
+};
+
+// Installs a service for the lifetime of the guard, then restores the previous one.
+class ScopedMessageService {
+public:
+    explicit ScopedMessageService(MessageService *service);
+    ~ScopedMessageService();
+    ScopedMessageService(const ScopedMessageService &) = delete;
+    ScopedMessageService &operator=(const ScopedMessageService &) = delete;
+
+private:
+    MessageService *previous_;
+};

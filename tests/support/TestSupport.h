@@ -1,0 +1,37 @@
+#pragma once
+// Shared test helpers: a temporary program folder per test (ZORV_HOME), the
+// recorded message and fatal-exit seams, and paths of the fixtures.
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "platform/os/FatalExit.h"
+#include "platform/ui/MessageService.h"
+
+namespace testsupport {
+
+// The source tree's tests/fixtures folder.
+QString fixturesDir();
+QString fixture(const QString &name);
+
+// A temporary program folder installed as the program folder for the guard's
+// lifetime (with DADOS and DADOS/TEMP made), plus recording seams.
+class TempProgramDir {
+public:
+    TempProgramDir();
+    ~TempProgramDir();
+    QString path() const { return dir_.path(); }
+    QString file(const QString &name) const { return dir_.filePath(name); }
+    ScriptedMessageService messages;
+    RecordingFatalExit fatal;
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<ScopedMessageService> scopedMessages_;
+    std::unique_ptr<ScopedFatalExit> scopedFatal_;
+};
+
+// Prepares the process: offscreen platform, the program's regional formats.
+void initProcess();
+
+} // namespace testsupport
