@@ -84,3 +84,18 @@ bool AppPaths::existsNoCase(const QString &dir, const QString &name)
 {
     return QFileInfo::exists(findNoCase(dir, name));
 }
+
+QString AppPaths::settingsFile()
+{
+    return findNoCase(programDir(), QStringLiteral("Zorv2014.ini"));
+}
+
+QString AppPaths::withoutTrailingSeparators(QString path)
+{
+    const bool rooted = path.startsWith(u'/');
+    while (!path.isEmpty() && (path.endsWith(u'/') || path.endsWith(u'\\')))
+        path.chop(1);
+    if (path.isEmpty() && rooted)
+        return QStringLiteral("/");
+    return path;
+}

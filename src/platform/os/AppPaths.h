@@ -25,4 +25,14 @@ public:
 
     // A path joined with '/'.
     static QString join(const QString &dir, const QString &name);
+
+    // The program's settings file "Zorv2014.ini" in the program folder (an
+    // existing file is found without regard to case).
+    static QString settingsFile();
+    // Linux has no Windows folder: what the program kept there lives in the
+    // program folder.
+    static QString windowsDir() { return programDir(); }
+
+    // The path without trailing separators ('/' or '\'); the root "/" stays.
+    static QString withoutTrailingSeparators(QString path);
 };

@@ -1,0 +1,370 @@
+#include "platform/archive/Compression.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <exception>
+#include <vector>
+#include <zip.h>
+
+namespace {
+
+QByteArray nativePath(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+QString zipErrorText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString text = QString::fromLocal8Bit(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+// The entry's own name: whatever folders the archive gives are dropped.
+QString ownName(const QString &entryName)
+{
+    const qsizetype slash = std::max(entryName.lastIndexOf(u'/'), entryName.lastIndexOf(u'\\'));
+    const QString name = entryName.mid(slash + 1);
+    if (name == QStringLiteral(".") || name == QStringLiteral(".."))
+        return QString();
+    return name;
+}
+
+// Reports each whole percentage once, in rising order.
+class ProgressReporter {
+public:
+    explicit ProgressReporter(const Compression::Progress &progress) : progress_(progress) {}
+    void report(int percent)
+    {
+        percent = std::clamp(percent, 0, 100);
+        if (percent <= last_ || !progress_)
+            return;
+        last_ = percent;
+        progress_(percent);
+    }
+    void start() { report(0); }
+
+private:
+    const Compression::Progress &progress_;
+    int last_ = -1;
+};
+
+struct ArchiveCloser {
+    zip_t *za = nullptr;
+    ~ArchiveCloser()
+    {
+        if (za)
+            zip_discard(za);
+    }
+};
+
+struct EntryCloser {
+    zip_file_t *file = nullptr;
+    ~EntryCloser()
+    {
+        if (file)
+            zip_fclose(file);
+    }
+};
+
+struct RunningFlag {
+    bool &flag;
+    explicit RunningFlag(bool &f) : flag(f) { flag = true; }
+    ~RunningFlag() { flag = false; }
+};
+
+// What libzip's callbacks share with the run; they never let an exception out.
+struct CompressState {
+    ProgressReporter *reporter = nullptr;
+    std::atomic<bool> *cancel = nullptr;
+    std::exception_ptr thrown;
+};
+
+void progressCallback(zip_t *, double done, void *data)
+{
+    auto *state = static_cast<CompressState *>(data);
+    if (state->thrown)
+        return;
+    try {
+        state->reporter->report(static_cast<int>(done * 100.0));
+    } catch (...) {
+        state->thrown = std::current_exception();
+    }
+}
+
+int cancelCallback(zip_t *, void *data)
+{
+    auto *state = static_cast<CompressState *>(data);
+    return (state->thrown || state->cancel->load()) ? 1 : 0;
+}
+
+} // namespace
+
+Compression &Compression::shared()
+{
+    static Compression instance;
+    return instance;
+}
+
+bool Compression::addFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable())
+        return false;
+    const QString absolute = info.absoluteFilePath();
+    for (const QString &listed : std::as_const(files_))
+        if (QFileInfo(listed).fileName() == info.fileName())
+            return false;
+    files_.append(absolute);
+    return true;
+}
+
+Compression::Result Compression::compress(const QString &target, const Progress &progress)
+{
+    const QStringList list = files_;
+    files_.clear();
+    error_.clear();
+    if (running_) {
+        error_ = QStringLiteral("compressão já em andamento");
+        return Failed;
+    }
+    RunningFlag runningFlag(running_);
+    cancel_ = false;
+    if (list.isEmpty()) {
+        error_ = QStringLiteral("nenhum arquivo a comprimir");
+        return Failed;
+    }
+
+    int code = 0;
+    ArchiveCloser archive;
+    archive.za = zip_open(nativePath(target).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!archive.za) {
+        error_ = target + QStringLiteral(": ") + zipErrorText(code);
+        return Failed;
+    }
+    for (const QString &path : list) {
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t *source = zip_source_file_create(nativePath(path).constData(), 0, -1, &error);
+        if (!source) {
+            error_ = path + QStringLiteral(": ") + QString::fromLocal8Bit(zip_error_strerror(&error));
+            zip_error_fini(&error);
+            return Failed;
+        }
+        zip_error_fini(&error);
+        const QByteArray name = QFileInfo(path).fileName().toUtf8();
+        if (zip_file_add(archive.za, name.constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(source);
+            error_ = path + QStringLiteral(": ") + QString::fromLocal8Bit(zip_strerror(archive.za));
+            return Failed;
+        }
+    }
+
+    ProgressReporter reporter(progress);
+    CompressState state;
+    state.reporter = &reporter;
+    state.cancel = &cancel_;
+    reporter.start();
+    zip_register_progress_callback_with_state(archive.za, 0.01, progressCallback, nullptr, &state);
+    zip_register_cancel_callback_with_state(archive.za, cancelCallback, nullptr, &state);
+
+    if (zip_close(archive.za) == 0) {
+        archive.za = nullptr;
+        if (state.thrown) // raised by the very last progress call
+            std::rethrow_exception(state.thrown);
+        reporter.report(100);
+        return Done;
+    }
+    const int failure = zip_error_code_zip(zip_get_error(archive.za));
+    error_ = QString::fromLocal8Bit(zip_strerror(archive.za));
+    zip_discard(archive.za); // leaves any earlier target as it was
+    archive.za = nullptr;
+    if (state.thrown)
+        std::rethrow_exception(state.thrown);
+    if (failure == ZIP_ER_CANCELLED || cancel_)
+        return Cancelled;
+    return Failed;
+}
+
+Compression::Result Compression::decompress(const QString &archive, const QString &folder, const Progress &progress)
+{
+    return extract(archive, folder, QString(), progress);
+}
+
+Compression::Result Compression::decompressDeclaration(const QString &file, const QString &folder, const Progress &progress)
+{
+    const QString declaration = QStringLiteral("declar.txt");
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        error_ = file + QStringLiteral(": ") + in.errorString();
+        return Failed;
+    }
+    const QByteArray magic = in.read(4);
+    in.close();
+    if (magic == QByteArray("PK\x03\x04", 4) || magic == QByteArray("PK\x05\x06", 4))
+        return extract(file, folder, declaration, progress);
+    return copyPlain(file, QDir(folder).filePath(declaration), progress);
+}
+
+Compression::Result Compression::extract(const QString &archivePath, const QString &folder, const QString &singleName,
+                                         const Progress &progress)
+{
+    error_.clear();
+    if (running_) {
+        error_ = QStringLiteral("compressão já em andamento");
+        return Failed;
+    }
+    RunningFlag runningFlag(running_);
+    cancel_ = false;
+
+    if (!QDir().mkpath(folder)) {
+        error_ = folder + QStringLiteral(": pasta não pôde ser criada");
+        return Failed;
+    }
+    int code = 0;
+    ArchiveCloser archive;
+    archive.za = zip_open(nativePath(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!archive.za) {
+        error_ = archivePath + QStringLiteral(": ") + zipErrorText(code);
+        return Failed;
+    }
+
+    struct Entry {
+        zip_uint64_t index;
+        QString name;
+        zip_uint64_t size;
+    };
+    std::vector<Entry> entries;
+    zip_uint64_t total = 0;
+    const zip_int64_t count = zip_get_num_entries(archive.za, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive.za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
+            error_ = archivePath + QStringLiteral(": ") + QString::fromLocal8Bit(zip_strerror(archive.za));
+            return Failed;
+        }
+        const QString entryName = QString::fromUtf8(zip_get_name(archive.za, zip_uint64_t(i), ZIP_FL_ENC_GUESS));
+        if (entryName.endsWith(u'/') || entryName.endsWith(u'\\'))
+            continue; // a folder
+        QString name = ownName(entryName);
+        if (name.isEmpty())
+            continue;
+        if (!singleName.isEmpty())
+            name = singleName;
+        const zip_uint64_t size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+        entries.push_back({zip_uint64_t(i), name, size});
+        total += size;
+        if (!singleName.isEmpty())
+            break;
+    }
+    if (!singleName.isEmpty() && entries.empty()) {
+        error_ = archivePath + QStringLiteral(": arquivo compactado vazio");
+        return Failed;
+    }
+
+    ProgressReporter reporter(progress);
+    reporter.start();
+    zip_uint64_t done = 0;
+    std::vector<char> buffer(64 * 1024);
+    for (const Entry &entry : entries) {
+        EntryCloser in;
+        in.file = zip_fopen_index(archive.za, entry.index, 0);
+        if (!in.file) {
+            error_ = entry.name + QStringLiteral(": ") + QString::fromLocal8Bit(zip_strerror(archive.za));
+            return Failed;
+        }
+        // Written beside the target and renamed at the end: a failed or
+        // cancelled run never leaves a half-written file under the real name.
+        QSaveFile out(QDir(folder).filePath(entry.name));
+        if (!out.open(QIODevice::WriteOnly)) {
+            error_ = out.fileName() + QStringLiteral(": ") + out.errorString();
+            return Failed;
+        }
+        for (;;) {
+            const zip_int64_t n = zip_fread(in.file, buffer.data(), buffer.size());
+            if (n < 0) {
+                error_ = entry.name + QStringLiteral(": ") + QString::fromLocal8Bit(zip_file_strerror(in.file));
+                return Failed;
+            }
+            if (n == 0)
+                break;
+            if (out.write(buffer.data(), n) != n) {
+                error_ = out.fileName() + QStringLiteral(": ") + out.errorString();
+                return Failed;
+            }
+            done += zip_uint64_t(n);
+            if (total > 0)
+                reporter.report(static_cast<int>(done * 100 / total));
+            if (cancel_)
+                return Cancelled;
+        }
+        if (!out.commit()) {
+            error_ = out.fileName() + QStringLiteral(": ") + out.errorString();
+            return Failed;
+        }
+        if (cancel_)
+            return Cancelled;
+    }
+    reporter.report(100);
+    return Done;
+}
+
+Compression::Result Compression::copyPlain(const QString &file, const QString &target, const Progress &progress)
+{
+    error_.clear();
+    if (running_) {
+        error_ = QStringLiteral("compressão já em andamento");
+        return Failed;
+    }
+    RunningFlag runningFlag(running_);
+    cancel_ = false;
+
+    if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
+        error_ = target + QStringLiteral(": pasta não pôde ser criada");
+        return Failed;
+    }
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        error_ = file + QStringLiteral(": ") + in.errorString();
+        return Failed;
+    }
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) {
+        error_ = target + QStringLiteral(": ") + out.errorString();
+        return Failed;
+    }
+    ProgressReporter reporter(progress);
+    reporter.start();
+    const qint64 total = in.size();
+    qint64 done = 0;
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        const qint64 n = in.read(buffer.data(), qint64(buffer.size()));
+        if (n < 0) {
+            error_ = file + QStringLiteral(": ") + in.errorString();
+            return Failed;
+        }
+        if (n == 0)
+            break;
+        if (out.write(buffer.data(), n) != n) {
+            error_ = target + QStringLiteral(": ") + out.errorString();
+            return Failed;
+        }
+        done += n;
+        if (total > 0)
+            reporter.report(static_cast<int>(done * 100 / total));
+        if (cancel_)
+            return Cancelled;
+    }
+    if (!out.commit()) {
+        error_ = target + QStringLiteral(": ") + out.errorString();
+        return Failed;
+    }
+    reporter.report(100);
+    return Done;
+}
