@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QMainWindow>
 
+#include "platform/os/gui/QtPrinters.h"
 #include "platform/text/FormatSettings.h"
 #include "platform/ui/gui/QtMessageService.h"
 
@@ -13,12 +14,15 @@ int main(int argc, char **argv)
 
     QtMessageService messages;
     MessageService::setInstance(&messages);
+    QtPrinters printers;
+    Printers::setInstance(&printers);
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Zorv 2014"));
     window.resize(1024, 700);
     window.show();
     const int rc = app.exec();
+    Printers::setInstance(nullptr);
     MessageService::setInstance(nullptr);
     return rc;
 }

@@ -98,12 +98,19 @@ TEST(IniFile, EraseSectionAndDeleteKeyKeepTheRest)
     EXPECT_TRUE(IniFile(name).sectionExists(QStringLiteral("Geral")));
 }
 
-TEST(IniFile, MissingFileReadsDefaultsAndUnwritableFolderFails)
+TEST(IniFile, MissingFileReadsDefaultsUtf8MarkIsReadAndUnwritableFolderFails)
 {
     QTemporaryDir dir;
     IniFile missing(dir.filePath(QStringLiteral("none.ini")));
     EXPECT_TRUE(missing.sections().isEmpty());
     EXPECT_EQ(missing.readString(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("def")), QStringLiteral("def"));
+    const QString edited = dir.filePath(QStringLiteral("edited.ini"));
+    writeBytes(edited, "\xEF\xBB\xBF[Copia de Seguranca]\nDirCsUltimo=/mnt/C\xC3\xB3pias\n");
+    IniFile utf8(edited);
+    EXPECT_EQ(utf8.readString(QStringLiteral("Copia de Seguranca"), QStringLiteral("DirCsUltimo")), QStringLiteral("/mnt/Cópias"));
+    EXPECT_TRUE(utf8.writeString(QStringLiteral("Copia de Seguranca"), QStringLiteral("automatica"), QStringLiteral("0")));
+    EXPECT_EQ(readBytes(edited), QByteArray("[Copia de Seguranca]\r\nDirCsUltimo=/mnt/C\xf3pias\r\nautomatica=0\r\n"));
+
     IniFile nowhere(dir.filePath(QStringLiteral("no/such/folder/x.ini")));
     EXPECT_FALSE(nowhere.writeString(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("c")));
 }

@@ -37,8 +37,11 @@ bool IniFile::load()
         return true;
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QString text = win1252::decode(file.readAll());
+    const QByteArray bytes = file.readAll();
     file.close();
+    // A file saved by a text editor as UTF-8 with its mark is read as such (and
+    // written back in the program's code page).
+    const QString text = bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3)) : win1252::decode(bytes);
 
     Section preamble;
     preamble.header = false;
