@@ -188,35 +188,6 @@ void RotinaVazia()
 }
 
 namespace {
-int TeclaQt(int tecla)
-{
-    if ((tecla >= '0' && tecla <= '9') || (tecla >= 'A' && tecla <= 'Z'))
-        return tecla; // Qt::Key_0.. and Qt::Key_A.. have the same values
-    if (tecla >= 0x70 && tecla <= 0x87)
-        return Qt::Key_F1 + (tecla - 0x70);
-    switch (tecla) {
-    case 0x08: return Qt::Key_Backspace;
-    case VK_TAB: return Qt::Key_Tab;
-    case VK_RETURN: return Qt::Key_Return;
-    case 0x10: return Qt::Key_Shift;
-    case 0x11: return Qt::Key_Control;
-    case 0x12: return Qt::Key_Alt;
-    case VK_ESCAPE: return Qt::Key_Escape;
-    case 0x20: return Qt::Key_Space;
-    case 0x21: return Qt::Key_PageUp;
-    case 0x22: return Qt::Key_PageDown;
-    case 0x23: return Qt::Key_End;
-    case 0x24: return Qt::Key_Home;
-    case 0x25: return Qt::Key_Left;
-    case 0x26: return Qt::Key_Up;
-    case 0x27: return Qt::Key_Right;
-    case 0x28: return Qt::Key_Down;
-    case 0x2D: return Qt::Key_Insert;
-    case 0x2E: return Qt::Key_Delete;
-    default: return Qt::Key_unknown;
-    }
-}
-
 QString TextoTecla(int qt, Qt::KeyboardModifiers modificadores)
 {
     if (modificadores & (Qt::ControlModifier | Qt::AltModifier))
@@ -239,7 +210,7 @@ QString TextoTecla(int qt, Qt::KeyboardModifiers modificadores)
 void SimulaTecla(int tecla, unsigned shift, bool estendida)
 {
     Q_UNUSED(estendida);
-    const int qt = TeclaQt(tecla);
+    const int qt = virtualkeys::toQtKey(tecla);
     if (qt == Qt::Key_unknown || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
     Qt::KeyboardModifiers modificadores = Qt::NoModifier;

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/text/TextFile.h"
+#include "platform/ui/VirtualKeys.h"
 
 // ===========================================================================
 // Message box
@@ -70,12 +71,8 @@ QString TituloPrograma(const QString &nomeDeclaracao);
 QVariant ValorSeNulo(const QVariant &valor, const QVariant &padrao);
 void RotinaVazia();
 
-// Keys as the original numbers them (Windows virtual-key codes) and the shift state.
+// The shift state of a simulated key; keys are virtual-key codes (VirtualKeys.h).
 enum TShiftState : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
-constexpr int VK_TAB = 0x09;
-constexpr int VK_RETURN = 0x0D;
-constexpr int VK_ESCAPE = 0x1B;
-constexpr int VK_F4 = 0x73;
 
 // Presses the modifiers (Ctrl, Shift, Alt), presses and releases the key and
 // releases the modifiers (Alt, Shift, Ctrl), as typed, on the object that has
