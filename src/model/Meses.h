@@ -56,8 +56,10 @@ public:
     TMesesTotal() = default;
     ~TMesesTotal() override;
 
-    // A total is not set: it follows its parts.
+    // A total is not set or typed: it follows its parts. (An empty text
+    // must not reach LimpaMeses, which would cut the total off its parts.)
     void SetQuantidade(Money) override {}
+    void SetTexto(const QString &) override {}
     Money GetQuantidadeBruta() const override;
     // Stops observing every part, forgets them, then the count 0 and notifies.
     void LimpaMeses() override;

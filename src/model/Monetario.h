@@ -124,8 +124,10 @@ public:
     TMonetarioTotal() = default;
     ~TMonetarioTotal() override;
 
-    // A total is not set: it follows its parts.
+    // A total is not set or typed: it follows its parts. (An empty text
+    // must not reach Limpa, which would cut the total off its parts.)
     void SetValor(Money) override {}
+    void SetTexto(const QString &) override {}
     Money GetValorBruto() const override;
     // Stops observing every part, forgets them, then the amount 0 and notifies.
     void Limpa() override;

@@ -250,6 +250,9 @@ TEST(TMonetarioTotal, AddedAndSubtractedPartsReadThroughGetValor)
     EXPECT_EQ(t.GetValor(), reais(12));
     EXPECT_EQ(t.GetTextoExibicao(), QStringLiteral("12,00"));
     t.SetValor(reais(99)); // a total is not set
+    t.SetTexto(QStringLiteral("99"));
+    t.SetTexto(QString()); // nor typed: it stays with its parts
+    EXPECT_EQ(t.Parcelas().size(), 4u);
     EXPECT_EQ(t.GetValor(), reais(12));
 }
 
@@ -424,6 +427,7 @@ TEST(TMesesTotal, SumsItsPartsLiveAndForgetsDetachedOnes)
     EXPECT_EQ(t.GetQuantidade(), 105000 + MesesLimite);
     EXPECT_EQ(t.GetTexto(), QStringLiteral("1010,4"));
     t.SetQuantidade(0); // a total is not set
+    t.SetTexto(QString());
     EXPECT_EQ(t.GetQuantidade(), 105000 + MesesLimite);
     a.reset();
     EXPECT_EQ(t.QuantidadeParcelas(), 1);
