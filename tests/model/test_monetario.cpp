@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <limits>
 #include <memory>
 
 #include "model/Meses.h"
@@ -446,4 +447,39 @@ TEST(Money, ArredondaCentavosHalfAwayFromZero)
     };
     for (const auto &[valor, esperado] : casos)
         EXPECT_EQ(ArredondaCentavos(valor), esperado) << valor;
+}
+
+TEST(Money, TextConversionsAreExact)
+{
+    struct Leitura {
+        const char16_t *texto;
+        bool ok;
+        Money valor;
+    };
+    const Leitura leituras[] = {
+        {u"0,0001", true, 1},
+        {u"0,00005", true, 1},                // past the fourth decimal: half away from zero
+        {u"-0,00005", true, -1},
+        {u"0,00004", true, 0},
+        {u"-12,5", true, -125000},
+        {u" 3 ", true, 30000},
+        {u"922337203685477,5807", true, std::numeric_limits<qint64>::max()},
+        {u"922337203685477,5808", false, 0},
+        {u"1.000", false, 0},                  // no thousands separators here
+        {u"1e3", false, 0},
+        {u"", false, 0},
+        {u"-", false, 0},
+    };
+    for (const Leitura &l : leituras) {
+        Money v = 0;
+        EXPECT_EQ(TextoParaMoney(QString::fromUtf16(l.texto), v), l.ok) << QString::fromUtf16(l.texto).toStdString();
+        if (l.ok) {
+            EXPECT_EQ(v, l.valor) << QString::fromUtf16(l.texto).toStdString();
+        }
+    }
+    EXPECT_EQ(MoneyParaTexto(-125000, 2, true), QStringLiteral("-12,50"));
+    EXPECT_EQ(MoneyParaTexto(-49, 2, false), QStringLiteral("0,00")); // no "-0,00"
+    EXPECT_EQ(MoneyParaTexto(12345678, 4, true), QStringLiteral("1.234,5678"));
+    EXPECT_EQ(MoneyParaTexto(std::numeric_limits<qint64>::min(), 0, true),
+              QStringLiteral("-922.337.203.685.478"));
 }
