@@ -185,6 +185,19 @@ TEST_F(FbAdminTest, RetargetEndsTransactionsAndStatementsPrepareAgain)
     check.open();
     EXPECT_EQ(check.field(0).asInt(), 1);
 
+    // A statement without a database of its own follows its transaction's.
+    fb::Database other(path(QStringLiteral("B.FDB")));
+    other.connect();
+    fb::Transaction follow(&d);
+    fb::Statement follower(nullptr, &follow);
+    follower.setSql(QStringLiteral("select NOME from CONTA where CONTA_DK = 2"));
+    follower.open();
+    EXPECT_EQ(follower.field(0).asString(), QStringLiteral("A"));
+    follow.setDefaultDatabase(&other);
+    follower.open();
+    EXPECT_EQ(follower.field(0).asString(), QStringLiteral("B"));
+    EXPECT_EQ(follower.database(), &other);
+
     // Renaming while connected is refused; the rollback default leaves no trace.
     EXPECT_THROW(d.setDatabaseName(path(QStringLiteral("B.FDB"))), fb::Error);
     t.setDefaultAction(fb::Transaction::Action::Rollback);

@@ -142,8 +142,8 @@ NamedParams NamedParams::parse(const QString &sql)
 
 Statement::Statement(Database *database, Transaction *transaction)
 {
-    setDatabase(database);
     setTransaction(transaction);
+    setDatabase(database);
 }
 
 Statement::~Statement()
@@ -156,6 +156,12 @@ Statement::~Statement()
 }
 
 void Statement::setDatabase(Database *database)
+{
+    followsTransaction_ = database == nullptr;
+    bindDatabase(database ? database : (transaction_ ? transaction_->defaultDatabase() : nullptr));
+}
+
+void Statement::bindDatabase(Database *database)
 {
     if (database == database_)
         return;
@@ -177,6 +183,8 @@ void Statement::setTransaction(Transaction *transaction)
     transaction_ = transaction;
     if (transaction_)
         transaction_->addStatement(this);
+    if (followsTransaction_)
+        bindDatabase(transaction_ ? transaction_->defaultDatabase() : nullptr);
 }
 
 void Statement::databaseGone()
@@ -216,6 +224,8 @@ void Statement::setRawSql(const QString &sql)
 
 void Statement::ensureReady()
 {
+    if (followsTransaction_ && transaction_ && transaction_->defaultDatabase() != database_)
+        bindDatabase(transaction_->defaultDatabase());
     if (!database_)
         throw Error(QStringLiteral("Database not assigned"));
     if (!transaction_)
@@ -234,6 +244,8 @@ void Statement::prepare()
 {
     if (prepared())
         return;
+    if (followsTransaction_ && transaction_ && transaction_->defaultDatabase() != database_)
+        bindDatabase(transaction_->defaultDatabase());
     if (!database_ || !database_->connected())
         throw Error(QStringLiteral("Database not connected"));
     if (!transaction_)

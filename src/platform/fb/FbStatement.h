@@ -60,6 +60,8 @@ public:
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 
+    // Without a database of its own (nullptr) the statement works on its
+    // transaction's default database, following it when that changes.
     Database *database() const { return database_; }
     void setDatabase(Database *database);
     Transaction *transaction() const { return transaction_; }
@@ -118,11 +120,13 @@ private:
     friend class Transaction;
     void databaseGone();
     void transactionGone();
+    void bindDatabase(Database *database);
     void ensureReady();
     Firebird::IMessageMetadata *inputMessage(std::vector<unsigned char> &buffer);
     void readOutput();
 
     Database *database_ = nullptr;
+    bool followsTransaction_ = true;
     Transaction *transaction_ = nullptr;
     QString sql_;
     NamedParams named_;
