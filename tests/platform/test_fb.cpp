@@ -20,7 +20,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         db.setDatabaseName(dir.filePath(QStringLiteral("teste.fdb")));
-        db.createDatabase(4096);
+        db.createDatabase(4096, QStringLiteral("WIN1252"), false);
         db.executeImmediate(QStringLiteral(
             "create table PESSOA (ID integer not null primary key, NOME varchar(40), UF char(2), "
             "VALOR numeric(15,2), NASC date)"));

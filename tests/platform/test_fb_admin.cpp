@@ -77,7 +77,7 @@ protected:
     void make(const QString &file, const QString &marker)
     {
         fb::Database d(file);
-        d.createDatabase();
+        d.createDatabase(8192, QStringLiteral("WIN1252"), false);
         fb::Transaction t(&d);
         fb::Script s(&d, &t);
         s.setScript(QString::fromUtf8(kSchema));

@@ -41,7 +41,7 @@ void Database::setDatabaseName(const QString &name)
     name_ = name;
 }
 
-void Database::attach(bool create, int pageSize, const QString &charset)
+void Database::attach(bool create, int pageSize, const QString &charset, bool forcedWrites)
 {
     if (connected())
         return;
@@ -84,6 +84,7 @@ void Database::attach(bool create, int pageSize, const QString &charset)
         dpb.integer(isc_dpb_sql_dialect, 3);
         if (!charset.isEmpty())
             dpb.string(isc_dpb_set_db_charset, charset);
+        dpb.integer(isc_dpb_force_write, forcedWrites ? 1 : 0);
         attachment_ = provider()->createDatabase(&status, path.constData(), dpb.length(), dpb.buffer());
     } else {
         attachment_ = provider()->attachDatabase(&status, path.constData(), dpb.length(), dpb.buffer());
@@ -92,14 +93,14 @@ void Database::attach(bool create, int pageSize, const QString &charset)
 
 void Database::connect()
 {
-    attach(false, 0, QString());
+    attach(false, 0, QString(), true);
 }
 
-void Database::createDatabase(int pageSize, const QString &charset)
+void Database::createDatabase(int pageSize, const QString &charset, bool forcedWrites)
 {
     if (connected())
         throw Error(QStringLiteral("Cannot create a database while connected"));
-    attach(true, pageSize, charset);
+    attach(true, pageSize, charset, forcedWrites);
 }
 
 void Database::endDependents()

@@ -46,8 +46,11 @@ public:
     void retarget(const QString &databaseName);
 
     // Creates the file named databaseName() and stays connected to it. Columns
-    // default to `charset`; the connection character set stays UTF8.
-    void createDatabase(int pageSize = 8192, const QString &charset = QStringLiteral("WIN1252"));
+    // default to `charset`; the connection character set stays UTF8. Without
+    // forced writes the engine leaves flushing to the system (faster, for
+    // scratch and test files; the setting stays with the file).
+    void createDatabase(int pageSize = 8192, const QString &charset = QStringLiteral("WIN1252"),
+                        bool forcedWrites = true);
     // Drops the connected database file (dependents end first).
     void dropDatabase();
 
@@ -64,7 +67,7 @@ private:
     void addStatement(Statement *s);
     void removeStatement(Statement *s);
     void endDependents();
-    void attach(bool create, int pageSize, const QString &charset);
+    void attach(bool create, int pageSize, const QString &charset, bool forcedWrites);
 
     QString name_;
     QStringList params_;
