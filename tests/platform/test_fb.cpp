@@ -206,6 +206,17 @@ TEST_F(FbTest, ForwardCursorAndExecutedStatementReturningARow)
     EXPECT_EQ(ret.field(QStringLiteral("VALOR")).asMoney(), 105000);
     EXPECT_FALSE(ret.eof());
 
+    // Transaction control goes through Transaction, and an over-long text is
+    // refused before it reaches the message buffer.
+    fb::Statement control(&db, &t);
+    control.setSql(QStringLiteral("commit"));
+    EXPECT_THROW(control.execute(), fb::Error);
+    EXPECT_TRUE(t.active());
+    fb::Statement longo(&db, &t);
+    longo.setSql(QStringLiteral("select count(*) from PESSOA where NOME = :N"));
+    longo.setParam(QStringLiteral("N"), QString(40000, QLatin1Char('x')));
+    EXPECT_THROW(longo.open(), fb::Error);
+
     fb::Statement bad(&db, &t);
     bad.setSql(QStringLiteral("select NADA from PESSOA"));
     try {

@@ -113,6 +113,31 @@ TEST_F(FbAdminTest, ScriptFailureNamesTheStatement)
     EXPECT_THROW(s.execute(), fb::Error);
     EXPECT_EQ(s.failedStatement(), QStringLiteral("insert into NADA values (1)"));
     t.rollback();
+
+    s.setScript(QStringLiteral("insert into CONTA (CONTA_DK) values (60); COMMIT RETAIN; insert into CONTA (CONTA_DK) values (61);"));
+    s.execute();
+    EXPECT_TRUE(t.active());
+    t.rollback(); // 61 goes, 60 stays
+    fb::Statement q(&d, &t);
+    q.setSql(QStringLiteral("select list(CONTA_DK) from CONTA where CONTA_DK >= 50"));
+    q.open();
+    EXPECT_EQ(q.field(0).asString(), QStringLiteral("60"));
+}
+
+TEST_F(FbAdminTest, DropDatabaseRemovesTheFile)
+{
+    const QString file = path(QStringLiteral("C.FDB"));
+    make(file, QStringLiteral("C"));
+    fb::Database d(file);
+    d.connect();
+    fb::Transaction t(&d);
+    fb::Statement q(&d, &t);
+    q.setSql(QStringLiteral("select * from CONTA"));
+    q.open();
+    d.dropDatabase();
+    EXPECT_FALSE(d.connected());
+    EXPECT_FALSE(t.active());
+    EXPECT_FALSE(QFile::exists(file));
 }
 
 TEST_F(FbAdminTest, StoredProcedureObjectAndSelectableProcedure)

@@ -87,6 +87,7 @@ void Script::execute()
     if (!transaction_)
         throw Error(QStringLiteral("Transaction not assigned"));
     static const QRegularExpression commitRe(QStringLiteral("^COMMIT(\\s+WORK)?$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression commitRetainRe(QStringLiteral("^COMMIT(\\s+WORK)?\\s+RETAIN$"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression rollbackRe(QStringLiteral("^ROLLBACK(\\s+WORK)?$"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression autoDdlRe(QStringLiteral("^SET\\s+AUTODDL\\s+(ON|OFF)$"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression ignoredRe(QStringLiteral("^SET\\s+(SQL\\s+DIALECT|NAMES)\\b"), QRegularExpression::CaseInsensitiveOption);
@@ -95,6 +96,11 @@ void Script::execute()
         try {
             if (onStatement)
                 onStatement(stmt);
+            if (commitRetainRe.match(simple).hasMatch()) {
+                if (transaction_->active())
+                    transaction_->commitRetaining();
+                continue;
+            }
             if (commitRe.match(simple).hasMatch()) {
                 if (transaction_->active())
                     transaction_->commit();

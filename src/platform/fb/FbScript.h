@@ -2,7 +2,7 @@
 // A script of several statements, each ended by the terminator (";" unless
 // "SET TERM" changes it, as procedure and trigger bodies need). Comments are
 // dropped, quoted texts kept whole. "COMMIT" and "ROLLBACK" (with or without
-// WORK) end the script's transaction; "SET AUTODDL ON|OFF" switches the
+// WORK) end the script's transaction, "COMMIT RETAIN" commits and keeps it; "SET AUTODDL ON|OFF" switches the
 // commit that follows each DDL statement (on by default, so that later
 // statements see the new objects); "SET SQL DIALECT" and "SET NAMES" are
 // accepted and ignored. Statements run without parameters.

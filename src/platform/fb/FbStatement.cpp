@@ -19,6 +19,7 @@ constexpr unsigned CharsetOctets = 1;
 constexpr unsigned CharsetUtf8 = 4;
 constexpr unsigned CharsetWin1252 = 53;
 constexpr qint64 IscDateJulianOffset = 2400001; // ISC_DATE 0 = 17/11/1858
+constexpr qsizetype MaxVarying = 32765;          // longest VARCHAR in a message
 
 bool identStart(QChar c)
 {
@@ -262,6 +263,10 @@ void Statement::prepare()
                                               Firebird::IStatement::PREPARE_PREFETCH_METADATA);
     try {
         type_ = static_cast<Type>(statement_->getType(&status));
+        // Transaction control belongs to Transaction: run as a statement it
+        // would end or replace the transaction behind the layer's back.
+        if (type_ == Type::StartTransaction || type_ == Type::Commit || type_ == Type::Rollback)
+            throw Error(QStringLiteral("Transaction control statements are not run as statements: %1").arg(sql_));
         inServer_ = statement_->getInputMetadata(&status);
         if (inServer_->getCount(&status) != params_.size())
             throw Error(QStringLiteral("Parameter count mismatch"));
@@ -389,6 +394,10 @@ Firebird::IMessageMetadata *Statement::inputMessage(std::vector<unsigned char> &
                 case Value::Kind::Text:
                 case Value::Kind::Bytes:
                     texts[i] = v.kind() == Value::Kind::Bytes ? v.asBytes() : v.asString().toUtf8();
+                    if (texts[i].size() > MaxVarying)
+                        throw Error(QStringLiteral("Text of %1 bytes is too long for parameter %2")
+                                        .arg(texts[i].size())
+                                        .arg(i + 1));
                     d = {SQL_VARYING, static_cast<unsigned>(std::max<qsizetype>(texts[i].size(), 1)), 0,
                          v.kind() == Value::Kind::Bytes ? CharsetOctets : CharsetUtf8, 0};
                     break;

@@ -128,7 +128,7 @@ bool Transaction::end(Action action) noexcept
 {
     if (!active())
         return true;
-    closeCursors();
+    closeCursors(true);
     if (action == Action::Commit) {
         try {
             Status status;
@@ -150,11 +150,20 @@ bool Transaction::end(Action action) noexcept
     return false;
 }
 
-void Transaction::closeCursors()
+void Transaction::closeCursors(bool force)
 {
-    for (Statement *s : std::vector<Statement *>(statements_))
-        if (s->cursorOpen())
+    for (Statement *s : std::vector<Statement *>(statements_)) {
+        if (!s->cursorOpen())
+            continue;
+        try {
             s->transactionEnding();
+        } catch (...) {
+            // A dataset that cannot fetch its remaining rows keeps what it has.
+            if (!force)
+                throw;
+            s->close();
+        }
+    }
 }
 
 void Transaction::databaseGone()

@@ -58,7 +58,7 @@ private:
     friend class Statement;
     void addStatement(Statement *s);
     void removeStatement(Statement *s);
-    void closeCursors();
+    void closeCursors(bool force = false);
     void databaseGone();
 
     Database *database_ = nullptr;
