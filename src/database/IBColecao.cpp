@@ -1,0 +1,698 @@
+#include "database/IBColecao.h"
+
+#include <QFile>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/os/AppPaths.h"
+#include "platform/os/FatalExit.h"
+
+bool FalhaBancoComum = false;
+bool FalhaBancoDeclaracao = false;
+
+namespace {
+
+const QString kArquivoComum = QStringLiteral("Zorv.FDB");
+const QString kArquivoModelo = QStringLiteral("Zorv") + QString::number(TColecao::AnoBanco) + QStringLiteral("PD.FDB");
+const QString kMensagemVersao = QStringLiteral("A versão do banco de dados é incompatível com esta versão do programa.");
+const QString kRetornada = QStringLiteral(". Mensagem retornada: ");
+
+// The two connections are process-wide. They are never destroyed by the
+// static teardown: the embedded engine is shut down at exit before that.
+struct Conexoes {
+    std::unique_ptr<fb::Database> comum;
+    fb::Database *declaracaoAtual = nullptr;
+    // Every declaration or template connection made here; one replaced by
+    // AbrirBancoModelo stays alive for the collections still working on it.
+    std::vector<std::unique_ptr<fb::Database>> declaracoes;
+};
+
+Conexoes &conexoes()
+{
+    static Conexoes *c = new Conexoes;
+    return *c;
+}
+
+QStringList parametrosConexao()
+{
+    return {QStringLiteral("user_name=sysdba"), QStringLiteral("password=") + QStringLiteral("plumtreed")};
+}
+
+void Mostra(const QString &texto)
+{
+    TErro::ExibeMensagem(texto, TErro::Erro, TErro::BotaoOk);
+}
+
+// The program ends at once (tests record the call instead).
+void Termina(const QString &motivo)
+{
+    FatalExit::instance().exit(1, motivo);
+}
+
+QString MensagemConexao(const fb::Database &banco, const fb::Error &e)
+{
+    return QStringLiteral("Não foi possível estabelecer a conexão com o banco de dados ") + banco.databaseName()
+        + kRetornada + e.text();
+}
+
+fb::Database *NovaConexaoDeclaracao()
+{
+    conexoes().declaracoes.push_back(std::make_unique<fb::Database>());
+    return conexoes().declaracoes.back().get();
+}
+
+// Connects `banco` to `arquivo`; on failure sets FalhaBancoDeclaracao, shows the
+// connection message and ends the program (false when that returns).
+bool ConectaDeclaracao(fb::Database &banco, const QString &arquivo)
+{
+    banco.setDatabaseName(arquivo);
+    banco.setParams(parametrosConexao());
+    try {
+        banco.connect();
+        return true;
+    } catch (const fb::Error &e) {
+        FalhaBancoDeclaracao = true;
+        const QString texto = MensagemConexao(banco, e);
+        Mostra(texto);
+        Termina(texto);
+        return false;
+    }
+}
+
+QString ArquivoModelo()
+{
+    return AppPaths::findNoCase(AppPaths::dataDir(), kArquivoModelo);
+}
+
+bool DatasetVazio(const fb::Dataset *d)
+{
+    return !d || (d->bof() && d->eof());
+}
+
+} // namespace
+
+TColecao::TColecao()
+{
+    ConsultaPrincipal = std::make_unique<fb::Dataset>(nullptr, TransacaoDeclaracao);
+    ConsultaContagem = std::make_unique<fb::Dataset>(nullptr, TransacaoDeclaracao);
+    ConsultaExecucao = std::make_unique<fb::Statement>(nullptr, nullptr);
+    ConsultaNavegacao = ConsultaPrincipal.get();
+}
+
+TColecao::~TColecao()
+{
+    TColecao::CommitRetaining();
+}
+
+// --- the process-wide connections ---------------------------------------------
+
+fb::Database *TColecao::BancoComum()
+{
+    return conexoes().comum.get();
+}
+
+fb::Database *TColecao::BancoDeclaracao()
+{
+    return conexoes().declaracaoAtual;
+}
+
+void TColecao::AbrirBancoModelo()
+{
+    fb::Database *nova = NovaConexaoDeclaracao();
+    if (ConectaDeclaracao(*nova, ArquivoModelo()))
+        conexoes().declaracaoAtual = nova;
+}
+
+std::unique_ptr<fb::Database> TColecao::ConexaoBancoModelo()
+{
+    auto banco = std::make_unique<fb::Database>();
+    if (!ConectaDeclaracao(*banco, ArquivoModelo()))
+        return nullptr;
+    return banco;
+}
+
+void TColecao::FechaBancoDeclaracao()
+{
+    fb::Database *atual = conexoes().declaracaoAtual;
+    if (!atual)
+        return;
+    try {
+        atual->disconnect();
+    } catch (const fb::Error &) {
+        // The handle is gone either way; the next opening connects anew.
+    }
+    atual->setDatabaseName(QString());
+}
+
+void TColecao::LiberaConexoes()
+{
+    Conexoes &c = conexoes();
+    c.declaracaoAtual = nullptr;
+    c.declaracoes.clear();
+    c.comum.reset();
+}
+
+fb::Transaction *TColecao::TransacaoCompartilhada(std::unique_ptr<fb::Transaction> &slot)
+{
+    if (!slot)
+        slot = std::make_unique<fb::Transaction>(
+            nullptr, QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
+    return slot.get();
+}
+
+void TColecao::AbrirBancoComum()
+{
+    TransacaoComum = std::make_unique<fb::Transaction>();
+    Conexoes &c = conexoes();
+    if (!c.comum || !c.comum->connected()) {
+        if (!c.comum)
+            c.comum = std::make_unique<fb::Database>();
+        try {
+            c.comum->disconnect();
+            c.comum->setDatabaseName(AppPaths::findNoCase(AppPaths::dataDir(), kArquivoComum));
+            c.comum->setParams(parametrosConexao());
+            c.comum->connect();
+        } catch (const fb::Error &e) {
+            const QString texto = MensagemConexao(*c.comum, e);
+            if (!FalhaBancoComum)
+                Mostra(texto);
+            FalhaBancoComum = true;
+            Termina(texto);
+            return;
+        }
+    }
+    ConexaoComum = c.comum.get();
+    TransacaoComum->setDefaultDatabase(ConexaoComum);
+    if (ConexaoComum->connected())
+        VerificaVersaoBancoComum();
+}
+
+void TColecao::AbrirBancoDeclaracao(const QString &nomeArquivo, bool forca)
+{
+    const QString alvo = AppPaths::findNoCase(AppPaths::dataDir(), nomeArquivo);
+    Conexoes &c = conexoes();
+    bool existia = false;
+    const bool mesmoArquivo = c.declaracaoAtual && c.declaracaoAtual->connected()
+        && c.declaracaoAtual->databaseName().toUpper() == alvo.toUpper();
+    if (!mesmoArquivo) {
+        if (!c.declaracaoAtual) {
+            c.declaracaoAtual = NovaConexaoDeclaracao();
+        } else {
+            try {
+                c.declaracaoAtual->disconnect();
+            } catch (const fb::Error &) {
+                // Released anyway; the connection below reports what matters.
+            }
+        }
+        if (forca || !QFile::exists(alvo)) {
+            // A copy of the template over the target; a failed copy shows up
+            // as a failed connection (or as the old file being used).
+            std::error_code erro;
+            std::filesystem::copy_file(ArquivoModelo().toStdString(), alvo.toStdString(),
+                                       std::filesystem::copy_options::overwrite_existing, erro);
+        } else {
+            existia = true;
+        }
+        if (!ConectaDeclaracao(*c.declaracaoAtual, alvo))
+            return;
+    }
+    ConexaoDeclaracao = c.declaracaoAtual;
+    if (TransacaoDeclaracao)
+        TransacaoDeclaracao->setDefaultDatabase(ConexaoDeclaracao);
+    if (existia && ConexaoDeclaracao->connected())
+        VerificaVersaoBancoDeclaracao();
+}
+
+// --- counting -------------------------------------------------------------------
+
+int TColecao::Total()
+{
+    if (Contagem == -1 && ConsultaContagem) {
+        ConsultaContagem->close();
+        if (AbrirConsulta(ConsultaContagem.get())) {
+            Contagem = ConsultaContagem->field(QStringLiteral("Total")).asInt();
+            ConsultaContagem->close();
+        }
+    }
+    return Contagem;
+}
+
+int TColecao::Recontar()
+{
+    Contagem = -1;
+    return Total();
+}
+
+bool TColecao::Vazia()
+{
+    return Total() < 1;
+}
+
+bool TColecao::EhInicio()
+{
+    return Inicio || Vazia();
+}
+
+bool TColecao::EhFim()
+{
+    return Fim || Vazia();
+}
+
+void TColecao::Atualizar()
+{
+    if (!ConsultaNavegacao)
+        return;
+    Contagem = -1;
+    CommitRetaining();
+    ConsultaNavegacao->close();
+    if (fb::Transaction *t = ConsultaNavegacao->transaction()) {
+        try {
+            if (t->active())
+                t->rollback();
+            t->start();
+        } catch (const fb::Error &e) {
+            FalhaTransacao(e, TErro::FormataMensagem(305, e.text()));
+            return;
+        }
+    }
+    AbrirConsulta(ConsultaNavegacao);
+}
+
+// --- navigation and loading ----------------------------------------------------
+
+void TColecao::ReabrirConsulta(fb::Dataset *)
+{
+    throw std::logic_error("TColecao::ReabrirConsulta is abstract");
+}
+
+void TColecao::CarregaObjeto(void *, fb::Dataset *)
+{
+    throw std::logic_error("TColecao::CarregaObjeto is abstract");
+}
+
+void TColecao::CarregaObjetoAlternativo(void *, fb::Dataset *)
+{
+    throw std::logic_error("TColecao::CarregaObjetoAlternativo is abstract");
+}
+
+void TColecao::Primeiro()
+{
+    ReabrirConsulta(ConsultaNavegacao);
+}
+
+void TColecao::Anterior()
+{
+    if (ConsultaNavegacao && ConsultaNavegacao->active())
+        ConsultaNavegacao->prior();
+}
+
+void TColecao::Proximo()
+{
+    if (ConsultaNavegacao && ConsultaNavegacao->active())
+        ConsultaNavegacao->next();
+}
+
+void TColecao::Ultimo()
+{
+    if (ConsultaNavegacao && ConsultaNavegacao->active())
+        ConsultaNavegacao->last();
+}
+
+void TColecao::CarregaPrimeiro(void *objeto)
+{
+    Primeiro();
+    if (DatasetVazio(ConsultaNavegacao)) {
+        Inicio = Fim = true;
+        return;
+    }
+    CarregaObjeto(objeto, ConsultaNavegacao);
+    Inicio = true;
+    Fim = Vazia();
+}
+
+void TColecao::CarregaAnterior(void *objeto)
+{
+    Anterior();
+    if (DatasetVazio(ConsultaNavegacao)) {
+        Inicio = Fim = true;
+        return;
+    }
+    CarregaObjeto(objeto, ConsultaNavegacao);
+    Inicio = ConsultaNavegacao->bof();
+    Fim = Vazia();
+}
+
+void TColecao::CarregaProximo(void *objeto)
+{
+    Proximo();
+    if (DatasetVazio(ConsultaNavegacao)) {
+        Inicio = Fim = true;
+        return;
+    }
+    CarregaObjeto(objeto, ConsultaNavegacao);
+    Inicio = Vazia();
+    Fim = ConsultaNavegacao->eof();
+}
+
+void TColecao::CarregaProximoAlternativo(void *objeto)
+{
+    Proximo();
+    if (DatasetVazio(ConsultaNavegacao)) {
+        Inicio = Fim = true;
+        return;
+    }
+    CarregaObjetoAlternativo(objeto, ConsultaNavegacao);
+    Inicio = Vazia();
+    Fim = ConsultaNavegacao->eof();
+}
+
+void TColecao::CarregaUltimo(void *objeto)
+{
+    Ultimo();
+    if (DatasetVazio(ConsultaNavegacao)) {
+        Inicio = Fim = true;
+        return;
+    }
+    CarregaObjeto(objeto, ConsultaNavegacao);
+    Inicio = Vazia();
+    Fim = true;
+}
+
+void TColecao::CarregaAtual(void *objeto)
+{
+    if (DatasetVazio(ConsultaNavegacao)) {
+        Inicio = Fim = true;
+        return;
+    }
+    CarregaObjeto(objeto, ConsultaNavegacao);
+    Inicio = Vazia();
+    Fim = Vazia();
+}
+
+// --- transactions -------------------------------------------------------------------
+
+bool TColecao::FalhaTransacao(const fb::Error &, const QString &mensagem)
+{
+    FalhaBancoDeclaracao = true;
+    Mostra(mensagem);
+    Termina(mensagem);
+    return false;
+}
+
+void TColecao::Commit()
+{
+    if (!TransacaoDeclaracao || !TransacaoDeclaracao->active())
+        return;
+    try {
+        TransacaoDeclaracao->commit();
+    } catch (const fb::Error &e) {
+        FalhaTransacao(e, QStringLiteral("Não foi possível salvar as alterações") + kRetornada + e.text());
+    }
+}
+
+void TColecao::CommitRetaining()
+{
+    if (!TransacaoDeclaracao || !TransacaoDeclaracao->active())
+        return;
+    try {
+        TransacaoDeclaracao->commitRetaining();
+    } catch (const fb::Error &e) {
+        FalhaTransacao(e, QStringLiteral("Não foi possível salvar as alterações") + kRetornada + e.text());
+    }
+}
+
+void TColecao::Rollback()
+{
+    if (!TransacaoDeclaracao || !TransacaoDeclaracao->active())
+        return;
+    try {
+        TransacaoDeclaracao->rollback();
+    } catch (const fb::Error &e) {
+        FalhaTransacao(e, TErro::FormataMensagem(304, e.text()));
+    }
+}
+
+void TColecao::RollbackRetaining()
+{
+    if (!TransacaoDeclaracao || !TransacaoDeclaracao->active())
+        return;
+    try {
+        TransacaoDeclaracao->rollbackRetaining();
+    } catch (const fb::Error &e) {
+        FalhaTransacao(e, TErro::FormataMensagem(304, e.text()));
+    }
+}
+
+void TColecao::IniciaTransacao()
+{
+    if (!TransacaoDeclaracao)
+        return;
+    if (TransacaoDeclaracao->active()) {
+        CommitRetaining();
+        return;
+    }
+    try {
+        TransacaoDeclaracao->start();
+    } catch (const fb::Error &e) {
+        FalhaTransacao(e, TErro::FormataMensagem(305, e.text()));
+    }
+}
+
+// --- statement wrappers ----------------------------------------------------------------
+
+bool &TColecao::FlagFalhaConsulta() const
+{
+    return EhColecaoCatalogo() ? FalhaBancoComum : FalhaBancoDeclaracao;
+}
+
+bool TColecao::ExecutaProcedure(fb::StoredProc *procedimento)
+{
+    if (FalhaBancoComum || !procedimento)
+        return false;
+    try {
+        procedimento->execProc();
+        return true;
+    } catch (const fb::Error &e) {
+        const QString texto = QStringLiteral("Não foi possível executar a procedure ") + procedimento->storedProcName()
+            + kRetornada + e.text();
+        Mostra(texto);
+        Termina(texto);
+        return false;
+    }
+}
+
+bool TColecao::ExecutaConsulta(fb::Statement *consulta)
+{
+    if (FalhaBancoComum || !consulta)
+        return false;
+    try {
+        consulta->execute();
+        return true;
+    } catch (const fb::Error &e) {
+        const QString texto = QStringLiteral("Não foi possível executar a consulta") + kRetornada + e.text();
+        Mostra(texto);
+        FlagFalhaConsulta() = true;
+        Termina(texto);
+        return false;
+    }
+}
+
+template <class Abrir>
+bool TColecao::AbreComFalhaFatal(Abrir abrir)
+{
+    if (FalhaBancoComum)
+        return false;
+    try {
+        abrir();
+        return true;
+    } catch (const fb::Error &e) {
+        const QString texto = e.isOutOfMemory()
+            ? QStringLiteral("Recurso de Memória insuficiente para esta operação. Esta execução do sistema está instável.")
+                + QChar(13) + QStringLiteral("O programa será fechado automaticamente. Mensagem retornada: ") + e.text()
+            : QStringLiteral("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text() + QStringLiteral(".")
+                + QChar(13)
+                + QStringLiteral("O programa será fechado automaticamente. Por favor entrar em contato com o suporte Zorv.");
+        Mostra(texto);
+        FlagFalhaConsulta() = true;
+        Termina(texto);
+        return false;
+    }
+}
+
+bool TColecao::AbrirConsulta(fb::Dataset *consulta)
+{
+    return consulta && AbreComFalhaFatal([consulta] { consulta->open(); });
+}
+
+bool TColecao::AbrirConsulta(fb::Statement *consulta)
+{
+    return consulta && AbreComFalhaFatal([consulta] { consulta->open(); });
+}
+
+template <class Abrir>
+bool TColecao::TentaAbrir(Abrir abrir)
+{
+    if (FalhaBancoComum)
+        return false;
+    try {
+        abrir();
+        return true;
+    } catch (const fb::Error &e) {
+        const QString texto = e.isOutOfMemory()
+            ? QStringLiteral("Recurso de Memória insuficiente para esta operação. Esta execução do sistema está instável. "
+                             "Deve-se obrigatóriamente reiniciar o programa. Mensagem retornada: ") + e.text()
+            : QStringLiteral("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text();
+        Mostra(texto);
+        FalhaBancoDeclaracao = true;
+        return false;
+    }
+}
+
+bool TColecao::TentaAbrirConsulta(fb::Dataset *consulta)
+{
+    return consulta && TentaAbrir([consulta] { consulta->open(); });
+}
+
+bool TColecao::TentaAbrirConsulta(fb::Statement *consulta)
+{
+    return consulta && TentaAbrir([consulta] { consulta->open(); });
+}
+
+// --- version check and upgrade ---------------------------------------------------------
+
+fb::Transaction *TColecao::TransacaoVersao(bool declaracao)
+{
+    if (!declaracao)
+        return TransacaoComum.get();
+    if (TransacaoDeclaracao)
+        return TransacaoDeclaracao;
+    // A collection without a declaration transaction yet checks in one of its own.
+    if (!transacaoVersaoLocal_)
+        transacaoVersaoLocal_ = std::make_unique<fb::Transaction>();
+    transacaoVersaoLocal_->setDefaultDatabase(conexoes().declaracaoAtual);
+    return transacaoVersaoLocal_.get();
+}
+
+void TColecao::VerificaVersaoBancoComum()
+{
+    VerificaVersao(ConexaoComum, TransacaoVersao(false), FalhaBancoComum, false);
+}
+
+void TColecao::VerificaVersaoBancoDeclaracao()
+{
+    VerificaVersao(conexoes().declaracaoAtual, TransacaoVersao(true), FalhaBancoDeclaracao, true);
+    if (transacaoVersaoLocal_)
+        transacaoVersaoLocal_->end(fb::Transaction::Action::Commit);
+}
+
+void TColecao::VerificaVersao(fb::Database *banco, fb::Transaction *transacao, bool &falha, bool declaracao)
+{
+    const auto incompativel = [&falha] {
+        if (!falha)
+            Mostra(kMensagemVersao);
+        falha = true;
+    };
+    bool atualiza = false;
+    try {
+        ConsultaVersao = std::make_unique<fb::Dataset>(banco, transacao);
+        ConsultaVersao->setSql(QStringLiteral("SELECT * FROM VERSAO"));
+        ConsultaVersao->open();
+        // A file of another year is reported and left as it is: the upgrade
+        // would stamp this year on it.
+        const bool anoCerto = ConsultaVersao->field(QStringLiteral("ANO")).asInt() == AnoBanco;
+        if (!anoCerto)
+            incompativel();
+        VersaoBanco = -1;
+        const int versao = ConsultaVersao->field(QStringLiteral("VERSAO")).asInt();
+        if (versao < VersaoMinima) {
+            incompativel();
+        } else {
+            VersaoBanco = versao;
+            if (declaracao)
+                Geracao = ConsultaVersao->field(QStringLiteral("GERACAO")).asString();
+            atualiza = anoCerto;
+        }
+        ConsultaVersao.reset();
+    } catch (const fb::Error &) {
+        ConsultaVersao.reset();
+        incompativel();
+        Termina(kMensagemVersao);
+        return;
+    }
+    if (atualiza) {
+        if (declaracao)
+            AtualizaVersaoBancoDeclaracao();
+        else
+            AtualizaVersaoBancoComum();
+    }
+}
+
+bool TColecao::ExecutaScriptVersao(const QStringList &linhas)
+{
+    if (!ScriptVersao)
+        return false;
+    ScriptVersao->setScript(linhas);
+    try {
+        ScriptVersao->execute();
+        return true;
+    } catch (const fb::Error &) {
+        return false;
+    }
+}
+
+namespace {
+
+void CommitRetainingSeAtiva(fb::Transaction *t)
+{
+    try {
+        if (t && t->active())
+            t->commitRetaining();
+    } catch (const fb::Error &) {
+        // An upgrade that cannot be kept is tried again at the next opening.
+    }
+}
+
+} // namespace
+
+bool TColecao::CorrigeCodigosRetencao()
+{
+    return ExecutaScriptVersao({
+        QStringLiteral("UPDATE CODRET c"),
+        QStringLiteral(" SET c.deducao = '1;2;3;4',"),
+        QStringLiteral(" c.rendimentos_isentos = '1;5;6'"),
+        QStringLiteral(" WHERE (c.anexo = '0')"),
+        QStringLiteral(" AND ((c.cod_retencao = '3540')"),
+        QStringLiteral(" OR (c.cod_retencao = '3556'))"),
+    });
+}
+
+void TColecao::AtualizaVersaoBancoComum()
+{
+    if (VersaoBanco == VersaoAtual)
+        return;
+    fb::Transaction *t = TransacaoVersao(false);
+    ScriptVersao = std::make_unique<fb::Script>(ConexaoComum, t);
+    if (VersaoBanco < VersaoAtual && CorrigeCodigosRetencao())
+        ExecutaScriptVersao({QStringLiteral("UPDATE VERSAO"),
+                             QStringLiteral("SET VERSAO = ") + QString::number(VersaoAtual) + QStringLiteral(","),
+                             QStringLiteral("ANO = ") + QString::number(AnoBanco) + QStringLiteral(";")});
+    CommitRetainingSeAtiva(t);
+    ScriptVersao.reset();
+}
+
+void TColecao::AtualizaVersaoBancoDeclaracao()
+{
+    fb::Transaction *t = TransacaoVersao(true);
+    ScriptVersao = std::make_unique<fb::Script>(conexoes().declaracaoAtual, t);
+    if (Geracao.isEmpty()) {
+        ExecutaScriptVersao({QStringLiteral("UPDATE VERSAO "), QStringLiteral("SET GERACAO = '") + QStringLiteral("Versão 1.2")
+                                                                  + QStringLiteral("';")});
+        CommitRetainingSeAtiva(t);
+    }
+    if (VersaoBanco < VersaoAtual && CorrigeCodigosRetencao()) {
+        ExecutaScriptVersao({QStringLiteral("UPDATE VERSAO"), QStringLiteral("SET VERSAO = ") + QString::number(VersaoAtual)});
+        CommitRetainingSeAtiva(t);
+    }
+    ScriptVersao.reset();
+}

@@ -1,0 +1,178 @@
+#include "platform/fb/FbDatabase.h"
+
+#include <algorithm>
+
+#include "platform/fb/FbApi.h"
+#include "platform/fb/FbStatement.h"
+#include "platform/fb/FbTransaction.h"
+
+namespace fb {
+
+using namespace detail;
+
+Database::Database() : params_(defaultParams()) {}
+
+Database::Database(const QString &databaseName, const QStringList &params) : name_(databaseName), params_(params) {}
+
+Database::~Database()
+{
+    try {
+        disconnect();
+    } catch (...) {
+        // The handle is released whatever the engine says; nothing to report to.
+    }
+    for (Transaction *t : std::vector<Transaction *>(transactions_))
+        t->databaseGone();
+    for (Statement *s : std::vector<Statement *>(statements_))
+        s->databaseGone();
+}
+
+QStringList Database::defaultParams()
+{
+    return {QStringLiteral("user_name=SYSDBA")};
+}
+
+void Database::setDatabaseName(const QString &name)
+{
+    if (name == name_)
+        return;
+    if (connected())
+        throw Error(QStringLiteral("Cannot change the database name while connected"));
+    name_ = name;
+}
+
+void Database::attach(bool create, int pageSize, const QString &charset, bool forcedWrites)
+{
+    if (connected())
+        return;
+    if (name_.isEmpty())
+        throw Error(QStringLiteral("Database name is missing"));
+    Status status;
+    Xpb dpb(Xpb::Dpb);
+    dpb.tag(isc_dpb_utf8_filename);
+    bool haveUser = false;
+    bool haveCtype = false;
+    for (const QString &line : params_) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const QString key = (eq < 0 ? line : line.left(eq)).trimmed().toLower();
+        const QString value = eq < 0 ? QString() : line.mid(eq + 1).trimmed();
+        if (key.isEmpty())
+            continue;
+        if (key == QLatin1String("user_name") || key == QLatin1String("user")) {
+            dpb.string(isc_dpb_user_name, value);
+            haveUser = true;
+        } else if (key == QLatin1String("password")) {
+            dpb.string(isc_dpb_password, value);
+        } else if (key == QLatin1String("sql_role_name") || key == QLatin1String("role")) {
+            dpb.string(isc_dpb_sql_role_name, value);
+        } else if (key == QLatin1String("lc_ctype")) {
+            dpb.string(isc_dpb_lc_ctype, value);
+            haveCtype = true;
+        } else if (key == QLatin1String("sql_dialect")) {
+            dpb.integer(isc_dpb_sql_dialect, value.toInt());
+        } else {
+            throw Error(QStringLiteral("Unknown connection parameter: %1").arg(line));
+        }
+    }
+    if (!haveUser)
+        dpb.string(isc_dpb_user_name, QStringLiteral("SYSDBA"));
+    if (!haveCtype)
+        dpb.string(isc_dpb_lc_ctype, QStringLiteral("UTF8"));
+    const QByteArray path = name_.toUtf8();
+    if (create) {
+        dpb.integer(isc_dpb_page_size, pageSize);
+        dpb.integer(isc_dpb_sql_dialect, 3);
+        if (!charset.isEmpty())
+            dpb.string(isc_dpb_set_db_charset, charset);
+        dpb.integer(isc_dpb_force_write, forcedWrites ? 1 : 0);
+        attachment_ = provider()->createDatabase(&status, path.constData(), dpb.length(), dpb.buffer());
+    } else {
+        attachment_ = provider()->attachDatabase(&status, path.constData(), dpb.length(), dpb.buffer());
+    }
+}
+
+void Database::connect()
+{
+    attach(false, 0, QString(), true);
+}
+
+void Database::createDatabase(int pageSize, const QString &charset, bool forcedWrites)
+{
+    if (connected())
+        throw Error(QStringLiteral("Cannot create a database while connected"));
+    attach(true, pageSize, charset, forcedWrites);
+}
+
+void Database::endDependents()
+{
+    for (Transaction *t : std::vector<Transaction *>(transactions_))
+        if (t->active())
+            t->end(t->defaultAction());
+    for (Statement *s : std::vector<Statement *>(statements_))
+        s->unprepare();
+}
+
+void Database::disconnect()
+{
+    if (!connected())
+        return;
+    endDependents();
+    Status status;
+    try {
+        attachment_->detach(&status); // releases the interface on success
+        attachment_ = nullptr;
+    } catch (const Error &) {
+        attachment_->release();
+        attachment_ = nullptr;
+        throw;
+    }
+}
+
+void Database::retarget(const QString &databaseName)
+{
+    disconnect();
+    name_ = databaseName;
+    connect();
+}
+
+void Database::dropDatabase()
+{
+    if (!connected())
+        throw Error(QStringLiteral("Database not connected"));
+    endDependents();
+    Status status;
+    attachment_->dropDatabase(&status); // releases the interface on success
+    attachment_ = nullptr;
+}
+
+void Database::executeImmediate(const QString &sql)
+{
+    Transaction tr(this);
+    tr.setDefaultAction(Transaction::Action::Rollback);
+    tr.start();
+    Status status;
+    attachment_->execute(&status, tr.handle(), 0, sql.toUtf8().constData(), 3, nullptr, nullptr, nullptr, nullptr);
+    tr.commit();
+}
+
+void Database::addTransaction(Transaction *t)
+{
+    transactions_.push_back(t);
+}
+
+void Database::removeTransaction(Transaction *t)
+{
+    transactions_.erase(std::remove(transactions_.begin(), transactions_.end(), t), transactions_.end());
+}
+
+void Database::addStatement(Statement *s)
+{
+    statements_.push_back(s);
+}
+
+void Database::removeStatement(Statement *s)
+{
+    statements_.erase(std::remove(statements_.begin(), statements_.end(), s), statements_.end());
+}
+
+} // namespace fb

@@ -1,0 +1,79 @@
+#pragma once
+// A connection (attachment) to one database file through the embedded engine.
+// The connection tracks the transactions whose default database it is and the
+// statements prepared on it: disconnecting, re-targeting or destroying it ends
+// those transactions (with their default action) and unprepares those
+// statements, which prepare again on their next run.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace Firebird {
+class IAttachment;
+}
+
+namespace fb {
+
+class Transaction;
+class Statement;
+
+class Database {
+public:
+    Database();
+    explicit Database(const QString &databaseName, const QStringList &params = defaultParams());
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // "user_name=SYSDBA", the embedded engine's administrator.
+    static QStringList defaultParams();
+
+    // Full path of the database file. Changing it while connected is refused;
+    // use retarget().
+    QString databaseName() const { return name_; }
+    void setDatabaseName(const QString &name);
+
+    // Connection parameter lines "name=value": user_name, password, role
+    // (sql_role_name), lc_ctype (UTF8 unless given), sql_dialect.
+    QStringList params() const { return params_; }
+    void setParams(const QStringList &params) { params_ = params; }
+
+    void connect();
+    // Ends the dependents (see above), then detaches. Harmless when not connected.
+    void disconnect();
+    bool connected() const { return attachment_ != nullptr; }
+    // Disconnects, takes the new file name and connects again.
+    void retarget(const QString &databaseName);
+
+    // Creates the file named databaseName() and stays connected to it. Columns
+    // default to `charset`; the connection character set stays UTF8. Without
+    // forced writes the engine leaves flushing to the system (faster, for
+    // scratch and test files; the setting stays with the file).
+    void createDatabase(int pageSize = 8192, const QString &charset = QStringLiteral("WIN1252"),
+                        bool forcedWrites = true);
+    // Drops the connected database file (dependents end first).
+    void dropDatabase();
+
+    // Runs one statement without parameters in its own transaction, committed.
+    void executeImmediate(const QString &sql);
+
+    Firebird::IAttachment *handle() const { return attachment_; }
+
+private:
+    friend class Transaction;
+    friend class Statement;
+    void addTransaction(Transaction *t);
+    void removeTransaction(Transaction *t);
+    void addStatement(Statement *s);
+    void removeStatement(Statement *s);
+    void endDependents();
+    void attach(bool create, int pageSize, const QString &charset, bool forcedWrites);
+
+    QString name_;
+    QStringList params_;
+    Firebird::IAttachment *attachment_ = nullptr;
+    std::vector<Transaction *> transactions_;
+    std::vector<Statement *> statements_;
+};
+
+} // namespace fb

@@ -1,0 +1,102 @@
+#include "platform/fb/FbServices.h"
+
+#include "platform/fb/FbApi.h"
+
+namespace fb {
+
+using namespace detail;
+
+namespace {
+
+// Runs one service action and passes its output lines on until it ends.
+void run(const std::function<void(Xpb &)> &fill, const Services::Output &output)
+{
+    Status status;
+    Xpb attach(Xpb::SpbAttach);
+    attach.string(isc_spb_user_name, QStringLiteral("SYSDBA"));
+    attach.tag(isc_spb_utf8_filename);
+    Ref<Firebird::IService> svc(provider()->attachServiceManager(&status, "service_mgr", attach.length(), attach.buffer()));
+    {
+        Xpb start(Xpb::SpbStart);
+        fill(start);
+        svc->start(&status, start.length(), start.buffer());
+
+        const unsigned char receive[] = {isc_info_svc_line};
+        std::vector<unsigned char> buffer(16384);
+        for (;;) {
+            svc->query(&status, 0, nullptr, sizeof receive, receive, static_cast<unsigned>(buffer.size()), buffer.data());
+            const unsigned char *p = buffer.data();
+            const unsigned char *end = p + buffer.size();
+            bool more = false;
+            while (p < end && *p != isc_info_end) {
+                const unsigned char item = *p++;
+                if (item == isc_info_svc_line) {
+                    const unsigned len = static_cast<unsigned>(isc_portable_integer(p, 2));
+                    p += 2;
+                    if (len > 0) {
+                        more = true;
+                        if (output)
+                            output(QString::fromUtf8(reinterpret_cast<const char *>(p), len));
+                    }
+                    p += len;
+                } else if (item == isc_info_truncated) {
+                    more = true;
+                    break;
+                } else {
+                    break;
+                }
+            }
+            if (!more)
+                break;
+        }
+        svc->detach(&status); // releases the interface on success
+        svc.forget();
+    }
+}
+
+} // namespace
+
+void Services::backup(const QString &database, const QString &backupFile, const Output &output)
+{
+    run([&](Xpb &spb) {
+        spb.tag(isc_action_svc_backup);
+        spb.string(isc_spb_dbname, database);
+        spb.string(isc_spb_bkp_file, backupFile);
+        if (output)
+            spb.tag(isc_spb_verbose);
+    }, output);
+}
+
+void Services::restore(const QString &backupFile, const QString &database, bool replace, int pageSize, const Output &output)
+{
+    run([&](Xpb &spb) {
+        spb.tag(isc_action_svc_restore);
+        spb.string(isc_spb_bkp_file, backupFile);
+        spb.string(isc_spb_dbname, database);
+        spb.integer(isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
+        if (pageSize > 0)
+            spb.integer(isc_spb_res_page_size, pageSize);
+        if (output)
+            spb.tag(isc_spb_verbose);
+    }, output);
+}
+
+void Services::validate(const QString &database, const Output &output)
+{
+    run([&](Xpb &spb) {
+        spb.tag(isc_action_svc_repair);
+        spb.string(isc_spb_dbname, database);
+        spb.integer(isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full | isc_spb_rpr_check_db);
+    }, output);
+}
+
+void Services::mend(const QString &database, const Output &output)
+{
+    run([&](Xpb &spb) {
+        spb.tag(isc_action_svc_repair);
+        spb.string(isc_spb_dbname, database);
+        spb.integer(isc_spb_options, isc_spb_rpr_mend_db | isc_spb_rpr_full);
+    }, output);
+}
+
+} // namespace fb

@@ -1,0 +1,27 @@
+#pragma once
+// The engine's services, run in this process through the embedded service
+// manager: backup, restore, validation and mending of a database file. Each
+// call waits for the end; `output` receives the service's lines as they come
+// (verbose backup and restore lines, validation findings).
+#include <QString>
+#include <functional>
+
+namespace fb {
+
+class Services {
+public:
+    using Output = std::function<void(const QString &line)>;
+
+    // Writes a backup of the database file to `backupFile`.
+    static void backup(const QString &database, const QString &backupFile, const Output &output = {});
+    // Builds `database` from `backupFile`; an existing file is replaced only when
+    // `replace` is true. pageSize 0 keeps the page size of the backup.
+    static void restore(const QString &backupFile, const QString &database, bool replace, int pageSize = 0,
+                        const Output &output = {});
+    // Full validation without changes; the lines tell what was found.
+    static void validate(const QString &database, const Output &output = {});
+    // Validation that also mends what it can (marks broken records and pages free).
+    static void mend(const QString &database, const Output &output = {});
+};
+
+} // namespace fb

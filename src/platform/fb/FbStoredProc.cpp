@@ -1,0 +1,106 @@
+#include "platform/fb/FbStoredProc.h"
+
+#include "platform/fb/FbError.h"
+
+namespace fb {
+
+namespace {
+
+// The name as the catalogue stores it: upper case unless quoted.
+QString catalogueName(const QString &name)
+{
+    const QString t = name.trimmed();
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('"')) && t.endsWith(QLatin1Char('"')))
+        return t.mid(1, t.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+    return t.toUpper();
+}
+
+QString quoted(const QString &name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+} // namespace
+
+StoredProc::StoredProc(Database *database, Transaction *transaction) : statement_(database, transaction) {}
+
+void StoredProc::setStoredProcName(const QString &name)
+{
+    if (name == name_)
+        return;
+    statement_.unprepare();
+    name_ = name;
+    described_ = false;
+    inputs_.clear();
+    outputs_.clear();
+}
+
+void StoredProc::prepare()
+{
+    if (statement_.prepared())
+        return;
+    if (!described_) {
+        const QString proc = catalogueName(name_);
+        Statement params(statement_.database(), statement_.transaction());
+        params.setSql(QStringLiteral(
+            "select trim(rdb$parameter_name), rdb$parameter_type from rdb$procedure_parameters "
+            "where rdb$procedure_name = :NAME order by rdb$parameter_type, rdb$parameter_number"));
+        params.setParam(QStringLiteral("NAME"), proc);
+        Statement exists(statement_.database(), statement_.transaction());
+        exists.setSql(QStringLiteral("select 1 from rdb$procedures where rdb$procedure_name = :NAME"));
+        exists.setParam(QStringLiteral("NAME"), proc);
+        exists.open();
+        if (exists.eof())
+            throw Error(QStringLiteral("Procedure %1 not found").arg(name_));
+        inputs_.clear();
+        outputs_.clear();
+        for (params.open(); !params.eof(); params.next()) {
+            const QString p = params.field(0).asString();
+            (params.field(1).asInt() == 0 ? inputs_ : outputs_).append(p);
+        }
+        QStringList places;
+        for (const QString &p : inputs_)
+            places << QLatin1Char(':') + p;
+        QString sql = QStringLiteral("EXECUTE PROCEDURE ") + quoted(proc);
+        if (!places.isEmpty())
+            sql += QLatin1Char('(') + places.join(QLatin1String(", ")) + QLatin1Char(')');
+        statement_.setSql(sql);
+        described_ = true;
+    }
+    statement_.prepare();
+}
+
+void StoredProc::setParam(const QString &name, const Value &value)
+{
+    if (!described_)
+        prepare();
+    statement_.setParam(name, value);
+}
+
+Value StoredProc::param(const QString &name) const
+{
+    if (outputs_.contains(name, Qt::CaseInsensitive) && statement_.fieldIndex(name) >= 0)
+        return statement_.field(name);
+    return statement_.param(name);
+}
+
+void StoredProc::execProc()
+{
+    prepare();
+    statement_.execute();
+}
+
+QString StoredProc::selectSql(const QString &name, const QStringList &inputs)
+{
+    QStringList places;
+    for (const QString &p : inputs)
+        places << QLatin1Char(':') + p;
+    QString sql = QStringLiteral("select * from ") + name;
+    if (!places.isEmpty())
+        sql += QLatin1Char('(') + places.join(QLatin1String(", ")) + QLatin1Char(')');
+    return sql;
+}
+
+} // namespace fb
