@@ -532,3 +532,43 @@ int uxCompareBookmarks(TDataSet *dataSet, TBookmark a, TBookmark b)
 
 int uxMaxInt(int a, int b) { return std::max(a, b); }
 int uxMinInt(int a, int b) { return std::min(a, b); }
+
+int uxClamp(int value, int low, int high)
+{
+    return value < low ? low : std::min(value, high);
+}
+
+int uxScaleFrom96Dpi(int value, int pixelsPerInch)
+{
+    return value * pixelsPerInch / 96;
+}
+
+bool uxIsEditingKey(int virtualKey)
+{
+    return virtualKey == 0x08 || virtualKey == 0x20 || virtualKey == 0x2E || (virtualKey >= 0x30 && virtualKey <= 0x6F)
+           || virtualKey > 0x91;
+}
+
+namespace {
+
+bool parentNamed(const QObject *control, const QString &className)
+{
+    const QObject *parent = control ? control->parent() : nullptr;
+    if (!parent)
+        return false;
+    if (uxInheritsFromClassName(parent, className))
+        return true;
+    return uxInheritsFromClassName(dynamic_cast<const TPublishedObject *>(parent), className);
+}
+
+} // namespace
+
+bool uxParentIsGrid(const QObject *control)
+{
+    return parentNamed(control, QStringLiteral("TCustomGrid"));
+}
+
+bool uxParentIsInspector(const QObject *control)
+{
+    return parentNamed(control, QStringLiteral("TuxDataInspector"));
+}

@@ -101,3 +101,10 @@ QString uxLookupResultFieldOf(const TPublishedObject *dataSet, const QString &fi
 int uxCompareBookmarks(TDataSet *dataSet, TBookmark a, TBookmark b);
 int uxMaxInt(int a, int b);
 int uxMinInt(int a, int b);
+int uxClamp(int value, int low, int high); // below low gives low, else at most high
+int uxScaleFrom96Dpi(int value, int pixelsPerInch);
+// Virtual-key codes that edit text: backspace, space, delete, 0x30 to 0x6F, above 0x91.
+bool uxIsEditingKey(int virtualKey);
+// The control's parent descends (by class name) from the grid base or the data inspector.
+bool uxParentIsGrid(const QObject *control);
+bool uxParentIsInspector(const QObject *control);

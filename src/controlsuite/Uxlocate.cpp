@@ -10,7 +10,7 @@
 
 #include <QGuiApplication>
 
-bool uxMatchText(const QString &fieldText, const QString &value, int matchType, bool caseSensitive)
+bool uxMatchText(const QString &fieldText, const QString &value, TuxMatchType matchType, bool caseSensitive)
 {
     const QString text = caseSensitive ? fieldText : fieldText.toUpper();
     switch (matchType) {
@@ -34,7 +34,7 @@ bool isFloatKind(const TField *f)
 
 // The test of one record: numbers compared as numbers for exact searches on
 // float and money fields, texts otherwise.
-bool recordMatches(TField *field, const QString &value, int matchType, bool caseSensitive)
+bool recordMatches(TField *field, const QString &value, TuxMatchType matchType, bool caseSensitive)
 {
     if (matchType == uxmtExact && isFloatKind(field) && !value.isEmpty()) {
         if (!uxIsFloatText(value) || field->IsNull())
@@ -81,7 +81,7 @@ struct SearchGuard {
 } // namespace
 
 bool uxLocateValue(bool fromBeginning, TDataSet *dataSet, const QString &fieldName, bool useLocate, bool caseSensitive,
-                   int matchType, const QString &value)
+                   TuxMatchType matchType, const QString &value)
 {
     if (!dataSet)
         return false;
@@ -138,7 +138,8 @@ bool uxLocateValue(bool fromBeginning, TDataSet *dataSet, const QString &fieldNa
     return found;
 }
 
-bool uxLocateFieldValue(TDataSet *dataSet, const QString &value, const QString &fieldName, bool caseSensitive, int matchType)
+bool uxLocateFieldValue(TDataSet *dataSet, const QString &value, const QString &fieldName, bool caseSensitive,
+                        TuxMatchType matchType)
 {
     if (dataSet && dataSet->Active()) {
         if (TField *field = dataSet->FindField(fieldName)) {

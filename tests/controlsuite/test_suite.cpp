@@ -198,6 +198,12 @@ TEST(SuiteProperties, AbsentPropertiesReadAsDefaults)
     EXPECT_TRUE(uxInheritsFromClassName(static_cast<QObject *>(&edit), QStringLiteral("QObject")));
     EXPECT_TRUE(uxInheritsFromClassName(static_cast<TPublishedObject *>(&edit), QStringLiteral("QObject"))); // either registry
     EXPECT_TRUE(uxDataSetHasField(ds.get(), QStringLiteral("NOME")));
+    EXPECT_FALSE(uxParentIsGrid(&edit));
+    EXPECT_EQ(uxClamp(-3, 0, 10), 0);
+    EXPECT_EQ(uxClamp(30, 0, 10), 10);
+    EXPECT_EQ(uxScaleFrom96Dpi(77, 120), 96);
+    EXPECT_TRUE(uxIsEditingKey(0x41));
+    EXPECT_FALSE(uxIsEditingKey(0x25)); // left arrow
     EXPECT_FALSE(uxDataSetHasField(&panel, QStringLiteral("nome")));
 }
 
@@ -376,14 +382,14 @@ TEST(SuiteLocate, MatchText)
     struct Case {
         const char *text;
         const char *value;
-        int match;
+        TuxMatchType match;
         bool cs;
         bool hit;
     } cases[] = {
         {"", "", uxmtExact, true, true},          {"abc", "", uxmtStart, true, false},  {"abc", "", uxmtAnywhere, true, false},
         {"abc", "ABC", uxmtExact, false, true},   {"abc", "ABC", uxmtExact, true, false}, {"abcd", "ABC", uxmtExact, false, false},
         {"abcd", "ABC", uxmtStart, false, true},  {"xabc", "ABC", uxmtStart, false, false}, {"xabc", "ABC", uxmtAnywhere, false, true},
-        {"abc", "a", 7, false, false},
+        {"abc", "a", static_cast<TuxMatchType>(7), false, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(uxMatchText(QString::fromLatin1(c.text), QString::fromLatin1(c.value), c.match, c.cs), c.hit)
@@ -400,7 +406,7 @@ TEST(SuiteLocate, LocateValueOptionsAndPosition)
         const char *field;
         bool useLocate;
         bool cs;
-        int match;
+        TuxMatchType match;
         QString value;
         int startRow;
         const char *ends; // first digit of the cpf of the record it ends on
