@@ -508,3 +508,36 @@ TEST(DataSet, CalculatedFieldsAndClones)
     ds.AppendRecord({QStringLiteral("0588"), QStringLiteral("Outro")});
     EXPECT_EQ(clone.RecordCount(), 2); // same records, own filter
 }
+
+TEST(DataSet, LookupFieldsFollowTheKey)
+{
+    TClientDataSet codes;
+    codes.AddFieldDef(QStringLiteral("CdRetencao"), ftString, 4);
+    codes.AddFieldDef(QStringLiteral("Descricao"), ftString, 150);
+    codes.CreateDataSet();
+    codes.AppendRecord({QStringLiteral("0561"), QStringLiteral("Trabalho assalariado")});
+    codes.AppendRecord({QStringLiteral("1708"), QStringLiteral("Serviços profissionais")});
+    codes.First();
+
+    TClientDataSet items;
+    items.AddFieldDef(QStringLiteral("Codigo"), ftString, 4);
+    items.AddLookupField(QStringLiteral("Nome"), ftString, 150, QStringLiteral("Codigo"), &codes, QStringLiteral("CdRetencao"),
+                         QStringLiteral("Descricao"));
+    items.CreateDataSet();
+    items.AppendRecord({QStringLiteral("1708")});
+    items.AppendRecord({QStringLiteral("9999")});
+    items.AppendRecord({QVariant()});
+    const std::vector<QVariant> expected{QStringLiteral("Serviços profissionais"), QVariant(), QVariant()};
+    std::vector<QVariant> shown;
+    for (items.First(); !items.Eof(); items.Next())
+        shown.push_back(items.FieldByName(QStringLiteral("Nome"))->Value());
+    EXPECT_EQ(shown, expected);
+    items.First();
+    items.Edit();
+    items.FieldByName(QStringLiteral("Codigo"))->SetAsString(QStringLiteral("0561"));
+    EXPECT_EQ(items.FieldByName(QStringLiteral("Nome"))->AsString(), QStringLiteral("Trabalho assalariado"));
+    EXPECT_THROW(items.FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("x")), EDatabaseError);
+    items.Post();
+    EXPECT_TRUE(items.Locate(QStringLiteral("Nome"), QStringLiteral("trabalho"), loCaseInsensitive | loPartialKey));
+    EXPECT_EQ(codes.RecNo(), 1); // the lookup dataset does not move
+}

@@ -73,6 +73,22 @@ void TDataSet::AddCalculatedField(const QString &name, TFieldType type, int size
     CreateFields();
 }
 
+void TDataSet::AddLookupField(const QString &name, TFieldType type, int size, const QString &keyFields, TDataSet *lookupDataSet,
+                              const QString &lookupKeyFields, const QString &lookupResultField)
+{
+    TFieldDef def;
+    def.Name = name;
+    def.DataType = type;
+    def.Size = size;
+    def.Kind = fkLookup;
+    def.KeyFields = keyFields;
+    def.LookupDataSet = lookupDataSet;
+    def.LookupKeyFields = lookupKeyFields;
+    def.LookupResultField = lookupResultField;
+    fieldDefs_.push_back(def);
+    CreateFields();
+}
+
 void TDataSet::CreateFields()
 {
     // Fields survive a redefinition when name and kind agree, so that labels,
@@ -103,6 +119,7 @@ void TDataSet::CreateFields()
             f = std::make_unique<TField>(this, d, int(slot));
         f->fieldNo_ = int(slot) + 1;
         f->required_ = f->required_ || d.Required;
+        f->lookup_ = d;
         made[slot] = std::move(f);
     }
     // Display order: previous order for kept fields, definition order otherwise.
@@ -229,10 +246,29 @@ void TDataSet::LoadRow(int row, QVector<QVariant> &buffer)
 
 void TDataSet::CalculateFields(QVector<QVariant> &buffer)
 {
-    if (dataCount_ == int(fields_.size()) || !OnCalcFields)
+    if (dataCount_ == int(fields_.size()))
         return;
     for (int i = dataCount_; i < buffer.size(); ++i)
         buffer[i] = QVariant();
+    // Lookup fields first, so that the calculation may use them.
+    for (int i = dataCount_; i < buffer.size(); ++i) {
+        const TField *f = byFieldNo_[size_t(i)];
+        TDataSet *source = f->LookupDataSet();
+        if (!f->Lookup() || !source || !source->Active())
+            continue;
+        QVariantList keys;
+        bool anyNull = false;
+        for (const QString &k : f->KeyFields().split(u';', Qt::SkipEmptyParts)) {
+            const TField *kf = FindField(k.trimmed());
+            const QVariant v = kf ? buffer[kf->FieldNo() - 1] : QVariant();
+            anyNull = anyNull || !v.isValid();
+            keys << v;
+        }
+        if (!anyNull && !keys.isEmpty())
+            buffer[i] = source->Lookup(f->LookupKeyFields(), keys.size() == 1 ? keys[0] : QVariant(keys), f->LookupResultField());
+    }
+    if (!OnCalcFields)
+        return;
     QVector<QVariant> *savedActive = active_;
     const TDataSetState savedState = state_;
     active_ = &buffer;
@@ -275,7 +311,7 @@ void TDataSet::SetFieldValue(TField *field, const QVariant &value)
     }
     if (state_ != dsEdit && state_ != dsInsert)
         throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
-    if (field->ReadOnly())
+    if (field->ReadOnly() || field->Calculated() || field->Lookup())
         throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(field->DisplayName()));
     const QVariant previous = buffer_[slot];
     buffer_[slot] = value;

@@ -64,6 +64,8 @@ public:
     const std::vector<TFieldDef> &FieldDefs() const { return fieldDefs_; }
     void AddFieldDef(const QString &name, TFieldType type, int size = 0, bool required = false);
     void AddCalculatedField(const QString &name, TFieldType type, int size = 0);
+    void AddLookupField(const QString &name, TFieldType type, int size, const QString &keyFields, TDataSet *lookupDataSet,
+                        const QString &lookupKeyFields, const QString &lookupResultField);
 
     // Fields, in display order (Index). Made when the dataset opens.
     int FieldCount() const { return int(fields_.size()); }

@@ -63,6 +63,12 @@ struct TFieldDef {
     int Size = 0;          // characters of a string; decimals shown of a BCD (at most 4)
     bool Required = false;
     TFieldKind Kind = fkData;
+    // A lookup field: the record of LookupDataSet whose LookupKeyFields hold the
+    // values of this dataset's KeyFields gives LookupResultField.
+    QString KeyFields;
+    TDataSet *LookupDataSet = nullptr;
+    QString LookupKeyFields;
+    QString LookupResultField;
 };
 
 class TField {
@@ -103,6 +109,10 @@ public:
     const QString &DisplayValues() const { return displayValues_; }
     void SetDisplayValues(const QString &v) { displayValues_ = v; }
     void SetIndex(int index);
+    const QString &KeyFields() const { return lookup_.KeyFields; }
+    TDataSet *LookupDataSet() const { return lookup_.LookupDataSet; }
+    const QString &LookupKeyFields() const { return lookup_.LookupKeyFields; }
+    const QString &LookupResultField() const { return lookup_.LookupResultField; }
 
     // The value of the current record.
     QVariant Value() const;
@@ -163,6 +173,7 @@ private:
     QString displayFormat_;
     QString editFormat_;
     QString displayValues_ = QStringLiteral("True;False");
+    TFieldDef lookup_; // lookup parameters only
 };
 
 const char *FieldTypeName(TFieldType type);
