@@ -798,9 +798,11 @@ void TDataSet::SetFilter(const QString &text)
         expr = FilterExpression::Parse(text, &error);
         if (!expr)
             throw EDatabaseError(error);
-        for (const QString &n : expr->FieldNames())
-            if (!FindField(n))
-                throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(n));
+        // Fields are known for certain only while open (a file may bring others).
+        if (Active())
+            for (const QString &n : expr->FieldNames())
+                if (!FindField(n))
+                    throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(n));
     }
     if (Active() && filtered_)
         CheckBrowseMode();
