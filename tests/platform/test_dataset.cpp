@@ -161,6 +161,24 @@ TEST(DataSet, EventsAroundPostScrollAndChange)
     EXPECT_EQ(ds->State(), dsEdit);
 }
 
+TEST(DataSet, ReadingRowsWithoutMoving)
+{
+    auto ds = makePeople();
+    ds->SetRecNo(2);
+    ds->Edit();
+    ds->FieldByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("Pendente"));
+    int scrolls = 0;
+    ds->AfterScroll = [&](TDataSet &) { ++scrolls; };
+    QStringList names;
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_TRUE(ds->ReadRecord(r, [&] { names << ds->FieldByName(QStringLiteral("NOME"))->DisplayText(); }));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("MARIA DA SILVA"), QStringLiteral("Pendente"), QStringLiteral("ACME LTDA")}));
+    EXPECT_FALSE(ds->ReadRecord(9, [] {}));
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_EQ(ds->State(), dsEdit);
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("NOME"))->AsString(), QStringLiteral("Pendente"));
+}
+
 TEST(DataSet, Bookmarks)
 {
     auto ds = makePeople();

@@ -659,6 +659,31 @@ void TDataSet::InsertRecord(const QVariantList &values)
     Post();
 }
 
+bool TDataSet::ReadRecord(int recNo, const std::function<void()> &read)
+{
+    CheckActive();
+    while (recNo > InternalRowCount() && InternalFetchMore()) {
+    }
+    if (recNo < 1 || recNo > InternalRowCount())
+        return false;
+    if (recNo - 1 == row_ && state_ != dsInsert) {
+        read(); // the current record, pending edit included
+        return true;
+    }
+    QVector<QVariant> buf;
+    LoadRow(recNo - 1, buf);
+    QVector<QVariant> *saved = active_;
+    active_ = &buf;
+    try {
+        read();
+    } catch (...) {
+        active_ = saved;
+        throw;
+    }
+    active_ = saved;
+    return true;
+}
+
 // ---- bookmarks ----
 
 TBookmark TDataSet::GetBookmark()

@@ -144,6 +144,11 @@ public:
     void Refresh();
     void Resync(); // the view changed underneath: find the current record again
 
+    // Runs `read` with the fields showing record `recNo` (1-based) without
+    // moving the current record, as a grid paints its rows; the record being
+    // edited shows its pending values. False when there is no such record.
+    bool ReadRecord(int recNo, const std::function<void()> &read);
+
     // The record buffer of the current record (or of the record being filtered
     // or calculated); fields read and write it.
     QVariant FieldValue(const TField *field) const;
