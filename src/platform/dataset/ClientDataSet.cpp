@@ -240,6 +240,12 @@ void TClientDataSet::AppendLoadedRecord(const QVector<QVariant> &dataValues)
     ++store_->version;
 }
 
+QVector<QVariant> TClientDataSet::StoredValues(TBookmark record) const
+{
+    const Record *rec = store_ ? store_->byId.value(record, nullptr) : nullptr;
+    return rec ? rec->values : QVector<QVariant>();
+}
+
 std::vector<TClientDataSet::SortKey> TClientDataSet::ActiveKeys() const
 {
     QString fields;

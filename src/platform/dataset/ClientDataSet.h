@@ -105,6 +105,8 @@ protected:
     void AppendLoadedRecord(const QVector<QVariant> &dataValues);
     // Drops the records (the next open starts from FieldDefs again).
     void ReleaseRecords();
+    // The stored data values of a record (empty when it does not exist).
+    QVector<QVariant> StoredValues(TBookmark record) const;
 
 private:
     friend class TAggregate;
