@@ -5,6 +5,7 @@
 // and read through isql (embedded, SYSDBA).
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -37,7 +38,9 @@ QString sqlDir() { return sourceDir() + QStringLiteral("/src/database/sql"); }
 QString builtDataDir()
 {
     QString build = qEnvironmentVariable("ZORV_BUILD_DIR");
-    return build + QStringLiteral("/bin/DADOS");
+    if (build.isEmpty()) // run by hand: the test lives in <build>/tests/database
+        build = QCoreApplication::applicationDirPath() + QStringLiteral("/../..");
+    return QDir::cleanPath(build + QStringLiteral("/bin/DADOS"));
 }
 
 // One schema object: kind, and its lists ("columns", "in", "out", "key ..."...).
@@ -477,6 +480,31 @@ TEST_F(Schema, ItemWriterOutcomes)
     EXPECT_EQ(executa(modelo(), {{QStringLiteral("EXCLUI_ZORV_ITEM(1, 1, '1', '123456789')"), {}}}),
               QStringList{QStringLiteral("ok")});
     EXPECT_EQ(valor(modelo(), QStringLiteral("COUNT(*) FROM BENEFICIARIOS")), QStringLiteral("0"));
+}
+
+TEST_F(Schema, SourcesAreFoundAgainAndTheDeclarantsOwnStays)
+{
+    const QString declaracao = QStringLiteral(
+        "INCLUI_ATU_ZORV('2013', CURRENT_TIMESTAMP, NULL, 0, 'O', '0', 0, 0, 0, 1, 1, '', 0, 0, 0, 'N', 'N', 'N', "
+        "'N', 0, 0, '2', '123456780001', 'EMPRESA', '', '', NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
+    const QString fundo = QStringLiteral("INCLUI_ATU_FONTE(NULL, '2', '111111110001', 'FUNDO', 0, '', '', '', 0)");
+    const QString processo =
+        QStringLiteral("INCLUI_ATU_FONTE(NULL, '2', '0001234-56.2013', 'PROCESSO', 1, '1', '123456789', 'ADV', %1)");
+    const QStringList k = {QStringLiteral("K")};
+    EXPECT_EQ(executa(modelo(), {{declaracao, {}},
+                                 {fundo, k},
+                                 {processo.arg(2), k},
+                                 {fundo, k},             // the same fund again
+                                 {processo.arg(2), k},   // the same number and court again
+                                 {processo.arg(1), k},   // another court: another process
+                                 {QStringLiteral("EXCLUI_FONTE(1)"), {}},
+                                 {QStringLiteral("EXCLUI_FONTE(4)"), {}}}),
+              (QStringList{QStringLiteral("ok"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("2"),
+                           QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("ok"), QStringLiteral("ok")}));
+    EXPECT_EQ(consulta(modelo(), {QStringLiteral("LIST(FONTE_DK, ',') FROM (SELECT FONTE_DK FROM FONTES ORDER BY 1)"),
+                                  QStringLiteral("IN_TIPO || '/' || NR_PF_PJ FROM FONTES WHERE FONTE_DK = 1"),
+                                  QStringLiteral("POSICAO FROM BUSCA_PROCESSO('0001234-56.2013', 2)")}),
+              (QStringList{QStringLiteral("1,2,3"), QStringLiteral("0/123456780001"), QStringLiteral("1")}));
 }
 
 } // namespace
