@@ -1,22 +1,27 @@
 // Holds the built installation databases (bin/DADOS of the build) against the
 // schema manifest and the reference data files: every object with its columns
 // or parameters in order, nothing more; the seeded rows; a few procedures that
-// the collections rely on. The files are copied into a temporary folder first,
-// and read through isql (embedded, SYSDBA).
+// the collections rely on, called by name as the collections call them. The
+// files are copied into a temporary folder first.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMap>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <memory>
 #include <ostream>
+
+#include "platform/fb/FbDataset.h"
+#include "platform/fb/FbDatabase.h"
+#include "platform/fb/FbStoredProc.h"
+#include "platform/fb/FbTransaction.h"
+#include "platform/fb/FbValue.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
@@ -126,65 +131,62 @@ QMap<QString, Esquema> leManifesto()
     return out;
 }
 
-// Runs an isql script against a database file; answers stdout+stderr.
-QString isql(const QString &banco, const QString &script)
-{
-    QString exe = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
-    if (exe.isEmpty())
-        exe = QStandardPaths::findExecutable(QStringLiteral("isql"));
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(exe, {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8"), QStringLiteral("-user"),
-                  QStringLiteral("SYSDBA"), banco});
-    if (!p.waitForStarted(10000))
-        return QStringLiteral("isql could not be started");
-    p.write(script.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(120000);
-    return QString::fromUtf8(p.readAll());
-}
+// An open connection with a running transaction on one database file.
+struct Conexao {
+    explicit Conexao(const QString &arquivo) : db(arquivo), tr(&db)
+    {
+        db.connect();
+        tr.start();
+    }
+    fb::Database db;
+    fb::Transaction tr;
+};
 
-// Lines of isql output that start with the marker (heading off), trimmed.
-QStringList linhas(const QString &saida, const QString &marca)
+// The first column of every row of a query.
+QStringList coluna(Conexao &c, const QString &sql)
 {
+    fb::Dataset ds(&c.db, &c.tr);
+    ds.setSql(sql);
+    ds.open();
     QStringList out;
-    for (const QString &l : saida.split(u'\n'))
-        if (l.trimmed().startsWith(marca))
-            out << l.trimmed().mid(marca.size());
+    for (ds.first(); !ds.eof(); ds.next())
+        out << ds.field(0).asString();
     return out;
 }
 
-const char *const kCatalogo = R"(SET HEADING OFF;
-SELECT '@R|' || TRIM(R.RDB$RELATION_NAME) || '|' || TRIM(IIF(R.RDB$VIEW_BLR IS NULL, 'table', 'view')) || '|' ||
+const char *const kCatalogo[] = {
+    R"(SELECT 'R|' || TRIM(R.RDB$RELATION_NAME) || '|' || TRIM(IIF(R.RDB$VIEW_BLR IS NULL, 'table', 'view')) || '|' ||
        F.RDB$FIELD_POSITION || '|' || TRIM(F.RDB$FIELD_NAME)
   FROM RDB$RELATIONS R JOIN RDB$RELATION_FIELDS F ON F.RDB$RELATION_NAME = R.RDB$RELATION_NAME
- WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0;
-SELECT '@P|' || TRIM(P.RDB$PROCEDURE_NAME) || '|' || TRIM(IIF(P.RDB$PROCEDURE_TYPE = 1, 'selectable', 'procedure'))
+ WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0)",
+    R"(SELECT 'P|' || TRIM(P.RDB$PROCEDURE_NAME) || '|' || TRIM(IIF(P.RDB$PROCEDURE_TYPE = 1, 'selectable', 'procedure'))
        || '|' || COALESCE(A.RDB$PARAMETER_TYPE, -1) || '|' || COALESCE(A.RDB$PARAMETER_NUMBER, -1) || '|'
        || COALESCE(TRIM(A.RDB$PARAMETER_NAME), '')
   FROM RDB$PROCEDURES P LEFT JOIN RDB$PROCEDURE_PARAMETERS A ON A.RDB$PROCEDURE_NAME = P.RDB$PROCEDURE_NAME
- WHERE COALESCE(P.RDB$SYSTEM_FLAG, 0) = 0;
-SELECT '@U|' || TRIM(F.RDB$FUNCTION_NAME) || '|' || A.RDB$ARGUMENT_POSITION || '|'
+ WHERE COALESCE(P.RDB$SYSTEM_FLAG, 0) = 0)",
+    R"(SELECT 'U|' || TRIM(F.RDB$FUNCTION_NAME) || '|' || A.RDB$ARGUMENT_POSITION || '|'
        || COALESCE(TRIM(A.RDB$ARGUMENT_NAME), '')
   FROM RDB$FUNCTIONS F JOIN RDB$FUNCTION_ARGUMENTS A ON A.RDB$FUNCTION_NAME = F.RDB$FUNCTION_NAME
- WHERE COALESCE(F.RDB$SYSTEM_FLAG, 0) = 0;
-SELECT '@G|' || TRIM(G.RDB$GENERATOR_NAME) FROM RDB$GENERATORS G WHERE COALESCE(G.RDB$SYSTEM_FLAG, 0) = 0;
-SELECT '@I|' || TRIM(I.RDB$RELATION_NAME) || '|' || TRIM(I.RDB$INDEX_NAME) || '|'
+ WHERE COALESCE(F.RDB$SYSTEM_FLAG, 0) = 0)",
+    R"(SELECT 'G|' || TRIM(G.RDB$GENERATOR_NAME) FROM RDB$GENERATORS G WHERE COALESCE(G.RDB$SYSTEM_FLAG, 0) = 0)",
+    R"(SELECT 'I|' || TRIM(I.RDB$RELATION_NAME) || '|' || TRIM(I.RDB$INDEX_NAME) || '|'
        || COALESCE(TRIM(C.RDB$CONSTRAINT_TYPE), '') || '|' || S.RDB$FIELD_POSITION || '|' || TRIM(S.RDB$FIELD_NAME)
   FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME
   LEFT JOIN RDB$RELATION_CONSTRAINTS C ON C.RDB$INDEX_NAME = I.RDB$INDEX_NAME
- WHERE COALESCE(I.RDB$SYSTEM_FLAG, 0) = 0;
-SELECT '@T|' || TRIM(T.RDB$TRIGGER_NAME) || '|' || TRIM(T.RDB$RELATION_NAME)
-  FROM RDB$TRIGGERS T WHERE COALESCE(T.RDB$SYSTEM_FLAG, 0) = 0;
-)";
+ WHERE COALESCE(I.RDB$SYSTEM_FLAG, 0) = 0)",
+    R"(SELECT 'T|' || TRIM(T.RDB$TRIGGER_NAME) || '|' || TRIM(T.RDB$RELATION_NAME)
+  FROM RDB$TRIGGERS T WHERE COALESCE(T.RDB$SYSTEM_FLAG, 0) = 0)",
+};
 
 // The schema of a database file as read from its system tables.
-Esquema leBanco(const QString &banco)
+Esquema leBanco(Conexao &banco)
 {
-    const QString saida = isql(banco, QString::fromLatin1(kCatalogo));
+    QStringList linhas;
+    for (const char *sql : kCatalogo)
+        linhas += coluna(banco, QString::fromLatin1(sql));
     Esquema out;
     QMap<QString, QMap<QString, QMap<int, QString>>> ordenado; // object -> list -> position -> name
-    for (const QString &l : linhas(saida, QStringLiteral("@"))) {
+    for (const QString &l : linhas) {
         const QStringList p = l.split(u'|');
         const QString k = p.value(0);
         if (k == QLatin1String("R")) {
@@ -274,40 +276,40 @@ protected:
             ASSERT_TRUE(QFile::copy(origem, dir_.filePath(nome)));
             QFile(dir_.filePath(nome)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         }
-        ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty());
+        comum_ = std::make_unique<Conexao>(dir_.filePath(QStringLiteral("Zorv.FDB")));
+        modelo_ = std::make_unique<Conexao>(dir_.filePath(QStringLiteral("ZORV2014PD.FDB")));
     }
-    QString comum() const { return dir_.filePath(QStringLiteral("Zorv.FDB")); }
-    QString modelo() const { return dir_.filePath(QStringLiteral("ZORV2014PD.FDB")); }
-
-    // The first row of each one-value query "<expression> FROM ...", in one isql run.
-    static QStringList consulta(const QString &banco, const QStringList &consultas)
+    void TearDown() override
     {
-        QString script = QStringLiteral("SET HEADING OFF;\n");
-        for (int i = 0; i < consultas.size(); ++i)
-            script += QStringLiteral("SELECT '@V%1|' || %2;\n").arg(i).arg(consultas[i]);
-        const QString saida = isql(banco, script);
+        modelo_.reset();
+        comum_.reset();
+    }
+    Conexao &comum() { return *comum_; }
+    Conexao &modelo() { return *modelo_; }
+
+    // The first value of each query "<expression> FROM ...".
+    static QStringList consulta(Conexao &banco, const QStringList &consultas)
+    {
         QStringList out;
-        for (int i = 0; i < consultas.size(); ++i) {
-            const QStringList v = linhas(saida, QStringLiteral("@V%1|").arg(i));
-            out << (v.isEmpty() ? QStringLiteral("<no row> ") + saida.trimmed() : v.first());
+        for (const QString &c : consultas) {
+            const QStringList v = coluna(banco, QStringLiteral("SELECT ") + c);
+            out << (v.isEmpty() ? QStringLiteral("<no row>") : v.first());
         }
         return out;
     }
-    QString valor(const QString &banco, const QString &consultaUnica)
-    {
-        return consulta(banco, {consultaUnica}).first();
-    }
+    static QString valor(Conexao &banco, const QString &consultaUnica) { return consulta(banco, {consultaUnica}).first(); }
 
     QTemporaryDir dir_;
+    std::unique_ptr<Conexao> comum_, modelo_;
 };
 
 TEST_F(Schema, BuiltFilesHoldExactlyTheManifest)
 {
     const auto manifesto = leManifesto();
     ASSERT_EQ(manifesto.size(), 2) << "manifest not found or without its two sections";
-    for (const auto &[nome, caminho] : {std::pair{QStringLiteral("Zorv.FDB"), comum()},
-                                        std::pair{QStringLiteral("ZORV2014PD.FDB"), modelo()}}) {
-        const Esquema real = leBanco(caminho);
+    for (const auto &[nome, banco] : {std::pair<QString, Conexao *>{QStringLiteral("Zorv.FDB"), &comum()},
+                                      std::pair<QString, Conexao *>{QStringLiteral("ZORV2014PD.FDB"), &modelo()}}) {
+        const Esquema real = leBanco(*banco);
         ASSERT_FALSE(real.isEmpty()) << qPrintable(nome);
         const QStringList erros = compara(manifesto.value(nome), real);
         EXPECT_TRUE(erros.isEmpty()) << qPrintable(nome) << ":\n" << qPrintable(erros.join(u'\n'));
@@ -318,11 +320,11 @@ TEST_F(Schema, ItemKeyAndStagingIndexKeepTheirNames)
 {
     // The position count names the primary-key index in its plan, and the bulk
     // load re-activates the staging index by name.
-    const QString plano = isql(modelo(), QStringLiteral(
-        "SET HEADING OFF;\nSELECT '@V|' || COUNT(*) FROM ZORV_ITENS WHERE (E_FONTE_DK = 1) AND (ZORV_ITEM_DK <= 5)\n"
-        "PLAN (ZORV_ITENS INDEX (PK_ZORV_ITENS));\nALTER INDEX IMPITENS_IDX1 ACTIVE;\nCOMMIT;\n"));
-    EXPECT_EQ(linhas(plano, QStringLiteral("@V|")), QStringList{QStringLiteral("0")}) << qPrintable(plano);
-    EXPECT_FALSE(plano.contains(QLatin1String("Statement failed"))) << qPrintable(plano);
+    EXPECT_EQ(valor(modelo(), QStringLiteral("COUNT(*) FROM ZORV_ITENS WHERE (E_FONTE_DK = 1) AND (ZORV_ITEM_DK <= 5) "
+                                             "PLAN (ZORV_ITENS INDEX (PK_ZORV_ITENS))")),
+              QStringLiteral("0"));
+    modelo().tr.commit();
+    EXPECT_NO_THROW(modelo().db.executeImmediate(QStringLiteral("ALTER INDEX IMPITENS_IDX1 ACTIVE")));
 }
 
 TEST_F(Schema, VersionRowsAreCurrent)
@@ -340,7 +342,8 @@ TEST_F(Schema, ReferenceTablesHoldEveryRowOfTheirDataFiles)
                                   QStringLiteral("tb_rel_fonte_beneficiario"), QStringLiteral("tb_cd_retencao_remessa"),
                                   QStringLiteral("tb_forma_tributacao"), QStringLiteral("tb_tipo_rendimento"),
                                   QStringLiteral("tb_ps_rel_dependencia")};
-    for (const auto &[banco, tabelas] : {std::pair{comum(), doComum}, std::pair{modelo(), doModelo}}) {
+    for (const auto &[banco, tabelas] : {std::pair<Conexao *, QStringList>{&comum(), doComum},
+                                         std::pair<Conexao *, QStringList>{&modelo(), doModelo}}) {
         QStringList consultas, esperados;
         for (const QString &t : tabelas) {
             const int n = linhasDeDados(t + QStringLiteral(".csv"));
@@ -348,7 +351,7 @@ TEST_F(Schema, ReferenceTablesHoldEveryRowOfTheirDataFiles)
             consultas << QStringLiteral("COUNT(*) FROM ") + t.toUpper();
             esperados << QString::number(n);
         }
-        EXPECT_EQ(consulta(banco, consultas), esperados) << qPrintable(tabelas.join(u','));
+        EXPECT_EQ(consulta(*banco, consultas), esperados) << qPrintable(tabelas.join(u','));
     }
     // The template holds no declaration.
     QStringList vazias;
@@ -383,75 +386,68 @@ TEST_F(Schema, KnownReferenceRows)
         {false, "TRFB_DESCRICAO FROM TB_REL_FONTE_BENEFICIARIO WHERE TRFB_CD = '900'", "Não há relação entre a fonte pagadora e a beneficiária no exterior."},
         {false, "LIST(TPRD_CD, ',') FROM (SELECT TPRD_CD FROM CONSULT_TODAS_REL_DEPENDENCIA ORDER BY TPRD_CD)", "03,04,06,08,10"},
     };
-    for (bool noComum : {true, false}) {
-        QStringList consultas, esperados;
-        for (const Caso &c : casos)
-            if (c.noComum == noComum) {
-                consultas << QString::fromUtf8(c.consulta);
-                esperados << QString::fromUtf8(c.esperado);
-            }
-        const QStringList obtidos = consulta(noComum ? comum() : modelo(), consultas);
-        for (int i = 0; i < consultas.size(); ++i)
-            EXPECT_EQ(obtidos.value(i), esperados[i]) << qPrintable(consultas[i]);
-    }
+    for (const Caso &c : casos)
+        EXPECT_EQ(valor(c.noComum ? comum() : modelo(), QString::fromUtf8(c.consulta)), QString::fromUtf8(c.esperado))
+            << c.consulta;
 }
 
-// Runs executed procedures, each inside a block, in one isql run; answers the
-// outputs of each call joined by "|" ("ok" for a call without outputs).
-QStringList executa(const QString &banco, const QList<QPair<QString, QStringList>> &chamadas)
+using Parametros = QList<QPair<QString, fb::Value>>;
+
+// Runs an executed procedure with named inputs, as the collections do; answers
+// its outputs joined by "|".
+QString executa(Conexao &banco, const QString &nome, const Parametros &entradas)
 {
-    QString script = QStringLiteral("SET HEADING OFF;\nSET TERM ^ ;\n");
-    for (int i = 0; i < chamadas.size(); ++i) {
-        const auto &[chamada, saidas] = chamadas[i];
-        QStringList declara, retorno, junta;
-        for (const QString &s : saidas) {
-            declara << QStringLiteral("  DECLARE VARIABLE V_%1 VARCHAR(200);").arg(s);
-            retorno << QStringLiteral(":V_") + s;
-            junta << QStringLiteral("COALESCE(V_%1, '<null>')").arg(s);
-        }
-        script += QStringLiteral("EXECUTE BLOCK RETURNS (SAIDA VARCHAR(300)) AS\n%1\nBEGIN\n"
-                                 "  EXECUTE PROCEDURE %2 %3;\n  SAIDA = '@E%4|' || %5;\n  SUSPEND;\nEND^\nCOMMIT^\n")
-                      .arg(declara.join(u'\n'), chamada,
-                           retorno.isEmpty() ? QString() : QStringLiteral("RETURNING_VALUES ") + retorno.join(u','))
-                      .arg(i)
-                      .arg(junta.isEmpty() ? QStringLiteral("'ok'") : junta.join(QStringLiteral(" || '|' || ")));
-    }
-    script += QStringLiteral("SET TERM ; ^\n");
-    const QString saida = isql(banco, script);
+    fb::StoredProc sp(&banco.db, &banco.tr);
+    sp.setStoredProcName(nome);
+    sp.prepare();
+    for (const auto &[n, v] : entradas)
+        sp.setParam(n, v);
+    sp.execProc();
     QStringList out;
-    for (int i = 0; i < chamadas.size(); ++i) {
-        const QStringList v = linhas(saida, QStringLiteral("@E%1|").arg(i));
-        out << (v.isEmpty() ? QStringLiteral("<not run> ") + saida.trimmed() : v.first());
-    }
-    return out;
+    for (const QString &n : sp.outputNames())
+        out << sp.param(n).asString();
+    return out.join(u'|');
 }
 
-QString item(int acao, int controla, const QString &chave, int valorJan)
+Parametros item(int acao, int controla, const fb::Value &chave, qint64 rendimentoJan)
 {
-    QStringList valores;
-    for (int i = 0; i < 104; ++i)
-        valores << QString::number(i == 0 ? valorJan : 0);
-    return QStringLiteral("INCLUI_ATU_ZORV_ITEM(%1, %2, %3, NULL, NULL, 1, '0561', %4, '1', '123456789', "
-                          "'Joana Conceição', NULL, NULL, NULL, 'N', NULL, 'T')")
-        .arg(acao)
-        .arg(controla)
-        .arg(chave, valores.join(u','));
+    Parametros p = {{QStringLiteral("ACAO"), acao},
+                    {QStringLiteral("CONTROLA_DUPLICATAS"), controla},
+                    {QStringLiteral("ZORV_ITEM_DK"), chave},
+                    {QStringLiteral("E_FONTE_DK"), 1},
+                    {QStringLiteral("TRIB_TRIBU"), "0561"},
+                    {QStringLiteral("E_IN_PF_PJ"), "1"},
+                    {QStringLiteral("E_NR_PF_PJ"), "123456789"},
+                    {QStringLiteral("NM_NM_EMPR"), "Joana Conceição"},
+                    {QStringLiteral("IN_MOLESTIA"), "N"},
+                    {QStringLiteral("DEDUCAO_ESPECIALIZADA"), "T"}};
+    for (const char *grupo : {"VL_RENDIME", "VL_DEDUCAO", "VL_DEDUCAO_PO", "VL_DEDUCAO_PP", "VL_DEDUCAO_DP",
+                              "VL_DEDUCAO_PA", "VL_RETIDO", "VL_MOLESTIA"})
+        for (const char *mes : kMeses13) {
+            const QString n = QLatin1String(grupo) + u'_' + QLatin1String(mes);
+            p.append({n, fb::Value::money(n == QLatin1String("VL_RENDIME_JAN") ? rendimentoJan : 0)});
+        }
+    return p;
 }
 
 TEST_F(Schema, CatalogueRowIsFoundAgainByDeclarantAndYear)
 {
-    const QString linha = QStringLiteral(
-        "INCLUI_ATU_ZORV(%1, '2013', CURRENT_TIMESTAMP, NULL, 0, 'O', '0', 0, 0, 0, 0, 0, '', 0, 0, 0, 'N', 'N', "
-        "'N', 'N', 'F', 0, '2', '123456780001', 'EMPRESA', '', '', '987654321', 'Responsável', '61', '12345678', "
-        "'', '', 'a@b.c', 'ZORV2014123456780001952013.FDB')");
-    const QStringList k = {QStringLiteral("K")};
-    const QStringList chaves = executa(comum(), {{linha.arg(QStringLiteral("NULL")), k},
-                                                 {linha.arg(QStringLiteral("NULL")), k},
-                                                 {linha.arg(QStringLiteral("0")), k}});
-    ASSERT_EQ(chaves.size(), 3);
-    EXPECT_EQ(chaves[0].toInt(), 1) << qPrintable(chaves[0]);
-    EXPECT_EQ(chaves[1], chaves[0]);
-    EXPECT_EQ(chaves[2], chaves[0]);
+    auto linha = [](const fb::Value &chave) {
+        return Parametros{{QStringLiteral("ZORV_DK"), chave},
+                          {QStringLiteral("AN_RETENCA"), "2013"},
+                          {QStringLiteral("IN_PF_PJ"), "2"},
+                          {QStringLiteral("NR_PF_PJ"), "123456780001"},
+                          {QStringLiteral("NM_NM_EMPR"), "EMPRESA"},
+                          {QStringLiteral("IN_NATUREZADECLAR"), 0},
+                          {QStringLiteral("RESP_PF"), "987654321"},
+                          {QStringLiteral("NM_RESP"), "Responsável"},
+                          {QStringLiteral("ED_EMAIL"), "a@b.c"},
+                          {QStringLiteral("ARQUIVO"), "ZORV2014123456780001952013.FDB"}};
+    };
+    const QString chave = executa(comum(), QStringLiteral("INCLUI_ATU_ZORV"), linha(fb::Value()));
+    EXPECT_EQ(chave, QStringLiteral("1"));
+    EXPECT_EQ(executa(comum(), QStringLiteral("INCLUI_ATU_ZORV"), linha(fb::Value())), chave);
+    EXPECT_EQ(executa(comum(), QStringLiteral("INCLUI_ATU_ZORV"), linha(fb::Value(0))), chave);
     EXPECT_EQ(consulta(comum(), {QStringLiteral("COUNT(*) FROM ZORVS"),
                                  QStringLiteral("R.NM_RESP FROM ZORVS D LEFT JOIN RESPONSAVEIS R ON D.RESP_PF = R.NR_PF")}),
               (QStringList{QStringLiteral("1"), QStringLiteral("Responsável")}));
@@ -459,48 +455,51 @@ TEST_F(Schema, CatalogueRowIsFoundAgainByDeclarantAndYear)
 
 TEST_F(Schema, ItemWriterOutcomes)
 {
-    const QStringList kr = {QStringLiteral("K"), QStringLiteral("R")};
+    const QString proc = QStringLiteral("INCLUI_ATU_ZORV_ITEM");
     // Added; left for the user (not decided); summed; replaced by key; a key that is gone.
-    EXPECT_EQ(executa(modelo(), {{item(2, 1, QStringLiteral("NULL"), 100), kr},
-                                 {item(0, 1, QStringLiteral("NULL"), 50), kr},
-                                 {item(3, 1, QStringLiteral("NULL"), 50), kr},
-                                 {item(2, 0, QStringLiteral("1"), 70), kr},
-                                 {item(2, 0, QStringLiteral("77"), 70), kr}}),
-              (QStringList{QStringLiteral("1|1"), QStringLiteral("1|0"), QStringLiteral("1|3"), QStringLiteral("1|2"),
-                           QStringLiteral("77|4")}));
+    EXPECT_EQ(executa(modelo(), proc, item(2, 1, fb::Value(), 1000000)), QStringLiteral("1|1"));
+    EXPECT_EQ(executa(modelo(), proc, item(0, 1, fb::Value(), 500000)), QStringLiteral("1|0"));
+    EXPECT_EQ(executa(modelo(), proc, item(3, 1, fb::Value(), 500000)), QStringLiteral("1|3"));
+    EXPECT_EQ(valor(modelo(), QStringLiteral("VL_RENDIME_JAN FROM ZORV_ITENS")), QStringLiteral("150.0000"));
+    EXPECT_EQ(executa(modelo(), proc, item(2, 0, fb::Value(1), 701234)), QStringLiteral("1|2"));
+    EXPECT_EQ(executa(modelo(), proc, item(2, 0, fb::Value(77), 700000)), QStringLiteral("77|4"));
     EXPECT_EQ(consulta(modelo(),
                        {QStringLiteral("VL_RENDIME_JAN || '/' || COUNT(*) OVER () FROM ZORV_ITENS"),
                         QStringLiteral("NM_NM_EMPR_CV FROM BENEFICIARIOS"),
                         // A known beneficiary without an item of that code: key 0 and its name.
                         QStringLiteral("ZORV_ITEM_DK || '/' || NM_NM_EMPR "
                                        "FROM BUSCA_ZORV_ITEM(NULL, 1, '0588', '1', '123456789', NULL, NULL, NULL)")}),
-              (QStringList{QStringLiteral("70.0000/1"), QStringLiteral("JOANA CONCEICAO"),
+              (QStringList{QStringLiteral("70.1234/1"), QStringLiteral("JOANA CONCEICAO"),
                            QStringLiteral("0/Joana Conceição")}));
     // Deleting the last item of a beneficiary takes its name out of the registry.
-    EXPECT_EQ(executa(modelo(), {{QStringLiteral("EXCLUI_ZORV_ITEM(1, 1, '1', '123456789')"), {}}}),
-              QStringList{QStringLiteral("ok")});
+    executa(modelo(), QStringLiteral("EXCLUI_ZORV_ITEM"),
+            {{QStringLiteral("FONTE_DK"), 1}, {QStringLiteral("ZORV_ITEM_DK"), 1},
+             {QStringLiteral("E_IN_PF_PJ"), "1"}, {QStringLiteral("E_NR_PF_PJ"), "123456789"}});
     EXPECT_EQ(valor(modelo(), QStringLiteral("COUNT(*) FROM BENEFICIARIOS")), QStringLiteral("0"));
 }
 
 TEST_F(Schema, SourcesAreFoundAgainAndTheDeclarantsOwnStays)
 {
-    const QString declaracao = QStringLiteral(
-        "INCLUI_ATU_ZORV('2013', CURRENT_TIMESTAMP, NULL, 0, 'O', '0', 0, 0, 0, 1, 1, '', 0, 0, 0, 'N', 'N', 'N', "
-        "'N', 0, 0, '2', '123456780001', 'EMPRESA', '', '', NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
-    const QString fundo = QStringLiteral("INCLUI_ATU_FONTE(NULL, '2', '111111110001', 'FUNDO', 0, '', '', '', 0)");
-    const QString processo =
-        QStringLiteral("INCLUI_ATU_FONTE(NULL, '2', '0001234-56.2013', 'PROCESSO', 1, '1', '123456789', 'ADV', %1)");
-    const QStringList k = {QStringLiteral("K")};
-    EXPECT_EQ(executa(modelo(), {{declaracao, {}},
-                                 {fundo, k},
-                                 {processo.arg(2), k},
-                                 {fundo, k},             // the same fund again
-                                 {processo.arg(2), k},   // the same number and court again
-                                 {processo.arg(1), k},   // another court: another process
-                                 {QStringLiteral("EXCLUI_FONTE(1)"), {}},
-                                 {QStringLiteral("EXCLUI_FONTE(4)"), {}}}),
-              (QStringList{QStringLiteral("ok"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("2"),
-                           QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("ok"), QStringLiteral("ok")}));
+    executa(modelo(), QStringLiteral("INCLUI_ATU_ZORV"),
+            {{QStringLiteral("AN_RETENCA"), "2013"}, {QStringLiteral("IN_TIPO"), 0}, {QStringLiteral("IN_PF_PJ"), "2"},
+             {QStringLiteral("NR_PF_PJ"), "123456780001"}, {QStringLiteral("NM_NM_EMPR"), "EMPRESA"}});
+    const Parametros fundo = {{QStringLiteral("IN_PF_PJ"), "2"}, {QStringLiteral("NR_PF_PJ"), "111111110001"},
+                              {QStringLiteral("NM_NM_EMPR"), "FUNDO"}, {QStringLiteral("IN_TIPO"), 0},
+                              {QStringLiteral("TIPO_PROCESSO"), "0"}};
+    auto processo = [](const char *justica) {
+        return Parametros{{QStringLiteral("IN_PF_PJ"), "2"}, {QStringLiteral("NR_PF_PJ"), "0001234-56.2013"},
+                          {QStringLiteral("NM_NM_EMPR"), "PROCESSO"}, {QStringLiteral("IN_TIPO"), 1},
+                          {QStringLiteral("IN_PF_PJ_ADVOGADO"), "1"}, {QStringLiteral("NR_ADVOGADO"), "123456789"},
+                          {QStringLiteral("NM_ADVOGADO"), "ADV"}, {QStringLiteral("TIPO_PROCESSO"), justica}};
+    };
+    const QString fonte = QStringLiteral("INCLUI_ATU_FONTE");
+    EXPECT_EQ(executa(modelo(), fonte, fundo), QStringLiteral("2"));
+    EXPECT_EQ(executa(modelo(), fonte, processo("2")), QStringLiteral("3"));
+    EXPECT_EQ(executa(modelo(), fonte, fundo), QStringLiteral("2"));        // the same fund again
+    EXPECT_EQ(executa(modelo(), fonte, processo("2")), QStringLiteral("3")); // the same number and court
+    EXPECT_EQ(executa(modelo(), fonte, processo("1")), QStringLiteral("4")); // another court: another process
+    executa(modelo(), QStringLiteral("EXCLUI_FONTE"), {{QStringLiteral("FONTE_DK"), 1}});
+    executa(modelo(), QStringLiteral("EXCLUI_FONTE"), {{QStringLiteral("FONTE_DK"), 4}});
     EXPECT_EQ(consulta(modelo(), {QStringLiteral("LIST(FONTE_DK, ',') FROM (SELECT FONTE_DK FROM FONTES ORDER BY 1)"),
                                   QStringLiteral("IN_TIPO || '/' || NR_PF_PJ FROM FONTES WHERE FONTE_DK = 1"),
                                   QStringLiteral("POSICAO FROM BUSCA_PROCESSO('0001234-56.2013', 2)")}),
