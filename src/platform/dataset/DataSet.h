@@ -1,8 +1,14 @@
 #pragma once
 // The dataset every screen, grid, edit, import and report works with. It owns
-// its fields, keeps the state (browse, edit, insert), the current record with
-// the BOF/EOF rules of the original platform, bookmarks, Locate and Lookup,
-// the filter and the events; it tells the data sources that watch it.
+// its fields, keeps the state (browse, edit, insert), the current record,
+// bookmarks, Locate and Lookup, the filter and the events; it tells the data
+// sources that watch it.
+//
+// Moves: Open and First stand on the first record with Bof true; Next on the
+// last record sets Eof and stays; Prior on the first sets Bof and stays; Last
+// sets Eof; moving onto the first or last record by Next or Prior sets neither;
+// an empty dataset is at Bof and Eof at once. Moving posts a pending edit
+// (or cancels it when nothing was changed).
 //
 // A concrete dataset provides the records through the protected Internal*
 // operations: a view of rows in the current order with the filter applied,

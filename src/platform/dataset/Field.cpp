@@ -15,7 +15,7 @@ namespace {
 
 const FormatSettings &fs() { return FormatSettings::global(); }
 
-// Dates and times in the original's format pictures: d dd m mm yy yyyy h hh n nn s ss,
+// Dates and times in the format pictures of the settings: d dd m mm yy yyyy h hh n nn s ss,
 // "/" and ":" standing for the separators of the settings, quoted text literal.
 QString formatDateTimePicture(const QString &picture, const QDate &date, const QTime &time)
 {
