@@ -382,7 +382,7 @@ TEST(DataSet, XmlDataPacketRoundTrip)
 {
     testsupport::TempProgramDir dir;
     auto ds = makePeople();
-    ds->AddFieldDef(QStringLiteral("ATIVO"), ftBoolean); // definition change: rebuild
+    EXPECT_THROW(ds->AddFieldDef(QStringLiteral("ATIVO"), ftBoolean), EDatabaseError); // not while open
     TClientDataSet full;
     full.AddFieldDef(QStringLiteral("ID"), ftAutoInc);
     full.AddFieldDef(QStringLiteral("NOME"), ftString, 40);

@@ -53,6 +53,7 @@ const TPropertyTable &TDataSet::ClassTable()
 
 void TDataSet::AddFieldDef(const QString &name, TFieldType type, int size, bool required)
 {
+    CheckInactive();
     TFieldDef def;
     def.Name = name;
     def.DataType = type;
@@ -64,6 +65,7 @@ void TDataSet::AddFieldDef(const QString &name, TFieldType type, int size, bool 
 
 void TDataSet::AddCalculatedField(const QString &name, TFieldType type, int size)
 {
+    CheckInactive();
     TFieldDef def;
     def.Name = name;
     def.DataType = type;
@@ -76,6 +78,7 @@ void TDataSet::AddCalculatedField(const QString &name, TFieldType type, int size
 void TDataSet::AddLookupField(const QString &name, TFieldType type, int size, const QString &keyFields, TDataSet *lookupDataSet,
                               const QString &lookupKeyFields, const QString &lookupResultField)
 {
+    CheckInactive();
     TFieldDef def;
     def.Name = name;
     def.DataType = type;
@@ -188,6 +191,12 @@ void TDataSet::MoveField(TField *field, int newIndex)
 }
 
 // ---- open and close ----
+
+void TDataSet::CheckInactive() const
+{
+    if (state_ != dsInactive)
+        throw EDatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
+}
 
 void TDataSet::CheckActive() const
 {

@@ -203,6 +203,7 @@ protected:
     int DataFieldCount() const { return dataCount_; }
     TField *DataField(int dataIndex) const { return byFieldNo_.at(size_t(dataIndex)); }
     void CheckActive() const;
+    void CheckInactive() const;
 
 private:
     friend class TField;
