@@ -128,8 +128,12 @@ bool uxLocateValue(bool fromBeginning, TDataSet *dataSet, const QString &fieldNa
                 }
             }
         } catch (...) {
-            if (start != NullBookmark && dataSet->BookmarkValid(start))
-                dataSet->GotoBookmark(start);
+            try {
+                if (start != NullBookmark && dataSet->BookmarkValid(start))
+                    dataSet->GotoBookmark(start);
+            } catch (...) {
+                // the first error is the one the caller learns of
+            }
             throw;
         }
         if (!found && start != NullBookmark && dataSet->BookmarkValid(start))

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLineEdit>
 
 #include "TestSupport.h"
@@ -454,4 +455,26 @@ TEST(SuiteLocate, LocateValueOptionsAndPosition)
     ds->FieldByName(QStringLiteral("nome"))->SetAsString(QStringLiteral("Daniela"));
     EXPECT_TRUE(uxLocateValue(true, ds.get(), QStringLiteral("nome"), true, false, uxmtExact, QStringLiteral("daniela")));
     EXPECT_EQ(ds->State(), dsBrowse);
+}
+
+TEST(SuiteLocate, AnErrorPassesAfterTheCleanUp)
+{
+    TClientDataSet ds;
+    ds.AddFieldDef(QStringLiteral("nome"), ftString, 20);
+    ds.AddCalculatedField(QStringLiteral("rotulo"), ftString, 20);
+    bool fail = false;
+    ds.OnCalcFields = [&](TDataSet &d) {
+        if (fail && d.FieldByName(QStringLiteral("nome"))->AsString() == u"C")
+            throw EDatabaseError(QStringLiteral("falhou"));
+        d.FieldByName(QStringLiteral("rotulo"))->SetAsString(d.FieldByName(QStringLiteral("nome"))->AsString());
+    };
+    ds.CreateDataSet();
+    for (const char *n : {"A", "B", "C"})
+        ds.AppendRecord({QString::fromLatin1(n)});
+    ds.First();
+    fail = true;
+    EXPECT_THROW(uxLocateValue(true, &ds, QStringLiteral("rotulo"), true, true, uxmtExact, QStringLiteral("Z")), EDatabaseError);
+    EXPECT_FALSE(ds.ControlsDisabled());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("nome"))->AsString(), QStringLiteral("A"));
 }
