@@ -68,6 +68,15 @@ TEST_F(FbQueryTest, FieldsAndValues)
     q.SetFiltered(true);
     EXPECT_EQ(q.RecordCount(), 2);
     EXPECT_FALSE(q.CanModify()); // no update statements
+
+    // Refresh runs the query again and keeps the record number.
+    db.executeImmediate(QStringLiteral("insert into PESSOA (ID, NOME, VALOR) values (4, 'Davi', 1)"));
+    q.SetFiltered(false);
+    q.SetRecNo(2);
+    q.Refresh();
+    EXPECT_EQ(q.RecordCount(), 4);
+    EXPECT_EQ(q.RecNo(), 2);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID"))->AsInteger(), 2);
     EXPECT_THROW(q.Edit(), EDatabaseError);
 }
 

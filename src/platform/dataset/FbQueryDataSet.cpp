@@ -185,7 +185,7 @@ fb::Value TFbQueryDataSet::ToValue(const QVariant &v, TFieldType type)
     }
 }
 
-void TFbQueryDataSet::InternalOpen()
+void TFbQueryDataSet::LoadRows()
 {
     ReleaseRecords();
     select_.open();
@@ -213,6 +213,24 @@ void TFbQueryDataSet::InternalOpen()
         throw;
     }
     select_.close();
+}
+
+void TFbQueryDataSet::InternalOpen()
+{
+    LoadRows();
+    TClientDataSet::InternalOpen();
+}
+
+void TFbQueryDataSet::InternalRefresh()
+{
+    const std::vector<TFieldDef> before = FieldDefs();
+    LoadRows();
+    const std::vector<TFieldDef> &after = FieldDefs();
+    bool same = before.size() == after.size();
+    for (size_t i = 0; same && i < before.size(); ++i)
+        same = before[i].Name == after[i].Name && before[i].DataType == after[i].DataType;
+    if (!same)
+        throw EDatabaseError(QStringLiteral("The query's columns changed; close and open the dataset"));
     TClientDataSet::InternalOpen();
 }
 

@@ -53,11 +53,14 @@ public:
 protected:
     void InternalOpen() override;
     void InternalClose() override;
+    // Runs the query again; the dataset stays at the same record number.
+    void InternalRefresh() override;
     TBookmark InternalPost(TBookmark record, TBookmark insertBefore, const QVector<QVariant> &dataValues) override;
     void InternalDelete(TBookmark record) override;
     bool InternalCanModify() override;
 
 private:
+    void LoadRows();
     void Run(std::unique_ptr<fb::Statement> &statement, const QString &sql, const QVector<QVariant> &values,
              const QVector<QVariant> &old);
 
