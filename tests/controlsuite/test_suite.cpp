@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
 
 #include "TestSupport.h"
 #include "controlsuite/Uxcommon.h"
@@ -477,4 +480,23 @@ TEST(SuiteLocate, AnErrorPassesAfterTheCleanUp)
     EXPECT_FALSE(ds.ControlsDisabled());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(ds.FieldByName(QStringLiteral("nome"))->AsString(), QStringLiteral("A"));
+}
+
+TEST(SuiteIntl, DialogButtons)
+{
+    QDialog dialog;
+    QPushButton *ok = uxCreateDialogButton(&dialog, uxbkOK);
+    QPushButton *cancel = uxCreateDialogButton(&dialog, uxbkCancel);
+    QPushButton *help = uxCreateDialogButton(&dialog, uxbkHelp);
+    EXPECT_EQ(ok->text(), QStringLiteral("&OK"));
+    EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(help->text(), QStringLiteral("Help"));
+    EXPECT_FALSE(ok->isVisible());
+    const qreal dpi = dialog.screen()->logicalDotsPerInch();
+    EXPECT_EQ(ok->width(), int(77 * dpi) / 96);
+    EXPECT_EQ(ok->height(), int(27 * dpi) / 96); // bitmapped by default
+    ok->click();
+    EXPECT_EQ(dialog.result(), 1);
+    cancel->click();
+    EXPECT_EQ(dialog.result(), 2);
 }
