@@ -450,4 +450,44 @@ TEST_F(IBColecaoTest, DatabaseFailuresShowFlagAndEnd)
     EXPECT_TRUE(FalhaBancoDeclaracao);
 }
 
+// The installation databases the build makes (skipped when a build has none).
+TEST_F(IBColecaoTest, BuiltDatabasesOpenCheckAndUpgrade)
+{
+    const QString built = qEnvironmentVariable("ZORV_BUILD_DIR") + QStringLiteral("/bin/DADOS");
+    if (!QFile::exists(built + QStringLiteral("/Zorv.FDB")) || !QFile::exists(built + QStringLiteral("/ZORV2014PD.FDB")))
+        GTEST_SKIP() << "no built databases in " << built.toStdString();
+    for (const QString &nome : {QStringLiteral("Zorv.FDB"), QStringLiteral("ZORV2014PD.FDB")}) {
+        QFile::remove(Dados(nome));
+        ASSERT_TRUE(QFile::copy(built + QLatin1Char('/') + nome, Dados(nome)));
+        QFile::setPermissions(Dados(nome), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    {
+        TColecaoComum comum;
+        EXPECT_EQ(comum.VersaoBanco, TColecao::VersaoAtual);
+    }
+    const QString arquivo = QStringLiteral("ZORV20141234567890123.FDB");
+    {
+        TColecaoConta nova(transacaoDeclaracao, arquivo); // a fresh copy: not checked
+        EXPECT_EQ(nova.VersaoBanco, -1);
+    }
+    TColecao::FechaBancoDeclaracao();
+    // An older file gets the revenue-code patch on the real columns and is raised.
+    {
+        fb::Database d(Dados(arquivo));
+        d.connect();
+        d.executeImmediate(QStringLiteral("update VERSAO set VERSAO = 119, GERACAO = NULL"));
+    }
+    {
+        TColecaoConta antiga(transacaoDeclaracao, arquivo);
+        EXPECT_EQ(antiga.VersaoBanco, 119);
+    }
+    TColecao::FechaBancoDeclaracao();
+    EXPECT_EQ(Le(Dados(arquivo), QStringLiteral("select VERSAO || ' ' || GERACAO from VERSAO")).asString(),
+              QStringLiteral("120 Versão 1.2"));
+    EXPECT_TRUE(Mensagens().isEmpty()) << Mensagens().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(FalhaBancoComum);
+    EXPECT_FALSE(FalhaBancoDeclaracao);
+    EXPECT_FALSE(dir.fatal.called());
+}
+
 } // namespace

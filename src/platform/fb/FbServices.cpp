@@ -2,6 +2,9 @@
 
 #include "platform/fb/FbApi.h"
 
+#include <chrono>
+#include <thread>
+
 namespace fb {
 
 using namespace detail;
@@ -49,6 +52,16 @@ void run(const std::function<void(Xpb &)> &fill, const Services::Output &output)
             if (!more)
                 break;
         }
+        // The output ends with the service as a rule; wait for the end all the
+        // same, so that no caller sees a half-written file.
+        const unsigned char running[] = {isc_info_svc_running};
+        for (;;) {
+            unsigned char answer[16] = {};
+            svc->query(&status, 0, nullptr, sizeof running, running, sizeof answer, answer);
+            if (answer[0] != isc_info_svc_running || isc_portable_integer(answer + 1, 4) == 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         svc->detach(&status); // releases the interface on success
         svc.forget();
     }
@@ -62,8 +75,7 @@ void Services::backup(const QString &database, const QString &backupFile, const 
         spb.tag(isc_action_svc_backup);
         spb.string(isc_spb_dbname, database);
         spb.string(isc_spb_bkp_file, backupFile);
-        if (output)
-            spb.tag(isc_spb_verbose);
+        spb.tag(isc_spb_verbose); // lines until the end, shown or not
     }, output);
 }
 
@@ -76,8 +88,7 @@ void Services::restore(const QString &backupFile, const QString &database, bool 
         spb.integer(isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
         if (pageSize > 0)
             spb.integer(isc_spb_res_page_size, pageSize);
-        if (output)
-            spb.tag(isc_spb_verbose);
+        spb.tag(isc_spb_verbose);
     }, output);
 }
 
