@@ -188,7 +188,7 @@ std::optional<TqmtErro> TqmtRemessa::ChecaNi() const
         return Erro(220, 8);
     if (tipo == TipoNiCnpj && tipoBeneficiario_ == QStringLiteral("1"))
         return Erro(221, 8);
-    if (declaracao_ && declaracao_->GetEmVerificacao() && declaracao_->GetAdministradorFC()
+    if (declaracao_ && declaracao_->EmVerificacao() && declaracao_->AdministradorFC()
         && tipoBeneficiario_ == QStringLiteral("2")
         && TNi::FilialCnpj(contribuinte_.GetNi(), false) > QStringLiteral("0001")
         && declaracao_->NomesFundoRaiz(contribuinte_.GetNi()) != QStringLiteral("SemErro"))

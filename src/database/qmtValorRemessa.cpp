@@ -107,7 +107,7 @@ std::optional<TqmtErro> TqmtValorRemessa::ChecaCodigoRetencao() const
     if (IqmtDeclaracao *declaracao = Declaracao()) {
         if (!registro.NatDeclarante.contains(QString::number(declaracao->GetCodigoNatureza())))
             return Erro(69, 2);
-        if (!declaracao->GetAdministradorFC() && registro.GetAnexo() == QStringLiteral("S"))
+        if (!declaracao->AdministradorFC() && registro.GetAnexo() == QStringLiteral("S"))
             return Erro(208, 2);
     }
     const QString letra = LetraTipo(remessa_ ? remessa_->TipoBeneficiario() : QString());

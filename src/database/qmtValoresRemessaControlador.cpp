@@ -28,7 +28,7 @@ TqmtValoresRemessaControlador::TqmtValoresRemessaControlador(IqmtValoresRemessaV
     {
         TqmtCdRetencaoRemessaDAO codigos;
         const QString natureza = declaracao ? QString::number(declaracao->GetCodigoNatureza()) : QString();
-        const bool administrador = declaracao && declaracao->GetAdministradorFC();
+        const bool administrador = declaracao && declaracao->AdministradorFC();
         for (const auto &codigo : codigos.Lista()) {
             if (!codigo->NatDeclarante.contains(natureza))
                 continue;

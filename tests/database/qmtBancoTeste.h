@@ -40,19 +40,19 @@ public:
 
 class TDeclaracaoFalsa : public IqmtDeclaracao {
 public:
-    TContribuinte declarante;
+    mutable TContribuinte declarante;
     quint8 natureza = 8;
     QString ano = QStringLiteral("2013");
     bool administrador = false;
     bool copa = false;
     bool verificacao = false;
     QString fundos = QStringLiteral("SemErro");
-    TContribuinte *GetContribuinte() override { return &declarante; }
-    quint8 GetCodigoNatureza() const override { return natureza; }
+    TContribuinte *GetContribuinte() const override { return &declarante; }
+    int GetCodigoNatureza() const override { return natureza; }
     QString GetAnoCalendario() const override { return ano; }
-    bool GetAdministradorFC() const override { return administrador; }
+    bool AdministradorFC() const override { return administrador; }
     bool GetIndicadorCopa() const override { return copa; }
-    bool GetEmVerificacao() const override { return verificacao; }
+    bool EmVerificacao() const override { return verificacao; }
     QString NomesFundoRaiz(const QString &) override { return fundos; }
 };
 

@@ -21,15 +21,15 @@ QString Cnpj(const QString &base)
 
 class TDeclaracaoFalsa : public IqmtDeclaracao {
 public:
-    TContribuinte declarante;
+    mutable TContribuinte declarante;
     quint8 natureza = 8;
     QString ano = QStringLiteral("2013");
-    TContribuinte *GetContribuinte() override { return &declarante; }
-    quint8 GetCodigoNatureza() const override { return natureza; }
+    TContribuinte *GetContribuinte() const override { return &declarante; }
+    int GetCodigoNatureza() const override { return natureza; }
     QString GetAnoCalendario() const override { return ano; }
-    bool GetAdministradorFC() const override { return false; }
+    bool AdministradorFC() const override { return false; }
     bool GetIndicadorCopa() const override { return false; }
-    bool GetEmVerificacao() const override { return false; }
+    bool EmVerificacao() const override { return false; }
     QString NomesFundoRaiz(const QString &) override { return QStringLiteral("SemErro"); }
 };
 
