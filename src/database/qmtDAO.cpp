@@ -1,0 +1,62 @@
+#include "database/qmtDAO.h"
+
+#include "model/Util.h"
+
+TqmtDAO::TqmtDAO()
+{
+    transacao_ = std::make_unique<fb::Transaction>(
+        nullptr, QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
+    TransacaoDeclaracao = transacao_.get();
+    fb::Database *banco = BancoDeclaracao();
+    if (banco && !banco->databaseName().isEmpty())
+        AbrirBancoDeclaracao(NomeArquivoDados(banco->databaseName()), false);
+}
+
+TqmtDAO::~TqmtDAO()
+{
+    Commit();
+    // The base destructor must not reach a released transaction.
+    TransacaoDeclaracao = nullptr;
+    transacao_.reset();
+}
+
+void TqmtDAO::CommitPrimeiro()
+{
+    if (TransacaoDeclaracao && TransacaoDeclaracao->active())
+        Commit();
+}
+
+std::unique_ptr<fb::StoredProc> TqmtDAO::NovaProcedure(const QString &nome)
+{
+    auto procedimento = std::make_unique<fb::StoredProc>(ConexaoDeclaracao, TransacaoDeclaracao);
+    procedimento->setStoredProcName(nome);
+    return procedimento;
+}
+
+std::unique_ptr<fb::Statement> TqmtDAO::NovaConsulta(const QString &sql)
+{
+    auto consulta = std::make_unique<fb::Statement>(ConexaoDeclaracao, TransacaoDeclaracao);
+    consulta->setSql(sql);
+    return consulta;
+}
+
+void TqmtDAO::LeModelo(const QString &sql, const std::function<void(const fb::Statement &)> &linha)
+{
+    std::unique_ptr<fb::Database> modelo = ConexaoBancoModelo();
+    if (!modelo)
+        return;
+    fb::Transaction transacao(modelo.get());
+    {
+        fb::Statement consulta(modelo.get(), &transacao);
+        consulta.setSql(sql);
+        TColecao leitor;
+        if (!leitor.AbrirConsulta(&consulta))
+            return;
+        while (!consulta.eof()) {
+            linha(consulta);
+            consulta.next();
+        }
+        consulta.close();
+    }
+    transacao.end(fb::Transaction::Action::Commit);
+}

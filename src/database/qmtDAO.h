@@ -1,0 +1,38 @@
+#pragma once
+// Base of the data-access objects of accumulated income, payments abroad and
+// health plans: a collection that works on a transaction of its own
+// ("read_committed", "rec_version", "nowait") on the file of the open
+// declaration, and has no browse or count query of its own.
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "database/IBColecao.h"
+
+class TqmtDAO : public TColecao {
+public:
+    // Attaches to the declaration file that is open (not forced).
+    TqmtDAO();
+    // Commits, then releases the transaction; nothing touches it afterwards.
+    ~TqmtDAO() override;
+
+    // Commits the DAO's transaction when it is active, so that the next read
+    // sees the latest committed data.
+    void CommitPrimeiro();
+
+    // Reads every row of a query on a new connection to the template, with a
+    // transaction of its own (the process-wide reference caches are filled so).
+    static void LeModelo(const QString &sql, const std::function<void(const fb::Statement &)> &linha);
+
+protected:
+    // A stored procedure of the DAO's transaction, prepared.
+    std::unique_ptr<fb::StoredProc> NovaProcedure(const QString &nome);
+    // A forward-only query of the DAO's transaction.
+    std::unique_ptr<fb::Statement> NovaConsulta(const QString &sql);
+    // Runs the procedure; false when it could not run (the wrapper has already
+    // reported and ended the program).
+    bool Executa(fb::StoredProc &procedimento) { return ExecutaProcedure(&procedimento); }
+
+private:
+    std::unique_ptr<fb::Transaction> transacao_;
+};

@@ -1,0 +1,8 @@
+#include "model/qmtTitularPlanoSaude.h"
+
+void TqmtTitularPlanoSaude::Limpa()
+{
+    id_ = 0;
+    valorPago_.Limpa();
+    titular_.Limpa();
+}
