@@ -1,6 +1,7 @@
 #include "database/qmtDAO.h"
 
 #include "model/Util.h"
+#include "platform/os/FatalExit.h"
 
 TqmtDAO::TqmtDAO()
 {
@@ -30,6 +31,17 @@ std::unique_ptr<fb::StoredProc> TqmtDAO::NovaProcedure(const QString &nome)
 {
     auto procedimento = std::make_unique<fb::StoredProc>(ConexaoDeclaracao, TransacaoDeclaracao);
     procedimento->setStoredProcName(nome);
+    // A procedure that cannot even be prepared fails as one that cannot run.
+    if (!FalhaBancoComum) {
+        try {
+            procedimento->prepare();
+        } catch (const fb::Error &e) {
+            const QString texto = QStringLiteral("Não foi possível executar a procedure ") + nome
+                + QStringLiteral(". Mensagem retornada: ") + e.text();
+            TErro::ExibeMensagem(texto, TErro::Erro, TErro::BotaoOk);
+            FatalExit::instance().exit(1, texto);
+        }
+    }
     return procedimento;
 }
 
