@@ -583,6 +583,9 @@ void TColecaoZorv::GravaDeclaracao(TZorv &declaracao)
     ConsultaPrincipal->close();
     Contagem = -1;
 
+    const QString arquivo = declaracao.Arquivo();
+    const QString arquivoAnterior = declaracao.ArquivoAnterior();
+    const bool renomear = declaracao.RenomearArquivo();
     if (renomeia) {
         declaracao.SetArquivoAnterior(declaracao.Arquivo());
         declaracao.SetArquivo(nome);
@@ -592,8 +595,12 @@ void TColecaoZorv::GravaDeclaracao(TZorv &declaracao)
         AbrirBancoDeclaracao(nome, false);
     }
     if (FalhaBancoDeclaracao) {
-        // The catalogue row stays as written; the declaration file is untouched.
-        Commit();
+        // No file for the row: the catalogue keeps the row as it was, so that
+        // it still names the file that holds the data.
+        TransacaoCatalogo(TransacaoComum.get(), true, &fb::Transaction::rollbackRetaining, false);
+        declaracao.SetArquivo(arquivo);
+        declaracao.SetArquivoAnterior(arquivoAnterior);
+        declaracao.SetRenomearArquivo(renomear);
         return;
     }
     IniciaTransacao();

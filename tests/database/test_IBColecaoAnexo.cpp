@@ -9,6 +9,7 @@
 #include "BancosInstalados.h"
 #include "TestSupport.h"
 #include "database/IBColecaoAnexo.h"
+#include "database/IBColecaoCodigoRetencao.h"
 #include "database/IBColecaoResumo.h"
 #include "database/IBColecaoZorv.h"
 #include "model/Resumo.h"
@@ -267,12 +268,55 @@ TEST_F(FontesTest, SummariesAreStoredAndLoaded)
     outra.Carrega(*semLinha.GetResumo());
     EXPECT_EQ(semLinha.GetResumo()->TotalIrrf.GetValor(), 70000);
 
+    // An empty collection zeroes the summary it is asked to load.
+    {
+        fb::Database banco(TColecao::BancoDeclaracao()->databaseName());
+        banco.setParams({QStringLiteral("user_name=sysdba"), QStringLiteral("password=plumtreed")});
+        banco.connect();
+        fb::Transaction t(&banco);
+        fb::Statement q(&banco, &t);
+        q.setSql(QStringLiteral("delete from RESUMOS"));
+        q.execute();
+        t.commit();
+    }
+    TColecaoResumo vazia(declaracao.get());
+    EXPECT_TRUE(vazia.Vazia());
+    TResumo zerado(declaracao.get());
+    zerado.TotalIrrf.SetValor(10000);
+    vazia.CarregaObjeto(&zerado, vazia.ConsultaPrincipal.get());
+    EXPECT_EQ(zerado.TotalIrrf.GetValor(), 0);
+
     // Recomputed from the (absent) items.
     outra.AtualizaResumos();
     outra.Carrega(lido);
     EXPECT_EQ(lido.TotalRendimento.GetValor(), 0);
     EXPECT_EQ(lido.Ok(), 1);
     EXPECT_TRUE(dir.fatal.calls.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FontesTest, TheDeclarationGetsTheCollectionsOfItsFile)
+{
+    ASSERT_NE(declaracao->GetColecaoAnexo(), nullptr);
+    ASSERT_NE(declaracao->GetColecaoResumo(), nullptr);
+    TColecaoCodigoRetencao *codigos = declaracao->GetColecaoCodigoRetencao();
+    ASSERT_NE(codigos, nullptr);
+    EXPECT_EQ(codigos->AnoDeclaracao, QStringLiteral("2013"));
+    EXPECT_EQ(codigos->TipoOrigem, QStringLiteral("0"));
+    EXPECT_EQ(codigos->PfPj, QStringLiteral("J"));
+    EXPECT_EQ(codigos->CodigoNatureza, 0);
+    TCodigoRetencao c;
+    c.Ano = declaracao->GetAnoCalendario();
+    c.SetAnexo(QStringLiteral("0"));
+    c.SetCodigo(QStringLiteral("0588"));
+    ASSERT_TRUE(codigos->BuscaCodigo(c));
+    EXPECT_TRUE(c.GetIsentoRIVC()); // nature 0
+    fb::Dataset lista;
+    codigos->ListaCodigos(*declaracao, &lista, 1, QStringLiteral("0"));
+    EXPECT_FALSE(lista.isEmpty());
 }
 
 } // namespace

@@ -179,8 +179,24 @@ TEST_F(CatalogoTest, ANewDeclarantNumberRenamesTheFileUnlessTheNameIsTaken)
     EXPECT_EQ(orfao.readAll(), QByteArray("dados de outro arquivo"));
     orfao.close();
 
-    // Without it the row takes the new name and a fresh file gets the file's own row.
+    // The fresh file cannot be made: the row and the declaration keep the old name.
     ASSERT_TRUE(QFile::remove(bancos::Dados(novo)));
+    const QString modelo = bancos::Dados(QStringLiteral("ZORV2014PD.FDB"));
+    ASSERT_TRUE(QFile::rename(modelo, modelo + QStringLiteral(".guardado")));
+    catalogo->Salvar(*d);
+    EXPECT_TRUE(FalhaBancoDeclaracao);
+    EXPECT_EQ(d->Arquivo(), antigo);
+    EXPECT_FALSE(d->RenomearArquivo());
+    EXPECT_EQ(Comum(QStringLiteral("select ARQUIVO from ZORVS")), antigo);
+    EXPECT_EQ(Comum(QStringLiteral("select NR_PF_PJ from ZORVS")), kCnpj);
+    EXPECT_TRUE(dir.fatal.calls.empty());
+    ASSERT_TRUE(QFile::rename(modelo + QStringLiteral(".guardado"), modelo));
+    FalhaBancoDeclaracao = false;
+    d = Declaracao(kCnpj, QString(), QStringLiteral("2013"), 0);
+    ASSERT_TRUE(catalogo->AbrirDeclaracao(*d));
+
+    // Without it the row takes the new name and a fresh file gets the file's own row.
+    d->GetContribuinte()->SetNiSemDV(kCnpj2);
     catalogo->Salvar(*d);
     EXPECT_FALSE(FalhaBancoComum || FalhaBancoDeclaracao);
     EXPECT_TRUE(d->RenomearArquivo());
@@ -278,6 +294,60 @@ TEST_F(CatalogoTest, TheCatalogueSurvivesFailedOperations)
     EXPECT_TRUE(dir.fatal.calls.empty());
     FalhaBancoComum = false;
     EXPECT_EQ(Comum(QStringLiteral("select count(*) from ZORVS where NR_PF_PJ = '") + kCnpj + u'\''), QStringLiteral("1"));
+}
+
+} // namespace
+
+namespace {
+
+void Executa(const QString &arquivo, const QString &sql)
+{
+    fb::Database banco(arquivo);
+    banco.setParams({QStringLiteral("user_name=sysdba"), QStringLiteral("password=plumtreed")});
+    banco.connect();
+    fb::Transaction t(&banco);
+    fb::Statement q(&banco, &t);
+    q.setSql(sql);
+    q.execute();
+    t.commit();
+}
+
+TEST_F(CatalogoTest, IndicatorsStatusAndOtherEstablishments)
+{
+    auto matriz = Cria(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2013"), 0);
+    // A fund in the file turns the indicator on when the declaration is opened, in the catalogue too.
+    Executa(bancos::Dados(TColecaoZorv::NomeArquivo(*matriz)),
+            QStringLiteral("insert into FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO) "
+                           "values (2, '2', '778889990001', 'FUNDO', 0)"));
+    ASSERT_TRUE(catalogo->AbrirDeclaracao(*matriz));
+    EXPECT_FALSE(matriz->AdministradorFC());
+    catalogo->SincronizaIndicadores(*matriz);
+    EXPECT_TRUE(matriz->AdministradorFC());
+    EXPECT_FALSE(matriz->Advogado());
+    EXPECT_EQ(Comum(QStringLiteral("select IN_ADM_FC from ZORVS")), QStringLiteral("1"));
+
+    catalogo->AtualizaStatus(*matriz, 1);
+    EXPECT_EQ(Comum(QStringLiteral("select IN_STATUS from ZORVS")), QStringLiteral("1"));
+    TColecao::FechaBancoDeclaracao();
+
+    // Another establishment of the same company root, for the same year.
+    auto filial = Declaracao(QStringLiteral("112223330002"), QString(), QStringLiteral("2013"), 8);
+    EXPECT_TRUE(catalogo->ExisteMesmaRaizPrivada(*filial));
+    EXPECT_TRUE(catalogo->VerificaMesmaRaiz(*filial));
+    ASSERT_TRUE(catalogo->CarregaMesmaRaiz(*filial));
+    EXPECT_EQ(filial->GetContribuinte()->Nome().Nome(), QStringLiteral("EMPRESA UM LTDA"));
+    EXPECT_TRUE(filial->AdministradorFC());
+    QString numero;
+    catalogo->NiMesmaRaiz(*filial, numero);
+    EXPECT_EQ(numero, kCnpj);
+    EXPECT_TRUE(catalogo->ExisteOutroEstabelecimento(QStringLiteral("11222333000299"), QStringLiteral("2013")));
+    EXPECT_FALSE(catalogo->ExisteOutroEstabelecimento(kCnpj, QStringLiteral("2013")));
+    EXPECT_FALSE(catalogo->ExisteOutroEstabelecimento(QStringLiteral("11222333000299"), QStringLiteral("2012")));
+    EXPECT_FALSE(catalogo->CarregaMesmaRaiz(*matriz)); // itself catalogued
+
+    auto antiga = Declaracao(QStringLiteral("112223330002"), QString(), QStringLiteral("2004"), 8);
+    EXPECT_FALSE(catalogo->VerificaMesmaRaiz(*antiga));
+    EXPECT_FALSE(FalhaBancoComum || FalhaBancoDeclaracao);
 }
 
 } // namespace
