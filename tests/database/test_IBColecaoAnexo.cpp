@@ -320,3 +320,40 @@ TEST_F(FontesTest, TheDeclarationGetsTheCollectionsOfItsFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FontesTest, QuestionsAboutRootsLawyersAndOperators)
+{
+    TColecaoAnexo col(declaracao.get(), 0);
+    auto fundo = Fundo(QStringLiteral("778889990001"), QStringLiteral("FUNDO ALFA"));
+    col.Grava(*fundo);
+    auto processo = Processo(kProcesso, ProcessoEstadual, QStringLiteral("123456789"));
+    col.GravaProcesso(*processo);
+    col.ListaFontes();
+
+    // A process of the fund's root exists? None; a fund of a process lawyer's root? Only for a CNPJ lawyer.
+    EXPECT_FALSE(col.ExisteFonte(*fundo));
+    auto comCnpj = Processo(QStringLiteral("00099999920134010000"), ProcessoFederal, QStringLiteral("123456789"));
+    comCnpj->advogado.Limpa();
+    comCnpj->advogado.SetNiSemDV(QStringLiteral("778889990009"));
+    EXPECT_TRUE(col.ExisteFonteNi(*comCnpj));
+    EXPECT_FALSE(col.ExisteFonteNi(*processo)); // a CPF lawyer
+
+    QString nome;
+    col.NomeAdvogado(1, QStringLiteral("123456789"), nome);
+    EXPECT_EQ(nome, QStringLiteral("ADVOGADO UM"));
+    col.NomeAdvogado(1, QStringLiteral("1' or '1'='1"), nome);
+    EXPECT_TRUE(nome.isEmpty());
+    col.NomeBeneficiario(1, QStringLiteral("123456789"), nome);
+    EXPECT_TRUE(nome.isEmpty());
+    EXPECT_FALSE(col.OperadoraExiste(QStringLiteral("778889990001")));
+    EXPECT_EQ(col.TipoFonte(fundo->GetChaveFonte()), 0);
+    EXPECT_EQ(col.TipoFonte(processo->GetChaveFonte()), 1);
+    QString tipos;
+    col.TiposMesmaRaiz(kProcesso, tipos);
+    EXPECT_EQ(tipos, QStringLiteral("JaTemProcesso"));
+    EXPECT_TRUE(dir.messages.shown.empty());
+}
+
+} // namespace
