@@ -83,6 +83,10 @@ function(zorv_tests label)
     else()
       target_link_libraries(${exe} PRIVATE zorv_testsupport_gtest ${Z_LINKS})
     endif()
+    # Tests may copy the databases the build makes: build them first.
+    if(TARGET zorv_databases)
+      add_dependencies(${exe} zorv_databases)
+    endif()
     add_test(NAME ${label}.${name} COMMAND ${exe})
     set_tests_properties(${label}.${name} PROPERTIES LABELS ${label}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZORV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZORV_BUILD_DIR=${CMAKE_BINARY_DIR}")
