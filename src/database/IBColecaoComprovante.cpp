@@ -6,13 +6,18 @@
 #include "model/Comprovante.h"
 #include "model/Zorv.h"
 
-namespace {
-
-// The declaration makes its statement collection through this factory.
-const bool fabricaInstalada = [] {
+void InstalaFabricaComprovante()
+{
     FabricasColecoes().ColecaoComprovante = [](TZorv *declaracao) {
         return CriaColecao<TColecaoComprovante>(declaracao);
     };
+}
+
+namespace {
+
+// Also installed whenever this unit is part of the program.
+const bool fabricaInstalada = [] {
+    InstalaFabricaComprovante();
     return true;
 }();
 

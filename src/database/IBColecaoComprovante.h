@@ -11,6 +11,10 @@ class TColecaoComprovantePF;
 class TColecaoComprovantePJ;
 class TColecaoCompensavel;
 
+// Makes TZorv::GetColecaoComprovante answer a TColecaoComprovante (the
+// installer of the declaration's collection factories calls it).
+void InstalaFabricaComprovante();
+
 class TColecaoComprovante {
 public:
     explicit TColecaoComprovante(TZorv *declaracao);

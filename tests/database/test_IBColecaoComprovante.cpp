@@ -176,6 +176,8 @@ TEST_F(ComprovanteBanco, PersonsStatementStoredAndReloaded)
         colecao.Carrega(c);
         EXPECT_TRUE(c.GetRendimentoParcial(0)->EstaVazio());
     }
+    EXPECT_FALSE(dir.fatal.called());
+    EXPECT_TRUE(dir.messages.shown.empty());
 }
 
 TEST_F(ComprovanteBanco, BatchModeReportsDuplicates)
@@ -214,7 +216,10 @@ TEST_F(ComprovanteBanco, CompanyLineDescriptions)
         return s.field(0).asInt();
     };
 
-    TColecaoComprovante colecao(zorv.get());
+    // The declaration makes its statement collection on first use.
+    InstalaFabricaComprovante();
+    ASSERT_NE(zorv->GetColecaoComprovante(), nullptr);
+    TColecaoComprovante &colecao = *zorv->GetColecaoComprovante();
     {
         TComprovantePJ c(&beneficiario);
         monta(c);
