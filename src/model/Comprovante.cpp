@@ -84,7 +84,12 @@ bool Discriminadas(TBeneficiarioZorv *b)
 } // namespace
 
 TComprovantePF::TComprovantePF(TBeneficiarioZorv *beneficiario)
-    : TComprovante(beneficiario), Quadro3(Discriminadas(beneficiario))
+    : TComprovantePF(beneficiario, Discriminadas(beneficiario))
+{
+}
+
+TComprovantePF::TComprovantePF(TBeneficiarioZorv *beneficiario, bool deducoesDiscriminadas)
+    : TComprovante(beneficiario), Quadro3(deducoesDiscriminadas), deducoesDiscriminadas_(deducoesDiscriminadas)
 {
     if (beneficiario && beneficiario->Declaracao())
         Quadro4.ParcelaIsenta65.AnoCalendario = beneficiario->Declaracao()->GetAnoCalendario();
@@ -96,11 +101,6 @@ TComprovantePF::~TComprovantePF()
     RendimentosParciais.clear();
     MaiorItem = nullptr;
     TotaisItens.clear();
-}
-
-bool TComprovantePF::DeducoesDiscriminadas() const
-{
-    return Discriminadas(GetBeneficiario());
 }
 
 void TComprovantePF::Limpa()

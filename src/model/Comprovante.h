@@ -61,7 +61,11 @@ private:
 // The statement of a natural person.
 class TComprovantePF : public TComprovante {
 public:
+    // The deduction mode is the declaration's DeducoesDiscriminadas.
     explicit TComprovantePF(TBeneficiarioZorv *beneficiario);
+    // With the deduction mode given: detailed lines 02 to 04 from the items,
+    // or lines typed by the user.
+    TComprovantePF(TBeneficiarioZorv *beneficiario, bool deducoesDiscriminadas);
     ~TComprovantePF() override;
 
     bool FoiAlterado() override;
@@ -111,9 +115,11 @@ public:
     std::vector<std::unique_ptr<TTotaisZorvItem>> TotaisItens;
     std::vector<std::unique_ptr<TRendimentoParcial>> RendimentosParciais;
 
+    bool DeducoesDiscriminadas() const { return deducoesDiscriminadas_; }
+
 private:
-    bool DeducoesDiscriminadas() const;
     void AcrescentaDescricao(const QString &texto);
+    bool deducoesDiscriminadas_;
 };
 
 // The statement of a legal entity: one line per code and month with income.

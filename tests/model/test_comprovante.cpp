@@ -189,16 +189,41 @@ TEST(ComprovantePF, DeductionCheckOfTypedLines)
 {
     Declaracao d;
     TBeneficiarioZorv beneficiario(&d.zorv);
-    TComprovantePF c(&beneficiario);
     // The detailed lines are in use: nothing to compare.
-    c.Quadro3.DeducoesDeclaradas.SetValor(R(50));
-    EXPECT_EQ(c.ValidaDeducoes(), 0);
+    TComprovantePF detalhado(&beneficiario);
+    detalhado.Quadro3.DeducoesDeclaradas.SetValor(R(50));
+    EXPECT_EQ(detalhado.ValidaDeducoes(), 0);
 
-    // The typed variant: more typed than declared is 110; less is the
-    // dependants' difference (175 only without detailed deductions, so 0 here).
-    TQuadroRendTributaveis typed(false);
-    EXPECT_EQ(typed.GetTotalPrevidenciaOficial(), nullptr);
-    ASSERT_NE(typed.GetPrevidenciaOficial(), nullptr);
+    // Typed lines 02 to 04 against the deductions the declaration holds.
+    TComprovantePF c(&beneficiario, false);
+    ASSERT_EQ(c.Quadro3.GetTotalPrevidenciaOficial(), nullptr);
+    auto item = Item(d.zorv, QStringLiteral("0561"), QStringLiteral("C"), QStringLiteral("Salario"));
+    item->Tributaveis().Rendimento(1)->SetValor(R(1000));
+    item->Tributaveis().Deducoes(1)->SetValor(R(100));
+    c.AdicionaItem(*item);
+    EXPECT_EQ(c.Quadro3.DeducoesDeclaradas.GetValor(), R(100));
+    // Nothing typed: the declared deductions are the dependants' (175).
+    EXPECT_EQ(c.ValidaDeducoes(), 175);
+    c.Quadro3.GetPrevidenciaOficial()->SetValor(R(60));
+    c.Quadro3.GetPensaoAlimenticia()->SetValor(R(40));
+    EXPECT_EQ(c.ValidaDeducoes(), 0);
+    c.Quadro3.GetPrevidenciaPrivada()->SetValor(R(1));
+    EXPECT_EQ(c.ValidaDeducoes(), 110);
+    EXPECT_FALSE(c.PodeImprimir());
+    c.Quadro3.GetPrevidenciaPrivada()->SetValor(0);
+    c.Quadro3.GetPensaoAlimenticia()->SetValor(R(30));
+    EXPECT_EQ(c.ValidaDeducoes(), 175);
+    EXPECT_TRUE(c.PodeImprimir());
+
+    // A partial line with income counts its item's deductions as declared.
+    auto parcial = Item(d.zorv, QStringLiteral("1889"), QStringLiteral("P"), QStringLiteral("Acumulados"));
+    parcial->Tributaveis().Rendimento(1)->SetValor(R(500));
+    parcial->Tributaveis().Deducoes(1)->SetValor(R(50));
+    c.AdicionaItem(*parcial);
+    c.Quadro3.GetPensaoAlimenticia()->SetValor(R(90));
+    EXPECT_EQ(c.ValidaDeducoes(), 110);
+    c.GetRendimentoParcial(0)->Rendimento.SetValor(R(100));
+    EXPECT_EQ(c.ValidaDeducoes(), 0);
 }
 
 TEST(ComprovantePF, SuspendedIncomeText)
