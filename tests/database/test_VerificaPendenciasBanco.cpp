@@ -29,7 +29,10 @@ public:
     void IncluiLinha(const QString &texto) override { linhas << texto; }
     void SetVerificados(int) override {}
     void IncluiTituloFundo(const QString &, const QString &nome) override { linhas << nome; }
-    void IncluiTituloProcesso(const QString &, const QString &, bool) override {}
+    void IncluiTituloProcesso(const QString &numero, const QString &vara, bool) override
+    {
+        linhas << numero + u' ' + vara;
+    }
     QStringList linhas;
 };
 
@@ -109,4 +112,28 @@ TEST_F(VerificaBanco, FundStoredAndCheckedAgainstOperators)
     lido.Verifica(erros, frame, contador);
     EXPECT_EQ(frame.linhas, QStringList({QStringLiteral("FUNDO ALFA"), QStringLiteral("268"),
                                          QStringLiteral("10Beneficiários"), QStringLiteral("88")}));
+}
+
+TEST_F(VerificaBanco, ProcessWalkReadsTheProcessRows)
+{
+    TAnexoFC processo(declaracao.get(), AnexoProcesso);
+    processo.Titular()->SetTipo(TipoNiProcesso);
+    processo.Titular()->AtribuiNi(QStringLiteral("00012345620134010000"));
+    processo.SetTipoProcesso(ProcessoTrabalhista);
+    processo.Advogado()->Nome().SetTexto(QStringLiteral("ADVOGADO UM"));
+    processo.Advogado()->SetNi(QStringLiteral("123456789") + TCpf::CalculaDV(QStringLiteral("123456789")));
+    declaracao->SetTipoAnexo(AnexoProcesso);
+    declaracao->GetColecaoAnexo()->GravaProcesso(processo);
+    ASSERT_FALSE(processo.GetChaveFonte().isEmpty());
+    declaracao->GetColecaoAnexo()->CommitRetaining();
+
+    FrameTeste frame;
+    TErros erros;
+    int contador = 0;
+    TAnexoFC trabalho(declaracao.get(), AnexoProcesso);
+    trabalho.VerificaProcessos(erros, frame, contador);
+    EXPECT_EQ(frame.linhas, QStringList({QStringLiteral("00012345620134010000 Justiça do trabalho"),
+                                         QStringLiteral("10Beneficiários"), QStringLiteral("167")}));
+    EXPECT_EQ(trabalho.Advogado()->Nome().Nome(), QStringLiteral("ADVOGADO UM"));
+    EXPECT_FALSE(declaracao->AnexosProcessoValidos());
 }
