@@ -1,4 +1,6 @@
 #include "database/IBColecaoZorv.h"
+#include "database/IBColecaoComprovante.h"
+#include "database/VerificaPendenciasBanco.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -232,6 +234,11 @@ void InstalaFabricasColecoes()
         }
         return CriaColecao<TColecaoCodigoRetencao>(fonte, ano, anexo, pfPj, natureza);
     };
+    // The statement collections and the readers of the pending-error check are
+    // installed here too, so that they never depend on a static initializer
+    // being linked in.
+    InstalaFabricaComprovante();
+    InstalaAcessoVerificacao();
 }
 
 TColecaoZorv::TColecaoZorv()

@@ -4,6 +4,7 @@
 
 #include "model/NumeroRecibo.h"
 #include "model/Util.h"
+#include "model/VerificaPendencias.h"
 #include "platform/os/Clock.h"
 #include "platform/text/DateTimeValue.h"
 
@@ -541,4 +542,10 @@ quint16 TZorv::ValidaDataEvento(const QString &data) const
     if (anoCalendario_.trimmed().isEmpty() || !ok)
         return 0;
     return d < QDate(ano, 1, 1) || d > QDate(ano, 12, 31) ? 132 : 0;
+}
+
+QString TZorv::NomesFundoRaiz(const QString &numero)
+{
+    const auto &consulta = AcessoVerificacao().NomesFundoRaiz;
+    return consulta ? consulta(*this, numero) : QStringLiteral("SemErro");
 }

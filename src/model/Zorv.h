@@ -18,6 +18,7 @@
 #include "model/Responsavel.h"
 #include "model/Resumo.h"
 #include "model/ZorvAnexo.h"
+#include "model/qmtDeclaracao.h"
 #include "platform/fb/FbTransaction.h"
 
 // The receipt number of the declaration that a rectifying one replaces.
@@ -56,10 +57,18 @@ inline const QString TipoRetificadora = QStringLiteral("R");
 // MesEvento when no event limits the months.
 constexpr quint8 MesEventoSemLimite = 99;
 
-class TZorv : public TZorvAnexo {
+// The declaration is also what the newer business objects (accumulated
+// income, payments abroad, health plans) read through IqmtDeclaracao.
+class TZorv : public TZorvAnexo, public IqmtDeclaracao {
 public:
     TZorv();
     ~TZorv() override;
+
+    // --- what the newer business objects read -----------------------------
+    TContribuinte *GetContribuinte() const override { return TZorvAnexo::GetContribuinte(); }
+    // "SemErro" when no fund or club of this declaration is under the root of
+    // the number, else the name they are under.
+    QString NomesFundoRaiz(const QString &numero) override;
 
     // --- paying-source operations -----------------------------------------
     TColecaoZorvItem *GetColecaoItens() override;
@@ -95,7 +104,7 @@ public:
     // --- identity -------------------------------------------------------------
     QString GetChaveDeclaracao() const { return chaveDeclaracao_; }
     void SetChaveDeclaracao(const QString &chave) { chaveDeclaracao_ = chave; }
-    QString GetAnoCalendario() const { return anoCalendario_; }
+    QString GetAnoCalendario() const override { return anoCalendario_; }
     // Checks (74 for a year outside 2003 to 2014; the year is then cleared),
     // frees the revenue-code table when the year changes, offers the natures
     // again; a year after AnoBase is always a special situation.
@@ -118,7 +127,7 @@ public:
     TNaturezas *Naturezas() const { return naturezas_.get(); }
     TNatureza *GetNatureza() const { return natureza_; }
     // The code of the selected nature; -1 when none is selected.
-    int GetCodigoNatureza() const { return natureza_ ? natureza_->Codigo() : -1; }
+    int GetCodigoNatureza() const override { return natureza_ ? natureza_->Codigo() : -1; }
     void SetNatureza(TNatureza *natureza);
     void ValidaESetNatureza(TNatureza *natureza);
     // A failed check goes to Erros; otherwise SetNatureza with that nature.
@@ -148,7 +157,7 @@ public:
     void SalvaSituacaoEspecial() { situacaoEspecialSalva_ = situacaoEspecial_; }
 
     // --- special kinds of declarant and indicators of the special sections -------
-    bool AdministradorFC() const { return administradorFC_; }
+    bool AdministradorFC() const override { return administradorFC_; }
     // Not before 1999.
     void SetAdministradorFC(bool administrador);
     bool Advogado() const { return advogado_; }
@@ -158,7 +167,7 @@ public:
     void SetIndicadorPlanoSaude(bool v) { indicadorPlanoSaude_ = v; }
     bool GetIndicadorServicoNotarial() const { return indicadorServicoNotarial_; }
     void SetIndicadorServicoNotarial(bool v) { indicadorServicoNotarial_ = v; }
-    bool GetIndicadorCopa() const { return indicadorCopa_; }
+    bool GetIndicadorCopa() const override { return indicadorCopa_; }
     void SetIndicadorCopa(bool v) { indicadorCopa_ = v; }
     bool IndicadorRemessa() const { return indicadorRemessa_; }
     void SetIndicadorRemessa(bool v) { indicadorRemessa_ = v; }
@@ -195,7 +204,7 @@ public:
     // --- state of the check ----------------------------------------------------------------
     qint16 TipoAnexo() const { return tipoAnexo_; }
     void SetTipoAnexo(qint16 tipo) { tipoAnexo_ = tipo; }
-    bool EmVerificacao() const { return emVerificacao_; }
+    bool EmVerificacao() const override { return emVerificacao_; }
     void SetEmVerificacao(bool v) { emVerificacao_ = v; }
     bool TituloExteriorIncluido = false;
     bool TituloBeneficiarioExteriorIncluido = false;

@@ -69,8 +69,9 @@ protected:
         FalhaBancoComum = false;
         FalhaBancoDeclaracao = false;
         ASSERT_TRUE(bancos::CopiaInstalacao()) << qPrintable(bancos::DadosConstruidos());
-        InstalaExtensao();
         catalogo = std::make_unique<TColecaoZorv>();
+        // After the catalogue, which installs the program's own extension.
+        InstalaExtensao();
         declaracao = std::make_unique<TZorv>();
         declaracao->ValidaESetAnoCalendario(QStringLiteral("2013"));
         declaracao->GetContribuinte()->SetNiSemDV(QStringLiteral("112223330001"));

@@ -374,3 +374,14 @@ TEST(Zorv, TempoDecorrido)
     EXPECT_EQ(z.TempoDecorrido(), "0d 00:00:05") << "the count restarts";
     Clock::setInstance(nullptr);
 }
+
+TEST(TZorv, IsTheDeclarationTheNewerObjectsRead)
+{
+    TZorv zorv;
+    IqmtDeclaracao &visto = zorv;
+    EXPECT_EQ(visto.GetContribuinte(), zorv.TZorvAnexo::GetContribuinte());
+    EXPECT_EQ(visto.GetAnoCalendario(), zorv.GetAnoCalendario());
+    EXPECT_EQ(visto.GetCodigoNatureza(), zorv.GetCodigoNatureza());
+    // Without the database's answer installed, no fund is under any root.
+    EXPECT_EQ(visto.NomesFundoRaiz(QStringLiteral("12345678")), QStringLiteral("SemErro"));
+}
