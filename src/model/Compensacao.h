@@ -14,6 +14,8 @@ public:
     TMonetario *GetAnoAtual(quint8 periodo) { return anoAtual_.Celula(periodo); }
     TMonetarioTotal *TotalAnoAnterior() { return anoAnterior_.Total(); }
     TMonetarioTotal *TotalAnoAtual() { return anoAtual_.Total(); }
+    TColunaMensal &ColunaAnoAtual() { return anoAtual_; }
+    TColunaMensal &ColunaAnoAnterior() { return anoAnterior_; }
 
     TErros *Erros() const { return erros_; }
     void SetErros(TErros *erros) { erros_ = erros; }

@@ -7,6 +7,7 @@ class TSubJudice : public TRendimentosTributaveis {
 public:
     TMonetario *DepositoJudicial(quint8 periodo) { return deposito_.Celula(periodo); }
     TMonetarioTotal *TotalDepositoJudicial() { return deposito_.Total(); }
+    TColunaMensal &ColunaDeposito() { return deposito_; }
 
     void LimpaDepositoJudicial() { deposito_.Limpa(); }
     // Every column, the deposit last.
