@@ -949,17 +949,25 @@ quint8 TColecaoZorvItem::Grava(TZorvItem &item)
         || item.CodigoRetencao().GetCodigo().isEmpty() || item.Beneficiario().GetNiFormatado().isEmpty())
         return 0;
     fb::StoredProc &p = *Procedimento;
-    p.setParam(QStringLiteral("ACAO"), int(item.AcaoImportacao()));
-    p.setParam(QStringLiteral("CONTROLA_DUPLICATAS"), ControlaDuplicatas ? 1 : 0);
+    // Named inputs by their place, found once: the procedure has 117 inputs
+    // and a batch runs it for every item.
+    auto Entrada = [&](const QString &nome, const fb::Value &valor) {
+        auto it = entradasItem_.constFind(nome);
+        if (it == entradasItem_.cend())
+            it = entradasItem_.insert(nome, p.inputNames().indexOf(nome));
+        p.setParam(it.value(), valor);
+    };
+    Entrada(QStringLiteral("ACAO"), int(item.AcaoImportacao()));
+    Entrada(QStringLiteral("CONTROLA_DUPLICATAS"), ControlaDuplicatas ? 1 : 0);
 
     // Identity.
     quint8 provisorio = 1;
     bool mesmaIdentidade = false;
     if (!Interativo) {
         ItemGravado->Limpa();
-        p.setParam(QStringLiteral("ZORV_ITEM_DK"), fb::Value());
-        p.setParam(QStringLiteral("E_IN_PF_PJ_ANT"), fb::Value());
-        p.setParam(QStringLiteral("E_NR_PF_PJ_ANT"), fb::Value());
+        Entrada(QStringLiteral("ZORV_ITEM_DK"), fb::Value());
+        Entrada(QStringLiteral("E_IN_PF_PJ_ANT"), fb::Value());
+        Entrada(QStringLiteral("E_NR_PF_PJ_ANT"), fb::Value());
     } else if (Localiza(item)) {
         fb::Dataset *achado = LeituraSequencial ? nullptr : ConsultaPrincipal.get();
         if (achado)
@@ -980,21 +988,21 @@ quint8 TColecaoZorvItem::Grava(TZorvItem &item)
                                                     + item.CodigoRetencao().GetCodigo(),
                                                 TErro::Erro, TErro::BotaoOk, 0);
         }
-        p.setParam(QStringLiteral("ZORV_ITEM_DK"), ItemGravado->GetChave().toInt());
+        Entrada(QStringLiteral("ZORV_ITEM_DK"), ItemGravado->GetChave().toInt());
         if (item.Beneficiario().GetNiFormatado() != ItemCarregado->Beneficiario().GetNiFormatado()
             && !ItemCarregado->Beneficiario().GetNiFormatado().isEmpty()) {
-            p.setParam(QStringLiteral("E_IN_PF_PJ_ANT"), Texto(QString::number(ItemCarregado->Beneficiario().Tipo())));
-            p.setParam(QStringLiteral("E_NR_PF_PJ_ANT"), Texto(ItemCarregado->Beneficiario().GetNiSemDV()));
+            Entrada(QStringLiteral("E_IN_PF_PJ_ANT"), Texto(QString::number(ItemCarregado->Beneficiario().Tipo())));
+            Entrada(QStringLiteral("E_NR_PF_PJ_ANT"), Texto(ItemCarregado->Beneficiario().GetNiSemDV()));
         } else {
-            p.setParam(QStringLiteral("E_IN_PF_PJ_ANT"), fb::Value());
-            p.setParam(QStringLiteral("E_NR_PF_PJ_ANT"), fb::Value());
+            Entrada(QStringLiteral("E_IN_PF_PJ_ANT"), fb::Value());
+            Entrada(QStringLiteral("E_NR_PF_PJ_ANT"), fb::Value());
         }
         provisorio = 2;
     } else {
         ItemGravado->Limpa();
-        p.setParam(QStringLiteral("ZORV_ITEM_DK"), fb::Value());
-        p.setParam(QStringLiteral("E_IN_PF_PJ_ANT"), fb::Value());
-        p.setParam(QStringLiteral("E_NR_PF_PJ_ANT"), fb::Value());
+        Entrada(QStringLiteral("ZORV_ITEM_DK"), fb::Value());
+        Entrada(QStringLiteral("E_IN_PF_PJ_ANT"), fb::Value());
+        Entrada(QStringLiteral("E_NR_PF_PJ_ANT"), fb::Value());
         item.CopiaPara(*ItemCarregado);
     }
     mesmaIdentidade = !ItemCarregado->GetChave().isEmpty() && item.GetChave() == ItemCarregado->GetChave()
@@ -1011,21 +1019,21 @@ quint8 TColecaoZorvItem::Grava(TZorvItem &item)
         ColecaoCodigoRetencao->BuscaCodigo(c);
     }
     const TCodigoRetencao &cod = item.CodigoRetencao();
-    p.setParam(QStringLiteral("E_FONTE_DK"), ChaveFonte().toInt());
-    p.setParam(QStringLiteral("TRIB_TRIBU"), Texto(cod.GetCodigo()));
-    p.setParam(QStringLiteral("E_IN_PF_PJ"), Texto(QString::number(item.Beneficiario().Tipo())));
-    p.setParam(QStringLiteral("E_NR_PF_PJ"), Texto(item.Beneficiario().GetNiSemDV()));
-    p.setParam(QStringLiteral("NM_NM_EMPR"), Texto(item.Beneficiario().Nome().GetTexto()));
-    p.setParam(QStringLiteral("E_PROCESSO"), Texto(item.Processo().GetTexto()));
-    p.setParam(QStringLiteral("E_VARA"), Texto(item.Vara().GetTexto()));
-    p.setParam(QStringLiteral("E_MUNICIPIO"), Texto(item.Municipio().GetTexto()));
-    p.setParam(QStringLiteral("IN_MOLESTIA"), Texto(item.InMolestia().GetTexto()));
+    Entrada(QStringLiteral("E_FONTE_DK"), ChaveFonte().toInt());
+    Entrada(QStringLiteral("TRIB_TRIBU"), Texto(cod.GetCodigo()));
+    Entrada(QStringLiteral("E_IN_PF_PJ"), Texto(QString::number(item.Beneficiario().Tipo())));
+    Entrada(QStringLiteral("E_NR_PF_PJ"), Texto(item.Beneficiario().GetNiSemDV()));
+    Entrada(QStringLiteral("NM_NM_EMPR"), Texto(item.Beneficiario().Nome().GetTexto()));
+    Entrada(QStringLiteral("E_PROCESSO"), Texto(item.Processo().GetTexto()));
+    Entrada(QStringLiteral("E_VARA"), Texto(item.Vara().GetTexto()));
+    Entrada(QStringLiteral("E_MUNICIPIO"), Texto(item.Municipio().GetTexto()));
+    Entrada(QStringLiteral("IN_MOLESTIA"), Texto(item.InMolestia().GetTexto()));
     const QString laudo = item.DataLaudo().GetTexto().trimmed();
     QDate dataLaudo;
     if (!laudo.isEmpty() && laudo != QStringLiteral("/  /"))
         dataLaudo = QDate::fromString(laudo, QStringLiteral("dd/MM/yyyy"));
-    p.setParam(QStringLiteral("DATA_LAUDO"), dataLaudo.isValid() ? fb::Value(dataLaudo) : fb::Value::fromDateTimeValue(0));
-    p.setParam(QStringLiteral("DEDUCAO_ESPECIALIZADA"), Texto(QStringLiteral("T")));
+    Entrada(QStringLiteral("DATA_LAUDO"), dataLaudo.isValid() ? fb::Value(dataLaudo) : fb::Value::fromDateTimeValue(0));
+    Entrada(QStringLiteral("DEDUCAO_ESPECIALIZADA"), Texto(QStringLiteral("T")));
 
     // Monthly values, by position; what the code does not allow goes as 0
     // and is cleared in the item too.

@@ -9,6 +9,7 @@
 //
 // Every procedure that returns items returns the same 330-column row: the
 // monthly values are read by position, the rest by name.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -147,6 +148,7 @@ private:
     void MarcaCargaNaSessao(bool carga);
     bool AlternaIndiceCarga(bool ativo);
     bool Leitura_ = false;
+    QHash<QString, int> entradasItem_;
     QStringList entradasJudicial_;
     QStringList entradasIsento_;
     std::unique_ptr<fb::StoredProc> procResumo_;
