@@ -32,6 +32,10 @@ AS
 BEGIN
   IF (TEXTO IS NULL) THEN
     RETURN NULL;
+  /* A name without accents (every character one byte in UTF-8) needs only
+     the upper case: the character walk below is kept for the others. */
+  IF (OCTET_LENGTH(CAST(TEXTO AS VARCHAR(150) CHARACTER SET UTF8)) = CHAR_LENGTH(TEXTO)) THEN
+    RETURN UPPER(TEXTO);
   RESULTADO = '';
   I = 1;
   N = CHAR_LENGTH(TEXTO);
