@@ -1,5 +1,7 @@
 #include "database/IBColecaoCodigoRetencao.h"
 
+#include "model/Zorv.h"
+
 namespace {
 
 const QString kCodigo = QStringLiteral("COD_RETENCAO");
@@ -242,4 +244,28 @@ void TColecaoCodigoRetencao::ListaCodigosFaixa(const QString &ano, int codigoNat
     consulta->setParam(QStringLiteral("MENOR_COD"), menorCodigo);
     consulta->setParam(QStringLiteral("MAIOR_COD"), maiorCodigo);
     consulta->open();
+}
+
+void TColecaoCodigoRetencao::ListaCodigos(const TZorv &declaracao, fb::Dataset *consulta, int tipo, const QString &anexo)
+{
+    ListaCodigos(declaracao.GetAnoCalendario(), declaracao.GetCodigoNatureza(), consulta, tipo, anexo);
+}
+
+void TColecaoCodigoRetencao::ListaCodigosPorTipo(const TZorv &declaracao, fb::Dataset *consulta, const QString &pfPj,
+                                                 int tipo, const QString &anexo)
+{
+    ListaCodigosPorTipo(declaracao.GetAnoCalendario(), declaracao.GetCodigoNatureza(), consulta, pfPj, tipo, anexo);
+}
+
+void TColecaoCodigoRetencao::ListaCodigosDistintos(const TZorv &declaracao, fb::Dataset *consulta)
+{
+    ListaCodigosDistintos(declaracao.GetAnoCalendario(), declaracao.GetCodigoNatureza(), consulta);
+}
+
+void TColecaoCodigoRetencao::ListaCodigosFaixa(const TZorv &declaracao, fb::Dataset *consulta,
+                                               const QString &maiorCodigo, const QString &menorCodigo, int tipo,
+                                               const QString &anexo)
+{
+    ListaCodigosFaixa(declaracao.GetAnoCalendario(), declaracao.GetCodigoNatureza(), consulta, maiorCodigo,
+                      menorCodigo, tipo, anexo);
 }

@@ -13,6 +13,7 @@
 #include "database/IBColecao.h"
 #include "model/CodigoRetencao.h"
 
+class TZorv;
 class TZorvAnexo;
 
 class TColecaoCodigoRetencao : public TColecao {
@@ -39,6 +40,14 @@ public:
                              const QString &anexo);
     void ListaCodigosDistintos(const QString &ano, int codigoNatureza, fb::Dataset *consulta);
     void ListaCodigosFaixa(const QString &ano, int codigoNatureza, fb::Dataset *consulta, const QString &maiorCodigo,
+                           const QString &menorCodigo, int tipo, const QString &anexo);
+
+    // The same, for the declaration's calendar year and selected nature.
+    void ListaCodigos(const TZorv &declaracao, fb::Dataset *consulta, int tipo, const QString &anexo);
+    void ListaCodigosPorTipo(const TZorv &declaracao, fb::Dataset *consulta, const QString &pfPj, int tipo,
+                             const QString &anexo);
+    void ListaCodigosDistintos(const TZorv &declaracao, fb::Dataset *consulta);
+    void ListaCodigosFaixa(const TZorv &declaracao, fb::Dataset *consulta, const QString &maiorCodigo,
                            const QString &menorCodigo, int tipo, const QString &anexo);
 
     // Fields.

@@ -80,6 +80,20 @@ QString PerguntaPadrao(const QString &nome)
     return QStringLiteral("Não foi possível abrir o arquivo ") + nome + QStringLiteral(". Tentar Novamente?");
 }
 
+// Runs `abre` until it succeeds or the user declines the retry question.
+template <class Abre>
+bool AbreComNovaTentativa(Abre abre, const QString &pergunta)
+{
+    for (;;) {
+        const bool aberto = abre();
+        ProcessaMensagens();
+        if (aberto)
+            return true;
+        if (!PerguntaTentarNovamente(pergunta))
+            return false;
+    }
+}
+
 const QString kEnderecoPadrao = QStringLiteral("https://www.zorv2014.example/");
 
 } // namespace
@@ -269,43 +283,27 @@ void TArquivoIni::GravaValor(const QString &secao, const QString &chave, const Q
 
 bool CriaArquivoTexto(TextFile &arquivo, const QString &nome)
 {
-    for (;;) {
+    return AbreComNovaTentativa([&] {
         QDir().mkpath(QFileInfo(nome).absolutePath());
         arquivo.assign(nome);
-        const bool aberto = arquivo.rewrite();
-        ProcessaMensagens();
-        if (aberto)
-            return true;
-        if (!PerguntaTentarNovamente(PerguntaPadrao(nome)))
-            return false;
-    }
+        return arquivo.rewrite();
+    }, PerguntaPadrao(nome));
 }
 
 bool AbreArquivoTexto(TextFile &arquivo, const QString &nome)
 {
-    for (;;) {
+    return AbreComNovaTentativa([&] {
         arquivo.assign(nome);
-        const bool aberto = arquivo.reset();
-        ProcessaMensagens();
-        if (aberto)
-            return true;
-        if (!PerguntaTentarNovamente(PerguntaPadrao(nome)))
-            return false;
-    }
+        return arquivo.reset();
+    }, PerguntaPadrao(nome));
 }
 
 bool AbreArquivoTextoLeitura(TextFile &arquivo, const QString &nome)
 {
-    for (;;) {
+    return AbreComNovaTentativa([&] {
         arquivo.assign(nome);
-        const bool aberto = arquivo.reset();
-        ProcessaMensagens();
-        if (aberto)
-            return true;
-        if (!PerguntaTentarNovamente(QStringLiteral("Não foi possível abrir o arquivo.\r") + nome
-                                     + QStringLiteral("\rTentar novamente?")))
-            return false;
-    }
+        return arquivo.reset();
+    }, QStringLiteral("Não foi possível abrir o arquivo.\r") + nome + QStringLiteral("\rTentar novamente?"));
 }
 
 bool AbreArquivoRegistros(TArquivoRegistros &arquivo, const QString &nome, int tamanhoRegistro, int modoArquivo)
@@ -315,17 +313,12 @@ bool AbreArquivoRegistros(TArquivoRegistros &arquivo, const QString &nome, int t
         modo = QIODevice::WriteOnly;
     else if (modoArquivo == 2)
         modo = QIODevice::ReadWrite;
-    for (;;) {
+    return AbreComNovaTentativa([&] {
         arquivo.Arquivo.close();
         arquivo.Arquivo.setFileName(nome);
         arquivo.TamanhoRegistro = tamanhoRegistro;
-        const bool aberto = arquivo.Arquivo.open(modo);
-        ProcessaMensagens();
-        if (aberto)
-            return true;
-        if (!PerguntaTentarNovamente(PerguntaPadrao(nome)))
-            return false;
-    }
+        return arquivo.Arquivo.open(modo);
+    }, PerguntaPadrao(nome));
 }
 
 bool GravaLinha(TextFile &arquivo, const QString &texto)

@@ -10,14 +10,10 @@
 #include "model/md5dll.h"
 #include "platform/text/Win1252.h"
 
-namespace {
-void writeBytes(const QString &name, const QByteArray &bytes)
-{
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using testsupport::readBytes;
+using testsupport::writeBytes;
 
+namespace {
 QByteArray hex(const md5dll::TDigesto &d)
 {
     return QByteArray(reinterpret_cast<const char *>(d.data()), 16).toHex();

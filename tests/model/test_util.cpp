@@ -14,20 +14,10 @@
 #include "platform/os/Desktop.h"
 #include "platform/os/Printers.h"
 
+using testsupport::readBytes;
+using testsupport::writeBytes;
+
 namespace {
-QByteArray readBytes(const QString &name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &name, const QByteArray &bytes)
-{
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 constexpr std::int64_t R(double reais) { return std::int64_t(reais * 10000.0 + (reais >= 0 ? 0.5 : -0.5)); }
 } // namespace
 

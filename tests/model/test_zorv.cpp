@@ -6,6 +6,7 @@
 #include "database/IBColecao.h"
 #include "model/NumeroRecibo.h"
 #include "model/Zorv.h"
+#include "platform/os/Clock.h"
 
 namespace {
 
@@ -358,4 +359,18 @@ TEST(Zorv, CopiaPara)
     // Not copied: kind and event.
     EXPECT_EQ(para.GetTipoDeclaracao(), "O");
     EXPECT_EQ(para.MesEvento(), 99);
+}
+
+TEST(Zorv, TempoDecorrido)
+{
+    const QDateTime inicio(QDate(2014, 3, 1), QTime(10, 0, 0));
+    FixedClock relogio(inicio);
+    Clock::setInstance(&relogio);
+    TZorv z;
+    z.TempoDecorrido();
+    relogio.set(inicio.addDays(1).addSecs(2 * 3600 + 3 * 60 + 4));
+    EXPECT_EQ(z.TempoDecorrido(), "1d 02:03:04");
+    relogio.set(inicio.addDays(1).addSecs(2 * 3600 + 3 * 60 + 9));
+    EXPECT_EQ(z.TempoDecorrido(), "0d 00:00:05") << "the count restarts";
+    Clock::setInstance(nullptr);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -11,21 +13,10 @@
 #include "platform/archive/Md5.h"
 #include "platform/archive/SignatureLibrary.h"
 
+using testsupport::readBytes;
+using testsupport::writeBytes;
+
 namespace {
-QByteArray readBytes(const QString &name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &name, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(name).absolutePath());
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 QByteArray randomBytes(int size)
 {
     QByteArray bytes(size, Qt::Uninitialized);

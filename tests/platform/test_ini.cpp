@@ -1,24 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "platform/ini/IniFile.h"
 
-namespace {
-QByteArray readBytes(const QString &name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::readBytes;
+using testsupport::writeBytes;
 
-void writeBytes(const QString &name, const QByteArray &bytes)
-{
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-} // namespace
 
 TEST(IniFile, ReadsNamesWithBlanksWithoutCaseAndKeepsFileOrder)
 {

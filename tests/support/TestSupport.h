@@ -1,6 +1,7 @@
 #pragma once
 // Shared test helpers: a temporary program folder per test (ZORV_HOME), the
 // recorded message and fatal-exit seams, and paths of the fixtures.
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -30,6 +31,11 @@ private:
     std::unique_ptr<ScopedMessageService> scopedMessages_;
     std::unique_ptr<ScopedFatalExit> scopedFatal_;
 };
+
+// Whole-file helpers for fixtures made on the fly (writeBytes makes the folder
+// and fails the test when the file cannot be written).
+QByteArray readBytes(const QString &name);
+void writeBytes(const QString &name, const QByteArray &bytes);
 
 // Prepares the process: offscreen platform, the program's regional formats.
 void initProcess();
