@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "database/IBColecaoCodigoRetencao.h"
+#include "database/IBColecaoResumo.h"
 #include "model/Resumo.h"
 #include "model/Zorv.h"
 #include "model/ZorvItem.h"
@@ -1336,7 +1337,15 @@ void TColecaoZorvItem::Exclui(TZorvItem &item)
 void TColecaoZorvItem::GravaResumoFonte()
 {
     TResumo *r = Anexo ? Anexo->GetResumo() : nullptr;
-    if (!r || !procResumo_ || ChaveFonte().isEmpty())
+    if (!r || ChaveFonte().isEmpty())
+        return;
+    // The declaration's summary collection stores it when the program has
+    // one; a collection used on its own (tools, tests) writes the row itself.
+    if (TColecaoResumo *resumos = Declaracao->GetColecaoResumo()) {
+        resumos->Grava(*r);
+        return;
+    }
+    if (!procResumo_)
         return;
     fb::StoredProc &p = *procResumo_;
     p.setParam(QStringLiteral("E_FONTE_DK"), ChaveFonte().toInt());

@@ -12,6 +12,7 @@
 #include "BancosInstalados.h"
 #include "TestSupport.h"
 #include "database/IBColecaoCodigoRetencao.h"
+#include "database/IBColecaoResumo.h"
 #include "database/IBColecaoZorvItem.h"
 #include "model/Resumo.h"
 #include "model/Zorv.h"
@@ -85,6 +86,7 @@ protected:
         declaracao.reset();
         TColecao::LiberaConexoes();
         FabricasColecoes().ColecaoCodigoRetencao = nullptr;
+        FabricasColecoes().ColecaoResumo = nullptr;
     }
 
     std::unique_ptr<TColecaoZorvItem> Colecao()
@@ -329,6 +331,8 @@ TEST_F(ColecaoZorvItemTest, TheStagedBatchStoresItemsWithTheirSummaries)
 {
     constexpr int N = 300;
     Money rendimento = 0, compensacao = 0, irrf = 0;
+    // The summary is stored through the declaration's summary collection.
+    FabricasColecoes().ColecaoResumo = [](TZorv *d) { return CriaColecao<TColecaoResumo>(d); };
     {
         auto col = Colecao();
         col->SetLeituraSequencial(true);
