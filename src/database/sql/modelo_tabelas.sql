@@ -176,8 +176,10 @@ CREATE INDEX ZORV_ITENS_IDX1 ON ZORV_ITENS (E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, 
 CREATE INDEX ZORV_ITENS_IDX2 ON ZORV_ITENS (E_IN_PF_PJ, E_NR_PF_PJ);
 CREATE SEQUENCE GEN_ZORV_ITENS;
 
-/* Items staged by a bulk load; INSERE_IMPITENS moves them into ZORV_ITENS. */
-CREATE TABLE IMPITENS (
+/* Items staged by a bulk load; INSERE_IMPITENS moves them into ZORV_ITENS. The
+   staging rows belong to the loading connection and never reach the database
+   file: only the items moved at the end are written (and flushed) once. */
+CREATE GLOBAL TEMPORARY TABLE IMPITENS (
   ZORV_ITEM_DK          INTEGER NOT NULL,
   E_FONTE_DK            INTEGER NOT NULL,
   TRIB_TRIBU            VARCHAR(4) NOT NULL,
@@ -221,7 +223,7 @@ CREATE TABLE IMPITENS (
   VL_MOLESTIA_MAI D_VALOR, VL_MOLESTIA_JUN D_VALOR, VL_MOLESTIA_JUL D_VALOR, VL_MOLESTIA_AGO D_VALOR,
   VL_MOLESTIA_SET D_VALOR, VL_MOLESTIA_OUT D_VALOR, VL_MOLESTIA_NOV D_VALOR, VL_MOLESTIA_DEZ D_VALOR,
   VL_MOLESTIA_13 D_VALOR
-);
+) ON COMMIT PRESERVE ROWS;
 CREATE INDEX IMPITENS_IDX1 ON IMPITENS (E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ);
 
 /* Court-suspended values and compensations of an item (positions 1-130 of the

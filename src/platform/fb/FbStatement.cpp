@@ -380,7 +380,10 @@ Firebird::IMessageMetadata *Statement::inputMessage(std::vector<unsigned char> &
     };
     std::vector<Desc> descs(count);
     std::vector<QByteArray> texts(count);
-    QString signature;
+    // The layout of every parameter, compared with the last message's: the
+    // metadata is built again only when it changes.
+    QByteArray signature;
+    signature.reserve(static_cast<qsizetype>(count * sizeof(Desc)));
     for (unsigned i = 0; i < count; ++i) {
         const Value &v = params_[i];
         const unsigned serverType = inServer_->getType(&status, i) & ~1u;
@@ -398,7 +401,10 @@ Firebird::IMessageMetadata *Statement::inputMessage(std::vector<unsigned char> &
                         throw Error(QStringLiteral("Text of %1 bytes is too long for parameter %2")
                                         .arg(texts[i].size())
                                         .arg(i + 1));
-                    d = {SQL_VARYING, static_cast<unsigned>(std::max<qsizetype>(texts[i].size(), 1)), 0,
+                    // Room in steps of 64 bytes: texts of slightly different
+                    // lengths share one message layout.
+                    d = {SQL_VARYING,
+                         static_cast<unsigned>(std::min<qsizetype>((texts[i].size() / 64 + 1) * 64, MaxVarying)), 0,
                          v.kind() == Value::Kind::Bytes ? CharsetOctets : CharsetUtf8, 0};
                     break;
                 case Value::Kind::Integer:
@@ -425,7 +431,7 @@ Firebird::IMessageMetadata *Statement::inputMessage(std::vector<unsigned char> &
             }
         }
         descs[i] = d;
-        signature += QStringLiteral("%1/%2/%3/%4/%5;").arg(d.type).arg(d.length).arg(d.scale).arg(d.charset).arg(d.subType);
+        signature.append(reinterpret_cast<const char *>(&d), sizeof d);
     }
     if (!inMeta_ || signature != inSignature_) {
         if (inMeta_) {

@@ -136,7 +136,7 @@ private:
     Firebird::IResultSet *cursor_ = nullptr;
     Firebird::IMessageMetadata *inServer_ = nullptr;  // as described by the server
     Firebird::IMessageMetadata *inMeta_ = nullptr;    // as sent
-    QString inSignature_;
+    QByteArray inSignature_;
     Firebird::IMessageMetadata *outMeta_ = nullptr;
     std::vector<unsigned char> outBuffer_;
     Type type_ = Type::Unknown;

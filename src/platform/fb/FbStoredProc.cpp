@@ -79,6 +79,13 @@ void StoredProc::setParam(const QString &name, const Value &value)
     statement_.setParam(name, value);
 }
 
+void StoredProc::setParam(int position, const Value &value)
+{
+    if (!described_)
+        prepare();
+    statement_.setParam(position, value);
+}
+
 Value StoredProc::param(const QString &name) const
 {
     if (outputs_.contains(name, Qt::CaseInsensitive) && statement_.fieldIndex(name) >= 0)

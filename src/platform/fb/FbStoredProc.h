@@ -38,6 +38,9 @@ public:
     // Prepares first when needed (the names come from the database).
     void setParam(const QString &name, const Value &value);
     void setNull(const QString &name) { setParam(name, Value()); }
+    // The input at `position` (0-based, in the procedure's parameter order):
+    // no look-up by name, for procedures with many inputs run many times.
+    void setParam(int position, const Value &value);
     void clearParams() { statement_.clearParams(); }
     // An output after execProc(), else the input of that name.
     Value param(const QString &name) const;

@@ -1,0 +1,549 @@
+#include "database/IBColecaoBeneficiario.h"
+
+#include "model/BeneficiarioZorv.h"
+#include "model/Zorv.h"
+
+namespace {
+
+const QString kPrimeiraChaveTipo = QStringLiteral("1");
+const QString kPrimeiraChaveNi = QStringLiteral("000000000");
+const QString kUltimaChaveTipo = QStringLiteral("2");
+const QString kUltimaChaveNi = QStringLiteral("999999999999");
+const QString kOrdem = QStringLiteral(" order by IN_PF_PJ, NR_PF_PJ");
+
+template <class Q> void LeBeneficiario(TBeneficiarioZorv &b, const Q &q)
+{
+    const QString tipo = q.field(QStringLiteral("IN_PF_PJ")).asString();
+    const QString ni = q.field(QStringLiteral("NR_PF_PJ")).asString().trimmed();
+    b.AtribuiNiSemDV(tipo == QStringLiteral("1") ? ni.left(9) : ni.left(12));
+    b.Nome().AtribuiNome(q.field(QStringLiteral("NM_NM_EMPR")).asString());
+}
+
+// The registry's key of a beneficiary: the kind and the number without check digits.
+QString Tipo(const TBeneficiarioZorv &b) { return b.Tipo() == TipoNiCnpj ? QStringLiteral("2") : QStringLiteral("1"); }
+
+QString NiPreenchido(const TBeneficiarioZorv &b)
+{
+    return b.GetNiSemDV().rightJustified(b.Tipo() == TipoNiCnpj ? 12 : 9, QLatin1Char('0'));
+}
+
+const bool kFabrica = [] {
+    FabricasColecoes().ColecaoBeneficiario
+        = [](TZorv *declaracao) { return CriaColecao<TColecaoBeneficiario>(declaracao); };
+    return true;
+}();
+
+} // namespace
+
+TColecaoBeneficiario::TColecaoBeneficiario(TZorv *declaracao) : Declaracao(declaracao)
+{
+    (void)kFabrica;
+    Beneficiario = std::make_unique<TBeneficiarioZorv>(declaracao);
+    OrdemNome = 0;
+    LeituraSequencial = true;
+    TransacaoDeclaracao = TransacaoCompartilhada(declaracao->TransacaoDeclaracao());
+    AbrirBancoDeclaracao(QStringLiteral("ZORV") + QString::number(AnoBanco) + declaracao->GetContribuinte()->GetNi()
+                             + declaracao->GetAnoCalendario() + QStringLiteral(".FDB"),
+                         false);
+    if (!FalhaBancoDeclaracao) {
+        fb::Database *banco = ConexaoDeclaracao;
+        ConsultaContagem->setDatabase(banco);
+        ConsultaContagem->setTransaction(TransacaoDeclaracao);
+        ConsultaContagem->setSql(QStringLiteral(
+            "Select count (distinct nr_pf_pj) As Total from BUSCA_BENEFICIARIO_RRA_PROX(:IN_PF_PJ_IN, :NR_PF_PJ_IN)"));
+        ConsultaContagem->setParam(QStringLiteral("IN_PF_PJ_IN"), kPrimeiraChaveTipo);
+        ConsultaContagem->setParam(QStringLiteral("NR_PF_PJ_IN"), kPrimeiraChaveNi);
+        auto consulta = [&](const QString &sql) {
+            auto d = std::make_unique<fb::Dataset>(banco, TransacaoDeclaracao);
+            d->setSql(sql);
+            d->prepare();
+            return d;
+        };
+        const QString prox = QStringLiteral("Select * from BUSCA_BENEFICIARIO_RRA_PROX(:IN_PF_PJ_IN, :NR_PF_PJ_IN)");
+        const QString ant = QStringLiteral("Select * from BUSCA_BENEFICIARIO_RRA_ANT(:IN_PF_PJ_IN, :NR_PF_PJ_IN)") + kOrdem;
+        ConsultaPrimeiroComprovante = consulta(prox);
+        ConsultaUltimoComprovante = consulta(ant);
+        ConsultaAnteriorComprovante = consulta(ant);
+        ConsultaProximoComprovante = consulta(prox);
+    }
+    CargaImportacao = false;
+}
+
+TColecaoBeneficiario::~TColecaoBeneficiario()
+{
+    try {
+        if (!FalhaBancoDeclaracao)
+            CommitRetaining();
+    } catch (...) {
+    }
+    consultaSequencial_.reset();
+}
+
+void TColecaoBeneficiario::SetLeituraSequencial(bool sequencial)
+{
+    CommitRetaining();
+    fb::Database *banco = ConexaoDeclaracao;
+    if (sequencial) {
+        for (auto &c : ConsultasExtras)
+            c.reset();
+        ConsultaPrincipal->close();
+        ConsultaNavegacao = nullptr;
+        consultaSequencial_ = std::make_unique<fb::Statement>(banco, TransacaoDeclaracao);
+        if (OrdemNome == 0)
+            consultaSequencial_->setSql(QStringLiteral("Select * from BUSCA_BENEFICIARIOS"));
+        else if (OrdemNome == 1)
+            consultaSequencial_->setSql(QStringLiteral("Select * from BUSCA_BENEFICIARIOS_NOME"));
+        if (!consultaSequencial_->sql().isEmpty() && !FalhaBancoDeclaracao)
+            consultaSequencial_->prepare();
+    } else {
+        consultaSequencial_.reset();
+        auto consulta = [&](const QString &sql) {
+            auto d = std::make_unique<fb::Dataset>(banco, TransacaoDeclaracao);
+            d->setSql(sql);
+            if (!FalhaBancoDeclaracao)
+                d->prepare();
+            return d;
+        };
+        ConsultasExtras[0] = consulta(QStringLiteral("Select * from BUSCA_BENEFICIARIO_PROX(:IN_PF_PJ_IN, :NR_PF_PJ_IN )"));
+        ConsultasExtras[1] = consulta(QStringLiteral("Select * from BUSCA_BENEFICIARIO_ANT(:IN_PF_PJ_IN, :NR_PF_PJ_IN)") + kOrdem);
+        ConsultasExtras[2] = consulta(QStringLiteral("Select * from BUSCA_BENEFICIARIO_PROX(:IN_PF_PJ_IN, :NR_PF_PJ_IN)"));
+        ConsultasExtras[3] = consulta(QStringLiteral("Select * from BUSCA_BENEFICIARIO_ANT(:IN_PF_PJ_IN, :NR_PF_PJ_IN)") + kOrdem);
+        ConsultaPrincipal->close();
+        ConsultaPrincipal->setDatabase(banco);
+        ConsultaPrincipal->setTransaction(TransacaoDeclaracao);
+        ConsultaPrincipal->setSql(
+            QStringLiteral("Select * from BUSCA_BENEFICIARIO(:IN_PF_PJ_IN, :NR_PF_PJ_IN, :QUANTIDADE)"));
+        ConsultaPrincipal->setParam(QStringLiteral("QUANTIDADE"), quantidade_);
+        if (!FalhaBancoDeclaracao)
+            ConsultaPrincipal->prepare();
+        ConsultaNavegacao = ConsultaPrincipal.get();
+    }
+    LeituraSequencial = sequencial;
+}
+
+void TColecaoBeneficiario::SetInterativo(bool valor)
+{
+    TColecao::SetInterativo(valor);
+    quantidade_ = valor ? 100 : 1;
+    if (ConsultaPrincipal->hasParam(QStringLiteral("QUANTIDADE")))
+        ConsultaPrincipal->setParam(QStringLiteral("QUANTIDADE"), quantidade_);
+}
+
+void TColecaoBeneficiario::ReabrirConsulta(fb::Dataset *consulta)
+{
+    if (!consulta)
+        return;
+    CommitRetaining();
+    consulta->close();
+    if (AbrirConsulta(consulta) && !LeituraSequencial)
+        consulta->fetchAll();
+}
+
+QString TColecaoBeneficiario::TipoAtual() const { return Tipo(*Beneficiario); }
+QString TColecaoBeneficiario::NiAtual() const { return Beneficiario->GetNiSemDV(); }
+
+void TColecaoBeneficiario::Reabre(fb::Dataset *d, const QString &tipo, const QString &ni)
+{
+    d->close();
+    d->setParam(QStringLiteral("IN_PF_PJ_IN"), tipo);
+    d->setParam(QStringLiteral("NR_PF_PJ_IN"), ni);
+    ReabrirConsulta(d);
+}
+
+// --- number-order browse --------------------------------------------------------------
+
+void TColecaoBeneficiario::Primeiro()
+{
+    if (LeituraSequencial) {
+        if (!consultaSequencial_ || consultaSequencial_->sql().isEmpty())
+            return;
+        CommitRetaining();
+        consultaSequencial_->close();
+        AbrirConsulta(consultaSequencial_.get());
+        return;
+    }
+    fb::Dataset *d = ConsultaPrimeira();
+    if (!d->active())
+        Reabre(d, kPrimeiraChaveTipo, kPrimeiraChaveNi);
+    if (!Vazio(d)) {
+        d->first();
+        ConsultaNavegacao = d;
+    }
+}
+
+void TColecaoBeneficiario::Ultimo()
+{
+    if (LeituraSequencial) {
+        if (consultaSequencial_ && consultaSequencial_->cursorOpen())
+            while (consultaSequencial_->next()) {
+            }
+        return;
+    }
+    fb::Dataset *d = ConsultaUltima();
+    if (!d->active())
+        Reabre(d, kUltimaChaveTipo, kUltimaChaveNi);
+    if (!Vazio(d)) {
+        d->last();
+        ConsultaNavegacao = d;
+    }
+}
+
+void TColecaoBeneficiario::Proximo()
+{
+    if (LeituraSequencial) {
+        if (consultaSequencial_ && consultaSequencial_->cursorOpen())
+            consultaSequencial_->next();
+        return;
+    }
+    fb::Dataset *nav = ConsultaNavegacao;
+    if (nav && nav->active()) {
+        nav->next();
+        if (nav->eof() && nav != ConsultaUltima()) {
+            fb::Dataset *prox = ConsultaProxima();
+            Reabre(prox, TipoAtual(), NiAtual());
+            if (!Vazio(prox)) {
+                prox->first();
+                ConsultaNavegacao = prox;
+            }
+        }
+        return;
+    }
+    fb::Dataset *prox = ConsultaProxima();
+    Reabre(prox, TipoAtual(), NiAtual());
+    prox->first();
+    ConsultaNavegacao = prox;
+}
+
+void TColecaoBeneficiario::Anterior()
+{
+    if (LeituraSequencial)
+        return;
+    if (Beneficiario->GetNi().isEmpty()) {
+        Ultimo();
+        return;
+    }
+    fb::Dataset *nav = ConsultaNavegacao;
+    if (nav && nav->active()) {
+        nav->prior();
+        if (nav->bof() && nav != ConsultaPrimeira()) {
+            fb::Dataset *ant = ConsultaAnterior();
+            Reabre(ant, TipoAtual(), NiAtual());
+            if (!Vazio(ant)) {
+                ant->last();
+                ConsultaNavegacao = ant;
+            }
+        }
+        return;
+    }
+    fb::Dataset *ant = ConsultaAnterior();
+    Reabre(ant, TipoAtual(), NiAtual());
+    ant->last();
+    ConsultaNavegacao = ant;
+}
+
+void TColecaoBeneficiario::Reposiciona()
+{
+    if (LeituraSequencial || !Vazio(ConsultaNavegacao))
+        return;
+    Reabre(ConsultaPrincipal.get(), TipoAtual(), NiAtual());
+    if (!Vazio(ConsultaPrincipal.get())) {
+        ConsultaPrincipal->first();
+        ConsultaNavegacao = ConsultaPrincipal.get();
+    }
+}
+
+void TColecaoBeneficiario::Carrega(TBeneficiarioZorv &b, fb::Dataset *d) { CarregaObjeto(&b, d); }
+
+void TColecaoBeneficiario::CarregaObjeto(void *objeto, fb::Dataset *consulta)
+{
+    auto &b = *static_cast<TBeneficiarioZorv *>(objeto);
+    if (Vazia()) {
+        b.Limpa();
+        return;
+    }
+    LeBeneficiario(b, *consulta);
+    b.CopiaPara(*Beneficiario);
+}
+
+bool TColecaoBeneficiario::CarregaPrimeiro(TBeneficiarioZorv &b)
+{
+    Primeiro();
+    if (LeituraSequencial) {
+        if (consultaSequencial_ && consultaSequencial_->cursorOpen() && !consultaSequencial_->eof()) {
+            LeBeneficiario(b, *consultaSequencial_);
+            b.CopiaPara(*Beneficiario);
+        }
+    } else if (!Vazio(ConsultaNavegacao)) {
+        Carrega(b, ConsultaNavegacao);
+    }
+    Inicio = true;
+    Fim = Vazia();
+    return Vazia();
+}
+
+bool TColecaoBeneficiario::CarregaAnterior(TBeneficiarioZorv &b)
+{
+    if (LeituraSequencial) {
+        Fim = Vazia();
+        return Vazia();
+    }
+    Anterior();
+    if (Vazio(ConsultaNavegacao)) {
+        Inicio = true;
+    } else {
+        Carrega(b, ConsultaNavegacao);
+        Inicio = ConsultaNavegacao->bof();
+    }
+    Fim = Vazia();
+    return Vazia();
+}
+
+bool TColecaoBeneficiario::CarregaProximo(TBeneficiarioZorv &b)
+{
+    Proximo();
+    if (LeituraSequencial) {
+        if (!consultaSequencial_ || !consultaSequencial_->cursorOpen() || consultaSequencial_->eof()) {
+            Fim = true;
+        } else {
+            LeBeneficiario(b, *consultaSequencial_);
+            b.CopiaPara(*Beneficiario);
+        }
+    } else if (Vazio(ConsultaNavegacao)) {
+        Fim = true;
+    } else {
+        Carrega(b, ConsultaNavegacao);
+        Fim = ConsultaNavegacao->eof();
+    }
+    Inicio = Vazia();
+    return Vazia();
+}
+
+bool TColecaoBeneficiario::CarregaUltimo(TBeneficiarioZorv &b)
+{
+    Ultimo();
+    if (!LeituraSequencial && !Vazio(ConsultaNavegacao))
+        Carrega(b, ConsultaNavegacao);
+    Fim = true;
+    Inicio = Vazia();
+    return Vazia();
+}
+
+void TColecaoBeneficiario::CarregaAtual(TBeneficiarioZorv &b)
+{
+    if (LeituraSequencial) {
+        if (consultaSequencial_ && consultaSequencial_->cursorOpen() && !consultaSequencial_->eof()) {
+            LeBeneficiario(b, *consultaSequencial_);
+            b.CopiaPara(*Beneficiario);
+        }
+        return;
+    }
+    Reposiciona();
+    if (!Vazio(ConsultaNavegacao))
+        Carrega(b, ConsultaNavegacao);
+}
+
+void TColecaoBeneficiario::CarregaPrimeiro(void *b) { CarregaPrimeiro(*static_cast<TBeneficiarioZorv *>(b)); }
+void TColecaoBeneficiario::CarregaAnterior(void *b) { CarregaAnterior(*static_cast<TBeneficiarioZorv *>(b)); }
+void TColecaoBeneficiario::CarregaProximo(void *b) { CarregaProximo(*static_cast<TBeneficiarioZorv *>(b)); }
+void TColecaoBeneficiario::CarregaUltimo(void *b) { CarregaUltimo(*static_cast<TBeneficiarioZorv *>(b)); }
+void TColecaoBeneficiario::CarregaAtual(void *b) { CarregaAtual(*static_cast<TBeneficiarioZorv *>(b)); }
+
+// --- look-up ---------------------------------------------------------------------------
+
+void TColecaoBeneficiario::LimpaNome(TBeneficiarioZorv &b) { b.Nome().AtribuiNome(QString()); }
+
+bool TColecaoBeneficiario::Localiza(TBeneficiarioZorv &b)
+{
+    fb::Dataset *q = ConsultaPrincipal.get();
+    if (!q->hasParam(QStringLiteral("IN_PF_PJ_IN"))) // the look-up is prepared by the editable mode
+        SetLeituraSequencial(false);
+    q->close();
+    q->setParam(QStringLiteral("IN_PF_PJ_IN"), Tipo(b));
+    q->setParam(QStringLiteral("NR_PF_PJ_IN"), b.GetNiSemDV());
+    return AbrirConsulta(q) && !q->isEmpty();
+}
+
+bool TColecaoBeneficiario::Carrega(TBeneficiarioZorv &b)
+{
+    if (Localiza(b)) {
+        ConsultaPrincipal->first();
+        LeBeneficiario(b, *ConsultaPrincipal);
+        b.CopiaPara(*Beneficiario);
+        Fim = Inicio = Vazia();
+        ConsultaNavegacao = ConsultaPrincipal.get();
+        return true;
+    }
+    LimpaNome(b);
+    return false;
+}
+
+bool TColecaoBeneficiario::Posiciona(TBeneficiarioZorv &b)
+{
+    if (ConsultaNavegacao && !ConsultaNavegacao->active())
+        AbrirConsulta(ConsultaNavegacao);
+    const QString nome = b.Nome().GetTexto();
+    const QString ni = b.GetNiSemDV();
+    if (!Localiza(b)) {
+        b.Nome().AtribuiNome(QString());
+        b.Nome().AtribuiNome(nome);
+        // What was typed stays; the collecting setter, so that a look-up never raises.
+        if (!ni.isEmpty())
+            b.AtribuiNiSemDV(ni);
+        return false;
+    }
+    const QString campos = QStringLiteral("IN_PF_PJ;NR_PF_PJ");
+    const std::vector<fb::Value> chave{fb::Value(Tipo(b)), fb::Value(ni)};
+    fb::Dataset *nav = ConsultaNavegacao;
+    bool achou = nav && nav != ConsultaPrincipal.get() && nav->active()
+                 && nav->locate(campos, chave, fb::Dataset::CaseInsensitive);
+    if (!achou && nav && nav != ConsultaPrincipal.get()) {
+        nav->close();
+        ReabrirConsulta(nav);
+        achou = nav->locate(campos, chave, fb::Dataset::CaseInsensitive);
+    }
+    if (!achou) {
+        ReabrirConsulta(ConsultaPrincipal.get());
+        if (ConsultaPrincipal->locate(campos, chave, fb::Dataset::CaseInsensitive))
+            ConsultaNavegacao = ConsultaPrincipal.get();
+    }
+    if (!Vazio(ConsultaNavegacao)) {
+        LeBeneficiario(b, *ConsultaNavegacao);
+        b.CopiaPara(*Beneficiario);
+    }
+    Inicio = Fim = false;
+    return true;
+}
+
+// --- the walk over the statement beneficiaries -----------------------------------------
+
+void TColecaoBeneficiario::PrimeiroComprovante(TBeneficiarioZorv &b)
+{
+    fb::Dataset *d = ConsultaPrimeiroComprovante.get();
+    Reabre(d, kPrimeiraChaveTipo, kPrimeiraChaveNi);
+    if (!Vazio(d)) {
+        d->first();
+        ConsultaNavegacao = d;
+        Carrega(b, d);
+    } else {
+        CarregaObjeto(&b, d);
+    }
+    Inicio = true;
+    Fim = Vazia();
+}
+
+void TColecaoBeneficiario::UltimoComprovante(TBeneficiarioZorv &b)
+{
+    fb::Dataset *d = ConsultaUltimoComprovante.get();
+    if (!d->active())
+        Reabre(d, kUltimaChaveTipo, kUltimaChaveNi);
+    if (!Vazio(d)) {
+        d->last();
+        ConsultaNavegacao = d;
+        Carrega(b, d);
+    } else {
+        CarregaObjeto(&b, d);
+    }
+    Fim = true;
+    Inicio = Vazia();
+}
+
+void TColecaoBeneficiario::ProximoComprovante(TBeneficiarioZorv &b)
+{
+    fb::Dataset *nav = ConsultaNavegacao;
+    if (nav && nav->active()) {
+        nav->next();
+        if (nav->eof() && nav != ConsultaUltimoComprovante.get()) {
+            fb::Dataset *prox = ConsultaProximoComprovante.get();
+            Reabre(prox, TipoAtual(), NiAtual());
+            if (!Vazio(prox)) {
+                prox->first();
+                ConsultaNavegacao = prox;
+            }
+        }
+    } else {
+        fb::Dataset *prox = ConsultaProximoComprovante.get();
+        Reabre(prox, TipoAtual(), NiAtual());
+        prox->first();
+        ConsultaNavegacao = prox;
+    }
+    if (Vazio(ConsultaNavegacao)) {
+        Fim = true;
+    } else {
+        Carrega(b, ConsultaNavegacao);
+        Fim = ConsultaNavegacao->eof();
+    }
+    Inicio = Vazia();
+}
+
+void TColecaoBeneficiario::AnteriorComprovante(TBeneficiarioZorv &b)
+{
+    if (Beneficiario->GetNi().isEmpty()) {
+        fb::Dataset *d = ConsultaUltimoComprovante.get();
+        if (!d->active())
+            Reabre(d, kUltimaChaveTipo, kUltimaChaveNi);
+        if (!Vazio(d)) {
+            d->last();
+            ConsultaNavegacao = d;
+        }
+        return;
+    }
+    fb::Dataset *ant = ConsultaAnteriorComprovante.get();
+    Reabre(ant, TipoAtual(), NiAtual());
+    if (!Vazio(ant)) {
+        ant->last();
+        ConsultaNavegacao = ant;
+    }
+    if (Vazio(ConsultaNavegacao)) {
+        Inicio = true;
+    } else {
+        Carrega(b, ConsultaNavegacao);
+        Inicio = ConsultaNavegacao->bof();
+    }
+    Fim = Vazia();
+}
+
+void TColecaoBeneficiario::PosicionaComprovante(TBeneficiarioZorv &b)
+{
+    fb::Dataset *d = ConsultaPrimeiroComprovante.get();
+    QString ni = kPrimeiraChaveNi;
+    if (!Beneficiario->GetNi().isEmpty()) {
+        const qint64 anterior = NiAtual().toLongLong() - 1;
+        ni = QString::number(qMax<qint64>(anterior, 0))
+                 .rightJustified(Beneficiario->Tipo() == TipoNiCnpj ? 12 : 9, QLatin1Char('0'));
+    }
+    Reabre(d, TipoAtual(), ni);
+    if (!Vazio(d)) {
+        d->first();
+        ConsultaNavegacao = d;
+        Carrega(b, d);
+    }
+}
+
+QString TColecaoBeneficiario::NiExtremo(bool ascendente)
+{
+    fb::Statement q(ConexaoDeclaracao, TransacaoDeclaracao);
+    q.setSql(QStringLiteral(" SELECT \n   di.e_in_pf_pj as tipo, \n   di.e_nr_pf_pj as ni \n  FROM zorv_itens DI \n"
+                            " UNION \n SELECT \n   rra.in_pf_pj as tipo, \n   rra.nr_pf_pj as ni \n"
+                            "  FROM rra_item RRA \n")
+             + (ascendente ? QStringLiteral("order by 1, 2 ") : QStringLiteral("order by 1 desc, 2 desc ")));
+    if (!AbrirConsulta(&q) || q.eof())
+        return QString();
+    return q.field(QStringLiteral("NI")).asString();
+}
+
+bool TColecaoBeneficiario::TemItensOuRra()
+{
+    // The key travels as parameters: a number typed by the user never becomes SQL text.
+    fb::Statement q(ConexaoDeclaracao, TransacaoDeclaracao);
+    q.setSql(QStringLiteral(" SELECT \n    di.e_in_pf_pj as tipo, \n    di.e_nr_pf_pj as ni \n   FROM zorv_itens DI \n"
+                            "     where di.e_in_pf_pj = :TIPO1\n       and di.e_nr_pf_pj = :NI1\n"
+                            "  UNION \n  SELECT \n    rra.in_pf_pj as tipo, \n    rra.nr_pf_pj as ni \n"
+                            "   FROM rra_item RRA \n     where rra.in_pf_pj = :TIPO2\n       and rra.nr_pf_pj = :NI2"));
+    const QString tipo = TipoAtual();
+    const QString ni = NiPreenchido(*Beneficiario);
+    q.setParam(QStringLiteral("TIPO1"), tipo);
+    q.setParam(QStringLiteral("NI1"), ni);
+    q.setParam(QStringLiteral("TIPO2"), tipo);
+    q.setParam(QStringLiteral("NI2"), ni);
+    return AbrirConsulta(&q) && !q.eof();
+}

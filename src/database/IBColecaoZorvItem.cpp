@@ -1,0 +1,1367 @@
+#include "database/IBColecaoZorvItem.h"
+
+#include <QDate>
+
+#include "database/IBColecaoCodigoRetencao.h"
+#include "database/IBColecaoResumo.h"
+#include "model/Resumo.h"
+#include "model/Zorv.h"
+#include "model/ZorvItem.h"
+
+namespace {
+
+const QString kSufixos[13] = {
+    QStringLiteral("JAN"), QStringLiteral("FEV"), QStringLiteral("MAR"), QStringLiteral("ABR"),
+    QStringLiteral("MAI"), QStringLiteral("JUN"), QStringLiteral("JUL"), QStringLiteral("AGO"),
+    QStringLiteral("SET"), QStringLiteral("OUT"), QStringLiteral("NOV"), QStringLiteral("DEZ"),
+    QStringLiteral("13")};
+
+const QString kLocalizacao = QStringLiteral(
+    "Select * from BUSCA_ZORV_ITEM(:NumReg, :FONTE_DK, :TRIB_TRIBU_IN, :E_IN_PF_PJ_IN , :E_NR_PF_PJ_IN, "
+    ":E_PROCESSO_IN, :E_VARA_IN, :E_MUNICIPIO_IN)");
+const QString kOrdemChave = QStringLiteral(" order by ZORV_ITEM_DK");
+const QString kCargaSessao = QStringLiteral("ZORV_CARGA_IMPORTACAO");
+
+// The item row: the groups of 13 monthly values from position 5.
+enum GrupoItem { GRendimento, GDeducao, GPrevOficial, GPrevPrivada, GDependentes, GPensao, GRetido, GMolestia };
+// JUDICIAIS (position 1 = first value).
+enum GrupoJudicial {
+    JRendimento, JDeducao, JPrevOficial, JPrevPrivada, JDependentes, JPensao, JRetido, JDeposito, JAnoAtual,
+    JAnoAnterior
+};
+// ISENTOS.
+enum GrupoIsento { IParcela65, IBolsa, IDiarias, IIndenizacao, IAbono, ICopa };
+constexpr int IAnualOutro = 79, IAnualDescricao = 80, IAnualLucros = 81, IAnualTitular = 82;
+
+const QString kGruposJudiciais[10] = {
+    QStringLiteral("VL_RENDIME"),    QStringLiteral("VL_DEDUCAO"), QStringLiteral("VL_DEDUCAO_PO"),
+    QStringLiteral("VL_DEDUCAO_PP"), QStringLiteral("VL_DEDUCAO_DP"), QStringLiteral("VL_DEDUCAO_PA"),
+    QStringLiteral("VL_RETIDO"),     QStringLiteral("VL_DEPOSITO"), QStringLiteral("VL_ANOATUAL"),
+    QStringLiteral("VL_ANOANTERIOR")};
+const QString kGruposIsentos[6] = {QStringLiteral("VL_RIP65"), QStringLiteral("VL_BOLSA"), QStringLiteral("VL_DAC"),
+                                   QStringLiteral("VL_PDV"),   QStringLiteral("VL_AP"),    QStringLiteral("VL_COPA")};
+
+inline int Pos(int grupo, int periodo) { return grupo * 13 + periodo - 1; }
+
+fb::Value Texto(const QString &s) { return fb::Value(s); }
+
+bool EhCnpj(TZorvItem &item) { return item.Beneficiario().Tipo() == TipoNiCnpj; }
+
+// The named columns of an item row, found once (every item procedure
+// returns the same row).
+struct ColunasItem {
+    int chave = 0, fonte = 1, codigo = 2, tipo = 3, ni = 4;
+    int nome = -1, processo = -1, vara = -1, municipio = -1, molestia = -1, laudo = -1, deducaoEsp = -1,
+        subjudice = -1, isento = -1;
+    int colunas = -1;
+    template <class Q> void Resolve(const Q &q)
+    {
+        if (colunas == q.fieldCount())
+            return;
+        chave = q.fieldIndex(QStringLiteral("ZORV_ITEM_DK"));
+        fonte = q.fieldIndex(QStringLiteral("E_FONTE_DK"));
+        codigo = q.fieldIndex(QStringLiteral("TRIB_TRIBU"));
+        tipo = q.fieldIndex(QStringLiteral("E_IN_PF_PJ"));
+        ni = q.fieldIndex(QStringLiteral("E_NR_PF_PJ"));
+        nome = q.fieldIndex(QStringLiteral("NM_NM_EMPR"));
+        processo = q.fieldIndex(QStringLiteral("E_PROCESSO"));
+        vara = q.fieldIndex(QStringLiteral("E_VARA"));
+        municipio = q.fieldIndex(QStringLiteral("E_MUNICIPIO"));
+        molestia = q.fieldIndex(QStringLiteral("IN_MOLESTIA"));
+        laudo = q.fieldIndex(QStringLiteral("DATA_LAUDO"));
+        deducaoEsp = q.fieldIndex(QStringLiteral("DEDUCAO_ESPECIALIZADA"));
+        subjudice = q.fieldIndex(QStringLiteral("TEM_SUBJUDICE"));
+        isento = q.fieldIndex(QStringLiteral("TEM_ISENTO"));
+        colunas = q.fieldCount();
+    }
+};
+ColunasItem gColunas;
+
+// The declaration and its attachments make their item collections through this factory.
+const bool kFabrica = [] {
+    FabricasColecoes().ColecaoItens = [](TZorv *declaracao, TZorvAnexo *fonte) {
+        return CriaColecao<TColecaoZorvItem>(declaracao, fonte);
+    };
+    return true;
+}();
+
+template <class Q> const fb::Value &Campo(const Q &q, int indice)
+{
+    static const fb::Value nulo;
+    return indice >= 0 && indice < q.fieldCount() ? q.field(indice) : nulo;
+}
+
+QString DataTexto(const fb::Value &v)
+{
+    const QDate d = v.asDate();
+    return d.isValid() && !v.isNull() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Creation
+
+TColecaoZorvItem::TColecaoZorvItem(TZorv *declaracao, TZorvAnexo *anexo)
+    : TColecaoZorvItem(declaracao, anexo, false)
+{
+}
+
+TColecaoZorvItem::TColecaoZorvItem(TZorv *declaracao, TZorvAnexo *anexo, bool leitura)
+    : Declaracao(declaracao), Anexo(anexo), Leitura_(leitura)
+{
+    (void)kFabrica;
+    Inicializa(leitura);
+}
+
+std::unique_ptr<TColecaoZorvItem> TColecaoZorvItem::CreateLeitura(TZorv *declaracao, TZorvAnexo *anexo)
+{
+    return std::unique_ptr<TColecaoZorvItem>(new TColecaoZorvItem(declaracao, anexo, true));
+}
+
+void TColecaoZorvItem::Inicializa(bool leitura)
+{
+    Interativo = true;
+    TransacaoDeclaracao = TransacaoCompartilhada(Declaracao->TransacaoDeclaracao());
+    const QString arquivo = QStringLiteral("ZORV") + QString::number(AnoBanco)
+                            + Declaracao->GetContribuinte()->GetNi() + Declaracao->GetAnoCalendario()
+                            + QStringLiteral(".FDB");
+    AbrirBancoDeclaracao(arquivo, false);
+    if (FalhaBancoDeclaracao)
+        return;
+    ControlaDuplicatas = false;
+    CargaImportacao = false;
+    AnexoCodigo = Anexo != Declaracao ? QStringLiteral("1") : QStringLiteral("0");
+    ItemCarregado = std::make_unique<TZorvItem>(Declaracao, Anexo);
+    ItemAuxiliar = std::make_unique<TZorvItem>(Declaracao, Anexo);
+    ItemGravado = std::make_unique<TZorvItem>(Declaracao, Anexo);
+    ColecaoCodigoRetencao = Anexo->GetColecaoCodigoRetencao();
+    ContadorLote = 0;
+
+    fb::Database *banco = ConexaoDeclaracao;
+    auto procedimento = [&](const QString &nome) {
+        auto p = std::make_unique<fb::StoredProc>(banco, TransacaoDeclaracao);
+        p->setStoredProcName(nome);
+        p->prepare();
+        return p;
+    };
+    if (!leitura) {
+        Procedimento = procedimento(QStringLiteral("INCLUI_ATU_ZORV_ITEM"));
+        ProcJudicial = procedimento(QStringLiteral("INCLUI_ATU_JUDICIAL"));
+        ProcIsento = procedimento(QStringLiteral("INCLUI_ATU_ISENTO"));
+        entradasJudicial_ = ProcJudicial->inputNames();
+        entradasIsento_ = ProcIsento->inputNames();
+        procResumo_ = procedimento(QStringLiteral("INCLUI_ATU_RESUMO"));
+    }
+    auto consulta = [&](const QString &sql) {
+        auto s = std::make_unique<fb::Statement>(banco, TransacaoDeclaracao);
+        s->setSql(sql);
+        s->prepare();
+        return s;
+    };
+    ConsultaJudiciais = consulta(QStringLiteral("SELECT * FROM JUDICIAIS WHERE E_ZORV_ITEM_DK = :E_ZORV_ITEM_DK"));
+    ConsultaIsentos = consulta(QStringLiteral("SELECT * FROM ISENTOS WHERE E_ZORV_ITEM_DK = :E_ZORV_ITEM_DK"));
+    ConsultaItensBeneficiario
+        = consulta(QStringLiteral("SELECT * FROM ZORV_ITENS_DO_BENEF(:E_IN_PF_PJ_IN, :E_NR_PF_PJ_IN)"));
+
+    const QString chave = ChaveFonte();
+    ConsultaContagem->setDatabase(banco);
+    ConsultaContagem->setTransaction(TransacaoDeclaracao);
+    ConsultaContagem->setSql(QStringLiteral("Select TOTAL FROM TOTAL_ZORV_ITENS(")
+                             + (chave.isEmpty() ? QStringLiteral("NULL") : QString::number(chave.toInt()))
+                             + QStringLiteral(")"));
+    if (!leitura) {
+        ConsultaExecucao = consulta(QStringLiteral(
+            "EXECUTE PROCEDURE EXCLUI_ZORV_ITEM(:FONTE_DK, :ZORV_ITEM_DK, :E_IN_PF_PJ, :E_NR_PF_PJ)"));
+    }
+}
+
+TColecaoZorvItem::~TColecaoZorvItem()
+{
+    try {
+        if (!FalhaBancoDeclaracao && TransacaoDeclaracao) {
+            if (LeituraSequencial)
+                Commit();
+            else
+                CommitRetaining();
+            if (!Interativo && !Leitura_ && ConexaoDeclaracao) {
+                if (CargaImportacao)
+                    SetCargaImportacao(false);
+                ExecutaSql(QStringLiteral("DELETE FROM IMPITENS"));
+                CommitRetaining();
+                GravaResumoFonte();
+            }
+        }
+    } catch (...) {
+        // A destructor reports nothing more: the wrappers have already shown the failure.
+    }
+    ConsultaSequencial.reset();
+    ConsultaLocalizacao.reset();
+    ConsultaJudiciais.reset();
+    ConsultaIsentos.reset();
+    ConsultaItensBeneficiario.reset();
+}
+
+QString TColecaoZorvItem::ChaveFonte() const { return Anexo ? Anexo->GetChaveFonte() : QString(); }
+
+fb::Value TColecaoZorvItem::ValorChaveFonte() const
+{
+    const QString chave = ChaveFonte();
+    return chave.isEmpty() ? fb::Value() : fb::Value(chave.toInt());
+}
+
+void TColecaoZorvItem::ExecutaSql(const QString &sql)
+{
+    fb::Statement s(ConexaoDeclaracao, TransacaoDeclaracao);
+    s.setRawSql(sql);
+    ExecutaConsulta(&s);
+}
+
+// ---------------------------------------------------------------------------------------
+// Modes
+
+void TColecaoZorvItem::SetLeituraSequencial(bool sequencial)
+{
+    CommitRetaining();
+    fb::Database *banco = ConexaoDeclaracao;
+    if (sequencial) {
+        for (auto &c : ConsultasExtras)
+            c.reset();
+        ConsultaPrincipal->close();
+        ConsultaNavegacao = nullptr;
+        ConsultaSequencial = std::make_unique<fb::Statement>(banco, TransacaoDeclaracao);
+        switch (Ordem) {
+        case 1:
+            ConsultaSequencial->setSql(QStringLiteral("Select * from BUSCA_ZORV_ITENS_CHAVE(:FONTE_DK)"));
+            break;
+        case 2:
+            ConsultaSequencial->setSql(QStringLiteral("Select * from BUSCA_ZORV_ITENS_BENEF(:FONTE_DK)"));
+            break;
+        case 0:
+        case 3:
+            ConsultaSequencial->setSql(QStringLiteral("Select * from BUSCA_ZORV_ITENS(:FONTE_DK)"));
+            break;
+        default:
+            break; // no statement
+        }
+        if (!ConsultaSequencial->sql().isEmpty()) {
+            ConsultaSequencial->setParam(QStringLiteral("FONTE_DK"), ValorChaveFonte());
+            if (!FalhaBancoDeclaracao)
+                ConsultaSequencial->prepare();
+        }
+        ConsultaLocalizacao = std::make_unique<fb::Statement>(banco, TransacaoDeclaracao);
+        ConsultaLocalizacao->setSql(kLocalizacao);
+        if (!FalhaBancoDeclaracao)
+            ConsultaLocalizacao->prepare();
+    } else {
+        ConsultaSequencial.reset();
+        ConsultaLocalizacao.reset();
+        auto bloco = [&](const QString &sql) {
+            auto d = std::make_unique<fb::Dataset>(banco, TransacaoDeclaracao);
+            d->setSql(sql);
+            if (!FalhaBancoDeclaracao)
+                d->prepare();
+            return d;
+        };
+        ConsultasExtras[0] = bloco(QStringLiteral("Select * from BUSCA_ZORV_ITEM_PROX(:NumReg, :FONTE_DK)"));
+        ConsultasExtras[1] = bloco(QStringLiteral("Select * from BUSCA_ZORV_ITEM_ANT(:NumReg, :FONTE_DK)") + kOrdemChave);
+        ConsultasExtras[2] = bloco(QStringLiteral("Select * from BUSCA_ZORV_ITEM_INI(:FONTE_DK)"));
+        ConsultasExtras[3] = bloco(QStringLiteral("Select * from BUSCA_ZORV_ITEM_FIM(:FONTE_DK)") + kOrdemChave);
+        ConsultaPrincipal->close();
+        ConsultaPrincipal->setDatabase(banco);
+        ConsultaPrincipal->setTransaction(TransacaoDeclaracao);
+        ConsultaPrincipal->setSql(kLocalizacao + kOrdemChave);
+        if (!FalhaBancoDeclaracao)
+            ConsultaPrincipal->prepare();
+        ConsultaNavegacao = ConsultaPrincipal.get();
+    }
+    LeituraSequencial = sequencial;
+}
+
+void TColecaoZorvItem::ReabrirConsulta(fb::Dataset *consulta)
+{
+    if (!consulta)
+        return;
+    CommitRetaining();
+    consulta->close();
+    consulta->setParam(QStringLiteral("FONTE_DK"), ValorChaveFonte());
+    if (AbrirConsulta(consulta) && !LeituraSequencial)
+        consulta->fetchAll();
+}
+
+void TColecaoZorvItem::SetInterativo(bool valor)
+{
+    TColecao::SetInterativo(valor);
+    if (!valor) {
+        GravaResumoFonte();
+        if (!CargaImportacao)
+            ControlaDuplicatas = true;
+    }
+}
+
+void TColecaoZorvItem::MarcaCargaNaSessao(bool carga)
+{
+    // The item procedure stages new items in IMPITENS while this session mark is set.
+    fb::Statement s(ConexaoDeclaracao, TransacaoDeclaracao);
+    s.setSql(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', :NOME, :VALOR) FROM RDB$DATABASE"));
+    s.setParam(QStringLiteral("NOME"), kCargaSessao);
+    s.setParam(QStringLiteral("VALOR"), carga ? fb::Value(QStringLiteral("1")) : fb::Value());
+    AbrirConsulta(&s);
+    s.close();
+}
+
+bool TColecaoZorvItem::AlternaIndiceCarga(bool ativo)
+{
+    // The shared transaction is committed for good first: after a
+    // commit-retaining it still holds the staging table it wrote, and
+    // Firebird 3 then refuses the index change with "object in use". The
+    // change runs in a transaction of its own, committed at once.
+    Commit();
+    fb::Transaction ddl(ConexaoDeclaracao);
+    bool feito = false;
+    try {
+        ddl.start();
+        fb::Statement s(ConexaoDeclaracao, &ddl);
+        s.setRawSql(ativo ? QStringLiteral("alter index IMPITENS_IDX1 active")
+                          : QStringLiteral("alter index IMPITENS_IDX1 inactive"));
+        s.execute();
+        ddl.commit();
+        feito = true;
+    } catch (const fb::Error &e) {
+        UltimaFalhaIndice = e.text();
+        if (ddl.active())
+            ddl.rollback();
+    }
+    IniciaTransacao();
+    return feito;
+}
+
+void TColecaoZorvItem::SetCargaImportacao(bool valor)
+{
+    if (valor || !Interativo)
+        ControlaDuplicatas = !valor;
+    if (FalhaBancoDeclaracao || !ConexaoDeclaracao) {
+        CargaImportacao = valor;
+        return;
+    }
+    if (valor && !CargaImportacao) {
+        // The staging table is loaded without its index and indexed once at the end.
+        IniciaTransacao();
+        ExecutaSql(QStringLiteral("DELETE FROM IMPITENS"));
+        AlternaIndiceCarga(false);
+        MarcaCargaNaSessao(true);
+    } else if (!valor && CargaImportacao && !Interativo) {
+        MarcaCargaNaSessao(false);
+        // The staged rows move in the transaction that wrote them: one
+        // commit (in the index switch) writes the whole load to disk.
+        if (!TransacaoDeclaracao->active())
+            IniciaTransacao();
+        ExecutaSql(QStringLiteral("EXECUTE PROCEDURE INSERE_IMPITENS"));
+        AlternaIndiceCarga(true);
+        CommitRetaining();
+        Contagem = -1;
+    } else if (!valor && CargaImportacao) {
+        MarcaCargaNaSessao(false);
+    }
+    CargaImportacao = valor;
+}
+
+// ---------------------------------------------------------------------------------------
+// Navigation
+
+void TColecaoZorvItem::ReabreBloco(fb::Dataset *consulta, int numReg)
+{
+    consulta->close();
+    if (consulta->hasParam(QStringLiteral("NumReg")))
+        consulta->setParam(QStringLiteral("NumReg"), numReg);
+    ReabrirConsulta(consulta);
+}
+
+void TColecaoZorvItem::Primeiro()
+{
+    if (LeituraSequencial) {
+        if (!ConsultaSequencial || ConsultaSequencial->sql().isEmpty())
+            return;
+        CommitRetaining();
+        ConsultaSequencial->close();
+        ConsultaSequencial->setParam(QStringLiteral("FONTE_DK"), ValorChaveFonte());
+        AbrirConsulta(ConsultaSequencial.get());
+        return;
+    }
+    fb::Dataset *d = ConsultaPrimeiroBloco();
+    if (!d)
+        return;
+    if (!d->active())
+        ReabrirConsulta(d);
+    if (!Vazio(d)) {
+        d->first();
+        ConsultaNavegacao = d;
+    }
+}
+
+void TColecaoZorvItem::Ultimo()
+{
+    if (LeituraSequencial) {
+        // A forward-only read reaches its last row by reading to the end.
+        if (ConsultaSequencial && ConsultaSequencial->cursorOpen())
+            while (ConsultaSequencial->next()) {
+            }
+        return;
+    }
+    fb::Dataset *d = ConsultaUltimoBloco();
+    if (!d)
+        return;
+    if (!d->active())
+        ReabrirConsulta(d);
+    if (!Vazio(d)) {
+        d->last();
+        ConsultaNavegacao = d;
+    }
+}
+
+void TColecaoZorvItem::Proximo()
+{
+    if (LeituraSequencial) {
+        if (!ConsultaSequencial || !ConsultaSequencial->cursorOpen())
+            return;
+        if (ContadorLote > 50000) {
+            ContadorLote = 0;
+            CommitRetaining();
+        } else {
+            ++ContadorLote;
+        }
+        ConsultaSequencial->next();
+        return;
+    }
+    fb::Dataset *nav = ConsultaNavegacao;
+    if (nav && nav->active()) {
+        nav->next();
+        if (nav->eof() && nav != ConsultaUltimoBloco()) {
+            fb::Dataset *prox = ConsultaProximoBloco();
+            ReabreBloco(prox, ChaveAtual);
+            if (!Vazio(prox)) {
+                prox->first();
+                ConsultaNavegacao = prox;
+            }
+        }
+        return;
+    }
+    fb::Dataset *prox = ConsultaProximoBloco();
+    ReabreBloco(prox, ChaveAtual);
+    prox->first();
+    ConsultaNavegacao = prox;
+}
+
+void TColecaoZorvItem::Anterior()
+{
+    if (LeituraSequencial)
+        return;
+    if (ChaveAtual == -1) {
+        Ultimo();
+        return;
+    }
+    fb::Dataset *nav = ConsultaNavegacao;
+    if (nav && nav->active()) {
+        nav->prior();
+        if (nav->bof() && nav != ConsultaPrimeiroBloco()) {
+            fb::Dataset *ant = ConsultaAnteriorBloco();
+            ReabreBloco(ant, ChaveAtual);
+            if (!Vazio(ant)) {
+                ant->last();
+                ConsultaNavegacao = ant;
+            }
+        }
+        return;
+    }
+    fb::Dataset *ant = ConsultaAnteriorBloco();
+    ReabreBloco(ant, ChaveAtual);
+    ant->last();
+    ConsultaNavegacao = ant;
+}
+
+void TColecaoZorvItem::Reposiciona()
+{
+    if (LeituraSequencial)
+        return;
+    if (Vazio(ConsultaNavegacao)) {
+        ConsultaPrincipal->close();
+        ConsultaPrincipal->setParam(QStringLiteral("NumReg"), ChaveAtual);
+        ReabrirConsulta(ConsultaPrincipal.get());
+        if (!Vazio(ConsultaPrincipal.get())) {
+            ConsultaPrincipal->first();
+            ConsultaNavegacao = ConsultaPrincipal.get();
+        }
+    }
+}
+
+bool TColecaoZorvItem::CarregaPrimeiro(TZorvItem &item)
+{
+    Primeiro();
+    if (LeituraSequencial) {
+        if (ConsultaSequencial && ConsultaSequencial->cursorOpen() && !ConsultaSequencial->eof())
+            CarregaLinha(item, *ConsultaSequencial, 0);
+    } else if (!Vazio(ConsultaNavegacao)) {
+        CarregaObjeto(&item, ConsultaNavegacao);
+    }
+    Inicio = true;
+    Fim = Vazia();
+    return Vazia();
+}
+
+bool TColecaoZorvItem::CarregaAnterior(TZorvItem &item)
+{
+    if (LeituraSequencial) {
+        Fim = Vazia();
+        return Vazia();
+    }
+    Anterior();
+    if (Vazio(ConsultaNavegacao)) {
+        Inicio = true;
+    } else {
+        CarregaObjeto(&item, ConsultaNavegacao);
+        Inicio = ConsultaNavegacao->bof();
+    }
+    Fim = Vazia();
+    return Vazia();
+}
+
+bool TColecaoZorvItem::CarregaProximo(TZorvItem &item)
+{
+    Proximo();
+    if (LeituraSequencial) {
+        if (!ConsultaSequencial || !ConsultaSequencial->cursorOpen() || ConsultaSequencial->eof())
+            Fim = true;
+        else
+            CarregaLinha(item, *ConsultaSequencial, 0);
+    } else if (Vazio(ConsultaNavegacao)) {
+        Fim = true;
+    } else {
+        CarregaObjeto(&item, ConsultaNavegacao);
+        Fim = ConsultaNavegacao->eof();
+    }
+    Inicio = Vazia();
+    return Vazia();
+}
+
+bool TColecaoZorvItem::CarregaUltimo(TZorvItem &item)
+{
+    Ultimo();
+    if (!LeituraSequencial && !Vazio(ConsultaNavegacao))
+        CarregaObjeto(&item, ConsultaNavegacao);
+    Fim = true;
+    Inicio = Vazia();
+    return Vazia();
+}
+
+void TColecaoZorvItem::CarregaAtual(TZorvItem &item)
+{
+    if (LeituraSequencial) {
+        if (ConsultaSequencial && ConsultaSequencial->cursorOpen() && !ConsultaSequencial->eof())
+            CarregaLinha(item, *ConsultaSequencial, 0);
+        return;
+    }
+    Reposiciona();
+    if (!Vazio(ConsultaNavegacao))
+        CarregaObjeto(&item, ConsultaNavegacao);
+}
+
+void TColecaoZorvItem::CarregaPrimeiro(void *item) { CarregaPrimeiro(*static_cast<TZorvItem *>(item)); }
+void TColecaoZorvItem::CarregaAnterior(void *item) { CarregaAnterior(*static_cast<TZorvItem *>(item)); }
+void TColecaoZorvItem::CarregaProximo(void *item) { CarregaProximo(*static_cast<TZorvItem *>(item)); }
+void TColecaoZorvItem::CarregaUltimo(void *item) { CarregaUltimo(*static_cast<TZorvItem *>(item)); }
+void TColecaoZorvItem::CarregaAtual(void *item) { CarregaAtual(*static_cast<TZorvItem *>(item)); }
+
+void TColecaoZorvItem::CarregaObjeto(void *objeto, fb::Dataset *consulta)
+{
+    auto &item = *static_cast<TZorvItem *>(objeto);
+    if (Vazia()) {
+        item.Limpa();
+        ItemCarregado->Limpa();
+        item.Beneficiario().Limpa();
+        return;
+    }
+    CarregaLinha(item, *consulta, 0);
+}
+
+void TColecaoZorvItem::CarregaDoDataSet(TZorvItem &item, fb::Dataset *consulta) { CarregaLinha(item, *consulta, 1); }
+
+void TColecaoZorvItem::CarregaParaVerificacao(TZorvItem &item, fb::Dataset *consulta)
+{
+    CarregaLinha(item, *consulta, 2);
+}
+
+// ---------------------------------------------------------------------------------------
+// Loading
+
+void TColecaoZorvItem::CompletaCodigo(TZorvItem &item, const QString &codigo, const QString &anexo)
+{
+    TCodigoRetencao &c = item.CodigoRetencao();
+    c.Limpa();
+    c.SetCodigo(codigo);
+    c.Ano = Declaracao->GetAnoCalendario();
+    c.SetAnexo(anexo);
+    if (ColecaoCodigoRetencao)
+        ColecaoCodigoRetencao->BuscaCodigo(c);
+}
+
+// variante: 0 the entry loader (CarregaObjeto), 1 CarregaDoDataSet, 2 CarregaParaVerificacao.
+template <class Q> void TColecaoZorvItem::CarregaLinha(TZorvItem &item, const Q &q, int variante)
+{
+    gColunas.Resolve(q);
+    const ColunasItem &k = gColunas;
+    const int chave = Campo(q, k.chave).asInt();
+    if (variante != 1)
+        ChaveAtual = chave;
+    item.SetChave(QString::number(chave));
+
+    // Revenue code, completed from the code table.
+    const QString codigo = Campo(q, k.codigo).asString();
+    QString anexo = AnexoCodigo;
+    if (variante == 1) {
+        // Items of every source: the code of an attachment's item is that of the attachments.
+        anexo = Campo(q, k.fonte).asInt() >= 2 ? TipoItemAnexo : TipoItemDeclarante;
+    } else if (variante == 2) {
+        anexo = QStringLiteral("2");
+    } else if (Declaracao->Advogado() && Anexo->GetContribuinte()->CodigoTipo() == 1) {
+        anexo = QStringLiteral("2");
+    }
+    CompletaCodigo(item, codigo, anexo);
+    item.Beneficiario().SetCodigoRetencaoItem(codigo);
+    const TCodigoRetencao &cod = item.CodigoRetencao();
+
+    item.Processo().SetTexto(Campo(q, k.processo).asString());
+    item.Vara().SetTexto(Campo(q, k.vara).asString());
+    item.Municipio().SetTexto(Campo(q, k.municipio).asString());
+    const QString molestia = Campo(q, k.molestia).asString();
+    item.InMolestia().SetTexto(molestia);
+    item.DataLaudo().SetTexto(DataTexto(Campo(q, k.laudo)));
+    item.SetDeducaoEspecializada(Campo(q, k.deducaoEsp).asString() != QStringLiteral("F"));
+
+    // Beneficiary: the stored number without check digits.
+    const QString tipo = Campo(q, k.tipo).asString();
+    const QString ni = Campo(q, k.ni).asString().trimmed();
+    item.Beneficiario().AtribuiNiSemDV(tipo == QStringLiteral("1") ? ni.left(9) : ni.left(12));
+    item.Beneficiario().Nome().AtribuiNome(Campo(q, k.nome).asString());
+
+    // Monthly values.
+    TRendimentosTributaveis &t = item.Tributaveis();
+    const bool decimo = cod.GetDecimoTerceiro();
+    const bool cnpj = EhCnpj(item);
+    auto valor = [&](int grupo, int periodo) -> Money {
+        return Campo(q, PosicaoValores + Pos(grupo, periodo)).asMoney();
+    };
+    const bool molestiaLida = variante != 1 || molestia == QStringLiteral("S");
+    for (quint8 p = 1; p <= 13; ++p) {
+        const bool mes = p < 13 || decimo;
+        t.Rendimento(p)->SetValor(mes ? valor(GRendimento, p) : 0);
+        t.Deducoes(p)->SetValor(valor(GDeducao, p));
+        t.PrevidenciaOficial(p)->SetValor(mes && !cnpj && cod.GetDeducaoRTPO() ? valor(GPrevOficial, p) : 0);
+        t.PrevidenciaPrivada(p)->SetValor(mes && !cnpj && cod.GetDeducaoRTPP() ? valor(GPrevPrivada, p) : 0);
+        t.Dependentes(p)->SetValor(mes && !cnpj && cod.GetDeducaoRTDP() ? valor(GDependentes, p) : 0);
+        t.PensaoAlimenticia(p)->SetValor(mes && !cnpj && cod.GetDeducaoRTPA() ? valor(GPensao, p) : 0);
+        t.ImpostoRetido(p)->SetValor(mes ? valor(GRetido, p) : 0);
+        t.MolestiaGrave(p)->SetValor(molestiaLida ? valor(GMolestia, p) : 0);
+    }
+
+    // Court-suspended and exempt values.
+    const int temSubjudice = Campo(q, k.subjudice).asInt();
+    const int temIsento = Campo(q, k.isento).asInt();
+    if (variante == 0) {
+        if (temSubjudice == 1) {
+            CarregaJudiciais(item);
+        } else if (temSubjudice == 2) {
+            try {
+                LimpaJudiciais(item);
+                LeJudiciais(item, q, PosicaoJudiciais, false);
+            } catch (...) {
+                LimpaJudiciais(item);
+            }
+        } else {
+            LimpaJudiciais(item);
+        }
+        if (cod.PossuiIsentos && temIsento == 1) {
+            CarregaIsentos(item);
+        } else if (cod.PossuiIsentos && temIsento == 2) {
+            LimpaIsentos(item);
+            LeIsentos(item, q, PosicaoIsentos);
+        } else {
+            LimpaIsentos(item);
+        }
+    } else {
+        if (temSubjudice == 1 && (variante == 2 || cod.SubJudice))
+            CarregaJudiciais(item);
+        else
+            LimpaJudiciais(item);
+        if (temIsento == 1 && cod.PossuiIsentos)
+            CarregaIsentos(item);
+        else
+            LimpaIsentos(item);
+    }
+
+    if (variante == 0) {
+        item.SetAlterado(false);
+        item.Beneficiario().SetAlterado(false);
+        item.CopiaPara(*ItemCarregado);
+        item.CopiaPara(*ItemGravado);
+    }
+}
+
+// `base`: index of the first judicial value (JUDICIAIS position 1).
+template <class Q>
+void TColecaoZorvItem::LeJudiciais(TZorvItem &item, const Q &q, int base, bool rendimentoLivre)
+{
+    const TCodigoRetencao &cod = item.CodigoRetencao();
+    const bool permitido = cod.SubJudice && !EhCnpj(item);
+    const bool decimo = cod.GetDecimoTerceiro();
+    TSubJudice &s = item.SubJudice();
+    TCompensacao &c = item.Compensacao();
+    auto valor = [&](int grupo, int periodo, bool permite) -> Money {
+        if (!permite || (periodo == 13 && !decimo && grupo != JDeducao))
+            return 0;
+        return Campo(q, base + Pos(grupo, periodo)).asMoney();
+    };
+    for (quint8 p = 1; p <= 13; ++p) {
+        s.Rendimento(p)->SetValor(valor(JRendimento, p, rendimentoLivre || permitido));
+        s.Deducoes(p)->SetValor(valor(JDeducao, p, true));
+        s.PrevidenciaOficial(p)->SetValor(valor(JPrevOficial, p, permitido && cod.GetDeducaoRTPO()));
+        s.PrevidenciaPrivada(p)->SetValor(valor(JPrevPrivada, p, permitido && cod.GetDeducaoRTPP()));
+        s.Dependentes(p)->SetValor(valor(JDependentes, p, permitido && cod.GetDeducaoRTDP()));
+        s.PensaoAlimenticia(p)->SetValor(valor(JPensao, p, permitido && cod.GetDeducaoRTPA()));
+        s.ImpostoRetido(p)->SetValor(valor(JRetido, p, permitido));
+        s.DepositoJudicial(p)->SetValor(valor(JDeposito, p, true));
+        c.GetAnoAtual(p)->SetValor(valor(JAnoAtual, p, permitido));
+        c.GetAnoAnterior(p)->SetValor(valor(JAnoAnterior, p, permitido));
+    }
+}
+
+// `base`: index of the first exempt value (ISENTOS position 1).
+template <class Q> void TColecaoZorvItem::LeIsentos(TZorvItem &item, const Q &q, int base)
+{
+    const TCodigoRetencao &cod = item.CodigoRetencao();
+    if (!cod.PossuiIsentos)
+        return;
+    TRendimentosIsentos &r = item.Isentos();
+    for (quint8 p = 1; p <= 13; ++p) {
+        r.GetParcelaIsenta65(p)->SetValor(Campo(q, base + Pos(IParcela65, p)).asMoney());
+        r.GetBolsaMedicoResidente(p)->SetValor(Campo(q, base + Pos(IBolsa, p)).asMoney());
+        r.GetDiarias(p)->SetValor(Campo(q, base + Pos(IDiarias, p)).asMoney());
+        r.GetIndenizacaoRescisao(p)->SetValor(Campo(q, base + Pos(IIndenizacao, p)).asMoney());
+        r.GetAbonoPecuniario(p)->SetValor(Campo(q, base + Pos(IAbono, p)).asMoney());
+        r.GetVoluntarioCopa(p)->SetValor(Campo(q, base + Pos(ICopa, p)).asMoney());
+    }
+    r.AnualOutros()->SetValor(Campo(q, base + IAnualOutro - 1).asMoney());
+    r.EspecificarOutros()->SetTexto(Campo(q, base + IAnualDescricao - 1).asString());
+    r.AnualLucrosDividendos()->SetValor(Campo(q, base + IAnualLucros - 1).asMoney());
+    r.AnualTitularSocio()->SetValor(Campo(q, base + IAnualTitular - 1).asMoney());
+}
+
+void TColecaoZorvItem::CarregaJudiciais(TZorvItem &item)
+{
+    LimpaJudiciais(item);
+    ConsultaJudiciais->close();
+    ConsultaJudiciais->setParam(QStringLiteral("E_ZORV_ITEM_DK"), item.GetChave().toInt());
+    if (AbrirConsulta(ConsultaJudiciais.get()) && !ConsultaJudiciais->eof())
+        LeJudiciais(item, *ConsultaJudiciais, 1, true);
+    ConsultaJudiciais->close();
+}
+
+void TColecaoZorvItem::LimpaJudiciais(TZorvItem &item)
+{
+    item.SubJudice().LimpaTudo();
+    item.Compensacao().Limpa();
+}
+
+void TColecaoZorvItem::CarregaIsentos(TZorvItem &item)
+{
+    LimpaIsentos(item);
+    ConsultaIsentos->close();
+    ConsultaIsentos->setParam(QStringLiteral("E_ZORV_ITEM_DK"), item.GetChave().toInt());
+    if (AbrirConsulta(ConsultaIsentos.get()) && !ConsultaIsentos->eof())
+        LeIsentos(item, *ConsultaIsentos, 1);
+    ConsultaIsentos->close();
+}
+
+void TColecaoZorvItem::LimpaIsentos(TZorvItem &item) { item.Isentos().Limpa(); }
+
+void TColecaoZorvItem::CarregaValoresMensais(TZorvItem &item, fb::Dataset *consulta)
+{
+    try {
+        LimpaJudiciais(item);
+        LeJudiciais(item, *consulta, PosicaoJudiciais, false);
+    } catch (...) {
+        LimpaJudiciais(item);
+    }
+}
+
+void TColecaoZorvItem::CarregaValoresIsentos(TZorvItem &item, fb::Dataset *consulta)
+{
+    LimpaIsentos(item);
+    LeIsentos(item, *consulta, PosicaoIsentos);
+}
+
+void TColecaoZorvItem::CarregaItensBeneficiario(const QString &tipo, const QString &niSemDV,
+                                                const std::function<void(TZorvItem &)> &adiciona)
+{
+    TZorvItem rascunho(Declaracao, Declaracao);
+    ConsultaItensBeneficiario->close();
+    ConsultaItensBeneficiario->setParam(QStringLiteral("E_IN_PF_PJ_IN"), tipo);
+    ConsultaItensBeneficiario->setParam(QStringLiteral("E_NR_PF_PJ_IN"), niSemDV);
+    if (!TentaAbrirConsulta(ConsultaItensBeneficiario.get()))
+        return;
+    for (; !ConsultaItensBeneficiario->eof(); ConsultaItensBeneficiario->next()) {
+        CarregaLinha(rascunho, *ConsultaItensBeneficiario, 1);
+        adiciona(rascunho);
+    }
+    ConsultaItensBeneficiario->close();
+}
+
+// ---------------------------------------------------------------------------------------
+// Finding
+
+bool TColecaoZorvItem::Localiza(TZorvItem &item)
+{
+    const QString chave = item.GetChave();
+    const fb::Value numReg = chave > QStringLiteral("0") && chave.toInt() > 0 ? fb::Value(chave.toInt()) : fb::Value();
+    auto parametros = [&](auto &q) {
+        q.setParam(QStringLiteral("NumReg"), numReg);
+        q.setParam(QStringLiteral("FONTE_DK"), ValorChaveFonte());
+        q.setParam(QStringLiteral("TRIB_TRIBU_IN"), Texto(item.CodigoRetencao().GetCodigo()));
+        q.setParam(QStringLiteral("E_IN_PF_PJ_IN"), Texto(QString::number(item.Beneficiario().Tipo())));
+        q.setParam(QStringLiteral("E_NR_PF_PJ_IN"), Texto(item.Beneficiario().GetNiSemDV()));
+        q.setParam(QStringLiteral("E_PROCESSO_IN"), Texto(item.Processo().GetTexto()));
+        q.setParam(QStringLiteral("E_VARA_IN"), Texto(item.Vara().GetTexto()));
+        q.setParam(QStringLiteral("E_MUNICIPIO_IN"), Texto(item.Municipio().GetTexto()));
+    };
+    if (LeituraSequencial) {
+        if (!ConsultaLocalizacao)
+            return false;
+        ConsultaLocalizacao->close();
+        parametros(*ConsultaLocalizacao);
+        return AbrirConsulta(ConsultaLocalizacao.get()) && !ConsultaLocalizacao->eof()
+               && ConsultaLocalizacao->field(0).asInt() > 0;
+    }
+    fb::Dataset *q = ConsultaPrincipal.get();
+    q->close();
+    parametros(*q);
+    if (!AbrirConsulta(q) || Vazio(q))
+        return false;
+    gColunas.Resolve(*q);
+    if (q->field(gColunas.chave).asInt() > 0)
+        return true;
+    // The beneficiary is known, without an item of this code and process.
+    if (item.Beneficiario().Nome().GetTexto().isEmpty()) {
+        item.Beneficiario().Nome().AtribuiNome(q->field(gColunas.nome).asString());
+        const QString processo = q->field(gColunas.processo).asString();
+        const QString vara = q->field(gColunas.vara).asString();
+        const QString municipio = q->field(gColunas.municipio).asString();
+        if (!processo.isEmpty() || !vara.isEmpty() || !municipio.isEmpty()) {
+            item.Processo().SetTexto(processo);
+            item.Vara().SetTexto(vara);
+            item.Municipio().SetTexto(municipio);
+        }
+        item.InMolestia().SetTexto(q->field(gColunas.molestia).asString());
+        item.DataLaudo().SetTexto(DataTexto(q->field(gColunas.laudo)));
+    }
+    return false;
+}
+
+bool TColecaoZorvItem::Carrega(TZorvItem &item)
+{
+    if (!Localiza(item))
+        return false;
+    if (LeituraSequencial) {
+        CarregaLinha(item, *ConsultaLocalizacao, 0);
+    } else {
+        CarregaObjeto(&item, ConsultaPrincipal.get());
+        Fim = Inicio = Vazia();
+        ConsultaNavegacao = ConsultaPrincipal.get();
+    }
+    return true;
+}
+
+bool TColecaoZorvItem::ExisteItem(TZorvItem &item)
+{
+    if (!Interativo)
+        return false;
+    fb::Statement q(ConexaoDeclaracao, TransacaoDeclaracao);
+    q.setSql(kLocalizacao + kOrdemChave);
+    q.setParam(QStringLiteral("NumReg"), fb::Value());
+    q.setParam(QStringLiteral("FONTE_DK"), ValorChaveFonte());
+    q.setParam(QStringLiteral("TRIB_TRIBU_IN"), Texto(item.CodigoRetencao().GetCodigo()));
+    q.setParam(QStringLiteral("E_IN_PF_PJ_IN"), Texto(QString::number(item.Beneficiario().Tipo())));
+    q.setParam(QStringLiteral("E_NR_PF_PJ_IN"), Texto(item.Beneficiario().GetNiSemDV()));
+    q.setParam(QStringLiteral("E_PROCESSO_IN"), Texto(QString()));
+    q.setParam(QStringLiteral("E_VARA_IN"), Texto(QString()));
+    q.setParam(QStringLiteral("E_MUNICIPIO_IN"), Texto(QString()));
+    return AbrirConsulta(&q) && !q.eof() && q.field(0).asInt() > 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Counting
+
+namespace {
+int ContaTotal(TColecaoZorvItem &c, const QString &sql, const std::vector<std::pair<QString, int>> &params)
+{
+    fb::Statement q(c.ConexaoDeclaracao, c.TransacaoDeclaracao);
+    q.setSql(sql);
+    for (const auto &[nome, valor] : params)
+        q.setParam(nome, valor);
+    if (!TColecao::TentaAbrirConsulta(&q) || q.eof())
+        return 0;
+    return q.field(QStringLiteral("Total")).asInt();
+}
+} // namespace
+
+int TColecaoZorvItem::TotalItens()
+{
+    return ContaTotal(*this, QStringLiteral("Select count(*) As Total from ZORV_ITENS"), {});
+}
+
+int TColecaoZorvItem::TotalBeneficiariosFonte(int chaveFonte)
+{
+    return ContaTotal(*this, QStringLiteral("SELECT TOT_BENEF As Total FROM RESUMOS WHERE (E_FONTE_DK = :ID_FONTE)"),
+                      {{QStringLiteral("ID_FONTE"), chaveFonte}});
+}
+
+int TColecaoZorvItem::PosicaoItem(int chaveFonte, int chaveItem)
+{
+    return ContaTotal(*this,
+                      QStringLiteral("SELECT COUNT(*) As Total FROM ZORV_ITENS "
+                                     "WHERE (E_FONTE_DK = :ID_FONTE) AND (ZORV_ITEM_DK <= :ID_ITEM) "
+                                     "PLAN (ZORV_ITENS INDEX (PK_ZORV_ITENS))"),
+                      {{QStringLiteral("ID_FONTE"), chaveFonte}, {QStringLiteral("ID_ITEM"), chaveItem}});
+}
+
+// ---------------------------------------------------------------------------------------
+// Writing
+
+void TColecaoZorvItem::FechaBlocosExtremos()
+{
+    if (LeituraSequencial)
+        return;
+    for (fb::Dataset *d : {ConsultaUltimoBloco(), ConsultaPrimeiroBloco()})
+        if (d && d != ConsultaNavegacao)
+            d->close();
+}
+
+quint8 TColecaoZorvItem::Grava(TZorvItem &item)
+{
+    if (!Procedimento || Declaracao->GetChaveDeclaracao().isEmpty() || ChaveFonte().isEmpty()
+        || item.CodigoRetencao().GetCodigo().isEmpty() || item.Beneficiario().GetNiFormatado().isEmpty())
+        return 0;
+    fb::StoredProc &p = *Procedimento;
+    // Named inputs by their place, found once: the procedure has 117 inputs
+    // and a batch runs it for every item.
+    auto Entrada = [&](const QString &nome, const fb::Value &valor) {
+        auto it = entradasItem_.constFind(nome);
+        if (it == entradasItem_.cend())
+            it = entradasItem_.insert(nome, p.inputNames().indexOf(nome));
+        p.setParam(it.value(), valor);
+    };
+    Entrada(QStringLiteral("ACAO"), int(item.AcaoImportacao()));
+    Entrada(QStringLiteral("CONTROLA_DUPLICATAS"), ControlaDuplicatas ? 1 : 0);
+
+    // Identity.
+    quint8 provisorio = 1;
+    bool mesmaIdentidade = false;
+    if (!Interativo) {
+        ItemGravado->Limpa();
+        Entrada(QStringLiteral("ZORV_ITEM_DK"), fb::Value());
+        Entrada(QStringLiteral("E_IN_PF_PJ_ANT"), fb::Value());
+        Entrada(QStringLiteral("E_NR_PF_PJ_ANT"), fb::Value());
+    } else if (Localiza(item)) {
+        fb::Dataset *achado = LeituraSequencial ? nullptr : ConsultaPrincipal.get();
+        if (achado)
+            CarregaDoDataSet(*ItemGravado, achado);
+        else
+            CarregaLinha(*ItemGravado, *ConsultaLocalizacao, 1);
+        const bool identidadeMudou
+            = !ItemCarregado->GetChave().isEmpty()
+              && (item.GetChave() != ItemCarregado->GetChave()
+                  || item.CodigoRetencao().GetCodigo() != ItemCarregado->CodigoRetencao().GetCodigo()
+                  || item.Beneficiario().GetNiFormatado() != ItemCarregado->Beneficiario().GetNiFormatado());
+        if (identidadeMudou) {
+            item.CopiaPara(*ItemAuxiliar);
+            ItemAuxiliar->SetChave(QString());
+            if (ExisteItem(*ItemAuxiliar) && !item.GetChave().isEmpty())
+                throw EColecaoError::CreateTipo(48,
+                                                item.Beneficiario().GetNiFormatado() + QLatin1Char(';')
+                                                    + item.CodigoRetencao().GetCodigo(),
+                                                TErro::Erro, TErro::BotaoOk, 0);
+        }
+        Entrada(QStringLiteral("ZORV_ITEM_DK"), ItemGravado->GetChave().toInt());
+        if (item.Beneficiario().GetNiFormatado() != ItemCarregado->Beneficiario().GetNiFormatado()
+            && !ItemCarregado->Beneficiario().GetNiFormatado().isEmpty()) {
+            Entrada(QStringLiteral("E_IN_PF_PJ_ANT"), Texto(QString::number(ItemCarregado->Beneficiario().Tipo())));
+            Entrada(QStringLiteral("E_NR_PF_PJ_ANT"), Texto(ItemCarregado->Beneficiario().GetNiSemDV()));
+        } else {
+            Entrada(QStringLiteral("E_IN_PF_PJ_ANT"), fb::Value());
+            Entrada(QStringLiteral("E_NR_PF_PJ_ANT"), fb::Value());
+        }
+        provisorio = 2;
+    } else {
+        ItemGravado->Limpa();
+        Entrada(QStringLiteral("ZORV_ITEM_DK"), fb::Value());
+        Entrada(QStringLiteral("E_IN_PF_PJ_ANT"), fb::Value());
+        Entrada(QStringLiteral("E_NR_PF_PJ_ANT"), fb::Value());
+        item.CopiaPara(*ItemCarregado);
+    }
+    mesmaIdentidade = !ItemCarregado->GetChave().isEmpty() && item.GetChave() == ItemCarregado->GetChave()
+                      && item.CodigoRetencao().GetCodigo() == ItemCarregado->CodigoRetencao().GetCodigo()
+                      && item.Beneficiario().GetNiFormatado() == ItemCarregado->Beneficiario().GetNiFormatado();
+
+    // Named inputs; the revenue code completed from the table.
+    if (ColecaoCodigoRetencao) {
+        TCodigoRetencao &c = item.CodigoRetencao();
+        if (c.Ano.isEmpty())
+            c.Ano = Declaracao->GetAnoCalendario();
+        if (c.GetAnexo().isEmpty())
+            c.SetAnexo(AnexoCodigo);
+        ColecaoCodigoRetencao->BuscaCodigo(c);
+    }
+    const TCodigoRetencao &cod = item.CodigoRetencao();
+    Entrada(QStringLiteral("E_FONTE_DK"), ChaveFonte().toInt());
+    Entrada(QStringLiteral("TRIB_TRIBU"), Texto(cod.GetCodigo()));
+    Entrada(QStringLiteral("E_IN_PF_PJ"), Texto(QString::number(item.Beneficiario().Tipo())));
+    Entrada(QStringLiteral("E_NR_PF_PJ"), Texto(item.Beneficiario().GetNiSemDV()));
+    Entrada(QStringLiteral("NM_NM_EMPR"), Texto(item.Beneficiario().Nome().GetTexto()));
+    Entrada(QStringLiteral("E_PROCESSO"), Texto(item.Processo().GetTexto()));
+    Entrada(QStringLiteral("E_VARA"), Texto(item.Vara().GetTexto()));
+    Entrada(QStringLiteral("E_MUNICIPIO"), Texto(item.Municipio().GetTexto()));
+    Entrada(QStringLiteral("IN_MOLESTIA"), Texto(item.InMolestia().GetTexto()));
+    const QString laudo = item.DataLaudo().GetTexto().trimmed();
+    QDate dataLaudo;
+    if (!laudo.isEmpty() && laudo != QStringLiteral("/  /"))
+        dataLaudo = QDate::fromString(laudo, QStringLiteral("dd/MM/yyyy"));
+    Entrada(QStringLiteral("DATA_LAUDO"), dataLaudo.isValid() ? fb::Value(dataLaudo) : fb::Value::fromDateTimeValue(0));
+    Entrada(QStringLiteral("DEDUCAO_ESPECIALIZADA"), Texto(QStringLiteral("T")));
+
+    // Monthly values, by position; what the code does not allow goes as 0
+    // and is cleared in the item too.
+    TRendimentosTributaveis &t = item.Tributaveis();
+    const bool decimo = cod.GetDecimoTerceiro();
+    const bool cnpj = EhCnpj(item);
+    auto envia = [&](int grupo, quint8 periodo, TMonetario *celula, bool permitido) {
+        if (!permitido && celula->GetValorBruto() != 0)
+            celula->SetValor(0);
+        p.setParam(PosicaoValoresGravacao + Pos(grupo, periodo), fb::Value::money(permitido ? celula->GetValor() : 0));
+    };
+    for (quint8 m = 1; m <= 13; ++m) {
+        const bool mes = m < 13 || decimo;
+        envia(GRendimento, m, t.Rendimento(m), mes);
+        envia(GPrevOficial, m, t.PrevidenciaOficial(m), mes && !cnpj && cod.GetDeducaoRTPO());
+        envia(GPrevPrivada, m, t.PrevidenciaPrivada(m), mes && !cnpj && cod.GetDeducaoRTPP());
+        envia(GDependentes, m, t.Dependentes(m), mes && !cnpj && cod.GetDeducaoRTDP());
+        envia(GPensao, m, t.PensaoAlimenticia(m), mes && !cnpj && cod.GetDeducaoRTPA());
+        const Money deducao = t.PrevidenciaOficial(m)->GetValor() + t.PrevidenciaPrivada(m)->GetValor()
+                              + t.Dependentes(m)->GetValor() + t.PensaoAlimenticia(m)->GetValor();
+        t.Deducoes(m)->SetValor(deducao);
+        p.setParam(PosicaoValoresGravacao + Pos(GDeducao, m), fb::Value::money(deducao));
+        envia(GRetido, m, t.ImpostoRetido(m), mes);
+        envia(GMolestia, m, t.MolestiaGrave(m), true);
+    }
+
+    if (Interativo || !TransacaoDeclaracao->active())
+        IniciaTransacao();
+    // Nothing ran (the common database has failed): nothing was written, and
+    // the caller must not count it as added or replaced.
+    if (!ExecutaProcedure(&p))
+        return 0;
+    ++ContadorLote;
+    FechaBlocosExtremos();
+
+    const int chaveGravada = p.param(QStringLiteral("ZORV_ITEM_DK_OUT")).asInt();
+    const quint8 resultado = static_cast<quint8>(p.param(QStringLiteral("RESULTADO")).asInt());
+
+    // Mirror in the screen: the browse shows what was stored.
+    if (Interativo && !LeituraSequencial && ConsultaNavegacao && ConsultaNavegacao->active()) {
+        fb::Dataset *nav = ConsultaNavegacao;
+        bool editar = true;
+        if (provisorio == 1) {
+            if (nav == ConsultaUltimoBloco()) {
+                Acrescenta();
+            } else {
+                Ultimo();
+                Inicio = Fim = false;
+                nav = ConsultaNavegacao;
+                editar = nav && nav->active() && !nav->isEmpty();
+            }
+        }
+        nav = ConsultaNavegacao;
+        if (editar && nav && !nav->isEmpty() && nav->recNo() >= 0) {
+            gColunas.Resolve(*nav);
+            nav->setField(0, chaveGravada);
+            for (const char *n : {"E_FONTE_DK", "TRIB_TRIBU", "E_IN_PF_PJ", "E_NR_PF_PJ", "NM_NM_EMPR"})
+                nav->setField(QString::fromLatin1(n), p.param(QString::fromLatin1(n)));
+            for (int i = 0; i < 104; ++i)
+                nav->setField(PosicaoValores + i, p.param(p.inputNames().at(PosicaoValoresGravacao + i)));
+            nav->setField(QStringLiteral("E_PROCESSO"), Texto(item.Processo().GetTexto()));
+            nav->setField(QStringLiteral("E_VARA"), Texto(item.Vara().GetTexto()));
+            nav->setField(QStringLiteral("E_MUNICIPIO"), Texto(item.Municipio().GetTexto()));
+            nav->setField(QStringLiteral("IN_MOLESTIA"), Texto(item.InMolestia().GetTexto()));
+            nav->setField(QStringLiteral("DATA_LAUDO"), p.param(QStringLiteral("DATA_LAUDO")));
+        }
+    }
+    if (provisorio == 1) {
+        Contagem = Total() + 1;
+    }
+    // An item without key takes the key it was stored under (also when it
+    // was saved over a stored item of its code and beneficiary).
+    if ((item.GetChave().isEmpty() || item.GetChave().toInt() <= 0) && resultado >= 1 && resultado <= 3)
+        item.SetChave(QString::number(chaveGravada));
+    ChaveAtual = chaveGravada;
+
+    ItemCarregado->Processo().SetTexto(item.Processo().GetTexto());
+    ItemCarregado->Vara().SetTexto(item.Vara().GetTexto());
+    ItemCarregado->Municipio().SetTexto(item.Municipio().GetTexto());
+    if (Interativo) {
+        const QString nomeCarregado = ItemCarregado->Beneficiario().Nome().GetTexto();
+        if (!nomeCarregado.isEmpty() && nomeCarregado != item.Beneficiario().Nome().GetTexto()) {
+            ItemCarregado->Beneficiario().Nome().AtribuiNome(item.Beneficiario().Nome().GetTexto());
+            ItemCarregado->InMolestia().SetTexto(item.InMolestia().GetTexto());
+            ItemCarregado->DataLaudo().SetTexto(item.DataLaudo().GetTexto());
+            Commit();
+        }
+    }
+
+    // Court-suspended and exempt values.
+    if (Declaracao->GetAnoCalendario() >= QStringLiteral("2000") && resultado != 0 && resultado != 4) {
+        TSubJudice &s = item.SubJudice();
+        TCompensacao &c = item.Compensacao();
+        auto decideJudiciais = [&] {
+            const bool vazio = c.AnoAnteriorVazio() && c.AnoAtualVazio() && s.SemDepositoJudicial()
+                               && s.SemImpostoRetido() && s.SemRendimento() && s.SemDeducoes();
+            GravaJudiciais(item, vazio);
+        };
+        const bool judiciaisMudaram = c.FoiAlterado() || s.Alterado();
+        if (mesmaIdentidade) {
+            if (cod.SubJudice && judiciaisMudaram)
+                decideJudiciais();
+            if (cod.PossuiIsentos && item.Isentos().FoiAlterado())
+                GravaIsentos(item, false);
+        } else {
+            if (!cod.SubJudice || cnpj) {
+                LimpaJudiciais(item);
+                s.SetAlterado(true);
+                c.SetAlterado(true);
+                GravaJudiciais(item, true);
+            } else if (judiciaisMudaram) {
+                decideJudiciais();
+            }
+            // A new item without exempt values has no row to write.
+            TRendimentosIsentos &r = item.Isentos();
+            const bool semIsentos = r.EstaVazio() && r.AnualOutros()->EhZero() && r.AnualLucrosDividendos()->EhZero()
+                                    && r.AnualTitularSocio()->EhZero() && r.EspecificarOutros()->GetTexto().isEmpty();
+            if (cod.PossuiIsentos && r.FoiAlterado() && !(resultado == 1 && semIsentos)) {
+                GravaIsentos(item, false);
+            } else if (!cod.PossuiIsentos) {
+                LimpaIsentos(item);
+                GravaIsentos(item, true);
+            }
+        }
+    }
+
+    // Summaries.
+    TResumo *resumoFonte = Anexo->GetResumo();
+    TResumo *resumoDeclaracao = Declaracao->GetResumoDeclaracao();
+    auto atualiza = [&](TZorvItem &antes, TZorvItem &depois) {
+        if (resumoFonte && resumoFonte->Ok())
+            resumoFonte->AtualizaComItem(antes, depois);
+        if (resumoDeclaracao && resumoDeclaracao != resumoFonte && resumoDeclaracao->Ok())
+            resumoDeclaracao->AtualizaComItem(antes, depois);
+    };
+    if (Interativo) {
+        atualiza(*ItemGravado, item);
+        item.CopiaPara(*ItemCarregado);
+        item.SetAlterado(false);
+    } else if (resultado == 1 || resultado == 3) {
+        atualiza(*ItemGravado, item);
+    } else if (resultado == 2 && resumoFonte) {
+        resumoFonte->SetOk(0);
+        GravaResumoFonte();
+    }
+
+    // Commit rhythm: every save in interactive mode, every 50001st in batch mode.
+    if (!Interativo && ContadorLote <= CommitLote)
+        return resultado;
+    ContadorLote = 0;
+    CommitRetaining();
+    if (resumoFonte && resumoFonte->Ok())
+        GravaResumoFonte();
+    return resultado;
+}
+
+void TColecaoZorvItem::GravaJudiciais(TZorvItem &item, bool excluir)
+{
+    if (!ProcJudicial || (excluir && !Interativo))
+        return;
+    fb::StoredProc &p = *ProcJudicial;
+    p.setParam(QStringLiteral("ACAO"), int(item.AcaoImportacao()));
+    p.setParam(QStringLiteral("EXCLUIR"), excluir ? 1 : 0);
+    if (Interativo && !LeituraSequencial && ConsultaNavegacao && ConsultaNavegacao->active()
+        && !ConsultaNavegacao->isEmpty()) {
+        const int tem = ConsultaNavegacao->field(QStringLiteral("TEM_SUBJUDICE")).asInt();
+        if (excluir && tem == 0)
+            return;
+        ConsultaNavegacao->setField(QStringLiteral("TEM_SUBJUDICE"), excluir ? 0 : 1);
+    }
+    p.setParam(QStringLiteral("E_ZORV_ITEM_DK"), item.GetChave().toInt());
+    const TCodigoRetencao &cod = item.CodigoRetencao();
+    const bool permitido = cod.SubJudice && !EhCnpj(item);
+    const bool decimo = cod.GetDecimoTerceiro();
+    TSubJudice &s = item.SubJudice();
+    TCompensacao &c = item.Compensacao();
+    // Every value bound by its column name: the positions of the calendar-year
+    // and previous-years compensation must never be taken for each other.
+    auto envia = [&](int grupo, quint8 m, TMonetario *celula, bool permite) {
+        const bool ok = permite && (m < 13 || decimo);
+        if (!ok && celula && celula->GetValorBruto() != 0)
+            celula->SetValor(0);
+        const int indice = entradasJudicial_.indexOf(kGruposJudiciais[grupo] + QLatin1Char('_') + kSufixos[m - 1]);
+        p.setParam(indice, fb::Value::money(ok && celula ? celula->GetValor() : 0));
+    };
+    for (quint8 m = 1; m <= 13; ++m) {
+        envia(JRendimento, m, s.Rendimento(m), permitido);
+        envia(JRetido, m, s.ImpostoRetido(m), permitido);
+        envia(JDeposito, m, s.DepositoJudicial(m), permitido);
+        envia(JAnoAtual, m, c.GetAnoAtual(m), permitido);
+        envia(JAnoAnterior, m, c.GetAnoAnterior(m), permitido);
+        envia(JPrevOficial, m, s.PrevidenciaOficial(m), permitido && cod.GetDeducaoRTPO());
+        envia(JPrevPrivada, m, s.PrevidenciaPrivada(m), permitido && cod.GetDeducaoRTPP());
+        envia(JDependentes, m, s.Dependentes(m), permitido && cod.GetDeducaoRTDP());
+        envia(JPensao, m, s.PensaoAlimenticia(m), permitido && cod.GetDeducaoRTPA());
+        const Money soma = s.PrevidenciaOficial(m)->GetValor() + s.PrevidenciaPrivada(m)->GetValor()
+                           + s.Dependentes(m)->GetValor() + s.PensaoAlimenticia(m)->GetValor();
+        const int indice = entradasJudicial_.indexOf(kGruposJudiciais[JDeducao] + QLatin1Char('_') + kSufixos[m - 1]);
+        p.setParam(indice, fb::Value::money(m < 13 || decimo ? soma : 0));
+    }
+    ExecutaProcedure(&p);
+}
+
+void TColecaoZorvItem::GravaIsentos(TZorvItem &item, bool excluir)
+{
+    if (!ProcIsento || (excluir && !Interativo))
+        return;
+    fb::StoredProc &p = *ProcIsento;
+    p.setParam(QStringLiteral("ACAO"), int(item.AcaoImportacao()));
+    p.setParam(QStringLiteral("EXCLUIR"), excluir ? 1 : 0);
+    if (Interativo && !LeituraSequencial && ConsultaNavegacao && ConsultaNavegacao->active()
+        && !ConsultaNavegacao->isEmpty()) {
+        const int tem = ConsultaNavegacao->field(QStringLiteral("TEM_ISENTO")).asInt();
+        if (excluir && tem == 0)
+            return;
+        ConsultaNavegacao->setField(QStringLiteral("TEM_ISENTO"), excluir ? 0 : 1);
+    }
+    p.setParam(QStringLiteral("E_ZORV_ITEM_DK"), item.GetChave().toInt());
+    const TCodigoRetencao &cod = item.CodigoRetencao();
+    const bool cnpj = EhCnpj(item);
+    TRendimentosIsentos &r = item.Isentos();
+    auto envia = [&](int grupo, quint8 m, TMonetario *celula, bool permite) {
+        if (!permite && celula->GetValorBruto() != 0)
+            celula->SetValor(0);
+        const int indice = entradasIsento_.indexOf(kGruposIsentos[grupo] + QLatin1Char('_') + kSufixos[m - 1]);
+        p.setParam(indice, fb::Value::money(permite ? celula->GetValor() : 0));
+    };
+    for (quint8 m = 1; m <= 13; ++m) {
+        envia(IParcela65, m, r.GetParcelaIsenta65(m), cod.GetIsentoRIP65());
+        envia(IBolsa, m, r.GetBolsaMedicoResidente(m), cod.GetIsentoRIBMR() && !cnpj);
+        envia(IDiarias, m, r.GetDiarias(m), cod.GetIsentoRIDAC());
+        envia(IIndenizacao, m, r.GetIndenizacaoRescisao(m), cod.GetIsentoRIIRP());
+        envia(IAbono, m, r.GetAbonoPecuniario(m), cod.GetIsentoRIAP());
+        envia(ICopa, m, r.GetVoluntarioCopa(m), cod.GetIsentoRIVC() && !cnpj);
+    }
+    if (cod.GetIsentoRIO()) {
+        p.setParam(QStringLiteral("VL_ANUAL_OUTRO"), fb::Value::money(r.AnualOutros()->GetValor()));
+        p.setParam(QStringLiteral("VL_ANUAL_DESCOUTRO"), Texto(r.EspecificarOutros()->GetTexto()));
+    } else {
+        r.AnualOutros()->SetValor(0);
+        r.EspecificarOutros()->Limpa();
+        p.setParam(QStringLiteral("VL_ANUAL_OUTRO"), fb::Value::money(0));
+        p.setParam(QStringLiteral("VL_ANUAL_DESCOUTRO"), Texto(QString()));
+    }
+    if (cod.GetIsentoRIL96()) {
+        p.setParam(QStringLiteral("VL_ANUAL_LUCDIV"), fb::Value::money(r.AnualLucrosDividendos()->GetValor()));
+        p.setParam(QStringLiteral("VL_ANUAL_TITSOC"), fb::Value::money(r.AnualTitularSocio()->GetValor()));
+    } else {
+        r.AnualLucrosDividendos()->SetValor(0);
+        r.AnualTitularSocio()->SetValor(0);
+        p.setParam(QStringLiteral("VL_ANUAL_LUCDIV"), fb::Value::money(0));
+        p.setParam(QStringLiteral("VL_ANUAL_TITSOC"), fb::Value::money(0));
+    }
+    ExecutaProcedure(&p);
+}
+
+void TColecaoZorvItem::Acrescenta()
+{
+    // The cached browse has no insertion of its own: the new row is the
+    // stored one, fetched again with the last block.
+    if (fb::Dataset *d = ConsultaUltimoBloco()) {
+        ReabrirConsulta(d);
+        d->last();
+        ConsultaNavegacao = d;
+    }
+    Inicio = Fim = false;
+}
+
+void TColecaoZorvItem::Exclui(TZorvItem &item)
+{
+    if (!ConsultaExecucao)
+        return;
+    if (!LeituraSequencial && ConsultaNavegacao && ConsultaNavegacao->active() && !ConsultaNavegacao->isEmpty())
+        ConsultaNavegacao->deleteRow();
+    ConsultaExecucao->setParam(QStringLiteral("FONTE_DK"), ChaveFonte().toInt());
+    ConsultaExecucao->setParam(QStringLiteral("ZORV_ITEM_DK"), item.GetChave().toInt());
+    ConsultaExecucao->setParam(QStringLiteral("E_IN_PF_PJ"), Texto(QString::number(item.Beneficiario().Tipo())));
+    ConsultaExecucao->setParam(QStringLiteral("E_NR_PF_PJ"), Texto(item.Beneficiario().GetNiSemDV()));
+    if (ExecutaConsulta(ConsultaExecucao.get())) {
+        CommitRetaining();
+        Contagem = Total() - 1;
+        FechaBlocosExtremos();
+        ItemGravado->Limpa();
+        TResumo *resumoFonte = Anexo->GetResumo();
+        TResumo *resumoDeclaracao = Declaracao->GetResumoDeclaracao();
+        if (resumoFonte && resumoFonte->Ok())
+            resumoFonte->AtualizaComItem(item, *ItemGravado);
+        if (resumoDeclaracao && resumoDeclaracao != resumoFonte && resumoDeclaracao->Ok())
+            resumoDeclaracao->AtualizaComItem(item, *ItemGravado);
+        GravaResumoFonte();
+    }
+    if (Vazio(ConsultaNavegacao))
+        CarregaAnterior(item);
+    else
+        CarregaAtual(item);
+    if (Vazio(ConsultaNavegacao))
+        item.Limpa();
+}
+
+void TColecaoZorvItem::GravaResumoFonte()
+{
+    TResumo *r = Anexo ? Anexo->GetResumo() : nullptr;
+    if (!r || ChaveFonte().isEmpty())
+        return;
+    // The declaration's summary collection stores it when the program has
+    // one; a collection used on its own (tools, tests) writes the row itself.
+    if (TColecaoResumo *resumos = Declaracao->GetColecaoResumo()) {
+        resumos->Grava(*r);
+        return;
+    }
+    if (!procResumo_)
+        return;
+    fb::StoredProc &p = *procResumo_;
+    p.setParam(QStringLiteral("E_FONTE_DK"), ChaveFonte().toInt());
+    p.setParam(QStringLiteral("TOT_BENEF"), static_cast<int>(r->TotalBeneficiarios.GetValor() / 10000));
+    p.setParam(QStringLiteral("TOT_REND"), fb::Value::money(r->TotalRendimento.GetValorBruto()));
+    p.setParam(QStringLiteral("TOT_DED"), fb::Value::money(r->TotalDeducoes.GetValorBruto()));
+    p.setParam(QStringLiteral("TOT_IRRF"), fb::Value::money(r->TotalIrrf.GetValorBruto()));
+    p.setParam(QStringLiteral("TOT_ANO_ATU"), fb::Value::money(r->TotalAnoAtual.GetValorBruto()));
+    p.setParam(QStringLiteral("TOT_ANO_ANT"), fb::Value::money(r->TotalAnoAnterior.GetValorBruto()));
+    p.setParam(QStringLiteral("TOT_REND_SUBJUD"), fb::Value::money(r->TotalRendimentoSubJudice.GetValorBruto()));
+    p.setParam(QStringLiteral("TOT_DED_SUBJUD"), fb::Value::money(r->TotalDeducoesSubJudice.GetValorBruto()));
+    p.setParam(QStringLiteral("TOT_IRRF_SUBJUD"), fb::Value::money(r->TotalIrrfSubJudice.GetValorBruto()));
+    p.setParam(QStringLiteral("TOT_DEP_SUBJUD"), fb::Value::money(r->TotalDepositoSubJudice.GetValorBruto()));
+    p.setParam(QStringLiteral("OK"), int(r->Ok()));
+    if (!TransacaoDeclaracao->active())
+        IniciaTransacao();
+    if (ExecutaProcedure(&p))
+        CommitRetaining();
+}

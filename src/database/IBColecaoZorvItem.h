@@ -1,0 +1,155 @@
+#pragma once
+// The items of one paying source of the declaration (the declarant's own
+// source or one attachment) in the declaration's database file: reading them
+// into TZorvItem objects with their court-suspended and exempt values,
+// walking them block by block for the entry screens or sequentially for
+// checks, reports and the delivery file, finding one, saving and deleting
+// one with the summaries kept in step, and the batch mode of bulk loads with
+// its staging table.
+//
+// Every procedure that returns items returns the same 330-column row: the
+// monthly values are read by position, the rest by name.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "database/IBColecao.h"
+
+class TZorv;
+class TZorvAnexo;
+class TZorvItem;
+class TComprovante;
+class TColecaoCodigoRetencao;
+
+class TColecaoZorvItem : public TColecao {
+public:
+    // Positions of the item row and of the writing procedures.
+    static constexpr int PosicaoValores = 5;          // first monthly value of a row
+    static constexpr int PosicaoJudiciais = 118;      // judicial values travelling in a row
+    static constexpr int PosicaoIsentos = 248;        // exempt values travelling in a row
+    static constexpr int ColunasLinha = 330;
+    static constexpr int PosicaoValoresGravacao = 7;  // first monthly input of INCLUI_ATU_ZORV_ITEM
+    static constexpr int CommitLote = 50000;
+
+    // The entry collection of `anexo` (the declaration itself for its own items).
+    TColecaoZorvItem(TZorv *declaracao, TZorvAnexo *anexo);
+    // The reading collection: no writing statements.
+    static std::unique_ptr<TColecaoZorvItem> CreateLeitura(TZorv *declaracao, TZorvAnexo *anexo);
+    ~TColecaoZorvItem() override;
+
+    void SetLeituraSequencial(bool sequencial);
+    bool GetLeituraSequencial() const { return LeituraSequencial; }
+    void SetOrdem(quint8 ordem) { Ordem = ordem; }
+
+    // --- overrides ----------------------------------------------------------------
+    void ReabrirConsulta(fb::Dataset *consulta) override;
+    void SetInterativo(bool valor) override;
+    void SetCargaImportacao(bool valor) override;
+    void Primeiro() override;
+    void Anterior() override;
+    void Proximo() override;
+    void Ultimo() override;
+    void CarregaPrimeiro(void *item) override;
+    void CarregaAnterior(void *item) override;
+    void CarregaProximo(void *item) override;
+    void CarregaUltimo(void *item) override;
+    void CarregaAtual(void *item) override;
+    void CarregaObjeto(void *item, fb::Dataset *consulta) override;
+
+    // Typed forms of the loading steps; each answers Vazia.
+    bool CarregaPrimeiro(TZorvItem &item);
+    bool CarregaAnterior(TZorvItem &item);
+    bool CarregaProximo(TZorvItem &item);
+    bool CarregaUltimo(TZorvItem &item);
+    void CarregaAtual(TZorvItem &item);
+
+    // --- finding --------------------------------------------------------------------
+    bool Localiza(TZorvItem &item);
+    bool Carrega(TZorvItem &item);
+    bool ExisteItem(TZorvItem &item);
+
+    // --- loaders --------------------------------------------------------------------
+    void CarregaDoDataSet(TZorvItem &item, fb::Dataset *consulta);
+    void CarregaParaVerificacao(TZorvItem &item, fb::Dataset *consulta);
+    void CarregaJudiciais(TZorvItem &item);
+    void LimpaJudiciais(TZorvItem &item);
+    void CarregaIsentos(TZorvItem &item);
+    void LimpaIsentos(TZorvItem &item);
+    void CarregaValoresMensais(TZorvItem &item, fb::Dataset *consulta);
+    void CarregaValoresIsentos(TZorvItem &item, fb::Dataset *consulta);
+    // Every item of the statement's beneficiary, in all sources, handed to
+    // `adiciona` (TComprovante::AdicionaItem).
+    void CarregaItensBeneficiario(const QString &tipo, const QString &niSemDV,
+                                  const std::function<void(TZorvItem &)> &adiciona);
+
+    // --- counting ---------------------------------------------------------------------
+    int TotalItens();
+    int TotalBeneficiariosFonte(int chaveFonte);
+    int PosicaoItem(int chaveFonte, int chaveItem);
+    void NaoFazNada(TZorvItem &) {}
+
+    // --- writing ----------------------------------------------------------------------
+    // The outcome of INCLUI_ATU_ZORV_ITEM: 1 added, 2 replaced, 3 summed, 0
+    // already there (or nothing written), 4 the key is no longer stored.
+    quint8 Grava(TZorvItem &item);
+    void GravaJudiciais(TZorvItem &item, bool excluir);
+    void GravaIsentos(TZorvItem &item, bool excluir);
+    void Exclui(TZorvItem &item);
+    void Acrescenta();
+
+    // --- fields -----------------------------------------------------------------------
+    int ContadorLote = 0;
+    TZorv *Declaracao = nullptr;
+    TZorvAnexo *Anexo = nullptr;
+    bool LeituraSequencial = false;
+    QString AnexoCodigo;
+    TColecaoCodigoRetencao *ColecaoCodigoRetencao = nullptr;
+    quint8 Ordem = 0;
+    std::unique_ptr<TZorvItem> ItemCarregado;
+    std::unique_ptr<TZorvItem> ItemAuxiliar;
+    std::unique_ptr<TZorvItem> ItemGravado;
+    std::unique_ptr<fb::Statement> ConsultaJudiciais;
+    std::unique_ptr<fb::Statement> ConsultaIsentos;
+    std::unique_ptr<fb::Statement> ConsultaItensBeneficiario;
+    std::unique_ptr<fb::StoredProc> ProcJudicial;
+    std::unique_ptr<fb::StoredProc> ProcIsento;
+    bool ControlaDuplicatas = false;
+    // Sequential mode: the whole read and the look-up, forward-only (a
+    // cached dataset of every row of a large source would not fit in memory).
+    std::unique_ptr<fb::Statement> ConsultaSequencial;
+    std::unique_ptr<fb::Statement> ConsultaLocalizacao;
+    // The server's text when the staging index could not be switched (the
+    // load goes on: only its speed suffers).
+    QString UltimaFalhaIndice;
+
+    // The navigation queries of the editable mode.
+    fb::Dataset *ConsultaProximoBloco() const { return ConsultasExtras[0].get(); }
+    fb::Dataset *ConsultaAnteriorBloco() const { return ConsultasExtras[1].get(); }
+    fb::Dataset *ConsultaPrimeiroBloco() const { return ConsultasExtras[2].get(); }
+    fb::Dataset *ConsultaUltimoBloco() const { return ConsultasExtras[3].get(); }
+
+private:
+    TColecaoZorvItem(TZorv *declaracao, TZorvAnexo *anexo, bool leitura);
+    void Inicializa(bool leitura);
+    QString ChaveFonte() const;
+    fb::Value ValorChaveFonte() const;
+    void Reposiciona();
+    void FechaBlocosExtremos();
+    bool Vazio(fb::Dataset *d) const { return !d || !d->active() || (d->bof() && d->eof()); }
+    void ReabreBloco(fb::Dataset *consulta, int numReg);
+    void CompletaCodigo(TZorvItem &item, const QString &codigo, const QString &anexo);
+    template <class Q> void CarregaLinha(TZorvItem &item, const Q &q, int variante);
+    template <class Q> void LeJudiciais(TZorvItem &item, const Q &q, int base, bool rendimentoLivre);
+    template <class Q> void LeIsentos(TZorvItem &item, const Q &q, int base);
+    void GravaResumoFonte();
+    void ExecutaSql(const QString &sql);
+    void MarcaCargaNaSessao(bool carga);
+    bool AlternaIndiceCarga(bool ativo);
+    bool Leitura_ = false;
+    QHash<QString, int> entradasItem_;
+    QStringList entradasJudicial_;
+    QStringList entradasIsento_;
+    std::unique_ptr<fb::StoredProc> procResumo_;
+};

@@ -1,0 +1,384 @@
+// Items of a declaration's own source on a fresh declaration file: an item
+// stored and read back cell by cell through both row paths (values fetched
+// from JUDICIAIS / ISENTOS and values travelling in the row), changed and
+// deleted; the duplicate actions keep / replace / sum; the refusal of a
+// change of identity onto an existing item; block navigation across block
+// edges both ways; the staged batch path with the staging index switched off
+// and on, and the summaries it keeps.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "BancosInstalados.h"
+#include "TestSupport.h"
+#include "database/IBColecaoCodigoRetencao.h"
+#include "database/IBColecaoResumo.h"
+#include "database/IBColecaoZorvItem.h"
+#include "model/Resumo.h"
+#include "model/Zorv.h"
+#include "model/ZorvItem.h"
+
+namespace {
+
+// Every cell of the four grids an item stores, with a name for the messages.
+struct Celula {
+    QString nome;
+    std::function<TMonetario *(TZorvItem &)> de;
+};
+
+std::vector<Celula> CelulasDoItem()
+{
+    std::vector<Celula> r;
+    for (quint8 p = 1; p <= 13; ++p) {
+        const QString m = QString::number(p);
+        auto add = [&](const QString &n, std::function<TMonetario *(TZorvItem &)> f) { r.push_back({n + m, f}); };
+        add("rend", [p](TZorvItem &i) { return i.Tributaveis().Rendimento(p); });
+        add("po", [p](TZorvItem &i) { return i.Tributaveis().PrevidenciaOficial(p); });
+        add("pp", [p](TZorvItem &i) { return i.Tributaveis().PrevidenciaPrivada(p); });
+        add("dp", [p](TZorvItem &i) { return i.Tributaveis().Dependentes(p); });
+        add("pa", [p](TZorvItem &i) { return i.Tributaveis().PensaoAlimenticia(p); });
+        add("ded", [p](TZorvItem &i) { return i.Tributaveis().Deducoes(p); });
+        add("irrf", [p](TZorvItem &i) { return i.Tributaveis().ImpostoRetido(p); });
+        add("molestia", [p](TZorvItem &i) { return i.Tributaveis().MolestiaGrave(p); });
+        add("sj-rend", [p](TZorvItem &i) { return i.SubJudice().Rendimento(p); });
+        add("sj-po", [p](TZorvItem &i) { return i.SubJudice().PrevidenciaOficial(p); });
+        add("sj-pp", [p](TZorvItem &i) { return i.SubJudice().PrevidenciaPrivada(p); });
+        add("sj-dp", [p](TZorvItem &i) { return i.SubJudice().Dependentes(p); });
+        add("sj-pa", [p](TZorvItem &i) { return i.SubJudice().PensaoAlimenticia(p); });
+        add("sj-irrf", [p](TZorvItem &i) { return i.SubJudice().ImpostoRetido(p); });
+        add("sj-dep", [p](TZorvItem &i) { return i.SubJudice().DepositoJudicial(p); });
+        add("comp-atual", [p](TZorvItem &i) { return i.Compensacao().GetAnoAtual(p); });
+        add("comp-anterior", [p](TZorvItem &i) { return i.Compensacao().GetAnoAnterior(p); });
+        add("is-65", [p](TZorvItem &i) { return i.Isentos().GetParcelaIsenta65(p); });
+        add("is-bolsa", [p](TZorvItem &i) { return i.Isentos().GetBolsaMedicoResidente(p); });
+        add("is-diarias", [p](TZorvItem &i) { return i.Isentos().GetDiarias(p); });
+        add("is-indeniz", [p](TZorvItem &i) { return i.Isentos().GetIndenizacaoRescisao(p); });
+        add("is-abono", [p](TZorvItem &i) { return i.Isentos().GetAbonoPecuniario(p); });
+        add("is-copa", [p](TZorvItem &i) { return i.Isentos().GetVoluntarioCopa(p); });
+    }
+    r.push_back({"is-lucros", [](TZorvItem &i) { return i.Isentos().AnualLucrosDividendos(); }});
+    r.push_back({"is-titular", [](TZorvItem &i) { return i.Isentos().AnualTitularSocio(); }});
+    r.push_back({"is-outros", [](TZorvItem &i) { return i.Isentos().AnualOutros(); }});
+    return r;
+}
+
+class ColecaoZorvItemTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FalhaBancoComum = false;
+        FalhaBancoDeclaracao = false;
+        ASSERT_TRUE(bancos::CopiaInstalacao()) << qPrintable(bancos::DadosConstruidos());
+        FabricasColecoes().ColecaoCodigoRetencao = [](TZorvAnexo *fonte) {
+            return CriaColecao<TColecaoCodigoRetencao>(fonte, QStringLiteral("2014"), false, QStringLiteral("J"),
+                                                       quint8(8));
+        };
+        declaracao = std::make_unique<TZorv>();
+        declaracao->GetContribuinte()->AtribuiNiSemDV(QStringLiteral("123456780001"));
+        declaracao->ValidaESetAnoCalendario(QStringLiteral("2014"));
+        declaracao->SetChaveDeclaracao(QStringLiteral("1"));
+        declaracao->SetChaveFonte(QStringLiteral("1"));
+        declaracao->GetResumo()->Zera();
+        declaracao->GetResumoDeclaracao()->Zera();
+    }
+    void TearDown() override
+    {
+        declaracao.reset();
+        TColecao::LiberaConexoes();
+        FabricasColecoes().ColecaoCodigoRetencao = nullptr;
+        FabricasColecoes().ColecaoResumo = nullptr;
+    }
+
+    std::unique_ptr<TColecaoZorvItem> Colecao()
+    {
+        auto c = std::make_unique<TColecaoZorvItem>(declaracao.get(), declaracao.get());
+        EXPECT_FALSE(FalhaBancoDeclaracao);
+        return c;
+    }
+
+    std::unique_ptr<TZorvItem> Item(const QString &cpfSemDv, const QString &codigo = QStringLiteral("0588"))
+    {
+        auto i = std::make_unique<TZorvItem>(declaracao.get(), declaracao.get());
+        i->Beneficiario().AtribuiNiSemDV(cpfSemDv);
+        i->Beneficiario().Nome().AtribuiNome(QStringLiteral("BENEFICIARIO ") + cpfSemDv);
+        i->CodigoRetencao().SetCodigo(codigo);
+        return i;
+    }
+
+    // A distinct amount in every cell; the deduction totals are the sums of their details.
+    static void Preenche(TZorvItem &item, Money base)
+    {
+        const auto celulas = CelulasDoItem();
+        Money v = base;
+        for (const Celula &c : celulas) {
+            if (!c.nome.startsWith(QStringLiteral("ded")))
+                c.de(item)->SetValor(v);
+            v += 10000 + 37;
+        }
+        item.Tributaveis().SomaDeducoes();
+        item.SubJudice().SomaDeducoes();
+        item.Isentos().EspecificarOutros()->SetTexto(QStringLiteral("Bolsa de estudo"));
+    }
+
+    static void ComparaCelulas(TZorvItem &esperado, TZorvItem &lido, const char *caminho)
+    {
+        for (const Celula &c : CelulasDoItem())
+            EXPECT_NE(c.de(esperado)->GetValor(), 0) << caminho << " " << qPrintable(c.nome);
+        for (const Celula &c : CelulasDoItem())
+            EXPECT_EQ(c.de(esperado)->GetValor(), c.de(lido)->GetValor()) << caminho << " " << qPrintable(c.nome);
+        EXPECT_EQ(esperado.Isentos().EspecificarOutros()->GetTexto(), lido.Isentos().EspecificarOutros()->GetTexto());
+    }
+
+    int ContaSql(const QString &sql)
+    {
+        fb::Statement q(TColecao::BancoDeclaracao(), declaracao->TransacaoDeclaracao().get());
+        q.setSql(sql);
+        q.open();
+        return q.eof() ? -1 : q.field(0).asInt();
+    }
+
+    testsupport::TempProgramDir dir;
+    std::unique_ptr<TZorv> declaracao;
+};
+
+TEST_F(ColecaoZorvItemTest, AnItemIsStoredReadBackCellByCellChangedAndDeleted)
+{
+    auto col = Colecao();
+    col->SetLeituraSequencial(false);
+    auto item = Item(QStringLiteral("123456789"));
+    item->InMolestia().SetTexto(QStringLiteral("S"));
+    item->DataLaudo().SetTexto(QStringLiteral("15/03/2014"));
+    Preenche(*item, 1234567);
+    ASSERT_EQ(col->Grava(*item), 1);
+    ASSERT_FALSE(item->GetChave().isEmpty());
+    EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from judiciais")), 1);
+    EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from isentos")), 1);
+    // The calendar-year compensation is stored in its own column.
+    EXPECT_EQ(ContaSql(QStringLiteral("select cast(vl_anoatual_jan * 10000 as integer) from judiciais")),
+              item->Compensacao().GetAnoAtual(1)->GetValor());
+
+    // Editable path: the judicial and exempt rows are read apart.
+    auto lido = Item(QStringLiteral("123456789"));
+    lido->Beneficiario().Nome().AtribuiNome(QString());
+    ASSERT_TRUE(col->Carrega(*lido));
+    ComparaCelulas(*item, *lido, "editable");
+    EXPECT_EQ(lido->GetChave(), item->GetChave());
+    EXPECT_EQ(lido->Beneficiario().Nome().GetTexto(), QStringLiteral("BENEFICIARIO 123456789"));
+    EXPECT_EQ(lido->DataLaudo().GetTexto(), QStringLiteral("15/03/2014"));
+    EXPECT_EQ(lido->InMolestia().GetTexto(), QStringLiteral("S"));
+
+    // Sequential path: the values travel in the 330-column row.
+    auto leitor = TColecaoZorvItem::CreateLeitura(declaracao.get(), declaracao.get());
+    leitor->SetOrdem(3);
+    leitor->SetLeituraSequencial(true);
+    auto sequencial = Item(QStringLiteral("000000000"));
+    leitor->CarregaPrimeiro(*sequencial);
+    ASSERT_FALSE(leitor->Vazia());
+    ComparaCelulas(*item, *sequencial, "sequential");
+    leitor->CarregaProximo(*sequencial);
+    EXPECT_TRUE(leitor->EhFim());
+
+    // Changed: the same item again, one cell and the compensation moved.
+    lido->Tributaveis().Rendimento(5)->SetValor(999990000);
+    lido->Compensacao().GetAnoAnterior(2)->SetValor(30000);
+    EXPECT_EQ(col->Grava(*lido), 2);
+    auto relido = Item(QStringLiteral("123456789"));
+    ASSERT_TRUE(col->Carrega(*relido));
+    EXPECT_EQ(relido->Tributaveis().Rendimento(5)->GetValor(), 999990000);
+    EXPECT_EQ(relido->Compensacao().GetAnoAnterior(2)->GetValor(), 30000);
+    EXPECT_EQ(relido->Compensacao().GetAnoAtual(2)->GetValor(), item->Compensacao().GetAnoAtual(2)->GetValor());
+    EXPECT_EQ(col->TotalItens(), 1);
+
+    // Deleted: the item, its judicial and exempt rows and its beneficiary go.
+    col->Exclui(*relido);
+    EXPECT_EQ(col->TotalItens(), 0);
+    EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from judiciais")), 0);
+    EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from beneficiarios")), 0);
+    EXPECT_EQ(declaracao->GetResumo()->TotalRendimento.GetValor(), 0);
+    EXPECT_EQ(declaracao->GetResumo()->TotalBeneficiarios.GetValor(), 0);
+}
+
+TEST_F(ColecaoZorvItemTest, NothingWrittenAnswersZeroNotSuccess)
+{
+    auto col = Colecao();
+    col->SetLeituraSequencial(false);
+    auto semCodigo = Item(QStringLiteral("123456789"), QString());
+    EXPECT_EQ(col->Grava(*semCodigo), 0);
+    auto semNumero = Item(QString());
+    EXPECT_EQ(col->Grava(*semNumero), 0);
+    // While the common database has failed the procedure does not run.
+    FalhaBancoComum = true;
+    auto bloqueado = Item(QStringLiteral("123456789"));
+    EXPECT_EQ(col->Grava(*bloqueado), 0);
+    FalhaBancoComum = false;
+    EXPECT_EQ(col->TotalItens(), 0);
+}
+
+TEST_F(ColecaoZorvItemTest, DuplicateActionsKeepReplaceOrSum)
+{
+    auto col = Colecao();
+    col->SetLeituraSequencial(true);
+    col->SetInterativo(false); // batch mode: duplicates are looked for
+    auto primeiro = Item(QStringLiteral("123456789"));
+    primeiro->Tributaveis().Rendimento(1)->SetValor(1000000);
+    primeiro->Compensacao().GetAnoAtual(1)->SetValor(20000);
+    primeiro->Compensacao().SetAlterado(true);
+    ASSERT_EQ(col->Grava(*primeiro), 1);
+
+    struct Caso {
+        quint8 acao;
+        quint8 resultado;
+        Money rendimento;
+        Money compensacao;
+    };
+    const Caso casos[] = {
+        {AcaoImportacaoManter, 0, 1000000, 20000},     // kept: nothing changes
+        {AcaoImportacaoSubstituir, 2, 3000000, 50000}, // replaced by the new one
+        {AcaoImportacaoSomar, 3, 6000000, 100000},     // the sum of both
+    };
+    for (const Caso &c : casos) {
+        auto novo = Item(QStringLiteral("123456789"));
+        novo->SetAcaoImportacao(c.acao);
+        novo->Tributaveis().Rendimento(1)->SetValor(3000000);
+        novo->Compensacao().GetAnoAtual(1)->SetValor(50000);
+        EXPECT_EQ(col->Grava(*novo), c.resultado) << int(c.acao);
+        auto lido = Item(QStringLiteral("123456789"));
+        ASSERT_TRUE(col->Carrega(*lido));
+        EXPECT_EQ(lido->Tributaveis().Rendimento(1)->GetValor(), c.rendimento) << int(c.acao);
+        EXPECT_EQ(lido->Compensacao().GetAnoAtual(1)->GetValor(), c.compensacao) << int(c.acao);
+        EXPECT_EQ(lido->Compensacao().GetAnoAnterior(1)->GetValor(), 0) << int(c.acao);
+    }
+    EXPECT_EQ(col->TotalItens(), 1);
+    // A replacement leaves the source's summary to be computed again.
+    EXPECT_EQ(declaracao->GetResumo()->Ok(), 0);
+}
+
+TEST_F(ColecaoZorvItemTest, ANewItemOfAStoredCodeAndBeneficiaryReplacesItAndAMovedOneIsRefused)
+{
+    auto col = Colecao();
+    col->SetLeituraSequencial(false);
+    auto a = Item(QStringLiteral("123456789"), QStringLiteral("0561"));
+    a->Tributaveis().Rendimento(1)->SetValor(10000);
+    ASSERT_EQ(col->Grava(*a), 1);
+    auto b = Item(QStringLiteral("123456789"), QStringLiteral("3533"));
+    ASSERT_EQ(col->Grava(*b), 1);
+
+    // No key, same code and beneficiary: saved over the stored item, no message.
+    auto semChave = Item(QStringLiteral("123456789"), QStringLiteral("0561"));
+    semChave->Tributaveis().Rendimento(1)->SetValor(70000);
+    EXPECT_EQ(col->Grava(*semChave), 2);
+    EXPECT_EQ(semChave->GetChave(), a->GetChave());
+    EXPECT_EQ(col->TotalItens(), 2);
+
+    // A loaded item moved onto the code its beneficiary already has: message 48.
+    auto carregado = Item(QStringLiteral("123456789"), QStringLiteral("3533"));
+    ASSERT_TRUE(col->Carrega(*carregado));
+    carregado->CodigoRetencao().SetCodigo(QStringLiteral("0561"));
+    try {
+        col->Grava(*carregado);
+        FAIL() << "no refusal";
+    } catch (const EColecaoError &e) {
+        EXPECT_EQ(e.Codigo(), 48);
+    }
+    EXPECT_EQ(col->TotalItens(), 2);
+}
+
+TEST_F(ColecaoZorvItemTest, BlockNavigationCrossesTheBlockEdgesBothWays)
+{
+    constexpr int N = 250; // blocks of 100: two edges each way
+    {
+        auto carga = Colecao();
+        carga->SetLeituraSequencial(true);
+        carga->SetInterativo(false);
+        for (int i = 0; i < N; ++i) {
+            auto item = Item(QString::number(100000000 + i));
+            item->Tributaveis().Rendimento(1)->SetValor(10000 * (i + 1));
+            ASSERT_EQ(carga->Grava(*item), 1);
+        }
+    }
+    auto col = Colecao();
+    col->SetLeituraSequencial(false);
+    auto item = Item(QStringLiteral("000000000"));
+    QStringList adiante;
+    col->CarregaPrimeiro(*item);
+    EXPECT_TRUE(col->EhInicio());
+    while (true) {
+        adiante << item->Beneficiario().GetNiSemDV();
+        EXPECT_LE(col->ConsultaNavegacao->recordCount(), 100) << "a whole source fetched";
+        col->CarregaProximo(*item);
+        if (col->EhFim())
+            break;
+    }
+    ASSERT_EQ(adiante.size(), N);
+    for (int i = 0; i < N; ++i)
+        EXPECT_EQ(adiante[i], QString::number(100000000 + i));
+
+    QStringList atras;
+    col->CarregaUltimo(*item);
+    EXPECT_TRUE(col->EhFim());
+    while (true) {
+        atras.prepend(item->Beneficiario().GetNiSemDV());
+        col->CarregaAnterior(*item);
+        if (col->EhInicio())
+            break;
+    }
+    EXPECT_EQ(atras, adiante);
+    EXPECT_EQ(col->Total(), N);
+    EXPECT_EQ(col->PosicaoItem(1, item->GetChave().toInt()), 1);
+}
+
+TEST_F(ColecaoZorvItemTest, TheStagedBatchStoresItemsWithTheirSummaries)
+{
+    constexpr int N = 300;
+    Money rendimento = 0, compensacao = 0, irrf = 0;
+    // The summary is stored through the declaration's summary collection.
+    FabricasColecoes().ColecaoResumo = [](TZorv *d) { return CriaColecao<TColecaoResumo>(d); };
+    {
+        auto col = Colecao();
+        col->SetLeituraSequencial(true);
+        col->SetInterativo(false);
+        col->SetCargaImportacao(true);
+        EXPECT_FALSE(col->ControlaDuplicatas);
+        EXPECT_EQ(ContaSql(QStringLiteral(
+                      "select rdb$index_inactive from rdb$indices where rdb$index_name = 'IMPITENS_IDX1'")),
+                  1);
+        for (int i = 0; i < N; ++i) {
+            auto item = Item(QString::number(200000000 + i));
+            item->Tributaveis().Rendimento(2)->SetValor(10000 * (i + 1));
+            item->Tributaveis().ImpostoRetido(2)->SetValor(100 * (i + 1));
+            rendimento += 10000 * (i + 1);
+            irrf += 100 * (i + 1);
+            if (i % 3 == 0) {
+                item->Compensacao().GetAnoAnterior(4)->SetValor(500);
+                item->Compensacao().SetAlterado(true);
+                compensacao += 500;
+            }
+            ASSERT_EQ(col->Grava(*item), 1);
+        }
+        EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from impitens")), N);
+        col->SetCargaImportacao(false);
+        EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from impitens")), 0);
+        EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from zorv_itens")), N);
+        EXPECT_EQ(ContaSql(QStringLiteral(
+                      "select rdb$index_inactive from rdb$indices where rdb$index_name = 'IMPITENS_IDX1'")),
+                  0);
+        EXPECT_TRUE(col->UltimaFalhaIndice.isEmpty()) << qPrintable(col->UltimaFalhaIndice);
+        // A second staged load on the same connection switches the index again.
+        col->SetCargaImportacao(true);
+        col->SetCargaImportacao(false);
+    }
+    TResumo *r = declaracao->GetResumo();
+    EXPECT_EQ(r->TotalBeneficiarios.GetValor(), Money(N) * 10000);
+    EXPECT_EQ(r->TotalRendimento.GetValor(), rendimento);
+    EXPECT_EQ(r->TotalIrrf.GetValor(), irrf);
+    EXPECT_EQ(r->TotalAnoAnterior.GetValor(), compensacao);
+    EXPECT_EQ(declaracao->GetResumoDeclaracao()->TotalRendimento.GetValor(), rendimento);
+    // The stored summary row agrees with the items.
+    EXPECT_EQ(ContaSql(QStringLiteral("select tot_benef from resumos where e_fonte_dk = 1")), N);
+    EXPECT_EQ(ContaSql(QStringLiteral("select cast(tot_rend * 100 as integer) from resumos where e_fonte_dk = 1")),
+              int(rendimento / 100));
+    EXPECT_EQ(ContaSql(QStringLiteral("select cast(tot_ano_ant * 100 as integer) from resumos where e_fonte_dk = 1")),
+              int(compensacao / 100));
+}
+
+} // namespace
