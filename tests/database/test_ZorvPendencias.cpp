@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "database/qmtPlanoSaudeDAO.h"
+#include "database/qmtDependentePlanoSaudeDAO.h"
 #include "database/qmtTitularPlanoSaudeDAO.h"
 #include "delivery/ZorvVerifica.h"
 #include "model/Zorv.h"
@@ -259,6 +260,63 @@ TEST_F(ZorvPendencias, ErrorLimitEndsTheRun)
     EXPECT_EQ(linhas.at(linhas.size() - 2),
               QStringLiteral("01O declarante não pode ser beneficiário dele mesmo: 0561.|1|ITEM4998|23|1"));
     EXPECT_EQ(linhas.last(), Separador);
+}
+
+TEST_F(ZorvPendencias, HealthPlanHoldersAndDependantsUnderTheirOperator)
+{
+    TDeclaracaoFalsa dono;
+    TqmtPlanoSaude operadora(&dono);
+    operadora.Operadora()->AtribuiNi(Cnpj(QStringLiteral("112223330001")));
+    operadora.Operadora()->Nome().AtribuiNome(QStringLiteral("Saude Total SA"));
+    operadora.Registro()->SetTexto(QStringLiteral("12345-5"));
+    {
+        TqmtPlanoSaudeDAO operadoras;
+        operadora.SetId(operadoras.Inclui(operadora));
+    }
+    // A holder who paid nothing and has no dependant; another whose dependant
+    // has neither number nor birth date and paid nothing.
+    TqmtTitularPlanoSaude semValor(&operadora);
+    semValor.Titular()->AtribuiNi(Cpf(QStringLiteral("123456789")));
+    semValor.Titular()->Nome().AtribuiNome(QStringLiteral("Paulo Souza"));
+    TqmtTitularPlanoSaude comDependente(&operadora);
+    comDependente.Titular()->AtribuiNi(Cpf(QStringLiteral("987654321")));
+    comDependente.Titular()->Nome().AtribuiNome(QStringLiteral("Ana Souza"));
+    comDependente.ValorPago()->SetValor(100 * MoneyUnidade);
+    TqmtDependentePlanoSaude dependente(&comDependente);
+    dependente.Dependente()->Nome().AtribuiNome(QStringLiteral("Lucas Souza"));
+    dependente.SetRelacao(QStringLiteral("04"));
+    {
+        TqmtTitularPlanoSaudeDAO titulares;
+        semValor.SetId(titulares.Inclui(semValor));
+        comDependente.SetId(titulares.Inclui(comDependente));
+        TqmtDependentePlanoSaudeDAO dependentes;
+        dependente.SetId(dependentes.Inclui(dependente));
+    }
+    Itens({{}});
+    zorv.SetIndicadorPlanoSaude(true);
+    EXPECT_FALSE(Verifica());
+    const QString op = QString::number(operadora.Id());
+    EXPECT_EQ(Linhas(frame),
+              (QStringList{
+                  QStringLiteral("20Identificação do declarante|||255|255"),
+                  QStringLiteral("20Responsável pelo preenchimento da declaração|||255|255"),
+                  QStringLiteral("20Responsável perante o CNPJ|||255|255"),
+                  QStringLiteral("20Beneficiários|||255|255"),
+                  QStringLiteral("20Rendimentos recebidos acumuladamente - Declarante|||255|255"),
+                  QStringLiteral("3011.222.333/0001-81  Plano privado de assistência à saúde - coletivo empresarial|||255|255"),
+                  QStringLiteral("10Titular - 123.456.789-09 - Paulo Souza|||255|255"),
+                  QStringLiteral("00O valor pago no ano referente ao titular igual a zero.|%1|valor|55|0").arg(semValor.Id()),
+                  QStringLiteral("01Titular sem dependente e informado com valor pago no ano igual a zero.|%1|valor|55|1")
+                      .arg(semValor.Id()),
+                  QStringLiteral("10Titular - 987.654.321-00 - Ana Souza|||255|255"),
+                  QStringLiteral("10         Dependente - Lucas Souza|||255|255"),
+                  QStringLiteral("00CPF e data de nascimento do dependente não informados.|%1|cpf|56|0").arg(dependente.Id()),
+                  QStringLiteral("01O valor pago no ano para o(a) dependente não pode ser igual a zero.|%1|valor|56|1")
+                      .arg(dependente.Id()),
+                  Separador,
+              }));
+    EXPECT_FALSE(zorv.PlanoSaudeValido);
+    EXPECT_EQ(contador, 1 + 1 + 1 + 1 + 1 + 1);
 }
 
 } // namespace
