@@ -295,7 +295,6 @@ TEST_F(ZorvPendencias, HealthPlanHoldersAndDependantsUnderTheirOperator)
     Itens({{}});
     zorv.SetIndicadorPlanoSaude(true);
     EXPECT_FALSE(Verifica());
-    const QString op = QString::number(operadora.Id());
     EXPECT_EQ(Linhas(frame),
               (QStringList{
                   QStringLiteral("20Identificação do declarante|||255|255"),
