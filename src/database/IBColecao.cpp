@@ -85,6 +85,40 @@ QString ArquivoModelo()
     return AppPaths::findNoCase(AppPaths::dataDir(), kArquivoModelo);
 }
 
+// Copies the template over `alvo` through a temporary file in the same
+// folder, so that a failed copy leaves no partial file under the target name.
+bool CopiaModelo(const QString &alvo, QString &falha)
+{
+    const QString modelo = ArquivoModelo();
+    if (!QFile::exists(modelo)) {
+        falha = QStringLiteral("arquivo modelo não encontrado: ") + modelo;
+        return false;
+    }
+    const std::filesystem::path destino = alvo.toStdString();
+    std::filesystem::path temporario = destino;
+    temporario += ".copia";
+    std::error_code erro;
+    std::filesystem::remove(temporario, erro);
+    if (!std::filesystem::copy_file(modelo.toStdString(), temporario, std::filesystem::copy_options::overwrite_existing,
+                                    erro)) {
+        std::error_code ignora;
+        std::filesystem::remove(temporario, ignora);
+        falha = QString::fromStdString(erro.message());
+        return false;
+    }
+    std::filesystem::permissions(temporario,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add, erro);
+    std::filesystem::rename(temporario, destino, erro);
+    if (erro) {
+        std::error_code ignora;
+        std::filesystem::remove(temporario, ignora);
+        falha = QString::fromStdString(erro.message());
+        return false;
+    }
+    return true;
+}
+
 bool DatasetVazio(const fb::Dataset *d)
 {
     return !d || (d->bof() && d->eof());
@@ -206,11 +240,16 @@ void TColecao::AbrirBancoDeclaracao(const QString &nomeArquivo, bool forca)
             }
         }
         if (forca || !QFile::exists(alvo)) {
-            // A copy of the template over the target; a failed copy shows up
-            // as a failed connection (or as the old file being used).
-            std::error_code erro;
-            std::filesystem::copy_file(ArquivoModelo().toStdString(), alvo.toStdString(),
-                                       std::filesystem::copy_options::overwrite_existing, erro);
+            // A copy of the template over the target. A failed copy is not
+            // attached: an older file left in place would be taken for a new
+            // declaration, or a half-written one be used.
+            QString falha;
+            if (!CopiaModelo(alvo, falha)) {
+                c.declaracaoAtual->setDatabaseName(QString());
+                FalhaBancoDeclaracao = true;
+                Mostra(QStringLiteral("Não foi possível criar o arquivo da declaração ") + alvo + kRetornada + falha);
+                return;
+            }
         } else {
             existia = true;
         }

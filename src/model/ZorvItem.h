@@ -128,6 +128,23 @@ public:
     // deductions minus the period's tax total.
     void CalculaLiquidoMes(quint8 periodo, TMonetario &alvo);
 
+    // --- checks (0 or the message code) ---------------------------------------
+    // The pre-store check of the beneficiaries screen: 8 without source or
+    // declaration key, then the beneficiary, the revenue code, the declarant
+    // as its own beneficiary.
+    quint16 Valida();
+    quint16 ValidaCodigoRetencao();
+    quint16 ValidaBeneficiarioDeclarante();
+    // 73 for a code of the table whose year is not the calendar year.
+    quint16 ValidaAnoCodigo();
+    // Old revenue codes that admit amounts in some months only.
+    quint16 ValidaValoresPorCodigo();
+    // The full check of a stored item: every finding goes into the list.
+    void Verifica(TErros &erros);
+    void VerificaValores(TErros &erros);
+    // The description of other exempt income is readable text.
+    static bool DescricaoValida(const QString &texto);
+
 private:
     QString tipoItem_;
     QString chave_;

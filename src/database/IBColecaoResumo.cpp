@@ -1,0 +1,139 @@
+#include "database/IBColecaoResumo.h"
+
+#include "database/IBColecaoZorv.h"
+#include "model/Resumo.h"
+#include "model/Zorv.h"
+
+namespace {
+
+const QString kFonte = QStringLiteral("E_FONTE_DK");
+
+struct Coluna {
+    const char *nome;
+    TMonetario TResumo::*valor;
+};
+
+// RESUMOS columns in load order (the count is kept as money too).
+const Coluna kColunas[] = {
+    {"TOT_REND", &TResumo::TotalRendimento},
+    {"TOT_DED", &TResumo::TotalDeducoes},
+    {"TOT_IRRF", &TResumo::TotalIrrf},
+    {"TOT_ANO_ATU", &TResumo::TotalAnoAtual},
+    {"TOT_ANO_ANT", &TResumo::TotalAnoAnterior},
+    {"TOT_REND_SUBJUD", &TResumo::TotalRendimentoSubJudice},
+    {"TOT_DED_SUBJUD", &TResumo::TotalDeducoesSubJudice},
+    {"TOT_IRRF_SUBJUD", &TResumo::TotalIrrfSubJudice},
+    {"TOT_DEP_SUBJUD", &TResumo::TotalDepositoSubJudice},
+};
+
+QString ChaveFonte(const TResumo &resumo)
+{
+    return resumo.Fonte() ? resumo.Fonte()->GetChaveFonte() : QString();
+}
+
+} // namespace
+
+TColecaoResumo::TColecaoResumo(TZorv *declaracao)
+{
+    TransacaoDeclaracao = TransacaoCompartilhada(declaracao->TransacaoDeclaracao());
+    ConsultaPrincipal->setTransaction(TransacaoDeclaracao);
+    ConsultaContagem->setTransaction(TransacaoDeclaracao);
+    ConsultaExecucao->setTransaction(TransacaoDeclaracao);
+    AbrirBancoDeclaracao(TColecaoZorv::NomeArquivo(*declaracao), false);
+    if (FalhaBancoComum || FalhaBancoDeclaracao)
+        return;
+    Declaracao = declaracao;
+    Procedimento = std::make_unique<fb::StoredProc>(nullptr, TransacaoDeclaracao);
+    Procedimento->setStoredProcName(QStringLiteral("INCLUI_ATU_RESUMO"));
+    ConsultaPrincipal->setSql(QStringLiteral("Select * from RESUMOS\norder by E_FONTE_DK"));
+    ConsultaContagem->setSql(QStringLiteral("Select * from BUSCA_RESUMO_TOTAL"));
+    try {
+        Procedimento->prepare();
+        ConsultaPrincipal->prepare();
+        ConsultaContagem->prepare();
+    } catch (const fb::Error &) {
+        // Reported, with the program's end, when the statement is first run.
+    }
+}
+
+TColecaoResumo::~TColecaoResumo()
+{
+    CommitRetaining();
+    Declaracao = nullptr;
+}
+
+void TColecaoResumo::CarregaObjeto(void *objeto, fb::Dataset *consulta)
+{
+    auto &resumo = *static_cast<TResumo *>(objeto);
+    if (EhInicio() && EhFim()) {
+        resumo.Zera();
+        return;
+    }
+    resumo.TotalBeneficiarios.SetValor(consulta->field(QStringLiteral("TOT_BENEF")).asMoney());
+    for (const Coluna &c : kColunas)
+        (resumo.*c.valor).SetValor(consulta->field(QString::fromLatin1(c.nome)).asMoney());
+    resumo.SetOk(static_cast<quint8>(consulta->field(QStringLiteral("OK")).asInt()));
+}
+
+bool TColecaoResumo::Localiza(TResumo &resumo)
+{
+    if (FalhaBancoDeclaracao || !Declaracao)
+        return false;
+    if (!ConsultaPrincipal->active() && !AbrirConsulta(ConsultaPrincipal.get()))
+        return false;
+    bool numero = false;
+    const int chave = ChaveFonte(resumo).toInt(&numero);
+    return numero && ConsultaPrincipal->locate(kFonte, {fb::Value(chave)});
+}
+
+void TColecaoResumo::Carrega(TResumo &resumo)
+{
+    if (FalhaBancoDeclaracao || !Declaracao)
+        return;
+    if (Localiza(resumo))
+        CarregaObjeto(&resumo, ConsultaPrincipal.get());
+}
+
+void TColecaoResumo::AbrirTotal()
+{
+    if (FalhaBancoDeclaracao || !Declaracao)
+        return;
+    ConsultaContagem->close();
+    AbrirConsulta(ConsultaContagem.get());
+}
+
+void TColecaoResumo::Grava(TResumo &resumo)
+{
+    if (!Declaracao || !Procedimento || Declaracao->GetChaveFonte().isEmpty() || ChaveFonte(resumo).isEmpty())
+        return;
+    fb::StoredProc &p = *Procedimento;
+    p.setParam(kFonte, ChaveFonte(resumo).toInt());
+    // The count is kept as money: whole beneficiaries go to the column.
+    const Money beneficiarios = resumo.TotalBeneficiarios.GetValor();
+    p.setParam(QStringLiteral("TOT_BENEF"), static_cast<qint64>((beneficiarios + 5000) / 10000));
+    for (const Coluna &c : kColunas)
+        p.setParam(QString::fromLatin1(c.nome), fb::Value::money((resumo.*c.valor).GetValor()));
+    p.setParam(QStringLiteral("OK"), int(resumo.Ok()));
+    IniciaTransacao();
+    if (ExecutaProcedure(Procedimento.get())) {
+        CommitRetaining();
+        // The next load reads what was stored, not the rows fetched before.
+        ConsultaPrincipal->close();
+        Contagem = -1;
+    }
+}
+
+void TColecaoResumo::AtualizaResumos()
+{
+    if (!Declaracao || FalhaBancoComum || FalhaBancoDeclaracao)
+        return;
+    fb::StoredProc p(nullptr, TransacaoDeclaracao);
+    p.setStoredProcName(QStringLiteral("ATUALIZAR_RESUMO"));
+    p.prepare();
+    IniciaTransacao();
+    if (ExecutaProcedure(&p)) {
+        CommitRetaining();
+        ConsultaPrincipal->close();
+        Contagem = -1;
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The summaries of the paying sources (RESUMOS of the declaration file, one
+// row per source): loaded into and stored from TResumo objects; the count of
+// the collection is the number of summary rows (BUSCA_RESUMO_TOTAL), and the
+// database recomputes every summary on request.
+#include "database/IBColecao.h"
+
+class TZorv;
+class TResumo;
+
+class TColecaoResumo : public TColecao {
+public:
+    explicit TColecaoResumo(TZorv *declaracao);
+    ~TColecaoResumo() override;
+
+    // `objeto` is a TResumo; an empty collection zeroes it.
+    void CarregaObjeto(void *objeto, fb::Dataset *consulta) override;
+    bool Localiza(TResumo &resumo);
+    // A summary without a row is left as it is.
+    void Carrega(TResumo &resumo);
+    void AbrirTotal();
+    void Grava(TResumo &resumo);
+    void AtualizaResumos();
+
+    TZorv *Declaracao = nullptr;
+};

@@ -1,0 +1,837 @@
+#include "database/IBColecaoZorv.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFile>
+#include <QGuiApplication>
+#include <stdexcept>
+
+#include "database/IBColecaoAnexo.h"
+#include "database/IBColecaoCodigoRetencao.h"
+#include "database/IBColecaoResumo.h"
+#include "model/Zorv.h"
+#include "platform/os/AppPaths.h"
+
+namespace {
+
+const QString kRetornada = QStringLiteral(". Mensagem retornada: ");
+const QString kZorvDk = QStringLiteral("ZORV_DK");
+const QString kIdentidade = QStringLiteral("IN_PF_PJ;NR_PF_PJ;AN_RETENCA");
+
+// The hourglass cursor for the length of a scope (nothing without a GUI).
+class Ampulheta {
+public:
+    Ampulheta()
+    {
+        gui_ = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+        if (gui_)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~Ampulheta()
+    {
+        if (gui_)
+            QGuiApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool gui_ = false;
+};
+
+void Mostra(const QString &texto)
+{
+    TErro::ExibeMensagem(texto, TErro::Erro, TErro::BotaoOk);
+}
+
+QString Texto(const fb::Dataset *d, const QString &coluna)
+{
+    return d->field(coluna).asString();
+}
+
+// Flags stored as 0 or 1: true when not null and not 0.
+bool Ligado(const fb::Dataset *d, const QString &coluna)
+{
+    const fb::Value &v = d->field(coluna);
+    return !v.isNull() && v.asString().trimmed() != QLatin1String("0") && !v.asString().trimmed().isEmpty();
+}
+
+// Flags stored as "S" or "N": true when not null and not "N".
+bool LigadoSN(const fb::Dataset *d, const QString &coluna)
+{
+    const fb::Value &v = d->field(coluna);
+    return !v.isNull() && v.asString() != QLatin1String("N");
+}
+
+QString SN(bool v)
+{
+    return v ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+int UmZero(bool v)
+{
+    return v ? 1 : 0;
+}
+
+QString TipoTexto(const TZorv &d)
+{
+    return QString::number(d.GetContribuinte()->Tipo());
+}
+
+QString Ni(const TZorv &d)
+{
+    return d.GetContribuinte()->GetNiSemDV();
+}
+
+bool EhCpf(const TZorv &d)
+{
+    return d.GetContribuinte()->Tipo() == TipoNiCpf;
+}
+
+// The event date: the zero date for an empty text.
+fb::Value DataEvento(const TZorv &d)
+{
+    const QString texto = d.GetDataEvento();
+    if (!texto.trimmed().isEmpty() && texto != QLatin1String("  /  /    ")) {
+        const QDate data = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
+        if (data.isValid())
+            return fb::Value(data);
+    }
+    return fb::Value(QDate(1899, 12, 30));
+}
+
+void AtribuiResponsavel(TResponsavel &r, const fb::Dataset *d)
+{
+    const QString cpf = Texto(d, QStringLiteral("RESP_PF")).trimmed();
+    if (cpf.isEmpty()) {
+        r.Limpa();
+        return;
+    }
+    r.AtribuiNiSemDV(cpf);
+    r.Nome().AtribuiNome(Texto(d, QStringLiteral("NM_RESP")));
+    const QString ddd = Texto(d, QStringLiteral("ED_DDD"));
+    r.Fone().DDD().AtribuiDDD(ddd);
+    r.Fax().DDD().AtribuiDDD(ddd);
+    r.Fone().Numero().AtribuiNumero(Texto(d, QStringLiteral("ED_TELEFONE")));
+    r.Fone().Ramal().AtribuiRamal(Texto(d, QStringLiteral("ED_RAMAL")));
+    r.Fax().Numero().AtribuiNumero(Texto(d, QStringLiteral("ED_FAX")));
+    r.Email().AtribuiEmail(Texto(d, QStringLiteral("ED_EMAIL")));
+}
+
+// The seven responsible-person parameters, or nulls.
+void ParametrosResponsavel(fb::StoredProc &p, const TResponsavel &r, bool comValores)
+{
+    const QStringList nomes = {QStringLiteral("RESP_PF"),     QStringLiteral("NM_RESP"),  QStringLiteral("ED_DDD"),
+                               QStringLiteral("ED_TELEFONE"), QStringLiteral("ED_RAMAL"), QStringLiteral("ED_FAX"),
+                               QStringLiteral("ED_EMAIL")};
+    if (!comValores) {
+        for (const QString &n : nomes)
+            p.setNull(n);
+        return;
+    }
+    p.setParam(nomes[0], r.GetNiSemDV());
+    p.setParam(nomes[1], r.Nome().Nome());
+    p.setParam(nomes[2], r.Fone().DDD().GetTexto());
+    p.setParam(nomes[3], r.Fone().Numero().GetTexto());
+    p.setParam(nomes[4], r.Fone().Ramal().Ramal());
+    p.setParam(nomes[5], r.Fax().Numero().GetTexto());
+    p.setParam(nomes[6], r.Email().GetTexto());
+}
+
+bool ResponsavelValido(const TResponsavel &r)
+{
+    return r.Valida() == 0 && !r.GetNi().isEmpty();
+}
+
+// Parameters both writers of a catalogue row share.
+void ParametrosComuns(fb::StoredProc &p, const TZorv &d)
+{
+    p.setParam(QStringLiteral("AN_RETENCA"), d.GetAnoCalendario());
+    p.setParam(QStringLiteral("DATA_GERA"), fb::Value::fromDateTimeValue(d.GetDataGeracao()));
+    p.setParam(QStringLiteral("DATA_EVENTO"), DataEvento(d));
+    p.setParam(QStringLiteral("TIPO_EVENTO"), int(d.TipoEvento()));
+    p.setParam(QStringLiteral("IN_RETIFIC"), d.GetTipoDeclaracao());
+    p.setParam(QStringLiteral("IN_ENCERRA"), d.GetSituacaoEspecial() ? QStringLiteral("1") : QStringLiteral("0"));
+    p.setParam(QStringLiteral("NR_DISQUETES"), int(d.GetNumeroDisquetes()));
+    p.setParam(QStringLiteral("NR_ESTABES"), int(d.GetNumeroEstabelecimentos()));
+    p.setParam(QStringLiteral("IN_GERACAO"), d.GetCodigoNatureza());
+    p.setParam(QStringLiteral("IN_ADM_FC"), UmZero(d.AdministradorFC()));
+    p.setParam(QStringLiteral("IN_ADVOGADO"), UmZero(d.Advogado()));
+    p.setParam(QStringLiteral("NR_RECIBO"), d.NrRecibo()->GetTexto());
+    p.setParam(QStringLiteral("IN_SERVICONOTARIAL"), UmZero(d.GetIndicadorServicoNotarial()));
+    p.setParam(QStringLiteral("IN_COPA"), UmZero(d.GetIndicadorCopa()));
+    p.setParam(QStringLiteral("IN_PLANOSAUDE"), UmZero(d.GetIndicadorPlanoSaude()));
+    p.setParam(QStringLiteral("IN_REMESSA"), SN(d.IndicadorRemessa()));
+    p.setParam(QStringLiteral("IN_LUCDIV"), SN(d.IndicadorLucrosDividendos()));
+    p.setParam(QStringLiteral("IN_PAGTITMIC"), SN(d.IndicadorPagamentoTitular()));
+    p.setParam(QStringLiteral("IN_OSTENSIVO"), SN(d.IndicadorOstensivo()));
+    p.setParam(QStringLiteral("IN_PF_PJ"), TipoTexto(d));
+    p.setParam(QStringLiteral("NR_PF_PJ"), Ni(d));
+    p.setParam(QStringLiteral("NM_NM_EMPR"), d.GetContribuinte()->Nome().Nome());
+    if (EhCpf(d)) {
+        p.setParam(QStringLiteral("NR_EST_RESP"), QString());
+        p.setParam(QStringLiteral("RESP_NO_CNPJ"), QString());
+    } else {
+        p.setParam(QStringLiteral("NR_EST_RESP"), d.GetNiEstabelecimento()->GetNi().mid(8, 4));
+        p.setParam(QStringLiteral("RESP_NO_CNPJ"), d.GetRespCnpj()->GetNiSemDV());
+    }
+}
+
+// The declaration's own summary loading, when the declaration offers it;
+// otherwise the same steps here: both summaries zeroed, the declarant's read
+// from its row, and the whole declaration's taken from it unless funds or
+// processes add to it (then only the declaration total is reopened).
+template <class Z>
+void CarregaResumosDe(Z &d)
+{
+    if constexpr (requires { d.CarregaResumos(); }) {
+        d.CarregaResumos();
+    } else {
+        d.GetResumoDeclaracao()->Zera();
+        d.GetResumo()->Zera();
+        TColecaoResumo *resumos = d.GetColecaoResumo();
+        if (!resumos)
+            return;
+        resumos->Carrega(*d.GetResumo());
+        if (d.AdministradorFC() || d.Advogado())
+            resumos->AbrirTotal();
+        else
+            d.GetResumo()->CopiaPara(*d.GetResumoDeclaracao());
+    }
+}
+
+// The detailed-deductions flag follows the year and the special situation;
+// the declaration keeps it up to date itself when it does not publish this.
+template <class Z>
+void AtualizaDeducoesDe(Z &d)
+{
+    if constexpr (requires { d.AtualizaDeducoesDiscriminadas(); })
+        d.AtualizaDeducoesDiscriminadas();
+}
+
+} // namespace
+
+void InstalaFabricasColecoes()
+{
+    TFabricasColecoes &f = FabricasColecoes();
+    f.ColecaoAnexo = [](TZorv *declaracao, qint16 tipoAnexo) {
+        return CriaColecao<TColecaoAnexo>(declaracao, tipoAnexo);
+    };
+    f.ColecaoResumo = [](TZorv *declaracao) { return CriaColecao<TColecaoResumo>(declaracao); };
+    f.ColecaoCodigoRetencao = [](TZorvAnexo *fonte) {
+        TZorv *declaracao = dynamic_cast<TZorv *>(fonte);
+        const bool anexo = declaracao == nullptr;
+        if (anexo && fonte && TColecaoAnexo::ExtensaoAnexoFC().Declaracao)
+            declaracao = TColecaoAnexo::ExtensaoAnexoFC().Declaracao(*fonte);
+        QString ano;
+        QString pfPj = QStringLiteral("A");
+        quint8 natureza = 0;
+        if (declaracao) {
+            ano = declaracao->GetAnoCalendario();
+            const quint8 tipo = declaracao->GetContribuinte()->Tipo();
+            pfPj = tipo == TipoNiCpf ? QStringLiteral("F") : tipo == TipoNiCnpj ? QStringLiteral("J") : pfPj;
+            natureza = static_cast<quint8>(qMax(0, declaracao->GetCodigoNatureza()));
+        }
+        return CriaColecao<TColecaoCodigoRetencao>(fonte, ano, anexo, pfPj, natureza);
+    };
+}
+
+TColecaoZorv::TColecaoZorv()
+{
+    InstalaFabricasColecoes();
+    AbrirBancoComum();
+    if (FalhaBancoComum)
+        return;
+    transacaoPropria_ = std::make_unique<fb::Transaction>();
+    TransacaoDeclaracao = transacaoPropria_.get();
+
+    Procedimento = std::make_unique<fb::StoredProc>(ConexaoComum, TransacaoComum.get());
+    Procedimento->setStoredProcName(QStringLiteral("INCLUI_ATU_ZORV"));
+    ConsultaPrincipal->setDatabase(ConexaoComum);
+    ConsultaPrincipal->setTransaction(TransacaoComum.get());
+    ConsultaPrincipal->setSql(QStringLiteral("Select D.*, R.* from ZORVS D\n"
+                                             "LEFT JOIN RESPONSAVEIS R\n"
+                                             "ON D.RESP_PF = R.NR_PF\n"
+                                             "order by IN_PF_PJ, NR_PF_PJ, AN_RETENCA"));
+    ConsultaContagem->setDatabase(ConexaoComum);
+    ConsultaContagem->setTransaction(TransacaoComum.get());
+    ConsultaContagem->setSql(QStringLiteral("Select count(*) As Total from ZORVs"));
+    ConsultaExecucao->setDatabase(ConexaoComum);
+    ConsultaExecucao->setTransaction(TransacaoComum.get());
+    ConsultaExecucao->setSql(QStringLiteral("DELETE from ZORVS\nWHERE ZORV_DK = :ZORV_DK"));
+    try {
+        Procedimento->prepare();
+        ConsultaPrincipal->prepare();
+        ConsultaContagem->prepare();
+        ConsultaExecucao->prepare();
+    } catch (const fb::Error &e) {
+        FalhaBancoComum = true;
+        Mostra(QStringLiteral("Não foi possível abrir a consulta") + kRetornada + e.text());
+    }
+}
+
+TColecaoZorv::~TColecaoZorv()
+{
+    CommitRetaining();
+    ProcedimentoDeclaracao.reset();
+    // The base destructor commits its declaration transaction: it is this one's, gone by then.
+    TransacaoDeclaracao = nullptr;
+}
+
+QString TColecaoZorv::NomeArquivo(const TZorv &declaracao)
+{
+    return QStringLiteral("ZORV") + QString::number(AnoBanco) + declaracao.GetContribuinte()->GetNi()
+        + declaracao.GetAnoCalendario() + QStringLiteral(".FDB");
+}
+
+// --- files ------------------------------------------------------------------------------
+
+void TColecaoZorv::PreparaProcedimentoDeclaracao(const QString &nome)
+{
+    ProcedimentoDeclaracao.reset();
+    if (FalhaBancoDeclaracao || !ConexaoDeclaracao || !ConexaoDeclaracao->connected())
+        return;
+    ProcedimentoDeclaracao = std::make_unique<fb::StoredProc>(nullptr, TransacaoDeclaracao);
+    ProcedimentoDeclaracao->setStoredProcName(nome);
+    try {
+        ProcedimentoDeclaracao->prepare();
+    } catch (const fb::Error &e) {
+        FalhaBancoDeclaracao = true;
+        ProcedimentoDeclaracao.reset();
+        Mostra(QStringLiteral("Não foi possível executar a procedure ") + nome + kRetornada + e.text());
+    }
+}
+
+void TColecaoZorv::AbrirBancoDeclaracao(const QString &nomeArquivo, bool forca)
+{
+    TColecao::AbrirBancoDeclaracao(nomeArquivo, forca);
+    PreparaProcedimentoDeclaracao(QStringLiteral("INCLUI_ATU_ZORV"));
+}
+
+void TColecaoZorv::AbrirBancoRenomeado(const QString &nomeArquivo, bool forca)
+{
+    TColecao::AbrirBancoDeclaracao(nomeArquivo, forca);
+    PreparaProcedimentoDeclaracao(QStringLiteral("ATU_ZORV"));
+}
+
+// --- browsing and loading -------------------------------------------------------------
+
+void TColecaoZorv::ReabrirConsulta(fb::Dataset *consulta)
+{
+    if (!consulta)
+        return;
+    consulta->close();
+    AbrirConsulta(consulta);
+}
+
+void TColecaoZorv::CarregaObjeto(void *objeto, fb::Dataset *consulta)
+{
+    auto &d = *static_cast<TZorv *>(objeto);
+    const int chave = consulta->field(kZorvDk).asInt();
+    d.SetChaveDeclaracao(QString::number(chave));
+    ChaveAtual = chave;
+    d.ValidaESetAnoCalendario(Texto(consulta, QStringLiteral("AN_RETENCA")));
+    d.SetArquivo(Texto(consulta, QStringLiteral("ARQUIVO")));
+    const QString geracao = Texto(consulta, QStringLiteral("IN_GERACAO")).trimmed();
+    if (!geracao.isEmpty())
+        d.SetCodigoNatureza(geracao.toInt());
+    const QString retific = Texto(consulta, QStringLiteral("IN_RETIFIC")).trimmed();
+    d.ValidaESetTipoDeclaracao(retific.isEmpty() ? QStringLiteral("O") : retific);
+    d.SetSituacaoEspecial(Ligado(consulta, QStringLiteral("IN_ENCERRA")));
+    d.SetNumeroDisquetes(consulta->field(QStringLiteral("NR_DISQUETES")).asInt());
+    d.SetNumeroEstabelecimentos(consulta->field(QStringLiteral("NR_ESTABES")).asInt());
+
+    TContribuinte &declarante = *d.GetContribuinte();
+    const QString tipo = Texto(consulta, QStringLiteral("IN_PF_PJ")).trimmed();
+    const QString numero = Texto(consulta, QStringLiteral("NR_PF_PJ")).trimmed();
+    const QString nome = Texto(consulta, QStringLiteral("NM_NM_EMPR"));
+    if (tipo == QLatin1String("1")) {
+        declarante.AtribuiNiSemDV(numero.left(9));
+        d.GetNiEstabelecimento()->AtribuiNiSemDV(numero.left(9));
+        declarante.Nome().AtribuiNome(nome);
+    } else if (tipo == QLatin1String("2")) {
+        declarante.AtribuiNiSemDV(numero.left(12));
+        declarante.Nome().AtribuiNome(nome);
+        d.GetRespCnpj()->AtribuiNiSemDV(Texto(consulta, QStringLiteral("RESP_NO_CNPJ")).trimmed());
+        const QString filial = Texto(consulta, QStringLiteral("NR_EST_RESP")).trimmed();
+        if (!filial.isEmpty() && filial != QLatin1String("0000"))
+            d.GetNiEstabelecimento()->AtribuiNiSemDV(numero.left(8) + filial);
+        else
+            d.GetNiEstabelecimento()->AtribuiNiSemDV(numero.left(12));
+    }
+    const fb::Value &natureza = consulta->field(QStringLiteral("IN_NATUREZADECLAR"));
+    if (!natureza.isNull())
+        d.ValidaESetNatureza(d.Naturezas()->Busca(natureza.asInt()));
+    d.SetAdministradorFC(Ligado(consulta, QStringLiteral("IN_ADM_FC")));
+    d.SetAdvogado(Ligado(consulta, QStringLiteral("IN_ADVOGADO")));
+    d.SetIndicadorPlanoSaude(Ligado(consulta, QStringLiteral("IN_PLANOSAUDE")));
+    d.SetIndicadorServicoNotarial(Ligado(consulta, QStringLiteral("IN_SERVICONOTARIAL")));
+    d.SetIndicadorCopa(Ligado(consulta, QStringLiteral("IN_COPA")));
+    d.NrRecibo()->SetTextoSemValidar(Texto(consulta, QStringLiteral("NR_RECIBO")));
+    const QDate evento = consulta->field(QStringLiteral("DATA_EVENTO")).asDate();
+    d.SetDataEvento(evento.isValid() ? evento.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("30/12/1899"));
+    d.SetTipoEvento(static_cast<qint16>(consulta->field(QStringLiteral("TIPO_EVENTO")).asInt()));
+    d.SetIndicadorRemessa(LigadoSN(consulta, QStringLiteral("IN_REMESSA")));
+    d.SetIndicadorLucrosDividendos(LigadoSN(consulta, QStringLiteral("IN_LUCDIV")));
+    d.SetIndicadorPagamentoTitular(LigadoSN(consulta, QStringLiteral("IN_PAGTITMIC")));
+    d.SetIndicadorOstensivo(LigadoSN(consulta, QStringLiteral("IN_OSTENSIVO")));
+    AtribuiResponsavel(*d.GetResponsavel(), consulta);
+    d.SetDataGeracao(consulta->field(QStringLiteral("DATA_GERA")).asDateTimeValue());
+    CarregaResumosDe(d);
+    AtualizaDeducoesDe(d);
+}
+
+// --- transactions ------------------------------------------------------------------------
+
+bool TColecaoZorv::TransacaoCatalogo(fb::Transaction *t, bool comum, void (fb::Transaction::*acao)(), bool commit)
+{
+    if (!t || !t->active())
+        return true;
+    try {
+        (t->*acao)();
+        return true;
+    } catch (const fb::Error &e) {
+        QString texto;
+        if (commit)
+            texto = (comum ? QStringLiteral("Não foi possível salvar as alterações no banco Zorv")
+                           : QStringLiteral("Não foi possível salvar as alterações"))
+                + kRetornada + e.text();
+        else
+            texto = TErro::FormataMensagem(304, e.text());
+        Mostra(texto);
+        (comum ? FalhaBancoComum : FalhaBancoDeclaracao) = true;
+        return false;
+    }
+}
+
+void TColecaoZorv::Commit()
+{
+    TransacaoCatalogo(TransacaoComum.get(), true, &fb::Transaction::commit, true);
+    TransacaoCatalogo(TransacaoDeclaracao, false, &fb::Transaction::commit, true);
+}
+
+void TColecaoZorv::CommitRetaining()
+{
+    TransacaoCatalogo(TransacaoComum.get(), true, &fb::Transaction::commitRetaining, true);
+    TransacaoCatalogo(TransacaoDeclaracao, false, &fb::Transaction::commitRetaining, true);
+}
+
+void TColecaoZorv::Rollback()
+{
+    TransacaoCatalogo(TransacaoComum.get(), true, &fb::Transaction::rollback, false);
+    TransacaoCatalogo(TransacaoDeclaracao, false, &fb::Transaction::rollback, false);
+}
+
+void TColecaoZorv::RollbackRetaining()
+{
+    TransacaoCatalogo(TransacaoComum.get(), true, &fb::Transaction::rollbackRetaining, false);
+    TransacaoCatalogo(TransacaoDeclaracao, false, &fb::Transaction::rollbackRetaining, false);
+}
+
+void TColecaoZorv::IniciaTransacao()
+{
+    const auto inicia = [this](fb::Transaction *t, bool &falha) {
+        if (t->active()) {
+            CommitRetaining();
+            return;
+        }
+        try {
+            t->start();
+        } catch (const fb::Error &e) {
+            Mostra(TErro::FormataMensagem(305, e.text()));
+            falha = true;
+        }
+    };
+    if (TransacaoComum)
+        inicia(TransacaoComum.get(), FalhaBancoComum);
+    if (TransacaoDeclaracao && TransacaoDeclaracao->defaultDatabase()
+        && TransacaoDeclaracao->defaultDatabase()->connected())
+        inicia(TransacaoDeclaracao, FalhaBancoDeclaracao);
+}
+
+// --- the catalogue ------------------------------------------------------------------------
+
+bool TColecaoZorv::LocalizaIdentidade(const QString &tipo, const QString &ni, const QString &ano, int opcoes)
+{
+    return ConsultaPrincipal->locate(kIdentidade, {fb::Value(tipo), fb::Value(ni), fb::Value(ano)}, opcoes);
+}
+
+bool TColecaoZorv::LocalizaDeclaracao(TZorv &declaracao)
+{
+    if (!ConsultaPrincipal->active() && !AbrirConsulta(ConsultaPrincipal.get()))
+        return false;
+    if (!declaracao.GetChaveDeclaracao().isEmpty())
+        return ConsultaPrincipal->locate(kZorvDk, {fb::Value(declaracao.GetChaveDeclaracao().toInt())});
+    TContribuinte &declarante = *declaracao.GetContribuinte();
+    const auto preencheNome = [&] {
+        if (declarante.Nome().Nome().isEmpty())
+            declarante.Nome().AtribuiNome(Texto(ConsultaPrincipal.get(), QStringLiteral("NM_NM_EMPR")));
+    };
+    if (LocalizaIdentidade(TipoTexto(declaracao), Ni(declaracao), declaracao.GetAnoCalendario())) {
+        preencheNome();
+        return true;
+    }
+    if (ConsultaPrincipal->locate(QStringLiteral("IN_PF_PJ;NR_PF_PJ"),
+                                  {fb::Value(TipoTexto(declaracao)), fb::Value(Ni(declaracao))}))
+        preencheNome();
+    return false;
+}
+
+void TColecaoZorv::RecusaExistente(TZorv &declaracao)
+{
+    const QString argumentos
+        = declaracao.GetContribuinte()->GetNiFormatado() + QLatin1Char(';') + declaracao.GetAnoCalendario();
+    throw EColecaoError::Create(declaracao.GetContribuinte()->Tipo() == TipoNiCnpj ? 46 : 47, argumentos);
+}
+
+void TColecaoZorv::NovaDeclaracao(TZorv &declaracao)
+{
+    if (LocalizaDeclaracao(declaracao))
+        RecusaExistente(declaracao);
+    AbrirBancoDeclaracao(NomeArquivo(declaracao), true);
+    if (FalhaBancoDeclaracao)
+        return;
+    GravaDeclaracao(declaracao);
+    TResumo *resumoDeclaracao = declaracao.GetResumoDeclaracao();
+    TResumo *resumo = declaracao.GetResumo();
+    resumoDeclaracao->Zera();
+    resumoDeclaracao->SetOk(1);
+    resumo->Zera();
+    resumo->SetOk(1);
+    if (TColecaoResumo *resumos = declaracao.GetColecaoResumo())
+        resumos->Grava(*resumo);
+}
+
+bool TColecaoZorv::AbrirDeclaracao(TZorv &declaracao)
+{
+    if (!LocalizaDeclaracao(declaracao))
+        return false;
+    declaracao.LiberaColecoes();
+    CarregaObjeto(&declaracao, ConsultaPrincipal.get());
+    AbrirBancoDeclaracao(NomeArquivo(declaracao), false);
+    return true;
+}
+
+bool TColecaoZorv::ReabrirDeclaracao(TZorv &declaracao)
+{
+    if (TransacaoDeclaracao && TransacaoDeclaracao->active()) {
+        try {
+            TransacaoDeclaracao->rollback();
+        } catch (const fb::Error &) {
+            // The handle is released anyway.
+        }
+    }
+    ConexaoDeclaracao = nullptr;
+    return AbrirDeclaracao(declaracao);
+}
+
+void TColecaoZorv::ParametrosComum(TZorv &d, const QString &arquivo, bool naturezaDeCpf, bool responsavelSoValido)
+{
+    fb::StoredProc &p = *Procedimento;
+    if (d.GetChaveDeclaracao().isEmpty())
+        p.setNull(kZorvDk);
+    else
+        p.setParam(kZorvDk, d.GetChaveDeclaracao().toInt());
+    ParametrosComuns(p, d);
+    p.setParam(QStringLiteral("SCP"), d.IndicadorOstensivo() ? QStringLiteral("T") : QStringLiteral("F"));
+    p.setParam(QStringLiteral("IN_NATUREZADECLAR"), naturezaDeCpf && EhCpf(d) ? 9 : d.GetCodigoNatureza());
+    const TResponsavel &r = *d.GetResponsavel();
+    ParametrosResponsavel(p, r, !responsavelSoValido || r.Valida() == 0);
+    p.setParam(QStringLiteral("ARQUIVO"), arquivo);
+}
+
+void TColecaoZorv::ParametrosDeclaracao(TZorv &d)
+{
+    fb::StoredProc &p = *ProcedimentoDeclaracao;
+    if (p.storedProcName() == QLatin1String("ATU_ZORV")) {
+        p.setParam(QStringLiteral("AN_RETENCA"), d.GetAnoCalendario());
+        p.setParam(QStringLiteral("IN_PF_PJ"), TipoTexto(d));
+        p.setParam(QStringLiteral("NR_PF_PJ"), Ni(d));
+        p.setParam(QStringLiteral("NM_NM_EMPR"), d.GetContribuinte()->Nome().Nome());
+        return;
+    }
+    ParametrosComuns(p, d);
+    p.setParam(QStringLiteral("IN_TIPO"), 0);
+    p.setParam(QStringLiteral("IN_NATUREZADECLAR"), d.GetCodigoNatureza());
+    ParametrosResponsavel(p, *d.GetResponsavel(), ResponsavelValido(*d.GetResponsavel()));
+}
+
+void TColecaoZorv::GravaDeclaracao(TZorv &declaracao)
+{
+    if (declaracao.GetAnoCalendario().isEmpty() || !Procedimento)
+        return;
+    const QString nome = NomeArquivo(declaracao);
+    const bool renomeia = !declaracao.Arquivo().isEmpty() && nome != declaracao.Arquivo().toUpper();
+    if (renomeia) {
+        // A new declarant number or year must not name a declaration that
+        // exists already: its catalogue row would clash, and its file would be
+        // taken over, then replaced by the old file when the renaming completes.
+        const QString existente = AppPaths::findNoCase(AppPaths::dataDir(), nome);
+        bool outraLinha = false;
+        if (ConsultaPrincipal->active() || AbrirConsulta(ConsultaPrincipal.get())) {
+            ConsultaPrincipal->close(); // what is catalogued now
+            if (AbrirConsulta(ConsultaPrincipal.get())
+                && LocalizaIdentidade(TipoTexto(declaracao), Ni(declaracao), declaracao.GetAnoCalendario()))
+                outraLinha = ConsultaPrincipal->field(kZorvDk).asString() != declaracao.GetChaveDeclaracao();
+        }
+        if (QFile::exists(existente) || outraLinha)
+            RecusaExistente(declaracao);
+    }
+
+    ParametrosComum(declaracao, nome, true, false);
+    if (!ExecutaProcedure(Procedimento.get()))
+        return;
+    const int chave = Procedimento->param(QStringLiteral("ZORV_DK_OUT")).asInt();
+    ConsultaPrincipal->close();
+    Contagem = -1;
+
+    const QString arquivo = declaracao.Arquivo();
+    const QString arquivoAnterior = declaracao.ArquivoAnterior();
+    const bool renomear = declaracao.RenomearArquivo();
+    if (renomeia) {
+        declaracao.SetArquivoAnterior(declaracao.Arquivo());
+        declaracao.SetArquivo(nome);
+        declaracao.SetRenomearArquivo(true);
+        AbrirBancoRenomeado(nome, false);
+    } else {
+        AbrirBancoDeclaracao(nome, false);
+    }
+    if (FalhaBancoDeclaracao) {
+        // No file for the row: the catalogue keeps the row as it was, so that
+        // it still names the file that holds the data.
+        TransacaoCatalogo(TransacaoComum.get(), true, &fb::Transaction::rollbackRetaining, false);
+        declaracao.SetArquivo(arquivo);
+        declaracao.SetArquivoAnterior(arquivoAnterior);
+        declaracao.SetRenomearArquivo(renomear);
+        return;
+    }
+    IniciaTransacao();
+    declaracao.SetChaveDeclaracao(QString::number(chave));
+    declaracao.SetChaveFonte(QStringLiteral("1"));
+    if (!ProcedimentoDeclaracao)
+        return;
+    ParametrosDeclaracao(declaracao);
+    if (ExecutaProcedure(ProcedimentoDeclaracao.get()))
+        Commit();
+}
+
+void TColecaoZorv::GravaBancoComum(TZorv &declaracao)
+{
+    if (!Procedimento)
+        return;
+    ParametrosComum(declaracao, declaracao.Arquivo(), false, true);
+    ConsultaPrincipal->close(); // look in what is catalogued now
+    if (LocalizaDeclaracao(declaracao))
+        Procedimento->setParam(kZorvDk, ConsultaPrincipal->field(kZorvDk).asInt());
+    IniciaTransacao();
+    if (ExecutaProcedure(Procedimento.get())) {
+        declaracao.SetChaveDeclaracao(QString::number(Procedimento->param(QStringLiteral("ZORV_DK_OUT")).asInt()));
+        Commit();
+    }
+    ConsultaPrincipal->close();
+    Contagem = -1;
+}
+
+void TColecaoZorv::ExcluiDeclaracao(TZorv &declaracao)
+{
+    ConsultaExecucao->setParam(kZorvDk, declaracao.GetChaveDeclaracao().toInt());
+    if (!ExecutaConsulta(ConsultaExecucao.get()))
+        return;
+    ConsultaPrincipal->close();
+    Contagem = -1;
+    const QString arquivo = AppPaths::findNoCase(AppPaths::dataDir(), declaracao.Arquivo());
+    if (!declaracao.Arquivo().isEmpty() && QFile::exists(arquivo)) {
+        if (ConexaoDeclaracao && ConexaoDeclaracao->connected()) {
+            // Its own transaction ends with the connection; nothing is pending in it.
+            TransacaoCatalogo(TransacaoDeclaracao, false, &fb::Transaction::commit, true);
+            TColecao::FechaBancoDeclaracao();
+        }
+        if (!QFile::remove(arquivo)) {
+            RollbackRetaining();
+            throw EColecaoError::Create(98, declaracao.GetContribuinte()->GetNiFormatado());
+        }
+    }
+    Commit();
+}
+
+void TColecaoZorv::AtualizaStatus(TZorv &declaracao, quint8 status)
+{
+    fb::StoredProc p(ConexaoComum, TransacaoComum.get());
+    p.setStoredProcName(QStringLiteral("ATUALIZA_IN_STATUS"));
+    if (FalhaBancoComum)
+        return;
+    p.prepare();
+    p.setParam(QStringLiteral("IN_PF_PJ"), TipoTexto(declaracao));
+    p.setParam(QStringLiteral("NR_PF_PJ"), Ni(declaracao));
+    p.setParam(QStringLiteral("AN_RETENCA"), declaracao.GetAnoCalendario());
+    p.setParam(QStringLiteral("IN_STATUS"), int(status));
+    if (ExecutaProcedure(&p))
+        Commit();
+}
+
+void TColecaoZorv::SincronizaIndicadores(TZorv &declaracao)
+{
+    const quint8 tipoNi = declaracao.GetContribuinte()->Tipo();
+    if (tipoNi != TipoNiCpf && tipoNi != TipoNiCnpj)
+        throw std::logic_error("Arquivo Corrompido");
+    const QString tipo = QString::number(tipoNi);
+
+    fb::StoredProc busca(ConexaoComum, TransacaoComum.get());
+    busca.setStoredProcName(QStringLiteral("BUSCA_FLAGS"));
+    busca.setParam(QStringLiteral("IN_PF_PJ"), tipo);
+    busca.setParam(QStringLiteral("NR_PF_PJ"), Ni(declaracao));
+    busca.setParam(QStringLiteral("AN_RETENCA"), declaracao.GetAnoCalendario());
+    busca.execProc();
+
+    fb::StoredProc verifica(nullptr, TransacaoDeclaracao);
+    verifica.setStoredProcName(QStringLiteral("VERIFICA_INDICADORES"));
+    verifica.setParam(QStringLiteral("INADMFC_I"), busca.param(QStringLiteral("IN_ADM_FC_O")));
+    verifica.setParam(QStringLiteral("INPROCESSO_I"), busca.param(QStringLiteral("IN_ADVOGADO_O")));
+    verifica.setParam(QStringLiteral("INREM_I"), busca.param(QStringLiteral("IN_REMESSA_O")).asString());
+    verifica.setParam(QStringLiteral("INPS_I"), busca.param(QStringLiteral("IN_PLANOSAUDE_O")));
+    verifica.execProc();
+    if (verifica.param(QStringLiteral("RESULTADO")).asString() != QLatin1String("1"))
+        return;
+
+    fb::StoredProc atualiza(ConexaoComum, TransacaoComum.get());
+    atualiza.setStoredProcName(QStringLiteral("ATUALIZA_FLAGS"));
+    atualiza.setParam(QStringLiteral("IN_PF_PJ"), verifica.param(QStringLiteral("IN_PF_PJ_O")));
+    atualiza.setParam(QStringLiteral("NR_PF_PJ"), verifica.param(QStringLiteral("NR_PF_PJ_O")));
+    atualiza.setParam(QStringLiteral("AN_RETENCA"), verifica.param(QStringLiteral("AN_RETENCA_O")));
+    atualiza.setParam(QStringLiteral("INADMFC_I"), verifica.param(QStringLiteral("INADMFC_O")));
+    atualiza.setParam(QStringLiteral("INPROCESSO_I"), verifica.param(QStringLiteral("INPROCESSO_O")));
+    atualiza.setParam(QStringLiteral("INREM_I"), verifica.param(QStringLiteral("INREM_O")));
+    atualiza.setParam(QStringLiteral("INPS_I"), verifica.param(QStringLiteral("INPS_O")));
+    atualiza.execProc();
+    TransacaoComum->commit();
+    ConsultaPrincipal->close();
+
+    if (verifica.param(QStringLiteral("INADMFC_O")).asInt() == 1)
+        declaracao.SetAdministradorFC(true);
+    if (verifica.param(QStringLiteral("INPROCESSO_O")).asInt() == 1)
+        declaracao.SetAdvogado(true);
+    if (verifica.param(QStringLiteral("INREM_O")).asString() == QLatin1String("S"))
+        declaracao.SetIndicadorRemessa(true);
+    if (verifica.param(QStringLiteral("INPS_O")).asInt() == 1) {
+        declaracao.SetIndicadorPlanoSaude(true);
+        if (tipoNi == TipoNiCpf)
+            declaracao.SetIndicadorServicoNotarial(true);
+    }
+}
+
+void TColecaoZorv::AtualizaEncerramento(const QDate &data)
+{
+    Ampulheta ampulheta;
+    if (FalhaBancoDeclaracao || !ConexaoDeclaracao)
+        return;
+    fb::StoredProc p(nullptr, TransacaoDeclaracao);
+    p.setStoredProcName(QStringLiteral("ATU_ENCERRAMENTO"));
+    p.prepare();
+    p.setParam(QStringLiteral("Data_Encerramento"), fb::Value(data));
+    if (ExecutaProcedure(&p))
+        Commit();
+}
+
+bool TColecaoZorv::CnpjUsadoEmFundoClube(TZorv &declaracao)
+{
+    if (!ConexaoDeclaracao)
+        return false;
+    fb::Dataset q(nullptr, TransacaoDeclaracao);
+    q.setSql(QStringLiteral("SELECT COUNT(ft.nr_pf_pj) REGS\n"
+                            "FROM fontes ft\n"
+                            "WHERE ft.fonte_dk <> 1\n"
+                            "AND ft.in_tipo = 0\n"
+                            "AND ft.in_pf_pj = 2\n"
+                            "AND ft.nr_pf_pj = :NI"));
+    q.setParam(QStringLiteral("NI"), Ni(declaracao));
+    if (!AbrirConsulta(&q))
+        return false;
+    return q.field(QStringLiteral("REGS")).asInt() > 0;
+}
+
+// --- same CNPJ root ----------------------------------------------------------------------
+
+bool TColecaoZorv::ExisteMesmaRaizPrivada(TZorv &declaracao)
+{
+    if (!ConsultaPrincipal->active() && !AbrirConsulta(ConsultaPrincipal.get()))
+        return false;
+    const QString tipo = TipoTexto(declaracao);
+    const QString ni = Ni(declaracao);
+    const QString ano = declaracao.GetAnoCalendario();
+    if (!LocalizaIdentidade(tipo, ni.left(8), ano, fb::Dataset::PartialKey))
+        return false;
+    const int primeira = ConsultaPrincipal->recNo();
+    if (LocalizaIdentidade(tipo, ni, ano))
+        return false;
+    ConsultaPrincipal->moveTo(primeira);
+    const fb::Value &natureza = ConsultaPrincipal->field(QStringLiteral("IN_NATUREZADECLAR"));
+    return !natureza.isNull() && natureza.asInt() == 0;
+}
+
+bool TColecaoZorv::VerificaMesmaRaiz(TZorv &declaracao)
+{
+    if (EhCpf(declaracao) || declaracao.GetAnoCalendario() <= QLatin1String("2004"))
+        return false;
+    TZorv copia;
+    declaracao.CopiaPara(copia);
+    return ExisteMesmaRaizPrivada(copia);
+}
+
+bool TColecaoZorv::CarregaMesmaRaiz(TZorv &declaracao)
+{
+    if (EhCpf(declaracao))
+        return false;
+    if (!ConsultaPrincipal->active() && !AbrirConsulta(ConsultaPrincipal.get()))
+        return false;
+    const QString tipo = TipoTexto(declaracao);
+    const QString ni = Ni(declaracao);
+    const QString ano = declaracao.GetAnoCalendario();
+    if (!LocalizaIdentidade(tipo, ni.left(8), ano, fb::Dataset::PartialKey))
+        return false;
+    const int primeira = ConsultaPrincipal->recNo();
+    if (LocalizaIdentidade(tipo, ni, ano))
+        return false;
+    ConsultaPrincipal->moveTo(primeira);
+    const fb::Dataset *q = ConsultaPrincipal.get();
+    TContribuinte &declarante = *declaracao.GetContribuinte();
+    if (declarante.Nome().Nome().isEmpty())
+        declarante.Nome().AtribuiNome(Texto(q, QStringLiteral("NM_NM_EMPR")));
+    if (TNatureza *natureza = declaracao.GetNatureza())
+        natureza->SetCodigo(static_cast<quint8>(q->field(QStringLiteral("IN_NATUREZADECLAR")).asInt()));
+    declaracao.SetAdministradorFC(Ligado(q, QStringLiteral("IN_ADM_FC")));
+    declaracao.SetAdvogado(Ligado(q, QStringLiteral("IN_ADVOGADO")));
+    declaracao.SetIndicadorPlanoSaude(Ligado(q, QStringLiteral("IN_PLANOSAUDE")));
+    declaracao.SetIndicadorServicoNotarial(Ligado(q, QStringLiteral("IN_SERVICONOTARIAL")));
+    declaracao.SetIndicadorCopa(Ligado(q, QStringLiteral("IN_COPA")));
+    declaracao.SetIndicadorRemessa(LigadoSN(q, QStringLiteral("IN_REMESSA")));
+    declaracao.SetIndicadorOstensivo(LigadoSN(q, QStringLiteral("IN_OSTENSIVO")));
+    return true;
+}
+
+void TColecaoZorv::NiMesmaRaiz(TZorv &declaracao, QString &numero)
+{
+    if (!ConsultaPrincipal->active() && !AbrirConsulta(ConsultaPrincipal.get()))
+        return;
+    if (!LocalizaIdentidade(TipoTexto(declaracao), Ni(declaracao), declaracao.GetAnoCalendario()))
+        numero = Texto(ConsultaPrincipal.get(), QStringLiteral("NR_PF_PJ"));
+}
+
+bool TColecaoZorv::ExisteOutroEstabelecimento(const QString &numero, const QString &ano)
+{
+    fb::Statement q(ConexaoComum, TransacaoComum.get());
+    q.setSql(QStringLiteral("Select * from ZORVS\n"
+                            "where AN_RETENCA = :ANO AND IN_PF_PJ = :ESPECIE AND NR_PF_PJ LIKE :NI"));
+    q.setParam(QStringLiteral("ANO"), ano);
+    q.setParam(QStringLiteral("ESPECIE"), QStringLiteral("2"));
+    q.setParam(QStringLiteral("NI"), numero.left(8) + QStringLiteral("%"));
+    if (!AbrirConsulta(&q))
+        return false;
+    bool existe = false;
+    for (; !q.eof(); q.next()) {
+        const int natureza = q.field(QStringLiteral("IN_NATUREZADECLAR")).asInt();
+        if (q.field(QStringLiteral("NR_PF_PJ")).asString() != numero && natureza != 1 && natureza != 2) {
+            existe = true;
+            break;
+        }
+    }
+    q.close();
+    return existe;
+}

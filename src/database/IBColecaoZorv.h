@@ -1,0 +1,84 @@
+#pragma once
+// The catalogue of declarations (ZORVS with RESPONSAVEIS in the common
+// database) and the declaration files: create, list, open, save (a change of
+// declarant number or year renames the file), delete, status, the indicator
+// columns kept in step with the file, and the same-root questions of the
+// establishments of one company.
+//
+// Its transaction operations work on its two transactions (the common one and
+// its own on the declaration file) and never end the program: a failure is
+// shown, the flag of that database is set and the other transaction goes on.
+#include <QString>
+#include <memory>
+
+#include "database/IBColecao.h"
+
+class TZorv;
+
+// Gives the declaration model the collections of this folder (paying sources,
+// summaries, revenue codes). The catalogue, the first collection the program
+// makes, installs them.
+void InstalaFabricasColecoes();
+
+class TColecaoZorv : public TColecao {
+public:
+    TColecaoZorv();
+    ~TColecaoZorv() override;
+
+    // "ZORV2014" + the declarant's number with its check digits + the
+    // calendar year + ".FDB".
+    static QString NomeArquivo(const TZorv &declaracao);
+
+    void AbrirBancoDeclaracao(const QString &nomeArquivo, bool forca) override;
+    // The same, with ATU_ZORV as the writer of the file's own row.
+    void AbrirBancoRenomeado(const QString &nomeArquivo, bool forca);
+
+    void ReabrirConsulta(fb::Dataset *consulta) override;
+    // `objeto` is a TZorv.
+    void CarregaObjeto(void *objeto, fb::Dataset *consulta) override;
+    void Commit() override;
+    void CommitRetaining() override;
+    void Rollback() override;
+    void RollbackRetaining() override;
+    void IniciaTransacao() override;
+
+    bool LocalizaDeclaracao(TZorv &declaracao);
+    // Raises EColecaoError 46 (CNPJ) or 47 (CPF) for a declaration already
+    // catalogued.
+    void NovaDeclaracao(TZorv &declaracao);
+    bool AbrirDeclaracao(TZorv &declaracao);
+    bool ReabrirDeclaracao(TZorv &declaracao);
+    void Salvar(TZorv &declaracao) { GravaDeclaracao(declaracao); }
+    // Raises EColecaoError 46 or 47 when a changed declarant number or year
+    // names a declaration file or catalogue row that already exists.
+    void GravaDeclaracao(TZorv &declaracao);
+    void GravaBancoComum(TZorv &declaracao);
+    // Raises EColecaoError 98 when the file cannot be deleted (the row is kept).
+    void ExcluiDeclaracao(TZorv &declaracao);
+    void AtualizaStatus(TZorv &declaracao, quint8 status);
+    void SincronizaIndicadores(TZorv &declaracao);
+    void AtualizaEncerramento(const QDate &data);
+    bool CnpjUsadoEmFundoClube(TZorv &declaracao);
+    bool ExisteMesmaRaizPrivada(TZorv &declaracao);
+    bool VerificaMesmaRaiz(TZorv &declaracao);
+    bool CarregaMesmaRaiz(TZorv &declaracao);
+    void NiMesmaRaiz(TZorv &declaracao, QString &numero);
+    bool ExisteOutroEstabelecimento(const QString &numero, const QString &ano);
+
+    std::unique_ptr<fb::StoredProc> ProcedimentoDeclaracao;
+
+protected:
+    bool EhColecaoCatalogo() const override { return true; }
+
+private:
+    void PreparaProcedimentoDeclaracao(const QString &nome);
+    // The parameters of the common INCLUI_ATU_ZORV; `arquivo` goes to ARQUIVO.
+    void ParametrosComum(TZorv &declaracao, const QString &arquivo, bool naturezaDeCpf, bool responsavelSoValido);
+    void ParametrosDeclaracao(TZorv &declaracao);
+    bool LocalizaIdentidade(const QString &tipo, const QString &ni, const QString &ano, int opcoes = 0);
+    bool TransacaoCatalogo(fb::Transaction *t, bool comum, void (fb::Transaction::*acao)(), bool commit);
+    void RecusaExistente(TZorv &declaracao);
+
+    // The catalogue's own declaration transaction.
+    std::unique_ptr<fb::Transaction> transacaoPropria_;
+};

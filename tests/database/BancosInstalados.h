@@ -1,0 +1,41 @@
+#pragma once
+// The installation databases the build makes (bin/DADOS of the build),
+// copied into a temporary program folder so that a test owns its files.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include "platform/os/AppPaths.h"
+
+namespace bancos {
+
+inline QString DadosConstruidos()
+{
+    QString build = qEnvironmentVariable("ZORV_BUILD_DIR");
+    if (build.isEmpty()) // run by hand: the test lives in <build>/tests/database
+        build = QCoreApplication::applicationDirPath() + QStringLiteral("/../..");
+    return QDir::cleanPath(build + QStringLiteral("/bin/DADOS"));
+}
+
+inline QString Dados(const QString &nome)
+{
+    return AppPaths::join(AppPaths::dataDir(), nome);
+}
+
+// Copies the common database and the template into the data folder of the
+// current program folder; false when one was not built.
+inline bool CopiaInstalacao()
+{
+    for (const QString &nome : {QStringLiteral("Zorv.FDB"), QStringLiteral("ZORV2014PD.FDB")}) {
+        const QString origem = DadosConstruidos() + u'/' + nome;
+        const QString destino = Dados(nome);
+        QFile::remove(destino);
+        if (!QFile::copy(origem, destino))
+            return false;
+        QFile(destino).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    return true;
+}
+
+} // namespace bancos

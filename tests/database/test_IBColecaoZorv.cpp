@@ -1,0 +1,353 @@
+// The catalogue of declarations on copies of the installed databases:
+// creating (file named by the declarant and year, catalogue row, empty
+// summary), listing, opening, saving with a change of declarant (the file
+// takes the new name; refused when that name is taken), deleting, and the
+// catalogue surviving failed operations with nothing lost.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "BancosInstalados.h"
+#include "TestSupport.h"
+#include "database/IBColecaoZorv.h"
+#include "model/Zorv.h"
+
+namespace {
+
+const QString kCnpj = QStringLiteral("112223330001");  // without check digits
+const QString kCnpj2 = QStringLiteral("445556660001");
+const QString kCpf = QStringLiteral("123456789");
+
+std::unique_ptr<TZorv> Declaracao(const QString &niSemDV, const QString &nome, const QString &ano, int natureza)
+{
+    auto d = std::make_unique<TZorv>();
+    d->ValidaESetAnoCalendario(ano);
+    d->GetContribuinte()->SetNiSemDV(niSemDV);
+    d->GetContribuinte()->Nome().SetTexto(nome);
+    d->SelecionaNaturezas();
+    d->SetCodigoNatureza(natureza);
+    return d;
+}
+
+fb::Value Le(const QString &arquivo, const QString &sql)
+{
+    fb::Database banco(arquivo);
+    banco.setParams({QStringLiteral("user_name=sysdba"), QStringLiteral("password=plumtreed")});
+    banco.connect();
+    fb::Transaction t(&banco);
+    fb::Statement q(&banco, &t);
+    q.setSql(sql);
+    q.open();
+    return q.eof() ? fb::Value() : q.field(0);
+}
+
+class CatalogoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FalhaBancoComum = false;
+        FalhaBancoDeclaracao = false;
+        fb::Diagnostics::clearFaults();
+        ASSERT_TRUE(bancos::CopiaInstalacao()) << qPrintable(bancos::DadosConstruidos());
+        catalogo = std::make_unique<TColecaoZorv>();
+        ASSERT_FALSE(FalhaBancoComum);
+    }
+    void TearDown() override
+    {
+        catalogo.reset();
+        TColecao::LiberaConexoes();
+        fb::Diagnostics::clearFaults();
+    }
+
+    QString Comum(const QString &sql) const { return Le(bancos::Dados(QStringLiteral("Zorv.FDB")), sql).asString(); }
+
+    // Creates a declaration and closes it, as the main window does.
+    std::unique_ptr<TZorv> Cria(const QString &ni, const QString &nome, const QString &ano, int natureza)
+    {
+        auto d = Declaracao(ni, nome, ano, natureza);
+        catalogo->NovaDeclaracao(*d);
+        TColecao::FechaBancoDeclaracao();
+        return d;
+    }
+
+    testsupport::TempProgramDir dir;
+    std::unique_ptr<TColecaoZorv> catalogo;
+};
+
+TEST_F(CatalogoTest, CreatesTheFileAndTheRowAndRefusesADuplicate)
+{
+    auto d = Declaracao(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2013"), 0);
+    catalogo->NovaDeclaracao(*d);
+    ASSERT_FALSE(FalhaBancoDeclaracao || FalhaBancoComum);
+    const QString arquivo = QStringLiteral("ZORV2014") + d->GetContribuinte()->GetNi() + QStringLiteral("2013.FDB");
+    EXPECT_EQ(arquivo.size(), 30);
+    EXPECT_EQ(TColecaoZorv::NomeArquivo(*d), arquivo);
+    EXPECT_TRUE(QFile::exists(bancos::Dados(arquivo)));
+    EXPECT_FALSE(d->GetChaveDeclaracao().isEmpty());
+    EXPECT_EQ(d->GetChaveFonte(), QStringLiteral("1"));
+    EXPECT_EQ(Comum(QStringLiteral("select NR_PF_PJ from ZORVS")), kCnpj);
+    EXPECT_EQ(Comum(QStringLiteral("select ARQUIVO from ZORVS")), arquivo);
+    // The file holds its own row, its own source and an empty summary for it.
+    TColecao::FechaBancoDeclaracao();
+    EXPECT_EQ(Le(bancos::Dados(arquivo), QStringLiteral("select NR_PF_PJ from ZORVS where ZORV_DK = 1")).asString(), kCnpj);
+    EXPECT_EQ(Le(bancos::Dados(arquivo), QStringLiteral("select count(*) from RESUMOS where E_FONTE_DK = 1")).asInt(), 1);
+
+    auto repetida = Declaracao(kCnpj, QString(), QStringLiteral("2013"), 0);
+    try {
+        catalogo->NovaDeclaracao(*repetida);
+        FAIL() << "a declaration already catalogued was created again";
+    } catch (const EColecaoError &e) {
+        EXPECT_EQ(e.Codigo(), 46);
+    }
+    EXPECT_EQ(repetida->GetContribuinte()->Nome().Nome(), QStringLiteral("EMPRESA UM LTDA")); // filled by the locate
+
+    auto cpf = Cria(kCpf, QStringLiteral("JOSE DA SILVA"), QStringLiteral("2013"), 9);
+    EXPECT_EQ(TColecaoZorv::NomeArquivo(*cpf).size(), 27);
+    EXPECT_EQ(Comum(QStringLiteral("select IN_NATUREZADECLAR from ZORVS where IN_PF_PJ = '1'")), QStringLiteral("9"));
+    auto cpfRepetido = Declaracao(kCpf, QString(), QStringLiteral("2013"), 9);
+    try {
+        catalogo->NovaDeclaracao(*cpfRepetido);
+        FAIL();
+    } catch (const EColecaoError &e) {
+        EXPECT_EQ(e.Codigo(), 47);
+    }
+    EXPECT_EQ(catalogo->Recontar(), 2);
+}
+
+TEST_F(CatalogoTest, ListsAndOpensWhatWasSaved)
+{
+    auto um = Declaracao(kCnpj2, QStringLiteral("EMPRESA DOIS SA"), QStringLiteral("2013"), 0);
+    um->GetResponsavel()->SetNiSemDV(kCpf);
+    um->GetResponsavel()->Nome().SetTexto(QStringLiteral("MARIA RESPONSAVEL"));
+    um->SetIndicadorRemessa(true);
+    catalogo->NovaDeclaracao(*um);
+    TColecao::FechaBancoDeclaracao();
+    Cria(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2013"), 0);
+    Cria(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2012"), 0);
+
+    // Catalogue order: kind, number, year.
+    QStringList ordem;
+    TZorv lida;
+    catalogo->CarregaPrimeiro(&lida);
+    ordem << lida.GetContribuinte()->GetNiSemDV() + u'/' + lida.GetAnoCalendario();
+    while (!catalogo->EhFim()) {
+        catalogo->CarregaProximo(&lida);
+        ordem << lida.GetContribuinte()->GetNiSemDV() + u'/' + lida.GetAnoCalendario();
+    }
+    EXPECT_EQ(ordem, (QStringList{kCnpj + QStringLiteral("/2012"), kCnpj + QStringLiteral("/2013"),
+                                  kCnpj2 + QStringLiteral("/2013"), kCnpj2 + QStringLiteral("/2013")}));
+
+    auto aberta = Declaracao(kCnpj2, QString(), QStringLiteral("2013"), 8);
+    ASSERT_TRUE(catalogo->AbrirDeclaracao(*aberta));
+    EXPECT_EQ(aberta->GetContribuinte()->Nome().Nome(), QStringLiteral("EMPRESA DOIS SA"));
+    EXPECT_EQ(aberta->GetCodigoNatureza(), 0);
+    EXPECT_TRUE(aberta->IndicadorRemessa());
+    EXPECT_EQ(aberta->GetResponsavel()->GetNiSemDV(), kCpf);
+    EXPECT_EQ(aberta->GetResponsavel()->Nome().Nome(), QStringLiteral("MARIA RESPONSAVEL"));
+    EXPECT_EQ(aberta->Arquivo(), TColecaoZorv::NomeArquivo(*aberta));
+    ASSERT_NE(TColecao::BancoDeclaracao(), nullptr);
+    EXPECT_TRUE(TColecao::BancoDeclaracao()->databaseName().endsWith(aberta->Arquivo()));
+
+    auto ausente = Declaracao(kCnpj2, QString(), QStringLiteral("2012"), 0);
+    EXPECT_FALSE(catalogo->AbrirDeclaracao(*ausente));
+    EXPECT_FALSE(FalhaBancoComum || FalhaBancoDeclaracao);
+}
+
+TEST_F(CatalogoTest, ANewDeclarantNumberRenamesTheFileUnlessTheNameIsTaken)
+{
+    auto d = Cria(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2013"), 0);
+    ASSERT_TRUE(catalogo->AbrirDeclaracao(*d));
+    const QString antigo = d->Arquivo();
+    ASSERT_EQ(antigo, TColecaoZorv::NomeArquivo(*d));
+
+    // A file of the new name left over from before: refused, nothing changes.
+    d->GetContribuinte()->SetNiSemDV(kCnpj2);
+    const QString novo = TColecaoZorv::NomeArquivo(*d);
+    {
+        QFile orfao(bancos::Dados(novo));
+        ASSERT_TRUE(orfao.open(QIODevice::WriteOnly));
+        orfao.write("dados de outro arquivo");
+    }
+    EXPECT_THROW(catalogo->Salvar(*d), EColecaoError);
+    EXPECT_EQ(d->Arquivo(), antigo);
+    EXPECT_FALSE(d->RenomearArquivo());
+    EXPECT_EQ(Comum(QStringLiteral("select ARQUIVO from ZORVS")), antigo);
+    EXPECT_EQ(Comum(QStringLiteral("select NR_PF_PJ from ZORVS")), kCnpj);
+    QFile orfao(bancos::Dados(novo));
+    ASSERT_TRUE(orfao.open(QIODevice::ReadOnly));
+    EXPECT_EQ(orfao.readAll(), QByteArray("dados de outro arquivo"));
+    orfao.close();
+
+    // The fresh file cannot be made: the row and the declaration keep the old name.
+    ASSERT_TRUE(QFile::remove(bancos::Dados(novo)));
+    const QString modelo = bancos::Dados(QStringLiteral("ZORV2014PD.FDB"));
+    ASSERT_TRUE(QFile::rename(modelo, modelo + QStringLiteral(".guardado")));
+    catalogo->Salvar(*d);
+    EXPECT_TRUE(FalhaBancoDeclaracao);
+    EXPECT_EQ(d->Arquivo(), antigo);
+    EXPECT_FALSE(d->RenomearArquivo());
+    EXPECT_EQ(Comum(QStringLiteral("select ARQUIVO from ZORVS")), antigo);
+    EXPECT_EQ(Comum(QStringLiteral("select NR_PF_PJ from ZORVS")), kCnpj);
+    EXPECT_TRUE(dir.fatal.calls.empty());
+    ASSERT_TRUE(QFile::rename(modelo + QStringLiteral(".guardado"), modelo));
+    FalhaBancoDeclaracao = false;
+    d = Declaracao(kCnpj, QString(), QStringLiteral("2013"), 0);
+    ASSERT_TRUE(catalogo->AbrirDeclaracao(*d));
+
+    // Without it the row takes the new name and a fresh file gets the file's own row.
+    d->GetContribuinte()->SetNiSemDV(kCnpj2);
+    catalogo->Salvar(*d);
+    EXPECT_FALSE(FalhaBancoComum || FalhaBancoDeclaracao);
+    EXPECT_TRUE(d->RenomearArquivo());
+    EXPECT_EQ(d->ArquivoAnterior(), antigo);
+    EXPECT_EQ(d->Arquivo(), novo);
+    EXPECT_EQ(Comum(QStringLiteral("select ARQUIVO from ZORVS")), novo);
+    EXPECT_EQ(Comum(QStringLiteral("select NR_PF_PJ from ZORVS")), kCnpj2);
+    TColecao::FechaBancoDeclaracao();
+    EXPECT_EQ(Le(bancos::Dados(novo), QStringLiteral("select NR_PF_PJ from ZORVS where ZORV_DK = 1")).asString(), kCnpj2);
+    EXPECT_TRUE(QFile::exists(bancos::Dados(antigo)));
+
+    // Saving without a change keeps the name.
+    auto outra = Declaracao(kCnpj2, QString(), QStringLiteral("2013"), 0);
+    ASSERT_TRUE(catalogo->AbrirDeclaracao(*outra));
+    catalogo->Salvar(*outra);
+    EXPECT_EQ(outra->Arquivo(), novo);
+    EXPECT_FALSE(outra->RenomearArquivo());
+}
+
+TEST_F(CatalogoTest, ARenameOntoACataloguedDeclarationIsRefused)
+{
+    Cria(kCnpj2, QStringLiteral("EMPRESA DOIS SA"), QStringLiteral("2013"), 0);
+    const QString arquivoDois = QStringLiteral("ZORV2014") + Declaracao(kCnpj2, QString(), QStringLiteral("2013"), 0)->GetContribuinte()->GetNi() + QStringLiteral("2013.FDB");
+    ASSERT_TRUE(QFile::remove(bancos::Dados(arquivoDois))); // only the row is left
+    auto d = Cria(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2013"), 0);
+    ASSERT_TRUE(catalogo->AbrirDeclaracao(*d));
+    d->GetContribuinte()->SetNiSemDV(kCnpj2);
+    EXPECT_THROW(catalogo->Salvar(*d), EColecaoError);
+    EXPECT_EQ(catalogo->Recontar(), 2);
+    EXPECT_EQ(Comum(QStringLiteral("select count(*) from ZORVS where NR_PF_PJ = '") + kCnpj + u'\''), QStringLiteral("1"));
+    EXPECT_TRUE(dir.fatal.calls.empty());
+}
+
+TEST_F(CatalogoTest, DeletesTheRowAndTheFile)
+{
+    auto d = Cria(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2013"), 0);
+    auto fica = Cria(kCnpj2, QStringLiteral("EMPRESA DOIS SA"), QStringLiteral("2013"), 0);
+    ASSERT_TRUE(catalogo->AbrirDeclaracao(*d));
+    catalogo->ExcluiDeclaracao(*d);
+    EXPECT_FALSE(QFile::exists(bancos::Dados(d->Arquivo())));
+    EXPECT_EQ(catalogo->Recontar(), 1);
+    EXPECT_EQ(Comum(QStringLiteral("select NR_PF_PJ from ZORVS")), kCnpj2);
+
+    // A missing file is no error.
+    ASSERT_TRUE(QFile::remove(bancos::Dados(TColecaoZorv::NomeArquivo(*fica))));
+    ASSERT_TRUE(catalogo->AbrirDeclaracao(*fica)); // a missing file is made again on opening
+    TColecao::FechaBancoDeclaracao();
+    ASSERT_TRUE(QFile::remove(bancos::Dados(fica->Arquivo())));
+    catalogo->ExcluiDeclaracao(*fica);
+    EXPECT_EQ(catalogo->Recontar(), 0);
+    EXPECT_TRUE(dir.messages.shown.empty());
+}
+
+TEST_F(CatalogoTest, TheCatalogueSurvivesFailedOperations)
+{
+    auto d = Cria(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2013"), 0);
+    ASSERT_TRUE(catalogo->AbrirDeclaracao(*d));
+    TColecao::FechaBancoDeclaracao();
+
+    // A file that cannot be deleted: the row comes back, 98 is raised.
+    const QString arquivo = bancos::Dados(d->Arquivo());
+    ASSERT_TRUE(QFile::remove(arquivo));
+    ASSERT_TRUE(QDir().mkpath(arquivo + QStringLiteral("/ocupado")));
+    try {
+        catalogo->ExcluiDeclaracao(*d);
+        FAIL() << "a file that could not be deleted was reported deleted";
+    } catch (const EColecaoError &e) {
+        EXPECT_EQ(e.Codigo(), 98);
+    }
+    EXPECT_EQ(catalogo->Recontar(), 1);
+    EXPECT_EQ(Comum(QStringLiteral("select NR_PF_PJ from ZORVS")), kCnpj);
+    ASSERT_TRUE(QDir(arquivo).removeRecursively());
+
+    // The template cannot be copied: reported, flagged, nothing catalogued, nothing attached.
+    ASSERT_TRUE(QFile::remove(bancos::Dados(QStringLiteral("ZORV2014PD.FDB"))));
+    auto nova = Declaracao(kCnpj2, QStringLiteral("EMPRESA DOIS SA"), QStringLiteral("2013"), 0);
+    catalogo->NovaDeclaracao(*nova);
+    EXPECT_TRUE(FalhaBancoDeclaracao);
+    ASSERT_FALSE(dir.messages.shown.empty());
+    EXPECT_TRUE(dir.messages.lastText().startsWith(QStringLiteral("Não foi possível criar o arquivo da declaração")));
+    EXPECT_EQ(catalogo->Recontar(), 1);
+    EXPECT_FALSE(QFile::exists(bancos::Dados(TColecaoZorv::NomeArquivo(*nova))));
+    EXPECT_TRUE(dir.fatal.calls.empty());
+    FalhaBancoDeclaracao = false;
+
+    // A failed commit of the catalogue: shown, flagged, the program goes on.
+    dir.messages.clear();
+    auto outra = Declaracao(kCnpj2, QStringLiteral("EMPRESA DOIS SA"), QStringLiteral("2012"), 0);
+    outra->SetArquivo(QStringLiteral("ZORV2014X.FDB"));
+    fb::Diagnostics::failNextCommit();
+    catalogo->GravaBancoComum(*outra);
+    EXPECT_TRUE(FalhaBancoComum);
+    EXPECT_TRUE(dir.messages.lastText().startsWith(
+        QStringLiteral("Não foi possível salvar as alterações no banco Zorv. Mensagem retornada: ")));
+    EXPECT_TRUE(dir.fatal.calls.empty());
+    FalhaBancoComum = false;
+    EXPECT_EQ(Comum(QStringLiteral("select count(*) from ZORVS where NR_PF_PJ = '") + kCnpj + u'\''), QStringLiteral("1"));
+}
+
+} // namespace
+
+namespace {
+
+void Executa(const QString &arquivo, const QString &sql)
+{
+    fb::Database banco(arquivo);
+    banco.setParams({QStringLiteral("user_name=sysdba"), QStringLiteral("password=plumtreed")});
+    banco.connect();
+    fb::Transaction t(&banco);
+    fb::Statement q(&banco, &t);
+    q.setSql(sql);
+    q.execute();
+    t.commit();
+}
+
+TEST_F(CatalogoTest, IndicatorsStatusAndOtherEstablishments)
+{
+    auto matriz = Cria(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2013"), 0);
+    // A fund in the file turns the indicator on when the declaration is opened, in the catalogue too.
+    Executa(bancos::Dados(TColecaoZorv::NomeArquivo(*matriz)),
+            QStringLiteral("insert into FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO) "
+                           "values (2, '2', '778889990001', 'FUNDO', 0)"));
+    ASSERT_TRUE(catalogo->AbrirDeclaracao(*matriz));
+    EXPECT_FALSE(matriz->AdministradorFC());
+    catalogo->SincronizaIndicadores(*matriz);
+    EXPECT_TRUE(matriz->AdministradorFC());
+    EXPECT_FALSE(matriz->Advogado());
+    EXPECT_EQ(Comum(QStringLiteral("select IN_ADM_FC from ZORVS")), QStringLiteral("1"));
+
+    catalogo->AtualizaStatus(*matriz, 1);
+    EXPECT_EQ(Comum(QStringLiteral("select IN_STATUS from ZORVS")), QStringLiteral("1"));
+    TColecao::FechaBancoDeclaracao();
+
+    // Another establishment of the same company root, for the same year.
+    auto filial = Declaracao(QStringLiteral("112223330002"), QString(), QStringLiteral("2013"), 8);
+    EXPECT_TRUE(catalogo->ExisteMesmaRaizPrivada(*filial));
+    EXPECT_TRUE(catalogo->VerificaMesmaRaiz(*filial));
+    ASSERT_TRUE(catalogo->CarregaMesmaRaiz(*filial));
+    EXPECT_EQ(filial->GetContribuinte()->Nome().Nome(), QStringLiteral("EMPRESA UM LTDA"));
+    EXPECT_TRUE(filial->AdministradorFC());
+    QString numero;
+    catalogo->NiMesmaRaiz(*filial, numero);
+    EXPECT_EQ(numero, kCnpj);
+    EXPECT_TRUE(catalogo->ExisteOutroEstabelecimento(QStringLiteral("11222333000299"), QStringLiteral("2013")));
+    EXPECT_FALSE(catalogo->ExisteOutroEstabelecimento(kCnpj, QStringLiteral("2013")));
+    EXPECT_FALSE(catalogo->ExisteOutroEstabelecimento(QStringLiteral("11222333000299"), QStringLiteral("2012")));
+    EXPECT_FALSE(catalogo->CarregaMesmaRaiz(*matriz)); // itself catalogued
+
+    auto antiga = Declaracao(QStringLiteral("112223330002"), QString(), QStringLiteral("2004"), 8);
+    EXPECT_FALSE(catalogo->VerificaMesmaRaiz(*antiga));
+    EXPECT_FALSE(FalhaBancoComum || FalhaBancoDeclaracao);
+}
+
+} // namespace
