@@ -69,11 +69,14 @@ void TFrZorvVerifica::AdicionaLinha(const QString &descricao, const QString &aQu
 
 bool TFrZorvVerifica::TransfereErros()
 {
+    return erros_ ? TransfereErros(*erros_) : false;
+}
+
+bool TFrZorvVerifica::TransfereErros(TErros &erros)
+{
     bool limiteAvisos = false;
-    if (!erros_)
-        return false;
-    for (int i = 0; i < erros_->Quantidade(); ++i) {
-        const TErro *erro = erros_->Item(i);
+    for (int i = 0; i < erros.Quantidade(); ++i) {
+        const TErro *erro = erros.Item(i);
         if (erro->Gravidade() == TErro::Erro) {
             ++numErros_;
             if (numErros_ >= TErros::LimiteErros()) {
@@ -167,9 +170,9 @@ void TFrZorvVerifica::IncluiTituloFundo(const QString &ni, const QString &nome)
     IncluiLinha(QStringLiteral("09") + ni + Cinco + nome + Cinco + QStringLiteral("Fundos ou clubes de investimentos"));
 }
 
-void TFrZorvVerifica::IncluiTituloProcesso(const QString &chave, const QString &numero, bool)
+void TFrZorvVerifica::IncluiTituloProcesso(const QString &numero, const QString &vara, bool)
 {
-    AdicionaLinha(QStringLiteral("11") + chave + Cinco + QStringLiteral("Processo ") + numero, QStringLiteral("1"),
+    AdicionaLinha(QStringLiteral("11") + numero + Cinco + QStringLiteral("Processo ") + vara, QStringLiteral("1"),
                   QStringLiteral("2"), SemGravidade, SemGravidade);
 }
 
@@ -178,7 +181,7 @@ void TFrZorvVerifica::ProcessaMensagens()
     QCoreApplication::processEvents();
 }
 
-void TFrZorvVerifica::MostraAmpulheta()
+void TFrZorvVerifica::CursorAmpulheta()
 {
     if (AoCursor)
         AoCursor(true);

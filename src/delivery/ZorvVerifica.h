@@ -51,6 +51,8 @@ public:
     // The text shown in place of the explanation once the run stopped.
     QString TextoInterrupcao() const { return textoInterrupcao_; }
 
+    // Moves the entries of a list into rows, without emptying it.
+    bool TransfereErros(TErros &erros) override;
     bool TransfereErros() override;
     void IncluiLinha(const QString &texto) override;
     void SetVerificados(int verificados) override;
@@ -63,9 +65,9 @@ public:
     void IncluiTituloRra(const QString &dono) override;
     void IncluiTituloBeneficiarioRra(const QString &texto) override;
     void IncluiTituloFundo(const QString &ni, const QString &nome) override;
-    void IncluiTituloProcesso(const QString &chave, const QString &numero, bool justica) override;
+    void IncluiTituloProcesso(const QString &numero, const QString &vara, bool flag) override;
     void ProcessaMensagens() override;
-    void MostraAmpulheta() override;
+    void CursorAmpulheta() override;
 
     // The window's hooks: shows the counters and the cursor; unset means nothing is shown.
     std::function<void()> AoAtualizar;

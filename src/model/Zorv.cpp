@@ -10,6 +10,7 @@
 #include "database/qmtValorRemessa.h"
 #include "database/qmtValorRemessaDAO.h"
 #include "model/NumeroRecibo.h"
+#include "model/AnexoFC.h"
 #include "model/RegistroAns.h"
 #include "model/ZorvVerificaItf.h"
 #include "model/qmtDependentePlanoSaude.h"
@@ -709,7 +710,7 @@ bool TZorv::VerificaPendencias(TErros *erros, IZorvVerifica *frame, int &contado
     while (haItem && !frame->Interrompida()) {
         ++contador;
         if (contador % 100 == 0) {
-            frame->MostraAmpulheta();
+            frame->CursorAmpulheta();
             frame->SetVerificados(contador);
             frame->ProcessaMensagens();
         }
@@ -790,11 +791,11 @@ bool TZorv::VerificaPendencias(TErros *erros, IZorvVerifica *frame, int &contado
         std::unique_ptr<TVerificacaoColecoes::ILeitorFundos> leitor;
         if (VerificacaoColecoes().AbreFundos)
             leitor = VerificacaoColecoes().AbreFundos(this);
-        bool haFundo = leitor && leitor->Primeiro();
-        while (haFundo && !frame->Interrompida()) {
+        TAnexoFC anexo(this, AnexoFundoClube);
+        while (leitor && !frame->Interrompida() && leitor->Proximo(anexo)) {
             erros->Limpa();
-            leitor->Verifica(erros, frame, contador);
-            haFundo = leitor->Proximo();
+            anexo.Verifica(*erros, *frame, contador);
+            anexo.Limpa();
         }
         erros->Limpa();
         if (AnexosFCValidos() && !frame->Interrompida())
@@ -807,8 +808,8 @@ bool TZorv::VerificaPendencias(TErros *erros, IZorvVerifica *frame, int &contado
 
     // 14. Judicial processes and the court's accumulated income.
     if (Advogado() && !frame->Interrompida()) {
-        if (VerificacaoColecoes().VerificaProcessos)
-            VerificacaoColecoes().VerificaProcessos(this, erros, frame, contador);
+        TAnexoFC anexo(this, AnexoProcesso);
+        anexo.VerificaProcessos(*erros, *frame, contador);
         erros->Limpa();
         if (AnexosProcessoValidos() && !frame->Interrompida())
             frame->IncluiLinha(QStringLiteral("20Justiça do trabalho/federal/estadual/Distrito Federal"));

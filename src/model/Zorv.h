@@ -22,6 +22,7 @@
 #include "platform/fb/FbTransaction.h"
 
 class IZorvVerifica;
+class TAnexoFC;
 class TqmtRemessa;
 
 // The check's walk over what the item and attachment collections hold. The
@@ -38,19 +39,15 @@ struct TVerificacaoColecoes {
         virtual bool Proximo() = 0;
         virtual void Verifica(TErros *erros) = 0;
     };
-    // Reader of the fund-or-club sources: each loaded source checks itself
-    // into the list and the frame.
+    // Reader of the fund-or-club sources: loads the next one into the
+    // working attachment (false at the end).
     class ILeitorFundos {
     public:
         virtual ~ILeitorFundos() = default;
-        virtual bool Primeiro() = 0;
-        virtual bool Proximo() = 0;
-        virtual void Verifica(TErros *erros, IZorvVerifica *frame, int &contador) = 0;
+        virtual bool Proximo(TAnexoFC &anexo) = 0;
     };
     std::function<std::unique_ptr<ILeitorItens>(TZorv *declaracao)> AbreItens;
     std::function<std::unique_ptr<ILeitorFundos>(TZorv *declaracao)> AbreFundos;
-    // The judicial-process sources with their items.
-    std::function<void(TZorv *declaracao, TErros *erros, IZorvVerifica *frame, int &contador)> VerificaProcessos;
 };
 TVerificacaoColecoes &VerificacaoColecoes();
 

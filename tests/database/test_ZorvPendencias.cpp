@@ -9,6 +9,7 @@
 #include "database/qmtDependentePlanoSaudeDAO.h"
 #include "database/qmtTitularPlanoSaudeDAO.h"
 #include "delivery/ZorvVerifica.h"
+#include "model/AnexoFC.h"
 #include "model/Zorv.h"
 
 inline void PrintTo(const QString &s, std::ostream *os) { *os << s.toStdString(); }
@@ -316,6 +317,53 @@ TEST_F(ZorvPendencias, HealthPlanHoldersAndDependantsUnderTheirOperator)
               }));
     EXPECT_FALSE(zorv.PlanoSaudeValido);
     EXPECT_EQ(contador, 1 + 1 + 1 + 1 + 1 + 1);
+}
+
+// One fund or club loaded into the working attachment.
+class TFundoFalso : public TVerificacaoColecoes::ILeitorFundos {
+public:
+    bool Proximo(TAnexoFC &anexo) override
+    {
+        if (lido_)
+            return false;
+        lido_ = true;
+        anexo.SetChaveFonte(QStringLiteral("2"));
+        anexo.Titular()->AtribuiNi(Cnpj(QStringLiteral("998887770001")));
+        anexo.Titular()->Nome().AtribuiNome(QStringLiteral("FUNDO ALFA"));
+        return true;
+    }
+
+private:
+    bool lido_ = false;
+};
+
+TEST_F(ZorvPendencias, FundWithoutItemsUnderItsTitle)
+{
+    {
+        fb::Transaction t(TColecao::BancoDeclaracao());
+        fb::Statement st(TColecao::BancoDeclaracao(), &t);
+        st.setSql(QStringLiteral("INSERT INTO FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO) "
+                                 "VALUES (2, '2', '998887770001', 'FUNDO ALFA', 0)"));
+        st.execute();
+        t.commit();
+    }
+    Itens({{}});
+    VerificacaoColecoes().AbreFundos = [](TZorv *) { return std::make_unique<TFundoFalso>(); };
+    zorv.SetAdministradorFC(true);
+    EXPECT_FALSE(Verifica());
+    EXPECT_EQ(Linhas(frame),
+              (QStringList{
+                  QStringLiteral("20Identificação do declarante|||255|255"),
+                  QStringLiteral("20Responsável pelo preenchimento da declaração|||255|255"),
+                  QStringLiteral("20Responsável perante o CNPJ|||255|255"),
+                  QStringLiteral("20Beneficiários|||255|255"),
+                  QStringLiteral("20Rendimentos recebidos acumuladamente - Declarante|||255|255"),
+                  QStringLiteral("0999.888.777/0001-00     FUNDO ALFA     Fundos ou clubes de investimentos|||255|255"),
+                  QStringLiteral("10Beneficiários|||255|255"),
+                  QStringLiteral("01Fundo ou clube de investimento sem beneficiários.|2||30|1"),
+                  Separador,
+              }));
+    EXPECT_FALSE(zorv.AnexosFCValidos());
 }
 
 } // namespace
