@@ -6,6 +6,10 @@
 #include <QStringList>
 
 #include "database/qmtPlanoSaudeDAO.h"
+#include "database/qmtRemessa.h"
+#include "database/qmtRemessaDAO.h"
+#include "database/qmtRraDAO.h"
+#include "model/qmtRraFactory.h"
 #include "database/qmtDependentePlanoSaudeDAO.h"
 #include "database/qmtTitularPlanoSaudeDAO.h"
 #include "delivery/ZorvVerifica.h"
@@ -364,6 +368,69 @@ TEST_F(ZorvPendencias, FundWithoutItemsUnderItsTitle)
                   Separador,
               }));
     EXPECT_FALSE(zorv.AnexosFCValidos());
+}
+
+TEST_F(ZorvPendencias, BeneficiaryAbroadWithoutPaymentsUnderTheTitles)
+{
+    TqmtRemessa remessa;
+    remessa.SetTipoBeneficiario(QStringLiteral("2"));
+    remessa.SetCodigoPais(QStringLiteral("586"));
+    remessa.SetBeneficiarioDispensaNif(QStringLiteral("N"));
+    remessa.SetPaisDispensaNif(QStringLiteral("N"));
+    remessa.SetNif(QStringLiteral("AB-123"));
+    remessa.Nome().AtribuiNome(QStringLiteral("Transportes Assuncion SA"));
+    remessa.SetRelacaoFonteBeneficiario(QStringLiteral("900"));
+    {
+        TqmtRemessaDAO dao;
+        dao.Atualiza(remessa);
+    }
+    Itens({{}});
+    zorv.SetIndicadorRemessa(true);
+    EXPECT_FALSE(Verifica());
+    EXPECT_EQ(Linhas(frame),
+              (QStringList{
+                  QStringLiteral("20Identificação do declarante|||255|255"),
+                  QStringLiteral("20Responsável pelo preenchimento da declaração|||255|255"),
+                  QStringLiteral("20Responsável perante o CNPJ|||255|255"),
+                  QStringLiteral("20Beneficiários|||255|255"),
+                  QStringLiteral("20Rendimentos recebidos acumuladamente - Declarante|||255|255"),
+                  QStringLiteral("09Rendimentos pagos a residentes ou domiciliados no exterior|||255|255"),
+                  QStringLiteral("10Beneficiário - Transportes Assuncion SA|||255|255"),
+                  // Owner: the key the first stored beneficiary abroad gets.
+                  QStringLiteral("01Preencha valores e dados sobre rendimentos pagos.|1|0|8|1"),
+                  Separador,
+              }));
+    EXPECT_FALSE(zorv.RemessasValidas);
+}
+
+TEST_F(ZorvPendencias, AccumulatedIncomeOfTheDeclarantUnderItsTitles)
+{
+    TDeclaracaoFalsa dono;
+    auto item = TRraTipoFactory::CriaRra(&dono, 1);
+    item->Beneficiario()->AtribuiNi(Cpf(QStringLiteral("123456789")));
+    item->Beneficiario()->Nome().AtribuiNome(QStringLiteral("Maria da Silva"));
+    item->Valores()->Rendimento(2)->SetValor(1000 * MoneyUnidade);
+    {
+        TqmtRraDAO dao;
+        dao.Grava(*item);
+    }
+    // No item of its own: the accumulated income alone makes the declaration
+    // hold items. A warning only: the run still counts no error.
+    EXPECT_TRUE(Verifica());
+    EXPECT_EQ(Linhas(frame),
+              (QStringList{
+                  QStringLiteral("20Identificação do declarante|||255|255"),
+                  QStringLiteral("20Responsável pelo preenchimento da declaração|||255|255"),
+                  QStringLiteral("20Responsável perante o CNPJ|||255|255"),
+                  QStringLiteral("20Beneficiários|||255|255"),
+                  QStringLiteral("11Rendimentos recebidos acumuladamente - Declarante|||255|255"),
+                  QStringLiteral("13123.456.789-09 - Maria da Silva|||255|255"),
+                  QStringLiteral("00Rendimento recebido acumuladamente preenchido sem a informação da quantidade de "
+                                 "meses: 1889 123.456.789-09 Fev.|1|valores|57|0"),
+                  Separador,
+              }));
+    EXPECT_EQ(contador, 1);
+    EXPECT_FALSE(zorv.RraDeclaranteValido);
 }
 
 } // namespace
