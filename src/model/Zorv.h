@@ -7,6 +7,7 @@
 // back to the state of a new one.
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,36 @@
 #include "model/ZorvAnexo.h"
 #include "model/qmtDeclaracao.h"
 #include "platform/fb/FbTransaction.h"
+
+class IZorvVerifica;
+class TAnexoFC;
+class TqmtRemessa;
+
+// The check's walk over what the item and attachment collections hold. The
+// database layer installs it (see VerificacaoColecoes); an empty member means
+// the declaration has nothing of that kind.
+struct TVerificacaoColecoes {
+    // Sequential reader of the declarant's items, ordered by revenue code:
+    // Primeiro/Proximo load the next item (false at the end) and Verifica adds
+    // the item's pending findings to the list.
+    class ILeitorItens {
+    public:
+        virtual ~ILeitorItens() = default;
+        virtual bool Primeiro() = 0;
+        virtual bool Proximo() = 0;
+        virtual void Verifica(TErros *erros) = 0;
+    };
+    // Reader of the fund-or-club sources: loads the next one into the
+    // working attachment (false at the end).
+    class ILeitorFundos {
+    public:
+        virtual ~ILeitorFundos() = default;
+        virtual bool Proximo(TAnexoFC &anexo) = 0;
+    };
+    std::function<std::unique_ptr<ILeitorItens>(TZorv *declaracao)> AbreItens;
+    std::function<std::unique_ptr<ILeitorFundos>(TZorv *declaracao)> AbreFundos;
+};
+TVerificacaoColecoes &VerificacaoColecoes();
 
 // The receipt number of the declaration that a rectifying one replaces.
 class TNrRecibo : public TDadoBasico {
@@ -223,6 +254,19 @@ public:
     // The time since the previous call ("<days>d hh:mm:ss"); restarts the count.
     QString TempoDecorrido();
 
+    // --- pending-error check ------------------------------------------------------------------
+    // Walks the declaration, its items, accumulated income, health plans,
+    // funds and clubs, judicial processes and payments abroad, handing the
+    // findings of each section to the frame; true when the frame counted no
+    // error in the run. `contador` counts the records verified.
+    bool VerificaPendencias(TErros *erros, IZorvVerifica *frame, int &contador);
+    void VerificaDadosDeclarante(TErros *erros);
+    void VerificaRRA(TErros *erros, IZorvVerifica *frame, int &contador, const QString &tipo);
+    void VerificaPlanosSaude(TErros *erros, IZorvVerifica *frame, int &contador);
+    void VerificaRemessas(TErros *erros, IZorvVerifica *frame, int &contador);
+    // Stored accumulated-income items of kind 1 (declarant) or 2 (court).
+    int ExisteRRA(quint8 tipo);
+
     // --- checks (0 or the message code) -----------------------------------------------------
     quint16 ValidaAnoCalendario(const QString &ano, bool aceitaVazio) const;
     quint16 ValidaTipoDeclaracao(const QString &tipo) const;
@@ -232,6 +276,12 @@ public:
     quint16 ValidaDataEvento(const QString &data) const;
 
 private:
+    void VerificaTitulares(TErros *erros, IZorvVerifica *frame, int &contador, qint32 operadora,
+                           const QString &niOperadora);
+    void VerificaDependentes(TErros *erros, IZorvVerifica *frame, int &contador, qint32 operadora,
+                             const QString &niOperadora, qint32 titular, const QString &nrTitular,
+                             const QString &linhaTitular, qint64 valorTitular, bool linhaTitularIncluida);
+    void VerificaValoresRemessa(TErros *erros, IZorvVerifica *frame, int &contador, TqmtRemessa &beneficiario);
     void AtualizaIndiceAno();
     void AtualizaDeducoesDiscriminadas();
     void ArmazenaAnoCalendario(const QString &ano);

@@ -1,0 +1,194 @@
+#include "delivery/ZorvVerifica.h"
+
+#include <QCoreApplication>
+
+#include "model/Erros.h"
+
+namespace {
+const QString CampoDescricao = QStringLiteral("DESCRICAO");
+const QString CampoAQuemPertence = QStringLiteral("A_QUEM_PERTENCE");
+const QString CampoQuemEh = QStringLiteral("QUEM_EH");
+const QString CampoGravidade = QStringLiteral("GRAVIDADE");
+const QString CampoObjeto = QStringLiteral("OBJETO");
+constexpr int TamanhoDescricao = 300;
+constexpr int TamanhoChave = 12;
+const QString Cinco = QStringLiteral("     ");
+} // namespace
+
+TFrZorvVerifica::TFrZorvVerifica()
+{
+    cdsVerifica_.AddFieldDef(CampoDescricao, ftString, TamanhoDescricao);
+    cdsVerifica_.AddFieldDef(CampoAQuemPertence, ftString, TamanhoChave);
+    cdsVerifica_.AddFieldDef(CampoQuemEh, ftString, TamanhoChave);
+    cdsVerifica_.AddFieldDef(CampoGravidade, ftSmallint);
+    cdsVerifica_.AddFieldDef(CampoObjeto, ftSmallint);
+}
+
+TFrZorvVerifica::~TFrZorvVerifica()
+{
+    VerificacaoPendenciasAtiva = false;
+}
+
+void TFrZorvVerifica::IniciaVerificacao(TErros *erros)
+{
+    if (cdsVerifica_.Active())
+        cdsVerifica_.Close();
+    cdsVerifica_.CreateDataSet();
+    erros_ = erros;
+    numErros_ = 0;
+    numAvisos_ = 0;
+    verificados_ = 0;
+    interrompida_ = false;
+    concluida_ = false;
+    limiteAvisosIncluido_ = false;
+    textoInterrupcao_.clear();
+    Atualiza();
+}
+
+void TFrZorvVerifica::SetInterrompida(bool interrompida)
+{
+    interrompida_ = interrompida;
+    if (interrompida && textoInterrupcao_.isEmpty())
+        textoInterrupcao_ = QStringLiteral("Verificação de pendências interrompida pelo usuário! ");
+    Atualiza();
+}
+
+void TFrZorvVerifica::AdicionaLinha(const QString &descricao, const QString &aQuemPertence, const QString &quemEh,
+                                    int objeto, int gravidade)
+{
+    if (!cdsVerifica_.Active())
+        cdsVerifica_.CreateDataSet();
+    cdsVerifica_.Append();
+    cdsVerifica_.FieldByName(CampoDescricao)->SetAsString(descricao.left(TamanhoDescricao));
+    cdsVerifica_.FieldByName(CampoAQuemPertence)->SetAsString(aQuemPertence.left(TamanhoChave));
+    cdsVerifica_.FieldByName(CampoQuemEh)->SetAsString(quemEh.left(TamanhoChave));
+    cdsVerifica_.FieldByName(CampoGravidade)->SetAsInteger(gravidade);
+    cdsVerifica_.FieldByName(CampoObjeto)->SetAsInteger(objeto);
+    cdsVerifica_.Post();
+}
+
+bool TFrZorvVerifica::TransfereErros()
+{
+    return erros_ ? TransfereErros(*erros_) : false;
+}
+
+bool TFrZorvVerifica::TransfereErros(TErros &erros)
+{
+    bool limiteAvisos = false;
+    for (int i = 0; i < erros.Quantidade(); ++i) {
+        const TErro *erro = erros.Item(i);
+        if (erro->Gravidade() == TErro::Erro) {
+            ++numErros_;
+            if (numErros_ >= TErros::LimiteErros()) {
+                // The error that reaches the limit is counted, not listed.
+                textoInterrupcao_ = QStringLiteral("Verificação interrompida! Limite de ") +
+                                    QString::number(TErros::LimiteErros()) +
+                                    QStringLiteral(" erros para uma declaração");
+                SetInterrompida(true);
+                return limiteAvisos;
+            }
+        } else if (erro->Gravidade() == TErro::Aviso) {
+            ++numAvisos_;
+        }
+        if (erro->Gravidade() != TErro::Aviso || mostraAvisos_) {
+            // The responsible person's fields belong to the declaration as a whole.
+            const QString dono =
+                (erro->Objeto() >= 15 && erro->Objeto() <= 21) ? QStringLiteral("1") : erro->AQuemPertence();
+            AdicionaLinha(QStringLiteral("%1").arg(erro->Gravidade(), 2, 10, QLatin1Char('0')) + erro->Mensagem(),
+                          dono, erro->QuemEh(), erro->Objeto(), erro->Gravidade());
+        }
+        if (numAvisos_ == TErros::LimiteAvisos() && !limiteAvisosIncluido_) {
+            if (AoCursor)
+                AoCursor(true);
+            AdicionaLinha(QStringLiteral("08ATINGIDOS ") + QString::number(TErros::LimiteAvisos()) +
+                              QStringLiteral(" AVISOS! AGORA SOMENTE ERROS SERÃO MOSTRADOS."),
+                          QString(), QString(), SemGravidade, SemGravidade);
+            limiteAvisosIncluido_ = true;
+            if (AoCursor)
+                AoCursor(false);
+            limiteAvisos = true;
+        }
+    }
+    Atualiza();
+    return limiteAvisos;
+}
+
+void TFrZorvVerifica::IncluiLinha(const QString &texto)
+{
+    if (texto.isEmpty())
+        return;
+    AdicionaLinha(texto, QString(), QString(), SemGravidade, SemGravidade);
+}
+
+void TFrZorvVerifica::SetVerificados(int verificados)
+{
+    verificados_ = verificados;
+    Atualiza();
+}
+
+void TFrZorvVerifica::SetConcluida(bool concluida)
+{
+    concluida_ = concluida;
+    if (AoCursor)
+        AoCursor(false);
+    Atualiza();
+}
+
+void TFrZorvVerifica::IncluiTituloDeclaracao(const QString &ni, const QString &nome, const QString &ano)
+{
+    IncluiLinha(QStringLiteral("08") + ni + Cinco + nome + Cinco + QStringLiteral("Ano-calendário: ") + ano);
+    VerificacaoPendenciasAtiva = true;
+}
+
+void TFrZorvVerifica::IncluiTituloRemessa()
+{
+    IncluiLinha(QStringLiteral("09Rendimentos pagos a residentes ou domiciliados no exterior"));
+}
+
+void TFrZorvVerifica::IncluiTituloBeneficiario(const QString &texto)
+{
+    IncluiLinha(QStringLiteral("10Beneficiário - ") + texto);
+}
+
+void TFrZorvVerifica::IncluiTituloPlanoSaude(const QString &texto)
+{
+    IncluiLinha(QStringLiteral("30") + texto + QStringLiteral("  Plano privado de assistência à saúde - coletivo empresarial"));
+}
+
+void TFrZorvVerifica::IncluiTituloRra(const QString &dono)
+{
+    IncluiLinha(QStringLiteral("11Rendimentos recebidos acumuladamente - ") + dono);
+}
+
+void TFrZorvVerifica::IncluiTituloBeneficiarioRra(const QString &texto)
+{
+    IncluiLinha(QStringLiteral("13") + texto);
+}
+
+void TFrZorvVerifica::IncluiTituloFundo(const QString &ni, const QString &nome)
+{
+    IncluiLinha(QStringLiteral("09") + ni + Cinco + nome + Cinco + QStringLiteral("Fundos ou clubes de investimentos"));
+}
+
+void TFrZorvVerifica::IncluiTituloProcesso(const QString &numero, const QString &vara, bool)
+{
+    AdicionaLinha(QStringLiteral("11") + numero + Cinco + QStringLiteral("Processo ") + vara, QStringLiteral("1"),
+                  QStringLiteral("2"), SemGravidade, SemGravidade);
+}
+
+void TFrZorvVerifica::ProcessaMensagens()
+{
+    QCoreApplication::processEvents();
+}
+
+void TFrZorvVerifica::CursorAmpulheta()
+{
+    if (AoCursor)
+        AoCursor(true);
+}
+
+void TFrZorvVerifica::Atualiza()
+{
+    if (AoAtualizar)
+        AoAtualizar();
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The pending-error list of the verification frame, without its window: the
+// rows the declaration's check writes (title rows, section rows, errors and
+// warnings with the keys that lead back to the faulty field), the counters,
+// the stop flag and the "&Mostrar avisos" switch. The window that shows this
+// list, prints it and jumps to a row drives one instance of it.
+#include <QString>
+#include <functional>
+
+#include "model/ZorvVerificaItf.h"
+#include "platform/dataset/ClientDataSet.h"
+
+// Process-wide: a verification run has written the title row of a declaration;
+// cleared when a verification frame is destroyed. (Declared with the
+// accumulated-income item, whose value check reads it.)
+extern bool VerificacaoPendenciasAtiva;
+
+class TFrZorvVerifica : public IZorvVerifica {
+public:
+    // Severity of title and text rows, and their object code.
+    static constexpr int SemGravidade = 255;
+
+    TFrZorvVerifica();
+    ~TFrZorvVerifica() override;
+    TFrZorvVerifica(const TFrZorvVerifica &) = delete;
+    TFrZorvVerifica &operator=(const TFrZorvVerifica &) = delete;
+
+    // The pending-error list: DESCRICAO, A_QUEM_PERTENCE, QUEM_EH, GRAVIDADE, OBJETO.
+    TClientDataSet &CdsVerifica() { return cdsVerifica_; }
+
+    // Starts a run: the list empty and open, counters at 0, not stopped, not
+    // finished, the warning-limit mark cleared; the list the check fills is
+    // handed in (owned by the caller).
+    void IniciaVerificacao(TErros *erros);
+
+    // --- what the check writes and reads ------------------------------------
+    TErros *Erros() const override { return erros_; }
+    void SetErros(TErros *erros) { erros_ = erros; }
+    bool Interrompida() const override { return interrompida_; }
+    // The stop: sets the flag and the stop text ("Verificação de pendências
+    // interrompida pelo usuário! " unless the error limit set another).
+    void SetInterrompida(bool interrompida);
+    bool MostraAvisos() const override { return mostraAvisos_; }
+    void SetMostraAvisos(bool mostra) { mostraAvisos_ = mostra; }
+    int NumErros() const override { return numErros_; }
+    int NumAvisos() const { return numAvisos_; }
+    int Verificados() const { return verificados_; }
+    bool Concluida() const { return concluida_; }
+    // No error listed and the run not stopped.
+    bool SemErros() const { return numErros_ == 0 && !interrompida_; }
+    // The text shown in place of the explanation once the run stopped.
+    QString TextoInterrupcao() const { return textoInterrupcao_; }
+
+    // Moves the entries of a list into rows, without emptying it.
+    bool TransfereErros(TErros &erros) override;
+    bool TransfereErros() override;
+    void IncluiLinha(const QString &texto) override;
+    void SetVerificados(int verificados) override;
+    void SetConcluida(bool concluida) override;
+    // "08" + formatted number, 5 blanks, name, 5 blanks, "Ano-calendário: " + year.
+    void IncluiTituloDeclaracao(const QString &ni, const QString &nome, const QString &ano);
+    void IncluiTituloRemessa() override;
+    void IncluiTituloBeneficiario(const QString &texto) override;
+    void IncluiTituloPlanoSaude(const QString &texto) override;
+    void IncluiTituloRra(const QString &dono) override;
+    void IncluiTituloBeneficiarioRra(const QString &texto) override;
+    void IncluiTituloFundo(const QString &ni, const QString &nome) override;
+    void IncluiTituloProcesso(const QString &numero, const QString &vara, bool flag) override;
+    void ProcessaMensagens() override;
+    void CursorAmpulheta() override;
+
+    // The window's hooks: shows the counters and the cursor; unset means nothing is shown.
+    std::function<void()> AoAtualizar;
+    std::function<void(bool ampulheta)> AoCursor;
+
+private:
+    void AdicionaLinha(const QString &descricao, const QString &aQuemPertence, const QString &quemEh, int objeto,
+                       int gravidade);
+    void Atualiza();
+
+    TClientDataSet cdsVerifica_;
+    TErros *erros_ = nullptr;
+    int numErros_ = 0;
+    int numAvisos_ = 0;
+    int verificados_ = 0;
+    bool interrompida_ = false;
+    bool concluida_ = true;
+    bool mostraAvisos_ = true;
+    bool limiteAvisosIncluido_ = false;
+    QString textoInterrupcao_;
+};
