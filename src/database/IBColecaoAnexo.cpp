@@ -1,33 +1,15 @@
 #include "database/IBColecaoAnexo.h"
 
 #include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
 
 #include "database/IBColecaoResumo.h"
 #include "database/IBColecaoZorv.h"
 #include "model/Zorv.h"
+#include "platform/os/WaitCursor.h"
 
 namespace {
 
 const QString kFonteDk = QStringLiteral("FONTE_DK");
-
-class Ampulheta {
-public:
-    Ampulheta() : gui_(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
-    {
-        if (gui_)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~Ampulheta()
-    {
-        if (gui_)
-            QGuiApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool gui_;
-};
 
 template <class Consulta>
 QString Texto(const Consulta *c, const QString &coluna)
@@ -183,7 +165,7 @@ int TColecaoAnexo::ValorUnico(const QString &sql, const QString &parametro, cons
 
 void TColecaoAnexo::ReabrirConsulta(fb::Dataset *consulta)
 {
-    Ampulheta ampulheta;
+    WaitCursor ampulheta;
     consulta->close();
     AbrirConsulta(consulta);
 }
@@ -421,7 +403,7 @@ void TColecaoAnexo::GravaFonte(TZorvAnexo &anexo)
 
 void TColecaoAnexo::Exclui(TZorvAnexo &anexo)
 {
-    Ampulheta ampulheta;
+    WaitCursor ampulheta;
     CommitRetaining();
     ConsultaExecucao->setParam(kFonteDk, anexo.GetChaveFonte().toInt());
     if (ExecutaConsulta(ConsultaExecucao.get())) {

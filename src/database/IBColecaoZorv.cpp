@@ -3,15 +3,14 @@
 #include "database/VerificaPendenciasBanco.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QFile>
-#include <QGuiApplication>
 #include <stdexcept>
 
 #include "database/IBColecaoAnexo.h"
 #include "database/IBColecaoCodigoRetencao.h"
 #include "database/IBColecaoResumo.h"
 #include "model/Zorv.h"
+#include "platform/os/WaitCursor.h"
 #include "platform/os/AppPaths.h"
 
 namespace {
@@ -19,25 +18,6 @@ namespace {
 const QString kRetornada = QStringLiteral(". Mensagem retornada: ");
 const QString kZorvDk = QStringLiteral("ZORV_DK");
 const QString kIdentidade = QStringLiteral("IN_PF_PJ;NR_PF_PJ;AN_RETENCA");
-
-// The hourglass cursor for the length of a scope (nothing without a GUI).
-class Ampulheta {
-public:
-    Ampulheta()
-    {
-        gui_ = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
-        if (gui_)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~Ampulheta()
-    {
-        if (gui_)
-            QGuiApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool gui_ = false;
-};
 
 void Mostra(const QString &texto)
 {
@@ -726,7 +706,7 @@ void TColecaoZorv::SincronizaIndicadores(TZorv &declaracao)
 
 void TColecaoZorv::AtualizaEncerramento(const QDate &data)
 {
-    Ampulheta ampulheta;
+    WaitCursor ampulheta;
     if (FalhaBancoDeclaracao || !ConexaoDeclaracao)
         return;
     fb::StoredProc p(nullptr, TransacaoDeclaracao);

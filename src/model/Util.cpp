@@ -1,5 +1,7 @@
 #include "model/Util.h"
 
+#include "platform/os/WaitCursor.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -161,13 +163,8 @@ bool AbrePaginaInternet(bool abrir)
         return false;
     if (!abrir)
         return true;
-    auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
-    if (gui)
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    const bool aberto = Desktop::instance().openUrl(EnderecoPaginaInternet());
-    if (gui)
-        QGuiApplication::restoreOverrideCursor();
-    return aberto;
+    WaitCursor ampulheta;
+    return Desktop::instance().openUrl(EnderecoPaginaInternet());
 }
 
 void AvisoDeclaracaoNaoEncontrada(int tipo)

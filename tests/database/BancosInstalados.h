@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QString>
 
+#include "platform/fb/FbDatabase.h"
+#include "platform/fb/FbStatement.h"
+#include "platform/fb/FbTransaction.h"
 #include "platform/os/AppPaths.h"
 
 namespace bancos {
@@ -36,6 +39,19 @@ inline bool CopiaInstalacao()
         QFile(destino).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
     return true;
+}
+
+// One value read from a database file on a connection of its own (null when
+// the query answers no row), to see what a collection really stored.
+inline fb::Value Le(const QString &arquivo, const QString &sql)
+{
+    fb::Database banco(arquivo);
+    banco.connect();
+    fb::Transaction t(&banco);
+    fb::Statement q(&banco, &t);
+    q.setSql(sql);
+    q.open();
+    return q.eof() ? fb::Value() : q.field(0);
 }
 
 } // namespace bancos

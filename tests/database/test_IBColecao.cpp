@@ -3,11 +3,15 @@
 // loading, counting, and what each database failure does.
 #include <gtest/gtest.h>
 
+#include "BancosInstalados.h"
+
 #include <QFile>
 
 #include "TestSupport.h"
 #include "database/IBColecao.h"
 #include "platform/os/AppPaths.h"
+
+using bancos::Le;
 
 namespace {
 
@@ -50,18 +54,6 @@ void CriaBanco(const QString &arquivo, const QString &versao, bool comCodret = t
         "COMMIT;");
     s.setScript(sql);
     s.execute();
-}
-
-// One value read from a file on a connection of its own.
-fb::Value Le(const QString &arquivo, const QString &sql)
-{
-    fb::Database d(arquivo);
-    d.connect();
-    fb::Transaction t(&d);
-    fb::Statement q(&d, &t);
-    q.setSql(sql);
-    q.open();
-    return q.eof() ? fb::Value() : q.field(0);
 }
 
 // A collection of the common database (as the revenue-code reader is).

@@ -52,14 +52,7 @@ const QString kProcesso = QStringLiteral("00012345620134010000");
 
 fb::Value Le(const QString &sql)
 {
-    fb::Database banco(TColecao::BancoDeclaracao()->databaseName());
-    banco.setParams({QStringLiteral("user_name=sysdba"), QStringLiteral("password=plumtreed")});
-    banco.connect();
-    fb::Transaction t(&banco);
-    fb::Statement q(&banco, &t);
-    q.setSql(sql);
-    q.open();
-    return q.eof() ? fb::Value() : q.field(0);
+    return bancos::Le(TColecao::BancoDeclaracao()->databaseName(), sql);
 }
 
 class FontesTest : public ::testing::Test {

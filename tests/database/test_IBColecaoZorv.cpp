@@ -13,6 +13,8 @@
 #include "database/IBColecaoZorv.h"
 #include "model/Zorv.h"
 
+using bancos::Le;
+
 namespace {
 
 const QString kCnpj = QStringLiteral("112223330001");  // without check digits
@@ -28,18 +30,6 @@ std::unique_ptr<TZorv> Declaracao(const QString &niSemDV, const QString &nome, c
     d->SelecionaNaturezas();
     d->SetCodigoNatureza(natureza);
     return d;
-}
-
-fb::Value Le(const QString &arquivo, const QString &sql)
-{
-    fb::Database banco(arquivo);
-    banco.setParams({QStringLiteral("user_name=sysdba"), QStringLiteral("password=plumtreed")});
-    banco.connect();
-    fb::Transaction t(&banco);
-    fb::Statement q(&banco, &t);
-    q.setSql(sql);
-    q.open();
-    return q.eof() ? fb::Value() : q.field(0);
 }
 
 class CatalogoTest : public ::testing::Test {
