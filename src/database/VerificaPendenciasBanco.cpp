@@ -2,6 +2,7 @@
 
 #include "database/IBColecaoAnexo.h"
 #include "database/IBColecaoCodigoRetencao.h"
+#include "database/IBColecaoZorvItem.h"
 #include "model/AnexoFC.h"
 #include "model/VerificaPendencias.h"
 #include "model/Zorv.h"
@@ -85,6 +86,107 @@ private:
     bool aberta_ = false;
 };
 
+// The items of one source read forward (the collection's default order). A row is
+// loaded while the forward cursor stands on one: the step past the last row
+// leaves it at its end (and the collection's Fim set).
+class TLeituraItens {
+public:
+    TLeituraItens(TZorv *declaracao, TZorvAnexo *fonte) : colecao_(TColecaoZorvItem::CreateLeitura(declaracao, fonte))
+    {
+        if (FalhaBancoDeclaracao) {
+            colecao_.reset();
+            return;
+        }
+        colecao_->SetOrdem(0);
+        colecao_->SetLeituraSequencial(true);
+    }
+    bool Primeiro(TZorvItem &item)
+    {
+        if (!colecao_)
+            return false;
+        colecao_->CarregaPrimeiro(item);
+        return NaLinha();
+    }
+    bool Proximo(TZorvItem &item)
+    {
+        if (!NaLinha())
+            return false;
+        colecao_->CarregaProximo(item);
+        return NaLinha();
+    }
+
+private:
+    bool NaLinha() const
+    {
+        const fb::Statement *c = colecao_ ? colecao_->ConsultaSequencial.get() : nullptr;
+        return c && c->cursorOpen() && !c->eof();
+    }
+    std::unique_ptr<TColecaoZorvItem> colecao_;
+};
+
+// The declarant's own items; one item object serves every row.
+class TLeitorItensBanco : public TVerificacaoColecoes::ILeitorItens {
+public:
+    explicit TLeitorItensBanco(TZorv *declaracao) : item_(declaracao, declaracao), leitura_(declaracao, declaracao) {}
+    bool Primeiro() override { return leitura_.Primeiro(item_); }
+    bool Proximo() override { return leitura_.Proximo(item_); }
+    void Verifica(TErros *erros) override { item_.Verifica(*erros); }
+
+private:
+    TZorvItem item_;
+    TLeituraItens leitura_;
+};
+
+// The items of a fund, club or process attachment.
+class TCursorItensBanco : public ICursorItens {
+public:
+    explicit TCursorItensBanco(TAnexoFC &anexo) : leitura_(anexo.Declaracao(), &anexo) {}
+    bool Proximo(TZorvItem &item) override
+    {
+        if (!primeiro_)
+            return leitura_.Proximo(item);
+        primeiro_ = false;
+        return leitura_.Primeiro(item);
+    }
+
+private:
+    TLeituraItens leitura_;
+    bool primeiro_ = true;
+};
+
+// The fund-or-club sources of the declaration, in CNPJ order, through a
+// paying-source collection of their own (the declaration's lists every source).
+class TLeitorFundosBanco : public TVerificacaoColecoes::ILeitorFundos {
+public:
+    explicit TLeitorFundosBanco(TZorv *declaracao) : colecao_(std::make_unique<TColecaoAnexo>(declaracao, AnexoFundoClube))
+    {
+        if (FalhaBancoDeclaracao || FalhaBancoComum)
+            colecao_.reset();
+        else
+            colecao_->ListaFontesTipo(AnexoFundoClube);
+    }
+    bool Proximo(TAnexoFC &anexo) override
+    {
+        if (!colecao_)
+            return false;
+        if (primeiro_) {
+            primeiro_ = false;
+            // An empty list leaves Inicio and Fim set; otherwise Fim only
+            // once the step past the last source was taken.
+            colecao_->CarregaPrimeiro(&anexo);
+            return !colecao_->Fim;
+        }
+        if (colecao_->Fim)
+            return false;
+        colecao_->CarregaProximo(&anexo);
+        return !colecao_->Fim;
+    }
+
+private:
+    std::unique_ptr<TColecaoAnexo> colecao_;
+    bool primeiro_ = true;
+};
+
 } // namespace
 
 std::function<void(TZorvItem &, fb::Statement &)> &CarregaItemProcesso()
@@ -124,6 +226,19 @@ void InstalaAcessoVerificacao()
     };
     v.LinhasProcesso = [](TZorv &declaracao) -> std::unique_ptr<ILinhasProcesso> {
         return std::make_unique<TLinhasProcessoBanco>(declaracao);
+    };
+    v.ItensAnexo = [](TAnexoFC &anexo) -> std::unique_ptr<ICursorItens> {
+        if (!anexo.Declaracao() || anexo.GetChaveFonte().isEmpty())
+            return nullptr;
+        return std::make_unique<TCursorItensBanco>(anexo);
+    };
+
+    TVerificacaoColecoes &c = VerificacaoColecoes();
+    c.AbreItens = [](TZorv *declaracao) -> std::unique_ptr<TVerificacaoColecoes::ILeitorItens> {
+        return std::make_unique<TLeitorItensBanco>(declaracao);
+    };
+    c.AbreFundos = [](TZorv *declaracao) -> std::unique_ptr<TVerificacaoColecoes::ILeitorFundos> {
+        return std::make_unique<TLeitorFundosBanco>(declaracao);
     };
     v.NomesFundoRaiz = [](TZorv &declaracao, const QString &numero) {
         QString texto = QStringLiteral("SemErro");

@@ -16,5 +16,7 @@ std::function<void(TZorvItem &item, fb::Statement &linha)> &CarregaItemProcesso(
 
 // Installs the attachment access of the paying-source collection and the
 // readers the check uses (revenue codes of a source, health-plan operators,
-// funds by CNPJ root, the rows of the process walk). Also run whenever this unit is part of the program.
+// funds by CNPJ root, the rows of the process walk) and the sequential
+// readers of the declarant's items, of the funds and of an attachment's
+// items. Also run whenever this unit is part of the program.
 void InstalaAcessoVerificacao();

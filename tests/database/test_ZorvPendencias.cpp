@@ -3,8 +3,14 @@
 // for one fault of each kind; the stop flag and the error limit end the run.
 #include "qmtBancoTeste.h"
 
+#include "BancosInstalados.h"
+
 #include <QStringList>
 
+#include "database/IBColecaoAnexo.h"
+#include "database/IBColecaoZorv.h"
+#include "database/IBColecaoZorvItem.h"
+#include "database/VerificaPendenciasBanco.h"
 #include "database/qmtPlanoSaudeDAO.h"
 #include "database/qmtRemessa.h"
 #include "database/qmtRemessaDAO.h"
@@ -15,6 +21,7 @@
 #include "delivery/ZorvVerifica.h"
 #include "model/AnexoFC.h"
 #include "model/Zorv.h"
+#include "model/ZorvItem.h"
 
 inline void PrintTo(const QString &s, std::ostream *os) { *os << s.toStdString(); }
 
@@ -431,6 +438,121 @@ TEST_F(ZorvPendencias, AccumulatedIncomeOfTheDeclarantUnderItsTitles)
               }));
     EXPECT_EQ(contador, 1);
     EXPECT_FALSE(zorv.RraDeclaranteValido);
+}
+
+// The check over a declaration file made by the catalogue, its items and
+// funds read by the collections the database layer installs.
+class ZorvPendenciasColecoes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FalhaBancoComum = false;
+        FalhaBancoDeclaracao = false;
+        ASSERT_TRUE(bancos::CopiaInstalacao()) << qPrintable(bancos::DadosConstruidos());
+        InstalaAcessoVerificacao();
+        catalogo = std::make_unique<TColecaoZorv>();
+        zorv = std::make_unique<TZorv>();
+        zorv->ValidaESetAnoCalendario(QStringLiteral("2013"));
+        zorv->GetContribuinte()->SetNiSemDV(QStringLiteral("112223330001"));
+        zorv->GetContribuinte()->Nome().AtribuiNome(QStringLiteral("EMPRESA TESTE LTDA"));
+        zorv->SelecionaNaturezas();
+        zorv->SetCodigoNatureza(0);
+        zorv->ValidaESetTipoDeclaracao(TipoOriginal);
+        zorv->GetResponsavel()->AtribuiNi(Cpf(QStringLiteral("123456789")));
+        zorv->GetResponsavel()->Nome().AtribuiNome(QStringLiteral("JOSE DA SILVA"));
+        zorv->GetResponsavel()->Fone().DDD().SetTexto(QStringLiteral("11"));
+        zorv->GetResponsavel()->Fone().Numero().SetTexto(QStringLiteral("12345678"));
+        zorv->GetResponsavel()->Email().AtribuiEmail(QStringLiteral("jose@empresa.com.br"));
+        zorv->GetRespCnpj()->AtribuiNi(Cpf(QStringLiteral("123456789")));
+        catalogo->NovaDeclaracao(*zorv);
+        ASSERT_FALSE(FalhaBancoComum || FalhaBancoDeclaracao);
+        frame.IniciaVerificacao(&erros);
+    }
+    void TearDown() override
+    {
+        zorv.reset();
+        catalogo.reset();
+        TColecao::LiberaConexoes();
+    }
+    // Stores an item of `fonte` paying `valor` to a person under `codigo`.
+    void GravaItem(TZorvAnexo *fonte, const QString &cpf, const QString &nome, const QString &codigo, Money valor)
+    {
+        TColecaoZorvItem colecao(zorv.get(), fonte);
+        colecao.SetLeituraSequencial(false);
+        TZorvItem item(zorv.get(), fonte);
+        item.Beneficiario().AtribuiNi(Cpf(cpf));
+        item.Beneficiario().Nome().AtribuiNome(nome);
+        item.CodigoRetencao().SetCodigo(codigo);
+        item.Tributaveis().Rendimento(1)->SetValor(valor);
+        item.Tributaveis().ImpostoRetido(1)->SetValor(valor / 10);
+        ASSERT_EQ(colecao.Grava(item), 1);
+        colecao.CommitRetaining();
+    }
+    bool Verifica()
+    {
+        contador = 0;
+        return zorv->VerificaPendencias(&erros, &frame, contador);
+    }
+
+    testsupport::TempProgramDir dir;
+    std::unique_ptr<TColecaoZorv> catalogo;
+    std::unique_ptr<TZorv> zorv;
+    TErros erros{true};
+    TFrZorvVerifica frame;
+    int contador = 0;
+};
+
+TEST_F(ZorvPendenciasColecoes, DeclarantItemWithAFaultUnderItsTitle)
+{
+    GravaItem(zorv.get(), QStringLiteral("123456789"), QStringLiteral("MARIA DA SILVA"), QStringLiteral("0561"),
+              1000 * MoneyUnidade);
+    GravaItem(zorv.get(), QStringLiteral("987654321"), QStringLiteral("ANA SOUZA"), QStringLiteral("9998"),
+              1000 * MoneyUnidade);
+    EXPECT_FALSE(Verifica());
+    // The clean first item passes; the second one's finding (subject: its key) heads the section.
+    EXPECT_EQ(Linhas(frame),
+              (QStringList{
+                  QStringLiteral("20Identificação do declarante|||255|255"),
+                  QStringLiteral("20Responsável pelo preenchimento da declaração|||255|255"),
+                  QStringLiteral("20Responsável perante o CNPJ|||255|255"),
+                  QStringLiteral("10Beneficiários|||255|255"),
+                  QStringLiteral("01Código de receita inválido ou não deve ser informado na Zorv: 9998: 987.654.321-00.|1|2|22|1"),
+                  QStringLiteral("20Rendimentos recebidos acumuladamente - Declarante|||255|255"),
+                  Separador,
+              }));
+    EXPECT_EQ(contador, 2);
+}
+
+TEST_F(ZorvPendenciasColecoes, FundItemFindingUnderTheFundTitle)
+{
+    GravaItem(zorv.get(), QStringLiteral("123456789"), QStringLiteral("MARIA DA SILVA"), QStringLiteral("0561"),
+              1000 * MoneyUnidade);
+    TAnexoFC fundo(zorv.get());
+    fundo.Titular()->SetNiSemDV(QStringLiteral("998887770001"));
+    fundo.Titular()->Nome().SetTexto(QStringLiteral("FUNDO ALFA"));
+    zorv->SetTipoAnexo(AnexoFundoClube);
+    zorv->GetColecaoAnexo()->Grava(fundo);
+    ASSERT_FALSE(fundo.GetChaveFonte().isEmpty());
+    zorv->GetColecaoAnexo()->CommitRetaining();
+    GravaItem(&fundo, QStringLiteral("987654321"), QStringLiteral("ANA SOUZA"), QStringLiteral("9998"),
+              1000 * MoneyUnidade);
+    zorv->SetAdministradorFC(true);
+    EXPECT_FALSE(Verifica());
+    // The fund has an item, so no "without beneficiaries" finding: only the item's, owned by the fund.
+    EXPECT_EQ(Linhas(frame),
+              (QStringList{
+                  QStringLiteral("20Identificação do declarante|||255|255"),
+                  QStringLiteral("20Responsável pelo preenchimento da declaração|||255|255"),
+                  QStringLiteral("20Responsável perante o CNPJ|||255|255"),
+                  QStringLiteral("20Beneficiários|||255|255"),
+                  QStringLiteral("20Rendimentos recebidos acumuladamente - Declarante|||255|255"),
+                  QStringLiteral("0999.888.777/0001-00     FUNDO ALFA     Fundos ou clubes de investimentos|||255|255"),
+                  QStringLiteral("10Beneficiários do fundo ou clube de investimento|||255|255"),
+                  QStringLiteral("01Código de receita inválido ou não deve ser informado na Zorv: 9998: 987.654.321-00.|2|2|30|1"),
+                  Separador,
+              }));
+    EXPECT_EQ(contador, 2);
+    EXPECT_FALSE(zorv->AnexosFCValidos());
 }
 
 } // namespace
