@@ -173,6 +173,10 @@ void TColecaoZorvItem::Inicializa(bool leitura)
     if (!leitura) {
         ConsultaExecucao = consulta(QStringLiteral(
             "EXECUTE PROCEDURE EXCLUI_ZORV_ITEM(:FONTE_DK, :ZORV_ITEM_DK, :E_IN_PF_PJ, :E_NR_PF_PJ)"));
+        // A new collection is editable: its navigation queries are ready at
+        // once, so that a caller that stores before choosing a mode does not
+        // fail on a statement that was never prepared.
+        SetLeituraSequencial(false);
     }
 }
 

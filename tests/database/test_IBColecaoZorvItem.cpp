@@ -141,6 +141,17 @@ protected:
     std::unique_ptr<TZorv> declaracao;
 };
 
+TEST_F(ColecaoZorvItemTest, ANewCollectionStoresBeforeAnyModeIsChosen)
+{
+    auto col = Colecao();
+    auto item = Item(QStringLiteral("987654321"));
+    Preenche(*item, 10000);
+    EXPECT_EQ(col->Grava(*item), 1);
+    EXPECT_FALSE(item->GetChave().isEmpty());
+    EXPECT_FALSE(FalhaBancoDeclaracao);
+    EXPECT_TRUE(dir.fatal.calls.empty());
+}
+
 TEST_F(ColecaoZorvItemTest, AnItemIsStoredReadBackCellByCellChangedAndDeleted)
 {
     auto col = Colecao();
