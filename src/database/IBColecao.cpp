@@ -358,14 +358,26 @@ void TColecao::Ultimo()
         ConsultaNavegacao->last();
 }
 
+// Loads the record the navigation query stands on after a move; an empty
+// query leaves the object as it is and marks both ends.
+bool TColecao::CarregaAposMovimento(void *objeto, bool alternativo)
+{
+    if (DatasetVazio(ConsultaNavegacao)) {
+        Inicio = Fim = true;
+        return false;
+    }
+    if (alternativo)
+        CarregaObjetoAlternativo(objeto, ConsultaNavegacao);
+    else
+        CarregaObjeto(objeto, ConsultaNavegacao);
+    return true;
+}
+
 void TColecao::CarregaPrimeiro(void *objeto)
 {
     Primeiro();
-    if (DatasetVazio(ConsultaNavegacao)) {
-        Inicio = Fim = true;
+    if (!CarregaAposMovimento(objeto, false))
         return;
-    }
-    CarregaObjeto(objeto, ConsultaNavegacao);
     Inicio = true;
     Fim = Vazia();
 }
@@ -373,11 +385,8 @@ void TColecao::CarregaPrimeiro(void *objeto)
 void TColecao::CarregaAnterior(void *objeto)
 {
     Anterior();
-    if (DatasetVazio(ConsultaNavegacao)) {
-        Inicio = Fim = true;
+    if (!CarregaAposMovimento(objeto, false))
         return;
-    }
-    CarregaObjeto(objeto, ConsultaNavegacao);
     Inicio = ConsultaNavegacao->bof();
     Fim = Vazia();
 }
@@ -385,11 +394,8 @@ void TColecao::CarregaAnterior(void *objeto)
 void TColecao::CarregaProximo(void *objeto)
 {
     Proximo();
-    if (DatasetVazio(ConsultaNavegacao)) {
-        Inicio = Fim = true;
+    if (!CarregaAposMovimento(objeto, false))
         return;
-    }
-    CarregaObjeto(objeto, ConsultaNavegacao);
     Inicio = Vazia();
     Fim = ConsultaNavegacao->eof();
 }
@@ -397,11 +403,8 @@ void TColecao::CarregaProximo(void *objeto)
 void TColecao::CarregaProximoAlternativo(void *objeto)
 {
     Proximo();
-    if (DatasetVazio(ConsultaNavegacao)) {
-        Inicio = Fim = true;
+    if (!CarregaAposMovimento(objeto, true))
         return;
-    }
-    CarregaObjetoAlternativo(objeto, ConsultaNavegacao);
     Inicio = Vazia();
     Fim = ConsultaNavegacao->eof();
 }
@@ -409,22 +412,16 @@ void TColecao::CarregaProximoAlternativo(void *objeto)
 void TColecao::CarregaUltimo(void *objeto)
 {
     Ultimo();
-    if (DatasetVazio(ConsultaNavegacao)) {
-        Inicio = Fim = true;
+    if (!CarregaAposMovimento(objeto, false))
         return;
-    }
-    CarregaObjeto(objeto, ConsultaNavegacao);
     Inicio = Vazia();
     Fim = true;
 }
 
 void TColecao::CarregaAtual(void *objeto)
 {
-    if (DatasetVazio(ConsultaNavegacao)) {
-        Inicio = Fim = true;
+    if (!CarregaAposMovimento(objeto, false))
         return;
-    }
-    CarregaObjeto(objeto, ConsultaNavegacao);
     Inicio = Vazia();
     Fim = Vazia();
 }

@@ -138,6 +138,7 @@ protected:
     bool &FlagFalhaConsulta() const;
 
 private:
+    bool CarregaAposMovimento(void *objeto, bool alternativo);
     void VerificaVersao(fb::Database *banco, fb::Transaction *transacao, bool &falha, bool declaracao);
     bool ExecutaScriptVersao(const QStringList &linhas);
     fb::Transaction *TransacaoVersao(bool declaracao);
