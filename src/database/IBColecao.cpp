@@ -732,3 +732,12 @@ void TColecao::AtualizaVersaoBancoDeclaracao()
     }
     ScriptVersao.reset();
 }
+
+std::unique_ptr<fb::Dataset> TColecao::ConsultaDeclaracaoPreparada(const QString &sql)
+{
+    auto d = std::make_unique<fb::Dataset>(ConexaoDeclaracao, TransacaoDeclaracao);
+    d->setSql(sql);
+    if (!FalhaBancoDeclaracao)
+        d->prepare();
+    return d;
+}

@@ -132,6 +132,10 @@ public:
     std::unique_ptr<fb::Dataset> ConsultaPrincipal;
 
 protected:
+    // A dataset on the declaration file, in the collection's transaction,
+    // prepared unless the declaration file has already failed.
+    std::unique_ptr<fb::Dataset> ConsultaDeclaracaoPreparada(const QString &sql);
+
     // The catalogue collection answers true: its statement failures set
     // FalhaBancoComum instead of FalhaBancoDeclaracao.
     virtual bool EhColecaoCatalogo() const { return false; }

@@ -53,18 +53,12 @@ TColecaoBeneficiario::TColecaoBeneficiario(TZorv *declaracao) : Declaracao(decla
             "Select count (distinct nr_pf_pj) As Total from BUSCA_BENEFICIARIO_RRA_PROX(:IN_PF_PJ_IN, :NR_PF_PJ_IN)"));
         ConsultaContagem->setParam(QStringLiteral("IN_PF_PJ_IN"), kPrimeiraChaveTipo);
         ConsultaContagem->setParam(QStringLiteral("NR_PF_PJ_IN"), kPrimeiraChaveNi);
-        auto consulta = [&](const QString &sql) {
-            auto d = std::make_unique<fb::Dataset>(banco, TransacaoDeclaracao);
-            d->setSql(sql);
-            d->prepare();
-            return d;
-        };
         const QString prox = QStringLiteral("Select * from BUSCA_BENEFICIARIO_RRA_PROX(:IN_PF_PJ_IN, :NR_PF_PJ_IN)");
         const QString ant = QStringLiteral("Select * from BUSCA_BENEFICIARIO_RRA_ANT(:IN_PF_PJ_IN, :NR_PF_PJ_IN)") + kOrdem;
-        ConsultaPrimeiroComprovante = consulta(prox);
-        ConsultaUltimoComprovante = consulta(ant);
-        ConsultaAnteriorComprovante = consulta(ant);
-        ConsultaProximoComprovante = consulta(prox);
+        ConsultaPrimeiroComprovante = ConsultaDeclaracaoPreparada(prox);
+        ConsultaUltimoComprovante = ConsultaDeclaracaoPreparada(ant);
+        ConsultaAnteriorComprovante = ConsultaDeclaracaoPreparada(ant);
+        ConsultaProximoComprovante = ConsultaDeclaracaoPreparada(prox);
     }
     CargaImportacao = false;
 }
@@ -97,17 +91,10 @@ void TColecaoBeneficiario::SetLeituraSequencial(bool sequencial)
             consultaSequencial_->prepare();
     } else {
         consultaSequencial_.reset();
-        auto consulta = [&](const QString &sql) {
-            auto d = std::make_unique<fb::Dataset>(banco, TransacaoDeclaracao);
-            d->setSql(sql);
-            if (!FalhaBancoDeclaracao)
-                d->prepare();
-            return d;
-        };
-        ConsultasExtras[0] = consulta(QStringLiteral("Select * from BUSCA_BENEFICIARIO_PROX(:IN_PF_PJ_IN, :NR_PF_PJ_IN )"));
-        ConsultasExtras[1] = consulta(QStringLiteral("Select * from BUSCA_BENEFICIARIO_ANT(:IN_PF_PJ_IN, :NR_PF_PJ_IN)") + kOrdem);
-        ConsultasExtras[2] = consulta(QStringLiteral("Select * from BUSCA_BENEFICIARIO_PROX(:IN_PF_PJ_IN, :NR_PF_PJ_IN)"));
-        ConsultasExtras[3] = consulta(QStringLiteral("Select * from BUSCA_BENEFICIARIO_ANT(:IN_PF_PJ_IN, :NR_PF_PJ_IN)") + kOrdem);
+        ConsultasExtras[0] = ConsultaDeclaracaoPreparada(QStringLiteral("Select * from BUSCA_BENEFICIARIO_PROX(:IN_PF_PJ_IN, :NR_PF_PJ_IN )"));
+        ConsultasExtras[1] = ConsultaDeclaracaoPreparada(QStringLiteral("Select * from BUSCA_BENEFICIARIO_ANT(:IN_PF_PJ_IN, :NR_PF_PJ_IN)") + kOrdem);
+        ConsultasExtras[2] = ConsultaDeclaracaoPreparada(QStringLiteral("Select * from BUSCA_BENEFICIARIO_PROX(:IN_PF_PJ_IN, :NR_PF_PJ_IN)"));
+        ConsultasExtras[3] = ConsultaDeclaracaoPreparada(QStringLiteral("Select * from BUSCA_BENEFICIARIO_ANT(:IN_PF_PJ_IN, :NR_PF_PJ_IN)") + kOrdem);
         ConsultaPrincipal->close();
         ConsultaPrincipal->setDatabase(banco);
         ConsultaPrincipal->setTransaction(TransacaoDeclaracao);

@@ -260,17 +260,10 @@ void TColecaoZorvItem::SetLeituraSequencial(bool sequencial)
     } else {
         ConsultaSequencial.reset();
         ConsultaLocalizacao.reset();
-        auto bloco = [&](const QString &sql) {
-            auto d = std::make_unique<fb::Dataset>(banco, TransacaoDeclaracao);
-            d->setSql(sql);
-            if (!FalhaBancoDeclaracao)
-                d->prepare();
-            return d;
-        };
-        ConsultasExtras[0] = bloco(QStringLiteral("Select * from BUSCA_ZORV_ITEM_PROX(:NumReg, :FONTE_DK)"));
-        ConsultasExtras[1] = bloco(QStringLiteral("Select * from BUSCA_ZORV_ITEM_ANT(:NumReg, :FONTE_DK)") + kOrdemChave);
-        ConsultasExtras[2] = bloco(QStringLiteral("Select * from BUSCA_ZORV_ITEM_INI(:FONTE_DK)"));
-        ConsultasExtras[3] = bloco(QStringLiteral("Select * from BUSCA_ZORV_ITEM_FIM(:FONTE_DK)") + kOrdemChave);
+        ConsultasExtras[0] = ConsultaDeclaracaoPreparada(QStringLiteral("Select * from BUSCA_ZORV_ITEM_PROX(:NumReg, :FONTE_DK)"));
+        ConsultasExtras[1] = ConsultaDeclaracaoPreparada(QStringLiteral("Select * from BUSCA_ZORV_ITEM_ANT(:NumReg, :FONTE_DK)") + kOrdemChave);
+        ConsultasExtras[2] = ConsultaDeclaracaoPreparada(QStringLiteral("Select * from BUSCA_ZORV_ITEM_INI(:FONTE_DK)"));
+        ConsultasExtras[3] = ConsultaDeclaracaoPreparada(QStringLiteral("Select * from BUSCA_ZORV_ITEM_FIM(:FONTE_DK)") + kOrdemChave);
         ConsultaPrincipal->close();
         ConsultaPrincipal->setDatabase(banco);
         ConsultaPrincipal->setTransaction(TransacaoDeclaracao);
