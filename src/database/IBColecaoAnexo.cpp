@@ -170,22 +170,33 @@ void TColecaoAnexo::ReabrirConsulta(fb::Dataset *consulta)
     AbrirConsulta(consulta);
 }
 
-void TColecaoAnexo::CarregaObjeto(void *objeto, fb::Dataset *consulta)
+// The key, number, name and kind of the source on the row; an empty
+// collection clears the source instead. Answers whether a row was loaded and
+// whether its number is a person's.
+bool TColecaoAnexo::CarregaFonte(TZorvAnexo &anexo, fb::Dataset *consulta, bool &cpf)
 {
-    auto &anexo = *static_cast<TZorvAnexo *>(objeto);
     if (EhInicio() && EhFim()) {
         anexo.Limpa();
-        return;
+        return false;
     }
     const int chave = consulta->field(kFonteDk).asInt();
     ChaveAtual = chave;
     anexo.SetChaveFonte(QString::number(chave));
     TContribuinte &dono = *anexo.GetContribuinte();
-    const QString numero = Texto(consulta, QStringLiteral("NR_PF_PJ"));
-    dono.AtribuiNiSemDV(numero.left(Texto(consulta, QStringLiteral("IN_PF_PJ")) == QLatin1String("1") ? 9 : 20));
+    cpf = Texto(consulta, QStringLiteral("IN_PF_PJ")) == QLatin1String("1");
+    dono.AtribuiNiSemDV(Texto(consulta, QStringLiteral("NR_PF_PJ")).left(cpf ? 9 : 20));
     dono.Nome().AtribuiNome(consulta->field(QStringLiteral("NM_NM_EMPR")).asString());
     dono.SetCodigoTipo(static_cast<quint16>(consulta->field(QStringLiteral("IN_TIPO")).asInt()));
-    if (Texto(consulta, QStringLiteral("IN_PF_PJ")) != QLatin1String("1")) {
+    return true;
+}
+
+void TColecaoAnexo::CarregaObjeto(void *objeto, fb::Dataset *consulta)
+{
+    auto &anexo = *static_cast<TZorvAnexo *>(objeto);
+    bool cpf = false;
+    if (!CarregaFonte(anexo, consulta, cpf))
+        return;
+    if (!cpf) {
         const QString advogado = Texto(consulta, QStringLiteral("NR_ADVOGADO")).left(20);
         if (TContribuinte *a = AdvogadoDo(anexo); a && !advogado.isEmpty()) {
             a->AtribuiNiSemDV(advogado);
@@ -200,18 +211,9 @@ void TColecaoAnexo::CarregaObjeto(void *objeto, fb::Dataset *consulta)
 void TColecaoAnexo::CarregaObjetoAdvogado(void *objeto, fb::Dataset *consulta)
 {
     auto &anexo = *static_cast<TZorvAnexo *>(objeto);
-    if (EhInicio() && EhFim()) {
-        anexo.Limpa();
+    bool cpf = false;
+    if (!CarregaFonte(anexo, consulta, cpf))
         return;
-    }
-    const int chave = consulta->field(kFonteDk).asInt();
-    ChaveAtual = chave;
-    anexo.SetChaveFonte(QString::number(chave));
-    TContribuinte &dono = *anexo.GetContribuinte();
-    const bool cpf = Texto(consulta, QStringLiteral("IN_PF_PJ")) == QLatin1String("1");
-    dono.AtribuiNiSemDV(Texto(consulta, QStringLiteral("NR_PF_PJ")).left(cpf ? 9 : 20));
-    dono.Nome().AtribuiNome(consulta->field(QStringLiteral("NM_NM_EMPR")).asString());
-    dono.SetCodigoTipo(static_cast<quint16>(consulta->field(QStringLiteral("IN_TIPO")).asInt()));
     if (!cpf) {
         if (TContribuinte *a = AdvogadoDo(anexo)) {
             const QString tipo = Texto(consulta, QStringLiteral("IN_PF_PJ_ADVOGADO"));

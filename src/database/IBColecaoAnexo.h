@@ -106,6 +106,7 @@ public:
     std::unique_ptr<fb::Statement> ConsultaPesquisaProcesso;
 
 private:
+    bool CarregaFonte(TZorvAnexo &anexo, fb::Dataset *consulta, bool &cpf);
     struct SoArquivo {};
     TColecaoAnexo(TZorv *declaracao, SoArquivo);
     std::unique_ptr<fb::Statement> NovaConsulta(const QString &sql);
