@@ -1,0 +1,59 @@
+#pragma once
+// The one place that keeps a field's focus when its exit check fails.
+//
+// Qt cannot veto a focus change, so the guard watches
+// QApplication::focusChanged: when the focus leaves a watched widget for
+// another widget, the widget's exit check runs (it shows its own message); when
+// the check says "stay", the focus is put back once the event that moved it has
+// been handled. While a check runs (its message box takes the focus) and while
+// the focus is being put back, no other check runs, so two failing fields never
+// play ping-pong with their message boxes.
+//
+// Not checked: the focus going nowhere (the window was deactivated), into a
+// child of the watched widget (a grid's in-place editor), or into another
+// window (a dialog, a message box, a calendar or list dropped down by the
+// control itself): the field's exit runs when the focus moves within its window.
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QWidget;
+
+class FocusGuard : public QObject {
+    Q_OBJECT
+public:
+    // Returns true when the focus may leave the widget. It must not throw; an
+    // exception that escapes is shown through the message service and counts
+    // as "stay".
+    using ExitCheck = std::function<bool()>;
+
+    static FocusGuard &instance();
+
+    // Watches a widget (again: replaces its check). Forgotten when destroyed.
+    void watch(QWidget *widget, ExitCheck check);
+    void unwatch(QWidget *widget);
+    bool isWatched(const QWidget *widget) const;
+
+    // Runs a watched widget's check now (for commands that save or close while
+    // the focus is still in the field); true when there is no check. A failing
+    // check puts the focus back on the widget.
+    bool checkNow(QWidget *widget);
+
+    // True while a check runs or the focus is being put back.
+    bool busy() const { return checking_ || restoring_; }
+
+    // The widget the guard is putting the focus back on (null when none).
+    QWidget *pendingRestore() const { return pending_.data(); }
+
+private:
+    explicit FocusGuard(QObject *parent = nullptr);
+    void onFocusChanged(QWidget *old, QWidget *now);
+    bool runCheck(QWidget *widget);
+    void restoreFocus(QWidget *widget);
+
+    QHash<const QWidget *, ExitCheck> checks_;
+    QPointer<QWidget> pending_;
+    bool checking_ = false;
+    bool restoring_ = false;
+};
