@@ -1,0 +1,271 @@
+// The own grid base and the monthly grids: typing amounts cell by cell with
+// the totals following, a refused amount (message, focus and cursor kept,
+// stored value unchanged), the event-month lock, navigation around the
+// editable area, column hiding, and pictures of the grids.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "GravaTela.h"
+#include "TestSupport.h"
+#include "entry/controls/ZorvGridMeses.h"
+#include "model/CodigoRetencao.h"
+#include "model/Zorv.h"
+#include "model/ZorvItem.h"
+
+namespace {
+
+void Processa()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// A declaration with one item, and a window with a grid and an edit after it.
+template <class Grade>
+struct Janela {
+    testsupport::TempProgramDir dir;
+    TZorv zorv;
+    TZorvItem item{&zorv, &zorv};
+    QWidget top;
+    Grade *grade = new Grade(&top);
+    QLineEdit *depois = new QLineEdit(&top);
+
+    Janela()
+    {
+        auto *l = new QVBoxLayout(&top);
+        l->addWidget(grade);
+        l->addWidget(depois);
+        top.resize(640, 360);
+        top.show();
+        top.activateWindow();
+        QTest::qWaitForWindowActive(&top);
+        grade->setFocus();
+        Processa();
+    }
+    // Each key to the widget that has the focus then (the grid opens its
+    // editor on the first).
+    void Digita(const QString &texto)
+    {
+        for (QChar c : texto) {
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            QCoreApplication::processEvents();
+        }
+        Processa();
+    }
+    void Tecla(Qt::Key tecla, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), tecla, m);
+        Processa();
+    }
+};
+
+} // namespace
+
+TEST(TZorvGridRendimentosDeducoes, TypingCellByCellUpdatesTheTotals)
+{
+    Janela<TZorvGridRendimentosDeducoes> j;
+    j.grade->SetMultiLinha(true);
+    j.grade->Redimensiona();
+    j.grade->SetZorvItem(&j.item);
+    ASSERT_EQ(j.grade->Col(), 1);
+    ASSERT_EQ(j.grade->Row(), 1);
+
+    j.Digita(QStringLiteral("1000,5"));
+    j.Tecla(Qt::Key_Down);
+    j.Digita(QStringLiteral("2000"));
+    j.Tecla(Qt::Key_Return); // Enter moves on to the next cell
+    EXPECT_EQ(j.item.Tributaveis().Rendimento(1)->GetTexto(), QStringLiteral("1000,50"));
+    EXPECT_EQ(j.item.Tributaveis().Rendimento(2)->GetTexto(), QStringLiteral("2000,00"));
+    EXPECT_EQ(j.grade->GetCelula(1, TZorvGridMesesBase::LinhaTotais), QStringLiteral("3.000,50"));
+    EXPECT_EQ(j.grade->Col(), 2);
+    EXPECT_EQ(j.grade->Row(), 2);
+
+    // Deductions of March: dependants, then official pension; their sum follows.
+    // Display columns with the serious-illness column hidden: 2 deductions,
+    // 3 official pension, 4 private pension, 5 dependants, 6 alimony.
+    const int dependentes = 5, oficial = 3;
+    j.grade->SelecionaCelula(dependentes, 3);
+    j.Digita(QStringLiteral("100"));
+    j.grade->ValidaConteudo();
+    j.grade->SelecionaCelula(oficial, 3);
+    j.Digita(QStringLiteral("50"));
+    EXPECT_TRUE(j.grade->ValidaConteudo());
+    EXPECT_EQ(j.item.Tributaveis().Deducoes(3)->GetTexto(), QStringLiteral("150,00"));
+    EXPECT_EQ(j.grade->GetCelula(2, 3), QStringLiteral("150,00"));
+    EXPECT_EQ(j.grade->GetCelula(2, TZorvGridMesesBase::LinhaTotais), QStringLiteral("150,00"));
+
+    // A pasted text keeps two decimals, cut, not rounded.
+    j.grade->SelecionaCelula(1, 4);
+    QApplication::clipboard()->setText(QStringLiteral("1234,5678"));
+    j.Tecla(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(j.grade->ValidaConteudo());
+    EXPECT_EQ(j.item.Tributaveis().Rendimento(4)->GetTexto(), QStringLiteral("1234,56"));
+    EXPECT_TRUE(j.dir.messages.shown.empty());
+    // Closing the editor keeps the cursor where it was.
+    EXPECT_EQ(j.grade->Col(), 1);
+    EXPECT_EQ(j.grade->Row(), 4);
+    testsupport::GravaTela(&j.top, QStringLiteral("ZorvGrids"), QStringLiteral("rendimentos_com_totais"));
+    j.grade->SetZorvItem(nullptr);
+}
+
+TEST(TZorvGridRendimentosDeducoes, RefusedAmountKeepsTheCellAndTheStoredValue)
+{
+    Janela<TZorvGridRendimentosDeducoes> j;
+    j.grade->SetZorvItem(&j.item);
+    j.item.Tributaveis().Rendimento(1)->SetTexto(QStringLiteral("10"));
+    j.Digita(QStringLiteral("99999999999"));
+    // One more integer digit is dropped by the editor; a pasted one is not.
+    j.Digita(QStringLiteral("9"));
+    ASSERT_TRUE(j.grade->InplaceEditor());
+    EXPECT_EQ(j.grade->InplaceEditor()->text(), QStringLiteral("99999999999"));
+    j.grade->InplaceEditor()->setText(QStringLiteral("999999999999"));
+    j.grade->InplaceEditor()->setModified(true);
+
+    j.Tecla(Qt::Key_Down);
+    ASSERT_EQ(j.dir.messages.shown.size(), 1u);
+    EXPECT_EQ(j.dir.messages.shown[0].caption, QStringLiteral("Erro"));
+    EXPECT_EQ(j.grade->Row(), 1);
+    EXPECT_EQ(j.item.Tributaveis().Rendimento(1)->GetTexto(), QStringLiteral("10,00"));
+    EXPECT_EQ(j.grade->GetCelula(1, 1), QStringLiteral("10,00"));
+
+    // Leaving the grid with a refused text keeps the focus in it.
+    j.Digita(QStringLiteral("5"));
+    ASSERT_TRUE(j.grade->InplaceEditor()->isVisible());
+    j.grade->InplaceEditor()->setText(QStringLiteral("100000000000"));
+    j.grade->InplaceEditor()->setModified(true);
+    j.depois->setFocus();
+    Processa();
+    EXPECT_EQ(j.dir.messages.shown.size(), 2u);
+    EXPECT_TRUE(j.grade->hasFocus() || (j.grade->InplaceEditor() && j.grade->InplaceEditor()->hasFocus()));
+    EXPECT_EQ(j.item.Tributaveis().Rendimento(1)->GetTexto(), QStringLiteral("10,00"));
+    j.grade->SetZorvItem(nullptr);
+}
+
+TEST(TZorvGridRendimentosDeducoes, EventMonthLocksTheLaterMonths)
+{
+    Janela<TZorvGridRendimentosDeducoes> j;
+    j.zorv.SetDataEvento(QStringLiteral("15/06/2014"));
+    ASSERT_EQ(j.zorv.MesEvento(), 6);
+    j.grade->SetMultiLinha(true);
+    j.grade->Redimensiona();
+    j.grade->SetZorvItem(&j.item);
+    for (int linha = 1; linha <= 12; ++linha)
+        EXPECT_EQ(j.grade->CelulaEditavel(1, linha), linha <= 6) << linha;
+    EXPECT_FALSE(j.grade->CelulaEditavel(1, TZorvGridMesesBase::LinhaTotais));
+    EXPECT_TRUE(j.grade->CelulaEditavel(1, 14)); // the 13th salary stays editable
+    // Down from June skips the locked months and the totals to the 13th salary.
+    j.grade->SelecionaCelula(1, 6);
+    j.Tecla(Qt::Key_Down);
+    EXPECT_EQ(j.grade->Row(), 14);
+    j.Digita(QStringLiteral("500"));
+    EXPECT_TRUE(j.grade->ValidaConteudo());
+    EXPECT_EQ(j.item.Tributaveis().Rendimento(13)->GetTexto(), QStringLiteral("500,00"));
+    testsupport::GravaTela(&j.top, QStringLiteral("ZorvGrids"), QStringLiteral("mes_do_evento_junho"));
+    j.grade->SetZorvItem(nullptr);
+}
+
+TEST(TZorvGridRendimentosDeducoes, ColumnsHideAndRowsFollowTheThirteenth)
+{
+    Janela<TZorvGridRendimentosDeducoes> j;
+    j.grade->SetZorvItem(&j.item);
+    j.item.Tributaveis().PrevidenciaPrivada(1)->SetTexto(QStringLiteral("7"));
+    EXPECT_EQ(j.grade->ColCount(), 8);
+    j.grade->SetDeducaoPO(false);
+    EXPECT_EQ(j.grade->ColCount(), 7);
+    EXPECT_EQ(j.grade->GetCelula(3, 0), QStringLiteral("Previdência Priv e FAPI"));
+    EXPECT_EQ(j.grade->GetCelula(3, 1), QStringLiteral("7,00"));
+    j.grade->SetMolestia(true);
+    EXPECT_EQ(j.grade->ColCount(), 8);
+    EXPECT_FALSE(j.grade->CelulaEditavel(2, 1)); // serious illness read-only outside its pages
+
+    EXPECT_EQ(j.grade->RowCount(), 15);
+    j.grade->SetDecimoTerceiro(false);
+    EXPECT_EQ(j.grade->RowCount(), 14);
+    EXPECT_EQ(j.grade->GetCelula(0, 13), QStringLiteral("Totais"));
+    j.grade->SetDecimoTerceiro(true);
+    EXPECT_EQ(j.grade->GetCelula(0, 14), QStringLiteral("13º Salário"));
+    j.grade->SetZorvItem(nullptr);
+}
+
+TEST(TZorvCustomGrid, NavigationWrapsAroundTheEditableArea)
+{
+    Janela<TZorvGridCompensacao> j;
+    j.grade->AssociaItem(&j.item);
+    // Editable: columns 2 and 3, rows 1 to 12 and 14.
+    j.grade->SelecionaCelula(3, 1);
+    j.Tecla(Qt::Key_Right);
+    EXPECT_EQ(j.grade->Col(), 2);
+    EXPECT_EQ(j.grade->Row(), 2);
+    j.grade->SelecionaCelula(3, 14);
+    j.Tecla(Qt::Key_Right); // the very last cell: back to the very first
+    EXPECT_EQ(j.grade->Col(), 2);
+    EXPECT_EQ(j.grade->Row(), 1);
+    j.Tecla(Qt::Key_Left);
+    EXPECT_EQ(j.grade->Col(), 3);
+    EXPECT_EQ(j.grade->Row(), 14);
+
+    int enter = 0;
+    j.grade->OnPressEnter = [&](QObject *) { ++enter; };
+    j.Tecla(Qt::Key_Return);
+    EXPECT_EQ(enter, 1);
+    EXPECT_EQ(j.grade->Col(), 2);
+    EXPECT_EQ(j.grade->Row(), 1);
+
+    // Shift+Tab on the first cell leaves the grid backwards; Tab on the last forwards.
+    j.grade->SelecionaCelula(3, 14);
+    j.Tecla(Qt::Key_Tab);
+    EXPECT_TRUE(j.depois->hasFocus());
+    // Leaving put the cursor on the top-left editable cell.
+    EXPECT_EQ(j.grade->Col(), 2);
+    EXPECT_EQ(j.grade->Row(), 1);
+    j.grade->AssociaItem(nullptr);
+}
+
+TEST(TZorvCustomGrid, CompensationTotalFollowsTheTypedMonth)
+{
+    Janela<TZorvGridCompensacao> j;
+    j.grade->AssociaItem(&j.item);
+    j.item.Tributaveis().ImpostoRetido(1)->SetTexto(QStringLiteral("100"));
+    EXPECT_FALSE(j.grade->CelulaEditavel(1, 1));
+    EXPECT_FALSE(j.grade->CelulaEditavel(4, 1));
+    j.Digita(QStringLiteral("20"));
+    j.Tecla(Qt::Key_Tab);
+    j.Digita(QStringLiteral("3"));
+    EXPECT_TRUE(j.grade->ValidaConteudo());
+    EXPECT_EQ(j.grade->GetCelula(4, 1), QStringLiteral("123,00"));
+    EXPECT_EQ(j.grade->GetCelula(4, TZorvGridMesesBase::LinhaTotais), QStringLiteral("123,00"));
+    testsupport::GravaTela(&j.top, QStringLiteral("ZorvGrids"), QStringLiteral("compensacao"));
+    j.grade->AssociaItem(nullptr);
+}
+
+TEST(TZorvGridIsentos, ThirteenthTakesTheFirstTwoColumnsOnly)
+{
+    Janela<TZorvGridIsentos> j;
+    j.grade->AssociaItem(&j.item);
+    for (int c = 1; c <= 6; ++c)
+        EXPECT_EQ(j.grade->CelulaEditavel(c, 14), c <= 2) << c;
+    j.grade->SetColunaVisivel(6, false);
+    j.grade->AtualizaColunas();
+    EXPECT_FALSE(j.grade->CelulaEditavel(6, 1));
+    EXPECT_EQ(j.grade->ColWidths(6), 0);
+    testsupport::GravaTela(&j.top, QStringLiteral("ZorvGrids"), QStringLiteral("isentos"));
+    j.grade->AssociaItem(nullptr);
+}
+
+TEST(TZorvGridSubJudiceDeducoes, DepositColumnAndUnboundColumns)
+{
+    Janela<TZorvGridSubJudiceDeducoes> j;
+    j.grade->SetZorvItem(&j.item);
+    EXPECT_EQ(j.grade->ColCount(), 9);
+    EXPECT_EQ(j.grade->GetCelula(7, 0), QStringLiteral("IRRF"));
+    j.item.SubJudice().DepositoJudicial(2)->SetTexto(QStringLiteral("42"));
+    EXPECT_EQ(j.grade->GetCelula(8, 2), QStringLiteral("42,00"));
+    EXPECT_EQ(j.grade->GetCelula(8, TZorvGridMesesBase::LinhaTotais), QStringLiteral("42,00"));
+    testsupport::GravaTela(&j.top, QStringLiteral("ZorvGrids"), QStringLiteral("exigibilidade_suspensa"));
+    j.grade->SetZorvItem(nullptr);
+}
