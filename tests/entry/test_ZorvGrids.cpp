@@ -14,6 +14,9 @@
 #include "TestSupport.h"
 #include "entry/controls/ZorvGridMeses.h"
 #include "model/CodigoRetencao.h"
+#include "model/Comprovante.h"
+#include "model/RendimentoMensalPJ.h"
+#include "model/qmtRra.h"
 #include "model/Zorv.h"
 #include "model/ZorvItem.h"
 
@@ -268,4 +271,108 @@ TEST(TZorvGridSubJudiceDeducoes, DepositColumnAndUnboundColumns)
     EXPECT_EQ(j.grade->GetCelula(8, TZorvGridMesesBase::LinhaTotais), QStringLiteral("42,00"));
     testsupport::GravaTela(&j.top, QStringLiteral("ZorvGrids"), QStringLiteral("exigibilidade_suspensa"));
     j.grade->SetZorvItem(nullptr);
+}
+
+namespace {
+
+// A grid of texts kept by the test, with one editable cell.
+class GradeUmaCelula : public TZorvCustomGrid {
+public:
+    explicit GradeUmaCelula(QWidget *parent = nullptr) : TZorvCustomGrid(parent)
+    {
+        SetColCount(3);
+        SetRowCount(3);
+        SelecionaCelula(1, 1);
+    }
+    QString textos[3][3] = {{"", "A", "B"}, {"x", "1", "2"}, {"y", "Totais", "4"}};
+    bool CelulaEditavel(int ACol, int ARow) override { return ACol == 1 && ARow == 1; }
+    QString GetCelula(int ACol, int ARow) override { return textos[ARow][ACol]; }
+    void SetCelula(int ACol, int ARow, const QString &t) override { textos[ARow][ACol] = t; }
+};
+
+} // namespace
+
+TEST(TZorvCustomGrid, OneEditableCellCopyAndPaste)
+{
+    Janela<GradeUmaCelula> j;
+    for (Qt::Key k : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}) {
+        j.Tecla(k);
+        EXPECT_EQ(j.grade->Col(), 1);
+        EXPECT_EQ(j.grade->Row(), 1);
+    }
+    // Ctrl+C: the edit text of a cell that can be modified...
+    j.Tecla(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1"));
+    // ... the display text of one that cannot.
+    j.grade->SetReadOnly(true);
+    j.Tecla(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1"));
+    QApplication::clipboard()->setText(QStringLiteral("9"));
+    j.Tecla(Qt::Key_V, Qt::ControlModifier); // read-only: nothing
+    EXPECT_TRUE(j.grade->ValidaConteudo());
+    EXPECT_EQ(j.grade->textos[1][1], QStringLiteral("1"));
+    j.grade->SetReadOnly(false);
+    j.Tecla(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(j.grade->ValidaConteudo());
+    EXPECT_EQ(j.grade->textos[1][1], QStringLiteral("9"));
+}
+
+TEST(TZorvGridRra, MonthCountsTakeOneDecimalAndMoveOn)
+{
+    Janela<TZorvGridRra> j;
+    TqmtRra rra(1);
+    j.grade->SetRra(&rra);
+    EXPECT_EQ(j.grade->RowCount(), 14);
+    EXPECT_EQ(j.grade->GetCelula(0, 13), QStringLiteral("Totais"));
+    EXPECT_EQ(j.grade->DigitosInteiros(), 11);
+    j.grade->SelecionaCelula(7, 1);
+    EXPECT_EQ(j.grade->DigitosInteiros(), 3);
+    j.Digita(QStringLiteral("1234"));
+    EXPECT_EQ(j.grade->InplaceEditor()->text(), QStringLiteral("123"));
+    j.Digita(QStringLiteral(",5"));
+    Processa();
+    EXPECT_EQ(rra.Valores()->GetQuantidadeMeses(1)->GetTexto(), QStringLiteral("123,5"));
+    EXPECT_EQ(j.grade->Row(), 2); // moved on after the first decimal
+    EXPECT_EQ(j.grade->GetCelula(7, 13), rra.Valores()->TotalMeses()->GetTextoExibicao());
+
+    j.grade->SetMostraMolestia(false);
+    EXPECT_EQ(j.grade->ColCount(), 7);
+    EXPECT_EQ(j.grade->GetCelula(6, 0), QStringLiteral("Quantidade\rde Meses"));
+    EXPECT_EQ(j.grade->GetCelula(6, 1), QStringLiteral("123,5"));
+    testsupport::GravaTela(&j.top, QStringLiteral("ZorvGrids"), QStringLiteral("rra"));
+    j.grade->SetRra(nullptr);
+}
+
+TEST(TZorvGridComprPJ, RowsFollowTheStatementLines)
+{
+    Janela<TZorvGridComprPJ> j;
+    TComprovantePJ comprovante(&j.item.Beneficiario());
+    j.grade->AssociaComprovante(&comprovante);
+    EXPECT_FALSE(j.grade->isVisible()); // no lines: hidden
+
+    auto codigo = std::make_unique<TCodigoRetencao>();
+    codigo->SetCodigo(QStringLiteral("1708"));
+    TCodigoRetencao *c = codigo.get();
+    comprovante.CodigosRetencao.push_back(std::move(codigo));
+    for (int i = 0; i < 20; ++i) {
+        comprovante.RendimentosMensais.push_back(std::make_unique<TRendimentoMensalPJ>(j.item, c, i % 12 + 1));
+        comprovante.RendimentosMensais.back()->Rendimento.SetTexto(QString::number(100 * (i + 1)));
+    }
+    j.grade->AtualizaLinhas();
+    EXPECT_TRUE(j.grade->isVisible());
+    EXPECT_EQ(j.grade->RowCount(), 21);
+    EXPECT_EQ(j.grade->height(), 320);
+    EXPECT_EQ(j.grade->GetCelula(0, 3), QStringLiteral("Mar"));
+    EXPECT_EQ(j.grade->GetCelula(1, 3), QStringLiteral("1708"));
+    EXPECT_EQ(j.grade->GetCelula(3, 3), QStringLiteral("300,00"));
+    // Only the description is typed.
+    EXPECT_EQ(j.grade->Col(), 2);
+    j.grade->setFocus();
+    Processa();
+    j.grade->SelecionaCelula(2, 1);
+    j.Digita(QStringLiteral("Servicos"));
+    EXPECT_TRUE(j.grade->ValidaConteudo());
+    EXPECT_EQ(comprovante.GetRendimentoMensal(0)->GetDescricao(), QStringLiteral("Servicos"));
+    testsupport::GravaTela(&j.top, QStringLiteral("ZorvGrids"), QStringLiteral("comprovante_pj"));
+    j.grade->AssociaComprovante(nullptr);
 }

@@ -790,9 +790,12 @@ void TZorvGridRra::LarguraColunas(int w)
     if (n < 2)
         return;
     const int d = w / (n - 1);
-    for (int c = 1; c < n - 1; ++c)
+    for (int c = 2; c < n - 1; ++c)
         SetColWidths(c, d);
     SetColWidths(n - 1, d - 1);
+    // What the division leaves over goes to the first amount column, so that
+    // the columns fill the grid.
+    SetColWidths(1, w - d * (n - 3) - (d - 1));
 }
 
 // ---------------------------------------------------------------------------
@@ -806,6 +809,7 @@ TZorvGridComprPJ::TZorvGridComprPJ(QWidget *parent) : TZorvCustomGrid(parent)
     SetFixedCols(0);
     SetFixedRows(1);
     SetScrollBars(ssBoth);
+    SetDefaultRowHeight(20 - GridLineWidth());
     setMinimumWidth(590);
     resize(590, 20);
     SetCol(2);
@@ -899,6 +903,8 @@ void TZorvGridComprPJ::Redimensiona()
     SetColWidths(1, 46);
     SetColWidths(3, 100);
     SetColWidths(4, 84);
-    const bool rolagem = RowHeights(0) * RowCount() > viewport()->height();
-    SetColWidths(2, std::max(320, width() - (rolagem ? 283 : 266)));
+    // The description takes the width the other four leave (the viewport
+    // already leaves out a vertical scroll bar when the rows do not fit).
+    const int outras = 36 + 46 + 100 + 84 + 5 * GridLineWidth();
+    SetColWidths(2, std::max(320, viewport()->width() - outras));
 }
