@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -326,4 +327,24 @@ TEST(ZorvEdit, Pictures)
     testsupport::GravaTela(&top, QStringLiteral("ZorvEdit"), QStringLiteral("edits"));
     quantia->AssociaDado(nullptr);
     somenteLeitura->AssociaDado(nullptr);
+}
+
+TEST(ZorvEdit, DroppedAmountIsStoredLikeATypedOne)
+{
+    Janela j;
+    QMimeData dados;
+    dados.setData(MimeMonetario(), QByteArray("77,10"));
+    QDragEnterEvent entra(QPoint(5, 5), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(j.edit, &entra);
+    EXPECT_TRUE(entra.isAccepted());
+    QDropEvent solta(QPointF(5, 5), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(j.edit, &solta);
+    EXPECT_EQ(j.valor.GetTexto(), QStringLiteral("77,10"));
+    EXPECT_FALSE(j.edit->isModified());
+
+    // Not on a read-only edit, nor on one that is not an amount.
+    j.edit->setReadOnly(true);
+    QDragEnterEvent deNovo(QPoint(5, 5), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(j.edit, &deNovo);
+    EXPECT_FALSE(deNovo.isAccepted());
 }

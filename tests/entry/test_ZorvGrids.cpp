@@ -6,12 +6,16 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHelpEvent>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include "GravaTela.h"
 #include "TestSupport.h"
+#include "entry/controls/VurmHint.h"
+#include "entry/controls/ZorvEdit.h"
 #include "entry/controls/ZorvGridMeses.h"
 #include "model/CodigoRetencao.h"
 #include "model/Comprovante.h"
@@ -375,4 +379,50 @@ TEST(TZorvGridComprPJ, RowsFollowTheStatementLines)
     EXPECT_EQ(comprovante.GetRendimentoMensal(0)->GetDescricao(), QStringLiteral("Servicos"));
     testsupport::GravaTela(&j.top, QStringLiteral("ZorvGrids"), QStringLiteral("comprovante_pj"));
     j.grade->AssociaComprovante(nullptr);
+}
+
+TEST(TZorvCustomGrid, DroppedAmountGoesIntoASavedItemOnly)
+{
+    Janela<TZorvGridRendimentosDeducoes> j;
+    j.grade->SetZorvItem(&j.item);
+    QMimeData dados;
+    dados.setData(MimeMonetario(), QByteArray("12,50"));
+    const QPoint celula = j.grade->CellRect(1, 2).center();
+    auto solta = [&] {
+        QDragEnterEvent sobre(celula, Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(j.grade->viewport(), &sobre);
+        if (!sobre.isAccepted())
+            return false;
+        QDropEvent drop(QPointF(celula), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(j.grade->viewport(), &drop);
+        return true;
+    };
+    EXPECT_FALSE(solta()); // never stored: no key yet
+    j.item.SetChave(QStringLiteral("7"));
+    EXPECT_TRUE(solta());
+    EXPECT_EQ(j.item.Tributaveis().Rendimento(2)->GetTexto(), QStringLiteral("12,50"));
+    EXPECT_EQ(j.grade->GetCelula(1, TZorvGridMesesBase::LinhaTotais), QStringLiteral("12,50"));
+    j.grade->SetReadOnly(true);
+    EXPECT_FALSE(solta());
+    j.grade->SetZorvItem(nullptr);
+}
+
+TEST(TZorvCustomGrid, HintOfTheCellUnderTheMouse)
+{
+    TVurmHint hint;
+    Janela<TZorvGridCompensacao> j;
+    int coluna = -1, linha = -1;
+    j.grade->OnHint = [&](int c, int r, QString &texto, bool &mostra) {
+        coluna = c;
+        linha = r;
+        texto = QStringLiteral("Imposto do mês");
+        mostra = true;
+    };
+    const QPoint celula = j.grade->CellRect(2, 3).center();
+    QHelpEvent ajuda(QEvent::ToolTip, celula, j.grade->viewport()->mapToGlobal(celula));
+    QApplication::sendEvent(j.grade->viewport(), &ajuda);
+    EXPECT_EQ(coluna, 2);
+    EXPECT_EQ(linha, 3);
+    ASSERT_TRUE(hint.Janela());
+    EXPECT_EQ(hint.Janela()->Texto(), QStringLiteral("Imposto do mês"));
 }

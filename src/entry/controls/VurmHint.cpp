@@ -203,9 +203,22 @@ bool TVurmHint::eventFilter(QObject *watched, QEvent *event)
         auto *ajuda = static_cast<QHelpEvent *>(event);
         QString texto;
         QRect area;
-        if (auto *celulas = dynamic_cast<IDicaCelula *>(controle)) {
-            if (!celulas->InformaDica(ajuda->pos(), texto, area))
+        // The control with a hint per part may be a parent of the widget
+        // under the mouse (a grid of its viewport).
+        IDicaCelula *celulas = nullptr;
+        QWidget *dono = controle;
+        for (QWidget *w = controle; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+            if ((celulas = dynamic_cast<IDicaCelula *>(w))) {
+                dono = w;
+                break;
+            }
+        }
+        if (celulas) {
+            const QPoint deslocamento = controle->mapTo(dono, QPoint(0, 0));
+            if (!celulas->InformaDica(ajuda->pos() + deslocamento, texto, area))
                 texto.clear();
+            else if (area.isValid())
+                area.translate(-deslocamento);
         } else {
             for (QWidget *w = controle; w && texto.isEmpty(); w = w->isWindow() ? nullptr : w->parentWidget())
                 texto = w->toolTip();

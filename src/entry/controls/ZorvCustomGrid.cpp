@@ -660,8 +660,8 @@ void TZorvCustomGrid::mouseMoveEvent(QMouseEvent *event)
     if (podeArrastar_ && (event->buttons() & Qt::LeftButton) &&
         (event->position().toPoint() - inicioArrasto_).manhattanLength() >= 12) {
         podeArrastar_ = false;
-        const QPoint p = viewport()->mapFrom(this, inicioArrasto_);
-        const TGridCoord c = MouseCoord(p.x(), p.y());
+        // The scroll area hands over the viewport's events in its coordinates.
+        const TGridCoord c = MouseCoord(inicioArrasto_.x(), inicioArrasto_.y());
         if (c.X >= FixedCols() && c.Y >= FixedRows()) {
             QString texto;
             try {
@@ -695,15 +695,12 @@ bool TZorvCustomGrid::AceitaArrasto(int ACol, int ARow)
 
 void TZorvCustomGrid::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->mimeData()->hasFormat(MimeMonetario()) && !readOnly_ && monetario_)
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    dragMoveEvent(event);
 }
 
 void TZorvCustomGrid::dragMoveEvent(QDragMoveEvent *event)
 {
-    const QPoint p = viewport()->mapFrom(this, event->position().toPoint());
+    const QPoint p = event->position().toPoint();
     const TGridCoord c = MouseCoord(p.x(), p.y());
     if (event->mimeData()->hasFormat(MimeMonetario()) && c.X >= 0 && c.Y >= 0 && AceitaArrasto(c.X, c.Y))
         event->acceptProposedAction();
@@ -713,7 +710,7 @@ void TZorvCustomGrid::dragMoveEvent(QDragMoveEvent *event)
 
 void TZorvCustomGrid::dropEvent(QDropEvent *event)
 {
-    const QPoint p = viewport()->mapFrom(this, event->position().toPoint());
+    const QPoint p = event->position().toPoint();
     const TGridCoord c = MouseCoord(p.x(), p.y());
     if (!event->mimeData()->hasFormat(MimeMonetario()) || c.X < 0 || c.Y < 0 || readOnly_ ||
         !CelulaEditavel(c.X, c.Y)) {
