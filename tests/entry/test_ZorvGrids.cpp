@@ -150,6 +150,15 @@ TEST(TZorvGridRendimentosDeducoes, RefusedAmountKeepsTheCellAndTheStoredValue)
     EXPECT_EQ(j.dir.messages.shown.size(), 2u);
     EXPECT_TRUE(j.grade->hasFocus() || (j.grade->InplaceEditor() && j.grade->InplaceEditor()->hasFocus()));
     EXPECT_EQ(j.item.Tributaveis().Rendimento(1)->GetTexto(), QStringLiteral("10,00"));
+
+    // Asked before a screen switch, the grid says no: the caller stops.
+    j.Digita(QStringLiteral("5"));
+    j.grade->InplaceEditor()->setText(QStringLiteral("100000000000"));
+    j.grade->InplaceEditor()->setModified(true);
+    EXPECT_FALSE(j.grade->ValidaConteudo());
+    EXPECT_EQ(j.dir.messages.shown.size(), 3u);
+    EXPECT_TRUE(j.grade->ValidaConteudo()); // nothing left to store
+    EXPECT_EQ(j.item.Tributaveis().Rendimento(1)->GetTexto(), QStringLiteral("10,00"));
     j.grade->SetZorvItem(nullptr);
 }
 
