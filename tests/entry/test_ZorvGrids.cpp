@@ -276,12 +276,24 @@ TEST(TZorvGridIsentos, ThirteenthTakesTheFirstTwoColumnsOnly)
 TEST(TZorvGridSubJudiceDeducoes, DepositColumnAndUnboundColumns)
 {
     Janela<TZorvGridSubJudiceDeducoes> j;
+    j.grade->SetMultiLinha(true);
+    j.grade->Redimensiona();
     j.grade->SetZorvItem(&j.item);
     EXPECT_EQ(j.grade->ColCount(), 9);
     EXPECT_EQ(j.grade->GetCelula(7, 0), QStringLiteral("IRRF"));
     j.item.SubJudice().DepositoJudicial(2)->SetTexto(QStringLiteral("42"));
     EXPECT_EQ(j.grade->GetCelula(8, 2), QStringLiteral("42,00"));
     EXPECT_EQ(j.grade->GetCelula(8, TZorvGridMesesBase::LinhaTotais), QStringLiteral("42,00"));
+
+    // Alimony typed in February: the court-suspended deductions follow, the
+    // taxable ones do not move.
+    j.grade->SelecionaCelula(6, 2);
+    j.Digita(QStringLiteral("30"));
+    EXPECT_TRUE(j.grade->ValidaConteudo());
+    EXPECT_EQ(j.item.SubJudice().PensaoAlimenticia(2)->GetTexto(), QStringLiteral("30,00"));
+    EXPECT_EQ(j.grade->GetCelula(2, 2), QStringLiteral("30,00"));
+    EXPECT_EQ(j.grade->GetCelula(2, TZorvGridMesesBase::LinhaTotais), QStringLiteral("30,00"));
+    EXPECT_EQ(j.item.Tributaveis().Deducoes(2)->GetTexto(), QStringLiteral("0,00"));
     testsupport::GravaTela(&j.top, QStringLiteral("ZorvGrids"), QStringLiteral("exigibilidade_suspensa"));
     j.grade->SetZorvItem(nullptr);
 }

@@ -655,8 +655,11 @@ QString TZorvGridSubJudiceDeducoes::TituloPadrao(int coluna, bool multiLinha) co
 
 TMonetario *TZorvGridSubJudiceDeducoes::CelulaValor(int coluna, int linha)
 {
-    if (coluna == ColMolestia || coluna == ColDeducoes)
-        return nullptr; // shows "0,00" and drops what is typed
+    // No serious-illness cell here: the column shows "0,00" and drops what
+    // is typed. The deductions show the month's sum of the itemised ones, as
+    // in the taxable grid, so that the column agrees with what is stored.
+    if (coluna == ColMolestia)
+        return nullptr;
     if (coluna == ColDeposito)
         return (item_ && linha >= 1 && linha <= 13) ? item_->SubJudice().DepositoJudicial(static_cast<quint8>(linha))
                                                     : nullptr;
@@ -665,7 +668,7 @@ TMonetario *TZorvGridSubJudiceDeducoes::CelulaValor(int coluna, int linha)
 
 TMonetario *TZorvGridSubJudiceDeducoes::CelulaTotal(int coluna)
 {
-    if (coluna == ColMolestia || coluna == ColDeducoes)
+    if (coluna == ColMolestia)
         return nullptr;
     if (coluna == ColDeposito)
         return item_ ? item_->SubJudice().TotalDepositoJudicial() : nullptr;

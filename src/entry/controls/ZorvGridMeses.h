@@ -210,7 +210,9 @@ protected:
     TRendimentosTributaveis *Valores() const override;
 };
 
-// Amounts with suspended liability and judicial deposits.
+// Amounts with suspended liability and judicial deposits. Its "Deduções"
+// column shows the month's sum of the itemised deductions, as the taxable
+// grid does.
 class TZorvGridSubJudiceDeducoes : public TZorvGridMesesDeducoes {
     Q_OBJECT
 public:
