@@ -289,3 +289,18 @@ TEST(TZorvButton, PicturesOfEverySchemeAndState)
     Processa();
     testsupport::GravaTela(&janela, QStringLiteral("TZorvButton"), QStringLiteral("esquemas_e_estados"));
 }
+
+TEST(TZorvButton, DesignerPropertiesReachTheButton)
+{
+    TZorvButton b;
+    EXPECT_TRUE(b.setProperty("Caption", QStringLiteral("&Excluir")));
+    EXPECT_TRUE(b.setProperty("ModalResult", 2));
+    EXPECT_TRUE(b.setProperty("Cancel", true));
+    EXPECT_TRUE(b.setProperty("SchemeColor", int(TSchemeColor::scZorv)));
+    EXPECT_TRUE(b.setProperty("Glyph", QPixmap::fromImage(Tira(4, 16))));
+    EXPECT_EQ(b.Caption(), QStringLiteral("&Excluir"));
+    EXPECT_EQ(b.ModalResult(), 2);
+    EXPECT_TRUE(b.Cancel());
+    EXPECT_EQ(b.Scheme().SchemeColor(), TSchemeColor::scZorv);
+    EXPECT_EQ(b.NumGlyphs(), 4);
+}

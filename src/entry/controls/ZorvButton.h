@@ -7,6 +7,8 @@
 // Default (Enter), Cancel (Esc) and a modal result given to its window.
 #include <QColor>
 #include <QImage>
+#include <QPixmap>
+#include <algorithm>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -64,6 +66,21 @@ private:
 
 class TZorvButton : public QWidget {
     Q_OBJECT
+    // For Designer forms, where the button is a promoted widget.
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(int ModalResult READ ModalResult WRITE SetModalResult)
+    Q_PROPERTY(bool Default READ Default WRITE SetDefault)
+    Q_PROPERTY(bool Cancel READ Cancel WRITE SetCancel)
+    Q_PROPERTY(bool Flat READ Flat WRITE SetFlat)
+    Q_PROPERTY(bool Ctl3D READ Ctl3D WRITE SetCtl3D)
+    Q_PROPERTY(bool Gradient READ Gradient WRITE SetGradient)
+    Q_PROPERTY(bool HotTrack READ HotTrack WRITE SetHotTrack)
+    Q_PROPERTY(bool TransparentGlyph READ TransparentGlyph WRITE SetTransparentGlyph)
+    Q_PROPERTY(int Spacing READ Spacing WRITE SetSpacing)
+    Q_PROPERTY(int NumGlyphs READ NumGlyphs WRITE SetNumGlyphs)
+    Q_PROPERTY(int Layout READ LayoutIndice WRITE SetLayoutIndice)
+    Q_PROPERTY(int SchemeColor READ SchemeColorIndice WRITE SetSchemeColorIndice)
+    Q_PROPERTY(QPixmap Glyph READ GlyphPixmap WRITE SetGlyphPixmap)
 public:
     enum Estado : int { Normal = 0, Sobre = 1, Pressionado = 2 };
 
@@ -104,6 +121,14 @@ public:
     void SetNumGlyphs(int v);
     bool Flat() const { return flat_; }
     void SetFlat(bool v);
+
+    // The enumerations and the strip as Designer sets them.
+    int LayoutIndice() const { return static_cast<int>(layout_); }
+    void SetLayoutIndice(int v) { SetLayout(static_cast<TButtonLayout>(std::clamp(v, 0, 3))); }
+    int SchemeColorIndice() const { return static_cast<int>(scheme_.SchemeColor()); }
+    void SetSchemeColorIndice(int v) { scheme_.SetSchemeColor(static_cast<TSchemeColor>(std::clamp(v, 0, 7))); }
+    QPixmap GlyphPixmap() const { return QPixmap::fromImage(glyph_); }
+    void SetGlyphPixmap(const QPixmap &p) { SetGlyph(p.toImage()); }
 
     Estado EstadoDesenho() const { return estado_; }
     // The picture of the strip drawn in the current state (0-based).

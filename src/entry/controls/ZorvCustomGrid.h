@@ -50,6 +50,10 @@ protected:
 
 class TZorvCustomGrid : public TStringGrid, public IDicaCelula {
     Q_OBJECT
+    // For Designer forms, where the grids are promoted widgets.
+    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+    Q_PROPERTY(bool MultiLinha READ MultiLinha WRITE SetMultiLinha)
+    Q_PROPERTY(int EditLimit READ EditLimitInt WRITE SetEditLimitInt)
 public:
     using TNotifyEvent = std::function<void(QObject *sender)>;
     using TGridGetHintEvent = std::function<void(int ACol, int ARow, QString &hint, bool &show)>;
@@ -59,6 +63,8 @@ public:
 
     qint16 EditLimit() const { return editLimit_; }
     void SetEditLimit(qint16 v) { editLimit_ = v; }
+    int EditLimitInt() const { return editLimit_; }
+    void SetEditLimitInt(int v) { editLimit_ = static_cast<qint16>(v); }
     TNotifyEvent OnPressEnter;
     bool Monetario() const { return monetario_; }
     bool ReadOnly() const { return readOnly_; }

@@ -57,6 +57,11 @@ struct FiltroMonetario {
 
 class TZorvCustomEdit : public QLineEdit {
     Q_OBJECT
+    // For Designer forms, where the edits are promoted widgets: 0 any text,
+    // 1 an amount, 2 digits only.
+    Q_PROPERTY(int TipoDeDado READ TipoDeDadoIndice WRITE SetTipoDeDadoIndice)
+    Q_PROPERTY(bool AutoAvanco READ AutoAvanco WRITE SetAutoAvanco)
+    Q_PROPERTY(bool Limitado READ Limitado WRITE SetLimitado)
 public:
     using TNotifyEvent = std::function<void(QObject *sender)>;
 
@@ -73,6 +78,8 @@ public:
     void SetMultiline(bool v) { multiline_ = v; }
     TTipoDeDado TipoDeDado() const { return tipoDeDado_; }
     void SetTipoDeDado(TTipoDeDado t) { tipoDeDado_ = t; }
+    int TipoDeDadoIndice() const { return static_cast<int>(tipoDeDado_); }
+    void SetTipoDeDadoIndice(int v) { tipoDeDado_ = static_cast<TTipoDeDado>(v >= 0 && v <= 2 ? v : 0); }
     bool AutoAvanco() const { return autoAvanco_; }
     void SetAutoAvanco(bool v) { autoAvanco_ = v; }
     bool ErroPendente() const { return erroPendente_; }

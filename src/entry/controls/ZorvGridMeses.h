@@ -27,6 +27,7 @@ class TComprovantePJ;
 // layout, the cells through CelulaValor / CelulaTotal.
 class TZorvGridMesesBase : public TZorvCustomGrid {
     Q_OBJECT
+    Q_PROPERTY(bool DecimoTerceiro READ DecimoTerceiro WRITE SetDecimoTerceiro)
 public:
     explicit TZorvGridMesesBase(QWidget *parent = nullptr);
 
@@ -150,6 +151,12 @@ private:
 // Base of the grids with deduction columns that can be hidden.
 class TZorvGridMesesDeducoes : public TZorvGridMesesBase {
     Q_OBJECT
+    Q_PROPERTY(bool Molestia READ Molestia WRITE SetMolestia)
+    Q_PROPERTY(bool Deducao READ Deducao WRITE SetDeducao)
+    Q_PROPERTY(bool DeducaoPO READ DeducaoPO WRITE SetDeducaoPO)
+    Q_PROPERTY(bool DeducaoPP READ DeducaoPP WRITE SetDeducaoPP)
+    Q_PROPERTY(bool DeducaoDP READ DeducaoDP WRITE SetDeducaoDP)
+    Q_PROPERTY(bool DeducaoPA READ DeducaoPA WRITE SetDeducaoPA)
 public:
     enum Coluna : int {
         ColMes, ColRendimento, ColMolestia, ColDeducoes, ColPrevOficial, ColPrevPrivada, ColDependentes,
