@@ -174,7 +174,17 @@ void TVurmHint::MostraDica(const QString &texto, const QPoint &cursor, QWidget *
 
     auto *janela = new TNewHint(this, texto, usada);
     janela->setFont(fonte_);
-    janela->setGeometry(QRect(canto, TamanhoJanela(tamanhoTexto, usada)));
+    const QRect geometria(canto, TamanhoJanela(tamanhoTexto, usada));
+    // The screen behind the balloon, read before it shows, so that its
+    // rounded corners and shadow lie over what was there.
+    const QPixmap fundo = tela ? tela->grabWindow(0, geometria.x() - area.x(), geometria.y() - area.y(),
+                                                  geometria.width(), geometria.height())
+                               : QPixmap();
+    if (!fundo.isNull() && fundo.size() == geometria.size())
+        janela->SetFundo(fundo);
+    else
+        janela->setAttribute(Qt::WA_TranslucentBackground);
+    janela->setGeometry(geometria);
     janela->show();
     janela_ = janela;
     controleDica_ = controle;
@@ -264,7 +274,6 @@ TNewHint::TNewHint(TVurmHint *dono, const QString &texto, THintDirection direcao
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       dono_(dono), texto_(texto), direcao_(direcao)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setObjectName(QStringLiteral("NewHint"));
@@ -287,6 +296,8 @@ void TNewHint::paintEvent(QPaintEvent *)
     const QColor sombra = dono_ ? dono_->HintShadowColor() : QColor(0x80, 0x00, 0x80);
 
     QPainter p(this);
+    if (!fundo_.isNull())
+        p.drawPixmap(0, 0, fundo_);
 
     // The dithered shadow: every other pixel inside a rounded region.
     QPainterPath regiao;

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QFont>
 #include <QObject>
+#include <QPixmap>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
@@ -112,6 +113,9 @@ public:
 
     QString Texto() const { return texto_; }
     THintDirection Direcao() const { return direcao_; }
+    // The picture of the screen behind the window, painted under the balloon
+    // (where the screen cannot be read, the window is translucent instead).
+    void SetFundo(const QPixmap &fundo) { fundo_ = fundo; }
     // The text's size for the font, at most 250 pixels wide.
     static QSize TamanhoTexto(const QString &texto, const QFont &fonte);
 
@@ -122,4 +126,5 @@ private:
     TVurmHint *dono_;
     QString texto_;
     THintDirection direcao_;
+    QPixmap fundo_;
 };

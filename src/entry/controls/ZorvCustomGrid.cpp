@@ -639,6 +639,8 @@ bool TZorvCustomGrid::InformaDica(const QPoint &posicao, QString &texto, QRect &
     if (c.X < 0 || c.Y < 0)
         return false;
     area = CellRect(c.X, c.Y).adjusted(-1, -1, 1, 1).translated(viewport()->pos());
+    if (texto.isEmpty())
+        texto = toolTip(); // the grid's own hint, unless the event says otherwise
     bool mostra = !texto.isEmpty();
     if (OnHint)
         OnHint(c.X, c.Y, texto, mostra);
