@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QMimeData>
 #include <QTest>
 #include <QVBoxLayout>
@@ -16,6 +18,8 @@
 #include "entry/controls/ZorvEdit.h"
 #include "model/Contribuinte.h"
 #include "model/Monetario.h"
+#include "platform/ui/gui/MessageBoxZorv.h"
+#include "platform/ui/gui/QtMessageService.h"
 
 namespace {
 
@@ -347,4 +351,36 @@ TEST(ZorvEdit, DroppedAmountIsStoredLikeATypedOne)
     QDragEnterEvent deNovo(QPoint(5, 5), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(j.edit, &deNovo);
     EXPECT_FALSE(deNovo.isAccepted());
+}
+
+TEST(ZorvEdit, RefusedAmountWithTheRealMessageBox)
+{
+    // The whole chain as the program runs it: the focus guard's check shows
+    // the program's own box modally, and the focus comes back afterwards.
+    Janela j;
+    QtMessageService janelas;
+    ScopedMessageService instalado(&janelas);
+    j.valor.SetTexto(QStringLiteral("3"));
+    j.edit->setFocus();
+    Processa();
+    j.edit->setText(QStringLiteral("100000000000"));
+    j.edit->setModified(true);
+
+    QString titulo, texto;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<MessageBoxZorv *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        titulo = box->windowTitle();
+        texto = box->findChild<QLabel *>(QStringLiteral("Label1"))->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    j.proximo->setFocus();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(titulo, QStringLiteral("Erro"));
+    EXPECT_EQ(texto, TErro::FormataMensagem(108, QString()));
+    QTest::qWaitForWindowActive(&j.top);
+    Processa();
+    EXPECT_TRUE(j.edit->hasFocus());
+    EXPECT_EQ(j.valor.GetTexto(), QStringLiteral("3,00"));
 }
