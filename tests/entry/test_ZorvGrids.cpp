@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "GravaTela.h"
@@ -21,6 +22,8 @@
 #include "model/Comprovante.h"
 #include "model/RendimentoMensalPJ.h"
 #include "model/qmtRra.h"
+#include "platform/ui/gui/MessageBoxZorv.h"
+#include "platform/ui/gui/QtMessageService.h"
 #include "model/Zorv.h"
 #include "model/ZorvItem.h"
 
@@ -446,4 +449,34 @@ TEST(TZorvCustomGrid, HintOfTheCellUnderTheMouse)
     EXPECT_EQ(linha, 3);
     ASSERT_TRUE(hint.Janela());
     EXPECT_EQ(hint.Janela()->Texto(), QStringLiteral("Imposto do mês"));
+}
+
+TEST(TZorvGridRendimentosDeducoes, RefusedAmountWithTheRealMessageBox)
+{
+    Janela<TZorvGridRendimentosDeducoes> j;
+    QtMessageService janelas;
+    ScopedMessageService instalado(&janelas);
+    j.grade->SetZorvItem(&j.item);
+    j.Digita(QStringLiteral("5"));
+    ASSERT_TRUE(j.grade->InplaceEditor()->isVisible());
+    j.grade->InplaceEditor()->setText(QStringLiteral("100000000000"));
+    j.grade->InplaceEditor()->setModified(true);
+
+    QString titulo;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<MessageBoxZorv *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        titulo = box->windowTitle();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    j.depois->setFocus();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    QTest::qWaitForWindowActive(&j.top);
+    Processa();
+    EXPECT_EQ(titulo, QStringLiteral("Erro"));
+    EXPECT_TRUE(j.grade->hasFocus());
+    EXPECT_EQ(j.grade->Row(), 1);
+    EXPECT_EQ(j.item.Tributaveis().Rendimento(1)->GetTexto(), QStringLiteral("0,00"));
+    j.grade->SetZorvItem(nullptr);
 }

@@ -51,8 +51,10 @@ TZorvCustomInplaceEdit::TZorvCustomInplaceEdit(TZorvCustomGrid *grid) : TInplace
             return true;
         QPointer<TZorvCustomGrid> g(grid);
         QTimer::singleShot(0, grid, [g] {
-            if (g && g->isVisible())
+            if (g && g->isVisible()) {
+                g->activateWindow(); // after the message box, its window again
                 g->setFocus(Qt::OtherFocusReason);
+            }
         });
         return false;
     });
