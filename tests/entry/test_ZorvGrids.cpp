@@ -478,5 +478,24 @@ TEST(TZorvGridRendimentosDeducoes, RefusedAmountWithTheRealMessageBox)
     EXPECT_TRUE(j.grade->hasFocus());
     EXPECT_EQ(j.grade->Row(), 1);
     EXPECT_EQ(j.item.Tributaveis().Rendimento(1)->GetTexto(), QStringLiteral("0,00"));
+
+    // The same refused on moving down: the cursor and the focus stay.
+    j.Digita(QStringLiteral("5"));
+    j.grade->InplaceEditor()->setText(QStringLiteral("100000000000"));
+    j.grade->InplaceEditor()->setModified(true);
+    titulo.clear();
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<MessageBoxZorv *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        titulo = box->windowTitle();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::keyClick(j.grade->InplaceEditor(), Qt::Key_Down);
+    QTest::qWaitForWindowActive(&j.top);
+    Processa();
+    EXPECT_EQ(titulo, QStringLiteral("Erro"));
+    EXPECT_TRUE(j.grade->hasFocus());
+    EXPECT_EQ(j.grade->Row(), 1);
+    EXPECT_EQ(j.item.Tributaveis().Rendimento(1)->GetTexto(), QStringLiteral("0,00"));
     j.grade->SetZorvItem(nullptr);
 }

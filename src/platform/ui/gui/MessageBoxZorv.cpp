@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -348,6 +349,12 @@ void MessageBoxZorv::showEvent(QShowEvent *event)
 
 int MessageBoxZorv::Mostra()
 {
+    // The window that was active gets the activation back once the box has
+    // closed, so that the focus returns to its field (not every platform
+    // does it by itself).
+    QPointer<QWidget> anterior = QApplication::activeWindow();
     const int r = exec();
+    if (anterior && anterior != this && anterior->isVisible() && !QApplication::activeModalWidget())
+        anterior->activateWindow();
     return (r == 1 || r == 6 || r == 7) ? r : 0;
 }
