@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -383,4 +386,32 @@ TEST(ZorvEdit, RefusedAmountWithTheRealMessageBox)
     Processa();
     EXPECT_TRUE(j.edit->hasFocus());
     EXPECT_EQ(j.valor.GetTexto(), QStringLiteral("3,00"));
+}
+
+TEST(ZorvEdit, DialogButtonsTakeEnterAndEscFirst)
+{
+    testsupport::TempProgramDir dir;
+    QDialog dlg;
+    auto *edit = new TZorvEdit(&dlg);
+    auto *caixa = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    QObject::connect(caixa, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(caixa, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    caixa->button(QDialogButtonBox::Ok)->setDefault(true);
+    auto *l = new QVBoxLayout(&dlg);
+    l->addWidget(edit);
+    l->addWidget(caixa);
+    TTexto nome;
+    edit->AssociaDado(&nome);
+    struct Caso { Qt::Key tecla; int resultado; } casos[] = {{Qt::Key_Return, QDialog::Accepted},
+                                                             {Qt::Key_Escape, QDialog::Rejected}};
+    for (const Caso &c : casos) {
+        QTimer::singleShot(0, &dlg, [&, tecla = c.tecla] {
+            QTest::qWaitForWindowActive(&dlg);
+            edit->setFocus();
+            Processa();
+            QTest::keyClick(edit, tecla);
+        });
+        EXPECT_EQ(dlg.exec(), c.resultado) << c.tecla;
+    }
+    edit->AssociaDado(nullptr);
 }

@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDrag>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTimer>
 
 #include "entry/controls/ZorvButton.h"
@@ -35,14 +37,33 @@ QChar SeparadorDecimal()
     return FormatSettings::global().DecimalSeparator;
 }
 
-// An own button of the window that takes Enter (Default) or Esc (Cancel)
-// before the focused edit does, as dialog keys do.
+// Whether a button is a cancel button of its dialog: a modal result of 2, or
+// the reject button of a button box.
+bool EhBotaoCancelar(QAbstractButton *b)
+{
+    if (b->property("ModalResult").toInt() == 2)
+        return true;
+    auto *caixa = qobject_cast<QDialogButtonBox *>(b->parentWidget());
+    return caixa && caixa->buttonRole(b) == QDialogButtonBox::RejectRole;
+}
+
+// A button of the window that takes Enter (Default) or Esc (Cancel) before
+// the focused edit does, as dialog keys do: an own button with Default or
+// Cancel set, or, in a dialog, its default push button or its cancel button.
 bool JanelaTemBotaoDialogo(QWidget *w, bool cancelar)
 {
-    const auto botoes = w->window()->findChildren<TZorvButton *>();
-    for (TZorvButton *b : botoes)
+    QWidget *janela = w->window();
+    for (TZorvButton *b : janela->findChildren<TZorvButton *>())
         if ((cancelar ? b->Cancel() : b->Default()) && b->isVisible() && b->isEnabled())
             return true;
+    if (!qobject_cast<QDialog *>(janela))
+        return false;
+    for (QPushButton *b : janela->findChildren<QPushButton *>()) {
+        if (!b->isVisible() || !b->isEnabled())
+            continue;
+        if (cancelar ? EhBotaoCancelar(b) : b->isDefault())
+            return true;
+    }
     return false;
 }
 
@@ -60,12 +81,8 @@ bool FocoIndoParaCancelar()
         return false;
     if (auto *zb = qobject_cast<TZorvButton *>(foco))
         return zb->ModalResult() == 2;
-    if (auto *b = qobject_cast<QAbstractButton *>(foco)) {
-        if (b->property("ModalResult").toInt() == 2)
-            return true;
-        if (auto *caixa = qobject_cast<QDialogButtonBox *>(b->parentWidget()))
-            return caixa->buttonRole(b) == QDialogButtonBox::RejectRole;
-    }
+    if (auto *b = qobject_cast<QAbstractButton *>(foco))
+        return EhBotaoCancelar(b);
     return false;
 }
 
