@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -92,6 +93,7 @@ TEST(TVurmHint, SettingsAndDefaults)
 TEST(TVurmHint, ReplacesTooltipsAndAsksCellsForTheirHint)
 {
     TVurmHint hint;
+    hint.SetHintPauseTime(0); // no waiting beyond Qt's own delay
     QWidget janela;
     auto *l = new QVBoxLayout(&janela);
     auto *rotulo = new QLabel(QStringLiteral("Nome"), &janela);
@@ -204,4 +206,27 @@ TEST(TCLEDLabel, ErrorFlagAndPictures)
     led.SetText(QStringLiteral("0"));
     EXPECT_FALSE(led.Error());
     testsupport::GravaTela(&led, QStringLiteral("TCLEDLabel"), QStringLiteral("zero"));
+}
+
+TEST(TVurmHint, WaitsForTheRestOfThePause)
+{
+    TVurmHint hint;
+    hint.SetHintPauseTime(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay) + 300);
+    EXPECT_EQ(hint.EsperaAdicional(), 300);
+    QLabel rotulo(QStringLiteral("Nome"));
+    rotulo.setToolTip(QStringLiteral("Nome do beneficiário"));
+    rotulo.show();
+    QTest::qWaitForWindowExposed(&rotulo);
+    QHelpEvent ajuda(QEvent::ToolTip, QPoint(5, 5), rotulo.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&rotulo, &ajuda);
+    EXPECT_FALSE(hint.Janela());
+    QTRY_VERIFY_WITH_TIMEOUT(hint.Janela() != nullptr, 2000);
+    EXPECT_EQ(hint.Janela()->Texto(), QStringLiteral("Nome do beneficiário"));
+
+    // A key pressed while it waits cancels it.
+    hint.EscondeDica();
+    QApplication::sendEvent(&rotulo, &ajuda);
+    QTest::keyClick(&rotulo, Qt::Key_A);
+    QTest::qWait(500);
+    EXPECT_FALSE(hint.Janela());
 }

@@ -434,6 +434,7 @@ TEST(TZorvCustomGrid, DroppedAmountGoesIntoASavedItemOnly)
 TEST(TZorvCustomGrid, HintOfTheCellUnderTheMouse)
 {
     TVurmHint hint;
+    hint.SetHintPauseTime(0);
     Janela<TZorvGridCompensacao> j;
     int coluna = -1, linha = -1;
     j.grade->OnHint = [&](int c, int r, QString &texto, bool &mostra) {

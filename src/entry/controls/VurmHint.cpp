@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QSet>
+#include <QStyle>
 #include <QToolTip>
 #include <algorithm>
 
@@ -34,6 +35,13 @@ TVurmHint::TVurmHint(QObject *parent) : QObject(parent)
     fonte_.setItalic(true);
     esconde_.setSingleShot(true);
     connect(&esconde_, &QTimer::timeout, this, &TVurmHint::EscondeDica);
+    espera_.setSingleShot(true);
+    connect(&espera_, &QTimer::timeout, this, [this] {
+        if (!controlePendente_ || !controlePendente_->isVisible())
+            return;
+        MostraDica(textoPendente_, cursorPendente_, controlePendente_);
+        areaDica_ = areaPendente_;
+    });
     qApp->installEventFilter(this);
     SetHintActive(true);
 }
@@ -80,6 +88,12 @@ void TVurmHint::SetHintWidth(int w)
 {
     largura_ = std::min(w, 300);
     larguraGlobal = largura_;
+}
+
+int TVurmHint::EsperaAdicional() const
+{
+    const int qt = QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay);
+    return std::max(0, pausa_ - qt);
 }
 
 int TVurmHint::TempoDica(const QString &texto)
@@ -194,6 +208,8 @@ void TVurmHint::MostraDica(const QString &texto, const QPoint &cursor, QWidget *
 void TVurmHint::EscondeDica()
 {
     esconde_.stop();
+    espera_.stop();
+    controlePendente_ = nullptr;
     if (janela_) {
         janela_->hide();
         janela_->deleteLater();
@@ -236,9 +252,16 @@ bool TVurmHint::eventFilter(QObject *watched, QEvent *event)
         QToolTip::hideText();
         if (texto.isEmpty()) {
             EscondeDica();
-        } else {
+        } else if (janela_ || EsperaAdicional() == 0) {
+            // A balloon already shows: the next one follows at once.
             MostraDica(texto, ajuda->globalPos(), controle);
             areaDica_ = area;
+        } else {
+            textoPendente_ = texto;
+            cursorPendente_ = ajuda->globalPos();
+            controlePendente_ = controle;
+            areaPendente_ = area;
+            espera_.start(EsperaAdicional());
         }
         return true;
     }
@@ -251,13 +274,13 @@ bool TVurmHint::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::Leave:
-        if (janela_ && watched == controleDica_)
+        if ((janela_ && watched == controleDica_) || (espera_.isActive() && watched == controlePendente_))
             EscondeDica();
         break;
     case QEvent::MouseButtonPress:
     case QEvent::KeyPress:
     case QEvent::Wheel:
-        if (janela_)
+        if (janela_ || espera_.isActive())
             EscondeDica();
         break;
     default:

@@ -49,8 +49,12 @@ public:
     void SetHintShadowColor(const QColor &c) { corSombra_ = c; }
     QFont HintFont() const { return fonte_; }
     void SetHintFont(const QFont &f);
+    // How long the mouse rests before a hint shows. Qt asks for the hint
+    // after its own wake-up delay; the balloon waits for the rest.
     int HintPauseTime() const { return pausa_; }
     void SetHintPauseTime(int ms) { pausa_ = ms; }
+    // What the balloon still waits after Qt's tooltip event.
+    int EsperaAdicional() const;
     int HintRadius() const { return raio_; }
     void SetHintRadius(int r);
     bool HintActive() const { return ativo_; }
@@ -103,6 +107,12 @@ private:
     QTimer esconde_;
     QPointer<QWidget> controleDica_;
     QRect areaDica_;
+    // A hint waiting for the rest of the pause.
+    QTimer espera_;
+    QString textoPendente_;
+    QPoint cursorPendente_;
+    QPointer<QWidget> controlePendente_;
+    QRect areaPendente_;
 };
 
 // The balloon window.
