@@ -235,13 +235,21 @@ TEST(TZorvCustomGrid, NavigationWrapsAroundTheEditableArea)
     EXPECT_EQ(j.grade->Col(), 2);
     EXPECT_EQ(j.grade->Row(), 1);
 
-    // Shift+Tab on the first cell leaves the grid backwards; Tab on the last forwards.
+    // Tab on the last cell leaves the grid forwards, storing what was typed.
     j.grade->SelecionaCelula(3, 14);
+    j.Digita(QStringLiteral("8"));
+    ASSERT_TRUE(j.grade->InplaceEditor()->hasFocus());
     j.Tecla(Qt::Key_Tab);
     EXPECT_TRUE(j.depois->hasFocus());
+    EXPECT_EQ(j.item.Compensacao().GetAnoAnterior(13)->GetTexto(), QStringLiteral("8,00"));
     // Leaving put the cursor on the top-left editable cell.
     EXPECT_EQ(j.grade->Col(), 2);
     EXPECT_EQ(j.grade->Row(), 1);
+    // Shift+Tab there leaves it backwards.
+    j.grade->setFocus();
+    Processa();
+    j.Tecla(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_FALSE(j.grade->hasFocus());
     j.grade->AssociaItem(nullptr);
 }
 

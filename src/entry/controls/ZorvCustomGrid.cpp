@@ -414,10 +414,16 @@ void TZorvCustomGrid::KeyDown(int &key, Qt::KeyboardModifiers shift)
     if (key == Qt::Key_Tab && !(shift & Qt::AltModifier)) {
         const bool volta = shift & Qt::ShiftModifier;
         if (FimDaArea(volta)) {
-            // At the grid's edge Tab leaves it: the focus guard stores the
-            // editor on the way out.
+            // At the grid's edge Tab leaves it. The editor closes first (a
+            // refused text keeps the focus here), so that the focus moves on
+            // from the grid itself.
             key = 0;
-            QTimer::singleShot(0, this, [this, volta] { QWidget::focusNextPrevChild(!volta); });
+            if (!ValidaConteudo())
+                return;
+            QTimer::singleShot(0, this, [this, volta] {
+                if (hasFocus())
+                    QWidget::focusNextPrevChild(!volta);
+            });
             return;
         }
     }
