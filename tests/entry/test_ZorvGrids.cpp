@@ -202,6 +202,19 @@ TEST(TZorvGridRendimentosDeducoes, ColumnsHideAndRowsFollowTheThirteenth)
     EXPECT_EQ(j.grade->ColCount(), 8);
     EXPECT_FALSE(j.grade->CelulaEditavel(2, 1)); // serious illness read-only outside its pages
 
+    // On the serious-illness pages display columns 1, 5 and 7 are read-only:
+    // Right from the last editable cell of a row lands on the next row's
+    // first editable cell.
+    j.grade->SetModoMolestia(true);
+    EXPECT_FALSE(j.grade->CelulaEditavel(1, 2));
+    EXPECT_FALSE(j.grade->CelulaEditavel(7, 1));
+    j.grade->SelecionaCelula(6, 1);
+    ASSERT_EQ(j.grade->Col(), 6);
+    j.Tecla(Qt::Key_Right);
+    EXPECT_EQ(j.grade->Col(), 2);
+    EXPECT_EQ(j.grade->Row(), 2);
+    j.grade->SetModoMolestia(false);
+
     EXPECT_EQ(j.grade->RowCount(), 15);
     j.grade->SetDecimoTerceiro(false);
     EXPECT_EQ(j.grade->RowCount(), 14);

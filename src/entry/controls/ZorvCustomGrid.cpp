@@ -318,18 +318,16 @@ bool TZorvCustomGrid::Sai()
     if (!ValidaConteudo())
         return false;
     const TGridRect area = AreaEditavel();
-    if (area.Top >= 0 && area.Left >= 0 && area.Top < RowCount() && area.Left < ColCount()) {
-        SetRow(area.Top);
-        SetCol(area.Left);
-    }
+    if (area.Top >= 0 && area.Left >= 0 && area.Top < RowCount() && area.Left < ColCount())
+        FocusCell(area.Left, area.Top, true);
     return true;
 }
 
 void TZorvCustomGrid::SelecionaCelula(int ACol, int ARow)
 {
-    SetCol(ACol);
-    SetRow(ARow);
-    SetSelection(TGridRect{ACol, ARow, ACol, ARow});
+    if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount())
+        return;
+    FocusCell(ACol, ARow, true);
 }
 
 void TZorvCustomGrid::Navega(int direcao)
@@ -363,10 +361,9 @@ void TZorvCustomGrid::Navega(int direcao)
     }
     if (c == c0 && r == r0)
         return;
-    if (!SelectCell(c, r))
-        return;
-    SetCol(c);
-    SetRow(r);
+    // In one move: column first, then row could stop on a read-only cell
+    // of the old row.
+    FocusCell(c, r, true);
 }
 
 bool TZorvCustomGrid::FimDaArea(bool inicio)
