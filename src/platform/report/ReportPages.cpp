@@ -1,0 +1,190 @@
+#include "platform/report/ReportPages.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <algorithm>
+#include <map>
+
+ReportPages::ReportPages(QObject *parent) : QObject(parent) {}
+
+void ReportPages::clear()
+{
+    pages_.clear();
+    fonts_.clear();
+    images_.clear();
+    imageKeys_.clear();
+    firstPage_ = lastPage_ = 0;
+    progress_ = 0;
+}
+
+void ReportPages::setProgress(int percent)
+{
+    percent = std::clamp(percent, 0, 100);
+    if (percent == progress_)
+        return;
+    progress_ = percent;
+    emit progressChanged(percent);
+}
+
+ReportPage &ReportPages::beginPage(const QPageLayout &layout, const QSizeF &size)
+{
+    pages_.emplace_back();
+    ReportPage &page = pages_.back();
+    page.layout = layout;
+    page.size = size;
+    return page;
+}
+
+void ReportPages::endPage()
+{
+    emit pageAvailable(availablePages());
+}
+
+quint16 ReportPages::fontIndex(const QFont &font)
+{
+    for (qsizetype i = fonts_.size() - 1; i >= 0; --i) {
+        if (fonts_.at(i) == font)
+            return quint16(i);
+    }
+    fonts_.append(font);
+    return quint16(fonts_.size() - 1);
+}
+
+int ReportPages::imageIndex(const QImage &image)
+{
+    const qint64 key = image.cacheKey();
+    const qsizetype at = imageKeys_.indexOf(key);
+    if (at >= 0)
+        return int(at);
+    images_.append(image);
+    imageKeys_.append(key);
+    return int(images_.size() - 1);
+}
+
+QString ReportPages::pageText(int index) const
+{
+    if (index < 0 || index >= availablePages())
+        return {};
+    // Rows keyed by the rounded top; within a row, left to right.
+    std::map<int, std::vector<std::pair<qreal, QString>>> rows;
+    for (const ReportOp &op : page(index).ops) {
+        if (op.kind != ReportOp::Text || op.text.isEmpty())
+            continue;
+        rows[qRound(op.rect.top())].emplace_back(op.rect.left(), op.text);
+    }
+    QStringList lines;
+    for (auto &[top, pieces] : rows) {
+        std::stable_sort(pieces.begin(), pieces.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        QStringList texts;
+        for (const auto &piece : pieces)
+            texts.append(piece.second);
+        lines.append(texts.join(u' '));
+    }
+    return lines.join(u'\n');
+}
+
+void ReportPages::paintPage(QPainter &painter, int index, qreal scale) const
+{
+    if (index < 0 || index >= availablePages())
+        return;
+    const ReportPage &pg = page(index);
+    QPaintDevice *device = painter.device();
+    const qreal dpiX = device ? device->logicalDpiX() : 96.0;
+    const qreal dpiY = device ? device->logicalDpiY() : 96.0;
+    // Fonts keep their physical size: the device turns points into its own
+    // pixels, the painter's scale must not enlarge them a second time.
+    const qreal fontFactor = 96.0 / dpiY;
+
+    painter.save();
+    painter.scale(scale * dpiX / 96.0, scale * dpiY / 96.0);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+
+    int currentFont = -1;
+    for (const ReportOp &op : pg.ops) {
+        switch (op.kind) {
+        case ReportOp::Text: {
+            if (op.font != currentFont) {
+                QFont font = fonts_.at(op.font);
+                font.setPointSizeF(font.pointSizeF() * fontFactor);
+                painter.setFont(font);
+                currentFont = op.font;
+            }
+            painter.setPen(QColor::fromRgba(op.color));
+            painter.drawText(op.rect, op.alignment | Qt::TextDontClip | Qt::TextSingleLine, op.text);
+            break;
+        }
+        case ReportOp::Line: {
+            if (op.penWidthTenths == 0)
+                break;
+            painter.setPen(QPen(QColor::fromRgba(op.color), op.penWidthTenths / 10.0, Qt::SolidLine, Qt::FlatCap));
+            painter.drawLine(op.rect.topLeft(), op.rect.bottomRight());
+            break;
+        }
+        case ReportOp::Rect: {
+            if (op.penWidthTenths == 0)
+                painter.setPen(Qt::NoPen);
+            else
+                painter.setPen(QPen(QColor::fromRgba(op.color), op.penWidthTenths / 10.0, Qt::SolidLine, Qt::SquareCap,
+                                    Qt::MiterJoin));
+            if (qAlpha(op.fill) == 0)
+                painter.setBrush(Qt::NoBrush);
+            else
+                painter.setBrush(QColor::fromRgba(op.fill));
+            painter.drawRect(op.rect);
+            break;
+        }
+        case ReportOp::Image:
+            if (op.alignment >= 0 && op.alignment < images_.size())
+                painter.drawImage(op.rect, images_.at(op.alignment));
+            break;
+        }
+    }
+    painter.restore();
+}
+
+bool ReportPages::writePdf(const QString &fileName, int from, int to, const QString &title, QString *error) const
+{
+    auto fail = [&](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    from = std::max(from, 1);
+    to = std::min(to, availablePages());
+    if (from > to)
+        return fail(QStringLiteral("Não há páginas para imprimir."));
+
+    QPdfWriter writer(fileName);
+    writer.setResolution(600);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Zorv 2014"));
+    writer.setPageLayout(page(from - 1).layout);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return fail(QStringLiteral("Não foi possível gravar o arquivo ") + fileName + QStringLiteral("."));
+    for (int p = from; p <= to; ++p) {
+        if (p > from) {
+            writer.setPageLayout(page(p - 1).layout);
+            if (!writer.newPage()) {
+                painter.end();
+                return fail(QStringLiteral("Não foi possível gravar o arquivo ") + fileName + QStringLiteral("."));
+            }
+        }
+        // The recorded page includes its margins: draw from the paper's corner.
+        painter.save();
+        const QRectF paint = writer.pageLayout().paintRectPixels(writer.resolution());
+        painter.translate(-paint.left(), -paint.top());
+        paintPage(painter, p - 1, 1.0);
+        painter.restore();
+    }
+    if (!painter.end())
+        return fail(QStringLiteral("Não foi possível gravar o arquivo ") + fileName + QStringLiteral("."));
+    if (!QFileInfo(fileName).exists() || QFileInfo(fileName).size() == 0)
+        return fail(QStringLiteral("Não foi possível gravar o arquivo ") + fileName + QStringLiteral("."));
+    return true;
+}
