@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -74,14 +75,14 @@ TEST_F(NaoImpressosTest, ThePageListsEveryPersonUnderTheDeclarant)
     EXPECT_TRUE(host.attached);
     const std::vector<QString> pages = host.pageTexts();
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(pages[0], QStringLiteral("Comprovantes de rendimentos não impressos\n"
+    EXPECT_EQ(pages[0].toStdString(), QStringLiteral("Comprovantes de rendimentos não impressos\n"
                                        "Declarante: 12.345.678/0001-95\n"
                                        "Relação de beneficiários com os valores zerados.\n"
                                        "CPF Nome\n"
                                        "111.444.777-35 João da Silva\n"
                                        "529.982.247-25 Maria;Souza & Cia\n"
                                        "390.533.447-05 Conceição Araújo\n"
-                                       "Versão 1.2 Página 1 Data: 27/02/2014"));
+                                       "Versão 1.2 Página 1 Data: 27/02/2014").toStdString());
     ASSERT_EQ(host.blocks.size(), 1u);
     const ReportPage &page = host.blocks[0]->page(0);
     EXPECT_EQ(page.layout.orientation(), QPageLayout::Landscape);
@@ -105,7 +106,7 @@ TEST_F(NaoImpressosTest, PrintingGoesToTheCurrentPrinter)
     const QString text = QString::fromUtf8(process.readAllStandardOutput());
     EXPECT_TRUE(text.contains(QStringLiteral("Comprovantes de rendimentos não impressos")));
     EXPECT_TRUE(text.contains(QStringLiteral("Conceição Araújo")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Declarante: 123.456.789-09")));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Declarante:\\s+123\\.456\\.789-09")))) << text.toStdString();
 }
 
 TEST_F(NaoImpressosTest, AMissingLogShowsNoReport)

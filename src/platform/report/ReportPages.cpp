@@ -80,7 +80,7 @@ QString ReportPages::pageText(int index) const
         std::stable_sort(pieces.begin(), pieces.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         QStringList texts;
         for (const auto &piece : pieces)
-            texts.append(piece.second);
+            texts.append(piece.second.trimmed());
         lines.append(texts.join(u' '));
     }
     return lines.join(u'\n');

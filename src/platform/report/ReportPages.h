@@ -52,7 +52,8 @@ public:
     void clear();
 
     // Every text of page `index` (0-based), one line per row of the page:
-    // texts whose tops lie on the same row are joined by one blank, left to right.
+    // texts whose tops lie on the same row are joined by one blank, left to
+    // right, each without its leading and trailing blanks.
     QString pageText(int index) const;
 
     // Replays page `index` on the painter at the painter's current origin;
