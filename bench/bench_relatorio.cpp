@@ -16,6 +16,13 @@
 
 namespace {
 
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 long peakKilobytes()
 {
     rusage usage{};
@@ -76,18 +83,23 @@ int main(int argc, char **argv)
 
     QElapsedTimer timer;
     timer.start();
+    double cpu = cpuSeconds();
     report.prepare();
     const qint64 recordMs = timer.elapsed();
+    const double recordCpu = cpuSeconds() - cpu;
     timer.restart();
+    cpu = cpuSeconds();
     QString error;
     const bool written = report.pages()->writePdf(pdf, 1, report.pageCount(), report.title(), &error);
     const qint64 pdfMs = timer.elapsed();
+    const double pdfCpu = cpuSeconds() - cpu;
 
     std::printf("pages: %d, rows: %d\n", report.pageCount(), rows);
-    std::printf("record: %lld ms\n", static_cast<long long>(recordMs));
-    std::printf("pdf:    %lld ms (%s, %lld bytes)\n", static_cast<long long>(pdfMs), written ? "written" : qPrintable(error),
-                static_cast<long long>(QFileInfo(pdf).size()));
-    std::printf("total:  %lld ms\n", static_cast<long long>(recordMs + pdfMs));
+    std::printf("record: %lld ms elapsed, %.0f ms processor\n", static_cast<long long>(recordMs), recordCpu * 1000);
+    std::printf("pdf:    %lld ms elapsed, %.0f ms processor (%s, %lld bytes)\n", static_cast<long long>(pdfMs), pdfCpu * 1000,
+                written ? "written" : qPrintable(error), static_cast<long long>(QFileInfo(pdf).size()));
+    std::printf("total:  %lld ms elapsed, %.0f ms processor\n", static_cast<long long>(recordMs + pdfMs),
+                (recordCpu + pdfCpu) * 1000);
     std::printf("peak memory: %.1f MB\n", peakKilobytes() / 1024.0);
     return written ? 0 : 1;
 }

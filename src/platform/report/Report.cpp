@@ -40,14 +40,35 @@ QFont RecordContext::recordFont(QFont font)
     return font;
 }
 
+namespace {
+
+// Metrics of the last font measured: most labels of a band share their font.
+const QFontMetricsF &metrics(const QFont &font)
+{
+    static QFont last;
+    static std::unique_ptr<QFontMetricsF> cached;
+    if (!cached || !(last == font)) {
+        last = font;
+        cached = std::make_unique<QFontMetricsF>(RecordContext::recordFont(font), measureDevice());
+    }
+    return *cached;
+}
+
+} // namespace
+
 qreal RecordContext::textWidth(const QFont &font, const QString &text)
 {
-    return QFontMetricsF(recordFont(font), measureDevice()).horizontalAdvance(text);
+    return metrics(font).horizontalAdvance(text);
+}
+
+qreal RecordContext::ascent(const QFont &font)
+{
+    return metrics(font).ascent();
 }
 
 qreal RecordContext::lineHeight(const QFont &font)
 {
-    return QFontMetricsF(recordFont(font), measureDevice()).height();
+    return metrics(font).height();
 }
 
 QStringList RecordContext::wrap(const QFont &font, const QString &text, qreal width)
@@ -168,6 +189,7 @@ void ReportLabel::record(RecordContext &context, const QPointF &origin, qreal)
     }
     const quint16 font = context.fontIndex(font_);
     const int horizontal = (alignment_ & Qt::AlignHorizontal_Mask).toInt();
+    const float ascent = float(RecordContext::ascent(font_));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const qreal top = box.top() + i * lh;
         // Lines below a fixed box are cut, as the box clips them.
@@ -175,11 +197,19 @@ void ReportLabel::record(RecordContext &context, const QPointF &origin, qreal)
             break;
         if (lines.at(i).isEmpty())
             continue;
+        // Left-aligned text starts at the box; only the others need its width.
+        qreal left = box.left();
+        qreal width = box.width();
+        if (horizontal & (Qt::AlignRight | Qt::AlignHCenter)) {
+            width = RecordContext::textWidth(font_, lines.at(i));
+            left = (horizontal & Qt::AlignRight) ? box.right() - width : box.left() + (box.width() - width) / 2;
+        }
         ReportOp op;
         op.kind = ReportOp::Text;
         op.font = font;
         op.alignment = horizontal | Qt::AlignTop;
-        op.rect = QRectF(box.left(), top, box.width(), lh);
+        op.baseline = ascent;
+        op.rect = QRectF(left, top, width, lh);
         op.color = color_.rgba();
         op.text = lines.at(i);
         context.addOp(std::move(op));

@@ -481,6 +481,7 @@ public:
     // Text measured as every device draws it (96 dpi, no hinting).
     static qreal textWidth(const QFont &font, const QString &text);
     static qreal lineHeight(const QFont &font);
+    static qreal ascent(const QFont &font);
     static QStringList wrap(const QFont &font, const QString &text, qreal width);
     // The font as recorded: hinting off, so that every device measures alike.
     static QFont recordFont(QFont font);

@@ -7,6 +7,9 @@
 #include <QPdfWriter>
 #include <algorithm>
 #include <map>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 ReportPages::ReportPages(QObject *parent) : QObject(parent) {}
 
@@ -31,8 +34,11 @@ void ReportPages::setProgress(int percent)
 
 ReportPage &ReportPages::beginPage(const QPageLayout &layout, const QSizeF &size)
 {
+    // Pages of a report look alike: room for as many operations as the last one.
+    const size_t expected = pages_.empty() ? 64 : pages_.back().ops.size();
     pages_.emplace_back();
     ReportPage &page = pages_.back();
+    page.ops.reserve(expected);
     page.layout = layout;
     page.size = size;
     return page;
@@ -115,7 +121,8 @@ void ReportPages::paintPage(QPainter &painter, int index, qreal scale) const
                 currentFont = op.font;
             }
             painter.setPen(QColor::fromRgba(op.color));
-            painter.drawText(op.rect, op.alignment | Qt::TextDontClip | Qt::TextSingleLine, op.text);
+            // Placed where it was measured: every device starts it at the same point.
+            painter.drawText(QPointF(op.rect.left(), op.rect.top() + op.baseline), op.text);
             break;
         }
         case ReportOp::Line: {
@@ -147,8 +154,30 @@ void ReportPages::paintPage(QPainter &painter, int index, qreal scale) const
     painter.restore();
 }
 
+namespace {
+
+// The PDF engine compresses every page through buffers of a few hundred
+// kilobytes that it allocates and frees per page; with glibc's default
+// thresholds each of them is mapped, zeroed and given back to the system again,
+// which triples the time of a long report. Keeping such blocks on the heap
+// (and not trimming it at every free) removes that cost for the whole program.
+void keepLargeBlocksOnTheHeap()
+{
+#if defined(__GLIBC__)
+    static const bool done = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+        return true;
+    }();
+    (void)done;
+#endif
+}
+
+} // namespace
+
 bool ReportPages::writePdf(const QString &fileName, int from, int to, const QString &title, QString *error) const
 {
+    keepLargeBlocksOnTheHeap();
     auto fail = [&](const QString &text) {
         if (error)
             *error = text;

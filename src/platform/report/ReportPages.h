@@ -17,6 +17,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <vector>
 
 class QPainter;
@@ -27,8 +28,10 @@ struct ReportOp {
     Kind kind = Text;
     quint8 penWidthTenths = 10;     // Line and Rect: pen width in tenths of a design pixel (0: no pen)
     quint16 font = 0;               // Text: index in ReportPages::fonts()
-    int alignment = 0;              // Text: Qt::Alignment flags; Image: the image's index
-    QRectF rect;                    // Text, Rect, Image: the box; Line: from topLeft to bottomRight
+    int alignment = 0;              // Text: Qt::Alignment flags as laid out; Image: the image's index
+    float baseline = 0;             // Text: from the top of `rect` to the baseline
+    QRectF rect;                    // Text: the measured text itself (aligned when recorded);
+                                    // Rect, Image: the box; Line: from topLeft to bottomRight
     QRgb color = 0xff000000;        // text or pen colour
     QRgb fill = 0;                  // Rect: brush colour (alpha 0: none)
     QString text;
@@ -88,7 +91,7 @@ signals:
     void progressChanged(int percent);
 
 private:
-    std::vector<ReportPage> pages_;
+    std::deque<ReportPage> pages_; // pages never move once begun
     QList<QFont> fonts_;
     QList<QImage> images_;
     QList<qint64> imageKeys_;
