@@ -137,6 +137,7 @@ void saveScreen(QWidget &widget, const QString &test, const QString &name)
 {
     const QString dir = QString::fromLocal8Bit(qgetenv("ZORV_BUILD_DIR")) + QStringLiteral("/screens/") + test;
     QDir().mkpath(dir);
+    QApplication::processEvents(); // scroll bars follow the zoom
     widget.grab().save(dir + QStringLiteral("/") + name + QStringLiteral(".png"));
 }
 
@@ -205,6 +206,21 @@ TEST_F(PreviewTest, BlocksKeysAndClosing)
             EXPECT_EQ(form.preview()->pageNumber(), p.page) << p.key;
         }
         EXPECT_EQ(form.pageIndicator(), QStringLiteral("Página 1/2"));
+
+        // Zoom: page width at start, then 100 % and the whole page.
+        ReportPreviewWidget *preview = form.preview();
+        EXPECT_EQ(preview->zoomMode(), ReportPreviewWidget::ZoomPageWidth);
+        form.button(QStringLiteral("Zoom100"))->click();
+        EXPECT_EQ(preview->zoom(), 100);
+        EXPECT_TRUE(form.button(QStringLiteral("Zoom100"))->isChecked());
+        EXPECT_FALSE(form.button(QStringLiteral("ZoomToWidth"))->isChecked());
+        saveScreen(form, QStringLiteral("PreviewTest"), QStringLiteral("zoom100"));
+        form.button(QStringLiteral("ZoomFit"))->click();
+        EXPECT_EQ(preview->zoomMode(), ReportPreviewWidget::ZoomWholePage);
+        EXPECT_LT(preview->zoom(), 100);
+        saveScreen(form, QStringLiteral("PreviewTest"), QStringLiteral("pagina_inteira"));
+        form.button(QStringLiteral("ZoomToWidth"))->click();
+
         key(form, Qt::Key_End);
         saveScreen(form, QStringLiteral("PreviewTest"), QStringLiteral("bloco1_pagina2"));
 
