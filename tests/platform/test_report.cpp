@@ -499,3 +499,54 @@ TEST(ReportRunFrameTest, SingleInstanceGroupsAndCleanupOnEveryPath)
     EXPECT_EQ(versao->text(), QStringLiteral("Versão 1.2"));
     EXPECT_EQ(versao->font().family(), QStringLiteral("Arial"));
 }
+
+TEST(ReportOutput, BlocksPrintedStraightToThePrinterMakeOneJob)
+{
+    testsupport::TempProgramDir home;
+    ScriptedFileDialogs dialogs;
+    ScopedFileDialogs scoped(&dialogs);
+    SetReportBlockPages(1);
+    RowsReport probe(0);
+    const int perPage = rowsPerPage(probe.report, 20);
+    // Printed directly, the report stops at each block as in the preview.
+    BlockReport b(2 * perPage + 5);
+    bool pending = false;
+    b.rows.report.needData = [&](bool &more) {
+        if (b.rows.report.pageCount() >= ReportBlockPages() && b.rows.next < b.rows.rows) {
+            more = false;
+            pending = true;
+            return;
+        }
+        more = b.rows.next < b.rows.rows;
+        if (more)
+            b.rows.line->setText(QStringLiteral("Linha %1").arg(++b.rows.next));
+    };
+    ReportPrintSession session(QStringLiteral("Blocos"));
+    int runs = 0;
+    do {
+        pending = false;
+        b.rows.report.prepare();
+        session.add(b.rows.report.pages());
+        b.rows.report.releasePages();
+        ++runs;
+    } while (pending);
+    SetReportBlockPages(0);
+    EXPECT_EQ(runs, 2 * perPage + 5);
+    ASSERT_EQ(session.pageCount(), runs);
+
+    const QString file = home.file(QStringLiteral("blocos.pdf"));
+    dialogs.answers.push_back(file);
+    EXPECT_TRUE(session.print(Printers::pdfPrinterName()));
+    EXPECT_EQ(dialogs.asked.size(), 1u);
+    QString info;
+    ASSERT_TRUE(runTool(QStringLiteral("pdfinfo"), {file}, &info));
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(runs)))) << info.toStdString();
+
+    FakePrinters printers;
+    printers.systemPrinters = {QStringLiteral("Laser")};
+    Printers::setInstance(&printers);
+    EXPECT_TRUE(session.print(QStringLiteral("Laser")));
+    Printers::setInstance(nullptr);
+    ASSERT_EQ(printers.printed.size(), 1u);
+    EXPECT_EQ(int(printers.printed[0].pages.size()), runs);
+}

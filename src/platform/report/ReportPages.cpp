@@ -177,43 +177,53 @@ void keepLargeBlocksOnTheHeap()
 
 bool ReportPages::writePdf(const QString &fileName, int from, int to, const QString &title, QString *error) const
 {
+    std::vector<ReportPageRef> list;
+    for (int p = std::max(from, 1); p <= std::min(to, availablePages()); ++p)
+        list.push_back({this, p - 1});
+    return writePdf(list, fileName, title, error);
+}
+
+bool ReportPages::writePdf(const std::vector<ReportPageRef> &pages, const QString &fileName, const QString &title,
+                           QString *error)
+{
     keepLargeBlocksOnTheHeap();
     auto fail = [&](const QString &text) {
         if (error)
             *error = text;
         return false;
     };
-    from = std::max(from, 1);
-    to = std::min(to, availablePages());
-    if (from > to)
+    const QString cannotWrite = QStringLiteral("Não foi possível gravar o arquivo ") + fileName + QStringLiteral(".");
+    if (pages.empty())
         return fail(QStringLiteral("Não há páginas para imprimir."));
 
     QPdfWriter writer(fileName);
     writer.setResolution(600);
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Zorv 2014"));
-    writer.setPageLayout(page(from - 1).layout);
+    writer.setPageLayout(pages.front().pages->page(pages.front().index).layout);
     QPainter painter;
     if (!painter.begin(&writer))
-        return fail(QStringLiteral("Não foi possível gravar o arquivo ") + fileName + QStringLiteral("."));
-    for (int p = from; p <= to; ++p) {
-        if (p > from) {
-            writer.setPageLayout(page(p - 1).layout);
+        return fail(cannotWrite);
+    bool first = true;
+    for (const ReportPageRef &ref : pages) {
+        if (!first) {
+            writer.setPageLayout(ref.pages->page(ref.index).layout);
             if (!writer.newPage()) {
                 painter.end();
-                return fail(QStringLiteral("Não foi possível gravar o arquivo ") + fileName + QStringLiteral("."));
+                return fail(cannotWrite);
             }
         }
+        first = false;
         // The recorded page includes its margins: draw from the paper's corner.
         painter.save();
         const QRectF paint = writer.pageLayout().paintRectPixels(writer.resolution());
         painter.translate(-paint.left(), -paint.top());
-        paintPage(painter, p - 1, 1.0);
+        ref.pages->paintPage(painter, ref.index, 1.0);
         painter.restore();
     }
     if (!painter.end())
-        return fail(QStringLiteral("Não foi possível gravar o arquivo ") + fileName + QStringLiteral("."));
+        return fail(cannotWrite);
     if (!QFileInfo(fileName).exists() || QFileInfo(fileName).size() == 0)
-        return fail(QStringLiteral("Não foi possível gravar o arquivo ") + fileName + QStringLiteral("."));
+        return fail(cannotWrite);
     return true;
 }

@@ -21,6 +21,13 @@
 #include <vector>
 
 class QPainter;
+class ReportPages;
+
+// One page of some pages object (0-based index).
+struct ReportPageRef {
+    const ReportPages *pages = nullptr;
+    int index = 0;
+};
 
 // One drawing operation of a recorded page.
 struct ReportOp {
@@ -67,6 +74,10 @@ public:
     // Writes pages from..to (1-based, inclusive) to a PDF file; false with the
     // reason in *error when the file cannot be written.
     bool writePdf(const QString &fileName, int from, int to, const QString &title, QString *error) const;
+    // Writes the listed pages, in order, to one PDF file (several blocks of a
+    // report printed straight to the file).
+    static bool writePdf(const std::vector<ReportPageRef> &pages, const QString &fileName, const QString &title,
+                         QString *error);
 
     // --- printing range and progress (as the report's printer object keeps them)
     int firstPage() const { return firstPage_; }

@@ -8,9 +8,11 @@
 //   2. the report's beforePrint, when the flag is set, clears it and calls
 //      AttachPreviewPrinter, and, for a report that can exceed a block,
 //      SetNextPagesHandler with its "next block" method;
-//   3. the data handler, once the report has ReportBlockPages pages, answers
-//      "no more" (keeping its cursor on the record not yet printed) and calls
-//      EnableNextPages;
+//   3. the data handler, once report.pageCount() has reached ReportBlockPages(),
+//      answers "no more" (keeping its cursor on the record not yet printed) and
+//      calls EnableNextPages. The page count includes the page being produced,
+//      so the block's last page holds what was placed on it so far; a form that
+//      wants that page full also tests report.currentY();
 //   4. when the user asks for the next pages, the preview frees the report's
 //      pages and calls the handler, which sets the preview flag again and runs
 //      prepare(): the next block starts on fresh pages numbered from 1.

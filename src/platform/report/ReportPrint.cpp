@@ -22,9 +22,15 @@ QString PdfFileFilter()
 
 bool PrintReportPages(const ReportPages &pages, int from, int to, const QString &printer, const QString &title)
 {
-    from = std::max(from, 1);
-    to = std::min(to, pages.availablePages());
-    if (from > to)
+    std::vector<ReportPageRef> list;
+    for (int page = std::max(from, 1); page <= std::min(to, pages.availablePages()); ++page)
+        list.push_back({&pages, page - 1});
+    return PrintReportPageList(list, printer, title);
+}
+
+bool PrintReportPageList(const std::vector<ReportPageRef> &pages, const QString &printer, const QString &title)
+{
+    if (pages.empty())
         return true;
 
     if (printer == Printers::pdfPrinterName()) {
@@ -34,19 +40,43 @@ bool PrintReportPages(const ReportPages &pages, int from, int to, const QString 
         if (QFileInfo(fileName).suffix().isEmpty())
             fileName += QStringLiteral(".pdf");
         QString error;
-        if (!pages.writePdf(fileName, from, to, title, &error))
+        if (!ReportPages::writePdf(pages, fileName, title, &error))
             throw ReportError(error);
         return true;
     }
 
     PrintJob job;
     job.title = title;
-    for (int page = from; page <= to; ++page)
-        job.pages.push_back(page - 1);
-    job.layout = [&pages](int page) { return pages.page(page).layout; };
-    job.paint = [&pages](QPainter &painter, int page) { pages.paintPage(painter, page, 1.0); };
+    for (size_t i = 0; i < pages.size(); ++i)
+        job.pages.push_back(int(i));
+    job.layout = [&pages](int i) { return pages[size_t(i)].pages->page(pages[size_t(i)].index).layout; };
+    job.paint = [&pages](QPainter &painter, int i) { pages[size_t(i)].pages->paintPage(painter, pages[size_t(i)].index, 1.0); };
     QString error;
     if (!Printers::instance().print(printer, job, &error))
         throw ReportError(error.isEmpty() ? QStringLiteral("Erro ao imprimir em ") + printer + QStringLiteral(".") : error);
     return true;
+}
+
+void ReportPrintSession::add(std::shared_ptr<ReportPages> pages)
+{
+    if (pages && pages->availablePages() > 0)
+        blocks_.push_back(std::move(pages));
+}
+
+int ReportPrintSession::pageCount() const
+{
+    int count = 0;
+    for (const auto &block : blocks_)
+        count += block->availablePages();
+    return count;
+}
+
+bool ReportPrintSession::print(const QString &printer) const
+{
+    std::vector<ReportPageRef> list;
+    for (const auto &block : blocks_) {
+        for (int i = 0; i < block->availablePages(); ++i)
+            list.push_back({block.get(), i});
+    }
+    return PrintReportPageList(list, printer, title_);
 }
