@@ -2,6 +2,7 @@
 // replay to PDF and printers, the preview seam's block protocol and the run frame.
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -549,4 +550,75 @@ TEST(ReportOutput, BlocksPrintedStraightToThePrinterMakeOneJob)
     Printers::setInstance(nullptr);
     ASSERT_EQ(printers.printed.size(), 1u);
     EXPECT_EQ(int(printers.printed[0].pages.size()), runs);
+}
+
+TEST(ReportOutput, TextStandsInThePdfWhereItWasMeasured)
+{
+    testsupport::TempProgramDir home;
+    ScriptedFileDialogs dialogs;
+    ScopedFileDialogs scoped(&dialogs);
+    Report report;
+    ReportBand *detail = report.band(BandType::Detail);
+    ReportLabel *right = detail->addLabel(QStringLiteral("lbDireita"), QStringLiteral("1.234.567,89"), 0, 0, 300);
+    right->setAlignment(Qt::AlignRight);
+    detail->addLabel(QStringLiteral("lbEsquerda"), QStringLiteral("Rendimentos"), 400, 0, 300);
+    report.prepare();
+    const QString file = home.file(QStringLiteral("posicao.pdf"));
+    dialogs.answers.push_back(file);
+    ASSERT_TRUE(PrintReportPages(*report.pages(), 1, 1, Printers::pdfPrinterName(), QString()));
+    QString html;
+    ASSERT_TRUE(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")}, &html));
+    auto box = [&](const QString &word) {
+        const QRegularExpression re(QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>") +
+                                    QRegularExpression::escape(word) + QStringLiteral("<"));
+        const QRegularExpressionMatch m = re.match(html);
+        return m.hasMatch() ? std::pair<double, double>(m.captured(1).toDouble(), m.captured(2).toDouble())
+                            : std::pair<double, double>(-1, -1);
+    };
+    // Points are 3/4 of a design pixel; the page margin is 38 design pixels.
+    const auto [rightMin, rightMax] = box(QStringLiteral("1.234.567,89"));
+    EXPECT_NEAR(rightMax, (38 + 300) * 0.75, 1.0) << html.toStdString();
+    EXPECT_NEAR(rightMax - rightMin, RecordContext::textWidth(right->font(), right->text()) * 0.75, 1.0);
+    EXPECT_NEAR(box(QStringLiteral("Rendimentos")).first, (38 + 400) * 0.75, 1.0);
+}
+
+TEST(ReportElements, ShapesAndImagesAreRecordedInTheirBoxes)
+{
+    Report report;
+    ReportBand *detail = report.band(BandType::Detail);
+    detail->setHeight(60);
+    auto *frame = detail->add<ReportShape>(QStringLiteral("Shape1"), ReportShape::Rectangle);
+    frame->setGeometry(0, 0, 200, 50);
+    frame->setPen(QColor(185, 208, 222), 2);
+    frame->setBrush(QColor(223, 232, 237));
+    detail->add<ReportShape>(QStringLiteral("Shape2"), ReportShape::HorizontalLine)->setGeometry(0, 50, 300, 10);
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    auto *image = detail->add<ReportImage>(QStringLiteral("QRImage1"));
+    image->setGeometry(220, 0, 20, 20); // smaller than the picture: scaled, proportions kept
+    image->setImage(picture);
+    report.prepare();
+    const ReportPage &page = report.pages()->page(0);
+    ASSERT_EQ(page.ops.size(), 3u);
+    const QPointF origin(report.margins().left(), report.margins().top());
+    EXPECT_EQ(page.ops[0].kind, ReportOp::Rect);
+    EXPECT_EQ(page.ops[0].rect, QRectF(origin, QSizeF(200, 50)));
+    EXPECT_EQ(page.ops[0].fill, QColor(223, 232, 237).rgba());
+    EXPECT_EQ(page.ops[0].penWidthTenths, 20);
+    EXPECT_EQ(page.ops[1].kind, ReportOp::Line);
+    EXPECT_EQ(page.ops[1].rect, QRectF(origin + QPointF(0, 55), origin + QPointF(300, 55)));
+    EXPECT_EQ(page.ops[2].kind, ReportOp::Image);
+    EXPECT_EQ(page.ops[2].rect, QRectF(origin + QPointF(220, 0), QSizeF(20, 10)));
+    EXPECT_EQ(report.pages()->images().size(), 1);
+
+    // Replayed on an image at 100 %, the fill and the picture land where recorded.
+    QImage canvas(report.pageSize().toSize(), QImage::Format_RGB32);
+    canvas.setDotsPerMeterX(3780);
+    canvas.setDotsPerMeterY(3780);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    report.pages()->paintPage(painter, 0, 1.0);
+    painter.end();
+    EXPECT_EQ(canvas.pixelColor((origin + QPointF(100, 25)).toPoint()), QColor(223, 232, 237));
+    EXPECT_EQ(canvas.pixelColor((origin + QPointF(230, 5)).toPoint()), QColor(Qt::red));
 }
