@@ -622,3 +622,31 @@ TEST(ReportElements, ShapesAndImagesAreRecordedInTheirBoxes)
     EXPECT_EQ(canvas.pixelColor((origin + QPointF(100, 25)).toPoint()), QColor(223, 232, 237));
     EXPECT_EQ(canvas.pixelColor((origin + QPointF(230, 5)).toPoint()), QColor(Qt::red));
 }
+
+TEST(ReportPagination, FirstPageHeaderAndLastPageFooterOptions)
+{
+    RowsReport probe(0);
+    const int perPage = rowsPerPage(probe.report, 20);
+    struct Case {
+        bool firstHeader;
+        bool lastFooter;
+        QString firstStart;
+        QString lastEnd;
+    };
+    const Case cases[] = {
+        {true, true, QStringLiteral("Cabeçalho\nLinha 1"), QStringLiteral("Linha %1\nPágina 2")},
+        {false, true, QStringLiteral("Linha 1"), QStringLiteral("Linha %1\nPágina 2")},
+        {true, false, QStringLiteral("Cabeçalho\nLinha 1"), QStringLiteral("Linha %1")},
+    };
+    for (const Case &c : cases) {
+        RowsReport r(perPage + 3);
+        r.report.setFirstPageHeader(c.firstHeader);
+        r.report.setLastPageFooter(c.lastFooter);
+        r.report.prepare();
+        ASSERT_EQ(r.report.pageCount(), 2);
+        EXPECT_TRUE(r.text(0).startsWith(c.firstStart)) << c.firstHeader;
+        EXPECT_TRUE(r.text(0).endsWith(QStringLiteral("Página 1")));
+        EXPECT_TRUE(r.text(1).startsWith(QStringLiteral("Cabeçalho\n")));
+        EXPECT_TRUE(r.text(1).endsWith(c.lastEnd.arg(perPage + 3))) << c.lastFooter;
+    }
+}

@@ -540,7 +540,7 @@ void Report::startPage()
     pageHasBody_ = false;
     ReportBand *footer = bandIfAny(BandType::PageFooter);
     footerReserve_ = footer ? chainHeight(footer) : 0;
-    if (ReportBand *header = bandIfAny(BandType::PageHeader))
+    if (ReportBand *header = bandIfAny(BandType::PageHeader); header && (pageNumber_ > 1 || firstPageHeader_))
         placeChain(header, true);
     if (!titleDone_) {
         titleDone_ = true;
@@ -561,11 +561,11 @@ void Report::ensurePage()
         startPage();
 }
 
-void Report::finishPage()
+void Report::finishPage(bool last)
 {
     if (!page_)
         return;
-    if (ReportBand *footer = bandIfAny(BandType::PageFooter)) {
+    if (ReportBand *footer = bandIfAny(BandType::PageFooter); footer && (!last || lastPageFooter_)) {
         y_ = pageSize().height() - margins_.bottom() - footerReserve_;
         inFooter_ = true;
         try {
@@ -746,7 +746,7 @@ bool Report::prepare()
             if (records == 0)
                 ensurePage();
         }
-        finishPage();
+        finishPage(true);
         if (afterPrint)
             afterPrint(*this);
     } catch (...) {

@@ -27,7 +27,8 @@
 //     nothing has no page; a page break at the very end leaves no blank page);
 //   - every page gets the page header (with its children), on the first page the
 //     title, then the column header; the page footer goes to the foot of every
-//     page, the last one included; its height is kept free on the page;
+//     page, the last one included; its height is kept free on the page (the
+//     options firstPageHeader and lastPageFooter leave them out there);
 //   - a band taller than the room left moves to the next page (on a fresh page it
 //     is placed anyway, clipped by the paper); with `keepWithLinkedBand` the room
 //     must also hold the linked band;
@@ -388,6 +389,13 @@ public:
     bool printIfEmpty() const { return printIfEmpty_; }
     void setPrintIfEmpty(bool on) { printIfEmpty_ = on; }
 
+    // Whether the page header prints on the first page and the page footer on
+    // the last one (both on by default).
+    bool firstPageHeader() const { return firstPageHeader_; }
+    void setFirstPageHeader(bool on) { firstPageHeader_ = on; }
+    bool lastPageFooter() const { return lastPageFooter_; }
+    void setLastPageFooter(bool on) { lastPageFooter_ = on; }
+
     // --- running
     // Runs the report into pages; true when it ran to its end, false when
     // cancelled. Handler exceptions pass through (the page in progress is
@@ -432,7 +440,7 @@ private:
     void placeChain(ReportBand *band, bool frame);
     void ensurePage();
     void startPage();
-    void finishPage();
+    void finishPage(bool last = false);
     void printGroupFooters(ReportDataLevel &level, size_t from);
     void printGroupHeaders(ReportDataLevel &level, size_t from);
     qreal chainHeight(ReportBand *band);
@@ -447,6 +455,8 @@ private:
     int printerIndex_ = -1;
     bool printIfEmpty_ = true;
     bool showProgress_ = true;
+    bool firstPageHeader_ = true;
+    bool lastPageFooter_ = true;
 
     std::vector<std::unique_ptr<ReportBand>> fixed_;      // title, headers, footers, detail, summary
     std::vector<std::unique_ptr<ReportSubDetail>> subs_;
