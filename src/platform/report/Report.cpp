@@ -90,10 +90,10 @@ QStringList RecordContext::wrap(const QFont &font, const QString &text, qreal wi
             if (!line.isValid())
                 break;
             line.setLineWidth(width);
-            QString piece = paragraph.mid(line.textStart(), line.textLength());
-            while (piece.endsWith(u' '))
-                piece.chop(1);
-            out.append(piece);
+            QString fragment = paragraph.mid(line.textStart(), line.textLength());
+            while (fragment.endsWith(u' '))
+                fragment.chop(1);
+            out.append(fragment);
         }
         layout.endLayout();
     }

@@ -82,11 +82,11 @@ QString ReportPages::pageText(int index) const
         rows[qRound(op.rect.top())].emplace_back(op.rect.left(), op.text);
     }
     QStringList lines;
-    for (auto &[top, pieces] : rows) {
-        std::stable_sort(pieces.begin(), pieces.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (auto &[top, fragments] : rows) {
+        std::stable_sort(fragments.begin(), fragments.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         QStringList texts;
-        for (const auto &piece : pieces)
-            texts.append(piece.second.trimmed());
+        for (const auto &fragment : fragments)
+            texts.append(fragment.second.trimmed());
         lines.append(texts.join(u' '));
     }
     return lines.join(u'\n');
