@@ -30,13 +30,14 @@
 //     page, the last one included; its height is kept free on the page (the
 //     options firstPageHeader and lastPageFooter leave them out there);
 //   - a band taller than the room left moves to the next page (on a fresh page it
-//     is placed anyway, clipped by the paper); with `keepWithLinkedBand` the room
-//     must also hold the linked band;
+//     is placed anyway, clipped by the paper); with a `linkBand` set the room
+//     must also hold the linked band (kept with it on one page);
 //   - `forceNewPage` on a band and `newPage()` from any handler start a new page
 //     before the next band is placed, unless the current page has nothing below
 //     its headers yet (no blank pages).
 // Bands:
-//   - a disabled band does not print and its handlers do not run;
+//   - a disabled band does not print and its handlers do not run (a disabled
+//     sub-detail is still asked for its records: its handler decides);
 //   - `beforePrint(band, print)`: set `print` to false to leave the band out this
 //     time only; `afterPrint(band, printed)` tells whether it printed;
 //   - a child band is offered right after its parent, whether the parent printed,
