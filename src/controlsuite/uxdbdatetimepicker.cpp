@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QScreen>
 #include <cmath>
 
@@ -12,8 +14,32 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/gui/FocusGuard.h"
 
+namespace {
+
+// The current field is marked by its selection: no caret is drawn unless the
+// picker is empty or digits are being typed into a field.
+class PickerCaretStyle : public QProxyStyle {
+public:
+    explicit PickerCaretStyle(TuxDBCustomDateTimePicker *picker) : picker_(picker) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_TextCursorWidth && picker_ && widget == picker_.data() &&
+            !picker_->Model().CaretVisible() && !picker_->text().isEmpty())
+            return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    QPointer<TuxDBCustomDateTimePicker> picker_;
+};
+
+} // namespace
+
 TuxDBCustomDateTimePicker::TuxDBCustomDateTimePicker(QWidget *parent) : QLineEdit(parent)
 {
+    auto *caretStyle = new PickerCaretStyle(this);
+    caretStyle->setParent(this);
+    setStyle(caretStyle);
     link_ = std::make_unique<TFieldDataLink>();
     link_->OnDataChange = [this] { dataChange(); };
     link_->OnUpdateData = [this] { updateData(); };

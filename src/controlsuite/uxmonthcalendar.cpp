@@ -132,24 +132,16 @@ bool TuxMonthCalendar::HandleKey(int key, Qt::KeyboardModifiers mods)
         break;
     }
     case Qt::Key_Left:
-        if (Date() == minDate_)
-            return true;
-        target = Date() - 1;
+        target = Date() == minDate_ ? Date() : Date() - 1;
         break;
     case Qt::Key_Right:
-        if (Date() == maxDate_)
-            return true;
-        target = Date() + 1;
+        target = Date() == maxDate_ ? Date() : Date() + 1;
         break;
     case Qt::Key_Up:
-        if (!(minDate_ <= Date() - 7))
-            return true;
-        target = Date() - 7;
+        target = minDate_ <= Date() - 7 ? Date() - 7 : Date();
         break;
     case Qt::Key_Down:
-        if (!(maxDate_ == 0 || Date() + 7 <= maxDate_))
-            return true;
-        target = Date() + 7;
+        target = (maxDate_ == 0 || Date() + 7 <= maxDate_) ? Date() + 7 : Date();
         break;
     default:
         return false;

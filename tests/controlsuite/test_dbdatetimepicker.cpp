@@ -152,3 +152,92 @@ TEST(DBDateTimePicker, WritesBackAndAClearedDateIsNull)
     EXPECT_TRUE(ds.FieldByName(QStringLiteral("DATAHORA"))->IsNull());
     EXPECT_TRUE(home.messages.shown.empty()) << home.messages.lastText().toStdString();
 }
+
+TEST(MonthCalendar, KeysLimitsAndClamping)
+{
+    TuxMonthCalendar cal;
+    cal.SetDateTimeClamped(D(2014, 3, 31));
+    const struct {
+        double from;
+        int key;
+        double min, max;
+        double to;
+    } cases[] = {
+        {D(2014, 3, 31), Qt::Key_PageUp, 0, 0, D(2014, 2, 28)},
+        {D(2014, 1, 15), Qt::Key_PageUp, 0, 0, D(2013, 12, 15)},
+        {D(2014, 12, 15), Qt::Key_PageDown, 0, 0, D(2015, 1, 15)},
+        {D(2014, 1, 20), Qt::Key_PageUp, D(2014, 1, 1), 0, D(2014, 1, 1)},
+        {D(2014, 1, 20), Qt::Key_PageDown, 0, D(2014, 2, 10), D(2014, 2, 10)},
+        {D(2014, 1, 10), Qt::Key_Left, D(2014, 1, 10), 0, D(2014, 1, 10)},
+        {D(2014, 1, 10), Qt::Key_Up, D(2014, 1, 5), 0, D(2014, 1, 10)},
+        {D(2014, 1, 10), Qt::Key_Down, 0, 0, D(2014, 1, 17)},
+    };
+    int changes = 0;
+    cal.OnChange = [&](QObject *) { ++changes; };
+    for (const auto &c : cases) {
+        cal.SetMinDate(0);
+        cal.SetMaxDate(0);
+        cal.SetDateTimeClamped(c.from);
+        cal.SetMinDate(c.min);
+        cal.SetMaxDate(c.max);
+        changes = 0;
+        EXPECT_TRUE(cal.HandleKey(c.key, {}));
+        EXPECT_EQ(cal.Date(), c.to) << datetimevalue::toDate(c.from).toString().toStdString() << " key " << c.key;
+        EXPECT_EQ(changes, 1);
+    }
+    cal.SetMinDate(0);
+    cal.SetMaxDate(0);
+    cal.SetDateTimeClamped(-5);
+    EXPECT_EQ(cal.Date(), 1.0) << "31/12/1899";
+
+    cal.SetMinDate(D(2014, 1, 10));
+    cal.SetMaxDate(D(2014, 12, 31));
+    try {
+        cal.SetDate(D(2015, 1, 1));
+        FAIL();
+    } catch (const EDateTimeError &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Data excedeu máximo permitido: 31/12/2014"));
+    }
+    EXPECT_THROW(cal.SetMinDate(D(2015, 1, 1)), EDateTimeError);
+    cal.SetDateTimeClamped(D(2014, 1, 5));
+    EXPECT_EQ(cal.Date(), D(2014, 1, 10));
+}
+
+TEST(DBDateTimePicker, LooksInEveryState)
+{
+    FixedClock clock(QDateTime(QDate(2014, 3, 10), QTime(9, 30)));
+    Clock::setInstance(&clock);
+    QWidget top;
+    auto *l = new QFormLayout(&top);
+    auto make = [&](const QString &label) {
+        auto *p = new TuxDBDateTimePicker(&top);
+        p->SetUnboundDataType(uxDTEdtDate);
+        p->SetDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        p->SetDate(D(2014, 3, 5));
+        l->addRow(label, p);
+        return p;
+    };
+    make(QStringLiteral("Normal:"));
+    auto *focused = make(QStringLiteral("Com foco:"));
+    make(QStringLiteral("Desabilitado:"))->setEnabled(false);
+    make(QStringLiteral("Somente leitura:"))->SetReadOnly(true);
+    auto *empty = new TuxDBDateTimePicker(&top);
+    empty->SetUnboundDataType(uxDTEdtDate);
+    l->addRow(QStringLiteral("Vazio:"), empty);
+    top.resize(300, 160);
+    top.show();
+    top.activateWindow();
+    QTest::qWaitForWindowActive(&top);
+    focused->setFocus();
+    settle();
+    QTest::keyClick(focused, Qt::Key_Right); // the month field selected
+    settle();
+    EXPECT_EQ(focused->selectedText(), QStringLiteral("03"));
+    const QString file = screenshots::save(&top, QStringLiteral("dbdatetimepicker"), QStringLiteral("pickers"));
+    EXPECT_FALSE(QImage(file).isNull());
+    focused->DropDown();
+    settle();
+    screenshots::save(focused->Calendar(), QStringLiteral("dbdatetimepicker"), QStringLiteral("calendar_today"));
+    focused->CloseUp(true);
+    Clock::setInstance(nullptr);
+}
