@@ -35,7 +35,7 @@ TuxDBCustomComboBox::TuxDBCustomComboBox(QWidget *parent) : QComboBox(parent)
     SetStyle(csDropDown);
     connect(this, &QComboBox::activated, this, [this] {
         if (!filling_)
-            SetModified();
+            uxShowException([this] { SetModified(); });
     });
     connect(this, &QComboBox::currentTextChanged, this, [this] {
         if (!filling_ && OnChange)
@@ -79,7 +79,7 @@ void TuxDBCustomComboBox::SetStyle(TuxDBLookupComboStyle v)
         edit->setReadOnly(readOnly_);
         if (!edit->property("tuxWatched").toBool()) {
             edit->setProperty("tuxWatched", true);
-            connect(edit, &QLineEdit::textEdited, this, [this] { SetModified(); });
+            connect(edit, &QLineEdit::textEdited, this, [this] { uxShowException([this] { SetModified(); }); });
             // The edit holds the focus of an editable combo: its exit is the combo's.
             edit->installEventFilter(this);
             FocusGuard::instance().watch(edit, [this] { return CheckExit(); });
@@ -423,6 +423,11 @@ void TuxDBCustomComboBox::hidePopup()
     if (!dropped_)
         return;
     dropped_ = false;
+    uxShowException([this] { closeUp(); });
+}
+
+void TuxDBCustomComboBox::closeUp()
+{
     if (currentText() != textBeforeDropDown_) {
         SetModified();
         if (history_->Enabled() && modified_) {
@@ -435,6 +440,11 @@ void TuxDBCustomComboBox::hidePopup()
 }
 
 void TuxDBCustomComboBox::keyPressEvent(QKeyEvent *e)
+{
+    uxShowException([&] { keyPress(e); });
+}
+
+void TuxDBCustomComboBox::keyPress(QKeyEvent *e)
 {
     const int key = e->key();
     const bool alt = e->modifiers() & Qt::AltModifier;

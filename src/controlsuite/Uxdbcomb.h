@@ -92,6 +92,8 @@ protected:
 
 private:
     void enter();
+    void keyPress(QKeyEvent *event);
+    void closeUp();
     void DataChange();
     void UpdateData();
     void SetModified();

@@ -20,7 +20,7 @@ TuxDBCustomCombo::TuxDBCustomCombo(QWidget *parent) : TuxDBCustomEdit(parent)
     button_ = new TuxComboDlgButton(this);
     button_->SetFaceKind(TuxComboButton::FaceEllipsis);
     button_->setCursor(Qt::ArrowCursor);
-    connect(button_, &QToolButton::clicked, this, [this] { ButtonClick(); });
+    connect(button_, &QToolButton::clicked, this, [this] { uxShowException([this] { ButtonClick(); }); });
     effects_ = std::make_unique<TuxComboButtonEffects>(this, button_);
     AdjustButton();
 }
@@ -179,10 +179,12 @@ void TuxDBCustomCombo::mousePressEvent(QMouseEvent *event)
     if (!AcceptsTextMouse() && event->button() == Qt::LeftButton) {
         if (!uxInheritsFromClassName(parentWidget(), QStringLiteral("TuxCustomDBGrid")))
             setFocus(Qt::MouseFocusReason);
-        if (droppedDown_)
-            CloseUp(true);
-        else
-            DropDown();
+        uxShowException([this] {
+            if (droppedDown_)
+                CloseUp(true);
+            else
+                DropDown();
+        });
         event->accept();
         return;
     }

@@ -1,6 +1,7 @@
 #include "controlsuite/uxdbdatetimepicker.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <cmath>
 
 #include "controlsuite/Uxcommon.h"
+#include "controlsuite/uxSystem.h"
 #include "platform/os/Clock.h"
 #include "platform/text/DateTimeValue.h"
 #include "platform/ui/MessageService.h"
@@ -59,7 +61,7 @@ TuxDBCustomDateTimePicker::TuxDBCustomDateTimePicker(QWidget *parent) : QLineEdi
         if (!hasFocus())
             setFocus(Qt::MouseFocusReason);
         if (hasFocus())
-            DropDown();
+            runSafely([this] { DropDown(); });
     });
     setContextMenuPolicy(Qt::DefaultContextMenu);
     layoutButton();
@@ -450,7 +452,7 @@ bool TuxDBCustomDateTimePicker::dropKeys(QKeyEvent *e)
         if (IsDroppedDown())
             CloseUp(true);
         else
-            DropDown();
+            runSafely([this] { DropDown(); });
         return true;
     }
     if (IsDroppedDown() && !alt && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
@@ -466,10 +468,100 @@ bool TuxDBCustomDateTimePicker::dropKeys(QKeyEvent *e)
 
 // ---------------------------------------------------------------- keys and mouse
 
+bool TuxDBCustomDateTimePicker::keyToGrid(QKeyEvent *e)
+{
+    QWidget *grid = parentWidget();
+    const int key = e->key();
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    const bool alt = e->modifiers() & Qt::AltModifier;
+    const bool whole = !text().isEmpty() && selectedText() == text();
+    const bool alwaysShown = grid->property("alwaysShowEditor").toBool() && !IsDroppedDown();
+    const bool editable = model_.IsEditable();
+    bool hand = false;
+    switch (key) {
+    case Qt::Key_Escape: hand = !model_.Modified(); break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: hand = !IsDroppedDown() && !alt; break;
+    case Qt::Key_End: hand = (alwaysShown && (ctrl || (whole && selectionEnd() == text().size()))) || !editable; break;
+    case Qt::Key_Home: hand = (alwaysShown && (ctrl || (whole && selectionStart() == 0))) || !editable; break;
+    case Qt::Key_Left: hand = (alwaysShown && (ctrl || selectionStart() <= 0)) || !editable; break;
+    case Qt::Key_Right: hand = (alwaysShown && (ctrl || selectionEnd() >= text().size())) || !editable; break;
+    case Qt::Key_Up:
+    case Qt::Key_Down: hand = !alt && (ctrl || whole); break;
+    case Qt::Key_Insert: hand = !(e->modifiers() & Qt::ShiftModifier); break;
+    case Qt::Key_Delete: hand = ctrl; break;
+    case Qt::Key_F2:
+        model_.SetCurrentField(1);
+        model_.SelectCurrentField();
+        show_();
+        return true;
+    default: break;
+    }
+    if (!hand)
+        return false;
+    // The grid takes the focus and the key.
+    if (grid->isVisible())
+        grid->setFocus(Qt::OtherFocusReason);
+    if (grid->hasFocus()) {
+        QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->text());
+        QCoreApplication::sendEvent(grid, &copy);
+    }
+    return true;
+}
+
+void TuxDBCustomDateTimePicker::paste()
+{
+    syncBinding();
+    if (!model_.IsEditable())
+        return;
+    if (Field())
+        link_->Edit();
+    const QString before = model_.Text();
+    const QString pasted = QApplication::clipboard() ? QApplication::clipboard()->text().trimmed() : QString();
+    double v = 0;
+    if (model_.IsTimeOnly()) {
+        v = uxTimeOfText(pasted);
+    } else {
+        v = uxTextToDateTime(pasted);
+        if (std::trunc(v) == 0)
+            v = uxDateOfText(pasted);
+    }
+    if (v != 0 && !runSafely([&] { model_.StoreDateTime(v); }))
+        model_.SetText(before);
+    model_.UpdateDisplayText();
+    model_.SelectCurrentField();
+    markModified();
+    show_();
+}
+
+void TuxDBCustomDateTimePicker::cut()
+{
+    syncBinding();
+    if (Field())
+        link_->Edit();
+    if (QApplication::clipboard() && hasSelectedText())
+        QApplication::clipboard()->setText(selectedText());
+    if (!model_.IsEditable())
+        return;
+    model_.ClearDate();
+    markModified();
+    show_();
+}
+
 void TuxDBCustomDateTimePicker::keyPressEvent(QKeyEvent *e)
 {
     if (dropKeys(e))
         return;
+    if (uxParentIsGrid(this) && keyToGrid(e))
+        return;
+    if (e->matches(QKeySequence::Paste)) {
+        paste();
+        return;
+    }
+    if (e->matches(QKeySequence::Cut)) {
+        cut();
+        return;
+    }
     if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
         QLineEdit::keyPressEvent(e);
         return;
@@ -581,7 +673,7 @@ void TuxDBCustomDateTimePicker::mousePressEvent(QMouseEvent *e)
             break;
         }
     }
-    model_.ClickAt(field);
+    runSafely([&] { model_.ClickAt(field); });
     show_();
     e->accept();
 }

@@ -85,6 +85,11 @@ private:
     void updateData();
     void layoutButton();
     bool dropKeys(QKeyEvent *event);
+    // A key a grid cell editor hands to its grid; true when it did.
+    bool keyToGrid(QKeyEvent *event);
+    // Paste reads the clipboard as a date (or time); cut empties the picker.
+    void paste();
+    void cut();
     void markModified();
     bool runSafely(const std::function<void()> &step);
 

@@ -13,6 +13,7 @@
 #include "platform/os/Clock.h"
 #include "platform/text/DateTimeValue.h"
 #include "platform/text/FormatSettings.h"
+#include "platform/ui/MessageService.h"
 #include "platform/ui/gui/FocusGuard.h"
 #include "platform/ui/gui/SystemBeep.h"
 
@@ -952,7 +953,25 @@ bool TuxDBCustomEdit::HandleKeyPress(QChar &key, Qt::KeyboardModifiers mods)
     return false;
 }
 
+void uxShowException(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const std::exception &ex) {
+        MessageService::instance().show(QString::fromUtf8(ex.what()), QStringLiteral("Erro"), MessageService::IconError);
+    } catch (...) {
+        MessageService::instance().show(QStringLiteral("Erro inesperado."), QStringLiteral("Erro"),
+                                        MessageService::IconError);
+    }
+}
+
 void TuxDBCustomEdit::keyPressEvent(QKeyEvent *e)
+{
+    // A refusal of the dataset (it cannot be edited now) is shown, never thrown into the event loop.
+    uxShowException([&] { keyPress(e); });
+}
+
+void TuxDBCustomEdit::keyPress(QKeyEvent *e)
 {
     if (HandleKeyDown(e)) {
         e->accept();

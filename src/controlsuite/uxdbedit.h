@@ -58,6 +58,10 @@ struct TuxPictureKeyResult {
 // refused (the caller beeps), one inside the text passes on.
 TuxPictureKeyResult uxPictureKey(const QString &mask, bool autoFill, int maxLength, TuxEditText &state, QChar key);
 
+// Runs a step of an event handler; an exception it raises is shown through
+// the message service instead of crossing the event loop.
+void uxShowException(const std::function<void()> &step);
+
 // A field's edit mask ("!99/99/0000;1;_") as a Qt input mask ("00/00/9999;_").
 QString uxEditMaskToInputMask(const QString &editMask);
 
@@ -241,6 +245,7 @@ protected:
 
 private:
     void textChangedByUser();
+    void keyPress(QKeyEvent *event);
     bool startEdit();
     void clearMaxLengthIfFieldSize();
     bool isDateKind() const;

@@ -235,3 +235,29 @@ TEST(DBComboBox, LooksInEveryState)
     const QString file = screenshots::save(&top, QStringLiteral("dbcombobox"), QStringLiteral("combos"));
     EXPECT_FALSE(QImage(file).isNull());
 }
+
+TEST(DBComboBox, TypingOpensTheListAndDropDownCountLimitsIt)
+{
+    testsupport::TempProgramDir home;
+    ComboWindow w;
+    w.combo->SetItems({QStringLiteral("ANA"), QStringLiteral("JOSE"), QStringLiteral("MARIA")});
+    w.combo->SetDropDownCount(2);
+    EXPECT_EQ(w.combo->maxVisibleItems(), 2);
+    w.combo->SetAutoDropDown(true);
+    int drops = 0;
+    w.combo->OnDropDown = [&](QObject *) { ++drops; };
+    w.combo->setFocus();
+    settle();
+    QTest::keyClick(w.combo, Qt::Key_J);
+    settle();
+    EXPECT_TRUE(w.combo->IsDroppedDown());
+    EXPECT_EQ(drops, 1);
+    w.combo->SetDroppedDown(false);
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+
+    // With DisableDropDownList the handler runs but no list shows.
+    w.combo->SetDisableDropDownList(true);
+    w.combo->SetDroppedDown(true);
+    EXPECT_EQ(drops, 2);
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+}

@@ -2,6 +2,8 @@
 // write-back (NULL when cleared), and how it looks closed and dropped down.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFormLayout>
 #include <QTest>
 #include <QWidget>
@@ -240,4 +242,58 @@ TEST(DBDateTimePicker, LooksInEveryState)
     screenshots::save(focused->Calendar(), QStringLiteral("dbdatetimepicker"), QStringLiteral("calendar_today"));
     focused->CloseUp(true);
     Clock::setInstance(nullptr);
+}
+
+TEST(DBDateTimePicker, PasteReadsADateAndCutEmpties)
+{
+    testsupport::TempProgramDir home;
+    PickerWindow w;
+    w.picker->SetUnboundDataType(uxDTEdtDate);
+    w.picker->SetDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    w.picker->SetDate(D(2014, 2, 5));
+    w.picker->setFocus();
+    settle();
+    QApplication::clipboard()->setText(QStringLiteral(" 10/jan/2014 "));
+    QTest::keyClick(w.picker, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w.picker->Value(), D(2014, 1, 10));
+    EXPECT_EQ(w.picker->text(), QStringLiteral("10/01/2014"));
+    QApplication::clipboard()->setText(QStringLiteral("não é data"));
+    QTest::keyClick(w.picker, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w.picker->Value(), D(2014, 1, 10));
+    w.picker->selectAll();
+    QTest::keyClick(w.picker, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(w.picker->Value(), 0);
+    EXPECT_EQ(w.picker->text(), QString());
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("10/01/2014"));
+    EXPECT_TRUE(w.picker->Model().Cleared());
+}
+
+TEST(DBDateTimePicker, EscapeRestoresTheEntryValueAndAClickElsewhereAccepts)
+{
+    testsupport::TempProgramDir home;
+    PickerWindow w;
+    w.picker->SetUnboundDataType(uxDTEdtDate);
+    w.picker->SetDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    w.picker->SetDate(D(2014, 2, 5));
+    w.other->setFocus();
+    settle();
+    w.picker->setFocus();
+    settle();
+    QTest::keyClick(w.picker, Qt::Key_Up); // day 06
+    QTest::keyClick(w.picker, Qt::Key_Up); // day 07
+    EXPECT_EQ(w.picker->Value(), D(2014, 2, 7));
+    QTest::keyClick(w.picker, Qt::Key_Escape);
+    EXPECT_EQ(w.picker->Value(), D(2014, 2, 5));
+    EXPECT_EQ(w.picker->text(), QStringLiteral("05/02/2014"));
+
+    // The pop-up closed by a click elsewhere keeps the date chosen in it.
+    w.picker->DropDown();
+    settle();
+    ASSERT_TRUE(w.picker->IsDroppedDown());
+    QTest::keyClick(w.picker->Calendar(), Qt::Key_Down);
+    w.picker->Calendar()->hide();
+    settle();
+    EXPECT_FALSE(w.picker->IsDroppedDown());
+    EXPECT_EQ(w.picker->Value(), D(2014, 2, 12));
+    EXPECT_TRUE(home.messages.shown.empty()) << home.messages.lastText().toStdString();
 }
