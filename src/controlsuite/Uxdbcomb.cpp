@@ -1,6 +1,7 @@
 #include "controlsuite/Uxdbcomb.h"
 
 #include <QAbstractItemView>
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -85,8 +86,34 @@ void TuxDBCustomComboBox::SetStyle(TuxDBLookupComboStyle v)
             FocusGuard::instance().watch(edit, [this] { return CheckExit(); });
         }
         setEditText(t);
+        // Completion only when asked for (Qt's editable combos complete by default).
+        SetShowMatchText(showMatchText_);
     }
     filling_ = false;
+}
+
+void TuxDBCustomComboBox::SetShowMatchText(bool v)
+{
+    showMatchText_ = v;
+    if (!isEditable())
+        return;
+    if (!v) {
+        setCompleter(nullptr);
+    } else if (!completer()) {
+        auto *c = new QCompleter(model(), this);
+        c->setCaseSensitivity(Qt::CaseInsensitive);
+        c->setCompletionMode(QCompleter::InlineCompletion);
+        setCompleter(c);
+    }
+}
+
+int TuxDBCustomComboBox::ListWidth() const
+{
+    if (dropDownWidth_ > 0)
+        return dropDownWidth_;
+    if (column1Width_ > 0)
+        return column1Width_ * 3 / 2;
+    return width();
 }
 
 void TuxDBCustomComboBox::SetMapList(bool v)
@@ -414,6 +441,7 @@ void TuxDBCustomComboBox::showPopup()
     FillDropDownList();
     textBeforeDropDown_ = currentText();
     dropped_ = true;
+    view()->setMinimumWidth(ListWidth());
     QComboBox::showPopup();
 }
 

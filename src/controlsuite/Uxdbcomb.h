@@ -47,6 +47,15 @@ public:
     void SetAllowClearKey(bool v) { allowClearKey_ = v; }
     bool AutoDropDown() const { return autoDropDown_; }
     void SetAutoDropDown(bool v) { autoDropDown_ = v; }
+    // Typing completes the text to the first line that starts with it.
+    bool ShowMatchText() const { return showMatchText_; }
+    void SetShowMatchText(bool v);
+    // The list's width: DropDownWidth, else Column1Width x 3 / 2, else the combo's.
+    int DropDownWidth() const { return dropDownWidth_; }
+    void SetDropDownWidth(int v) { dropDownWidth_ = v; }
+    int Column1Width() const { return column1Width_; }
+    void SetColumn1Width(int v) { column1Width_ = v; }
+    int ListWidth() const;
     bool DisableDropDownList() const { return disableDropDownList_; }
     void SetDisableDropDownList(bool v) { disableDropDownList_ = v; }
     TuxHistoryList *HistoryList() { return history_.get(); }
@@ -110,6 +119,9 @@ private:
     bool allowClearKey_ = false;
     bool autoDropDown_ = false;
     bool disableDropDownList_ = false;
+    bool showMatchText_ = false;
+    int dropDownWidth_ = 0;
+    int column1Width_ = 0;
     bool readOnly_ = false;
     bool modified_ = false;
     bool dropped_ = false;

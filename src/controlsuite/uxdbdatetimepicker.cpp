@@ -370,6 +370,7 @@ void TuxDBCustomDateTimePicker::DropDown()
         };
         calendar_->OnKey = [this](QKeyEvent *e) { return dropKeys(e); };
     }
+    calendar_->OnCalcBoldDay = OnCalcBoldDay;
     calendar_->SetMinDate(0);
     calendar_->SetMaxDate(0);
     calendar_->SetMaxDate(model_.EffectiveMax());
@@ -390,6 +391,7 @@ void TuxDBCustomDateTimePicker::DropDown()
         runSafely([&] { model_.StoreDateTime(v); });
     }
     calendar_->SetDateTimeClamped(model_.Value());
+    calendar_->RefreshBoldDays();
     if (OnDropDown)
         OnDropDown(this);
     calendar_->adjustSize();

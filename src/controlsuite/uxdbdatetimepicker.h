@@ -67,6 +67,8 @@ public:
     bool CheckExit();
 
     std::function<void(QObject *)> OnDropDown, OnCloseUp, OnChange, OnEnter, OnExit;
+    // Handed to the drop-down calendar: accepted days show bold.
+    std::function<void(QObject *, const QDate &, bool &)> OnCalcBoldDay;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -30,6 +30,7 @@ TuxMonthCalendar::TuxMonthCalendar(QWidget *parent) : QCalendarWidget(parent)
     if (auto *view = findChild<QAbstractItemView *>())
         view->installEventFilter(this);
     installEventFilter(this);
+    connect(this, &QCalendarWidget::currentPageChanged, this, [this] { RefreshBoldDays(); });
     connect(this, &QCalendarWidget::selectionChanged, this, [this] {
         if (internal_)
             return;
@@ -43,10 +44,33 @@ TuxMonthCalendar::TuxMonthCalendar(QWidget *parent) : QCalendarWidget(parent)
 
 void TuxMonthCalendar::markToday()
 {
-    QTextCharFormat f;
+    QTextCharFormat f = dateTextFormat(Clock::instance().today());
     f.setFontWeight(QFont::Bold);
     f.setFontUnderline(true);
     setDateTextFormat(Clock::instance().today(), f);
+}
+
+void TuxMonthCalendar::RefreshBoldDays()
+{
+    setDateTextFormat(QDate(), QTextCharFormat()); // clears every day's format
+    if (OnCalcBoldDay) {
+        // The page and the trailing days of the months before and after it.
+        const QDate first = QDate(yearShown(), monthShown(), 1).addMonths(-1);
+        const QDate last = QDate(yearShown(), monthShown(), 1).addMonths(2).addDays(-1);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        for (QDate d = first; d <= last; d = d.addDays(1)) {
+            bool accept = false;
+            try {
+                OnCalcBoldDay(this, d, accept);
+            } catch (...) {
+                accept = false;
+            }
+            if (accept)
+                setDateTextFormat(d, bold);
+        }
+    }
+    markToday();
 }
 
 double TuxMonthCalendar::Date() const

@@ -24,6 +24,9 @@ public:
     void SetDateTimeClamped(double value);
 
     std::function<void(QObject *)> OnChange;
+    // Asked for every day of the months shown: (sender, date, accept in/out); accepted days show bold.
+    std::function<void(QObject *, const QDate &, bool &)> OnCalcBoldDay;
+    void RefreshBoldDays();
 
     // The key handling of the calendar (Page Up/Down and arrows); true when consumed.
     bool HandleKey(int key, Qt::KeyboardModifiers modifiers);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QCompleter>
 #include <QFormLayout>
 #include <QTest>
 #include <QWidget>
@@ -260,4 +261,18 @@ TEST(DBComboBox, TypingOpensTheListAndDropDownCountLimitsIt)
     w.combo->SetDroppedDown(true);
     EXPECT_EQ(drops, 2);
     EXPECT_FALSE(w.combo->IsDroppedDown());
+}
+
+TEST(DBComboBox, ListWidthAndMatchText)
+{
+    ComboWindow w;
+    w.combo->resize(120, w.combo->height());
+    EXPECT_EQ(w.combo->ListWidth(), 120);
+    w.combo->SetColumn1Width(101);
+    EXPECT_EQ(w.combo->ListWidth(), 151);
+    w.combo->SetDropDownWidth(200);
+    EXPECT_EQ(w.combo->ListWidth(), 200);
+    EXPECT_EQ(w.combo->completer(), nullptr) << "no completion unless ShowMatchText";
+    w.combo->SetShowMatchText(true);
+    EXPECT_NE(w.combo->completer(), nullptr);
 }

@@ -237,8 +237,12 @@ TEST(DBDateTimePicker, LooksInEveryState)
     EXPECT_EQ(focused->selectedText(), QStringLiteral("03"));
     const QString file = screenshots::save(&top, QStringLiteral("dbdatetimepicker"), QStringLiteral("pickers"));
     EXPECT_FALSE(QImage(file).isNull());
+    // Sundays bold through the picker's bold-day event.
+    focused->OnCalcBoldDay = [](QObject *, const QDate &d, bool &accept) { accept = d.dayOfWeek() == Qt::Sunday; };
     focused->DropDown();
     settle();
+    EXPECT_EQ(focused->Calendar()->dateTextFormat(QDate(2014, 3, 16)).fontWeight(), QFont::Bold);
+    EXPECT_NE(focused->Calendar()->dateTextFormat(QDate(2014, 3, 17)).fontWeight(), QFont::Bold);
     screenshots::save(focused->Calendar(), QStringLiteral("dbdatetimepicker"), QStringLiteral("calendar_today"));
     focused->CloseUp(true);
     Clock::setInstance(nullptr);
