@@ -48,8 +48,13 @@ TuxDBCustomDateTimePicker::TuxDBCustomDateTimePicker(QWidget *parent) : QLineEdi
     link_->OnFocusRequest = [this] { setFocus(Qt::OtherFocusReason); };
     frame_ = std::make_unique<TuxEditFrame>(this);
     model_.OnStartEdit = [this] {
-        if (Field())
+        // Putting the dataset in edit state re-reads the record: the key being
+        // handled works on what the picker shows.
+        if (Field() && !link_->Editing()) {
+            startingEdit_ = true;
             link_->Edit();
+            startingEdit_ = false;
+        }
     };
     button_ = new TuxComboButton(this);
     button_->SetFaceKind(TuxComboButton::FaceArrow);
@@ -244,6 +249,8 @@ void TuxDBCustomDateTimePicker::markModified()
 
 void TuxDBCustomDateTimePicker::dataChange()
 {
+    if (startingEdit_)
+        return;
     syncBinding();
     TField *f = Field();
     if (!f) {
@@ -360,8 +367,7 @@ void TuxDBCustomDateTimePicker::DropDown()
             // The picker follows the calendar while the user moves in it.
             if (!model_.IsEditable())
                 return;
-            if (Field())
-                link_->Edit();
+            model_.OnStartEdit();
             syncBinding();
             model_.binding().calendarShowing = true;
             if (runSafely([&] { model_.SetDate(calendar_->Date()); }))
@@ -376,8 +382,7 @@ void TuxDBCustomDateTimePicker::DropDown()
     calendar_->SetMaxDate(model_.EffectiveMax());
     calendar_->SetMinDate(model_.EffectiveMin());
     if (text().isEmpty() || model_.Value() == 0) {
-        if (Field())
-            link_->Edit();
+        model_.OnStartEdit();
         markModified();
         const double today = datetimevalue::fromDate(Clock::instance().today());
         double v;
@@ -516,8 +521,7 @@ void TuxDBCustomDateTimePicker::paste()
     syncBinding();
     if (!model_.IsEditable())
         return;
-    if (Field())
-        link_->Edit();
+    model_.OnStartEdit();
     const QString before = model_.Text();
     const QString pasted = QApplication::clipboard() ? QApplication::clipboard()->text().trimmed() : QString();
     double v = 0;
@@ -539,8 +543,7 @@ void TuxDBCustomDateTimePicker::paste()
 void TuxDBCustomDateTimePicker::cut()
 {
     syncBinding();
-    if (Field())
-        link_->Edit();
+    model_.OnStartEdit();
     if (QApplication::clipboard() && hasSelectedText())
         QApplication::clipboard()->setText(selectedText());
     if (!model_.IsEditable())

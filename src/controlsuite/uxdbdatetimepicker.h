@@ -106,6 +106,7 @@ private:
     int buttonWidth_ = 0;
     bool mirroring_ = false;
     bool inCloseUp_ = false;
+    bool startingEdit_ = false;
 };
 
 class TuxDBDateTimePicker : public TuxDBCustomDateTimePicker {

@@ -762,7 +762,10 @@ void TuxDateTimePickerModel::digit(int dg, const QString &token, bool wasDigitEn
     Parts p = split(value_);
     const TuxDTFieldLocation loc = LocateField(currentField_, value_);
     auto showTyped = [&] {
-        text_ = text_.left(loc.start) + typed_ + text_.mid(loc.start + loc.length);
+        // The field shows the digits typed so far in place of its value.
+        const int shown = wasDigitEntry ? shownLength_ : loc.length;
+        text_ = text_.left(loc.start) + typed_ + text_.mid(loc.start + shown);
+        shownLength_ = int(typed_.size());
         SetSelection(loc.start + int(typed_.size()), 0);
         caretVisible_ = true;
         digitEntry_ = true;
@@ -1100,8 +1103,8 @@ void TuxDateTimePickerModel::clearKey()
         if (!typed_.isEmpty()) {
             typed_.chop(1);
             const TuxDTFieldLocation loc = LocateField(currentField_, value_);
-            const int len = int(typed_.size()) + 1;
-            text_ = text_.left(loc.start) + typed_ + text_.mid(loc.start + len);
+            text_ = text_.left(loc.start) + typed_ + text_.mid(loc.start + shownLength_);
+            shownLength_ = int(typed_.size());
             SetSelection(loc.start + int(typed_.size()), 0);
             updatePending();
         }

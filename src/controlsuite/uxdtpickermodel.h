@@ -210,6 +210,7 @@ private:
     int currentField_ = 1;
     bool digitEntry_ = false;
     QString typed_;
+    int shownLength_ = 0; // characters the typed digits take in the text
     double pendingValue_ = 0;
     bool cleared_ = true;
     QString text_;

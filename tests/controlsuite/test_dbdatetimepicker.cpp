@@ -301,3 +301,34 @@ TEST(DBDateTimePicker, EscapeRestoresTheEntryValueAndAClickElsewhereAccepts)
     EXPECT_EQ(w.picker->Value(), D(2014, 2, 12));
     EXPECT_TRUE(home.messages.shown.empty()) << home.messages.lastText().toStdString();
 }
+
+TEST(DBDateTimePicker, ADateChosenInTheCalendarIsWrittenToTheField)
+{
+    testsupport::TempProgramDir home;
+    TuxClientDataSet ds;
+    ds.AddFieldDef(QStringLiteral("DATAEVENTO"), ftDate);
+    ds.AddFieldDef(QStringLiteral("NOME"), ftString, 20);
+    ds.CreateDataSet();
+    ds.AppendRecord({QVariant(), QStringLiteral("ANA")});
+    TDataSource src(&ds);
+    PickerWindow w;
+    w.other->SetDataSource(&src);
+    w.other->SetDataField(QStringLiteral("NOME"));
+    w.picker->SetDataSource(&src);
+    w.picker->SetDataField(QStringLiteral("DATAEVENTO"));
+    EXPECT_EQ(w.picker->text(), QString());
+    w.picker->setFocus();
+    settle();
+    QTest::keyClick(w.picker, Qt::Key_F4); // an empty picker opens on today
+    settle();
+    ASSERT_TRUE(w.picker->IsDroppedDown());
+    EXPECT_EQ(w.picker->Value(), D(2014, 3, 10));
+    QTest::keyClick(w.picker->Calendar(), Qt::Key_Right);
+    QTest::keyClick(w.picker->Calendar(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(w.picker->text(), QStringLiteral("11/03/2014"));
+    w.other->setFocus();
+    settle();
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("DATAEVENTO"))->Value(), QVariant(QDate(2014, 3, 11)));
+    EXPECT_TRUE(home.messages.shown.empty()) << home.messages.lastText().toStdString();
+}

@@ -247,6 +247,17 @@ TEST(DTPickerModel, DigitEntryAcrossFields)
         p.type("5");
         EXPECT_EQ(p.m.Value(), D(1995, 3, 10));
     }
+    // A year typed at the start keeps the rest of the text in place.
+    {
+        DatePicker p(D(2014, 3, 10), QStringLiteral("yyyy-MM-dd"));
+        p.type("19");
+        EXPECT_EQ(p.m.Text(), QStringLiteral("19-03-10"));
+        p.type("9");
+        EXPECT_EQ(p.m.Text(), QStringLiteral("199-03-10"));
+        p.type("8");
+        EXPECT_EQ(p.m.Value(), D(1998, 3, 10));
+        EXPECT_EQ(p.m.Text(), QStringLiteral("1998-03-10"));
+    }
     // "/" during digit entry moves to the next field.
     {
         DatePicker p(D(2014, 3, 10));
