@@ -369,3 +369,69 @@ TEST(DTPickerModel, DeleteClearsWithoutLeavingATimeOrRaising)
     r.KeyDown(key(M::kDelete));
     EXPECT_EQ(r.Value(), D(2014, 3, 10));
 }
+
+TEST(DTPickerModel, TimeFieldsDigitsStepsAndAmPm)
+{
+    systembeep::ScopedCounter beeps;
+    M m;
+    m.SetUnboundDataType(uxDTEdtTime);
+    m.SetDisplayFormat(QStringLiteral("hh:nn"));
+    m.StoreDateTime(DT(1899, 12, 30, 10, 30) + 0); // a time of day alone
+    m.SetCurrentField(1);
+    m.SelectCurrentField();
+    EXPECT_EQ(m.Text(), QStringLiteral("10:30"));
+    m.KeyDown(digitKey('2'));
+    m.KeyDown(digitKey('3'));
+    EXPECT_EQ(m.Text(), QStringLiteral("23:30"));
+    EXPECT_EQ(m.CurrentField(), 2);
+    m.KeyDown(digitKey('7')); // above 5: the minute is complete at once
+    EXPECT_EQ(m.Text(), QStringLiteral("23:07"));
+    m.SetCurrentField(1);
+    m.KeyDown(digitKey('2'));
+    m.KeyDown(digitKey('5'));
+    EXPECT_EQ(beeps.count(), 1) << "hour 25";
+    m.KeyDown(key(M::kLeft)); // leaving the field takes the digit typed: 2 o'clock
+    EXPECT_EQ(m.Text(), QStringLiteral("02:07"));
+    m.KeyDown(key(M::kDown));
+    m.KeyDown(key(M::kDown));
+    m.KeyDown(key(M::kDown));
+    EXPECT_EQ(m.Text(), QStringLiteral("23:07")) << "0 wraps to 23";
+    m.KeyDown(key(M::kUp));
+    EXPECT_EQ(m.Text(), QStringLiteral("00:07")) << "23 wraps to 0";
+
+    m.SetCurrentField(2);
+    m.SetMinutesInterval(15);
+    m.SetRoundMinutes(true);
+    m.KeyDown(key(M::kUp));
+    EXPECT_EQ(m.Text(), QStringLiteral("00:15"));
+    m.KeyDown(key(M::kDown));
+    EXPECT_EQ(m.Text(), QStringLiteral("00:00"));
+
+    M ap;
+    ap.SetUnboundDataType(uxDTEdtTime);
+    ap.SetDisplayFormat(QStringLiteral("hh:nn am/pm"));
+    ap.StoreDateTime(DT(1899, 12, 30, 9, 5));
+    EXPECT_EQ(ap.Text(), QStringLiteral("09:05 am"));
+    ap.SetCurrentField(3);
+    ap.SelectCurrentField();
+    ap.KeyDown(M::KeyInput{M::kLetter, QChar(u'p'), false, false, false});
+    EXPECT_EQ(ap.Text(), QStringLiteral("09:05 pm"));
+    ap.KeyDown(key(M::kUp));
+    EXPECT_EQ(ap.Text(), QStringLiteral("09:05 am"));
+    ap.SetCurrentField(1);
+    ap.SelectCurrentField();
+    ap.KeyDown(digitKey('1'));
+    ap.KeyDown(digitKey('2')); // 12 before noon is midnight
+    EXPECT_EQ(ap.Text(), QStringLiteral("12:05 am"));
+}
+
+TEST(DTPickerModel, MonthNamesByLetter)
+{
+    DatePicker p(D(2014, 1, 31), QStringLiteral("dd mmm yyyy"));
+    p.m.SetCurrentField(2);
+    p.m.SelectCurrentField();
+    p.m.KeyDown(M::KeyInput{M::kLetter, QChar(u'M'), false, false, false});
+    EXPECT_EQ(p.m.Text(), QStringLiteral("31 mar 2014")) << "the first month with 31 days after January";
+    p.m.KeyDown(M::KeyInput{M::kLetter, QChar(u'M'), false, false, false});
+    EXPECT_EQ(p.m.Text(), QStringLiteral("31 mai 2014"));
+}
