@@ -505,7 +505,8 @@ bool TuxDBCustomEdit::IsBlankMaskText() const
         body = mask.left(mask.size() - 4);
         blank = mask.at(mask.size() - 1);
     }
-    QString t = text();
+    // With an input mask the shown text keeps its blank characters.
+    QString t = inputMask().isEmpty() ? text() : displayText();
     static const QString maskChars = QStringLiteral("0ACL#9acl");
     static const QString directives = QStringLiteral("!<>\\");
     int pos = 0;

@@ -366,3 +366,38 @@ TEST(DBEdit, LooksInEveryState)
     settle();
     screenshots::save(&top, QStringLiteral("dbedit"), QStringLiteral("framed_focused"));
 }
+
+TEST(DBEdit, NumbersShowRightAlignedAndABlankEditMaskStoresNull)
+{
+    testsupport::TempProgramDir home;
+    TuxClientDataSet ds;
+    ds.AddFieldDef(QStringLiteral("VALOR"), ftBCD, 2);
+    ds.AddFieldDef(QStringLiteral("CEP"), ftString, 9);
+    ds.CreateDataSet();
+    ds.AppendRecord({qlonglong(12345600), QStringLiteral("70000-000")});
+    ds.FieldByName(QStringLiteral("CEP"))->SetEditMask(QStringLiteral("00000-000;1;_"));
+    TDataSource src(&ds);
+    EditWindow w;
+    w.edit->SetDataSource(&src);
+    w.edit->SetDataField(QStringLiteral("VALOR"));
+    w.other->SetDataSource(&src);
+    w.other->SetDataField(QStringLiteral("CEP"));
+    w.other->setFocus();
+    settle();
+    EXPECT_TRUE(w.edit->alignment() & Qt::AlignRight) << "an unfocused amount shows right-aligned";
+    w.edit->setFocus();
+    settle();
+    EXPECT_TRUE(w.edit->alignment() & Qt::AlignLeft) << "and is edited left-aligned";
+
+    // A masked text left blank stores NULL.
+    w.other->setFocus();
+    settle();
+    EXPECT_EQ(w.other->inputMask(), QStringLiteral("99999-999;_"));
+    QTest::keyClick(w.other, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w.other, Qt::Key_Delete);
+    EXPECT_TRUE(w.other->IsBlankMaskText());
+    w.edit->setFocus();
+    settle();
+    EXPECT_TRUE(ds.FieldByName(QStringLiteral("CEP"))->IsNull());
+    EXPECT_TRUE(home.messages.shown.empty()) << home.messages.lastText().toStdString();
+}
