@@ -386,8 +386,6 @@ void TuxDBCustomComboBox::DataChange()
             ShowValue(QString());
         return;
     }
-    if (history_->Enabled() || mapList_)
-        ; // the list is filled when the items or the history change
     ShowValue(mapList_ ? f->AsString() : f->DisplayText());
     modified_ = false;
 }

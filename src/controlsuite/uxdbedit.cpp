@@ -469,7 +469,6 @@ void TuxDBCustomEdit::DataChange()
             setMaxLength(f->Size());
         QString t;
         if ((focused_ || IsMemoField()) && link_->CanModify()) {
-            QString mapped;
             t = IsMemoField() ? f->AsString() : f->Text();
         } else {
             QString mapped;
@@ -678,7 +677,7 @@ bool TuxDBCustomEdit::isDateKind() const
 
 bool TuxDBCustomEdit::AutoFillDateTime()
 {
-    if (!isDateKind() || isReadOnly() && !Field())
+    if (!isDateKind() || (isReadOnly() && !Field()))
         return false;
     const QString cur = text();
     const bool allSelected = hasSelectedText() && selectedText().size() == cur.size();

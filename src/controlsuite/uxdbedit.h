@@ -244,7 +244,6 @@ protected:
     bool hovered_ = false;
 
 private:
-    void textChangedByUser();
     void keyPress(QKeyEvent *event);
     bool startEdit();
     void clearMaxLengthIfFieldSize();

@@ -883,7 +883,6 @@ void TuxDateTimePickerModel::upDown(const QString &token, Parts &p, int dir)
     case 'd':
         if (token.size() >= 3) {
             const double d = dayPart(join(p)) + dir;
-            const QDate qd = datetimevalue::toDate(d);
             // Within the week: from its last day back to its first and the other way.
             const int idx = (datetimevalue::toDate(dayPart(join(p))).dayOfWeek() - firstDayOfWeek_ + 7) % 7;
             double target = d;
@@ -891,7 +890,6 @@ void TuxDateTimePickerModel::upDown(const QString &token, Parts &p, int dir)
                 target = dayPart(join(p)) - 6;
             else if (dir < 0 && idx == 0)
                 target = dayPart(join(p)) + 6;
-            Q_UNUSED(qd);
             if (target >= lo && target <= hi) {
                 const QDate t = datetimevalue::toDate(target);
                 p.y = t.year(); p.m = t.month(); p.d = t.day();

@@ -36,7 +36,7 @@ struct ComboWindow {
         top.resize(300, 80);
         top.show();
         top.activateWindow();
-        QTest::qWaitForWindowActive(&top);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&top));
     }
 };
 
@@ -230,7 +230,7 @@ TEST(DBComboBox, LooksInEveryState)
     top.resize(300, 170);
     top.show();
     top.activateWindow();
-    QTest::qWaitForWindowActive(&top);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&top));
     focused->setFocus();
     settle();
     const QString file = screenshots::save(&top, QStringLiteral("dbcombobox"), QStringLiteral("combos"));

@@ -40,7 +40,7 @@ struct PickerWindow {
         top.resize(300, 80);
         top.show();
         top.activateWindow();
-        QTest::qWaitForWindowActive(&top);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&top));
     }
     ~PickerWindow() { Clock::setInstance(nullptr); }
 };
@@ -229,7 +229,7 @@ TEST(DBDateTimePicker, LooksInEveryState)
     top.resize(300, 160);
     top.show();
     top.activateWindow();
-    QTest::qWaitForWindowActive(&top);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&top));
     focused->setFocus();
     settle();
     QTest::keyClick(focused, Qt::Key_Right); // the month field selected

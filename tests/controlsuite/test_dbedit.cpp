@@ -41,7 +41,7 @@ struct EditWindow {
         top.resize(320, 110);
         top.show();
         top.activateWindow();
-        QTest::qWaitForWindowActive(&top);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&top));
         edit->setFocus();
         settle();
     }
@@ -88,8 +88,9 @@ TEST(PictureKey, EveryKeyIsCheckedAndFilled)
         const TuxPictureKeyResult r = uxPictureKey(mask, true, 0, st, c.key);
         EXPECT_EQ(r.outcome, c.outcome) << c.text.toStdString() << " + " << QString(c.key).toStdString();
         EXPECT_EQ(st.text, c.after) << c.text.toStdString();
-        if (c.outcome == pkHandled)
+        if (c.outcome == pkHandled) {
             EXPECT_EQ(st.selStart, c.caret) << c.text.toStdString();
+        }
     }
     // A literal blank that the mask wants is put before the digit.
     TuxEditText st{QStringLiteral("123"), 3, 0};
@@ -223,8 +224,9 @@ TEST(DBEdit, WritesBackToTheBoundField)
         EXPECT_TRUE(w.other->hasFocus()) << c.field << " " << c.typed.toStdString();
         TField *f = d.ds.FieldByName(field);
         EXPECT_EQ(f->IsNull(), !c.stored.isValid()) << c.field << " " << c.typed.toStdString();
-        if (c.stored.isValid())
+        if (c.stored.isValid()) {
             EXPECT_EQ(f->Value(), c.stored) << c.field << " " << c.typed.toStdString();
+        }
         EXPECT_TRUE(home.messages.shown.empty()) << home.messages.lastText().toStdString();
     }
 }
@@ -357,7 +359,7 @@ TEST(DBEdit, LooksInEveryState)
     top.resize(340, 260);
     top.show();
     top.activateWindow();
-    QTest::qWaitForWindowActive(&top);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&top));
     focused->setFocus();
     settle();
     const QString file = screenshots::save(&top, QStringLiteral("dbedit"), QStringLiteral("edits"));
