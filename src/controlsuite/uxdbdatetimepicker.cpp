@@ -25,7 +25,8 @@ public:
     explicit PickerCaretStyle(TuxDBCustomDateTimePicker *picker) : picker_(picker) {}
     int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
     {
-        if (metric == PM_TextCursorWidth && picker_ && widget == picker_.data() &&
+        // The style is the picker's alone; the edit asks without naming itself.
+        if (metric == PM_TextCursorWidth && picker_ && (!widget || widget == picker_.data()) &&
             !picker_->Model().CaretVisible() && !picker_->text().isEmpty())
             return 0;
         return QProxyStyle::pixelMetric(metric, option, widget);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFormLayout>
+#include <QStyle>
 #include <QTest>
 #include <QWidget>
 
@@ -235,14 +236,20 @@ TEST(DBDateTimePicker, LooksInEveryState)
     QTest::keyClick(focused, Qt::Key_Right); // the month field selected
     settle();
     EXPECT_EQ(focused->selectedText(), QStringLiteral("03"));
+    EXPECT_EQ(focused->style()->pixelMetric(QStyle::PM_TextCursorWidth), 0) << "no caret: the field is selected";
+    QTest::keyClick(focused, Qt::Key_1); // digit entry shows the caret
+    EXPECT_GT(focused->style()->pixelMetric(QStyle::PM_TextCursorWidth), 0);
+    QTest::keyClick(focused, Qt::Key_Left); // leaving the month takes January
+    QTest::keyClick(focused, Qt::Key_Right);
+    EXPECT_EQ(focused->Value(), D(2014, 1, 5));
     const QString file = screenshots::save(&top, QStringLiteral("dbdatetimepicker"), QStringLiteral("pickers"));
     EXPECT_FALSE(QImage(file).isNull());
     // Sundays bold through the picker's bold-day event.
     focused->OnCalcBoldDay = [](QObject *, const QDate &d, bool &accept) { accept = d.dayOfWeek() == Qt::Sunday; };
     focused->DropDown();
     settle();
-    EXPECT_EQ(focused->Calendar()->dateTextFormat(QDate(2014, 3, 16)).fontWeight(), QFont::Bold);
-    EXPECT_NE(focused->Calendar()->dateTextFormat(QDate(2014, 3, 17)).fontWeight(), QFont::Bold);
+    EXPECT_EQ(focused->Calendar()->dateTextFormat(QDate(2014, 1, 12)).fontWeight(), QFont::Bold);
+    EXPECT_NE(focused->Calendar()->dateTextFormat(QDate(2014, 1, 13)).fontWeight(), QFont::Bold);
     screenshots::save(focused->Calendar(), QStringLiteral("dbdatetimepicker"), QStringLiteral("calendar_today"));
     focused->CloseUp(true);
     Clock::setInstance(nullptr);
