@@ -4,6 +4,7 @@
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStylePainter>
 
 #include "controlsuite/Uxstr.h"
 #include "platform/ui/gui/FocusGuard.h"
@@ -520,4 +521,35 @@ void TuxDBCustomComboBox::enter()
 void TuxDBCustomComboBox::focusOutEvent(QFocusEvent *e)
 {
     QComboBox::focusOutEvent(e);
+}
+
+void TuxDBCustomComboBox::SetButtonGlyph(const QPixmap &glyph)
+{
+    buttonGlyph_ = glyph;
+    update();
+}
+
+void TuxDBCustomComboBox::paintEvent(QPaintEvent *event)
+{
+    if (buttonGlyph_.isNull()) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    QStylePainter p(this);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    opt.subControls &= ~QStyle::SC_ComboBoxArrow;
+    p.drawComplexControl(QStyle::CC_ComboBox, opt);
+    // The glyph where the arrow would be, in its disabled form when disabled.
+    QStyleOptionComboBox arrowOpt;
+    initStyleOption(&arrowOpt);
+    const QRect arrow = style()->subControlRect(QStyle::CC_ComboBox, &arrowOpt, QStyle::SC_ComboBoxArrow, this);
+    const QIcon icon(buttonGlyph_);
+    const QPixmap shown =
+        icon.pixmap(buttonGlyph_.deviceIndependentSize().toSize(), devicePixelRatioF(), isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    const QSize size = shown.deviceIndependentSize().toSize();
+    p.drawPixmap(QPoint(arrow.x() + (arrow.width() - size.width()) / 2, arrow.y() + (arrow.height() - size.height()) / 2),
+                 shown);
+    if (!isEditable())
+        p.drawControl(QStyle::CE_ComboBoxLabel, opt);
 }

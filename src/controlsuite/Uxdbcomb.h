@@ -9,6 +9,7 @@
 // chosen value back when it is left (through the program's focus guard, which
 // keeps the focus when the field refuses it).
 #include <QComboBox>
+#include <QPixmap>
 #include <functional>
 #include <memory>
 
@@ -59,6 +60,9 @@ public:
     bool DisableDropDownList() const { return disableDropDownList_; }
     void SetDisableDropDownList(bool v) { disableDropDownList_ = v; }
     TuxHistoryList *HistoryList() { return history_.get(); }
+    // A glyph drawn on the drop-down button in place of the arrow (none: the arrow).
+    QPixmap ButtonGlyph() const { return buttonGlyph_; }
+    void SetButtonGlyph(const QPixmap &glyph);
 
     // The line chosen among Items (-1: none); the text follows it.
     int ItemIndex() const;
@@ -97,6 +101,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -122,6 +127,7 @@ private:
     bool showMatchText_ = false;
     int dropDownWidth_ = 0;
     int column1Width_ = 0;
+    QPixmap buttonGlyph_;
     bool readOnly_ = false;
     bool modified_ = false;
     bool dropped_ = false;

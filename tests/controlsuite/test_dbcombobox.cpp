@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QFormLayout>
+#include <QPainter>
 #include <QTest>
 #include <QWidget>
 
@@ -224,10 +225,24 @@ TEST(DBComboBox, LooksInEveryState)
     auto *focused = make(QStringLiteral("Com foco:"));
     make(QStringLiteral("Desabilitado:"))->setEnabled(false);
     make(QStringLiteral("Somente leitura:"))->SetReadOnly(true);
+    // A custom glyph on the button (a small magnifier drawn here), enabled and disabled.
+    QPixmap glyph(12, 12);
+    glyph.fill(Qt::transparent);
+    {
+        QPainter p(&glyph);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::darkBlue, 2));
+        p.drawEllipse(QRectF(1, 1, 7, 7));
+        p.drawLine(QPointF(7.5, 7.5), QPointF(11, 11));
+    }
+    make(QStringLiteral("Com ícone:"))->SetButtonGlyph(glyph);
+    auto *glyphOff = make(QStringLiteral("Ícone desabilitado:"));
+    glyphOff->SetButtonGlyph(glyph);
+    glyphOff->setEnabled(false);
     auto *editable = new TuxDBComboBox(&top);
     editable->setEditText(QStringLiteral("MARIA"));
     l->addRow(QStringLiteral("Editável:"), editable);
-    top.resize(300, 170);
+    top.resize(300, 230);
     top.show();
     top.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&top));
