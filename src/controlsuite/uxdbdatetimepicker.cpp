@@ -579,6 +579,14 @@ void TuxDBCustomDateTimePicker::keyPressEvent(QKeyEvent *e)
     in.ctrl = e->modifiers() & Qt::ControlModifier;
     in.alt = e->modifiers() & Qt::AltModifier;
     const QString t = e->text();
+    if (OnKeyPress && !t.isEmpty() && t.at(0).isPrint()) {
+        QChar ch = t.at(0);
+        OnKeyPress(this, ch);
+        if (ch.isNull()) {
+            markModified();
+            return;
+        }
+    }
     switch (e->key()) {
     case Qt::Key_Backspace: in.key = M::kBack; break;
     case Qt::Key_Delete: in.key = M::kDelete; break;
@@ -700,6 +708,13 @@ void TuxDBCustomDateTimePicker::SetShowButton(bool v)
 {
     showButton_ = v;
     layoutButton();
+}
+
+void TuxDBCustomDateTimePicker::SetButtonStyle(TuxComboButtonStyle v)
+{
+    buttonStyle_ = v;
+    button_->SetFaceKind(v == cbsEllipsis ? TuxComboButton::FaceEllipsis
+                                          : v == cbsDownArrow ? TuxComboButton::FaceArrow : TuxComboButton::FaceNone);
 }
 
 void TuxDBCustomDateTimePicker::SetButtonWidth(int v)

@@ -56,6 +56,11 @@ public:
     void SetShowButton(bool v);
     int ButtonWidth() const { return buttonWidth_; }
     void SetButtonWidth(int v);
+    // Down arrow (the default), ellipsis, or the custom ButtonGlyph.
+    TuxComboButtonStyle ButtonStyle() const { return buttonStyle_; }
+    void SetButtonStyle(TuxComboButtonStyle v);
+    QPixmap ButtonGlyph() const { return button_->Glyph(); }
+    void SetButtonGlyph(const QPixmap &glyph) { button_->SetGlyph(glyph); }
 
     // ---- drop-down ----
     bool IsDroppedDown() const;
@@ -67,6 +72,8 @@ public:
     bool CheckExit();
 
     std::function<void(QObject *)> OnDropDown, OnCloseUp, OnChange, OnEnter, OnExit;
+    // A character typed (sender, key in/out): a key set to 0 is dropped and marks the picker modified.
+    std::function<void(QObject *, QChar &)> OnKeyPress;
     // Handed to the drop-down calendar: accepted days show bold.
     std::function<void(QObject *, const QDate &, bool &)> OnCalcBoldDay;
 
@@ -104,6 +111,7 @@ private:
     bool focused_ = false;
     bool showButton_ = true;
     int buttonWidth_ = 0;
+    TuxComboButtonStyle buttonStyle_ = cbsDownArrow;
     bool mirroring_ = false;
     bool inCloseUp_ = false;
     bool startingEdit_ = false;

@@ -224,10 +224,12 @@ TEST(DBDateTimePicker, LooksInEveryState)
     auto *focused = make(QStringLiteral("Com foco:"));
     make(QStringLiteral("Desabilitado:"))->setEnabled(false);
     make(QStringLiteral("Somente leitura:"))->SetReadOnly(true);
+    auto *dots = make(QStringLiteral("Reticências:"));
+    dots->SetButtonStyle(cbsEllipsis);
     auto *empty = new TuxDBDateTimePicker(&top);
     empty->SetUnboundDataType(uxDTEdtDate);
     l->addRow(QStringLiteral("Vazio:"), empty);
-    top.resize(300, 160);
+    top.resize(300, 190);
     top.show();
     top.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&top));
