@@ -38,6 +38,29 @@ private:
 
 } // namespace
 
+QPoint uxCalendarPosition(const QRect &picker, const QSize &calendar, const QRect &work, int screenWidth,
+                          TuxDTCalAlignment alignment, int buttonWidth, bool borderless)
+{
+    const int L = picker.left(), W = picker.width(), w = calendar.width(), B = buttonWidth;
+    int y = picker.top() + picker.height() - (borderless ? 0 : 1);
+    if (y + calendar.height() > work.bottom() + 1 && picker.top() - calendar.height() >= work.top())
+        y = picker.top() - calendar.height();
+    const bool reachesEdge = L + w >= screenWidth;
+    int x = L;
+    switch (alignment) {
+    case uxdtaLeft:
+        x = reachesEdge ? L + W - w - 1 : L;
+        break;
+    case uxdtaRight:
+        x = std::max(0, reachesEdge ? L + W - w - 1 : L + W - B - w - 1);
+        break;
+    case uxdtaCenter:
+        x = std::max(0, reachesEdge ? L + W - w - 1 : L + (W - w - B - 1) / 2);
+        break;
+    }
+    return QPoint(x + 1, y);
+}
+
 TuxDBCustomDateTimePicker::TuxDBCustomDateTimePicker(QWidget *parent) : QLineEdit(parent)
 {
     auto *caretStyle = new PickerCaretStyle(this);
@@ -378,6 +401,9 @@ void TuxDBCustomDateTimePicker::DropDown()
         calendar_->OnKey = [this](QKeyEvent *e) { return dropKeys(e); };
     }
     calendar_->OnCalcBoldDay = OnCalcBoldDay;
+    calendar_->SetOptions(calendarAttributes_.Options);
+    calendar_->setFirstDayOfWeek(calendarAttributes_.FirstDayOfWeek);
+    model_.SetFirstDayOfWeek(calendarAttributes_.FirstDayOfWeek);
     calendar_->SetMinDate(0);
     calendar_->SetMaxDate(0);
     calendar_->SetMaxDate(model_.EffectiveMax());
@@ -401,14 +427,15 @@ void TuxDBCustomDateTimePicker::DropDown()
     if (OnDropDown)
         OnDropDown(this);
     calendar_->adjustSize();
-    const QSize size = calendar_->sizeHint();
-    QPoint at = mapToGlobal(QPoint(0, height() - 1));
+    const QSize minimum = calendar_->minimumSizeHint().expandedTo(calendar_->sizeHint());
+    const TuxCalendarOptions &opt = calendarAttributes_;
+    const QSize calSize(opt.Width >= minimum.width() ? opt.Width : minimum.width(),
+                        opt.Height >= minimum.height() ? opt.Height : minimum.height());
     const QRect work = screen() ? screen()->availableGeometry() : QRect(0, 0, 1920, 1080);
-    if (at.y() + size.height() > work.bottom() && mapToGlobal(QPoint(0, 0)).y() - size.height() >= work.top())
-        at.setY(mapToGlobal(QPoint(0, 0)).y() - size.height());
-    if (at.x() + size.width() > work.right())
-        at.setX(mapToGlobal(QPoint(width(), 0)).x() - size.width() - 1);
-    calendar_->setGeometry(QRect(at + QPoint(1, 0), size));
+    const int screenWidth = screen() ? screen()->geometry().right() + 1 : work.right() + 1;
+    const QPoint at = uxCalendarPosition(QRect(mapToGlobal(QPoint(0, 0)), size()), calSize, work, screenWidth,
+                                         opt.Alignment, TuxComboButton::DefaultWidth(this), !hasFrame());
+    calendar_->setGeometry(QRect(at, calSize));
     calendar_->show();
     calendar_->setFocus();
     model_.binding().calendarShowing = true;

@@ -341,3 +341,23 @@ TEST(DBDateTimePicker, ADateChosenInTheCalendarIsWrittenToTheField)
     EXPECT_EQ(ds.FieldByName(QStringLiteral("DATAEVENTO"))->Value(), QVariant(QDate(2014, 3, 11)));
     EXPECT_TRUE(home.messages.shown.empty()) << home.messages.lastText().toStdString();
 }
+
+TEST(DBDateTimePicker, CalendarPlacement)
+{
+    const QRect work(0, 0, 1024, 740);
+    const QSize cal(180, 150);
+    struct Case {
+        QRect picker;
+        TuxDTCalAlignment alignment;
+        QPoint at;
+    } cases[] = {
+        {QRect(100, 100, 120, 21), uxdtaLeft, QPoint(101, 120)},
+        {QRect(924, 100, 80, 21), uxdtaLeft, QPoint(824, 120)}, // 100 px from the edge: right-aligned
+        {QRect(100, 100, 120, 21), uxdtaRight, QPoint(100 + 120 - 16 - 180 - 1 + 1, 120)},
+        {QRect(300, 100, 120, 21), uxdtaCenter, QPoint(300 + (120 - 180 - 16 - 1) / 2 + 1, 120)},
+        {QRect(100, 700, 120, 21), uxdtaLeft, QPoint(101, 550)}, // near the bottom: above the picker
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(uxCalendarPosition(c.picker, cal, work, 1024, c.alignment, 16, false), c.at)
+            << c.picker.x() << "," << c.picker.y() << " " << int(c.alignment);
+}
