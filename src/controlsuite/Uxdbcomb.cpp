@@ -4,6 +4,7 @@
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
 #include <QStylePainter>
 
 #include "controlsuite/Uxstr.h"
@@ -429,9 +430,18 @@ void TuxDBCustomComboBox::SetDroppedDown(bool value)
         hidePopup();
 }
 
+void TuxDBCustomComboBox::wheelEvent(QWheelEvent *e)
+{
+    if (ReadOnly()) {
+        e->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(e);
+}
+
 void TuxDBCustomComboBox::showPopup()
 {
-    if (dropped_)
+    if (dropped_ || ReadOnly())
         return;
     if (OnDropDown)
         OnDropDown(this);
@@ -485,7 +495,11 @@ void TuxDBCustomComboBox::keyPress(QKeyEvent *e)
         e->accept();
         return;
     }
-    if (ReadOnly() && !e->text().isEmpty() && e->text().at(0).isPrint()) {
+    // A read-only combo keeps its choice: no typing, no stepping through the list.
+    const bool stepping = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+                          key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_F4;
+    if (ReadOnly() && ((!e->text().isEmpty() && e->text().at(0).isPrint()) || stepping || key == Qt::Key_Delete ||
+                       key == Qt::Key_Backspace)) {
         e->accept();
         return;
     }

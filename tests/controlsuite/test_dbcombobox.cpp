@@ -291,3 +291,22 @@ TEST(DBComboBox, ListWidthAndMatchText)
     w.combo->SetShowMatchText(true);
     EXPECT_NE(w.combo->completer(), nullptr);
 }
+
+TEST(DBComboBox, AReadOnlyComboKeepsItsChoice)
+{
+    ComboWindow w;
+    w.combo->SetStyle(csDropDownList);
+    w.combo->SetMapList(true);
+    w.combo->SetItems(kinds);
+    w.combo->ShowValue(QStringLiteral("1"));
+    w.combo->SetReadOnly(true);
+    w.combo->setFocus();
+    settle();
+    QTest::keyClick(w.combo, Qt::Key_Down);
+    QTest::keyClick(w.combo, Qt::Key_End);
+    QTest::keyClick(w.combo, Qt::Key_P);
+    EXPECT_EQ(w.combo->currentText(), QStringLiteral("Pessoa Física"));
+    w.combo->SetDroppedDown(true);
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    EXPECT_FALSE(w.combo->Modified());
+}
