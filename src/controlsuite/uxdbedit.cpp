@@ -488,8 +488,9 @@ void TuxDBCustomEdit::DataChange()
 
 void TuxDBCustomEdit::EditingChange()
 {
+    // Writable only while the link edits a field that may be changed.
     if (Field() || link_->DataSource())
-        setReadOnly(!link_->Editing());
+        setReadOnly(!link_->Editing() || (Field() && !link_->CanModify()));
 }
 
 bool TuxDBCustomEdit::IsBlankMaskText() const
@@ -870,6 +871,8 @@ bool TuxDBCustomEdit::HandleKeyPress(QChar &key, Qt::KeyboardModifiers mods)
         if (!f) {
             if (isReadOnly())
                 return true;
+        } else if (!uxIsCalculatedOrLookup(f) && !link_->CanModify()) {
+            return true; // a field that may not be changed takes no typing
         } else if (uxIsCalculatedOrLookup(f) && !link_->ReadOnly()) {
             if (f->ReadOnly() || !link_->DataSet() || !link_->DataSet()->CanModify())
                 return true;
@@ -1012,7 +1015,7 @@ void TuxDBCustomEdit::keyPress(QKeyEvent *e)
             if (ReadOnly())
                 return;
         } else {
-            if (EditingBlocked())
+            if (EditingBlocked() || (!uxIsCalculatedOrLookup(Field()) && !link_->CanModify()))
                 return;
             BeginEdit();
             SetModifiedState(true);
@@ -1048,6 +1051,7 @@ void TuxDBCustomEdit::focusInEvent(QFocusEvent *e)
     if (!entering)
         return; // the focus came back (a failed exit check, a closed dialog)
     SetEditRect();
+    EditingChange();
     SetFocused(true);
     if (autoSelect_ && !(QApplication::mouseButtons() & Qt::LeftButton))
         selectAll();

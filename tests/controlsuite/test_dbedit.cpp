@@ -283,6 +283,16 @@ TEST(DBEdit, EscapeRestoresTheTextFromEntryAndFiltersKeysByField)
     w.edit->setFocus();
     settle();
     EXPECT_EQ(ds.FieldByName(QStringLiteral("QUANTIDADE"))->AsInteger(), 57);
+
+    // A read-only field takes no typing, even while its record is edited.
+    ds.FieldByName(QStringLiteral("QUANTIDADE"))->SetReadOnly(true);
+    ds.Edit();
+    w.other->setFocus();
+    settle();
+    QTest::keyClick(w.other, Qt::Key_End);
+    QTest::keyClicks(w.other, "9");
+    EXPECT_EQ(w.other->text(), QStringLiteral("57"));
+    EXPECT_TRUE(w.other->isReadOnly());
 }
 
 TEST(DBComboDlg, ButtonAndKeysRaiseTheDialogEventWithTheDatasetEditing)
