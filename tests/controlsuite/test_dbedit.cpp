@@ -366,7 +366,11 @@ TEST(DBEdit, LooksInEveryState)
     add(QStringLiteral("Diálogo:"), combo);
     add(QStringLiteral("Seta:"), arrow);
     add(QStringLiteral("Combo desabilitado:"), comboOff);
-    top.resize(340, 260);
+    auto *comboRo = new TuxDBComboDlg(&top);
+    comboRo->setText(QStringLiteral("Somente leitura"));
+    comboRo->SetReadOnly(true);
+    add(QStringLiteral("Combo somente leitura:"), comboRo);
+    top.resize(360, 290);
     top.show();
     top.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&top));
@@ -377,6 +381,9 @@ TEST(DBEdit, LooksInEveryState)
     framed->setFocus();
     settle();
     screenshots::save(&top, QStringLiteral("dbedit"), QStringLiteral("framed_focused"));
+    combo->setFocus();
+    settle();
+    screenshots::save(&top, QStringLiteral("dbedit"), QStringLiteral("dialog_combo_focused"));
 }
 
 TEST(DBEdit, NumbersShowRightAlignedAndABlankEditMaskStoresNull)

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "controlsuite/uxcombobutton.h"
+#include "controlsuite/uxdbedit.h"
 #include "controlsuite/uxframe.h"
 
 TEST(EditFrame, EnablingTakesTheBorderAndAssignCopiesByState)
@@ -135,4 +136,25 @@ TEST(ComboButton, GlyphStripsGroupsAndClicks)
     QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(40, 5));
     EXPECT_EQ(clicks, 1);
     EXPECT_GE(TuxComboButton::DefaultWidth(c), 15);
+}
+
+TEST(EditFrame, UnfocusedFrameDrawsItsBottomSide)
+{
+    QWidget top;
+    auto *edit = new TuxDBEdit(&top);
+    edit->setGeometry(10, 10, 120, 24);
+    edit->Frame()->SetEnabled(true);
+    edit->Frame()->SetNonFocusStyle(efsFrameSingle);
+    auto *other = new QLineEdit(&top);
+    other->setGeometry(10, 40, 120, 24);
+    top.resize(140, 74);
+    top.show();
+    other->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(edit->hasFocus());
+    const QImage image = edit->grab().toImage();
+    const QColor base = image.pixelColor(60, 10);
+    const QColor bottom = image.pixelColor(60, image.height() - 1);
+    EXPECT_NE(bottom, base) << "the bottom side is drawn";
+    EXPECT_EQ(image.pixelColor(0, 10), base) << "the left side is not";
 }
