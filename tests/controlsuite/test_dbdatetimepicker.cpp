@@ -361,3 +361,28 @@ TEST(DBDateTimePicker, CalendarPlacement)
         EXPECT_EQ(uxCalendarPosition(c.picker, cal, work, 1024, c.alignment, 16, false), c.at)
             << c.picker.x() << "," << c.picker.y() << " " << int(c.alignment);
 }
+
+TEST(DBDateTimePicker, AClickSelectsTheFieldUnderIt)
+{
+    testsupport::TempProgramDir home;
+    PickerWindow w;
+    w.picker->SetUnboundDataType(uxDTEdtDate);
+    w.picker->SetDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    w.picker->SetDate(D(2014, 2, 5));
+    w.picker->setFocus();
+    settle();
+    const QFontMetrics fm(w.picker->font());
+    const int left = w.picker->textMargins().left() + 2;
+    const struct {
+        QString before; // the text left of the click
+        QString selected;
+    } cases[] = {
+        {QStringLiteral("0"), QStringLiteral("05")},
+        {QStringLiteral("05/0"), QStringLiteral("02")},
+        {QStringLiteral("05/02/20"), QStringLiteral("2014")},
+    };
+    for (const auto &c : cases) {
+        QTest::mouseClick(w.picker, Qt::LeftButton, {}, QPoint(left + fm.horizontalAdvance(c.before), 8));
+        EXPECT_EQ(w.picker->selectedText(), c.selected) << c.before.toStdString();
+    }
+}
