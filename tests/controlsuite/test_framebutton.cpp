@@ -1,11 +1,15 @@
 // The drawn frame of the edits and the combo button.
 #include <gtest/gtest.h>
 
+#include <QHBoxLayout>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QTest>
 #include <QWidget>
 
+#include "ScreenShots.h"
 #include "controlsuite/uxcombobutton.h"
 #include "controlsuite/uxdbedit.h"
 #include "controlsuite/uxframe.h"
@@ -157,4 +161,45 @@ TEST(EditFrame, UnfocusedFrameDrawsItsBottomSide)
     const QColor bottom = image.pixelColor(60, image.height() - 1);
     EXPECT_NE(bottom, base) << "the bottom side is drawn";
     EXPECT_EQ(image.pixelColor(0, 10), base) << "the left side is not";
+}
+
+TEST(ComboButton, LooksInEveryState)
+{
+    QWidget top;
+    auto *row = new QHBoxLayout(&top);
+    QPixmap glyph(12, 12);
+    glyph.fill(Qt::transparent);
+    {
+        QPainter p(&glyph);
+        p.setPen(QPen(Qt::darkGreen, 2));
+        p.drawLine(2, 6, 5, 9);
+        p.drawLine(5, 9, 10, 2);
+    }
+    auto add = [&](TuxComboButton::Face face) {
+        auto *b = new TuxComboButton(&top);
+        b->SetFaceKind(face);
+        b->setFixedSize(22, 21);
+        row->addWidget(b);
+        return b;
+    };
+    add(TuxComboButton::FaceArrow);
+    add(TuxComboButton::FaceEllipsis);
+    add(TuxComboButton::FaceArrow)->SetFlat(true);
+    auto *hot = add(TuxComboButton::FaceArrow);
+    hot->SetFlat(true);
+    add(TuxComboButton::FaceNone)->SetGlyph(glyph);
+    auto *off = add(TuxComboButton::FaceNone);
+    off->SetGlyph(glyph);
+    off->setEnabled(false);
+    add(TuxComboButton::FaceArrow)->setEnabled(false);
+    auto *down = add(TuxComboButton::FaceArrow);
+    down->SetGroupIndex(1);
+    down->SetDown(true);
+    top.show();
+    QCoreApplication::processEvents();
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(hot, &enter);
+    EXPECT_TRUE(hot->IsHot());
+    const QString file = screenshots::save(&top, QStringLiteral("combobutton"), QStringLiteral("buttons"));
+    EXPECT_FALSE(QImage(file).isNull());
 }
