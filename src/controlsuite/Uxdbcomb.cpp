@@ -49,6 +49,10 @@ TuxDBCustomComboBox::TuxDBCustomComboBox(QWidget *parent) : QComboBox(parent)
 
 TuxDBCustomComboBox::~TuxDBCustomComboBox()
 {
+    // No exit check may run on a half-destroyed control.
+    FocusGuard::instance().unwatch(this);
+    if (lineEdit())
+        FocusGuard::instance().unwatch(lineEdit());
     link_->OnDataChange = nullptr;
     link_->OnUpdateData = nullptr;
     link_->SetDataSource(nullptr);

@@ -99,6 +99,8 @@ TuxDBCustomDateTimePicker::TuxDBCustomDateTimePicker(QWidget *parent) : QLineEdi
 
 TuxDBCustomDateTimePicker::~TuxDBCustomDateTimePicker()
 {
+    // No exit check may run on a half-destroyed control.
+    FocusGuard::instance().unwatch(this);
     link_->OnDataChange = nullptr;
     link_->OnUpdateData = nullptr;
     link_->SetDataSource(nullptr);

@@ -324,6 +324,8 @@ TuxDBCustomEdit::TuxDBCustomEdit(QWidget *parent) : TuxCustomMaskEdit(parent)
 
 TuxDBCustomEdit::~TuxDBCustomEdit()
 {
+    // No exit check may run on a half-destroyed control.
+    FocusGuard::instance().unwatch(this);
     link_->OnDataChange = nullptr;
     link_->OnEditingChange = nullptr;
     link_->OnUpdateData = nullptr;
