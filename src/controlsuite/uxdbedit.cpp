@@ -495,6 +495,38 @@ void TuxDBCustomEdit::EditingChange()
         setReadOnly(!link_->Editing() || (Field() && !link_->CanModify()));
 }
 
+QString TuxDBCustomEdit::GetStoredText() const
+{
+    const QString mask = Field() ? Field()->EditMask() : QString();
+    if (inputMask().isEmpty() || PictureInUse() || mask.size() < 4 || mask.at(mask.size() - 4) != u';' ||
+        mask.at(mask.size() - 3) != u'0')
+        return text();
+    // "mask;0;blank": the literals are not stored.
+    const QString body = mask.left(mask.size() - 4);
+    const QChar blank = mask.at(mask.size() - 1);
+    const QString shown = displayText();
+    static const QString maskChars = QStringLiteral("0ACL#9acl");
+    static const QString directives = QStringLiteral("!<>");
+    QString out;
+    int pos = 0;
+    for (int i = 0; i < body.size() && pos < shown.size(); ++i) {
+        const QChar c = body.at(i);
+        if (c == u'\\') {
+            ++i;
+            ++pos;
+            continue;
+        }
+        if (directives.contains(c))
+            continue;
+        if (maskChars.contains(c))
+            out += shown.at(pos) == blank ? QChar(u' ') : shown.at(pos);
+        ++pos;
+    }
+    while (out.endsWith(u' '))
+        out.chop(1);
+    return out;
+}
+
 bool TuxDBCustomEdit::IsBlankMaskText() const
 {
     const QString mask = Field() ? Field()->EditMask() : QString();

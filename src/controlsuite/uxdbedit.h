@@ -189,7 +189,8 @@ public:
     virtual bool IsTextEditable() const { return true; }
     virtual QRect GetTextRect() const;
     // The text written into the field (a value-mapping combo maps it).
-    virtual QString GetStoredText() const { return text(); }
+    // (An edit mask that does not keep its literals stores the typed characters alone.)
+    virtual QString GetStoredText() const;
     virtual bool ShowButton() const { return false; }
     virtual void SetShowButton(bool) {}
     virtual bool IsDroppedDown() const { return false; }

@@ -420,3 +420,30 @@ TEST(DBEdit, NumbersShowRightAlignedAndABlankEditMaskStoresNull)
     EXPECT_TRUE(ds.FieldByName(QStringLiteral("CEP"))->IsNull());
     EXPECT_TRUE(home.messages.shown.empty()) << home.messages.lastText().toStdString();
 }
+
+TEST(DBEdit, AnEditMaskThatKeepsNoLiteralsStoresTheDigitsAlone)
+{
+    testsupport::TempProgramDir home;
+    TuxClientDataSet ds;
+    ds.AddFieldDef(QStringLiteral("CPF"), ftString, 11);
+    ds.AddFieldDef(QStringLiteral("NOME"), ftString, 20);
+    ds.CreateDataSet();
+    ds.AppendRecord({QStringLiteral("12345678901"), QStringLiteral("ANA")});
+    ds.FieldByName(QStringLiteral("CPF"))->SetEditMask(QStringLiteral("000.000.000-00;0;_"));
+    TDataSource src(&ds);
+    EditWindow w;
+    w.edit->SetDataSource(&src);
+    w.edit->SetDataField(QStringLiteral("CPF"));
+    w.other->SetDataSource(&src);
+    w.other->SetDataField(QStringLiteral("NOME"));
+    w.edit->setFocus();
+    settle();
+    EXPECT_EQ(w.edit->displayText(), QStringLiteral("123.456.789-01"));
+    QTest::keyClick(w.edit, Qt::Key_Home);
+    QTest::keyClicks(w.edit, "98765432100");
+    EXPECT_EQ(w.edit->GetStoredText(), QStringLiteral("98765432100"));
+    w.other->setFocus();
+    settle();
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("CPF"))->AsString(), QStringLiteral("98765432100"));
+    EXPECT_TRUE(home.messages.shown.empty()) << home.messages.lastText().toStdString();
+}
