@@ -11,6 +11,7 @@
 
 #include "controlsuite/Uxcommon.h"
 #include "controlsuite/uxSystem.h"
+#include "controlsuite/uxdbedit.h"
 #include "platform/os/Clock.h"
 #include "platform/text/DateTimeValue.h"
 #include "platform/ui/MessageService.h"
@@ -512,7 +513,7 @@ bool TuxDBCustomDateTimePicker::keyToGrid(QKeyEvent *e)
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     const bool alt = e->modifiers() & Qt::AltModifier;
     const bool whole = !text().isEmpty() && selectedText() == text();
-    const bool alwaysShown = grid->property("alwaysShowEditor").toBool() && !IsDroppedDown();
+    const bool alwaysShown = uxGridAlwaysShowsEditor(grid) && !IsDroppedDown();
     const bool editable = model_.IsEditable();
     bool hand = false;
     switch (key) {
