@@ -505,3 +505,20 @@ TEST(DBEdit, ACellEditorHandsGridKeysToItsGrid)
     }
     EXPECT_EQ(edit->text(), QStringLiteral("a"));
 }
+
+TEST(DBEdit, SpaceFillsTheTimePartsOfADateTimeEdit)
+{
+    FixedClock clock(QDateTime(QDate(2014, 3, 7), QTime(14, 5, 9)));
+    Clock::setInstance(&clock);
+    EditWindow w;
+    w.edit->SetUnboundDataType(uxEdtDateTime);
+    const char *after[] = {"07/", "07/03/", "07/03/2014", "07/03/2014 ", "07/03/2014 2:", "07/03/2014 2:05:",
+                           "07/03/2014 2:05:09", "07/03/2014 2:05:09 PM"};
+    for (const char *expected : after) {
+        QTest::keyClick(w.edit, Qt::Key_Space);
+        EXPECT_EQ(w.edit->text(), QString::fromLatin1(expected));
+    }
+    QTest::keyClick(w.edit, Qt::Key_Space); // nothing more to fill
+    EXPECT_EQ(w.edit->text(), QStringLiteral("07/03/2014 2:05:09 PM"));
+    Clock::setInstance(nullptr);
+}
