@@ -363,6 +363,14 @@ bool TuxDBCustomDateTimePicker::CheckExit()
     if (OnExit)
         OnExit(this);
     focused_ = false;
+    // The calendar lives while the picker has the focus; it is made again at the next drop-down.
+    if (calendar_ && !calendar_->isVisible()) {
+        calendar_->OnCloseUp = nullptr;
+        calendar_->OnDateMoved = nullptr;
+        calendar_->OnKey = nullptr;
+        calendar_->deleteLater();
+        calendar_ = nullptr;
+    }
     if (!Field())
         model_.SetModified(false);
     update();
