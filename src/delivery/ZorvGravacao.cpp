@@ -592,14 +592,67 @@ bool ComecaComDigito(const QString &s)
 
 } // namespace
 
-// Prepared statements of the declarant's own beneficiaries, kept for the run.
+// The declarant's own beneficiaries of one revenue code: the rows of the
+// views of the declarant's person and company items (V_ZORV_ITENS_FONTE1,
+// V_ZORV_ITENS_FONTE1_PJ) with the exempt values, read from the item table
+// itself in the order of its index (source, code, kind, number), so that the
+// engine walks the index instead of sorting every row of a large declaration.
 namespace {
-const char *const SqlPF =
-    "SELECT V.*, S.* FROM V_ZORV_ITENS_FONTE1 V LEFT JOIN ISENTOS S ON S.E_ZORV_ITEM_DK = V.ZORV_ITEM_DK "
-    "WHERE V.TRIB_TRIBU = :TRIBU ORDER BY V.TRIB_TRIBU, V.E_IN_PF_PJ, V.E_NR_PF_PJ";
-const char *const SqlPJ =
-    "SELECT V.* FROM V_ZORV_ITENS_FONTE1_PJ V WHERE V.TRIB_TRIBU = :TRIBU "
-    "ORDER BY V.TRIB_TRIBU, V.E_IN_PF_PJ, V.E_NR_PF_PJ";
+
+QString ColunasMensais(const QString &apelido, const QStringList &familias)
+{
+    QStringList c;
+    for (const QString &f : familias)
+        for (const char *s : Sufixos)
+            c << apelido + u'.' + f + QLatin1String(s);
+    return c.join(QStringLiteral(", "));
+}
+
+const QStringList FamiliasJudiciais = {
+    QStringLiteral("VL_ANOANTERIOR"), QStringLiteral("VL_ANOATUAL"),   QStringLiteral("VL_RENDIME"),
+    QStringLiteral("VL_DEDUCAO_PO"),  QStringLiteral("VL_DEDUCAO_PP"), QStringLiteral("VL_DEDUCAO_DP"),
+    QStringLiteral("VL_DEDUCAO_PA"),  QStringLiteral("VL_RETIDO"),     QStringLiteral("VL_DEPOSITO")};
+
+// The court-suspended values travel in the row (what RETORNAJUCICIAIS
+// answers for the item: its JUDICIAIS row), named "J_" + the family.
+QString ColunasJudiciais()
+{
+    QStringList c{QStringLiteral("J.E_ZORV_ITEM_DK AS J_ITEM")};
+    for (const QString &f : FamiliasJudiciais)
+        for (const char *s : Sufixos)
+            c << QStringLiteral("J.") + f + QLatin1String(s) + QStringLiteral(" AS J_") + f + QLatin1String(s);
+    return c.join(QStringLiteral(", "));
+}
+
+QString SqlBeneficiarios(bool pessoas, bool judiciais = false)
+{
+    QString sql = QStringLiteral("SELECT I.E_IN_PF_PJ, I.E_NR_PF_PJ, B.NM_NM_EMPR, I.DATA_LAUDO, I.ZORV_ITEM_DK, "
+                                 "I.TRIB_TRIBU, ");
+    if (pessoas)
+        sql += ColunasMensais(QStringLiteral("I"), {QStringLiteral("VL_RENDIME"), QStringLiteral("VL_DEDUCAO_PO"),
+                                                     QStringLiteral("VL_DEDUCAO_PP"), QStringLiteral("VL_DEDUCAO_DP"),
+                                                     QStringLiteral("VL_DEDUCAO_PA"), QStringLiteral("VL_RETIDO"),
+                                                     QStringLiteral("VL_MOLESTIA")}) +
+               QStringLiteral(", ") +
+               ColunasMensais(QStringLiteral("S"), {QStringLiteral("VL_RIP65"), QStringLiteral("VL_DAC"),
+                                                     QStringLiteral("VL_PDV"), QStringLiteral("VL_AP"),
+                                                     QStringLiteral("VL_COPA"), QStringLiteral("VL_BOLSA")}) +
+               QStringLiteral(", S.VL_ANUAL_TITSOC, S.VL_ANUAL_LUCDIV, S.VL_ANUAL_OUTRO, S.VL_ANUAL_DESCOUTRO") +
+               (judiciais ? QStringLiteral(", ") + ColunasJudiciais() : QString());
+    else
+        sql += ColunasMensais(QStringLiteral("I"), {QStringLiteral("VL_RENDIME"), QStringLiteral("VL_RETIDO")});
+    sql += QStringLiteral(" FROM ZORV_ITENS I "
+                          "LEFT JOIN BENEFICIARIOS B ON B.IN_PF_PJ = I.E_IN_PF_PJ AND B.NR_PF_PJ = I.E_NR_PF_PJ ");
+    if (pessoas)
+        sql += QStringLiteral("LEFT JOIN ISENTOS S ON S.E_ZORV_ITEM_DK = I.ZORV_ITEM_DK ");
+    if (pessoas && judiciais)
+        sql += QStringLiteral("LEFT JOIN JUDICIAIS J ON J.E_ZORV_ITEM_DK = I.ZORV_ITEM_DK ");
+    sql += QStringLiteral("WHERE I.E_FONTE_DK = 1 AND I.TRIB_TRIBU = :TRIBU AND I.E_IN_PF_PJ = '%1' "
+                          "ORDER BY I.E_FONTE_DK, I.TRIB_TRIBU, I.E_IN_PF_PJ, I.E_NR_PF_PJ")
+               .arg(pessoas ? QStringLiteral("1") : QStringLiteral("2"));
+    return sql;
+}
+
 } // namespace
 
 void TfoGravacao::GeraIDREC()
@@ -632,12 +685,19 @@ void TfoGravacao::GeraPFBene(const QString &codigo, const QString &isentos, bool
     // One ordered query replaces the ten slices by first digit: the rows come
     // in the same order, and a number that does not begin with a digit is left
     // out as the slices leave it out.
-    auto q = Consulta(QLatin1String(SqlPF));
+    auto q = Consulta(SqlBeneficiarios(true, subJudice));
     q->setParam(QStringLiteral("TRIBU"), fb::Value(codigo));
     q->open();
     if (q->eof())
         return;
     const ColunasItem c = ColunasItem::De(*q, true, true);
+    int cJudicial = -1;
+    std::array<Indices, 9> judiciais{};
+    if (subJudice) {
+        cJudicial = Coluna(*q, QStringLiteral("J_ITEM"));
+        for (int f = 0; f < 9; ++f)
+            judiciais[f] = Familia(*q, QStringLiteral("J_") + FamiliasJudiciais.at(f));
+    }
     const bool comLaudo = isentos.contains(u'6');
     while (!q->eof() && !GravacaoCancelada) {
         const QString bruto = Texto(q->field(c.nr));
@@ -663,8 +723,12 @@ void TfoGravacao::GeraPFBene(const QString &codigo, const QString &isentos, bool
             TotalRetido += Soma(ret);
         }
         EscreveLinha(LinhaMensal("RIMOG", Le(*q, c.mol)));
-        if (subJudice)
-            GeraPFBeneJudicial(q->field(c.item).asInt());
+        if (subJudice && !q->field(cJudicial).isNull()) {
+            Judiciais v;
+            for (int f = 0; f < 9; ++f)
+                v[f] = Le(*q, judiciais[f]);
+            EscreveJudiciais(v);
+        }
         EscreveLinha(LinhaMensal("RIP65", Le(*q, c.rip65)));
         EscreveLinha(LinhaMensal("RIDAC", Le(*q, c.dac)));
         EscreveLinha(LinhaMensal("RIIRP", Le(*q, c.pdv)));
@@ -684,7 +748,7 @@ void TfoGravacao::GeraPFBene(const QString &codigo, const QString &isentos, bool
 
 void TfoGravacao::GeraPJBene(const QString &codigo)
 {
-    auto q = Consulta(QLatin1String(SqlPJ));
+    auto q = Consulta(SqlBeneficiarios(false));
     q->setParam(QStringLiteral("TRIBU"), fb::Value(codigo));
     q->open();
     if (q->eof())
@@ -722,21 +786,23 @@ void TfoGravacao::GeraPFBeneJudicial(std::int32_t item)
     judiciais_->execProc();
     if (judiciais_->param(QStringLiteral("OUT_E_ZORV_ITEM")).isNull())
         return;
-    const fb::StoredProc &p = *judiciais_;
-    EscreveLinha(LinhaMensal("CJAA", LeProc(p, QStringLiteral("VL_ANOANTERIOR"))));
-    EscreveLinha(LinhaMensal("CJAC", LeProc(p, QStringLiteral("VL_ANOATUAL"))));
-    EscreveLinha(LinhaMensal("ESRT", LeProc(p, QStringLiteral("VL_RENDIME"))));
-    EscreveLinha(LinhaMensal("ESPO", LeProc(p, QStringLiteral("VL_DEDUCAO_PO"))));
-    EscreveLinha(LinhaMensal("ESPP", LeProc(p, QStringLiteral("VL_DEDUCAO_PP"))));
-    EscreveLinha(LinhaMensal("ESDP", LeProc(p, QStringLiteral("VL_DEDUCAO_DP"))));
-    EscreveLinha(LinhaMensal("ESPA", LeProc(p, QStringLiteral("VL_DEDUCAO_PA"))));
-    const Valores ret = LeProc(p, QStringLiteral("VL_RETIDO"));
-    const QString linhaRet = LinhaMensal("ESIR", ret);
-    if (!linhaRet.isEmpty()) {
-        EscreveLinha(linhaRet);
-        TotalRetidoJudicial += Soma(ret);
+    Judiciais v;
+    for (int f = 0; f < 9; ++f)
+        v[f] = LeProc(*judiciais_, FamiliasJudiciais.at(f));
+    EscreveJudiciais(v);
+}
+
+void TfoGravacao::EscreveJudiciais(const Judiciais &v)
+{
+    static const char *const ids[9] = {"CJAA", "CJAC", "ESRT", "ESPO", "ESPP", "ESDP", "ESPA", "ESIR", "ESDJ"};
+    for (int f = 0; f < 9; ++f) {
+        const QString linha = LinhaMensal(ids[f], v[f]);
+        if (linha.isEmpty())
+            continue;
+        EscreveLinha(linha);
+        if (f == 7)
+            TotalRetidoJudicial += Soma(v[f]);
     }
-    EscreveLinha(LinhaMensal("ESDJ", LeProc(p, QStringLiteral("VL_DEPOSITO"))));
 }
 
 // --- funds and clubs, judicial processes ------------------------------------------------

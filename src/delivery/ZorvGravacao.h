@@ -140,6 +140,10 @@ private:
     void GeraPFBene(const QString &codigo, const QString &isentos, bool subJudice);
     void GeraPJBene(const QString &codigo);
     void GeraPFBeneJudicial(std::int32_t item);
+    // The court-suspended rows from their nine families (previous year,
+    // current year, income, the four deductions, withheld tax, deposit).
+    using Judiciais = std::array<std::array<std::int64_t, 13>, 9>;
+    void EscreveJudiciais(const Judiciais &v);
     void GeraFCI();
     void GeraBenePFFCI(fb::Statement &itens);
     void GeraProcesso();

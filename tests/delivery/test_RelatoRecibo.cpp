@@ -19,6 +19,21 @@ namespace {
 using entregateste::DeclaracaoTeste;
 using entregateste::Meses;
 
+// The files this process holds open.
+QStringList ArquivosAbertos()
+{
+    QStringList r;
+    for (const QFileInfo &fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+        r << fd.symLinkTarget();
+    return r;
+}
+
+bool Aberto(const QString &arquivo)
+{
+    const QString alvo = QFileInfo(arquivo).canonicalFilePath();
+    return !alvo.isEmpty() && ArquivosAbertos().contains(alvo);
+}
+
 QString Plugins()
 {
     QString build = qEnvironmentVariable("ZORV_BUILD_DIR");
@@ -104,8 +119,12 @@ TEST_F(Recibo, AReceivedDeclarationHasAValidReceipt)
     EXPECT_EQ(r.Contagens[1], 1);
     EXPECT_FALSE(r.Notificacao);
     EXPECT_TRUE(r.AnosRejeitados.isEmpty());
-    // The files are released: the receipt can be removed at once.
-    EXPECT_TRUE(QFile::remove(Rec()));
+    // The files are released (and an open one would be seen).
+    EXPECT_FALSE(Aberto(Rec()));
+    EXPECT_FALSE(Aberto(dec));
+    QFile aberto(dec);
+    ASSERT_TRUE(aberto.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(Aberto(dec));
 }
 
 TEST_F(Recibo, NoticeAndPendencies)
@@ -227,9 +246,9 @@ TEST_F(Recibo, EveryStateOfTheCheck)
         EXPECT_FALSE(TFoRelatoRecibo::MensagemSituacao(l.situacao).isEmpty());
         if (l.caso == Caso::SemBiblioteca)
             QFile::rename(guardado, pellit);
-        // Nothing stays held: the receipt can be replaced at once.
-        if (QFile::exists(Rec()))
-            EXPECT_TRUE(QFile::remove(Rec()));
+        // Nothing stays held: neither file is open any more.
+        EXPECT_FALSE(Aberto(Rec()));
+        EXPECT_FALSE(Aberto(dec));
     }
 }
 
