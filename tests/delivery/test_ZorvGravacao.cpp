@@ -22,7 +22,7 @@ using entregateste::DeclaracaoTeste;
 using entregateste::Meses;
 
 class Gravacao : public DeclaracaoTeste {
-protected:
+public:
     // A person declarant of 2013 with the declarant's own items under three
     // revenue codes (persons only, companies only, both), court-suspended and
     // exempt values, a report date, a person with nothing, numbers that the
@@ -60,9 +60,8 @@ protected:
     }
 
     // A company declarant of 2014 in special situation, rectifying, without
-    // own items: funds (one without items), two judicial processes, accumulated
-    // income, a health plan, payments abroad and complementary information.
-    void DeclaracaoEmpresa()
+    // own items, with the registry of the names the sections use.
+    void EmpresaDeclarante()
     {
         Declarante(QStringLiteral("IN_PF_PJ, NR_PF_PJ, AN_RETENCA, NM_NM_EMPR, RESP_PF, NM_RESP, ED_DDD, ED_TELEFONE, "
                                   "ED_RAMAL, ED_FAX, ED_EMAIL, IN_NATUREZADECLAR, RESP_NO_CNPJ, IN_OSTENSIVO, "
@@ -76,26 +75,40 @@ protected:
         Beneficiario("2", "123456780001", "Serviços Técnicos Ltda");
         Beneficiario("2", "334445550001", "Saúde Plena Ltda");
         Beneficiario("1", "555666777", "Pedro O'Neil");
+    }
+
+    // Two funds, one without items; a report date after the calendar year is
+    // left out.
+    void Fundos()
+    {
         Executa({"INSERT INTO FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO) "
                  "VALUES (2, '2', '556667770001', 'Fundo Alfa de Ações', 0)",
                  "INSERT INTO FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO) "
-                 "VALUES (3, '2', '445556660001', 'Clube Beta', 0)",
-                 "INSERT INTO FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO, TIPO_PROCESSO, "
-                 "IN_PF_PJ_ADVOGADO, NR_ADVOGADO, NM_ADVOGADO) VALUES (4, '3', '00012345620134013400', NULL, 1, 1, "
-                 "'1', '555666777', 'Pedro O''Neil')",
-                 "INSERT INTO FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO, TIPO_PROCESSO, "
-                 "IN_PF_PJ_ADVOGADO) VALUES (5, '3', 'PROC2', NULL, 1, 2, '0')"});
-        // Fund items: a report date after the calendar year is left out.
+                 "VALUES (3, '2', '445556660001', 'Clube Beta', 0)"});
         Item(11, 2, "6800", "1", "111111111",
              Meses("VL_RENDIME", {"100"}) + ", " + Meses("VL_RETIDO", {"5"}) + ", DATA_LAUDO = '2015-01-01'");
         Executa({"INSERT INTO ISENTOS (E_ZORV_ITEM_DK, VL_ANUAL_TITSOC) VALUES (11, 50)"});
         Item(12, 2, "6800", "2", "123456780001", Meses("VL_RENDIME", {"", "30"}) + ", " + Meses("VL_RETIDO", {"", "1.5"}));
-        // Process items: court-suspended values only for the first.
+    }
+
+    // Two processes, one with a lawyer; court-suspended values only for the
+    // first process's item.
+    void Processos()
+    {
+        Executa({"INSERT INTO FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO, TIPO_PROCESSO, "
+                 "IN_PF_PJ_ADVOGADO, NR_ADVOGADO, NM_ADVOGADO) VALUES (4, '3', '00012345620134013400', NULL, 1, 1, "
+                 "'1', '555666777', 'Pedro O''Neil')",
+                 "INSERT INTO FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO, TIPO_PROCESSO, "
+                 "IN_PF_PJ_ADVOGADO) VALUES (5, '3', 'PROC2', NULL, 1, 2, '0')"});
         Item(21, 4, "5936", "1", "111111111", Meses("VL_RENDIME", {"", "", "1000"}) + ", DATA_LAUDO = '2016-01-01'");
         Executa({"INSERT INTO JUDICIAIS (E_ZORV_ITEM_DK) VALUES (21)",
                  "UPDATE JUDICIAIS SET VL_RENDIME_MAR = 400, VL_RETIDO_MAR = 40 WHERE E_ZORV_ITEM_DK = 21"});
         Item(22, 5, "5936", "2", "123456780001", Meses("VL_RENDIME", {"", "", "", "50"}));
-        // Accumulated income: the second item's beneficiary is not registered.
+    }
+
+    // Accumulated income: the second item's beneficiary is not registered.
+    void Rra()
+    {
         Executa({"INSERT INTO RRA_ITEM (RRA_ITEM_ID, IN_TIPO_RRA, IN_PF_PJ, NR_PF_PJ, NATUREZA, RRA_PROCESSO, "
                  "IN_PF_PJ_ADVOGADO, NR_ADVOGADO, IN_MOLESTIA, DATA_LAUDO) VALUES (1, '2', '1', '111111111', "
                  "'Diferenças salariais', '0001234', '2', '123456780001', 'S', '2014-02-03')",
@@ -103,8 +116,12 @@ protected:
                  "VL_CUSTAS_DEZ = 10 WHERE RRA_ITEM_ID = 1",
                  "INSERT INTO RRA_ITEM (RRA_ITEM_ID, IN_TIPO_RRA, IN_PF_PJ, NR_PF_PJ, NATUREZA) "
                  "VALUES (2, '1', '1', '999999999', 'Outra')"});
-        // Health plan: one operator, one holder, two dependants with a name
-        // of their own and one registered as a beneficiary.
+    }
+
+    // One operator, one holder, two dependants with a name of their own and
+    // one registered as a beneficiary.
+    void PlanoSaude()
+    {
         Executa({"INSERT INTO TB_PS_OPERADORA (TPO_ID, TPO_IN_PF_PJ, TPO_NR_PF_PJ, TPO_REGISTRO_ANS) "
                  "VALUES (1, '2', '334445550001', '123456')",
                  "INSERT INTO TB_PS_TITULAR (TPT_ID, TPT_TPO_ID, TPT_IN_PF_PJ, TPT_NR_PF_PJ, TPT_VL_PAGO) "
@@ -115,8 +132,12 @@ protected:
                  "TPD_TPRD_CD, TPD_NOME, TPD_VL_PAGO) VALUES (2, 1, '1', '222333444', NULL, NULL, 'Ana Filha', 0)",
                  "INSERT INTO TB_PS_DEPENDENTE (TPD_ID, TPD_TPT_ID, TPD_IN_PF_PJ, TPD_NR_PF_PJ, TPD_DT_NASC, "
                  "TPD_TPRD_CD, TPD_NOME, TPD_VL_PAGO) VALUES (3, 1, '1', '022222222', '19800101', '1', NULL, 100)"});
-        // Payments abroad: a person without national number and with a blank
-        // complement, a company without payments.
+    }
+
+    // A person abroad without national number and with a blank complement, a
+    // company without payments.
+    void Remessas()
+    {
         Executa({"INSERT INTO TB_REMESSA (TREM_ID, TREM_NIF, TREM_CD_PAIS, TREM_IN_TIPO_BENEFICIARIO, "
                  "TREM_CD_REL_FONTE_BENEFICIARIO, TREM_IN_PF_PJ, TREM_NI, TREM_NOME, TREM_LOGRADOURO, TREM_NUMERO, "
                  "TREM_COMPLEMENTO, TREM_BAIRRO, TREM_CX_POSTAL, TREM_CIDADE, TREM_TELEFONE, TREM_ESTADO, "
@@ -133,9 +154,34 @@ protected:
                  "TREM_CD_REL_FONTE_BENEFICIARIO, TREM_IN_PF_PJ, TREM_NI, TREM_NOME, TREM_IN_BENEF_DISPENSA_NIF, "
                  "TREM_IN_PAIS_DISPENSA_NIF) VALUES (2, NULL, 105, '2', '100', '2', '123456780001', "
                  "'Empresa Exterior', 'S', 'N')"});
+    }
+
+    // A text of three lines for a person; a company's text is not written.
+    void InfoComps()
+    {
         Executa({"INSERT INTO INFOCOMPS (IN_PF_PJ, NR_PF_PJ, INFO_COMPL) VALUES ('1', '111111111', "
                  "'Linha um' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'linha  dois' || ASCII_CHAR(10) || 'linha três')",
                  "INSERT INTO INFOCOMPS (IN_PF_PJ, NR_PF_PJ, INFO_COMPL) VALUES ('2', '123456780001', 'empresa')"});
+    }
+
+    void DeclaracaoEmpresa()
+    {
+        EmpresaDeclarante();
+        Fundos();
+        Processos();
+        Rra();
+        PlanoSaude();
+        Remessas();
+        InfoComps();
+    }
+
+    qint16 GravaEmpresa(TfoGravacao &w, QString &caminho)
+    {
+        w.AnoCalendario = w.AnoCodigos = 2014;
+        w.Retificadora = QStringLiteral("R");
+        w.ReciboRetificado = QStringLiteral("1234567890");
+        caminho = pasta + QStringLiteral("/11222333000181-ZORV-2014-2014-RETIF-EXTINCAO.dec");
+        return Grava(w, caminho);
     }
 
     QString AreaReservada(const QString &dec)
@@ -167,14 +213,36 @@ TEST_F(Gravacao, CompanyDeclarantWithEverySectionMatchesTheGoldenFile)
 {
     DeclaracaoEmpresa();
     TfoGravacao w;
-    w.AnoCalendario = w.AnoCodigos = 2014;
-    w.Retificadora = QStringLiteral("R");
-    w.ReciboRetificado = QStringLiteral("1234567890");
-    QString caminho = pasta + QStringLiteral("/11222333000181-ZORV-2014-2014-RETIF-EXTINCAO.dec");
-    ASSERT_EQ(Grava(w, caminho), TfoGravacao::Gravado) << qPrintable(w.MensagemErro);
+    QString caminho;
+    ASSERT_EQ(GravaEmpresa(w, caminho), TfoGravacao::Gravado) << qPrintable(w.MensagemErro);
     ComparaComReferencia(Txt(caminho), QStringLiteral("completa_pj.txt"));
     EXPECT_TRUE(w.AdministraFundos);
 }
+
+// One golden file per section: the company declarant with that section alone.
+struct Secao {
+    const char *nome;
+    void (Gravacao::*monta)();
+};
+
+class GravacaoSecao : public Gravacao, public ::testing::WithParamInterface<Secao> {};
+
+TEST_P(GravacaoSecao, MatchesItsGoldenFile)
+{
+    EmpresaDeclarante();
+    (this->*GetParam().monta)();
+    TfoGravacao w;
+    QString caminho;
+    ASSERT_EQ(GravaEmpresa(w, caminho), TfoGravacao::Gravado) << qPrintable(w.MensagemErro);
+    ComparaComReferencia(Txt(caminho), QStringLiteral("secao_%1.txt").arg(QLatin1String(GetParam().nome)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Secoes, GravacaoSecao,
+                         ::testing::Values(Secao{"fundos", &Gravacao::Fundos}, Secao{"processos", &Gravacao::Processos},
+                                           Secao{"rra", &Gravacao::Rra}, Secao{"plano_saude", &Gravacao::PlanoSaude},
+                                           Secao{"remessas", &Gravacao::Remessas},
+                                           Secao{"informacoes", &Gravacao::InfoComps}),
+                         [](const ::testing::TestParamInfo<Secao> &i) { return std::string(i.param.nome); });
 
 TEST_F(Gravacao, TheTxtCopyIsTheDeliveryFileWithoutItsEnvelope)
 {
