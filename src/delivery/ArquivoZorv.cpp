@@ -77,9 +77,11 @@ qint16 TArquivoZorv::Grava(QString &caminho, bool &cancelado, TZorv *declaracao,
     if (ExisteRecibo(drive))
         return ReciboExiste;
     // The room is the destination's, where the file will be written.
-    if (!EspacoSuficiente(QFileInfo(caminho).absolutePath(), registrosEsperados))
+    const QString pasta = QFileInfo(caminho).absolutePath();
+    if (!EspacoSuficiente(pasta, registrosEsperados))
         return EspacoInsuficiente;
     ArquivoGravado = caminho;
+    QDir().mkpath(pasta); // the declaration's folder under the drive, made on first writing
 
     qint64 linhas = 0;
     {

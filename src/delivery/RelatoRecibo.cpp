@@ -458,3 +458,19 @@ QString TFoRelatoRecibo::TotalFormatado(int linha) const
     return (c < 0 ? QStringLiteral("-") : QString()) + s + u',' +
            QString::number((c < 0 ? -c : c) % 100).rightJustified(2, u'0');
 }
+
+QString TFoRelatoRecibo::Legenda(int linha)
+{
+    static const char16_t *const legendas[LinhasExtrato] = {
+        u"01. Beneficiários PF  ", u"02. Beneficiários PJ  ", u"03. Rendimentos tributáveis  ",
+        u"04. Previdência oficial", u"05. Previdência privada/FAPI", u"06. Dependentes", u"07. Pensão alimentícia",
+        u"08. Imposto retido", u"09. Rendimentos isentos e não tributáveis", u"10. Despesas com ação judicial",
+        u"11. Ano-calendário", u"12. Anos anteriores", u"13. Rendimentos tributáveis  ", u"14. Previdencia oficial",
+        u"15. Previdência privada/FAPI", u"16. Dependentes", u"17. Pensão alimentícia", u"18. IRRF",
+        u"19. Depósito judicial", u"20. Titulares", u"21. Dependentes", u"22. Valores pagos por titulares",
+        u"23. Valores pagos por dependentes", u"24. Rendimentos pagos", u"25. Imposto retido",
+        u"26. Beneficiários PF", u"27. Beneficiários PJ", u"28. Rendimentos tributáveis", u"29. Imposto retido",
+        u"30. Ano-calendário", u"31. Anos anteriores", u"32. Rendimentos tributáveis", u"33. IRRF",
+        u"34. Depósito judicial"};
+    return linha >= 1 && linha <= LinhasExtrato ? QString::fromUtf16(legendas[linha - 1]) : QString();
+}

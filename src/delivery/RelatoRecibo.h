@@ -64,6 +64,8 @@ public:
     void LeDeclaracao(const QString &caminhoDeclaracao);
     // An amount line (3 to 34) as shown: "#,##0.00".
     QString TotalFormatado(int linha) const;
+    // The caption of an extract line (1 to 34), as printed.
+    static QString Legenda(int linha);
 
     quint8 SituacaoRecibo = ReciboValido;
 

@@ -42,7 +42,6 @@ protected:
         arquivo.Declaracao = &declaracao;
         drive = programa.file(QStringLiteral("drive"));
         destino = arquivo.PastaDeclaracao(drive);
-        QDir().mkpath(destino);
         Declarante(QStringLiteral("IN_PF_PJ, NR_PF_PJ, AN_RETENCA, NM_NM_EMPR, RESP_PF, NM_RESP, IN_REMESSA"),
                    QStringLiteral("'1', '123456789', '2013', 'Fulano', '987654321', 'Beltrano', 'N'"));
         Beneficiario("1", "111111111", "João");
@@ -75,6 +74,7 @@ TEST_F(ArquivoZorv, TheReceiptIsFoundWhateverTheCaseOfItsName)
 {
     EXPECT_EQ(arquivo.NomeArquivo(QStringLiteral(".rec")), QStringLiteral("12345678909-ZORV-2014-2013-ORIGI-NORMAL.rec"));
     EXPECT_FALSE(arquivo.ExisteRecibo(drive));
+    QDir().mkpath(destino);
     testsupport::writeBytes(destino + QStringLiteral("12345678909-ZORV-2014-2013-ORIGI-NORMAL.REC"), "HC");
     EXPECT_TRUE(arquivo.ExisteRecibo(drive));
     volumes.volumes.insert(destino, {1 << 30, false});
@@ -88,10 +88,11 @@ TEST_F(ArquivoZorv, FreeSpaceIsTheDestinationsVolume)
     volumes.volumes.insert(AppPaths::withoutTrailingSeparators(destino),
                            {TArquivoZorv::ReservaBytes + TArquivoZorv::BytesPorRegistro * 10, false});
     EXPECT_EQ(Grava(10), TArquivoZorv::EspacoInsuficiente);
-    EXPECT_TRUE(QDir(destino).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(QDir(destino).exists());
 
     volumes.volumes.insert(AppPaths::withoutTrailingSeparators(destino),
                            {TArquivoZorv::ReservaBytes + TArquivoZorv::BytesPorRegistro * 11, false});
+    // The declaration's folder is made by the first writing.
     EXPECT_EQ(Grava(10), TfoGravacao::Gravado) << qPrintable(arquivo.MensagemErro);
     EXPECT_TRUE(QFile::exists(destino + QStringLiteral("12345678909-ZORV-2014-2013-ORIGI-NORMAL.DEC")));
     EXPECT_TRUE(ArquivoGravado.endsWith(QStringLiteral(".dec")));

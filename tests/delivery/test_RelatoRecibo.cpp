@@ -311,6 +311,8 @@ TEST(ExtratoRecibo, TotalsAreReadFromTheDeliveryFile)
     for (const auto &c : contagens)
         EXPECT_EQ(r.Contagens[c.linha], c.n) << c.linha;
     EXPECT_EQ(r.TotalFormatado(24), QStringLiteral("1.000,00"));
+    EXPECT_EQ(TFoRelatoRecibo::Legenda(14), QStringLiteral("14. Previdencia oficial"));
+    EXPECT_EQ(TFoRelatoRecibo::Legenda(1), QStringLiteral("01. Beneficiários PF  "));
     EXPECT_EQ(r.TotalFormatado(3), QStringLiteral("3,70"));
     EXPECT_EQ(r.Fundos, QStringList{QStringLiteral("55.666.777/0001-00")});
     EXPECT_EQ(r.Exercicio, QStringLiteral("2014"));
