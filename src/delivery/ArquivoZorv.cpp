@@ -16,7 +16,13 @@
 
 QString ArquivoGravado;
 
-TArquivoZorv::TArquivoZorv() = default;
+TArquivoZorv::TArquivoZorv()
+{
+    // The receipt printing's placeholder of an earlier run goes away.
+    const QString recibo = AppPaths::findNoCase(AppPaths::dataDir(), QStringLiteral("Recibo.ini"));
+    if (QFileInfo(recibo).isFile())
+        QFile::remove(recibo);
+}
 
 QString TArquivoZorv::NomeArquivo(const QString &niComDV, bool pessoa, const QString &anoCalendario,
                                   bool retificadora, bool situacaoEspecial, const QString &extensao)

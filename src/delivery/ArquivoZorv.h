@@ -30,6 +30,7 @@ public:
     static constexpr qint64 ReservaBytes = 102400;
     static constexpr qint64 BytesPorRegistro = 730;
 
+    // Deletes the data folder's "Recibo.ini" when it exists.
     TArquivoZorv();
 
     // "<NI>-ZORV-2014-<year>-ORIGI|RETIF-NORMAL|ESPOLIOSAIDA|EXTINCAO<extensao>".

@@ -70,6 +70,15 @@ protected:
     QString drive, destino;
 };
 
+TEST_F(ArquivoZorv, CreatingItRemovesTheReceiptPlaceholder)
+{
+    const QString placeholder = AppPaths::join(AppPaths::dataDir(), QStringLiteral("Recibo.ini"));
+    testsupport::writeBytes(placeholder, "[x]");
+    TArquivoZorv outro;
+    EXPECT_FALSE(QFile::exists(placeholder));
+    EXPECT_EQ(outro.ImportaArquivo(), 0);
+}
+
 TEST_F(ArquivoZorv, TheReceiptIsFoundWhateverTheCaseOfItsName)
 {
     EXPECT_EQ(arquivo.NomeArquivo(QStringLiteral(".rec")), QStringLiteral("12345678909-ZORV-2014-2013-ORIGI-NORMAL.rec"));

@@ -122,9 +122,18 @@ TEST_F(Recibo, AReceivedDeclarationHasAValidReceipt)
     // The files are released (and an open one would be seen).
     EXPECT_FALSE(Aberto(Rec()));
     EXPECT_FALSE(Aberto(dec));
-    QFile aberto(dec);
-    ASSERT_TRUE(aberto.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(Aberto(dec));
+    {
+        QFile aberto(dec);
+        ASSERT_TRUE(aberto.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(Aberto(dec));
+    }
+
+    // Files renamed with lower-case extensions are found all the same.
+    const QString base = dec.left(dec.size() - 4);
+    ASSERT_TRUE(QFile::rename(dec, base + QStringLiteral(".dec")));
+    ASSERT_TRUE(QFile::rename(Rec(), base + QStringLiteral(".rec")));
+    TFoRelatoRecibo r2;
+    EXPECT_EQ(r2.Confere(base + QStringLiteral(".DEC")), TFoRelatoRecibo::ReciboValido);
 }
 
 TEST_F(Recibo, NoticeAndPendencies)
