@@ -401,8 +401,8 @@ public:
 TEST_F(Gravacao, AFailureMidwayLeavesNoFileAndIsNotSuccess)
 {
     DeclaracaoPessoa();
-    enum class Falha { Excecao, Banco, Envelope };
-    for (Falha falha : {Falha::Excecao, Falha::Banco, Falha::Envelope}) {
+    enum class Falha { Excecao, Banco, Envelope, Digesto };
+    for (Falha falha : {Falha::Excecao, Falha::Banco, Falha::Envelope, Falha::Digesto}) {
         SCOPED_TRACE(int(falha));
         // A file written earlier, which the user agrees to replace.
         QString caminho = pasta + QStringLiteral("/falha.dec");
@@ -426,8 +426,15 @@ TEST_F(Gravacao, AFailureMidwayLeavesNoFileAndIsNotSuccess)
                 if (p == 1)
                     fb::Diagnostics::failNextExecute();
             };
-        else
+        else if (falha == Falha::Envelope)
             lib = std::make_unique<envelope::ScopedLibrary>(&falho);
+        else if (falha == Falha::Digesto)
+            // The records are written and copied; the file vanishes before its
+            // digest is taken.
+            gauge.AoAvancar = [this](int) {
+                if (QFile::exists(pasta + QStringLiteral("/falha.TXT.gravando")))
+                    QFile::remove(pasta + QStringLiteral("/falha.DEC.gravando"));
+            };
 
         TfoGravacao w;
         EXPECT_EQ(Grava(w, caminho, true, &gauge), TfoGravacao::FalhaNaGravacao);
