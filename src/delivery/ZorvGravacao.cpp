@@ -820,7 +820,9 @@ void TfoGravacao::GeraFCI()
     auto fundos = Consulta(QStringLiteral(
         "SELECT NM_NM_EMPR, NR_PF_PJ, FONTE_DK FROM FONTES WHERE FONTE_DK > 1 AND IN_TIPO = 0 ORDER BY NR_PF_PJ"));
     auto itens = Consulta(QStringLiteral(
-        "SELECT V.*, S.* FROM V_ZORV_ITENS_FONTE_FCI1 V LEFT JOIN ISENTOS S ON S.E_ZORV_ITEM_DK = V.ZORV_ITEM_DK "
+        "SELECT V.*, S.*, ") + ColunasJudiciais() + QStringLiteral(
+        " FROM V_ZORV_ITENS_FONTE_FCI1 V LEFT JOIN ISENTOS S ON S.E_ZORV_ITEM_DK = V.ZORV_ITEM_DK "
+        "LEFT JOIN JUDICIAIS J ON J.E_ZORV_ITEM_DK = V.ZORV_ITEM_DK "
         "WHERE V.FONTE_DK = :FONTE ORDER BY V.TRIB_TRIBU, V.E_IN_PF_PJ, V.E_NR_PF_PJ"));
     fundos->open();
     while (!fundos->eof() && !GravacaoCancelada) {
@@ -839,6 +841,12 @@ void TfoGravacao::GeraBenePFFCI(fb::Statement &q)
     if (q.eof())
         return;
     const ColunasItem c = ColunasItem::De(q, true, true);
+    // The court-suspended values of every item travel in the row (what
+    // RETORNAJUCICIAIS answers: the item's JUDICIAIS row, when there is one).
+    const int cJudicial = Coluna(q, QStringLiteral("J_ITEM"));
+    std::array<Indices, 9> judiciais{};
+    for (int f = 0; f < 9; ++f)
+        judiciais[f] = Familia(q, QStringLiteral("J_") + FamiliasJudiciais.at(f));
     QString anterior;
     bool primeiro = true;
     while (!q.eof() && !GravacaoCancelada) {
@@ -872,7 +880,12 @@ void TfoGravacao::GeraBenePFFCI(fb::Statement &q)
             TotalRetido += Soma(ret);
         }
         EscreveLinha(LinhaMensal("RIMOG", Le(q, c.mol)));
-        GeraPFBeneJudicial(q.field(c.item).asInt());
+        if (!q.field(cJudicial).isNull()) {
+            Judiciais v;
+            for (int f = 0; f < 9; ++f)
+                v[f] = Le(q, judiciais[f]);
+            EscreveJudiciais(v);
+        }
         EscreveLinha(LinhaMensal("RIP65", Le(q, c.rip65)));
         EscreveLinha(LinhaMensal("RIDAC", Le(q, c.dac)));
         EscreveLinha(LinhaMensal("RIIRP", Le(q, c.pdv)));

@@ -78,7 +78,7 @@ public:
     }
 
     // Two funds, one without items; a report date after the calendar year is
-    // left out.
+    // left out; a company beneficiary with court-suspended values.
     void Fundos()
     {
         Executa({"INSERT INTO FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO) "
@@ -89,6 +89,8 @@ public:
              Meses("VL_RENDIME", {"100"}) + ", " + Meses("VL_RETIDO", {"5"}) + ", DATA_LAUDO = '2015-01-01'");
         Executa({"INSERT INTO ISENTOS (E_ZORV_ITEM_DK, VL_ANUAL_TITSOC) VALUES (11, 50)"});
         Item(12, 2, "6800", "2", "123456780001", Meses("VL_RENDIME", {"", "30"}) + ", " + Meses("VL_RETIDO", {"", "1.5"}));
+        Executa({"INSERT INTO JUDICIAIS (E_ZORV_ITEM_DK) VALUES (12)",
+                 "UPDATE JUDICIAIS SET VL_ANOATUAL_JAN = 7, VL_DEPOSITO_13 = 3 WHERE E_ZORV_ITEM_DK = 12"});
     }
 
     // Two processes, one with a lawyer; court-suspended values only for the
