@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <memory>
 
 #include "../database/BancosInstalados.h"
 #include "TestSupport.h"
@@ -48,18 +49,24 @@ protected:
 
     void TearDown() override
     {
+        if (banco)
+            banco->disconnect();
+        banco.reset();
         GravacaoCancelada = false;
         FalhaGravacao = false;
     }
 
-    // Runs each statement in one transaction, committed.
+    // Runs each statement in one transaction, committed (on one connection
+    // kept for the test).
     void Executa(const QStringList &sqls)
     {
-        fb::Database banco(arquivoBanco);
-        banco.connect();
-        fb::Transaction t(&banco);
+        if (!banco) {
+            banco = std::make_unique<fb::Database>(arquivoBanco);
+            banco->connect();
+        }
+        fb::Transaction t(banco.get());
         for (const QString &sql : sqls) {
-            fb::Statement q(&banco, &t);
+            fb::Statement q(banco.get(), &t);
             q.setRawSql(sql);
             q.execute();
         }
@@ -143,6 +150,7 @@ protected:
     }
 
     testsupport::TempProgramDir programa;
+    std::unique_ptr<fb::Database> banco;
     QString arquivoBanco;
     QString pasta;
 };
