@@ -3,6 +3,7 @@
 // destination's volume, and a writing through it.
 #include "DeclaracaoTeste.h"
 
+#include "database/IBColecaoZorv.h"
 #include "delivery/ArquivoZorv.h"
 #include "model/Zorv.h"
 #include "platform/os/AppPaths.h"
@@ -55,12 +56,12 @@ protected:
         DeclaracaoTeste::TearDown();
     }
 
-    qint16 Grava(qint32 esperados)
+    qint16 Grava(qint32 esperados, TColecaoZorv *catalogo = nullptr)
     {
         QString caminho = destino + arquivo.NomeArquivo(QStringLiteral(".dec"));
         bool cancelado = true;
         TProgressoGravacao gauge;
-        return arquivo.Grava(caminho, cancelado, &declaracao, nullptr, gauge, drive, esperados, false,
+        return arquivo.Grava(caminho, cancelado, &declaracao, catalogo, gauge, drive, esperados, false,
                              QStringLiteral("DF"), arquivoBanco);
     }
 
@@ -106,6 +107,29 @@ TEST_F(ArquivoZorv, FreeSpaceIsTheDestinationsVolume)
     EXPECT_TRUE(QFile::exists(destino + QStringLiteral("12345678909-ZORV-2014-2013-ORIGI-NORMAL.DEC")));
     EXPECT_TRUE(ArquivoGravado.endsWith(QStringLiteral(".dec")));
     EXPECT_GT(declaracao.GetDataGeracao(), 0.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ArquivoZorv, AWritingMarksTheDeclarationWrittenInTheCatalogue)
+{
+    FalhaBancoComum = false;
+    FalhaBancoDeclaracao = false;
+    volumes.volumes.insert(programa.path(), {qint64(1) << 40, false});
+    {
+        TColecaoZorv catalogo;
+        ASSERT_FALSE(FalhaBancoComum);
+        declaracao.GetContribuinte()->Nome().SetTexto(QStringLiteral("FULANO DE TAL"));
+        catalogo.NovaDeclaracao(declaracao);
+        TColecao::FechaBancoDeclaracao();
+        const QString comum = bancos::Dados(QStringLiteral("Zorv.FDB"));
+        EXPECT_EQ(bancos::Le(comum, QStringLiteral("select IN_STATUS from ZORVS")).asInt(), 0);
+        EXPECT_EQ(Grava(10, &catalogo), TfoGravacao::Gravado) << qPrintable(arquivo.MensagemErro);
+        EXPECT_EQ(bancos::Le(comum, QStringLiteral("select IN_STATUS from ZORVS")).asInt(), 1);
+    }
+    TColecao::LiberaConexoes();
 }
 
 } // namespace
