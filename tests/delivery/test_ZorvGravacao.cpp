@@ -9,7 +9,12 @@
 #include <QCryptographicHash>
 #include <stdexcept>
 
+#include "database/IBColecaoCodigoRetencao.h"
+#include "database/IBColecaoZorvItem.h"
 #include "model/Contribuinte.h"
+#include "model/Resumo.h"
+#include "model/Zorv.h"
+#include "model/ZorvItem.h"
 #include "model/NumeroRecibo.h"
 #include "model/Util.h"
 #include "platform/archive/Crc32.h"
@@ -368,6 +373,59 @@ TEST_F(Gravacao, MissingContactColumnsAndIndicatorsLeaveOnlyTheirOwnFields)
     EXPECT_EQ(linhas.value(2), QStringLiteral("DECPF|12345678909|FULANO|N|N|N|N|||"));
     EXPECT_EQ(linhas.value(3), QStringLiteral("FIMZORV|"));
     EXPECT_EQ(AreaReservada(caminho).size(), 250);
+}
+
+// An item stored by the item collection, as the entry screens and the import
+// store it, comes out in the file as stored.
+TEST_F(Gravacao, AnItemStoredThroughTheItemCollection)
+{
+    FalhaBancoComum = false;
+    FalhaBancoDeclaracao = false;
+    FabricasColecoes().ColecaoCodigoRetencao = [](TZorvAnexo *fonte) {
+        return CriaColecao<TColecaoCodigoRetencao>(fonte, QStringLiteral("2013"), false, QStringLiteral("F"), quint8(8));
+    };
+    {
+        auto declaracao = std::make_unique<TZorv>();
+        declaracao->GetContribuinte()->AtribuiNiSemDV(QStringLiteral("123456789"));
+        declaracao->ValidaESetAnoCalendario(QStringLiteral("2013"));
+        declaracao->SetChaveDeclaracao(QStringLiteral("1"));
+        declaracao->SetChaveFonte(QStringLiteral("1"));
+        declaracao->GetResumo()->Zera();
+        declaracao->GetResumoDeclaracao()->Zera();
+        {
+            TColecaoZorvItem col(declaracao.get(), declaracao.get());
+            ASSERT_FALSE(FalhaBancoDeclaracao);
+            TZorvItem item(declaracao.get(), declaracao.get());
+            item.Beneficiario().AtribuiNiSemDV(QStringLiteral("111111111"));
+            item.Beneficiario().Nome().AtribuiNome(QStringLiteral("José d'Arc"));
+            item.CodigoRetencao().SetCodigo(QStringLiteral("0561"));
+            item.Tributaveis().Rendimento(1)->SetValor(1500 * MoneyUnidade);
+            item.Tributaveis().Rendimento(13)->SetValor(250 * MoneyUnidade);
+            item.Tributaveis().ImpostoRetido(1)->SetValor(50 * MoneyUnidade);
+            item.Tributaveis().SomaDeducoes();
+            item.SubJudice().Rendimento(2)->SetValor(700 * MoneyUnidade);
+            item.SubJudice().SomaDeducoes();
+            item.Isentos().GetParcelaIsenta65(4)->SetValor(300 * MoneyUnidade);
+            EXPECT_EQ(col.Grava(item), 1);
+        }
+        arquivoBanco = TColecao::BancoDeclaracao()->databaseName();
+        declaracao.reset();
+    }
+    TColecao::LiberaConexoes();
+    FabricasColecoes().ColecaoCodigoRetencao = nullptr;
+
+    Declarante(QStringLiteral("IN_PF_PJ, NR_PF_PJ, AN_RETENCA, NM_NM_EMPR, RESP_PF, NM_RESP, IN_REMESSA"),
+               QStringLiteral("'1', '123456789', '2013', 'Fulano', '987654321', 'Beltrano', 'N'"));
+    TfoGravacao w;
+    QString caminho;
+    ASSERT_EQ(Grava(w, caminho), TfoGravacao::Gravado) << qPrintable(w.MensagemErro);
+    const QStringList linhas = TextoArquivo(Txt(caminho)).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(linhas.mid(3, 6), (QStringList{QStringLiteral("IDREC|0561|"), QStringLiteral("BPFDEC|11111111111|JOSE D ARC||"),
+                                             QStringLiteral("RTRT|150000||||||||||||25000|"),
+                                             QStringLiteral("RTIRF|5000|||||||||||||"),
+                                             QStringLiteral("ESRT||70000||||||||||||"),
+                                             QStringLiteral("RIP65||||30000||||||||||")}))
+        << qPrintable(linhas.join(u'\n'));
 }
 
 TEST_F(Gravacao, SharedRoutines)
