@@ -81,8 +81,12 @@ TMetodoRegra TCampo::BuscaMetodo(const QString &nome) const
 
 void TCampo::Valida()
 {
-    ContextoCampo = QStringLiteral(" Campo: ") + NumeroCampo + QLatin1Char(' ');
-    ContextoValor = Valor.left(15);
+    // The field context is built again only when the number changes.
+    if (numeroNoContexto_ != NumeroCampo || ContextoCampo.isEmpty()) {
+        ContextoCampo = QStringLiteral(" Campo: ") + NumeroCampo + QLatin1Char(' ');
+        numeroNoContexto_ = NumeroCampo;
+    }
+    ContextoValor = Valor.size() > 15 ? Valor.left(15) : Valor;
     TPrimitivo::Valida();
 }
 
@@ -111,12 +115,12 @@ bool TCampo::ER_Formato()
     if (Formato == 0) {
         const qsizetype n = std::min<qsizetype>(Comprimento, Valor.size());
         for (qsizetype i = 0; i < n; ++i)
-            if (Valor[i] == QLatin1Char('|'))
+            if (Valor.at(i) == QLatin1Char('|'))
                 return false;
         return true;
     }
     if (Formato == 1) {
-        for (QChar c : Valor)
+        for (QChar c : std::as_const(Valor))
             if (!EhDigito(c)) {
                 Valor.clear();
                 return false;

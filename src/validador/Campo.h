@@ -26,6 +26,11 @@ public:
     quint8 Tipo = 0;
     qsizetype Comprimento = 0;
 
+private:
+    QString numeroNoContexto_;
+
+public:
+
     bool ER_TamanhoMaximo();
     bool ER_Obrigatorio();
     bool ER_ConteudoObrigatorio();

@@ -97,12 +97,16 @@ void TRegistro::Valida()
     if (Linha && Linha->UltimoCampo() + 1 == NumeroCampos) {
         for (int i = 0; i < NumeroCampos; ++i)
             Campos[size_t(i)]->Valor = Linha->Campo(i);
-        ContextoRegistro = QStringLiteral(" Registro: ") + TRegrasAnalisador::NomeRegistro(Tipo);
+        if (contextoProprio_.isEmpty())
+            contextoProprio_ = QStringLiteral(" Registro: ") + TRegrasAnalisador::NomeRegistro(Tipo);
+        ContextoRegistro = contextoProprio_;
         ContextoCampo = QStringLiteral(" Campo: XXXXX");
         for (int i = 0; i < NumeroCampos; ++i) {
             TCampo *campo = Campos[size_t(i)].get();
-            campo->ContextoRegistro = ContextoRegistro;
-            campo->NumeroCampo = QString::number(i + 1);
+            if (campo->ContextoRegistro != ContextoRegistro)
+                campo->ContextoRegistro = ContextoRegistro;
+            if (campo->NumeroCampo.isEmpty())
+                campo->NumeroCampo = QString::number(i + 1);
             campo->Valida();
             if (campo->Valido)
                 continue;

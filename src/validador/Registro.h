@@ -94,6 +94,7 @@ public:
 protected:
     TMetodoRegra BuscaMetodo(const QString &nome) const override;
     const char *NomeClasse() const override { return "TRegistro"; }
+    QString contextoProprio_; // " Registro: " and the type's identifier
     // The parent rule: of the first layout, or of the later ones.
     bool RegistroPai(bool versaoAnterior, bool semRibmrRivc);
     // Rules that only the later layouts have (each layout class publishes

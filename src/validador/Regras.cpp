@@ -197,12 +197,14 @@ bool TRegras::ExecutaRegra(const QString &nome)
 {
     TMetodoRegra metodo = nullptr;
     bool resolvido = false;
-    return ExecutaRegra(nome, metodo, resolvido);
+    const bool passou = ExecutaRegra(nome, metodo, resolvido);
+    regraAtual_ = nullptr;
+    return passou;
 }
 
 bool TRegras::ExecutaRegra(const QString &nome, TMetodoRegra &cache, bool &resolvido)
 {
-    RegraAtual = nome;
+    regraAtual_ = &nome;
     if (!resolvido) {
         cache = BuscaMetodo(nome.toLower());
         resolvido = cache != nullptr;
@@ -376,7 +378,7 @@ bool TRegras::RN_Numero_do_Processo_Valido()
     CodigoErro = TNiProcesso::ValidaProcesso(Valor, false);
     if (CodigoErro == 0)
         return true;
-    TListaValidadores::AlteraMensagem(RegraAtual, TErro::TextoMensagem(CodigoErro));
+    TListaValidadores::AlteraMensagem(RegraAtual(), TErro::TextoMensagem(CodigoErro));
     return false;
 }
 
@@ -390,7 +392,7 @@ bool TRegras::RN_Registro_ANS_valido()
     CodigoErro = TRegistroAns::Valida(Valor);
     if (CodigoErro == 0)
         return true;
-    TListaValidadores::AlteraMensagem(RegraAtual, TErro::TextoMensagem(CodigoErro));
+    TListaValidadores::AlteraMensagem(RegraAtual(), TErro::TextoMensagem(CodigoErro));
     return false;
 }
 
@@ -399,7 +401,7 @@ bool TRegras::ER_Natureza_RRA_Valida()
     CodigoErro = TNaturezaRra::Valida(Valor);
     if (CodigoErro == 0)
         return true;
-    TListaValidadores::AlteraMensagem(RegraAtual, TErro::TextoMensagem(CodigoErro));
+    TListaValidadores::AlteraMensagem(RegraAtual(), TErro::TextoMensagem(CodigoErro));
     return false;
 }
 
@@ -491,7 +493,7 @@ bool TRegras::RN_Nome_remessa_valido()
 
 bool TRegras::RN_NIF_caracter_valido()
 {
-    for (QChar c : Valor)
+    for (QChar c : std::as_const(Valor))
         if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
               (c >= QLatin1Char('a') && c <= QLatin1Char('z'))))
             return false;
@@ -562,7 +564,7 @@ bool TRegras::RN_Codigo_Receita_Valido()
     const quint16 erro = ChecaCodigoRemessa(d, Valor);
     if (erro == 0 || erro == 312)
         return true;
-    TListaValidadores::AlteraMensagem(RegraAtual, TErro::TextoMensagem(erro));
+    TListaValidadores::AlteraMensagem(RegraAtual(), TErro::TextoMensagem(erro));
     return false;
 }
 
@@ -572,7 +574,7 @@ bool TRegras::RN_Codigo_Receita_Valido_Para_Pais()
     const quint16 erro = ChecaCodigoRemessa(d, Valor);
     if (erro != 312)
         return true;
-    TListaValidadores::AlteraMensagem(RegraAtual, TErro::TextoMensagem(erro));
+    TListaValidadores::AlteraMensagem(RegraAtual(), TErro::TextoMensagem(erro));
     return false;
 }
 

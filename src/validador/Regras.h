@@ -60,7 +60,8 @@ public:
     quint8 Habilitado = 1;
     QString Valor;
     quint16 CodigoErro = 0;
-    QString RegraAtual;
+    // The name of the rule being run (valid while it runs).
+    const QString &RegraAtual() const { return regraAtual_ ? *regraAtual_ : vazio_; }
 
     // The checks every element publishes.
     bool RN_CPF_valido();
@@ -96,6 +97,10 @@ public:
     bool RN_Codigo_Receita_Valido();
     bool RN_Codigo_Receita_Valido_Para_Pais();
     bool Max_Erros_Avisos();
+
+private:
+    const QString *regraAtual_ = nullptr;
+    inline static const QString vazio_;
 
 protected:
     // The check of a lower-case name in this class's chain (nullptr when none).
