@@ -7,6 +7,9 @@
 #include "AnaliseTeste.h"
 #include "TestSupport.h"
 #include "platform/os/AppPaths.h"
+#include "../database/qmtBancoTeste.h"
+#include "database/qmtPlanoSaudeDAO.h"
+#include "database/qmtTitularPlanoSaudeDAO.h"
 #include "validador/ConsultaImportacaoBanco.h"
 
 namespace {
@@ -61,6 +64,60 @@ TEST(ConsultaImportacaoBanco, RespondeComoAsTabelasDeOrigem)
     EXPECT_EQ(obtido.toStdString(),
               win1252::decode(testsupport::readBytes(testsupport::fixture(QStringLiteral("validador/v4_especiais.log"))))
                   .toStdString());
+}
+
+class ConsultaDeclaracaoExistente : public qmtteste::BancoTeste {};
+
+TEST_F(ConsultaDeclaracaoExistente, TitularJaGuardadoNaoEImportadoDeNovo)
+{
+    TConsultaImportacaoBanco banco;
+    ASSERT_TRUE(banco.CarregaModelo());
+    EXPECT_FALSE(banco.ExistemRra());
+    EXPECT_EQ(banco.ConsultaOperadora(QStringLiteral("334445550001")), 0);
+    EXPECT_EQ(banco.ConsultaRemessa(QStringLiteral("1"), QStringLiteral("NIF123"), 586), 0);
+    EXPECT_FALSE(banco.RraExiste(1, QString(), 0, QString(), QStringLiteral("222333444")));
+
+    TqmtPlanoSaude operadora(&declaracao);
+    operadora.Operadora()->AtribuiNi(qmtteste::Cnpj(QStringLiteral("334445550001")));
+    operadora.Operadora()->Nome().AtribuiNome(QStringLiteral("Operadora Saude SA"));
+    operadora.Registro()->SetTexto(QStringLiteral("12345-5"));
+    TqmtPlanoSaudeDAO operadoras;
+    operadora.SetId(operadoras.Inclui(operadora));
+    ASSERT_GT(operadora.Id(), 0);
+    TqmtTitularPlanoSaude titular(&operadora);
+    titular.Titular()->AtribuiNi(qmtteste::Cpf(QStringLiteral("444555666")));
+    titular.Titular()->Nome().AtribuiNome(QStringLiteral("Paulo Gomes"));
+    TqmtTitularPlanoSaudeDAO titulares;
+    titular.SetId(titulares.Inclui(titular));
+    ASSERT_GT(titular.Id(), 0);
+    operadoras.CommitPrimeiro();
+    titulares.CommitPrimeiro();
+    EXPECT_EQ(banco.ConsultaOperadora(QStringLiteral("334445550001")), operadora.Id());
+    EXPECT_TRUE(banco.TitularExiste(operadora.Id(), QStringLiteral("444555666")));
+    EXPECT_FALSE(banco.TitularExiste(operadora.Id(), QStringLiteral("555666777")));
+
+    // The analysis of a file for this existing declaration refuses the holder.
+    const QString nome = dir.file(QStringLiteral("plano.txt"));
+    testsupport::writeBytes(nome, "ZORV|2014|2013|N||F8UCL6S|\r\n"
+                                  "RESPO|12345678909|JOAO DA SILVA|61|33334444||||\r\n"
+                                  "DECPJ|12345678000195|EMPRESA MODELO LTDA|0|12345678909|N|N|N|N|S|N|N||\r\n"
+                                  "PSE|\r\n"
+                                  "OPSE|33444555000181|OPERADORA SAUDE SA|123455|\r\n"
+                                  "TPSE|44455566619|PAULO GOMES|120000|\r\n"
+                                  "TPSE|55566677720|LUCIA GOMES|120000|\r\n"
+                                  "FIMZORV|\r\n");
+    TArquivoDados &d = analiseteste::NovaExecucao(std::make_shared<TConsultaImportacaoBanco>(banco));
+    d.DeclaracaoExistente = true;
+    ASSERT_TRUE(AnalisaArquivoCompleto(nome));
+    EXPECT_TRUE(d.PlanoSaudeJaExiste);
+    EXPECT_EQ(d.ResultadoImportacao(), 3);
+    EXPECT_FALSE(d.LinhaImportavel(6));
+    EXPECT_TRUE(d.LinhaImportavel(7));
+    EXPECT_EQ(d.Titulares, 1);
+    EXPECT_EQ(analiseteste::LeLog(d).toStdString(),
+              "Linha: 06  Registro: TPSE    Campo: XXXXX Valor: XXXXX      Erro: Titular já existente para a "
+              "operadora 33444555000181.\r\n");
+    TArquivoDados::Libera();
 }
 
 } // namespace
