@@ -1,6 +1,7 @@
 #include "validador/Linha.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "platform/text/Win1252.h"
 #include "platform/ui/MessageService.h"
@@ -178,7 +179,9 @@ bool TLeitorLinhas::Enche()
         pos_ = 0;
     }
     const qsizetype antes = buffer_.size();
-    constexpr qsizetype kBloco = 1 << 20;
+    // Blocks of 1 MB, or what is left of a smaller file.
+    const qint64 resto = arquivo_.size() - arquivo_.pos();
+    const qsizetype kBloco = qsizetype(std::clamp<qint64>(resto, 1, 1 << 20));
     buffer_.resize(antes + kBloco);
     const qint64 lidos = arquivo_.read(buffer_.data() + antes, kBloco);
     if (lidos < 0) {
