@@ -183,7 +183,7 @@ quint8 TRegrasAnalisador::SlotPersistencia(int tipo)
 void TRegrasAnalisador::Reinicia()
 {
     BenefInf.clear();
-    LinhasBenefInf.clear();
+    UltimoBenefInf.clear();
     BlocoCorrente = 0;
     Presenca[RZORV] = true;
     for (int t : {IDREC, FCI, PROC, RRA, BPFDEC, BPJDEC, BPFFCI, BPJFCI, BPFPROC, BPJPROC, BPFRRA})

@@ -4,6 +4,7 @@
 // (TFlags) and the fields to blank on import (TTFlagCampo).
 #include <QDate>
 #include <QFile>
+#include <QHash>
 #include <QStringList>
 #include <QString>
 #include <QtGlobal>
@@ -95,8 +96,10 @@ public:
     qint64 LinhaUnico[QtdTiposRegistro] = {};
     qint64 LinhaUnicoPorPai[QtdTiposRegistro] = {};
     bool InfComPessoaFisica = false;
-    QStringList BenefInf;
-    std::vector<qint64> LinhasBenefInf;
+    // CPF of each INF record with the line where it first appeared (a hash:
+    // files with many INF lines stay linear), and the CPF appended last.
+    QHash<QString, qint64> BenefInf;
+    QString UltimoBenefInf;
 
 private:
     TRegrasAnalisador();

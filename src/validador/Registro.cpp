@@ -1073,7 +1073,7 @@ bool TRegistro::RN_Ordem_benificiario_INF_valida()
         c.setCaseSensitivity(Qt::CaseSensitive);
         return c;
     }();
-    if (collator.compare(a.BenefInf.last(), Valor(1)) <= 0)
+    if (collator.compare(a.UltimoBenefInf, Valor(1)) <= 0)
         return true;
     ContextoValor = Valor(1);
     ContextoCampo = QStringLiteral(" Campo: 2");
@@ -1084,13 +1084,13 @@ bool TRegistro::RN_Benificiario_INF_nao_duplicado()
 {
     TRegrasAnalisador &a = Analisador();
     const qint64 atual = Dados().LinhaAtual();
-    const qsizetype i = a.BenefInf.indexOf(Valor(1));
-    if (i < 0) {
-        a.BenefInf.append(Valor(1));
-        a.LinhasBenefInf.push_back(atual);
+    const auto achado = a.BenefInf.constFind(Valor(1));
+    if (achado == a.BenefInf.constEnd()) {
+        a.BenefInf.insert(Valor(1), atual);
+        a.UltimoBenefInf = Valor(1);
         return true;
     }
-    if (a.LinhasBenefInf[size_t(i)] == atual)
+    if (achado.value() == atual)
         return true;
     ContextoValor = Valor(1);
     ContextoCampo = QStringLiteral(" Campo: 2");
