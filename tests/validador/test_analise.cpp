@@ -167,6 +167,26 @@ TEST(Analise, DeclaranteLidoNoCabecalhoEProgresso)
     TArquivoDados::Libera();
 }
 
+TEST(Analise, AdvogadoDeCadaLinhaNaoHerdaOTipoDaAnterior)
+{
+    testsupport::TempProgramDir programa;
+    // The second process's lawyer kind "3" is refused (a warning); its CPF is
+    // then judged by its length, not by the first line's kind 2.
+    const QByteArray conteudo = "ZORV|2014|2013|N||F8UCL6S|\r\n"
+                                "RESPO|12345678909|JOAO DA SILVA|61|33334444||||\r\n"
+                                "DECPJ|12345678000195|EMPRESA MODELO LTDA|0|12345678909|N|S|N|N|N|N|N||\r\n"
+                                "PROC|3|00012345620135010001|2|11222333000181|ESCRITORIO LTDA|\r\n"
+                                "PROC|3|00012345620135010002|3|11144477735|ANA ADVOGADA|\r\n"
+                                "FIMZORV|\r\n";
+    TArquivoDados &d = analiseteste::NovaExecucao();
+    ASSERT_TRUE(AnalisaArquivoCompleto(Grava(programa, conteudo)));
+    EXPECT_EQ(analiseteste::LeLog(d).toStdString(),
+              "Linha: 05  Registro: PROC    Campo: 4  Valor: 3     Aviso: Campo não foi preenchido com o valor "
+              "previsto.\r\n");
+    EXPECT_TRUE(d.LinhaImportavel(5));
+    TArquivoDados::Libera();
+}
+
 TEST(Fabricas, RegistrosDeCadaVersao)
 {
     testsupport::TempProgramDir programa;
