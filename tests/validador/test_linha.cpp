@@ -164,6 +164,15 @@ TEST(Linha, LeitorAceitaCrLfLfBytesQuaisquerELinhasLongas)
     ASSERT_TRUE(leitor.Le(linha));
     EXPECT_EQ(linha.size(), 4);
     EXPECT_FALSE(leitor.Le(linha));
+
+    // A line longer than any record keeps its first 4 MB; the rest is read and dropped.
+    testsupport::writeBytes(nome, QByteArray(TLeitorLinhas::kMaxLinha + 3 * 1024 * 1024, 'y') + "\nB|\r\n");
+    ASSERT_TRUE(leitor.Abre(nome));
+    ASSERT_TRUE(leitor.Le(linha));
+    EXPECT_EQ(linha.size(), TLeitorLinhas::kMaxLinha);
+    ASSERT_TRUE(leitor.Le(linha));
+    EXPECT_EQ(linha, QStringLiteral("B|"));
+    EXPECT_FALSE(leitor.Le(linha));
 }
 
 } // namespace
