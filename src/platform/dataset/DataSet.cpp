@@ -678,6 +678,13 @@ bool TDataSet::HasRecNo(int recNo)
     return recNo <= InternalRowCount();
 }
 
+TBookmark TDataSet::BookmarkAt(int recNo)
+{
+    if (!HasRecNo(recNo))
+        return NullBookmark;
+    return InternalBookmark(recNo - 1);
+}
+
 int TDataSet::InsertPosition()
 {
     if (state_ != dsInsert)

@@ -161,6 +161,8 @@ public:
     // (the record it stands before; the record count when it goes at the end).
     // -1 in any other state.
     int InsertPosition();
+    // The bookmark of record `recNo` (1-based) without moving; NullBookmark when none.
+    TBookmark BookmarkAt(int recNo);
 
     // The record buffer of the current record (or of the record being filtered
     // or calculated); fields read and write it.

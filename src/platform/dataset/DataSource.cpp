@@ -206,6 +206,20 @@ bool TDataLink::ReadBufferRecord(int index, const std::function<void()> &read)
     return ds->ReadRecord(place + 1, read);
 }
 
+TBookmark TDataLink::BufferBookmark(int index)
+{
+    TDataSet *ds = DataSet();
+    if (!active_ || !ds || index < 0 || index >= windowCount_)
+        return NullBookmark;
+    const int place = first_ + index;
+    if (insertAt_ >= 0) {
+        if (place == insertAt_)
+            return NullBookmark;
+        return ds->BookmarkAt(place < insertAt_ ? place + 1 : place);
+    }
+    return ds->BookmarkAt(place + 1);
+}
+
 int TDataLink::MoveBy(int distance)
 {
     TDataSet *ds = DataSet();

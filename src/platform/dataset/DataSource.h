@@ -83,6 +83,9 @@ public:
     // Runs `read` with the dataset's fields showing window record `index`
     // (the current one shows its pending values); false when there is none.
     bool ReadBufferRecord(int index, const std::function<void()> &read);
+    // The bookmark of window record `index`; NullBookmark for none and for
+    // the record being inserted.
+    TBookmark BufferBookmark(int index);
     // Whether the window record `index` is the one being inserted.
     bool IsInsertRecord(int index) const { return insertAt_ >= 0 && first_ + index == insertAt_; }
     // Moves the dataset by `distance` records; the records moved.
