@@ -99,8 +99,10 @@ public:
     void KeyDown(int &key, Qt::KeyboardModifiers shift) override;
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
 
-protected:
+    // Whether the record shown on a data row is selected.
     bool IsSelectedRow(int dataRow) override;
+
+protected:
     void LinkActive(bool active) override;
     void showEvent(QShowEvent *event) override;
 
