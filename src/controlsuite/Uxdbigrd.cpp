@@ -170,6 +170,51 @@ void TuxGridDataLink::Reset()
 }
 
 // ---------------------------------------------------------------------------
+// TuxColumn
+
+void TuxColumn::SetFooterValue(const QString &v)
+{
+    if (fieldName_.isEmpty() || v == footerValue_)
+        return;
+    footerValue_ = v;
+    if (grid_)
+        grid_->InvalidateFooter();
+}
+
+int TuxColumn::GetDisplayWidth() const
+{
+    if (fieldName_.isEmpty() || !grid_)
+        return 0;
+    TDataSet *ds = grid_->DataLink()->DataSet();
+    if (grid_->UseTFields() && ds)
+        return ds->FieldByName(fieldName_)->DisplayWidth();
+    int index = -1;
+    if (!uxFindSelectedEntry(grid_->Selected(), fieldName_, index))
+        return 0;
+    return selectedWidth(grid_->Selected()->at(index));
+}
+
+void TuxColumn::SetDisplayWidth(int characters)
+{
+    if (fieldName_.isEmpty() || !grid_)
+        return;
+    int index = -1;
+    QStringList lines = *grid_->Selected();
+    if (uxFindSelectedEntry(&lines, fieldName_, index)) {
+        QStringList items = lines.at(index).split(QLatin1Char('\t'));
+        while (items.size() < 2)
+            items << QString();
+        items[1] = QString::number(characters);
+        lines[index] = items.join(QLatin1Char('\t'));
+    }
+    TDataSet *ds = grid_->DataLink()->DataSet();
+    if (grid_->UseTFields() && ds)
+        if (TField *f = ds->FindField(fieldName_))
+            f->SetDisplayWidth(characters);
+    grid_->SetSelected(lines);
+}
+
+// ---------------------------------------------------------------------------
 // TuxInplaceEdit
 
 TuxInplaceEdit::TuxInplaceEdit(TuxCustomDBGrid *grid)
@@ -608,6 +653,85 @@ void TuxCustomDBGrid::SetIndicatorIconColor(const QColor &c)
     InvalidateRow(Row());
 }
 
+TuxColumn *TuxCustomDBGrid::FindColumnByFieldName(const QString &name)
+{
+    for (TuxColumn &c : columns_)
+        if (uxTextEquals(c.FieldName(), name))
+            return &c;
+    return &blankColumn_;
+}
+
+void TuxCustomDBGrid::SetFooterHeight(int h)
+{
+    footerHeight_ = std::max(0, h);
+    LayoutChanged();
+}
+
+int TuxCustomDBGrid::EffectiveFooterHeight() const
+{
+    if (!HasOption(dgShowFooter))
+        return 0;
+    return footerHeight_ > 0 ? footerHeight_ : QFontMetrics(font()).height() + 6;
+}
+
+QSize TuxCustomDBGrid::GridClientSize() const
+{
+    const QSize vp = TCustomGrid::GridClientSize();
+    return QSize(vp.width(), std::max(0, vp.height() - EffectiveFooterHeight()));
+}
+
+QRect TuxCustomDBGrid::GetFooterRect() const
+{
+    const int h = EffectiveFooterHeight();
+    if (h == 0)
+        return QRect();
+    const QSize vp = viewport()->size();
+    return QRect(0, vp.height() - h, vp.width(), h);
+}
+
+void TuxCustomDBGrid::InvalidateFooter()
+{
+    const QRect r = GetFooterRect();
+    if (!r.isEmpty())
+        viewport()->update(r);
+}
+
+QRect TuxCustomDBGrid::GetGroupHeaderRect(int gridCol, bool visibleOnly, int &first, int &last)
+{
+    first = last = gridCol;
+    QRect cell = CellRect(gridCol, 0);
+    const QString group = ColumnGroup(DataColOf(gridCol));
+    if (group.isEmpty() || DataColOf(gridCol) < 0)
+        return QRect(cell.topLeft(), QSize(cell.width(), cell.height() / 2));
+    int lo = indicatorColCount_, hi = ColCount() - 1;
+    if (visibleOnly) {
+        lo = std::max(lo, LeftCol());
+        hi = std::min(hi, LeftCol() + VisibleColCount());
+    }
+    while (first - 1 >= lo && ColumnGroup(DataColOf(first - 1)) == group)
+        --first;
+    while (last + 1 <= hi && ColumnGroup(DataColOf(last + 1)) == group)
+        ++last;
+    const int b = HasOption(dgColLines) ? 1 : 0;
+    const int titleTop = 0;
+    int left, right;
+    const QRect leftColRect = CellRect(LeftCol(), 0);
+    if (first >= FixedCols() && first < LeftCol()) {
+        left = leftColRect.left();
+        for (int c = first; c < LeftCol(); ++c)
+            left -= ColWidths(c) + b;
+        right = leftColRect.left();
+        for (int c = LeftCol(); c <= last; ++c)
+            right += ColWidths(c) + b;
+    } else {
+        left = CellRect(first, 0).left();
+        right = left - b;
+        for (int c = first; c <= last; ++c)
+            right += ColWidths(c) + b;
+    }
+    return QRect(QPoint(left, titleTop), QSize(right - left, RowHeights(0) / 2));
+}
+
 void TuxCustomDBGrid::SetColor(const QColor &c)
 {
     dbColor_ = c;
@@ -673,10 +797,10 @@ void TuxCustomDBGrid::BuildFieldMap()
     std::vector<TuxColumn> fresh;
     for (int c = 0; c < dataLink_->FieldCount(); ++c) {
         TField *f = dataLink_->Fields(c);
-        TuxColumn col(f ? f->FieldName() : QString());
+        TuxColumn col(f ? f->FieldName() : QString(), this);
         for (const TuxColumn &old : columns_)
             if (uxTextEquals(old.FieldName(), col.FieldName()))
-                col.SetFooterValue(old.FooterValue());
+                col.CopyFooterValue(old.FooterValue());
         fresh.push_back(col);
     }
     columns_ = std::move(fresh);
@@ -1729,6 +1853,10 @@ void TuxCustomDBGrid::Paint(QPainter &painter, const QRect &clip)
     canvas_ = &painter;
     try {
         TCustomGrid::Paint(painter, clip);
+        if (HasOption(dgTitles))
+            DrawGroupHeaders(painter);
+        if (HasOption(dgShowFooter))
+            DrawFooter(painter);
     } catch (...) {
         canvas_ = nullptr;
         throw;
@@ -1828,11 +1956,14 @@ void TuxCustomDBGrid::DrawTitleCell(QPainter &p, int dataCol, const QRect &rect,
     if (pressed) {
         p.fillRect(rect, p.brush().color().darker(115));
     }
-    const int lines = titleLines_ != 1 ? int(text.count(QLatin1Char('~'))) + 1 : 1;
+    QRect area = rect;
+    if (!ColumnGroup(dataCol).isEmpty())
+        area.setTop(rect.top() + RowHeights(0) / 2); // the group header holds the upper half
+    const int lines = titleLines_ != 1 && ColumnGroup(dataCol).isEmpty() ? int(text.count(QLatin1Char('~'))) + 1 : 1;
     const int h = QFontMetrics(p.font()).height();
-    const int offset = int((rect.height()) / 2.0 - h * lines / 2.0);
+    const int offset = int((area.height()) / 2.0 - h * lines / 2.0);
     text.replace(QLatin1Char('~'), QLatin1Char('\n'));
-    QRect t = rect.adjusted(2 + shift, offset + shift, -2, 0);
+    QRect t = area.adjusted(2 + shift, offset + shift, -2, 0);
     Qt::Alignment a = titleAlignment_;
     p.drawText(t, int(a & Qt::AlignHorizontal_Mask) | Qt::AlignTop, text);
     if (titleButtons_) {
@@ -1845,6 +1976,71 @@ void TuxCustomDBGrid::DrawTitleCell(QPainter &p, int dataCol, const QRect &rect,
         p.drawLine(rect.bottomLeft(), rect.bottomRight());
         p.drawLine(rect.topRight(), rect.bottomRight());
     }
+}
+
+void TuxCustomDBGrid::DrawGroupHeaders(QPainter &p)
+{
+    // One header over each run of neighbouring columns with the same group,
+    // drawn over the lines between them.
+    const int lastCol = std::min(ColCount() - 1, LeftCol() + VisibleColCount());
+    const QColor title = titleColor_.isValid() ? titleColor_ : palette().color(QPalette::Button);
+    const QColor text = titleTextColor_.isValid() ? titleTextColor_ : palette().color(QPalette::ButtonText);
+    const QColor line = palette().color(QPalette::Mid);
+    TGridDrawInfo info;
+    CalcDrawInfo(info);
+    for (int c = std::max(LeftCol(), indicatorColCount_); c <= lastCol; ++c) {
+        const QString group = ColumnGroup(DataColOf(c));
+        if (group.isEmpty())
+            continue;
+        int first = c, last = c;
+        QRect r = GetGroupHeaderRect(c, true, first, last);
+        c = last;
+        p.save();
+        p.setClipRect(QRect(QPoint(info.Horz.FixedBoundary, 0), QPoint(info.Horz.GridBoundary - 1, r.bottom() + 1)));
+        p.fillRect(r, title);
+        p.fillRect(QRect(r.left(), r.bottom() + 1, r.width(), 1), line);
+        p.fillRect(QRect(r.right() + 1, r.top(), 1, r.height() + 1), line);
+        p.setFont(titleFont_);
+        p.setPen(text);
+        p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, group);
+        p.restore();
+    }
+}
+
+void TuxCustomDBGrid::DrawFooter(QPainter &p)
+{
+    const QRect band = GetFooterRect();
+    if (band.isEmpty())
+        return;
+    const QColor bandColor = footerColor_.isValid() ? footerColor_ : palette().color(QPalette::Button);
+    const QColor cellColor = footerCellColor_.isValid() ? footerCellColor_ : palette().color(QPalette::Button);
+    p.save();
+    p.fillRect(band, bandColor);
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawLine(band.topLeft(), band.topRight());
+    p.setFont(font());
+    TGridDrawInfo info;
+    CalcDrawInfo(info);
+    for (int c = indicatorColCount_; c < ColCount(); ++c) {
+        if (c >= FixedCols() && c < LeftCol())
+            continue;
+        const QRect cell = CellRect(c, 0);
+        if (cell.isNull())
+            continue;
+        const QRect r(cell.left(), band.top() + 3, cell.width(), band.height() - 5);
+        const int dataCol = DataColOf(c);
+        const QString value = Columns(dataCol)->FooterValue();
+        if (value.isEmpty())
+            continue;
+        p.fillRect(r, cellColor);
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.setPen(palette().color(QPalette::ButtonText));
+        TField *f = Fields(dataCol);
+        const Qt::Alignment a = f && f->IsNumeric() ? Qt::AlignRight : Qt::AlignLeft;
+        p.drawText(r.adjusted(3, 0, -3, 0), int(a) | Qt::AlignVCenter | Qt::TextSingleLine, value);
+    }
+    p.restore();
 }
 
 void TuxCustomDBGrid::DrawIndicatorCell(QPainter &p, int dataRow, const QRect &rect)

@@ -105,16 +105,25 @@ private:
     bool inUpdateData_ = false;
 };
 
-// One object per mapped column, found by field name.
+// One object per mapped column, found by field name; the blank column (no
+// field name) answers lookups that find nothing and ignores changes.
 class TuxColumn {
 public:
-    explicit TuxColumn(const QString &fieldName = QString()) : fieldName_(fieldName) {}
+    explicit TuxColumn(const QString &fieldName = QString(), TuxCustomDBGrid *grid = nullptr)
+        : fieldName_(fieldName), grid_(grid)
+    {
+    }
     const QString &FieldName() const { return fieldName_; }
     const QString &FooterValue() const { return footerValue_; }
-    void SetFooterValue(const QString &v) { footerValue_ = v; }
+    // Stores the footer text and repaints the footer band.
+    void SetFooterValue(const QString &v);
+    void CopyFooterValue(const QString &v) { footerValue_ = v; }
+    int GetDisplayWidth() const;
+    void SetDisplayWidth(int characters);
 
 private:
     QString fieldName_;
+    TuxCustomDBGrid *grid_;
     QString footerValue_;
 };
 
@@ -219,6 +228,19 @@ public:
     TuxGridPaintOptions *PaintOptions() { return &paintOptions_; }
     QColor Color() const { return dbColor_; }
     void SetColor(const QColor &c);
+    // The footer band (dgShowFooter): 0 = one text line plus 6 pixels.
+    int FooterHeight() const { return footerHeight_; }
+    void SetFooterHeight(int h);
+    QColor FooterColor() const { return footerColor_; }
+    void SetFooterColor(const QColor &c) { footerColor_ = c; InvalidateFooter(); }
+    QColor FooterCellColor() const { return footerCellColor_; }
+    void SetFooterCellColor(const QColor &c) { footerCellColor_ = c; InvalidateFooter(); }
+    QRect GetFooterRect() const;
+    void InvalidateFooter();
+    TuxColumn *FindColumnByFieldName(const QString &name);
+    // The group header over a grouped column (upper half of the title row),
+    // its first and last grid column; only the visible columns when asked.
+    QRect GetGroupHeaderRect(int gridCol, bool visibleOnly, int &first, int &last);
 
     // --- Layout ---
     void LayoutChanged();
@@ -323,6 +345,10 @@ protected:
 
 private:
     void DrawTitleCell(QPainter &p, int dataCol, const QRect &rect, TGridDrawState state);
+    void DrawGroupHeaders(QPainter &p);
+    void DrawFooter(QPainter &p);
+    int EffectiveFooterHeight() const;
+    QSize GridClientSize() const override;
     void DrawIndicatorCell(QPainter &p, int dataRow, const QRect &rect);
     void DrawDataCellAt(QPainter &p, int col, int dataRow, const QRect &rect, TGridDrawState state);
     bool DrawControlCell(QPainter &p, int col, int dataRow, const QRect &rect, TGridDrawState state);
@@ -357,6 +383,9 @@ private:
     QColor indicatorIconColor_ = Qt::black;
     TuxGridPaintOptions paintOptions_;
     QColor dbColor_;
+    int footerHeight_ = 0;
+    QColor footerColor_;
+    QColor footerCellColor_;
 
     int titleRowCount_ = 1;
     int indicatorColCount_ = 1;

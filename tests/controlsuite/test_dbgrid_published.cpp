@@ -244,3 +244,60 @@ TEST(DBGridLayout, EnabledGridsSaveWhenDestroyedAndRestoreWhenShown)
     QTest::qWaitForWindowExposed(&g);
     EXPECT_EQ(*g.Selected(), (QStringList{"NOME\t30\tNome\tF", "CPF_CNPJ\t14\tCPF\tF"}));
 }
+
+TEST(DBGridColumns, GroupHeadersAndFooterValues)
+{
+    Fixture f;
+    TuxDBGrid &g = *f.grid;
+    f.ds.Close();
+    f.ds.FieldDefs().clear();
+    f.ds.AddFieldDef("CPF_CNPJ", ftString, 14);
+    f.ds.AddFieldDef("NOME", ftString, 40);
+    f.ds.AddFieldDef("VALOR", ftFloat);
+    f.ds.AddFieldDef("IRRF", ftFloat);
+    f.ds.CreateDataSet();
+    for (int i = 1; i <= 40; ++i)
+        f.ds.AppendRecord({QString::number(i), QString("NOME %1").arg(i), i * 100.0, i * 7.5});
+    f.ds.First();
+    g.SetSelected({"CPF_CNPJ\t8\tCPF", "NOME\t16\tNome", "VALOR\t9\tRendimento\tF\tValores",
+                   "IRRF\t9\tImposto\tF\tValores"});
+    g.SetTitleLines(2);
+    const int visibleBefore = g.VisibleRowCount();
+    g.SetOptions(g.Options() | dgBit(dgShowFooter));
+    EXPECT_LT(g.VisibleRowCount(), visibleBefore) << "the footer band takes room from the rows";
+    EXPECT_EQ(g.DataLink()->BufferCount(), g.VisibleRowCount());
+    EXPECT_FALSE(g.GetFooterRect().isEmpty());
+    EXPECT_EQ(g.GetFooterRect().bottom(), g.viewport()->height() - 1);
+
+    int first = -1, last = -1;
+    const QRect header = g.GetGroupHeaderRect(4, false, first, last);
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(last, 4);
+    EXPECT_EQ(header.left(), g.CellRect(3, 0).left());
+    EXPECT_EQ(header.width(), g.ColWidths(3) + 1 + g.ColWidths(4)) << "across both columns and the line between";
+    EXPECT_EQ(header.height(), g.RowHeights(0) / 2);
+
+    // Footer values belong to columns by field name; the blank column takes none.
+    g.FindColumnByFieldName("VALOR")->SetFooterValue("82.000,00");
+    g.FindColumnByFieldName("irrf")->SetFooterValue("6.150,00");
+    g.FindColumnByFieldName("AUSENTE")->SetFooterValue("x");
+    EXPECT_EQ(g.FindColumnByFieldName("AUSENTE")->FooterValue(), "");
+    EXPECT_EQ(g.FindColumnByFieldName("AUSENTE")->GetDisplayWidth(), 0);
+    EXPECT_EQ(g.FindColumnByFieldName("VALOR")->GetDisplayWidth(), 9);
+    g.SetSelected(*g.Selected()); // a new layout keeps the footer values
+    EXPECT_EQ(g.Columns(2)->FooterValue(), "82.000,00");
+    g.FindColumnByFieldName("NOME")->SetDisplayWidth(22);
+    EXPECT_TRUE(g.Selected()->at(1).startsWith("NOME\t22\t"));
+
+    g.SetTitleColor(QColor(0x63, 0x8F, 0xC0));
+    g.SetTitleTextColor(Qt::white);
+    g.PaintOptions()->SetAlternatingRowColor(QColor(0xDC, 0xE5, 0xEC));
+    f.click(2);
+    f.click(4, Qt::ControlModifier);
+    f.click(5, Qt::ControlModifier);
+    f.window.resize(520, 320);
+    settle();
+    const QString dir = qEnvironmentVariable("ZORV_BUILD_DIR", QDir::tempPath()) + "/screens/controlsuite_dbgrid";
+    QDir().mkpath(dir);
+    f.window.grab().save(dir + "/groups-footer.png");
+}
