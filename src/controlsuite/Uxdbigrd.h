@@ -23,6 +23,32 @@
 class TuxCustomDBGrid;
 class QTimer;
 
+// The small window that shows a cell's whole text when it does not fit.
+class TuxGridHintWindow : public QWidget {
+    Q_OBJECT
+public:
+    TuxGridHintWindow(QWidget *owner, TField *field);
+    TField *Field() const { return field_; }
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool on) { wordWrap_ = on; }
+    Qt::Alignment Alignment() const { return alignment_; }
+    void SetAlignment(Qt::Alignment a) { alignment_ = a; }
+    const QString &Text() const { return text_; }
+    void SetText(const QString &t) { text_ = t; update(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    TField *field_;
+    bool wordWrap_ = true;
+    Qt::Alignment alignment_ = Qt::AlignLeft;
+    QString text_;
+};
+
+using TuxCreateHintWindowEvent = std::function<void(TuxGridHintWindow *, TField *, const QRect &cell, bool &wordWrap,
+                                                     int &maxWidth, int &maxHeight, bool &doDefault)>;
+
 enum TuxDBGridOption : unsigned {
     dgEditing,
     dgAlwaysShowEditor,
@@ -275,6 +301,11 @@ public:
     void KeyPress(QChar &key) override;
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
+    void MouseMove(Qt::KeyboardModifiers shift, int x, int y) override;
+    // The hint shown for a cell whose text is cut (nullptr when none).
+    TuxGridHintWindow *HintWindow() const { return hintWindow_; }
+    void HideCellHint();
+    TuxCreateHintWindowEvent OnCreateHintWindow;
     void ModifyScrollBar(Qt::Orientation bar, TScrollCode code, int pos) override;
     void UpdateScrollRange() override;
 
@@ -413,4 +444,12 @@ private:
     int pressedRow_ = -1;
     bool columnDragged_ = false;
     int sizingCol_ = -1;
+    // Cell hints.
+    void HintStep(int x, int y);
+    void HintTimerTick();
+    TuxGridHintWindow *hintWindow_ = nullptr;
+    QTimer *hintTimer_ = nullptr;
+    int hintCol_ = 0;
+    int hintRow_ = 0;
+    int hintTicks_ = 0;
 };

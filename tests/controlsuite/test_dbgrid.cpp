@@ -441,3 +441,49 @@ TEST(DBGrid, PictureOfAGridInUse)
     settle();
     saveScreen(f.window, "unfocused");
 }
+
+TEST(DBGrid, CellHintsOfTextsThatDoNotFit)
+{
+    Fixture f;
+    TuxCustomDBGrid &g = *f.grid;
+    g.SetSelected({"CPF_CNPJ\t14\tCPF/CNPJ", "NOME\t6\tNome", "VALOR\t3\tValor"});
+    g.SetOptions(g.Options() | dgBit(dgShowCellHint));
+    f.ds.Edit();
+    f.ds.FieldByName("VALOR")->SetAsFloat(123456789.25);
+    f.ds.Post();
+    QWidget *vp = g.viewport();
+    auto hover = [&](int col, int row) {
+        const QPoint p = g.CellRect(col, row).center();
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), vp->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(vp, &move);
+        settle();
+        return g.HintWindow();
+    };
+    EXPECT_EQ(hover(1, 3), nullptr) << "a text that fits has no hint";
+    TuxGridHintWindow *hint = hover(2, 3);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->Text(), "BENEFICIÁRIO 3");
+    EXPECT_EQ(hint->geometry().left(), vp->mapToGlobal(g.CellRect(2, 3).topLeft()).x())
+        << "a left-aligned text grows to the right from the cell";
+    QDir().mkpath(qEnvironmentVariable("ZORV_BUILD_DIR", QDir::tempPath()) + "/screens/controlsuite_dbgrid");
+    hint->grab().save(qEnvironmentVariable("ZORV_BUILD_DIR", QDir::tempPath()) +
+                      "/screens/controlsuite_dbgrid/cell-hint.png");
+    hint = hover(3, 1);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->geometry().right(), vp->mapToGlobal(g.CellRect(3, 1).topRight()).x())
+        << "a right-aligned number ends at the cell's right edge";
+
+    // A handler may suppress the hint; the current cell with its editor open has none.
+    g.OnCreateHintWindow = [](TuxGridHintWindow *, TField *, const QRect &, bool &, int &, int &, bool &doDefault) {
+        doDefault = false;
+    };
+    hint = hover(2, 5);
+    EXPECT_TRUE(!hint || !hint->isVisible());
+    g.OnCreateHintWindow = nullptr;
+    f.key(Qt::Key_Right);
+    f.key(Qt::Key_F2);
+    ASSERT_TRUE(g.InplaceEditor()->isVisible());
+    EXPECT_EQ(hover(g.Col(), g.Row()), nullptr);
+}
