@@ -5,10 +5,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QStandardPaths>
 
 #include "controlsuite/Uxcommon.h"
+#include "controlsuite/uxdbdatetimepicker.h"
+#include "controlsuite/uxrtftext.h"
 #include "controlsuite/Uxintl.h"
 #include "controlsuite/Uxstr.h"
 #include "platform/ini/IniFile.h"
@@ -286,12 +289,40 @@ void TuxDBGrid::ToggleSelectedCheckBox()
 
 void TuxDBGrid::KeyDown(int &key, Qt::KeyboardModifiers shift)
 {
+    if (key == Qt::Key_Down && (shift & Qt::AltModifier) && activeControl_ && activeControl_->isVisible()) {
+        // Alt+Down opens the embedded control's list or calendar.
+        activeControl_->setFocus(Qt::OtherFocusReason);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+        QCoreApplication::sendEvent(activeControl_, &down);
+        key = 0;
+        return;
+    }
     if (key == Qt::Key_Space && HasOption(dgRowSelect) && HasOption(dgMultiSelect) && DataLink()->Active()) {
         ToggleSelectedCheckBox();
         key = 0;
         return;
     }
+    const int original = key;
     TuxCustomDBGrid::KeyDown(key, shift);
+    if (key == 0 || !DataLink()->Active())
+        return;
+    QString word, params;
+    if (TField *f = SelectedField())
+        GetControlInfo(f->FieldName(), word, params);
+    if (original == Qt::Key_Space && uxTextEquals(word, QStringLiteral("CheckBox"))) {
+        ToggleCheckBox(Col(), Row());
+        key = 0;
+        return;
+    }
+    QWidget *control = IsControlCell(Col(), Row()) ? activeControl_ : nullptr;
+    if (control && CanEditGrid()) {
+        if (!control->isVisible())
+            PlaceCellControl();
+        if (original == Qt::Key_F2 && control->isVisible()) {
+            control->setFocus(Qt::OtherFocusReason);
+            key = 0;
+        }
+    }
 }
 
 void TuxDBGrid::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
@@ -300,6 +331,11 @@ void TuxDBGrid::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, i
     const TBookmark oldAnchor = anchor_;
     TuxCustomDBGrid::MouseDown(button, shift, x, y);
     const TGridCoord cell = MouseCoord(x, y);
+    if (button == Qt::LeftButton && cell.Y >= TitleRowCount() && cell.X >= IndicatorColCount() &&
+        (EditControlOptions() & (1u << ecoCheckboxSingleClick)) && cell.X == Col() && cell.Y == Row())
+        ToggleCheckBox(cell.X, cell.Y);
+    if (button == Qt::LeftButton && cell.X == Col() && cell.Y == Row())
+        PlaceCellControl();
     if (!HasOption(dgMultiSelect) || !DataLink()->Active() || cell.Y < TitleRowCount() || cell.X < 0)
         return;
     TDataSet *ds = DataLink()->DataSet();
@@ -337,6 +373,314 @@ void TuxDBGrid::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, i
         if (anchor_ == oldAnchor)
             anchor_ = ds->GetBookmark();
     }
+}
+
+// --- Cell kinds and embedded controls ------------------------------------------------
+
+namespace {
+
+bool isDateTimeField(const TField *f)
+{
+    return f && (f->DataType() == ftDate || f->DataType() == ftTime || f->DataType() == ftDateTime ||
+                 f->DataType() == ftTimeStamp);
+}
+
+} // namespace
+
+void TuxDBGrid::SetFixedCols(int n)
+{
+    fixedDataCols_ = n;
+    LayoutChanged();
+}
+
+void TuxDBGrid::SetMemoAttributes(TuxMemoAttributes a)
+{
+    memoAttributes_ = a;
+    ApplySelected();
+    InvalidateGrid();
+}
+
+QColor TuxDBGrid::GetColumnColor(int dataCol)
+{
+    if (dataCol < fixedDataCols_)
+        return TitleColor().isValid() ? TitleColor() : palette().color(QPalette::Button);
+    return TuxCustomDBGrid::GetColumnColor(dataCol);
+}
+
+void TuxDBGrid::InitColumnWidths()
+{
+    TDataSet *ds = DataLink()->DataSet();
+    const int wanted = IndicatorColCount() + fixedDataCols_;
+    if (wanted != TCustomGrid::FixedCols() && ds && ds->Active() && wanted < ColCount() && fixedDataCols_ >= 0)
+        TCustomGrid::SetFixedCols(wanted);
+    TuxCustomDBGrid::InitColumnWidths();
+    if (!DataLink()->Active())
+        return;
+    // Calculated columns that a control, an image or the selection box edits keep a tab stop.
+    for (int c = 0; c < FieldCount(); ++c) {
+        TField *f = Fields(c);
+        if (!f || !f->Calculated())
+            continue;
+        QString word, params;
+        GetControlInfo(f->FieldName(), word, params);
+        if (uxIsEditControlType(word) || uxTextEquals(word, QStringLiteral("Bitmap")) ||
+            uxTextEquals(word, QStringLiteral("ImageIndex")) ||
+            (uxTextEquals(word, QStringLiteral("CheckBox")) && uxTextEquals(f->FieldName(), QStringLiteral("selected"))))
+            SetTabStops(c + IndicatorColCount(), true);
+    }
+    PlaceCellControl();
+}
+
+QWidget *TuxDBGrid::FindEditControl(const QString &name) const
+{
+    if (name.isEmpty())
+        return nullptr;
+    QWidget *form = window();
+    if (!form || form == this)
+        return nullptr;
+    QString inner = name;
+    QWidget *scope = form;
+    const int dot = int(name.indexOf(QLatin1Char('.')));
+    if (dot >= 0) {
+        inner = name.mid(dot + 1);
+        if (inner.isEmpty())
+            return nullptr;
+        scope = form->findChild<QWidget *>(name.left(dot));
+        if (!scope)
+            return nullptr;
+    }
+    QWidget *w = scope->findChild<QWidget *>(inner);
+    return w == this ? nullptr : w;
+}
+
+QWidget *TuxDBGrid::GetCellControl(int col, int row)
+{
+    if (EditControlOptions() & (1u << ecoDisableCustomControls))
+        return nullptr;
+    if (row < TitleRowCount() || col < IndicatorColCount() || !DataLink()->Active())
+        return nullptr;
+    TField *f = Fields(DataColOf(col));
+    if (!f)
+        return nullptr;
+    QString word, params;
+    GetControlInfo(f->FieldName(), word, params);
+    if (uxIsEditControlType(word)) {
+        if (QWidget *w = FindEditControl(params.section(QLatin1Char(';'), 0, 0)))
+            return w;
+    }
+    if (isDateTimeField(f) && !(EditControlOptions() & (1u << ecoDisableDateTimePicker))) {
+        if (!picker_) {
+            picker_ = new TuxDBDateTimePicker(this);
+            picker_->setObjectName(QStringLiteral("GridDateTimePicker"));
+            picker_->hide();
+            if (OnCreateDateTimePicker)
+                OnCreateDateTimePicker(this, picker_);
+        }
+        return picker_;
+    }
+    return nullptr;
+}
+
+bool TuxDBGrid::IsControlCell(int col, int row)
+{
+    if (row < TitleRowCount() || col < IndicatorColCount())
+        return false;
+    TField *f = Fields(DataColOf(col));
+    if (!f)
+        return false;
+    QString word, params;
+    GetControlInfo(f->FieldName(), word, params);
+    if (uxTextEquals(word, QStringLiteral("Bitmap")) || uxTextEquals(word, QStringLiteral("ImageIndex")) ||
+        uxTextEquals(word, QStringLiteral("CheckBox")))
+        return true;
+    if (uxIsEditControlType(word))
+        return FindEditControl(params.section(QLatin1Char(';'), 0, 0)) != nullptr;
+    return word.isEmpty() && isDateTimeField(f) && !(EditControlOptions() & (1u << ecoDisableDateTimePicker));
+}
+
+bool TuxDBGrid::CanShowCellControls()
+{
+    return !(EditControlOptions() & (1u << ecoDisableCustomControls)) && CanEditGrid() && !HasOption(dgRowSelect);
+}
+
+bool TuxDBGrid::CanEditShow()
+{
+    if (!TuxCustomDBGrid::CanEditShow())
+        return false;
+    return !IsControlCell(Col(), Row()) && !IsMemoCell(Col(), Row());
+}
+
+void TuxDBGrid::PlaceCellControl()
+{
+    if (placing_)
+        return;
+    placing_ = true;
+    QWidget *control = DataLink()->Active() && CanShowCellControls() ? GetCellControl(Col(), Row()) : nullptr;
+    if (control != activeControl_)
+        HideControl();
+    activeControl_ = control;
+    if (control) {
+        TField *f = SelectedField();
+        if (control->parentWidget() != this)
+            control->setParent(this);
+        if (auto *picker = qobject_cast<TuxDBCustomDateTimePicker *>(control)) {
+            if (picker->DataSource() != DataSource())
+                picker->SetDataSource(DataSource());
+            if (f && !uxTextEquals(picker->DataField(), f->FieldName()))
+                picker->SetDataField(f->FieldName());
+            picker->SetReadOnly((f && f->ReadOnly()) || ColumnReadOnlyFlag(SelectedIndex()));
+        } else if (auto *published = dynamic_cast<TPublishedObject *>(control)) {
+            if (uxDataSourceOf(published) != DataSource())
+                uxSetDataSourceOf(published, DataSource());
+            if (f && !uxTextEquals(uxDataFieldOf(published), f->FieldName()))
+                uxSetDataFieldOf(published, f->FieldName());
+        }
+        control->setFont(font());
+        const QRect cell = CellRect(Col(), Row());
+        if (cell.isEmpty()) {
+            control->hide();
+        } else {
+            control->setGeometry(cell.translated(viewport()->pos()));
+            const bool focused = hasFocus() || control->hasFocus() || control->isAncestorOf(QApplication::focusWidget());
+            if (focused || HasOption(dgAlwaysShowEditor)) {
+                HideEditor();
+                control->show();
+                control->raise();
+            }
+        }
+    }
+    setProperty("alwaysShowEditor", HasOption(dgAlwaysShowEditor));
+    placing_ = false;
+}
+
+void TuxDBGrid::HideControl()
+{
+    QWidget *control = activeControl_;
+    if (!control || !control->isVisible() || control->parentWidget() != this)
+        return;
+    const bool hadFocus = control->hasFocus() || control->isAncestorOf(QApplication::focusWidget());
+    if (hadFocus)
+        setFocus(Qt::OtherFocusReason);
+    control->hide();
+}
+
+void TuxDBGrid::ColEnter()
+{
+    TuxCustomDBGrid::ColEnter();
+    PlaceCellControl();
+}
+
+void TuxDBGrid::ColExit()
+{
+    TuxCustomDBGrid::ColExit();
+    HideControl();
+    activeControl_ = nullptr;
+}
+
+void TuxDBGrid::Scroll(int distance)
+{
+    if (activeControl_ && activeControl_->isVisible() && activeControl_->hasFocus() && isVisible())
+        setFocus(Qt::OtherFocusReason);
+    TuxCustomDBGrid::Scroll(distance);
+    PlaceCellControl();
+}
+
+void TuxDBGrid::DataChanged()
+{
+    TuxCustomDBGrid::DataChanged();
+    PlaceCellControl();
+}
+
+void TuxDBGrid::TopLeftChanged()
+{
+    TuxCustomDBGrid::TopLeftChanged();
+    PlaceCellControl();
+}
+
+void TuxDBGrid::DoEnter()
+{
+    TuxCustomDBGrid::DoEnter();
+    PlaceCellControl();
+}
+
+void TuxDBGrid::focusOutEvent(QFocusEvent *event)
+{
+    QWidget *now = QApplication::focusWidget();
+    const bool intoControl = now && activeControl_ && (now == activeControl_ || activeControl_->isAncestorOf(now));
+    if (!intoControl && !(now && isAncestorOf(now)))
+        HideControl();
+    TuxCustomDBGrid::focusOutEvent(event);
+}
+
+void TuxDBGrid::resizeEvent(QResizeEvent *event)
+{
+    TuxCustomDBGrid::resizeEvent(event);
+    PlaceCellControl();
+}
+
+void TuxDBGrid::ToggleCheckBox(int col, int row)
+{
+    TField *f = Fields(DataColOf(col));
+    if (!f || row < TitleRowCount())
+        return;
+    QString word, params;
+    GetControlInfo(f->FieldName(), word, params);
+    if (!uxTextEquals(word, QStringLiteral("CheckBox")))
+        return;
+    if (f->ReadOnly() || ColumnReadOnlyFlag(DataColOf(col)))
+        return;
+    if (f->Calculated() && uxTextEquals(f->FieldName(), QStringLiteral("selected"))) {
+        ToggleSelectedCheckBox();
+        return;
+    }
+    TDataSet *ds = DataLink()->DataSet();
+    TDataSource *src = DataSource();
+    if (!ds || !src || !ds->CanModify() || ReadOnly())
+        return;
+    if (!src->AutoEdit() && ds->State() != dsEdit && ds->State() != dsInsert)
+        return;
+    if (!HasKeyOption(dgAllowInsert) && ds->Bof() && ds->Eof() && ds->State() == dsBrowse)
+        return;
+    DataLink()->Edit();
+    if (ds->State() != dsEdit && ds->State() != dsInsert)
+        return;
+    const QString checked = params.section(QLatin1Char(';'), 0, 0);
+    const QString unchecked = params.section(QLatin1Char(';'), 1, 1);
+    f->SetText(uxTextEquals(f->DisplayText(), checked) ? unchecked : checked);
+    InvalidateCell(col, row);
+}
+
+void TuxDBGrid::DblClick()
+{
+    TuxCustomDBGrid::DblClick();
+    if (!(EditControlOptions() & (1u << ecoCheckboxSingleClick)))
+        ToggleCheckBox(Col(), Row());
+}
+
+QString TuxDBGrid::GetCellText(int dataCol)
+{
+    TField *f = Fields(dataCol);
+    if (!f)
+        return QString();
+    QString word, params;
+    GetControlInfo(f->FieldName(), word, params);
+    if (f->IsBlob() && word == QLatin1String("RichEdit"))
+        return uxRtfToText(f->AsBytes());
+    if (f->DataType() == ftMemo) {
+        TDataSet *ds = DataLink()->DataSet();
+        if (ds && ds->Bof() && ds->Eof() && ds->State() != dsInsert)
+            return QString();
+        if (!(memoAttributes_ & memoBit(mGridShow)))
+            return QStringLiteral("(Memo)");
+        const QByteArray bytes = f->AsBytes();
+        return uxIsRtfText(bytes) ? uxRtfToText(bytes) : f->AsString();
+    }
+    if (uxTextEquals(word, QStringLiteral("URL-Link"))) {
+        const QString whole = f->AsString();
+        const int hash = int(whole.indexOf(QLatin1Char('#')));
+        return hash >= 0 ? whole.left(hash) : whole;
+    }
+    return TuxCustomDBGrid::GetCellText(dataCol);
 }
 
 // --- Fields ---------------------------------------------------------------------------

@@ -14,6 +14,12 @@
 class TuxDBGrid;
 
 enum TuxMultiSelectOption : unsigned { msoAutoUnselect, msoShiftSelect };
+
+enum TuxMemoAttribute : unsigned { mSizeable, mWordWrap, mGridShow, mViewOnly, mDisableDialog };
+using TuxMemoAttributes = unsigned;
+constexpr TuxMemoAttributes memoBit(TuxMemoAttribute a) { return 1u << unsigned(a); }
+
+class TuxDBDateTimePicker;
 using TuxMultiSelectOptions = unsigned;
 constexpr TuxMultiSelectOptions msoBit(TuxMultiSelectOption o) { return 1u << unsigned(o); }
 
@@ -81,6 +87,27 @@ public:
 
     // --- Fields and columns ---
     TField *GetCurrentField() const { return SelectedField(); }
+    int GetCurrentCol() const { return Col(); }
+    // Data columns kept fixed at the left (the indicator column not counted).
+    int FixedCols() const { return fixedDataCols_; }
+    void SetFixedCols(int n);
+    TuxMemoAttributes MemoAttributes() const { return memoAttributes_; }
+    void SetMemoAttributes(TuxMemoAttributes a);
+
+    // --- Cell kinds ---
+    // The control of the form named by a "CustomEdit" entry, or the grid's own
+    // date-time picker for a date column, that edits a cell; nullptr when none.
+    QWidget *GetCellControl(int col, int row);
+    QWidget *FindEditControl(const QString &name) const;
+    QWidget *ActiveControl() const { return activeControl_; }
+    TuxDBDateTimePicker *DateTimePicker() const { return picker_; }
+    bool IsControlCell(int col, int row) override;
+    bool CanShowCellControls();
+    // Lays the current cell's control over it (shown when the grid has the focus).
+    void PlaceCellControl();
+    void HideControl() override;
+    void ToggleCheckBox(int col, int row);
+    std::function<void(QObject *, TuxDBDateTimePicker *)> OnCreateDateTimePicker;
     // Makes the column of the named field current; false when no column shows it.
     bool SetActiveFieldByName(const QString &fieldName);
     // Pushes Selected into the dataset's fields (width, title, order, visibility).
@@ -98,6 +125,7 @@ public:
 
     void KeyDown(int &key, Qt::KeyboardModifiers shift) override;
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
+    void DblClick() override;
 
     // Whether the record shown on a data row is selected.
     bool IsSelectedRow(int dataRow) override;
@@ -105,6 +133,18 @@ public:
 protected:
     void LinkActive(bool active) override;
     void showEvent(QShowEvent *event) override;
+    QString GetCellText(int dataCol) override;
+    void InitColumnWidths() override;
+    void ColEnter() override;
+    void ColExit() override;
+    void Scroll(int distance) override;
+    void DataChanged() override;
+    void TopLeftChanged() override;
+    void DoEnter() override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool CanEditShow() override;
+    QColor GetColumnColor(int dataCol) override;
 
 private:
     bool Ask(bool selecting);
@@ -118,6 +158,11 @@ private:
     TuxIniAttributes iniAttributes_{this};
     TuxExportOptions exportOptions_{this};
     bool restored_ = false;
+    int fixedDataCols_ = 0;
+    TuxMemoAttributes memoAttributes_ = memoBit(mSizeable) | memoBit(mWordWrap);
+    QWidget *activeControl_ = nullptr;
+    TuxDBDateTimePicker *picker_ = nullptr;
+    bool placing_ = false;
     bool destroying_ = false;
     QStringList savedSelected_;
 };

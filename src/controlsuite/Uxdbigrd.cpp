@@ -1282,6 +1282,11 @@ QString TuxCustomDBGrid::GetCellText(int dataCol)
     return f ? f->DisplayText() : QString();
 }
 
+QColor TuxCustomDBGrid::GetColumnColor(int)
+{
+    return dbColor_.isValid() ? dbColor_ : palette().color(QPalette::Base);
+}
+
 bool TuxCustomDBGrid::IsMemoCell(int col, int)
 {
     TField *f = dataLink_->Fields(DataColOf(col));
@@ -2057,7 +2062,8 @@ void TuxCustomDBGrid::DrawCell(QPainter &painter, int col, int row, const QRect 
     const bool fixed = state & gdFixed;
     painter.setFont(fixed ? titleFont_ : font());
     const QColor title = titleColor_.isValid() ? titleColor_ : palette().color(QPalette::Button);
-    const QColor base = dbColor_.isValid() ? dbColor_ : palette().color(QPalette::Base);
+    const QColor base = dataCol >= 0 && dataRow >= 0 ? GetColumnColor(dataCol)
+                                                     : (dbColor_.isValid() ? dbColor_ : palette().color(QPalette::Base));
     painter.setBrush(fixed ? title : base);
     painter.setPen(fixed ? (titleTextColor_.isValid() ? titleTextColor_ : palette().color(QPalette::ButtonText))
                          : palette().color(QPalette::Text));

@@ -372,6 +372,8 @@ protected:
     virtual bool ConfirmDelete();
     virtual void ShowPictureError(TField *field);
     virtual bool CanEditGrid() { return HasOption(dgEditing) && !readOnly_; }
+    // The background of a data column.
+    virtual QColor GetColumnColor(int dataCol);
     virtual void DrawCheckBox(QPainter &painter, const QRect &box, bool ticked, bool readOnly);
 
 private:
