@@ -375,6 +375,8 @@ protected:
     // The background of a data column.
     virtual QColor GetColumnColor(int dataCol);
     virtual void DrawCheckBox(QPainter &painter, const QRect &box, bool ticked, bool readOnly);
+    // A grid that never takes the focus itself (a drop-down list) leaves it where it is.
+    void SetGrabFocus(bool on) { grabFocus_ = on; }
 
 private:
     void DrawTitleCell(QPainter &p, int dataCol, const QRect &rect, TGridDrawState state);
