@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include "controlsuite/Uxcommon.h"
+#include "controlsuite/uxdbedit.h"
 #include "controlsuite/uxdbdatetimepicker.h"
 #include "controlsuite/uxrtftext.h"
 #include "controlsuite/Uxintl.h"
@@ -674,6 +675,15 @@ QString TuxDBGrid::GetCellText(int dataCol)
             return QStringLiteral("(Memo)");
         const QByteArray bytes = f->AsBytes();
         return uxIsRtfText(bytes) ? uxRtfToText(bytes) : f->AsString();
+    }
+    // A column edited by a control that maps its stored values (a lookup
+    // combo) shows the mapped text in every row.
+    if (uxIsEditControlType(word) && !(EditControlOptions() & (1u << ecoDisableCustomControls))) {
+        if (auto *edit = qobject_cast<TuxDBCustomEdit *>(FindEditControl(params.section(QLatin1Char(';'), 0, 0)))) {
+            QString mapped;
+            if (edit->GetMappedDisplayText(f->AsString(), mapped))
+                return mapped;
+        }
     }
     if (uxTextEquals(word, QStringLiteral("URL-Link"))) {
         const QString whole = f->AsString();

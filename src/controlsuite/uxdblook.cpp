@@ -112,7 +112,8 @@ bool uxIsEditKey(const QKeyEvent *e)
 TuxDBLookupList::TuxDBLookupList(QWidget *parent) : TuxCustomDBGrid(parent)
 {
     ownSource_ = std::make_unique<TDataSource>();
-    SetOptions(dgBit(dgRowSelect) | dgBit(dgRowLinesDisableFixed));
+    // The current row stays highlighted while the focus is in the combo.
+    SetOptions(dgBit(dgRowSelect) | dgBit(dgRowLinesDisableFixed) | dgBit(dgAlwaysShowSelection));
     SetReadOnly(true);
     resize(121, 97);
     SetDataSource(ownSource_.get());
@@ -155,7 +156,7 @@ void TuxDBLookupList::SetLookupOptions(TuxDBLookupListOptions options)
     if (options == listOptions_)
         return;
     listOptions_ = options;
-    TuxDBGridOptions o = dgBit(dgRowSelect) | dgBit(dgRowLinesDisableFixed);
+    TuxDBGridOptions o = dgBit(dgRowSelect) | dgBit(dgRowLinesDisableFixed) | dgBit(dgAlwaysShowSelection);
     if (options & loBit(loColLines))
         o |= dgBit(dgColLines);
     if (options & loBit(loRowLines))
@@ -836,7 +837,11 @@ void TuxDBCustomLookupCombo::PlaceDropDown()
         }
     }
     grid_->SetShowVertScrollBar(vbar);
+    // Rows, title and frame as the grid lays them out, so that exactly `rows` records show.
     int height = (titleRows * grid_->TitleLines() + rows) * rowH + 2 + 3 * titleRows;
+    grid_->UpdateRowCount();
+    const int laidOut = 2 * grid_->frameWidth() + (titleRows ? grid_->RowHeights(0) + rowLine : 0) + rows * rowH + 1;
+    height = std::max(height, laidOut);
     const int natural = grid_->NaturalColumnsWidth(0);
     const int buttonW = ShowButton() ? Button()->width() : 0;
     int w = dropDownWidth_ > 0 ? dropDownWidth_ : natural + grid_->ColCount() * grid_->GridLineWidth() + buttonW;
@@ -851,8 +856,11 @@ void TuxDBCustomLookupCombo::PlaceDropDown()
         w = std::max(width() - 4, std::min(origin.x() - work.left() + width() - 2, w));
         left = origin.x() + width() - w + 1;
     }
-    const int fixedW = grid_->NaturalColumnsWidth(1) + grid_->ColCount() * grid_->GridLineWidth() + buttonW + 1;
-    if (w <= fixedW && rows > 0 && grid_->ColCount() > 1)
+    // A horizontal scroll bar only when the columns but the last do not fit.
+    const bool hbar = grid_->ColCount() > 1 && grid_->NaturalColumnsWidth(1) > w;
+    grid_->SetScrollBars(hbar ? ssBoth : ssVertical);
+    grid_->setHorizontalScrollBarPolicy(hbar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    if (hbar && rows > 0)
         height += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     int top = origin.y() + this->height() - 1;
     if (top + height > work.bottom() + 1) {
@@ -1302,6 +1310,24 @@ QString TuxDBCustomLookupCombo::PaintedCellText()
         return f->DisplayText();
     grid_->ResyncLookupRecord();
     return grid_->FoundFlag() ? grid_->DisplayField()->Text() : QString();
+}
+
+bool TuxDBCustomLookupCombo::GetMappedDisplayText(const QString &value, QString &display) const
+{
+    TDataSet *table = LookupTable();
+    TField *key = grid_->LookupFieldObject(0);
+    TField *shown = grid_->DisplayField();
+    if (!table || !table->Active() || !key || !shown || value.isEmpty())
+        return false;
+    if (shown == key) {
+        display = value;
+        return true;
+    }
+    const QVariant v = table->Lookup(key->FieldName(), value, shown->FieldName());
+    if (!v.isValid())
+        return false;
+    display = v.toString();
+    return true;
 }
 
 void TuxDBCustomLookupCombo::paintEvent(QPaintEvent *e)

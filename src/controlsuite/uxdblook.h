@@ -205,6 +205,9 @@ public:
     void PlaceDropDown();
     // The text a copy of the combo paints into a grid cell: the bound value's display text.
     QString PaintedCellText();
+    // The description of a stored value, read without moving the lookup table
+    // (what a grid paints in the column's other cells); false when none.
+    bool GetMappedDisplayText(const QString &value, QString &display) const override;
 
     std::function<void(QObject *)> OnBeforeDropDown, OnDropDown;
     TNotifyCloseUpEvent OnCloseUp;

@@ -412,6 +412,7 @@ TEST(DBLookupCombo, InsideAGridColumn)
     l->addRow(grid);
     grid->SetOptions(dgBit(dgEditing) | dgBit(dgTitles) | dgBit(dgIndicator) | dgBit(dgColLines) | dgBit(dgRowLines) |
                      dgBit(dgTabs));
+    t.data.FieldByName(QStringLiteral("CODIGO"))->SetDisplayWidth(14);
     t.data.SetControlType({QStringLiteral("CODIGO;CustomEdit;cbCodigo")});
     grid->SetDataSource(&t.dataSource);
     top.resize(420, 220);
@@ -441,6 +442,13 @@ TEST(DBLookupCombo, InsideAGridColumn)
     QTest::keyClick(combo, Qt::Key_Down);
     QTest::keyClick(combo, Qt::Key_Return);
     EXPECT_EQ(t.stored(), QStringLiteral("2501"));
+    settle();
+    EXPECT_EQ(combo->text(), QStringLiteral("Item 2501"));
+    // The other rows show the descriptions of their codes too.
+    QString shown;
+    EXPECT_TRUE(combo->GetMappedDisplayText(QStringLiteral("1500"), shown));
+    EXPECT_EQ(shown, QStringLiteral("Item 1500"));
+    EXPECT_FALSE(combo->GetMappedDisplayText(QStringLiteral("0001"), shown));
     screenshots::save(&top, QStringLiteral("DBLookupCombo"), QStringLiteral("in_grid"));
 }
 
