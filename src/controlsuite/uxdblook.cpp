@@ -1177,6 +1177,10 @@ void TuxDBCustomLookupCombo::keyPressEvent(QKeyEvent *e)
         if (!(seqSearchOptions_ & ssoBit(ssoEnabled)))
             return;
         const QString t = text();
+        if (e->matches(QKeySequence::Paste) && wasDropped) {
+            RefreshLookupSearch();
+            return;
+        }
         const bool differs = t != lastSearchKey_ || lastSearchKey_.size() == 1;
         if (wasDropped && IsDroppedDown()) {
             const QString typed = e->text();

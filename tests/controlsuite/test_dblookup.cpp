@@ -329,6 +329,80 @@ TEST(DBLookupCombo, NotInList)
     }
 }
 
+TEST(DBLookupCombo, ShowMatchTextCompletesOnceAndBackspaceDoesNotBringItBack)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    Window w(t);
+    w.combo->SetShowMatchText(true);
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    w.combo->selectAll();
+    QTest::keyClicks(w.combo, QStringLiteral("Item 12"));
+    waitSearch(w.combo);
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1200"));
+    EXPECT_EQ(w.combo->selectedText(), QStringLiteral("00"));
+    QTest::keyClick(w.combo, Qt::Key_Backspace);
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 12"));
+    w.combo->SetOptions(loBit(loSearchOnBackspace));
+    QTest::keyClick(w.combo, Qt::Key_Backspace);
+    waitSearch(w.combo);
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1"));
+    QTest::keyClick(w.combo, Qt::Key_Escape);
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1500"));
+}
+
+TEST(DBLookupCombo, DropDownLimitsAndACustomSearch)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    Window w(t);
+    int before = 0;
+    w.combo->OnBeforeDropDown = [&](QObject *) { ++before; };
+    // 20 pixels wide or less: never opens, after the before-drop-down event.
+    const QSize size = w.combo->size();
+    w.combo->setMinimumWidth(0);
+    w.combo->setFixedWidth(20);
+    w.combo->OpenDropDown();
+    EXPECT_EQ(before, 1);
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    w.combo->setMinimumSize(0, 0);
+    w.combo->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    w.combo->resize(size);
+    // DropDownCount 0 counts as one row.
+    w.combo->SetDropDownCount(0);
+    w.combo->SetOptions(loBit(loFixedDropDownHeight));
+    w.combo->OpenDropDown();
+    ASSERT_TRUE(w.combo->IsDroppedDown());
+    EXPECT_EQ(w.list()->DataLink()->BufferCount(), 1);
+    w.combo->CloseDropDown(false);
+
+    // A custom search replaces Locate: told the typed value, not asked to look up.
+    TuxDBLookupCombo custom(&w.top);
+    custom.SetLookupTable(&t.codes);
+    custom.SetSelected({QStringLiteral("DESCRICAO	20	Descrição")});
+    custom.SetLookupField(QStringLiteral("CODIGO"));
+    QStringList calls;
+    custom.OnPerformCustomSearch = [&](QObject *, TDataSet *table, const QString &field, const QString &value,
+                                       bool performLookup, bool &found) {
+        calls << field + u'=' + value + (performLookup ? QStringLiteral(" lookup") : QString());
+        found = table->Locate(field, value, loCaseInsensitive | loPartialKey);
+    };
+    custom.setGeometry(10, 10, 150, 25);
+    custom.show();
+    custom.setFocus();
+    settle();
+    custom.OpenDropDown();
+    custom.selectAll();
+    QTest::keyClicks(&custom, QStringLiteral("item 3333"));
+    waitSearch(&custom);
+    ASSERT_FALSE(calls.isEmpty());
+    EXPECT_EQ(calls.last(), QStringLiteral("DESCRICAO=item 3333"));
+    EXPECT_TRUE(custom.MatchFlag());
+    QTest::keyClick(&custom, Qt::Key_Return);
+    EXPECT_EQ(custom.GetLookupValue(), QStringLiteral("3333"));
+    EXPECT_EQ(custom.text(), QStringLiteral("Item 3333"));
+}
+
 TEST(DBLookupCombo, ListIsPlacedInsideTheWorkAreaAndSizedToItsRows)
 {
     testsupport::TempProgramDir home;
