@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QToolTip>
 #include <cmath>
 
@@ -794,6 +795,7 @@ void TuxCustomDBGrid::LayoutChanged()
             UpdateRowCount();
     }
     UpdateActive();
+    ClearURLHover();
     viewport()->update();
 }
 
@@ -1833,8 +1835,103 @@ void TuxCustomDBGrid::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shif
 void TuxCustomDBGrid::MouseMove(Qt::KeyboardModifiers shift, int x, int y)
 {
     TCustomGrid::MouseMove(shift, x, y);
-    if (GridState() == gsNormal)
+    if (GridState() == gsNormal) {
+        URLHoverStep(x, y);
         HintStep(x, y);
+    }
+}
+
+void TuxCustomDBGrid::URLHoverStep(int x, int y)
+{
+    const TGridCoord cell = MouseCoord(x, y);
+    bool candidate = false;
+    if (cell.X >= indicatorColCount_ && cell.Y >= titleRowCount_ && dataLink_->Active()) {
+        if (TField *f = Fields(DataColOf(cell.X))) {
+            QString word, params;
+            GetControlInfo(f->FieldName(), word, params);
+            candidate = uxTextEquals(word, QStringLiteral("URL-Link"));
+        }
+    }
+    if (!candidate) {
+        ClearURLHover();
+        return;
+    }
+    if (cell == urlHover_)
+        return;
+    if (urlHover_.Y > 0)
+        InvalidateCell(urlHover_.X, urlHover_.Y);
+    urlHover_ = cell;
+    urlHoverCursor_ = true;
+    viewport()->setCursor(Qt::PointingHandCursor);
+    InvalidateCell(cell.X, cell.Y);
+}
+
+void TuxCustomDBGrid::ClearURLHover()
+{
+    if (urlHoverCursor_) {
+        viewport()->unsetCursor();
+        urlHoverCursor_ = false;
+    }
+    if (urlHover_.Y >= titleRowCount_ && urlHover_.Y > 0)
+        InvalidateCell(urlHover_.X, urlHover_.Y);
+    urlHover_ = TGridCoord{-1, -1};
+}
+
+void TuxCustomDBGrid::leaveEvent(QEvent *event)
+{
+    TCustomGrid::leaveEvent(event);
+    ClearURLHover();
+}
+
+void TuxCustomDBGrid::wheelEvent(QWheelEvent *event)
+{
+    // The wheel moves the dataset one record a notch; it never appends one.
+    Guarded([&] {
+        TDataSet *ds = dataLink_->DataSet();
+        if (!DataSource() || !ds || !dataLink_->Active())
+            return;
+        const int steps = event->angleDelta().y() / 120;
+        for (int i = 0; i < std::abs(steps); ++i) {
+            if (steps < 0)
+                ds->Next();
+            else
+                ds->Prior();
+        }
+    });
+    event->accept();
+}
+
+void TuxCustomDBGrid::TopLeftChanged()
+{
+    HideCellHint();
+    TCustomGrid::TopLeftChanged();
+    if (OnLeftColChanged)
+        OnLeftColChanged(LeftCol());
+    viewport()->update();
+}
+
+void TuxCustomDBGrid::CalcSizingState(int x, int y, TGridState &state, int &index, int &sizingPos, int &sizingOfs,
+                                      TGridDrawInfo &fixedInfo)
+{
+    state = gsNormal;
+    index = -1;
+    // No sizing from inside a group header: the line between two columns of
+    // one group is dragged from their own titles below it.
+    const TGridCoord near = MouseCoord(x - 5, y);
+    if (near.Y == 0 && titleRowCount_ > 0 && near.X >= indicatorColCount_) {
+        const QString group = ColumnGroup(DataColOf(near.X));
+        if (!group.isEmpty() && near.X + 1 < ColCount() && ColumnGroup(DataColOf(near.X + 1)) == group &&
+            y < RowHeights(0) / 2)
+            return;
+    }
+    TCustomGrid::CalcSizingState(x, y, state, index, sizingPos, sizingOfs, fixedInfo);
+    if (state == gsColSizing) {
+        // The indicator never sizes; fixed data columns only with dgFixedResizable.
+        if (index < indicatorColCount_ || (index < FixedCols() && !HasOption(dgFixedResizable))) {
+            state = gsNormal;
+            index = -1;
+        }
+    }
 }
 
 void TuxCustomDBGrid::HideCellHint()
@@ -2296,6 +2393,18 @@ void TuxCustomDBGrid::DrawDataCellAt(QPainter &p, int col, int dataRow, const QR
         Qt::Alignment a = Qt::AlignLeft;
         if (field && field->IsNumeric())
             a = Qt::AlignRight;
+        if (field) {
+            QString word, params;
+            GetControlInfo(field->FieldName(), word, params);
+            if (uxTextEquals(word, QStringLiteral("URL-Link"))) {
+                QFont uf = p.font();
+                uf.setUnderline(true);
+                p.setFont(uf);
+                if (!highlight)
+                    p.setPen(urlHover_.X == col && urlHover_.Y == dataRow + titleRowCount_ ? QColor(Qt::red)
+                                                                                            : QColor(Qt::blue));
+            }
+        }
         if (dbDefaultDrawing_) {
             unsigned flags = 16;
             if (HasOption(dgTrailingEllipsis))

@@ -306,6 +306,10 @@ public:
     TuxGridHintWindow *HintWindow() const { return hintWindow_; }
     void HideCellHint();
     TuxCreateHintWindowEvent OnCreateHintWindow;
+    std::function<void(int newLeftCol)> OnLeftColChanged;
+    // The "URL-Link" cell under the mouse, (-1, -1) when none.
+    TGridCoord URLHoverCell() const { return urlHover_; }
+    void ClearURLHover();
     void ModifyScrollBar(Qt::Orientation bar, TScrollCode code, int pos) override;
     void UpdateScrollRange() override;
 
@@ -347,6 +351,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void TopLeftChanged() override;
+    void CalcSizingState(int x, int y, TGridState &state, int &index, int &sizingPos, int &sizingOfs,
+                         TGridDrawInfo &fixedInfo) override;
 
     // The grid's own overridables.
     virtual void LinkActive(bool active);
@@ -454,4 +463,7 @@ private:
     int hintCol_ = 0;
     int hintRow_ = 0;
     int hintTicks_ = 0;
+    TGridCoord urlHover_{-1, -1};
+    bool urlHoverCursor_ = false;
+    void URLHoverStep(int x, int y);
 };
