@@ -19,6 +19,7 @@
 #include "controlsuite/Uxstr.h"
 #include "controlsuite/uxSystem.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/gui/FocusGuard.h"
 
 namespace {
 
@@ -454,6 +455,7 @@ TuxCustomDBGrid::TuxCustomDBGrid(QWidget *parent)
     editControlOptions_ = 1u << ecoSearchOwnerForm;
     titleFont_ = font();
     LayoutChanged();
+    FocusGuard::instance().watch(this, [this] { return ExitCheck(); });
 }
 
 TuxCustomDBGrid::~TuxCustomDBGrid()
@@ -1378,7 +1380,9 @@ int TuxCustomDBGrid::GetEditLimit()
 
 TInplaceEdit *TuxCustomDBGrid::CreateEditor()
 {
-    return new TuxInplaceEdit(this);
+    auto *editor = new TuxInplaceEdit(this);
+    FocusGuard::instance().watch(editor, [this] { return ExitCheck(); });
+    return editor;
 }
 
 void TuxCustomDBGrid::ShowCellEditor()
@@ -2064,12 +2068,19 @@ void TuxCustomDBGrid::DoExit()
 void TuxCustomDBGrid::focusOutEvent(QFocusEvent *event)
 {
     TCustomGrid::focusOutEvent(event);
+    if (!HasOption(dgAlwaysShowSelection))
+        InvalidateCurrentRow();
+}
+
+bool TuxCustomDBGrid::ExitCheck()
+{
+    // Moving between the grid and its editor or embedded controls is no exit.
     QWidget *now = QApplication::focusWidget();
-    if (now && (now == InplaceEditor() || isAncestorOf(now)))
-        return; // into our own editor or an embedded control
+    if (now && (now == this || isAncestorOf(now)))
+        return true;
     if (!dataLink_->Active()) {
         hasFocus_ = false;
-        return;
+        return true;
     }
     try {
         TDataSet *ds = dataLink_->DataSet();
@@ -2077,13 +2088,13 @@ void TuxCustomDBGrid::focusOutEvent(QFocusEvent *event)
             ds->Cancel();
         else
             dataLink_->UpdateRecord();
-        if (!HasOption(dgAlwaysShowSelection))
-            InvalidateCurrentRow();
-        hasFocus_ = false;
-    } catch (...) {
-        // The row whose writing failed keeps the user: the focus comes back.
-        setFocus(Qt::OtherFocusReason);
+    } catch (const std::exception &e) {
+        // The row whose writing failed keeps the user: the focus stays.
+        MessageService::instance().show(QString::fromUtf8(e.what()), QStringLiteral("Erro"), MessageService::IconError);
+        return false;
     }
+    hasFocus_ = false;
+    return true;
 }
 
 // --- Drawing ------------------------------------------------------------------------------

@@ -351,6 +351,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    // Leaving the grid writes the typed text (or drops an untouched new
+    // record); false, after showing why, keeps the focus in the grid.
+    bool ExitCheck();
     void wheelEvent(QWheelEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void TopLeftChanged() override;

@@ -487,3 +487,34 @@ TEST(DBGrid, CellHintsOfTextsThatDoNotFit)
     ASSERT_TRUE(g.InplaceEditor()->isVisible());
     EXPECT_EQ(hover(g.Col(), g.Row()), nullptr);
 }
+
+TEST(DBGrid, LeavingWithTextThatFailsItsMaskKeepsTheFocus)
+{
+    Fixture f;
+    TuxCustomDBGrid &g = *f.grid;
+    f.ds.SetPictureMasks({"data_nasc\t#[#]/#[#]/##[##]\tT\tT"});
+    f.key(Qt::Key_Right);
+    f.key(Qt::Key_Right);
+    f.type("1");
+    ASSERT_TRUE(g.InplaceEditor()->hasFocus());
+    f.after->setFocus();
+    settle();
+    settle();
+    EXPECT_EQ(f.home.messages.lastText(), "Data inválida.");
+    EXPECT_TRUE(g.InplaceEditor()->hasFocus() || g.hasFocus()) << "the row whose writing failed keeps the user";
+    f.key(Qt::Key_Escape);
+    f.after->setFocus();
+    settle();
+    EXPECT_TRUE(f.after->hasFocus());
+
+    // An appended record nobody changed goes when the grid is left.
+    g.setFocus();
+    settle();
+    f.key(Qt::Key_End, Qt::ControlModifier);
+    f.key(Qt::Key_Down);
+    ASSERT_EQ(f.ds.State(), dsInsert);
+    f.after->setFocus();
+    settle();
+    EXPECT_EQ(f.ds.State(), dsBrowse);
+    EXPECT_EQ(f.ds.RecordCount(), 300);
+}
