@@ -1286,6 +1286,20 @@ QString TuxCustomDBGrid::GetCellText(int dataCol)
     return f ? f->DisplayText() : QString();
 }
 
+QColor TuxCustomDBGrid::GridLineColor(bool fixedArea) const
+{
+    if (hideAllLines_)
+        return QColor();
+    if (fixedArea)
+        return lineColors_.FixedColor.isValid() ? lineColors_.FixedColor : palette().color(QPalette::Mid);
+    // Single lines on white cells; the shadow colour between coloured ones.
+    const QColor base = dbColor_.isValid() ? dbColor_ : palette().color(QPalette::Base);
+    const bool white = base == QColor(Qt::white);
+    if (lineStyle_ == glsSingle || (lineStyle_ == glsDynamic && white))
+        return lineColors_.DataColor;
+    return lineColors_.ShadowColor.isValid() ? lineColors_.ShadowColor : palette().color(QPalette::Mid);
+}
+
 QColor TuxCustomDBGrid::GetColumnColor(int)
 {
     return dbColor_.isValid() ? dbColor_ : palette().color(QPalette::Base);

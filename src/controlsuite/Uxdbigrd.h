@@ -97,6 +97,16 @@ enum TuxEditControlOption : unsigned {
 };
 using TuxEditControlOptions = unsigned;
 
+enum TuxGridLineStyle { glsSingle, gls3D, glsDynamic };
+
+// The colours of the grid's lines.
+struct TuxGridLineColors {
+    QColor DataColor = QColor(0xC0, 0xC0, 0xC0);
+    QColor HighlightColor; // invalid = the palette's light colour
+    QColor ShadowColor;    // invalid = the palette's dark colour
+    QColor FixedColor;     // invalid = the palette's mid colour
+};
+
 // The link of the grid to its data source: the field map (dataset field
 // indexes per data column) and the Modified flag of the in-place text.
 class TuxGridDataLink : public TDataLink {
@@ -252,6 +262,11 @@ public:
     QColor IndicatorIconColor() const { return indicatorIconColor_; }
     void SetIndicatorIconColor(const QColor &c);
     TuxGridPaintOptions *PaintOptions() { return &paintOptions_; }
+    TuxGridLineColors *LineColors() { return &lineColors_; }
+    TuxGridLineStyle LineStyle() const { return lineStyle_; }
+    void SetLineStyle(TuxGridLineStyle s) { lineStyle_ = s; viewport()->update(); }
+    bool HideAllLines() const { return hideAllLines_; }
+    void SetHideAllLines(bool on) { hideAllLines_ = on; viewport()->update(); }
     QColor Color() const { return dbColor_; }
     void SetColor(const QColor &c);
     // The footer band (dgShowFooter): 0 = one text line plus 6 pixels.
@@ -337,6 +352,7 @@ protected:
     void Paint(QPainter &painter, const QRect &clip) override;
     bool SelectCell(int col, int row) override;
     bool CanEditShow() override;
+    QColor GridLineColor(bool fixedArea) const override;
     bool CanEditModify() override;
     bool CanEditAcceptKey(QChar key) override;
     QString GetEditText(int col, int row) override;
@@ -427,6 +443,9 @@ private:
     bool showVertScrollBar_ = true;
     QColor indicatorIconColor_ = Qt::black;
     TuxGridPaintOptions paintOptions_;
+    TuxGridLineColors lineColors_;
+    TuxGridLineStyle lineStyle_ = glsDynamic;
+    bool hideAllLines_ = false;
     QColor dbColor_;
     int footerHeight_ = 0;
     QColor footerColor_;

@@ -518,3 +518,23 @@ TEST(DBGrid, LeavingWithTextThatFailsItsMaskKeepsTheFocus)
     EXPECT_EQ(f.ds.State(), dsBrowse);
     EXPECT_EQ(f.ds.RecordCount(), 300);
 }
+
+TEST(DBGrid, LineColoursAndHiddenLines)
+{
+    Fixture f;
+    TuxCustomDBGrid &g = *f.grid;
+    g.SetColor(Qt::white);
+    f.after->setFocus();
+    settle();
+    const QRect a = g.CellRect(2, 5);
+    const QPoint vertical(a.right() + 1, a.center().y());   // the line after the cell
+    const QPoint horizontal(a.center().x(), a.bottom() + 1);
+    auto pixel = [&](QPoint p) { return QColor(g.viewport()->grab().toImage().pixel(p)); };
+    EXPECT_EQ(pixel(vertical), QColor(0xC0, 0xC0, 0xC0)) << "single silver lines on a white grid";
+    EXPECT_EQ(pixel(horizontal), QColor(0xC0, 0xC0, 0xC0));
+    g.LineColors()->DataColor = QColor(0x12, 0x34, 0x56);
+    g.SetLineStyle(glsSingle);
+    EXPECT_EQ(pixel(vertical), QColor(0x12, 0x34, 0x56));
+    g.SetHideAllLines(true);
+    EXPECT_EQ(pixel(vertical), QColor(Qt::white)) << "no lines at all";
+}
