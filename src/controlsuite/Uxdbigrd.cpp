@@ -962,6 +962,7 @@ void TuxCustomDBGrid::changeEvent(QEvent *event)
 
 void TuxCustomDBGrid::resizeEvent(QResizeEvent *event)
 {
+    paintOptions_.MarkRebuild();
     TCustomGrid::resizeEvent(event);
     Guarded([this] {
         if (inLayout_)
@@ -2115,6 +2116,11 @@ bool TuxCustomDBGrid::ExitCheck()
 
 void TuxCustomDBGrid::Paint(QPainter &painter, const QRect &clip)
 {
+    const QColor title = titleColor_.isValid() ? titleColor_ : palette().color(QPalette::Button);
+    paintOptions_.SetBlendColors(title, title);
+    paintOptions_.RebuildBackground(false, size(), RowHeights(0), titleColor_.isValid());
+    if (paintOptions_.FillsDataCells())
+        DrawFromBackground(painter, paintOptions_.BackgroundCopy(), viewport()->rect());
     canvas_ = &painter;
     try {
         TCustomGrid::Paint(painter, clip);
@@ -2209,7 +2215,10 @@ void TuxCustomDBGrid::DrawCell(QPainter &painter, int col, int row, const QRect 
 
 void TuxCustomDBGrid::DrawTitleCell(QPainter &p, int dataCol, const QRect &rect, TGridDrawState)
 {
-    p.fillRect(rect, p.brush());
+    if (const TuxBitmap *blend = paintOptions_.TitleRowBlend())
+        DrawFromBackground(p, blend->Image(), rect);
+    else
+        p.fillRect(rect, p.brush());
     if (dataCol < 0)
         return;
     if (useTFields_ && dataCol >= dataLink_->FieldCount())
@@ -2311,8 +2320,7 @@ void TuxCustomDBGrid::DrawFooter(QPainter &p)
 
 void TuxCustomDBGrid::DrawIndicatorCell(QPainter &p, int dataRow, const QRect &rect)
 {
-    QColor bg = p.brush().color();
-    p.fillRect(rect, bg);
+    PaintDataBackground(p, rect, dataRow, true);
     if (!dataLink_->Active())
         return;
     TDataSet *ds = dataLink_->DataSet();
@@ -2373,13 +2381,32 @@ void TuxCustomDBGrid::DrawIndicatorCell(QPainter &p, int dataRow, const QRect &r
     }
 }
 
+void TuxCustomDBGrid::DrawFromBackground(QPainter &p, const QImage &image, const QRect &rect, int top)
+{
+    // The background is rendered at the grid's size; cells are in viewport coordinates.
+    const QPoint origin = viewport()->pos();
+    p.drawImage(rect.topLeft(), image, rect.translated(origin - QPoint(0, top)));
+}
+
 void TuxCustomDBGrid::PaintDataBackground(QPainter &p, const QRect &rect, int dataRow, bool fixed)
 {
     const QColor alt = paintOptions_.AlternatingRowColor();
     const unsigned region = fixed ? arrFixedColumns : arrDataColumns;
     if (alt.isValid() && (paintOptions_.AlternatingRowRegions() & region) && dataRow >= 0 &&
         ((dataRow % 2) != 0) != rowParity_) {
-        p.fillRect(rect, alt);
+        if (const TuxBitmap *blend = paintOptions_.AlternatingBlend())
+            DrawFromBackground(p, blend->Image(), rect);
+        else
+            p.fillRect(rect, alt);
+        return;
+    }
+    if (fixed) {
+        if (const TuxBitmap *blend = paintOptions_.FixedColumnBlend()) {
+            DrawFromBackground(p, blend->Image(), rect);
+            return;
+        }
+    } else if (paintOptions_.FillsDataCells()) {
+        DrawFromBackground(p, paintOptions_.BackgroundCopy(), rect);
         return;
     }
     p.fillRect(rect, p.brush());

@@ -442,7 +442,9 @@ private:
     int referencePercent_ = 100;
     bool showVertScrollBar_ = true;
     QColor indicatorIconColor_ = Qt::black;
-    TuxGridPaintOptions paintOptions_;
+    TuxGridPaintOptions paintOptions_{[this] { viewport()->update(); }};
+    // Copies the same area of a prepared background image into a cell.
+    void DrawFromBackground(QPainter &p, const QImage &image, const QRect &rect, int top = 0);
     TuxGridLineColors lineColors_;
     TuxGridLineStyle lineStyle_ = glsDynamic;
     bool hideAllLines_ = false;
