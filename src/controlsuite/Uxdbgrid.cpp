@@ -11,6 +11,7 @@
 
 #include "controlsuite/Uxcommon.h"
 #include "controlsuite/uxdbedit.h"
+#include "controlsuite/Uxmemo.h"
 #include "controlsuite/uxdbdatetimepicker.h"
 #include "controlsuite/uxrtftext.h"
 #include "controlsuite/Uxintl.h"
@@ -304,6 +305,11 @@ void TuxDBGrid::KeyDown(int &key, Qt::KeyboardModifiers shift)
         return;
     }
     const int original = key;
+    if (key == Qt::Key_F2 && !(shift & Qt::ControlModifier) && DataLink()->Active() && IsMemoCell(Col(), Row())) {
+        ShowMemoDialog();
+        key = 0;
+        return;
+    }
     TuxCustomDBGrid::KeyDown(key, shift);
     if (key == 0 || !DataLink()->Active())
         return;
@@ -651,9 +657,45 @@ void TuxDBGrid::ToggleCheckBox(int col, int row)
     InvalidateCell(col, row);
 }
 
+void TuxDBGrid::ShowMemoDialog()
+{
+    if (memoAttributes_ & memoBit(mDisableDialog))
+        return;
+    TField *f = SelectedField();
+    if (!f)
+        return;
+    TuxMemoDialog dialog;
+    dialog.SetDataSource(DataSource());
+    dialog.SetDataField(f->FieldName());
+    dialog.MemoAttributes = memoAttributes_;
+    dialog.Caption = f->DisplayLabel().replace(QLatin1Char('~'), QLatin1Char(' '));
+    dialog.Font = font();
+    dialog.DlgLeft = -1;
+    if (!CanEditGrid() || f->ReadOnly())
+        dialog.MemoAttributes |= memoBit(mViewOnly);
+    if (OnMemoOpen)
+        OnMemoOpen(*this, dialog);
+    bool confirmed = false;
+    try {
+        confirmed = dialog.Execute(window());
+    } catch (...) {
+        InvalidateCell(Col(), Row());
+        SetEditorMode(false);
+        throw;
+    }
+    if (OnMemoClose)
+        OnMemoClose(*this, !confirmed);
+    InvalidateCell(Col(), Row());
+    SetEditorMode(false);
+}
+
 void TuxDBGrid::DblClick()
 {
     TuxCustomDBGrid::DblClick();
+    if (IsMemoCell(Col(), Row()) && DataLink()->Active()) {
+        ShowMemoDialog();
+        return;
+    }
     if (!(EditControlOptions() & (1u << ecoCheckboxSingleClick)))
         ToggleCheckBox(Col(), Row());
 }

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "TestSupport.h"
 #include "controlsuite/Uxdbgrid.h"
@@ -212,4 +213,70 @@ TEST(DBGridCells, ControlsOverTheCurrentCell)
     settle();
     ASSERT_TRUE(g.DateTimePicker()->isVisible());
     saveScreen(f.window, "published-grid");
+}
+
+TEST(DBGridCells, WheelLinkHoverAndFixedColumnSizing)
+{
+    Fixture f;
+    TuxDBGrid &g = *f.grid;
+    QWidget *vp = g.viewport();
+    auto wheel = [&](int notches) {
+        const QPoint p = g.CellRect(1, 1).center();
+        QWheelEvent e(QPointF(p), vp->mapToGlobal(QPointF(p)), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(vp, &e);
+        settle();
+    };
+    wheel(-3);
+    EXPECT_EQ(f.ds.RecNo(), 4);
+    wheel(1);
+    EXPECT_EQ(f.ds.RecNo(), 3);
+    f.ds.Last();
+    wheel(-2);
+    EXPECT_EQ(f.ds.State(), dsBrowse) << "the wheel never appends a record";
+    EXPECT_EQ(f.ds.RecordCount(), 30);
+    f.ds.First();
+    settle();
+
+    // A link cell shows the hand while the mouse is over it, and the old cursor after.
+    g.SetActiveFieldByName("SITE");
+    const int siteCol = g.Col();
+    g.SetActiveFieldByName("CPF_CNPJ");
+    settle();
+    auto move = [&](QPoint p) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(p), vp->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(vp, &e);
+        settle();
+    };
+    if (g.CellRect(siteCol, 2).isNull())
+        g.SetLeftCol(siteCol);
+    move(g.CellRect(siteCol, 2).center());
+    EXPECT_EQ(g.URLHoverCell(), (TGridCoord{siteCol, 2}));
+    EXPECT_EQ(vp->cursor().shape(), Qt::PointingHandCursor);
+    move(g.CellRect(siteCol - 1, 2).center());
+    EXPECT_EQ(g.URLHoverCell(), (TGridCoord{-1, -1}));
+    EXPECT_NE(vp->cursor().shape(), Qt::PointingHandCursor);
+
+    // Fixed data columns are sized from their title only with dgFixedResizable.
+    g.SetLeftCol(2);
+    g.SetFixedCols(1);
+    const int before = g.ColWidths(1);
+    const QRect title = g.CellRect(1, 0);
+    auto drag = [&](int y) {
+        const QPoint from(title.right() + 1, y), to(title.right() + 31, y);
+        QTest::mousePress(vp, Qt::LeftButton, {}, from);
+        QMouseEvent m(QEvent::MouseMove, QPointF(to), vp->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(vp, &m);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, to);
+        settle();
+    };
+    drag(title.center().y());
+    EXPECT_EQ(g.ColWidths(1), before);
+    g.SetOptions(g.Options() | dgBit(dgFixedResizable));
+    drag(g.CellRect(1, 3).center().y());
+    EXPECT_EQ(g.ColWidths(1), before) << "below the titles nothing sizes";
+    drag(title.center().y());
+    EXPECT_GT(g.ColWidths(1), before + 20);
 }
