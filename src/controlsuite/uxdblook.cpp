@@ -463,11 +463,41 @@ TuxDBCustomLookupCombo::TuxDBCustomLookupCombo(QWidget *parent) : TuxDBCustomCom
 
 TuxDBCustomLookupCombo::~TuxDBCustomLookupCombo()
 {
+    if (navLink_) {
+        navLink_->OnDataChange = nullptr;
+        navLink_->SetDataSource(nullptr);
+    }
     FocusGuard::instance().unwatch(this);
     DropDownWatcher::instance().closed(this);
     link_->OnUpdateData = nullptr;
     link_->OnActiveChange = nullptr;
     link_->OnDataChange = nullptr;
+}
+
+void TuxDBCustomLookupCombo::SetNavigator(bool on)
+{
+    navigator_ = on;
+    attachNavigator(on);
+}
+
+void TuxDBCustomLookupCombo::attachNavigator(bool attach)
+{
+    if (!attach || !navigator_ || !grid_->DisplayField()) {
+        if (navLink_)
+            navLink_->OnDataChange = nullptr;
+        return;
+    }
+    if (!navLink_)
+        navLink_ = std::make_unique<TFieldDataLink>();
+    if (navLink_->DataSource() != grid_->DataSource())
+        navLink_->SetDataSource(grid_->DataSource());
+    navLink_->SetFieldName(grid_->DisplayField()->FieldName());
+    navLink_->OnDataChange = [this] {
+        if (TField *f = navLink_->Field()) {
+            setText(f->DisplayText());
+            selectAll();
+        }
+    };
 }
 
 void TuxDBCustomLookupCombo::SetLookupTable(TDataSet *table)
@@ -627,6 +657,12 @@ void TuxDBCustomLookupCombo::SearchLookupTable()
     TDataSet *table = LookupTable();
     if (text() == lastSearchKey_ || !table || (!table->Active() && !OnPerformCustomSearch))
         return;
+    // The navigator does not follow the records the search passes.
+    attachNavigator(false);
+    struct Reattach {
+        TuxDBCustomLookupCombo *c;
+        ~Reattach() { c->attachNavigator(true); }
+    } reattach{this};
     if (!(seqSearchOptions_ & ssoBit(ssoEnabled)) || !grid_->DisplayField())
         return;
     const bool partial = IsDroppedDown() || autoDrop_;
@@ -803,6 +839,7 @@ void TuxDBCustomLookupCombo::OpenDropDown()
     PlaceDropDown();
     grid_->show();
     grid_->raise();
+    droppedDown_ = true;
     grid_->InitColumnWidths();
     grid_->UpdateRowCount();
     grid_->UpdateScrollBar();
@@ -875,6 +912,7 @@ void TuxDBCustomLookupCombo::PlaceDropDown()
 void TuxDBCustomLookupCombo::hideList()
 {
     grid_->hide();
+    droppedDown_ = false;
     update();
 }
 
@@ -926,6 +964,7 @@ void TuxDBCustomLookupCombo::CloseDropDown(bool accept)
             if (done)
                 return;
             c->grid_->hide();
+            c->droppedDown_ = false;
             c->closeUpEvent_ = false;
             c->notInListProcessing_ = false;
             c->update();
@@ -1300,6 +1339,7 @@ void TuxDBCustomLookupCombo::hideEvent(QHideEvent *e)
     // A combo that goes away (a grid hides its cell control) takes its list along.
     if (IsDroppedDown()) {
         grid_->hide();
+        droppedDown_ = false;
         DropDownWatcher::instance().closed(this);
     }
     TuxDBCustomCombo::hideEvent(e);

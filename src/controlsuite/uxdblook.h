@@ -182,6 +182,9 @@ public:
     bool AllowClearKey() const { return allowClearKey_; }
     void SetAllowClearKey(bool v) { allowClearKey_ = v; }
     QTimer *SearchTimer() const { return searchTimer_; }
+    // The edit follows the lookup table's current record (its display field).
+    bool Navigator() const { return navigator_; }
+    void SetNavigator(bool on);
 
     QString GetDisplayValue() const;
     QString GetLookupValue() const { return grid_->LookupValue(0); }
@@ -267,6 +270,9 @@ private:
     TuxSeqSearchOptions seqSearchOptions_ = ssoBit(ssoEnabled);
     int searchDelay_ = 0;
     bool allowClearKey_ = false;
+    bool navigator_ = false;
+    std::unique_ptr<TFieldDataLink> navLink_;
+    void attachNavigator(bool attach);
 };
 
 class TuxDBLookupCombo : public TuxDBCustomLookupCombo {

@@ -221,6 +221,16 @@ TEST(DBLookupCombo, ChoosingByKeysAndByMouse)
     EXPECT_FALSE(w.combo->IsDroppedDown());
     EXPECT_EQ(t.stored(), QStringLiteral("1501"));
 
+    // The button on an open list accepts its row and closes it.
+    w.combo->setFocus();
+    settle();
+    QTest::mouseClick(w.combo->Button(), Qt::LeftButton);
+    ASSERT_TRUE(w.combo->IsDroppedDown());
+    QTest::keyClick(w.combo, Qt::Key_Down);
+    QTest::mouseClick(w.combo->Button(), Qt::LeftButton);
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    EXPECT_EQ(t.stored(), QStringLiteral("1502"));
+
     // Mouse: a click on the list's third row chooses it and closes the list.
     w.combo->setFocus();
     settle();
@@ -401,6 +411,19 @@ TEST(DBLookupCombo, DropDownLimitsAndACustomSearch)
     QTest::keyClick(&custom, Qt::Key_Return);
     EXPECT_EQ(custom.GetLookupValue(), QStringLiteral("3333"));
     EXPECT_EQ(custom.text(), QStringLiteral("Item 3333"));
+}
+
+TEST(DBLookupCombo, NavigatorFollowsTheLookupTable)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    Window w(t, false);
+    w.combo->SetNavigator(true);
+    t.codes.Locate(QStringLiteral("CODIGO"), QStringLiteral("3100"), 0);
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 3100"));
+    w.combo->SetNavigator(false);
+    t.codes.Next();
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 3100"));
 }
 
 TEST(DBLookupCombo, ListIsPlacedInsideTheWorkAreaAndSizedToItsRows)
