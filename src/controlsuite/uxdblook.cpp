@@ -17,6 +17,7 @@
 #include "controlsuite/Uxlocate.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/gui/FocusGuard.h"
+#include "platform/ui/gui/SystemBeep.h"
 
 namespace {
 
@@ -1428,6 +1429,46 @@ void TuxIncrementalSearch::Clear()
 {
     clear();
     lastSearched_.clear();
+}
+
+void TuxIncrementalSearch::keyPressEvent(QKeyEvent *e)
+{
+    const QString typed = e->text();
+    if (typed.isEmpty() || typed.at(0).unicode() < 32 || (e->modifiers() & Qt::ControlModifier)) {
+        TuxCustomMaskEdit::keyPressEvent(e);
+        return;
+    }
+    QChar key = typed.at(0);
+    QString mask = pictureMask_;
+    bool autoFill = pictureAutoFill_;
+    TDataSet *ds = link_->DataSet();
+    if (mask.isEmpty() && pictureFromField_ && ds && ds->Active()) {
+        bool fourth = true;
+        uxPictureMaskOfField(ds, resolveSearchField(ds), true, mask, autoFill, fourth);
+    }
+    if (mask.isEmpty()) {
+        TuxCustomMaskEdit::keyPressEvent(e);
+        return;
+    }
+    TuxEditText st;
+    st.text = text();
+    st.selStart = hasSelectedText() ? selectionStart() : cursorPosition();
+    st.selLength = hasSelectedText() ? int(selectedText().size()) : 0;
+    const TuxPictureKeyResult r = uxPictureKey(mask, autoFill, maxLength(), st, key);
+    switch (r.outcome) {
+    case pkRefused:
+        systembeep::beep();
+        e->accept();
+        return;
+    case pkHandled:
+        setText(st.text);
+        setCursorPosition(st.selStart);
+        e->accept();
+        return;
+    case pkPassOn:
+        TuxCustomMaskEdit::keyPressEvent(e);
+        return;
+    }
 }
 
 void TuxIncrementalSearch::keyReleaseEvent(QKeyEvent *e)

@@ -303,6 +303,14 @@ public:
     void SetShowMatchText(bool v) { showMatchText_ = v; }
     QTimer *SearchTimer() const { return timer_; }
     const QString &LastSearched() const { return lastSearched_; }
+    // The picture mask of typed characters; without one, with
+    // PictureMaskFromField, the search field's mask from the dataset's list.
+    QString PictureMask() const { return pictureMask_; }
+    void SetPictureMask(const QString &v) { pictureMask_ = v; }
+    bool PictureMaskAutoFill() const { return pictureAutoFill_; }
+    void SetPictureMaskAutoFill(bool v) { pictureAutoFill_ = v; }
+    bool PictureMaskFromField() const { return pictureFromField_; }
+    void SetPictureMaskFromField(bool v) { pictureFromField_ = v; }
 
     // Empties the text and forgets the last search.
     void Clear();
@@ -313,10 +321,14 @@ public:
     TuxPerformSearchEvent OnPerformCustomSearch;
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
     QString resolveSearchField(TDataSet *ds) const;
+    QString pictureMask_;
+    bool pictureAutoFill_ = true;
+    bool pictureFromField_ = false;
 
     std::unique_ptr<TDataLink> link_;
     QTimer *timer_;

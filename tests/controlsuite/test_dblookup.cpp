@@ -648,6 +648,17 @@ TEST(IncrementalSearch, MovesTheDatasetAsTheUserTypes)
     QTRY_COMPARE_WITH_TIMEOUT(searches, 4, 2000);
     EXPECT_FALSE(lastFound);
 
+    // A picture mask drops what it does not take: digits only.
+    search->SetDataSource(&codes);
+    search->SetSearchField(QStringLiteral("CODIGO"));
+    search->Clear();
+    search->SetPictureMask(QStringLiteral("####"));
+    QTest::keyClicks(search, QStringLiteral("3a4"));
+    EXPECT_EQ(search->text(), QStringLiteral("34"));
+    QTRY_COMPARE_WITH_TIMEOUT(search->LastSearched(), QStringLiteral("34"), 2000);
+    EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("3400"));
+    search->SetPictureMask(QString());
+
     // Without a data source a warning names the control.
     search->SetDataSource(nullptr);
     QTest::keyClicks(search, QStringLiteral("b"));
