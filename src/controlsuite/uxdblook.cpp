@@ -949,9 +949,21 @@ void TuxDBCustomLookupCombo::CloseDropDown(bool accept)
             }
             savedText_ = text();
         } else if (Style() == csDropDown && !grid_->DisplayIsLookupField() && text() != savedText_ &&
-                   !closeUpEvent_ && !match_) {
-            // A typed text that names no lookup record is dropped.
-            restoreSaved();
+                   !closeUpEvent_) {
+            // Text typed into the closed list is resolved here, so that the
+            // edit never shows one record while the field keeps another: a
+            // whole description takes its record's value, anything else is
+            // dropped and the saved text comes back.
+            if (!text().isEmpty()) {
+                lastSearchKey_.clear();
+                SearchLookupTable();
+            }
+            if (!match_ || text().isEmpty() || QString::compare(text(), grid_->DisplayValue(), Qt::CaseInsensitive) != 0) {
+                match_ = true;
+                restoreSaved();
+            } else {
+                setText(grid_->DisplayValue());
+            }
         }
         return;
     }

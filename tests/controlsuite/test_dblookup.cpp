@@ -339,6 +339,29 @@ TEST(DBLookupCombo, NotInList)
     }
 }
 
+TEST(DBLookupCombo, TextTypedIntoTheClosedListIsResolvedOnLeaving)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    Window w(t);
+    // A whole description: its code is stored.
+    w.combo->selectAll();
+    QTest::keyClicks(w.combo, QStringLiteral("item 2222"));
+    w.other->setFocus();
+    settle();
+    EXPECT_EQ(t.stored(), QStringLiteral("2222"));
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 2222"));
+    // Anything else is dropped: the edit shows what the field holds.
+    w.combo->setFocus();
+    settle();
+    w.combo->selectAll();
+    QTest::keyClicks(w.combo, QStringLiteral("Item 22"));
+    w.other->setFocus();
+    settle();
+    EXPECT_EQ(t.stored(), QStringLiteral("2222"));
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 2222"));
+}
+
 TEST(DBLookupCombo, ShowMatchTextCompletesOnceAndBackspaceDoesNotBringItBack)
 {
     testsupport::TempProgramDir home;
