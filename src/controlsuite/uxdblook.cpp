@@ -958,7 +958,11 @@ void TuxDBCustomLookupCombo::CloseDropDown(bool accept)
                 lastSearchKey_.clear();
                 SearchLookupTable();
             }
-            if (!match_ || text().isEmpty() || QString::compare(text(), grid_->DisplayValue(), Qt::CaseInsensitive) != 0) {
+            if (text().isEmpty() && allowClearKey_) {
+                grid_->SetLookupValueOnly(0, QString());
+                grid_->SetDisplayValueOnly(QString());
+            } else if (!match_ || text().isEmpty() ||
+                       QString::compare(text(), grid_->DisplayValue(), Qt::CaseInsensitive) != 0) {
                 match_ = true;
                 restoreSaved();
             } else {

@@ -362,6 +362,38 @@ TEST(DBLookupCombo, TextTypedIntoTheClosedListIsResolvedOnLeaving)
     EXPECT_EQ(w.combo->text(), QStringLiteral("Item 2222"));
 }
 
+TEST(DBLookupCombo, ClearKeyAndListStyle)
+{
+    testsupport::TempProgramDir home;
+    // A list-style combo without the clear key ignores Backspace and Delete while closed.
+    {
+        Tables t;
+        Window w(t);
+        w.combo->SetStyle(csDropDownList);
+        for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete}) {
+            w.combo->selectAll();
+            QTest::keyClick(w.combo, key);
+            EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1500"));
+        }
+        // Typing does not reach a closed list-style combo either.
+        QTest::keyClicks(w.combo, QStringLiteral("abc"));
+        EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1500"));
+    }
+    // With the clear key, deleting the whole text clears the value, which is stored.
+    {
+        Tables t;
+        Window w(t);
+        w.combo->SetAllowClearKey(true);
+        w.combo->selectAll();
+        QTest::keyClick(w.combo, Qt::Key_Delete);
+        EXPECT_EQ(w.combo->text(), QString());
+        EXPECT_EQ(w.combo->GetLookupValue(), QString());
+        w.other->setFocus();
+        settle();
+        EXPECT_EQ(t.stored(), QString());
+    }
+}
+
 TEST(DBLookupCombo, ShowMatchTextCompletesOnceAndBackspaceDoesNotBringItBack)
 {
     testsupport::TempProgramDir home;
