@@ -288,6 +288,9 @@ protected:
     // --- What descendants override ---
     virtual void Paint(QPainter &painter, const QRect &clip);
     virtual void DrawCell(QPainter &painter, int col, int row, const QRect &rect, TGridDrawState state);
+    // The colour of the lines between cells of the fixed or the scrolling area
+    // (an invalid colour draws the area's background instead).
+    virtual QColor GridLineColor(bool fixedArea) const;
     // Draws the cells of one area (fixed or scrolling) with their lines.
     void DrawCells(QPainter &painter, int aCol, int aRow, int startX, int startY, int stopX, int stopY,
                    const QColor &color, TGridDrawState includeDrawState);
@@ -319,6 +322,9 @@ protected:
     virtual void CalcSizingState(int x, int y, TGridState &state, int &index, int &sizingPos, int &sizingOfs,
                                  TGridDrawInfo &fixedInfo);
     virtual void DrawMove(QPainter &painter);
+    // The area the cells may use (the viewport; a descendant may keep a band
+    // of it for itself, as the data-aware grid does for its footer).
+    virtual QSize GridClientSize() const;
     // Page sizes for PgUp/PgDn and Ctrl+Left/Right.
     int PageHeight();
     int PageWidth();

@@ -1,0 +1,340 @@
+#pragma once
+// The suite's lookup combo and its drop-down list, and the incremental search
+// edit.
+//
+//   TuxDBLookupList          a read-only, row-selecting grid over a lookup table
+//                            that knows the lookup field(s), the display field and
+//                            the current value, and finds the record of a value
+//   TuxPopupGrid             the list as the drop-down of one combo: a frameless
+//                            top-level window that never takes the focus
+//   TuxDBCustomLookupCombo   the edit: shows the display field of the chosen
+//                            lookup record and stores its lookup field's value
+//                            in the bound field; searches while typing
+//   TuxDBLookupCombo         the class the screens place
+//   TuxIncrementalSearch     an edit bound to a data source that moves its
+//                            dataset to the first record that begins with the
+//                            typed text, a short time after the last key
+//
+// At most one list is open in the program: while it is, one application event
+// filter watches the mouse and closes the list (accepting its current row) on a
+// press outside both the list and its combo.
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "controlsuite/Uxdbigrd.h"
+#include "controlsuite/Uxdotdot.h"
+
+class QTimer;
+class TuxDBCustomLookupCombo;
+
+enum TuxDBLookupListOption : unsigned { loColLines, loRowLines, loTitles, loFixedDropDownHeight, loSearchOnBackspace };
+using TuxDBLookupListOptions = unsigned;
+constexpr TuxDBLookupListOptions loBit(TuxDBLookupListOption o) { return 1u << unsigned(o); }
+
+enum TuxSeqSearchOption : unsigned { ssoEnabled, ssoCaseSensitive };
+using TuxSeqSearchOptions = unsigned;
+constexpr TuxSeqSearchOptions ssoBit(TuxSeqSearchOption o) { return 1u << unsigned(o); }
+
+enum TLeftRight { taLeftJustify, taRightJustify };
+
+// (sender, lookup table, fill table (nullptr unbound), modified)
+using TNotifyCloseUpEvent = std::function<void(QObject *, TDataSet *, TDataSet *, bool)>;
+// (sender, lookup table, new value, accept in/out: comes in true)
+using TNotInListEvent = std::function<void(QObject *, TDataSet *, const QString &, bool &)>;
+// (sender, searched dataset, field, value, perform lookup, found in/out: comes in false)
+using TuxPerformSearchEvent =
+    std::function<void(QObject *, TDataSet *, const QString &, const QString &, bool, bool &)>;
+
+// Keys that edit text: Backspace, Space, Delete, digits, letters, the numeric
+// pad, and characters beyond the plain keyboard.
+bool uxIsEditKey(const QKeyEvent *event);
+
+class TuxDBLookupList : public TuxCustomDBGrid {
+    Q_OBJECT
+public:
+    explicit TuxDBLookupList(QWidget *parent = nullptr);
+    ~TuxDBLookupList() override;
+
+    TDataSet *LookupTable() const;
+    // Raises EInvalidOperation "Field '%s' not found" when the first lookup field is missing.
+    void SetLookupTable(TDataSet *table);
+    const QString &LookupField() const { return lookupField_; }
+    void SetLookupField(const QString &names);
+    TuxDBLookupListOptions LookupOptions() const { return listOptions_; }
+    void SetLookupOptions(TuxDBLookupListOptions options);
+    int TitleRows() const { return (listOptions_ & loBit(loTitles)) ? 1 : 0; }
+
+    // The resolved fields (nullptr when missing) and the current value.
+    TField *DisplayField() const { return displayField_; }
+    TField *LookupFieldObject(int index) const { return lookupFields_[index]; }
+    int LookupFieldCount() const { return lookupFieldCount_; }
+    QString LookupValue(int index = 0) const { return values_[index]; }
+    void SetLookupValueOnly(int index, const QString &v) { values_[index] = v; }
+    const QString &DisplayValue() const { return displayValue_; }
+    void SetDisplayValueOnly(const QString &v) { displayValue_ = v; }
+    int SelectedRow() const { return selectedRow_; }
+    void SetSelectedRow(int row) { selectedRow_ = row; }
+    bool FoundFlag() const { return found_; }
+    bool DisplayIsLookupField() const { return displayField_ && displayField_ == lookupFields_[0]; }
+
+    void ResolveLookupFields(bool raise);
+    void ResyncLookupRecord();
+    void LocateCurrentValue(bool firstWhenMissing);
+    void SetListLookupValue(const QString &value);
+    void SetListDisplayValue(const QString &text);
+    // The values of the current lookup record become the current value.
+    void TakeCurrentRecord();
+
+    virtual bool CanChangeValue();
+    virtual TuxDBCustomLookupCombo *Combo() const { return nullptr; }
+
+    void KeyDown(int &key, Qt::KeyboardModifiers shift) override;
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
+
+    // The width the columns want: the scroll bar, and per column its characters
+    // (or its title when wider) and a grid line; the last `leaveOut` columns skipped.
+    int NaturalColumnsWidth(int leaveOut) const;
+    // The grid's widths, the last column filling the list.
+    void InitColumnWidths() override;
+
+protected:
+    void LinkActive(bool active) override;
+    void BuildFieldMap() override;
+    void Click() override;
+    virtual void ListClick();
+
+    std::unique_ptr<TDataSource> ownSource_;
+    QString lookupField_;
+    TField *displayField_ = nullptr;
+    TField *lookupFields_[3] = {nullptr, nullptr, nullptr};
+    int lookupFieldCount_ = 0;
+    QString values_[3];
+    QString displayValue_;
+    int selectedRow_ = -1;
+    bool found_ = false;
+    bool inKeyDown_ = false;
+    bool selecting_ = false;
+    TuxDBLookupListOptions listOptions_ = 0;
+};
+
+class TuxPopupGrid : public TuxDBLookupList {
+    Q_OBJECT
+public:
+    // The owner must be a lookup combo (std::bad_cast otherwise).
+    explicit TuxPopupGrid(QWidget *owner);
+
+    TuxDBCustomLookupCombo *Combo() const override { return combo_; }
+    bool CanChangeValue() override;
+    int dataChangeCounter = 0;
+
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
+
+protected:
+    void LinkActive(bool active) override;
+    void ListClick() override;
+
+private:
+    TuxDBCustomLookupCombo *combo_;
+};
+
+class TuxDBCustomLookupCombo : public TuxDBCustomCombo {
+    Q_OBJECT
+public:
+    explicit TuxDBCustomLookupCombo(QWidget *parent = nullptr);
+    ~TuxDBCustomLookupCombo() override;
+
+    TuxPopupGrid *PopupGrid() const { return grid_; }
+
+    // ---- the lookup table and the value ----
+    TDataSet *LookupTable() const { return grid_->LookupTable(); }
+    void SetLookupTable(TDataSet *table);
+    QString LookupField() const { return grid_->LookupField(); }
+    void SetLookupField(const QString &names);
+    QStringList *Selected() { return grid_->Selected(); }
+    void SetSelected(const QStringList &lines);
+    QStringList *ControlType() { return grid_->ControlType(); }
+    TuxDBLookupListOptions Options() const { return grid_->LookupOptions(); }
+    void SetOptions(TuxDBLookupListOptions o) { grid_->SetLookupOptions(o); }
+    bool UseTFields() const { return grid_->UseTFields(); }
+    void SetUseTFields(bool on) { grid_->SetUseTFields(on); }
+    // Refuses a data source whose dataset is the lookup table.
+    void SetDataSource(TDataSource *source);
+    bool ReadOnly() const { return link_->ReadOnly(); }
+    void SetReadOnly(bool v);
+
+    int DropDownCount() const { return dropDownCount_; }
+    void SetDropDownCount(int v) { dropDownCount_ = v; }
+    int DropDownWidth() const { return dropDownWidth_; }
+    void SetDropDownWidth(int v) { dropDownWidth_ = v; }
+    TLeftRight DropDownAlignment() const { return dropDownAlignment_; }
+    void SetDropDownAlignment(TLeftRight v) { dropDownAlignment_ = v; }
+    bool AutoDropDown() const { return autoDropDown_; }
+    void SetAutoDropDown(bool v) { autoDropDown_ = v; }
+    bool ShowMatchText() const { return showMatchText_; }
+    void SetShowMatchText(bool v) { showMatchText_ = v; }
+    TuxSeqSearchOptions SeqSearchOptions() const { return seqSearchOptions_; }
+    void SetSeqSearchOptions(TuxSeqSearchOptions v) { seqSearchOptions_ = v; }
+    int SearchDelay() const { return searchDelay_; }
+    void SetSearchDelay(int v) { searchDelay_ = v; }
+    bool AllowClearKey() const { return allowClearKey_; }
+    void SetAllowClearKey(bool v) { allowClearKey_ = v; }
+    QTimer *SearchTimer() const { return searchTimer_; }
+    // The edit follows the lookup table's current record (its display field).
+    bool Navigator() const { return navigator_; }
+    void SetNavigator(bool on);
+
+    QString GetDisplayValue() const;
+    QString GetLookupValue() const { return grid_->LookupValue(0); }
+    void SetLookupValue(const QString &value);
+    void RefreshLookupSearch();
+    bool MatchFlag() const { return match_; }
+
+    bool IsTextEditable() const override;
+    bool CanEditValue() const;
+    bool IsDroppedDown() const override { return grid_->isVisible(); }
+
+    virtual void OpenDropDown();
+    virtual void CloseDropDown(bool accept);
+    void AcceptListRow();
+    void CommitListChoice();
+    void ApplyDisplayValue(const QString &text);
+    virtual bool FindLookupRecord(const QString &value, const QString &fieldName, bool partial, bool caseSensitive,
+                                  bool performLookup);
+    virtual void SearchLookupTable();
+    // Sizes and places the open list inside the screen's work area.
+    void PlaceDropDown();
+    // The text a copy of the combo paints into a grid cell: the bound value's display text.
+    QString PaintedCellText();
+    // The description of a stored value, read without moving the lookup table
+    // (what a grid paints in the column's other cells); false when none.
+    bool GetMappedDisplayText(const QString &value, QString &display) const override;
+
+    std::function<void(QObject *)> OnBeforeDropDown, OnDropDown;
+    TNotifyCloseUpEvent OnCloseUp;
+    TNotInListEvent OnNotInList;
+    TuxPerformSearchEvent OnPerformCustomSearch;
+
+    // The base combo's drop-down protocol (the button, a click into a list-style combo).
+    void DropDown() override { OpenDropDown(); }
+    void CloseUp(bool accept) override;
+
+    // A press outside the open list and its combo (the application's event filter).
+    void CancelMode();
+
+protected:
+    friend class TuxPopupGrid;
+    friend class TuxDBLookupList;
+    void DataChange() override;
+    void LookupUpdateData();
+    bool LookupCheckExit();
+    void EditDataField();
+    bool HandleKeyDown(QKeyEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void restoreSaved();
+    void startSearchTimer();
+    void saveValues();
+    void hideList();
+    bool hasDataField() const { return Field() != nullptr; }
+    bool bound() const { return link_->DataSource() != nullptr; }
+
+    TuxPopupGrid *grid_;
+    QTimer *searchTimer_;
+    QString savedText_, savedValue_;
+    QString lastSearchKey_;
+    QString typedText_;
+    bool match_ = true;
+    bool autoDrop_ = false;
+    bool suppressDataChange_ = false;
+    bool customSearch_ = false;
+    bool notInListProcessing_ = false;
+    bool closeUpEvent_ = false;
+    bool closeUpGuard_ = false;
+    int dropDownCount_ = 8;
+    int dropDownWidth_ = 0;
+    int dropDownRows_ = 8;
+    TLeftRight dropDownAlignment_ = taLeftJustify;
+    bool autoDropDown_ = false;
+    bool showMatchText_ = false;
+    TuxSeqSearchOptions seqSearchOptions_ = ssoBit(ssoEnabled);
+    int searchDelay_ = 0;
+    bool allowClearKey_ = false;
+    bool navigator_ = false;
+    std::unique_ptr<TFieldDataLink> navLink_;
+    void attachNavigator(bool attach);
+};
+
+class TuxDBLookupCombo : public TuxDBCustomLookupCombo {
+    Q_OBJECT
+public:
+    explicit TuxDBLookupCombo(QWidget *parent = nullptr) : TuxDBCustomLookupCombo(parent) {}
+};
+
+enum TuxSearchCaseSensitivity { uxcsCaseSensitive, uxcsCaseInsensitive, uxcsAutoDetect };
+// (sender, a record was found)
+using TuxAfterSearchEvent = std::function<void(QObject *, bool)>;
+
+class TuxIncrementalSearch : public TuxCustomMaskEdit {
+    Q_OBJECT
+public:
+    explicit TuxIncrementalSearch(QWidget *parent = nullptr);
+    ~TuxIncrementalSearch() override;
+
+    TDataSource *DataSource() const { return link_->DataSource(); }
+    void SetDataSource(TDataSource *source) { link_->SetDataSource(source); }
+    const QString &SearchField() const { return searchField_; }
+    void SetSearchField(const QString &v) { searchField_ = v; }
+    int SearchDelay() const { return searchDelay_; }
+    void SetSearchDelay(int v) { searchDelay_ = v; }
+    TuxSearchCaseSensitivity CaseSensitivity() const { return caseSensitivity_; }
+    void SetCaseSensitivity(TuxSearchCaseSensitivity v) { caseSensitivity_ = v; }
+    bool ShowMatchText() const { return showMatchText_; }
+    void SetShowMatchText(bool v) { showMatchText_ = v; }
+    QTimer *SearchTimer() const { return timer_; }
+    const QString &LastSearched() const { return lastSearched_; }
+    // The picture mask of typed characters; without one, with
+    // PictureMaskFromField, the search field's mask from the dataset's list.
+    QString PictureMask() const { return pictureMask_; }
+    void SetPictureMask(const QString &v) { pictureMask_ = v; }
+    bool PictureMaskAutoFill() const { return pictureAutoFill_; }
+    void SetPictureMaskAutoFill(bool v) { pictureAutoFill_ = v; }
+    bool PictureMaskFromField() const { return pictureFromField_; }
+    void SetPictureMaskFromField(bool v) { pictureFromField_ = v; }
+
+    // Empties the text and forgets the last search.
+    void Clear();
+    // Runs the search for the text now (the timer's work).
+    void DoSearch();
+
+    TuxAfterSearchEvent OnAfterSearch;
+    TuxPerformSearchEvent OnPerformCustomSearch;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    QString resolveSearchField(TDataSet *ds) const;
+    QString pictureMask_;
+    bool pictureAutoFill_ = true;
+    bool pictureFromField_ = false;
+
+    std::unique_ptr<TDataLink> link_;
+    QTimer *timer_;
+    QString searchField_;
+    QString lastSearched_;
+    int searchDelay_ = 0;
+    TuxSearchCaseSensitivity caseSensitivity_ = uxcsAutoDetect;
+    bool showMatchText_ = false;
+};

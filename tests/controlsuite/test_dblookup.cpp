@@ -1,0 +1,721 @@
+// The lookup combo over an in-memory lookup table of a few thousand codes,
+// its drop-down list, and the incremental search edit.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFormLayout>
+#include <QPainter>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include "ScreenShots.h"
+#include "TestSupport.h"
+#include "controlsuite/Uxdbgrid.h"
+#include "controlsuite/Uxintl.h"
+#include "controlsuite/uxClientDataSet.h"
+#include "controlsuite/uxdblook.h"
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Codes 1000 to 3999, each described as "Item <code>".
+struct Tables {
+    TuxClientDataSet codes;
+    TuxClientDataSet data;
+    TDataSource dataSource{&data};
+    Tables()
+    {
+        codes.AddFieldDef(QStringLiteral("CODIGO"), ftString, 4);
+        codes.AddFieldDef(QStringLiteral("DESCRICAO"), ftString, 30);
+        codes.CreateDataSet();
+        codes.DisableControls();
+        for (int c = 1000; c < 4000; ++c)
+            codes.AppendRecord({QString::number(c), QStringLiteral("Item %1").arg(c)});
+        codes.EnableControls();
+        codes.First();
+        data.AddFieldDef(QStringLiteral("CODIGO"), ftString, 4);
+        data.AddFieldDef(QStringLiteral("NOME"), ftString, 20);
+        data.CreateDataSet();
+        data.AppendRecord({QStringLiteral("1500"), QStringLiteral("primeiro")});
+        data.AppendRecord({QStringLiteral("2500"), QStringLiteral("segundo")});
+        data.First();
+    }
+    QString stored() const { return data.FieldByName(QStringLiteral("CODIGO"))->AsString(); }
+};
+
+struct Window {
+    QWidget top;
+    TuxDBLookupCombo *combo = new TuxDBLookupCombo(&top);
+    TuxDBEdit *other = new TuxDBEdit(&top);
+    explicit Window(Tables &t, bool bound = true)
+    {
+        combo->setObjectName(QStringLiteral("cbCodigo"));
+        auto *l = new QFormLayout(&top);
+        l->addRow(QStringLiteral("Código:"), combo);
+        l->addRow(QStringLiteral("Nome:"), other);
+        combo->SetLookupTable(&t.codes);
+        combo->SetSelected({QStringLiteral("DESCRICAO\t20\tDescrição"), QStringLiteral("CODIGO\t6\tCódigo")});
+        combo->SetLookupField(QStringLiteral("CODIGO"));
+        if (bound) {
+            combo->SetDataSource(&t.dataSource);
+            combo->SetDataField(QStringLiteral("CODIGO"));
+        }
+        top.resize(320, 90);
+        top.move(40, 40);
+        top.show();
+        top.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&top));
+        combo->setFocus();
+        settle();
+    }
+    TuxPopupGrid *list() const { return combo->PopupGrid(); }
+};
+
+void waitSearch(TuxDBCustomLookupCombo *combo)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!combo->SearchTimer()->isActive(), 2000);
+    settle();
+}
+
+} // namespace
+
+TEST(DBLookupCombo, ResolvesStoredAndShownValuesBothWays)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    Window w(t);
+    // Stored code to shown description.
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1500"));
+    EXPECT_EQ(w.combo->GetLookupValue(), QStringLiteral("1500"));
+    t.data.Next();
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 2500"));
+    // A code the lookup table lacks shows nothing.
+    t.data.Edit();
+    t.data.FieldByName(QStringLiteral("CODIGO"))->SetAsString(QStringLiteral("9999"));
+    EXPECT_EQ(w.combo->text(), QString());
+    t.data.Cancel();
+
+    // Shown description to stored code: chosen in the list, written on leaving.
+    t.data.First();
+    w.combo->setFocus();
+    settle();
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    ASSERT_TRUE(w.combo->IsDroppedDown());
+    QTest::keyClicks(w.combo, QStringLiteral("Item 3210"));
+    waitSearch(w.combo);
+    EXPECT_TRUE(w.combo->MatchFlag());
+    QTest::keyClick(w.combo, Qt::Key_Return);
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 3210"));
+    EXPECT_EQ(t.stored(), QStringLiteral("3210"));
+
+    // Unbound: the value set shows its description; the value is read back.
+    Tables u;
+    Window free(u, false);
+    free.combo->SetLookupValue(QStringLiteral("2001"));
+    EXPECT_EQ(free.combo->text(), QStringLiteral("Item 2001"));
+    EXPECT_EQ(free.combo->GetLookupValue(), QStringLiteral("2001"));
+}
+
+TEST(DBLookupCombo, TypingAPrefixFindsOrFindsNothing)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    Window w(t);
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    ASSERT_TRUE(w.combo->IsDroppedDown());
+    // The search runs once, after the timer, not per key.
+    QTest::keyClicks(w.combo, QStringLiteral("item 27"));
+    EXPECT_TRUE(w.combo->SearchTimer()->isActive());
+    waitSearch(w.combo);
+    EXPECT_TRUE(w.combo->MatchFlag()); // case does not matter by default
+    EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("2700"));
+
+    // A prefix that names no record: no match, the lookup table stays where it was.
+    w.combo->selectAll();
+    QTest::keyClicks(w.combo, QStringLiteral("Zz"));
+    waitSearch(w.combo);
+    EXPECT_FALSE(w.combo->MatchFlag());
+    EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("2700"));
+    // Enter on a miss brings the saved text and value back; nothing is written.
+    QTest::keyClick(w.combo, Qt::Key_Return);
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1500"));
+    EXPECT_EQ(t.stored(), QStringLiteral("1500"));
+
+    // Case-sensitive searching refuses the lower-case text.
+    w.combo->SetSeqSearchOptions(ssoBit(ssoEnabled) | ssoBit(ssoCaseSensitive));
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    w.combo->selectAll();
+    QTest::keyClicks(w.combo, QStringLiteral("item 3"));
+    waitSearch(w.combo);
+    EXPECT_FALSE(w.combo->MatchFlag());
+    QTest::keyClick(w.combo, Qt::Key_Escape);
+}
+
+TEST(DBLookupCombo, EachKeyAndTheButtonDropDown)
+{
+    testsupport::TempProgramDir home;
+    struct Case {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    };
+    const Case cases[] = {
+        {"F4", Qt::Key_F4, Qt::NoModifier},
+        {"Alt+Down", Qt::Key_Down, Qt::AltModifier},
+        {"Alt+Up", Qt::Key_Up, Qt::AltModifier},
+        {"Alt+PgDn", Qt::Key_PageDown, Qt::AltModifier},
+        {"button", Qt::Key_unknown, Qt::NoModifier},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Tables t;
+        Window w(t);
+        if (c.key == Qt::Key_unknown)
+            QTest::mouseClick(w.combo->Button(), Qt::LeftButton);
+        else
+            QTest::keyClick(w.combo, c.key, c.mods);
+        settle();
+        ASSERT_TRUE(w.combo->IsDroppedDown());
+        // The list shows the current value's record, the combo keeps the focus.
+        EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("1500"));
+        EXPECT_TRUE(w.combo->hasFocus());
+        EXPECT_TRUE(w.list()->isWindow());
+        // F4 on an open list leaves it open.
+        QTest::keyClick(w.combo, Qt::Key_F4);
+        EXPECT_TRUE(w.combo->IsDroppedDown());
+        QTest::keyClick(w.combo, Qt::Key_Escape);
+        EXPECT_FALSE(w.combo->IsDroppedDown());
+    }
+}
+
+TEST(DBLookupCombo, ChoosingByKeysAndByMouse)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    Window w(t);
+    // Keys: Down twice, Enter.
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    QTest::keyClick(w.combo, Qt::Key_Down);
+    QTest::keyClick(w.combo, Qt::Key_Down);
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1502"));
+    QTest::keyClick(w.combo, Qt::Key_Return);
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    EXPECT_EQ(t.stored(), QStringLiteral("1502"));
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1502"));
+
+    // Tab on an open list accepts its row before the focus moves.
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    QTest::keyClick(w.combo, Qt::Key_Up);
+    QTest::keyClick(w.combo, Qt::Key_Tab);
+    settle();
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    EXPECT_EQ(t.stored(), QStringLiteral("1501"));
+
+    // The button on an open list accepts its row and closes it.
+    w.combo->setFocus();
+    settle();
+    QTest::mouseClick(w.combo->Button(), Qt::LeftButton);
+    ASSERT_TRUE(w.combo->IsDroppedDown());
+    QTest::keyClick(w.combo, Qt::Key_Down);
+    QTest::mouseClick(w.combo->Button(), Qt::LeftButton);
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    EXPECT_EQ(t.stored(), QStringLiteral("1502"));
+
+    // Mouse: a click on the list's third row chooses it and closes the list.
+    w.combo->setFocus();
+    settle();
+    QTest::mouseClick(w.combo->Button(), Qt::LeftButton);
+    ASSERT_TRUE(w.combo->IsDroppedDown());
+    TuxPopupGrid *list = w.list();
+    const int firstRow = list->TitleRowCount();
+    const QRect cell = list->CellRect(0, firstRow + 2);
+    const QString expected = [&] {
+        QString code;
+        list->DataLink()->ReadBufferRecord(2, [&] { code = t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(); });
+        return code;
+    }();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    settle();
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    EXPECT_EQ(t.stored(), expected);
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item ") + expected);
+    EXPECT_TRUE(w.combo->hasFocus());
+}
+
+TEST(DBLookupCombo, EscRestoresAndAClickOutsideClosesWithoutChoosing)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    Window w(t);
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    QTest::keyClick(w.combo, Qt::Key_PageDown);
+    EXPECT_NE(w.combo->text(), QStringLiteral("Item 1500"));
+    QTest::keyClick(w.combo, Qt::Key_Escape);
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1500"));
+    EXPECT_EQ(w.combo->GetLookupValue(), QStringLiteral("1500"));
+    EXPECT_EQ(t.stored(), QStringLiteral("1500"));
+
+    // Typed text, then Esc with the list closed: the saved text comes back.
+    QTest::keyClicks(w.combo, QStringLiteral("xyz"));
+    QTest::keyClick(w.combo, Qt::Key_Escape);
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1500"));
+
+    // A press outside the combo and its list closes the list; the value stays.
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    ASSERT_TRUE(w.combo->IsDroppedDown());
+    QTest::mousePress(w.other, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    settle();
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1500"));
+    EXPECT_EQ(t.stored(), QStringLiteral("1500"));
+    QTest::mouseRelease(w.other, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    // A press inside the list does not close it.
+    w.combo->setFocus();
+    settle();
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    QTest::mousePress(w.list()->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    settle();
+    EXPECT_TRUE(w.combo->IsDroppedDown());
+    QTest::keyClick(w.combo, Qt::Key_Escape);
+}
+
+TEST(DBLookupCombo, NotInList)
+{
+    testsupport::TempProgramDir home;
+    // Refused: text and value return to the saved ones, no close-up event.
+    {
+        Tables t;
+        Window w(t);
+        int closeUps = 0;
+        QString offered;
+        w.combo->OnCloseUp = [&](QObject *, TDataSet *, TDataSet *, bool) { ++closeUps; };
+        w.combo->OnNotInList = [&](QObject *, TDataSet *, const QString &v, bool &accept) {
+            offered = v;
+            accept = false;
+        };
+        QTest::keyClick(w.combo, Qt::Key_F4);
+        w.combo->selectAll();
+        QTest::keyClicks(w.combo, QStringLiteral("Nada"));
+        waitSearch(w.combo);
+        QTest::keyClick(w.combo, Qt::Key_Return);
+        EXPECT_EQ(offered, QStringLiteral("Nada"));
+        EXPECT_FALSE(w.combo->IsDroppedDown());
+        EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1500"));
+        EXPECT_EQ(w.combo->GetLookupValue(), QStringLiteral("1500"));
+        EXPECT_EQ(closeUps, 0);
+        EXPECT_EQ(t.stored(), QStringLiteral("1500"));
+    }
+    // Accepted on a combo whose display field is its lookup field: the typed text is stored.
+    {
+        Tables t;
+        Window w(t);
+        w.combo->SetSelected({});
+        w.combo->SetLookupField(QStringLiteral("CODIGO"));
+        t.data.First();
+        w.combo->setFocus();
+        settle();
+        EXPECT_EQ(w.combo->text(), QStringLiteral("1500"));
+        w.combo->OnNotInList = [&](QObject *, TDataSet *, const QString &, bool &accept) { accept = true; };
+        QTest::keyClick(w.combo, Qt::Key_F4);
+        w.combo->selectAll();
+        QTest::keyClicks(w.combo, QStringLiteral("0042"));
+        waitSearch(w.combo);
+        QTest::keyClick(w.combo, Qt::Key_Return);
+        EXPECT_EQ(w.combo->text(), QStringLiteral("0042"));
+        w.other->setFocus();
+        settle();
+        EXPECT_EQ(t.stored(), QStringLiteral("0042"));
+    }
+}
+
+TEST(DBLookupCombo, TextTypedIntoTheClosedListIsResolvedOnLeaving)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    Window w(t);
+    // A whole description: its code is stored.
+    w.combo->selectAll();
+    QTest::keyClicks(w.combo, QStringLiteral("item 2222"));
+    w.other->setFocus();
+    settle();
+    EXPECT_EQ(t.stored(), QStringLiteral("2222"));
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 2222"));
+    // Anything else is dropped: the edit shows what the field holds.
+    w.combo->setFocus();
+    settle();
+    w.combo->selectAll();
+    QTest::keyClicks(w.combo, QStringLiteral("Item 22"));
+    w.other->setFocus();
+    settle();
+    EXPECT_EQ(t.stored(), QStringLiteral("2222"));
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 2222"));
+}
+
+TEST(DBLookupCombo, ClearKeyAndListStyle)
+{
+    testsupport::TempProgramDir home;
+    // A list-style combo without the clear key ignores Backspace and Delete while closed.
+    {
+        Tables t;
+        Window w(t);
+        w.combo->SetStyle(csDropDownList);
+        for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete}) {
+            w.combo->selectAll();
+            QTest::keyClick(w.combo, key);
+            EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1500"));
+        }
+        // Typing does not reach a closed list-style combo either.
+        QTest::keyClicks(w.combo, QStringLiteral("abc"));
+        EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1500"));
+    }
+    // With the clear key, deleting the whole text clears the value, which is stored.
+    {
+        Tables t;
+        Window w(t);
+        w.combo->SetAllowClearKey(true);
+        w.combo->selectAll();
+        QTest::keyClick(w.combo, Qt::Key_Delete);
+        EXPECT_EQ(w.combo->text(), QString());
+        EXPECT_EQ(w.combo->GetLookupValue(), QString());
+        w.other->setFocus();
+        settle();
+        EXPECT_EQ(t.stored(), QString());
+    }
+}
+
+TEST(DBLookupCombo, ShowMatchTextCompletesOnceAndBackspaceDoesNotBringItBack)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    Window w(t);
+    w.combo->SetShowMatchText(true);
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    w.combo->selectAll();
+    QTest::keyClicks(w.combo, QStringLiteral("Item 12"));
+    waitSearch(w.combo);
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1200"));
+    EXPECT_EQ(w.combo->selectedText(), QStringLiteral("00"));
+    QTest::keyClick(w.combo, Qt::Key_Backspace);
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 12"));
+    w.combo->SetOptions(loBit(loSearchOnBackspace));
+    QTest::keyClick(w.combo, Qt::Key_Backspace);
+    waitSearch(w.combo);
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1"));
+    QTest::keyClick(w.combo, Qt::Key_Escape);
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1500"));
+}
+
+TEST(DBLookupCombo, DropDownLimitsAndACustomSearch)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    Window w(t);
+    int before = 0;
+    w.combo->OnBeforeDropDown = [&](QObject *) { ++before; };
+    // 20 pixels wide or less: never opens, after the before-drop-down event.
+    const QSize size = w.combo->size();
+    w.combo->setMinimumWidth(0);
+    w.combo->setFixedWidth(20);
+    w.combo->OpenDropDown();
+    EXPECT_EQ(before, 1);
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    w.combo->setMinimumSize(0, 0);
+    w.combo->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    w.combo->resize(size);
+    // DropDownCount 0 counts as one row.
+    w.combo->SetDropDownCount(0);
+    w.combo->SetOptions(loBit(loFixedDropDownHeight));
+    w.combo->OpenDropDown();
+    ASSERT_TRUE(w.combo->IsDroppedDown());
+    EXPECT_EQ(w.list()->DataLink()->BufferCount(), 1);
+    w.combo->CloseDropDown(false);
+
+    // A custom search replaces Locate: told the typed value, not asked to look up.
+    TuxDBLookupCombo custom(&w.top);
+    custom.SetLookupTable(&t.codes);
+    custom.SetSelected({QStringLiteral("DESCRICAO	20	Descrição")});
+    custom.SetLookupField(QStringLiteral("CODIGO"));
+    QStringList calls;
+    custom.OnPerformCustomSearch = [&](QObject *, TDataSet *table, const QString &field, const QString &value,
+                                       bool performLookup, bool &found) {
+        calls << field + u'=' + value + (performLookup ? QStringLiteral(" lookup") : QString());
+        found = table->Locate(field, value, loCaseInsensitive | loPartialKey);
+    };
+    custom.setGeometry(10, 10, 150, 25);
+    custom.show();
+    custom.setFocus();
+    settle();
+    custom.OpenDropDown();
+    custom.selectAll();
+    QTest::keyClicks(&custom, QStringLiteral("item 3333"));
+    waitSearch(&custom);
+    ASSERT_FALSE(calls.isEmpty());
+    EXPECT_EQ(calls.last(), QStringLiteral("DESCRICAO=item 3333"));
+    EXPECT_TRUE(custom.MatchFlag());
+    QTest::keyClick(&custom, Qt::Key_Return);
+    EXPECT_EQ(custom.GetLookupValue(), QStringLiteral("3333"));
+    EXPECT_EQ(custom.text(), QStringLiteral("Item 3333"));
+}
+
+TEST(DBLookupCombo, NavigatorFollowsTheLookupTable)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    Window w(t, false);
+    w.combo->SetNavigator(true);
+    t.codes.Locate(QStringLiteral("CODIGO"), QStringLiteral("3100"), 0);
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 3100"));
+    w.combo->SetNavigator(false);
+    t.codes.Next();
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 3100"));
+}
+
+TEST(DBLookupCombo, ListIsPlacedInsideTheWorkAreaAndSizedToItsRows)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    Window w(t);
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    const QRect work = w.combo->screen()->availableGeometry();
+    QRect g = w.list()->geometry();
+    EXPECT_TRUE(work.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+    EXPECT_GE(g.width(), w.combo->width() - 4);
+    EXPECT_EQ(g.top(), w.combo->mapToGlobal(QPoint(0, 0)).y() + w.combo->height() - 1);
+    QTest::keyClick(w.combo, Qt::Key_Escape);
+
+    // Near the bottom of the work area the list opens above the combo.
+    w.top.move(work.left() + 10, work.bottom() - w.top.height() - 5);
+    settle();
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    g = w.list()->geometry();
+    EXPECT_LT(g.top(), w.combo->mapToGlobal(QPoint(0, 0)).y());
+    EXPECT_TRUE(work.contains(g));
+    QTest::keyClick(w.combo, Qt::Key_Escape);
+
+    // Fewer records than rows: the list is only as high as its records.
+    TuxClientDataSet few;
+    few.AddFieldDef(QStringLiteral("CODIGO"), ftString, 4);
+    few.CreateDataSet();
+    few.AppendRecord({QStringLiteral("1")});
+    few.AppendRecord({QStringLiteral("2")});
+    TuxDBLookupCombo small(&w.top);
+    small.SetLookupTable(&few);
+    small.SetLookupField(QStringLiteral("CODIGO"));
+    small.setGeometry(10, 10, 120, 25);
+    small.show();
+    small.setFocus();
+    settle();
+    small.OpenDropDown();
+    const int twoRows = small.PopupGrid()->height();
+    small.CloseDropDown(false);
+    small.SetOptions(loBit(loFixedDropDownHeight));
+    small.OpenDropDown();
+    EXPECT_GT(small.PopupGrid()->height(), twoRows * 3);
+    small.CloseDropDown(false);
+}
+
+TEST(DBLookupCombo, SetupErrors)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    TuxDBLookupCombo combo;
+    combo.SetLookupTable(&t.codes);
+    TDataSource same(&t.codes);
+    EXPECT_THROW(combo.SetDataSource(&same), EInvalidOperation);
+    try {
+        combo.SetLookupField(QStringLiteral("NAOHA"));
+        ADD_FAILURE();
+    } catch (const EInvalidOperation &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Field 'NAOHA' not found"));
+    }
+    TuxDBLookupCombo none;
+    none.resize(120, 25);
+    none.OpenDropDown();
+    EXPECT_FALSE(none.IsDroppedDown());
+    EXPECT_EQ(home.messages.lastText(), QStringLiteral("No lookup table specified!"));
+}
+
+TEST(DBLookupCombo, InsideAGridColumn)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    QWidget top;
+    auto *l = new QFormLayout(&top);
+    auto *grid = new TuxDBGrid(&top);
+    auto *combo = new TuxDBLookupCombo(&top);
+    combo->setObjectName(QStringLiteral("cbCodigo"));
+    combo->hide();
+    combo->SetLookupTable(&t.codes);
+    combo->SetSelected({QStringLiteral("DESCRICAO\t20\tDescrição")});
+    combo->SetLookupField(QStringLiteral("CODIGO"));
+    combo->SetDataSource(&t.dataSource);
+    combo->SetDataField(QStringLiteral("CODIGO"));
+    l->addRow(grid);
+    grid->SetOptions(dgBit(dgEditing) | dgBit(dgTitles) | dgBit(dgIndicator) | dgBit(dgColLines) | dgBit(dgRowLines) |
+                     dgBit(dgTabs));
+    t.data.FieldByName(QStringLiteral("CODIGO"))->SetDisplayWidth(14);
+    t.data.SetControlType({QStringLiteral("CODIGO;CustomEdit;cbCodigo")});
+    grid->SetDataSource(&t.dataSource);
+    top.resize(420, 220);
+    top.show();
+    top.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&top));
+    grid->setFocus();
+    settle();
+    ASSERT_TRUE(grid->SetActiveFieldByName(QStringLiteral("CODIGO")));
+    grid->PlaceCellControl();
+    settle();
+    ASSERT_EQ(grid->ActiveControl(), combo);
+    EXPECT_EQ(combo->parentWidget(), grid);
+    // The cell shows the description of the stored code.
+    EXPECT_EQ(combo->PaintedCellText(), QStringLiteral("Item 1500"));
+    // Down with the list closed moves the grid's row; Alt+Down opens the list.
+    combo->setFocus();
+    settle();
+    QTest::keyClick(combo, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(t.data.RecNo(), 2);
+    combo->setFocus();
+    settle();
+    EXPECT_EQ(combo->text(), QStringLiteral("Item 2500"));
+    QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(combo->IsDroppedDown());
+    QTest::keyClick(combo, Qt::Key_Down);
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(t.stored(), QStringLiteral("2501"));
+    settle();
+    EXPECT_EQ(combo->text(), QStringLiteral("Item 2501"));
+    // The other rows show the descriptions of their codes too.
+    QString shown;
+    EXPECT_TRUE(combo->GetMappedDisplayText(QStringLiteral("1500"), shown));
+    EXPECT_EQ(shown, QStringLiteral("Item 1500"));
+    EXPECT_FALSE(combo->GetMappedDisplayText(QStringLiteral("0001"), shown));
+    screenshots::save(&top, QStringLiteral("DBLookupCombo"), QStringLiteral("in_grid"));
+}
+
+TEST(DBLookupCombo, Screens)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    Window w(t);
+    w.combo->SetOptions(loBit(loTitles) | loBit(loColLines));
+    w.other->setFocus();
+    settle();
+    screenshots::save(&w.top, QStringLiteral("DBLookupCombo"), QStringLiteral("closed"));
+    w.combo->setFocus();
+    settle();
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    QTest::keyClick(w.combo, Qt::Key_Down);
+    settle();
+    ASSERT_TRUE(w.combo->IsDroppedDown());
+    // The window and its list, side by side in one picture.
+    const QRect frame = w.top.frameGeometry().united(w.list()->geometry());
+    QPixmap shot(frame.size());
+    shot.fill(Qt::white);
+    {
+        QPainter p(&shot);
+        p.drawPixmap(w.top.geometry().topLeft() - frame.topLeft(), w.top.grab());
+        p.drawPixmap(w.list()->geometry().topLeft() - frame.topLeft(), w.list()->grab());
+    }
+    QString root = qEnvironmentVariable("ZORV_BUILD_DIR");
+    if (root.isEmpty())
+        root = QDir::tempPath() + QStringLiteral("/zorv-screens");
+    QDir().mkpath(root + QStringLiteral("/screens/DBLookupCombo"));
+    EXPECT_TRUE(shot.save(root + QStringLiteral("/screens/DBLookupCombo/dropped_down.png")));
+    QTest::keyClick(w.combo, Qt::Key_Escape);
+    // A list-style combo, focused: its text highlighted.
+    w.combo->SetStyle(csDropDownList);
+    w.combo->update();
+    settle();
+    screenshots::save(&w.top, QStringLiteral("DBLookupCombo"), QStringLiteral("list_style_focused"));
+}
+
+TEST(IncrementalSearch, MovesTheDatasetAsTheUserTypes)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    QWidget top;
+    auto *search = new TuxIncrementalSearch(&top);
+    search->setObjectName(QStringLiteral("edPesquisa"));
+    TDataSource codes(&t.codes);
+    search->SetDataSource(&codes);
+    search->SetSearchField(QStringLiteral("DESCRICAO"));
+    int searches = 0;
+    bool lastFound = false;
+    search->OnAfterSearch = [&](QObject *, bool found) {
+        ++searches;
+        lastFound = found;
+    };
+    top.resize(200, 40);
+    top.show();
+    search->setFocus();
+    settle();
+    // Three quick keys: one search after the last, case ignored.
+    QTest::keyClicks(search, QStringLiteral("ite"));
+    QTest::keyClicks(search, QStringLiteral("m 3"));
+    EXPECT_EQ(searches, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(searches, 1, 2000);
+    EXPECT_TRUE(lastFound);
+    EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("3000"));
+    // Nothing found: the dataset stays.
+    QTest::keyClicks(search, QStringLiteral("x"));
+    QTRY_COMPARE_WITH_TIMEOUT(searches, 2, 2000);
+    EXPECT_FALSE(lastFound);
+    EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("3000"));
+    // The whole text deleted: the first record, no after-search event.
+    search->selectAll();
+    QTest::keyClick(search, Qt::Key_Delete);
+    QTest::qWait(400);
+    EXPECT_EQ(searches, 2);
+    EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("1000"));
+
+    // ShowMatchText completes the typed text, the completion selected.
+    search->SetShowMatchText(true);
+    search->SetSearchDelay(20);
+    QTest::keyClicks(search, QStringLiteral("Item 25"));
+    QTRY_COMPARE_WITH_TIMEOUT(searches, 3, 2000);
+    EXPECT_EQ(search->text(), QStringLiteral("Item 2500"));
+    EXPECT_EQ(search->selectedText(), QStringLiteral("00"));
+    screenshots::save(&top, QStringLiteral("IncrementalSearch"), QStringLiteral("match_text"));
+
+    // A letter typed into a search over a numeric field finds nothing.
+    TuxClientDataSet nums;
+    nums.AddFieldDef(QStringLiteral("NUMERO"), ftInteger);
+    nums.CreateDataSet();
+    nums.AppendRecord({10});
+    TDataSource numSource(&nums);
+    search->SetShowMatchText(false);
+    search->Clear();
+    search->SetSearchField(QString());
+    search->SetDataSource(&numSource);
+    QTest::keyClicks(search, QStringLiteral("a"));
+    QTRY_COMPARE_WITH_TIMEOUT(searches, 4, 2000);
+    EXPECT_FALSE(lastFound);
+
+    // A picture mask drops what it does not take: digits only.
+    search->SetDataSource(&codes);
+    search->SetSearchField(QStringLiteral("CODIGO"));
+    search->Clear();
+    search->SetPictureMask(QStringLiteral("####"));
+    QTest::keyClicks(search, QStringLiteral("3a4"));
+    EXPECT_EQ(search->text(), QStringLiteral("34"));
+    QTRY_COMPARE_WITH_TIMEOUT(search->LastSearched(), QStringLiteral("34"), 2000);
+    EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("3400"));
+    search->SetPictureMask(QString());
+
+    // Without a data source a warning names the control.
+    search->SetDataSource(nullptr);
+    QTest::keyClicks(search, QStringLiteral("b"));
+    EXPECT_EQ(home.messages.lastText(), QStringLiteral("DataSource not defined - object edPesquisa"));
+}
