@@ -88,8 +88,9 @@ TFoNovaDeclaracao::TFoNovaDeclaracao(QWidget *dono, TZorv *declaracao, TColecaoZ
                                    "QFrame#Shape5 QFrame { border: none; }"));
     ui->bbOK->setIcon(TDmGeral::Instancia().Icone(ImgOk));
     ui->bbCancel->setIcon(TDmGeral::Instancia().Icone(ImgCancelar));
-    ui->chkDepositario->setMinimumWidth(600);
-    ui->chkDepositario->setStyleSheet(QStringLiteral("QCheckBox { min-height: 30px; }"));
+    // The depositary's text stands on two lines.
+    ui->chkDepositario->setText(ui->chkDepositario->text().replace(QStringLiteral(" de decisão da justiça"),
+                                                                   QStringLiteral("\nde decisão da justiça")));
 
     ui->CbAnoRet->addItems({kAno2013, kAno2014});
     ui->cbbCbTipoEvento->addItems({QStringLiteral(" "), QStringLiteral("Encerramento de Espólio"),

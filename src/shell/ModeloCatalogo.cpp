@@ -171,7 +171,9 @@ void TDelegadoCatalogo::initStyleOption(QStyleOptionViewItem *opcao, const QMode
     // The row keeps its own colour; the current one is told by black bold text.
     opcao->state &= ~QStyle::State_Selected;
     opcao->font.setBold(atual);
-    opcao->palette.setColor(QPalette::Text, atual ? Qt::black : aparencia::Texto);
+    // A list that cannot be used (another choice taken) shows greyed text.
+    const bool ativa = opcao->state & QStyle::State_Enabled;
+    opcao->palette.setColor(QPalette::Text, !ativa ? QColor(0x9A, 0x9A, 0x9A) : atual ? QColor(Qt::black) : aparencia::Texto);
     opcao->backgroundBrush = indice.data(Qt::BackgroundRole).value<QColor>();
 }
 
@@ -197,7 +199,11 @@ void PreparaGradeCatalogo(QTableView *grade, TModeloCatalogo *modelo)
     const int caractere = grade->fontMetrics().averageCharWidth();
     const auto &colunas = modelo->Colunas();
     for (int i = 0; i < colunas.size(); ++i) {
-        grade->setColumnWidth(i, qMax(24, colunas[i].largura * caractere + 12));
+        int largura = qMax(24, colunas[i].largura * caractere + 12);
+        // A formatted CNPJ is always shown whole.
+        if (colunas[i].campo == QLatin1String("CPF_CNPJ"))
+            largura = qMax(largura, grade->fontMetrics().horizontalAdvance(QStringLiteral("00.000.000/0000-00")) + 16);
+        grade->setColumnWidth(i, largura);
         // The status column is not shown.
         grade->setColumnHidden(i, colunas[i].campo == QLatin1String("IN_STATUS"));
     }

@@ -16,11 +16,11 @@ fechar actions/22/document-close.svg
 excluir actions/22/edit-delete.svg
 importar actions/22/document-import.svg
 imprimir actions/22/document-print.svg
-pendencias actions/22/tools-check-spelling.svg
+pendencias actions/22/document-edit-verify.svg
 gravar actions/22/document-save.svg
 transmitir actions/22/document-send.svg
 pesquisar actions/22/edit-find.svg
-calculadora applets/256/org.kde.plasma.calculator.svg
+calculadora apps/48/accessories-calculator.svg
 ajuda actions/22/help-contextual.svg
 sobre actions/22/help-about.svg
 copia actions/22/backup.svg
