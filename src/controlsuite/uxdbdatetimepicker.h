@@ -1,0 +1,116 @@
+#pragma once
+// The suite's date-time picker: an edit that holds one date-time value, shows
+// it through a format and is edited field by field (TuxDateTimePickerModel),
+// with a drop-down month calendar and a field data link. Escape while the
+// calendar is open puts back the value from before the drop-down; Enter, a
+// click on a day or a click elsewhere accept. A cleared picker writes NULL.
+#include <QLineEdit>
+#include <memory>
+
+#include "controlsuite/uxcombobutton.h"
+#include "controlsuite/uxdtpickermodel.h"
+#include "controlsuite/uxframe.h"
+#include "controlsuite/uxmonthcalendar.h"
+#include "platform/dataset/DataSource.h"
+
+class TuxDBCustomDateTimePicker : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TuxDBCustomDateTimePicker(QWidget *parent = nullptr);
+    ~TuxDBCustomDateTimePicker() override;
+
+    TuxDateTimePickerModel &Model() { return model_; }
+
+    // ---- binding ----
+    TDataSource *DataSource() const { return link_->DataSource(); }
+    void SetDataSource(TDataSource *source);
+    QString DataField() const { return link_->FieldName(); }
+    void SetDataField(const QString &name);
+    TField *Field() const { return link_->Field(); }
+    bool ReadOnly() const { return link_->ReadOnly() || model_.ReadOnly(); }
+    void SetReadOnly(bool v);
+
+    // ---- value and settings (raise EDateTimeError beyond a limit) ----
+    double Date();
+    void SetDate(double v);
+    double Time();
+    void SetTime(double v);
+    double Value() const { return model_.Value(); }
+    void StoreDateTime(double v);
+    void ClearDate();
+    void UpdateDisplayText();
+    double MinDate() const { return model_.MinDate(); }
+    void SetMinDate(double v) { model_.SetMinDate(v); }
+    double MaxDate() const { return model_.MaxDate(); }
+    void SetMaxDate(double v) { model_.SetMaxDate(v); }
+    QString DisplayFormat() const { return model_.DisplayFormat(); }
+    void SetDisplayFormat(const QString &v);
+    void SetUnboundDataType(TuxDTEditDataType v);
+    void SetDateFormat(TDTDateFormat v);
+    void SetEpoch(int v) { model_.SetEpoch(v); }
+    bool Modified() const { return model_.Modified(); }
+
+    TuxEditFrame *Frame() { return frame_.get(); }
+    TuxComboButton *Button() const { return button_; }
+    bool ShowButton() const { return showButton_; }
+    void SetShowButton(bool v);
+    int ButtonWidth() const { return buttonWidth_; }
+    void SetButtonWidth(int v);
+
+    // ---- drop-down ----
+    bool IsDroppedDown() const;
+    void DropDown();
+    void CloseUp(bool accept);
+    TuxPopupCalendar *Calendar() const { return calendar_; }
+
+    // The exit check: digit entry committed, the record written; false keeps the focus.
+    bool CheckExit();
+
+    std::function<void(QObject *)> OnDropDown, OnCloseUp, OnChange, OnEnter, OnExit;
+    // Handed to the drop-down calendar: accepted days show bold.
+    std::function<void(QObject *, const QDate &, bool &)> OnCalcBoldDay;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void syncBinding();
+    void show_(); // mirrors the model's text and selection
+    void dataChange();
+    void updateData();
+    void layoutButton();
+    bool dropKeys(QKeyEvent *event);
+    // A key a grid cell editor hands to its grid; true when it did.
+    bool keyToGrid(QKeyEvent *event);
+    // Paste reads the clipboard as a date (or time); cut empties the picker.
+    void paste();
+    void cut();
+    void markModified();
+    bool runSafely(const std::function<void()> &step);
+
+    TuxDateTimePickerModel model_;
+    std::unique_ptr<TFieldDataLink> link_;
+    std::unique_ptr<TuxEditFrame> frame_;
+    TuxComboButton *button_;
+    TuxPopupCalendar *calendar_ = nullptr;
+    double valueBeforeDropDown_ = 0;
+    bool focused_ = false;
+    bool showButton_ = true;
+    int buttonWidth_ = 0;
+    bool mirroring_ = false;
+    bool inCloseUp_ = false;
+    bool startingEdit_ = false;
+};
+
+class TuxDBDateTimePicker : public TuxDBCustomDateTimePicker {
+    Q_OBJECT
+public:
+    explicit TuxDBDateTimePicker(QWidget *parent = nullptr) : TuxDBCustomDateTimePicker(parent) {}
+};
