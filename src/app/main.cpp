@@ -1,6 +1,8 @@
 // Zorv 2014: the program's entry point.
 #include "database/IBColecao.h"
 #include "platform/os/gui/QtPrinters.h"
+#include "platform/report/gui/FPreview.h"
+#include "platform/ui/gui/QtFileDialogs.h"
 #include "platform/ui/gui/QtMessageService.h"
 #include "shell/AplicacaoZorv.h"
 
@@ -11,10 +13,15 @@ int main(int argc, char **argv)
     MessageService::setInstance(&messages);
     QtPrinters printers;
     Printers::setInstance(&printers);
+    QtFileDialogs fileDialogs;
+    FileDialogs::setInstance(&fileDialogs);
+    InstallPreviewWindow();
 
     const int rc = ExecutaPrograma(app);
 
     TColecao::LiberaConexoes();
+    PreviewHost::setInstance(nullptr);
+    FileDialogs::setInstance(nullptr);
     Printers::setInstance(nullptr);
     MessageService::setInstance(nullptr);
     return rc;
