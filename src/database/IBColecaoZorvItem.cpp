@@ -390,15 +390,7 @@ void TColecaoZorvItem::Primeiro()
         AbrirConsulta(ConsultaSequencial.get());
         return;
     }
-    fb::Dataset *d = ConsultaPrimeiroBloco();
-    if (!d)
-        return;
-    if (!d->active())
-        ReabrirConsulta(d);
-    if (!Vazio(d)) {
-        d->first();
-        ConsultaNavegacao = d;
-    }
+    VaiAoExtremo(ConsultaPrimeiroBloco(), false, [this](fb::Dataset *d) { ReabrirConsulta(d); });
 }
 
 void TColecaoZorvItem::Ultimo()
@@ -410,15 +402,7 @@ void TColecaoZorvItem::Ultimo()
             }
         return;
     }
-    fb::Dataset *d = ConsultaUltimoBloco();
-    if (!d)
-        return;
-    if (!d->active())
-        ReabrirConsulta(d);
-    if (!Vazio(d)) {
-        d->last();
-        ConsultaNavegacao = d;
-    }
+    VaiAoExtremo(ConsultaUltimoBloco(), true, [this](fb::Dataset *d) { ReabrirConsulta(d); });
 }
 
 void TColecaoZorvItem::Proximo()
@@ -435,23 +419,8 @@ void TColecaoZorvItem::Proximo()
         ConsultaSequencial->next();
         return;
     }
-    fb::Dataset *nav = ConsultaNavegacao;
-    if (nav && nav->active()) {
-        nav->next();
-        if (nav->eof() && nav != ConsultaUltimoBloco()) {
-            fb::Dataset *prox = ConsultaProximoBloco();
-            ReabreBloco(prox, ChaveAtual);
-            if (!Vazio(prox)) {
-                prox->first();
-                ConsultaNavegacao = prox;
-            }
-        }
-        return;
-    }
-    fb::Dataset *prox = ConsultaProximoBloco();
-    ReabreBloco(prox, ChaveAtual);
-    prox->first();
-    ConsultaNavegacao = prox;
+    VaiAoVizinho(true, ConsultaUltimoBloco(), ConsultaProximoBloco(),
+                 [this](fb::Dataset *d) { ReabreBloco(d, ChaveAtual); });
 }
 
 void TColecaoZorvItem::Anterior()
@@ -462,34 +431,19 @@ void TColecaoZorvItem::Anterior()
         Ultimo();
         return;
     }
-    fb::Dataset *nav = ConsultaNavegacao;
-    if (nav && nav->active()) {
-        nav->prior();
-        if (nav->bof() && nav != ConsultaPrimeiroBloco()) {
-            fb::Dataset *ant = ConsultaAnteriorBloco();
-            ReabreBloco(ant, ChaveAtual);
-            if (!Vazio(ant)) {
-                ant->last();
-                ConsultaNavegacao = ant;
-            }
-        }
-        return;
-    }
-    fb::Dataset *ant = ConsultaAnteriorBloco();
-    ReabreBloco(ant, ChaveAtual);
-    ant->last();
-    ConsultaNavegacao = ant;
+    VaiAoVizinho(false, ConsultaPrimeiroBloco(), ConsultaAnteriorBloco(),
+                 [this](fb::Dataset *d) { ReabreBloco(d, ChaveAtual); });
 }
 
 void TColecaoZorvItem::Reposiciona()
 {
     if (LeituraSequencial)
         return;
-    if (Vazio(ConsultaNavegacao)) {
+    if (BlocoVazio(ConsultaNavegacao)) {
         ConsultaPrincipal->close();
         ConsultaPrincipal->setParam(QStringLiteral("NumReg"), ChaveAtual);
         ReabrirConsulta(ConsultaPrincipal.get());
-        if (!Vazio(ConsultaPrincipal.get())) {
+        if (!BlocoVazio(ConsultaPrincipal.get())) {
             ConsultaPrincipal->first();
             ConsultaNavegacao = ConsultaPrincipal.get();
         }
@@ -502,7 +456,7 @@ bool TColecaoZorvItem::CarregaPrimeiro(TZorvItem &item)
     if (LeituraSequencial) {
         if (ConsultaSequencial && ConsultaSequencial->cursorOpen() && !ConsultaSequencial->eof())
             CarregaLinha(item, *ConsultaSequencial, 0);
-    } else if (!Vazio(ConsultaNavegacao)) {
+    } else if (!BlocoVazio(ConsultaNavegacao)) {
         CarregaObjeto(&item, ConsultaNavegacao);
     }
     Inicio = true;
@@ -517,7 +471,7 @@ bool TColecaoZorvItem::CarregaAnterior(TZorvItem &item)
         return Vazia();
     }
     Anterior();
-    if (Vazio(ConsultaNavegacao)) {
+    if (BlocoVazio(ConsultaNavegacao)) {
         Inicio = true;
     } else {
         CarregaObjeto(&item, ConsultaNavegacao);
@@ -535,7 +489,7 @@ bool TColecaoZorvItem::CarregaProximo(TZorvItem &item)
             Fim = true;
         else
             CarregaLinha(item, *ConsultaSequencial, 0);
-    } else if (Vazio(ConsultaNavegacao)) {
+    } else if (BlocoVazio(ConsultaNavegacao)) {
         Fim = true;
     } else {
         CarregaObjeto(&item, ConsultaNavegacao);
@@ -548,7 +502,7 @@ bool TColecaoZorvItem::CarregaProximo(TZorvItem &item)
 bool TColecaoZorvItem::CarregaUltimo(TZorvItem &item)
 {
     Ultimo();
-    if (!LeituraSequencial && !Vazio(ConsultaNavegacao))
+    if (!LeituraSequencial && !BlocoVazio(ConsultaNavegacao))
         CarregaObjeto(&item, ConsultaNavegacao);
     Fim = true;
     Inicio = Vazia();
@@ -563,7 +517,7 @@ void TColecaoZorvItem::CarregaAtual(TZorvItem &item)
         return;
     }
     Reposiciona();
-    if (!Vazio(ConsultaNavegacao))
+    if (!BlocoVazio(ConsultaNavegacao))
         CarregaObjeto(&item, ConsultaNavegacao);
 }
 
@@ -843,7 +797,7 @@ bool TColecaoZorvItem::Localiza(TZorvItem &item)
     fb::Dataset *q = ConsultaPrincipal.get();
     q->close();
     parametros(*q);
-    if (!AbrirConsulta(q) || Vazio(q))
+    if (!AbrirConsulta(q) || BlocoVazio(q))
         return false;
     gColunas.Resolve(*q);
     if (q->field(gColunas.chave).asInt() > 0)
@@ -1324,11 +1278,11 @@ void TColecaoZorvItem::Exclui(TZorvItem &item)
             resumoDeclaracao->AtualizaComItem(item, *ItemGravado);
         GravaResumoFonte();
     }
-    if (Vazio(ConsultaNavegacao))
+    if (BlocoVazio(ConsultaNavegacao))
         CarregaAnterior(item);
     else
         CarregaAtual(item);
-    if (Vazio(ConsultaNavegacao))
+    if (BlocoVazio(ConsultaNavegacao))
         item.Limpa();
 }
 

@@ -145,7 +145,6 @@ private:
     fb::Value ValorChaveFonte() const;
     void Reposiciona();
     void FechaBlocosExtremos();
-    bool Vazio(fb::Dataset *d) const { return !d || !d->active() || (d->bof() && d->eof()); }
     void ReabreBloco(fb::Dataset *consulta, int numReg);
     void CompletaCodigo(TZorvItem &item, const QString &codigo, const QString &anexo);
     template <class Q> void CarregaLinha(TZorvItem &item, const Q &q, int variante);
