@@ -18,11 +18,11 @@ endmacro()
 file(REMOVE_RECURSE "${TRABALHO}")
 file(MAKE_DIRECTORY "${TRABALHO}")
 
-# Runs the generator; `linha` and `consulta` are the list and the template to use.
-function(gera pasta linha consulta resultado saida)
+# Runs the generator; `linha` and `tabela` are the item list and the procedure
+# table to use.
+function(gera pasta linha tabela resultado saida)
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -DLINHA=${linha} -DPROCEDIMENTOS=${FONTES}/procedimentos_itens.txt
-            -DCONSULTA=${consulta}
+    COMMAND ${CMAKE_COMMAND} "-DLINHAS=${linha}|${FONTES}/linha_rra.txt" -DPROCEDIMENTOS=${tabela}
             "-DMODELOS=${FONTES}/modelo_tabelas.sql|${FONTES}/modelo_procedimentos.sql"
             -DSAIDA=${pasta}/sql -DCABECALHO=${pasta}/LinhaItem.h -P ${FONTES}/GeraItens.cmake
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -58,7 +58,7 @@ if(nova STREQUAL lista)
   falha("linha_item.txt: the end of [VALORES] was not found")
 endif()
 file(WRITE "${TRABALHO}/nova/linha_item.txt" "${nova}")
-gera("${TRABALHO}/nova" "${TRABALHO}/nova/linha_item.txt" "${FONTES}/item_consulta.sql.in" rc out)
+gera("${TRABALHO}/nova" "${TRABALHO}/nova/linha_item.txt" "${FONTES}/procedimentos_itens.txt" rc out)
 if(NOT rc EQUAL 0)
   falha("the list with a new column was refused: ${out}")
 else()
@@ -106,10 +106,12 @@ else()
 endif()
 
 # --- a misspelt form ----------------------------------------------------------------------
+# (a copy of the procedure table beside a copy of the templates, one misspelt)
+file(COPY "${FONTES}/procedimentos_itens.txt" "${FONTES}/rra_consulta.sql.in" DESTINATION "${TRABALHO}/errada")
 file(READ "${FONTES}/item_consulta.sql.in" consulta)
 string(REPLACE "@LINHA.DECLARACAO@" "@LINHA.DECLARACOES@" errada "${consulta}")
 file(WRITE "${TRABALHO}/errada/item_consulta.sql.in" "${errada}")
-gera("${TRABALHO}/errada" "${FONTES}/linha_item.txt" "${TRABALHO}/errada/item_consulta.sql.in" rc out)
+gera("${TRABALHO}/errada" "${FONTES}/linha_item.txt" "${TRABALHO}/errada/procedimentos_itens.txt" rc out)
 if(rc EQUAL 0)
   falha("a template with @LINHA.DECLARACOES@ was accepted")
 elseif(NOT out MATCHES "LINHA\\.DECLARACOES")
@@ -118,7 +120,7 @@ endif()
 
 # --- the unchanged list ---------------------------------------------------------------------
 if(CABECALHO_CONSTRUIDO)
-  gera("${TRABALHO}/igual" "${FONTES}/linha_item.txt" "${FONTES}/item_consulta.sql.in" rc out)
+  gera("${TRABALHO}/igual" "${FONTES}/linha_item.txt" "${FONTES}/procedimentos_itens.txt" rc out)
   file(READ "${TRABALHO}/igual/LinhaItem.h" feito)
   file(READ "${CABECALHO_CONSTRUIDO}" construido)
   if(NOT rc EQUAL 0 OR NOT feito STREQUAL construido)
