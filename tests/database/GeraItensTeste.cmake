@@ -108,6 +108,7 @@ endif()
 # --- a misspelt form ----------------------------------------------------------------------
 # (a copy of the procedure table beside a copy of the templates, one misspelt)
 file(COPY "${FONTES}/procedimentos_itens.txt" "${FONTES}/rra_consulta.sql.in" "${FONTES}/fonte_navegacao.sql.in"
+  "${FONTES}/item_valores.sql.in"
   DESTINATION "${TRABALHO}/errada")
 file(READ "${FONTES}/item_consulta.sql.in" consulta)
 string(REPLACE "@LINHA.DECLARACAO@" "@LINHA.DECLARACOES@" errada "${consulta}")

@@ -886,62 +886,9 @@ BEGIN
     EXECUTE PROCEDURE LIMPA_BENEFICIARIO(:E_IN_PF_PJ_ANT, :E_NR_PF_PJ_ANT);
   ZORV_ITEM_DK_OUT = CHAVE;
 END^
-/* The court-suspended values of an item (inputs 1-130 in the order of JUDICIAIS). EXCLUIR 1 removes the row; otherwise the row is written, or
-   added to the stored one when ACAO is 3 (a consolidated item). */
-CREATE PROCEDURE INCLUI_ATU_JUDICIAL (
-  E_ZORV_ITEM_DK INTEGER,
-  @JUDICIAIS.DECLARACAO@,
-  ACAO           INTEGER,
-  EXCLUIR        INTEGER)
-AS
-BEGIN
-  IF (EXCLUIR = 1) THEN
-  BEGIN
-    DELETE FROM JUDICIAIS T WHERE T.E_ZORV_ITEM_DK = :E_ZORV_ITEM_DK;
-    EXIT;
-  END
-  IF (NOT EXISTS(SELECT 1 FROM JUDICIAIS T WHERE T.E_ZORV_ITEM_DK = :E_ZORV_ITEM_DK)) THEN
-  BEGIN
-    INSERT INTO JUDICIAIS (E_ZORV_ITEM_DK) VALUES (:E_ZORV_ITEM_DK);
-    ACAO = 2;
-  END
-  IF (ACAO = 3) THEN
-    UPDATE JUDICIAIS SET
-      @JUDICIAIS.SOMA@
-    WHERE E_ZORV_ITEM_DK = :E_ZORV_ITEM_DK;
-  ELSE
-    UPDATE JUDICIAIS SET
-      @JUDICIAIS.ATRIBUI@
-    WHERE E_ZORV_ITEM_DK = :E_ZORV_ITEM_DK;
-END^
-/* The exempt values of an item (inputs 1-82 in the order of ISENTOS). EXCLUIR 1 removes the row; otherwise the row is written, or
-   added to the stored one when ACAO is 3 (a consolidated item). */
-CREATE PROCEDURE INCLUI_ATU_ISENTO (
-  E_ZORV_ITEM_DK INTEGER,
-  @ISENTOS.DECLARACAO@,
-  ACAO           INTEGER,
-  EXCLUIR        INTEGER)
-AS
-BEGIN
-  IF (EXCLUIR = 1) THEN
-  BEGIN
-    DELETE FROM ISENTOS T WHERE T.E_ZORV_ITEM_DK = :E_ZORV_ITEM_DK;
-    EXIT;
-  END
-  IF (NOT EXISTS(SELECT 1 FROM ISENTOS T WHERE T.E_ZORV_ITEM_DK = :E_ZORV_ITEM_DK)) THEN
-  BEGIN
-    INSERT INTO ISENTOS (E_ZORV_ITEM_DK) VALUES (:E_ZORV_ITEM_DK);
-    ACAO = 2;
-  END
-  IF (ACAO = 3) THEN
-    UPDATE ISENTOS SET
-      @ISENTOS.SOMA@
-    WHERE E_ZORV_ITEM_DK = :E_ZORV_ITEM_DK;
-  ELSE
-    UPDATE ISENTOS SET
-      @ISENTOS.ATRIBUI@
-    WHERE E_ZORV_ITEM_DK = :E_ZORV_ITEM_DK;
-END^
+/* The court-suspended and the exempt values of an item (procedimentos_itens.txt). */
+@INCLUI_ATU_JUDICIAL@
+@INCLUI_ATU_ISENTO@
 /* Moves the staged items into ZORV_ITENS (keeping their keys, which come from
    GEN_ZORV_ITENS and so are new) and empties the staging table. */
 CREATE PROCEDURE INSERE_IMPITENS
