@@ -52,8 +52,8 @@ endfunction()
 
 # --- a column added to the values --------------------------------------------------------
 file(READ "${FONTES}/linha_item.txt" lista)
-string(REPLACE "VL_MOLESTIA_{13}|D_VALOR\n\n# The court" "VL_MOLESTIA_{13}|D_VALOR\nVL_NOVO_{13}|D_VALOR\n\n# The court"
-  nova "${lista}")
+# (after the last column of [VALORES], which ends at a blank line)
+string(REGEX REPLACE "(\\[VALORES\\]\n([^\n]+\n)*)\n" "\\1VL_NOVO_{13}|D_VALOR\n\n" nova "${lista}")
 if(nova STREQUAL lista)
   falha("linha_item.txt: the end of [VALORES] was not found")
 endif()
