@@ -741,3 +741,47 @@ std::unique_ptr<fb::Dataset> TColecao::ConsultaDeclaracaoPreparada(const QString
         d->prepare();
     return d;
 }
+
+// ---------------------------------------------------------------------------------------
+// Block navigation of the editable mode
+
+void TColecao::VaiAoExtremo(fb::Dataset *bloco, bool ultimo, const AbreBloco &abre)
+{
+    if (!bloco)
+        return;
+    if (!bloco->active())
+        abre(bloco);
+    if (BlocoVazio(bloco))
+        return;
+    if (ultimo)
+        bloco->last();
+    else
+        bloco->first();
+    ConsultaNavegacao = bloco;
+}
+
+void TColecao::VaiAoVizinho(bool proximo, fb::Dataset *extremo, fb::Dataset *vizinho, const AbreBloco &reabre)
+{
+    fb::Dataset *nav = ConsultaNavegacao;
+    if (nav && nav->active()) {
+        if (proximo)
+            nav->next();
+        else
+            nav->prior();
+        // Inside the block, or at the edge of the last (first) one: the cursor stays.
+        if (!(proximo ? nav->eof() : nav->bof()) || nav == extremo || !vizinho)
+            return;
+        reabre(vizinho);
+        if (BlocoVazio(vizinho))
+            return;
+    } else {
+        if (!vizinho)
+            return;
+        reabre(vizinho);
+    }
+    if (proximo)
+        vizinho->first();
+    else
+        vizinho->last();
+    ConsultaNavegacao = vizinho;
+}

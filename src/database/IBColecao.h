@@ -8,6 +8,7 @@
 // it opens.
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "model/Erros.h"
@@ -140,6 +141,20 @@ protected:
     // FalhaBancoComum instead of FalhaBancoDeclaracao.
     virtual bool EhColecaoCatalogo() const { return false; }
     bool &FlagFalhaConsulta() const;
+
+    // Block navigation of the editable mode, for the collections that browse
+    // in runs of rows (a first, a last, a next and a previous block query).
+    // The cursor moves inside the navigation query; only at its edge is the
+    // neighbouring block fetched, from the current row, by `reabre`.
+    using AbreBloco = std::function<void(fb::Dataset *)>;
+    static bool BlocoVazio(const fb::Dataset *d) { return !d || !d->active() || (d->bof() && d->eof()); }
+    // Primeiro / Ultimo: the first or the last row of the first or last block
+    // (opened by `abre` when closed); an empty block leaves the cursor.
+    void VaiAoExtremo(fb::Dataset *bloco, bool ultimo, const AbreBloco &abre);
+    // Proximo / Anterior: one row on; past the edge of the navigation query
+    // (unless it is the `extremo` block itself) the `vizinho` block, when it
+    // has rows. Without an open navigation query, the `vizinho` block at once.
+    void VaiAoVizinho(bool proximo, fb::Dataset *extremo, fb::Dataset *vizinho, const AbreBloco &reabre);
 
 private:
     bool CarregaAposMovimento(void *objeto, bool alternativo);

@@ -149,13 +149,7 @@ void TColecaoBeneficiario::Primeiro()
         AbrirConsulta(consultaSequencial_.get());
         return;
     }
-    fb::Dataset *d = ConsultaPrimeira();
-    if (!d->active())
-        Reabre(d, kPrimeiraChaveTipo, kPrimeiraChaveNi);
-    if (!Vazio(d)) {
-        d->first();
-        ConsultaNavegacao = d;
-    }
+    VaiAoExtremo(ConsultaPrimeira(), false, [this](fb::Dataset *d) { Reabre(d, kPrimeiraChaveTipo, kPrimeiraChaveNi); });
 }
 
 void TColecaoBeneficiario::Ultimo()
@@ -166,13 +160,7 @@ void TColecaoBeneficiario::Ultimo()
             }
         return;
     }
-    fb::Dataset *d = ConsultaUltima();
-    if (!d->active())
-        Reabre(d, kUltimaChaveTipo, kUltimaChaveNi);
-    if (!Vazio(d)) {
-        d->last();
-        ConsultaNavegacao = d;
-    }
+    VaiAoExtremo(ConsultaUltima(), true, [this](fb::Dataset *d) { Reabre(d, kUltimaChaveTipo, kUltimaChaveNi); });
 }
 
 void TColecaoBeneficiario::Proximo()
@@ -182,23 +170,7 @@ void TColecaoBeneficiario::Proximo()
             consultaSequencial_->next();
         return;
     }
-    fb::Dataset *nav = ConsultaNavegacao;
-    if (nav && nav->active()) {
-        nav->next();
-        if (nav->eof() && nav != ConsultaUltima()) {
-            fb::Dataset *prox = ConsultaProxima();
-            Reabre(prox, TipoAtual(), NiAtual());
-            if (!Vazio(prox)) {
-                prox->first();
-                ConsultaNavegacao = prox;
-            }
-        }
-        return;
-    }
-    fb::Dataset *prox = ConsultaProxima();
-    Reabre(prox, TipoAtual(), NiAtual());
-    prox->first();
-    ConsultaNavegacao = prox;
+    VaiAoVizinho(true, ConsultaUltima(), ConsultaProxima(), [this](fb::Dataset *d) { Reabre(d, TipoAtual(), NiAtual()); });
 }
 
 void TColecaoBeneficiario::Anterior()
@@ -209,31 +181,15 @@ void TColecaoBeneficiario::Anterior()
         Ultimo();
         return;
     }
-    fb::Dataset *nav = ConsultaNavegacao;
-    if (nav && nav->active()) {
-        nav->prior();
-        if (nav->bof() && nav != ConsultaPrimeira()) {
-            fb::Dataset *ant = ConsultaAnterior();
-            Reabre(ant, TipoAtual(), NiAtual());
-            if (!Vazio(ant)) {
-                ant->last();
-                ConsultaNavegacao = ant;
-            }
-        }
-        return;
-    }
-    fb::Dataset *ant = ConsultaAnterior();
-    Reabre(ant, TipoAtual(), NiAtual());
-    ant->last();
-    ConsultaNavegacao = ant;
+    VaiAoVizinho(false, ConsultaPrimeira(), ConsultaAnterior(), [this](fb::Dataset *d) { Reabre(d, TipoAtual(), NiAtual()); });
 }
 
 void TColecaoBeneficiario::Reposiciona()
 {
-    if (LeituraSequencial || !Vazio(ConsultaNavegacao))
+    if (LeituraSequencial || !BlocoVazio(ConsultaNavegacao))
         return;
     Reabre(ConsultaPrincipal.get(), TipoAtual(), NiAtual());
-    if (!Vazio(ConsultaPrincipal.get())) {
+    if (!BlocoVazio(ConsultaPrincipal.get())) {
         ConsultaPrincipal->first();
         ConsultaNavegacao = ConsultaPrincipal.get();
     }
@@ -260,7 +216,7 @@ bool TColecaoBeneficiario::CarregaPrimeiro(TBeneficiarioZorv &b)
             LeBeneficiario(b, *consultaSequencial_);
             b.CopiaPara(*Beneficiario);
         }
-    } else if (!Vazio(ConsultaNavegacao)) {
+    } else if (!BlocoVazio(ConsultaNavegacao)) {
         Carrega(b, ConsultaNavegacao);
     }
     Inicio = true;
@@ -275,7 +231,7 @@ bool TColecaoBeneficiario::CarregaAnterior(TBeneficiarioZorv &b)
         return Vazia();
     }
     Anterior();
-    if (Vazio(ConsultaNavegacao)) {
+    if (BlocoVazio(ConsultaNavegacao)) {
         Inicio = true;
     } else {
         Carrega(b, ConsultaNavegacao);
@@ -295,7 +251,7 @@ bool TColecaoBeneficiario::CarregaProximo(TBeneficiarioZorv &b)
             LeBeneficiario(b, *consultaSequencial_);
             b.CopiaPara(*Beneficiario);
         }
-    } else if (Vazio(ConsultaNavegacao)) {
+    } else if (BlocoVazio(ConsultaNavegacao)) {
         Fim = true;
     } else {
         Carrega(b, ConsultaNavegacao);
@@ -308,7 +264,7 @@ bool TColecaoBeneficiario::CarregaProximo(TBeneficiarioZorv &b)
 bool TColecaoBeneficiario::CarregaUltimo(TBeneficiarioZorv &b)
 {
     Ultimo();
-    if (!LeituraSequencial && !Vazio(ConsultaNavegacao))
+    if (!LeituraSequencial && !BlocoVazio(ConsultaNavegacao))
         Carrega(b, ConsultaNavegacao);
     Fim = true;
     Inicio = Vazia();
@@ -325,7 +281,7 @@ void TColecaoBeneficiario::CarregaAtual(TBeneficiarioZorv &b)
         return;
     }
     Reposiciona();
-    if (!Vazio(ConsultaNavegacao))
+    if (!BlocoVazio(ConsultaNavegacao))
         Carrega(b, ConsultaNavegacao);
 }
 
@@ -393,7 +349,7 @@ bool TColecaoBeneficiario::Posiciona(TBeneficiarioZorv &b)
         if (ConsultaPrincipal->locate(campos, chave, fb::Dataset::CaseInsensitive))
             ConsultaNavegacao = ConsultaPrincipal.get();
     }
-    if (!Vazio(ConsultaNavegacao)) {
+    if (!BlocoVazio(ConsultaNavegacao)) {
         LeBeneficiario(b, *ConsultaNavegacao);
         b.CopiaPara(*Beneficiario);
     }
@@ -407,7 +363,7 @@ void TColecaoBeneficiario::PrimeiroComprovante(TBeneficiarioZorv &b)
 {
     fb::Dataset *d = ConsultaPrimeiroComprovante.get();
     Reabre(d, kPrimeiraChaveTipo, kPrimeiraChaveNi);
-    if (!Vazio(d)) {
+    if (!BlocoVazio(d)) {
         d->first();
         ConsultaNavegacao = d;
         Carrega(b, d);
@@ -423,7 +379,7 @@ void TColecaoBeneficiario::UltimoComprovante(TBeneficiarioZorv &b)
     fb::Dataset *d = ConsultaUltimoComprovante.get();
     if (!d->active())
         Reabre(d, kUltimaChaveTipo, kUltimaChaveNi);
-    if (!Vazio(d)) {
+    if (!BlocoVazio(d)) {
         d->last();
         ConsultaNavegacao = d;
         Carrega(b, d);
@@ -442,7 +398,7 @@ void TColecaoBeneficiario::ProximoComprovante(TBeneficiarioZorv &b)
         if (nav->eof() && nav != ConsultaUltimoComprovante.get()) {
             fb::Dataset *prox = ConsultaProximoComprovante.get();
             Reabre(prox, TipoAtual(), NiAtual());
-            if (!Vazio(prox)) {
+            if (!BlocoVazio(prox)) {
                 prox->first();
                 ConsultaNavegacao = prox;
             }
@@ -453,7 +409,7 @@ void TColecaoBeneficiario::ProximoComprovante(TBeneficiarioZorv &b)
         prox->first();
         ConsultaNavegacao = prox;
     }
-    if (Vazio(ConsultaNavegacao)) {
+    if (BlocoVazio(ConsultaNavegacao)) {
         Fim = true;
     } else {
         Carrega(b, ConsultaNavegacao);
@@ -468,7 +424,7 @@ void TColecaoBeneficiario::AnteriorComprovante(TBeneficiarioZorv &b)
         fb::Dataset *d = ConsultaUltimoComprovante.get();
         if (!d->active())
             Reabre(d, kUltimaChaveTipo, kUltimaChaveNi);
-        if (!Vazio(d)) {
+        if (!BlocoVazio(d)) {
             d->last();
             ConsultaNavegacao = d;
         }
@@ -476,11 +432,11 @@ void TColecaoBeneficiario::AnteriorComprovante(TBeneficiarioZorv &b)
     }
     fb::Dataset *ant = ConsultaAnteriorComprovante.get();
     Reabre(ant, TipoAtual(), NiAtual());
-    if (!Vazio(ant)) {
+    if (!BlocoVazio(ant)) {
         ant->last();
         ConsultaNavegacao = ant;
     }
-    if (Vazio(ConsultaNavegacao)) {
+    if (BlocoVazio(ConsultaNavegacao)) {
         Inicio = true;
     } else {
         Carrega(b, ConsultaNavegacao);
@@ -499,7 +455,7 @@ void TColecaoBeneficiario::PosicionaComprovante(TBeneficiarioZorv &b)
                  .rightJustified(Beneficiario->Tipo() == TipoNiCnpj ? 12 : 9, QLatin1Char('0'));
     }
     Reabre(d, TipoAtual(), ni);
-    if (!Vazio(d)) {
+    if (!BlocoVazio(d)) {
         d->first();
         ConsultaNavegacao = d;
         Carrega(b, d);

@@ -73,7 +73,6 @@ public:
 
 private:
     void Reposiciona();
-    bool Vazio(const fb::Dataset *d) const { return !d || !d->active() || (d->bof() && d->eof()); }
     void Reabre(fb::Dataset *d, const QString &tipo, const QString &ni);
     QString TipoAtual() const;
     QString NiAtual() const;

@@ -4,17 +4,12 @@
 
 #include "database/IBColecaoCodigoRetencao.h"
 #include "database/IBColecaoResumo.h"
+#include "database/LinhaItem.h"
 #include "model/Resumo.h"
 #include "model/Zorv.h"
 #include "model/ZorvItem.h"
 
 namespace {
-
-const QString kSufixos[13] = {
-    QStringLiteral("JAN"), QStringLiteral("FEV"), QStringLiteral("MAR"), QStringLiteral("ABR"),
-    QStringLiteral("MAI"), QStringLiteral("JUN"), QStringLiteral("JUL"), QStringLiteral("AGO"),
-    QStringLiteral("SET"), QStringLiteral("OUT"), QStringLiteral("NOV"), QStringLiteral("DEZ"),
-    QStringLiteral("13")};
 
 const QString kLocalizacao = QStringLiteral(
     "Select * from BUSCA_ZORV_ITEM(:NumReg, :FONTE_DK, :TRIB_TRIBU_IN, :E_IN_PF_PJ_IN , :E_NR_PF_PJ_IN, "
@@ -22,26 +17,38 @@ const QString kLocalizacao = QStringLiteral(
 const QString kOrdemChave = QStringLiteral(" order by ZORV_ITEM_DK");
 const QString kCargaSessao = QStringLiteral("ZORV_CARGA_IMPORTACAO");
 
-// The item row: the groups of 13 monthly values from position 5.
-enum GrupoItem { GRendimento, GDeducao, GPrevOficial, GPrevPrivada, GDependentes, GPensao, GRetido, GMolestia };
-// JUDICIAIS (position 1 = first value).
-enum GrupoJudicial {
-    JRendimento, JDeducao, JPrevOficial, JPrevPrivada, JDependentes, JPensao, JRetido, JDeposito, JAnoAtual,
-    JAnoAnterior
-};
-// ISENTOS.
-enum GrupoIsento { IParcela65, IBolsa, IDiarias, IIndenizacao, IAbono, ICopa };
-constexpr int IAnualOutro = 79, IAnualDescricao = 80, IAnualLucros = 81, IAnualTitular = 82;
+// Every position below comes from LinhaItem.h, made by the build from the one
+// list of the item row's columns: the procedures and this reader cannot
+// disagree about where a value stands. A group of 13 periods is named by its
+// first column (JAN); period p (1..13) stands at that position + p - 1.
+inline int Periodo(int primeira, int periodo) { return primeira + periodo - 1; }
 
-const QString kGruposJudiciais[10] = {
-    QStringLiteral("VL_RENDIME"),    QStringLiteral("VL_DEDUCAO"), QStringLiteral("VL_DEDUCAO_PO"),
-    QStringLiteral("VL_DEDUCAO_PP"), QStringLiteral("VL_DEDUCAO_DP"), QStringLiteral("VL_DEDUCAO_PA"),
-    QStringLiteral("VL_RETIDO"),     QStringLiteral("VL_DEPOSITO"), QStringLiteral("VL_ANOATUAL"),
-    QStringLiteral("VL_ANOANTERIOR")};
-const QString kGruposIsentos[6] = {QStringLiteral("VL_RIP65"), QStringLiteral("VL_BOLSA"), QStringLiteral("VL_DAC"),
-                                   QStringLiteral("VL_PDV"),   QStringLiteral("VL_AP"),    QStringLiteral("VL_COPA")};
+// The court-suspended values, where they stand in a JUDICIAIS row or in an
+// item row of the sequential kind.
+using PosicoesJudiciais = TColecaoZorvItem::PosicoesJudiciais;
+constexpr PosicoesJudiciais kJudiciaisTabela{
+    LinhaJudicial::VL_RENDIME_JAN,    LinhaJudicial::VL_DEDUCAO_JAN,    LinhaJudicial::VL_DEDUCAO_PO_JAN,
+    LinhaJudicial::VL_DEDUCAO_PP_JAN, LinhaJudicial::VL_DEDUCAO_DP_JAN, LinhaJudicial::VL_DEDUCAO_PA_JAN,
+    LinhaJudicial::VL_RETIDO_JAN,     LinhaJudicial::VL_DEPOSITO_JAN,   LinhaJudicial::VL_ANOATUAL_JAN,
+    LinhaJudicial::VL_ANOANTERIOR_JAN};
+constexpr PosicoesJudiciais kJudiciaisLinha{
+    LinhaItem::SJ_VL_RENDIME_JAN,    LinhaItem::SJ_VL_DEDUCAO_JAN,    LinhaItem::SJ_VL_DEDUCAO_PO_JAN,
+    LinhaItem::SJ_VL_DEDUCAO_PP_JAN, LinhaItem::SJ_VL_DEDUCAO_DP_JAN, LinhaItem::SJ_VL_DEDUCAO_PA_JAN,
+    LinhaItem::SJ_VL_RETIDO_JAN,     LinhaItem::SJ_VL_DEPOSITO_JAN,   LinhaItem::SJ_VL_ANOATUAL_JAN,
+    LinhaItem::SJ_VL_ANOANTERIOR_JAN};
 
-inline int Pos(int grupo, int periodo) { return grupo * 13 + periodo - 1; }
+// The exempt values, in an ISENTOS row or in an item row of the sequential kind.
+using PosicoesIsentos = TColecaoZorvItem::PosicoesIsentos;
+constexpr PosicoesIsentos kIsentosTabela{
+    LinhaIsento::VL_RIP65_JAN,       LinhaIsento::VL_BOLSA_JAN,           LinhaIsento::VL_DAC_JAN,
+    LinhaIsento::VL_PDV_JAN,         LinhaIsento::VL_AP_JAN,              LinhaIsento::VL_COPA_JAN,
+    LinhaIsento::VL_ANUAL_OUTRO,     LinhaIsento::VL_ANUAL_DESCOUTRO,     LinhaIsento::VL_ANUAL_LUCDIV,
+    LinhaIsento::VL_ANUAL_TITSOC};
+constexpr PosicoesIsentos kIsentosLinha{
+    LinhaItem::IS_VL_RIP65_JAN,      LinhaItem::IS_VL_BOLSA_JAN,          LinhaItem::IS_VL_DAC_JAN,
+    LinhaItem::IS_VL_PDV_JAN,        LinhaItem::IS_VL_AP_JAN,             LinhaItem::IS_VL_COPA_JAN,
+    LinhaItem::IS_VL_ANUAL_OUTRO,    LinhaItem::IS_VL_ANUAL_DESCOUTRO,    LinhaItem::IS_VL_ANUAL_LUCDIV,
+    LinhaItem::IS_VL_ANUAL_TITSOC};
 
 fb::Value Texto(const QString &s) { return fb::Value(s); }
 
@@ -149,8 +156,6 @@ void TColecaoZorvItem::Inicializa(bool leitura)
         Procedimento = procedimento(QStringLiteral("INCLUI_ATU_ZORV_ITEM"));
         ProcJudicial = procedimento(QStringLiteral("INCLUI_ATU_JUDICIAL"));
         ProcIsento = procedimento(QStringLiteral("INCLUI_ATU_ISENTO"));
-        entradasJudicial_ = ProcJudicial->inputNames();
-        entradasIsento_ = ProcIsento->inputNames();
         procResumo_ = procedimento(QStringLiteral("INCLUI_ATU_RESUMO"));
     }
     auto consulta = [&](const QString &sql) {
@@ -385,15 +390,7 @@ void TColecaoZorvItem::Primeiro()
         AbrirConsulta(ConsultaSequencial.get());
         return;
     }
-    fb::Dataset *d = ConsultaPrimeiroBloco();
-    if (!d)
-        return;
-    if (!d->active())
-        ReabrirConsulta(d);
-    if (!Vazio(d)) {
-        d->first();
-        ConsultaNavegacao = d;
-    }
+    VaiAoExtremo(ConsultaPrimeiroBloco(), false, [this](fb::Dataset *d) { ReabrirConsulta(d); });
 }
 
 void TColecaoZorvItem::Ultimo()
@@ -405,15 +402,7 @@ void TColecaoZorvItem::Ultimo()
             }
         return;
     }
-    fb::Dataset *d = ConsultaUltimoBloco();
-    if (!d)
-        return;
-    if (!d->active())
-        ReabrirConsulta(d);
-    if (!Vazio(d)) {
-        d->last();
-        ConsultaNavegacao = d;
-    }
+    VaiAoExtremo(ConsultaUltimoBloco(), true, [this](fb::Dataset *d) { ReabrirConsulta(d); });
 }
 
 void TColecaoZorvItem::Proximo()
@@ -430,23 +419,8 @@ void TColecaoZorvItem::Proximo()
         ConsultaSequencial->next();
         return;
     }
-    fb::Dataset *nav = ConsultaNavegacao;
-    if (nav && nav->active()) {
-        nav->next();
-        if (nav->eof() && nav != ConsultaUltimoBloco()) {
-            fb::Dataset *prox = ConsultaProximoBloco();
-            ReabreBloco(prox, ChaveAtual);
-            if (!Vazio(prox)) {
-                prox->first();
-                ConsultaNavegacao = prox;
-            }
-        }
-        return;
-    }
-    fb::Dataset *prox = ConsultaProximoBloco();
-    ReabreBloco(prox, ChaveAtual);
-    prox->first();
-    ConsultaNavegacao = prox;
+    VaiAoVizinho(true, ConsultaUltimoBloco(), ConsultaProximoBloco(),
+                 [this](fb::Dataset *d) { ReabreBloco(d, ChaveAtual); });
 }
 
 void TColecaoZorvItem::Anterior()
@@ -457,34 +431,19 @@ void TColecaoZorvItem::Anterior()
         Ultimo();
         return;
     }
-    fb::Dataset *nav = ConsultaNavegacao;
-    if (nav && nav->active()) {
-        nav->prior();
-        if (nav->bof() && nav != ConsultaPrimeiroBloco()) {
-            fb::Dataset *ant = ConsultaAnteriorBloco();
-            ReabreBloco(ant, ChaveAtual);
-            if (!Vazio(ant)) {
-                ant->last();
-                ConsultaNavegacao = ant;
-            }
-        }
-        return;
-    }
-    fb::Dataset *ant = ConsultaAnteriorBloco();
-    ReabreBloco(ant, ChaveAtual);
-    ant->last();
-    ConsultaNavegacao = ant;
+    VaiAoVizinho(false, ConsultaPrimeiroBloco(), ConsultaAnteriorBloco(),
+                 [this](fb::Dataset *d) { ReabreBloco(d, ChaveAtual); });
 }
 
 void TColecaoZorvItem::Reposiciona()
 {
     if (LeituraSequencial)
         return;
-    if (Vazio(ConsultaNavegacao)) {
+    if (BlocoVazio(ConsultaNavegacao)) {
         ConsultaPrincipal->close();
         ConsultaPrincipal->setParam(QStringLiteral("NumReg"), ChaveAtual);
         ReabrirConsulta(ConsultaPrincipal.get());
-        if (!Vazio(ConsultaPrincipal.get())) {
+        if (!BlocoVazio(ConsultaPrincipal.get())) {
             ConsultaPrincipal->first();
             ConsultaNavegacao = ConsultaPrincipal.get();
         }
@@ -497,7 +456,7 @@ bool TColecaoZorvItem::CarregaPrimeiro(TZorvItem &item)
     if (LeituraSequencial) {
         if (ConsultaSequencial && ConsultaSequencial->cursorOpen() && !ConsultaSequencial->eof())
             CarregaLinha(item, *ConsultaSequencial, 0);
-    } else if (!Vazio(ConsultaNavegacao)) {
+    } else if (!BlocoVazio(ConsultaNavegacao)) {
         CarregaObjeto(&item, ConsultaNavegacao);
     }
     Inicio = true;
@@ -512,7 +471,7 @@ bool TColecaoZorvItem::CarregaAnterior(TZorvItem &item)
         return Vazia();
     }
     Anterior();
-    if (Vazio(ConsultaNavegacao)) {
+    if (BlocoVazio(ConsultaNavegacao)) {
         Inicio = true;
     } else {
         CarregaObjeto(&item, ConsultaNavegacao);
@@ -530,7 +489,7 @@ bool TColecaoZorvItem::CarregaProximo(TZorvItem &item)
             Fim = true;
         else
             CarregaLinha(item, *ConsultaSequencial, 0);
-    } else if (Vazio(ConsultaNavegacao)) {
+    } else if (BlocoVazio(ConsultaNavegacao)) {
         Fim = true;
     } else {
         CarregaObjeto(&item, ConsultaNavegacao);
@@ -543,7 +502,7 @@ bool TColecaoZorvItem::CarregaProximo(TZorvItem &item)
 bool TColecaoZorvItem::CarregaUltimo(TZorvItem &item)
 {
     Ultimo();
-    if (!LeituraSequencial && !Vazio(ConsultaNavegacao))
+    if (!LeituraSequencial && !BlocoVazio(ConsultaNavegacao))
         CarregaObjeto(&item, ConsultaNavegacao);
     Fim = true;
     Inicio = Vazia();
@@ -558,7 +517,7 @@ void TColecaoZorvItem::CarregaAtual(TZorvItem &item)
         return;
     }
     Reposiciona();
-    if (!Vazio(ConsultaNavegacao))
+    if (!BlocoVazio(ConsultaNavegacao))
         CarregaObjeto(&item, ConsultaNavegacao);
 }
 
@@ -644,20 +603,18 @@ template <class Q> void TColecaoZorvItem::CarregaLinha(TZorvItem &item, const Q 
     TRendimentosTributaveis &t = item.Tributaveis();
     const bool decimo = cod.GetDecimoTerceiro();
     const bool cnpj = EhCnpj(item);
-    auto valor = [&](int grupo, int periodo) -> Money {
-        return Campo(q, PosicaoValores + Pos(grupo, periodo)).asMoney();
-    };
+    auto valor = [&](int primeira, int periodo) -> Money { return Campo(q, Periodo(primeira, periodo)).asMoney(); };
     const bool molestiaLida = variante != 1 || molestia == QStringLiteral("S");
     for (quint8 p = 1; p <= 13; ++p) {
         const bool mes = p < 13 || decimo;
-        t.Rendimento(p)->SetValor(mes ? valor(GRendimento, p) : 0);
-        t.Deducoes(p)->SetValor(valor(GDeducao, p));
-        t.PrevidenciaOficial(p)->SetValor(mes && !cnpj && cod.GetDeducaoRTPO() ? valor(GPrevOficial, p) : 0);
-        t.PrevidenciaPrivada(p)->SetValor(mes && !cnpj && cod.GetDeducaoRTPP() ? valor(GPrevPrivada, p) : 0);
-        t.Dependentes(p)->SetValor(mes && !cnpj && cod.GetDeducaoRTDP() ? valor(GDependentes, p) : 0);
-        t.PensaoAlimenticia(p)->SetValor(mes && !cnpj && cod.GetDeducaoRTPA() ? valor(GPensao, p) : 0);
-        t.ImpostoRetido(p)->SetValor(mes ? valor(GRetido, p) : 0);
-        t.MolestiaGrave(p)->SetValor(molestiaLida ? valor(GMolestia, p) : 0);
+        t.Rendimento(p)->SetValor(mes ? valor(LinhaItem::VL_RENDIME_JAN, p) : 0);
+        t.Deducoes(p)->SetValor(valor(LinhaItem::VL_DEDUCAO_JAN, p));
+        t.PrevidenciaOficial(p)->SetValor(mes && !cnpj && cod.GetDeducaoRTPO() ? valor(LinhaItem::VL_DEDUCAO_PO_JAN, p) : 0);
+        t.PrevidenciaPrivada(p)->SetValor(mes && !cnpj && cod.GetDeducaoRTPP() ? valor(LinhaItem::VL_DEDUCAO_PP_JAN, p) : 0);
+        t.Dependentes(p)->SetValor(mes && !cnpj && cod.GetDeducaoRTDP() ? valor(LinhaItem::VL_DEDUCAO_DP_JAN, p) : 0);
+        t.PensaoAlimenticia(p)->SetValor(mes && !cnpj && cod.GetDeducaoRTPA() ? valor(LinhaItem::VL_DEDUCAO_PA_JAN, p) : 0);
+        t.ImpostoRetido(p)->SetValor(mes ? valor(LinhaItem::VL_RETIDO_JAN, p) : 0);
+        t.MolestiaGrave(p)->SetValor(molestiaLida ? valor(LinhaItem::VL_MOLESTIA_JAN, p) : 0);
     }
 
     // Court-suspended and exempt values.
@@ -669,7 +626,7 @@ template <class Q> void TColecaoZorvItem::CarregaLinha(TZorvItem &item, const Q 
         } else if (temSubjudice == 2) {
             try {
                 LimpaJudiciais(item);
-                LeJudiciais(item, q, PosicaoJudiciais, false);
+                LeJudiciais(item, q, kJudiciaisLinha, false);
             } catch (...) {
                 LimpaJudiciais(item);
             }
@@ -680,7 +637,7 @@ template <class Q> void TColecaoZorvItem::CarregaLinha(TZorvItem &item, const Q 
             CarregaIsentos(item);
         } else if (cod.PossuiIsentos && temIsento == 2) {
             LimpaIsentos(item);
-            LeIsentos(item, q, PosicaoIsentos);
+            LeIsentos(item, q, kIsentosLinha);
         } else {
             LimpaIsentos(item);
         }
@@ -703,53 +660,53 @@ template <class Q> void TColecaoZorvItem::CarregaLinha(TZorvItem &item, const Q 
     }
 }
 
-// `base`: index of the first judicial value (JUDICIAIS position 1).
+// `pos`: where the values stand, in a JUDICIAIS row or in an item row.
 template <class Q>
-void TColecaoZorvItem::LeJudiciais(TZorvItem &item, const Q &q, int base, bool rendimentoLivre)
+void TColecaoZorvItem::LeJudiciais(TZorvItem &item, const Q &q, const PosicoesJudiciais &pos, bool rendimentoLivre)
 {
     const TCodigoRetencao &cod = item.CodigoRetencao();
     const bool permitido = cod.SubJudice && !EhCnpj(item);
     const bool decimo = cod.GetDecimoTerceiro();
     TSubJudice &s = item.SubJudice();
     TCompensacao &c = item.Compensacao();
-    auto valor = [&](int grupo, int periodo, bool permite) -> Money {
-        if (!permite || (periodo == 13 && !decimo && grupo != JDeducao))
+    auto valor = [&](int primeira, int periodo, bool permite) -> Money {
+        if (!permite || (periodo == 13 && !decimo && primeira != pos.deducao))
             return 0;
-        return Campo(q, base + Pos(grupo, periodo)).asMoney();
+        return Campo(q, Periodo(primeira, periodo)).asMoney();
     };
     for (quint8 p = 1; p <= 13; ++p) {
-        s.Rendimento(p)->SetValor(valor(JRendimento, p, rendimentoLivre || permitido));
-        s.Deducoes(p)->SetValor(valor(JDeducao, p, true));
-        s.PrevidenciaOficial(p)->SetValor(valor(JPrevOficial, p, permitido && cod.GetDeducaoRTPO()));
-        s.PrevidenciaPrivada(p)->SetValor(valor(JPrevPrivada, p, permitido && cod.GetDeducaoRTPP()));
-        s.Dependentes(p)->SetValor(valor(JDependentes, p, permitido && cod.GetDeducaoRTDP()));
-        s.PensaoAlimenticia(p)->SetValor(valor(JPensao, p, permitido && cod.GetDeducaoRTPA()));
-        s.ImpostoRetido(p)->SetValor(valor(JRetido, p, permitido));
-        s.DepositoJudicial(p)->SetValor(valor(JDeposito, p, true));
-        c.GetAnoAtual(p)->SetValor(valor(JAnoAtual, p, permitido));
-        c.GetAnoAnterior(p)->SetValor(valor(JAnoAnterior, p, permitido));
+        s.Rendimento(p)->SetValor(valor(pos.rendimento, p, rendimentoLivre || permitido));
+        s.Deducoes(p)->SetValor(valor(pos.deducao, p, true));
+        s.PrevidenciaOficial(p)->SetValor(valor(pos.prevOficial, p, permitido && cod.GetDeducaoRTPO()));
+        s.PrevidenciaPrivada(p)->SetValor(valor(pos.prevPrivada, p, permitido && cod.GetDeducaoRTPP()));
+        s.Dependentes(p)->SetValor(valor(pos.dependentes, p, permitido && cod.GetDeducaoRTDP()));
+        s.PensaoAlimenticia(p)->SetValor(valor(pos.pensao, p, permitido && cod.GetDeducaoRTPA()));
+        s.ImpostoRetido(p)->SetValor(valor(pos.retido, p, permitido));
+        s.DepositoJudicial(p)->SetValor(valor(pos.deposito, p, true));
+        c.GetAnoAtual(p)->SetValor(valor(pos.anoAtual, p, permitido));
+        c.GetAnoAnterior(p)->SetValor(valor(pos.anoAnterior, p, permitido));
     }
 }
 
-// `base`: index of the first exempt value (ISENTOS position 1).
-template <class Q> void TColecaoZorvItem::LeIsentos(TZorvItem &item, const Q &q, int base)
+// `pos`: where the values stand, in an ISENTOS row or in an item row.
+template <class Q> void TColecaoZorvItem::LeIsentos(TZorvItem &item, const Q &q, const PosicoesIsentos &pos)
 {
     const TCodigoRetencao &cod = item.CodigoRetencao();
     if (!cod.PossuiIsentos)
         return;
     TRendimentosIsentos &r = item.Isentos();
     for (quint8 p = 1; p <= 13; ++p) {
-        r.GetParcelaIsenta65(p)->SetValor(Campo(q, base + Pos(IParcela65, p)).asMoney());
-        r.GetBolsaMedicoResidente(p)->SetValor(Campo(q, base + Pos(IBolsa, p)).asMoney());
-        r.GetDiarias(p)->SetValor(Campo(q, base + Pos(IDiarias, p)).asMoney());
-        r.GetIndenizacaoRescisao(p)->SetValor(Campo(q, base + Pos(IIndenizacao, p)).asMoney());
-        r.GetAbonoPecuniario(p)->SetValor(Campo(q, base + Pos(IAbono, p)).asMoney());
-        r.GetVoluntarioCopa(p)->SetValor(Campo(q, base + Pos(ICopa, p)).asMoney());
+        r.GetParcelaIsenta65(p)->SetValor(Campo(q, Periodo(pos.parcela65, p)).asMoney());
+        r.GetBolsaMedicoResidente(p)->SetValor(Campo(q, Periodo(pos.bolsa, p)).asMoney());
+        r.GetDiarias(p)->SetValor(Campo(q, Periodo(pos.diarias, p)).asMoney());
+        r.GetIndenizacaoRescisao(p)->SetValor(Campo(q, Periodo(pos.indenizacao, p)).asMoney());
+        r.GetAbonoPecuniario(p)->SetValor(Campo(q, Periodo(pos.abono, p)).asMoney());
+        r.GetVoluntarioCopa(p)->SetValor(Campo(q, Periodo(pos.copa, p)).asMoney());
     }
-    r.AnualOutros()->SetValor(Campo(q, base + IAnualOutro - 1).asMoney());
-    r.EspecificarOutros()->SetTexto(Campo(q, base + IAnualDescricao - 1).asString());
-    r.AnualLucrosDividendos()->SetValor(Campo(q, base + IAnualLucros - 1).asMoney());
-    r.AnualTitularSocio()->SetValor(Campo(q, base + IAnualTitular - 1).asMoney());
+    r.AnualOutros()->SetValor(Campo(q, pos.anualOutro).asMoney());
+    r.EspecificarOutros()->SetTexto(Campo(q, pos.anualDescricao).asString());
+    r.AnualLucrosDividendos()->SetValor(Campo(q, pos.anualLucros).asMoney());
+    r.AnualTitularSocio()->SetValor(Campo(q, pos.anualTitular).asMoney());
 }
 
 void TColecaoZorvItem::CarregaJudiciais(TZorvItem &item)
@@ -758,7 +715,7 @@ void TColecaoZorvItem::CarregaJudiciais(TZorvItem &item)
     ConsultaJudiciais->close();
     ConsultaJudiciais->setParam(QStringLiteral("E_ZORV_ITEM_DK"), item.GetChave().toInt());
     if (AbrirConsulta(ConsultaJudiciais.get()) && !ConsultaJudiciais->eof())
-        LeJudiciais(item, *ConsultaJudiciais, 1, true);
+        LeJudiciais(item, *ConsultaJudiciais, kJudiciaisTabela, true);
     ConsultaJudiciais->close();
 }
 
@@ -774,7 +731,7 @@ void TColecaoZorvItem::CarregaIsentos(TZorvItem &item)
     ConsultaIsentos->close();
     ConsultaIsentos->setParam(QStringLiteral("E_ZORV_ITEM_DK"), item.GetChave().toInt());
     if (AbrirConsulta(ConsultaIsentos.get()) && !ConsultaIsentos->eof())
-        LeIsentos(item, *ConsultaIsentos, 1);
+        LeIsentos(item, *ConsultaIsentos, kIsentosTabela);
     ConsultaIsentos->close();
 }
 
@@ -784,7 +741,7 @@ void TColecaoZorvItem::CarregaValoresMensais(TZorvItem &item, fb::Dataset *consu
 {
     try {
         LimpaJudiciais(item);
-        LeJudiciais(item, *consulta, PosicaoJudiciais, false);
+        LeJudiciais(item, *consulta, kJudiciaisLinha, false);
     } catch (...) {
         LimpaJudiciais(item);
     }
@@ -793,7 +750,7 @@ void TColecaoZorvItem::CarregaValoresMensais(TZorvItem &item, fb::Dataset *consu
 void TColecaoZorvItem::CarregaValoresIsentos(TZorvItem &item, fb::Dataset *consulta)
 {
     LimpaIsentos(item);
-    LeIsentos(item, *consulta, PosicaoIsentos);
+    LeIsentos(item, *consulta, kIsentosLinha);
 }
 
 void TColecaoZorvItem::CarregaItensBeneficiario(const QString &tipo, const QString &niSemDV,
@@ -835,12 +792,12 @@ bool TColecaoZorvItem::Localiza(TZorvItem &item)
         ConsultaLocalizacao->close();
         parametros(*ConsultaLocalizacao);
         return AbrirConsulta(ConsultaLocalizacao.get()) && !ConsultaLocalizacao->eof()
-               && ConsultaLocalizacao->field(0).asInt() > 0;
+               && ConsultaLocalizacao->field(LinhaItem::ZORV_ITEM_DK).asInt() > 0;
     }
     fb::Dataset *q = ConsultaPrincipal.get();
     q->close();
     parametros(*q);
-    if (!AbrirConsulta(q) || Vazio(q))
+    if (!AbrirConsulta(q) || BlocoVazio(q))
         return false;
     gColunas.Resolve(*q);
     if (q->field(gColunas.chave).asInt() > 0)
@@ -890,7 +847,7 @@ bool TColecaoZorvItem::ExisteItem(TZorvItem &item)
     q.setParam(QStringLiteral("E_PROCESSO_IN"), Texto(QString()));
     q.setParam(QStringLiteral("E_VARA_IN"), Texto(QString()));
     q.setParam(QStringLiteral("E_MUNICIPIO_IN"), Texto(QString()));
-    return AbrirConsulta(&q) && !q.eof() && q.field(0).asInt() > 0;
+    return AbrirConsulta(&q) && !q.eof() && q.field(LinhaItem::ZORV_ITEM_DK).asInt() > 0;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -947,25 +904,20 @@ quint8 TColecaoZorvItem::Grava(TZorvItem &item)
         || item.CodigoRetencao().GetCodigo().isEmpty() || item.Beneficiario().GetNiFormatado().isEmpty())
         return 0;
     fb::StoredProc &p = *Procedimento;
-    // Named inputs by their place, found once: the procedure has 117 inputs
-    // and a batch runs it for every item.
-    auto Entrada = [&](const QString &nome, const fb::Value &valor) {
-        auto it = entradasItem_.constFind(nome);
-        if (it == entradasItem_.cend())
-            it = entradasItem_.insert(nome, p.inputNames().indexOf(nome));
-        p.setParam(it.value(), valor);
-    };
-    Entrada(QStringLiteral("ACAO"), int(item.AcaoImportacao()));
-    Entrada(QStringLiteral("CONTROLA_DUPLICATAS"), ControlaDuplicatas ? 1 : 0);
+    // Every input by its place (LinhaItem.h): the procedure has 117 inputs and
+    // a batch runs it for every item.
+    auto Entrada = [&](EntradaItem::Coluna coluna, const fb::Value &valor) { p.setParam(coluna, valor); };
+    Entrada(EntradaItem::ACAO, int(item.AcaoImportacao()));
+    Entrada(EntradaItem::CONTROLA_DUPLICATAS, ControlaDuplicatas ? 1 : 0);
 
     // Identity.
     quint8 provisorio = 1;
     bool mesmaIdentidade = false;
     if (!Interativo) {
         ItemGravado->Limpa();
-        Entrada(QStringLiteral("ZORV_ITEM_DK"), fb::Value());
-        Entrada(QStringLiteral("E_IN_PF_PJ_ANT"), fb::Value());
-        Entrada(QStringLiteral("E_NR_PF_PJ_ANT"), fb::Value());
+        Entrada(EntradaItem::ZORV_ITEM_DK, fb::Value());
+        Entrada(EntradaItem::E_IN_PF_PJ_ANT, fb::Value());
+        Entrada(EntradaItem::E_NR_PF_PJ_ANT, fb::Value());
     } else if (Localiza(item)) {
         fb::Dataset *achado = LeituraSequencial ? nullptr : ConsultaPrincipal.get();
         if (achado)
@@ -986,21 +938,21 @@ quint8 TColecaoZorvItem::Grava(TZorvItem &item)
                                                     + item.CodigoRetencao().GetCodigo(),
                                                 TErro::Erro, TErro::BotaoOk, 0);
         }
-        Entrada(QStringLiteral("ZORV_ITEM_DK"), ItemGravado->GetChave().toInt());
+        Entrada(EntradaItem::ZORV_ITEM_DK, ItemGravado->GetChave().toInt());
         if (item.Beneficiario().GetNiFormatado() != ItemCarregado->Beneficiario().GetNiFormatado()
             && !ItemCarregado->Beneficiario().GetNiFormatado().isEmpty()) {
-            Entrada(QStringLiteral("E_IN_PF_PJ_ANT"), Texto(QString::number(ItemCarregado->Beneficiario().Tipo())));
-            Entrada(QStringLiteral("E_NR_PF_PJ_ANT"), Texto(ItemCarregado->Beneficiario().GetNiSemDV()));
+            Entrada(EntradaItem::E_IN_PF_PJ_ANT, Texto(QString::number(ItemCarregado->Beneficiario().Tipo())));
+            Entrada(EntradaItem::E_NR_PF_PJ_ANT, Texto(ItemCarregado->Beneficiario().GetNiSemDV()));
         } else {
-            Entrada(QStringLiteral("E_IN_PF_PJ_ANT"), fb::Value());
-            Entrada(QStringLiteral("E_NR_PF_PJ_ANT"), fb::Value());
+            Entrada(EntradaItem::E_IN_PF_PJ_ANT, fb::Value());
+            Entrada(EntradaItem::E_NR_PF_PJ_ANT, fb::Value());
         }
         provisorio = 2;
     } else {
         ItemGravado->Limpa();
-        Entrada(QStringLiteral("ZORV_ITEM_DK"), fb::Value());
-        Entrada(QStringLiteral("E_IN_PF_PJ_ANT"), fb::Value());
-        Entrada(QStringLiteral("E_NR_PF_PJ_ANT"), fb::Value());
+        Entrada(EntradaItem::ZORV_ITEM_DK, fb::Value());
+        Entrada(EntradaItem::E_IN_PF_PJ_ANT, fb::Value());
+        Entrada(EntradaItem::E_NR_PF_PJ_ANT, fb::Value());
         item.CopiaPara(*ItemCarregado);
     }
     mesmaIdentidade = !ItemCarregado->GetChave().isEmpty() && item.GetChave() == ItemCarregado->GetChave()
@@ -1017,45 +969,45 @@ quint8 TColecaoZorvItem::Grava(TZorvItem &item)
         ColecaoCodigoRetencao->BuscaCodigo(c);
     }
     const TCodigoRetencao &cod = item.CodigoRetencao();
-    Entrada(QStringLiteral("E_FONTE_DK"), ChaveFonte().toInt());
-    Entrada(QStringLiteral("TRIB_TRIBU"), Texto(cod.GetCodigo()));
-    Entrada(QStringLiteral("E_IN_PF_PJ"), Texto(QString::number(item.Beneficiario().Tipo())));
-    Entrada(QStringLiteral("E_NR_PF_PJ"), Texto(item.Beneficiario().GetNiSemDV()));
-    Entrada(QStringLiteral("NM_NM_EMPR"), Texto(item.Beneficiario().Nome().GetTexto()));
-    Entrada(QStringLiteral("E_PROCESSO"), Texto(item.Processo().GetTexto()));
-    Entrada(QStringLiteral("E_VARA"), Texto(item.Vara().GetTexto()));
-    Entrada(QStringLiteral("E_MUNICIPIO"), Texto(item.Municipio().GetTexto()));
-    Entrada(QStringLiteral("IN_MOLESTIA"), Texto(item.InMolestia().GetTexto()));
+    Entrada(EntradaItem::E_FONTE_DK, ChaveFonte().toInt());
+    Entrada(EntradaItem::TRIB_TRIBU, Texto(cod.GetCodigo()));
+    Entrada(EntradaItem::E_IN_PF_PJ, Texto(QString::number(item.Beneficiario().Tipo())));
+    Entrada(EntradaItem::E_NR_PF_PJ, Texto(item.Beneficiario().GetNiSemDV()));
+    Entrada(EntradaItem::NM_NM_EMPR, Texto(item.Beneficiario().Nome().GetTexto()));
+    Entrada(EntradaItem::E_PROCESSO, Texto(item.Processo().GetTexto()));
+    Entrada(EntradaItem::E_VARA, Texto(item.Vara().GetTexto()));
+    Entrada(EntradaItem::E_MUNICIPIO, Texto(item.Municipio().GetTexto()));
+    Entrada(EntradaItem::IN_MOLESTIA, Texto(item.InMolestia().GetTexto()));
     const QString laudo = item.DataLaudo().GetTexto().trimmed();
     QDate dataLaudo;
     if (!laudo.isEmpty() && laudo != QStringLiteral("/  /"))
         dataLaudo = QDate::fromString(laudo, QStringLiteral("dd/MM/yyyy"));
-    Entrada(QStringLiteral("DATA_LAUDO"), dataLaudo.isValid() ? fb::Value(dataLaudo) : fb::Value::fromDateTimeValue(0));
-    Entrada(QStringLiteral("DEDUCAO_ESPECIALIZADA"), Texto(QStringLiteral("T")));
+    Entrada(EntradaItem::DATA_LAUDO, dataLaudo.isValid() ? fb::Value(dataLaudo) : fb::Value::fromDateTimeValue(0));
+    Entrada(EntradaItem::DEDUCAO_ESPECIALIZADA, Texto(QStringLiteral("T")));
 
     // Monthly values, by position; what the code does not allow goes as 0
     // and is cleared in the item too.
     TRendimentosTributaveis &t = item.Tributaveis();
     const bool decimo = cod.GetDecimoTerceiro();
     const bool cnpj = EhCnpj(item);
-    auto envia = [&](int grupo, quint8 periodo, TMonetario *celula, bool permitido) {
+    auto envia = [&](int primeira, quint8 periodo, TMonetario *celula, bool permitido) {
         if (!permitido && celula->GetValorBruto() != 0)
             celula->SetValor(0);
-        p.setParam(PosicaoValoresGravacao + Pos(grupo, periodo), fb::Value::money(permitido ? celula->GetValor() : 0));
+        p.setParam(Periodo(primeira, periodo), fb::Value::money(permitido ? celula->GetValor() : 0));
     };
     for (quint8 m = 1; m <= 13; ++m) {
         const bool mes = m < 13 || decimo;
-        envia(GRendimento, m, t.Rendimento(m), mes);
-        envia(GPrevOficial, m, t.PrevidenciaOficial(m), mes && !cnpj && cod.GetDeducaoRTPO());
-        envia(GPrevPrivada, m, t.PrevidenciaPrivada(m), mes && !cnpj && cod.GetDeducaoRTPP());
-        envia(GDependentes, m, t.Dependentes(m), mes && !cnpj && cod.GetDeducaoRTDP());
-        envia(GPensao, m, t.PensaoAlimenticia(m), mes && !cnpj && cod.GetDeducaoRTPA());
+        envia(EntradaItem::VL_RENDIME_JAN, m, t.Rendimento(m), mes);
+        envia(EntradaItem::VL_DEDUCAO_PO_JAN, m, t.PrevidenciaOficial(m), mes && !cnpj && cod.GetDeducaoRTPO());
+        envia(EntradaItem::VL_DEDUCAO_PP_JAN, m, t.PrevidenciaPrivada(m), mes && !cnpj && cod.GetDeducaoRTPP());
+        envia(EntradaItem::VL_DEDUCAO_DP_JAN, m, t.Dependentes(m), mes && !cnpj && cod.GetDeducaoRTDP());
+        envia(EntradaItem::VL_DEDUCAO_PA_JAN, m, t.PensaoAlimenticia(m), mes && !cnpj && cod.GetDeducaoRTPA());
         const Money deducao = t.PrevidenciaOficial(m)->GetValor() + t.PrevidenciaPrivada(m)->GetValor()
                               + t.Dependentes(m)->GetValor() + t.PensaoAlimenticia(m)->GetValor();
         t.Deducoes(m)->SetValor(deducao);
-        p.setParam(PosicaoValoresGravacao + Pos(GDeducao, m), fb::Value::money(deducao));
-        envia(GRetido, m, t.ImpostoRetido(m), mes);
-        envia(GMolestia, m, t.MolestiaGrave(m), true);
+        p.setParam(Periodo(EntradaItem::VL_DEDUCAO_JAN, m), fb::Value::money(deducao));
+        envia(EntradaItem::VL_RETIDO_JAN, m, t.ImpostoRetido(m), mes);
+        envia(EntradaItem::VL_MOLESTIA_JAN, m, t.MolestiaGrave(m), true);
     }
 
     if (Interativo || !TransacaoDeclaracao->active())
@@ -1087,11 +1039,13 @@ quint8 TColecaoZorvItem::Grava(TZorvItem &item)
         nav = ConsultaNavegacao;
         if (editar && nav && !nav->isEmpty() && nav->recNo() >= 0) {
             gColunas.Resolve(*nav);
-            nav->setField(0, chaveGravada);
+            nav->setField(LinhaItem::ZORV_ITEM_DK, chaveGravada);
             for (const char *n : {"E_FONTE_DK", "TRIB_TRIBU", "E_IN_PF_PJ", "E_NR_PF_PJ", "NM_NM_EMPR"})
                 nav->setField(QString::fromLatin1(n), p.param(QString::fromLatin1(n)));
-            for (int i = 0; i < 104; ++i)
-                nav->setField(PosicaoValores + i, p.param(p.inputNames().at(PosicaoValoresGravacao + i)));
+            // The monthly values stand in the same order in the row and among the inputs.
+            for (int i = 0; i < ValoresItem::Colunas; ++i)
+                nav->setField(LinhaItem::VL_RENDIME_JAN + i,
+                              p.param(QLatin1String(EntradaItem::Nomes[EntradaItem::VL_RENDIME_JAN + i])));
             nav->setField(QStringLiteral("E_PROCESSO"), Texto(item.Processo().GetTexto()));
             nav->setField(QStringLiteral("E_VARA"), Texto(item.Vara().GetTexto()));
             nav->setField(QStringLiteral("E_MUNICIPIO"), Texto(item.Municipio().GetTexto()));
@@ -1208,29 +1162,29 @@ void TColecaoZorvItem::GravaJudiciais(TZorvItem &item, bool excluir)
     const bool decimo = cod.GetDecimoTerceiro();
     TSubJudice &s = item.SubJudice();
     TCompensacao &c = item.Compensacao();
-    // Every value bound by its column name: the positions of the calendar-year
-    // and previous-years compensation must never be taken for each other.
-    auto envia = [&](int grupo, quint8 m, TMonetario *celula, bool permite) {
+    // The inputs stand in the order of the JUDICIAIS row; each value is bound
+    // by its column's name (LinhaJudicial): the calendar-year and the
+    // previous-years compensation must never be taken for each other.
+    const PosicoesJudiciais &pos = kJudiciaisTabela;
+    auto envia = [&](int primeira, quint8 m, TMonetario *celula, bool permite) {
         const bool ok = permite && (m < 13 || decimo);
         if (!ok && celula && celula->GetValorBruto() != 0)
             celula->SetValor(0);
-        const int indice = entradasJudicial_.indexOf(kGruposJudiciais[grupo] + QLatin1Char('_') + kSufixos[m - 1]);
-        p.setParam(indice, fb::Value::money(ok && celula ? celula->GetValor() : 0));
+        p.setParam(Periodo(primeira, m), fb::Value::money(ok && celula ? celula->GetValor() : 0));
     };
     for (quint8 m = 1; m <= 13; ++m) {
-        envia(JRendimento, m, s.Rendimento(m), permitido);
-        envia(JRetido, m, s.ImpostoRetido(m), permitido);
-        envia(JDeposito, m, s.DepositoJudicial(m), permitido);
-        envia(JAnoAtual, m, c.GetAnoAtual(m), permitido);
-        envia(JAnoAnterior, m, c.GetAnoAnterior(m), permitido);
-        envia(JPrevOficial, m, s.PrevidenciaOficial(m), permitido && cod.GetDeducaoRTPO());
-        envia(JPrevPrivada, m, s.PrevidenciaPrivada(m), permitido && cod.GetDeducaoRTPP());
-        envia(JDependentes, m, s.Dependentes(m), permitido && cod.GetDeducaoRTDP());
-        envia(JPensao, m, s.PensaoAlimenticia(m), permitido && cod.GetDeducaoRTPA());
+        envia(pos.rendimento, m, s.Rendimento(m), permitido);
+        envia(pos.retido, m, s.ImpostoRetido(m), permitido);
+        envia(pos.deposito, m, s.DepositoJudicial(m), permitido);
+        envia(pos.anoAtual, m, c.GetAnoAtual(m), permitido);
+        envia(pos.anoAnterior, m, c.GetAnoAnterior(m), permitido);
+        envia(pos.prevOficial, m, s.PrevidenciaOficial(m), permitido && cod.GetDeducaoRTPO());
+        envia(pos.prevPrivada, m, s.PrevidenciaPrivada(m), permitido && cod.GetDeducaoRTPP());
+        envia(pos.dependentes, m, s.Dependentes(m), permitido && cod.GetDeducaoRTDP());
+        envia(pos.pensao, m, s.PensaoAlimenticia(m), permitido && cod.GetDeducaoRTPA());
         const Money soma = s.PrevidenciaOficial(m)->GetValor() + s.PrevidenciaPrivada(m)->GetValor()
                            + s.Dependentes(m)->GetValor() + s.PensaoAlimenticia(m)->GetValor();
-        const int indice = entradasJudicial_.indexOf(kGruposJudiciais[JDeducao] + QLatin1Char('_') + kSufixos[m - 1]);
-        p.setParam(indice, fb::Value::money(m < 13 || decimo ? soma : 0));
+        p.setParam(Periodo(pos.deducao, m), fb::Value::money(m < 13 || decimo ? soma : 0));
     }
     ExecutaProcedure(&p);
 }
@@ -1253,19 +1207,20 @@ void TColecaoZorvItem::GravaIsentos(TZorvItem &item, bool excluir)
     const TCodigoRetencao &cod = item.CodigoRetencao();
     const bool cnpj = EhCnpj(item);
     TRendimentosIsentos &r = item.Isentos();
-    auto envia = [&](int grupo, quint8 m, TMonetario *celula, bool permite) {
+    // The inputs stand in the order of the ISENTOS row (LinhaIsento).
+    const PosicoesIsentos &pos = kIsentosTabela;
+    auto envia = [&](int primeira, quint8 m, TMonetario *celula, bool permite) {
         if (!permite && celula->GetValorBruto() != 0)
             celula->SetValor(0);
-        const int indice = entradasIsento_.indexOf(kGruposIsentos[grupo] + QLatin1Char('_') + kSufixos[m - 1]);
-        p.setParam(indice, fb::Value::money(permite ? celula->GetValor() : 0));
+        p.setParam(Periodo(primeira, m), fb::Value::money(permite ? celula->GetValor() : 0));
     };
     for (quint8 m = 1; m <= 13; ++m) {
-        envia(IParcela65, m, r.GetParcelaIsenta65(m), cod.GetIsentoRIP65());
-        envia(IBolsa, m, r.GetBolsaMedicoResidente(m), cod.GetIsentoRIBMR() && !cnpj);
-        envia(IDiarias, m, r.GetDiarias(m), cod.GetIsentoRIDAC());
-        envia(IIndenizacao, m, r.GetIndenizacaoRescisao(m), cod.GetIsentoRIIRP());
-        envia(IAbono, m, r.GetAbonoPecuniario(m), cod.GetIsentoRIAP());
-        envia(ICopa, m, r.GetVoluntarioCopa(m), cod.GetIsentoRIVC() && !cnpj);
+        envia(pos.parcela65, m, r.GetParcelaIsenta65(m), cod.GetIsentoRIP65());
+        envia(pos.bolsa, m, r.GetBolsaMedicoResidente(m), cod.GetIsentoRIBMR() && !cnpj);
+        envia(pos.diarias, m, r.GetDiarias(m), cod.GetIsentoRIDAC());
+        envia(pos.indenizacao, m, r.GetIndenizacaoRescisao(m), cod.GetIsentoRIIRP());
+        envia(pos.abono, m, r.GetAbonoPecuniario(m), cod.GetIsentoRIAP());
+        envia(pos.copa, m, r.GetVoluntarioCopa(m), cod.GetIsentoRIVC() && !cnpj);
     }
     if (cod.GetIsentoRIO()) {
         p.setParam(QStringLiteral("VL_ANUAL_OUTRO"), fb::Value::money(r.AnualOutros()->GetValor()));
@@ -1323,11 +1278,11 @@ void TColecaoZorvItem::Exclui(TZorvItem &item)
             resumoDeclaracao->AtualizaComItem(item, *ItemGravado);
         GravaResumoFonte();
     }
-    if (Vazio(ConsultaNavegacao))
+    if (BlocoVazio(ConsultaNavegacao))
         CarregaAnterior(item);
     else
         CarregaAtual(item);
-    if (Vazio(ConsultaNavegacao))
+    if (BlocoVazio(ConsultaNavegacao))
         item.Limpa();
 }
 

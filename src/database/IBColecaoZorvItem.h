@@ -8,7 +8,9 @@
 // its staging table.
 //
 // Every procedure that returns items returns the same 330-column row: the
-// monthly values are read by position, the rest by name.
+// monthly values are read by position, the rest by name. The positions come
+// from database/LinhaItem.h, which the build makes from the one list of the
+// row's columns (src/database/sql/linha_item.txt) together with the procedures.
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -25,13 +27,19 @@ class TColecaoCodigoRetencao;
 
 class TColecaoZorvItem : public TColecao {
 public:
-    // Positions of the item row and of the writing procedures.
-    static constexpr int PosicaoValores = 5;          // first monthly value of a row
-    static constexpr int PosicaoJudiciais = 118;      // judicial values travelling in a row
-    static constexpr int PosicaoIsentos = 248;        // exempt values travelling in a row
-    static constexpr int ColunasLinha = 330;
-    static constexpr int PosicaoValoresGravacao = 7;  // first monthly input of INCLUI_ATU_ZORV_ITEM
     static constexpr int CommitLote = 50000;
+
+    // Where the court-suspended and the exempt values stand: in their own
+    // table's row or in an item row of the sequential kind (first column of
+    // each group of 13 periods).
+    struct PosicoesJudiciais {
+        int rendimento, deducao, prevOficial, prevPrivada, dependentes, pensao, retido, deposito, anoAtual,
+            anoAnterior;
+    };
+    struct PosicoesIsentos {
+        int parcela65, bolsa, diarias, indenizacao, abono, copa, anualOutro, anualDescricao, anualLucros,
+            anualTitular;
+    };
 
     // The entry collection of `anexo` (the declaration itself for its own items).
     TColecaoZorvItem(TZorv *declaracao, TZorvAnexo *anexo);
@@ -137,19 +145,16 @@ private:
     fb::Value ValorChaveFonte() const;
     void Reposiciona();
     void FechaBlocosExtremos();
-    bool Vazio(fb::Dataset *d) const { return !d || !d->active() || (d->bof() && d->eof()); }
     void ReabreBloco(fb::Dataset *consulta, int numReg);
     void CompletaCodigo(TZorvItem &item, const QString &codigo, const QString &anexo);
     template <class Q> void CarregaLinha(TZorvItem &item, const Q &q, int variante);
-    template <class Q> void LeJudiciais(TZorvItem &item, const Q &q, int base, bool rendimentoLivre);
-    template <class Q> void LeIsentos(TZorvItem &item, const Q &q, int base);
+    template <class Q>
+    void LeJudiciais(TZorvItem &item, const Q &q, const PosicoesJudiciais &pos, bool rendimentoLivre);
+    template <class Q> void LeIsentos(TZorvItem &item, const Q &q, const PosicoesIsentos &pos);
     void GravaResumoFonte();
     void ExecutaSql(const QString &sql);
     void MarcaCargaNaSessao(bool carga);
     bool AlternaIndiceCarga(bool ativo);
     bool Leitura_ = false;
-    QHash<QString, int> entradasItem_;
-    QStringList entradasJudicial_;
-    QStringList entradasIsento_;
     std::unique_ptr<fb::StoredProc> procResumo_;
 };

@@ -52,7 +52,7 @@ TEST(Dll, BackupCallingOrderAndResults)
     writeBytes(home.file(QStringLiteral("corrompido.cmp")), "PK\x03\x04 nothing else");
     EXPECT_EQ(Descomprimir(home.file(QStringLiteral("corrompido.cmp")), restore, {}), 0);
     EXPECT_EQ(DescomprimirZorv(home.file(QStringLiteral("corrompido.cmp")), restore, {}), 0);
-    writeBytes(home.file(QStringLiteral("decl.dec")), "DIRF|2014|\r\n");
+    writeBytes(home.file(QStringLiteral("decl.dec")), "ZORV|2014|2013|N||F8UCL6S|\r\nFIMZORV|\r\n");
     EXPECT_EQ(DescomprimirZorv(home.file(QStringLiteral("decl.dec")), restore, {}), 1);
     EXPECT_TRUE(QFile::exists(restore + QStringLiteral("/declar.txt")));
 }

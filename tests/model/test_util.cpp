@@ -234,10 +234,10 @@ TEST(Util, TextFilesAskBeforeGivingUp)
         ASSERT_TRUE(CriaArquivoTexto(arquivo, name));
     }
     EXPECT_EQ(fixing.shown.size(), 1u);
-    EXPECT_TRUE(GravaLinha(arquivo, QStringLiteral("DIRF|Declaração")));
+    EXPECT_TRUE(GravaLinha(arquivo, QStringLiteral("Declaração anual")));
     EXPECT_TRUE(GravaLinha(arquivo, QString()));
     arquivo.close();
-    EXPECT_EQ(readBytes(name), QByteArray("DIRF|Declara\xe7\xe3o\r\n\r\n"));
+    EXPECT_EQ(readBytes(name), QByteArray("Declara\xe7\xe3o anual\r\n\r\n"));
 
     home.messages.clear();
     ASSERT_TRUE(AbreArquivoTexto(arquivo, name));
@@ -249,7 +249,7 @@ TEST(Util, TextFilesAskBeforeGivingUp)
         lidas << linha;
     }
     EXPECT_FALSE(falhou);
-    EXPECT_EQ(lidas, (QStringList{QStringLiteral("DIRF|Declaração"), QString()}));
+    EXPECT_EQ(lidas, (QStringList{QStringLiteral("Declaração anual"), QString()}));
     arquivo.close();
     EXPECT_TRUE(FimDeArquivo(arquivo, falhou));
     EXPECT_TRUE(falhou);
@@ -277,13 +277,13 @@ TEST(Util, TextFilesAskBeforeGivingUp)
 TEST(Util, DeliveryFileHeader)
 {
     QTemporaryDir dir;
-    const QString pj = dir.filePath(QStringLiteral("12345678000195-ZORV-2014-2013-ORIGI.DEC"));
-    writeBytes(pj, "DIRF|2014|2013|N||\r\n"
-                   "RESPO|12345678909|FULANO|\r\n"
-                   "DECPJ|12345678000195|EMPRESA ACENTUA\xc7\xc3O LTDA|0|\r\n"
+    const QString pj = dir.filePath(QStringLiteral("12345678000195-ZORV-2014-2013-ORIGI-NORMAL.DEC"));
+    writeBytes(pj, "ZORV|2014|2013|N||F8UCL6S|\r\n"
+                   "RESPO|12345678909|FULANO DE TAL|61|32221234||||\r\n"
+                   "DECPJ|12345678000195|EMPRESA ACENTUA\xc7\xc3O LTDA|0|12345678909|N|N|N|N|N|N|N||\r\n"
                    "IDREC|3208|\r\n"
-                   "<controle_vrq=\"1234567890\"/>\r\n"
-                   "FIMDIRF|\r\n");
+                   "FIMZORV|\r\n"
+                   "<controle_vrq=\"1234567890\"/>\r\n");
     TCabecalhoDeclaracao cab;
     QString resultado;
     LeDadosRecibo(cab, pj, resultado);
@@ -296,7 +296,11 @@ TEST(Util, DeliveryFileHeader)
     EXPECT_EQ(cab.NumeroControle, QStringLiteral("123456789091"));
 
     const QString pf = dir.filePath(QStringLiteral("outra.DEC"));
-    writeBytes(pf, "DIRF|2014|2014|S|123|\r\nRESPO|1|\r\nDECPF|12345678909|JOSE|\r\ncontrole_vrq=\"12AB\"/>\r\n");
+    writeBytes(pf, "ZORV|2014|2014|S|123456789012|F8UCL6S|\r\n"
+                   "RESPO|12345678909|MARIA||||||\r\n"
+                   "DECPF|12345678909|JOSE|N|N|N|N|||\r\n"
+                   "FIMZORV|\r\n"
+                   "controle_vrq=\"12AB\"/>\r\n");
     resultado.clear();
     LeDadosRecibo(cab, pf, resultado);
     EXPECT_EQ(cab.Ano, 2014);

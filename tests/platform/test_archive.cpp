@@ -176,8 +176,8 @@ TEST(Compression, EntriesWithFoldersAreWrittenUnderTheirOwnName)
 TEST(Compression, DeclarationFromArchiveOrPlainText)
 {
     QTemporaryDir dir;
-    const QByteArray text("DIRF|2014|N|\r\nlinha 2\r\n");
-    const QString plain = dir.filePath(QStringLiteral("12345678909-ZORV-2014.dec"));
+    const QByteArray text("ZORV|2014|2013|N||F8UCL6S|\r\nFIMZORV|\r\n");
+    const QString plain = dir.filePath(QStringLiteral("12345678909-ZORV-2014-2013-ORIGI-NORMAL.DEC"));
     writeBytes(plain, text);
     Compression c;
     const QString data = dir.filePath(QStringLiteral("DADOS"));
@@ -185,12 +185,14 @@ TEST(Compression, DeclarationFromArchiveOrPlainText)
     EXPECT_EQ(readBytes(data + QStringLiteral("/declar.txt")), text);
 
     const QString source = dir.filePath(QStringLiteral("orig/DECLARACAO.TXT"));
-    writeBytes(source, text + "mais\r\n");
+    // Another declaration (calendar year 2014), so that the packed one is told apart.
+    const QByteArray outra("ZORV|2014|2014|N||F8UCL6S|\r\nFIMZORV|\r\n");
+    writeBytes(source, outra);
     ASSERT_TRUE(c.addFile(source));
     const QString packed = dir.filePath(QStringLiteral("antiga.d10"));
     ASSERT_EQ(c.compress(packed), Compression::Done);
     ASSERT_EQ(c.decompressDeclaration(packed, data), Compression::Done);
-    EXPECT_EQ(readBytes(data + QStringLiteral("/declar.txt")), text + "mais\r\n");
+    EXPECT_EQ(readBytes(data + QStringLiteral("/declar.txt")), outra);
 
     QByteArray broken = readBytes(packed);
     broken.truncate(broken.size() - 30);
