@@ -48,6 +48,15 @@ QString Cpf(int i)
     return base + TCpf::CalculaDV(base);
 }
 
+// Names are letters only.
+QByteArray Nome(int i)
+{
+    QByteArray nome = "BENEFICIARIO ";
+    for (int n = i % 17576; nome.size() < 16; n /= 26)
+        nome += char('A' + n % 26);
+    return nome;
+}
+
 bool GeraArquivo(const QString &nome, int beneficiarios)
 {
     QFile f(nome);
@@ -62,7 +71,7 @@ bool GeraArquivo(const QString &nome, int beneficiarios)
     escreve("DECPJ|12345678000195|EMPRESA MODELO LTDA|0|12345678909|N|N|N|N|N|N|N||");
     escreve("IDREC|0561|");
     for (int i = 0; i < beneficiarios; ++i) {
-        escreve("BPFDEC|" + Cpf(i).toLatin1() + "|BENEFICIARIO " + QByteArray::number(i) + "||");
+        escreve("BPFDEC|" + Cpf(i).toLatin1() + "|" + Nome(i) + "||");
         for (const char *v : kValores)
             escreve(QByteArray(v) + "|150000|150000|150000|150000|150000|150000|150000|150000|150000|150000|150000|"
                                    "150000|150000|");
@@ -162,7 +171,7 @@ int main(int argc, char **argv)
         insere.setParam(2, QStringLiteral("0561"));
         insere.setParam(3, QStringLiteral("1"));
         insere.setParam(4, Cpf(i).left(9));
-        insere.setParam(5, QStringLiteral("BENEFICIARIO %1").arg(i));
+        insere.setParam(5, QString::fromLatin1(Nome(i)));
         for (int c = 6; c < colunas.size(); ++c)
             insere.setParam(c, fb::Value::scaled(150000, 2));
         insere.execute();
