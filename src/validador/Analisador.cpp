@@ -328,13 +328,18 @@ void AbreFase(TArquivoDados &d, int t)
 
 } // namespace
 
-quint8 VersaoDoLeiaute(const QString &linha)
+quint8 VersaoDoLeiaute(const QString &primeiraLinha)
 {
-    if (linha.startsWith(QLatin1String("ZORV|2014|")) && linha.contains(QLatin1String("F8UCL6S")))
+    // Both texts of a rule anywhere in the upper-cased line; the first match wins.
+    const QString linha = primeiraLinha.toUpper();
+    auto tem = [&linha](const char *a, const char *b) {
+        return linha.contains(QLatin1String(a)) && linha.contains(QLatin1String(b));
+    };
+    if (tem("F8UCL6S", "ZORV|2014|"))
         return 4;
-    if (linha.startsWith(QLatin1String("ZORV|2013|")) && linha.contains(QLatin1String("7C2DE7J")))
+    if (tem("7C2DE7J", "ZORV|2013|"))
         return 3;
-    if (linha.startsWith(QLatin1String("ZORV|2012|")) && linha.contains(QLatin1String("1A4MA1R")))
+    if (tem("1A4MA1R", "ZORV|2012|"))
         return 2;
     return 0;
 }

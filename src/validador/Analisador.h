@@ -28,9 +28,9 @@ private:
     TArquivoI arquivo_;
 };
 
-// The layout version of a file from its first line: 4 "ZORV|2014|" with
-// "F8UCL6S", 3 "ZORV|2013|" with "7C2DE7J", 2 "ZORV|2012|" with "1A4MA1R",
-// else 0.
+// The layout version of a file from its first line, both texts searched
+// anywhere in the upper-cased line: 4 "F8UCL6S" and "ZORV|2014|", 3 "7C2DE7J"
+// and "ZORV|2013|", 2 "1A4MA1R" and "ZORV|2012|", else 0.
 quint8 VersaoDoLeiaute(const QString &primeiraLinha);
 
 // The pre-scan, after TArquivo::Abre succeeded. Sets Abortado on failure.

@@ -76,13 +76,14 @@ void TLinha::AtribuiTexto(const QString &texto)
 {
     texto_ = texto;
     itens_.Divide(texto_);
+    identificador_ = itens_.Quantidade() > 0 ? itens_.Item(0).toUpper() : QString();
 }
 
 QString TLinha::Campo(qsizetype i) const
 {
     if (i < 0 || i >= itens_.Quantidade())
         return QString();
-    return i == 0 ? itens_.Item(0).toUpper() : itens_.Item(i);
+    return i == 0 ? identificador_ : itens_.Item(i);
 }
 
 bool TLinha::ER_RegistroDesconhecido()

@@ -50,6 +50,7 @@ protected:
 
 private:
     QString texto_;
+    QString identificador_; // item 0 in upper case
     TLinhaStringList itens_;
 };
 

@@ -94,6 +94,14 @@ void TRegistro::Valida()
 {
     if (CamposBranco)
         CamposBranco->LimpaLista();
+    if (Tipo == PROC || Tipo == RRA) {
+        // The lawyer's kind and number are this line's: a kind field that
+        // fails its own checks must not leave the previous line's kind to
+        // judge this line's number.
+        TArquivoDados &d = Dados();
+        d.TipoAdvogado = 0;
+        d.NiAdvogado.clear();
+    }
     if (Linha && Linha->UltimoCampo() + 1 == NumeroCampos) {
         for (int i = 0; i < NumeroCampos; ++i)
             Campos[size_t(i)]->Valor = Linha->Campo(i);

@@ -197,14 +197,11 @@ bool TRegras::ExecutaRegra(const QString &nome)
 {
     TMetodoRegra metodo = nullptr;
     bool resolvido = false;
-    const bool passou = ExecutaRegra(nome, metodo, resolvido);
-    regraAtual_ = nullptr;
-    return passou;
+    return ExecutaRegra(nome, metodo, resolvido);
 }
 
 bool TRegras::ExecutaRegra(const QString &nome, TMetodoRegra &cache, bool &resolvido)
 {
-    regraAtual_ = &nome;
     if (!resolvido) {
         cache = BuscaMetodo(nome.toLower());
         resolvido = cache != nullptr;
@@ -216,7 +213,10 @@ bool TRegras::ExecutaRegra(const QString &nome, TMetodoRegra &cache, bool &resol
         Habilitado = 0;
         return false;
     }
-    return cache(*this);
+    regraAtual_ = &nome;
+    const bool passou = cache(*this);
+    regraAtual_ = nullptr;
+    return passou;
 }
 
 // --- elements ---------------------------------------------------------------------------

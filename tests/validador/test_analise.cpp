@@ -167,6 +167,50 @@ TEST(Analise, DeclaranteLidoNoCabecalhoEProgresso)
     TArquivoDados::Libera();
 }
 
+TEST(Analise, AdvogadoDeCadaLinhaNaoHerdaOTipoDaAnterior)
+{
+    testsupport::TempProgramDir programa;
+    // The second process's lawyer kind "3" is refused (a warning); its CPF is
+    // then judged by its length, not by the first line's kind 2.
+    const QByteArray conteudo = "ZORV|2014|2013|N||F8UCL6S|\r\n"
+                                "RESPO|12345678909|JOAO DA SILVA|61|33334444||||\r\n"
+                                "DECPJ|12345678000195|EMPRESA MODELO LTDA|0|12345678909|N|S|N|N|N|N|N||\r\n"
+                                "PROC|3|00012345620135010001|2|11222333000181|ESCRITORIO LTDA|\r\n"
+                                "PROC|3|00012345620135010002|3|11144477735|ANA ADVOGADA|\r\n"
+                                "FIMZORV|\r\n";
+    TArquivoDados &d = analiseteste::NovaExecucao();
+    ASSERT_TRUE(AnalisaArquivoCompleto(Grava(programa, conteudo)));
+    EXPECT_EQ(analiseteste::LeLog(d).toStdString(),
+              "Linha: 05  Registro: PROC    Campo: 4  Valor: 3     Aviso: Campo não foi preenchido com o valor "
+              "previsto.\r\n");
+    EXPECT_TRUE(d.LinhaImportavel(5));
+    TArquivoDados::Libera();
+}
+
+TEST(Analise, DataDeEventoSemSituacaoEspecial)
+{
+    // "N" with an event date is refused (the date is the value shown); the
+    // indicator is compared as written, so "n" lets the date through.
+    const std::pair<const char *, const char *> casos[] = {
+        {"N", "Linha: 03  Registro: DECPF   Campo:8 Valor: 20130520      Erro: Campo preenchido indevidamente.\r\n"
+              "Linha: 03  Registro: XXXXX   Campo: XXXXX Valor: XXXXX      Erro: Não foi encontrada sequência "
+              "válida de registros ZORV + RESPO + DECPJ ou DECPF no início do arquivo.\r\n"},
+        {"n", ""},
+    };
+    for (const auto &[indicador, esperado] : casos) {
+        testsupport::TempProgramDir programa;
+        const QByteArray conteudo = QByteArray("ZORV|2014|2013|N||F8UCL6S|\r\n"
+                                               "RESPO|12345678909|JOAO DA SILVA|61|33334444||||\r\n"
+                                               "DECPF|11144477735|MARIA SOUZA|N|N|N|") +
+                                    indicador + "|20130520||\r\nFIMZORV|\r\n";
+        TArquivoDados &d = analiseteste::NovaExecucao();
+        ASSERT_TRUE(AnalisaArquivoCompleto(Grava(programa, conteudo)));
+        EXPECT_EQ(analiseteste::LeLog(d).toStdString(), esperado) << indicador;
+        EXPECT_EQ(d.Concluido, *esperado ? 0 : 1) << indicador;
+        TArquivoDados::Libera();
+    }
+}
+
 TEST(Fabricas, RegistrosDeCadaVersao)
 {
     testsupport::TempProgramDir programa;

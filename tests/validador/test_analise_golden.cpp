@@ -43,7 +43,11 @@ INSTANTIATE_TEST_SUITE_P(Familias, AnaliseGolden,
                          ::testing::Values(TCaso{"v4_estrutura", 0}, TCaso{"v4_ordem", 0},
                                            TCaso{"v4_identificacao", 0}, TCaso{"v4_valores", 0},
                                            TCaso{"v4_especiais", 0}, TCaso{"v4_declarante_pf", 0},
-                                           TCaso{"v3_leiaute", 0},
+                                           TCaso{"v3_leiaute", 0}, TCaso{"v3_estrutura", 0}, TCaso{"v3_ordem", 0},
+                                           TCaso{"v3_identificacao", 0}, TCaso{"v3_valores", 0},
+                                           TCaso{"v3_especiais", 0}, TCaso{"v2_estrutura", 0}, TCaso{"v2_ordem", 0},
+                                           TCaso{"v2_identificacao", 0}, TCaso{"v2_valores", 0},
+                                           TCaso{"v2_especiais", 0},
                                            TCaso{"v2_leiaute", 0}, TCaso{"v1_leiaute", 1}),
                          [](const ::testing::TestParamInfo<TCaso> &info) { return std::string(info.param.nome); });
 

@@ -3,6 +3,7 @@
 
 #include "AnaliseTeste.h"
 #include "TestSupport.h"
+#include "validador/Analisador.h"
 #include "validador/Linha.h"
 
 namespace {
@@ -51,6 +52,17 @@ TEST(Linha, IdentificadoresDeRegistro)
     EXPECT_EQ(TRegrasAnalisador::SlotPersistencia(DAJUD), 0);
     EXPECT_EQ(TRegrasAnalisador::SlotPersistencia(VRPDE), 17);
     EXPECT_EQ(TRegrasAnalisador::SlotPersistencia(FIMZORV), 20);
+}
+
+TEST(Linha, VersaoDoLeiaute)
+{
+    const std::pair<const char *, int> casos[] = {
+        {"ZORV|2014|2013|N||F8UCL6S|", 4}, {"zorv|2014|2013|n||f8ucl6s|", 4}, {"ZORV|2013|2012|N||7C2DE7J|", 3},
+        {"ZORV|2013|2012|N||F8UCL6S|", 0}, {"ZORV|2013|2012|N||F8UCL6S|7C2DE7J|", 3},
+        {"ZORV|2012|2011|N||1A4MA1R|", 2}, {"", 0}, {"RESPO|1|", 0},
+    };
+    for (const auto &[linha, versao] : casos)
+        EXPECT_EQ(VersaoDoLeiaute(QString::fromLatin1(linha)), versao) << linha;
 }
 
 TEST(Linha, RegrasDaLinha)
@@ -151,6 +163,15 @@ TEST(Linha, LeitorAceitaCrLfLfBytesQuaisquerELinhasLongas)
     EXPECT_EQ(linha.size(), 2 * 1024 * 1024);
     ASSERT_TRUE(leitor.Le(linha));
     EXPECT_EQ(linha.size(), 4);
+    EXPECT_FALSE(leitor.Le(linha));
+
+    // A line longer than any record keeps its first 4 MB; the rest is read and dropped.
+    testsupport::writeBytes(nome, QByteArray(TLeitorLinhas::kMaxLinha + 3 * 1024 * 1024, 'y') + "\nB|\r\n");
+    ASSERT_TRUE(leitor.Abre(nome));
+    ASSERT_TRUE(leitor.Le(linha));
+    EXPECT_EQ(linha.size(), TLeitorLinhas::kMaxLinha);
+    ASSERT_TRUE(leitor.Le(linha));
+    EXPECT_EQ(linha, QStringLiteral("B|"));
     EXPECT_FALSE(leitor.Le(linha));
 }
 
