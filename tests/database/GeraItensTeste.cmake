@@ -22,7 +22,7 @@ file(MAKE_DIRECTORY "${TRABALHO}")
 # table to use.
 function(gera pasta linha tabela resultado saida)
   execute_process(
-    COMMAND ${CMAKE_COMMAND} "-DLINHAS=${linha}|${FONTES}/linha_rra.txt|${FONTES}/linha_fonte.txt" -DPROCEDIMENTOS=${tabela}
+    COMMAND ${CMAKE_COMMAND} "-DLINHAS=${linha}|${FONTES}/linha_rra.txt|${FONTES}/linhas_cadastro.txt" -DPROCEDIMENTOS=${tabela}
             "-DMODELOS=${FONTES}/modelo_tabelas.sql|${FONTES}/modelo_procedimentos.sql"
             -DSAIDA=${pasta}/sql -DCABECALHO=${pasta}/LinhaItem.h -P ${FONTES}/GeraItens.cmake
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -52,8 +52,8 @@ endfunction()
 
 # --- a column added to the values --------------------------------------------------------
 file(READ "${FONTES}/linha_item.txt" lista)
-string(REPLACE "VL_MOLESTIA_{13}|D_VALOR\n\n# The court" "VL_MOLESTIA_{13}|D_VALOR\nVL_NOVO_{13}|D_VALOR\n\n# The court"
-  nova "${lista}")
+# (after the last column of [VALORES], which ends at a blank line)
+string(REGEX REPLACE "(\\[VALORES\\]\n([^\n]+\n)*)\n" "\\1VL_NOVO_{13}|D_VALOR\n\n" nova "${lista}")
 if(nova STREQUAL lista)
   falha("linha_item.txt: the end of [VALORES] was not found")
 endif()
@@ -108,7 +108,7 @@ endif()
 # --- a misspelt form ----------------------------------------------------------------------
 # (a copy of the procedure table beside a copy of the templates, one misspelt)
 file(COPY "${FONTES}/procedimentos_itens.txt" "${FONTES}/rra_consulta.sql.in" "${FONTES}/fonte_navegacao.sql.in"
-  "${FONTES}/item_valores.sql.in"
+  "${FONTES}/item_valores.sql.in" "${FONTES}/beneficiario_consulta.sql.in"
   DESTINATION "${TRABALHO}/errada")
 file(READ "${FONTES}/item_consulta.sql.in" consulta)
 string(REPLACE "@LINHA.DECLARACAO@" "@LINHA.DECLARACOES@" errada "${consulta}")

@@ -86,7 +86,7 @@ TEST(Util, ProgressiveTax)
 
 TEST(Util, AmountsFromLinesAndRoundedSums)
 {
-    const QString linha = QStringLiteral("BPFDEC|0000012345|ABC|0000000000|1234567890123456789");
+    const QString linha = QStringLiteral("Linha: 0000012345 ABC 0000000000 1234567890123456789");
     EXPECT_EQ(ExtraiValor(linha, 8, 10), QStringLiteral("123,45"));
     EXPECT_EQ(ExtraiValor(linha, 19, 3), QStringLiteral("ABC"));
     EXPECT_EQ(ExtraiValor(linha, 23, 10), QStringLiteral("0,00"));
