@@ -53,13 +53,22 @@ std::unique_ptr<TDataAccess> TDataAccess::CreateBanco(const QString &arquivo)
 
 TDataAccess::~TDataAccess()
 {
-    RestauraModoEscrita();
     try {
         if (transacao_ && transacao_->active())
             transacao_->rollback();
     } catch (const fb::Error &) {
         // Nothing of this run is left half-written: what was not committed goes.
     }
+    if (carga_) {
+        Falhou = false;
+        TerminaCarga();
+        try {
+            if (transacao_->active())
+                transacao_->commit();
+        } catch (const fb::Error &) {
+        }
+    }
+    RestauraModoEscrita();
     // The base's closing commit has nothing left to do.
     TransacaoDeclaracao = nullptr;
 }
@@ -190,6 +199,71 @@ void TDataAccess::Desfaz()
     } catch (const fb::Error &) {
         // The engine drops the work of a transaction that did not end.
     }
+}
+
+bool TDataAccess::ExecutaSql(const QString &sql)
+{
+    try {
+        if (!transacao_->active())
+            transacao_->start();
+        fb::Statement s(ConexaoDeclaracao, transacao_.get());
+        s.setRawSql(sql);
+        s.execute();
+        s.close();
+    } catch (const fb::Error &e) {
+        Falhou = true;
+        TErro::ExibeMensagem(QStringLiteral("Não foi possível executar a consulta") + kRetornada + e.text(),
+                             TErro::Erro);
+        return false;
+    }
+    return true;
+}
+
+bool TDataAccess::IniciaCarga()
+{
+    if (Falhou || !ConexaoDeclaracao)
+        return false;
+    bool vazia = false;
+    try {
+        if (!transacao_->active())
+            transacao_->start();
+        fb::Statement q(ConexaoDeclaracao, transacao_.get());
+        q.setSql(QStringLiteral("select first 1 1 from ZORV_ITENS"));
+        q.open();
+        vazia = q.eof();
+        q.close();
+    } catch (const fb::Error &) {
+        return false;
+    }
+    if (!vazia)
+        return false;
+    carga_ = ExecutaSql(QStringLiteral(
+        "SELECT RDB$SET_CONTEXT('USER_SESSION', 'ZORV_CARGA_IMPORTACAO', '1') FROM RDB$DATABASE"));
+    return carga_;
+}
+
+bool TDataAccess::TerminaCarga()
+{
+    if (!carga_)
+        return true;
+    // What earlier batches committed to the staging table goes into the item
+    // table whatever happened after them; the session leaves the staged mode.
+    carga_ = false;
+    const bool ok = ExecutaSql(QStringLiteral("EXECUTE PROCEDURE INSERE_IMPITENS"))
+                    && ExecutaSql(QStringLiteral(
+                        "SELECT RDB$SET_CONTEXT('USER_SESSION', 'ZORV_CARGA_IMPORTACAO', NULL) FROM RDB$DATABASE"));
+    if (!ok)
+        return false;
+    try {
+        transacao_->commit();
+        transacao_->start();
+    } catch (const fb::Error &e) {
+        Falhou = true;
+        TErro::ExibeMensagem(QStringLiteral("Não foi possível salvar as alterações") + kRetornada + e.text(),
+                             TErro::Erro);
+        return false;
+    }
+    return true;
 }
 
 int TDataAccess::OperadoraJaExiste(const QString &raizCnpj)

@@ -70,6 +70,14 @@ public:
 
     fb::Transaction &Transacao() { return *transacao_; }
 
+    // Staged load of the items of a declaration that held none before the
+    // import: the item procedure appends them to the staging table without
+    // looking for duplicates (the analysis lets no beneficiary repeat under
+    // one code and source), and TerminaCarga moves them into the item table.
+    bool IniciaCarga();
+    bool TerminaCarga();
+    bool CargaItens() const { return carga_; }
+
     int ChavePai = 0;
     int IdOperadora = 0;
     int IdTitular = 0;
@@ -86,6 +94,8 @@ private:
     std::unique_ptr<fb::Statement> beneficiario_, rra_;
     QHash<QString, std::vector<fb::Value>> iniciais_;
     QString arquivoEscrita_;
+    bool ExecutaSql(const QString &sql);
     bool escritaAlterada_ = false;
+    bool carga_ = false;
     bool forcadaAntes_ = true;
 };

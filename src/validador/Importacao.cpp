@@ -45,6 +45,7 @@ TFimImportacao ImportaArquivo(TFachadaImportacao &fachada, const TOpcoesImportac
     if (dados->Falhou)
         return TFimImportacao::Falhou;
     dados->AlteraModoEscrita();
+    dados->IniciaCarga();
 
     TArquivoI &arquivo = fachada.Arquivo();
     d.Flags.Reinicia();
@@ -117,6 +118,8 @@ TFimImportacao ImportaArquivo(TFachadaImportacao &fachada, const TOpcoesImportac
     if (dados->Falhou) {
         // Nothing of the batch under way stays: no half-written object.
         dados->Desfaz();
+        dados->Falhou = false;
+        dados->TerminaCarga();
         return TFimImportacao::Falhou;
     }
     const bool cancelado = d.Parado != 0;
@@ -130,6 +133,8 @@ TFimImportacao ImportaArquivo(TFachadaImportacao &fachada, const TOpcoesImportac
             return TFimImportacao::Falhou;
         }
     }
+    if (!dados->TerminaCarga())
+        return TFimImportacao::Falhou;
     // The declaration's summary, from what is stored now.
     auto resumo = dados->PreparaProcedure(QStringLiteral("ATUALIZAR_RESUMO"));
     if (!resumo || !dados->Executa(resumo.get()) || !dados->Confirma()) {

@@ -23,8 +23,9 @@ struct TOpcoesImportacao {
     TTratadorConflito TratadorConflito;
     // Told the number of each line read.
     std::function<void(qint64)> AoLer;
-    // Objects begun between commits (5002 in a normal run).
-    int Lote = 5001;
+    // The batch: an object that begins while this many objects were begun
+    // since the last commit commits first (5000: every 5002nd object).
+    int Lote = 5000;
 };
 
 // The declaration file of the import: ArquivoBanco of the run state, or

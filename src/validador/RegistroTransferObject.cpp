@@ -248,9 +248,10 @@ public:
             if (!p)
                 return;
             p->setParam(EntradaItem::ACAO, int(a.EscolhaConflito));
-            // Always look for an item of the same source, code and beneficiary:
-            // a second import must ask, not add the item twice.
-            p->setParam(EntradaItem::CONTROLA_DUPLICATAS, 1);
+            // Look for an item of the same source, code and beneficiary: a second
+            // import must ask, not add the item twice (a staged load into a
+            // declaration without items has nothing to find).
+            p->setParam(EntradaItem::CONTROLA_DUPLICATAS, Dados->CargaItens() ? 0 : 1);
             p->setParam(EntradaItem::ZORV_ITEM_DK, fb::Value());
             p->setParam(EntradaItem::E_FONTE_DK, Dados->ChavePai);
             p->setParam(EntradaItem::TRIB_TRIBU, Dados->CodigoReceitaAtual);

@@ -4,7 +4,10 @@
 // middle, with what is stored afterwards.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 
 #include "AnaliseTeste.h"
 #include "TestSupport.h"
@@ -395,6 +398,32 @@ TEST_F(Importacao, SecoesEspeciais)
     EXPECT_FALSE(dir.fatal.called());
 }
 
+// A fresh declaration is loaded through the staging table, without looking
+// for duplicates: a beneficiary repeated under one code never reaches it.
+TEST_F(Importacao, BeneficiarioRepetidoNoArquivoNaoDuplicaItem)
+{
+    const QString texto = QStringLiteral(
+        "ZORV|2014|2013|N||F8UCL6S|\r\nRESPO|12345678909|JOAO DA SILVA|61|33334444||||\r\n"
+        "DECPJ|12345678000195|EMPRESA MODELO LTDA|0|12345678909|N|N|N|N|N|N|N||\r\nIDREC|0561|\r\n"
+        "BPFDEC|11144477735|MARIA SOUZA||\r\nRTRT|100000|||||||||||||\r\n"
+        "BPFDEC|11144477735|MARIA SOUZA||\r\nRTRT|200000|||||||||||||\r\nFIMZORV|\r\n");
+    const QString nome = AppPaths::join(dir.path(), QStringLiteral("repetido.txt"));
+    testsupport::writeBytes(nome, texto.toLatin1());
+    TArquivoDados &d = analiseteste::NovaExecucao();
+    ASSERT_TRUE(AnalisaArquivoCompleto(nome));
+    d.ArquivoBanco = QStringLiteral("ZORV2014IMPORTACAO.FDB");
+    ASSERT_EQ(ImportaArquivoCompleto(nome), TFimImportacao::Concluida);
+    EXPECT_EQ(Resumo().join(u'|').toStdString(), "TRIB_TRIBU=0561 E_NR_PF_PJ=111444777 VL_RENDIME_JAN=1000.00");
+    // The staging table is empty and the session writes items as usual again.
+    EXPECT_TRUE(Linhas(TColecao::BancoDeclaracao(), QStringLiteral("select * from IMPITENS")).isEmpty());
+    EXPECT_EQ(Linhas(TColecao::BancoDeclaracao(),
+                     QStringLiteral("select RDB$GET_CONTEXT('USER_SESSION', 'ZORV_CARGA_IMPORTACAO') as CARGA "
+                                    "from RDB$DATABASE"))
+                  .join(u'|')
+                  .toStdString(),
+              "");
+}
+
 TEST(RelatoErrosImp, LinhaDoLogLida)
 {
     struct Caso {
@@ -452,6 +481,19 @@ TEST_F(Importacao, RelatorioMostraContagensResultadoELog)
     EXPECT_TRUE(p.contains(QStringLiteral("CNPJ: 12.345.678/0001-95   Nome empresarial:EMPRESA MODELO LTDA")))
         << p.toStdString();
     EXPECT_TRUE(p.contains(QStringLiteral("Página: 1"))) << p.toStdString();
+
+    // The first page as a picture, for anyone to look at after a build.
+    const auto &paginasGravadas = host.blocks.front();
+    const QSizeF tamanho = paginasGravadas->page(0).size;
+    QImage imagem(tamanho.toSize(), QImage::Format_RGB32);
+    imagem.fill(Qt::white);
+    {
+        QPainter pintor(&imagem);
+        paginasGravadas->paintPage(pintor, 0);
+    }
+    const QString pasta = qEnvironmentVariable("ZORV_BUILD_DIR") + QStringLiteral("/screens/test_importacao");
+    QDir().mkpath(pasta);
+    EXPECT_TRUE(imagem.save(pasta + QStringLiteral("/relatorio_importacao.png")));
 }
 
 } // namespace
