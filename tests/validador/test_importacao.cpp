@@ -62,6 +62,12 @@ QStringList Linhas(fb::Database *banco, const QString &sql)
     return linhas;
 }
 
+// Opens (a fresh copy of the template) a declaration file as the current one.
+class TAbreArquivo : public TColecao {
+public:
+    explicit TAbreArquivo(const QString &arquivo) { AbrirBancoDeclaracao(arquivo, true); }
+};
+
 class Importacao : public ::testing::Test {
 protected:
     void SetUp() override
@@ -290,6 +296,68 @@ TEST_F(Importacao, FalhaNoMeioDesfazOLoteEAvisa)
               "VL_DEDUCAO_PO_JAN=10.00");
     EXPECT_EQ(itens[1].toStdString(), "TRIB_TRIBU=0561 E_NR_PF_PJ=222333444 VL_RENDIME_JAN=3000.00");
     EXPECT_TRUE(EscritaForcada());
+}
+
+// A fresh declaration, small batches, a failure at the last beneficiary: the
+// batches committed before it reach the item table, the one under way does not.
+TEST_F(Importacao, FalhaNaCargaGuardaOsLotesConfirmados)
+{
+    {
+        TAbreArquivo abre(QStringLiteral("ZORV2014IMPORTACAO.FDB"));
+        fb::Database *banco = TColecao::BancoDeclaracao();
+        fb::Transaction t(banco);
+        t.start();
+        fb::Statement ddl(banco, &t);
+        ddl.setRawSql(QStringLiteral("CREATE EXCEPTION TESTE_FALHA 'falha de teste'"));
+        ddl.execute();
+        t.commit();
+        t.start();
+        ddl.setRawSql(QStringLiteral("CREATE TRIGGER TESTE_FALHA_CARGA FOR IMPITENS BEFORE INSERT AS BEGIN "
+                                     "IF (NEW.E_NR_PF_PJ = '444555666') THEN EXCEPTION TESTE_FALHA; END"));
+        ddl.execute();
+        t.commit();
+    }
+    TOpcoesImportacao opcoes;
+    opcoes.Lote = 1;
+    EXPECT_EQ(Importa(QStringLiteral("validador/importa_a.txt"), opcoes), TFimImportacao::Falhou);
+    ASSERT_TRUE(dir.fatal.called());
+    dir.fatal.calls.clear();
+    // The header and the first beneficiary were committed before the batch of
+    // the next three began; that batch went with the failure.
+    EXPECT_EQ(Resumo().join(u'|').toStdString(),
+              "TRIB_TRIBU=0561 E_NR_PF_PJ=111444777 VL_RENDIME_JAN=1000.00 VL_RENDIME_FEV=1000.00 "
+              "VL_DEDUCAO_PO_JAN=10.00");
+    EXPECT_TRUE(Linhas(TColecao::BancoDeclaracao(), QStringLiteral("select * from IMPITENS")).isEmpty());
+    EXPECT_EQ(Linhas(TColecao::BancoDeclaracao(), QStringLiteral("select NR_PF_PJ from ZORVS")).join(u'|').toStdString(),
+              "NR_PF_PJ=123456780001");
+}
+
+// The catalogue row could not be written: the run stops and says so; the
+// declaration file gets nothing.
+TEST_F(Importacao, FalhaNoCatalogoParaAImportacao)
+{
+    {
+        TColecao catalogo;
+        catalogo.AbrirBancoComum();
+        fb::Database *banco = TColecao::BancoComum();
+        fb::Transaction t(banco);
+        t.start();
+        fb::Statement ddl(banco, &t);
+        ddl.setRawSql(QStringLiteral("CREATE EXCEPTION TESTE_FALHA 'falha de teste'"));
+        ddl.execute();
+        t.commit();
+        t.start();
+        ddl.setRawSql(QStringLiteral(
+            "CREATE TRIGGER TESTE_FALHA_CATALOGO FOR ZORVS BEFORE INSERT AS BEGIN EXCEPTION TESTE_FALHA; END"));
+        ddl.execute();
+        t.commit();
+    }
+    EXPECT_EQ(Importa(QStringLiteral("validador/importa_b.txt")), TFimImportacao::Falhou);
+    ASSERT_TRUE(dir.fatal.called());
+    EXPECT_TRUE(dir.fatal.calls.front().reason.contains(QStringLiteral("INCLUI_ATU_ZORV")));
+    dir.fatal.calls.clear();
+    EXPECT_TRUE(Resumo().isEmpty());
+    EXPECT_TRUE(Linhas(TColecao::BancoDeclaracao(), QStringLiteral("select NR_PF_PJ from ZORVS")).isEmpty());
 }
 
 TEST_F(Importacao, DajudForaDeRraIgnoradoComAviso)
