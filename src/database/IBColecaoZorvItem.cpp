@@ -23,32 +23,11 @@ const QString kCargaSessao = QStringLiteral("ZORV_CARGA_IMPORTACAO");
 // first column (JAN); period p (1..13) stands at that position + p - 1.
 inline int Periodo(int primeira, int periodo) { return primeira + periodo - 1; }
 
-// The court-suspended values, where they stand in a JUDICIAIS row or in an
-// item row of the sequential kind.
-using PosicoesJudiciais = TColecaoZorvItem::PosicoesJudiciais;
-constexpr PosicoesJudiciais kJudiciaisTabela{
-    LinhaJudicial::VL_RENDIME_JAN,    LinhaJudicial::VL_DEDUCAO_JAN,    LinhaJudicial::VL_DEDUCAO_PO_JAN,
-    LinhaJudicial::VL_DEDUCAO_PP_JAN, LinhaJudicial::VL_DEDUCAO_DP_JAN, LinhaJudicial::VL_DEDUCAO_PA_JAN,
-    LinhaJudicial::VL_RETIDO_JAN,     LinhaJudicial::VL_DEPOSITO_JAN,   LinhaJudicial::VL_ANOATUAL_JAN,
-    LinhaJudicial::VL_ANOANTERIOR_JAN};
-constexpr PosicoesJudiciais kJudiciaisLinha{
-    LinhaItem::SJ_VL_RENDIME_JAN,    LinhaItem::SJ_VL_DEDUCAO_JAN,    LinhaItem::SJ_VL_DEDUCAO_PO_JAN,
-    LinhaItem::SJ_VL_DEDUCAO_PP_JAN, LinhaItem::SJ_VL_DEDUCAO_DP_JAN, LinhaItem::SJ_VL_DEDUCAO_PA_JAN,
-    LinhaItem::SJ_VL_RETIDO_JAN,     LinhaItem::SJ_VL_DEPOSITO_JAN,   LinhaItem::SJ_VL_ANOATUAL_JAN,
-    LinhaItem::SJ_VL_ANOANTERIOR_JAN};
-
-// The exempt values, in an ISENTOS row or in an item row of the sequential kind.
-using PosicoesIsentos = TColecaoZorvItem::PosicoesIsentos;
-constexpr PosicoesIsentos kIsentosTabela{
-    LinhaIsento::VL_RIP65_JAN,       LinhaIsento::VL_BOLSA_JAN,           LinhaIsento::VL_DAC_JAN,
-    LinhaIsento::VL_PDV_JAN,         LinhaIsento::VL_AP_JAN,              LinhaIsento::VL_COPA_JAN,
-    LinhaIsento::VL_ANUAL_OUTRO,     LinhaIsento::VL_ANUAL_DESCOUTRO,     LinhaIsento::VL_ANUAL_LUCDIV,
-    LinhaIsento::VL_ANUAL_TITSOC};
-constexpr PosicoesIsentos kIsentosLinha{
-    LinhaItem::IS_VL_RIP65_JAN,      LinhaItem::IS_VL_BOLSA_JAN,          LinhaItem::IS_VL_DAC_JAN,
-    LinhaItem::IS_VL_PDV_JAN,        LinhaItem::IS_VL_AP_JAN,             LinhaItem::IS_VL_COPA_JAN,
-    LinhaItem::IS_VL_ANUAL_OUTRO,    LinhaItem::IS_VL_ANUAL_DESCOUTRO,    LinhaItem::IS_VL_ANUAL_LUCDIV,
-    LinhaItem::IS_VL_ANUAL_TITSOC};
+// The court-suspended and the exempt values of an item row of the sequential
+// kind stand in the order of their own tables' rows, shifted: a value of
+// LinhaJudicial (LinhaIsento) at position p stands there at p + the shift.
+constexpr int kJudiciaisNaLinha = LinhaItem::SJ_VL_RENDIME_JAN - LinhaJudicial::VL_RENDIME_JAN;
+constexpr int kIsentosNaLinha = LinhaItem::IS_VL_RIP65_JAN - LinhaIsento::VL_RIP65_JAN;
 
 fb::Value Texto(const QString &s) { return fb::Value(s); }
 
@@ -626,7 +605,7 @@ template <class Q> void TColecaoZorvItem::CarregaLinha(TZorvItem &item, const Q 
         } else if (temSubjudice == 2) {
             try {
                 LimpaJudiciais(item);
-                LeJudiciais(item, q, kJudiciaisLinha, false);
+                LeJudiciais(item, q, kJudiciaisNaLinha, false);
             } catch (...) {
                 LimpaJudiciais(item);
             }
@@ -637,7 +616,7 @@ template <class Q> void TColecaoZorvItem::CarregaLinha(TZorvItem &item, const Q 
             CarregaIsentos(item);
         } else if (cod.PossuiIsentos && temIsento == 2) {
             LimpaIsentos(item);
-            LeIsentos(item, q, kIsentosLinha);
+            LeIsentos(item, q, kIsentosNaLinha);
         } else {
             LimpaIsentos(item);
         }
@@ -660,53 +639,56 @@ template <class Q> void TColecaoZorvItem::CarregaLinha(TZorvItem &item, const Q 
     }
 }
 
-// `pos`: where the values stand, in a JUDICIAIS row or in an item row.
+// `desloca`: 0 for a JUDICIAIS row, kJudiciaisNaLinha for an item row.
 template <class Q>
-void TColecaoZorvItem::LeJudiciais(TZorvItem &item, const Q &q, const PosicoesJudiciais &pos, bool rendimentoLivre)
+void TColecaoZorvItem::LeJudiciais(TZorvItem &item, const Q &q, int desloca, bool rendimentoLivre)
 {
+    using namespace LinhaJudicial;
     const TCodigoRetencao &cod = item.CodigoRetencao();
     const bool permitido = cod.SubJudice && !EhCnpj(item);
     const bool decimo = cod.GetDecimoTerceiro();
     TSubJudice &s = item.SubJudice();
     TCompensacao &c = item.Compensacao();
     auto valor = [&](int primeira, int periodo, bool permite) -> Money {
-        if (!permite || (periodo == 13 && !decimo && primeira != pos.deducao))
+        if (!permite || (periodo == 13 && !decimo && primeira != VL_DEDUCAO_JAN))
             return 0;
-        return Campo(q, Periodo(primeira, periodo)).asMoney();
+        return Campo(q, desloca + Periodo(primeira, periodo)).asMoney();
     };
     for (quint8 p = 1; p <= 13; ++p) {
-        s.Rendimento(p)->SetValor(valor(pos.rendimento, p, rendimentoLivre || permitido));
-        s.Deducoes(p)->SetValor(valor(pos.deducao, p, true));
-        s.PrevidenciaOficial(p)->SetValor(valor(pos.prevOficial, p, permitido && cod.GetDeducaoRTPO()));
-        s.PrevidenciaPrivada(p)->SetValor(valor(pos.prevPrivada, p, permitido && cod.GetDeducaoRTPP()));
-        s.Dependentes(p)->SetValor(valor(pos.dependentes, p, permitido && cod.GetDeducaoRTDP()));
-        s.PensaoAlimenticia(p)->SetValor(valor(pos.pensao, p, permitido && cod.GetDeducaoRTPA()));
-        s.ImpostoRetido(p)->SetValor(valor(pos.retido, p, permitido));
-        s.DepositoJudicial(p)->SetValor(valor(pos.deposito, p, true));
-        c.GetAnoAtual(p)->SetValor(valor(pos.anoAtual, p, permitido));
-        c.GetAnoAnterior(p)->SetValor(valor(pos.anoAnterior, p, permitido));
+        s.Rendimento(p)->SetValor(valor(VL_RENDIME_JAN, p, rendimentoLivre || permitido));
+        s.Deducoes(p)->SetValor(valor(VL_DEDUCAO_JAN, p, true));
+        s.PrevidenciaOficial(p)->SetValor(valor(VL_DEDUCAO_PO_JAN, p, permitido && cod.GetDeducaoRTPO()));
+        s.PrevidenciaPrivada(p)->SetValor(valor(VL_DEDUCAO_PP_JAN, p, permitido && cod.GetDeducaoRTPP()));
+        s.Dependentes(p)->SetValor(valor(VL_DEDUCAO_DP_JAN, p, permitido && cod.GetDeducaoRTDP()));
+        s.PensaoAlimenticia(p)->SetValor(valor(VL_DEDUCAO_PA_JAN, p, permitido && cod.GetDeducaoRTPA()));
+        s.ImpostoRetido(p)->SetValor(valor(VL_RETIDO_JAN, p, permitido));
+        s.DepositoJudicial(p)->SetValor(valor(VL_DEPOSITO_JAN, p, true));
+        c.GetAnoAtual(p)->SetValor(valor(VL_ANOATUAL_JAN, p, permitido));
+        c.GetAnoAnterior(p)->SetValor(valor(VL_ANOANTERIOR_JAN, p, permitido));
     }
 }
 
-// `pos`: where the values stand, in an ISENTOS row or in an item row.
-template <class Q> void TColecaoZorvItem::LeIsentos(TZorvItem &item, const Q &q, const PosicoesIsentos &pos)
+// `desloca`: 0 for an ISENTOS row, kIsentosNaLinha for an item row.
+template <class Q> void TColecaoZorvItem::LeIsentos(TZorvItem &item, const Q &q, int desloca)
 {
+    using namespace LinhaIsento;
     const TCodigoRetencao &cod = item.CodigoRetencao();
     if (!cod.PossuiIsentos)
         return;
     TRendimentosIsentos &r = item.Isentos();
+    auto valor = [&](int posicao) -> const fb::Value & { return Campo(q, desloca + posicao); };
     for (quint8 p = 1; p <= 13; ++p) {
-        r.GetParcelaIsenta65(p)->SetValor(Campo(q, Periodo(pos.parcela65, p)).asMoney());
-        r.GetBolsaMedicoResidente(p)->SetValor(Campo(q, Periodo(pos.bolsa, p)).asMoney());
-        r.GetDiarias(p)->SetValor(Campo(q, Periodo(pos.diarias, p)).asMoney());
-        r.GetIndenizacaoRescisao(p)->SetValor(Campo(q, Periodo(pos.indenizacao, p)).asMoney());
-        r.GetAbonoPecuniario(p)->SetValor(Campo(q, Periodo(pos.abono, p)).asMoney());
-        r.GetVoluntarioCopa(p)->SetValor(Campo(q, Periodo(pos.copa, p)).asMoney());
+        r.GetParcelaIsenta65(p)->SetValor(valor(Periodo(VL_RIP65_JAN, p)).asMoney());
+        r.GetBolsaMedicoResidente(p)->SetValor(valor(Periodo(VL_BOLSA_JAN, p)).asMoney());
+        r.GetDiarias(p)->SetValor(valor(Periodo(VL_DAC_JAN, p)).asMoney());
+        r.GetIndenizacaoRescisao(p)->SetValor(valor(Periodo(VL_PDV_JAN, p)).asMoney());
+        r.GetAbonoPecuniario(p)->SetValor(valor(Periodo(VL_AP_JAN, p)).asMoney());
+        r.GetVoluntarioCopa(p)->SetValor(valor(Periodo(VL_COPA_JAN, p)).asMoney());
     }
-    r.AnualOutros()->SetValor(Campo(q, pos.anualOutro).asMoney());
-    r.EspecificarOutros()->SetTexto(Campo(q, pos.anualDescricao).asString());
-    r.AnualLucrosDividendos()->SetValor(Campo(q, pos.anualLucros).asMoney());
-    r.AnualTitularSocio()->SetValor(Campo(q, pos.anualTitular).asMoney());
+    r.AnualOutros()->SetValor(valor(VL_ANUAL_OUTRO).asMoney());
+    r.EspecificarOutros()->SetTexto(valor(VL_ANUAL_DESCOUTRO).asString());
+    r.AnualLucrosDividendos()->SetValor(valor(VL_ANUAL_LUCDIV).asMoney());
+    r.AnualTitularSocio()->SetValor(valor(VL_ANUAL_TITSOC).asMoney());
 }
 
 void TColecaoZorvItem::CarregaJudiciais(TZorvItem &item)
@@ -715,7 +697,7 @@ void TColecaoZorvItem::CarregaJudiciais(TZorvItem &item)
     ConsultaJudiciais->close();
     ConsultaJudiciais->setParam(QStringLiteral("E_ZORV_ITEM_DK"), item.GetChave().toInt());
     if (AbrirConsulta(ConsultaJudiciais.get()) && !ConsultaJudiciais->eof())
-        LeJudiciais(item, *ConsultaJudiciais, kJudiciaisTabela, true);
+        LeJudiciais(item, *ConsultaJudiciais, 0, true);
     ConsultaJudiciais->close();
 }
 
@@ -731,7 +713,7 @@ void TColecaoZorvItem::CarregaIsentos(TZorvItem &item)
     ConsultaIsentos->close();
     ConsultaIsentos->setParam(QStringLiteral("E_ZORV_ITEM_DK"), item.GetChave().toInt());
     if (AbrirConsulta(ConsultaIsentos.get()) && !ConsultaIsentos->eof())
-        LeIsentos(item, *ConsultaIsentos, kIsentosTabela);
+        LeIsentos(item, *ConsultaIsentos, 0);
     ConsultaIsentos->close();
 }
 
@@ -741,7 +723,7 @@ void TColecaoZorvItem::CarregaValoresMensais(TZorvItem &item, fb::Dataset *consu
 {
     try {
         LimpaJudiciais(item);
-        LeJudiciais(item, *consulta, kJudiciaisLinha, false);
+        LeJudiciais(item, *consulta, kJudiciaisNaLinha, false);
     } catch (...) {
         LimpaJudiciais(item);
     }
@@ -750,7 +732,7 @@ void TColecaoZorvItem::CarregaValoresMensais(TZorvItem &item, fb::Dataset *consu
 void TColecaoZorvItem::CarregaValoresIsentos(TZorvItem &item, fb::Dataset *consulta)
 {
     LimpaIsentos(item);
-    LeIsentos(item, *consulta, kIsentosLinha);
+    LeIsentos(item, *consulta, kIsentosNaLinha);
 }
 
 void TColecaoZorvItem::CarregaItensBeneficiario(const QString &tipo, const QString &niSemDV,
@@ -906,7 +888,7 @@ quint8 TColecaoZorvItem::Grava(TZorvItem &item)
     fb::StoredProc &p = *Procedimento;
     // Every input by its place (LinhaItem.h): the procedure has 117 inputs and
     // a batch runs it for every item.
-    auto Entrada = [&](EntradaItem::Coluna coluna, const fb::Value &valor) { p.setParam(coluna, valor); };
+    auto Entrada = [&](int entrada, const fb::Value &valor) { p.setParam(entrada, valor); };
     Entrada(EntradaItem::ACAO, int(item.AcaoImportacao()));
     Entrada(EntradaItem::CONTROLA_DUPLICATAS, ControlaDuplicatas ? 1 : 0);
 
@@ -1165,7 +1147,7 @@ void TColecaoZorvItem::GravaJudiciais(TZorvItem &item, bool excluir)
     // The inputs stand in the order of the JUDICIAIS row; each value is bound
     // by its column's name (LinhaJudicial): the calendar-year and the
     // previous-years compensation must never be taken for each other.
-    const PosicoesJudiciais &pos = kJudiciaisTabela;
+    using namespace LinhaJudicial;
     auto envia = [&](int primeira, quint8 m, TMonetario *celula, bool permite) {
         const bool ok = permite && (m < 13 || decimo);
         if (!ok && celula && celula->GetValorBruto() != 0)
@@ -1173,18 +1155,18 @@ void TColecaoZorvItem::GravaJudiciais(TZorvItem &item, bool excluir)
         p.setParam(Periodo(primeira, m), fb::Value::money(ok && celula ? celula->GetValor() : 0));
     };
     for (quint8 m = 1; m <= 13; ++m) {
-        envia(pos.rendimento, m, s.Rendimento(m), permitido);
-        envia(pos.retido, m, s.ImpostoRetido(m), permitido);
-        envia(pos.deposito, m, s.DepositoJudicial(m), permitido);
-        envia(pos.anoAtual, m, c.GetAnoAtual(m), permitido);
-        envia(pos.anoAnterior, m, c.GetAnoAnterior(m), permitido);
-        envia(pos.prevOficial, m, s.PrevidenciaOficial(m), permitido && cod.GetDeducaoRTPO());
-        envia(pos.prevPrivada, m, s.PrevidenciaPrivada(m), permitido && cod.GetDeducaoRTPP());
-        envia(pos.dependentes, m, s.Dependentes(m), permitido && cod.GetDeducaoRTDP());
-        envia(pos.pensao, m, s.PensaoAlimenticia(m), permitido && cod.GetDeducaoRTPA());
+        envia(VL_RENDIME_JAN, m, s.Rendimento(m), permitido);
+        envia(VL_RETIDO_JAN, m, s.ImpostoRetido(m), permitido);
+        envia(VL_DEPOSITO_JAN, m, s.DepositoJudicial(m), permitido);
+        envia(VL_ANOATUAL_JAN, m, c.GetAnoAtual(m), permitido);
+        envia(VL_ANOANTERIOR_JAN, m, c.GetAnoAnterior(m), permitido);
+        envia(VL_DEDUCAO_PO_JAN, m, s.PrevidenciaOficial(m), permitido && cod.GetDeducaoRTPO());
+        envia(VL_DEDUCAO_PP_JAN, m, s.PrevidenciaPrivada(m), permitido && cod.GetDeducaoRTPP());
+        envia(VL_DEDUCAO_DP_JAN, m, s.Dependentes(m), permitido && cod.GetDeducaoRTDP());
+        envia(VL_DEDUCAO_PA_JAN, m, s.PensaoAlimenticia(m), permitido && cod.GetDeducaoRTPA());
         const Money soma = s.PrevidenciaOficial(m)->GetValor() + s.PrevidenciaPrivada(m)->GetValor()
                            + s.Dependentes(m)->GetValor() + s.PensaoAlimenticia(m)->GetValor();
-        p.setParam(Periodo(pos.deducao, m), fb::Value::money(m < 13 || decimo ? soma : 0));
+        p.setParam(Periodo(VL_DEDUCAO_JAN, m), fb::Value::money(m < 13 || decimo ? soma : 0));
     }
     ExecutaProcedure(&p);
 }
@@ -1208,19 +1190,19 @@ void TColecaoZorvItem::GravaIsentos(TZorvItem &item, bool excluir)
     const bool cnpj = EhCnpj(item);
     TRendimentosIsentos &r = item.Isentos();
     // The inputs stand in the order of the ISENTOS row (LinhaIsento).
-    const PosicoesIsentos &pos = kIsentosTabela;
+    using namespace LinhaIsento;
     auto envia = [&](int primeira, quint8 m, TMonetario *celula, bool permite) {
         if (!permite && celula->GetValorBruto() != 0)
             celula->SetValor(0);
         p.setParam(Periodo(primeira, m), fb::Value::money(permite ? celula->GetValor() : 0));
     };
     for (quint8 m = 1; m <= 13; ++m) {
-        envia(pos.parcela65, m, r.GetParcelaIsenta65(m), cod.GetIsentoRIP65());
-        envia(pos.bolsa, m, r.GetBolsaMedicoResidente(m), cod.GetIsentoRIBMR() && !cnpj);
-        envia(pos.diarias, m, r.GetDiarias(m), cod.GetIsentoRIDAC());
-        envia(pos.indenizacao, m, r.GetIndenizacaoRescisao(m), cod.GetIsentoRIIRP());
-        envia(pos.abono, m, r.GetAbonoPecuniario(m), cod.GetIsentoRIAP());
-        envia(pos.copa, m, r.GetVoluntarioCopa(m), cod.GetIsentoRIVC() && !cnpj);
+        envia(VL_RIP65_JAN, m, r.GetParcelaIsenta65(m), cod.GetIsentoRIP65());
+        envia(VL_BOLSA_JAN, m, r.GetBolsaMedicoResidente(m), cod.GetIsentoRIBMR() && !cnpj);
+        envia(VL_DAC_JAN, m, r.GetDiarias(m), cod.GetIsentoRIDAC());
+        envia(VL_PDV_JAN, m, r.GetIndenizacaoRescisao(m), cod.GetIsentoRIIRP());
+        envia(VL_AP_JAN, m, r.GetAbonoPecuniario(m), cod.GetIsentoRIAP());
+        envia(VL_COPA_JAN, m, r.GetVoluntarioCopa(m), cod.GetIsentoRIVC() && !cnpj);
     }
     if (cod.GetIsentoRIO()) {
         p.setParam(QStringLiteral("VL_ANUAL_OUTRO"), fb::Value::money(r.AnualOutros()->GetValor()));

@@ -29,17 +29,6 @@ class TColecaoZorvItem : public TColecao {
 public:
     static constexpr int CommitLote = 50000;
 
-    // Where the court-suspended and the exempt values stand: in their own
-    // table's row or in an item row of the sequential kind (first column of
-    // each group of 13 periods).
-    struct PosicoesJudiciais {
-        int rendimento, deducao, prevOficial, prevPrivada, dependentes, pensao, retido, deposito, anoAtual,
-            anoAnterior;
-    };
-    struct PosicoesIsentos {
-        int parcela65, bolsa, diarias, indenizacao, abono, copa, anualOutro, anualDescricao, anualLucros,
-            anualTitular;
-    };
 
     // The entry collection of `anexo` (the declaration itself for its own items).
     TColecaoZorvItem(TZorv *declaracao, TZorvAnexo *anexo);
@@ -148,9 +137,8 @@ private:
     void ReabreBloco(fb::Dataset *consulta, int numReg);
     void CompletaCodigo(TZorvItem &item, const QString &codigo, const QString &anexo);
     template <class Q> void CarregaLinha(TZorvItem &item, const Q &q, int variante);
-    template <class Q>
-    void LeJudiciais(TZorvItem &item, const Q &q, const PosicoesJudiciais &pos, bool rendimentoLivre);
-    template <class Q> void LeIsentos(TZorvItem &item, const Q &q, const PosicoesIsentos &pos);
+    template <class Q> void LeJudiciais(TZorvItem &item, const Q &q, int desloca, bool rendimentoLivre);
+    template <class Q> void LeIsentos(TZorvItem &item, const Q &q, int desloca);
     void GravaResumoFonte();
     void ExecutaSql(const QString &sql);
     void MarcaCargaNaSessao(bool carga);

@@ -86,8 +86,9 @@ else()
     endif()
   endforeach()
   file(READ "${TRABALHO}/nova/LinhaItem.h" h)
-  foreach(esperado "VL_NOVO_JAN = 109," "NM_NM_EMPR = 122," "SJ_VL_RENDIME_JAN = 131," "Colunas = 343;"
-                   "ColunasNavegacao = 131;" "TRIB_TRIBU = 6,\n    VL_RENDIME_JAN = 7," "VL_NOVO_13 = 116,")
+  foreach(esperado "VL_NOVO_JAN = 109;" "NM_NM_EMPR = 122;" "SJ_VL_RENDIME_JAN = 131;" "Colunas = 343;"
+                   "ColunasNavegacao = 131;" "TRIB_TRIBU = 6;\ninline constexpr int VL_RENDIME_JAN = 7;"
+                   "VL_NOVO_13 = 116;")
     string(FIND "${h}" "${esperado}" pos)
     if(pos EQUAL -1)
       falha("LinhaItem.h made from the new list lacks \"${esperado}\"")

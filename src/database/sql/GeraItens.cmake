@@ -395,17 +395,17 @@ endforeach()
 
 # --- the header ------------------------------------------------------------------------------
 
-# One namespace: an enumerator a column (its position), the count and the names.
+# One namespace: a constant a column (its position), the count and the names.
 function(espaco saida nome comentario)
   set(colunas ${ARGN})
   list(LENGTH colunas total)
-  set(t "// ${comentario}\nnamespace ${nome} {\nenum Coluna : int {\n")
+  set(t "// ${comentario}\nnamespace ${nome} {\n")
   set(i 0)
   foreach(c IN LISTS colunas)
-    string(APPEND t "    ${c} = ${i},\n")
+    string(APPEND t "inline constexpr int ${c} = ${i};\n")
     math(EXPR i "${i} + 1")
   endforeach()
-  string(APPEND t "};\ninline constexpr int Colunas = ${total};\n")
+  string(APPEND t "inline constexpr int Colunas = ${total};\n")
   string(APPEND t "inline constexpr const char *Nomes[Colunas] = {\n")
   foreach(c IN LISTS colunas)
     string(APPEND t "    \"${c}\",\n")
