@@ -110,4 +110,24 @@ void Services::mend(const QString &database, const Output &output)
     }, output);
 }
 
+void Services::setPageBuffers(const QString &database, int buffers)
+{
+    run([&](Xpb &spb) {
+        spb.tag(isc_action_svc_properties);
+        spb.string(isc_spb_dbname, database);
+        spb.integer(isc_spb_prp_page_buffers, buffers);
+    }, {});
+}
+
+void Services::setForcedWrites(const QString &database, bool forced)
+{
+    run([&](Xpb &spb) {
+        spb.tag(isc_action_svc_properties);
+        spb.string(isc_spb_dbname, database);
+        // A one-byte item, not an integer.
+        spb.bytes(isc_spb_prp_write_mode,
+                  QByteArray(1, char(forced ? isc_spb_prp_wm_sync : isc_spb_prp_wm_async)));
+    }, {});
+}
+
 } // namespace fb

@@ -22,6 +22,11 @@ public:
     static void validate(const QString &database, const Output &output = {});
     // Validation that also mends what it can (marks broken records and pages free).
     static void mend(const QString &database, const Output &output = {});
+    // Database properties: the page buffers kept in its header (0 leaves them)
+    // and its write mode (forced writes on: every page reaches the disk
+    // before a commit answers; off: the system flushes when it likes).
+    static void setPageBuffers(const QString &database, int buffers);
+    static void setForcedWrites(const QString &database, bool forced);
 };
 
 } // namespace fb

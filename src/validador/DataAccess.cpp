@@ -1,0 +1,385 @@
+#include "validador/DataAccess.h"
+
+#include "model/Erros.h"
+#include "platform/fb/FbServices.h"
+
+namespace {
+
+const QString kRetornada = QStringLiteral(". Mensagem retornada: ");
+
+QString Raiz(const QString &ni, int tamanho)
+{
+    return ni.left(tamanho);
+}
+
+// The empty value of an input by its declared type (RDB$FIELD_TYPE).
+fb::Value ValorVazio(int tipo)
+{
+    switch (tipo) {
+    case 7:  // smallint
+    case 8:  // integer
+    case 16: // bigint, numeric
+    case 10: // float
+    case 27: // double
+        return fb::Value(0);
+    case 12: // date
+    case 35: // timestamp
+        return fb::Value(QDate(1899, 12, 30));
+    case 261: // blob
+        return fb::Value(QByteArray());
+    default: // char, varchar
+        return fb::Value(QString());
+    }
+}
+
+} // namespace
+
+TDataAccess::TDataAccess()
+{
+    Contagem = -1;
+    transacao_ = std::make_unique<fb::Transaction>();
+    TransacaoDeclaracao = transacao_.get();
+}
+
+std::unique_ptr<TDataAccess> TDataAccess::CreateBanco(const QString &arquivo)
+{
+    auto d = std::make_unique<TDataAccess>();
+    d->AbreBanco(arquivo);
+    if (!d->ConexaoDeclaracao || !d->ConexaoDeclaracao->connected())
+        return nullptr;
+    d->PreparaConsultas();
+    return d;
+}
+
+TDataAccess::~TDataAccess()
+{
+    try {
+        if (transacao_ && transacao_->active())
+            transacao_->rollback();
+    } catch (const fb::Error &) {
+        // Nothing of this run is left half-written: what was not committed goes.
+    }
+    if (carga_) {
+        Falhou = false;
+        TerminaCarga();
+        try {
+            if (transacao_->active())
+                transacao_->commit();
+        } catch (const fb::Error &) {
+        }
+    }
+    RestauraModoEscrita();
+    // The base's closing commit has nothing left to do.
+    TransacaoDeclaracao = nullptr;
+}
+
+void TDataAccess::AbreBanco(const QString &arquivo)
+{
+    AbrirBancoDeclaracao(arquivo, false);
+}
+
+void TDataAccess::PreparaConsultas()
+{
+    operadora_ = PreparaProcedure(QStringLiteral("CONSULT_PS_OPERADORA_JA_EXISTE"));
+    titular_ = PreparaProcedure(QStringLiteral("CONSULT_PS_TITULAR_JA_EXISTE"));
+    remessa_ = PreparaProcedure(QStringLiteral("BUSCA_REMESSA"));
+    beneficiario_ = std::make_unique<fb::Statement>(nullptr, transacao_.get());
+    beneficiario_->setSql(QStringLiteral(
+        "select NR_PF_PJ from BUSCA_BENEFICIARIO(:IN_PF_PJ_IN, :NR_PF_PJ_IN, :QUANTIDADE)"));
+    rra_ = std::make_unique<fb::Statement>(nullptr, transacao_.get());
+    rra_->setSql(QStringLiteral(
+        "select first 1 1 from RRA_ITEM where RRA_ITEM.IN_PF_PJ = '1' and RRA_ITEM.NR_PF_PJ = :NR_PF_PJ"));
+}
+
+std::unique_ptr<fb::StoredProc> TDataAccess::PreparaProcedure(const QString &nome, bool catalogo)
+{
+    auto p = std::make_unique<fb::StoredProc>();
+    try {
+        if (catalogo) {
+            AbrirBancoComum();
+            p->setDatabase(ConexaoComum);
+            p->setTransaction(TransacaoComum.get());
+        } else {
+            p->setDatabase(ConexaoDeclaracao);
+            p->setTransaction(transacao_.get());
+        }
+        p->setStoredProcName(nome);
+        p->prepare();
+    } catch (const fb::Error &e) {
+        Falhou = true;
+        TErro::ExibeMensagem(QStringLiteral("Não foi possível preparar a procedure ") + nome + kRetornada + e.text(),
+                             TErro::Erro);
+        return nullptr;
+    }
+    return p;
+}
+
+const std::vector<fb::Value> &TDataAccess::ValoresIniciais(fb::StoredProc *procedimento)
+{
+    // The catalogue and the declaration file hold procedures of the same name
+    // with different inputs: the key names the file too.
+    const QString nome = procedimento->storedProcName().toUpper();
+    const QString chave = QString::number(quintptr(procedimento->database())) + u'/' + nome;
+    auto it = iniciais_.find(chave);
+    if (it != iniciais_.end())
+        return *it;
+    std::vector<fb::Value> valores;
+    try {
+        fb::Transaction t(procedimento->database());
+        t.start();
+        fb::Statement q(procedimento->database(), &t);
+        q.setSql(QStringLiteral(
+            "select f.RDB$FIELD_TYPE from RDB$PROCEDURE_PARAMETERS p join RDB$FIELDS f "
+            "on f.RDB$FIELD_NAME = p.RDB$FIELD_SOURCE where p.RDB$PROCEDURE_NAME = :NOME "
+            "and p.RDB$PARAMETER_TYPE = 0 order by p.RDB$PARAMETER_NUMBER"));
+        q.setParam(QStringLiteral("NOME"), fb::Value(nome));
+        for (q.open(); !q.eof(); q.next())
+            valores.push_back(ValorVazio(q.field(0).asInt()));
+        q.close();
+        t.commit();
+    } catch (const fb::Error &) {
+        valores.clear();
+    }
+    if (int(valores.size()) != procedimento->inputNames().size())
+        TErro::ExibeMensagem(QStringLiteral("Erro na reinicializacao de parâmetros na SP"), TErro::Erro);
+    return *iniciais_.insert(chave, std::move(valores));
+}
+
+bool TDataAccess::Executa(fb::StoredProc *procedimento)
+{
+    if (Falhou || !procedimento)
+        return false;
+    if (!TColecao::ExecutaProcedure(procedimento)) {
+        Falhou = true;
+        return false;
+    }
+    return true;
+}
+
+bool TDataAccess::Confirma()
+{
+    if (Falhou)
+        return false;
+    try {
+        if (transacao_->active())
+            transacao_->commit();
+        transacao_->start();
+    } catch (const fb::Error &e) {
+        Falhou = true;
+        TErro::ExibeMensagem(QStringLiteral("Não foi possível salvar as alterações") + kRetornada + e.text(),
+                             TErro::Erro);
+        return false;
+    }
+    return true;
+}
+
+bool TDataAccess::ConfirmaRetendo()
+{
+    if (Falhou)
+        return false;
+    try {
+        if (transacao_->active())
+            transacao_->commitRetaining();
+        else
+            transacao_->start();
+    } catch (const fb::Error &e) {
+        Falhou = true;
+        TErro::ExibeMensagem(QStringLiteral("Não foi possível salvar as alterações") + kRetornada + e.text(),
+                             TErro::Erro);
+        return false;
+    }
+    return true;
+}
+
+void TDataAccess::Desfaz()
+{
+    try {
+        if (transacao_->active())
+            transacao_->rollback();
+    } catch (const fb::Error &) {
+        // The engine drops the work of a transaction that did not end.
+    }
+}
+
+bool TDataAccess::ExecutaSql(const QString &sql)
+{
+    try {
+        if (!transacao_->active())
+            transacao_->start();
+        fb::Statement s(ConexaoDeclaracao, transacao_.get());
+        s.setRawSql(sql);
+        s.execute();
+        s.close();
+    } catch (const fb::Error &e) {
+        Falhou = true;
+        TErro::ExibeMensagem(QStringLiteral("Não foi possível executar a consulta") + kRetornada + e.text(),
+                             TErro::Erro);
+        return false;
+    }
+    return true;
+}
+
+bool TDataAccess::IniciaCarga()
+{
+    if (Falhou || !ConexaoDeclaracao)
+        return false;
+    bool vazia = false;
+    try {
+        if (!transacao_->active())
+            transacao_->start();
+        fb::Statement q(ConexaoDeclaracao, transacao_.get());
+        q.setSql(QStringLiteral("select first 1 1 from ZORV_ITENS"));
+        q.open();
+        vazia = q.eof();
+        q.close();
+    } catch (const fb::Error &) {
+        return false;
+    }
+    if (!vazia)
+        return false;
+    carga_ = ExecutaSql(QStringLiteral(
+        "SELECT RDB$SET_CONTEXT('USER_SESSION', 'ZORV_CARGA_IMPORTACAO', '1') FROM RDB$DATABASE"));
+    return carga_;
+}
+
+bool TDataAccess::TerminaCarga()
+{
+    if (!carga_)
+        return true;
+    // What earlier batches committed to the staging table goes into the item
+    // table whatever happened after them; the session leaves the staged mode.
+    carga_ = false;
+    const bool ok = ExecutaSql(QStringLiteral("EXECUTE PROCEDURE INSERE_IMPITENS"))
+                    && ExecutaSql(QStringLiteral(
+                        "SELECT RDB$SET_CONTEXT('USER_SESSION', 'ZORV_CARGA_IMPORTACAO', NULL) FROM RDB$DATABASE"));
+    if (!ok)
+        return false;
+    try {
+        transacao_->commit();
+        transacao_->start();
+    } catch (const fb::Error &e) {
+        Falhou = true;
+        TErro::ExibeMensagem(QStringLiteral("Não foi possível salvar as alterações") + kRetornada + e.text(),
+                             TErro::Erro);
+        return false;
+    }
+    return true;
+}
+
+int TDataAccess::OperadoraJaExiste(const QString &raizCnpj)
+{
+    if (!operadora_)
+        return 0;
+    operadora_->setParam(QStringLiteral("TPO_NR_PF_PJ"), fb::Value(raizCnpj));
+    operadora_->setParam(QStringLiteral("TPO_IN_PF_PJ"), fb::Value(QStringLiteral("2")));
+    if (!Executa(operadora_.get()))
+        return 0;
+    return operadora_->param(QStringLiteral("TPO_ID_R")).asInt();
+}
+
+int TDataAccess::TitularJaExiste(int operadora, const QString &raizCpf)
+{
+    if (!titular_)
+        return 0;
+    titular_->setParam(QStringLiteral("TPT_TPO_ID"), fb::Value(operadora));
+    titular_->setParam(QStringLiteral("TPT_NR_PF_PJ"), fb::Value(raizCpf));
+    titular_->setParam(QStringLiteral("TPT_IN_PF_PJ"), fb::Value(QStringLiteral("1")));
+    if (!Executa(titular_.get()))
+        return 0;
+    return titular_->param(QStringLiteral("TPT_ID_R")).asInt();
+}
+
+bool TDataAccess::BuscaBeneficiario(const QString &tipo, const QString &ni)
+{
+    if (!beneficiario_ || Falhou)
+        return false;
+    const QString raiz = Raiz(ni, 9);
+    bool achou = false;
+    try {
+        beneficiario_->setParam(QStringLiteral("IN_PF_PJ_IN"), fb::Value(tipo));
+        beneficiario_->setParam(QStringLiteral("NR_PF_PJ_IN"), fb::Value(raiz));
+        beneficiario_->setParam(QStringLiteral("QUANTIDADE"), fb::Value(0));
+        beneficiario_->open();
+        achou = !beneficiario_->eof() && beneficiario_->field(0).asString() == raiz;
+        beneficiario_->close();
+    } catch (const fb::Error &e) {
+        beneficiario_->close();
+        TErro::ExibeMensagem(QStringLiteral("Não foi possível executar a consulta") + kRetornada + e.text(),
+                             TErro::Erro);
+        return false;
+    }
+    return achou;
+}
+
+int TDataAccess::BuscaRemessa(const QString &tipo, const QString &nif, int pais)
+{
+    if (!remessa_)
+        return 0;
+    remessa_->setParam(QStringLiteral("TREM_IN_PF_PJ"), fb::Value(tipo));
+    remessa_->setParam(QStringLiteral("TREM_CD_PAIS"), fb::Value(pais));
+    remessa_->setParam(QStringLiteral("TREM_NIF"), nif.isEmpty() ? fb::Value() : fb::Value(nif));
+    if (!Executa(remessa_.get()))
+        return 0;
+    return remessa_->param(QStringLiteral("TREM_IDO")).asInt();
+}
+
+bool TDataAccess::ExisteRraBeneficiario(const QString &ni)
+{
+    if (!rra_ || Falhou)
+        return false;
+    bool achou = false;
+    try {
+        rra_->setParam(QStringLiteral("NR_PF_PJ"), fb::Value(Raiz(ni, 9)));
+        rra_->open();
+        achou = !rra_->eof();
+        rra_->close();
+    } catch (const fb::Error &) {
+        rra_->close();
+        return false;
+    }
+    return achou;
+}
+
+void TDataAccess::AlteraModoEscrita()
+{
+    if (!ConexaoDeclaracao || escritaAlterada_)
+        return;
+    const QString arquivo = ConexaoDeclaracao->databaseName();
+    try {
+        // What the file had before, so that the end of the run puts it back.
+        {
+            fb::Transaction t(ConexaoDeclaracao);
+            t.start();
+            fb::Statement q(ConexaoDeclaracao, &t);
+            q.setSql(QStringLiteral("select MON$FORCED_WRITES from MON$DATABASE"));
+            q.open();
+            forcadaAntes_ = q.eof() || q.field(0).asInt() != 0;
+            q.close();
+            t.commit();
+        }
+        fb::Services::setPageBuffers(arquivo, 512);
+        fb::Services::setForcedWrites(arquivo, false);
+        arquivoEscrita_ = arquivo;
+        escritaAlterada_ = true;
+    } catch (const fb::Error &e) {
+        TErro::ExibeMensagem(
+            QStringLiteral("Não foi possível alterar o modo de escrita do banco. Mensagem retornada: ") + e.text(),
+            TErro::Erro);
+    }
+}
+
+void TDataAccess::RestauraModoEscrita()
+{
+    if (!escritaAlterada_)
+        return;
+    escritaAlterada_ = false;
+    if (!forcadaAntes_)
+        return;
+    try {
+        fb::Services::setForcedWrites(arquivoEscrita_, true);
+    } catch (const fb::Error &e) {
+        TErro::ExibeMensagem(
+            QStringLiteral("Não foi possível alterar o modo de escrita do banco. Mensagem retornada: ") + e.text(),
+            TErro::Erro);
+    }
+}

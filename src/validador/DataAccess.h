@@ -1,0 +1,101 @@
+#pragma once
+// The database access of the import pass: a transaction of its own on the
+// declaration file, the look-ups the pass and the analysis ask, the switch of
+// the file to bulk writing, and the keys one transfer object leaves for the
+// next (the current parent source, health-plan operator and holder, revenue
+// code). Every value reaches the database as a bound parameter.
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "database/IBColecao.h"
+
+// A beneficiary item that the declaration already holds (same source, revenue
+// code and beneficiary), as the duplicate question shows it.
+struct TConflitoItem {
+    int ChaveExistente = 0; // key of the stored item
+    int ChaveFonte = 0;     // 1: the declarant's own payments
+    QString CodigoReceita;
+    QString TipoBeneficiario; // "1" individual, "2" entity
+    QString NiBeneficiario;   // as read from the file
+    QString NomeBeneficiario;
+};
+
+// The answer to a duplicate item: 1 keep the stored item, 2 replace it by the
+// imported one, 3 replace it by their sum. `paraTodos` set: the same answer
+// for every later duplicate of the run, without asking.
+using TTratadorConflito = std::function<quint8(const TConflitoItem &conflito, bool &paraTodos)>;
+
+class TDataAccess : public TColecao {
+public:
+    // Opens no database: the caller connects the declaration connection.
+    TDataAccess();
+    // Opens the declaration file `arquivo` (in the data folder) and prepares
+    // the look-ups. Null when the file could not be opened.
+    static std::unique_ptr<TDataAccess> CreateBanco(const QString &arquivo);
+    ~TDataAccess() override;
+
+    void AbreBanco(const QString &arquivo);
+
+    // Bulk writing: 512 page buffers and forced writes off. The previous
+    // write mode is remembered and put back by RestauraModoEscrita (which
+    // the destructor calls too), so a failed or cancelled run never leaves
+    // the file without forced writes.
+    void AlteraModoEscrita();
+    void RestauraModoEscrita();
+    bool ModoEscritaAlterado() const { return escritaAlterada_; }
+
+    int OperadoraJaExiste(const QString &raizCnpj);
+    int TitularJaExiste(int operadora, const QString &raizCpf);
+    bool BuscaBeneficiario(const QString &tipo, const QString &ni);
+    int BuscaRemessa(const QString &tipo, const QString &nif, int pais);
+    bool ExisteRraBeneficiario(const QString &ni);
+
+    // A procedure of the declaration file in this transaction, or of the
+    // catalogue in its default transaction; prepared (null after a failure,
+    // which is shown and marks the run failed).
+    std::unique_ptr<fb::StoredProc> PreparaProcedure(const QString &nome, bool catalogo = false);
+    // Runs a procedure; a database error is shown and marks the run failed.
+    bool Executa(fb::StoredProc *procedimento);
+    // Commits and starts again (false after a failure, which marks the run failed).
+    bool Confirma();
+    bool ConfirmaRetendo();
+    void Desfaz();
+
+    // The empty value of each input of a procedure, by its declared type:
+    // text "", numbers 0, dates 30/12/1899, blobs empty. Read once per name.
+    const std::vector<fb::Value> &ValoresIniciais(fb::StoredProc *procedimento);
+
+    fb::Transaction &Transacao() { return *transacao_; }
+
+    // Staged load of the items of a declaration that held none before the
+    // import: the item procedure appends them to the staging table without
+    // looking for duplicates (the analysis lets no beneficiary repeat under
+    // one code and source), and TerminaCarga moves them into the item table.
+    bool IniciaCarga();
+    bool TerminaCarga();
+    bool CargaItens() const { return carga_; }
+
+    int ChavePai = 0;
+    int IdOperadora = 0;
+    int IdTitular = 0;
+    QString CodigoReceitaAtual;
+    // Set at the first database failure of the run: nothing after it is
+    // written, and the run does not report success.
+    bool Falhou = false;
+    TTratadorConflito TratadorConflito;
+
+private:
+    void PreparaConsultas();
+    std::unique_ptr<fb::Transaction> transacao_;
+    std::unique_ptr<fb::StoredProc> operadora_, titular_, remessa_;
+    std::unique_ptr<fb::Statement> beneficiario_, rra_;
+    QHash<QString, std::vector<fb::Value>> iniciais_;
+    QString arquivoEscrita_;
+    bool ExecutaSql(const QString &sql);
+    bool escritaAlterada_ = false;
+    bool carga_ = false;
+    bool forcadaAntes_ = true;
+};

@@ -1,0 +1,158 @@
+#include "validador/Importacao.h"
+
+#include "model/Erros.h"
+#include "validador/ArquivoDados.h"
+#include "validador/RegistroTransferObject.h"
+
+QString ArquivoBancoImportacao()
+{
+    TArquivoDados &d = TArquivoDados::Instancia();
+    if (d.ArquivoBanco.isEmpty())
+        d.ArquivoBanco = QStringLiteral("ZORV2014") + d.ChaveDeclaracao + QStringLiteral(".FDB");
+    return d.ArquivoBanco;
+}
+
+namespace {
+
+// A warning line in the import log, as the analysis writes them.
+void Avisa(const TLinhaI &linha, const QString &mensagem)
+{
+    TArquivoDados &d = TArquivoDados::Instancia();
+    const qint64 n = d.LinhaAtual();
+    QString numero = QString::number(n);
+    if (n < 10)
+        numero.prepend(QLatin1Char('0'));
+    const QString registro = (QStringLiteral(" Registro: ") + linha.Campo(0)).leftJustified(17, QLatin1Char(' '));
+    d.GravaLog(QStringLiteral("Linha: ") + numero + QLatin1Char(' ') + registro + QStringLiteral("  Campo: 1 ")
+               + QStringLiteral("Valor: XXXXX     Aviso: ") + mensagem);
+    d.IncrementaAvisos();
+}
+
+} // namespace
+
+TFimImportacao ImportaArquivo(TFachadaImportacao &fachada, const TOpcoesImportacao &opcoes)
+{
+    TArquivoDados &d = TArquivoDados::Instancia();
+    std::unique_ptr<TDataAccess> dados = TDataAccess::CreateBanco(ArquivoBancoImportacao());
+    if (!dados)
+        return TFimImportacao::Falhou;
+    dados->IdOperadora = 0;
+    dados->IdTitular = 0;
+    dados->TratadorConflito = opcoes.TratadorConflito;
+    if (!dados->Confirma())
+        return TFimImportacao::Falhou;
+    TobjectPersistencia persistencia(dados.get());
+    if (dados->Falhou)
+        return TFimImportacao::Falhou;
+    dados->AlteraModoEscrita();
+    dados->IniciaCarga();
+
+    TArquivoI &arquivo = fachada.Arquivo();
+    d.Flags.Reinicia();
+    bool gravaPendente = true;
+    bool carregado = false;
+    int lote = 0;
+    bool primeira = true;
+
+    auto grava = [&]() {
+        return persistencia.Grava();
+    };
+
+    while (!dados->Falhou && arquivo.LeProximaLinha()) {
+        arquivo.DefineValido();
+        arquivo.ValidaRegra(QStringLiteral("Max_Erros_Avisos"));
+        if (!arquivo.Valido)
+            d.CancelaProcessamento();
+        if (d.Parado)
+            break;
+        if (opcoes.AoLer)
+            opcoes.AoLer(d.LinhaAtual());
+        if (!d.LinhaImportavel(d.LinhaAtual()))
+            continue;
+        TLinhaI &linha = arquivo.Linha();
+        const int tipo = linha.TipoRegistro();
+        if (tipo < 0)
+            continue;
+        if (primeira) {
+            persistencia.DefineSlot(TRegrasAnalisador::SlotPersistencia(tipo));
+            primeira = false;
+        }
+        // Values of court costs and months belong to accumulated income; under
+        // any other beneficiary they would close its item and land on the
+        // declarant's header: they are left out, with a warning.
+        if ((tipo == DAJUD || tipo == QTMESES) && !persistencia.AceitaTipo(tipo)) {
+            Avisa(linha, QStringLiteral("Registro ignorado: não pertence a rendimentos recebidos acumuladamente."));
+            continue;
+        }
+        if (persistencia.NovoObjeto(linha)) {
+            if (carregado && gravaPendente && !grava())
+                break;
+            if (lote <= opcoes.Lote) {
+                ++lote;
+            } else {
+                if (!dados->Confirma())
+                    break;
+                lote = 0;
+            }
+            persistencia.DefineSlot(TRegrasAnalisador::SlotPersistencia(tipo));
+            persistencia.NovoObjeto(linha);
+        }
+        if (tipo == INF) {
+            d.CompletaProgresso();
+            const QString cpf = linha.Campo(1);
+            d.BeneficiarioInfExiste =
+                dados->BuscaBeneficiario(QStringLiteral("1"), cpf) || dados->ExisteRraBeneficiario(cpf);
+            if (!d.BeneficiarioInfExiste) {
+                arquivo.ContextoValor = cpf;
+                arquivo.ContextoRegistro = QStringLiteral(" Registro: INF");
+                arquivo.ContextoCampo = QStringLiteral(" Campo: 2    ");
+            }
+            arquivo.DefineValido();
+            arquivo.ValidaRegra(QStringLiteral("ER_ExisteBeneficiarioInf"));
+            gravaPendente = arquivo.Valido;
+        }
+        persistencia.CarregaLinha(linha);
+        carregado = true;
+    }
+
+    if (dados->Falhou) {
+        // Nothing of the batch under way stays: no half-written object.
+        dados->Desfaz();
+        dados->Falhou = false;
+        dados->TerminaCarga();
+        return TFimImportacao::Falhou;
+    }
+    const bool cancelado = d.Parado != 0;
+    // A cancelled run drops the object it was filling: its lines may be
+    // incomplete. A finished one writes it.
+    if (!dados->Confirma())
+        return TFimImportacao::Falhou;
+    if (carregado && gravaPendente && !cancelado) {
+        if (!grava() || !dados->Confirma()) {
+            dados->Desfaz();
+            return TFimImportacao::Falhou;
+        }
+    }
+    if (!dados->TerminaCarga())
+        return TFimImportacao::Falhou;
+    // The declaration's summary, from what is stored now.
+    auto resumo = dados->PreparaProcedure(QStringLiteral("ATUALIZAR_RESUMO"));
+    if (!resumo || !dados->Executa(resumo.get()) || !dados->Confirma()) {
+        dados->Desfaz();
+        return TFimImportacao::Falhou;
+    }
+    resumo.reset();
+    d.CompletaProgresso();
+    dados->RestauraModoEscrita();
+    return cancelado ? TFimImportacao::Cancelada : TFimImportacao::Concluida;
+}
+
+TFimImportacao ImportaArquivoCompleto(const QString &nome, const TOpcoesImportacao &opcoes)
+{
+    TFachadaImportacao fachada;
+    if (!fachada.Arquivo().Abre(nome))
+        return TFimImportacao::Falhou;
+    const TFimImportacao fim = ImportaArquivo(fachada, opcoes);
+    fachada.Arquivo().Fecha();
+    return fim;
+}
