@@ -18,6 +18,7 @@
 #include "controlsuite/Uxpict.h"
 #include "controlsuite/Uxstr.h"
 #include "controlsuite/uxSystem.h"
+#include "platform/os/Desktop.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/gui/FocusGuard.h"
 
@@ -1786,6 +1787,8 @@ void TuxCustomDBGrid::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers sh
         return;
     if (!cellMoves && button != Qt::RightButton && !IsControlCell(cell.X, cell.Y) && !IsMemoCell(cell.X, cell.Y)) {
         ShowCellEditor();
+        if (button == Qt::LeftButton)
+            OpenURLOfCurrentCell();
         return;
     }
     if (cell.Y != oldRow)
@@ -1812,6 +1815,42 @@ void TuxCustomDBGrid::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers sh
     if (cellMoves)
         DoCellChanged();
     InvalidateCell(Col(), Row());
+    if (button == Qt::LeftButton)
+        OpenURLOfCurrentCell();
+}
+
+void TuxCustomDBGrid::OpenURLOfCurrentCell()
+{
+    if (TField *f = SelectedField()) {
+        QString word, params;
+        GetControlInfo(f->FieldName(), word, params);
+        if (!uxTextEquals(word, QStringLiteral("URL-Link")))
+            return;
+        QString display, address;
+        SplitURL(f->AsString(), display, address);
+        bool useDefault = true;
+        if (OnURLOpen)
+            OnURLOpen(address, f, useDefault);
+        if (!useDefault || address.isEmpty())
+            return;
+        // An e-mail address (its first dot after the at sign) opens the mail program.
+        const int at = int(address.indexOf(QLatin1Char('@')));
+        const int dot = int(address.indexOf(QLatin1Char('.')));
+        if (!address.contains(QLatin1String("MAILTO:"), Qt::CaseInsensitive) && at > 0 && dot > at)
+            address.prepend(QStringLiteral("MailTo:"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Desktop::instance().openUrl(address);
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void TuxCustomDBGrid::SplitURL(const QString &text, QString &display, QString &address)
+{
+    const int hash = int(text.indexOf(QLatin1Char('#')));
+    display = hash >= 0 ? text.left(hash) : text;
+    address = hash >= 0 ? text.mid(hash + 1) : QString();
+    if (address.isEmpty())
+        address = display;
 }
 
 void TuxCustomDBGrid::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)

@@ -322,6 +322,11 @@ public:
     void HideCellHint();
     TuxCreateHintWindowEvent OnCreateHintWindow;
     std::function<void(int newLeftCol)> OnLeftColChanged;
+    // A click on a link cell: the handler may change the address or open it itself.
+    std::function<void(QString &address, TField *, bool &useDefault)> OnURLOpen;
+    // Splits a link text "display#address" (no address: the display text is the address).
+    static void SplitURL(const QString &text, QString &display, QString &address);
+    void OpenURLOfCurrentCell();
     // The "URL-Link" cell under the mouse, (-1, -1) when none.
     TGridCoord URLHoverCell() const { return urlHover_; }
     void ClearURLHover();
