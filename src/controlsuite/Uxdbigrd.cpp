@@ -1745,9 +1745,46 @@ bool TuxCustomDBGrid::BeginColumnDrag(int &origin, int &destination, const QPoin
     return TCustomGrid::BeginColumnDrag(origin, destination, mousePt);
 }
 
+void TuxCustomDBGrid::DblClick()
+{
+    TCustomGrid::DblClick();
+    if (!HasOption(dgDblClickColSizing) || titleRowCount_ == 0)
+        return;
+    const TGridCoord cell = MouseCoord(lastPress_.x() - 5, lastPress_.y());
+    if (cell.Y != 0 || cell.X < indicatorColCount_)
+        return;
+    const QRect title = CellRect(cell.X, 0);
+    if (lastPress_.x() >= title.right() + 1 - 8)
+        BestFitColumn(cell.X);
+}
+
+void TuxCustomDBGrid::BestFitColumn(int gridCol)
+{
+    TField *f = Fields(DataColOf(gridCol));
+    if (!f || !dataLink_->Active())
+        return;
+    const QFontMetrics fm(font());
+    int widest = 0;
+    for (int r = 0; r < dataLink_->RecordCount(); ++r)
+        dataLink_->ReadBufferRecord(r, [&] { widest = std::max(widest, fm.horizontalAdvance(f->DisplayText())); });
+    const int wanted = widest + 4;
+    const int current = ColWidths(gridCol);
+    int width = current;
+    if (current < wanted) {
+        if ((this->width() / 2) >= current && (this->width() / 2) >= wanted)
+            width = wanted;
+    } else
+        width = wanted;
+    if (width == current)
+        return;
+    const int w0 = std::max(1, fm.horizontalAdvance(QLatin1Char('0')));
+    Columns(DataColOf(gridCol))->SetDisplayWidth(width / w0);
+}
+
 void TuxCustomDBGrid::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
     sizingCol_ = -1;
+    lastPress_ = QPoint(x, y);
     HideCellHint();
     const int oldRow = Row();
     TGridDrawInfo fixedInfo;
