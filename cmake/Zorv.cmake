@@ -1,9 +1,10 @@
 # Build helpers shared by every folder.
 #
 # zorv_library(<target> FOLDERS <dir>... [GUI] [LINKS <lib>...])
-#   One static library from every .cpp/.h below the given folders (globbed, so new
+#   One static library from every .cpp/.h/.qrc below the given folders (globbed, so new
 #   units need no CMake edit). A folder's `gui/` subfolders are left out unless GUI
-#   is given: the GUI-free engine target never sees Qt Widgets.
+#   is given: the GUI-free engine target never sees Qt Widgets. `plugins/`
+#   subfolders are always left out: they build as run-time modules of their own.
 # zorv_gui_library(<target> FOLDERS <dir>... [LINKS <lib>...])
 #   The widgets half: only the sources under `gui/` subfolders of the folders.
 
@@ -17,8 +18,13 @@ function(_zorv_sources out gui_mode)
   set(files)
   foreach(dir IN LISTS ARGN)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
-      ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
+      ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h
+      ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.qrc)
     foreach(f IN LISTS found)
+      string(FIND "${f}" "/plugins/" plugin)
+      if(NOT plugin EQUAL -1)
+        continue()
+      endif()
       string(FIND "${f}" "/gui/" pos)
       if(gui_mode STREQUAL "ALL")
         list(APPEND files ${f})

@@ -1,9 +1,14 @@
 #include "controlsuite/Uxdbcomb.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
+#include <QStylePainter>
 
 #include "controlsuite/Uxstr.h"
 #include "platform/ui/gui/FocusGuard.h"
@@ -47,6 +52,10 @@ TuxDBCustomComboBox::TuxDBCustomComboBox(QWidget *parent) : QComboBox(parent)
 
 TuxDBCustomComboBox::~TuxDBCustomComboBox()
 {
+    // No exit check may run on a half-destroyed control.
+    FocusGuard::instance().unwatch(this);
+    if (lineEdit())
+        FocusGuard::instance().unwatch(lineEdit());
     link_->OnDataChange = nullptr;
     link_->OnUpdateData = nullptr;
     link_->SetDataSource(nullptr);
@@ -176,7 +185,7 @@ void TuxDBCustomComboBox::SetItemIndex(int index)
 
 QString TuxDBCustomComboBox::MapValueToDisplay(const QString &value) const
 {
-    if (!mapList_)
+    if (!mapList_ && !twoColumnDisplay_)
         return value;
     for (const QString &line : items_)
         if (valueOf(line) == value)
@@ -186,12 +195,59 @@ QString TuxDBCustomComboBox::MapValueToDisplay(const QString &value) const
 
 QString TuxDBCustomComboBox::MapDisplayToValue(const QString &text) const
 {
-    if (!mapList_)
+    if (!mapList_ && !twoColumnDisplay_)
         return text;
     for (const QString &line : items_)
         if (displayOf(line).compare(text, Qt::CaseInsensitive) == 0)
             return valueOf(line);
-    return QString();
+    return mapList_ ? QString() : text;
+}
+
+namespace {
+
+// Two columns in the list: the line, then what it maps to.
+class TwoColumnDelegate : public QStyledItemDelegate {
+public:
+    explicit TwoColumnDelegate(TuxDBCustomComboBox *combo) : QStyledItemDelegate(combo), combo_(combo) {}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (index.data(Qt::AccessibleDescriptionRole).toString() == QStringLiteral("separator")) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QString first = opt.text;
+        opt.text.clear();
+        const QWidget *w = opt.widget;
+        QStyle *style = w ? w->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+        const int col1 = combo_->Column1Width() > 0 ? combo_->Column1Width() : opt.rect.width() / 2;
+        const QString second = combo_->MapList() ? combo_->MapDisplayToValue(first) : combo_->MapValueToDisplay(first);
+        painter->save();
+        painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        const QRect r = opt.rect.adjusted(3, 0, -3, 0);
+        painter->drawText(QRect(r.left(), r.top(), col1 - 4, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                          opt.fontMetrics.elidedText(first, Qt::ElideRight, col1 - 4));
+        painter->drawText(QRect(r.left() + col1, r.top(), r.width() - col1, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                          second);
+        painter->restore();
+    }
+
+private:
+    TuxDBCustomComboBox *combo_;
+};
+
+} // namespace
+
+void TuxDBCustomComboBox::SetTwoColumnDisplay(bool v)
+{
+    twoColumnDisplay_ = v;
+    if (v)
+        view()->setItemDelegate(new TwoColumnDelegate(this));
+    else
+        view()->setItemDelegate(new QStyledItemDelegate(this));
+    FillDropDownList();
 }
 
 QString TuxDBCustomComboBox::GetStoredText() const
@@ -428,9 +484,18 @@ void TuxDBCustomComboBox::SetDroppedDown(bool value)
         hidePopup();
 }
 
+void TuxDBCustomComboBox::wheelEvent(QWheelEvent *e)
+{
+    if (ReadOnly()) {
+        e->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(e);
+}
+
 void TuxDBCustomComboBox::showPopup()
 {
-    if (dropped_)
+    if (dropped_ || ReadOnly())
         return;
     if (OnDropDown)
         OnDropDown(this);
@@ -484,7 +549,11 @@ void TuxDBCustomComboBox::keyPress(QKeyEvent *e)
         e->accept();
         return;
     }
-    if (ReadOnly() && !e->text().isEmpty() && e->text().at(0).isPrint()) {
+    // A read-only combo keeps its choice: no typing, no stepping through the list.
+    const bool stepping = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+                          key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_F4;
+    if (ReadOnly() && ((!e->text().isEmpty() && e->text().at(0).isPrint()) || stepping || key == Qt::Key_Delete ||
+                       key == Qt::Key_Backspace)) {
         e->accept();
         return;
     }
@@ -520,4 +589,35 @@ void TuxDBCustomComboBox::enter()
 void TuxDBCustomComboBox::focusOutEvent(QFocusEvent *e)
 {
     QComboBox::focusOutEvent(e);
+}
+
+void TuxDBCustomComboBox::SetButtonGlyph(const QPixmap &glyph)
+{
+    buttonGlyph_ = glyph;
+    update();
+}
+
+void TuxDBCustomComboBox::paintEvent(QPaintEvent *event)
+{
+    if (buttonGlyph_.isNull()) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    QStylePainter p(this);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    opt.subControls &= ~QStyle::SC_ComboBoxArrow;
+    p.drawComplexControl(QStyle::CC_ComboBox, opt);
+    // The glyph where the arrow would be, in its disabled form when disabled.
+    QStyleOptionComboBox arrowOpt;
+    initStyleOption(&arrowOpt);
+    const QRect arrow = style()->subControlRect(QStyle::CC_ComboBox, &arrowOpt, QStyle::SC_ComboBoxArrow, this);
+    const QIcon icon(buttonGlyph_);
+    const QPixmap shown =
+        icon.pixmap(buttonGlyph_.deviceIndependentSize().toSize(), devicePixelRatioF(), isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    const QSize size = shown.deviceIndependentSize().toSize();
+    p.drawPixmap(QPoint(arrow.x() + (arrow.width() - size.width()) / 2, arrow.y() + (arrow.height() - size.height()) / 2),
+                 shown);
+    if (!isEditable())
+        p.drawControl(QStyle::CE_ComboBoxLabel, opt);
 }

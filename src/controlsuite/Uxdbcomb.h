@@ -9,6 +9,7 @@
 // chosen value back when it is left (through the program's focus guard, which
 // keeps the focus when the field refuses it).
 #include <QComboBox>
+#include <QPixmap>
 #include <functional>
 #include <memory>
 
@@ -56,9 +57,15 @@ public:
     int Column1Width() const { return column1Width_; }
     void SetColumn1Width(int v) { column1Width_ = v; }
     int ListWidth() const;
+    // The list shows a second column: the value of each line (its text with MapList).
+    bool TwoColumnDisplay() const { return twoColumnDisplay_; }
+    void SetTwoColumnDisplay(bool v);
     bool DisableDropDownList() const { return disableDropDownList_; }
     void SetDisableDropDownList(bool v) { disableDropDownList_ = v; }
     TuxHistoryList *HistoryList() { return history_.get(); }
+    // A glyph drawn on the drop-down button in place of the arrow (none: the arrow).
+    QPixmap ButtonGlyph() const { return buttonGlyph_; }
+    void SetButtonGlyph(const QPixmap &glyph);
 
     // The line chosen among Items (-1: none); the text follows it.
     int ItemIndex() const;
@@ -97,6 +104,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -122,6 +131,8 @@ private:
     bool showMatchText_ = false;
     int dropDownWidth_ = 0;
     int column1Width_ = 0;
+    bool twoColumnDisplay_ = false;
+    QPixmap buttonGlyph_;
     bool readOnly_ = false;
     bool modified_ = false;
     bool dropped_ = false;

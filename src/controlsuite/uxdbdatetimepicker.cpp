@@ -11,6 +11,7 @@
 
 #include "controlsuite/Uxcommon.h"
 #include "controlsuite/uxSystem.h"
+#include "controlsuite/uxdbedit.h"
 #include "platform/os/Clock.h"
 #include "platform/text/DateTimeValue.h"
 #include "platform/ui/MessageService.h"
@@ -37,6 +38,29 @@ private:
 };
 
 } // namespace
+
+QPoint uxCalendarPosition(const QRect &picker, const QSize &calendar, const QRect &work, int screenWidth,
+                          TuxDTCalAlignment alignment, int buttonWidth, bool borderless)
+{
+    const int L = picker.left(), W = picker.width(), w = calendar.width(), B = buttonWidth;
+    int y = picker.top() + picker.height() - (borderless ? 0 : 1);
+    if (y + calendar.height() > work.bottom() + 1 && picker.top() - calendar.height() >= work.top())
+        y = picker.top() - calendar.height();
+    const bool reachesEdge = L + w >= screenWidth;
+    int x = L;
+    switch (alignment) {
+    case uxdtaLeft:
+        x = reachesEdge ? L + W - w - 1 : L;
+        break;
+    case uxdtaRight:
+        x = std::max(0, reachesEdge ? L + W - w - 1 : L + W - B - w - 1);
+        break;
+    case uxdtaCenter:
+        x = std::max(0, reachesEdge ? L + W - w - 1 : L + (W - w - B - 1) / 2);
+        break;
+    }
+    return QPoint(x + 1, y);
+}
 
 TuxDBCustomDateTimePicker::TuxDBCustomDateTimePicker(QWidget *parent) : QLineEdit(parent)
 {
@@ -76,6 +100,8 @@ TuxDBCustomDateTimePicker::TuxDBCustomDateTimePicker(QWidget *parent) : QLineEdi
 
 TuxDBCustomDateTimePicker::~TuxDBCustomDateTimePicker()
 {
+    // No exit check may run on a half-destroyed control.
+    FocusGuard::instance().unwatch(this);
     link_->OnDataChange = nullptr;
     link_->OnUpdateData = nullptr;
     link_->SetDataSource(nullptr);
@@ -337,6 +363,14 @@ bool TuxDBCustomDateTimePicker::CheckExit()
     if (OnExit)
         OnExit(this);
     focused_ = false;
+    // The calendar lives while the picker has the focus; it is made again at the next drop-down.
+    if (calendar_ && !calendar_->isVisible()) {
+        calendar_->OnCloseUp = nullptr;
+        calendar_->OnDateMoved = nullptr;
+        calendar_->OnKey = nullptr;
+        calendar_->deleteLater();
+        calendar_ = nullptr;
+    }
     if (!Field())
         model_.SetModified(false);
     update();
@@ -378,6 +412,9 @@ void TuxDBCustomDateTimePicker::DropDown()
         calendar_->OnKey = [this](QKeyEvent *e) { return dropKeys(e); };
     }
     calendar_->OnCalcBoldDay = OnCalcBoldDay;
+    calendar_->SetOptions(calendarAttributes_.Options);
+    calendar_->setFirstDayOfWeek(calendarAttributes_.FirstDayOfWeek);
+    model_.SetFirstDayOfWeek(calendarAttributes_.FirstDayOfWeek);
     calendar_->SetMinDate(0);
     calendar_->SetMaxDate(0);
     calendar_->SetMaxDate(model_.EffectiveMax());
@@ -401,14 +438,15 @@ void TuxDBCustomDateTimePicker::DropDown()
     if (OnDropDown)
         OnDropDown(this);
     calendar_->adjustSize();
-    const QSize size = calendar_->sizeHint();
-    QPoint at = mapToGlobal(QPoint(0, height() - 1));
+    const QSize minimum = calendar_->minimumSizeHint().expandedTo(calendar_->sizeHint());
+    const TuxCalendarOptions &opt = calendarAttributes_;
+    const QSize calSize(opt.Width >= minimum.width() ? opt.Width : minimum.width(),
+                        opt.Height >= minimum.height() ? opt.Height : minimum.height());
     const QRect work = screen() ? screen()->availableGeometry() : QRect(0, 0, 1920, 1080);
-    if (at.y() + size.height() > work.bottom() && mapToGlobal(QPoint(0, 0)).y() - size.height() >= work.top())
-        at.setY(mapToGlobal(QPoint(0, 0)).y() - size.height());
-    if (at.x() + size.width() > work.right())
-        at.setX(mapToGlobal(QPoint(width(), 0)).x() - size.width() - 1);
-    calendar_->setGeometry(QRect(at + QPoint(1, 0), size));
+    const int screenWidth = screen() ? screen()->geometry().right() + 1 : work.right() + 1;
+    const QPoint at = uxCalendarPosition(QRect(mapToGlobal(QPoint(0, 0)), size()), calSize, work, screenWidth,
+                                         opt.Alignment, TuxComboButton::DefaultWidth(this), !hasFrame());
+    calendar_->setGeometry(QRect(at, calSize));
     calendar_->show();
     calendar_->setFocus();
     model_.binding().calendarShowing = true;
@@ -483,7 +521,7 @@ bool TuxDBCustomDateTimePicker::keyToGrid(QKeyEvent *e)
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     const bool alt = e->modifiers() & Qt::AltModifier;
     const bool whole = !text().isEmpty() && selectedText() == text();
-    const bool alwaysShown = grid->property("alwaysShowEditor").toBool() && !IsDroppedDown();
+    const bool alwaysShown = uxGridAlwaysShowsEditor(grid) && !IsDroppedDown();
     const bool editable = model_.IsEditable();
     bool hand = false;
     switch (key) {
@@ -579,6 +617,14 @@ void TuxDBCustomDateTimePicker::keyPressEvent(QKeyEvent *e)
     in.ctrl = e->modifiers() & Qt::ControlModifier;
     in.alt = e->modifiers() & Qt::AltModifier;
     const QString t = e->text();
+    if (OnKeyPress && !t.isEmpty() && t.at(0).isPrint()) {
+        QChar ch = t.at(0);
+        OnKeyPress(this, ch);
+        if (ch.isNull()) {
+            markModified();
+            return;
+        }
+    }
     switch (e->key()) {
     case Qt::Key_Backspace: in.key = M::kBack; break;
     case Qt::Key_Delete: in.key = M::kDelete; break;
@@ -700,6 +746,13 @@ void TuxDBCustomDateTimePicker::SetShowButton(bool v)
 {
     showButton_ = v;
     layoutButton();
+}
+
+void TuxDBCustomDateTimePicker::SetButtonStyle(TuxComboButtonStyle v)
+{
+    buttonStyle_ = v;
+    button_->SetFaceKind(v == cbsEllipsis ? TuxComboButton::FaceEllipsis
+                                          : v == cbsDownArrow ? TuxComboButton::FaceArrow : TuxComboButton::FaceNone);
 }
 
 void TuxDBCustomDateTimePicker::SetButtonWidth(int v)

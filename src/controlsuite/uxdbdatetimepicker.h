@@ -13,6 +13,22 @@
 #include "controlsuite/uxmonthcalendar.h"
 #include "platform/dataset/DataSource.h"
 
+enum TuxDTCalAlignment { uxdtaLeft, uxdtaRight, uxdtaCenter };
+
+// The drop-down calendar's settings, copied into it at each drop-down.
+struct TuxCalendarOptions {
+    TuxDTCalAlignment Alignment = uxdtaLeft;
+    TuxMonthOptions Options = mdoDayState;
+    Qt::DayOfWeek FirstDayOfWeek = Qt::Sunday;
+    int Width = 0;  // 0: the calendar's own size
+    int Height = 0;
+};
+
+// Where the drop-down calendar opens, in screen coordinates: under the picker
+// (above it when there is no room below), aligned as asked, kept on the screen.
+QPoint uxCalendarPosition(const QRect &picker, const QSize &calendar, const QRect &workArea, int screenWidth,
+                          TuxDTCalAlignment alignment, int buttonWidth, bool borderless);
+
 class TuxDBCustomDateTimePicker : public QLineEdit {
     Q_OBJECT
 public:
@@ -56,6 +72,11 @@ public:
     void SetShowButton(bool v);
     int ButtonWidth() const { return buttonWidth_; }
     void SetButtonWidth(int v);
+    // Down arrow (the default), ellipsis, or the custom ButtonGlyph.
+    TuxComboButtonStyle ButtonStyle() const { return buttonStyle_; }
+    void SetButtonStyle(TuxComboButtonStyle v);
+    QPixmap ButtonGlyph() const { return button_->Glyph(); }
+    void SetButtonGlyph(const QPixmap &glyph) { button_->SetGlyph(glyph); }
 
     // ---- drop-down ----
     bool IsDroppedDown() const;
@@ -67,6 +88,9 @@ public:
     bool CheckExit();
 
     std::function<void(QObject *)> OnDropDown, OnCloseUp, OnChange, OnEnter, OnExit;
+    TuxCalendarOptions &CalendarAttributes() { return calendarAttributes_; }
+    // A character typed (sender, key in/out): a key set to 0 is dropped and marks the picker modified.
+    std::function<void(QObject *, QChar &)> OnKeyPress;
     // Handed to the drop-down calendar: accepted days show bold.
     std::function<void(QObject *, const QDate &, bool &)> OnCalcBoldDay;
 
@@ -104,6 +128,8 @@ private:
     bool focused_ = false;
     bool showButton_ = true;
     int buttonWidth_ = 0;
+    TuxComboButtonStyle buttonStyle_ = cbsDownArrow;
+    TuxCalendarOptions calendarAttributes_;
     bool mirroring_ = false;
     bool inCloseUp_ = false;
     bool startingEdit_ = false;

@@ -87,6 +87,15 @@ TuxPictureKeyResult uxPictureKey(const QString &mask, bool autoFill, int maxLeng
     return result;
 }
 
+bool uxGridAlwaysShowsEditor(const QWidget *grid)
+{
+    if (!grid)
+        return false;
+    if (grid->property("alwaysShowEditor").toBool())
+        return true;
+    return PublishedValue<bool>(dynamic_cast<const TPublishedObject *>(grid), QStringLiteral("AlwaysShowEditor"), false);
+}
+
 QString uxEditMaskToInputMask(const QString &editMask)
 {
     if (editMask.isEmpty())
@@ -324,6 +333,8 @@ TuxDBCustomEdit::TuxDBCustomEdit(QWidget *parent) : TuxCustomMaskEdit(parent)
 
 TuxDBCustomEdit::~TuxDBCustomEdit()
 {
+    // No exit check may run on a half-destroyed control.
+    FocusGuard::instance().unwatch(this);
     link_->OnDataChange = nullptr;
     link_->OnEditingChange = nullptr;
     link_->OnUpdateData = nullptr;
@@ -488,8 +499,41 @@ void TuxDBCustomEdit::DataChange()
 
 void TuxDBCustomEdit::EditingChange()
 {
+    // Writable only while the link edits a field that may be changed.
     if (Field() || link_->DataSource())
-        setReadOnly(!link_->Editing());
+        setReadOnly(!link_->Editing() || (Field() && !link_->CanModify()));
+}
+
+QString TuxDBCustomEdit::GetStoredText() const
+{
+    const QString mask = Field() ? Field()->EditMask() : QString();
+    if (inputMask().isEmpty() || PictureInUse() || mask.size() < 4 || mask.at(mask.size() - 4) != u';' ||
+        mask.at(mask.size() - 3) != u'0')
+        return text();
+    // "mask;0;blank": the literals are not stored.
+    const QString body = mask.left(mask.size() - 4);
+    const QChar blank = mask.at(mask.size() - 1);
+    const QString shown = displayText();
+    static const QString maskChars = QStringLiteral("0ACL#9acl");
+    static const QString directives = QStringLiteral("!<>");
+    QString out;
+    int pos = 0;
+    for (int i = 0; i < body.size() && pos < shown.size(); ++i) {
+        const QChar c = body.at(i);
+        if (c == u'\\') {
+            ++i;
+            ++pos;
+            continue;
+        }
+        if (directives.contains(c))
+            continue;
+        if (maskChars.contains(c))
+            out += shown.at(pos) == blank ? QChar(u' ') : shown.at(pos);
+        ++pos;
+    }
+    while (out.endsWith(u' '))
+        out.chop(1);
+    return out;
 }
 
 bool TuxDBCustomEdit::IsBlankMaskText() const
@@ -804,7 +848,7 @@ bool TuxDBCustomEdit::HandleKeyDown(QKeyEvent *e)
     const int key = e->key();
     const bool alt = e->modifiers() & Qt::AltModifier;
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
-    const bool alwaysShowEditor = parentWidget()->property("alwaysShowEditor").toBool();
+    const bool alwaysShowEditor = uxGridAlwaysShowsEditor(parentWidget());
     const int len = int(text().size());
     const int selS = hasSelectedText() ? selectionStart() : cursorPosition();
     const int selE = hasSelectedText() ? selectionEnd() : cursorPosition();
@@ -870,6 +914,8 @@ bool TuxDBCustomEdit::HandleKeyPress(QChar &key, Qt::KeyboardModifiers mods)
         if (!f) {
             if (isReadOnly())
                 return true;
+        } else if (!uxIsCalculatedOrLookup(f) && !link_->CanModify()) {
+            return true; // a field that may not be changed takes no typing
         } else if (uxIsCalculatedOrLookup(f) && !link_->ReadOnly()) {
             if (f->ReadOnly() || !link_->DataSet() || !link_->DataSet()->CanModify())
                 return true;
@@ -1012,7 +1058,7 @@ void TuxDBCustomEdit::keyPress(QKeyEvent *e)
             if (ReadOnly())
                 return;
         } else {
-            if (EditingBlocked())
+            if (EditingBlocked() || (!uxIsCalculatedOrLookup(Field()) && !link_->CanModify()))
                 return;
             BeginEdit();
             SetModifiedState(true);
@@ -1048,6 +1094,7 @@ void TuxDBCustomEdit::focusInEvent(QFocusEvent *e)
     if (!entering)
         return; // the focus came back (a failed exit check, a closed dialog)
     SetEditRect();
+    EditingChange();
     SetFocused(true);
     if (autoSelect_ && !(QApplication::mouseButtons() & Qt::LeftButton))
         selectAll();

@@ -42,8 +42,17 @@ TuxMonthCalendar::TuxMonthCalendar(QWidget *parent) : QCalendarWidget(parent)
     });
 }
 
+void TuxMonthCalendar::SetOptions(TuxMonthOptions v)
+{
+    options_ = v;
+    setVerticalHeaderFormat(v & mdoWeekNumbers ? QCalendarWidget::ISOWeekNumbers : QCalendarWidget::NoVerticalHeader);
+    RefreshBoldDays();
+}
+
 void TuxMonthCalendar::markToday()
 {
+    if (options_ & (mdoNoToday | mdoNoTodayCircle))
+        return;
     QTextCharFormat f = dateTextFormat(Clock::instance().today());
     f.setFontWeight(QFont::Bold);
     f.setFontUnderline(true);

@@ -7,6 +7,15 @@
 #include <QCalendarWidget>
 #include <functional>
 
+enum TuxMonthOption : unsigned {
+    mdoDayState = 1,
+    mdoMultiSelect = 2,    // not offered: one day is selected
+    mdoWeekNumbers = 4,
+    mdoNoTodayCircle = 8,
+    mdoNoToday = 16,
+};
+using TuxMonthOptions = unsigned;
+
 class TuxMonthCalendar : public QCalendarWidget {
     Q_OBJECT
 public:
@@ -24,6 +33,9 @@ public:
     void SetDateTimeClamped(double value);
 
     std::function<void(QObject *)> OnChange;
+    // Week numbers; no today mark with mdoNoToday or mdoNoTodayCircle.
+    TuxMonthOptions Options() const { return options_; }
+    void SetOptions(TuxMonthOptions v);
     // Asked for every day of the months shown: (sender, date, accept in/out); accepted days show bold.
     std::function<void(QObject *, const QDate &, bool &)> OnCalcBoldDay;
     void RefreshBoldDays();
@@ -36,6 +48,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void markToday();
 
+    TuxMonthOptions options_ = mdoDayState;
     double minDate_ = 0;
     double maxDate_ = 0;
     double value_ = 0;

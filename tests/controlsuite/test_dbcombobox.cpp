@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QFormLayout>
+#include <QPainter>
 #include <QTest>
 #include <QWidget>
 
@@ -224,10 +225,24 @@ TEST(DBComboBox, LooksInEveryState)
     auto *focused = make(QStringLiteral("Com foco:"));
     make(QStringLiteral("Desabilitado:"))->setEnabled(false);
     make(QStringLiteral("Somente leitura:"))->SetReadOnly(true);
+    // A custom glyph on the button (a small magnifier drawn here), enabled and disabled.
+    QPixmap glyph(12, 12);
+    glyph.fill(Qt::transparent);
+    {
+        QPainter p(&glyph);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::darkBlue, 2));
+        p.drawEllipse(QRectF(1, 1, 7, 7));
+        p.drawLine(QPointF(7.5, 7.5), QPointF(11, 11));
+    }
+    make(QStringLiteral("Com ícone:"))->SetButtonGlyph(glyph);
+    auto *glyphOff = make(QStringLiteral("Ícone desabilitado:"));
+    glyphOff->SetButtonGlyph(glyph);
+    glyphOff->setEnabled(false);
     auto *editable = new TuxDBComboBox(&top);
     editable->setEditText(QStringLiteral("MARIA"));
     l->addRow(QStringLiteral("Editável:"), editable);
-    top.resize(300, 170);
+    top.resize(300, 230);
     top.show();
     top.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&top));
@@ -275,4 +290,45 @@ TEST(DBComboBox, ListWidthAndMatchText)
     EXPECT_EQ(w.combo->completer(), nullptr) << "no completion unless ShowMatchText";
     w.combo->SetShowMatchText(true);
     EXPECT_NE(w.combo->completer(), nullptr);
+}
+
+TEST(DBComboBox, AReadOnlyComboKeepsItsChoice)
+{
+    ComboWindow w;
+    w.combo->SetStyle(csDropDownList);
+    w.combo->SetMapList(true);
+    w.combo->SetItems(kinds);
+    w.combo->ShowValue(QStringLiteral("1"));
+    w.combo->SetReadOnly(true);
+    w.combo->setFocus();
+    settle();
+    QTest::keyClick(w.combo, Qt::Key_Down);
+    QTest::keyClick(w.combo, Qt::Key_End);
+    QTest::keyClick(w.combo, Qt::Key_P);
+    EXPECT_EQ(w.combo->currentText(), QStringLiteral("Pessoa Física"));
+    w.combo->SetDroppedDown(true);
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    EXPECT_FALSE(w.combo->Modified());
+}
+
+TEST(DBComboBox, TwoColumnsShowTheLineAndItsValue)
+{
+    ComboWindow w;
+    w.combo->SetStyle(csDropDownList);
+    w.combo->SetMapList(true);
+    w.combo->SetItems(kinds);
+    w.combo->SetColumn1Width(120);
+    w.combo->SetTwoColumnDisplay(true);
+    EXPECT_EQ(w.combo->MapDisplayToValue(QStringLiteral("Pessoa Física")), QStringLiteral("1"));
+    w.combo->showPopup();
+    settle();
+    screenshots::save(w.combo->view()->window(), QStringLiteral("dbcombobox"), QStringLiteral("two_columns"));
+    w.combo->hidePopup();
+
+    // Without MapList a text that no line has is stored as it is.
+    TuxDBComboBox plain;
+    plain.SetTwoColumnDisplay(true);
+    plain.SetItems(kinds);
+    EXPECT_EQ(plain.MapDisplayToValue(QStringLiteral("outro")), QStringLiteral("outro"));
+    EXPECT_EQ(plain.MapValueToDisplay(QStringLiteral("2")), QStringLiteral("Pessoa Jurídica"));
 }

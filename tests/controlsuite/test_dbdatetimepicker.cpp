@@ -224,10 +224,12 @@ TEST(DBDateTimePicker, LooksInEveryState)
     auto *focused = make(QStringLiteral("Com foco:"));
     make(QStringLiteral("Desabilitado:"))->setEnabled(false);
     make(QStringLiteral("Somente leitura:"))->SetReadOnly(true);
+    auto *dots = make(QStringLiteral("Reticências:"));
+    dots->SetButtonStyle(cbsEllipsis);
     auto *empty = new TuxDBDateTimePicker(&top);
     empty->SetUnboundDataType(uxDTEdtDate);
     l->addRow(QStringLiteral("Vazio:"), empty);
-    top.resize(300, 160);
+    top.resize(300, 190);
     top.show();
     top.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&top));
@@ -338,4 +340,73 @@ TEST(DBDateTimePicker, ADateChosenInTheCalendarIsWrittenToTheField)
     settle();
     EXPECT_EQ(ds.FieldByName(QStringLiteral("DATAEVENTO"))->Value(), QVariant(QDate(2014, 3, 11)));
     EXPECT_TRUE(home.messages.shown.empty()) << home.messages.lastText().toStdString();
+}
+
+TEST(DBDateTimePicker, CalendarPlacement)
+{
+    const QRect work(0, 0, 1024, 740);
+    const QSize cal(180, 150);
+    struct Case {
+        QRect picker;
+        TuxDTCalAlignment alignment;
+        QPoint at;
+    } cases[] = {
+        {QRect(100, 100, 120, 21), uxdtaLeft, QPoint(101, 120)},
+        {QRect(924, 100, 80, 21), uxdtaLeft, QPoint(824, 120)}, // 100 px from the edge: right-aligned
+        {QRect(100, 100, 120, 21), uxdtaRight, QPoint(100 + 120 - 16 - 180 - 1 + 1, 120)},
+        {QRect(300, 100, 120, 21), uxdtaCenter, QPoint(300 + (120 - 180 - 16 - 1) / 2 + 1, 120)},
+        {QRect(100, 700, 120, 21), uxdtaLeft, QPoint(101, 550)}, // near the bottom: above the picker
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(uxCalendarPosition(c.picker, cal, work, 1024, c.alignment, 16, false), c.at)
+            << c.picker.x() << "," << c.picker.y() << " " << int(c.alignment);
+}
+
+TEST(DBDateTimePicker, AClickSelectsTheFieldUnderIt)
+{
+    testsupport::TempProgramDir home;
+    PickerWindow w;
+    w.picker->SetUnboundDataType(uxDTEdtDate);
+    w.picker->SetDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    w.picker->SetDate(D(2014, 2, 5));
+    w.picker->setFocus();
+    settle();
+    const QFontMetrics fm(w.picker->font());
+    const int left = w.picker->textMargins().left() + 2;
+    const struct {
+        QString before; // the text left of the click
+        QString selected;
+    } cases[] = {
+        {QStringLiteral("0"), QStringLiteral("05")},
+        {QStringLiteral("05/0"), QStringLiteral("02")},
+        {QStringLiteral("05/02/20"), QStringLiteral("2014")},
+    };
+    for (const auto &c : cases) {
+        QTest::mouseClick(w.picker, Qt::LeftButton, {}, QPoint(left + fm.horizontalAdvance(c.before), 8));
+        EXPECT_EQ(w.picker->selectedText(), c.selected) << c.before.toStdString();
+    }
+}
+
+TEST(DBDateTimePicker, AnEmptyPickerDropsDownOnTodayOrNow)
+{
+    testsupport::TempProgramDir home;
+    PickerWindow w;
+    w.picker->SetUnboundDataType(uxDTEdtDate);
+    w.picker->setFocus();
+    settle();
+    w.picker->DropDown();
+    settle();
+    EXPECT_EQ(w.picker->Value(), D(2014, 3, 10));
+    w.picker->CloseUp(false);
+    EXPECT_EQ(w.picker->Value(), 0) << "cancelled: empty again";
+    EXPECT_EQ(w.picker->text(), QString());
+
+    w.picker->SetUnboundDataType(uxDTEdtDateTime);
+    w.picker->SetDisplayFormat(QStringLiteral("dd/MM/yyyy hh:nn"));
+    w.picker->Model().SetAutoFillDateAndTime(true);
+    w.picker->DropDown();
+    settle();
+    EXPECT_EQ(w.picker->text(), QStringLiteral("10/03/2014 09:30"));
+    w.picker->CloseUp(true);
+    EXPECT_EQ(w.picker->text(), QStringLiteral("10/03/2014 09:30"));
 }

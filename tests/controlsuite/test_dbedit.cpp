@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
 #include <QWidget>
@@ -283,6 +284,16 @@ TEST(DBEdit, EscapeRestoresTheTextFromEntryAndFiltersKeysByField)
     w.edit->setFocus();
     settle();
     EXPECT_EQ(ds.FieldByName(QStringLiteral("QUANTIDADE"))->AsInteger(), 57);
+
+    // A read-only field takes no typing, even while its record is edited.
+    ds.FieldByName(QStringLiteral("QUANTIDADE"))->SetReadOnly(true);
+    ds.Edit();
+    w.other->setFocus();
+    settle();
+    QTest::keyClick(w.other, Qt::Key_End);
+    QTest::keyClicks(w.other, "9");
+    EXPECT_EQ(w.other->text(), QStringLiteral("57"));
+    EXPECT_TRUE(w.other->isReadOnly());
 }
 
 TEST(DBComboDlg, ButtonAndKeysRaiseTheDialogEventWithTheDatasetEditing)
@@ -356,7 +367,11 @@ TEST(DBEdit, LooksInEveryState)
     add(QStringLiteral("Diálogo:"), combo);
     add(QStringLiteral("Seta:"), arrow);
     add(QStringLiteral("Combo desabilitado:"), comboOff);
-    top.resize(340, 260);
+    auto *comboRo = new TuxDBComboDlg(&top);
+    comboRo->setText(QStringLiteral("Somente leitura"));
+    comboRo->SetReadOnly(true);
+    add(QStringLiteral("Combo somente leitura:"), comboRo);
+    top.resize(360, 290);
     top.show();
     top.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&top));
@@ -367,6 +382,9 @@ TEST(DBEdit, LooksInEveryState)
     framed->setFocus();
     settle();
     screenshots::save(&top, QStringLiteral("dbedit"), QStringLiteral("framed_focused"));
+    combo->setFocus();
+    settle();
+    screenshots::save(&top, QStringLiteral("dbedit"), QStringLiteral("dialog_combo_focused"));
 }
 
 TEST(DBEdit, NumbersShowRightAlignedAndABlankEditMaskStoresNull)
@@ -402,4 +420,105 @@ TEST(DBEdit, NumbersShowRightAlignedAndABlankEditMaskStoresNull)
     settle();
     EXPECT_TRUE(ds.FieldByName(QStringLiteral("CEP"))->IsNull());
     EXPECT_TRUE(home.messages.shown.empty()) << home.messages.lastText().toStdString();
+}
+
+TEST(DBEdit, AnEditMaskThatKeepsNoLiteralsStoresTheDigitsAlone)
+{
+    testsupport::TempProgramDir home;
+    TuxClientDataSet ds;
+    ds.AddFieldDef(QStringLiteral("CPF"), ftString, 11);
+    ds.AddFieldDef(QStringLiteral("NOME"), ftString, 20);
+    ds.CreateDataSet();
+    ds.AppendRecord({QStringLiteral("12345678901"), QStringLiteral("ANA")});
+    ds.FieldByName(QStringLiteral("CPF"))->SetEditMask(QStringLiteral("000.000.000-00;0;_"));
+    TDataSource src(&ds);
+    EditWindow w;
+    w.edit->SetDataSource(&src);
+    w.edit->SetDataField(QStringLiteral("CPF"));
+    w.other->SetDataSource(&src);
+    w.other->SetDataField(QStringLiteral("NOME"));
+    w.edit->setFocus();
+    settle();
+    EXPECT_EQ(w.edit->displayText(), QStringLiteral("123.456.789-01"));
+    QTest::keyClick(w.edit, Qt::Key_Home);
+    QTest::keyClicks(w.edit, "98765432100");
+    EXPECT_EQ(w.edit->GetStoredText(), QStringLiteral("98765432100"));
+    w.other->setFocus();
+    settle();
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("CPF"))->AsString(), QStringLiteral("98765432100"));
+    EXPECT_TRUE(home.messages.shown.empty()) << home.messages.lastText().toStdString();
+}
+
+namespace {
+
+// Stands in for a grid that holds the edit as its cell editor: it publishes
+// the grid base's class name and records the keys it is handed.
+class FakeGridWidget : public QWidget, public TPublishedObject {
+public:
+    static const TPropertyTable &ClassTable()
+    {
+        static const TPropertyTable table(QStringLiteral("TCustomGrid"), &TPublishedObject::ClassTable());
+        return table;
+    }
+    const TPropertyTable &Published() const override { return ClassTable(); }
+    QList<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override { keys.append(e->key()); }
+};
+
+} // namespace
+
+TEST(DBEdit, ACellEditorHandsGridKeysToItsGrid)
+{
+    QWidget top;
+    auto *grid = new FakeGridWidget;
+    grid->setParent(&top);
+    grid->setFocusPolicy(Qt::StrongFocus);
+    grid->setProperty("alwaysShowEditor", true);
+    grid->setGeometry(0, 0, 200, 60);
+    auto *edit = new TuxDBEdit(grid);
+    edit->setGeometry(5, 5, 120, 22);
+    top.resize(200, 60);
+    top.show();
+    top.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&top));
+    const struct {
+        Qt::Key key;
+        bool toGrid;
+    } cases[] = {
+        {Qt::Key_Down, true}, {Qt::Key_PageUp, true}, {Qt::Key_Escape, true},
+        {Qt::Key_Home, true}, // the caret at the start
+        {Qt::Key_A, false},
+    };
+    for (const auto &c : cases) {
+        edit->setFocus();
+        settle();
+        edit->setCursorPosition(0);
+        grid->keys.clear();
+        QTest::keyClick(edit, c.key);
+        EXPECT_EQ(!grid->keys.isEmpty(), c.toGrid) << c.key;
+        if (c.toGrid) {
+            EXPECT_EQ(grid->keys.value(0), int(c.key));
+            EXPECT_TRUE(grid->hasFocus());
+        }
+    }
+    EXPECT_EQ(edit->text(), QStringLiteral("a"));
+}
+
+TEST(DBEdit, SpaceFillsTheTimePartsOfADateTimeEdit)
+{
+    FixedClock clock(QDateTime(QDate(2014, 3, 7), QTime(14, 5, 9)));
+    Clock::setInstance(&clock);
+    EditWindow w;
+    w.edit->SetUnboundDataType(uxEdtDateTime);
+    const char *after[] = {"07/", "07/03/", "07/03/2014", "07/03/2014 ", "07/03/2014 2:", "07/03/2014 2:05:",
+                           "07/03/2014 2:05:09", "07/03/2014 2:05:09 PM"};
+    for (const char *expected : after) {
+        QTest::keyClick(w.edit, Qt::Key_Space);
+        EXPECT_EQ(w.edit->text(), QString::fromLatin1(expected));
+    }
+    QTest::keyClick(w.edit, Qt::Key_Space); // nothing more to fill
+    EXPECT_EQ(w.edit->text(), QStringLiteral("07/03/2014 2:05:09 PM"));
+    Clock::setInstance(nullptr);
 }

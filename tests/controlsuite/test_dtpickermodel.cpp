@@ -321,8 +321,9 @@ TEST(DTPickerModel, FirstKeyIntoAnEmptyPicker)
         p.m.SetMaxDate(c.max);
         ASSERT_EQ(p.m.Text(), QString());
         p.m.KeyDown(key(M::kUp)); // Up on an empty picker starts from today
-        if (c.min == 0 && c.max == 0)
+        if (c.min == 0 && c.max == 0) {
             EXPECT_EQ(text(p.m.Value()), QStringLiteral("11/12/2014"));
+        }
         DatePicker q(0);
         q.m.SetMinDate(c.min);
         q.m.SetMaxDate(c.max);
@@ -434,4 +435,22 @@ TEST(DTPickerModel, MonthNamesByLetter)
     EXPECT_EQ(p.m.Text(), QStringLiteral("31 mar 2014")) << "the first month with 31 days after January";
     p.m.KeyDown(M::KeyInput{M::kLetter, QChar(u'M'), false, false, false});
     EXPECT_EQ(p.m.Text(), QStringLiteral("31 mai 2014"));
+}
+
+TEST(DTPickerModel, LongDateFormatKeepsItsQuotedWords)
+{
+    M m;
+    m.SetUnboundDataType(uxDTEdtDate);
+    m.SetDateFormat(dfLong);
+    m.StoreDateTime(D(2014, 3, 10));
+    EXPECT_EQ(m.Text(), QStringLiteral("segunda-feira, 10 de março de 2014"));
+    // Fields: day name, day, month name, year.
+    const TuxDTFieldLocation month = m.LocateField(3, m.Value());
+    EXPECT_EQ(month.token, QStringLiteral("mmmm"));
+    EXPECT_EQ(month.start, 21);
+    EXPECT_EQ(month.length, 5);
+    m.SetCurrentField(2);
+    m.SelectCurrentField();
+    m.KeyDown(key(M::kUp));
+    EXPECT_EQ(m.Text(), QStringLiteral("terça-feira, 11 de março de 2014"));
 }

@@ -1,12 +1,17 @@
 // The drawn frame of the edits and the combo button.
 #include <gtest/gtest.h>
 
+#include <QHBoxLayout>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QTest>
 #include <QWidget>
 
+#include "ScreenShots.h"
 #include "controlsuite/uxcombobutton.h"
+#include "controlsuite/uxdbedit.h"
 #include "controlsuite/uxframe.h"
 
 TEST(EditFrame, EnablingTakesTheBorderAndAssignCopiesByState)
@@ -135,4 +140,66 @@ TEST(ComboButton, GlyphStripsGroupsAndClicks)
     QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(40, 5));
     EXPECT_EQ(clicks, 1);
     EXPECT_GE(TuxComboButton::DefaultWidth(c), 15);
+}
+
+TEST(EditFrame, UnfocusedFrameDrawsItsBottomSide)
+{
+    QWidget top;
+    auto *edit = new TuxDBEdit(&top);
+    edit->setGeometry(10, 10, 120, 24);
+    edit->Frame()->SetEnabled(true);
+    edit->Frame()->SetNonFocusStyle(efsFrameSingle);
+    auto *other = new QLineEdit(&top);
+    other->setGeometry(10, 40, 120, 24);
+    top.resize(140, 74);
+    top.show();
+    other->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(edit->hasFocus());
+    const QImage image = edit->grab().toImage();
+    const QColor base = image.pixelColor(60, 10);
+    const QColor bottom = image.pixelColor(60, image.height() - 1);
+    EXPECT_NE(bottom, base) << "the bottom side is drawn";
+    EXPECT_EQ(image.pixelColor(0, 10), base) << "the left side is not";
+}
+
+TEST(ComboButton, LooksInEveryState)
+{
+    QWidget top;
+    auto *row = new QHBoxLayout(&top);
+    QPixmap glyph(12, 12);
+    glyph.fill(Qt::transparent);
+    {
+        QPainter p(&glyph);
+        p.setPen(QPen(Qt::darkGreen, 2));
+        p.drawLine(2, 6, 5, 9);
+        p.drawLine(5, 9, 10, 2);
+    }
+    auto add = [&](TuxComboButton::Face face) {
+        auto *b = new TuxComboButton(&top);
+        b->SetFaceKind(face);
+        b->setFixedSize(22, 21);
+        row->addWidget(b);
+        return b;
+    };
+    add(TuxComboButton::FaceArrow);
+    add(TuxComboButton::FaceEllipsis);
+    add(TuxComboButton::FaceArrow)->SetFlat(true);
+    auto *hot = add(TuxComboButton::FaceArrow);
+    hot->SetFlat(true);
+    add(TuxComboButton::FaceNone)->SetGlyph(glyph);
+    auto *off = add(TuxComboButton::FaceNone);
+    off->SetGlyph(glyph);
+    off->setEnabled(false);
+    add(TuxComboButton::FaceArrow)->setEnabled(false);
+    auto *down = add(TuxComboButton::FaceArrow);
+    down->SetGroupIndex(1);
+    down->SetDown(true);
+    top.show();
+    QCoreApplication::processEvents();
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(hot, &enter);
+    EXPECT_TRUE(hot->IsHot());
+    const QString file = screenshots::save(&top, QStringLiteral("combobutton"), QStringLiteral("buttons"));
+    EXPECT_FALSE(QImage(file).isNull());
 }

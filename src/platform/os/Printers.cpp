@@ -9,6 +9,13 @@ QString Printers::pdfPrinterName()
     return QStringLiteral("Arquivo PDF");
 }
 
+bool Printers::print(const QString &printer, const PrintJob &, QString *error)
+{
+    if (error)
+        *error = QStringLiteral("A impressora ") + printer + QStringLiteral(" não está disponível.");
+    return false;
+}
+
 QString Printers::currentPrinter() const
 {
     if (!current_.isEmpty() && installedPrinters().contains(current_))
@@ -50,4 +57,16 @@ bool FakePrinters::isAvailable(const QString &name) const
 int FakePrinters::paperSize(const QString &name) const
 {
     return installedPrinters().contains(name) ? defaultPaper : 0;
+}
+
+bool FakePrinters::print(const QString &printer, const PrintJob &job, QString *error)
+{
+    if (!failure.isEmpty() || !isAvailable(printer)) {
+        if (error)
+            *error = failure.isEmpty() ? QStringLiteral("A impressora ") + printer + QStringLiteral(" não está disponível.")
+                                       : failure;
+        return false;
+    }
+    printed.push_back({printer, job.title, job.pages});
+    return true;
 }

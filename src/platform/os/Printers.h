@@ -4,8 +4,22 @@
 // is also the default one. The program installs the system-backed service
 // (gui/QtPrinters) at start-up; without it only the PDF printer exists, and
 // tests install a FakePrinters.
+#include <QPageLayout>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <vector>
+
+class QPainter;
+
+// Pages to print: each is painted on the printer's painter (origin at the
+// paper's top-left corner) by `paint`, with its own paper and orientation.
+struct PrintJob {
+    QString title;
+    std::vector<int> pages;                              // page indices, in printing order
+    std::function<QPageLayout(int page)> layout;
+    std::function<void(QPainter &painter, int page)> paint;
+};
 
 class Printers {
 public:
@@ -22,6 +36,11 @@ public:
     virtual bool isAvailable(const QString &name) const = 0;
     // The printer's default paper code; 0 when unknown.
     virtual int paperSize(const QString &name) const = 0;
+
+    // Sends the job to a system printer (never the PDF printer, which the
+    // report printing writes itself); false with the reason in *error when it
+    // fails. Without a print system every system printer fails.
+    virtual bool print(const QString &printer, const PrintJob &job, QString *error);
 
     // The printer chosen for printing (the printer set-up dialog changes it);
     // the default printer until one is chosen or when the chosen one is gone.
@@ -55,9 +74,17 @@ public:
     QString systemDefault;             // empty: the system names no default
     QStringList unavailable;           // printers reporting an error state
     int defaultPaper = PaperA4;
+    QString failure;                   // not empty: every print fails with this text
+    struct Printed {
+        QString printer;
+        QString title;
+        std::vector<int> pages;
+    };
+    std::vector<Printed> printed;      // the jobs sent
 
     QStringList installedPrinters() const override;
     QString defaultPrinter() const override;
     bool isAvailable(const QString &name) const override;
     int paperSize(const QString &name) const override;
+    bool print(const QString &printer, const PrintJob &job, QString *error) override;
 };

@@ -1,6 +1,8 @@
 #include "platform/os/gui/QtPrinters.h"
 
 #include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
 #include <QPrinterInfo>
 
 QStringList QtPrinters::installedPrinters() const
@@ -51,4 +53,42 @@ int QtPrinters::paperSize(const QString &name) const
     case QPageSize::EnvelopeC5: return 28;
     default: return 0;
     }
+}
+
+bool QtPrinters::print(const QString &printerName, const PrintJob &job, QString *error)
+{
+    auto fail = [&](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (job.pages.empty())
+        return true;
+    if (!isAvailable(printerName))
+        return fail(QStringLiteral("A impressora ") + printerName + QStringLiteral(" não está disponível."));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(printerName);
+    if (!printer.isValid())
+        return fail(QStringLiteral("A impressora ") + printerName + QStringLiteral(" não está disponível."));
+    printer.setDocName(job.title);
+    printer.setFullPage(true);
+    printer.setPageLayout(job.layout(job.pages.front()));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return fail(QStringLiteral("Não foi possível iniciar a impressão em ") + printerName + QStringLiteral("."));
+    bool first = true;
+    for (int page : job.pages) {
+        if (!first) {
+            printer.setPageLayout(job.layout(page));
+            if (!printer.newPage()) {
+                painter.end();
+                return fail(QStringLiteral("A impressão em ") + printerName + QStringLiteral(" foi interrompida."));
+            }
+        }
+        first = false;
+        job.paint(painter, page);
+    }
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        return fail(QStringLiteral("A impressão em ") + printerName + QStringLiteral(" falhou."));
+    return true;
 }

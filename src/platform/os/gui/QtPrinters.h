@@ -9,4 +9,5 @@ public:
     QString defaultPrinter() const override;
     bool isAvailable(const QString &name) const override;
     int paperSize(const QString &name) const override;
+    bool print(const QString &printer, const PrintJob &job, QString *error) override;
 };

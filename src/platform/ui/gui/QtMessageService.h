@@ -1,6 +1,7 @@
 #pragma once
-// The window-based message service the program installs at start-up: a modal
-// box with the caption, icon and buttons the flags ask for ("&Sim"/"&Não" or "&OK").
+// The window-based message service the program installs at start-up: every
+// message is shown in the program's own box (MessageBoxZorv), with the caption,
+// icon and buttons ("&Sim"/"&Não" or "&OK") the flags ask for.
 #include "platform/ui/MessageService.h"
 
 class QtMessageService : public MessageService {

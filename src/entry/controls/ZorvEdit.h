@@ -1,0 +1,239 @@
+#pragma once
+// The program's own edits. Each is bound to one value object of the model (a
+// TDadoBasico descendant), shows the object's display text while it has no
+// focus and its edit text while it has, filters the keys that its kind of data
+// allows, stores what was typed into the object when the user leaves it, and,
+// when the object refuses the text, shows the object's numbered message and
+// keeps the focus (through the program's focus guard). They observe their
+// objects, so a value changed elsewhere repaints at once.
+//
+//   TZorvCustomEdit  base: data kind and key filter, Esc and Enter, store on
+//                    exit, paste filter
+//   TErroEdit        the message code of the last failed exit of an own edit
+//   TZorvEdit        bound to any TDadoBasico; drag and drop of amounts
+//   TZorvEditNi      an identification number (TNi), at most 14 digits
+//   TZorvMemo        free text of several lines bound to a TTexto
+//
+// Controls never own their objects. A control destroyed while bound leaves its
+// object's observer list; an object destroyed first tells the control, which
+// forgets it.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPoint>
+#include <QString>
+#include <functional>
+
+#include "model/DadoBasico.h"
+#include "model/Observacao.h"
+
+class TNi;
+class TErro;
+
+enum class TTipoDeDado : quint8 {
+    AlfaNumerico = 0, // no filter
+    Numerico = 1,     // an amount with a decimal comma
+    ApenasNumeros = 2 // digits only
+};
+
+// The MIME type of an amount dragged between the own edits and grids.
+QString MimeMonetario();
+
+// Whether the focus is going to a button that cancels (an own button whose
+// ModalResult is 2, a button with the dynamic property "ModalResult" 2, or the
+// reject button of a dialog button box): leaving a field towards it stores
+// nothing and shows no message.
+bool FocoIndoParaCancelar();
+
+// The integer-digit and decimal filter of an amount being typed. `texto` is
+// the current text, `inicio` the 0-based start of the selection and
+// `tamanho` its length, `digitos` the most integer digits. Answers whether
+// the character may go in, and sets `avanca` when it is the last decimal
+// place (the caller moves on once it is in).
+struct FiltroMonetario {
+    enum Resultado { Recusa, Aceita, AceitaSeparador };
+    static Resultado Filtra(const QString &texto, int inicio, int tamanho, QChar c, int digitos, int decimais,
+                            bool &avanca);
+};
+
+class TZorvCustomEdit : public QLineEdit {
+    Q_OBJECT
+    // For Designer forms, where the edits are promoted widgets: 0 any text,
+    // 1 an amount, 2 digits only.
+    Q_PROPERTY(int TipoDeDado READ TipoDeDadoIndice WRITE SetTipoDeDadoIndice)
+    Q_PROPERTY(bool AutoAvanco READ AutoAvanco WRITE SetAutoAvanco)
+    Q_PROPERTY(bool Limitado READ Limitado WRITE SetLimitado)
+public:
+    using TNotifyEvent = std::function<void(QObject *sender)>;
+
+    explicit TZorvCustomEdit(QWidget *parent = nullptr);
+    ~TZorvCustomEdit() override;
+
+    Qt::Alignment Alignment() const { return alignment(); }
+    void SetAlignment(Qt::Alignment a) { setAlignment(a); }
+    // Kept for the screens that set it; a single-line edit never scrolls its
+    // text vertically, and Qt edits cannot refuse to scroll horizontally.
+    bool Limitado() const { return limitado_; }
+    void SetLimitado(bool v) { limitado_ = v; }
+    bool Multiline() const { return multiline_; }
+    void SetMultiline(bool v) { multiline_ = v; }
+    TTipoDeDado TipoDeDado() const { return tipoDeDado_; }
+    void SetTipoDeDado(TTipoDeDado t) { tipoDeDado_ = t; }
+    int TipoDeDadoIndice() const { return static_cast<int>(tipoDeDado_); }
+    void SetTipoDeDadoIndice(int v) { tipoDeDado_ = static_cast<TTipoDeDado>(v >= 0 && v <= 2 ? v : 0); }
+    bool AutoAvanco() const { return autoAvanco_; }
+    void SetAutoAvanco(bool v) { autoAvanco_ = v; }
+    bool ErroPendente() const { return erroPendente_; }
+
+    TNotifyEvent OnPressEnter;
+    // After a typed text was stored into the bound object.
+    TNotifyEvent AposModificar;
+
+    // Whether the control is bound to a value object.
+    virtual bool Associado() const { return false; }
+    // The text to show: the display form (true) or the edit form (false).
+    virtual QString GetTexto(bool exibicao) const;
+    // Stores a typed text into the bound object (raising its TErro).
+    virtual void SetValor(const QString &texto);
+
+    // True when the content is stored or need not be; false when the bound
+    // object refused it: its message was shown, the focus is back in the
+    // control with the text selected, and the caller must stop.
+    bool ValidaConteudo();
+    bool Cancelando() const;
+    // Moves the focus to the next control once the current key is handled.
+    void AvancaControle();
+    // Pastes the clipboard's text, unless a digits-only edit would get
+    // anything but digits.
+    void Cola();
+    // Whether a paste of that text is refused.
+    bool RecusaColagem(const QString &texto) const;
+
+signals:
+    // The focus left and the content was stored; the display text shows.
+    void Saiu();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    // The filter of one typed character; true when it goes in (the caller
+    // inserts `c`, which may have become the decimal separator).
+    virtual bool FiltraCaractere(QChar &c, bool &avanca);
+
+    // Leaving the control (the focus guard's exit check).
+    bool Sai();
+    // Shows GetTexto of that form.
+    virtual void MostraTexto(bool exibicao);
+
+private:
+    bool limitado_ = false;
+    bool multiline_ = false;
+    TTipoDeDado tipoDeDado_ = TTipoDeDado::AlfaNumerico;
+    bool autoAvanco_ = false;
+    bool erroPendente_ = false;
+};
+
+// The message code of the last failed exit of an own edit (0 when none);
+// screens take it to learn that the exit failed.
+class TErroEdit {
+public:
+    TErroEdit() = delete;
+    static void SetCodigo(qint16 codigo);
+    // The stored code, which goes back to 0.
+    static qint16 RetiraCodigo();
+};
+
+class TZorvEdit : public TZorvCustomEdit, public IObservavel {
+    Q_OBJECT
+public:
+    explicit TZorvEdit(QWidget *parent = nullptr);
+    ~TZorvEdit() override;
+
+    // Binds the object (nullptr unbinds and empties the text) and shows it.
+    void AssociaDado(TDadoBasico *dado);
+    TDadoBasico *Dado() const { return dado_; }
+
+    bool Associado() const override { return dado_ != nullptr; }
+    QString GetTexto(bool exibicao) const override;
+    void SetValor(const QString &texto) override;
+
+    void Atualiza(IDadoBasico *sujeito) override;
+    void Desliga(IDadoBasico *sujeito) override;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    bool AceitaArrasto(const QMimeData *dados) const;
+    void IniciaArrasto();
+
+    TDadoBasico *dado_ = nullptr;
+    QPoint inicioArrasto_;
+    bool podeArrastar_ = false;
+};
+
+class TZorvEditNi : public TZorvCustomEdit {
+    Q_OBJECT
+public:
+    explicit TZorvEditNi(QWidget *parent = nullptr);
+
+    // The bound number (not owned; nullptr when unbound). Setting it shows it.
+    TNi *Ni() const { return ni_; }
+    void SetNi(TNi *ni);
+
+    bool Associado() const override { return ni_ != nullptr; }
+    // Formatted for display, digits only for editing; unbound, the own text.
+    QString GetTexto(bool exibicao) const override;
+    void SetValor(const QString &texto) override;
+
+protected:
+    bool FiltraCaractere(QChar &c, bool &avanca) override;
+    // At most 14 digits are typed, but the formatted number is longer.
+    void MostraTexto(bool exibicao) override;
+
+private:
+    TNi *ni_ = nullptr;
+};
+
+class TZorvMemo : public QPlainTextEdit, public IObservavel {
+    Q_OBJECT
+public:
+    explicit TZorvMemo(QWidget *parent = nullptr);
+    ~TZorvMemo() override;
+
+    void AssociaDado(TTexto *texto);
+    TTexto *Dado() const { return dado_; }
+
+    bool Associado() const { return dado_ != nullptr; }
+    QString GetTexto(bool exibicao) const;
+    bool Modified() const;
+    void SetModified(bool v);
+
+    // As the edit's, but the memo keeps its text and its modified state when
+    // the object refuses it.
+    bool ValidaConteudo();
+    bool Cancelando() const { return FocoIndoParaCancelar(); }
+    // Drops the lines that are blank and every "|" of the others.
+    static QString LimpaLinhas(const QString &texto);
+
+    void Atualiza(IDadoBasico *sujeito) override;
+    void Desliga(IDadoBasico *sujeito) override;
+
+signals:
+    void Saiu();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    bool Sai();
+    void MostraTexto(const QString &texto);
+
+    TTexto *dado_ = nullptr;
+};

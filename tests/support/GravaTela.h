@@ -1,0 +1,23 @@
+#pragma once
+// Saves the picture of a widget (QWidget::grab) under
+// <build>/screens/<test>/<name>.png, so that anyone can look at every window
+// and control after a build. The pictures are not compared.
+#include <QDir>
+#include <QString>
+#include <QWidget>
+
+namespace testsupport {
+
+inline QString GravaTela(QWidget *widget, const QString &teste, const QString &nome)
+{
+    QString base = qEnvironmentVariable("ZORV_BUILD_DIR");
+    if (base.isEmpty())
+        base = QDir::currentPath();
+    const QString pasta = base + QStringLiteral("/screens/") + teste;
+    QDir().mkpath(pasta);
+    const QString arquivo = pasta + QLatin1Char('/') + nome + QStringLiteral(".png");
+    widget->grab().save(arquivo);
+    return arquivo;
+}
+
+} // namespace testsupport
