@@ -2269,8 +2269,10 @@ void TuxCustomDBGrid::DrawCell(QPainter &painter, int col, int row, const QRect 
     const QColor base = dataCol >= 0 && dataRow >= 0 ? GetColumnColor(dataCol)
                                                      : (dbColor_.isValid() ? dbColor_ : palette().color(QPalette::Base));
     painter.setBrush(fixed ? title : base);
-    painter.setPen(fixed ? (titleTextColor_.isValid() ? titleTextColor_ : palette().color(QPalette::ButtonText))
-                         : palette().color(QPalette::Text));
+    // The title colour of text is for titles; fixed data cells keep the data's text colour.
+    painter.setPen(fixed && dataRow < 0
+                       ? (titleTextColor_.isValid() ? titleTextColor_ : palette().color(QPalette::ButtonText))
+                       : palette().color(QPalette::Text));
     try {
         if (dataRow >= 0 && dataCol >= 0 && dataLink_->Active() && DrawControlCell(painter, col, dataRow, rect, state)) {
         } else if (dataRow < 0) {
