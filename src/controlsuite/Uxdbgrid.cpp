@@ -619,6 +619,31 @@ void TuxDBGrid::focusOutEvent(QFocusEvent *event)
     TuxCustomDBGrid::focusOutEvent(event);
 }
 
+void TuxDBGrid::keyPressEvent(QKeyEvent *event)
+{
+    // A character typed on a cell that a control edits goes to that control.
+    const QString text = event->text();
+    const bool character = !text.isEmpty() && (text.at(0).unicode() >= 32 || event->key() == Qt::Key_Backspace) &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (character && DataLink()->Active() && CanEditGrid() && IsControlCell(Col(), Row())) {
+        QString word, params;
+        if (TField *f = SelectedField())
+            GetControlInfo(f->FieldName(), word, params);
+        if (!uxTextEquals(word, QStringLiteral("CheckBox"))) {
+            if (activeControl_ && !activeControl_->isVisible())
+                PlaceCellControl();
+            if (activeControl_ && activeControl_->isVisible()) {
+                activeControl_->setFocus(Qt::OtherFocusReason);
+                QKeyEvent copy(QEvent::KeyPress, event->key(), event->modifiers(), text);
+                QCoreApplication::sendEvent(activeControl_, &copy);
+            }
+            event->accept();
+            return; // dropped when no control shows
+        }
+    }
+    TuxCustomDBGrid::keyPressEvent(event);
+}
+
 void TuxDBGrid::resizeEvent(QResizeEvent *event)
 {
     TuxCustomDBGrid::resizeEvent(event);

@@ -144,6 +144,7 @@ protected:
     void DoEnter() override;
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool CanEditShow() override;
     QColor GetColumnColor(int dataCol) override;
 

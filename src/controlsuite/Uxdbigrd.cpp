@@ -18,6 +18,7 @@
 #include "controlsuite/Uxpict.h"
 #include "controlsuite/Uxstr.h"
 #include "controlsuite/uxSystem.h"
+#include "platform/os/Desktop.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/gui/FocusGuard.h"
 
@@ -1744,9 +1745,46 @@ bool TuxCustomDBGrid::BeginColumnDrag(int &origin, int &destination, const QPoin
     return TCustomGrid::BeginColumnDrag(origin, destination, mousePt);
 }
 
+void TuxCustomDBGrid::DblClick()
+{
+    TCustomGrid::DblClick();
+    if (!HasOption(dgDblClickColSizing) || titleRowCount_ == 0)
+        return;
+    const TGridCoord cell = MouseCoord(lastPress_.x() - 5, lastPress_.y());
+    if (cell.Y != 0 || cell.X < indicatorColCount_)
+        return;
+    const QRect title = CellRect(cell.X, 0);
+    if (lastPress_.x() >= title.right() + 1 - 8)
+        BestFitColumn(cell.X);
+}
+
+void TuxCustomDBGrid::BestFitColumn(int gridCol)
+{
+    TField *f = Fields(DataColOf(gridCol));
+    if (!f || !dataLink_->Active())
+        return;
+    const QFontMetrics fm(font());
+    int widest = 0;
+    for (int r = 0; r < dataLink_->RecordCount(); ++r)
+        dataLink_->ReadBufferRecord(r, [&] { widest = std::max(widest, fm.horizontalAdvance(f->DisplayText())); });
+    const int wanted = widest + 4;
+    const int current = ColWidths(gridCol);
+    int width = current;
+    if (current < wanted) {
+        if ((this->width() / 2) >= current && (this->width() / 2) >= wanted)
+            width = wanted;
+    } else
+        width = wanted;
+    if (width == current)
+        return;
+    const int w0 = std::max(1, fm.horizontalAdvance(QLatin1Char('0')));
+    Columns(DataColOf(gridCol))->SetDisplayWidth(width / w0);
+}
+
 void TuxCustomDBGrid::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
     sizingCol_ = -1;
+    lastPress_ = QPoint(x, y);
     HideCellHint();
     const int oldRow = Row();
     TGridDrawInfo fixedInfo;
@@ -1786,6 +1824,8 @@ void TuxCustomDBGrid::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers sh
         return;
     if (!cellMoves && button != Qt::RightButton && !IsControlCell(cell.X, cell.Y) && !IsMemoCell(cell.X, cell.Y)) {
         ShowCellEditor();
+        if (button == Qt::LeftButton)
+            OpenURLOfCurrentCell();
         return;
     }
     if (cell.Y != oldRow)
@@ -1812,6 +1852,42 @@ void TuxCustomDBGrid::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers sh
     if (cellMoves)
         DoCellChanged();
     InvalidateCell(Col(), Row());
+    if (button == Qt::LeftButton)
+        OpenURLOfCurrentCell();
+}
+
+void TuxCustomDBGrid::OpenURLOfCurrentCell()
+{
+    if (TField *f = SelectedField()) {
+        QString word, params;
+        GetControlInfo(f->FieldName(), word, params);
+        if (!uxTextEquals(word, QStringLiteral("URL-Link")))
+            return;
+        QString display, address;
+        SplitURL(f->AsString(), display, address);
+        bool useDefault = true;
+        if (OnURLOpen)
+            OnURLOpen(address, f, useDefault);
+        if (!useDefault || address.isEmpty())
+            return;
+        // An e-mail address (its first dot after the at sign) opens the mail program.
+        const int at = int(address.indexOf(QLatin1Char('@')));
+        const int dot = int(address.indexOf(QLatin1Char('.')));
+        if (!address.contains(QLatin1String("MAILTO:"), Qt::CaseInsensitive) && at > 0 && dot > at)
+            address.prepend(QStringLiteral("MailTo:"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Desktop::instance().openUrl(address);
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void TuxCustomDBGrid::SplitURL(const QString &text, QString &display, QString &address)
+{
+    const int hash = int(text.indexOf(QLatin1Char('#')));
+    display = hash >= 0 ? text.left(hash) : text;
+    address = hash >= 0 ? text.mid(hash + 1) : QString();
+    if (address.isEmpty())
+        address = display;
 }
 
 void TuxCustomDBGrid::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
@@ -2193,8 +2269,10 @@ void TuxCustomDBGrid::DrawCell(QPainter &painter, int col, int row, const QRect 
     const QColor base = dataCol >= 0 && dataRow >= 0 ? GetColumnColor(dataCol)
                                                      : (dbColor_.isValid() ? dbColor_ : palette().color(QPalette::Base));
     painter.setBrush(fixed ? title : base);
-    painter.setPen(fixed ? (titleTextColor_.isValid() ? titleTextColor_ : palette().color(QPalette::ButtonText))
-                         : palette().color(QPalette::Text));
+    // The title colour of text is for titles; fixed data cells keep the data's text colour.
+    painter.setPen(fixed && dataRow < 0
+                       ? (titleTextColor_.isValid() ? titleTextColor_ : palette().color(QPalette::ButtonText))
+                       : palette().color(QPalette::Text));
     try {
         if (dataRow >= 0 && dataCol >= 0 && dataLink_->Active() && DrawControlCell(painter, col, dataRow, rect, state)) {
         } else if (dataRow < 0) {

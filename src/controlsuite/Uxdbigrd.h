@@ -322,6 +322,14 @@ public:
     void HideCellHint();
     TuxCreateHintWindowEvent OnCreateHintWindow;
     std::function<void(int newLeftCol)> OnLeftColChanged;
+    // A click on a link cell: the handler may change the address or open it itself.
+    std::function<void(QString &address, TField *, bool &useDefault)> OnURLOpen;
+    // Splits a link text "display#address" (no address: the display text is the address).
+    static void SplitURL(const QString &text, QString &display, QString &address);
+    void OpenURLOfCurrentCell();
+    // Sizes a column to the widest text of its visible records (never past half the grid).
+    void BestFitColumn(int gridCol);
+    void DblClick() override;
     // The "URL-Link" cell under the mouse, (-1, -1) when none.
     TGridCoord URLHoverCell() const { return urlHover_; }
     void ClearURLHover();
@@ -481,6 +489,7 @@ private:
     int pressedRow_ = -1;
     bool columnDragged_ = false;
     int sizingCol_ = -1;
+    QPoint lastPress_;
     // Cell hints.
     void HintStep(int x, int y);
     void HintTimerTick();

@@ -538,3 +538,24 @@ TEST(DBGrid, LineColoursAndHiddenLines)
     g.SetHideAllLines(true);
     EXPECT_EQ(pixel(vertical), QColor(Qt::white)) << "no lines at all";
 }
+
+TEST(DBGrid, DoubleClickOnATitleEdgeFitsTheColumn)
+{
+    Fixture f;
+    TuxCustomDBGrid &g = *f.grid;
+    g.SetSelected({"CPF_CNPJ\t3\tCPF", "NOME\t40\tNome"});
+    g.SetOptions(g.Options() | dgBit(dgDblClickColSizing));
+    const QFontMetrics fm(g.font());
+    int widest = 0;
+    for (int r = 0; r < g.DataLink()->RecordCount(); ++r)
+        g.DataLink()->ReadBufferRecord(r, [&] { widest = std::max(widest, fm.horizontalAdvance(f.id())); });
+    const int w0 = fm.horizontalAdvance('0');
+    QWidget *vp = g.viewport();
+    const QRect title = g.CellRect(1, 0);
+    QTest::mouseDClick(vp, Qt::LeftButton, {}, QPoint(title.right() - 2, title.center().y()));
+    EXPECT_EQ(g.Selected()->at(0).section('\t', 1, 1).toInt(), (widest + 4) / w0) << "widened to the widest text";
+    // A column wider than its texts is narrowed.
+    const QRect nome = g.CellRect(2, 0);
+    QTest::mouseDClick(vp, Qt::LeftButton, {}, QPoint(nome.right() - 2, nome.center().y()));
+    EXPECT_LT(g.Selected()->at(1).section('\t', 1, 1).toInt(), 40);
+}

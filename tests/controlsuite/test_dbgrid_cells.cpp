@@ -16,6 +16,7 @@
 #include "controlsuite/uxClientDataSet.h"
 #include "controlsuite/uxdbdatetimepicker.h"
 #include "controlsuite/uxrtftext.h"
+#include "platform/os/Desktop.h"
 
 namespace {
 
@@ -279,4 +280,35 @@ TEST(DBGridCells, WheelLinkHoverAndFixedColumnSizing)
     EXPECT_EQ(g.ColWidths(1), before) << "below the titles nothing sizes";
     drag(title.center().y());
     EXPECT_GT(g.ColWidths(1), before + 20);
+}
+
+TEST(DBGridCells, LinksOpenAndTypingGoesToTheCellControl)
+{
+    Fixture f;
+    TuxDBGrid &g = *f.grid;
+    RecordingDesktop desktop;
+    Desktop::setInstance(&desktop);
+    g.SetActiveFieldByName("SITE");
+    const int siteCol = g.Col();
+    QWidget *vp = g.viewport();
+    QTest::mouseClick(vp, Qt::LeftButton, {}, g.CellRect(siteCol, 2).center());
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened[0], "http://example.org/2");
+    f.ds.Edit();
+    f.ds.FieldByName("SITE")->SetAsString("fulano@exemplo.com.br");
+    f.ds.Post();
+    QTest::mouseClick(vp, Qt::LeftButton, {}, g.CellRect(siteCol, 2).center());
+    ASSERT_EQ(desktop.opened.size(), 2);
+    EXPECT_EQ(desktop.opened[1], "MailTo:fulano@exemplo.com.br");
+    Desktop::setInstance(nullptr);
+
+    // A digit typed on a date cell goes to the picker over it.
+    g.SetActiveFieldByName("data_nasc");
+    g.setFocus();
+    settle();
+    ASSERT_TRUE(g.DateTimePicker() && g.DateTimePicker()->isVisible());
+    QTest::keyClick(&g, '1');
+    settle();
+    EXPECT_TRUE(g.DateTimePicker()->hasFocus());
+    EXPECT_TRUE(g.DateTimePicker()->text().startsWith("1")) << g.DateTimePicker()->text().toStdString();
 }
