@@ -6,6 +6,7 @@
 #include "controlsuite/uxSystem.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Published.h"
+#include "platform/ui/gui/SystemBeep.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -354,7 +355,7 @@ bool uxPictureKeyPress(QLineEdit *edit, const QString &mask, bool autoFill, QCha
             edit->setCursorPosition(selStart + (selLength == 0 ? grew : 1));
         break;
     case picError:
-        QApplication::beep();
+        systembeep::beep();
         break;
     default:
         break;

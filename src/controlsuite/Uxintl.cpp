@@ -1,6 +1,8 @@
 #include "controlsuite/Uxintl.h"
 
 #include <QApplication>
+
+#include "platform/ui/gui/SystemBeep.h"
 #include <QDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -102,7 +104,7 @@ void TuxIntl::ReportInvalidValue(QObject *control, TField *field)
     if (OnValidationErrorUsingMask)
         OnValidationErrorUsingMask(control, field, message, defaultReaction);
     if (defaultReaction) {
-        QApplication::beep();
+        systembeep::beep();
         throw EInvalidOperation(message);
     }
 }

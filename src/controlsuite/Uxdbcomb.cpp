@@ -1,0 +1,573 @@
+#include "controlsuite/Uxdbcomb.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWheelEvent>
+#include <QStylePainter>
+
+#include "controlsuite/Uxstr.h"
+#include "platform/ui/gui/FocusGuard.h"
+
+namespace {
+QString displayOf(const QString &line)
+{
+    int pos = 1;
+    return uxNextToken(line, QStringLiteral("\t"), pos);
+}
+QString valueOf(const QString &line)
+{
+    int pos = 1;
+    uxNextToken(line, QStringLiteral("\t"), pos);
+    if (pos <= 0)
+        return QString();
+    return uxNextToken(line, QStringLiteral("\t"), pos);
+}
+} // namespace
+
+TuxDBCustomComboBox::TuxDBCustomComboBox(QWidget *parent) : QComboBox(parent)
+{
+    link_ = std::make_unique<TFieldDataLink>();
+    link_->OnDataChange = [this] { DataChange(); };
+    link_->OnUpdateData = [this] { UpdateData(); };
+    link_->OnFocusRequest = [this] { setFocus(Qt::OtherFocusReason); };
+    history_ = std::make_unique<TuxHistoryList>(this);
+    setMaxVisibleItems(8);
+    setInsertPolicy(QComboBox::NoInsert);
+    SetStyle(csDropDown);
+    connect(this, &QComboBox::activated, this, [this] {
+        if (!filling_)
+            uxShowException([this] { SetModified(); });
+    });
+    connect(this, &QComboBox::currentTextChanged, this, [this] {
+        if (!filling_ && OnChange)
+            OnChange(this);
+    });
+    FocusGuard::instance().watch(this, [this] { return CheckExit(); });
+}
+
+TuxDBCustomComboBox::~TuxDBCustomComboBox()
+{
+    // No exit check may run on a half-destroyed control.
+    FocusGuard::instance().unwatch(this);
+    if (lineEdit())
+        FocusGuard::instance().unwatch(lineEdit());
+    link_->OnDataChange = nullptr;
+    link_->OnUpdateData = nullptr;
+    link_->SetDataSource(nullptr);
+}
+
+void TuxDBCustomComboBox::SetDataSource(TDataSource *source)
+{
+    link_->SetDataSource(source);
+}
+
+void TuxDBCustomComboBox::SetDataField(const QString &name)
+{
+    link_->SetFieldName(name);
+}
+
+void TuxDBCustomComboBox::SetReadOnly(bool v)
+{
+    readOnly_ = v;
+    link_->SetReadOnly(v);
+    if (lineEdit())
+        lineEdit()->setReadOnly(v);
+}
+
+void TuxDBCustomComboBox::SetStyle(TuxDBLookupComboStyle v)
+{
+    style_ = v;
+    const QString t = currentText();
+    filling_ = true;
+    setEditable(v == csDropDown);
+    if (QLineEdit *edit = lineEdit()) {
+        edit->setReadOnly(readOnly_);
+        if (!edit->property("tuxWatched").toBool()) {
+            edit->setProperty("tuxWatched", true);
+            connect(edit, &QLineEdit::textEdited, this, [this] { uxShowException([this] { SetModified(); }); });
+            // The edit holds the focus of an editable combo: its exit is the combo's.
+            edit->installEventFilter(this);
+            FocusGuard::instance().watch(edit, [this] { return CheckExit(); });
+        }
+        setEditText(t);
+        // Completion only when asked for (Qt's editable combos complete by default).
+        SetShowMatchText(showMatchText_);
+    }
+    filling_ = false;
+}
+
+void TuxDBCustomComboBox::SetShowMatchText(bool v)
+{
+    showMatchText_ = v;
+    if (!isEditable())
+        return;
+    if (!v) {
+        setCompleter(nullptr);
+    } else if (!completer()) {
+        auto *c = new QCompleter(model(), this);
+        c->setCaseSensitivity(Qt::CaseInsensitive);
+        c->setCompletionMode(QCompleter::InlineCompletion);
+        setCompleter(c);
+    }
+}
+
+int TuxDBCustomComboBox::ListWidth() const
+{
+    if (dropDownWidth_ > 0)
+        return dropDownWidth_;
+    if (column1Width_ > 0)
+        return column1Width_ * 3 / 2;
+    return width();
+}
+
+void TuxDBCustomComboBox::SetMapList(bool v)
+{
+    mapList_ = v;
+    FillDropDownList();
+    DataChange();
+}
+
+void TuxDBCustomComboBox::SetItems(const QStringList &lines)
+{
+    items_ = lines;
+    FillDropDownList();
+    DataChange();
+}
+
+void TuxDBCustomComboBox::SetSorted(bool v)
+{
+    sorted_ = v;
+    FillDropDownList();
+}
+
+int TuxDBCustomComboBox::firstItemRow() const
+{
+    return mruRows_;
+}
+
+int TuxDBCustomComboBox::ItemIndex() const
+{
+    const int row = currentIndex();
+    if (row < 0)
+        return -1;
+    if (row >= firstItemRow())
+        return row - firstItemRow();
+    // A recent entry on top: the same line further down.
+    const int below = findText(itemText(row), Qt::MatchFixedString);
+    for (int r = firstItemRow(); r < count(); ++r)
+        if (itemText(r).compare(itemText(row), Qt::CaseInsensitive) == 0)
+            return r - firstItemRow();
+    return below >= firstItemRow() ? below - firstItemRow() : -1;
+}
+
+void TuxDBCustomComboBox::selectRow(int row)
+{
+    filling_ = true;
+    setCurrentIndex(row);
+    if (row < 0 && isEditable())
+        setEditText(QString());
+    filling_ = false;
+}
+
+void TuxDBCustomComboBox::SetItemIndex(int index)
+{
+    const int lines = count() - firstItemRow();
+    if (index == -1)
+        selectRow(-1);
+    else if (index >= 0 && index < lines)
+        selectRow(firstItemRow() + index);
+}
+
+QString TuxDBCustomComboBox::MapValueToDisplay(const QString &value) const
+{
+    if (!mapList_)
+        return value;
+    for (const QString &line : items_)
+        if (valueOf(line) == value)
+            return displayOf(line);
+    return QString();
+}
+
+QString TuxDBCustomComboBox::MapDisplayToValue(const QString &text) const
+{
+    if (!mapList_)
+        return text;
+    for (const QString &line : items_)
+        if (displayOf(line).compare(text, Qt::CaseInsensitive) == 0)
+            return valueOf(line);
+    return QString();
+}
+
+QString TuxDBCustomComboBox::GetStoredText() const
+{
+    const QString t = currentText();
+    if (style_ == csDropDown && t.isEmpty())
+        return QString();
+    return MapDisplayToValue(t);
+}
+
+void TuxDBCustomComboBox::ShowValue(const QString &value)
+{
+    if (value == GetStoredText() && !(value.isEmpty() && mapList_) && currentIndex() >= 0)
+        return;
+    if (mapList_) {
+        for (int i = 0; i < items_.size(); ++i) {
+            if (valueOf(items_.at(i)) == value) {
+                const QString display = displayOf(items_.at(i));
+                int row = -1;
+                for (int r = firstItemRow(); r < count(); ++r)
+                    if (itemText(r).compare(display, Qt::CaseInsensitive) == 0) {
+                        row = r;
+                        break;
+                    }
+                selectRow(row);
+                if (isEditable())
+                    setEditText(display);
+                return;
+            }
+        }
+        selectRow(-1); // a value no line has shows an empty text
+        return;
+    }
+    int row = -1;
+    if (!value.isEmpty())
+        for (int r = firstItemRow(); r < count(); ++r)
+            if (itemText(r).compare(value, Qt::CaseInsensitive) == 0) {
+                row = r;
+                break;
+            }
+    selectRow(row);
+    if (isEditable()) {
+        filling_ = true;
+        setEditText(value);
+        filling_ = false;
+    }
+}
+
+void TuxDBCustomComboBox::FillDropDownList()
+{
+    const QString keep = currentText();
+    filling_ = true;
+    clear();
+    mruRows_ = 0;
+    QStringList lines;
+    for (const QString &line : items_) {
+        if (mapList_) {
+            lines.append(displayOf(line));
+        } else {
+            const QString v = valueOf(line);
+            lines.append(v.isEmpty() ? displayOf(line) : v);
+        }
+    }
+    if (history_->Enabled())
+        history_->LoadInto(lines);
+    if (sorted_)
+        lines.sort(Qt::CaseInsensitive);
+    const int mru = history_->MRUCount();
+    if (mru > 0) {
+        const QStringList &entries = history_->Entries();
+        for (int i = 0; i < mru; ++i)
+            addItem(entries.at(entries.size() - 1 - i));
+        insertSeparator(mru);
+        mruRows_ = mru + 1;
+    }
+    addItems(lines);
+    filling_ = false;
+    // The text shown stays.
+    int row = -1;
+    if (!keep.isEmpty())
+        for (int r = firstItemRow(); r < count(); ++r)
+            if (itemText(r).compare(keep, Qt::CaseInsensitive) == 0) {
+                row = r;
+                break;
+            }
+    selectRow(row);
+    if (isEditable()) {
+        filling_ = true;
+        setEditText(keep);
+        filling_ = false;
+    }
+}
+
+void TuxDBCustomComboBox::AddHistoryItem(const QString &text, bool moveToEnd)
+{
+    QString t = text;
+    uxTrimTrailingSet(t, QStringLiteral("\t "));
+    if (t.isEmpty())
+        return;
+    QStringList &entries = history_->Entries();
+    const bool known = entries.contains(t, Qt::CaseInsensitive);
+    if (!known && OnAddHistoryItem) {
+        bool accept = true;
+        OnAddHistoryItem(this, t, accept);
+        if (!accept)
+            return;
+    }
+    if (moveToEnd) {
+        for (int i = int(entries.size()) - 1; i >= 0; --i)
+            if (entries.at(i).compare(t, Qt::CaseInsensitive) == 0)
+                entries.removeAt(i);
+        entries.append(t);
+    } else if (!known) {
+        entries.append(t);
+    }
+    bool listed = false;
+    for (int r = firstItemRow(); r < count(); ++r)
+        if (itemText(r).compare(t, Qt::CaseInsensitive) == 0)
+            listed = true;
+    if (!listed) {
+        filling_ = true;
+        const QString keep = currentText();
+        addItem(t);
+        if (isEditable())
+            setEditText(keep);
+        filling_ = false;
+    }
+}
+
+void TuxDBCustomComboBox::DeleteHistoryItem(const QString &text, bool fromHistory)
+{
+    if (fromHistory) {
+        QStringList &entries = history_->Entries();
+        for (int i = int(entries.size()) - 1; i >= 0; --i)
+            if (entries.at(i).compare(text, Qt::CaseInsensitive) == 0)
+                entries.removeAt(i);
+    }
+    filling_ = true;
+    for (int n = 0; n < 2; ++n) {
+        const int row = findText(text, Qt::MatchFixedString);
+        if (row < 0)
+            break;
+        removeItem(row);
+    }
+    filling_ = false;
+}
+
+void TuxDBCustomComboBox::ClearHistory()
+{
+    history_->Entries().clear();
+    history_->Save();
+}
+
+bool TuxDBCustomComboBox::BeginEdit()
+{
+    TDataSource *s = link_->DataSource();
+    if (s && !s->AutoEdit() && s->State() != dsEdit && s->State() != dsInsert)
+        return false;
+    if (Field())
+        return link_->Edit();
+    return !readOnly_;
+}
+
+void TuxDBCustomComboBox::SetModified()
+{
+    if (Field()) {
+        if (Field()->ReadOnly() || link_->ReadOnly())
+            return;
+        // Starting the edit re-reads the record: the choice just made stays.
+        const int row = currentIndex();
+        const QString text = currentText();
+        if (!BeginEdit())
+            return;
+        if (currentIndex() != row || currentText() != text) {
+            selectRow(row);
+            if (isEditable()) {
+                filling_ = true;
+                setEditText(text);
+                filling_ = false;
+            }
+        }
+        link_->Modified();
+    }
+    modified_ = true;
+}
+
+void TuxDBCustomComboBox::DataChange()
+{
+    TField *f = Field();
+    if (!f) {
+        if (link_->DataSource())
+            ShowValue(QString());
+        return;
+    }
+    ShowValue(mapList_ ? f->AsString() : f->DisplayText());
+    modified_ = false;
+}
+
+void TuxDBCustomComboBox::UpdateData()
+{
+    TField *f = Field();
+    if (!f || !modified_ || ReadOnly())
+        return;
+    if (!link_->Editing() && !f->Calculated() && !f->Lookup())
+        return;
+    const QString stored = GetStoredText();
+    if (stored.isEmpty() && f->DataType() != ftString)
+        f->Clear();
+    else
+        f->SetAsString(stored);
+}
+
+bool TuxDBCustomComboBox::CheckExit()
+{
+    if (dropped_)
+        hidePopup();
+    if (Field())
+        link_->UpdateRecord(); // a refusal reaches the focus guard, which keeps the focus
+    if (history_->Enabled() && modified_) {
+        AddHistoryItem(currentText(), true);
+        history_->Save();
+    }
+    if (!Field())
+        modified_ = false;
+    entered_ = false;
+    return true;
+}
+
+void TuxDBCustomComboBox::SetDroppedDown(bool value)
+{
+    if (value && !dropped_)
+        showPopup();
+    else if (!value && dropped_)
+        hidePopup();
+}
+
+void TuxDBCustomComboBox::wheelEvent(QWheelEvent *e)
+{
+    if (ReadOnly()) {
+        e->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(e);
+}
+
+void TuxDBCustomComboBox::showPopup()
+{
+    if (dropped_ || ReadOnly())
+        return;
+    if (OnDropDown)
+        OnDropDown(this);
+    if (disableDropDownList_)
+        return;
+    FillDropDownList();
+    textBeforeDropDown_ = currentText();
+    dropped_ = true;
+    view()->setMinimumWidth(ListWidth());
+    QComboBox::showPopup();
+}
+
+void TuxDBCustomComboBox::hidePopup()
+{
+    QComboBox::hidePopup();
+    if (!dropped_)
+        return;
+    dropped_ = false;
+    uxShowException([this] { closeUp(); });
+}
+
+void TuxDBCustomComboBox::closeUp()
+{
+    if (currentText() != textBeforeDropDown_) {
+        SetModified();
+        if (history_->Enabled() && modified_) {
+            AddHistoryItem(currentText(), true);
+            history_->Save();
+        }
+    }
+    if (OnCloseUp)
+        OnCloseUp(this, true);
+}
+
+void TuxDBCustomComboBox::keyPressEvent(QKeyEvent *e)
+{
+    uxShowException([&] { keyPress(e); });
+}
+
+void TuxDBCustomComboBox::keyPress(QKeyEvent *e)
+{
+    const int key = e->key();
+    const bool alt = e->modifiers() & Qt::AltModifier;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && history_->Enabled())
+        AddHistoryItem(currentText(), true);
+    if (allowClearKey_ && (key == Qt::Key_Delete || key == Qt::Key_Backspace) && style_ == csDropDownList) {
+        if (!ReadOnly() && BeginEdit()) {
+            SetItemIndex(-1);
+            SetModified();
+        }
+        e->accept();
+        return;
+    }
+    // A read-only combo keeps its choice: no typing, no stepping through the list.
+    const bool stepping = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+                          key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_F4;
+    if (ReadOnly() && ((!e->text().isEmpty() && e->text().at(0).isPrint()) || stepping || key == Qt::Key_Delete ||
+                       key == Qt::Key_Backspace)) {
+        e->accept();
+        return;
+    }
+    const bool editingKey = key == Qt::Key_Backspace || key == Qt::Key_Delete ||
+                            (!e->text().isEmpty() && e->text().at(0).isPrint());
+    QComboBox::keyPressEvent(e);
+    if (editingKey && autoDropDown_ && !dropped_ && !alt && style_ == csDropDown)
+        showPopup();
+}
+
+bool TuxDBCustomComboBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::FocusIn)
+        enter();
+    return QComboBox::eventFilter(watched, event);
+}
+
+void TuxDBCustomComboBox::focusInEvent(QFocusEvent *e)
+{
+    QComboBox::focusInEvent(e);
+    enter();
+}
+
+void TuxDBCustomComboBox::enter()
+{
+    if (entered_)
+        return;
+    entered_ = true;
+    if (history_->Enabled())
+        FillDropDownList();
+}
+
+void TuxDBCustomComboBox::focusOutEvent(QFocusEvent *e)
+{
+    QComboBox::focusOutEvent(e);
+}
+
+void TuxDBCustomComboBox::SetButtonGlyph(const QPixmap &glyph)
+{
+    buttonGlyph_ = glyph;
+    update();
+}
+
+void TuxDBCustomComboBox::paintEvent(QPaintEvent *event)
+{
+    if (buttonGlyph_.isNull()) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    QStylePainter p(this);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    opt.subControls &= ~QStyle::SC_ComboBoxArrow;
+    p.drawComplexControl(QStyle::CC_ComboBox, opt);
+    // The glyph where the arrow would be, in its disabled form when disabled.
+    QStyleOptionComboBox arrowOpt;
+    initStyleOption(&arrowOpt);
+    const QRect arrow = style()->subControlRect(QStyle::CC_ComboBox, &arrowOpt, QStyle::SC_ComboBoxArrow, this);
+    const QIcon icon(buttonGlyph_);
+    const QPixmap shown =
+        icon.pixmap(buttonGlyph_.deviceIndependentSize().toSize(), devicePixelRatioF(), isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    const QSize size = shown.deviceIndependentSize().toSize();
+    p.drawPixmap(QPoint(arrow.x() + (arrow.width() - size.width()) / 2, arrow.y() + (arrow.height() - size.height()) / 2),
+                 shown);
+    if (!isEditable())
+        p.drawControl(QStyle::CE_ComboBoxLabel, opt);
+}

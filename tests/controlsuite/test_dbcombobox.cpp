@@ -1,0 +1,312 @@
+// The combo box with a value map and a history list kept in a settings file.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QFormLayout>
+#include <QPainter>
+#include <QTest>
+#include <QWidget>
+
+#include "ScreenShots.h"
+#include "TestSupport.h"
+#include "controlsuite/Uxdbcomb.h"
+#include "controlsuite/uxClientDataSet.h"
+#include "controlsuite/uxdbedit.h"
+#include "platform/ini/IniFile.h"
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+const QStringList kinds = {QStringLiteral("Pessoa Física\t1"), QStringLiteral("Pessoa Jurídica\t2")};
+
+struct ComboWindow {
+    QWidget top;
+    TuxDBComboBox *combo = new TuxDBComboBox(&top);
+    TuxDBEdit *other = new TuxDBEdit(&top);
+    ComboWindow()
+    {
+        auto *l = new QFormLayout(&top);
+        l->addRow(QStringLiteral("Tipo:"), combo);
+        l->addRow(QStringLiteral("Nome:"), other);
+        top.resize(300, 80);
+        top.show();
+        top.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&top));
+    }
+};
+
+} // namespace
+
+TEST(DBComboBox, ValueMapShowsAndStoresBothWays)
+{
+    testsupport::TempProgramDir home;
+    TuxClientDataSet ds;
+    ds.AddFieldDef(QStringLiteral("TIPO"), ftString, 1);
+    ds.CreateDataSet();
+    ds.AppendRecord({QStringLiteral("1")});
+    TDataSource src(&ds);
+    ComboWindow w;
+    w.combo->SetStyle(csDropDownList);
+    w.combo->SetMapList(true);
+    w.combo->SetItems(kinds);
+    w.combo->SetDataSource(&src);
+    w.combo->SetDataField(QStringLiteral("TIPO"));
+    EXPECT_EQ(w.combo->currentText(), QStringLiteral("Pessoa Física"));
+    EXPECT_EQ(w.combo->ItemIndex(), 0);
+    EXPECT_EQ(w.combo->GetValue(), QStringLiteral("1"));
+
+    // Any letter case of a display stores its value.
+    EXPECT_EQ(w.combo->MapDisplayToValue(QStringLiteral("PESSOA JURÍDICA")), QStringLiteral("2"));
+    EXPECT_EQ(w.combo->MapDisplayToValue(QStringLiteral("outra")), QString());
+    EXPECT_EQ(w.combo->MapValueToDisplay(QStringLiteral("2")), QStringLiteral("Pessoa Jurídica"));
+
+    // Chosen on screen and written back when the combo is left.
+    w.combo->setFocus();
+    settle();
+    QTest::keyClick(w.combo, Qt::Key_Down);
+    EXPECT_EQ(w.combo->currentText(), QStringLiteral("Pessoa Jurídica"));
+    w.other->setFocus();
+    settle();
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("TIPO"))->AsString(), QStringLiteral("2"));
+
+    // An unknown stored value shows an empty text.
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("TIPO"))->SetAsString(QStringLiteral("0"));
+    EXPECT_EQ(w.combo->currentText(), QString());
+    EXPECT_EQ(w.combo->ItemIndex(), -1);
+    ds.Post();
+
+    // The clear key empties the choice and writes an empty value.
+    w.combo->SetAllowClearKey(true);
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("TIPO"))->SetAsString(QStringLiteral("1"));
+    w.combo->setFocus();
+    settle();
+    QTest::keyClick(w.combo, Qt::Key_Delete);
+    EXPECT_EQ(w.combo->ItemIndex(), -1);
+    EXPECT_EQ(w.combo->currentText(), QString());
+    w.other->setFocus();
+    settle();
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("TIPO"))->AsString(), QString());
+    EXPECT_TRUE(home.messages.shown.empty()) << home.messages.lastText().toStdString();
+}
+
+TEST(HistoryList, LoadsOlderNumberingAndSavesTheNewest)
+{
+    testsupport::TempProgramDir home;
+    const QString file = home.file(QStringLiteral("Zorv2014.ini"));
+    {
+        IniFile ini(file);
+        ini.setAutoSave(false);
+        for (int k = 2; k <= 11; ++k)
+            ini.writeString(QStringLiteral("PesquisasNI"), QString::number(k), QStringLiteral("NI %1").arg(k));
+        ini.writeString(QStringLiteral("Outra"), QStringLiteral("x"), QStringLiteral("y"));
+        ASSERT_TRUE(ini.save());
+    }
+    {
+        TuxHistoryList h;
+        h.SetEnabled(true);
+        h.SetSection(QStringLiteral("PesquisasNI"));
+        h.SetFileName(file);
+        h.SetMaxSize(10);
+        QStringList list;
+        h.LoadInto(list);
+        EXPECT_EQ(h.Entries().size(), 10);
+        EXPECT_EQ(list.first(), QStringLiteral("NI 2"));
+        h.Entries().append(QStringLiteral("NI 12"));
+        h.Save();
+    }
+    IniFile ini(file);
+    ini.load();
+    QStringList keys = ini.keys(QStringLiteral("PesquisasNI"));
+    QStringList expected;
+    for (int k = 1; k <= 10; ++k)
+        expected << QString::number(k);
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(ini.readString(QStringLiteral("PesquisasNI"), QStringLiteral("10")), QStringLiteral("NI 12"));
+    EXPECT_EQ(ini.readString(QStringLiteral("PesquisasNI"), QStringLiteral("1")), QStringLiteral("NI 3"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Outra"), QStringLiteral("x")), QStringLiteral("y"));
+
+    // Loaded again and saved: the steady state keeps keys 0..9 of 10 entries.
+    {
+        TuxHistoryList h;
+        h.SetEnabled(true);
+        h.SetSection(QStringLiteral("PesquisasNI"));
+        h.SetFileName(file);
+        h.SetMaxSize(10);
+        QStringList list;
+        h.LoadInto(list);
+        EXPECT_EQ(h.Entries().size(), 10);
+        h.Save();
+    }
+    ini.load();
+    EXPECT_EQ(ini.keys(QStringLiteral("PesquisasNI")).size(), 10);
+
+    // Without MaxSize every entry is written, keys from 0.
+    TuxHistoryList all;
+    all.SetSection(QStringLiteral("PesquisasNome"));
+    all.SetFileName(file);
+    all.Entries() << QStringLiteral("A") << QStringLiteral("B");
+    all.Save();
+    ini.load();
+    EXPECT_EQ(ini.keys(QStringLiteral("PesquisasNome")), (QStringList{QStringLiteral("0"), QStringLiteral("1")}));
+
+    // MRUCount.
+    all.SetEnabled(true);
+    all.SetMRUEnabled(true);
+    all.SetMRUMaxSize(1);
+    EXPECT_EQ(all.MRUCount(), 1);
+    all.SetMRUEnabled(false);
+    EXPECT_EQ(all.MRUCount(), 0);
+}
+
+TEST(DBComboBox, HistoryHeadsTheListAboveASeparatorAndIsSavedOnExit)
+{
+    testsupport::TempProgramDir home;
+    const QString file = home.file(QStringLiteral("Zorv2014.ini"));
+    ComboWindow w;
+    TuxHistoryList *h = w.combo->HistoryList();
+    h->SetEnabled(true);
+    h->SetSection(QStringLiteral("PesquisasNome"));
+    h->SetFileName(file);
+    h->SetMaxSize(10);
+    h->SetMRUEnabled(true);
+    h->SetMRUMaxSize(1);
+    {
+        IniFile ini(file);
+        ini.writeString(QStringLiteral("PesquisasNome"), QStringLiteral("0"), QStringLiteral("ANA"));
+        ini.writeString(QStringLiteral("PesquisasNome"), QStringLiteral("1"), QStringLiteral("JOSE"));
+    }
+    w.other->setFocus();
+    settle();
+    w.combo->setFocus();
+    settle();
+    ASSERT_EQ(w.combo->count(), 4);
+    EXPECT_EQ(w.combo->itemText(0), QStringLiteral("JOSE")); // the newest on top
+    EXPECT_EQ(w.combo->itemData(1, Qt::AccessibleDescriptionRole).toString(), QStringLiteral("separator"));
+    EXPECT_EQ(w.combo->itemText(2), QStringLiteral("ANA"));
+
+    QTest::keyClicks(w.combo, "MARIA");
+    w.other->setFocus();
+    settle();
+    IniFile ini(file);
+    ini.load();
+    EXPECT_EQ(ini.readString(QStringLiteral("PesquisasNome"), QStringLiteral("2")), QStringLiteral("MARIA"));
+
+    w.combo->setFocus();
+    settle();
+    EXPECT_EQ(w.combo->itemText(0), QStringLiteral("MARIA"));
+    w.combo->showPopup();
+    settle();
+    screenshots::save(w.combo->view()->window(), QStringLiteral("dbcombobox"), QStringLiteral("history_dropped"));
+    w.combo->hidePopup();
+}
+
+TEST(DBComboBox, LooksInEveryState)
+{
+    QWidget top;
+    auto *l = new QFormLayout(&top);
+    auto make = [&](const QString &label) {
+        auto *c = new TuxDBComboBox(&top);
+        c->SetStyle(csDropDownList);
+        c->SetMapList(true);
+        c->SetItems(kinds);
+        c->ShowValue(QStringLiteral("1"));
+        l->addRow(label, c);
+        return c;
+    };
+    make(QStringLiteral("Normal:"));
+    auto *focused = make(QStringLiteral("Com foco:"));
+    make(QStringLiteral("Desabilitado:"))->setEnabled(false);
+    make(QStringLiteral("Somente leitura:"))->SetReadOnly(true);
+    // A custom glyph on the button (a small magnifier drawn here), enabled and disabled.
+    QPixmap glyph(12, 12);
+    glyph.fill(Qt::transparent);
+    {
+        QPainter p(&glyph);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::darkBlue, 2));
+        p.drawEllipse(QRectF(1, 1, 7, 7));
+        p.drawLine(QPointF(7.5, 7.5), QPointF(11, 11));
+    }
+    make(QStringLiteral("Com ícone:"))->SetButtonGlyph(glyph);
+    auto *glyphOff = make(QStringLiteral("Ícone desabilitado:"));
+    glyphOff->SetButtonGlyph(glyph);
+    glyphOff->setEnabled(false);
+    auto *editable = new TuxDBComboBox(&top);
+    editable->setEditText(QStringLiteral("MARIA"));
+    l->addRow(QStringLiteral("Editável:"), editable);
+    top.resize(300, 230);
+    top.show();
+    top.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&top));
+    focused->setFocus();
+    settle();
+    const QString file = screenshots::save(&top, QStringLiteral("dbcombobox"), QStringLiteral("combos"));
+    EXPECT_FALSE(QImage(file).isNull());
+}
+
+TEST(DBComboBox, TypingOpensTheListAndDropDownCountLimitsIt)
+{
+    testsupport::TempProgramDir home;
+    ComboWindow w;
+    w.combo->SetItems({QStringLiteral("ANA"), QStringLiteral("JOSE"), QStringLiteral("MARIA")});
+    w.combo->SetDropDownCount(2);
+    EXPECT_EQ(w.combo->maxVisibleItems(), 2);
+    w.combo->SetAutoDropDown(true);
+    int drops = 0;
+    w.combo->OnDropDown = [&](QObject *) { ++drops; };
+    w.combo->setFocus();
+    settle();
+    QTest::keyClick(w.combo, Qt::Key_J);
+    settle();
+    EXPECT_TRUE(w.combo->IsDroppedDown());
+    EXPECT_EQ(drops, 1);
+    w.combo->SetDroppedDown(false);
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+
+    // With DisableDropDownList the handler runs but no list shows.
+    w.combo->SetDisableDropDownList(true);
+    w.combo->SetDroppedDown(true);
+    EXPECT_EQ(drops, 2);
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+}
+
+TEST(DBComboBox, ListWidthAndMatchText)
+{
+    ComboWindow w;
+    w.combo->resize(120, w.combo->height());
+    EXPECT_EQ(w.combo->ListWidth(), 120);
+    w.combo->SetColumn1Width(101);
+    EXPECT_EQ(w.combo->ListWidth(), 151);
+    w.combo->SetDropDownWidth(200);
+    EXPECT_EQ(w.combo->ListWidth(), 200);
+    EXPECT_EQ(w.combo->completer(), nullptr) << "no completion unless ShowMatchText";
+    w.combo->SetShowMatchText(true);
+    EXPECT_NE(w.combo->completer(), nullptr);
+}
+
+TEST(DBComboBox, AReadOnlyComboKeepsItsChoice)
+{
+    ComboWindow w;
+    w.combo->SetStyle(csDropDownList);
+    w.combo->SetMapList(true);
+    w.combo->SetItems(kinds);
+    w.combo->ShowValue(QStringLiteral("1"));
+    w.combo->SetReadOnly(true);
+    w.combo->setFocus();
+    settle();
+    QTest::keyClick(w.combo, Qt::Key_Down);
+    QTest::keyClick(w.combo, Qt::Key_End);
+    QTest::keyClick(w.combo, Qt::Key_P);
+    EXPECT_EQ(w.combo->currentText(), QStringLiteral("Pessoa Física"));
+    w.combo->SetDroppedDown(true);
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    EXPECT_FALSE(w.combo->Modified());
+}

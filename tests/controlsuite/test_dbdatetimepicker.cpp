@@ -1,0 +1,388 @@
+// The date-time picker widget: drop-down accept and cancel, the data link's
+// write-back (NULL when cleared), and how it looks closed and dropped down.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFormLayout>
+#include <QStyle>
+#include <QTest>
+#include <QWidget>
+
+#include "ScreenShots.h"
+#include "TestSupport.h"
+#include "controlsuite/uxClientDataSet.h"
+#include "controlsuite/uxdbdatetimepicker.h"
+#include "controlsuite/uxdbedit.h"
+#include "platform/os/Clock.h"
+#include "platform/text/DateTimeValue.h"
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+double D(int y, int m, int d) { return datetimevalue::fromDate(QDate(y, m, d)); }
+
+struct PickerWindow {
+    FixedClock clock{QDateTime(QDate(2014, 3, 10), QTime(9, 30))};
+    QWidget top;
+    TuxDBDateTimePicker *picker = new TuxDBDateTimePicker(&top);
+    TuxDBEdit *other = new TuxDBEdit(&top);
+    PickerWindow()
+    {
+        Clock::setInstance(&clock);
+        auto *l = new QFormLayout(&top);
+        l->addRow(QStringLiteral("Data do evento:"), picker);
+        l->addRow(QStringLiteral("Nome:"), other);
+        top.resize(300, 80);
+        top.show();
+        top.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&top));
+    }
+    ~PickerWindow() { Clock::setInstance(nullptr); }
+};
+
+} // namespace
+
+TEST(DBDateTimePicker, DropDownAcceptsAndCancels)
+{
+    testsupport::TempProgramDir home;
+    PickerWindow w;
+    w.picker->SetUnboundDataType(uxDTEdtDate);
+    w.picker->SetDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    w.picker->SetDate(D(2014, 2, 5));
+    w.picker->setFocus();
+    settle();
+
+    // Escape restores the value from before the drop-down.
+    QTest::keyClick(w.picker, Qt::Key_F4);
+    settle();
+    ASSERT_TRUE(w.picker->IsDroppedDown());
+    QTest::keyClick(w.picker->Calendar(), Qt::Key_Right); // the picker follows the calendar
+    EXPECT_EQ(w.picker->Value(), D(2014, 2, 6));
+    QTest::keyClick(w.picker->Calendar(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(w.picker->IsDroppedDown());
+    EXPECT_EQ(w.picker->Value(), D(2014, 2, 5));
+    EXPECT_EQ(w.picker->text(), QStringLiteral("05/02/2014"));
+
+    // Enter accepts.
+    QTest::keyClick(w.picker, Qt::Key_Down, Qt::AltModifier);
+    settle();
+    ASSERT_TRUE(w.picker->IsDroppedDown());
+    QTest::keyClick(w.picker->Calendar(), Qt::Key_PageDown);
+    QTest::keyClick(w.picker->Calendar(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(w.picker->IsDroppedDown());
+    EXPECT_EQ(w.picker->Value(), D(2014, 3, 5));
+    EXPECT_TRUE(home.messages.shown.empty()) << home.messages.lastText().toStdString();
+}
+
+TEST(DBDateTimePicker, EmptyPickerDropsDownOnTheLowerLimitWhenTodayIsOutside)
+{
+    testsupport::TempProgramDir home;
+    PickerWindow w;
+    w.picker->SetUnboundDataType(uxDTEdtDate);
+    w.picker->SetDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    w.picker->SetMinDate(D(2013, 1, 1));
+    w.picker->SetMaxDate(D(2013, 12, 31));
+    w.picker->setFocus();
+    settle();
+    w.picker->DropDown();
+    settle();
+    EXPECT_EQ(w.picker->Value(), D(2013, 1, 1));
+    const QString closed = screenshots::save(&w.top, QStringLiteral("dbdatetimepicker"), QStringLiteral("window"));
+    screenshots::save(w.picker->Calendar(), QStringLiteral("dbdatetimepicker"), QStringLiteral("dropped_down"));
+    w.picker->CloseUp(true);
+    EXPECT_FALSE(QImage(closed).isNull());
+}
+
+TEST(DBDateTimePicker, WritesBackAndAClearedDateIsNull)
+{
+    testsupport::TempProgramDir home;
+    TuxClientDataSet ds;
+    ds.AddFieldDef(QStringLiteral("DATAEVENTO"), ftDate);
+    ds.AddFieldDef(QStringLiteral("DATAHORA"), ftDateTime);
+    ds.AddFieldDef(QStringLiteral("NOME"), ftString, 20);
+    ds.CreateDataSet();
+    ds.AppendRecord({QDate(2014, 2, 5), QDateTime(QDate(2014, 2, 5), QTime(10, 30)), QStringLiteral("ANA")});
+    TDataSource src(&ds);
+    PickerWindow w;
+    w.other->SetDataSource(&src);
+    w.other->SetDataField(QStringLiteral("NOME"));
+    w.picker->SetDataSource(&src);
+    w.picker->SetDataField(QStringLiteral("DATAEVENTO"));
+    EXPECT_EQ(w.picker->text(), QStringLiteral("05/02/2014"));
+
+    // Typed: day 20, then leave.
+    w.picker->setFocus();
+    settle();
+    QTest::keyClicks(w.picker, "20");
+    EXPECT_EQ(w.picker->text(), QStringLiteral("20/02/2014"));
+    w.other->setFocus();
+    settle();
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("DATAEVENTO"))->Value(), QVariant(QDate(2014, 2, 20)));
+
+    // Deleted and left: NULL.
+    w.picker->setFocus();
+    settle();
+    QTest::keyClick(w.picker, Qt::Key_Delete);
+    EXPECT_EQ(w.picker->text(), QString());
+    w.other->setFocus();
+    settle();
+    EXPECT_TRUE(ds.FieldByName(QStringLiteral("DATAEVENTO"))->IsNull());
+
+    // A date picker on a date-time field keeps the field's time when the day
+    // changes, and writes NULL (not a bare time) when cleared.
+    ds.FieldByName(QStringLiteral("DATAHORA"))->SetDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    w.picker->SetDataField(QStringLiteral("DATAHORA"));
+    w.picker->setFocus();
+    settle();
+    QTest::keyClick(w.picker, Qt::Key_Up);
+    w.other->setFocus();
+    settle();
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("DATAHORA"))->Value(),
+              QVariant(QDateTime(QDate(2014, 2, 6), QTime(10, 30))));
+    w.picker->setFocus();
+    settle();
+    QTest::keyClick(w.picker, Qt::Key_Delete);
+    w.other->setFocus();
+    settle();
+    EXPECT_TRUE(ds.FieldByName(QStringLiteral("DATAHORA"))->IsNull());
+    EXPECT_TRUE(home.messages.shown.empty()) << home.messages.lastText().toStdString();
+}
+
+TEST(MonthCalendar, KeysLimitsAndClamping)
+{
+    TuxMonthCalendar cal;
+    cal.SetDateTimeClamped(D(2014, 3, 31));
+    const struct {
+        double from;
+        int key;
+        double min, max;
+        double to;
+    } cases[] = {
+        {D(2014, 3, 31), Qt::Key_PageUp, 0, 0, D(2014, 2, 28)},
+        {D(2014, 1, 15), Qt::Key_PageUp, 0, 0, D(2013, 12, 15)},
+        {D(2014, 12, 15), Qt::Key_PageDown, 0, 0, D(2015, 1, 15)},
+        {D(2014, 1, 20), Qt::Key_PageUp, D(2014, 1, 1), 0, D(2014, 1, 1)},
+        {D(2014, 1, 20), Qt::Key_PageDown, 0, D(2014, 2, 10), D(2014, 2, 10)},
+        {D(2014, 1, 10), Qt::Key_Left, D(2014, 1, 10), 0, D(2014, 1, 10)},
+        {D(2014, 1, 10), Qt::Key_Up, D(2014, 1, 5), 0, D(2014, 1, 10)},
+        {D(2014, 1, 10), Qt::Key_Down, 0, 0, D(2014, 1, 17)},
+    };
+    int changes = 0;
+    cal.OnChange = [&](QObject *) { ++changes; };
+    for (const auto &c : cases) {
+        cal.SetMinDate(0);
+        cal.SetMaxDate(0);
+        cal.SetDateTimeClamped(c.from);
+        cal.SetMinDate(c.min);
+        cal.SetMaxDate(c.max);
+        changes = 0;
+        EXPECT_TRUE(cal.HandleKey(c.key, {}));
+        EXPECT_EQ(cal.Date(), c.to) << datetimevalue::toDate(c.from).toString().toStdString() << " key " << c.key;
+        EXPECT_EQ(changes, 1);
+    }
+    cal.SetMinDate(0);
+    cal.SetMaxDate(0);
+    cal.SetDateTimeClamped(-5);
+    EXPECT_EQ(cal.Date(), 1.0) << "31/12/1899";
+
+    cal.SetMinDate(D(2014, 1, 10));
+    cal.SetMaxDate(D(2014, 12, 31));
+    try {
+        cal.SetDate(D(2015, 1, 1));
+        FAIL();
+    } catch (const EDateTimeError &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Data excedeu máximo permitido: 31/12/2014"));
+    }
+    EXPECT_THROW(cal.SetMinDate(D(2015, 1, 1)), EDateTimeError);
+    cal.SetDateTimeClamped(D(2014, 1, 5));
+    EXPECT_EQ(cal.Date(), D(2014, 1, 10));
+}
+
+TEST(DBDateTimePicker, LooksInEveryState)
+{
+    FixedClock clock(QDateTime(QDate(2014, 3, 10), QTime(9, 30)));
+    Clock::setInstance(&clock);
+    QWidget top;
+    auto *l = new QFormLayout(&top);
+    auto make = [&](const QString &label) {
+        auto *p = new TuxDBDateTimePicker(&top);
+        p->SetUnboundDataType(uxDTEdtDate);
+        p->SetDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        p->SetDate(D(2014, 3, 5));
+        l->addRow(label, p);
+        return p;
+    };
+    make(QStringLiteral("Normal:"));
+    auto *focused = make(QStringLiteral("Com foco:"));
+    make(QStringLiteral("Desabilitado:"))->setEnabled(false);
+    make(QStringLiteral("Somente leitura:"))->SetReadOnly(true);
+    auto *dots = make(QStringLiteral("Reticências:"));
+    dots->SetButtonStyle(cbsEllipsis);
+    auto *empty = new TuxDBDateTimePicker(&top);
+    empty->SetUnboundDataType(uxDTEdtDate);
+    l->addRow(QStringLiteral("Vazio:"), empty);
+    top.resize(300, 190);
+    top.show();
+    top.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&top));
+    focused->setFocus();
+    settle();
+    QTest::keyClick(focused, Qt::Key_Right); // the month field selected
+    settle();
+    EXPECT_EQ(focused->selectedText(), QStringLiteral("03"));
+    EXPECT_EQ(focused->style()->pixelMetric(QStyle::PM_TextCursorWidth), 0) << "no caret: the field is selected";
+    QTest::keyClick(focused, Qt::Key_1); // digit entry shows the caret
+    EXPECT_GT(focused->style()->pixelMetric(QStyle::PM_TextCursorWidth), 0);
+    QTest::keyClick(focused, Qt::Key_Left); // leaving the month takes January
+    QTest::keyClick(focused, Qt::Key_Right);
+    EXPECT_EQ(focused->Value(), D(2014, 1, 5));
+    const QString file = screenshots::save(&top, QStringLiteral("dbdatetimepicker"), QStringLiteral("pickers"));
+    EXPECT_FALSE(QImage(file).isNull());
+    // Sundays bold through the picker's bold-day event.
+    focused->OnCalcBoldDay = [](QObject *, const QDate &d, bool &accept) { accept = d.dayOfWeek() == Qt::Sunday; };
+    focused->DropDown();
+    settle();
+    EXPECT_EQ(focused->Calendar()->dateTextFormat(QDate(2014, 1, 12)).fontWeight(), QFont::Bold);
+    EXPECT_NE(focused->Calendar()->dateTextFormat(QDate(2014, 1, 13)).fontWeight(), QFont::Bold);
+    screenshots::save(focused->Calendar(), QStringLiteral("dbdatetimepicker"), QStringLiteral("calendar_today"));
+    focused->CloseUp(true);
+    Clock::setInstance(nullptr);
+}
+
+TEST(DBDateTimePicker, PasteReadsADateAndCutEmpties)
+{
+    testsupport::TempProgramDir home;
+    PickerWindow w;
+    w.picker->SetUnboundDataType(uxDTEdtDate);
+    w.picker->SetDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    w.picker->SetDate(D(2014, 2, 5));
+    w.picker->setFocus();
+    settle();
+    QApplication::clipboard()->setText(QStringLiteral(" 10/jan/2014 "));
+    QTest::keyClick(w.picker, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w.picker->Value(), D(2014, 1, 10));
+    EXPECT_EQ(w.picker->text(), QStringLiteral("10/01/2014"));
+    QApplication::clipboard()->setText(QStringLiteral("não é data"));
+    QTest::keyClick(w.picker, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w.picker->Value(), D(2014, 1, 10));
+    w.picker->selectAll();
+    QTest::keyClick(w.picker, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(w.picker->Value(), 0);
+    EXPECT_EQ(w.picker->text(), QString());
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("10/01/2014"));
+    EXPECT_TRUE(w.picker->Model().Cleared());
+}
+
+TEST(DBDateTimePicker, EscapeRestoresTheEntryValueAndAClickElsewhereAccepts)
+{
+    testsupport::TempProgramDir home;
+    PickerWindow w;
+    w.picker->SetUnboundDataType(uxDTEdtDate);
+    w.picker->SetDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    w.picker->SetDate(D(2014, 2, 5));
+    w.other->setFocus();
+    settle();
+    w.picker->setFocus();
+    settle();
+    QTest::keyClick(w.picker, Qt::Key_Up); // day 06
+    QTest::keyClick(w.picker, Qt::Key_Up); // day 07
+    EXPECT_EQ(w.picker->Value(), D(2014, 2, 7));
+    QTest::keyClick(w.picker, Qt::Key_Escape);
+    EXPECT_EQ(w.picker->Value(), D(2014, 2, 5));
+    EXPECT_EQ(w.picker->text(), QStringLiteral("05/02/2014"));
+
+    // The pop-up closed by a click elsewhere keeps the date chosen in it.
+    w.picker->DropDown();
+    settle();
+    ASSERT_TRUE(w.picker->IsDroppedDown());
+    QTest::keyClick(w.picker->Calendar(), Qt::Key_Down);
+    w.picker->Calendar()->hide();
+    settle();
+    EXPECT_FALSE(w.picker->IsDroppedDown());
+    EXPECT_EQ(w.picker->Value(), D(2014, 2, 12));
+    EXPECT_TRUE(home.messages.shown.empty()) << home.messages.lastText().toStdString();
+}
+
+TEST(DBDateTimePicker, ADateChosenInTheCalendarIsWrittenToTheField)
+{
+    testsupport::TempProgramDir home;
+    TuxClientDataSet ds;
+    ds.AddFieldDef(QStringLiteral("DATAEVENTO"), ftDate);
+    ds.AddFieldDef(QStringLiteral("NOME"), ftString, 20);
+    ds.CreateDataSet();
+    ds.AppendRecord({QVariant(), QStringLiteral("ANA")});
+    TDataSource src(&ds);
+    PickerWindow w;
+    w.other->SetDataSource(&src);
+    w.other->SetDataField(QStringLiteral("NOME"));
+    w.picker->SetDataSource(&src);
+    w.picker->SetDataField(QStringLiteral("DATAEVENTO"));
+    EXPECT_EQ(w.picker->text(), QString());
+    w.picker->setFocus();
+    settle();
+    QTest::keyClick(w.picker, Qt::Key_F4); // an empty picker opens on today
+    settle();
+    ASSERT_TRUE(w.picker->IsDroppedDown());
+    EXPECT_EQ(w.picker->Value(), D(2014, 3, 10));
+    QTest::keyClick(w.picker->Calendar(), Qt::Key_Right);
+    QTest::keyClick(w.picker->Calendar(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(w.picker->text(), QStringLiteral("11/03/2014"));
+    w.other->setFocus();
+    settle();
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("DATAEVENTO"))->Value(), QVariant(QDate(2014, 3, 11)));
+    EXPECT_TRUE(home.messages.shown.empty()) << home.messages.lastText().toStdString();
+}
+
+TEST(DBDateTimePicker, CalendarPlacement)
+{
+    const QRect work(0, 0, 1024, 740);
+    const QSize cal(180, 150);
+    struct Case {
+        QRect picker;
+        TuxDTCalAlignment alignment;
+        QPoint at;
+    } cases[] = {
+        {QRect(100, 100, 120, 21), uxdtaLeft, QPoint(101, 120)},
+        {QRect(924, 100, 80, 21), uxdtaLeft, QPoint(824, 120)}, // 100 px from the edge: right-aligned
+        {QRect(100, 100, 120, 21), uxdtaRight, QPoint(100 + 120 - 16 - 180 - 1 + 1, 120)},
+        {QRect(300, 100, 120, 21), uxdtaCenter, QPoint(300 + (120 - 180 - 16 - 1) / 2 + 1, 120)},
+        {QRect(100, 700, 120, 21), uxdtaLeft, QPoint(101, 550)}, // near the bottom: above the picker
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(uxCalendarPosition(c.picker, cal, work, 1024, c.alignment, 16, false), c.at)
+            << c.picker.x() << "," << c.picker.y() << " " << int(c.alignment);
+}
+
+TEST(DBDateTimePicker, AClickSelectsTheFieldUnderIt)
+{
+    testsupport::TempProgramDir home;
+    PickerWindow w;
+    w.picker->SetUnboundDataType(uxDTEdtDate);
+    w.picker->SetDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    w.picker->SetDate(D(2014, 2, 5));
+    w.picker->setFocus();
+    settle();
+    const QFontMetrics fm(w.picker->font());
+    const int left = w.picker->textMargins().left() + 2;
+    const struct {
+        QString before; // the text left of the click
+        QString selected;
+    } cases[] = {
+        {QStringLiteral("0"), QStringLiteral("05")},
+        {QStringLiteral("05/0"), QStringLiteral("02")},
+        {QStringLiteral("05/02/20"), QStringLiteral("2014")},
+    };
+    for (const auto &c : cases) {
+        QTest::mouseClick(w.picker, Qt::LeftButton, {}, QPoint(left + fm.horizontalAdvance(c.before), 8));
+        EXPECT_EQ(w.picker->selectedText(), c.selected) << c.before.toStdString();
+    }
+}
