@@ -668,6 +668,33 @@ void TDataSet::InsertRecord(const QVariantList &values)
     Post();
 }
 
+bool TDataSet::HasRecNo(int recNo)
+{
+    CheckActive();
+    if (recNo < 1)
+        return false;
+    while (recNo > InternalRowCount() && InternalFetchMore()) {
+    }
+    return recNo <= InternalRowCount();
+}
+
+TBookmark TDataSet::BookmarkAt(int recNo)
+{
+    if (!HasRecNo(recNo))
+        return NullBookmark;
+    return InternalBookmark(recNo - 1);
+}
+
+int TDataSet::InsertPosition()
+{
+    if (state_ != dsInsert)
+        return -1;
+    if (insertBefore_ == NullBookmark)
+        return InternalRowCount();
+    const int row = InternalRowOfBookmark(insertBefore_);
+    return row >= 0 ? row : InternalRowCount();
+}
+
 bool TDataSet::ReadRecord(int recNo, const std::function<void()> &read)
 {
     CheckActive();

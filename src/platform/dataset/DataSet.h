@@ -154,6 +154,15 @@ public:
     // moving the current record, as a grid paints its rows; the record being
     // edited shows its pending values. False when there is no such record.
     bool ReadRecord(int recNo, const std::function<void()> &read);
+    // Whether record `recNo` (1-based) exists; a lazily fetched cursor fetches
+    // only up to it.
+    bool HasRecNo(int recNo);
+    // While inserting: the 0-based place of the new record among the records
+    // (the record it stands before; the record count when it goes at the end).
+    // -1 in any other state.
+    int InsertPosition();
+    // The bookmark of record `recNo` (1-based) without moving; NullBookmark when none.
+    TBookmark BookmarkAt(int recNo);
 
     // The record buffer of the current record (or of the record being filtered
     // or calculated); fields read and write it.

@@ -126,6 +126,106 @@ void TDataLink::SetReadOnly(bool v)
     UpdateState();
 }
 
+void TDataLink::SetBufferCount(int count)
+{
+    count = std::max(1, count);
+    if (count == bufferCount_)
+        return;
+    bufferCount_ = count;
+    if (active_)
+        SyncWindow();
+}
+
+bool TDataLink::WindowRecordExists(int place)
+{
+    TDataSet *ds = DataSet();
+    if (!ds || place < 0)
+        return false;
+    if (insertAt_ >= 0) {
+        if (place == insertAt_)
+            return true;
+        return ds->HasRecNo(place < insertAt_ ? place + 1 : place);
+    }
+    return ds->HasRecNo(place + 1);
+}
+
+int TDataLink::SyncWindow()
+{
+    TDataSet *ds = DataSet();
+    const int old = first_;
+    if (!ds || !ds->Active()) {
+        first_ = 0;
+        current_ = insertAt_ = -1;
+        windowCount_ = 0;
+        return 0;
+    }
+    insertAt_ = ds->InsertPosition();
+    if (insertAt_ >= 0)
+        current_ = insertAt_;
+    else {
+        const int recNo = ds->RecNo();
+        current_ = recNo > 0 ? recNo - 1 : -1;
+    }
+    if (current_ < 0) {
+        first_ = 0;
+        windowCount_ = 0;
+        return -old;
+    }
+    const int b = bufferCount_;
+    if (current_ < first_)
+        first_ = current_;
+    else if (current_ >= first_ + b)
+        first_ = current_ - b + 1;
+    if (!WindowRecordExists(first_ + b - 1)) {
+        // The window reaches past the last record: pull it back so it is full.
+        int last = first_ + b - 1;
+        while (last > current_ && !WindowRecordExists(last))
+            --last;
+        first_ = std::max(0, last - b + 1);
+    }
+    int n = 0;
+    while (n < b && WindowRecordExists(first_ + n))
+        ++n;
+    windowCount_ = n;
+    return first_ - old;
+}
+
+bool TDataLink::ReadBufferRecord(int index, const std::function<void()> &read)
+{
+    TDataSet *ds = DataSet();
+    if (!active_ || !ds || index < 0 || index >= windowCount_)
+        return false;
+    const int place = first_ + index;
+    if (insertAt_ >= 0) {
+        if (place == insertAt_) {
+            read(); // the new record's buffer is the dataset's current one
+            return true;
+        }
+        return ds->ReadRecord(place < insertAt_ ? place + 1 : place, read);
+    }
+    return ds->ReadRecord(place + 1, read);
+}
+
+TBookmark TDataLink::BufferBookmark(int index)
+{
+    TDataSet *ds = DataSet();
+    if (!active_ || !ds || index < 0 || index >= windowCount_)
+        return NullBookmark;
+    const int place = first_ + index;
+    if (insertAt_ >= 0) {
+        if (place == insertAt_)
+            return NullBookmark;
+        return ds->BookmarkAt(place < insertAt_ ? place + 1 : place);
+    }
+    return ds->BookmarkAt(place + 1);
+}
+
+int TDataLink::MoveBy(int distance)
+{
+    TDataSet *ds = DataSet();
+    return ds ? ds->MoveBy(distance) : 0;
+}
+
 void TDataLink::UpdateState()
 {
     const TDataSetState st = source_ ? source_->State() : dsInactive;
@@ -133,6 +233,8 @@ void TDataLink::UpdateState()
     const bool editing = !readOnly_ && (st == dsEdit || st == dsInsert);
     if (active != active_) {
         active_ = active;
+        first_ = 0;
+        SyncWindow();
         ActiveChanged();
     }
     if (editing != editing_) {
@@ -178,12 +280,16 @@ void TDataLink::DataEvent(TDataEvent event, TField *info, int distance)
                 RecordChanged(info);
             break;
         case deDataSetChange:
+            SyncWindow();
             DataSetChanged();
             break;
-        case deDataSetScroll:
-            DataSetScrolled(distance);
+        case deDataSetScroll: {
+            const int shift = SyncWindow();
+            DataSetScrolled(distance != 0 ? distance : shift);
             break;
+        }
         case deLayoutChange:
+            SyncWindow();
             LayoutChanged();
             break;
         case deUpdateRecord:

@@ -68,6 +68,29 @@ public:
     // Asks the control to write its pending text (before a post or a scroll).
     void UpdateRecord();
 
+    // The record window of a control that shows several records at once (a
+    // grid): BufferCount records around the current one, as many as the
+    // dataset has. A move inside the window keeps it where it is; a move past
+    // its edge shifts it by as many records as needed, and DataSetScrolled
+    // gets that shift; at the end of the dataset the window stays full. A
+    // record being inserted has its own place in the window. Only the
+    // records of the window are read, so a long cursor is never fetched whole
+    // to show one screen.
+    int BufferCount() const { return bufferCount_; }
+    void SetBufferCount(int count);
+    int RecordCount() const { return windowCount_; } // records in the window
+    int ActiveRecord() const { return active_ && current_ >= 0 ? current_ - first_ : -1; }
+    // Runs `read` with the dataset's fields showing window record `index`
+    // (the current one shows its pending values); false when there is none.
+    bool ReadBufferRecord(int index, const std::function<void()> &read);
+    // The bookmark of window record `index`; NullBookmark for none and for
+    // the record being inserted.
+    TBookmark BufferBookmark(int index);
+    // Whether the window record `index` is the one being inserted.
+    bool IsInsertRecord(int index) const { return insertAt_ >= 0 && first_ + index == insertAt_; }
+    // Moves the dataset by `distance` records; the records moved.
+    int MoveBy(int distance);
+
 protected:
     virtual void ActiveChanged() {}
     virtual void DataSetChanged() { RecordChanged(nullptr); }
@@ -83,7 +106,15 @@ private:
     friend class TDataSource;
     void DataEvent(TDataEvent event, TField *info, int distance);
     void UpdateState();
+    // Brings the window to the current record; the shift in records.
+    int SyncWindow();
+    bool WindowRecordExists(int index);
 
+    int bufferCount_ = 1;
+    int first_ = 0;        // place of window record 0 among the records (the inserted one counted)
+    int current_ = -1;     // place of the current record, -1 when none
+    int insertAt_ = -1;    // place of the record being inserted, -1 when none
+    int windowCount_ = 0;
     TDataSource *source_ = nullptr;
     bool active_ = false;
     bool editing_ = false;

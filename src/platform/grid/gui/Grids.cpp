@@ -795,11 +795,16 @@ int TCustomGrid::PageWidth()
 
 // --- Geometry ------------------------------------------------------------------
 
+QSize TCustomGrid::GridClientSize() const
+{
+    return viewport()->size();
+}
+
 void TCustomGrid::CalcFixedInfo(TGridDrawInfo &info)
 {
     const int vLine = (options_ & (goFixedVertLine | goVertLine)) ? gridLineWidth_ : 0;
     const int hLine = (options_ & (goFixedHorzLine | goHorzLine)) ? gridLineWidth_ : 0;
-    const QSize vp = viewport()->size();
+    const QSize vp = GridClientSize();
     calcAxis(info.Horz, vp.width(), fixedCols_, fixedCols_, fixedCols_, vLine,
              [this](int i) { return std::max(0, ColWidths(i)); });
     calcAxis(info.Vert, vp.height(), fixedRows_, fixedRows_, fixedRows_, hLine,
@@ -810,7 +815,7 @@ void TCustomGrid::CalcDrawInfo(TGridDrawInfo &info)
 {
     const int vLine = (options_ & (goFixedVertLine | goVertLine)) ? gridLineWidth_ : 0;
     const int hLine = (options_ & (goFixedHorzLine | goHorzLine)) ? gridLineWidth_ : 0;
-    const QSize vp = viewport()->size();
+    const QSize vp = GridClientSize();
     calcAxis(info.Horz, vp.width(), fixedCols_, topLeft_.X, ColCount(), vLine,
              [this](int i) { return std::max(0, ColWidths(i)); });
     calcAxis(info.Vert, vp.height(), fixedRows_, topLeft_.Y, RowCount(), hLine,

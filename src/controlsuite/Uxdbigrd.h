@@ -1,0 +1,457 @@
+#pragma once
+// The control suite's data-aware grid base.
+//
+// The grid is cursor-based: it never holds more records than it shows. Its
+// data link keeps a window of exactly as many records as there are visible
+// data rows, and data row r shows window record r; vertical scrolling moves
+// the dataset (and the window follows), never TopRow. Horizontal scrolling is
+// the platform grid's own. Columns come from the dataset's visible fields
+// (UseTFields) or from the `Selected` list: one line per column, "field TAB
+// width-in-characters TAB title TAB flag TAB group", a "~" in the title
+// starting a new title line, flag "T" making the column read-only.
+#include <QFont>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "controlsuite/uxpaintoptions.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/dataset/Published.h"
+#include "platform/grid/gui/Grids.h"
+
+class TuxCustomDBGrid;
+class QTimer;
+
+// The small window that shows a cell's whole text when it does not fit.
+class TuxGridHintWindow : public QWidget {
+    Q_OBJECT
+public:
+    TuxGridHintWindow(QWidget *owner, TField *field);
+    TField *Field() const { return field_; }
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool on) { wordWrap_ = on; }
+    Qt::Alignment Alignment() const { return alignment_; }
+    void SetAlignment(Qt::Alignment a) { alignment_ = a; }
+    const QString &Text() const { return text_; }
+    void SetText(const QString &t) { text_ = t; update(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    TField *field_;
+    bool wordWrap_ = true;
+    Qt::Alignment alignment_ = Qt::AlignLeft;
+    QString text_;
+};
+
+using TuxCreateHintWindowEvent = std::function<void(TuxGridHintWindow *, TField *, const QRect &cell, bool &wordWrap,
+                                                     int &maxWidth, int &maxHeight, bool &doDefault)>;
+
+enum TuxDBGridOption : unsigned {
+    dgEditing,
+    dgAlwaysShowEditor,
+    dgTitles,
+    dgIndicator,
+    dgColumnResize,
+    dgColLines,
+    dgRowLines,
+    dgTabs,
+    dgRowSelect,
+    dgAlwaysShowSelection,
+    dgConfirmDelete,
+    dgCancelOnExit,
+    dgWordWrap,
+    dgPerfectRowFit,
+    dgMultiSelect,
+    dgShowFooter,
+    dgFooter3DCells,
+    dgNoLimitColSize,
+    dgTrailingEllipsis,
+    dgShowCellHint,
+    dgTabExitsOnLastCol,
+    dgFixedResizable,
+    dgFixedEditable,
+    dgProportionalColResize,
+    dgRowResize,
+    dgRowLinesDisableFixed,
+    dgColLinesDisableFixed,
+    dgFixedProportionalResize,
+    dgHideBottomDataLine,
+    dgDblClickColSizing,
+};
+using TuxDBGridOptions = unsigned; // bit n = option n
+constexpr TuxDBGridOptions dgBit(TuxDBGridOption o) { return 1u << unsigned(o); }
+
+enum TuxDBGridKeyOption : unsigned { dgEnterToTab, dgAllowDelete, dgAllowInsert };
+using TuxDBGridKeyOptions = unsigned;
+constexpr TuxDBGridKeyOptions dgKeyBit(TuxDBGridKeyOption o) { return 1u << unsigned(o); }
+
+enum TuxEditControlOption : unsigned {
+    ecoCheckboxSingleClick,
+    ecoSearchOwnerForm,
+    ecoDisableCustomControls,
+    ecoDisableDateTimePicker,
+    ecoDisableEditorIfReadOnly,
+};
+using TuxEditControlOptions = unsigned;
+
+// The link of the grid to its data source: the field map (dataset field
+// indexes per data column) and the Modified flag of the in-place text.
+class TuxGridDataLink : public TDataLink {
+public:
+    explicit TuxGridDataLink(TuxCustomDBGrid *grid) : grid_(grid) {}
+
+    // Maps a field by name (without regard to case); false when the dataset lacks it.
+    bool AddMapping(const QString &fieldName);
+    void ClearMapping() { map_.clear(); }
+    int FieldCount() const { return int(map_.size()); }
+    // The dataset field of a mapped column, nullptr at or beyond the count.
+    TField *Fields(int index) const;
+    bool Modified() const { return modified_; }
+    void SetModified(bool on) { modified_ = on; }
+    // Esc: drops the typed text, or cancels the record (asking when it was changed).
+    void Reset();
+
+protected:
+    void ActiveChanged() override;
+    void DataSetChanged() override;
+    void DataSetScrolled(int distance) override;
+    void LayoutChanged() override;
+    void RecordChanged(TField *field) override;
+    void EditingChanged() override;
+    void UpdateData() override;
+    void FocusControl(TField *field) override;
+
+private:
+    TuxCustomDBGrid *grid_;
+    std::vector<int> map_;
+    bool modified_ = false;
+    bool inUpdateData_ = false;
+};
+
+// One object per mapped column, found by field name; the blank column (no
+// field name) answers lookups that find nothing and ignores changes.
+class TuxColumn {
+public:
+    explicit TuxColumn(const QString &fieldName = QString(), TuxCustomDBGrid *grid = nullptr)
+        : fieldName_(fieldName), grid_(grid)
+    {
+    }
+    const QString &FieldName() const { return fieldName_; }
+    const QString &FooterValue() const { return footerValue_; }
+    // Stores the footer text and repaints the footer band.
+    void SetFooterValue(const QString &v);
+    void CopyFooterValue(const QString &v) { footerValue_ = v; }
+    int GetDisplayWidth() const;
+    void SetDisplayWidth(int characters);
+
+private:
+    QString fieldName_;
+    TuxCustomDBGrid *grid_;
+    QString footerValue_;
+};
+
+// The editor the grid lays over the current cell: picture-mask typing with
+// auto-fill (the field's PictureMasks entry), Enter as Tab, Ctrl+Delete to
+// the grid, and the check of the text through the grid's OnCheckValue.
+class TuxInplaceEdit : public TInplaceEdit {
+    Q_OBJECT
+public:
+    explicit TuxInplaceEdit(TuxCustomDBGrid *grid);
+
+    const QString &PictureMask() const { return mask_; }
+    bool AutoFill() const { return autoFill_; }
+    bool MaskCheck() const { return maskCheck_; }
+    bool AllowInvalidExit() const { return allowInvalidExit_; }
+    bool HasMask() const { return maskCheck_ && !mask_.isEmpty(); }
+    // Reads the current column's PictureMasks entry (as when the editor gets the focus).
+    void LoadPictureMask();
+    // True for an empty text or without a mask check; else whether the text is complete.
+    bool CheckValue(const QString &text);
+    void UpdateContents() override;
+    void UpdateLoc(const QRect &rect) override;
+
+protected:
+    void KeyDown(int &key, Qt::KeyboardModifiers shift) override;
+    void KeyPress(QChar &key) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    TuxCustomDBGrid *dbGrid_;
+    QString mask_;
+    bool autoFill_ = true;
+    bool maskCheck_ = true;
+    bool allowInvalidExit_ = false;
+};
+
+class TuxCustomDBGrid : public TCustomGrid, public TPublishedObject {
+    Q_OBJECT
+public:
+    explicit TuxCustomDBGrid(QWidget *parent = nullptr);
+    ~TuxCustomDBGrid() override;
+
+    static const TPropertyTable &ClassTable();
+    const TPropertyTable &Published() const override { return ClassTable(); }
+
+    // --- Data ---
+    TDataSource *DataSource() const { return dataLink_->DataSource(); }
+    void SetDataSource(TDataSource *source);
+    TuxGridDataLink *DataLink() const { return dataLink_.get(); }
+    int FieldCount() const { return dataLink_->FieldCount(); }
+    TField *Fields(int dataCol) const { return dataLink_->Fields(dataCol); }
+    TField *SelectedField() const;
+    int SelectedIndex() const { return DataColOf(Col()); }
+    void SetSelectedIndex(int index);
+    void SelectColumnByIndex(int index);
+    void SelectColumnOfField(TField *field);
+
+    // --- Options and lists ---
+    TuxDBGridOptions Options() const { return dgOptions_; }
+    void SetOptions(TuxDBGridOptions options);
+    bool HasOption(TuxDBGridOption o) const { return (dgOptions_ & dgBit(o)) != 0; }
+    TuxDBGridKeyOptions KeyOptions() const { return keyOptions_; }
+    void SetKeyOptions(TuxDBGridKeyOptions o) { keyOptions_ = o; }
+    bool HasKeyOption(TuxDBGridKeyOption o) const { return (keyOptions_ & dgKeyBit(o)) != 0; }
+    TuxEditControlOptions EditControlOptions() const { return editControlOptions_; }
+    void SetEditControlOptions(TuxEditControlOptions o) { editControlOptions_ = o; }
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool on) { readOnly_ = on; }
+    bool DefaultDrawing() const { return dbDefaultDrawing_; }
+    void SetDefaultDrawing(bool on) { dbDefaultDrawing_ = on; }
+    bool EditCalculated() const { return editCalculated_; }
+    void SetEditCalculated(bool on) { editCalculated_ = on; }
+    bool UseTFields() const { return useTFields_; }
+    void SetUseTFields(bool on);
+    QStringList *Selected() { return &selected_; }
+    void SetSelected(const QStringList &lines);
+    QStringList *ControlType() { return &controlType_; }
+    void SetControlType(const QStringList &lines);
+    QStringList *PictureMasks() { return &pictureMasks_; }
+    void SetPictureMasks(const QStringList &lines) { pictureMasks_ = lines; }
+    bool PictureMaskFromDataSet() const { return pictureMaskFromDataSet_; }
+    void SetPictureMaskFromDataSet(bool on) { pictureMaskFromDataSet_ = on; }
+    const QFont &TitleFont() const { return titleFont_; }
+    void SetTitleFont(const QFont &font);
+    Qt::Alignment TitleAlignment() const { return titleAlignment_; }
+    void SetTitleAlignment(Qt::Alignment a);
+    int TitleLines() const { return titleLines_; }
+    void SetTitleLines(int n);
+    bool TitleButtons() const { return titleButtons_; }
+    void SetTitleButtons(bool on);
+    QColor TitleColor() const { return titleColor_; }
+    void SetTitleColor(const QColor &c);
+    QColor TitleTextColor() const { return titleTextColor_; }
+    void SetTitleTextColor(const QColor &c);
+    int RowHeightPercent() const { return rowHeightPercent_; }
+    void SetRowHeightPercent(int p);
+    bool ShowVertScrollBar() const { return showVertScrollBar_; }
+    void SetShowVertScrollBar(bool on);
+    QColor IndicatorIconColor() const { return indicatorIconColor_; }
+    void SetIndicatorIconColor(const QColor &c);
+    TuxGridPaintOptions *PaintOptions() { return &paintOptions_; }
+    QColor Color() const { return dbColor_; }
+    void SetColor(const QColor &c);
+    // The footer band (dgShowFooter): 0 = one text line plus 6 pixels.
+    int FooterHeight() const { return footerHeight_; }
+    void SetFooterHeight(int h);
+    QColor FooterColor() const { return footerColor_; }
+    void SetFooterColor(const QColor &c) { footerColor_ = c; InvalidateFooter(); }
+    QColor FooterCellColor() const { return footerCellColor_; }
+    void SetFooterCellColor(const QColor &c) { footerCellColor_ = c; InvalidateFooter(); }
+    QRect GetFooterRect() const;
+    void InvalidateFooter();
+    TuxColumn *FindColumnByFieldName(const QString &name);
+    // The group header over a grouped column (upper half of the title row),
+    // its first and last grid column; only the visible columns when asked.
+    QRect GetGroupHeaderRect(int gridCol, bool visibleOnly, int &first, int &last);
+
+    // --- Layout ---
+    void LayoutChanged();
+    int TitleRowCount() const { return titleRowCount_; }
+    int IndicatorColCount() const { return indicatorColCount_; }
+    int DataColOf(int gridCol) const { return gridCol - indicatorColCount_; }
+    int DataRowOf(int gridRow) const { return gridRow - titleRowCount_; }
+    bool RowParity() const { return rowParity_; }
+    const QString &EditText() const { return editText_; }
+    TuxColumn *Columns(int dataCol);
+    // The title of a data column as drawn ("~" kept).
+    QString ColumnTitle(int dataCol) const;
+    // The read-only flag ("T") of a column's Selected line.
+    bool ColumnReadOnlyFlag(int dataCol) const;
+    QString ColumnGroup(int dataCol) const;
+    void GetControlInfo(const QString &fieldName, QString &typeWord, QString &parameters) const;
+
+    // --- Moves ---
+    void NextRow();
+    void PriorRow();
+    void TabToCell(bool forward);
+    bool AcquireFocus();
+    void ShowCellEditor();
+    void UpdateData();
+    void InvalidateCurrentRow();
+    void UpdateRowCount();
+    void UpdateActive();
+    void UpdateScrollBar();
+
+    // The platform grid's keys with the grid's own table in front.
+    void KeyDown(int &key, Qt::KeyboardModifiers shift) override;
+    void KeyPress(QChar &key) override;
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
+    void MouseMove(Qt::KeyboardModifiers shift, int x, int y) override;
+    // The hint shown for a cell whose text is cut (nullptr when none).
+    TuxGridHintWindow *HintWindow() const { return hintWindow_; }
+    void HideCellHint();
+    TuxCreateHintWindowEvent OnCreateHintWindow;
+    void ModifyScrollBar(Qt::Orientation bar, TScrollCode code, int pos) override;
+    void UpdateScrollRange() override;
+
+    // --- Events ---
+    std::function<void(int &key, Qt::KeyboardModifiers shift)> OnKeyDown;
+    std::function<void(const QRect &, TField *, TGridDrawState)> OnDrawDataCell;
+    std::function<void(TField *, TGridDrawState, bool highlight, QFont &, QColor &brush, QColor &text)> OnCalcCellColors;
+    std::function<void(const QString &fieldName)> OnTitleButtonClick;
+    std::function<void()> OnColEnter, OnColExit, OnRowChanged, OnCellChanged, OnTopRowChanged, OnUpdateFooter;
+    std::function<void(int fromIndex, int toIndex)> OnColumnMoved;
+    std::function<void(TField *)> OnFieldChanged;
+    std::function<void(QObject *sender, bool passesPictureTest)> OnCheckValue;
+
+    // Where the indicator and the highlight come from (tests and painting).
+    bool IsCellHighlighted(int dataCol, int dataRow, TGridDrawState state);
+    QPainter *GetCanvas() const { return canvas_; }
+    void DefaultDrawDataCell(const QRect &rect, TField *field, TGridDrawState state);
+
+protected:
+    friend class TuxGridDataLink;
+    friend class TuxInplaceEdit;
+
+    // Platform overrides.
+    void DrawCell(QPainter &painter, int col, int row, const QRect &rect, TGridDrawState state) override;
+    void Paint(QPainter &painter, const QRect &clip) override;
+    bool SelectCell(int col, int row) override;
+    bool CanEditShow() override;
+    bool CanEditModify() override;
+    bool CanEditAcceptKey(QChar key) override;
+    QString GetEditText(int col, int row) override;
+    void SetEditText(int col, int row, const QString &value) override;
+    int GetEditLimit() override;
+    TInplaceEdit *CreateEditor() override;
+    void ColumnMoved(int fromIndex, int toIndex) override;
+    void ColWidthsChanged() override;
+    void DoEnter() override;
+    void DoExit() override;
+    bool BeginColumnDrag(int &origin, int &destination, const QPoint &mousePt) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+    // The grid's own overridables.
+    virtual void LinkActive(bool active);
+    virtual void DataChanged();
+    virtual void RecordChanged(TField *field);
+    virtual void Scroll(int distance);
+    virtual void BuildFieldMap();
+    virtual void InitColumnWidths();
+    virtual void UpdateRowHeights();
+    virtual void CheckRowChanged();
+    virtual void DoRowChanged();
+    virtual void DoCellChanged();
+    virtual void DoTopRowChanged();
+    virtual void DoFieldChanged(TField *field);
+    virtual void DoTitleButtonClick(const QString &name);
+    virtual void ColEnter();
+    virtual void ColExit();
+    virtual QString GetCellText(int dataCol);
+    virtual bool IsSelectedRow(int dataRow) { Q_UNUSED(dataRow); return false; }
+    virtual bool IsControlCell(int col, int row) { Q_UNUSED(col); Q_UNUSED(row); return false; }
+    virtual bool IsMemoCell(int col, int row);
+    virtual void HideControl() {}
+    virtual bool ConfirmDelete();
+    virtual void ShowPictureError(TField *field);
+    virtual bool CanEditGrid() { return HasOption(dgEditing) && !readOnly_; }
+    // The background of a data column.
+    virtual QColor GetColumnColor(int dataCol);
+    virtual void DrawCheckBox(QPainter &painter, const QRect &box, bool ticked, bool readOnly);
+
+private:
+    void DrawTitleCell(QPainter &p, int dataCol, const QRect &rect, TGridDrawState state);
+    void DrawGroupHeaders(QPainter &p);
+    void DrawFooter(QPainter &p);
+    int EffectiveFooterHeight() const;
+    QSize GridClientSize() const override;
+    void DrawIndicatorCell(QPainter &p, int dataRow, const QRect &rect);
+    void DrawDataCellAt(QPainter &p, int col, int dataRow, const QRect &rect, TGridDrawState state);
+    bool DrawControlCell(QPainter &p, int col, int dataRow, const QRect &rect, TGridDrawState state);
+    void PaintDataBackground(QPainter &p, const QRect &rect, int dataRow, bool fixed);
+    void DrawGridText(QPainter &p, const QRect &r, int dx, int dy, unsigned flags, Qt::Alignment a, const QString &text);
+    void UpdatePlatformOptions();
+    void ResetTitleButtonState();
+    int ColumnOfDataCol(int dataCol) const { return dataCol + indicatorColCount_; }
+    QString SelectedItem(int line, int item) const;
+    void MoveColumnToSelected(int from, int to);
+    bool RowCountGuard();
+
+    std::unique_ptr<TuxGridDataLink> dataLink_;
+    TuxDBGridOptions dgOptions_ = 0;
+    TuxDBGridKeyOptions keyOptions_ = 0;
+    TuxEditControlOptions editControlOptions_ = 0;
+    bool readOnly_ = false;
+    bool dbDefaultDrawing_ = true;
+    bool editCalculated_ = false;
+    bool useTFields_ = true;
+    QStringList selected_, controlType_, pictureMasks_;
+    bool pictureMaskFromDataSet_ = true;
+    QFont titleFont_;
+    Qt::Alignment titleAlignment_ = Qt::AlignLeft;
+    int titleLines_ = 1;
+    bool titleButtons_ = false;
+    QColor titleColor_;
+    QColor titleTextColor_;
+    int rowHeightPercent_ = 100;
+    int referencePercent_ = 100;
+    bool showVertScrollBar_ = true;
+    QColor indicatorIconColor_ = Qt::black;
+    TuxGridPaintOptions paintOptions_;
+    QColor dbColor_;
+    int footerHeight_ = 0;
+    QColor footerColor_;
+    QColor footerCellColor_;
+
+    int titleRowCount_ = 1;
+    int indicatorColCount_ = 1;
+    int indicatorWidth_ = 11;
+    QString editText_;
+    int layoutDepth_ = 0;
+    int inLayout_ = 0;
+    bool inRowCount_ = false;
+    int lastCol_ = -1;
+    bool deferredColEnter_ = false;
+    TBookmark rowBookmark_ = NullBookmark;
+    bool hasRowBookmark_ = false;
+    bool rowChangeReported_ = false;
+    bool rowParity_ = false;
+    int indicatorRow_ = 0;
+    bool hasFocus_ = false;
+    bool skipEditorShow_ = false;
+    bool inColExit_ = false;
+    bool grabFocus_ = true;
+    std::vector<TuxColumn> columns_;
+    TuxColumn blankColumn_;
+    QPainter *canvas_ = nullptr;
+    // Title buttons and column drags.
+    int pressedCol_ = -1;
+    int pressedRow_ = -1;
+    bool columnDragged_ = false;
+    int sizingCol_ = -1;
+    // Cell hints.
+    void HintStep(int x, int y);
+    void HintTimerTick();
+    TuxGridHintWindow *hintWindow_ = nullptr;
+    QTimer *hintTimer_ = nullptr;
+    int hintCol_ = 0;
+    int hintRow_ = 0;
+    int hintTicks_ = 0;
+};

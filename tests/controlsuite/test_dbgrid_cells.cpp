@@ -1,0 +1,215 @@
+// Cells of the published grid that the in-place editor does not serve:
+// check boxes, memo and rich-text cells shown as plain text, URL cells,
+// controls of the form laid over the current cell and the grid's own
+// date-time picker; fixed data columns and the field accessors.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "TestSupport.h"
+#include "controlsuite/Uxdbgrid.h"
+#include "controlsuite/uxClientDataSet.h"
+#include "controlsuite/uxdbdatetimepicker.h"
+#include "controlsuite/uxrtftext.h"
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+void saveScreen(QWidget &w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("ZORV_BUILD_DIR", QDir::tempPath()) + "/screens/controlsuite_dbgrid";
+    QDir().mkpath(dir);
+    w.grab().save(dir + "/" + name + ".png");
+}
+
+struct Fixture {
+    testsupport::TempProgramDir home;
+    TuxClientDataSet ds;
+    TDataSource source{&ds};
+    QWidget window;
+    TuxDBGrid *grid = nullptr;
+    QLineEdit *edtNome = nullptr;
+
+    Fixture()
+    {
+        ds.AddFieldDef("CPF_CNPJ", ftString, 14);
+        ds.AddFieldDef("NOME", ftString, 40);
+        ds.AddFieldDef("PF", ftString, 5);
+        ds.AddFieldDef("data_nasc", ftDate);
+        ds.AddFieldDef("OBS", ftMemo);
+        ds.AddFieldDef("Txt", ftMemo);
+        ds.AddFieldDef("SITE", ftString, 60);
+        ds.AddFieldDef("VALOR", ftFloat);
+        ds.CreateDataSet();
+        for (int i = 1; i <= 30; ++i)
+            ds.AppendRecord({QString("%1").arg(i, 11, 10, QChar('0')), QString("NOME %1").arg(i),
+                             i % 2 ? "True" : "false", QDate(1980, 1, 1).addDays(i * 40), QString("nota %1").arg(i),
+                             QString("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Linha \\'e1 %1\\par}").arg(i),
+                             QString("Zorv#http://example.org/%1").arg(i), i * 1000.0});
+        ds.First();
+        auto *layout = new QVBoxLayout(&window);
+        grid = new TuxDBGrid(&window);
+        grid->setObjectName("DBGrBeneficiarios");
+        edtNome = new QLineEdit(&window);
+        edtNome->setObjectName("edtNome");
+        layout->addWidget(grid);
+        auto *other = new QLineEdit(&window);
+        other->setObjectName("outro");
+        layout->addWidget(other);
+        edtNome->hide();
+        grid->SetUseTFields(false);
+        grid->SetSelected({"CPF_CNPJ\t11\tCPF/CNPJ", "NOME\t14\tNome", "PF\t4\tPF", "data_nasc\t11\tNascimento",
+                           "OBS\t8\tObs.", "Txt\t12\tTexto", "SITE\t10\tSítio", "VALOR\t9\tValor\tF\tTotais"});
+        ds.SetControlType({"PF;CheckBox;True;False", "NOME;CustomEdit;edtNome;F", "Txt;RichEdit;;F",
+                           "SITE;URL-Link"});
+        grid->SetDataSource(&source);
+        window.resize(900, 300);
+        window.show();
+        window.activateWindow();
+        QTest::qWaitForWindowActive(&window);
+        grid->setFocus();
+        settle();
+    }
+    void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : grid;
+        QTest::keyClick(target, Qt::Key(k), m);
+        settle();
+    }
+    QString text(int dataCol)
+    {
+        QString v;
+        grid->DataLink()->ReadBufferRecord(grid->DataLink()->ActiveRecord(), [&] {
+            v = grid->Fields(dataCol)->DisplayText();
+        });
+        return v;
+    }
+};
+
+// Exposes the cell text the grid draws.
+struct CellText : TuxDBGrid {
+    using TuxDBGrid::GetCellText;
+};
+
+QString cellText(TuxDBGrid &g, int dataCol)
+{
+    QString (TuxDBGrid::*get)(int) = &CellText::GetCellText;
+    return (g.*get)(dataCol);
+}
+
+} // namespace
+
+TEST(RtfText, PlainTextOfRichText)
+{
+    struct Case {
+        const char *rtf;
+        const char *text;
+    } cases[] = {
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}\\f0 Ol\\'e1 mundo\\par}", "Olá mundo"},
+        {"{\\rtf1 a\\tab b\\par c\\par}", "a\tb\r\nc"},
+        {"{\\rtf1\\uc1 Cora\\u231?\\u227?o}", "Coração"},
+        {"{\\rtf1 {\\*\\generator Gerador;}chaves \\{ e \\} e \\\\}", "chaves { e } e \\"},
+        {"texto simples", "texto simples"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(uxRtfToText(QByteArray(c.rtf)), QString::fromUtf8(c.text)) << c.rtf;
+}
+
+TEST(DBGridCells, CheckBoxesMemosRichTextAndLinks)
+{
+    Fixture f;
+    TuxDBGrid &g = *f.grid;
+    EXPECT_EQ(cellText(g, 4), "(Memo)");
+    g.SetMemoAttributes(g.MemoAttributes() | memoBit(mGridShow));
+    EXPECT_EQ(cellText(g, 4), "nota 1");
+    EXPECT_EQ(cellText(g, 5), "Linha á 1") << "rich text shows as plain text";
+    EXPECT_EQ(cellText(g, 6), "Zorv") << "a link shows its display part";
+    EXPECT_TRUE(g.IsControlCell(3, 1)) << "the check box";
+    EXPECT_FALSE(g.IsControlCell(1, 1));
+
+    // Check boxes: a single click does not toggle by default, a double click does; Space does.
+    ASSERT_TRUE(g.SetActiveFieldByName("pf"));
+    EXPECT_EQ(g.GetCurrentCol(), 3);
+    EXPECT_EQ(g.GetCurrentField()->FieldName(), "PF");
+    QWidget *vp = g.viewport();
+    QTest::mouseClick(vp, Qt::LeftButton, {}, g.CellRect(3, 1).center());
+    EXPECT_EQ(f.ds.FieldByName("PF")->AsString(), "True");
+    QTest::mouseDClick(vp, Qt::LeftButton, {}, g.CellRect(3, 1).center());
+    EXPECT_EQ(f.ds.FieldByName("PF")->AsString(), "False");
+    f.key(Qt::Key_Space);
+    EXPECT_EQ(f.ds.FieldByName("PF")->AsString(), "True");
+    f.key(Qt::Key_Down);
+    EXPECT_EQ(f.ds.FieldByName("PF")->AsString(), "false");
+    f.key(Qt::Key_Space);
+    EXPECT_EQ(f.ds.FieldByName("PF")->AsString(), "True") << "\"false\" is not the checked value in any case";
+    g.SetEditControlOptions(g.EditControlOptions() | (1u << ecoCheckboxSingleClick));
+    QTest::mouseClick(vp, Qt::LeftButton, {}, g.CellRect(3, 2).center());
+    EXPECT_EQ(f.ds.FieldByName("PF")->AsString(), "False");
+    g.SetSelected({"CPF_CNPJ\t11\tCPF/CNPJ", "PF\t4\tPF\tT"});
+    g.SetActiveFieldByName("PF");
+    f.key(Qt::Key_Space);
+    EXPECT_EQ(f.ds.FieldByName("PF")->AsString(), "False") << "a read-only column keeps its value";
+    EXPECT_FALSE(g.SetActiveFieldByName("AUSENTE"));
+}
+
+TEST(DBGridCells, ControlsOverTheCurrentCell)
+{
+    Fixture f;
+    TuxDBGrid &g = *f.grid;
+    g.SetFixedCols(1);
+    EXPECT_EQ(g.TCustomGrid::FixedCols(), 2) << "the indicator and one data column";
+
+    // The form's edit named in the control list lies over the current cell of its column.
+    g.SetActiveFieldByName("NOME");
+    settle();
+    EXPECT_EQ(g.ActiveControl(), f.edtNome);
+    EXPECT_EQ(f.edtNome->parentWidget(), &g);
+    EXPECT_TRUE(f.edtNome->isVisible());
+    EXPECT_EQ(f.edtNome->geometry(), g.CellRect(g.Col(), g.Row()).translated(g.viewport()->pos()));
+    EXPECT_FALSE(g.InplaceEditor() && g.InplaceEditor()->isVisible()) << "no in-place editor on a control cell";
+
+    // Date columns get the grid's own picker, bound to the current field.
+    f.key(Qt::Key_Tab);
+    f.key(Qt::Key_Tab);
+    ASSERT_EQ(g.GetCurrentField()->FieldName(), "data_nasc");
+    ASSERT_NE(g.DateTimePicker(), nullptr);
+    EXPECT_EQ(g.ActiveControl(), g.DateTimePicker());
+    EXPECT_TRUE(g.DateTimePicker()->isVisible());
+    EXPECT_FALSE(f.edtNome->isVisible()) << "the column's control goes when the column is left";
+    EXPECT_EQ(g.DateTimePicker()->DataField(), "data_nasc");
+    EXPECT_EQ(g.DateTimePicker()->geometry(), g.CellRect(g.Col(), g.Row()).translated(g.viewport()->pos()));
+    EXPECT_EQ(g.DateTimePicker()->text(), f.ds.FieldByName("data_nasc")->Value().toDate().toString("dd/MM/yyyy"));
+    f.key(Qt::Key_Down);
+    EXPECT_EQ(f.ds.RecNo(), 2);
+    EXPECT_EQ(g.DateTimePicker()->geometry().top(), g.CellRect(g.Col(), g.Row()).translated(g.viewport()->pos()).top())
+        << "the picker follows the current row";
+
+    // The picture: grouped title, footer, multi-selected records, fixed column and the picker.
+    g.SetOptions(g.Options() | dgBit(dgMultiSelect) | dgBit(dgShowFooter));
+    g.SetTitleLines(2);
+    g.SetTitleColor(QColor(0x63, 0x8F, 0xC0));
+    g.SetTitleTextColor(Qt::white);
+    g.PaintOptions()->SetAlternatingRowColor(QColor(0xDC, 0xE5, 0xEC));
+    g.SetColor(QColor(0xD1, 0xDC, 0xE2));
+    g.FindColumnByFieldName("VALOR")->SetFooterValue("465.000,00");
+    g.SetMultiSelectOptions(msoBit(msoShiftSelect));
+    for (int n : {4, 5, 7}) {
+        f.ds.SetRecNo(n);
+        g.SelectRecord();
+    }
+    f.ds.SetRecNo(2);
+    g.SetActiveFieldByName("data_nasc");
+    g.setFocus();
+    settle();
+    ASSERT_TRUE(g.DateTimePicker()->isVisible());
+    saveScreen(f.window, "published-grid");
+}

@@ -1,0 +1,303 @@
+// The published grid: multi-selection (clicks, Shift ranges, vetoes, sorting,
+// bookmarks of records that are gone or of a dataset closed and refreshed)
+// and the layout kept in an INI file.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "TestSupport.h"
+#include "controlsuite/Uxdbgrid.h"
+#include "controlsuite/uxClientDataSet.h"
+#include "platform/ini/IniFile.h"
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+struct Fixture {
+    testsupport::TempProgramDir home;
+    TuxClientDataSet ds;
+    TDataSource source{&ds};
+    QWidget window;
+    TuxDBGrid *grid = nullptr;
+
+    Fixture()
+    {
+        ds.AddFieldDef("CPF_CNPJ", ftString, 14);
+        ds.AddFieldDef("NOME", ftString, 40);
+        ds.CreateDataSet();
+        for (int i = 1; i <= 40; ++i)
+            ds.AppendRecord({QString::number(i), QString("NOME %1").arg(i)});
+        ds.First();
+        grid = new TuxDBGrid(&window);
+        grid->setObjectName("DBGrContribu");
+        (new QVBoxLayout(&window))->addWidget(grid);
+        grid->SetUseTFields(false);
+        grid->SetSelected({"CPF_CNPJ\t6\tCPF", "NOME\t20\tNome"});
+        grid->SetOptions(grid->Options() | dgBit(dgMultiSelect));
+        grid->SetMultiSelectOptions(msoBit(msoAutoUnselect) | msoBit(msoShiftSelect));
+        grid->SetDataSource(&source);
+        window.resize(400, 300);
+        window.show();
+        window.activateWindow();
+        QTest::qWaitForWindowActive(&window);
+        grid->setFocus();
+        settle();
+    }
+    void click(int dataRow, Qt::KeyboardModifiers mods = {})
+    {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, grid->CellRect(2, dataRow + 1).center());
+        settle();
+    }
+    // The CPF_CNPJ of each selected record, in list order.
+    std::vector<int> selected()
+    {
+        std::vector<int> out;
+        for (TBookmark b : grid->SelectedList()) {
+            if (!ds.BookmarkValid(b)) {
+                out.push_back(-1);
+                continue;
+            }
+            const TBookmark here = ds.GetBookmark();
+            ds.GotoBookmark(b);
+            out.push_back(ds.FieldByName("CPF_CNPJ")->AsInteger());
+            ds.GotoBookmark(here);
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(DBGridSelection, ClicksAndShiftRanges)
+{
+    Fixture f;
+    TuxDBGrid &g = *f.grid;
+    f.click(5);
+    EXPECT_EQ(f.selected(), (std::vector<int>{6})) << "a plain click selects exactly the clicked record";
+    f.click(2);
+    EXPECT_EQ(f.selected(), (std::vector<int>{3}));
+    f.click(7, Qt::ControlModifier);
+    EXPECT_EQ(f.selected(), (std::vector<int>{3, 8}));
+    f.click(7, Qt::ControlModifier);
+    EXPECT_EQ(f.selected(), (std::vector<int>{3}));
+    EXPECT_TRUE(g.IsSelectedRow(2));
+    EXPECT_FALSE(g.IsSelectedRow(3));
+
+    // Shift+click before the anchor: the range, each record once; the clicked record stays current on its row.
+    f.click(8);
+    f.click(4, Qt::ShiftModifier);
+    std::vector<int> got = f.selected();
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<int>{5, 6, 7, 8, 9}));
+    EXPECT_EQ(f.ds.FieldByName("CPF_CNPJ")->AsInteger(), 5);
+    EXPECT_EQ(g.Row(), 5);
+    g.SortSelectedList();
+    EXPECT_EQ(f.selected(), (std::vector<int>{5, 6, 7, 8, 9}));
+
+    // A handler that refuses every other record leaves gaps.
+    g.OnMultiSelectRecord = [](TuxDBGrid &grid, bool selecting, bool &accept) {
+        accept = !selecting || grid.DataLink()->DataSet()->FieldByName("CPF_CNPJ")->AsInteger() % 2 == 0;
+    };
+    g.UnselectAll();
+    f.click(1);
+    f.click(6, Qt::ShiftModifier);
+    got = f.selected();
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<int>{2, 4, 6}));
+
+    // UnselectAll vetoed keeps everything.
+    g.OnMultiSelectAllRecords = [](TuxDBGrid &, bool, bool &accept) { accept = false; };
+    g.UnselectAll();
+    EXPECT_EQ(g.SelectedCount(), 3);
+    QWidget *vp = g.viewport();
+    (void)vp;
+    QDir().mkpath(qEnvironmentVariable("ZORV_BUILD_DIR", QDir::tempPath()) + "/screens/controlsuite_dbgrid");
+    f.window.grab().save(qEnvironmentVariable("ZORV_BUILD_DIR", QDir::tempPath()) +
+                         "/screens/controlsuite_dbgrid/multiselect.png");
+}
+
+TEST(DBGridSelection, BookmarksOfRecordsThatAreGone)
+{
+    Fixture f;
+    TuxDBGrid &g = *f.grid;
+    f.click(3);
+    f.click(5, Qt::ControlModifier);
+    EXPECT_EQ(g.SelectedCount(), 2);
+
+    // The anchor (the last record clicked) is deleted: Shift+click selects
+    // nothing beyond its own gesture.
+    f.ds.SetRecNo(6);
+    f.ds.Delete();
+    f.ds.First();
+    settle();
+    f.click(1, Qt::ShiftModifier);
+    EXPECT_EQ(f.selected(), (std::vector<int>{4, -1, 2})) << "the gone record's bookmark matches nothing";
+    g.SortSelectedList();
+    EXPECT_EQ(f.selected(), (std::vector<int>{2, 4, -1})) << "gone records sort last";
+
+    // Closed and reopened, refreshed: painting and questions stay safe.
+    f.ds.Close();
+    EXPECT_FALSE(g.IsSelected());
+    f.ds.Open();
+    f.ds.Refresh();
+    settle();
+    g.viewport()->repaint();
+    for (int r = 0; r < g.DataLink()->RecordCount(); ++r)
+        (void)g.IsSelectedRow(r);
+    g.UnselectRecordRange(f.ds.BookmarkAt(1), f.ds.BookmarkAt(10));
+    SUCCEED();
+}
+
+TEST(DBGridLayout, SaveAndRestoreInAnIniFile)
+{
+    Fixture f;
+    TuxDBGrid &g = *f.grid;
+    TuxIniAttributes &ini = *g.IniAttributes();
+    ini.SetFormName("FoInicial");
+    EXPECT_EQ(ini.EffectiveSectionName(), "FoInicialDBGrContribu");
+    ini.SetFileName(f.home.file("grade.ini"));
+    g.SetSelected({"CPF_CNPJ\t17\tCPF/CNPJ", "NOME\t20\tNome\tT\tPessoa"});
+    g.SaveLayout();
+    IniFile file(ini.FileName());
+    ASSERT_TRUE(file.load());
+    EXPECT_EQ(file.readString("FoInicialDBGrContribu", "CPF_CNPJ"), "17;;CPF/CNPJ;;F");
+    EXPECT_EQ(file.readString("FoInicialDBGrContribu", "NOME"), "20;;Nome;;T;;Pessoa");
+
+    g.SetSelected({"NOME\t5\tX", "CPF_CNPJ\t5\tY"});
+    g.RestoreLayout();
+    EXPECT_EQ(*g.Selected(), (QStringList{"CPF_CNPJ\t17\tCPF/CNPJ\tF", "NOME\t20\tNome\tT\tPessoa"}));
+
+    // A column added after the save: listed after the restored ones with CheckNewFields only.
+    f.ds.Close();
+    f.ds.FieldDefs().clear();
+    f.ds.AddFieldDef("CPF_CNPJ", ftString, 14);
+    f.ds.AddFieldDef("NOME", ftString, 40);
+    f.ds.AddFieldDef("VALOR", ftFloat);
+    f.ds.CreateDataSet();
+    g.SetSelected({"CPF_CNPJ\t5\tY", "VALOR\t8\tValor"});
+    g.RestoreLayout();
+    EXPECT_EQ(g.Selected()->size(), 2);
+    ini.SetCheckNewFields(true);
+    g.SetSelected({"CPF_CNPJ\t5\tY", "VALOR\t8\tValor"});
+    g.RestoreLayout();
+    EXPECT_EQ(*g.Selected(), (QStringList{"CPF_CNPJ\t17\tCPF/CNPJ\tF", "NOME\t20\tNome\tT\tPessoa", "VALOR\t8\tValor"}));
+
+    // A stored value without the delimiter brings the design layout back.
+    file.writeString("FoInicialDBGrContribu", "NOME", "20;Nome");
+    file.save();
+    g.SetSelected({"VALOR\t8\tValor"});
+    g.RestoreLayout();
+    EXPECT_EQ(f.home.messages.lastText(), "Key Delimiter Not Found");
+    EXPECT_EQ(*g.Selected(), (QStringList{"VALOR\t8\tValor"}));
+
+    // An empty section leaves the layout alone; the registry needs a name.
+    ini.SetSectionName("Vazia");
+    g.RestoreLayout();
+    EXPECT_EQ(*g.Selected(), (QStringList{"VALOR\t8\tValor"}));
+    ini.SetSaveToRegistry(true);
+    ini.SetFileName("");
+    f.home.messages.clear();
+    g.SaveLayout();
+    EXPECT_EQ(f.home.messages.lastText(), "FileName required when saving to registry");
+    ini.SetFileName(f.home.file("sem/pasta/grade.ini"));
+    ini.SetSaveToRegistry(false);
+    g.SaveLayout();
+    EXPECT_EQ(f.home.messages.lastText(), "Directory does not exist");
+}
+
+TEST(DBGridLayout, EnabledGridsSaveWhenDestroyedAndRestoreWhenShown)
+{
+    testsupport::TempProgramDir home;
+    TuxClientDataSet ds;
+    ds.AddFieldDef("CPF_CNPJ", ftString, 14);
+    ds.AddFieldDef("NOME", ftString, 40);
+    ds.CreateDataSet();
+    TDataSource source(&ds);
+    const QString file = home.file("layout.ini");
+    {
+        TuxDBGrid g;
+        g.setObjectName("grade");
+        g.SetUseTFields(false);
+        g.SetSelected({"NOME\t30\tNome", "CPF_CNPJ\t14\tCPF"});
+        g.SetDataSource(&source);
+        g.IniAttributes()->SetEnabled(true);
+        g.IniAttributes()->SetFileName(file);
+        g.IniAttributes()->SetSectionName("S");
+    }
+    TuxDBGrid g;
+    g.SetUseTFields(false);
+    g.SetSelected({"CPF_CNPJ\t14\tCPF", "NOME\t10\tNome"});
+    g.SetDataSource(&source);
+    g.IniAttributes()->SetEnabled(true);
+    g.IniAttributes()->SetFileName(file);
+    g.IniAttributes()->SetSectionName("S");
+    g.show();
+    QTest::qWaitForWindowExposed(&g);
+    EXPECT_EQ(*g.Selected(), (QStringList{"NOME\t30\tNome\tF", "CPF_CNPJ\t14\tCPF\tF"}));
+}
+
+TEST(DBGridColumns, GroupHeadersAndFooterValues)
+{
+    Fixture f;
+    TuxDBGrid &g = *f.grid;
+    f.ds.Close();
+    f.ds.FieldDefs().clear();
+    f.ds.AddFieldDef("CPF_CNPJ", ftString, 14);
+    f.ds.AddFieldDef("NOME", ftString, 40);
+    f.ds.AddFieldDef("VALOR", ftFloat);
+    f.ds.AddFieldDef("IRRF", ftFloat);
+    f.ds.CreateDataSet();
+    for (int i = 1; i <= 40; ++i)
+        f.ds.AppendRecord({QString::number(i), QString("NOME %1").arg(i), i * 100.0, i * 7.5});
+    f.ds.First();
+    g.SetSelected({"CPF_CNPJ\t8\tCPF", "NOME\t16\tNome", "VALOR\t9\tRendimento\tF\tValores",
+                   "IRRF\t9\tImposto\tF\tValores"});
+    g.SetTitleLines(2);
+    const int visibleBefore = g.VisibleRowCount();
+    g.SetOptions(g.Options() | dgBit(dgShowFooter));
+    EXPECT_LT(g.VisibleRowCount(), visibleBefore) << "the footer band takes room from the rows";
+    EXPECT_EQ(g.DataLink()->BufferCount(), g.VisibleRowCount());
+    EXPECT_FALSE(g.GetFooterRect().isEmpty());
+    EXPECT_EQ(g.GetFooterRect().bottom(), g.viewport()->height() - 1);
+
+    int first = -1, last = -1;
+    const QRect header = g.GetGroupHeaderRect(4, false, first, last);
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(last, 4);
+    EXPECT_EQ(header.left(), g.CellRect(3, 0).left());
+    EXPECT_EQ(header.width(), g.ColWidths(3) + 1 + g.ColWidths(4)) << "across both columns and the line between";
+    EXPECT_EQ(header.height(), g.RowHeights(0) / 2);
+
+    // Footer values belong to columns by field name; the blank column takes none.
+    g.FindColumnByFieldName("VALOR")->SetFooterValue("82.000,00");
+    g.FindColumnByFieldName("irrf")->SetFooterValue("6.150,00");
+    g.FindColumnByFieldName("AUSENTE")->SetFooterValue("x");
+    EXPECT_EQ(g.FindColumnByFieldName("AUSENTE")->FooterValue(), "");
+    EXPECT_EQ(g.FindColumnByFieldName("AUSENTE")->GetDisplayWidth(), 0);
+    EXPECT_EQ(g.FindColumnByFieldName("VALOR")->GetDisplayWidth(), 9);
+    g.SetSelected(*g.Selected()); // a new layout keeps the footer values
+    EXPECT_EQ(g.Columns(2)->FooterValue(), "82.000,00");
+    g.FindColumnByFieldName("NOME")->SetDisplayWidth(22);
+    EXPECT_TRUE(g.Selected()->at(1).startsWith("NOME\t22\t"));
+
+    g.SetTitleColor(QColor(0x63, 0x8F, 0xC0));
+    g.SetTitleTextColor(Qt::white);
+    g.PaintOptions()->SetAlternatingRowColor(QColor(0xDC, 0xE5, 0xEC));
+    f.click(2);
+    f.click(4, Qt::ControlModifier);
+    f.click(5, Qt::ControlModifier);
+    f.window.resize(520, 320);
+    settle();
+    const QString dir = qEnvironmentVariable("ZORV_BUILD_DIR", QDir::tempPath()) + "/screens/controlsuite_dbgrid";
+    QDir().mkpath(dir);
+    f.window.grab().save(dir + "/groups-footer.png");
+}

@@ -1,0 +1,266 @@
+// The grid export writers (plain text delimited and fixed, HTML, SYLK) against
+// small golden files: values, quoting and escaping of special characters,
+// accented text, refused columns, group headers and record numbers; and the
+// export of a grid to a file and to the clipboard, which leaves the current
+// record where it was.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QFile>
+#include <QMimeData>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "TestSupport.h"
+#include "controlsuite/Uxdbgrid.h"
+#include "controlsuite/uxClientDataSet.h"
+#include "platform/text/Win1252.h"
+
+namespace {
+
+struct Row {
+    QString cpf, nome;
+    QVariant valor, nasc, ativo;
+};
+
+class FakeSource : public TuxExportSource {
+public:
+    FakeSource()
+    {
+        auto col = [](QString name, QString title, TFieldType t, Qt::Alignment a, int w, QString group = {}) {
+            TuxExportColumn c;
+            c.FieldName = name;
+            c.Title = title;
+            c.DataType = t;
+            c.Alignment = a;
+            c.FieldDisplayWidth = w;
+            c.DisplayWidth = w;
+            c.PixelWidth = w * 7 + 4;
+            c.Group = group;
+            return c;
+        };
+        cols_ = {
+            col("CPF_CNPJ", "CPF/CNPJ", ftString, Qt::AlignLeft, 14),
+            col("NOME", "Nome~Completo", ftString, Qt::AlignLeft, 20),
+            col("VALOR", "Valor", ftCurrency, Qt::AlignRight, 10, "Rendimentos"),
+            col("data_nasc", "Nascimento", ftDate, Qt::AlignLeft, 10, "Rendimentos"),
+            col("SELECTED", "Sel.", ftBoolean, Qt::AlignLeft, 5),
+        };
+        cols_[4].Exported = false; // refused by the grid's OnExportField
+        look_.Font = QFont("Liberation Sans", 9);
+        look_.TitleFont = QFont("Liberation Sans", 9);
+        look_.TitleFont.setBold(true);
+        look_.Color = QColor(0xD1, 0xDC, 0xE2);
+        look_.TitleColor = QColor(0x63, 0x8F, 0xC0);
+        look_.TitleFontColor = Qt::white;
+        look_.FontColor = QColor(0x52, 0x52, 0x52);
+        look_.AlternatingRowColor = QColor(0xDC, 0xE5, 0xEC);
+        look_.TitleLines = 2;
+        rows_ = {
+            {"00000000191", "Ação; \"Cônjuge\" <b>&", qint64(12345000), QDate(2014, 1, 1), true},
+            {"12345678909", "", QVariant(), QVariant(), false},
+            {"11222333000181", "Linha 1\r\nLinha 2", qint64(-50000), QDate(1980, 3, 15), QVariant()},
+        };
+    }
+    const std::vector<TuxExportColumn> &Columns() const override { return cols_; }
+    const TuxExportLook &Look() const override { return look_; }
+    bool NextRecord() override { return ++at_ < int(rows_.size()); }
+    QVariant CellValue(int c) override
+    {
+        const Row &r = rows_[size_t(at_)];
+        switch (c) {
+        case 0: return r.cpf;
+        case 1: return r.nome.isEmpty() ? QVariant() : QVariant(r.nome);
+        case 2: return r.valor;
+        case 3: return r.nasc;
+        default: return r.ativo;
+        }
+    }
+    QString CellText(int c) override
+    {
+        const QVariant v = CellValue(c);
+        if (!v.isValid())
+            return QString();
+        if (c == 2)
+            return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.toLongLong() / 10000.0, 'f', 2);
+        if (c == 3)
+            return v.toDate().toString("dd/MM/yyyy");
+        return v.toString();
+    }
+    void reset() { at_ = -1; }
+
+private:
+    std::vector<TuxExportColumn> cols_;
+    TuxExportLook look_;
+    std::vector<Row> rows_;
+    int at_ = -1;
+};
+
+// Compares with the golden file; ZORV_UPDATE_GOLDEN=1 writes it instead.
+void expectGolden(const QString &text, const QString &name)
+{
+    const QString path = testsupport::fixture("grid_export/" + name);
+    const QByteArray bytes = win1252::encode(text);
+    if (qEnvironmentVariableIsSet("ZORV_UPDATE_GOLDEN")) {
+        testsupport::writeBytes(path, bytes);
+        return;
+    }
+    EXPECT_EQ(bytes.toStdString(), testsupport::readBytes(path).toStdString()) << name.toStdString();
+}
+
+} // namespace
+
+TEST(GridExport, PlainTextDelimitedAndFixed)
+{
+    FakeSource src;
+    TuxExportSettings s; // the defaults: header, double quotes, comma
+    s.Options |= esoBit(esoShowRecordNo);
+    expectGolden(uxExportText(src, s), "delimited.txt");
+
+    src.reset();
+    s.Delimiter.clear();
+    expectGolden(uxExportText(src, s), "fixed.txt");
+
+    // Without quotes an empty value stays empty between two delimiters.
+    src.reset();
+    TuxExportSettings plain;
+    plain.Options = esoBit(esoShowHeader);
+    plain.Delimiter = ";";
+    const QStringList lines = uxExportText(src, plain).split("\r\n");
+    EXPECT_EQ(lines.at(2), "12345678909;;;") << "a refused last column leaves no delimiter";
+    EXPECT_EQ(uxExportQuoteValue(s, ""), "\"\"");
+    s.Delimiter = ",";
+    EXPECT_EQ(uxExportQuoteValue(s, ""), "");
+}
+
+TEST(GridExport, HtmlTableWithGroupsAndAlternatingRows)
+{
+    FakeSource src;
+    TuxExportSettings s;
+    s.ExportType = uxgetHTML;
+    s.FileName = "beneficiarios.html";
+    s.TitleName = "Beneficiários";
+    s.Options |= esoBit(esoShowRecordNo);
+    const QString table = uxExportHTML(src, s);
+    expectGolden(table, "grid.html");
+    EXPECT_TRUE(table.contains(">Ação; &quot;Cônjuge&quot; &lt;b&gt;&amp;</TD>")) << "a value is text, not markup";
+
+    // Only the selection, which is empty: the no-records row.
+    struct Empty : FakeSource {
+        bool NextRecord() override { return false; }
+    } empty;
+    s.Options = esoBit(esoShowHeader) | esoBit(esoSaveSelectedOnly) | esoBit(esoTransparentGrid);
+    const QString html = uxExportHTML(empty, s);
+    EXPECT_TRUE(html.contains("<TH colspan=5 scope=colgroup>No Records Selected</TH>"));
+    EXPECT_TRUE(html.contains("CELLSPACING=\"0\" dir=\"LTR\">\r\n")) << "a transparent grid has no table colour";
+}
+
+TEST(GridExport, SylkSpreadsheet)
+{
+    FakeSource src;
+    TuxExportSettings s;
+    s.ExportType = uxgetSYLK;
+    s.Options |= esoBit(esoShowRecordNo);
+    const QString sylk = uxExportSYLK(src, s);
+    expectGolden(sylk, "grid.slk");
+    EXPECT_TRUE(sylk.contains("C;K41640\r\n")) << "1 January 2014 as a serial date";
+    EXPECT_TRUE(sylk.contains("C;K1234.5\r\n"));
+    EXPECT_TRUE(sylk.contains("C;K\"Ação;; \"Cônjuge\" <b>&\"\r\n")) << "semicolons doubled";
+    EXPECT_TRUE(sylk.contains("C;K\"Linha 1 Linha 2\"\r\n"));
+    EXPECT_TRUE(sylk.endsWith("\r\nE"));
+}
+
+TEST(GridExport, FontKeysOfTheSylkHead)
+{
+    struct Fonts : FakeSource {
+        QFont f;
+        const TuxExportLook &Look() const override
+        {
+            static TuxExportLook look;
+            look = FakeSource::Look();
+            look.TitleFont = f;
+            return look;
+        }
+    } src;
+    TuxExportSettings s;
+    s.Options = esoBit(esoShowHeader);
+    struct Case {
+        bool bold, italic, underline, strike;
+        const char *key;
+    } cases[] = {
+        {true, true, false, false, ";SBI\r\n"},
+        {false, true, false, true, ";SIS\r\n"},
+        {false, false, false, true, ";SS\r\n"},
+    };
+    for (const Case &c : cases) {
+        src.f = QFont("Liberation Sans", 10);
+        src.f.setBold(c.bold);
+        src.f.setItalic(c.italic);
+        src.f.setUnderline(c.underline);
+        src.f.setStrikeOut(c.strike);
+        src.reset();
+        const QString sylk = uxExportSYLK(src, s);
+        EXPECT_TRUE(sylk.contains(QString("P;FLiberation Sans;M200") + c.key)) << c.key;
+    }
+}
+
+TEST(GridExport, AGridToAFileAndTheClipboard)
+{
+    testsupport::TempProgramDir home;
+    TuxClientDataSet ds;
+    ds.AddFieldDef("CPF_CNPJ", ftString, 14);
+    ds.AddFieldDef("NOME", ftString, 40);
+    ds.CreateDataSet();
+    for (int i = 1; i <= 30; ++i)
+        ds.AppendRecord({QString::number(i), QString("Conceição %1").arg(i)});
+    TDataSource source(&ds);
+    QWidget window;
+    auto *grid = new TuxDBGrid(&window);
+    (new QVBoxLayout(&window))->addWidget(grid);
+    grid->SetUseTFields(false);
+    grid->SetSelected({"CPF_CNPJ\t11\tCPF", "NOME\t20\tNome"});
+    grid->SetDataSource(&source);
+    window.resize(400, 200);
+    window.show();
+    QTest::qWaitForWindowExposed(&window);
+    ds.First();
+    ds.MoveBy(12);
+    const int row = grid->Row();
+    const int recNo = ds.RecNo();
+
+    TuxExportOptions &ex = *grid->ExportOptions();
+    ex.FileName = home.file("saida.txt");
+    ex.ExportGrid();
+    const QString text = win1252::decode(testsupport::readBytes(ex.FileName));
+    EXPECT_TRUE(text.startsWith("\"CPF\",\"Nome\"\r\n\"1\",\"Conceição 1\"\r\n"));
+    EXPECT_EQ(text.count("\r\n"), 31);
+    EXPECT_EQ(ds.RecNo(), recNo) << "the same record is current afterwards";
+    EXPECT_EQ(grid->Row(), row) << "and shown on the same row";
+
+    // Only the selected records, sorted into dataset order.
+    for (int n : {20, 5}) {
+        ds.SetRecNo(n);
+        grid->SelectRecord();
+    }
+    ex.Options = esoBit(esoSaveSelectedOnly) | esoBit(esoClipboard);
+    ex.ExportGrid();
+    EXPECT_EQ(QApplication::clipboard()->text(), "5,Conceição 5\r\n20,Conceição 20\r\n");
+
+    ex.ExportType = uxgetHTML;
+    ex.ExportGrid();
+    const QMimeData *mime = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(mime->hasHtml());
+    EXPECT_TRUE(mime->html().contains(">Conceição 20</TD>"));
+    ex.ExportType = uxgetSYLK;
+    ex.ExportGrid();
+    mime = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(mime->hasFormat("application/x-sylk"));
+    EXPECT_TRUE(mime->data("application/x-sylk").startsWith("ID;PQZB 3000;N;E\r\n"));
+
+    // A file that cannot be made fails before anything is read.
+    ex.Options = esoBit(esoShowHeader);
+    ex.FileName = home.file("sem/pasta/saida.txt");
+    EXPECT_THROW(ex.ExportGrid(), EInvalidGridOperation);
+}
