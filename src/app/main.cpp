@@ -1,19 +1,14 @@
 // Zorv 2014: the program's entry point.
-#include <QApplication>
-#include <QMainWindow>
-
+#include "database/IBColecao.h"
 #include "platform/os/gui/QtPrinters.h"
 #include "platform/report/gui/FPreview.h"
-#include "platform/text/FormatSettings.h"
 #include "platform/ui/gui/QtFileDialogs.h"
 #include "platform/ui/gui/QtMessageService.h"
+#include "shell/AplicacaoZorv.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Zorv 2014"));
-    FormatSettings::global().forceProgramValues();
-
+    TAplicacaoZorv app(argc, argv);
     QtMessageService messages;
     MessageService::setInstance(&messages);
     QtPrinters printers;
@@ -22,11 +17,9 @@ int main(int argc, char **argv)
     FileDialogs::setInstance(&fileDialogs);
     InstallPreviewWindow();
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Zorv 2014"));
-    window.resize(1024, 700);
-    window.show();
-    const int rc = app.exec();
+    const int rc = ExecutaPrograma(app);
+
+    TColecao::LiberaConexoes();
     PreviewHost::setInstance(nullptr);
     FileDialogs::setInstance(nullptr);
     Printers::setInstance(nullptr);

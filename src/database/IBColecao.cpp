@@ -224,6 +224,10 @@ void TColecao::AbrirBancoComum()
 
 void TColecao::AbrirBancoDeclaracao(const QString &nomeArquivo, bool forca)
 {
+    // Without a file name the path would name the data folder itself: the
+    // connection would fail and end the program. The caller is told instead.
+    if (nomeArquivo.trimmed().isEmpty())
+        throw EColecaoError::Create(121);
     const QString alvo = AppPaths::findNoCase(AppPaths::dataDir(), nomeArquivo);
     Conexoes &c = conexoes();
     bool existia = false;

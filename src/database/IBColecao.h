@@ -60,6 +60,7 @@ public:
     static fb::Transaction *TransacaoCompartilhada(std::unique_ptr<fb::Transaction> &slot);
 
     void AbrirBancoComum();
+    // Raises EColecaoError 121 for an empty file name.
     virtual void AbrirBancoDeclaracao(const QString &nomeArquivo, bool forca);
 
     // --- counting -------------------------------------------------------------

@@ -158,6 +158,10 @@ public:
 
     TMonetario *Monetario() const { return monetario_.get(); }
 
+    // The drag's data kind: the amount's text travels under it, and a money
+    // field that accepts the drop makes a TDragMonetario from that text.
+    static constexpr const char *TipoMime = "application/x-zorv-monetario";
+
 private:
     std::unique_ptr<TMonetario> monetario_;
 };

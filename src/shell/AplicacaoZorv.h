@@ -1,0 +1,17 @@
+#pragma once
+// The program's application object: every exception that reaches the event
+// loop is shown with its text in the program's message box ("Erro") and the
+// program goes on.
+#include <QApplication>
+
+class TAplicacaoZorv : public QApplication {
+    Q_OBJECT
+public:
+    TAplicacaoZorv(int &argc, char **argv);
+    bool notify(QObject *receptor, QEvent *evento) override;
+};
+
+// The entry sequence of the program: single instance, regional formats, data
+// module, main window, start-up, start dialog and the message loop. Answers
+// the process's exit code.
+int ExecutaPrograma(TAplicacaoZorv &aplicacao);

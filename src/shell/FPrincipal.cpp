@@ -1,0 +1,932 @@
+#include "shell/FPrincipal.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "database/IBColecao.h"
+#include "database/IBColecaoZorv.h"
+#include "model/Erros.h"
+#include "model/Responsavel.h"
+#include "model/Util.h"
+#include "model/Zorv.h"
+#include "platform/fb/FbDatabase.h"
+#include "platform/fb/FbDataset.h"
+#include "platform/fb/FbTransaction.h"
+#include "platform/os/AppPaths.h"
+#include "platform/os/WaitCursor.h"
+#include "platform/text/FormatSettings.h"
+#include "platform/ui/MessageService.h"
+#include "shell/Aparencia.h"
+#include "shell/Emblema.h"
+#include "shell/Excecoes.h"
+#include "shell/FAbreDeclaracao.h"
+#include "shell/FAguarde.h"
+#include "shell/FCalcula.h"
+#include "shell/FExcluiDeclaracao.h"
+#include "shell/FInicial.h"
+#include "shell/FNovaDeclaracao.h"
+#include "shell/FNovidade.h"
+#include "shell/Sobreu.h"
+#include "shell/geral.h"
+
+bool Ocupado = false;
+bool InicioRecusado = false;
+
+namespace {
+
+QPointer<TZorv2014> &Principal()
+{
+    static QPointer<TZorv2014> janela;
+    return janela;
+}
+
+QString &PastaInstalacaoDefinida()
+{
+    static QString pasta;
+    return pasta;
+}
+
+const QString kComum = QStringLiteral("Zorv.FDB");
+const QString kModelo = QStringLiteral("ZORV2014PD.FDB");
+
+bool Ligado(const QString &valor)
+{
+    return valor == QLatin1String("1") || valor.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+// The empty area of the main window: its background picture.
+class TFundo : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.drawPixmap(0, 0, FundoPrincipal(size(), devicePixelRatioF()));
+    }
+};
+
+} // namespace
+
+TZorv2014 *Zorv2014()
+{
+    return Principal();
+}
+
+// --- construction ---------------------------------------------------------------------------
+
+TZorv2014::TZorv2014(QWidget *parent) : QMainWindow(parent)
+{
+    Principal() = this;
+    setObjectName(QStringLiteral("Zorv2014"));
+    setWindowTitle(TituloPrograma(QString()));
+    setWindowIcon(EmblemaZorv(QSize(64, 64)));
+    setMinimumSize(800, 600);
+    resize(1016, 700);
+    CriaAcoes();
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *panel2 = new QFrame(central);
+    panel2->setObjectName(QStringLiteral("Panel2"));
+    panel2->setFixedHeight(2);
+    panel2->setStyleSheet(QStringLiteral("background: #5CA0C7;"));
+    layout->addWidget(panel2);
+
+    splDivisor_ = new QSplitter(central);
+    splDivisor_->setObjectName(QStringLiteral("splDivisor"));
+    splDivisor_->setHandleWidth(3);
+    splDivisor_->setStyleSheet(QStringLiteral("QSplitter::handle { background: #5CA0C7; }"));
+    // The navigation tree of the declaration's sections comes with the entry
+    // screens; until then its place stays hidden.
+    arvore_ = new QWidget(splDivisor_);
+    arvore_->setObjectName(QStringLiteral("tqmttrArvore"));
+    arvore_->hide();
+    frDeclaracao_ = new QFrame(splDivisor_);
+    frDeclaracao_->setObjectName(QStringLiteral("FrDeclaracao"));
+    frDeclaracao_->setStyleSheet(QStringLiteral("QFrame#FrDeclaracao { background: #F2F2F2; }"));
+    auto *layoutFrame = new QVBoxLayout(frDeclaracao_);
+    layoutFrame->setContentsMargins(16, 12, 16, 12);
+    lbDeclaracao_ = new QLabel(frDeclaracao_);
+    lbDeclaracao_->setObjectName(QStringLiteral("lbDeclaracao"));
+    lbDeclaracao_->setStyleSheet(QStringLiteral("QLabel { color: #094181; font-weight: bold; font-size: 11pt;"
+                                                " border-bottom: 1px solid #B9D0DE; padding-bottom: 6px; }"));
+    layoutFrame->addWidget(lbDeclaracao_);
+    layoutFrame->addStretch(1);
+    frDeclaracao_->hide();
+    splDivisor_->setCollapsible(0, false);
+    splDivisor_->hide();
+    layout->addWidget(splDivisor_, 1);
+
+    panelImg_ = new TFundo(central);
+    panelImg_->setObjectName(QStringLiteral("PanelImg"));
+    layout->addWidget(panelImg_, 1);
+    setCentralWidget(central);
+    setStyleSheet(QStringLiteral("QMainWindow { background: #F2F2F2; }"
+                                 "QToolBar { background: #BED0DC; border: none; spacing: 2px; padding: 2px; }"
+                                 "QToolBar QToolButton { padding: 3px; }"
+                                 "QMenuBar { background: #F2F2F2; }"));
+    atualizaMenus();
+}
+
+TZorv2014::~TZorv2014()
+{
+    declaracao_.reset();
+    catalogo_.reset();
+    if (Principal() == this)
+        Principal() = nullptr;
+}
+
+QWidget *TZorv2014::FrDeclaracao() const
+{
+    return frDeclaracao_;
+}
+
+QAction *TZorv2014::NovaAcao(const QString &nome, const QString &texto, int imagem, const QString &atalho, bool construida)
+{
+    auto *acao = new QAction(texto, this);
+    acao->setObjectName(nome);
+    if (imagem >= 0)
+        acao->setIcon(TDmGeral::Instancia().IlCor().value(imagem));
+    if (!atalho.isEmpty())
+        acao->setShortcut(QKeySequence(QStringLiteral("Ctrl+") + atalho));
+    acoes_.insert(nome, acao);
+    construidas_.insert(nome, construida);
+    acao->setEnabled(construida);
+    return acao;
+}
+
+template <class F>
+void TZorv2014::Comando(F &&trabalho)
+{
+    // The edit being left validates itself first; a command started while
+    // another runs does nothing.
+    if (QWidget *foco = QApplication::focusWidget(); foco && foco->window() == this)
+        setFocus();
+    QApplication::processEvents();
+    if (Ocupado)
+        return;
+    Ocupado = true;
+    Protegido(trabalho);
+    Ocupado = false;
+}
+
+void TZorv2014::CriaAcoes()
+{
+    QMenuBar *barraMenu = menuBar();
+    barraMenu->setObjectName(QStringLiteral("ActionMainMenuBar1"));
+
+    QMenu *declaracao = barraMenu->addMenu(QStringLiteral("&Declaração"));
+    declaracao->addAction(NovaAcao(QStringLiteral("MiNova"), QStringLiteral("&Nova..."), ImgNova, QStringLiteral("N"), true));
+    declaracao->addAction(NovaAcao(QStringLiteral("MiAbrir"), QStringLiteral("&Abrir..."), ImgAbrir, QStringLiteral("A"), true));
+    declaracao->addAction(NovaAcao(QStringLiteral("MiFecharDeclaracao"), QStringLiteral("&Fechar"), ImgFechar, QStringLiteral("F"), true));
+    declaracao->addAction(NovaAcao(QStringLiteral("MiExcluir"), QStringLiteral("&Excluir..."), ImgExcluir, QString(), true));
+    declaracao->addSeparator();
+    declaracao->addAction(NovaAcao(QStringLiteral("MiImportar"), QStringLiteral("I&mportar dados..."), ImgImportar, QStringLiteral("I")));
+    declaracao->addSeparator();
+    QMenu *imprimir = declaracao->addMenu(TDmGeral::Instancia().Icone(ImgImprimir), QStringLiteral("&Imprimir"));
+    imprimir->setObjectName(QStringLiteral("MiImprimir"));
+    QAction *miImprimir = NovaAcao(QStringLiteral("MiImprimir"), QStringLiteral("&Imprimir"), ImgImprimir, QStringLiteral("M"));
+    imprimir->menuAction()->setEnabled(false);
+    for (const auto &[nome, texto] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"actImpDecComp", "&Declaração completa"}, {"actImpRecibo", "&Recibo de entrega"}}) {
+        imprimir->addAction(NovaAcao(QString::fromLatin1(nome), QString::fromUtf8(texto)));
+    }
+    QMenu *comprovante = imprimir->addMenu(QStringLiteral("&Comprovante de rendimento"));
+    comprovante->setObjectName(QStringLiteral("miCompRend"));
+    comprovante->addAction(NovaAcao(QStringLiteral("actImpCompRendTodos"), QStringLiteral("&Todos os comprovantes")));
+    comprovante->addAction(NovaAcao(QStringLiteral("actImpCompRendUmBenef"), QStringLiteral("&Comprovante de um beneficiário")));
+    imprimir->addAction(NovaAcao(QStringLiteral("actImpListaBenef"), QStringLiteral("&Lista de beneficiários")));
+    QMenu *totais = imprimir->addMenu(QStringLiteral("&Totais por código"));
+    totais->addAction(NovaAcao(QStringLiteral("actImpTotCodAnalitico"), QStringLiteral("&Analítico")));
+    totais->addAction(NovaAcao(QStringLiteral("actImpTotCodSintetico"), QStringLiteral("&Sintético")));
+    totais->addAction(NovaAcao(QStringLiteral("actImpTotMensCod"), QStringLiteral("&Mensal")));
+    imprimir->addAction(NovaAcao(QStringLiteral("actImpResumoDeclaracao"), QStringLiteral("R&esumo da declaração")));
+    imprimir->addAction(NovaAcao(QStringLiteral("actImpGerencial"), QStringLiteral("&Gerencial")));
+    comprovante->menuAction()->setEnabled(false);
+    totais->menuAction()->setEnabled(false);
+    declaracao->addAction(NovaAcao(QStringLiteral("MiConfigurarImpressora"), QStringLiteral("&Configurar impressora...")));
+    declaracao->addSeparator();
+    declaracao->addAction(NovaAcao(QStringLiteral("MiVerificarPendencias"), QStringLiteral("&Verificar pendências..."), ImgPendencias, QStringLiteral("E")));
+    declaracao->addAction(NovaAcao(QStringLiteral("MiGravarVuz"), QStringLiteral("&Gravar declaração para entrega à VRQ..."), ImgGravar, QStringLiteral("G")));
+    declaracao->addSeparator();
+    declaracao->addAction(NovaAcao(QStringLiteral("MiTransmitirviaInternet"), QStringLiteral("&Transmitir via internet..."), ImgTransmitir, QStringLiteral("T")));
+    declaracao->addSeparator();
+    declaracao->addAction(NovaAcao(QStringLiteral("MiSair"), QStringLiteral("&Sair do programa"), ImgSair, QString(), true));
+
+    menuAnalisador_ = barraMenu->addMenu(QStringLiteral("A&nalisador"));
+    menuAnalisador_->setObjectName(QStringLiteral("menuAnalisador"));
+    for (const char *texto : {"&Analisar arquivo...", "&Gravar declaração para entrega à VRQ...", "&Transmitir via internet..."})
+        menuAnalisador_->addAction(QString::fromUtf8(texto))->setEnabled(false);
+    QMenu *imprimirAnalisador = menuAnalisador_->addMenu(QStringLiteral("&Imprimir"));
+    imprimirAnalisador->menuAction()->setEnabled(false);
+    menuAnalisador_->menuAction()->setVisible(false);
+
+    QMenu *ferramentas = barraMenu->addMenu(QStringLiteral("&Ferramentas"));
+    ferramentas->addAction(NovaAcao(QStringLiteral("MiPesquisar"), QStringLiteral("&Pesquisar beneficiário"), ImgPesquisar, QStringLiteral("S")));
+    ferramentas->addAction(NovaAcao(QStringLiteral("MiCalculadora"), QStringLiteral("&Calculadora"), ImgCalculadora, QStringLiteral("L"), true));
+    QAction *sincronizar = NovaAcao(QStringLiteral("MiSincronizar"), QStringLiteral("&Sincronizar o comprovante de rendimentos"));
+    sincronizar->setCheckable(true);
+    ferramentas->addAction(sincronizar);
+    ferramentas->addSeparator();
+    ferramentas->addAction(NovaAcao(QStringLiteral("MiReparaBancodeDados"), QStringLiteral("Verificação de consistência do &banco de dados")));
+    QAction *analisador = NovaAcao(QStringLiteral("actHabilitarAnalisador"), QStringLiteral("&Habilitar analisador"), -1, QString(), true);
+    analisador->setCheckable(true);
+    analisador->setVisible(false);
+    ferramentas->addAction(analisador);
+    QMenu *copia = ferramentas->addMenu(TDmGeral::Instancia().Icone(ImgCopia), QStringLiteral("Cóp&ia de segurança"));
+    copia->addAction(NovaAcao(QStringLiteral("MiGravarCopia"), QStringLiteral("&Gravar...")));
+    copia->addAction(NovaAcao(QStringLiteral("MiRestaurarCopia"), QStringLiteral("&Restaurar..."), ImgRestaurar));
+    QAction *automatica = NovaAcao(QStringLiteral("MiCopiaAuto"), QStringLiteral("Cópia de segurança &automática"));
+    automatica->setCheckable(true);
+    copia->addAction(automatica);
+    ferramentas->addAction(NovaAcao(QStringLiteral("ActAltera"), QStringLiteral("A&lteração de indicação de matriz do CNPJ")));
+
+    QMenu *internet = barraMenu->addMenu(QStringLiteral("Consul&tas na internet"));
+    for (const auto &[nome, texto] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"ActExtrato", "Consultar declarações &recepcionadas pela VRQ..."},
+             {"ActAjudaVUZ", "&Legislação"},
+             {"ActManualFonte", "&Manual do imposto sobre a renda retido na fonte"},
+             {"ActQMTAnt", "QM&T de anos anteriores"},
+             {"ActSuporte", "S&uporte Zorv"},
+             {"LeiautedoArquivo1", "L&eiaute do arquivo da declaração"}})
+        internet->addAction(NovaAcao(QString::fromLatin1(nome), QString::fromUtf8(texto), ImgInternet));
+
+    QMenu *ajuda = barraMenu->addMenu(QStringLiteral("&Ajuda"));
+    ajuda->addAction(NovaAcao(QStringLiteral("MiConteudo"), QStringLiteral("&Conteúdo"), ImgConteudo, QString(), true));
+    ajuda->addAction(NovaAcao(QStringLiteral("Ouehdenovo1"), QStringLiteral("&Novidades"), ImgNovidades, QString(), true));
+    ajuda->addAction(NovaAcao(QStringLiteral("MiSobre"), QStringLiteral("&Sobre a Zorv"), ImgSobre, QString(), true));
+    NovaAcao(QStringLiteral("MiPesquisarTodos"), QString());
+
+    barra_ = addToolBar(QStringLiteral("Ferramentas"));
+    barra_->setObjectName(QStringLiteral("ActionToolBar1"));
+    barra_->setMovable(false);
+    barra_->setIconSize(TDmGeral::TamanhoImagem);
+    barra_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const char *nome : {"MiNova", "MiAbrir", "MiFecharDeclaracao", "|", "MiImportar", "|", "MiImprimir", "|",
+                             "MiVerificarPendencias", "MiGravarVuz", "MiTransmitirviaInternet", "|", "MiPesquisar",
+                             "MiCalculadora"}) {
+        if (QLatin1String(nome) == QLatin1String("|"))
+            barra_->addSeparator();
+        else if (QAction *acao = Acao(QString::fromLatin1(nome)))
+            barra_->addAction(acao);
+    }
+    Q_UNUSED(miImprimir);
+    auto *espaco = new QWidget(barra_);
+    espaco->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    barra_->addWidget(espaco);
+    panel1_ = new QWidget(barra_);
+    panel1_->setObjectName(QStringLiteral("Panel1"));
+    auto *layoutAno = new QHBoxLayout(panel1_);
+    layoutAno->setContentsMargins(8, 0, 8, 0);
+    lbAnoRet_ = new QLabel(panel1_);
+    lbAnoRet_->setObjectName(QStringLiteral("LbAnoRet"));
+    lbAnoRet_->setStyleSheet(QStringLiteral("color: #094181; font-weight: bold;"));
+    layoutAno->addWidget(lbAnoRet_);
+    panel1_->setFocusPolicy(Qt::StrongFocus);
+    barra_->addWidget(panel1_);
+
+    const auto liga = [this](const QString &nome, void (TZorv2014::*metodo)()) {
+        connect(Acao(nome), &QAction::triggered, this, [this, metodo] { Protegido([&] { (this->*metodo)(); }); });
+    };
+    liga(QStringLiteral("MiNova"), &TZorv2014::MiNovaClick);
+    liga(QStringLiteral("MiAbrir"), &TZorv2014::MiAbrirClick);
+    liga(QStringLiteral("MiFecharDeclaracao"), &TZorv2014::MiFecharDeclaracaoClick);
+    liga(QStringLiteral("MiExcluir"), &TZorv2014::MiExcluirClick);
+    liga(QStringLiteral("MiCalculadora"), &TZorv2014::MiCalculadoraClick);
+    liga(QStringLiteral("Ouehdenovo1"), &TZorv2014::Ouehdenovo1Click);
+    liga(QStringLiteral("MiSobre"), &TZorv2014::MiSobreClick);
+    liga(QStringLiteral("MiConteudo"), &TZorv2014::MiConteudoClick);
+    liga(QStringLiteral("actHabilitarAnalisador"), &TZorv2014::actHabilitarAnalisadorExecute);
+    connect(Acao(QStringLiteral("MiSair")), &QAction::triggered, this, &QWidget::close);
+}
+
+void TZorv2014::Habilita(const QString &nome, bool valor)
+{
+    if (QAction *acao = Acao(nome))
+        acao->setEnabled(valor && construidas_.value(nome));
+}
+
+void TZorv2014::Mostra(const QString &nome, bool valor)
+{
+    if (QAction *acao = Acao(nome))
+        acao->setVisible(valor);
+}
+
+// --- start-up -------------------------------------------------------------------------------------
+
+QString TZorv2014::PastaInstalacao()
+{
+    if (!PastaInstalacaoDefinida().isEmpty())
+        return PastaInstalacaoDefinida();
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/DADOS");
+}
+
+void TZorv2014::SetPastaInstalacao(const QString &pasta)
+{
+    PastaInstalacaoDefinida() = pasta;
+}
+
+bool TZorv2014::VerificaBancosInstalacao()
+{
+    AppPaths::ensureFolders();
+    const QString dados = AppPaths::dataDir();
+    QStringList faltando;
+    for (const QString &nome : {kComum, kModelo}) {
+        if (AppPaths::existsNoCase(dados, nome))
+            continue;
+        // A program folder used for the first time takes the databases the
+        // installation brought.
+        const QString origem = AppPaths::findNoCase(PastaInstalacao(), nome);
+        const QString destino = AppPaths::join(dados, nome);
+        if (QFileInfo(origem).isFile() && QFileInfo(origem).absoluteFilePath() != QFileInfo(destino).absoluteFilePath()
+            && QFile::copy(origem, destino)) {
+            QFile(destino).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            continue;
+        }
+        faltando << destino;
+    }
+    if (faltando.isEmpty())
+        return true;
+    CaixaMensagem(QStringLiteral("Não foi encontrado o banco de dados de instalação ") + faltando.join(QStringLiteral(", "))
+                      + QStringLiteral(". Reinstale o programa para recuperar os arquivos de banco de dados."),
+                  TErro::Erro);
+    return false;
+}
+
+void TZorv2014::EscreveConfiguracaoServidor()
+{
+    QFile arquivo(AppPaths::join(DiretorioPrograma(), QStringLiteral("Firebird.conf")));
+    if (arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        arquivo.write(QStringLiteral("RootDirectory = %1\r\n\r\n").arg(DiretorioPrograma()).toUtf8());
+}
+
+bool TZorv2014::FormCreate()
+{
+    InicioRecusado = false;
+    EscreveConfiguracaoServidor();
+    FormatSettings::global().forceProgramValues();
+    if (FormatSettings::global().ShortDateFormat.toUpper() != QLatin1String("DD/MM/YYYY")) {
+        TErro::ExibeMensagem(TErro::FormataMensagem(186, QString()), TErro::Erro);
+        FalhaBancoDeclaracao = true;
+        InicioRecusado = true;
+        return false;
+    }
+    FalhaBancoComum = false;
+    FalhaBancoDeclaracao = false;
+    declaracaoAberta_ = false;
+    Ocupado = false;
+
+    const bool analisador = Ligado(TArquivoIni::LeValor(QStringLiteral("Analisador"), QStringLiteral("exibe"), QStringLiteral("0")));
+    Acao(QStringLiteral("actHabilitarAnalisador"))->setChecked(analisador);
+    menuAnalisador_->menuAction()->setVisible(analisador);
+    Acao(QStringLiteral("MiCopiaAuto"))
+        ->setChecked(TArquivoIni::LeValor(QStringLiteral("Copia de Seguranca"), QStringLiteral("automatica"), QStringLiteral("1"))
+                     == QLatin1String("1"));
+    Acao(QStringLiteral("MiSincronizar"))->setChecked(true);
+
+    if (!VerificaBancosInstalacao()) {
+        InicioRecusado = true;
+        return false;
+    }
+    ColecaoDeclaracoes();
+    if (FalhaBancoComum)
+        return false;
+    atualizaMenus();
+    if (!FalhaBancoComum && ColecaoDeclaracoes()->Vazia())
+        VerificaExistenciaBancos();
+    TErro::DefineTratadorErro([] {});
+    atualizaMenus();
+    return !FalhaBancoComum;
+}
+
+QStringList TZorv2014::ArquivosDeclaracao()
+{
+    QDir dados(AppPaths::dataDir());
+    QStringList arquivos;
+    const QFileInfoList lista = dados.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo &info : lista) {
+        const QString nome = info.fileName().toUpper();
+        if (!nome.startsWith(QLatin1String("ZORV2014")) || !nome.endsWith(QLatin1String(".FDB")))
+            continue;
+        if (nome.size() < 8 + 15 + 4 || nome == QLatin1String("ZORV.FDB") || nome == QLatin1String("ZORV2014PD.FDB"))
+            continue;
+        arquivos << info.absoluteFilePath();
+    }
+    return arquivos;
+}
+
+namespace {
+
+QString Texto(const fb::Dataset &d, const char *campo)
+{
+    const fb::Value &v = d.field(QString::fromLatin1(campo));
+    return v.isNull() ? QString() : v.asString();
+}
+
+bool LigadoCampo(const fb::Dataset &d, const char *campo)
+{
+    const fb::Value &v = d.field(QString::fromLatin1(campo));
+    return !v.isNull() && v.asInt() == 1;
+}
+
+// The working declaration filled from the first row of a declaration file's
+// own ZORVS table (numbers kept whatever their validity).
+void PreencheDeArquivo(TZorv &d, const fb::Dataset &q, const QString &arquivo)
+{
+    d.Limpa();
+    d.ValidaESetAnoCalendario(Texto(q, "AN_RETENCA").trimmed());
+    const QString retific = Texto(q, "IN_RETIFIC").trimmed();
+    d.ValidaESetTipoDeclaracao(retific.isEmpty() ? QStringLiteral("O") : retific);
+    const fb::Value &encerra = q.field(QStringLiteral("IN_ENCERRA"));
+    if (!encerra.isNull() && encerra.asInt() != 0)
+        d.SetSituacaoEspecial(true);
+    d.SetNumeroDisquetes(q.field(QStringLiteral("NR_DISQUETES")).asInt());
+    d.SetNumeroEstabelecimentos(q.field(QStringLiteral("NR_ESTABES")).asInt());
+    TContribuinte &declarante = *d.GetContribuinte();
+    const QString tipo = Texto(q, "IN_PF_PJ").trimmed();
+    const QString numero = Texto(q, "NR_PF_PJ").trimmed();
+    if (tipo == QLatin1String("1")) {
+        declarante.SetTipo(TipoNiCpf);
+        declarante.AtribuiNiSemDV(numero.left(9));
+        declarante.Nome().AtribuiNome(Texto(q, "NM_NM_EMPR"));
+        d.GetNiEstabelecimento()->AtribuiNiSemDV(numero.left(9));
+    } else if (tipo == QLatin1String("2")) {
+        declarante.SetTipo(TipoNiCnpj);
+        declarante.AtribuiNiSemDV(numero.left(12));
+        declarante.Nome().AtribuiNome(Texto(q, "NM_NM_EMPR"));
+        d.GetRespCnpj()->AtribuiNiSemDV(Texto(q, "RESP_NO_CNPJ").trimmed());
+        const QString filial = Texto(q, "NR_EST_RESP").trimmed();
+        d.GetNiEstabelecimento()->AtribuiNiSemDV(!filial.isEmpty() && filial != QLatin1String("0000") ? numero.left(8) + filial
+                                                                                                      : numero.left(12));
+    }
+    d.SetAdministradorFC(LigadoCampo(q, "IN_ADM_FC"));
+    d.SetAdvogado(LigadoCampo(q, "IN_ADVOGADO"));
+    const QDate evento = q.field(QStringLiteral("DATA_EVENTO")).asDate();
+    d.SetDataEvento(evento.isValid() ? evento.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    if (const int tipoEvento = q.field(QStringLiteral("TIPO_EVENTO")).asInt(); tipoEvento != 0)
+        d.SetTipoEvento(static_cast<qint16>(tipoEvento));
+    d.SelecionaNaturezas();
+    const fb::Value &natureza = q.field(QStringLiteral("IN_NATUREZADECLAR"));
+    if (!natureza.isNull())
+        d.SetCodigoNatureza(natureza.asInt());
+    const QString resp = Texto(q, "RESP_PF").trimmed();
+    if (!resp.isEmpty()) {
+        TResponsavel &r = *d.GetResponsavel();
+        r.AtribuiNiSemDV(resp);
+        r.Nome().AtribuiNome(Texto(q, "NM_RESP"));
+        r.Fone().DDD().AtribuiDDD(Texto(q, "ED_DDD"));
+        r.Fax().DDD().AtribuiDDD(Texto(q, "ED_DDD"));
+        r.Fone().Numero().AtribuiNumero(Texto(q, "ED_TELEFONE"));
+        r.Fone().Ramal().AtribuiRamal(Texto(q, "ED_RAMAL"));
+        r.Fax().Numero().AtribuiNumero(Texto(q, "ED_FAX"));
+        r.Email().AtribuiEmail(Texto(q, "ED_EMAIL"));
+    }
+    d.SetDataGeracao(q.field(QStringLiteral("DATA_GERA")).asDateTimeValue());
+    d.SetChaveDeclaracao(QString());
+    d.SetArquivo(QFileInfo(arquivo).fileName());
+}
+
+} // namespace
+
+void TZorv2014::VerificaExistenciaBancos()
+{
+    const QStringList arquivos = ArquivosDeclaracao();
+    if (arquivos.isEmpty())
+        return;
+    const bool um = arquivos.size() == 1;
+    const QString pergunta = um
+        ? QStringLiteral("Existe 1 arquivo de banco de dados de declaração no diretório de trabalho. Deseja que essa "
+                         "declaração fique disponível para trabalho?")
+        : QStringLiteral("Existem ") + QString::number(arquivos.size())
+            + QStringLiteral(" arquivos de banco de dados de declaração no diretório de trabalho. Deseja que essas "
+                             "declarações fiquem disponíveis para trabalho?");
+    if (TErro::ExibeMensagem(pergunta, TErro::Confirmacao) != 6) {
+        if (TErro::ExibeMensagem(um ? QStringLiteral("Deseja que este arquivo seja excluído?")
+                                    : QStringLiteral("Deseja que estes arquivos sejam excluídos?"),
+                                 TErro::Confirmacao)
+            == 6)
+            for (const QString &arquivo : arquivos)
+                QFile::remove(arquivo);
+        return;
+    }
+    TErros erros;
+    TZorv trabalho;
+    trabalho.SetErros(&erros);
+    int incompativeis = 0;
+    bool excluiIncompativeis = false;
+    QStringList exclusao;
+    {
+        WaitCursor espera;
+        for (const QString &arquivo : arquivos) {
+            bool compativel = false;
+            fb::Database banco;
+            banco.setDatabaseName(arquivo);
+            banco.setParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + QStringLiteral("plumtreed")});
+            try {
+                banco.connect();
+                fb::Transaction transacao(&banco, {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                                   QStringLiteral("nowait")});
+                fb::Dataset versao(&banco, &transacao);
+                versao.setSql(QStringLiteral("SELECT * FROM VERSAO"));
+                versao.open();
+                compativel = !versao.eof() && versao.field(QStringLiteral("ANO")).asInt() == 2014
+                    && versao.field(QStringLiteral("VERSAO")).asInt() >= 100;
+                versao.close();
+                if (compativel) {
+                    // A file that cannot be read or registered is left out silently.
+                    try {
+                        fb::Dataset linha(&banco, &transacao);
+                        linha.setSql(QStringLiteral("SELECT * FROM ZORVS ORDER BY IN_PF_PJ, NR_PF_PJ, AN_RETENCA"));
+                        linha.open();
+                        if (!linha.eof()) {
+                            PreencheDeArquivo(trabalho, linha, arquivo);
+                            linha.close();
+                            ColecaoDeclaracoes()->GravaBancoComum(trabalho);
+                        }
+                    } catch (const std::exception &) {
+                    }
+                }
+                if (transacao.active())
+                    transacao.commit();
+                banco.disconnect();
+            } catch (const fb::Error &) {
+                // A file the engine cannot read counts as incompatible.
+                compativel = false;
+                try {
+                    banco.disconnect();
+                } catch (const fb::Error &) {
+                }
+            }
+            if (!compativel) {
+                ++incompativeis;
+                if (!excluiIncompativeis)
+                    excluiIncompativeis
+                        = TErro::ExibeMensagem(QStringLiteral("Deseja que os arquivos com versão do banco de dados incompatível "
+                                                              "com esta versão do programa sejam excluídos?"),
+                                               TErro::Confirmacao)
+                        == 6;
+                if (excluiIncompativeis)
+                    exclusao << arquivo;
+            }
+        }
+    }
+    if (incompativeis == 1)
+        TErro::ExibeMensagem(TErro::FormataMensagem(297, QString()), TErro::Informacao);
+    else if (incompativeis > 1)
+        TErro::ExibeMensagem(TErro::FormataMensagem(298, QString::number(incompativeis)), TErro::Informacao);
+    for (const QString &arquivo : exclusao)
+        QFile::remove(arquivo);
+    ColecaoDeclaracoes()->Recontar();
+}
+
+void TZorv2014::VerificaCopiaDeSeguranca()
+{
+    // The folder of the last backup; the backup wizard that writes it is not
+    // part of the program yet, so the reminder reads the setting alone.
+    const QString pasta = TArquivoIni::LeValor(QStringLiteral("Copia de Seguranca"), QStringLiteral("DirCsDefault"), QString());
+    if (pasta.isEmpty())
+        return;
+    const QFileInfoList arquivos = QDir(pasta).entryInfoList({QStringLiteral("*.cmp")}, QDir::Files, QDir::Name);
+    if (arquivos.isEmpty())
+        return;
+    QString lista;
+    for (const QFileInfo &info : arquivos)
+        lista += QStringLiteral("  - ") + info.fileName() + QStringLiteral(" de ")
+            + info.lastModified().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + QLatin1Char('\n');
+    const QString texto = arquivos.size() == 1
+        ? QStringLiteral("Um arquivo de cópia de segurança foi encontrado no diretório ") + pasta + QStringLiteral(":\n")
+            + lista + QStringLiteral("\nSe desejar restaurá-lo utilize a opção Ferramentas/Cópia de segurança/Restaurar.")
+        : QStringLiteral("Os seguintes arquivos de cópia de segurança foram encontrados no diretório ") + pasta
+            + QStringLiteral(":\n\n") + lista
+            + QStringLiteral("\nSe desejar restaurar algum arquivo utilize a opção Ferramentas/Cópia de segurança/Restaurar.");
+    TErro::ExibeMensagem(texto, TErro::Informacao);
+}
+
+void TZorv2014::AbrirDialogoInicial()
+{
+    if (!Ligado(TArquivoIni::LeValor(QStringLiteral("Geral"), QStringLiteral("JahMostrou"), QStringLiteral("0")))) {
+        Ouehdenovo1Click();
+        if (ColecaoDeclaracoes()->Vazia())
+            VerificaCopiaDeSeguranca();
+    }
+    if (!Ocupado) {
+        Ocupado = true;
+        Protegido([this] {
+            if (PodeAbrirForm(QStringLiteral("FoInicial"))) {
+                if (FecharDeclaracao() && ExecutaInicial(*DeclaracaoAtual(), *ColecaoDeclaracoes(), this))
+                    AbrirDeclaracao();
+                if (catalogo_)
+                    catalogo_->Atualizar();
+            }
+        });
+        Ocupado = false;
+    }
+    FechaAguarde();
+    atualizaMenus();
+}
+
+// --- the open declaration ---------------------------------------------------------------------------
+
+TColecaoZorv *TZorv2014::ColecaoDeclaracoes()
+{
+    if (!catalogo_)
+        catalogo_ = std::make_unique<TColecaoZorv>();
+    return catalogo_.get();
+}
+
+TZorv *TZorv2014::DeclaracaoAtual()
+{
+    if (!declaracao_) {
+        declaracao_ = std::make_unique<TZorv>();
+        TResponsavel &r = *declaracao_->GetResponsavel();
+        for (TDadoBasico *dado : std::initializer_list<TDadoBasico *>{
+                 &r.Fone().DDD(), &r.Fone().Numero(), &r.Fone().Ramal(), &r.Fax().DDD(), &r.Fax().Numero(),
+                 &r.Fax().Ramal(), &r.Email(), declaracao_->GetRespCnpj()})
+            dado->SetAceitaVazio(true);
+        erros_ = std::make_unique<TErros>(false);
+        declaracao_->SetErros(erros_.get());
+    }
+    return declaracao_.get();
+}
+
+bool TZorv2014::AbrirDeclaracao()
+{
+    // The wait window and hourglass of the dialog that loaded the declaration
+    // go away however the opening ends.
+    struct FechaAoSair {
+        ~FechaAoSair() { FechaAguarde(); }
+    } fecha;
+    TZorv *d = DeclaracaoAtual();
+    if (!FalhaBancoDeclaracao && !FalhaBancoComum)
+        ColecaoDeclaracoes()->SincronizaIndicadores(*d);
+    tipoPesquisa_ = 3;
+    if (FalhaBancoDeclaracao || FalhaBancoComum) {
+        TColecao::FechaBancoDeclaracao();
+        FalhaBancoDeclaracao = false;
+        FechaAguarde();
+        return false;
+    }
+    {
+        WaitCursor espera;
+        declaracaoAberta_ = true;
+        AtualizaAreaDeclaracao();
+        atualizaMenus();
+    }
+    FechaAguarde();
+    return true;
+}
+
+void TZorv2014::AtualizaAreaDeclaracao()
+{
+    if (declaracaoAberta_ && declaracao_) {
+        const TContribuinte &declarante = *declaracao_->GetContribuinte();
+        lbDeclaracao_->setText(declarante.GetNiFormatado() + QStringLiteral(" - ") + declarante.Nome().Nome()
+                               + QStringLiteral("   (ano-calendário ") + declaracao_->GetAnoCalendario() + QLatin1Char(')'));
+    }
+    panelImg_->setVisible(!declaracaoAberta_);
+    splDivisor_->setVisible(declaracaoAberta_);
+    frDeclaracao_->setVisible(declaracaoAberta_);
+    frDeclaracao_->setEnabled(declaracaoAberta_);
+}
+
+bool TZorv2014::FecharDeclaracao()
+{
+    if (FalhaBancoDeclaracao)
+        return true;
+    if (declaracaoAberta_) {
+        declaracao_.reset();
+        erros_.reset();
+        TColecao::FechaBancoDeclaracao();
+        declaracaoAberta_ = false;
+        AtualizaAreaDeclaracao();
+    }
+    atualizaMenus();
+    return true;
+}
+
+void TZorv2014::FecharColecoes()
+{
+    declaracao_.reset();
+    erros_.reset();
+    catalogo_.reset();
+    TColecao::FechaBancoDeclaracao();
+    if (fb::Database *comum = TColecao::BancoComum()) {
+        try {
+            comum->disconnect();
+        } catch (const fb::Error &) {
+        }
+    }
+}
+
+bool TZorv2014::PodeAbrirForm(const QString &nome)
+{
+    static const QStringList semDeclaracao = {QStringLiteral("FoIndexa"), QStringLiteral("FormAssistCopSeg"),
+                                              QStringLiteral("FoAssistTransmissao"), QStringLiteral("FoCalcula")};
+    if (FalhaBancoComum) {
+        if (semDeclaracao.contains(nome)) {
+            FecharColecoes();
+            return true;
+        }
+        return false;
+    }
+    if (declaracaoAberta_ && !FalhaBancoDeclaracao) {
+        if (nome == QLatin1String("FoIndexa")) {
+            FecharDeclaracao();
+            FecharColecoes();
+        }
+        return true;
+    }
+    if (nome == QLatin1String("FoIndexa"))
+        FecharColecoes();
+    return true;
+}
+
+void TZorv2014::HabilitaMenus(bool valor)
+{
+    for (const char *nome : {"MiPesquisar", "MiResumo", "MiSincronizar", "MiGravarCopia", "MiCopiaAuto", "MiCalculadora"})
+        Habilita(QString::fromLatin1(nome), valor);
+}
+
+void TZorv2014::atualizaMenus()
+{
+    if (FalhaBancoComum) {
+        for (const char *nome : {"MiAbrir", "MiExcluir", "ActAltera", "MiGravarVuz", "MiImprimir", "MiImportar",
+                                 "MiFecharDeclaracao", "MiResumo", "MiVerificarPendencias", "MiPesquisar", "MiSincronizar",
+                                 "MiNova", "MiCopiaAuto", "MiGravarCopia", "MiReparaBancodeDados"})
+            Habilita(QString::fromLatin1(nome), false);
+        Mostra(QStringLiteral("MiSincronizar"), false);
+        return;
+    }
+    HabilitaMenus(true);
+    const bool vazia = !catalogo_ || catalogo_->Vazia();
+    for (const char *nome : {"MiReparaBancodeDados", "MiAbrir", "MiExcluir", "ActAltera", "MiGravarVuz", "MiGravarCopia",
+                             "MiImprimir"})
+        Habilita(QString::fromLatin1(nome), !vazia);
+    Habilita(QStringLiteral("MiRestaurarCopia"), true);
+    Habilita(QStringLiteral("MiImportar"), true);
+    Habilita(QStringLiteral("MiNova"), true);
+    for (const char *nome : {"MiFecharDeclaracao", "MiResumo", "MiVerificarPendencias", "MiPesquisar"})
+        Habilita(QString::fromLatin1(nome), declaracaoAberta_);
+    if (declaracaoAberta_ && declaracao_) {
+        const TContribuinte &declarante = *declaracao_->GetContribuinte();
+        const QString titulo = TituloPrograma(declarante.GetNiFormatado() + QStringLiteral(" - ") + declarante.Nome().Nome());
+        setWindowTitle(titulo);
+        lbAnoRet_->setText(QStringLiteral("Ano-calendário: ") + declaracao_->GetAnoCalendario());
+        Mostra(QStringLiteral("ActAltera"), declarante.Tipo() == TipoNiCnpj);
+        const bool anterior = declaracao_->GetAnoCalendario() < declaracao_->GetAnoBase();
+        Habilita(QStringLiteral("MiSincronizar"), !anterior);
+        Mostra(QStringLiteral("MiSincronizar"), false);
+    } else {
+        setWindowTitle(TituloPrograma(QString()));
+        lbAnoRet_->clear();
+    }
+}
+
+// --- commands -----------------------------------------------------------------------------------------
+
+void TZorv2014::MiNovaClick()
+{
+    Comando([this] {
+        if (PodeAbrirForm(QStringLiteral("FoNovaDeclaracao")) && FecharDeclaracao()
+            && ExecutaNovaDeclaracao(*DeclaracaoAtual(), *ColecaoDeclaracoes(), this)) {
+            AbrirDeclaracao();
+        }
+        FechaAguarde();
+        atualizaMenus();
+    });
+}
+
+void TZorv2014::MiAbrirClick()
+{
+    HabilitaMenus(false);
+    barra_->setEnabled(false);
+    Comando([this] {
+        if (PodeAbrirForm(QStringLiteral("FoAbreDeclaracao")) && FecharDeclaracao()
+            && ExecutaAbreDeclaracao(*DeclaracaoAtual(), *ColecaoDeclaracoes(), QStringLiteral("Abrir declaração"), this)) {
+            AbrirDeclaracao();
+        }
+        FechaAguarde();
+    });
+    barra_->setEnabled(true);
+    HabilitaMenus(true);
+    atualizaMenus();
+}
+
+void TZorv2014::MiFecharDeclaracaoClick()
+{
+    setFocus();
+    FecharDeclaracao();
+}
+
+void TZorv2014::MiExcluirClick()
+{
+    Comando([this] {
+        if (PodeAbrirForm(QStringLiteral("FoExcluiDeclaracao"))) {
+            if (FecharDeclaracao())
+                ExecutaExcluiDeclaracao(*ColecaoDeclaracoes(), this);
+            ColecaoDeclaracoes()->Atualizar();
+            atualizaMenus();
+        }
+    });
+}
+
+void TZorv2014::MiCalculadoraClick()
+{
+    if (Ocupado)
+        return;
+    if (PodeAbrirForm(QStringLiteral("FoCalcula")))
+        ExibeCalculadora(this);
+}
+
+void TZorv2014::Ouehdenovo1Click()
+{
+    Comando([this] {
+        if (PodeAbrirForm(QStringLiteral("FoNovidade")))
+            ExibeNovidades(this);
+    });
+}
+
+void TZorv2014::MiSobreClick()
+{
+    setFocus();
+    ExibeSobre(Versao(), this);
+}
+
+void TZorv2014::MiConteudoClick()
+{
+    const QString manual = AppPaths::findNoCase(DiretorioPrograma(), QStringLiteral("Zorv2014.pdf"));
+    if (!QFile::exists(manual)) {
+        MessageService::instance().show(QStringLiteral("Não foi encontrado o arquivo Zorv2014.pdf"), QStringLiteral("Ajuda"),
+                                        MessageService::IconError);
+        return;
+    }
+    ExecutaArquivo(manual);
+}
+
+void TZorv2014::actHabilitarAnalisadorExecute()
+{
+    const bool ligado = Acao(QStringLiteral("actHabilitarAnalisador"))->isChecked();
+    menuAnalisador_->menuAction()->setVisible(ligado);
+    TArquivoIni::GravaValor(QStringLiteral("Analisador"), QStringLiteral("exibe"), ligado ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+// --- exit -----------------------------------------------------------------------------------------------
+
+bool TZorv2014::FormCloseQuery()
+{
+    if (Ocupado)
+        return false;
+    Ocupado = true;
+    bool pode = false;
+    Protegido([&] {
+        if (MessageService::instance().show(QStringLiteral("Confirma sair do programa?"), QStringLiteral("Sair do programa"),
+                                            MessageService::IconQuestion | MessageService::YesNo)
+            == MessageService::Yes)
+            pode = FecharDeclaracao();
+    });
+    Ocupado = false;
+    return pode;
+}
+
+void TZorv2014::FormClose()
+{
+    if (FalhaBancoDeclaracao)
+        return;
+    WaitCursor espera;
+    // The automatic backup at exit comes with the backup wizard; until then
+    // closing only closes the collections.
+    FecharCalculadora();
+    FecharColecoes();
+}
+
+void TZorv2014::closeEvent(QCloseEvent *evento)
+{
+    if (fechando_) {
+        evento->accept();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        evento->ignore();
+        return;
+    }
+    fechando_ = true;
+    Protegido([this] { FormClose(); });
+    evento->accept();
+}

@@ -1,0 +1,125 @@
+#pragma once
+// The main window: the one window of the program. It holds at most one open
+// declaration (the declaration object and the catalogue of declarations are
+// its own), lets every form ask whether it may open (PodeAbrirForm), keeps its
+// commands enabled by state (atualizaMenus), and runs the start-up (settings,
+// installation databases, stray declaration files, the start dialog) and the
+// exit (confirmation, closing the declaration and the collections).
+//
+// A command whose screen or wizard is not part of the program yet stays
+// disabled whatever the state says.
+#include <QHash>
+#include <QMainWindow>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QToolBar;
+class QFrame;
+class TZorv;
+class TErros;
+class TColecaoZorv;
+
+// Program-wide flags of the main window's unit.
+extern bool Ocupado;        // a command, the start dialog or the exit question runs
+extern bool InicioRecusado; // start-up refused: the entry sequence ends the program
+
+class TZorv2014 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TZorv2014(QWidget *parent = nullptr);
+    ~TZorv2014() override;
+
+    // The window's start-up work (what the window does when it is created):
+    // settings, installation databases, the catalogue and the scan of stray
+    // declaration files. False when start-up was refused or the catalogue
+    // failed: the program ends.
+    bool FormCreate();
+    // After the window is shown: what's new, the backup reminder, the start dialog.
+    void AbrirDialogoInicial();
+
+    // --- the open declaration's life cycle ------------------------------------------
+    TColecaoZorv *ColecaoDeclaracoes();
+    TZorv *DeclaracaoAtual();
+    bool DeclaracaoAberta() const { return declaracaoAberta_; }
+    bool AbrirDeclaracao();
+    bool FecharDeclaracao();
+    void FecharColecoes();
+    bool PodeAbrirForm(const QString &nome);
+    void atualizaMenus();
+    void HabilitaMenus(bool valor);
+
+    // Stray declaration files of the data folder offered to the catalogue.
+    void VerificaExistenciaBancos();
+    // The files VerificaExistenciaBancos looks at: "ZORV2014" + at least 15
+    // characters + ".FDB", neither the catalogue nor the template.
+    static QStringList ArquivosDeclaracao();
+    void VerificaCopiaDeSeguranca();
+
+    // The commands (named as in the command table; public for the tests).
+    QAction *Acao(const QString &nome) const { return acoes_.value(nome); }
+    void MiNovaClick();
+    void MiAbrirClick();
+    void MiFecharDeclaracaoClick();
+    void MiExcluirClick();
+    void MiCalculadoraClick();
+    void Ouehdenovo1Click();
+    void MiSobreClick();
+    void MiConteudoClick();
+    void actHabilitarAnalisadorExecute();
+
+    // The installation databases are copied from here into an empty program
+    // folder on the first start (the build's bin/DADOS beside the executable).
+    static QString PastaInstalacao();
+    static void SetPastaInstalacao(const QString &pasta);
+    // Copies missing installation databases from PastaInstalacao; then false
+    // (after a clear message) when one is still missing.
+    static bool VerificaBancosInstalacao();
+
+    QLabel *LbAnoRet() const { return lbAnoRet_; }
+    QWidget *FrDeclaracao() const;
+
+    static QString Versao() { return QStringLiteral("Versão 1.2"); }
+
+protected:
+    void closeEvent(QCloseEvent *evento) override;
+
+private:
+    void CriaAcoes();
+    QAction *NovaAcao(const QString &nome, const QString &texto, int imagem = -1, const QString &atalho = QString(),
+                      bool construida = false);
+    void Habilita(const QString &nome, bool valor);
+    void Mostra(const QString &nome, bool valor);
+    // The usual opening of a command: false when another one runs.
+    template <class F>
+    void Comando(F &&trabalho);
+    bool FormCloseQuery();
+    void FormClose();
+    void AtualizaAreaDeclaracao();
+    void EscreveConfiguracaoServidor();
+
+    bool declaracaoAberta_ = false;
+    std::unique_ptr<TErros> erros_;
+    std::unique_ptr<TZorv> declaracao_;
+    std::unique_ptr<TColecaoZorv> catalogo_;
+    int tipoPesquisa_ = 3;
+    bool ignorarComando_ = false;
+    bool fechando_ = false;
+
+    QHash<QString, QAction *> acoes_;
+    QHash<QString, bool> construidas_;
+    QMenu *menuAnalisador_ = nullptr;
+    QToolBar *barra_ = nullptr;
+    QLabel *lbAnoRet_ = nullptr;
+    QWidget *panel1_ = nullptr;
+    QSplitter *splDivisor_ = nullptr;
+    QWidget *arvore_ = nullptr;
+    QWidget *frDeclaracao_ = nullptr;
+    QLabel *lbDeclaracao_ = nullptr;
+    QWidget *panelImg_ = nullptr;
+};
+
+// The main window of the running program (nullptr before it exists).
+TZorv2014 *Zorv2014();

@@ -1,0 +1,380 @@
+// The declaration dialogs on a real catalogue: the start dialog's choices,
+// the list filters (kept list and message 181 when nothing matches), the new
+// declaration's rules (messages by the declarant's kind, event dates, boxes by
+// legal nature, refusals), and the faults of the open and delete paths.
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "ShellTeste.h"
+#include "database/IBColecaoZorv.h"
+#include "model/Erros.h"
+#include "model/Zorv.h"
+#include "platform/os/AppPaths.h"
+#include "shell/Excecoes.h"
+#include "shell/FAbreDeclaracao.h"
+#include "shell/FAguarde.h"
+#include "shell/FExcluiDeclaracao.h"
+#include "shell/FInicial.h"
+#include "shell/FNovaDeclaracao.h"
+#include "ui_FAbreDeclaracao.h"
+#include "ui_FExcluiDeclaracao.h"
+#include "ui_FInicial.h"
+#include "ui_FNovaDeclaracao.h"
+#include "ui_FTipoDeclarante.h"
+
+using shellteste::QuandoAbrir;
+using shellteste::SalvaTela;
+
+namespace {
+
+class DialogosTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(programa.ok);
+        catalogo = std::make_unique<TColecaoZorv>();
+        ASSERT_FALSE(FalhaBancoComum);
+    }
+    void TearDown() override
+    {
+        FechaAguarde();
+        declaracao.reset();
+        catalogo.reset();
+    }
+    void Cria(const QString &niSemDV, const QString &nome, const QString &ano = QStringLiteral("2013"))
+    {
+        TZorv d;
+        d.ValidaESetAnoCalendario(ano);
+        d.GetContribuinte()->SetNiSemDV(niSemDV);
+        d.GetContribuinte()->Nome().SetTexto(nome);
+        d.SelecionaNaturezas();
+        d.SetCodigoNatureza(d.GetContribuinte()->Tipo() == TipoNiCpf ? 9 : 0);
+        catalogo->NovaDeclaracao(d);
+        TColecao::FechaBancoDeclaracao();
+    }
+    // Changes a catalogue row behind the dialogs' back.
+    void Executa(const QString &sql)
+    {
+        fb::Database banco(AppPaths::join(AppPaths::dataDir(), QStringLiteral("Zorv.FDB")));
+        banco.connect();
+        fb::Transaction t(&banco);
+        fb::Statement q(&banco, &t);
+        q.setSql(sql);
+        q.execute();
+        t.commit();
+    }
+    static void Digita(QLineEdit *edicao, const QString &texto)
+    {
+        edicao->window()->activateWindow();
+        edicao->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(edicao, texto);
+    }
+    ScriptedMessageService &Mensagens() { return programa.dir.messages; }
+
+    shellteste::ProgramaComBancos programa;
+    std::unique_ptr<TColecaoZorv> catalogo;
+    std::unique_ptr<TZorv> declaracao = std::make_unique<TZorv>();
+};
+
+TEST_F(DialogosTest, StartDialogWithAnEmptyCatalogueOffersNew)
+{
+    QuandoAbrir<TFoInicial>([](TFoInicial *inicial) {
+        EXPECT_TRUE(inicial->Interface()->RbNova->isChecked());
+        EXPECT_FALSE(inicial->Interface()->RbAbrir->isEnabled());
+        EXPECT_FALSE(inicial->Interface()->DBGrContribu->isEnabled());
+        EXPECT_FALSE(inicial->Interface()->RbImporta->isEnabled()); // its wizard is not built
+        SalvaTela(inicial, QStringLiteral("dialogos"), QStringLiteral("inicial_vazio"));
+        inicial->reject();
+    });
+    EXPECT_FALSE(ExecutaInicial(*declaracao, *catalogo));
+    EXPECT_EQ(FoInicial(), nullptr);
+}
+
+TEST_F(DialogosTest, StartDialogOpensTheChosenDeclaration)
+{
+    Cria(QStringLiteral("112223330001"), QStringLiteral("EMPRESA UM LTDA"));
+    Cria(QStringLiteral("123456789"), QStringLiteral("JOSE DA SILVA"));
+    QuandoAbrir<TFoInicial>([](TFoInicial *inicial) {
+        EXPECT_TRUE(inicial->Interface()->RbAbrir->isChecked());
+        EXPECT_EQ(inicial->Modelo()->rowCount(), 2);
+        SalvaTela(inicial, QStringLiteral("dialogos"), QStringLiteral("inicial"));
+        // "new" greys the list, "open" brings it back.
+        inicial->Interface()->RbNova->click();
+        EXPECT_FALSE(inicial->Interface()->DBGrContribu->isEnabled());
+        SalvaTela(inicial, QStringLiteral("dialogos"), QStringLiteral("inicial_nova"));
+        inicial->Interface()->RbAbrir->click();
+        EXPECT_TRUE(inicial->Interface()->DBGrContribu->isEnabled());
+        inicial->SetLinhaAtual(1); // persons (kind 1) come first
+        inicial->Confirma();
+    });
+    ASSERT_TRUE(ExecutaInicial(*declaracao, *catalogo));
+    EXPECT_EQ(declaracao->GetContribuinte()->GetNi(), QStringLiteral("11222333000181"));
+    EXPECT_EQ(declaracao->Arquivo(), QStringLiteral("ZORV201411222333000181") + QStringLiteral("2013.FDB"));
+    ASSERT_NE(FrmAguarde(), nullptr); // the caller removes it once the declaration is open
+    FechaAguarde();
+}
+
+TEST_F(DialogosTest, StartDialogAnswersFalseWhenTheChosenNumberIsRefused)
+{
+    Cria(QStringLiteral("123456789"), QStringLiteral("JOSE DA SILVA"));
+    Executa(QStringLiteral("update ZORVS set NR_PF_PJ = '111111111'"));
+    QuandoAbrir<TFoInicial>([](TFoInicial *inicial) {
+        inicial->SetLinhaAtual(0);
+        inicial->Confirma();
+    });
+    EXPECT_FALSE(ExecutaInicial(*declaracao, *catalogo));
+    EXPECT_EQ(FoInicial(), nullptr);
+    EXPECT_EQ(FrmAguarde(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    ASSERT_FALSE(Mensagens().shown.empty());
+    EXPECT_EQ(Mensagens().shown.back().caption, QStringLiteral("Erro"));
+}
+
+TEST_F(DialogosTest, OpenDialogFiltersAndKeepsTheListWhenNothingMatches)
+{
+    Cria(QStringLiteral("112223330001"), QStringLiteral("EMPRESA UM LTDA"));
+    Cria(QStringLiteral("445556660001"), QStringLiteral("OUTRA EMPRESA SA"));
+    Cria(QStringLiteral("123456789"), QStringLiteral("JOSE DA SILVA"));
+    QuandoAbrir<TFoAbreDeclaracao>([this](TFoAbreDeclaracao *abre) {
+        auto *ui = abre->Interface();
+        EXPECT_EQ(abre->Modelo()->rowCount(), 3);
+        Digita(ui->edtNome, QStringLiteral("empresa"));
+        EXPECT_EQ(abre->Modelo()->rowCount(), 1);
+        EXPECT_EQ(abre->Modelo()->Campo(0, QStringLiteral("NM_NM_EMPR")).toString(), QStringLiteral("EMPRESA UM LTDA"));
+        ui->edtNome->clear();
+        Digita(ui->edtCPFCNPJ, QStringLiteral("1x"));
+        EXPECT_EQ(ui->edtCPFCNPJ->text(), QStringLiteral("1")); // letters never reach the filter
+        EXPECT_EQ(abre->Modelo()->rowCount(), 2);
+        Digita(ui->edtCPFCNPJ, QStringLiteral("9"));
+        // Nothing begins with 19: the list stays and the user is told.
+        EXPECT_EQ(abre->Modelo()->rowCount(), 2);
+        EXPECT_FALSE(abre->OkHabilitado());
+        EXPECT_EQ(Mensagens().lastText(), QStringLiteral("Não consta declaração para este CPF/CNPJ."));
+        SalvaTela(abre, QStringLiteral("dialogos"), QStringLiteral("abrir_filtro"));
+        ui->edtCPFCNPJ->clear();
+        // A complete CPF with the right check digits keeps the list of its 9 digits.
+        Digita(ui->edtCPFCNPJ, QStringLiteral("12345678909"));
+        EXPECT_EQ(abre->Modelo()->rowCount(), 1);
+        abre->reject();
+    });
+    EXPECT_FALSE(ExecutaAbreDeclaracao(*declaracao, *catalogo, QStringLiteral("Abrir declaração")));
+}
+
+TEST_F(DialogosTest, OpenDialogShowsARefusedNumberAndStaysOpen)
+{
+    Cria(QStringLiteral("123456789"), QStringLiteral("JOSE DA SILVA"));
+    Executa(QStringLiteral("update ZORVS set NR_PF_PJ = '111111111'"));
+    QuandoAbrir<TFoAbreDeclaracao>([this](TFoAbreDeclaracao *abre) {
+        abre->SetLinhaAtual(0);
+        Protegido([&] { abre->Confirma(); });
+        EXPECT_TRUE(abre->isVisible());
+        EXPECT_EQ(FrmAguarde(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(Mensagens().shown.size(), 1u);
+        abre->reject();
+    });
+    EXPECT_FALSE(ExecutaAbreDeclaracao(*declaracao, *catalogo, QStringLiteral("Abrir declaração")));
+}
+
+TEST_F(DialogosTest, DeleteDialogReportsARefusedRowAndDeletesTheOthers)
+{
+    Cria(QStringLiteral("112223330001"), QStringLiteral("EMPRESA UM LTDA"));
+    Cria(QStringLiteral("123456789"), QStringLiteral("JOSE DA SILVA"));
+    Cria(QStringLiteral("987654321"), QStringLiteral("MARIA SOUZA"));
+    Executa(QStringLiteral("update ZORVS set NR_PF_PJ = '111111111' where NR_PF_PJ = '123456789'"));
+    QuandoAbrir<TFoExcluiDeclaracao>([](TFoExcluiDeclaracao *exclui) {
+        for (int linha = 0; linha < 3; ++linha)
+            exclui->Modelo()->Marca(linha, true);
+        SalvaTela(exclui, QStringLiteral("dialogos"), QStringLiteral("excluir_marcadas"));
+        Protegido([&] { exclui->Confirma(); });
+    });
+    Mensagens().answers = {MessageService::Yes};
+    EXPECT_TRUE(ExecutaExcluiDeclaracao(*catalogo));
+    ASSERT_GE(Mensagens().shown.size(), 2u);
+    EXPECT_EQ(Mensagens().shown[0].text, QStringLiteral("Deseja excluir as 3 declarações?"));
+    EXPECT_EQ(Mensagens().shown[1].caption, QStringLiteral("Erro")); // the refused number
+    // The two valid ones are gone, row and file; the refused one stays.
+    EXPECT_EQ(catalogo->Recontar(), 1);
+    EXPECT_FALSE(QFile::exists(AppPaths::join(AppPaths::dataDir(), QStringLiteral("ZORV2014112223330001812013.FDB"))));
+}
+
+TEST_F(DialogosTest, DeleteDialogNoAnswerDeletesNothingAndFiltersClearTheTicks)
+{
+    Cria(QStringLiteral("112223330001"), QStringLiteral("EMPRESA UM LTDA"));
+    Cria(QStringLiteral("123456789"), QStringLiteral("JOSE DA SILVA"));
+    QuandoAbrir<TFoExcluiDeclaracao>([this](TFoExcluiDeclaracao *exclui) {
+        exclui->Modelo()->Marca(0, true);
+        EXPECT_TRUE(exclui->OkHabilitado());
+        Digita(exclui->Interface()->edtNome, QStringLiteral("J"));
+        EXPECT_TRUE(exclui->Modelo()->Marcadas().isEmpty());
+        EXPECT_FALSE(exclui->OkHabilitado());
+        exclui->Modelo()->Marca(0, true);
+        Protegido([&] { exclui->Confirma(); });
+    });
+    Mensagens().answers = {MessageService::No};
+    EXPECT_FALSE(ExecutaExcluiDeclaracao(*catalogo));
+    EXPECT_EQ(catalogo->Recontar(), 2);
+}
+
+// The new-declaration dialog opened for one kind of declarant, with a script.
+void Nova(TZorv &d, TColecaoZorv &c, bool pessoaFisica, std::function<void(TFoNovaDeclaracao *)> script, bool *resultado = nullptr)
+{
+    QuandoAbrir<TfrmTipoDeclarante>([pessoaFisica, script](TfrmTipoDeclarante *tipo) {
+        (pessoaFisica ? tipo->Interface()->rbPF : tipo->Interface()->rbPJ)->setChecked(true);
+        QuandoAbrir<TFoNovaDeclaracao>([script](TFoNovaDeclaracao *nova) {
+            script(nova);
+            if (nova->isVisible())
+                nova->reject();
+        });
+        tipo->accept();
+    });
+    const bool ok = ExecutaNovaDeclaracao(d, c);
+    if (resultado)
+        *resultado = ok;
+}
+
+TEST_F(DialogosTest, NewDialogPickerCancelledEndsAtOnce)
+{
+    QuandoAbrir<TfrmTipoDeclarante>([](TfrmTipoDeclarante *tipo) {
+        SalvaTela(tipo, QStringLiteral("dialogos"), QStringLiteral("tipo_declarante"));
+        tipo->reject();
+    });
+    EXPECT_FALSE(ExecutaNovaDeclaracao(*declaracao, *catalogo));
+    EXPECT_EQ(FoNovaDeclaracao(), nullptr);
+}
+
+TEST_F(DialogosTest, NewDialogYear2014MessageFollowsTheDeclarantsKind)
+{
+    const struct {
+        bool pessoaFisica;
+        const char *numero;
+        int codigo;
+    } casos[] = {{true, "12345678909", 142}, {false, "11222333000181", 29}, {false, "123", 29}};
+    for (const auto &caso : casos) {
+        Mensagens().clear();
+        Nova(*declaracao, *catalogo, caso.pessoaFisica, [&](TFoNovaDeclaracao *nova) {
+            nova->Interface()->edtNI->setText(QString::fromLatin1(caso.numero));
+            nova->Interface()->CbAnoRet->setCurrentText(QStringLiteral("2014"));
+            EXPECT_TRUE(nova->Interface()->rbRbSimEncerramento->isChecked());
+            EXPECT_FALSE(nova->Interface()->rbRbNaoEncerramento->isEnabled());
+            EXPECT_TRUE(nova->Interface()->edtDataEvento->isEnabled());
+        });
+        ASSERT_FALSE(Mensagens().shown.empty()) << caso.numero;
+        EXPECT_EQ(Mensagens().shown[0].text, TErro::FormataMensagem(caso.codigo, QStringLiteral("2014"))) << caso.numero;
+        EXPECT_EQ(Mensagens().shown[0].caption, QStringLiteral("Nova declaração"));
+    }
+}
+
+TEST_F(DialogosTest, NewDialogEventDateTakes2014AndAnInvalidOneIsEmpty)
+{
+    Nova(*declaracao, *catalogo, false, [&](TFoNovaDeclaracao *nova) {
+        auto *ui = nova->Interface();
+        ui->rbRbSimEncerramento->setEnabled(true);
+        ui->rbRbSimEncerramento->click();
+        EXPECT_EQ(ui->CbAnoRet->currentText(), QStringLiteral("2014"));
+        const struct {
+            const char *digitado;
+            const char *mostrado;
+            const char *guardado;
+        } casos[] = {{"15032013", "15/03/2014", "15/03/2014"}, {"31022014", "31/02/2014", ""}, {"450", "45/0/", ""}};
+        for (const auto &caso : casos) {
+            ui->edtDataEvento->clear();
+            ui->edtDataEvento->setFocus();
+            QTest::keyClicks(ui->edtDataEvento, QString::fromLatin1(caso.digitado));
+            EXPECT_EQ(ui->edtDataEvento->text(), QString::fromLatin1(caso.mostrado)) << caso.digitado;
+            EXPECT_EQ(declaracao->GetDataEvento(), QString::fromLatin1(caso.guardado)) << caso.digitado;
+        }
+        // Não empties the date and goes back to 2013.
+        ui->rbRbNaoEncerramento->setEnabled(true);
+        ui->rbRbNaoEncerramento->click();
+        EXPECT_TRUE(ui->edtDataEvento->text().remove(QLatin1Char('/')).isEmpty());
+        EXPECT_EQ(ui->CbAnoRet->currentText(), QStringLiteral("2013"));
+    });
+}
+
+TEST_F(DialogosTest, NewDialogBoxesFollowTheLegalNatureAndThePersonsRules)
+{
+    Nova(*declaracao, *catalogo, false, [](TFoNovaDeclaracao *nova) {
+        auto *ui = nova->Interface();
+        EXPECT_FALSE(ui->pnlFC->isVisibleTo(nova));
+        ui->cbbCbTipoDeclarante->setCurrentIndex(ui->cbbCbTipoDeclarante->findData(0));
+        EXPECT_TRUE(ui->pnlCopa->isVisibleTo(nova));
+        ui->chkFC->setChecked(true);
+        ui->chkCopa->setChecked(true);
+        ui->edtNI->setText(QStringLiteral("11222333000181"));
+        ui->DeNome->setText(QStringLiteral("EMPRESA UM LTDA"));
+        SalvaTela(nova, QStringLiteral("dialogos"), QStringLiteral("nova_empresa"));
+        ui->cbbCbTipoDeclarante->setCurrentIndex(ui->cbbCbTipoDeclarante->findData(1));
+        EXPECT_FALSE(ui->pnlFC->isVisibleTo(nova));
+        EXPECT_FALSE(ui->chkFC->isChecked());
+        EXPECT_FALSE(ui->chkCopa->isChecked());
+        EXPECT_TRUE(ui->pnlRemessa->isVisibleTo(nova));
+    });
+    Nova(*declaracao, *catalogo, true, [](TFoNovaDeclaracao *nova) {
+        auto *ui = nova->Interface();
+        EXPECT_EQ(ui->lblNI->text(), QStringLiteral("CPF"));
+        EXPECT_FALSE(ui->chkPlanoSaude->isEnabled());
+        ui->chkServicoNotarial->click();
+        EXPECT_TRUE(ui->chkPlanoSaude->isEnabled());
+        ui->chkPlanoSaude->setChecked(true);
+        ui->chkServicoNotarial->click();
+        EXPECT_FALSE(ui->chkPlanoSaude->isEnabled());
+        EXPECT_FALSE(ui->chkPlanoSaude->isChecked());
+        SalvaTela(nova, QStringLiteral("dialogos"), QStringLiteral("nova_pessoa"));
+    });
+}
+
+TEST_F(DialogosTest, NewDialogRefusesWhatIsWrongAndStaysOpen)
+{
+    Cria(QStringLiteral("123456789"), QStringLiteral("JOSE DA SILVA"));
+    Nova(*declaracao, *catalogo, true, [this](TFoNovaDeclaracao *nova) {
+        auto *ui = nova->Interface();
+        // An invalid number: its error, and the focus stays.
+        ui->edtNI->setText(QStringLiteral("12345678900"));
+        EXPECT_FALSE(nova->edtNIExit());
+        EXPECT_EQ(Mensagens().shown.back().caption, QStringLiteral("Erro"));
+        // Empty: message 269 for a person.
+        ui->edtNI->clear();
+        EXPECT_FALSE(nova->edtNIExit());
+        EXPECT_EQ(Mensagens().shown.back().text, TErro::FormataMensagem(269, QString()));
+        // The declaration exists already: message 47, nothing created.
+        ui->edtNI->setText(QStringLiteral("12345678909"));
+        ui->DeNome->setText(QStringLiteral("JOSE DA SILVA"));
+        ui->bbOK->setFocus();
+        Protegido([&] { nova->BbOkClick(); });
+        EXPECT_TRUE(nova->isVisible());
+        EXPECT_EQ(Mensagens().shown.back().text,
+                  TErro::FormataMensagem(47, QStringLiteral("123.456.789-09;2013")));
+        // Não to the confirmation leaves everything entered.
+        ui->edtNI->setText(QStringLiteral("98765432100"));
+        Mensagens().answers = {MessageService::No};
+        Protegido([&] { nova->BbOkClick(); });
+        EXPECT_TRUE(nova->isVisible());
+        EXPECT_EQ(ui->DeNome->text(), QStringLiteral("JOSE DA SILVA"));
+        EXPECT_EQ(Mensagens().shown.back().caption, QStringLiteral("Criar nova Zorv"));
+    });
+    EXPECT_EQ(catalogo->Recontar(), 1);
+}
+
+TEST(Colecao, AnEmptyFileNameIsAClearErrorAndNotTheEndOfTheProgram)
+{
+    shellteste::ProgramaComBancos programa;
+    ASSERT_TRUE(programa.ok);
+    TColecaoZorv catalogo;
+    try {
+        catalogo.AbrirBancoDeclaracao(QString(), false);
+        FAIL() << "an empty file name was attached";
+    } catch (const EColecaoError &e) {
+        EXPECT_EQ(e.Codigo(), 121);
+    }
+    EXPECT_FALSE(programa.dir.fatal.called());
+    EXPECT_FALSE(FalhaBancoDeclaracao);
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+// The program itself, started as a new user starts it: an empty program
+// folder gets the installed databases and the server configuration, and a
+// second start with the same folder ends at once, asking the first to come to
+// the front.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include "platform/os/SingleInstance.h"
+
+namespace {
+
+QString Programa()
+{
+    QString build = qEnvironmentVariable("ZORV_BUILD_DIR");
+    if (build.isEmpty())
+        build = QCoreApplication::applicationDirPath() + QStringLiteral("/../..");
+    return QDir::cleanPath(build + QStringLiteral("/bin/zorv2014"));
+}
+
+TEST(Programa, StartsOnAnEmptyFolderAndASecondStartEndsAtOnce)
+{
+    ASSERT_TRUE(QFile::exists(Programa())) << qPrintable(Programa());
+    QTemporaryDir pasta;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("ZORV_HOME"), pasta.path());
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+    QProcess primeiro;
+    primeiro.setProcessEnvironment(ambiente);
+    primeiro.start(Programa());
+    ASSERT_TRUE(primeiro.waitForStarted(10000));
+    const QString socket = SingleInstance::socketNameFor(QStringLiteral("Zorv 2014|") + QDir(pasta.path()).absolutePath());
+    QElapsedTimer t;
+    t.start();
+    bool rodando = false;
+    while (!rodando && t.elapsed() < 30000 && primeiro.state() == QProcess::Running) {
+        rodando = SingleInstance::notifyRunning(socket, 200);
+        if (!rodando)
+            QThread::msleep(100);
+    }
+    ASSERT_TRUE(rodando) << primeiro.readAllStandardError().constData();
+    // The first start installs the databases; it then waits on its start-up windows.
+    t.restart();
+    while (!QFile::exists(pasta.filePath(QStringLiteral("DADOS/Zorv.FDB"))) && t.elapsed() < 20000)
+        QThread::msleep(100);
+    EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("DADOS/Zorv.FDB"))));
+    EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("DADOS/ZORV2014PD.FDB"))));
+    EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("Firebird.conf"))));
+
+    QProcess segundo;
+    segundo.setProcessEnvironment(ambiente);
+    segundo.start(Programa());
+    ASSERT_TRUE(segundo.waitForFinished(15000));
+    EXPECT_EQ(segundo.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(segundo.exitCode(), 0);
+    EXPECT_EQ(primeiro.state(), QProcess::Running);
+
+    primeiro.terminate();
+    if (!primeiro.waitForFinished(10000)) {
+        primeiro.kill();
+        primeiro.waitForFinished(5000);
+    }
+}
+
+} // namespace
