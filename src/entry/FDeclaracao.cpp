@@ -36,6 +36,8 @@ TFrDeclaracao QFrame[papel="indicador"] { background: #DFE8ED; border: 1px solid
 TFrDeclaracao QFrame[papel="indicador"] QFrame, TFrDeclaracao QFrame[papel="indicador"] QLabel { background: #DFE8ED; border: none; }
 TFrDeclaracao QLabel[papel="simnao"] { color: #57879F; font-weight: bold; }
 TFrDeclaracao QRadioButton { color: #525252; background: #DFE8ED; }
+TFrDeclaracao QGroupBox { color: #57879F; font-weight: bold; }
+TFrDeclaracao QGroupBox QLabel, TFrDeclaracao QGroupBox QLineEdit { font-weight: normal; }
 )";
 
 } // namespace

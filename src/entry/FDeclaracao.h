@@ -67,6 +67,8 @@ public:
 
     // Set by the main window: selection of its tree node.
     TSelecionaNo SelecionaNoArvore;
+    // Raised when the declarant's name changed (the main window's captions).
+    std::function<void()> AoMudarDeclarante;
     // Raised after the shown page changed (the main window binds it).
     std::function<void()> OnChange;
 

@@ -390,9 +390,8 @@ bool TFrInformacoesZorv::DeNomeExit()
         TErroEdit::SetCodigo(static_cast<qint16>(codigo));
         throw EContribuinteInvalido::Create(codigo);
     }
-    if (window())
-        window()->setWindowTitle(QStringLiteral("Zorv 2014 - ") + Zorv->GetContribuinte()->GetNiFormatado()
-                                 + QStringLiteral(" - ") + nome + QStringLiteral(" - Versão 1.2"));
+    if (Declaracao && Declaracao->AoMudarDeclarante)
+        Declaracao->AoMudarDeclarante();
     if (RespIgualDeclarante() && Zorv->GetResponsavel()->Nome().Nome() != nome)
         Zorv->GetResponsavel()->Nome().AtribuiNome(nome);
     return true;

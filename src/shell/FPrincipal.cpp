@@ -139,6 +139,10 @@ TZorv2014::TZorv2014(QWidget *parent) : QMainWindow(parent)
     layoutFrame->addWidget(declaracaoFrame_, 1);
     declaracaoFrame_->SelecionaNoArvore = [this](qint32 codigo) { return arvore_->SelecionaNo(codigo); };
     arvore_->onChangeCE = [this](TTqmtTree *arvore) { ArvoreMudou(arvore->UltimoClicado()); };
+    declaracaoFrame_->AoMudarDeclarante = [this] {
+        AtualizaAreaDeclaracao();
+        atualizaMenus();
+    };
     declaracaoFrame_->OnChange = [this] {
         // A page no node leads to (the summary): the tree shows no choice.
         if (FichaAtual == 0) {

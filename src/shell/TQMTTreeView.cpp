@@ -103,7 +103,14 @@ TTqmtTree::TTqmtTree(QWidget *parent) : QFrame(parent), arvore_(new QTreeWidget(
     arvore_->setIndentation(19);
     arvore_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     arvore_->setItemDelegate(new DesenhoNo(arvore_));
-    arvore_->setStyleSheet(QStringLiteral("QTreeWidget { background: white; }"));
+    arvore_->setStyleSheet(QStringLiteral("QTreeWidget { background: white; }"
+                                          "QTreeWidget::branch:selected { background: #B9D0DE; }"));
+    QPalette cores = arvore_->palette();
+    for (QPalette::ColorGroup grupo : {QPalette::Active, QPalette::Inactive}) {
+        cores.setColor(grupo, QPalette::Highlight, QColor(0xB9, 0xD0, 0xDE));
+        cores.setColor(grupo, QPalette::HighlightedText, QColor(0x09, 0x41, 0x81));
+    }
+    arvore_->setPalette(cores);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(arvore_);

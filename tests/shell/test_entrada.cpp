@@ -174,6 +174,7 @@ TEST_F(EntradaTest, DeclarantAndResponsibleTypedAreThereAfterReopening)
     ASSERT_EQ(Foco(), t->DeNome);
     Digita(QStringLiteral("JOSE DA SILVA SAURO"));
     EXPECT_EQ(janela->DeclaracaoAtual()->GetContribuinte()->Nome().Nome(), QStringLiteral("JOSE DA SILVA SAURO"));
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Zorv 2014 - 123.456.789-09 - JOSE DA SILVA SAURO - Versão 1.2"));
 
     // A refused responsible CPF: its message, the person untouched, the focus back.
     TResponsavel prova;
