@@ -1,6 +1,9 @@
 #include "controlsuite/Uxdbcomb.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -182,7 +185,7 @@ void TuxDBCustomComboBox::SetItemIndex(int index)
 
 QString TuxDBCustomComboBox::MapValueToDisplay(const QString &value) const
 {
-    if (!mapList_)
+    if (!mapList_ && !twoColumnDisplay_)
         return value;
     for (const QString &line : items_)
         if (valueOf(line) == value)
@@ -192,12 +195,59 @@ QString TuxDBCustomComboBox::MapValueToDisplay(const QString &value) const
 
 QString TuxDBCustomComboBox::MapDisplayToValue(const QString &text) const
 {
-    if (!mapList_)
+    if (!mapList_ && !twoColumnDisplay_)
         return text;
     for (const QString &line : items_)
         if (displayOf(line).compare(text, Qt::CaseInsensitive) == 0)
             return valueOf(line);
-    return QString();
+    return mapList_ ? QString() : text;
+}
+
+namespace {
+
+// Two columns in the list: the line, then what it maps to.
+class TwoColumnDelegate : public QStyledItemDelegate {
+public:
+    explicit TwoColumnDelegate(TuxDBCustomComboBox *combo) : QStyledItemDelegate(combo), combo_(combo) {}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (index.data(Qt::AccessibleDescriptionRole).toString() == QStringLiteral("separator")) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QString first = opt.text;
+        opt.text.clear();
+        const QWidget *w = opt.widget;
+        QStyle *style = w ? w->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+        const int col1 = combo_->Column1Width() > 0 ? combo_->Column1Width() : opt.rect.width() / 2;
+        const QString second = combo_->MapList() ? combo_->MapDisplayToValue(first) : combo_->MapValueToDisplay(first);
+        painter->save();
+        painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        const QRect r = opt.rect.adjusted(3, 0, -3, 0);
+        painter->drawText(QRect(r.left(), r.top(), col1 - 4, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                          opt.fontMetrics.elidedText(first, Qt::ElideRight, col1 - 4));
+        painter->drawText(QRect(r.left() + col1, r.top(), r.width() - col1, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                          second);
+        painter->restore();
+    }
+
+private:
+    TuxDBCustomComboBox *combo_;
+};
+
+} // namespace
+
+void TuxDBCustomComboBox::SetTwoColumnDisplay(bool v)
+{
+    twoColumnDisplay_ = v;
+    if (v)
+        view()->setItemDelegate(new TwoColumnDelegate(this));
+    else
+        view()->setItemDelegate(new QStyledItemDelegate(this));
+    FillDropDownList();
 }
 
 QString TuxDBCustomComboBox::GetStoredText() const

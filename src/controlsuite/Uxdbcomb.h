@@ -57,6 +57,9 @@ public:
     int Column1Width() const { return column1Width_; }
     void SetColumn1Width(int v) { column1Width_ = v; }
     int ListWidth() const;
+    // The list shows a second column: the value of each line (its text with MapList).
+    bool TwoColumnDisplay() const { return twoColumnDisplay_; }
+    void SetTwoColumnDisplay(bool v);
     bool DisableDropDownList() const { return disableDropDownList_; }
     void SetDisableDropDownList(bool v) { disableDropDownList_ = v; }
     TuxHistoryList *HistoryList() { return history_.get(); }
@@ -128,6 +131,7 @@ private:
     bool showMatchText_ = false;
     int dropDownWidth_ = 0;
     int column1Width_ = 0;
+    bool twoColumnDisplay_ = false;
     QPixmap buttonGlyph_;
     bool readOnly_ = false;
     bool modified_ = false;

@@ -11,6 +11,7 @@
 
 #include "controlsuite/Uxcommon.h"
 #include "controlsuite/uxSystem.h"
+#include "controlsuite/uxdbedit.h"
 #include "platform/os/Clock.h"
 #include "platform/text/DateTimeValue.h"
 #include "platform/ui/MessageService.h"
@@ -362,6 +363,14 @@ bool TuxDBCustomDateTimePicker::CheckExit()
     if (OnExit)
         OnExit(this);
     focused_ = false;
+    // The calendar lives while the picker has the focus; it is made again at the next drop-down.
+    if (calendar_ && !calendar_->isVisible()) {
+        calendar_->OnCloseUp = nullptr;
+        calendar_->OnDateMoved = nullptr;
+        calendar_->OnKey = nullptr;
+        calendar_->deleteLater();
+        calendar_ = nullptr;
+    }
     if (!Field())
         model_.SetModified(false);
     update();
@@ -512,7 +521,7 @@ bool TuxDBCustomDateTimePicker::keyToGrid(QKeyEvent *e)
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     const bool alt = e->modifiers() & Qt::AltModifier;
     const bool whole = !text().isEmpty() && selectedText() == text();
-    const bool alwaysShown = grid->property("alwaysShowEditor").toBool() && !IsDroppedDown();
+    const bool alwaysShown = uxGridAlwaysShowsEditor(grid) && !IsDroppedDown();
     const bool editable = model_.IsEditable();
     bool hand = false;
     switch (key) {

@@ -87,6 +87,15 @@ TuxPictureKeyResult uxPictureKey(const QString &mask, bool autoFill, int maxLeng
     return result;
 }
 
+bool uxGridAlwaysShowsEditor(const QWidget *grid)
+{
+    if (!grid)
+        return false;
+    if (grid->property("alwaysShowEditor").toBool())
+        return true;
+    return PublishedValue<bool>(dynamic_cast<const TPublishedObject *>(grid), QStringLiteral("AlwaysShowEditor"), false);
+}
+
 QString uxEditMaskToInputMask(const QString &editMask)
 {
     if (editMask.isEmpty())
@@ -839,7 +848,7 @@ bool TuxDBCustomEdit::HandleKeyDown(QKeyEvent *e)
     const int key = e->key();
     const bool alt = e->modifiers() & Qt::AltModifier;
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
-    const bool alwaysShowEditor = parentWidget()->property("alwaysShowEditor").toBool();
+    const bool alwaysShowEditor = uxGridAlwaysShowsEditor(parentWidget());
     const int len = int(text().size());
     const int selS = hasSelectedText() ? selectionStart() : cursorPosition();
     const int selE = hasSelectedText() ? selectionEnd() : cursorPosition();

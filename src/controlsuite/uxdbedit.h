@@ -62,6 +62,10 @@ TuxPictureKeyResult uxPictureKey(const QString &mask, bool autoFill, int maxLeng
 // the message service instead of crossing the event loop.
 void uxShowException(const std::function<void()> &step);
 
+// Whether the grid that holds a cell editor shows its editor always: its Qt
+// property "alwaysShowEditor" or its published "AlwaysShowEditor".
+bool uxGridAlwaysShowsEditor(const QWidget *grid);
+
 // A field's edit mask ("!99/99/0000;1;_") as a Qt input mask ("00/00/9999;_").
 QString uxEditMaskToInputMask(const QString &editMask);
 

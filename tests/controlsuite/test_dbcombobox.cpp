@@ -310,3 +310,25 @@ TEST(DBComboBox, AReadOnlyComboKeepsItsChoice)
     EXPECT_FALSE(w.combo->IsDroppedDown());
     EXPECT_FALSE(w.combo->Modified());
 }
+
+TEST(DBComboBox, TwoColumnsShowTheLineAndItsValue)
+{
+    ComboWindow w;
+    w.combo->SetStyle(csDropDownList);
+    w.combo->SetMapList(true);
+    w.combo->SetItems(kinds);
+    w.combo->SetColumn1Width(120);
+    w.combo->SetTwoColumnDisplay(true);
+    EXPECT_EQ(w.combo->MapDisplayToValue(QStringLiteral("Pessoa Física")), QStringLiteral("1"));
+    w.combo->showPopup();
+    settle();
+    screenshots::save(w.combo->view()->window(), QStringLiteral("dbcombobox"), QStringLiteral("two_columns"));
+    w.combo->hidePopup();
+
+    // Without MapList a text that no line has is stored as it is.
+    TuxDBComboBox plain;
+    plain.SetTwoColumnDisplay(true);
+    plain.SetItems(kinds);
+    EXPECT_EQ(plain.MapDisplayToValue(QStringLiteral("outro")), QStringLiteral("outro"));
+    EXPECT_EQ(plain.MapValueToDisplay(QStringLiteral("2")), QStringLiteral("Pessoa Jurídica"));
+}

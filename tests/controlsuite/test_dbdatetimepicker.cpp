@@ -386,3 +386,27 @@ TEST(DBDateTimePicker, AClickSelectsTheFieldUnderIt)
         EXPECT_EQ(w.picker->selectedText(), c.selected) << c.before.toStdString();
     }
 }
+
+TEST(DBDateTimePicker, AnEmptyPickerDropsDownOnTodayOrNow)
+{
+    testsupport::TempProgramDir home;
+    PickerWindow w;
+    w.picker->SetUnboundDataType(uxDTEdtDate);
+    w.picker->setFocus();
+    settle();
+    w.picker->DropDown();
+    settle();
+    EXPECT_EQ(w.picker->Value(), D(2014, 3, 10));
+    w.picker->CloseUp(false);
+    EXPECT_EQ(w.picker->Value(), 0) << "cancelled: empty again";
+    EXPECT_EQ(w.picker->text(), QString());
+
+    w.picker->SetUnboundDataType(uxDTEdtDateTime);
+    w.picker->SetDisplayFormat(QStringLiteral("dd/MM/yyyy hh:nn"));
+    w.picker->Model().SetAutoFillDateAndTime(true);
+    w.picker->DropDown();
+    settle();
+    EXPECT_EQ(w.picker->text(), QStringLiteral("10/03/2014 09:30"));
+    w.picker->CloseUp(true);
+    EXPECT_EQ(w.picker->text(), QStringLiteral("10/03/2014 09:30"));
+}

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
 #include <QWidget>
@@ -446,4 +447,78 @@ TEST(DBEdit, AnEditMaskThatKeepsNoLiteralsStoresTheDigitsAlone)
     settle();
     EXPECT_EQ(ds.FieldByName(QStringLiteral("CPF"))->AsString(), QStringLiteral("98765432100"));
     EXPECT_TRUE(home.messages.shown.empty()) << home.messages.lastText().toStdString();
+}
+
+namespace {
+
+// Stands in for a grid that holds the edit as its cell editor: it publishes
+// the grid base's class name and records the keys it is handed.
+class FakeGridWidget : public QWidget, public TPublishedObject {
+public:
+    static const TPropertyTable &ClassTable()
+    {
+        static const TPropertyTable table(QStringLiteral("TCustomGrid"), &TPublishedObject::ClassTable());
+        return table;
+    }
+    const TPropertyTable &Published() const override { return ClassTable(); }
+    QList<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override { keys.append(e->key()); }
+};
+
+} // namespace
+
+TEST(DBEdit, ACellEditorHandsGridKeysToItsGrid)
+{
+    QWidget top;
+    auto *grid = new FakeGridWidget;
+    grid->setParent(&top);
+    grid->setFocusPolicy(Qt::StrongFocus);
+    grid->setProperty("alwaysShowEditor", true);
+    grid->setGeometry(0, 0, 200, 60);
+    auto *edit = new TuxDBEdit(grid);
+    edit->setGeometry(5, 5, 120, 22);
+    top.resize(200, 60);
+    top.show();
+    top.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&top));
+    const struct {
+        Qt::Key key;
+        bool toGrid;
+    } cases[] = {
+        {Qt::Key_Down, true}, {Qt::Key_PageUp, true}, {Qt::Key_Escape, true},
+        {Qt::Key_Home, true}, // the caret at the start
+        {Qt::Key_A, false},
+    };
+    for (const auto &c : cases) {
+        edit->setFocus();
+        settle();
+        edit->setCursorPosition(0);
+        grid->keys.clear();
+        QTest::keyClick(edit, c.key);
+        EXPECT_EQ(!grid->keys.isEmpty(), c.toGrid) << c.key;
+        if (c.toGrid) {
+            EXPECT_EQ(grid->keys.value(0), int(c.key));
+            EXPECT_TRUE(grid->hasFocus());
+        }
+    }
+    EXPECT_EQ(edit->text(), QStringLiteral("a"));
+}
+
+TEST(DBEdit, SpaceFillsTheTimePartsOfADateTimeEdit)
+{
+    FixedClock clock(QDateTime(QDate(2014, 3, 7), QTime(14, 5, 9)));
+    Clock::setInstance(&clock);
+    EditWindow w;
+    w.edit->SetUnboundDataType(uxEdtDateTime);
+    const char *after[] = {"07/", "07/03/", "07/03/2014", "07/03/2014 ", "07/03/2014 2:", "07/03/2014 2:05:",
+                           "07/03/2014 2:05:09", "07/03/2014 2:05:09 PM"};
+    for (const char *expected : after) {
+        QTest::keyClick(w.edit, Qt::Key_Space);
+        EXPECT_EQ(w.edit->text(), QString::fromLatin1(expected));
+    }
+    QTest::keyClick(w.edit, Qt::Key_Space); // nothing more to fill
+    EXPECT_EQ(w.edit->text(), QStringLiteral("07/03/2014 2:05:09 PM"));
+    Clock::setInstance(nullptr);
 }
