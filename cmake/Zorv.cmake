@@ -3,7 +3,8 @@
 # zorv_library(<target> FOLDERS <dir>... [GUI] [LINKS <lib>...])
 #   One static library from every .cpp/.h/.qrc below the given folders (globbed, so new
 #   units need no CMake edit). A folder's `gui/` subfolders are left out unless GUI
-#   is given: the GUI-free engine target never sees Qt Widgets.
+#   is given: the GUI-free engine target never sees Qt Widgets. `plugins/`
+#   subfolders are always left out: they build as run-time modules of their own.
 # zorv_gui_library(<target> FOLDERS <dir>... [LINKS <lib>...])
 #   The widgets half: only the sources under `gui/` subfolders of the folders.
 
@@ -20,6 +21,10 @@ function(_zorv_sources out gui_mode)
       ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h
       ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.qrc)
     foreach(f IN LISTS found)
+      string(FIND "${f}" "/plugins/" plugin)
+      if(NOT plugin EQUAL -1)
+        continue()
+      endif()
       string(FIND "${f}" "/gui/" pos)
       if(gui_mode STREQUAL "ALL")
         list(APPEND files ${f})

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include "controlsuite/Uxcommon.h"
+#include "controlsuite/Uxmemo.h"
 #include "controlsuite/uxdbdatetimepicker.h"
 #include "controlsuite/uxrtftext.h"
 #include "controlsuite/Uxintl.h"
@@ -303,6 +304,11 @@ void TuxDBGrid::KeyDown(int &key, Qt::KeyboardModifiers shift)
         return;
     }
     const int original = key;
+    if (key == Qt::Key_F2 && !(shift & Qt::ControlModifier) && DataLink()->Active() && IsMemoCell(Col(), Row())) {
+        ShowMemoDialog();
+        key = 0;
+        return;
+    }
     TuxCustomDBGrid::KeyDown(key, shift);
     if (key == 0 || !DataLink()->Active())
         return;
@@ -612,6 +618,31 @@ void TuxDBGrid::focusOutEvent(QFocusEvent *event)
     TuxCustomDBGrid::focusOutEvent(event);
 }
 
+void TuxDBGrid::keyPressEvent(QKeyEvent *event)
+{
+    // A character typed on a cell that a control edits goes to that control.
+    const QString text = event->text();
+    const bool character = !text.isEmpty() && (text.at(0).unicode() >= 32 || event->key() == Qt::Key_Backspace) &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (character && DataLink()->Active() && CanEditGrid() && IsControlCell(Col(), Row())) {
+        QString word, params;
+        if (TField *f = SelectedField())
+            GetControlInfo(f->FieldName(), word, params);
+        if (!uxTextEquals(word, QStringLiteral("CheckBox"))) {
+            if (activeControl_ && !activeControl_->isVisible())
+                PlaceCellControl();
+            if (activeControl_ && activeControl_->isVisible()) {
+                activeControl_->setFocus(Qt::OtherFocusReason);
+                QKeyEvent copy(QEvent::KeyPress, event->key(), event->modifiers(), text);
+                QCoreApplication::sendEvent(activeControl_, &copy);
+            }
+            event->accept();
+            return; // dropped when no control shows
+        }
+    }
+    TuxCustomDBGrid::keyPressEvent(event);
+}
+
 void TuxDBGrid::resizeEvent(QResizeEvent *event)
 {
     TuxCustomDBGrid::resizeEvent(event);
@@ -650,9 +681,45 @@ void TuxDBGrid::ToggleCheckBox(int col, int row)
     InvalidateCell(col, row);
 }
 
+void TuxDBGrid::ShowMemoDialog()
+{
+    if (memoAttributes_ & memoBit(mDisableDialog))
+        return;
+    TField *f = SelectedField();
+    if (!f)
+        return;
+    TuxMemoDialog dialog;
+    dialog.SetDataSource(DataSource());
+    dialog.SetDataField(f->FieldName());
+    dialog.MemoAttributes = memoAttributes_;
+    dialog.Caption = f->DisplayLabel().replace(QLatin1Char('~'), QLatin1Char(' '));
+    dialog.Font = font();
+    dialog.DlgLeft = -1;
+    if (!CanEditGrid() || f->ReadOnly())
+        dialog.MemoAttributes |= memoBit(mViewOnly);
+    if (OnMemoOpen)
+        OnMemoOpen(*this, dialog);
+    bool confirmed = false;
+    try {
+        confirmed = dialog.Execute(window());
+    } catch (...) {
+        InvalidateCell(Col(), Row());
+        SetEditorMode(false);
+        throw;
+    }
+    if (OnMemoClose)
+        OnMemoClose(*this, !confirmed);
+    InvalidateCell(Col(), Row());
+    SetEditorMode(false);
+}
+
 void TuxDBGrid::DblClick()
 {
     TuxCustomDBGrid::DblClick();
+    if (IsMemoCell(Col(), Row()) && DataLink()->Active()) {
+        ShowMemoDialog();
+        return;
+    }
     if (!(EditControlOptions() & (1u << ecoCheckboxSingleClick)))
         ToggleCheckBox(Col(), Row());
 }

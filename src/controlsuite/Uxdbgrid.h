@@ -9,15 +9,12 @@
 #include <vector>
 
 #include "controlsuite/Uxdbigrd.h"
+#include "controlsuite/Uxmemo.h"
 #include "controlsuite/uxexport.h"
 
 class TuxDBGrid;
 
 enum TuxMultiSelectOption : unsigned { msoAutoUnselect, msoShiftSelect };
-
-enum TuxMemoAttribute : unsigned { mSizeable, mWordWrap, mGridShow, mViewOnly, mDisableDialog };
-using TuxMemoAttributes = unsigned;
-constexpr TuxMemoAttributes memoBit(TuxMemoAttribute a) { return 1u << unsigned(a); }
 
 class TuxDBDateTimePicker;
 using TuxMultiSelectOptions = unsigned;
@@ -107,6 +104,10 @@ public:
     void PlaceCellControl();
     void HideControl() override;
     void ToggleCheckBox(int col, int row);
+    // Opens the current memo cell in the memo window (F2, double click).
+    void ShowMemoDialog();
+    std::function<void(TuxDBGrid &, TuxMemoDialog &)> OnMemoOpen;
+    std::function<void(TuxDBGrid &, bool cancel)> OnMemoClose;
     std::function<void(QObject *, TuxDBDateTimePicker *)> OnCreateDateTimePicker;
     // Makes the column of the named field current; false when no column shows it.
     bool SetActiveFieldByName(const QString &fieldName);
@@ -143,6 +144,7 @@ protected:
     void DoEnter() override;
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool CanEditShow() override;
     QColor GetColumnColor(int dataCol) override;
 

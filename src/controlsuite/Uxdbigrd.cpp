@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QToolTip>
 #include <cmath>
 
@@ -17,7 +18,9 @@
 #include "controlsuite/Uxpict.h"
 #include "controlsuite/Uxstr.h"
 #include "controlsuite/uxSystem.h"
+#include "platform/os/Desktop.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/gui/FocusGuard.h"
 
 namespace {
 
@@ -453,6 +456,7 @@ TuxCustomDBGrid::TuxCustomDBGrid(QWidget *parent)
     editControlOptions_ = 1u << ecoSearchOwnerForm;
     titleFont_ = font();
     LayoutChanged();
+    FocusGuard::instance().watch(this, [this] { return ExitCheck(); });
 }
 
 TuxCustomDBGrid::~TuxCustomDBGrid()
@@ -794,6 +798,7 @@ void TuxCustomDBGrid::LayoutChanged()
             UpdateRowCount();
     }
     UpdateActive();
+    ClearURLHover();
     viewport()->update();
 }
 
@@ -958,6 +963,7 @@ void TuxCustomDBGrid::changeEvent(QEvent *event)
 
 void TuxCustomDBGrid::resizeEvent(QResizeEvent *event)
 {
+    paintOptions_.MarkRebuild();
     TCustomGrid::resizeEvent(event);
     Guarded([this] {
         if (inLayout_)
@@ -1282,6 +1288,20 @@ QString TuxCustomDBGrid::GetCellText(int dataCol)
     return f ? f->DisplayText() : QString();
 }
 
+QColor TuxCustomDBGrid::GridLineColor(bool fixedArea) const
+{
+    if (hideAllLines_)
+        return QColor();
+    if (fixedArea)
+        return lineColors_.FixedColor.isValid() ? lineColors_.FixedColor : palette().color(QPalette::Mid);
+    // Single lines on white cells; the shadow colour between coloured ones.
+    const QColor base = dbColor_.isValid() ? dbColor_ : palette().color(QPalette::Base);
+    const bool white = base == QColor(Qt::white);
+    if (lineStyle_ == glsSingle || (lineStyle_ == glsDynamic && white))
+        return lineColors_.DataColor;
+    return lineColors_.ShadowColor.isValid() ? lineColors_.ShadowColor : palette().color(QPalette::Mid);
+}
+
 QColor TuxCustomDBGrid::GetColumnColor(int)
 {
     return dbColor_.isValid() ? dbColor_ : palette().color(QPalette::Base);
@@ -1376,7 +1396,9 @@ int TuxCustomDBGrid::GetEditLimit()
 
 TInplaceEdit *TuxCustomDBGrid::CreateEditor()
 {
-    return new TuxInplaceEdit(this);
+    auto *editor = new TuxInplaceEdit(this);
+    FocusGuard::instance().watch(editor, [this] { return ExitCheck(); });
+    return editor;
 }
 
 void TuxCustomDBGrid::ShowCellEditor()
@@ -1723,9 +1745,46 @@ bool TuxCustomDBGrid::BeginColumnDrag(int &origin, int &destination, const QPoin
     return TCustomGrid::BeginColumnDrag(origin, destination, mousePt);
 }
 
+void TuxCustomDBGrid::DblClick()
+{
+    TCustomGrid::DblClick();
+    if (!HasOption(dgDblClickColSizing) || titleRowCount_ == 0)
+        return;
+    const TGridCoord cell = MouseCoord(lastPress_.x() - 5, lastPress_.y());
+    if (cell.Y != 0 || cell.X < indicatorColCount_)
+        return;
+    const QRect title = CellRect(cell.X, 0);
+    if (lastPress_.x() >= title.right() + 1 - 8)
+        BestFitColumn(cell.X);
+}
+
+void TuxCustomDBGrid::BestFitColumn(int gridCol)
+{
+    TField *f = Fields(DataColOf(gridCol));
+    if (!f || !dataLink_->Active())
+        return;
+    const QFontMetrics fm(font());
+    int widest = 0;
+    for (int r = 0; r < dataLink_->RecordCount(); ++r)
+        dataLink_->ReadBufferRecord(r, [&] { widest = std::max(widest, fm.horizontalAdvance(f->DisplayText())); });
+    const int wanted = widest + 4;
+    const int current = ColWidths(gridCol);
+    int width = current;
+    if (current < wanted) {
+        if ((this->width() / 2) >= current && (this->width() / 2) >= wanted)
+            width = wanted;
+    } else
+        width = wanted;
+    if (width == current)
+        return;
+    const int w0 = std::max(1, fm.horizontalAdvance(QLatin1Char('0')));
+    Columns(DataColOf(gridCol))->SetDisplayWidth(width / w0);
+}
+
 void TuxCustomDBGrid::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
     sizingCol_ = -1;
+    lastPress_ = QPoint(x, y);
     HideCellHint();
     const int oldRow = Row();
     TGridDrawInfo fixedInfo;
@@ -1765,6 +1824,8 @@ void TuxCustomDBGrid::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers sh
         return;
     if (!cellMoves && button != Qt::RightButton && !IsControlCell(cell.X, cell.Y) && !IsMemoCell(cell.X, cell.Y)) {
         ShowCellEditor();
+        if (button == Qt::LeftButton)
+            OpenURLOfCurrentCell();
         return;
     }
     if (cell.Y != oldRow)
@@ -1791,6 +1852,42 @@ void TuxCustomDBGrid::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers sh
     if (cellMoves)
         DoCellChanged();
     InvalidateCell(Col(), Row());
+    if (button == Qt::LeftButton)
+        OpenURLOfCurrentCell();
+}
+
+void TuxCustomDBGrid::OpenURLOfCurrentCell()
+{
+    if (TField *f = SelectedField()) {
+        QString word, params;
+        GetControlInfo(f->FieldName(), word, params);
+        if (!uxTextEquals(word, QStringLiteral("URL-Link")))
+            return;
+        QString display, address;
+        SplitURL(f->AsString(), display, address);
+        bool useDefault = true;
+        if (OnURLOpen)
+            OnURLOpen(address, f, useDefault);
+        if (!useDefault || address.isEmpty())
+            return;
+        // An e-mail address (its first dot after the at sign) opens the mail program.
+        const int at = int(address.indexOf(QLatin1Char('@')));
+        const int dot = int(address.indexOf(QLatin1Char('.')));
+        if (!address.contains(QLatin1String("MAILTO:"), Qt::CaseInsensitive) && at > 0 && dot > at)
+            address.prepend(QStringLiteral("MailTo:"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Desktop::instance().openUrl(address);
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void TuxCustomDBGrid::SplitURL(const QString &text, QString &display, QString &address)
+{
+    const int hash = int(text.indexOf(QLatin1Char('#')));
+    display = hash >= 0 ? text.left(hash) : text;
+    address = hash >= 0 ? text.mid(hash + 1) : QString();
+    if (address.isEmpty())
+        address = display;
 }
 
 void TuxCustomDBGrid::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
@@ -1833,8 +1930,103 @@ void TuxCustomDBGrid::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shif
 void TuxCustomDBGrid::MouseMove(Qt::KeyboardModifiers shift, int x, int y)
 {
     TCustomGrid::MouseMove(shift, x, y);
-    if (GridState() == gsNormal)
+    if (GridState() == gsNormal) {
+        URLHoverStep(x, y);
         HintStep(x, y);
+    }
+}
+
+void TuxCustomDBGrid::URLHoverStep(int x, int y)
+{
+    const TGridCoord cell = MouseCoord(x, y);
+    bool candidate = false;
+    if (cell.X >= indicatorColCount_ && cell.Y >= titleRowCount_ && dataLink_->Active()) {
+        if (TField *f = Fields(DataColOf(cell.X))) {
+            QString word, params;
+            GetControlInfo(f->FieldName(), word, params);
+            candidate = uxTextEquals(word, QStringLiteral("URL-Link"));
+        }
+    }
+    if (!candidate) {
+        ClearURLHover();
+        return;
+    }
+    if (cell == urlHover_)
+        return;
+    if (urlHover_.Y > 0)
+        InvalidateCell(urlHover_.X, urlHover_.Y);
+    urlHover_ = cell;
+    urlHoverCursor_ = true;
+    viewport()->setCursor(Qt::PointingHandCursor);
+    InvalidateCell(cell.X, cell.Y);
+}
+
+void TuxCustomDBGrid::ClearURLHover()
+{
+    if (urlHoverCursor_) {
+        viewport()->unsetCursor();
+        urlHoverCursor_ = false;
+    }
+    if (urlHover_.Y >= titleRowCount_ && urlHover_.Y > 0)
+        InvalidateCell(urlHover_.X, urlHover_.Y);
+    urlHover_ = TGridCoord{-1, -1};
+}
+
+void TuxCustomDBGrid::leaveEvent(QEvent *event)
+{
+    TCustomGrid::leaveEvent(event);
+    ClearURLHover();
+}
+
+void TuxCustomDBGrid::wheelEvent(QWheelEvent *event)
+{
+    // The wheel moves the dataset one record a notch; it never appends one.
+    Guarded([&] {
+        TDataSet *ds = dataLink_->DataSet();
+        if (!DataSource() || !ds || !dataLink_->Active())
+            return;
+        const int steps = event->angleDelta().y() / 120;
+        for (int i = 0; i < std::abs(steps); ++i) {
+            if (steps < 0)
+                ds->Next();
+            else
+                ds->Prior();
+        }
+    });
+    event->accept();
+}
+
+void TuxCustomDBGrid::TopLeftChanged()
+{
+    HideCellHint();
+    TCustomGrid::TopLeftChanged();
+    if (OnLeftColChanged)
+        OnLeftColChanged(LeftCol());
+    viewport()->update();
+}
+
+void TuxCustomDBGrid::CalcSizingState(int x, int y, TGridState &state, int &index, int &sizingPos, int &sizingOfs,
+                                      TGridDrawInfo &fixedInfo)
+{
+    state = gsNormal;
+    index = -1;
+    // No sizing from inside a group header: the line between two columns of
+    // one group is dragged from their own titles below it.
+    const TGridCoord near = MouseCoord(x - 5, y);
+    if (near.Y == 0 && titleRowCount_ > 0 && near.X >= indicatorColCount_) {
+        const QString group = ColumnGroup(DataColOf(near.X));
+        if (!group.isEmpty() && near.X + 1 < ColCount() && ColumnGroup(DataColOf(near.X + 1)) == group &&
+            y < RowHeights(0) / 2)
+            return;
+    }
+    TCustomGrid::CalcSizingState(x, y, state, index, sizingPos, sizingOfs, fixedInfo);
+    if (state == gsColSizing) {
+        // The indicator never sizes; fixed data columns only with dgFixedResizable.
+        if (index < indicatorColCount_ || (index < FixedCols() && !HasOption(dgFixedResizable))) {
+            state = gsNormal;
+            index = -1;
+        }
+    }
 }
 
 void TuxCustomDBGrid::HideCellHint()
@@ -1967,12 +2159,19 @@ void TuxCustomDBGrid::DoExit()
 void TuxCustomDBGrid::focusOutEvent(QFocusEvent *event)
 {
     TCustomGrid::focusOutEvent(event);
+    if (!HasOption(dgAlwaysShowSelection))
+        InvalidateCurrentRow();
+}
+
+bool TuxCustomDBGrid::ExitCheck()
+{
+    // Moving between the grid and its editor or embedded controls is no exit.
     QWidget *now = QApplication::focusWidget();
-    if (now && (now == InplaceEditor() || isAncestorOf(now)))
-        return; // into our own editor or an embedded control
+    if (now && (now == this || isAncestorOf(now)))
+        return true;
     if (!dataLink_->Active()) {
         hasFocus_ = false;
-        return;
+        return true;
     }
     try {
         TDataSet *ds = dataLink_->DataSet();
@@ -1980,19 +2179,24 @@ void TuxCustomDBGrid::focusOutEvent(QFocusEvent *event)
             ds->Cancel();
         else
             dataLink_->UpdateRecord();
-        if (!HasOption(dgAlwaysShowSelection))
-            InvalidateCurrentRow();
-        hasFocus_ = false;
-    } catch (...) {
-        // The row whose writing failed keeps the user: the focus comes back.
-        setFocus(Qt::OtherFocusReason);
+    } catch (const std::exception &e) {
+        // The row whose writing failed keeps the user: the focus stays.
+        MessageService::instance().show(QString::fromUtf8(e.what()), QStringLiteral("Erro"), MessageService::IconError);
+        return false;
     }
+    hasFocus_ = false;
+    return true;
 }
 
 // --- Drawing ------------------------------------------------------------------------------
 
 void TuxCustomDBGrid::Paint(QPainter &painter, const QRect &clip)
 {
+    const QColor title = titleColor_.isValid() ? titleColor_ : palette().color(QPalette::Button);
+    paintOptions_.SetBlendColors(title, title);
+    paintOptions_.RebuildBackground(false, size(), RowHeights(0), titleColor_.isValid());
+    if (paintOptions_.FillsDataCells())
+        DrawFromBackground(painter, paintOptions_.BackgroundCopy(), viewport()->rect());
     canvas_ = &painter;
     try {
         TCustomGrid::Paint(painter, clip);
@@ -2087,7 +2291,10 @@ void TuxCustomDBGrid::DrawCell(QPainter &painter, int col, int row, const QRect 
 
 void TuxCustomDBGrid::DrawTitleCell(QPainter &p, int dataCol, const QRect &rect, TGridDrawState)
 {
-    p.fillRect(rect, p.brush());
+    if (const TuxBitmap *blend = paintOptions_.TitleRowBlend())
+        DrawFromBackground(p, blend->Image(), rect);
+    else
+        p.fillRect(rect, p.brush());
     if (dataCol < 0)
         return;
     if (useTFields_ && dataCol >= dataLink_->FieldCount())
@@ -2189,8 +2396,7 @@ void TuxCustomDBGrid::DrawFooter(QPainter &p)
 
 void TuxCustomDBGrid::DrawIndicatorCell(QPainter &p, int dataRow, const QRect &rect)
 {
-    QColor bg = p.brush().color();
-    p.fillRect(rect, bg);
+    PaintDataBackground(p, rect, dataRow, true);
     if (!dataLink_->Active())
         return;
     TDataSet *ds = dataLink_->DataSet();
@@ -2251,13 +2457,32 @@ void TuxCustomDBGrid::DrawIndicatorCell(QPainter &p, int dataRow, const QRect &r
     }
 }
 
+void TuxCustomDBGrid::DrawFromBackground(QPainter &p, const QImage &image, const QRect &rect, int top)
+{
+    // The background is rendered at the grid's size; cells are in viewport coordinates.
+    const QPoint origin = viewport()->pos();
+    p.drawImage(rect.topLeft(), image, rect.translated(origin - QPoint(0, top)));
+}
+
 void TuxCustomDBGrid::PaintDataBackground(QPainter &p, const QRect &rect, int dataRow, bool fixed)
 {
     const QColor alt = paintOptions_.AlternatingRowColor();
     const unsigned region = fixed ? arrFixedColumns : arrDataColumns;
     if (alt.isValid() && (paintOptions_.AlternatingRowRegions() & region) && dataRow >= 0 &&
         ((dataRow % 2) != 0) != rowParity_) {
-        p.fillRect(rect, alt);
+        if (const TuxBitmap *blend = paintOptions_.AlternatingBlend())
+            DrawFromBackground(p, blend->Image(), rect);
+        else
+            p.fillRect(rect, alt);
+        return;
+    }
+    if (fixed) {
+        if (const TuxBitmap *blend = paintOptions_.FixedColumnBlend()) {
+            DrawFromBackground(p, blend->Image(), rect);
+            return;
+        }
+    } else if (paintOptions_.FillsDataCells()) {
+        DrawFromBackground(p, paintOptions_.BackgroundCopy(), rect);
         return;
     }
     p.fillRect(rect, p.brush());
@@ -2296,6 +2521,18 @@ void TuxCustomDBGrid::DrawDataCellAt(QPainter &p, int col, int dataRow, const QR
         Qt::Alignment a = Qt::AlignLeft;
         if (field && field->IsNumeric())
             a = Qt::AlignRight;
+        if (field) {
+            QString word, params;
+            GetControlInfo(field->FieldName(), word, params);
+            if (uxTextEquals(word, QStringLiteral("URL-Link"))) {
+                QFont uf = p.font();
+                uf.setUnderline(true);
+                p.setFont(uf);
+                if (!highlight)
+                    p.setPen(urlHover_.X == col && urlHover_.Y == dataRow + titleRowCount_ ? QColor(Qt::red)
+                                                                                            : QColor(Qt::blue));
+            }
+        }
         if (dbDefaultDrawing_) {
             unsigned flags = 16;
             if (HasOption(dgTrailingEllipsis))

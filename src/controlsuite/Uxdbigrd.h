@@ -97,6 +97,16 @@ enum TuxEditControlOption : unsigned {
 };
 using TuxEditControlOptions = unsigned;
 
+enum TuxGridLineStyle { glsSingle, gls3D, glsDynamic };
+
+// The colours of the grid's lines.
+struct TuxGridLineColors {
+    QColor DataColor = QColor(0xC0, 0xC0, 0xC0);
+    QColor HighlightColor; // invalid = the palette's light colour
+    QColor ShadowColor;    // invalid = the palette's dark colour
+    QColor FixedColor;     // invalid = the palette's mid colour
+};
+
 // The link of the grid to its data source: the field map (dataset field
 // indexes per data column) and the Modified flag of the in-place text.
 class TuxGridDataLink : public TDataLink {
@@ -252,6 +262,11 @@ public:
     QColor IndicatorIconColor() const { return indicatorIconColor_; }
     void SetIndicatorIconColor(const QColor &c);
     TuxGridPaintOptions *PaintOptions() { return &paintOptions_; }
+    TuxGridLineColors *LineColors() { return &lineColors_; }
+    TuxGridLineStyle LineStyle() const { return lineStyle_; }
+    void SetLineStyle(TuxGridLineStyle s) { lineStyle_ = s; viewport()->update(); }
+    bool HideAllLines() const { return hideAllLines_; }
+    void SetHideAllLines(bool on) { hideAllLines_ = on; viewport()->update(); }
     QColor Color() const { return dbColor_; }
     void SetColor(const QColor &c);
     // The footer band (dgShowFooter): 0 = one text line plus 6 pixels.
@@ -306,6 +321,18 @@ public:
     TuxGridHintWindow *HintWindow() const { return hintWindow_; }
     void HideCellHint();
     TuxCreateHintWindowEvent OnCreateHintWindow;
+    std::function<void(int newLeftCol)> OnLeftColChanged;
+    // A click on a link cell: the handler may change the address or open it itself.
+    std::function<void(QString &address, TField *, bool &useDefault)> OnURLOpen;
+    // Splits a link text "display#address" (no address: the display text is the address).
+    static void SplitURL(const QString &text, QString &display, QString &address);
+    void OpenURLOfCurrentCell();
+    // Sizes a column to the widest text of its visible records (never past half the grid).
+    void BestFitColumn(int gridCol);
+    void DblClick() override;
+    // The "URL-Link" cell under the mouse, (-1, -1) when none.
+    TGridCoord URLHoverCell() const { return urlHover_; }
+    void ClearURLHover();
     void ModifyScrollBar(Qt::Orientation bar, TScrollCode code, int pos) override;
     void UpdateScrollRange() override;
 
@@ -333,6 +360,7 @@ protected:
     void Paint(QPainter &painter, const QRect &clip) override;
     bool SelectCell(int col, int row) override;
     bool CanEditShow() override;
+    QColor GridLineColor(bool fixedArea) const override;
     bool CanEditModify() override;
     bool CanEditAcceptKey(QChar key) override;
     QString GetEditText(int col, int row) override;
@@ -347,6 +375,14 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    // Leaving the grid writes the typed text (or drops an untouched new
+    // record); false, after showing why, keeps the focus in the grid.
+    bool ExitCheck();
+    void wheelEvent(QWheelEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void TopLeftChanged() override;
+    void CalcSizingState(int x, int y, TGridState &state, int &index, int &sizingPos, int &sizingOfs,
+                         TGridDrawInfo &fixedInfo) override;
 
     // The grid's own overridables.
     virtual void LinkActive(bool active);
@@ -414,7 +450,12 @@ private:
     int referencePercent_ = 100;
     bool showVertScrollBar_ = true;
     QColor indicatorIconColor_ = Qt::black;
-    TuxGridPaintOptions paintOptions_;
+    TuxGridPaintOptions paintOptions_{[this] { viewport()->update(); }};
+    // Copies the same area of a prepared background image into a cell.
+    void DrawFromBackground(QPainter &p, const QImage &image, const QRect &rect, int top = 0);
+    TuxGridLineColors lineColors_;
+    TuxGridLineStyle lineStyle_ = glsDynamic;
+    bool hideAllLines_ = false;
     QColor dbColor_;
     int footerHeight_ = 0;
     QColor footerColor_;
@@ -446,6 +487,7 @@ private:
     int pressedRow_ = -1;
     bool columnDragged_ = false;
     int sizingCol_ = -1;
+    QPoint lastPress_;
     // Cell hints.
     void HintStep(int x, int y);
     void HintTimerTick();
@@ -454,4 +496,7 @@ private:
     int hintCol_ = 0;
     int hintRow_ = 0;
     int hintTicks_ = 0;
+    TGridCoord urlHover_{-1, -1};
+    bool urlHoverCursor_ = false;
+    void URLHoverStep(int x, int y);
 };

@@ -487,3 +487,75 @@ TEST(DBGrid, CellHintsOfTextsThatDoNotFit)
     ASSERT_TRUE(g.InplaceEditor()->isVisible());
     EXPECT_EQ(hover(g.Col(), g.Row()), nullptr);
 }
+
+TEST(DBGrid, LeavingWithTextThatFailsItsMaskKeepsTheFocus)
+{
+    Fixture f;
+    TuxCustomDBGrid &g = *f.grid;
+    f.ds.SetPictureMasks({"data_nasc\t#[#]/#[#]/##[##]\tT\tT"});
+    f.key(Qt::Key_Right);
+    f.key(Qt::Key_Right);
+    f.type("1");
+    ASSERT_TRUE(g.InplaceEditor()->hasFocus());
+    f.after->setFocus();
+    settle();
+    settle();
+    EXPECT_EQ(f.home.messages.lastText(), "Data inválida.");
+    EXPECT_TRUE(g.InplaceEditor()->hasFocus() || g.hasFocus()) << "the row whose writing failed keeps the user";
+    f.key(Qt::Key_Escape);
+    f.after->setFocus();
+    settle();
+    EXPECT_TRUE(f.after->hasFocus());
+
+    // An appended record nobody changed goes when the grid is left.
+    g.setFocus();
+    settle();
+    f.key(Qt::Key_End, Qt::ControlModifier);
+    f.key(Qt::Key_Down);
+    ASSERT_EQ(f.ds.State(), dsInsert);
+    f.after->setFocus();
+    settle();
+    EXPECT_EQ(f.ds.State(), dsBrowse);
+    EXPECT_EQ(f.ds.RecordCount(), 300);
+}
+
+TEST(DBGrid, LineColoursAndHiddenLines)
+{
+    Fixture f;
+    TuxCustomDBGrid &g = *f.grid;
+    g.SetColor(Qt::white);
+    f.after->setFocus();
+    settle();
+    const QRect a = g.CellRect(2, 5);
+    const QPoint vertical(a.right() + 1, a.center().y());   // the line after the cell
+    const QPoint horizontal(a.center().x(), a.bottom() + 1);
+    auto pixel = [&](QPoint p) { return QColor(g.viewport()->grab().toImage().pixel(p)); };
+    EXPECT_EQ(pixel(vertical), QColor(0xC0, 0xC0, 0xC0)) << "single silver lines on a white grid";
+    EXPECT_EQ(pixel(horizontal), QColor(0xC0, 0xC0, 0xC0));
+    g.LineColors()->DataColor = QColor(0x12, 0x34, 0x56);
+    g.SetLineStyle(glsSingle);
+    EXPECT_EQ(pixel(vertical), QColor(0x12, 0x34, 0x56));
+    g.SetHideAllLines(true);
+    EXPECT_EQ(pixel(vertical), QColor(Qt::white)) << "no lines at all";
+}
+
+TEST(DBGrid, DoubleClickOnATitleEdgeFitsTheColumn)
+{
+    Fixture f;
+    TuxCustomDBGrid &g = *f.grid;
+    g.SetSelected({"CPF_CNPJ\t3\tCPF", "NOME\t40\tNome"});
+    g.SetOptions(g.Options() | dgBit(dgDblClickColSizing));
+    const QFontMetrics fm(g.font());
+    int widest = 0;
+    for (int r = 0; r < g.DataLink()->RecordCount(); ++r)
+        g.DataLink()->ReadBufferRecord(r, [&] { widest = std::max(widest, fm.horizontalAdvance(f.id())); });
+    const int w0 = fm.horizontalAdvance('0');
+    QWidget *vp = g.viewport();
+    const QRect title = g.CellRect(1, 0);
+    QTest::mouseDClick(vp, Qt::LeftButton, {}, QPoint(title.right() - 2, title.center().y()));
+    EXPECT_EQ(g.Selected()->at(0).section('\t', 1, 1).toInt(), (widest + 4) / w0) << "widened to the widest text";
+    // A column wider than its texts is narrowed.
+    const QRect nome = g.CellRect(2, 0);
+    QTest::mouseDClick(vp, Qt::LeftButton, {}, QPoint(nome.right() - 2, nome.center().y()));
+    EXPECT_LT(g.Selected()->at(1).section('\t', 1, 1).toInt(), 40);
+}

@@ -9,12 +9,14 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "TestSupport.h"
 #include "controlsuite/Uxdbgrid.h"
 #include "controlsuite/uxClientDataSet.h"
 #include "controlsuite/uxdbdatetimepicker.h"
 #include "controlsuite/uxrtftext.h"
+#include "platform/os/Desktop.h"
 
 namespace {
 
@@ -212,4 +214,101 @@ TEST(DBGridCells, ControlsOverTheCurrentCell)
     settle();
     ASSERT_TRUE(g.DateTimePicker()->isVisible());
     saveScreen(f.window, "published-grid");
+}
+
+TEST(DBGridCells, WheelLinkHoverAndFixedColumnSizing)
+{
+    Fixture f;
+    TuxDBGrid &g = *f.grid;
+    QWidget *vp = g.viewport();
+    auto wheel = [&](int notches) {
+        const QPoint p = g.CellRect(1, 1).center();
+        QWheelEvent e(QPointF(p), vp->mapToGlobal(QPointF(p)), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(vp, &e);
+        settle();
+    };
+    wheel(-3);
+    EXPECT_EQ(f.ds.RecNo(), 4);
+    wheel(1);
+    EXPECT_EQ(f.ds.RecNo(), 3);
+    f.ds.Last();
+    wheel(-2);
+    EXPECT_EQ(f.ds.State(), dsBrowse) << "the wheel never appends a record";
+    EXPECT_EQ(f.ds.RecordCount(), 30);
+    f.ds.First();
+    settle();
+
+    // A link cell shows the hand while the mouse is over it, and the old cursor after.
+    g.SetActiveFieldByName("SITE");
+    const int siteCol = g.Col();
+    g.SetActiveFieldByName("CPF_CNPJ");
+    settle();
+    auto move = [&](QPoint p) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(p), vp->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(vp, &e);
+        settle();
+    };
+    if (g.CellRect(siteCol, 2).isNull())
+        g.SetLeftCol(siteCol);
+    move(g.CellRect(siteCol, 2).center());
+    EXPECT_EQ(g.URLHoverCell(), (TGridCoord{siteCol, 2}));
+    EXPECT_EQ(vp->cursor().shape(), Qt::PointingHandCursor);
+    move(g.CellRect(siteCol - 1, 2).center());
+    EXPECT_EQ(g.URLHoverCell(), (TGridCoord{-1, -1}));
+    EXPECT_NE(vp->cursor().shape(), Qt::PointingHandCursor);
+
+    // Fixed data columns are sized from their title only with dgFixedResizable.
+    g.SetLeftCol(2);
+    g.SetFixedCols(1);
+    const int before = g.ColWidths(1);
+    const QRect title = g.CellRect(1, 0);
+    auto drag = [&](int y) {
+        const QPoint from(title.right() + 1, y), to(title.right() + 31, y);
+        QTest::mousePress(vp, Qt::LeftButton, {}, from);
+        QMouseEvent m(QEvent::MouseMove, QPointF(to), vp->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(vp, &m);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, to);
+        settle();
+    };
+    drag(title.center().y());
+    EXPECT_EQ(g.ColWidths(1), before);
+    g.SetOptions(g.Options() | dgBit(dgFixedResizable));
+    drag(g.CellRect(1, 3).center().y());
+    EXPECT_EQ(g.ColWidths(1), before) << "below the titles nothing sizes";
+    drag(title.center().y());
+    EXPECT_GT(g.ColWidths(1), before + 20);
+}
+
+TEST(DBGridCells, LinksOpenAndTypingGoesToTheCellControl)
+{
+    Fixture f;
+    TuxDBGrid &g = *f.grid;
+    RecordingDesktop desktop;
+    Desktop::setInstance(&desktop);
+    g.SetActiveFieldByName("SITE");
+    const int siteCol = g.Col();
+    QWidget *vp = g.viewport();
+    QTest::mouseClick(vp, Qt::LeftButton, {}, g.CellRect(siteCol, 2).center());
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened[0], "http://example.org/2");
+    f.ds.Edit();
+    f.ds.FieldByName("SITE")->SetAsString("fulano@exemplo.com.br");
+    f.ds.Post();
+    QTest::mouseClick(vp, Qt::LeftButton, {}, g.CellRect(siteCol, 2).center());
+    ASSERT_EQ(desktop.opened.size(), 2);
+    EXPECT_EQ(desktop.opened[1], "MailTo:fulano@exemplo.com.br");
+    Desktop::setInstance(nullptr);
+
+    // A digit typed on a date cell goes to the picker over it.
+    g.SetActiveFieldByName("data_nasc");
+    g.setFocus();
+    settle();
+    ASSERT_TRUE(g.DateTimePicker() && g.DateTimePicker()->isVisible());
+    QTest::keyClick(&g, '1');
+    settle();
+    EXPECT_TRUE(g.DateTimePicker()->hasFocus());
+    EXPECT_TRUE(g.DateTimePicker()->text().startsWith("1")) << g.DateTimePicker()->text().toStdString();
 }

@@ -301,3 +301,31 @@ TEST(DBGridColumns, GroupHeadersAndFooterValues)
     QDir().mkpath(dir);
     f.window.grab().save(dir + "/groups-footer.png");
 }
+
+TEST(DBGridColumns, NoSizingFromInsideAGroupHeader)
+{
+    Fixture f;
+    TuxDBGrid &g = *f.grid;
+    g.SetSelected({"CPF_CNPJ\t8\tCPF\tF\tPessoa", "NOME\t16\tNome\tF\tPessoa"});
+    g.SetTitleLines(2);
+    settle();
+    QWidget *vp = g.viewport();
+    const QRect first = g.CellRect(1, 0);
+    const int before = g.ColWidths(1);
+    auto drag = [&](int y) {
+        const QPoint from(first.right() + 1, y), to(first.right() + 21, y);
+        QTest::mousePress(vp, Qt::LeftButton, {}, from);
+        QMouseEvent m(QEvent::MouseMove, QPointF(to), vp->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(vp, &m);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, to);
+        settle();
+    };
+    (void)before;
+    drag(first.top() + 3);
+    EXPECT_EQ(g.FindColumnByFieldName("CPF_CNPJ")->GetDisplayWidth(), 8) << "the group header half does not size";
+    EXPECT_EQ(g.FindColumnByFieldName("NOME")->GetDisplayWidth(), 16);
+    g.SetSelected({"CPF_CNPJ\t8\tCPF\tF\tPessoa", "NOME\t16\tNome\tF\tPessoa"});
+    drag(first.bottom() - 3);
+    EXPECT_GT(g.FindColumnByFieldName("CPF_CNPJ")->GetDisplayWidth(), 8) << "the column's own title half does";
+}

@@ -1217,8 +1217,8 @@ void TCustomGrid::DrawCells(QPainter &painter, int aCol, int aRow, int startX, i
     const bool fixedArea = includeDrawState & gdFixed;
     const TGridRect sel = Selection();
     const bool focused = IsActiveControl();
-    const QColor fixedLine = palette().color(QPalette::Mid);
-    const QColor dataLine = palette().color(QPalette::Midlight).darker(110);
+    const QColor fixedLine = GridLineColor(true);
+    const QColor dataLine = GridLineColor(false);
     const QColor highlight = palette().color(QPalette::Highlight);
     const QColor highlightText = palette().color(QPalette::HighlightedText);
     const QColor text = palette().color(fixedArea ? QPalette::ButtonText : QPalette::Text);
@@ -1271,11 +1271,13 @@ void TCustomGrid::DrawCells(QPainter &painter, int aCol, int aRow, int startX, i
             const bool vLine = fixedArea || fixedCol ? HasOption(goFixedVertLine) : HasOption(goVertLine);
             if (lineW > 0 && x + w < stopX + lineW) {
                 const QRect r = rectLTRB(x + w, y, x + w + lineW, std::min(y + h + lineH, stopY));
-                painter.fillRect(r, vLine ? (fixedArea ? fixedLine : dataLine) : color);
+                const QColor lc = fixedArea ? fixedLine : dataLine;
+                painter.fillRect(r, vLine && lc.isValid() ? lc : color);
             }
             if (lineH > 0 && y + h < stopY + lineH) {
                 const QRect r = rectLTRB(x, y + h, std::min(x + w, stopX), y + h + lineH);
-                painter.fillRect(r, hLine ? (fixedArea ? fixedLine : dataLine) : color);
+                const QColor lc = fixedArea ? fixedLine : dataLine;
+                painter.fillRect(r, hLine && lc.isValid() ? lc : color);
             }
             x += w + lineW;
         }
@@ -1285,6 +1287,11 @@ void TCustomGrid::DrawCells(QPainter &painter, int aCol, int aRow, int startX, i
 
 void TCustomGrid::DrawCell(QPainter &, int, int, const QRect &, TGridDrawState)
 {
+}
+
+QColor TCustomGrid::GridLineColor(bool fixedArea) const
+{
+    return fixedArea ? palette().color(QPalette::Mid) : palette().color(QPalette::Midlight).darker(110);
 }
 
 void TCustomGrid::DrawMove(QPainter &painter)

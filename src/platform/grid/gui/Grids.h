@@ -288,6 +288,9 @@ protected:
     // --- What descendants override ---
     virtual void Paint(QPainter &painter, const QRect &clip);
     virtual void DrawCell(QPainter &painter, int col, int row, const QRect &rect, TGridDrawState state);
+    // The colour of the lines between cells of the fixed or the scrolling area
+    // (an invalid colour draws the area's background instead).
+    virtual QColor GridLineColor(bool fixedArea) const;
     // Draws the cells of one area (fixed or scrolling) with their lines.
     void DrawCells(QPainter &painter, int aCol, int aRow, int startX, int startY, int stopX, int stopY,
                    const QColor &color, TGridDrawState includeDrawState);

@@ -1,0 +1,348 @@
+#include "validador/Linha.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+#include "platform/text/Win1252.h"
+#include "platform/ui/MessageService.h"
+#include "validador/ArquivoDados.h"
+
+// --- splitting ----------------------------------------------------------------------------
+
+void TLinhaStringList::Divide(const QString &texto)
+{
+    itens_.clear();
+    contagem_ = 0;
+    const QChar *c = texto.constData();
+    const qsizetype n = texto.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (c[i] == QLatin1Char('"')) {
+            QString item;
+            ++i;
+            while (i < n) {
+                if (c[i] == QLatin1Char('"')) {
+                    if (i + 1 < n && c[i + 1] == QLatin1Char('"')) {
+                        item += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i; // the closing quote
+                    break;
+                }
+                item += c[i];
+                ++i;
+            }
+            // Text between the closing quote and the next "|" belongs to the item.
+            const qsizetype inicio = i;
+            while (i < n && c[i] != QLatin1Char('|'))
+                ++i;
+            item += QStringView(c + inicio, i - inicio);
+            itens_.append(item);
+        } else {
+            const qsizetype inicio = i;
+            while (i < n && c[i] != QLatin1Char('|'))
+                ++i;
+            itens_.append(texto.mid(inicio, i - inicio));
+        }
+        ++contagem_;
+        if (i < n && c[i] == QLatin1Char('|')) {
+            if (i + 1 == n)
+                itens_.append(QString());
+            ++i;
+        }
+    }
+}
+
+// --- the analysis line --------------------------------------------------------------------------
+
+TLinha::TLinha()
+    : TPrimitivo({"ER_RegistroDesconhecido", "ER_NumeroDeDelimitadores"})
+{
+}
+
+TMetodoRegra TLinha::BuscaMetodo(const QString &nome) const
+{
+    static const QHash<QString, TMetodoRegra> metodos = {
+        ZORV_REGRA(TLinha, ER_RegistroDesconhecido),
+        ZORV_REGRA(TLinha, ER_NumeroDeDelimitadores),
+    };
+    if (TMetodoRegra m = metodos.value(nome, nullptr))
+        return m;
+    return TPrimitivo::BuscaMetodo(nome);
+}
+
+void TLinha::AtribuiTexto(const QString &texto)
+{
+    texto_ = texto;
+    itens_.Divide(texto_);
+    identificador_ = itens_.Quantidade() > 0 ? itens_.Item(0).toUpper() : QString();
+}
+
+QString TLinha::Campo(qsizetype i) const
+{
+    if (i < 0 || i >= itens_.Quantidade())
+        return QString();
+    return i == 0 ? identificador_ : itens_.Item(i);
+}
+
+bool TLinha::ER_RegistroDesconhecido()
+{
+    const int tipo = itens_.Quantidade() >= 2 ? TRegrasAnalisador::BuscaTipoRegistro(itens_.Item(0)) : -1;
+    if (tipo >= 0) {
+        TipoLinha = quint8(tipo);
+        return true;
+    }
+    ContextoRegistro = itens_.Quantidade() < 2 ? QStringLiteral(" Registro: XXXXX")
+                                              : QStringLiteral(" Registro: ") + itens_.Item(0).left(16);
+    ContextoCampo = QStringLiteral(" Campo: XXXXX");
+    return false;
+}
+
+bool TLinha::ER_NumeroDeDelimitadores()
+{
+    return texto_.endsWith(QLatin1Char('|'));
+}
+
+void TLinha::Valida()
+{
+    ContextoRegistro = QStringLiteral(" Registro: XXXXX");
+    ContextoCampo = QStringLiteral(" Campo: XXXXX");
+    ContextoRegistro = itens_.Quantidade() < 2 ? QStringLiteral(" Registro:    ")
+                                              : QStringLiteral(" Registro: ") + Campo(0).left(16);
+    TPrimitivo::Valida();
+    if (Valido) {
+        ContextoRegistro.clear();
+    } else {
+        ContextoRegistro = QStringLiteral(" Registro: XXXXX");
+        ContextoCampo = QStringLiteral(" Campo: XXXXX");
+    }
+}
+
+// --- the import line --------------------------------------------------------------------------------
+
+void TLinhaI::AtribuiTexto(const QString &texto)
+{
+    texto_ = texto;
+    itens_.Divide(texto_);
+    tipo_ = itens_.Quantidade() > 0 ? TRegrasAnalisador::BuscaTipoRegistro(itens_.Item(0).toUpper()) : -1;
+}
+
+QString TLinhaI::Campo(qsizetype i) const
+{
+    if (i < 0 || i >= itens_.Quantidade())
+        return QString();
+    return i == 0 ? itens_.Item(0).toUpper() : itens_.Item(i);
+}
+
+void TLinhaI::BrancoCampos(const QString &lista)
+{
+    qsizetype inicio = 0;
+    for (;;) {
+        const qsizetype fim = lista.indexOf(QLatin1Char('|'), inicio);
+        if (fim < 0)
+            break;
+        bool ok = false;
+        const qsizetype i = lista.mid(inicio, fim - inicio).toLongLong(&ok);
+        if (ok && i >= 0 && i < itens_.Quantidade())
+            itens_.Item(i).clear();
+        inicio = fim + 1;
+    }
+}
+
+// --- reading lines ------------------------------------------------------------------------------------
+
+bool TLeitorLinhas::Abre(const QString &nome)
+{
+    Fecha();
+    arquivo_.setFileName(nome);
+    erro_ = false;
+    eof_ = false;
+    buffer_.clear();
+    pos_ = 0;
+    return arquivo_.open(QIODevice::ReadOnly);
+}
+
+void TLeitorLinhas::Fecha()
+{
+    if (arquivo_.isOpen())
+        arquivo_.close();
+    buffer_.clear();
+    pos_ = 0;
+}
+
+bool TLeitorLinhas::Enche()
+{
+    if (eof_ || erro_ || !arquivo_.isOpen())
+        return false;
+    if (pos_ > 0) {
+        buffer_.remove(0, pos_);
+        pos_ = 0;
+    }
+    const qsizetype antes = buffer_.size();
+    // Blocks of 1 MB, or what is left of a smaller file.
+    const qint64 resto = arquivo_.size() - arquivo_.pos();
+    const qsizetype kBloco = qsizetype(std::clamp<qint64>(resto, 1, 1 << 20));
+    buffer_.resize(antes + kBloco);
+    const qint64 lidos = arquivo_.read(buffer_.data() + antes, kBloco);
+    if (lidos < 0) {
+        erro_ = true;
+        buffer_.resize(antes);
+        return false;
+    }
+    buffer_.resize(antes + lidos);
+    if (lidos == 0)
+        eof_ = true;
+    return lidos > 0;
+}
+
+bool TLeitorLinhas::Fim()
+{
+    if (pos_ < buffer_.size())
+        return false;
+    return !Enche() && pos_ >= buffer_.size();
+}
+
+bool TLeitorLinhas::Le(QString &linha)
+{
+    if (Fim())
+        return false;
+    bool cortada = false;
+    QByteArray guardado;
+    for (;;) {
+        const qsizetype nl = buffer_.indexOf('\n', pos_);
+        if (nl >= 0) {
+            qsizetype fim = nl;
+            QByteArray parte = buffer_.mid(pos_, fim - pos_);
+            pos_ = nl + 1;
+            if (!cortada) {
+                guardado += parte;
+                if (guardado.size() > kMaxLinha)
+                    guardado.truncate(kMaxLinha);
+            }
+            break;
+        }
+        // No line end in the buffer: keep what fits, then read on.
+        if (!cortada) {
+            guardado += buffer_.mid(pos_);
+            if (guardado.size() > kMaxLinha) {
+                guardado.truncate(kMaxLinha);
+                cortada = true;
+            }
+        }
+        pos_ = buffer_.size();
+        if (!Enche())
+            break;
+    }
+    if (guardado.endsWith('\r'))
+        guardado.chop(1);
+    linha = win1252::decode(guardado);
+    return true;
+}
+
+// --- readers ---------------------------------------------------------------------------------------------
+
+TArquivo::TArquivo()
+    : TPrimitivo({"ER_RegistroZORV"})
+{
+}
+
+TMetodoRegra TArquivo::BuscaMetodo(const QString &nome) const
+{
+    if (nome == QLatin1String("er_registrozorv"))
+        return [](TRegras &o) { return static_cast<TArquivo &>(o).ER_RegistroZORV(); };
+    return TPrimitivo::BuscaMetodo(nome);
+}
+
+bool TArquivo::Abre(const QString &nome)
+{
+    bool aberto = false;
+    for (;;) {
+        if (leitor_.Abre(nome)) {
+            aberto = true;
+            break;
+        }
+        const int resposta = MessageService::instance().show(
+            QStringLiteral("Não foi possível abrir o arquivo ") + nome + QStringLiteral(". Tentar Novamente?"),
+            QString(), MessageService::IconError | MessageService::YesNo);
+        if (resposta != MessageService::Yes)
+            break;
+    }
+    TArquivoDados::Instancia().IniciaProgresso(std::max<qint64>(TamanhoArquivo(nome), 0));
+    return aberto;
+}
+
+bool TArquivo::FimArquivo()
+{
+    const bool fim = leitor_.Fim();
+    if (leitor_.Erro()) {
+        MessageService::instance().show(QStringLiteral("Erro de acesso ao arquivo."), QString(),
+                                        MessageService::IconError);
+        return true;
+    }
+    return fim;
+}
+
+qint64 TArquivo::TamanhoArquivo(const QString &nome)
+{
+    const QFileInfo info(nome);
+    return info.exists() ? info.size() : -1;
+}
+
+void TArquivo::Fecha()
+{
+    leitor_.Fecha();
+}
+
+bool TArquivoA::LeProximaLinha()
+{
+    if (FimArquivo())
+        return false;
+    QString texto;
+    if (!leitor_.Le(texto))
+        return false;
+    linha_.AtribuiTexto(texto);
+    TArquivoDados::Instancia().AvancaLinha(texto.size() + 2);
+    return true;
+}
+
+QString TArquivoA::LePrimeiraLinha(const QString &nome)
+{
+    if (!QFileInfo::exists(nome))
+        return QString();
+    for (;;) {
+        TLeitorLinhas leitor;
+        if (leitor.Abre(nome)) {
+            QString linha;
+            if (leitor.Le(linha) || !leitor.Erro())
+                return linha;
+        }
+        const int resposta = MessageService::instance().show(
+            QStringLiteral("Não foi possível abrir o arquivo ") + nome + QStringLiteral(". Tentar Novamente?"),
+            QString(), MessageService::IconError | MessageService::YesNo);
+        if (resposta != MessageService::Yes)
+            return QString();
+    }
+}
+
+bool TArquivoA::ER_RegistroZORV()
+{
+    return linha_.TipoLinha == RZORV;
+}
+
+bool TArquivoI::LeProximaLinha()
+{
+    TArquivoDados &dados = TArquivoDados::Instancia();
+    dados.ProcessaMensagens();
+    if (FimArquivo())
+        return false;
+    QString texto;
+    if (!leitor_.Le(texto))
+        return false;
+    dados.AvancaLinha(texto.size() + 2);
+    if (dados.LinhaImportavel(dados.LinhaAtual())) {
+        linha_.AtribuiTexto(texto);
+        linha_.BrancoCampos(dados.CamposDaLinha());
+    }
+    return true;
+}
