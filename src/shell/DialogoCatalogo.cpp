@@ -4,51 +4,138 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
 
+#include "controlsuite/Uxdbgrid.h"
+#include "controlsuite/uxClientDataSet.h"
 #include "model/Util.h"
+#include "shell/Aparencia.h"
 #include "shell/Excecoes.h"
 
 const QString SqlOrdemCatalogo = QStringLiteral("order by IN_PF_PJ, NR_PF_PJ");
 
-TDialogoCatalogo::TDialogoCatalogo(QWidget *dono) : QDialog(dono), modelo_(new TModeloCatalogo(this))
+namespace {
+
+// The grid's data: the row number of the catalogue list, then what it shows.
+const QString kLinha = QStringLiteral("LINHA");
+const QStringList kCamposMostrados = {QStringLiteral("CPF_CNPJ"), QStringLiteral("NM_NM_EMPR"), QStringLiteral("AN_RETENCA")};
+
+} // namespace
+
+TDialogoCatalogo::TDialogoCatalogo(QWidget *dono) : QDialog(dono)
 {
     timer_.setInterval(10);
     connect(&timer_, &QTimer::timeout, this, &TDialogoCatalogo::TimerBusca);
 }
 
-void TDialogoCatalogo::Prepara(QTableView *grade, QLineEdit *numero, QLineEdit *nome, QLineEdit *ano, QPushButton *ok)
+TDialogoCatalogo::~TDialogoCatalogo()
+{
+    if (grade_)
+        grade_->SetDataSource(nullptr);
+}
+
+void TDialogoCatalogo::Prepara(TuxDBGrid *grade, QLineEdit *numero, QLineEdit *nome, QLineEdit *ano, QPushButton *ok,
+                               const QList<Coluna> &colunas, bool marcas)
 {
     grade_ = grade;
     edtNumero_ = numero;
     edtNome_ = nome;
     edtAno_ = ano;
     btnOk_ = ok;
-    PreparaGradeCatalogo(grade_, modelo_);
+    colunas_ = colunas;
+
+    dados_ = std::make_unique<TuxClientDataSet>();
+    dados_->AddFieldDef(kLinha, ftInteger);
+    dados_->AddFieldDef(QStringLiteral("CPF_CNPJ"), ftString, 18);
+    dados_->AddFieldDef(QStringLiteral("NM_NM_EMPR"), ftString, 150);
+    dados_->AddFieldDef(QStringLiteral("AN_RETENCA"), ftString, 4);
+    if (marcas) {
+        dados_->AddCalculatedField(QStringLiteral("SELECTED"), ftBoolean);
+        dados_->SetControlType({QStringLiteral("SELECTED;CheckBox;True;False")});
+    }
+    dados_->CreateDataSet();
+    fonte_ = std::make_unique<TDataSource>(dados_.get());
+
+    QStringList selecionados;
+    for (const Coluna &c : colunas_)
+        selecionados << c.campo + QLatin1Char('\t') + QString::number(c.largura) + QLatin1Char('\t') + c.titulo;
+    grade_->SetUseTFields(false);
+    grade_->SetSelected(selecionados);
+    if (marcas)
+        grade_->SetControlType({QStringLiteral("SELECTED;CheckBox;True;False")});
+    TuxDBGridOptions opcoes = dgBit(dgTitles) | dgBit(dgIndicator) | dgBit(dgColLines) | dgBit(dgRowLines) | dgBit(dgTabs) | dgBit(dgRowSelect)
+        | dgBit(dgAlwaysShowSelection) | dgBit(dgConfirmDelete) | dgBit(dgCancelOnExit) | dgBit(dgTrailingEllipsis);
+    if (marcas) {
+        opcoes |= dgBit(dgMultiSelect);
+        grade_->SetMultiSelectOptions(msoBit(msoAutoUnselect) | msoBit(msoShiftSelect));
+    }
+    grade_->SetOptions(opcoes);
+    grade_->SetReadOnly(true);
+    grade_->SetColor(aparencia::Area);
+    grade_->SetFixedColor(aparencia::TituloGrade);
+    grade_->SetTitleColor(aparencia::TituloGrade);
+    grade_->SetTitleTextColor(Qt::white);
+    grade_->SetTitleAlignment(Qt::AlignCenter);
+    QFont titulo = grade_->font();
+    titulo.setBold(true);
+    grade_->SetTitleFont(titulo);
+    // Rows by record number: odd #D1DCE2, even #DCE5EC; the current one black and bold.
+    grade_->OnCalcCellColors = [this](TField *, TGridDrawState, bool destaque, QFont &fonte, QColor &fundo, QColor &texto) {
+        const int linha = dados_->FieldByName(kLinha)->AsInteger();
+        fundo = linha % 2 == 0 ? aparencia::LinhaImpar : aparencia::LinhaPar;
+        fonte.setBold(destaque);
+        texto = !grade_->isEnabled() ? QColor(0x9A, 0x9A, 0x9A) : destaque ? QColor(Qt::black) : aparencia::Texto;
+        AoPintar();
+    };
+    grade_->OnDblClick = [this] {
+        if (OkHabilitado())
+            Protegido([this] { Confirma(); });
+    };
+    grade_->SetDataSource(fonte_.get());
+
     SomenteDigitosFiltro(edtNumero_);
     SomenteDigitosFiltro(edtAno_);
     for (QLineEdit *edicao : {edtNumero_, edtNome_, edtAno_})
         connect(edicao, &QLineEdit::textEdited, this, [this] { Protegido([this] { AplicaFiltro(); }); });
     grade_->installEventFilter(this);
-    connect(grade_, &QTableView::doubleClicked, this, [this] {
-        if (OkHabilitado())
-            Protegido([this] { Confirma(); });
-    });
     connect(btnOk_, &QPushButton::clicked, this, [this] { Protegido([this] { Confirma(); }); });
+}
+
+bool TDialogoCatalogo::AbreLista(const QString &sql)
+{
+    const bool ok = modelo_.Abre(sql);
+    MostraLista();
+    return ok;
+}
+
+void TDialogoCatalogo::MostraLista()
+{
+    if (!dados_)
+        return;
+    grade_->UnselectAll();
+    dados_->DisableControls();
+    dados_->EmptyDataSet();
+    for (int linha = 0; linha < modelo_.rowCount(); ++linha) {
+        QVariantList valores{linha};
+        for (const QString &campo : kCamposMostrados)
+            valores << modelo_.Campo(linha, campo).toString();
+        dados_->AppendRecord(valores);
+    }
+    dados_->First();
+    dados_->EnableControls();
 }
 
 int TDialogoCatalogo::LinhaAtual() const
 {
-    const QModelIndex atual = grade_ ? grade_->currentIndex() : QModelIndex();
-    return atual.isValid() ? atual.row() : -1;
+    if (!dados_ || dados_->RecordCount() == 0)
+        return -1;
+    return dados_->FieldByName(kLinha)->AsInteger();
 }
 
 void TDialogoCatalogo::SetLinhaAtual(int linha)
 {
-    if (!grade_ || linha < 0 || linha >= modelo_->rowCount())
+    if (!dados_ || linha < 0 || linha >= modelo_.rowCount())
         return;
-    grade_->setCurrentIndex(modelo_->index(linha, 0));
-    grade_->selectRow(linha);
+    dados_->Locate(kLinha, linha, {});
 }
 
 void TDialogoCatalogo::HabilitaOk(bool valor)
@@ -73,17 +160,18 @@ void TDialogoCatalogo::AplicaFiltro()
     AntesDoFiltro();
     if (NumeroComDVCorreto(edtNumero_->text(), ControleAtivo() == edtNumero_))
         return;
-    const QString anterior = modelo_->Sql();
+    const QString anterior = modelo_.Sql();
     const QString filtro = MontaFiltroCatalogo(edtNumero_->text(), edtNome_->text(), edtAno_->text(), Exercicio());
     QString sql = LinhaSelect();
     if (!filtro.isEmpty())
         sql += QStringLiteral("\nwhere ") + filtro;
     sql += QLatin1Char('\n') + SqlOrdemCatalogo;
-    modelo_->Abre(sql);
-    if (modelo_->rowCount() == 0) {
+    modelo_.Abre(sql);
+    if (modelo_.rowCount() == 0) {
         // Nothing matches: the previous list comes back and the user is told
         // which filter found nothing.
-        modelo_->Abre(anterior);
+        modelo_.Abre(anterior);
+        MostraLista();
         ListaVazia();
         QWidget *ativo = ControleAtivo();
         if (ativo == edtNumero_)
@@ -92,8 +180,9 @@ void TDialogoCatalogo::AplicaFiltro()
             AvisoDeclaracaoNaoEncontrada(1);
         else if (ativo == edtAno_)
             AvisoDeclaracaoNaoEncontrada(2);
+        return;
     }
-    SetLinhaAtual(0);
+    MostraLista();
 }
 
 void TDialogoCatalogo::BuscaRapida(const QString &texto)
@@ -108,12 +197,12 @@ void TDialogoCatalogo::TimerBusca()
     if (!grade_ || !grade_->isEnabled() || !ultimaTecla_.isValid() || ultimaTecla_.elapsed() <= 864)
         return;
     timer_.stop();
-    const int n = modelo_->rowCount();
+    const int n = modelo_.rowCount();
     const int atual = LinhaAtual();
     const auto procura = [&](const QString &tipo) {
         for (int linha = atual + 1; linha < n; ++linha)
-            if (modelo_->Campo(linha, QStringLiteral("IN_PF_PJ")).toString() == tipo
-                && modelo_->Campo(linha, QStringLiteral("NR_PF_PJ")).toString().startsWith(buscaRapida_))
+            if (modelo_.Campo(linha, QStringLiteral("IN_PF_PJ")).toString() == tipo
+                && modelo_.Campo(linha, QStringLiteral("NR_PF_PJ")).toString().startsWith(buscaRapida_))
                 return linha;
         return -1;
     };
@@ -122,7 +211,7 @@ void TDialogoCatalogo::TimerBusca()
         achada = procura(QStringLiteral("2"));
     if (achada < 0)
         for (int linha = 0; linha < n && achada < 0; ++linha)
-            if (modelo_->Campo(linha, QStringLiteral("CPF_CNPJ")).toString().startsWith(buscaRapida_))
+            if (modelo_.Campo(linha, QStringLiteral("CPF_CNPJ")).toString().startsWith(buscaRapida_))
                 achada = linha;
     if (achada >= 0)
         SetLinhaAtual(achada);

@@ -1,8 +1,6 @@
 #include "shell/FAbreDeclaracao.h"
 
 #include <QPointer>
-#include <QHeaderView>
-#include <QTableView>
 
 #include "database/IBColecaoZorv.h"
 #include "model/Zorv.h"
@@ -58,12 +56,10 @@ TFoAbreDeclaracao::TFoAbreDeclaracao(QWidget *dono, TZorv *declaracao, TColecaoZ
     setMinimumSize(600, 312);
     ui->btnOk->setIcon(TDmGeral::Instancia().Icone(ImgOk));
     ui->bbCancel->setIcon(TDmGeral::Instancia().Icone(ImgCancelar));
-    Modelo()->SetColunas({{QStringLiteral("CPF_CNPJ"), QStringLiteral("CPF/CNPJ"), 17},
-                          {QStringLiteral("NM_NM_EMPR"), QStringLiteral("Nome/Nome Empresarial"), 45},
-                          {QStringLiteral("AN_RETENCA"), QStringLiteral("Ano"), 8, Qt::AlignCenter},
-                          {QStringLiteral("IN_STATUS"), QStringLiteral("IN_STATUS"), 10}});
-    Prepara(ui->DBGrDeclaracao, ui->edtCPFCNPJ, ui->edtNome, ui->edtAnoCalendario, ui->btnOk);
-    ui->DBGrDeclaracao->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    Prepara(ui->DBGrDeclaracao, ui->edtCPFCNPJ, ui->edtNome, ui->edtAnoCalendario, ui->btnOk,
+            {{QStringLiteral("CPF_CNPJ"), 17, QStringLiteral("CPF/CNPJ")},
+             {QStringLiteral("NM_NM_EMPR"), 36, QStringLiteral("Nome/Nome Empresarial")},
+             {QStringLiteral("AN_RETENCA"), 5, QStringLiteral("Ano")}});
     connect(ui->bbCancel, &QPushButton::clicked, this, &QDialog::reject);
     declaracao_->Limpa();
     declaracao_->SetChaveDeclaracao(QString());
@@ -83,9 +79,7 @@ QString TFoAbreDeclaracao::Exercicio() const
 
 bool TFoAbreDeclaracao::AbreLista()
 {
-    const bool ok = Modelo()->Abre(kSelect + QLatin1Char('\n') + SqlOrdemCatalogo);
-    SetLinhaAtual(0);
-    return ok;
+    return TDialogoCatalogo::AbreLista(kSelect + QLatin1Char('\n') + SqlOrdemCatalogo);
 }
 
 void TFoAbreDeclaracao::Confirma()

@@ -2,8 +2,7 @@
 
 #include <QGuiApplication>
 #include <QPointer>
-#include <QHeaderView>
-#include <QTableView>
+#include "controlsuite/Uxdbgrid.h"
 
 #include "database/IBColecao.h"
 #include "database/IBColecaoZorv.h"
@@ -39,19 +38,12 @@ TFoExcluiDeclaracao::TFoExcluiDeclaracao(QWidget *dono, TColecaoZorv *catalogo)
     declaracao_->SetErros(erros_.get());
     ui->btnOk->setIcon(TDmGeral::Instancia().Icone(ImgOk));
     ui->CancelBtn->setIcon(TDmGeral::Instancia().Icone(ImgCancelar));
-    Modelo()->SetColunas({{QStringLiteral("SELECTED"), QString(), 2, Qt::AlignCenter},
-                          {QStringLiteral("CPF_CNPJ"), QStringLiteral("CPF/CNPJ"), 20},
-                          {QStringLiteral("NM_NM_EMPR"), QStringLiteral("Nome/Nome Empresarial"), 46},
-                          {QStringLiteral("AN_RETENCA"), QStringLiteral("Ano"), 8, Qt::AlignCenter},
-                          {QStringLiteral("IN_STATUS"), QStringLiteral("IN_STATUS"), 10}});
-    Prepara(ui->DBGrContribu, ui->edtCPFCNPJ, ui->edtNome, ui->edtAnoCalendario, ui->btnOk);
-    ui->DBGrContribu->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    // A click anywhere on a row ticks or unticks it.
-    connect(ui->DBGrContribu, &QTableView::clicked, this, [this](const QModelIndex &indice) {
-        if (indice.column() != 0)
-            Modelo()->Marca(indice.row(), !Modelo()->Marcadas().contains(indice.row()));
-    });
-    connect(Modelo(), &TModeloCatalogo::marcasMudaram, this, [this] { HabilitaOk(!Modelo()->Marcadas().isEmpty()); });
+    Prepara(ui->DBGrContribu, ui->edtCPFCNPJ, ui->edtNome, ui->edtAnoCalendario, ui->btnOk,
+            {{QStringLiteral("SELECTED"), 2, QString()},
+             {QStringLiteral("CPF_CNPJ"), 17, QStringLiteral("CPF/CNPJ")},
+             {QStringLiteral("NM_NM_EMPR"), 31, QStringLiteral("Nome/Nome Empresarial")},
+             {QStringLiteral("AN_RETENCA"), 5, QStringLiteral("Ano")}},
+            true);
     connect(ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     HabilitaOk(false);
 }
@@ -65,21 +57,51 @@ QString TFoExcluiDeclaracao::LinhaSelect() const
 
 void TFoExcluiDeclaracao::AntesDoFiltro()
 {
-    Modelo()->LimpaMarcas();
+    ui->DBGrContribu->UnselectAll();
+    HabilitaOk(false);
+}
+
+void TFoExcluiDeclaracao::AoPintar()
+{
+    HabilitaOk(ui->DBGrContribu->SelectedCount() > 0);
+}
+
+QList<int> TFoExcluiDeclaracao::LinhasMarcadas() const
+{
+    QList<int> linhas;
+    TDataSet *dados = ui->DBGrContribu->DataLink()->DataSet();
+    if (!dados)
+        return linhas;
+    const TBookmark aqui = dados->GetBookmark();
+    for (TBookmark marca : ui->DBGrContribu->SelectedList()) {
+        if (!dados->BookmarkValid(marca))
+            continue;
+        dados->GotoBookmark(marca);
+        linhas << dados->FieldByName(QStringLiteral("LINHA"))->AsInteger();
+    }
+    if (dados->BookmarkValid(aqui))
+        dados->GotoBookmark(aqui);
+    return linhas;
+}
+
+void TFoExcluiDeclaracao::Marca(int linha)
+{
+    SetLinhaAtual(linha);
+    if (!ui->DBGrContribu->IsCurrentRecordSelected())
+        ui->DBGrContribu->SelectRecord();
+    HabilitaOk(ui->DBGrContribu->SelectedCount() > 0);
 }
 
 void TFoExcluiDeclaracao::showEvent(QShowEvent *evento)
 {
     TDialogoCatalogo::showEvent(evento);
-    HabilitaOk(!Modelo()->Marcadas().isEmpty());
+    HabilitaOk(ui->DBGrContribu->SelectedCount() > 0);
     ui->edtCPFCNPJ->setFocus();
 }
 
 bool TFoExcluiDeclaracao::AbreLista()
 {
-    const bool ok = Modelo()->Abre(kSelect + QLatin1Char('\n') + SqlOrdemCatalogo);
-    SetLinhaAtual(0);
-    return ok;
+    return TDialogoCatalogo::AbreLista(kSelect + QLatin1Char('\n') + SqlOrdemCatalogo);
 }
 
 void TFoExcluiDeclaracao::Exclui(int linha)
@@ -96,7 +118,7 @@ void TFoExcluiDeclaracao::Exclui(int linha)
 
 void TFoExcluiDeclaracao::Confirma()
 {
-    const QList<int> marcadas = Modelo()->Marcadas();
+    const QList<int> marcadas = LinhasMarcadas();
     if (marcadas.isEmpty())
         return;
     const QString pergunta = marcadas.size() == 1
@@ -120,7 +142,7 @@ void TFoExcluiDeclaracao::Confirma()
                 break;
         }
     }
-    Modelo()->LimpaMarcas();
+    ui->DBGrContribu->UnselectAll();
     accept();
 }
 

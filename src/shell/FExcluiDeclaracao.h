@@ -20,12 +20,17 @@ public:
 
     bool AbreLista();
     void Confirma() override;
+    // The ticked catalogue rows, in the order they were ticked.
+    QList<int> LinhasMarcadas() const;
+    // Ticks a row (as a click on its check box does).
+    void Marca(int linha);
     Ui::TFoExcluiDeclaracao *Interface() const { return ui.get(); }
 
 protected:
     QString LinhaSelect() const override;
     void AntesDoFiltro() override;
     void ListaVazia() override {}
+    void AoPintar() override;
     void showEvent(QShowEvent *evento) override;
 
 private:

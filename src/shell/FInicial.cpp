@@ -1,8 +1,7 @@
 #include "shell/FInicial.h"
 
 #include <QPointer>
-#include <QHeaderView>
-#include <QTableView>
+#include "controlsuite/Uxdbgrid.h"
 
 #include "database/IBColecaoZorv.h"
 #include "model/Zorv.h"
@@ -41,12 +40,10 @@ TFoInicial::TFoInicial(QWidget *dono, TZorv *declaracao, TColecaoZorv *catalogo)
     ui->RbAbrir->setIcon(TDmGeral::Instancia().Icone(ImgAbrir));
     // The import wizard is not part of the program yet: nothing may pretend to work.
     ui->RbImporta->setEnabled(false);
-    Modelo()->SetColunas({{QStringLiteral("CPF_CNPJ"), QStringLiteral("CPF/CNPJ"), 17},
-                          {QStringLiteral("NM_NM_EMPR"), QStringLiteral("Nome/Nome Empresarial"), 40},
-                          {QStringLiteral("AN_RETENCA"), QStringLiteral("Ano"), 8, Qt::AlignCenter},
-                          {QStringLiteral("IN_STATUS"), QStringLiteral("IN_STATUS"), 10}});
-    Prepara(ui->DBGrContribu, ui->edtCPFCNPJ, ui->edtNome, ui->edtAnoCalendario, ui->btnOk);
-    ui->DBGrContribu->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    Prepara(ui->DBGrContribu, ui->edtCPFCNPJ, ui->edtNome, ui->edtAnoCalendario, ui->btnOk,
+            {{QStringLiteral("CPF_CNPJ"), 17, QStringLiteral("CPF/CNPJ")},
+             {QStringLiteral("NM_NM_EMPR"), 28, QStringLiteral("Nome/Nome Empresarial")},
+             {QStringLiteral("AN_RETENCA"), 5, QStringLiteral("Ano")}});
     for (QRadioButton *opcao : {ui->RbNova, ui->RbImporta, ui->RbAbrir})
         connect(opcao, &QRadioButton::clicked, this, [this] { EscolheOpcao(); });
     connect(ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -67,7 +64,7 @@ QString TFoInicial::Exercicio() const
 
 bool TFoInicial::AbreLista()
 {
-    return Modelo()->Abre(kSelect + QLatin1Char('\n') + SqlOrdemCatalogo);
+    return TDialogoCatalogo::AbreLista(kSelect + QLatin1Char('\n') + SqlOrdemCatalogo);
 }
 
 void TFoInicial::showEvent(QShowEvent *evento)

@@ -100,8 +100,15 @@ TFoNovidade::TFoNovidade(QWidget *parent) : QDialog(parent), ui(std::make_unique
     ui->chkNaoMostrar->setFocusPolicy(Qt::NoFocus);
     setFocusPolicy(Qt::StrongFocus);
     connect(ui->chkNaoMostrar, &QCheckBox::clicked, this, &TFoNovidade::chkNaoMostrarClick);
+    // Wide enough for the hand-justified lines of the notes to stand whole
+    // (the last two notes are single paragraphs that wrap).
+    const QFontMetrics medida(mmo2_->font());
+    int largura = 452;
+    for (int i = 0; i < 3; ++i)
+        for (const QString &linha : Notas()[i])
+            largura = qMax(largura, medida.horizontalAdvance(linha) + 60);
     adjustSize();
-    setFixedSize(sizeHint().expandedTo(QSize(452, 261)));
+    setFixedSize(sizeHint().expandedTo(QSize(largura, 261)));
 }
 
 TFoNovidade::~TFoNovidade() = default;
@@ -118,13 +125,18 @@ void TFoNovidade::CliqueCabecalho(int indice)
     mmo2_->clear();
     for (const QString &linha : linhas)
         mmo2_->appendPlainText(linha);
-    // Under its heading, as tall as its lines (long lines wrap inside).
+    // Under its heading, as tall as its lines, within the window; long lines
+    // wrap inside and the area scrolls when they do not fit.
     const QLabel *cabecalho = cabecalhos_[indice];
     const int alturaLinha = QFontMetrics(mmo2_->font()).lineSpacing();
-    const int altura = linhas.size() * alturaLinha + 2 * mmo2_->frameWidth() + 8;
-    mmo2_->setGeometry(0, cabecalho->geometry().bottom() + 1, ui->pnl1->width(), altura);
+    const int topo = cabecalho->geometry().bottom() + 1;
+    const int altura = qMin(int(linhas.size()) * alturaLinha + 2 * mmo2_->frameWidth() + 8, ui->pnl1->height() - topo - 4);
+    mmo2_->setGeometry(cabecalho->geometry().left(), topo, cabecalho->width(), qMax(altura, 3 * alturaLinha));
+    mmo2_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mmo2_->raise();
     mmo2_->show();
+    mmo2_->moveCursor(QTextCursor::Start);
+    mmo2_->ensureCursorVisible();
 }
 
 void TFoNovidade::chkNaoMostrarClick(bool marcado)

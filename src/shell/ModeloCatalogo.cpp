@@ -1,23 +1,7 @@
 #include "shell/ModeloCatalogo.h"
 
-#include <QHeaderView>
-#include <QPainter>
-#include <QTableView>
-
 #include "database/IBColecao.h"
 #include "model/Contribuinte.h"
-#include "shell/Aparencia.h"
-
-TModeloCatalogo::TModeloCatalogo(QObject *parent) : QAbstractTableModel(parent) {}
-
-TModeloCatalogo::~TModeloCatalogo() = default;
-
-void TModeloCatalogo::SetColunas(const QList<Coluna> &colunas)
-{
-    beginResetModel();
-    colunas_ = colunas;
-    endResetModel();
-}
 
 bool TModeloCatalogo::Abre(const QString &sql)
 {
@@ -45,22 +29,8 @@ bool TModeloCatalogo::Abre(const QString &sql)
         if (transacao.active())
             transacao.commit();
     }
-    beginResetModel();
     linhas_ = std::move(lidas);
-    marcadas_.clear();
-    endResetModel();
-    emit marcasMudaram();
     return ok;
-}
-
-int TModeloCatalogo::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(linhas_.size());
-}
-
-int TModeloCatalogo::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : colunas_.size();
 }
 
 QString TModeloCatalogo::NumeroFormatado(const QString &numeroSemDV)
@@ -84,130 +54,7 @@ QVariant TModeloCatalogo::Campo(int linha, const QString &campo) const
         const int status = registro.value(QStringLiteral("IN_STATUS")).toInt();
         return status == 1 || status == 2 ? status : 0;
     }
-    if (campo == QLatin1String("SELECTED"))
-        return marcadas_.contains(linha);
     return registro.value(campo.toUpper());
-}
-
-QVariant TModeloCatalogo::data(const QModelIndex &indice, int papel) const
-{
-    if (!indice.isValid() || indice.column() >= colunas_.size())
-        return QVariant();
-    const Coluna &coluna = colunas_[indice.column()];
-    const bool marcacao = coluna.campo == QLatin1String("SELECTED");
-    switch (papel) {
-    case Qt::DisplayRole:
-        return marcacao ? QVariant() : Campo(indice.row(), coluna.campo);
-    case Qt::CheckStateRole:
-        return marcacao ? QVariant(marcadas_.contains(indice.row()) ? Qt::Checked : Qt::Unchecked) : QVariant();
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(coluna.alinhamento);
-    case Qt::BackgroundRole:
-        // Record numbers count from 1: the first row is odd.
-        return (indice.row() % 2 == 0) ? aparencia::LinhaImpar : aparencia::LinhaPar;
-    case Qt::ForegroundRole:
-        return aparencia::Texto;
-    default:
-        return QVariant();
-    }
-}
-
-QVariant TModeloCatalogo::headerData(int secao, Qt::Orientation orientacao, int papel) const
-{
-    if (orientacao == Qt::Horizontal && secao >= 0 && secao < colunas_.size()) {
-        if (papel == Qt::DisplayRole)
-            return colunas_[secao].titulo;
-        if (papel == Qt::TextAlignmentRole)
-            return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
-    }
-    return QAbstractTableModel::headerData(secao, orientacao, papel);
-}
-
-Qt::ItemFlags TModeloCatalogo::flags(const QModelIndex &indice) const
-{
-    Qt::ItemFlags f = QAbstractTableModel::flags(indice);
-    if (indice.isValid() && colunas_[indice.column()].campo == QLatin1String("SELECTED"))
-        f |= Qt::ItemIsUserCheckable;
-    return f;
-}
-
-bool TModeloCatalogo::setData(const QModelIndex &indice, const QVariant &valor, int papel)
-{
-    if (!indice.isValid() || papel != Qt::CheckStateRole || colunas_[indice.column()].campo != QLatin1String("SELECTED"))
-        return false;
-    Marca(indice.row(), valor.toInt() == Qt::Checked);
-    return true;
-}
-
-void TModeloCatalogo::Marca(int linha, bool marcada)
-{
-    if (linha < 0 || linha >= rowCount())
-        return;
-    const bool estava = marcadas_.contains(linha);
-    if (estava == marcada)
-        return;
-    if (marcada)
-        marcadas_.append(linha);
-    else
-        marcadas_.removeAll(linha);
-    emit dataChanged(index(linha, 0), index(linha, columnCount() - 1));
-    emit marcasMudaram();
-}
-
-void TModeloCatalogo::LimpaMarcas()
-{
-    if (marcadas_.isEmpty())
-        return;
-    marcadas_.clear();
-    if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-    emit marcasMudaram();
-}
-
-void TDelegadoCatalogo::initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const
-{
-    QStyledItemDelegate::initStyleOption(opcao, indice);
-    const bool atual = opcao->state & QStyle::State_Selected;
-    // The row keeps its own colour; the current one is told by black bold text.
-    opcao->state &= ~QStyle::State_Selected;
-    opcao->font.setBold(atual);
-    // A list that cannot be used (another choice taken) shows greyed text.
-    const bool ativa = opcao->state & QStyle::State_Enabled;
-    opcao->palette.setColor(QPalette::Text, !ativa ? QColor(0x9A, 0x9A, 0x9A) : atual ? QColor(Qt::black) : aparencia::Texto);
-    opcao->backgroundBrush = indice.data(Qt::BackgroundRole).value<QColor>();
-}
-
-void TDelegadoCatalogo::paint(QPainter *pintor, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const
-{
-    QStyleOptionViewItem o = opcao;
-    initStyleOption(&o, indice);
-    pintor->fillRect(o.rect, o.backgroundBrush);
-    QStyledItemDelegate::paint(pintor, o, indice);
-}
-
-void PreparaGradeCatalogo(QTableView *grade, TModeloCatalogo *modelo)
-{
-    grade->setModel(modelo);
-    grade->setItemDelegate(new TDelegadoCatalogo(grade));
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->verticalHeader()->setVisible(false);
-    grade->verticalHeader()->setDefaultSectionSize(grade->fontMetrics().height() + 8);
-    grade->horizontalHeader()->setHighlightSections(false);
-    grade->setWordWrap(false);
-    const int caractere = grade->fontMetrics().averageCharWidth();
-    const auto &colunas = modelo->Colunas();
-    for (int i = 0; i < colunas.size(); ++i) {
-        int largura = qMax(24, colunas[i].largura * caractere + 12);
-        // A formatted CNPJ is always shown whole.
-        if (colunas[i].campo == QLatin1String("CPF_CNPJ"))
-            largura = qMax(largura, grade->fontMetrics().horizontalAdvance(QStringLiteral("00.000.000/0000-00")) + 16);
-        grade->setColumnWidth(i, largura);
-        // The status column is not shown.
-        grade->setColumnHidden(i, colunas[i].campo == QLatin1String("IN_STATUS"));
-    }
-    grade->horizontalHeader()->setStretchLastSection(false);
 }
 
 QString TextoSql(const QString &texto)

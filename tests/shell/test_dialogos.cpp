@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -190,7 +189,8 @@ TEST_F(DialogosTest, DeleteDialogReportsARefusedRowAndDeletesTheOthers)
     Executa(QStringLiteral("update ZORVS set NR_PF_PJ = '111111111' where NR_PF_PJ = '123456789'"));
     QuandoAbrir<TFoExcluiDeclaracao>([](TFoExcluiDeclaracao *exclui) {
         for (int linha = 0; linha < 3; ++linha)
-            exclui->Modelo()->Marca(linha, true);
+            exclui->Marca(linha);
+        EXPECT_EQ(exclui->LinhasMarcadas(), (QList<int>{0, 1, 2}));
         SalvaTela(exclui, QStringLiteral("dialogos"), QStringLiteral("excluir_marcadas"));
         Protegido([&] { exclui->Confirma(); });
     });
@@ -209,12 +209,12 @@ TEST_F(DialogosTest, DeleteDialogNoAnswerDeletesNothingAndFiltersClearTheTicks)
     Cria(QStringLiteral("112223330001"), QStringLiteral("EMPRESA UM LTDA"));
     Cria(QStringLiteral("123456789"), QStringLiteral("JOSE DA SILVA"));
     QuandoAbrir<TFoExcluiDeclaracao>([this](TFoExcluiDeclaracao *exclui) {
-        exclui->Modelo()->Marca(0, true);
+        exclui->Marca(0);
         EXPECT_TRUE(exclui->OkHabilitado());
         Digita(exclui->Interface()->edtNome, QStringLiteral("J"));
-        EXPECT_TRUE(exclui->Modelo()->Marcadas().isEmpty());
+        EXPECT_TRUE(exclui->LinhasMarcadas().isEmpty());
         EXPECT_FALSE(exclui->OkHabilitado());
-        exclui->Modelo()->Marca(0, true);
+        exclui->Marca(0);
         Protegido([&] { exclui->Confirma(); });
     });
     Mensagens().answers = {MessageService::No};

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "ShellTeste.h"
+#include "model/Erros.h"
 #include "model/Util.h"
+#include "shell/Excecoes.h"
 #include "shell/FAguarde.h"
 #include "shell/FNovidade.h"
 #include "shell/Sobreu.h"
@@ -122,6 +124,19 @@ TEST(Sobre, AnimatesThroughItsPhasesAndShowsTheCredits)
         QApplication::sendEvent(&janela, &evento);
         EXPECT_FALSE(janela.isVisible()) << tecla;
     }
+}
+
+TEST(Excecoes, WhatEscapesAHandlerIsShownAsAnError)
+{
+    testsupport::TempProgramDir dir;
+    EXPECT_FALSE(Protegido([] { throw EColecaoError::Create(98, QStringLiteral("12.345.678/0001-95")); }));
+    EXPECT_FALSE(Protegido([] { throw std::runtime_error("Arquivo Corrompido"); }));
+    EXPECT_TRUE(Protegido([] {}));
+    ASSERT_EQ(dir.messages.shown.size(), 2u);
+    EXPECT_EQ(dir.messages.shown[0].text, TErro::FormataMensagem(98, QStringLiteral("12.345.678/0001-95")));
+    EXPECT_EQ(dir.messages.shown[1].text, QStringLiteral("Arquivo Corrompido"));
+    for (const auto &m : dir.messages.shown)
+        EXPECT_EQ(m.caption, QStringLiteral("Erro"));
 }
 
 TEST(Imagens, BothListsHoldEveryPictureAtTheirSize)

@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -237,7 +236,7 @@ TEST_F(PrincipalTest, ADeclarationIsCreatedClosedOpenedAndDeletedThroughTheMenus
 
     QuandoAbrir<TFoExcluiDeclaracao>([](TFoExcluiDeclaracao *exclui) {
         EXPECT_FALSE(exclui->OkHabilitado());
-        exclui->Modelo()->Marca(0, true);
+        exclui->Marca(0);
         EXPECT_TRUE(exclui->OkHabilitado());
         SalvaTela(exclui, QStringLiteral("principal"), QStringLiteral("excluir"));
         Protegido([&] { exclui->Confirma(); });
