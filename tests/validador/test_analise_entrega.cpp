@@ -1,0 +1,33 @@
+// What the delivery writer produces must pass our own import's analysis: each
+// golden delivery file (the ".TXT" copy, without the envelope) is analysed and
+// must end with no error and every line importable.
+#include <gtest/gtest.h>
+
+#include "AnaliseTeste.h"
+#include "TestSupport.h"
+
+namespace {
+
+class AnaliseArquivoEntrega : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(AnaliseArquivoEntrega, PassaSemErros)
+{
+    testsupport::TempProgramDir programa;
+    TArquivoDados &d = analiseteste::NovaExecucao();
+    const QString arquivo = testsupport::fixture(QStringLiteral("delivery/") + QLatin1String(GetParam()) + ".txt");
+    ASSERT_TRUE(AnalisaArquivoCompleto(arquivo));
+    const QString log = analiseteste::LeLog(d);
+    EXPECT_EQ(d.QtdErros, 0) << log.toStdString();
+    EXPECT_EQ(d.RegistrosRejeitados, 0) << log.toStdString();
+    EXPECT_FALSE(d.Abortado);
+    for (qint64 n = 1; n <= d.LinhaAtual(); ++n)
+        EXPECT_TRUE(d.LinhaImportavel(n)) << "line " << n << "\n" << log.toStdString();
+    TArquivoDados::Libera();
+}
+
+INSTANTIATE_TEST_SUITE_P(Gravados, AnaliseArquivoEntrega,
+                         ::testing::Values("completa_pj", "declarante_pf", "secao_fundos", "secao_informacoes",
+                                           "secao_plano_saude", "secao_processos", "secao_remessas", "secao_rra"),
+                         [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
+
+} // namespace
