@@ -14,9 +14,11 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "database/IBColecao.h"
+#include "entry/FDeclaracao.h"
 #include "database/IBColecaoZorv.h"
 #include "model/Erros.h"
 #include "model/Responsavel.h"
@@ -40,6 +42,7 @@
 #include "shell/FNovaDeclaracao.h"
 #include "shell/FNovidade.h"
 #include "shell/Sobreu.h"
+#include "shell/TQMTTreeView.h"
 #include "shell/geral.h"
 
 bool Ocupado = false;
@@ -113,11 +116,15 @@ TZorv2014::TZorv2014(QWidget *parent) : QMainWindow(parent)
     splDivisor_->setObjectName(QStringLiteral("splDivisor"));
     splDivisor_->setHandleWidth(3);
     splDivisor_->setStyleSheet(QStringLiteral("QSplitter::handle { background: #5CA0C7; }"));
-    // The navigation tree of the declaration's sections comes with the entry
-    // screens; until then its place stays hidden.
-    arvore_ = new QWidget(splDivisor_);
-    arvore_->setObjectName(QStringLiteral("tqmttrArvore"));
-    arvore_->hide();
+    // The navigation tree of the declaration's sections: a page of the
+    // declaration frame for each node; nodes of pages not in the program stay
+    // hidden.
+    arvore_ = new TTqmtTree(splDivisor_);
+    arvore_->TemPagina = [](int codigo) { return TFrDeclaracao::TemPagina(codigo); };
+    arvore_->SetMostra(TTqmtTree::mostraExpandido, true);
+    arvore_->SelecionaNo(101);
+    arvore_->setMinimumWidth(220);
+    TTqmtTree::SetArvore(arvore_);
     frDeclaracao_ = new QFrame(splDivisor_);
     frDeclaracao_->setObjectName(QStringLiteral("FrDeclaracao"));
     frDeclaracao_->setStyleSheet(QStringLiteral("QFrame#FrDeclaracao { background: #F2F2F2; }"));
@@ -128,7 +135,21 @@ TZorv2014::TZorv2014(QWidget *parent) : QMainWindow(parent)
     lbDeclaracao_->setStyleSheet(QStringLiteral("QLabel { color: #094181; font-weight: bold; font-size: 11pt;"
                                                 " border-bottom: 1px solid #B9D0DE; padding-bottom: 6px; }"));
     layoutFrame->addWidget(lbDeclaracao_);
-    layoutFrame->addStretch(1);
+    declaracaoFrame_ = new TFrDeclaracao(frDeclaracao_);
+    layoutFrame->addWidget(declaracaoFrame_, 1);
+    declaracaoFrame_->SelecionaNoArvore = [this](qint32 codigo) { return arvore_->SelecionaNo(codigo); };
+    arvore_->onChangeCE = [this](TTqmtTree *arvore) { ArvoreMudou(arvore->UltimoClicado()); };
+    declaracaoFrame_->AoMudarDeclarante = [this] {
+        AtualizaAreaDeclaracao();
+        atualizaMenus();
+    };
+    declaracaoFrame_->OnChange = [this] {
+        // A page no node leads to (the summary): the tree shows no choice.
+        if (FichaAtual == 0) {
+            const QSignalBlocker bloqueio(arvore_->tArvore());
+            arvore_->tArvore()->setCurrentItem(nullptr);
+        }
+    };
     frDeclaracao_->hide();
     splDivisor_->setCollapsible(0, false);
     splDivisor_->hide();
@@ -688,9 +709,33 @@ bool TZorv2014::AbrirDeclaracao()
         declaracaoAberta_ = true;
         AtualizaAreaDeclaracao();
         atualizaMenus();
+        arvore_->SetMostra(TTqmtTree::mostraFC, d->AdministradorFC());
+        arvore_->SetMostra(TTqmtTree::mostraProcesso, d->Advogado());
+        arvore_->SelecionaNo(101);
+        declaracaoFrame_->AssociaZorv(d);
+        declaracaoFrame_->AssociaColecao(ColecaoDeclaracoes());
+        declaracaoFrame_->AposCarregar();
+        declaracaoFrame_->AbrirDeclaracao({});
+        declaracaoFrame_->MarcaSincronizacao(false);
+        declaracaoFrame_->HabilitaFundos(d->AdministradorFC());
+        declaracaoFrame_->HabilitaProcessos(d->Advogado());
     }
     FechaAguarde();
     return true;
+}
+
+void TZorv2014::ArvoreMudou(int codigo)
+{
+    if (!declaracaoAberta_ || !TFrDeclaracao::TemPagina(codigo) || FichaAtual == codigo)
+        return;
+    const int anterior = FichaAtual;
+    bool pode = false;
+    Protegido([&] { pode = declaracaoFrame_->PodeSair(); });
+    if (!pode) {
+        arvore_->SelecionaNo(anterior);
+        return;
+    }
+    Protegido([&] { declaracaoFrame_->MostraFicha(codigo); });
 }
 
 void TZorv2014::AtualizaAreaDeclaracao()
@@ -711,6 +756,15 @@ bool TZorv2014::FecharDeclaracao()
     if (FalhaBancoDeclaracao)
         return true;
     if (declaracaoAberta_) {
+        // What is typed in the open screen is stored first; a refused value
+        // keeps the declaration open with the focus on it.
+        if (declaracao_ && declaracaoFrame_->Aberta()) {
+            if (!declaracaoFrame_->PodeSair())
+                return false;
+            declaracaoFrame_->FecharDeclaracao();
+            declaracaoFrame_->AssociaZorv(nullptr);
+            declaracaoFrame_->AssociaColecao(nullptr);
+        }
         declaracao_.reset();
         erros_.reset();
         TColecao::FechaBancoDeclaracao();
@@ -747,6 +801,8 @@ bool TZorv2014::PodeAbrirForm(const QString &nome)
         return false;
     }
     if (declaracaoAberta_ && !FalhaBancoDeclaracao) {
+        if (declaracaoFrame_->Aberta() && !declaracaoFrame_->PodeSair())
+            return false;
         if (nome == QLatin1String("FoIndexa")) {
             FecharDeclaracao();
             FecharColecoes();

@@ -21,6 +21,8 @@ class QFrame;
 class TZorv;
 class TErros;
 class TColecaoZorv;
+class TTqmtTree;
+class TFrDeclaracao;
 
 // Program-wide flags of the main window's unit.
 extern bool Ocupado;        // a command, the start dialog or the exit question runs
@@ -80,6 +82,9 @@ public:
 
     QLabel *LbAnoRet() const { return lbAnoRet_; }
     QWidget *FrDeclaracao() const;
+    // The entry screens of the open declaration and the navigation tree.
+    TFrDeclaracao *Declaracao() const { return declaracaoFrame_; }
+    TTqmtTree *Arvore() const { return arvore_; }
 
     static QString Versao() { return QStringLiteral("Versão 1.2"); }
 
@@ -98,6 +103,9 @@ private:
     bool FormCloseQuery();
     void FormClose();
     void AtualizaAreaDeclaracao();
+    // A node of the tree was chosen: its page shows once the current screen
+    // may be left; otherwise the tree goes back to the page shown.
+    void ArvoreMudou(int codigo);
     void EscreveConfiguracaoServidor();
 
     bool declaracaoAberta_ = false;
@@ -115,7 +123,8 @@ private:
     QLabel *lbAnoRet_ = nullptr;
     QWidget *panel1_ = nullptr;
     QSplitter *splDivisor_ = nullptr;
-    QWidget *arvore_ = nullptr;
+    TTqmtTree *arvore_ = nullptr;
+    TFrDeclaracao *declaracaoFrame_ = nullptr;
     QWidget *frDeclaracao_ = nullptr;
     QLabel *lbDeclaracao_ = nullptr;
     QWidget *panelImg_ = nullptr;

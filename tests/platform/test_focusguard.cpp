@@ -90,3 +90,25 @@ TEST(FocusGuard, ADestroyedWidgetIsForgotten)
     delete w;
     EXPECT_FALSE(FocusGuard::instance().isWatched(a));
 }
+
+TEST(FocusGuard, AWatchedWidgetsCheckCanBeChained)
+{
+    Window w;
+    int calls = 0;
+    FocusGuard::instance().watch(w.a, [&calls] { ++calls; return true; });
+    const FocusGuard::ExitCheck own = FocusGuard::instance().checkOf(w.a);
+    ASSERT_TRUE(own);
+    bool second = false;
+    FocusGuard::instance().watch(w.a, [own, &second] { return own() && second; });
+    w.a->setFocus();
+    settle();
+    w.b->setFocus();
+    settle();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(QApplication::focusWidget(), w.a);
+    second = true;
+    w.b->setFocus();
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), w.b);
+    EXPECT_FALSE(FocusGuard::instance().checkOf(w.c));
+}

@@ -38,6 +38,11 @@ bool FocusGuard::isWatched(const QWidget *widget) const
     return checks_.contains(widget);
 }
 
+FocusGuard::ExitCheck FocusGuard::checkOf(const QWidget *widget) const
+{
+    return checks_.value(widget);
+}
+
 bool FocusGuard::runCheck(QWidget *widget)
 {
     auto it = checks_.constFind(widget);

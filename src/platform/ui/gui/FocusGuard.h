@@ -34,6 +34,9 @@ public:
     void watch(QWidget *widget, ExitCheck check);
     void unwatch(QWidget *widget);
     bool isWatched(const QWidget *widget) const;
+    // The check a widget is watched with (empty when none), so that a screen
+    // can run its own exit step after the control's.
+    ExitCheck checkOf(const QWidget *widget) const;
 
     // Runs a watched widget's check now (for commands that save or close while
     // the focus is still in the field); true when there is no check. A failing

@@ -1,0 +1,252 @@
+#include "entry/FDeclaracao.h"
+
+#include <QApplication>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "entry/FInformacoesZorv.h"
+#include "entry/FResumo.h"
+#include "entry/RoteadorFoco.h"
+#include "entry/controls/ZorvEdit.h"
+#include "entry/controls/ZorvCustomGrid.h"
+#include "model/Erros.h"
+#include "model/Zorv.h"
+#include "platform/ui/gui/FocusGuard.h"
+#include "ui_FInformacoesZorv.h"
+
+qint32 FichaAtual = 0;
+
+namespace {
+
+// The house colours of the entry screens, in one place: backgrounds, field
+// panels and their borders, labels, group headings and the screen title.
+const char *const kEstiloTelas = R"(
+TFrDeclaracao, TFrDeclaracao QStackedWidget, TFrDeclaracao QStackedWidget > QWidget { background: #F2F2F2; }
+TFrDeclaracao QLabel { color: #525252; font-family: Arial; }
+TFrDeclaracao QLineEdit, TFrDeclaracao QComboBox { color: #525252; font-family: Arial; background: white;
+    border: 1px solid #B9D0DE; padding: 2px; }
+TFrDeclaracao QLineEdit:read-only, TFrDeclaracao QLineEdit:disabled { background: #E1E1E1; }
+TFrDeclaracao QLabel[papel="titulo"] { color: #002D52; font-family: Arial; font-size: 11pt; font-weight: bold;
+    border-bottom: 2px solid #002D52; padding: 6px 4px; }
+TFrDeclaracao QFrame[papel="grupo"] { background: #F2F2F2; border: 1px solid #B9D0DE; }
+TFrDeclaracao QFrame[papel="grupo"] QFrame { border: none; }
+TFrDeclaracao QLabel[papel="grupo"] { color: #57879F; font-weight: bold; border: none; }
+TFrDeclaracao QFrame[papel="indicador"] { background: #DFE8ED; border: 1px solid #B9D0DE; }
+TFrDeclaracao QFrame[papel="indicador"] QFrame, TFrDeclaracao QFrame[papel="indicador"] QLabel { background: #DFE8ED; border: none; }
+TFrDeclaracao QLabel[papel="simnao"] { color: #57879F; font-weight: bold; }
+TFrDeclaracao QRadioButton { color: #525252; background: #DFE8ED; }
+TFrDeclaracao QGroupBox { color: #57879F; font-weight: bold; }
+TFrDeclaracao QGroupBox QLabel, TFrDeclaracao QGroupBox QLineEdit { font-weight: normal; }
+)";
+
+} // namespace
+
+TFrDeclaracao::TFrDeclaracao(QWidget *parent)
+    : QFrame(parent), pgDeclaracao_(new QStackedWidget(this)), tsInformacoes_(new QWidget),
+      tsResponsavel_(new QWidget), frInformacoesZorv_(new TFrInformacoesZorv), tsResumo_(new QWidget),
+      frResumo_(new TFrResumo), abas_(new QTabBar(this))
+{
+    setObjectName(QStringLiteral("FrDeclaracao"));
+    pgDeclaracao_->setObjectName(QStringLiteral("PgDeclaracao"));
+    tsInformacoes_->setObjectName(QStringLiteral("TsInformacoes"));
+    tsResponsavel_->setObjectName(QStringLiteral("tsResponsavel"));
+    frInformacoesZorv_->setObjectName(QStringLiteral("FrInformacoesZorv"));
+    tsResumo_->setObjectName(QStringLiteral("TsResumo"));
+    frResumo_->setObjectName(QStringLiteral("FrResumo"));
+    abas_->setObjectName(QStringLiteral("AbasDeclaracao"));
+    abas_->addTab(QStringLiteral("&Informações"));
+    abas_->addTab(QStringLiteral("&Resumo"));
+    abas_->setDrawBase(false);
+    abas_->setExpanding(false);
+    abas_->setFocusPolicy(Qt::NoFocus);
+    connect(abas_, &QTabBar::currentChanged, this, [this](int indice) {
+        QWidget *pagina = indice == 1 ? tsResumo_ : tsInformacoes_;
+        TRoteadorFoco::Protege([&] { MudaPagina(pagina); });
+    });
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(abas_);
+    layout->addWidget(pgDeclaracao_);
+    auto *layoutResumo = new QVBoxLayout(tsResumo_);
+    layoutResumo->setContentsMargins(0, 0, 0, 0);
+    layoutResumo->addWidget(frResumo_);
+    auto *layoutInformacoes = new QVBoxLayout(tsInformacoes_);
+    layoutInformacoes->setContentsMargins(0, 0, 0, 0);
+    layoutInformacoes->addWidget(frInformacoesZorv_);
+    pgDeclaracao_->addWidget(tsInformacoes_);
+    pgDeclaracao_->addWidget(tsResponsavel_);
+    pgDeclaracao_->addWidget(tsResumo_);
+    setStyleSheet(QString::fromLatin1(kEstiloTelas));
+    hide();
+    setEnabled(false);
+}
+
+TFrDeclaracao::~TFrDeclaracao() = default;
+
+QWidget *TFrDeclaracao::ControleAtivo() const
+{
+    QWidget *janela = window();
+    return janela ? janela->focusWidget() : nullptr;
+}
+
+void TFrDeclaracao::AssociaZorv(TZorv *zorv)
+{
+    zorv_ = zorv;
+    frInformacoesZorv_->Zorv = zorv;
+    frResumo_->Zorv = zorv;
+}
+
+void TFrDeclaracao::AssociaColecao(TColecaoZorv *colecao)
+{
+    colecao_ = colecao;
+    frInformacoesZorv_->Colecao = colecao;
+}
+
+void TFrDeclaracao::AbrirDeclaracao(TPosicionar aoPosicionar)
+{
+    aoPosicionar_ = std::move(aoPosicionar);
+    EscondeAbas();
+    FichaAtual = 101;
+    frInformacoesZorv_->Abrir(this);
+    frResumo_->Abrir();
+    aberta_ = true;
+    show();
+    setEnabled(true);
+    pgDeclaracao_->setEnabled(true);
+}
+
+void TFrDeclaracao::FecharDeclaracao()
+{
+    frInformacoesZorv_->Fechar();
+    frResumo_->Fechar();
+    HabilitaFundos(false);
+    HabilitaProcessos(false);
+    HabilitaComprovante(false);
+    hide();
+    setEnabled(false);
+    pgDeclaracao_->setEnabled(false);
+    aberta_ = false;
+}
+
+// The optional pages (funds or clubs, courts, income statements) are not part
+// of the program yet: the switches are kept so that the main window and the
+// summary read them, and the declarant page comes back when one goes off.
+void TFrDeclaracao::HabilitaFundos(bool on)
+{
+    if (!on)
+        MostraPagina(tsInformacoes_);
+    fundosHabilitados_ = on;
+    frResumo_->Fundos = on;
+}
+
+void TFrDeclaracao::HabilitaProcessos(bool on)
+{
+    if (!on)
+        MostraPagina(tsInformacoes_);
+    processosHabilitados_ = on;
+    frResumo_->Processos = on;
+}
+
+void TFrDeclaracao::HabilitaComprovante(bool on)
+{
+    if (!on)
+        MostraPagina(tsInformacoes_);
+    comprovanteHabilitado_ = on;
+}
+
+bool TFrDeclaracao::PodeSair()
+{
+    QWidget *ativo = ControleAtivo();
+    if (auto *edit = qobject_cast<TZorvEdit *>(ativo); edit && !edit->ValidaConteudo())
+        return false;
+    if (auto *grade = qobject_cast<TZorvCustomGrid *>(ativo); grade && !grade->ValidaConteudo())
+        return false;
+    if (auto *memo = qobject_cast<TZorvMemo *>(ativo); memo && !memo->ValidaConteudo())
+        return false;
+    // The screen's own exit steps (a refused name, a refused CPF) hold the
+    // user as leaving the field would.
+    if (ativo && frInformacoesZorv_->isAncestorOf(ativo) && FocusGuard::instance().isWatched(ativo)
+        && !FocusGuard::instance().checkNow(ativo))
+        return false;
+    return frInformacoesZorv_->PodeSair();
+}
+
+bool TFrDeclaracao::TemPagina(qint32 codigo)
+{
+    return codigo == 100 || codigo == 101 || codigo == 102;
+}
+
+void TFrDeclaracao::EscondeAbas()
+{
+    MostraPagina(tsInformacoes_);
+}
+
+void TFrDeclaracao::MostraPagina(QWidget *pagina)
+{
+    if (pgDeclaracao_->currentWidget() == pagina)
+        return;
+    if (!PgDeclaracaoChanging(pagina))
+        return;
+    pgDeclaracao_->setCurrentWidget(pagina);
+    {
+        const QSignalBlocker bloqueio(abas_);
+        abas_->setCurrentIndex(pagina == tsResumo_ ? 1 : 0);
+    }
+    if (pagina == tsResumo_) {
+        FichaAtual = 0; // no node of the tree shows the summary
+        frResumo_->FrameEnter();
+    }
+    if (OnChange)
+        OnChange();
+}
+
+bool TFrDeclaracao::MudaPagina(QWidget *pagina)
+{
+    if (pgDeclaracao_->currentWidget() != pagina && !PodeSair()) {
+        const QSignalBlocker bloqueio(abas_);
+        abas_->setCurrentIndex(pgDeclaracao_->currentWidget() == tsResumo_ ? 1 : 0);
+        return false;
+    }
+    MostraPagina(pagina);
+    if (pagina == tsInformacoes_ && SelecionaNoArvore)
+        SelecionaNoArvore(101);
+    return pgDeclaracao_->currentWidget() == pagina;
+}
+
+bool TFrDeclaracao::PgDeclaracaoChanging(QWidget *)
+{
+    // A company must say its legal nature before any other page.
+    if (pgDeclaracao_->currentWidget() == tsInformacoes_ && zorv_ && aberta_
+        && zorv_->GetContribuinte()->Tipo() == TipoNiCnpj
+        && (!zorv_->GetNatureza() || zorv_->GetNatureza()->Descricao().isEmpty())) {
+        TErro::ExibeMensagem(TErro::FormataMensagem(10, QString()), TErro::Informacao);
+        return false;
+    }
+    return true;
+}
+
+void TFrDeclaracao::MostraFicha(qint32 codigo)
+{
+    FichaAtual = codigo;
+    Ui::TFrInformacoesZorv *inf = frInformacoesZorv_->Interface();
+    const auto foca = [](QWidget *w) {
+        if (w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus)
+            w->setFocus(Qt::OtherFocusReason);
+    };
+    switch (codigo) {
+    case 100:
+    case 101:
+        MostraPagina(tsInformacoes_);
+        foca(inf->DeNome);
+        break;
+    case 102:
+        // The responsible person sits on the declarant's page.
+        MostraPagina(tsInformacoes_);
+        foca(inf->DblcResponsavel);
+        break;
+    default:
+        break;
+    }
+}

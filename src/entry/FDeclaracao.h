@@ -1,0 +1,95 @@
+#pragma once
+// The right-hand side of the main window while a declaration is open: one
+// page stack whose pages hold the entry screens, chosen by the navigation
+// tree's node codes. The frame opens and closes the screens with the
+// declaration, turns the optional pages on and off and answers whether the
+// user may leave the declaration now.
+//
+// Pages whose screens are not part of the program yet are absent: their node
+// codes change nothing, and the main window keeps their tree nodes hidden.
+#include <QFrame>
+#include <functional>
+
+class QStackedWidget;
+class QTabBar;
+class TFrResumo;
+class QWidget;
+class TZorv;
+class TColecaoZorv;
+class TFrInformacoesZorv;
+
+// The node code the frame showed last (the beneficiaries screens read it).
+extern qint32 FichaAtual;
+
+class TFrDeclaracao : public QFrame {
+    Q_OBJECT
+public:
+    // The main window's positioning: fund or process key, beneficiary key,
+    // location code.
+    using TPosicionar = std::function<void(qint32 fonte, qint32 beneficiario, qint32 local)>;
+    // Selects a node of the program's tree and answers the page description.
+    using TSelecionaNo = std::function<QString(qint32 codigo)>;
+
+    explicit TFrDeclaracao(QWidget *parent = nullptr);
+    ~TFrDeclaracao() override;
+
+    QStackedWidget *PgDeclaracao() const { return pgDeclaracao_; }
+    QWidget *TsInformacoes() const { return tsInformacoes_; }
+    QWidget *tsResponsavel() const { return tsResponsavel_; }
+    TFrInformacoesZorv *FrInformacoesZorv() const { return frInformacoesZorv_; }
+    QWidget *TsResumo() const { return tsResumo_; }
+    TFrResumo *FrResumo() const { return frResumo_; }
+    // The button tabs of the pages the user moves between by hand.
+    QTabBar *Abas() const { return abas_; }
+    // Shows a page after the leave check of the one shown; false when refused.
+    bool MudaPagina(QWidget *pagina);
+
+    QWidget *ControleAtivo() const;
+    void AssociaZorv(TZorv *zorv);
+    void AssociaColecao(TColecaoZorv *colecao);
+    void AposCarregar() {}
+    void AbrirDeclaracao(TPosicionar aoPosicionar);
+    void FecharDeclaracao();
+    void MarcaSincronizacao(bool valor) { sincronizado_ = valor; }
+    void HabilitaFundos(bool on);
+    void HabilitaProcessos(bool on);
+    void HabilitaComprovante(bool on);
+    bool FundosHabilitados() const { return fundosHabilitados_; }
+    bool ProcessosHabilitados() const { return processosHabilitados_; }
+    bool ComprovanteHabilitado() const { return comprovanteHabilitado_; }
+    bool PodeSair();
+    void MostraFicha(qint32 codigo);
+    void EscondeAbas();
+    bool Aberta() const { return aberta_; }
+
+    // Whether a node code leads to a page this program has.
+    static bool TemPagina(qint32 codigo);
+
+    // Set by the main window: selection of its tree node.
+    TSelecionaNo SelecionaNoArvore;
+    // Raised when the declarant's name changed (the main window's captions).
+    std::function<void()> AoMudarDeclarante;
+    // Raised after the shown page changed (the main window binds it).
+    std::function<void()> OnChange;
+
+private:
+    void MostraPagina(QWidget *pagina);
+    bool PgDeclaracaoChanging(QWidget *nova);
+
+    QStackedWidget *pgDeclaracao_;
+    QWidget *tsInformacoes_;
+    QWidget *tsResponsavel_;
+    TFrInformacoesZorv *frInformacoesZorv_;
+    QWidget *tsResumo_;
+    TFrResumo *frResumo_;
+    QTabBar *abas_;
+
+    TZorv *zorv_ = nullptr;
+    TColecaoZorv *colecao_ = nullptr;
+    bool fundosHabilitados_ = false;
+    bool comprovanteHabilitado_ = false;
+    bool processosHabilitados_ = false;
+    bool sincronizado_ = false;
+    bool aberta_ = false;
+    TPosicionar aoPosicionar_;
+};

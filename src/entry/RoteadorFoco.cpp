@@ -1,0 +1,132 @@
+#include "entry/RoteadorFoco.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHash>
+#include <QTimer>
+#include <exception>
+
+#include "entry/controls/ZorvEdit.h"
+#include "model/Erros.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/gui/FocusGuard.h"
+
+namespace {
+
+struct Campo {
+    FocusGuard::ExitCheck proprio; // the control's own check
+    TRoteadorFoco::Passo passo;    // the screen's step for the field
+};
+
+QHash<const QWidget *, Campo> &Campos()
+{
+    static QHash<const QWidget *, Campo> campos;
+    return campos;
+}
+
+QHash<const QWidget *, TRoteadorFoco::Passo> &PassosDeArea()
+{
+    static QHash<const QWidget *, TRoteadorFoco::Passo> passos;
+    return passos;
+}
+
+bool Dentro(const QWidget *area, const QWidget *w)
+{
+    return w && (w == area || area->isAncestorOf(w));
+}
+
+// Field, then each enclosing area the focus is leaving, innermost first.
+bool Encadeia(QWidget *campo)
+{
+    const Campo c = Campos().value(campo);
+    const TRoteadorFoco::Passo &proprio = c.proprio;
+    const TRoteadorFoco::Passo &doCampo = c.passo;
+    if (proprio && !proprio())
+        return false;
+    bool sai = true;
+    if (doCampo && !TRoteadorFoco::Protege([&] { sai = doCampo(); }))
+        return false;
+    if (!sai)
+        return false;
+    QWidget *destino = QApplication::focusWidget();
+    if (destino == campo)
+        destino = nullptr; // a check run by a command: every area is left
+    for (QWidget *area = campo->parentWidget(); area; area = area->parentWidget()) {
+        const auto it = PassosDeArea().constFind(area);
+        if (it == PassosDeArea().constEnd() || Dentro(area, destino))
+            continue;
+        if (!TRoteadorFoco::Protege([&] { sai = (*it)(); }) || !sai)
+            return false;
+    }
+    // The field is left with its value accepted: an error code it left
+    // pending earlier no longer stands in the way of leaving the screen.
+    TErroEdit::RetiraCodigo();
+    return true;
+}
+
+class FiltroEntrada : public QObject {
+public:
+    FiltroEntrada(QWidget *controle, TRoteadorFoco::Entrada passo) : QObject(controle), passo_(std::move(passo)) {}
+    bool eventFilter(QObject *, QEvent *evento) override
+    {
+        // Qt delivers the focus-in before the exit checks of the control
+        // left run: the step waits for them, and runs only when the focus
+        // stayed here.
+        if (evento->type() == QEvent::FocusIn && !FocusGuard::instance().busy()) {
+            QPointer<QWidget> controle(static_cast<QWidget *>(parent()));
+            QTimer::singleShot(0, this, [this, controle] {
+                if (controle && controle->hasFocus() && !FocusGuard::instance().pendingRestore())
+                    TRoteadorFoco::Protege(passo_);
+            });
+        }
+        return false;
+    }
+
+private:
+    TRoteadorFoco::Entrada passo_;
+};
+
+} // namespace
+
+bool TRoteadorFoco::Protege(const std::function<void()> &trabalho)
+{
+    try {
+        trabalho();
+        return true;
+    } catch (const TErro &erro) {
+        erro.Exibe();
+    } catch (const std::exception &e) {
+        MessageService::instance().show(QString::fromLocal8Bit(e.what()), QStringLiteral("Erro"), 0x10);
+    }
+    return false;
+}
+
+void TRoteadorFoco::AoSair(QWidget *campo, Passo passo)
+{
+    auto it = Campos().find(campo);
+    if (it != Campos().end()) {
+        it->passo = std::move(passo);
+        return;
+    }
+    Campos().insert(campo, Campo{FocusGuard::instance().checkOf(campo), std::move(passo)});
+    QObject::connect(campo, &QObject::destroyed, [campo] { Campos().remove(campo); });
+    QPointer<QWidget> alvo(campo);
+    FocusGuard::instance().watch(campo, [alvo] { return !alvo || Encadeia(alvo); });
+}
+
+void TRoteadorFoco::AoSairDaArea(QWidget *area, Passo passo)
+{
+    PassosDeArea().insert(area, std::move(passo));
+    QObject::connect(area, &QObject::destroyed, [area] { PassosDeArea().remove(area); });
+    // Fields inside the area that are not watched yet get the chain too, so
+    // that leaving the area from any of them runs its step.
+    for (QWidget *w : area->findChildren<QWidget *>()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && !Campos().contains(w))
+            AoSair(w, {});
+    }
+}
+
+void TRoteadorFoco::AoEntrar(QWidget *controle, Entrada passo)
+{
+    controle->installEventFilter(new FiltroEntrada(controle, std::move(passo)));
+}

@@ -1,0 +1,32 @@
+#pragma once
+// One place where the entry screens hang their exit and enter steps on top of
+// the focus guard. When the focus leaves a field, the field's own check runs
+// first (the own edits store their text there), then the screen's step for
+// the field, then the step of the panel the field sits in (only when the
+// focus leaves that panel), then the step of the whole screen (only when the
+// focus leaves the screen). The first step that asks to stay puts the focus
+// back on the field; the enter steps of the control the focus was going to
+// do not run then. A step's error never reaches Qt: a TErro is shown as the
+// catalogue message and counts as "stay", anything else is shown as an error.
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class TRoteadorFoco {
+public:
+    using Passo = std::function<bool()>;   // true: the focus may go
+    using Entrada = std::function<void()>;
+
+    // The screen's exit step of one field (after the field's own check).
+    static void AoSair(QWidget *campo, Passo passo);
+    // The exit step of a panel or a screen: runs when the focus leaves
+    // `area` from any watched field inside it.
+    static void AoSairDaArea(QWidget *area, Passo passo);
+    // The enter step of a control; it does not run while the focus is being
+    // put back after a refused exit.
+    static void AoEntrar(QWidget *controle, Entrada passo);
+
+    // Runs `trabalho`, showing any error through the message service; false
+    // when it raised.
+    static bool Protege(const std::function<void()> &trabalho);
+};

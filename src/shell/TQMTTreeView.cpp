@@ -1,0 +1,335 @@
+#include "shell/TQMTTreeView.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+struct NoModelo {
+    int codigo;
+    const char *texto;
+    int imagem;
+};
+
+// The template: every section and page, in the order they are shown.
+const NoModelo kModelo[] = {
+    {100, "Declarante", 0},
+    {101, "Informações", 0},
+    {205, "Beneficiário", -1},
+    {201, "Rendimentos tributáveis", 0},
+    {202, "Compensação do imposto por decisão judicial", 0},
+    {203, "Tributação com exigibilidade suspensa", 0},
+    {204, "Rendimentos isentos", 0},
+    {206, "Pensão, aposentadoria ou reforma por moléstia grave ou acidente em serviço", 0},
+    {150, "Rendimentos recebidos acumuladamente", -1},
+    {800, "Plano privado de assistência à saúde - Coletivo empresarial", 0},
+    {801, "Titular/Dependente", 0},
+    {300, "Fundo ou clube de investimentos", 0},
+    {305, "Beneficiário", -1},
+    {301, "Rendimentos tributáveis", 0},
+    {302, "Compensação do imposto por decisão judicial", 0},
+    {303, "Tributação com exigibilidade suspensa", 0},
+    {304, "Rendimentos Isentos", 1},
+    {306, "Pensão, aposentadoria ou reforma por moléstia grave ou acidente em serviço", 0},
+    {400, "Justiça do trabalho/federal/estadual/Distrito Federal", 0},
+    {405, "Beneficiário", -1},
+    {401, "Rendimentos tributáveis", 0},
+    {402, "Compensação do imposto por decisão judicial", 0},
+    {403, "Tributação com exigibilidade suspensa", 0},
+    {406, "Pensão, aposentadoria ou reforma por moléstia grave ou acidente em serviço", 0},
+    {450, "Rendimentos recebidos acumuladamente", -1},
+    {500, "DERC", 0},
+    {500, "Beneficiário", -1},
+    {700, "Comprovante de rendimentos", 0},
+    {701, "Rendimentos tributáveis", -1},
+    {702, "Rendimentos isentos", 0},
+    {703, "Rendimentos sujeitos à tributação exclusiva", 0},
+    {704, "Informações complementares", 0},
+    {705, "Rendimento e imposto retido", 0},
+    {706, "Informações complementares - Retenções IR de PJ para PJ", 0},
+    {707, "Inf. complementares - Retenções órgãos públicos e estatais", 0},
+    {600, "Rendimentos pagos a residentes ou domiciliados no exterior", 0},
+    {601, "Beneficiário", 0},
+};
+
+const QString kGrupoDeclarante = QStringLiteral("Beneficiário do declarante");
+const QString kGrupoFundo = QStringLiteral("Fundo ou clube de investimentos");
+const QString kGrupoJustica = QStringLiteral("Justiça do trabalho/federal/estadual/Distrito Federal");
+const QString kGrupoJusticaRra = QStringLiteral("Justiça");
+const QString kSeparador = QStringLiteral(" - ");
+const QString kTributaveis = QStringLiteral("Rendimentos tributáveis");
+const QString kCompensacao = QStringLiteral("Compensação de imposto por decisão judicial");
+const QString kExigibilidade = QStringLiteral("Tributação com exigibilidade suspensa");
+const QString kIsentos = QStringLiteral("Rendimentos isentos");
+const QString kMolestia = QStringLiteral("Pensão, aposentadoria ou reforma por moléstia grave");
+const QString kRra = QStringLiteral("Rendimentos recebidos acumuladamente");
+
+constexpr int kPapelCodigo = Qt::UserRole + 1;
+
+TTqmtTree *&ArvoreDoPrograma()
+{
+    static TTqmtTree *arvore = nullptr;
+    return arvore;
+}
+
+// Group headers bold in dark blue, pages regular in grey; the selected item on
+// a light blue band that keeps the item's own text colour.
+class DesenhoNo : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const override
+    {
+        QStyledItemDelegate::initStyleOption(opcao, indice);
+        const bool grupo = indice.data(kPapelCodigo).toInt() % 100 == 0;
+        opcao->font.setBold(grupo);
+        const QColor texto = grupo ? QColor(0x09, 0x41, 0x81) : QColor(0x4E, 0x5C, 0x67);
+        opcao->palette.setColor(QPalette::Text, texto);
+        opcao->palette.setColor(QPalette::HighlightedText, texto);
+        opcao->palette.setColor(QPalette::Highlight, QColor(0xB9, 0xD0, 0xDE));
+    }
+};
+
+} // namespace
+
+TTqmtTree::TTqmtTree(QWidget *parent) : QFrame(parent), arvore_(new QTreeWidget(this))
+{
+    setObjectName(QStringLiteral("tqmttrArvore"));
+    arvore_->setObjectName(QStringLiteral("tArvore"));
+    arvore_->setHeaderHidden(true);
+    arvore_->setFrameShape(QFrame::NoFrame);
+    arvore_->setIndentation(19);
+    arvore_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    arvore_->setItemDelegate(new DesenhoNo(arvore_));
+    arvore_->setStyleSheet(QStringLiteral("QTreeWidget { background: white; }"
+                                          "QTreeWidget::branch:selected { background: #B9D0DE; }"));
+    QPalette cores = arvore_->palette();
+    for (QPalette::ColorGroup grupo : {QPalette::Active, QPalette::Inactive}) {
+        cores.setColor(grupo, QPalette::Highlight, QColor(0xB9, 0xD0, 0xDE));
+        cores.setColor(grupo, QPalette::HighlightedText, QColor(0x09, 0x41, 0x81));
+    }
+    arvore_->setPalette(cores);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(arvore_);
+    connect(arvore_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) { tArvoreClick(item); });
+
+    chaves_.fill(false);
+    chaves_[mostraCompensacaoExigibilidade] = true;
+    chaves_[mostraCompensacaoExigibilidadeFC] = true;
+    chaves_[mostraCompensacaoExigibilidadeProc] = true;
+    MontaArvore(0);
+    SelecionaNo(101);
+}
+
+TTqmtTree::~TTqmtTree()
+{
+    if (ArvoreDoPrograma() == this)
+        ArvoreDoPrograma() = nullptr;
+}
+
+TTqmtTree *TTqmtTree::GetArvore()
+{
+    return ArvoreDoPrograma();
+}
+
+void TTqmtTree::SetArvore(TTqmtTree *arvore)
+{
+    ArvoreDoPrograma() = arvore;
+}
+
+int TTqmtTree::CodigoDe(const QTreeWidgetItem *item)
+{
+    return item ? item->data(0, kPapelCodigo).toInt() : 0;
+}
+
+void TTqmtTree::SetMostra(Chave chave, bool valor)
+{
+    chaves_[chave] = valor;
+    int expandir = 0;
+    switch (chave) {
+    case mostraFC: expandir = 300; break;
+    case mostraPlanoSaude: expandir = 800; break;
+    case mostraProcesso: expandir = 400; break;
+    case mostraDERC: expandir = 500; break;
+    case mostraRemessa: expandir = 601; break;
+    default: break;
+    }
+    MontaArvore(expandir);
+}
+
+void TTqmtTree::MontaArvore(int codigoExpandir)
+{
+    // A rebuild keeps the selected page selected when it is still there.
+    const int selecionado = CodigoDe(NoSelecionado());
+    const QSignalBlocker bloqueio(arvore_);
+    arvore_->clear();
+    QTreeWidgetItem *h = nullptr;
+    QTreeWidgetItem *p = nullptr;
+    QList<QTreeWidgetItem *> expandir;
+
+    const auto novo = [](const NoModelo &m, QTreeWidgetItem *item) {
+        item->setText(0, QString::fromUtf8(m.texto));
+        item->setData(0, kPapelCodigo, m.codigo);
+        item->setData(0, Qt::UserRole, m.imagem);
+        return item;
+    };
+    const auto porFaixa = [this](int s, Chave declarante, Chave fundo, Chave processo) {
+        if (s < 300)
+            return chaves_[declarante];
+        if (s < 400)
+            return chaves_[fundo];
+        return chaves_[processo];
+    };
+
+    for (const NoModelo &m : kModelo) {
+        const int s = m.codigo;
+        bool passa = false;
+        if (s >= 100 && s <= 299)
+            passa = true;
+        else if (s >= 300 && s <= 399)
+            passa = chaves_[mostraFC];
+        else if (s >= 400 && s <= 499)
+            passa = chaves_[mostraProcesso];
+        else if (s >= 500 && s <= 599)
+            passa = chaves_[mostraDERC];
+        else if (s >= 600 && s <= 699)
+            passa = chaves_[mostraRemessa];
+        else if (s >= 700 && s <= 799)
+            passa = chaves_[mostraComprovante];
+        else if (s >= 800 && s <= 899)
+            passa = chaves_[mostraPlanoSaude];
+        if (passa) {
+            if ((s % 100 == 0 || s % 100 == 5) && s != 705) {
+                QTreeWidgetItem *item = (m.imagem == 0 || !h) ? novo(m, new QTreeWidgetItem(arvore_))
+                                                               : novo(m, new QTreeWidgetItem(h));
+                p = h;
+                h = item;
+            } else if (s == 601) {
+                if (h)
+                    h = novo(m, new QTreeWidgetItem(h));
+            } else if (s >= 701 && s <= 707) {
+                static const Chave comp[] = {mostraCompRendimentosTributaveis, mostraCompRendimentosIsentos,
+                                             mostraCompTributacaoExclusiva, mostraCompInformacoesComplementares,
+                                             mostraCompNaturezaRendimento, mostraCompInfCompRetencoes,
+                                             mostraCompInfCompRetencoesOrgaos};
+                if (h && chaves_[comp[s - 701]])
+                    novo(m, new QTreeWidgetItem(h));
+            } else {
+                int k = s;
+                while (k > 100)
+                    k -= 100;
+                if (s < 200 || k == 1 || k == 50) {
+                    QTreeWidgetItem *pai = k == 50 ? p : h;
+                    if (pai)
+                        novo(m, new QTreeWidgetItem(pai));
+                } else if (s < 500) {
+                    bool liga = false;
+                    if (k == 2 || k == 3)
+                        liga = porFaixa(s, mostraCompensacaoExigibilidade, mostraCompensacaoExigibilidadeFC,
+                                        mostraCompensacaoExigibilidadeProc);
+                    else if (k == 4)
+                        liga = porFaixa(s, mostraRendimentosIsentos, mostraRendimentosIsentosFC,
+                                        mostraRendimentosIsentosProc);
+                    else if (k == 6)
+                        liga = porFaixa(s, mostraMolestia, mostraMolestiaAnexo, mostraMolestiaProc);
+                    if (liga && h)
+                        novo(m, new QTreeWidgetItem(h));
+                }
+            }
+        }
+        if (h && codigoExpandir != 0 && CodigoDe(h) == codigoExpandir && !expandir.contains(h))
+            expandir << h;
+    }
+    // Expanded once their pages are in, with everything under them.
+    std::function<void(QTreeWidgetItem *)> expande = [&](QTreeWidgetItem *no) {
+        no->setExpanded(true);
+        for (int i = 0; i < no->childCount(); ++i)
+            expande(no->child(i));
+    };
+    for (QTreeWidgetItem *no : expandir)
+        expande(no);
+    if (TemPagina) {
+        // Children first, so that a header whose pages are all hidden hides too.
+        std::function<bool(QTreeWidgetItem *)> esconde = [&](QTreeWidgetItem *no) {
+            bool algum = false;
+            for (int i = 0; i < no->childCount(); ++i)
+                algum = esconde(no->child(i)) || algum;
+            const bool mostra = algum || TemPagina(CodigoDe(no));
+            no->setHidden(!mostra);
+            return mostra;
+        };
+        for (int i = 0; i < arvore_->topLevelItemCount(); ++i)
+            esconde(arvore_->topLevelItem(i));
+    }
+    if (chaves_[mostraExpandido])
+        arvore_->expandAll();
+    if (selecionado != 0) {
+        QTreeWidgetItemIterator it(arvore_);
+        for (; *it; ++it) {
+            if (CodigoDe(*it) == selecionado && !(*it)->isHidden()) {
+                arvore_->setCurrentItem(*it);
+                break;
+            }
+        }
+    }
+}
+
+QTreeWidgetItem *TTqmtTree::NoSelecionado() const
+{
+    const auto selecionados = arvore_->selectedItems();
+    return selecionados.isEmpty() ? nullptr : selecionados.first();
+}
+
+QString TTqmtTree::SelecionaNo(int codigo)
+{
+    for (QTreeWidgetItemIterator it(arvore_); *it; ++it) {
+        if (CodigoDe(*it) == codigo && !(*it)->isHidden()) {
+            const QSignalBlocker bloqueio(arvore_);
+            arvore_->setCurrentItem(*it);
+            DescricaoNo(codigo);
+            break;
+        }
+    }
+    return descricao_;
+}
+
+void TTqmtTree::DescricaoNo(int codigo)
+{
+    const auto pagina = [](int k) -> QString {
+        switch (k) {
+        case 1: return kTributaveis;
+        case 2: return kCompensacao;
+        case 3: return kExigibilidade;
+        case 4: return kIsentos;
+        case 6: return kMolestia;
+        default: return QString();
+        }
+    };
+    if (codigo == 150)
+        descricao_ = kGrupoDeclarante + kSeparador + kRra;
+    else if (codigo == 205)
+        descricao_ = kGrupoDeclarante;
+    else if (codigo == 300 || codigo == 305)
+        descricao_ = kGrupoFundo;
+    else if (codigo == 400 || codigo == 405)
+        descricao_ = kGrupoJustica;
+    else if (codigo == 450)
+        descricao_ = kGrupoJusticaRra + kSeparador + kRra;
+    else if ((codigo >= 201 && codigo <= 206) || (codigo >= 301 && codigo <= 306) || (codigo >= 401 && codigo <= 406
+                                                                                       && codigo != 404)) {
+        const QString grupo = codigo < 300 ? kGrupoDeclarante : codigo < 400 ? kGrupoFundo : kGrupoJustica;
+        descricao_ = grupo + kSeparador + pagina(codigo % 100);
+    }
+}
+
+void TTqmtTree::tArvoreClick(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    ultimoClicado_ = CodigoDe(item);
+    if (onChangeCE)
+        onChangeCE(this);
+}

@@ -1,0 +1,123 @@
+// The focus router of the entry screens: exit steps run field, then panel,
+// then screen, each only when the focus leaves it; a step that asks to stay
+// (or raises) puts the focus back and the enter step of the control the
+// focus was going to never runs; a raised catalogue error is shown, never
+// passed to Qt.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "TestSupport.h"
+#include "entry/RoteadorFoco.h"
+#include "entry/controls/ZorvEdit.h"
+#include "model/Erros.h"
+
+namespace {
+
+void Processa()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+struct Janela {
+    testsupport::TempProgramDir dir;
+    QWidget top;
+    QWidget *tela = new QWidget(&top);
+    QWidget *painelA = new QWidget(tela);
+    QWidget *painelB = new QWidget(tela);
+    QLineEdit *a1 = new QLineEdit(painelA);
+    QLineEdit *a2 = new QLineEdit(painelA);
+    QLineEdit *b1 = new QLineEdit(painelB);
+    QLineEdit *fora = new QLineEdit(&top);
+    QStringList passos;
+    bool campoSai = true;
+    bool campoLevanta = false;
+
+    Janela()
+    {
+        auto *la = new QVBoxLayout(painelA);
+        la->addWidget(a1);
+        la->addWidget(a2);
+        auto *lb = new QVBoxLayout(painelB);
+        lb->addWidget(b1);
+        auto *lt = new QVBoxLayout(tela);
+        lt->addWidget(painelA);
+        lt->addWidget(painelB);
+        auto *l = new QVBoxLayout(&top);
+        l->addWidget(tela);
+        l->addWidget(fora);
+        TRoteadorFoco::AoSair(a1, [this] {
+            passos << QStringLiteral("campo");
+            if (campoLevanta) {
+                TErroEdit::SetCodigo(49);
+                throw TErro::Create(49);
+            }
+            return campoSai;
+        });
+        TRoteadorFoco::AoSairDaArea(painelA, [this] { passos << QStringLiteral("painel"); return true; });
+        TRoteadorFoco::AoSairDaArea(tela, [this] { passos << QStringLiteral("tela"); return true; });
+        TRoteadorFoco::AoEntrar(b1, [this] { passos << QStringLiteral("entra b1"); });
+        top.show();
+        top.activateWindow();
+        QTest::qWaitForWindowActive(&top);
+    }
+
+    QStringList Vai(QWidget *de, QWidget *para)
+    {
+        de->setFocus();
+        Processa();
+        passos.clear();
+        para->setFocus();
+        Processa();
+        return passos;
+    }
+};
+
+} // namespace
+
+TEST(RoteadorFoco, StepsRunFieldThenPanelThenScreenAsTheFocusLeavesThem)
+{
+    Janela j;
+    struct {
+        QWidget *de, *para;
+        QStringList esperado;
+    } const casos[] = {
+        {j.a1, j.a2, {QStringLiteral("campo")}},
+        {j.a1, j.b1, {QStringLiteral("campo"), QStringLiteral("painel"), QStringLiteral("entra b1")}},
+        {j.a1, j.fora, {QStringLiteral("campo"), QStringLiteral("painel"), QStringLiteral("tela")}},
+        {j.a2, j.fora, {QStringLiteral("painel"), QStringLiteral("tela")}},
+        {j.b1, j.fora, {QStringLiteral("tela")}},
+    };
+    for (const auto &caso : casos) {
+        EXPECT_EQ(j.Vai(caso.de, caso.para), caso.esperado)
+            << qPrintable(caso.de->objectName()) << " -> " << qPrintable(caso.para->objectName());
+        EXPECT_EQ(QApplication::focusWidget(), caso.para);
+    }
+}
+
+TEST(RoteadorFoco, AStepThatStaysKeepsTheFocusAndSkipsTheRest)
+{
+    Janela j;
+    j.campoSai = false;
+    EXPECT_EQ(j.Vai(j.a1, j.b1), QStringList{QStringLiteral("campo")});
+    EXPECT_EQ(QApplication::focusWidget(), j.a1);
+    EXPECT_TRUE(j.dir.messages.shown.empty());
+}
+
+TEST(RoteadorFoco, ARaisedErrorIsShownAndKeepsTheFocus)
+{
+    Janela j;
+    j.campoLevanta = true;
+    EXPECT_EQ(j.Vai(j.a1, j.b1), QStringList{QStringLiteral("campo")});
+    EXPECT_EQ(QApplication::focusWidget(), j.a1);
+    ASSERT_EQ(j.dir.messages.shown.size(), 1u);
+    EXPECT_EQ(j.dir.messages.shown[0].text, QStringLiteral("Nome inválido."));
+    // Mended, the field lets the focus go and leaves no error pending.
+    j.campoLevanta = false;
+    EXPECT_EQ(j.Vai(j.a1, j.a2), QStringList{QStringLiteral("campo")});
+    EXPECT_EQ(TErroEdit::RetiraCodigo(), 0);
+}
