@@ -39,12 +39,12 @@ public:
                                   "IN_PLANOSAUDE, IN_ADM_FC, IN_COPA"),
                    QStringLiteral("'1', '123456789', '2013', 'Antônio Empregador', '987654321', 'Ana d''Ávila', '61', "
                                   "'33334444', NULL, '33335555', 'ana@exemplo.com.br', 'N', '0', NULL, 1, 0, 0"));
-        Beneficiario("1", "111111111", "João da Silva");
+        Beneficiario("1", "111444777", "João da Silva");
         Beneficiario("1", "022222222", "Maria d'Ávila  Conceição");
-        Beneficiario("1", "333333333", "Zé Zero");
+        Beneficiario("1", "333444555", "Zé Zero");
         Beneficiario("1", "X44444444", "Não Escrito");
         Beneficiario("2", "123456780001", "Serviços Técnicos Ltda");
-        Item(1, 1, "0561", "1", "111111111",
+        Item(1, 1, "0561", "1", "111444777",
              Meses("VL_RENDIME", {"1500", "", "", "", "", "", "", "", "", "", "", "2000", "1000"}) + ", " +
                  Meses("VL_DEDUCAO_PO", {"165"}) + ", " + Meses("VL_RETIDO", {"50.5", "0", "12.345"}) +
                  ", DATA_LAUDO = '2013-05-10'");
@@ -56,16 +56,17 @@ public:
                  "UPDATE JUDICIAIS SET VL_RENDIME_JAN = 700, VL_RETIDO_JAN = 70, VL_DEPOSITO_FEV = 10 "
                  "WHERE E_ZORV_ITEM_DK = 1"});
         Item(2, 1, "0561", "1", "022222222", Meses("VL_RENDIME", {"", "800"}) + ", DATA_LAUDO = '2014-01-01'");
-        Item(3, 1, "0561", "1", "333333333");
+        Item(3, 1, "0561", "1", "333444555");
         Item(4, 1, "0561", "1", "X44444444", Meses("VL_RENDIME", {"5"}));
         Item(5, 1, "1708", "2", "123456780001", Meses("VL_RENDIME", {"1000"}) + ", " + Meses("VL_RETIDO", {"15"}));
-        Item(6, 1, "3426", "1", "111111111", Meses("VL_RENDIME", {"10"}));
+        Item(6, 1, "3426", "1", "111444777", Meses("VL_RENDIME", {"10"}));
         Item(7, 1, "3426", "2", "123456780001", Meses("VL_RENDIME", {"20"}));
-        Item(8, 1, "9999", "1", "111111111", Meses("VL_RENDIME", {"30"}));
+        Item(8, 1, "9999", "1", "111444777", Meses("VL_RENDIME", {"30"}));
     }
 
     // A company declarant of 2014 in special situation, rectifying, without
-    // own items, with the registry of the names the sections use.
+    // own items, with its responsible CPF and the registry of the names the
+    // sections use.
     void EmpresaDeclarante()
     {
         Declarante(QStringLiteral("IN_PF_PJ, NR_PF_PJ, AN_RETENCA, NM_NM_EMPR, RESP_PF, NM_RESP, ED_DDD, ED_TELEFONE, "
@@ -73,9 +74,9 @@ public:
                                   "IN_ADVOGADO, IN_ADM_FC, IN_REMESSA, IN_PLANOSAUDE, IN_COPA, IN_ENCERRA, "
                                   "DATA_EVENTO, TIPO_EVENTO"),
                    QStringLiteral("'2', '112223330001', '2014', 'Indústria Exemplo S.A.', '987654321', 'Carlos Souza', "
-                                  "'11', '55556666', '12', NULL, 'fiscal@exemplo.com', 0, NULL, 'N', 1, 1, 'S', 1, 0, "
+                                  "'11', '55556666', '12', NULL, 'fiscal@exemplo.com', 0, '444555666', 'N', 1, 1, 'S', 1, 0, "
                                   "'1', '2014-03-31', 2"));
-        Beneficiario("1", "111111111", "João da Silva");
+        Beneficiario("1", "111444777", "João da Silva");
         Beneficiario("1", "022222222", "Maria Conceição");
         Beneficiario("2", "123456780001", "Serviços Técnicos Ltda");
         Beneficiario("2", "334445550001", "Saúde Plena Ltda");
@@ -90,7 +91,7 @@ public:
                  "VALUES (2, '2', '556667770001', 'Fundo Alfa de Ações', 0)",
                  "INSERT INTO FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO) "
                  "VALUES (3, '2', '445556660001', 'Clube Beta', 0)"});
-        Item(11, 2, "6800", "1", "111111111",
+        Item(11, 2, "6800", "1", "111444777",
              Meses("VL_RENDIME", {"100"}) + ", " + Meses("VL_RETIDO", {"5"}) + ", DATA_LAUDO = '2015-01-01'");
         Executa({"INSERT INTO ISENTOS (E_ZORV_ITEM_DK, VL_ANUAL_TITSOC) VALUES (11, 50)"});
         Item(12, 2, "6800", "2", "123456780001", Meses("VL_RENDIME", {"", "30"}) + ", " + Meses("VL_RETIDO", {"", "1.5"}));
@@ -107,7 +108,7 @@ public:
                  "'1', '555666777', 'Pedro O''Neil')",
                  "INSERT INTO FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO, TIPO_PROCESSO, "
                  "IN_PF_PJ_ADVOGADO) VALUES (5, '3', 'PROC2', NULL, 1, 2, '0')"});
-        Item(21, 4, "5936", "1", "111111111", Meses("VL_RENDIME", {"", "", "1000"}) + ", DATA_LAUDO = '2016-01-01'");
+        Item(21, 4, "5936", "1", "111444777", Meses("VL_RENDIME", {"", "", "1000"}) + ", DATA_LAUDO = '2016-01-01'");
         Executa({"INSERT INTO JUDICIAIS (E_ZORV_ITEM_DK) VALUES (21)",
                  "UPDATE JUDICIAIS SET VL_RENDIME_MAR = 400, VL_RETIDO_MAR = 40 WHERE E_ZORV_ITEM_DK = 21"});
         Item(22, 5, "5936", "2", "123456780001", Meses("VL_RENDIME", {"", "", "", "50"}));
@@ -117,7 +118,7 @@ public:
     void Rra()
     {
         Executa({"INSERT INTO RRA_ITEM (RRA_ITEM_ID, IN_TIPO_RRA, IN_PF_PJ, NR_PF_PJ, NATUREZA, RRA_PROCESSO, "
-                 "IN_PF_PJ_ADVOGADO, NR_ADVOGADO, IN_MOLESTIA, DATA_LAUDO) VALUES (1, '2', '1', '111111111', "
+                 "IN_PF_PJ_ADVOGADO, NR_ADVOGADO, IN_MOLESTIA, DATA_LAUDO) VALUES (1, '2', '1', '111444777', "
                  "'Diferenças salariais', '0001234', '2', '123456780001', 'S', '2014-02-03')",
                  "UPDATE RRA_ITEM SET VL_RENDIME_JAN = 1234.56, VL_RETIDO_JAN = 100, QTDE_MESES_JAN = 2.5, "
                  "VL_CUSTAS_DEZ = 10 WHERE RRA_ITEM_ID = 1",
@@ -132,7 +133,7 @@ public:
         Executa({"INSERT INTO TB_PS_OPERADORA (TPO_ID, TPO_IN_PF_PJ, TPO_NR_PF_PJ, TPO_REGISTRO_ANS) "
                  "VALUES (1, '2', '334445550001', '123456')",
                  "INSERT INTO TB_PS_TITULAR (TPT_ID, TPT_TPO_ID, TPT_IN_PF_PJ, TPT_NR_PF_PJ, TPT_VL_PAGO) "
-                 "VALUES (1, 1, '1', '111111111', 1200)",
+                 "VALUES (1, 1, '1', '111444777', 1200)",
                  "INSERT INTO TB_PS_DEPENDENTE (TPD_ID, TPD_TPT_ID, TPD_IN_PF_PJ, TPD_NR_PF_PJ, TPD_DT_NASC, "
                  "TPD_TPRD_CD, TPD_NOME, TPD_VL_PAGO) VALUES (1, 1, '1', NULL, '20050102', '3', 'Filho Um', 300)",
                  "INSERT INTO TB_PS_DEPENDENTE (TPD_ID, TPD_TPT_ID, TPD_IN_PF_PJ, TPD_NR_PF_PJ, TPD_DT_NASC, "
@@ -166,7 +167,7 @@ public:
     // A text of three lines for a person; a company's text is not written.
     void InfoComps()
     {
-        Executa({"INSERT INTO INFOCOMPS (IN_PF_PJ, NR_PF_PJ, INFO_COMPL) VALUES ('1', '111111111', "
+        Executa({"INSERT INTO INFOCOMPS (IN_PF_PJ, NR_PF_PJ, INFO_COMPL) VALUES ('1', '111444777', "
                  "'Linha um' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'linha  dois' || ASCII_CHAR(10) || 'linha três')",
                  "INSERT INTO INFOCOMPS (IN_PF_PJ, NR_PF_PJ, INFO_COMPL) VALUES ('2', '123456780001', 'empresa')"});
     }
@@ -224,6 +225,7 @@ TEST_F(Gravacao, CompanyDeclarantWithEverySectionMatchesTheGoldenFile)
     ASSERT_EQ(GravaEmpresa(w, caminho), TfoGravacao::Gravado) << qPrintable(w.MensagemErro);
     ComparaComReferencia(Txt(caminho), QStringLiteral("completa_pj.txt"));
     EXPECT_TRUE(w.AdministraFundos);
+    EXPECT_EQ(AreaReservada(caminho).mid(1, 11), TfoGravacao::GeraCPF(QStringLiteral("444555666")));
 }
 
 // One golden file per section: the company declarant with that section alone.
@@ -315,9 +317,12 @@ TEST_F(Gravacao, ReservedAreaOfAPersonDeclarant)
     EXPECT_EQ(TfoGravacao::GeraCPF(QStringLiteral("987654321")), QStringLiteral("98765432100"));
 }
 
+// The pending-error check refuses such a declaration before the writer runs;
+// written anyway, the number keeps its eleven positions as zeros.
 TEST_F(Gravacao, ReservedAreaOfACompanyWithoutResponsibleNumberKeepsItsPositions)
 {
     DeclaracaoEmpresa();
+    Executa({QStringLiteral("UPDATE ZORVS SET RESP_NO_CNPJ = NULL")});
     TfoGravacao w;
     w.AnoCalendario = w.AnoCodigos = 2014;
     w.Retificadora = QStringLiteral("R");
