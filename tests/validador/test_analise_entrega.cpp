@@ -2,9 +2,12 @@
 // golden delivery file of a valid declaration (the ".TXT" copy, without the
 // envelope) is analysed and must end with no error and every line importable.
 // The other golden files exercise the writer's edge cases (codes not allowed in
-// a block, report dates after the year, dependants out of order, an INF line
-// without beneficiaries) and are no valid declarations: the analysis refuses
-// them, as it should.
+// a block, report dates after the year, an INF line without beneficiaries) and
+// are no valid declarations: the analysis refuses them, as it should. Still to
+// settle between the two: health-plan dependants are written in the writer's
+// order (named ones by birth date, then registered ones by CPF), which the
+// analysis's dependant-order rule refuses when a named dependant's CPF is the
+// greater one.
 #include <gtest/gtest.h>
 
 #include "AnaliseTeste.h"
