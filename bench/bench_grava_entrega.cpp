@@ -6,105 +6,29 @@
 //
 //   bench_grava_entrega [N] [data folder holding Zorv.FDB and ZORV2014PD.FDB]
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <cstdio>
-#include <sys/resource.h>
 
-#include "database/IBColecaoCodigoRetencao.h"
-#include "database/IBColecaoZorvItem.h"
+#include "BenchComum.h"
+#include "BenchItens.h"
 #include "delivery/ZorvGravacao.h"
-#include "model/Resumo.h"
-#include "model/Zorv.h"
-#include "model/ZorvItem.h"
-#include "platform/os/AppPaths.h"
 
-namespace {
-
-const char *kMeses[13] = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN", "JUL", "AGO", "SET", "OUT", "NOV", "DEZ", "13"};
-const char *kGrupos[8] = {"VL_RENDIME",    "VL_DEDUCAO",    "VL_DEDUCAO_PO", "VL_DEDUCAO_PP",
-                          "VL_DEDUCAO_DP", "VL_DEDUCAO_PA", "VL_RETIDO",     "VL_MOLESTIA"};
-
-double CpuSegundos()
-{
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return r.ru_utime.tv_sec + r.ru_stime.tv_sec + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-}
-
-long PicoMemoriaKb()
-{
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return r.ru_maxrss;
-}
-
-QString Cpf(int i) { return QString::number(100000000 + i); }
-
-// One beneficiary's item: income every month, official pension, withheld tax.
-void Gera(TZorvItem &item, int i)
-{
-    item.Limpa();
-    item.Beneficiario().AtribuiNiSemDV(Cpf(i));
-    item.Beneficiario().Nome().AtribuiNome(QStringLiteral("BENEFICIARIO %1").arg(i));
-    item.CodigoRetencao().SetCodigo(QStringLiteral("0561"));
-    for (quint8 p = 1; p <= 13; ++p) {
-        item.Tributaveis().Rendimento(p)->SetValor(Money(350000000) + i * 100 + p);
-        item.Tributaveis().PrevidenciaOficial(p)->SetValor(Money(38500000) + p);
-        item.Tributaveis().ImpostoRetido(p)->SetValor(Money(12345600) + i);
-    }
-}
-
-} // namespace
+using namespace bench;
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
-    const QString origem = argc > 2 ? QString::fromLocal8Bit(argv[2])
-                                    : QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/DADOS");
-
+    const int n = Quantidade(argc, argv);
     QTemporaryDir pasta;
-    qputenv("ZORV_HOME", pasta.path().toLocal8Bit());
-    QDir().mkpath(AppPaths::dataDir());
-    for (const char *nome : {"Zorv.FDB", "ZORV2014PD.FDB"}) {
-        const QString destino = AppPaths::join(AppPaths::dataDir(), QString::fromLatin1(nome));
-        if (!QFile::copy(origem + u'/' + QString::fromLatin1(nome), destino)) {
-            std::fprintf(stderr, "cannot copy %s from %s\n", nome, qPrintable(origem));
-            return 2;
-        }
-        QFile(destino).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
-    FabricasColecoes().ColecaoCodigoRetencao = [](TZorvAnexo *fonte) {
-        return CriaColecao<TColecaoCodigoRetencao>(fonte, QStringLiteral("2014"), false, QStringLiteral("J"), quint8(8));
-    };
-
-    auto declaracao = std::make_unique<TZorv>();
-    declaracao->GetContribuinte()->AtribuiNiSemDV(QStringLiteral("123456780001"));
-    declaracao->ValidaESetAnoCalendario(QStringLiteral("2014"));
-    declaracao->SetChaveDeclaracao(QStringLiteral("1"));
-    declaracao->GetResumo()->Zera();
-    declaracao->GetResumoDeclaracao()->Zera();
+    if (!PreparaPastaPrograma(pasta, PastaOrigem(argc, argv)))
+        return 2;
+    auto declaracao = NovaDeclaracao();
 
     // --- the declaration: N beneficiaries through the batch path --------------------
     {
         TColecaoZorvItem col(declaracao.get(), declaracao.get());
-        if (FalhaBancoDeclaracao)
-            return 3;
-        col.SetLeituraSequencial(true);
-        col.SetInterativo(false);
-        col.SetCargaImportacao(true);
-        TZorvItem item(declaracao.get(), declaracao.get());
-        for (int i = 0; i < n; ++i) {
-            Gera(item, i);
-            if (col.Grava(item) != 1) {
-                std::fprintf(stderr, "item %d not added\n", i);
-                return 4;
-            }
-        }
+        if (const int r = CarregaItens(col, declaracao.get(), n))
+            return r;
         col.SetCargaImportacao(false);
     }
     fb::Database *banco = TColecao::BancoDeclaracao();

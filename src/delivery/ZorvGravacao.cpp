@@ -590,6 +590,52 @@ bool ComecaComDigito(const QString &s)
     return !s.isEmpty() && s.at(0) >= u'0' && s.at(0) <= u'9';
 }
 
+// The withheld-tax row of an item; a written row adds its tax to `retido`.
+template <class Escreve>
+void EscreveRetido(const fb::Statement &q, const ColunasItem &c, std::int64_t &retido, Escreve escreve)
+{
+    const Valores ret = Le(q, c.ret);
+    const QString linha = LinhaMensal("RTIRF", ret);
+    if (!linha.isEmpty()) {
+        escreve(linha);
+        retido += Soma(ret);
+    }
+}
+
+// The taxable rows of an individual's item, in the layout's order.
+template <class Escreve>
+void EscreveTributaveis(const fb::Statement &q, const ColunasItem &c, std::int64_t &retido, Escreve escreve)
+{
+    escreve(LinhaMensal("RTRT", Le(q, c.rend)));
+    escreve(LinhaMensal("RTPO", Le(q, c.po)));
+    escreve(LinhaMensal("RTPP", Le(q, c.pp)));
+    escreve(LinhaMensal("RTDP", Le(q, c.dp)));
+    escreve(LinhaMensal("RTPA", Le(q, c.pa)));
+    EscreveRetido(q, c, retido, escreve);
+    escreve(LinhaMensal("RIMOG", Le(q, c.mol)));
+}
+
+// The monthly exempt rows that every individual's item with exempt values carries.
+template <class Escreve>
+void EscreveIsentosMensais(const fb::Statement &q, const ColunasItem &c, Escreve escreve)
+{
+    escreve(LinhaMensal("RIP65", Le(q, c.rip65)));
+    escreve(LinhaMensal("RIDAC", Le(q, c.dac)));
+    escreve(LinhaMensal("RIIRP", Le(q, c.pdv)));
+    escreve(LinhaMensal("RIAP", Le(q, c.ap)));
+}
+
+// The yearly exempt rows; "RIO" carries its description.
+template <class Escreve>
+void EscreveIsentosAnuais(const fb::Statement &q, const ColunasItem &c, Escreve escreve)
+{
+    escreve(LinhaAnual("RIPTS", q.field(c.titsoc).asMoney()));
+    escreve(LinhaAnual("RIL96", q.field(c.lucdiv).asMoney()));
+    const QString rio = LinhaAnual("RIO", q.field(c.outro).asMoney());
+    if (!rio.isEmpty())
+        escreve(rio + TfoGravacao::Limpa(Texto(q.field(c.descoutro)), false) + u'|');
+}
+
 } // namespace
 
 // The declarant's own beneficiaries of one revenue code: the rows of the
@@ -612,6 +658,32 @@ const QStringList FamiliasJudiciais = {
     QStringLiteral("VL_ANOANTERIOR"), QStringLiteral("VL_ANOATUAL"),   QStringLiteral("VL_RENDIME"),
     QStringLiteral("VL_DEDUCAO_PO"),  QStringLiteral("VL_DEDUCAO_PP"), QStringLiteral("VL_DEDUCAO_DP"),
     QStringLiteral("VL_DEDUCAO_PA"),  QStringLiteral("VL_RETIDO"),     QStringLiteral("VL_DEPOSITO")};
+
+// The court-suspended columns of an item row ("J_ITEM" and the "J_" families),
+// resolved once.
+struct ColunasJudiciaisItem {
+    int item = -1;
+    std::array<Indices, 9> familias{};
+
+    static ColunasJudiciaisItem De(const fb::Statement &q)
+    {
+        ColunasJudiciaisItem c;
+        c.item = Coluna(q, QStringLiteral("J_ITEM"));
+        for (int f = 0; f < 9; ++f)
+            c.familias[f] = Familia(q, QStringLiteral("J_") + FamiliasJudiciais.at(f));
+        return c;
+    }
+
+    bool Presente(const fb::Statement &q) const { return !q.field(item).isNull(); }
+
+    std::array<Valores, 9> Le(const fb::Statement &q) const
+    {
+        std::array<Valores, 9> v;
+        for (int f = 0; f < 9; ++f)
+            v[f] = ::Le(q, familias[f]);
+        return v;
+    }
+};
 
 // The court-suspended values travel in the row (what RETORNAJUCICIAIS
 // answers for the item: its JUDICIAIS row), named "J_" + the family.
@@ -691,13 +763,8 @@ void TfoGravacao::GeraPFBene(const QString &codigo, const QString &isentos, bool
     if (q->eof())
         return;
     const ColunasItem c = ColunasItem::De(*q, true, true);
-    int cJudicial = -1;
-    std::array<Indices, 9> judiciais{};
-    if (subJudice) {
-        cJudicial = Coluna(*q, QStringLiteral("J_ITEM"));
-        for (int f = 0; f < 9; ++f)
-            judiciais[f] = Familia(*q, QStringLiteral("J_") + FamiliasJudiciais.at(f));
-    }
+    const ColunasJudiciaisItem judiciais = subJudice ? ColunasJudiciaisItem::De(*q) : ColunasJudiciaisItem{};
+    const auto escreve = [this](const QString &linha) { EscreveLinha(linha); };
     const bool comLaudo = isentos.contains(u'6');
     while (!q->eof() && !GravacaoCancelada) {
         const QString bruto = Texto(q->field(c.nr));
@@ -710,38 +777,15 @@ void TfoGravacao::GeraPFBene(const QString &codigo, const QString &isentos, bool
         const QString data = comLaudo ? DataLaudo(q->field(c.laudo), AnoCalendario) : QString();
         AvancaGauge();
         EscreveLinha(QStringLiteral("BPFDEC|") + GeraCPF(nr) + u'|' + Limpa(Texto(q->field(c.nome)), true) + u'|' + data + u'|');
-
-        EscreveLinha(LinhaMensal("RTRT", Le(*q, c.rend)));
-        EscreveLinha(LinhaMensal("RTPO", Le(*q, c.po)));
-        EscreveLinha(LinhaMensal("RTPP", Le(*q, c.pp)));
-        EscreveLinha(LinhaMensal("RTDP", Le(*q, c.dp)));
-        EscreveLinha(LinhaMensal("RTPA", Le(*q, c.pa)));
-        const Valores ret = Le(*q, c.ret);
-        const QString linhaRet = LinhaMensal("RTIRF", ret);
-        if (!linhaRet.isEmpty()) {
-            EscreveLinha(linhaRet);
-            TotalRetido += Soma(ret);
-        }
-        EscreveLinha(LinhaMensal("RIMOG", Le(*q, c.mol)));
-        if (subJudice && !q->field(cJudicial).isNull()) {
-            Judiciais v;
-            for (int f = 0; f < 9; ++f)
-                v[f] = Le(*q, judiciais[f]);
-            EscreveJudiciais(v);
-        }
-        EscreveLinha(LinhaMensal("RIP65", Le(*q, c.rip65)));
-        EscreveLinha(LinhaMensal("RIDAC", Le(*q, c.dac)));
-        EscreveLinha(LinhaMensal("RIIRP", Le(*q, c.pdv)));
-        EscreveLinha(LinhaMensal("RIAP", Le(*q, c.ap)));
+        EscreveTributaveis(*q, c, TotalRetido, escreve);
+        if (subJudice && judiciais.Presente(*q))
+            EscreveJudiciais(judiciais.Le(*q));
+        EscreveIsentosMensais(*q, c, escreve);
         // Thirteen positions, as every other month row of the layout: the
         // import's field table counts them so.
         EscreveLinha(LinhaMensal("RIVC", Le(*q, c.copa)));
         EscreveLinha(LinhaMensal("RIBMR", Le(*q, c.bolsa)));
-        EscreveLinha(LinhaAnual("RIPTS", q->field(c.titsoc).asMoney()));
-        EscreveLinha(LinhaAnual("RIL96", q->field(c.lucdiv).asMoney()));
-        const QString rio = LinhaAnual("RIO", q->field(c.outro).asMoney());
-        if (!rio.isEmpty())
-            EscreveLinha(rio + Limpa(Texto(q->field(c.descoutro)), false) + u'|');
+        EscreveIsentosAnuais(*q, c, escreve);
         q->next();
     }
 }
@@ -766,12 +810,7 @@ void TfoGravacao::GeraPJBene(const QString &codigo)
         AvancaGauge();
         EscreveLinha(linha);
         EscreveLinha(LinhaMensal("RTRT", Le(*q, c.rend)));
-        const Valores ret = Le(*q, c.ret);
-        const QString linhaRet = LinhaMensal("RTIRF", ret);
-        if (!linhaRet.isEmpty()) {
-            EscreveLinha(linhaRet);
-            TotalRetido += Soma(ret);
-        }
+        EscreveRetido(*q, c, TotalRetido, [this](const QString &l) { EscreveLinha(l); });
         q->next();
     }
 }
@@ -843,10 +882,8 @@ void TfoGravacao::GeraBenePFFCI(fb::Statement &q)
     const ColunasItem c = ColunasItem::De(q, true, true);
     // The court-suspended values of every item travel in the row (what
     // RETORNAJUCICIAIS answers: the item's JUDICIAIS row, when there is one).
-    const int cJudicial = Coluna(q, QStringLiteral("J_ITEM"));
-    std::array<Indices, 9> judiciais{};
-    for (int f = 0; f < 9; ++f)
-        judiciais[f] = Familia(q, QStringLiteral("J_") + FamiliasJudiciais.at(f));
+    const ColunasJudiciaisItem judiciais = ColunasJudiciaisItem::De(q);
+    const auto escreve = [this](const QString &linha) { EscreveLinha(linha); };
     QString anterior;
     bool primeiro = true;
     while (!q.eof() && !GravacaoCancelada) {
@@ -868,33 +905,11 @@ void TfoGravacao::GeraBenePFFCI(fb::Statement &q)
         }
         gauge_->Avanca();
         EscreveLinha(linha);
-        EscreveLinha(LinhaMensal("RTRT", Le(q, c.rend)));
-        EscreveLinha(LinhaMensal("RTPO", Le(q, c.po)));
-        EscreveLinha(LinhaMensal("RTPP", Le(q, c.pp)));
-        EscreveLinha(LinhaMensal("RTDP", Le(q, c.dp)));
-        EscreveLinha(LinhaMensal("RTPA", Le(q, c.pa)));
-        const Valores ret = Le(q, c.ret);
-        const QString linhaRet = LinhaMensal("RTIRF", ret);
-        if (!linhaRet.isEmpty()) {
-            EscreveLinha(linhaRet);
-            TotalRetido += Soma(ret);
-        }
-        EscreveLinha(LinhaMensal("RIMOG", Le(q, c.mol)));
-        if (!q.field(cJudicial).isNull()) {
-            Judiciais v;
-            for (int f = 0; f < 9; ++f)
-                v[f] = Le(q, judiciais[f]);
-            EscreveJudiciais(v);
-        }
-        EscreveLinha(LinhaMensal("RIP65", Le(q, c.rip65)));
-        EscreveLinha(LinhaMensal("RIDAC", Le(q, c.dac)));
-        EscreveLinha(LinhaMensal("RIIRP", Le(q, c.pdv)));
-        EscreveLinha(LinhaMensal("RIAP", Le(q, c.ap)));
-        EscreveLinha(LinhaAnual("RIPTS", q.field(c.titsoc).asMoney()));
-        EscreveLinha(LinhaAnual("RIL96", q.field(c.lucdiv).asMoney()));
-        const QString rio = LinhaAnual("RIO", q.field(c.outro).asMoney());
-        if (!rio.isEmpty())
-            EscreveLinha(rio + Limpa(Texto(q.field(c.descoutro)), false) + u'|');
+        EscreveTributaveis(q, c, TotalRetido, escreve);
+        if (judiciais.Presente(q))
+            EscreveJudiciais(judiciais.Le(q));
+        EscreveIsentosMensais(q, c, escreve);
+        EscreveIsentosAnuais(q, c, escreve);
         q.next();
         if (GravacaoCancelada)
             return;
@@ -958,18 +973,7 @@ void TfoGravacao::GeraProcesso()
         }
         gauge_->Avanca();
         EscreveLinha(linha);
-        EscreveLinha(LinhaMensal("RTRT", Le(*q, c.rend)));
-        EscreveLinha(LinhaMensal("RTPO", Le(*q, c.po)));
-        EscreveLinha(LinhaMensal("RTPP", Le(*q, c.pp)));
-        EscreveLinha(LinhaMensal("RTDP", Le(*q, c.dp)));
-        EscreveLinha(LinhaMensal("RTPA", Le(*q, c.pa)));
-        const Valores ret = Le(*q, c.ret);
-        const QString linhaRet = LinhaMensal("RTIRF", ret);
-        if (!linhaRet.isEmpty()) {
-            EscreveLinha(linhaRet);
-            TotalRetido += Soma(ret);
-        }
-        EscreveLinha(LinhaMensal("RIMOG", Le(*q, c.mol)));
+        EscreveTributaveis(*q, c, TotalRetido, [this](const QString &l) { EscreveLinha(l); });
         GeraPFBeneJudicial(q->field(c.item).asInt());
         Pausa();
         q->next();

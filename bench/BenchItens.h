@@ -1,0 +1,69 @@
+#pragma once
+// The generated declaration of the item benchmarks: N beneficiaries of one
+// revenue code, one item each, stored through the batch path of the item
+// collection.
+#include <QString>
+#include <cstdio>
+#include <memory>
+
+#include "database/IBColecaoCodigoRetencao.h"
+#include "database/IBColecaoZorvItem.h"
+#include "model/Resumo.h"
+#include "model/Zorv.h"
+#include "model/ZorvItem.h"
+
+namespace bench {
+
+inline QString Cpf(int i) { return QString::number(100000000 + i); }
+
+// One beneficiary's item: income every month, official pension, withheld tax.
+inline void Gera(TZorvItem &item, int i)
+{
+    item.Limpa();
+    item.Beneficiario().AtribuiNiSemDV(Cpf(i));
+    item.Beneficiario().Nome().AtribuiNome(QStringLiteral("BENEFICIARIO %1").arg(i));
+    item.CodigoRetencao().SetCodigo(QStringLiteral("0561"));
+    for (quint8 p = 1; p <= 13; ++p) {
+        item.Tributaveis().Rendimento(p)->SetValor(Money(350000000) + i * 100 + p);
+        item.Tributaveis().PrevidenciaOficial(p)->SetValor(Money(38500000) + p);
+        item.Tributaveis().ImpostoRetido(p)->SetValor(Money(12345600) + i);
+    }
+}
+
+// The declaring company's 2014 declaration, its revenue codes read from the
+// reference database.
+inline std::unique_ptr<TZorv> NovaDeclaracao()
+{
+    FabricasColecoes().ColecaoCodigoRetencao = [](TZorvAnexo *fonte) {
+        return CriaColecao<TColecaoCodigoRetencao>(fonte, QStringLiteral("2014"), false, QStringLiteral("J"), quint8(8));
+    };
+    auto declaracao = std::make_unique<TZorv>();
+    declaracao->GetContribuinte()->AtribuiNiSemDV(QStringLiteral("123456780001"));
+    declaracao->ValidaESetAnoCalendario(QStringLiteral("2014"));
+    declaracao->SetChaveDeclaracao(QStringLiteral("1"));
+    declaracao->GetResumo()->Zera();
+    declaracao->GetResumoDeclaracao()->Zera();
+    return declaracao;
+}
+
+// Stages N generated items in `col` (batch mode); the caller ends the batch.
+// Answers 0, or the program's exit code for the failure (said on stderr).
+inline int CarregaItens(TColecaoZorvItem &col, TZorv *declaracao, int n)
+{
+    if (FalhaBancoDeclaracao)
+        return 3;
+    col.SetLeituraSequencial(true);
+    col.SetInterativo(false);
+    col.SetCargaImportacao(true);
+    TZorvItem item(declaracao, declaracao);
+    for (int i = 0; i < n; ++i) {
+        Gera(item, i);
+        if (col.Grava(item) != 1) {
+            std::fprintf(stderr, "item %d not added\n", i);
+            return 4;
+        }
+    }
+    return 0;
+}
+
+} // namespace bench
