@@ -106,9 +106,7 @@ std::unique_ptr<fb::StoredProc> TDataAccess::PreparaProcedure(const QString &nom
         p->setStoredProcName(nome);
         p->prepare();
     } catch (const fb::Error &e) {
-        Falhou = true;
-        TErro::ExibeMensagem(QStringLiteral("Não foi possível preparar a procedure ") + nome + kRetornada + e.text(),
-                             TErro::Erro);
+        Falha(QStringLiteral("Não foi possível preparar a procedure ") + nome, e);
         return nullptr;
     }
     return p;
@@ -145,6 +143,13 @@ const std::vector<fb::Value> &TDataAccess::ValoresIniciais(fb::StoredProc *proce
     return *iniciais_.insert(chave, std::move(valores));
 }
 
+bool TDataAccess::Falha(const QString &oque, const fb::Error &e)
+{
+    Falhou = true;
+    TErro::ExibeMensagem(oque + kRetornada + e.text(), TErro::Erro);
+    return false;
+}
+
 bool TDataAccess::Executa(fb::StoredProc *procedimento)
 {
     if (Falhou || !procedimento)
@@ -165,10 +170,7 @@ bool TDataAccess::Confirma()
             transacao_->commit();
         transacao_->start();
     } catch (const fb::Error &e) {
-        Falhou = true;
-        TErro::ExibeMensagem(QStringLiteral("Não foi possível salvar as alterações") + kRetornada + e.text(),
-                             TErro::Erro);
-        return false;
+        return Falha(QStringLiteral("Não foi possível salvar as alterações"), e);
     }
     return true;
 }
@@ -183,10 +185,7 @@ bool TDataAccess::ConfirmaRetendo()
         else
             transacao_->start();
     } catch (const fb::Error &e) {
-        Falhou = true;
-        TErro::ExibeMensagem(QStringLiteral("Não foi possível salvar as alterações") + kRetornada + e.text(),
-                             TErro::Erro);
-        return false;
+        return Falha(QStringLiteral("Não foi possível salvar as alterações"), e);
     }
     return true;
 }
@@ -211,10 +210,7 @@ bool TDataAccess::ExecutaSql(const QString &sql)
         s.execute();
         s.close();
     } catch (const fb::Error &e) {
-        Falhou = true;
-        TErro::ExibeMensagem(QStringLiteral("Não foi possível executar a consulta") + kRetornada + e.text(),
-                             TErro::Erro);
-        return false;
+        return Falha(QStringLiteral("Não foi possível executar a consulta"), e);
     }
     return true;
 }
@@ -258,10 +254,7 @@ bool TDataAccess::TerminaCarga()
         transacao_->commit();
         transacao_->start();
     } catch (const fb::Error &e) {
-        Falhou = true;
-        TErro::ExibeMensagem(QStringLiteral("Não foi possível salvar as alterações") + kRetornada + e.text(),
-                             TErro::Erro);
-        return false;
+        return Falha(QStringLiteral("Não foi possível salvar as alterações"), e);
     }
     return true;
 }

@@ -474,11 +474,8 @@ bool TRegistro::ER_CodigoReceita()
     return false;
 }
 
-bool TRegistro::RN_Registro_Unico()
+bool TRegistro::PrimeiraOcorrencia(qint64 &primeira)
 {
-    if (!Unico)
-        return true;
-    qint64 &primeira = Analisador().LinhaUnico[Tipo];
     const qint64 atual = Dados().LinhaAtual();
     if (primeira == 0) {
         primeira = atual;
@@ -491,19 +488,16 @@ bool TRegistro::RN_Registro_Unico()
     return false;
 }
 
+bool TRegistro::RN_Registro_Unico()
+{
+    if (!Unico)
+        return true;
+    return PrimeiraOcorrencia(Analisador().LinhaUnico[Tipo]);
+}
+
 bool TRegistro::RN_Registro_Unico_Por_Pai()
 {
-    qint64 &primeira = Analisador().LinhaUnicoPorPai[Tipo];
-    const qint64 atual = Dados().LinhaAtual();
-    if (primeira == 0) {
-        primeira = atual;
-        return true;
-    }
-    if (primeira == atual)
-        return true;
-    ContextoValor = QStringLiteral(" Linha ") + QString::number(primeira);
-    ContextoCampo = QStringLiteral(" Campo: 1");
-    return false;
+    return PrimeiraOcorrencia(Analisador().LinhaUnicoPorPai[Tipo]);
 }
 
 // --- header and declarant ------------------------------------------------------------------------------

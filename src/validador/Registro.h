@@ -97,6 +97,9 @@ protected:
     QString contextoProprio_; // " Registro: " and the type's identifier
     // The parent rule: of the first layout, or of the later ones.
     bool RegistroPai(bool versaoAnterior, bool semRibmrRivc);
+    // True on the line that first holds `primeira` (kept there) and on that
+    // same line again; on any later line points at the first one.
+    bool PrimeiraOcorrencia(qint64 &primeira);
     // Rules that only the later layouts have (each layout class publishes
     // those of its own layout).
     bool OrdemBenefRra();

@@ -174,11 +174,7 @@ public:
                 if (Segundo->transaction()->active())
                     Segundo->transaction()->commit();
             } catch (const fb::Error &e) {
-                Dados->Falhou = true;
-                TErro::ExibeMensagem(QStringLiteral("Não foi possível salvar as alterações. Mensagem retornada: ")
-                                         + e.text(),
-                                     TErro::Erro);
-                return false;
+                return Dados->Falha(QStringLiteral("Não foi possível salvar as alterações"), e);
             }
             SegundoPendente = false;
         }
@@ -477,10 +473,7 @@ public:
     }
     bool Grava() override
     {
-        if (!Dados->Executa(Principal.get()))
-            return false;
-        Dados->ChavePai = Principal->param(QStringLiteral("FONTE_DK_OUT")).asInt();
-        return true;
+        return ExecutaGuardando(QStringLiteral("FONTE_DK_OUT"), Dados->ChavePai);
     }
 };
 
@@ -567,10 +560,7 @@ public:
     }
     bool Grava() override
     {
-        if (!Dados->Executa(Principal.get()))
-            return false;
-        Dados->ChavePai = Principal->param(QStringLiteral("TREM_ID_O")).asInt();
-        return true;
+        return ExecutaGuardando(QStringLiteral("TREM_ID_O"), Dados->ChavePai);
     }
 };
 
@@ -632,10 +622,7 @@ public:
             Dados->IdOperadora = existente;
             return true;
         }
-        if (!Dados->Executa(Principal.get()))
-            return false;
-        Dados->IdOperadora = Principal->param(QStringLiteral("TPO_ID_R")).asInt();
-        return Dados->ConfirmaRetendo();
+        return ExecutaGuardando(QStringLiteral("TPO_ID_R"), Dados->IdOperadora) && Dados->ConfirmaRetendo();
     }
 };
 
@@ -659,10 +646,7 @@ public:
     }
     bool Grava() override
     {
-        if (!Dados->Executa(Principal.get()))
-            return false;
-        Dados->IdTitular = Principal->param(QStringLiteral("TPT_ID_R")).asInt();
-        return Dados->ConfirmaRetendo();
+        return ExecutaGuardando(QStringLiteral("TPT_ID_R"), Dados->IdTitular) && Dados->ConfirmaRetendo();
     }
 };
 
@@ -844,6 +828,14 @@ void TRegistroTransferObject::Reinicia(fb::StoredProc *p)
     const auto &vazios = Dados->ValoresIniciais(p);
     for (size_t i = 0; i < vazios.size(); ++i)
         p->setParam(int(i), vazios[i]);
+}
+
+bool TRegistroTransferObject::ExecutaGuardando(const QString &saida, int &destino)
+{
+    if (!Dados->Executa(Principal.get()))
+        return false;
+    destino = Principal->param(saida).asInt();
+    return true;
 }
 
 void TRegistroTransferObject::ReiniciaParametros()

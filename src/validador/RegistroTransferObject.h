@@ -38,6 +38,9 @@ public:
 
 protected:
     void Reinicia(fb::StoredProc *p);
+    // Runs the main procedure and keeps the key it hands back in `destino`
+    // (left as it was when the procedure fails).
+    bool ExecutaGuardando(const QString &saida, int &destino);
     TDataAccess *Dados;
     std::unique_ptr<fb::StoredProc> Principal, Segundo, Terceiro;
     bool SegundoPendente = false, TerceiroPendente = false;
