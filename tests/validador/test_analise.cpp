@@ -81,7 +81,7 @@ TEST(Analise, ParaAosCincoMilErros)
     testsupport::TempProgramDir programa;
     QByteArray conteudo = kInicio;
     for (int i = 0; i < 5100; ++i)
-        conteudo += "XYZ|\r\n";
+        conteudo += "lixo|\r\n";
     conteudo += "FIMZORV|\r\n";
     TArquivoDados &d = analiseteste::NovaExecucao();
     ASSERT_TRUE(AnalisaArquivoCompleto(Grava(programa, conteudo)));
