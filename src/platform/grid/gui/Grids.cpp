@@ -474,9 +474,7 @@ void TCustomGrid::SetDefaultColWidth(int w)
     defaultColWidth_ = w;
     std::fill(colWidths_.begin(), colWidths_.end(), w);
     ColWidthsChanged();
-    UpdateScrollRange();
-    viewport()->update();
-    UpdateEditorPlace();
+    Relayout();
 }
 
 void TCustomGrid::SetDefaultRowHeight(int h)
@@ -484,9 +482,7 @@ void TCustomGrid::SetDefaultRowHeight(int h)
     defaultRowHeight_ = h;
     std::fill(rowHeights_.begin(), rowHeights_.end(), h);
     RowHeightsChanged();
-    UpdateScrollRange();
-    viewport()->update();
-    UpdateEditorPlace();
+    Relayout();
 }
 
 int TCustomGrid::ColWidths(int col) const
@@ -505,9 +501,7 @@ void TCustomGrid::SetColWidths(int col, int width)
         return;
     colWidths_[size_t(col)] = width;
     ColWidthsChanged();
-    UpdateScrollRange();
-    viewport()->update();
-    UpdateEditorPlace();
+    Relayout();
 }
 
 int TCustomGrid::RowHeights(int row) const
@@ -526,9 +520,7 @@ void TCustomGrid::SetRowHeights(int row, int height)
         return;
     rowHeights_[size_t(row)] = height;
     RowHeightsChanged();
-    UpdateScrollRange();
-    viewport()->update();
-    UpdateEditorPlace();
+    Relayout();
 }
 
 bool TCustomGrid::TabStops(int col) const
@@ -548,9 +540,7 @@ void TCustomGrid::SetTabStops(int col, bool on)
 void TCustomGrid::SetGridLineWidth(int w)
 {
     gridLineWidth_ = std::max(0, w);
-    UpdateScrollRange();
-    viewport()->update();
-    UpdateEditorPlace();
+    Relayout();
 }
 
 int TCustomGrid::GridWidth()
@@ -2143,4 +2133,13 @@ void GridDrawCellText(QPainter &painter, const QRect &rect, const QString &text,
 {
     const QRect inner = rect.adjusted(2, 2, -2, 0);
     painter.drawText(inner, int(alignment) | Qt::AlignTop | Qt::TextSingleLine, text);
+}
+
+// After a change of sizes or counts: the scroll range, the picture and the
+// editor's place follow.
+void TCustomGrid::Relayout()
+{
+    UpdateScrollRange();
+    viewport()->update();
+    UpdateEditorPlace();
 }

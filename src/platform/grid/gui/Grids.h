@@ -269,6 +269,7 @@ public:
     virtual void ModifyScrollBar(Qt::Orientation bar, TScrollCode code, int pos);
     // Sets the bars' ranges and positions from the grid's state.
     virtual void UpdateScrollRange();
+    void Relayout();
     void UpdateScrollPos();
 
     // The column or row being dragged and where it would drop.
