@@ -8,6 +8,7 @@
 #include "shell/Aparencia.h"
 #include "shell/FAbreDeclaracao.h"
 #include "shell/FAguarde.h"
+#include "shell/FAssistImportacao2010.h"
 #include "shell/FNovaDeclaracao.h"
 #include "shell/geral.h"
 #include "ui_FInicial.h"
@@ -38,8 +39,6 @@ TFoInicial::TFoInicial(QWidget *dono, TZorv *declaracao, TColecaoZorv *catalogo)
     ui->RbNova->setIcon(TDmGeral::Instancia().Icone(ImgNova));
     ui->RbImporta->setIcon(TDmGeral::Instancia().Icone(ImgImportar));
     ui->RbAbrir->setIcon(TDmGeral::Instancia().Icone(ImgAbrir));
-    // The import wizard is not part of the program yet: nothing may pretend to work.
-    ui->RbImporta->setEnabled(false);
     Prepara(ui->DBGrContribu, ui->edtCPFCNPJ, ui->edtNome, ui->edtAnoCalendario, ui->btnOk,
             {{QStringLiteral("CPF_CNPJ"), 17, QStringLiteral("CPF/CNPJ")},
              {QStringLiteral("NM_NM_EMPR"), 28, QStringLiteral("Nome/Nome Empresarial")},
@@ -114,6 +113,28 @@ void TFoInicial::Confirma()
     accept();
 }
 
+bool AbreDeclaracaoImportada(TZorv &declaracao, TColecaoZorv &catalogo, QWidget *dono)
+{
+    QString ni, ano;
+    quint8 tipo = 0;
+    if (!ImportaDeclaracao(catalogo, dono, &ni, &ano, &tipo) || ni.isEmpty())
+        return false;
+    // The declaration just imported, as the catalogue now lists it.
+    declaracao.Limpa();
+    declaracao.SetChaveDeclaracao(QString());
+    TContribuinte &declarante = *declaracao.GetContribuinte();
+    const bool pf = tipo == 1;
+    declarante.SetTipo(pf ? TipoNiCpf : TipoNiCnpj);
+    declarante.SetNiSemDV(ni.left(pf ? 9 : 12));
+    declaracao.SetAnoCalendario(ano);
+    MostraAguarde();
+    if (!catalogo.AbrirDeclaracao(declaracao)) {
+        FechaAguarde();
+        return false;
+    }
+    return true;
+}
+
 bool ExecutaInicial(TZorv &declaracao, TColecaoZorv &catalogo, QWidget *dono)
 {
     if (Referencia())
@@ -127,6 +148,7 @@ bool ExecutaInicial(TZorv &declaracao, TColecaoZorv &catalogo, QWidget *dono)
     const bool ok = dialogo->exec() == QDialog::Accepted;
     const bool abrir = dialogo->Interface()->RbAbrir->isChecked();
     const bool nova = dialogo->Interface()->RbNova->isChecked();
+    const bool importa = dialogo->Interface()->RbImporta->isChecked();
     const int linha = dialogo->LinhaAtual();
     if (!ok) {
         dialogo.reset();
@@ -147,6 +169,8 @@ bool ExecutaInicial(TZorv &declaracao, TColecaoZorv &catalogo, QWidget *dono)
             Referencia() = nullptr;
             if (nova)
                 resultado = ExecutaNovaDeclaracao(declaracao, catalogo, dono);
+            else if (importa)
+                resultado = AbreDeclaracaoImportada(declaracao, catalogo, dono);
         }
     } catch (const TErro &e) {
         // The chosen row's number or year refused: shown, nothing to open.

@@ -35,8 +35,10 @@ private:
     TColecaoZorv *catalogo_;
 };
 
-// True when a declaration is loaded in `declaracao` and ready to be opened.
-// The import choice is offered but its wizard is not part of this program yet:
-// the option stays disabled.
+// True when a declaration is loaded in `declaracao` and ready to be opened
+// (the one chosen, created or imported).
 bool ExecutaInicial(TZorv &declaracao, TColecaoZorv &catalogo, QWidget *dono = nullptr);
 TFoInicial *FoInicial();
+// The import wizard; after an import that ended well, the imported
+// declaration loaded from the catalogue into `declaracao` (true).
+bool AbreDeclaracaoImportada(TZorv &declaracao, TColecaoZorv &catalogo, QWidget *dono = nullptr);

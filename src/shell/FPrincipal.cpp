@@ -36,6 +36,7 @@
 #include "shell/Excecoes.h"
 #include "shell/FAbreDeclaracao.h"
 #include "shell/FAguarde.h"
+#include "shell/FAssistImportacao2010.h"
 #include "shell/FCalcula.h"
 #include "shell/FExcluiDeclaracao.h"
 #include "shell/FInicial.h"
@@ -219,7 +220,7 @@ void TZorv2014::CriaAcoes()
     declaracao->addAction(NovaAcao(QStringLiteral("MiFecharDeclaracao"), QStringLiteral("&Fechar"), ImgFechar, QStringLiteral("F"), true));
     declaracao->addAction(NovaAcao(QStringLiteral("MiExcluir"), QStringLiteral("&Excluir..."), ImgExcluir, QString(), true));
     declaracao->addSeparator();
-    declaracao->addAction(NovaAcao(QStringLiteral("MiImportar"), QStringLiteral("I&mportar dados..."), ImgImportar, QStringLiteral("I")));
+    declaracao->addAction(NovaAcao(QStringLiteral("MiImportar"), QStringLiteral("I&mportar dados..."), ImgImportar, QStringLiteral("I"), true));
     declaracao->addSeparator();
     QMenu *imprimir = declaracao->addMenu(TDmGeral::Instancia().Icone(ImgImprimir), QStringLiteral("&Imprimir"));
     imprimir->setObjectName(QStringLiteral("MiImprimir"));
@@ -328,6 +329,7 @@ void TZorv2014::CriaAcoes()
     };
     liga(QStringLiteral("MiNova"), &TZorv2014::MiNovaClick);
     liga(QStringLiteral("MiAbrir"), &TZorv2014::MiAbrirClick);
+    liga(QStringLiteral("MiImportar"), &TZorv2014::MiImportarClick);
     liga(QStringLiteral("MiFecharDeclaracao"), &TZorv2014::MiFecharDeclaracaoClick);
     liga(QStringLiteral("MiExcluir"), &TZorv2014::MiExcluirClick);
     liga(QStringLiteral("MiCalculadora"), &TZorv2014::MiCalculadoraClick);
@@ -883,6 +885,15 @@ void TZorv2014::MiAbrirClick()
     barra_->setEnabled(true);
     HabilitaMenus(true);
     atualizaMenus();
+}
+
+void TZorv2014::MiImportarClick()
+{
+    Comando([this] {
+        if (PodeAbrirForm(QStringLiteral("FoAssistImportacao2010")) && FecharDeclaracao())
+            ImportaDeclaracao(*ColecaoDeclaracoes(), this);
+        atualizaMenus();
+    });
 }
 
 void TZorv2014::MiFecharDeclaracaoClick()

@@ -64,6 +64,8 @@ public:
     QAction *Acao(const QString &nome) const { return acoes_.value(nome); }
     void MiNovaClick();
     void MiAbrirClick();
+    // The import of a declaration text file (the open declaration is closed first).
+    void MiImportarClick();
     void MiFecharDeclaracaoClick();
     void MiExcluirClick();
     void MiCalculadoraClick();

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <stdexcept>
 
+#include "model/ZorvItem.h"
 #include "platform/os/AppPaths.h"
 #include "platform/text/Win1252.h"
 
@@ -289,6 +290,13 @@ TArquivoDados::~TArquivoDados()
 {
     if (log_.isOpen())
         log_.close();
+}
+
+TZorvItem &TArquivoDados::ItemCorrente()
+{
+    if (!itemCorrente_)
+        itemCorrente_ = std::make_unique<TZorvItem>(nullptr, nullptr);
+    return *itemCorrente_;
 }
 
 IConsultaImportacao &TArquivoDados::Consulta()

@@ -16,6 +16,8 @@
 #include "validador/ConsultaImportacao.h"
 #include "validador/TipoRegistro.h"
 
+class TZorvItem;
+
 // For each importable line whose warning-kind fields failed, the list of their
 // indexes ("4|7|"). Entries are written in ascending line order to a work file
 // and read back strictly forward by the import pass, so memory stays flat
@@ -251,8 +253,13 @@ public:
 
     TFlags Flags;
 
+    // The beneficiary item being imported, with every value the file gave
+    // it: what the duplicate-item question shows as the imported item.
+    TZorvItem &ItemCorrente();
+
 private:
     TArquivoDados();
+    std::unique_ptr<TZorvItem> itemCorrente_;
     std::shared_ptr<IConsultaImportacao> consulta_;
     QFile log_;
     qint64 maximo_ = 0;

@@ -12,6 +12,8 @@
 
 #include "database/IBColecao.h"
 
+class TZorvItem;
+
 // A beneficiary item that the declaration already holds (same source, revenue
 // code and beneficiary), as the duplicate question shows it.
 struct TConflitoItem {
@@ -21,6 +23,11 @@ struct TConflitoItem {
     QString TipoBeneficiario; // "1" individual, "2" entity
     QString NiBeneficiario;   // as read from the file
     QString NomeBeneficiario;
+    // The stored item and the imported one (the run state's current item),
+    // with every value; the answer is also left in the imported item's
+    // AcaoImportacao. Null when the pass runs without them.
+    TZorvItem *Atual = nullptr;
+    TZorvItem *Importado = nullptr;
 };
 
 // The answer to a duplicate item: 1 keep the stored item, 2 replace it by the

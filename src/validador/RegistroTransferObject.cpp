@@ -3,8 +3,11 @@
 #include <vector>
 
 #include "database/LinhaItem.h"
+#include "model/Contribuinte.h"
 #include "model/Erros.h"
+#include "model/ZorvItem.h"
 #include "validador/ArquivoDados.h"
+#include "validador/ItemConflito.h"
 
 namespace transferencia {
 
@@ -330,6 +333,59 @@ public:
     }
     static fb::Value Valor2(qint64 c) { return fb::Value::scaled(c, 2); }
 
+    // The run state's current item gets the beneficiary and every value of
+    // the item gathered so far. It is filled only when it is shown (a
+    // duplicate), so that the bulk path of large files does not pay for it.
+    void PreencheItemCorrente(TZorvItem &item) const
+    {
+        item.Limpa();
+        const bool pf = conflito_.TipoBeneficiario == QLatin1String("1");
+        TBeneficiarioZorv &b = item.Beneficiario();
+        b.SetTipo(pf ? TipoNiCpf : TipoNiCnpj);
+        b.AtribuiNiSemDV(conflito_.NiBeneficiario.left(pf ? 9 : 12));
+        b.Nome().AtribuiNome(conflito_.NomeBeneficiario);
+        item.CodigoRetencao().SetCodigo(conflito_.CodigoReceita);
+        item.SetAcaoImportacao(quint8(TArquivoDados::Instancia().EscolhaConflito));
+        const auto celula = [](qint64 centavos) { return Money(centavos) * 100; };
+        TRendimentosTributaveis &t = item.Tributaveis();
+        TSubJudice &s = item.SubJudice();
+        TCompensacao &c = item.Compensacao();
+        TRendimentosIsentos &r = item.Isentos();
+        for (quint8 p = 1; p <= 13; ++p) {
+            const auto v = [&](int grupo) { return celula(valores_[size_t(grupo * 13 + p - 1)]); };
+            const auto j = [&](int grupo) { return celula(judiciais_[size_t(grupo * 13 + p - 1)]); };
+            const auto i = [&](int grupo) { return celula(isentos_[size_t(grupo * 13 + p - 1)]); };
+            t.Rendimento(p)->SetValor(v(GRend));
+            t.Deducoes(p)->SetValor(v(GDed));
+            t.PrevidenciaOficial(p)->SetValor(v(GPo));
+            t.PrevidenciaPrivada(p)->SetValor(v(GPp));
+            t.Dependentes(p)->SetValor(v(GDp));
+            t.PensaoAlimenticia(p)->SetValor(v(GPa));
+            t.ImpostoRetido(p)->SetValor(v(GRet));
+            t.MolestiaGrave(p)->SetValor(v(GMol));
+            s.Rendimento(p)->SetValor(j(JRend));
+            s.Deducoes(p)->SetValor(j(JDed));
+            s.PrevidenciaOficial(p)->SetValor(j(JPo));
+            s.PrevidenciaPrivada(p)->SetValor(j(JPp));
+            s.Dependentes(p)->SetValor(j(JDp));
+            s.PensaoAlimenticia(p)->SetValor(j(JPa));
+            s.ImpostoRetido(p)->SetValor(j(JRet));
+            s.DepositoJudicial(p)->SetValor(j(JDep));
+            c.GetAnoAtual(p)->SetValor(j(JAtual));
+            c.GetAnoAnterior(p)->SetValor(j(JAnterior));
+            r.GetParcelaIsenta65(p)->SetValor(i(I65));
+            r.GetBolsaMedicoResidente(p)->SetValor(i(IBolsa));
+            r.GetDiarias(p)->SetValor(i(IDac));
+            r.GetIndenizacaoRescisao(p)->SetValor(i(IPdv));
+            r.GetAbonoPecuniario(p)->SetValor(i(IAp));
+            r.GetVoluntarioCopa(p)->SetValor(i(ICopa));
+        }
+        r.AnualOutros()->SetValor(celula(anualOutro_));
+        r.EspecificarOutros()->SetTexto(descricaoOutro_);
+        r.AnualLucrosDividendos()->SetValor(celula(anualLucros_));
+        r.AnualTitularSocio()->SetValor(celula(anualTitular_));
+    }
+
     bool Complementos(int chave, int acao)
     {
         for (auto [p, pendente] : {std::pair{Segundo.get(), &SegundoPendente}, std::pair{Terceiro.get(), &TerceiroPendente}}) {
@@ -375,8 +431,18 @@ public:
         TArquivoDados &a = TArquivoDados::Instancia();
         if (a.EscolhaConflito == 0) {
             conflito_.ChaveExistente = chave;
+            // The two items the question shows: the stored one read back in
+            // this transaction, the imported one from what the lines gave.
+            TZorvItem &importado = a.ItemCorrente();
+            PreencheItemCorrente(importado);
+            TZorvItem atual(nullptr, nullptr);
+            CarregaItemGuardado(*Dados, chave, atual);
+            conflito_.Atual = &atual;
+            conflito_.Importado = &importado;
             bool paraTodos = false;
             const quint8 decisao = Dados->TratadorConflito ? Dados->TratadorConflito(conflito_, paraTodos) : 1;
+            conflito_.Atual = nullptr;
+            importado.SetAcaoImportacao(decisao);
             if (paraTodos)
                 a.EscolhaConflito = decisao;
             if (decisao == 2 || decisao == 3) {

@@ -87,7 +87,7 @@ TEST_F(DialogosTest, StartDialogWithAnEmptyCatalogueOffersNew)
         EXPECT_TRUE(inicial->Interface()->RbNova->isChecked());
         EXPECT_FALSE(inicial->Interface()->RbAbrir->isEnabled());
         EXPECT_FALSE(inicial->Interface()->DBGrContribu->isEnabled());
-        EXPECT_FALSE(inicial->Interface()->RbImporta->isEnabled()); // its wizard is not built
+        EXPECT_TRUE(inicial->Interface()->RbImporta->isEnabled());
         SalvaTela(inicial, QStringLiteral("dialogos"), QStringLiteral("inicial_vazio"));
         inicial->reject();
     });

@@ -72,7 +72,8 @@ TEST_F(PrincipalTest, AnEmptyProgramFolderTakesTheInstalledDatabases)
     EXPECT_FALSE(Habilitada("MiExcluir"));
     EXPECT_FALSE(Habilitada("MiFecharDeclaracao"));
     EXPECT_TRUE(Habilitada("MiCalculadora"));
-    for (const char *nome : {"MiImportar", "MiGravarVuz", "MiVerificarPendencias", "MiTransmitirviaInternet",
+    EXPECT_TRUE(Habilitada("MiImportar"));
+    for (const char *nome : {"MiGravarVuz", "MiVerificarPendencias", "MiTransmitirviaInternet",
                              "MiPesquisar", "MiGravarCopia", "MiRestaurarCopia", "MiCopiaAuto", "ActExtrato"})
         EXPECT_FALSE(Habilitada(nome)) << nome;
     // Automatic backup starts ticked when the setting is missing.
