@@ -398,6 +398,9 @@ void TFoAssistImportacao2010::EntraDeclarante()
         TFormAssistNovo::EntraEstado();
         return;
     }
+    // The catalogue as it is now (an earlier import may have added to it).
+    if (colecao_)
+        colecao_->Atualizar();
     d.DeclaracaoExistente = AtribuiDeclarante(d.AnoCalendario, d.IndSituacaoEspecial);
     if (!d.DeclaracaoExistente)
         mesmaRaiz_ = colecao_ && colecao_->VerificaMesmaRaiz(*declaracao_);
@@ -743,6 +746,14 @@ void TFoAssistImportacao2010::BotaoAvancarOnClick()
 void TFoAssistImportacao2010::BotaoCancelarOnClick()
 {
     TArquivoDados &d = TArquivoDados::Instancia();
+    // On the result page the run is over and Cancelar is off: Esc or the
+    // close box end the wizard as Concluir does. As a cancel they would mark
+    // a finished import as stopped by the user, and the declaration just
+    // imported would not be opened.
+    if (IndiceAtual() == PassoResultado && !BotaoCancelar()->isEnabled() && !esperaDecisao_) {
+        BtnOKClick();
+        return;
+    }
     if (estadoPasso_ == 1) {
         // A running analysis stops at its next line and closes its file itself.
         if (analise_ && !passoExecutando_)

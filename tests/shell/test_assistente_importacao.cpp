@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include "ShellTeste.h"
@@ -22,8 +23,11 @@
 #include "platform/fb/FbTransaction.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/FileDialogs.h"
+#include "model/Zorv.h"
 #include "shell/FAssistImportacao2010.h"
+#include "shell/FInicial.h"
 #include "ui_FAssistImportacao2010.h"
+#include "ui_FInicial.h"
 #include "ui_FrDecideAcaoBeneficiario.h"
 #include "validador/ArquivoDados.h"
 #include "validador/ItemConflito.h"
@@ -195,6 +199,71 @@ TEST_F(AssistenteImportacaoTest, DeclarantePaginaMostraOsDadosDoArquivo)
     EXPECT_EQ(d.MotivoParada, 1);
     EXPECT_EQ(d.Versao, 0);
     EXPECT_FALSE(QFile::exists(AppPaths::join(AppPaths::dataDir(), kArquivoDeclaracao)));
+}
+
+// The start dialog's import choice: the wizard, then the imported
+// declaration loaded for the main window to open. Esc on the result page
+// ends the wizard as Concluir: the import is not taken for a stopped one.
+TEST_F(AssistenteImportacaoTest, DialogoInicialImportaEAbreADeclaracao)
+{
+    dialogos.answers.push_back(testsupport::fixture(QStringLiteral("validador/importa_b.txt")));
+    QuandoAbrir<TFoInicial>([](TFoInicial *inicial) {
+        EXPECT_TRUE(inicial->Interface()->RbImporta->isEnabled());
+        inicial->Interface()->RbImporta->click();
+        inicial->Confirma();
+    });
+    QuandoAbrir<TFoAssistImportacao2010>([](TFoAssistImportacao2010 *a) {
+        EscolheArquivo(a);
+        a->BotaoAvancarOnClick();
+        ASSERT_EQ(a->IndiceAtual(), TFoAssistImportacao2010::PassoResultado);
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(a, &esc);
+    });
+    TZorv declaracao;
+    ASSERT_TRUE(ExecutaInicial(declaracao, *catalogo));
+    EXPECT_EQ(declaracao.GetContribuinte()->GetNi().toStdString(), "12345678000195");
+    EXPECT_EQ(declaracao.GetAnoCalendario().toStdString(), "2013");
+    EXPECT_EQ(declaracao.GetContribuinte()->Nome().Nome().toStdString(), "EMPRESA MODELO LTDA");
+    EXPECT_FALSE(TArquivoDados::Existe());
+}
+
+// A declaration of the declarant already catalogued: the page says so and
+// keeps its options; a year whose declaration exists is asked about, and Não
+// puts the year back.
+TEST_F(AssistenteImportacaoTest, DeclaracaoExistenteEMudancaDeAno)
+{
+    bool relatorio = false;
+    int quantidade = 0;
+    ASSERT_TRUE(Importa(QStringLiteral("validador/importa_b.txt"), relatorio, quantidade));
+    TArquivoDados::Libera();
+    dialogos.answers.push_back(testsupport::fixture(QStringLiteral("validador/importa_a.txt")));
+    programa.dir.messages.answers.push_back(MessageService::No);
+    QuandoAbrir<TFoAssistImportacao2010>([](TFoAssistImportacao2010 *a) {
+        EscolheArquivo(a);
+        Ui::TFoAssistImportacao2010 *ui = a->Interface();
+        EXPECT_TRUE(ui->LAlteracaoDados->text().startsWith(QStringLiteral("Já existe Zorv para o declarante")));
+        EXPECT_FALSE(ui->PnOpcoes->isEnabled());
+        SalvaTela(a, QStringLiteral("assistente_importacao"), QStringLiteral("declarante_existente"));
+        // 2014 has no declaration: taken without a question.
+        ui->CbAnoCalendario->setCurrentIndex(1);
+        a->CbAnoCalendarioChange();
+        EXPECT_FALSE(TArquivoDados::Instancia().DeclaracaoExistente);
+        EXPECT_EQ(TArquivoDados::Instancia().AnoCalendario.toStdString(), "2014");
+        EXPECT_TRUE(ui->PnOpcoes->isEnabled());
+        // Back to 2013, which exists: the question, answered Não.
+        ui->CbAnoCalendario->setCurrentIndex(0);
+        a->CbAnoCalendarioChange();
+        EXPECT_EQ(ui->CbAnoCalendario->currentText().toStdString(), "2014");
+        EXPECT_EQ(TArquivoDados::Instancia().AnoCalendario.toStdString(), "2014");
+        a->BotaoCancelarOnClick();
+    });
+    QString arquivo;
+    EXPECT_FALSE(ExecutaAssistImportacao2010(arquivo, catalogo.get(), relatorio, quantidade));
+    const auto &mostradas = programa.dir.messages.shown;
+    ASSERT_EQ(mostradas.size(), 1u);
+    EXPECT_EQ(mostradas[0].caption.toStdString(), "Alterar ano-calendário");
+    EXPECT_TRUE(mostradas[0].text.startsWith(QStringLiteral("Já existe Zorv para o declarante no ano-calendário.")));
+    programa.dir.messages.clear();
 }
 
 // The file step's checks: backup copies are refused with their message, an
