@@ -136,6 +136,8 @@ TFoAssistImportacao2010::TFoAssistImportacao2010(QWidget *dono, TColecaoZorv *co
     ui->LbLeiaute->setStyleSheet(QStringLiteral("color: rgb(255,0,0);"));
     ui->LbLeiaute->hide();
     ui->LbProgresso->hide();
+    ui->lblMnsErro->hide();
+    ui->CheckMostrRel->hide();
     ui->EdAnoCalendario->hide();
     for (QWidget *w : {static_cast<QWidget *>(ui->DENome), static_cast<QWidget *>(ui->EdAnoCalendario),
                        static_cast<QWidget *>(ui->EdDataEvento)})
@@ -811,7 +813,8 @@ bool ExecutaAssistImportacao2010(QString &arquivo, TColecaoZorv *colecao, bool &
     TArquivoDados &d = TArquivoDados::Instancia();
     quantidade = d.RegistrosRejeitados + d.QtdAvisos;
     const bool resultado = !d.Abortado && !d.Parado;
-    mostraRelatorio = assistente->Interface()->CheckMostrRel->isVisibleTo(assistente.get())
+    // Shown on the result page, even when the wizard closed before it.
+    mostraRelatorio = !assistente->Interface()->CheckMostrRel->isHidden()
         && assistente->Interface()->CheckMostrRel->isChecked();
     d.FechaLog();
     assistente.reset();

@@ -441,6 +441,34 @@ TEST_F(AssistenteImportacaoTest, CancelarNaPerguntaMantemOGuardado)
     EXPECT_EQ(d.BeneficiariosSubstituidos + d.BeneficiariosConsolidados, 0);
 }
 
+// Cancelar while the analysis runs: the pass ends at its next line, the
+// wizard closes without the result page, nothing is imported and the report
+// is offered.
+TEST_F(AssistenteImportacaoTest, CancelarDuranteAAnalise)
+{
+    dialogos.answers.push_back(testsupport::fixture(QStringLiteral("validador/importa_a.txt")));
+    QuandoAbrir<TFoAssistImportacao2010>([](TFoAssistImportacao2010 *a) {
+        EscolheArquivo(a);
+        // Runs at the analysis' first look at pending events.
+        QTimer::singleShot(0, a, [a] {
+            EXPECT_EQ(a->IndiceAtual(), TFoAssistImportacao2010::PassoAnalise);
+            EXPECT_EQ(a->EstadoPasso(), 1);
+            a->BotaoCancelarOnClick();
+        });
+        a->BotaoAvancarOnClick();
+        EXPECT_FALSE(a->Interface()->PnResultado->isVisible());
+    });
+    QString arquivo;
+    bool relatorio = false;
+    int quantidade = 0;
+    EXPECT_FALSE(ExecutaAssistImportacao2010(arquivo, catalogo.get(), relatorio, quantidade));
+    EXPECT_TRUE(relatorio);
+    const TArquivoDados &d = TArquivoDados::Instancia();
+    EXPECT_EQ(d.Parado, 1);
+    EXPECT_EQ(d.MotivoParada, 1);
+    EXPECT_FALSE(QFile::exists(AppPaths::join(AppPaths::dataDir(), kArquivoDeclaracao)));
+}
+
 // The sum of the page: a negative amount counts as 0.
 TEST(ConsolidaItens, SomaPeriodoAPeriodoComNegativoComoZero)
 {
