@@ -3,6 +3,7 @@
 // second import of the same beneficiaries answered on the duplicate-item page
 // with each choice (stored values checked), and the cancel on the declarant
 // page and on the duplicate-item page.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include "model/Zorv.h"
 #include "shell/FAssistImportacao2010.h"
 #include "shell/FInicial.h"
+#include "shell/FPrincipal.h"
 #include "ui_FAssistImportacao2010.h"
 #include "ui_FInicial.h"
 #include "ui_FrDecideAcaoBeneficiario.h"
@@ -225,6 +227,34 @@ TEST_F(AssistenteImportacaoTest, DialogoInicialImportaEAbreADeclaracao)
     EXPECT_EQ(declaracao.GetAnoCalendario().toStdString(), "2013");
     EXPECT_EQ(declaracao.GetContribuinte()->Nome().Nome().toStdString(), "EMPRESA MODELO LTDA");
     EXPECT_FALSE(TArquivoDados::Existe());
+}
+
+// The main window's command: the open declaration closed, the wizard, the
+// catalogue and the menus refreshed.
+TEST_F(AssistenteImportacaoTest, ComandoDaJanelaPrincipal)
+{
+    TZorv2014::SetPastaInstalacao(bancos::DadosConstruidos());
+    Ocupado = false;
+    auto janela = std::make_unique<TZorv2014>();
+    ASSERT_TRUE(janela->FormCreate());
+    EXPECT_TRUE(janela->Acao(QStringLiteral("MiImportar"))->isEnabled());
+    EXPECT_FALSE(janela->Acao(QStringLiteral("MiAbrir"))->isEnabled());
+    dialogos.answers.push_back(testsupport::fixture(QStringLiteral("validador/importa_b.txt")));
+    QuandoAbrir<TFoAssistImportacao2010>([](TFoAssistImportacao2010 *a) {
+        EscolheArquivo(a);
+        a->BotaoAvancarOnClick();
+        EXPECT_TRUE(a->Interface()->CheckMostrRel->isHidden());
+        a->BtnOKClick();
+    });
+    janela->Acao(QStringLiteral("MiImportar"))->trigger();
+    EXPECT_FALSE(Ocupado);
+    EXPECT_FALSE(janela->DeclaracaoAberta());
+    EXPECT_TRUE(janela->Acao(QStringLiteral("MiAbrir"))->isEnabled());
+    EXPECT_FALSE(janela->ColecaoDeclaracoes()->Vazia());
+    EXPECT_EQ(preview.previews, 0); // a clean run has nothing to report
+    EXPECT_FALSE(TArquivoDados::Existe());
+    janela.reset();
+    TZorv2014::SetPastaInstalacao(QString());
 }
 
 // A declaration of the declarant already catalogued: the page says so and

@@ -12,6 +12,7 @@
 #include "AnaliseTeste.h"
 #include "TestSupport.h"
 #include "database/IBColecao.h"
+#include "model/ZorvItem.h"
 #include "platform/os/AppPaths.h"
 #include "platform/fb/FbServices.h"
 #include "platform/report/ReportPreview.h"
@@ -227,6 +228,39 @@ INSTANTIATE_TEST_SUITE_P(
                       "TRIB_TRIBU=0561 E_NR_PF_PJ=111444777 VL_RENDIME_JAN=3000.00 VL_RENDIME_FEV=1000.00 "
                       "VL_DEDUCAO_PO_JAN=10.00 VL_DEDUCAO_JAN=15.00 VL_RENDIME_13=500.00",
                       "TRIB_TRIBU=0561 E_NR_PF_PJ=222333444 VL_RENDIME_JAN=4000.00", 0, 2}));
+
+// The question gets the stored item read back and the imported one with
+// every value the file gave it.
+TEST_F(Importacao, ConflitoTrazOsDoisItensComTodosOsValores)
+{
+    ASSERT_EQ(Importa(QStringLiteral("validador/importa_b.txt")), TFimImportacao::Concluida);
+    std::vector<std::string> vistos;
+    TOpcoesImportacao opcoes;
+    opcoes.TratadorConflito = [&](const TConflitoItem &c, bool &) {
+        EXPECT_TRUE(c.Atual && c.Importado);
+        if (!c.Atual || !c.Importado)
+            return quint8(1);
+        TZorvItem &a = *c.Atual, &i = *c.Importado;
+        const auto reais = [](TMonetario *m) { return QString::number(m->GetValor() / 100); }; // centavos
+        QStringList v;
+        v << a.Beneficiario().GetNiFormatado() << a.Beneficiario().Nome().Nome() << a.CodigoRetencao().GetCodigo()
+          << reais(a.Tributaveis().Rendimento(1)) << reais(a.Isentos().GetParcelaIsenta65(1))
+          << i.Beneficiario().GetNiFormatado() << i.Beneficiario().Nome().Nome()
+          << reais(i.Tributaveis().Rendimento(1)) << reais(i.Tributaveis().Rendimento(2))
+          << reais(i.Tributaveis().Rendimento(13)) << reais(i.Tributaveis().PrevidenciaOficial(1))
+          << reais(i.Tributaveis().Dependentes(1)) << reais(i.Tributaveis().Deducoes(1))
+          << reais(i.Tributaveis().ImpostoRetido(1)) << reais(i.Isentos().AnualLucrosDividendos());
+        vistos.push_back(v.join(u' ').toStdString());
+        return quint8(1);
+    };
+    ASSERT_EQ(Importa(QStringLiteral("validador/importa_a.txt"), opcoes), TFimImportacao::Concluida);
+    ASSERT_EQ(vistos.size(), 2u);
+    EXPECT_EQ(vistos[0], "111.444.777-35 MARIA SOUZA 0561 200000 0 111.444.777-35 MARIA SOUZA 100000 100000 50000 "
+                         "1000 500 1500 2000 5000");
+    EXPECT_EQ(vistos[1], "222.333.444-05 BEATRIZ REIS 0561 100000 7000 222.333.444-05 BEATRIZ REIS 300000 0 0 0 0 0 "
+                         "0 0");
+    EXPECT_EQ(TArquivoDados::Instancia().ItemCorrente().AcaoImportacao(), 1);
+}
 
 TEST_F(Importacao, RespostaParaTodosNaoPerguntaDeNovo)
 {
