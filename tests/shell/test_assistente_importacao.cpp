@@ -257,6 +257,41 @@ TEST_F(AssistenteImportacaoTest, ComandoDaJanelaPrincipal)
     TZorv2014::SetPastaInstalacao(QString());
 }
 
+// Another establishment of the same company (a private-law nature) has a
+// declaration of the year: message 184 on Avançar, the wizard stays.
+TEST_F(AssistenteImportacaoTest, MesmaRaizDeCnpjRecusada)
+{
+    {
+        TZorv outra;
+        outra.ValidaESetAnoCalendario(QStringLiteral("2013"));
+        outra.GetContribuinte()->SetNiSemDV(QStringLiteral("123456780002"));
+        outra.GetContribuinte()->Nome().SetTexto(QStringLiteral("EMPRESA MODELO FILIAL"));
+        outra.SelecionaNaturezas();
+        outra.SetCodigoNatureza(0);
+        catalogo->NovaDeclaracao(outra);
+        TColecao::FechaBancoDeclaracao();
+        catalogo->Atualizar();
+    }
+    dialogos.answers.push_back(testsupport::fixture(QStringLiteral("validador/importa_b.txt")));
+    QuandoAbrir<TFoAssistImportacao2010>([](TFoAssistImportacao2010 *a) {
+        EscolheArquivo(a);
+        a->BotaoAvancarOnClick();
+        EXPECT_EQ(a->IndiceAtual(), TFoAssistImportacao2010::PassoDeclarante);
+        EXPECT_TRUE(a->Interface()->PnDeclarante->isVisible());
+        a->BotaoCancelarOnClick();
+    });
+    QString arquivo;
+    bool relatorio = false;
+    int quantidade = 0;
+    EXPECT_FALSE(ExecutaAssistImportacao2010(arquivo, catalogo.get(), relatorio, quantidade));
+    const auto &mostradas = programa.dir.messages.shown;
+    ASSERT_EQ(mostradas.size(), 1u);
+    EXPECT_EQ(mostradas[0].text.toStdString(),
+              "Não é permitida mais de uma declaração com o mesmo CNPJ: (12.345.678/0001-95).");
+    programa.dir.messages.clear();
+    EXPECT_FALSE(QFile::exists(AppPaths::join(AppPaths::dataDir(), kArquivoDeclaracao)));
+}
+
 // A declaration of the declarant already catalogued: the page says so and
 // keeps its options; a year whose declaration exists is asked about, and Não
 // puts the year back.
