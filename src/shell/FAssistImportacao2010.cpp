@@ -836,6 +836,8 @@ bool ImportaDeclaracao(TColecaoZorv &colecao, QWidget *dono, QString *ni, QStrin
             if (ImpressoraPadrao().isEmpty()) {
                 TErro::ExibeMensagem(TErro::FormataMensagem(104, QString()), TErro::Erro);
             } else {
+                if (ImpressoraIndisponivel())
+                    TErro::ExibeMensagem(TErro::FormataMensagem(301, QString()), TErro::Aviso);
                 ImprimeErrosImp2010(true, d.CaminhoLog, d.NiDeclarante, d.NomeDeclarante,
                                     TContagensImportacao::De(d), d.ResultadoImportacao(),
                                     d.RraJaExiste && d.ArquivoComRra);
