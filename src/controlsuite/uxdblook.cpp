@@ -118,6 +118,9 @@ TuxDBLookupList::TuxDBLookupList(QWidget *parent) : TuxCustomDBGrid(parent)
     SetReadOnly(true);
     resize(121, 97);
     SetDataSource(ownSource_.get());
+    scrollTimer_ = new QTimer(this);
+    scrollTimer_->setInterval(60);
+    connect(scrollTimer_, &QTimer::timeout, this, [this] { uxShowException([this] { selectScrollStep(); }); });
 }
 
 TuxDBLookupList::~TuxDBLookupList()
@@ -289,6 +292,9 @@ void TuxDBLookupList::KeyDown(int &key, Qt::KeyboardModifiers shift)
         key = 0;
         return;
     }
+    if (nav && selectedRow_ >= 0 && DataLink()->Active() && DataLink()->ActiveRecord() >= 0 &&
+        selectedRow_ != DataLink()->ActiveRecord() && CanChangeValue())
+        DataLink()->MoveBy(selectedRow_ - DataLink()->ActiveRecord()); // keys move on from the selected row
     FlagScope scope(inKeyDown_);
     TuxCustomDBGrid::KeyDown(key, shift);
     if (nav && CanChangeValue()) {
@@ -299,17 +305,125 @@ void TuxDBLookupList::KeyDown(int &key, Qt::KeyboardModifiers shift)
 
 void TuxDBLookupList::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
-    selecting_ = button == Qt::LeftButton;
+    const int dataRow = DataRowOf(MouseCoord(x, y).Y);
+    selecting_ = button == Qt::LeftButton && dataRow >= 0 && DataLink()->Active() && displayField_;
+    selectPoint_ = QPoint(x, y);
     TuxCustomDBGrid::MouseDown(button, shift, x, y);
+    if (selecting_) {
+        scrollTimer_->start();
+        InvalidateGrid();
+    }
+}
+
+void TuxDBLookupList::MouseMove(Qt::KeyboardModifiers shift, int x, int y)
+{
+    if (!selecting_) {
+        TuxCustomDBGrid::MouseMove(shift, x, y);
+        return;
+    }
+    // The current row (and the lookup table) follows the held button.
+    selectPoint_ = QPoint(x, y);
+    const int dataRow = DataRowOf(MouseCoord(std::clamp(x, 0, std::max(viewport()->width() - 2, 0)), y).Y);
+    const int current = DataLink()->ActiveRecord();
+    if (dataRow >= 0 && dataRow < DataLink()->RecordCount() && current >= 0 && dataRow != current) {
+        DataLink()->MoveBy(dataRow - current);
+        InvalidateGrid();
+    }
+}
+
+void TuxDBLookupList::selectScrollStep()
+{
+    if (!selecting_ || !DataLink()->Active()) {
+        scrollTimer_->stop();
+        return;
+    }
+    // Above the first row or below the last one the list scrolls a record at a time.
+    const int titleRows = TitleRowCount();
+    const QRect first = CellRect(LeftCol(), titleRows);
+    const QRect last = CellRect(LeftCol(), titleRows + std::max(DataLink()->RecordCount(), 1) - 1);
+    const int active = std::max(DataLink()->ActiveRecord(), 0);
+    if (!first.isNull() && selectPoint_.y() < first.top())
+        DataLink()->MoveBy(-active - 1);
+    else if (!last.isNull() && selectPoint_.y() > last.bottom())
+        DataLink()->MoveBy(DataLink()->RecordCount() - active);
+    else
+        return;
+    InvalidateGrid();
 }
 
 void TuxDBLookupList::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
-    TuxCustomDBGrid::MouseUp(button, shift, x, y);
+    scrollTimer_->stop();
     const bool wasSelecting = selecting_;
+    if (wasSelecting)
+        MouseMove(shift, x, y);
     selecting_ = false;
-    if (wasSelecting && button == Qt::LeftButton && DataRowOf(MouseCoord(x, y).Y) >= 0)
+    TuxCustomDBGrid::MouseUp(button, shift, x, y);
+    // The row the button was released on (or the last one dragged to) is chosen.
+    if (wasSelecting && button == Qt::LeftButton)
         ListClick();
+}
+
+void TuxDBLookupList::ModifyScrollBar(Qt::Orientation bar, TScrollCode code, int pos)
+{
+    if (bar == Qt::Vertical && DataLink()->Active() && (code == scLineUp || code == scLineDown)) {
+        const int active = std::max(DataLink()->ActiveRecord(), 0);
+        if (code == scLineUp)
+            DataLink()->MoveBy(-active - 1);
+        else
+            DataLink()->MoveBy(DataLink()->RecordCount() - active);
+        UpdateScrollBar();
+        InvalidateGrid();
+        return;
+    }
+    if (bar == Qt::Vertical && (code == scPosition || code == scTrack))
+        selectedRow_ = -1;
+    TuxCustomDBGrid::ModifyScrollBar(bar, code, pos);
+}
+
+bool TuxDBLookupList::RowHoldsValue()
+{
+    if (!lookupFields_[0] || lookupFields_[0]->Text() != values_[0])
+        return false;
+    for (int i = 1; i < 3; ++i)
+        if (lookupFields_[i] && lookupFields_[i]->Text() != values_[i])
+            return false;
+    return true;
+}
+
+int TuxDBLookupList::RowOfValue()
+{
+    if (!DataLink()->Active() || !lookupFields_[0] || values_[0].isEmpty())
+        return -1;
+    for (int r = 0; r < DataLink()->RecordCount(); ++r) {
+        bool holds = false;
+        DataLink()->ReadBufferRecord(r, [&] { holds = RowHoldsValue(); });
+        if (holds)
+            return r;
+    }
+    return -1;
+}
+
+bool TuxDBLookupList::IsCellHighlighted(int, int dataRow, TGridDrawState)
+{
+    if (!DataLink()->Active() || !lookupFields_[0])
+        return false;
+    bool h;
+    if (CanChangeValue() && (selecting_ || inKeyDown_))
+        h = dataRow == DataLink()->ActiveRecord();
+    else
+        h = RowHoldsValue(); // the fields show the painted row here
+    if (h)
+        selectedRow_ = dataRow;
+    return h;
+}
+
+void TuxDBLookupList::Scroll(int distance)
+{
+    TuxCustomDBGrid::Scroll(distance);
+    // The selected row moves with its record; out of sight it is forgotten.
+    if (selectedRow_ >= 0)
+        selectedRow_ = RowOfValue();
 }
 
 void TuxDBLookupList::Click()
@@ -415,12 +529,18 @@ bool TuxPopupGrid::CanChangeValue()
            combo_->DataSource()->AutoEdit();
 }
 
+void TuxPopupGrid::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
+{
+    combo_->EditDataField();
+    TuxDBLookupList::MouseDown(button, shift, x, y);
+}
+
 void TuxPopupGrid::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
     const bool wasSelecting = selecting_;
     TuxDBLookupList::MouseUp(button, shift, x, y);
-    // Releasing the button over a row chooses it and closes the list.
-    if (wasSelecting && button == Qt::LeftButton && DataRowOf(MouseCoord(x, y).Y) >= 0 && isVisible())
+    // Releasing the button after choosing a row closes the list.
+    if (wasSelecting && button == Qt::LeftButton && isVisible())
         combo_->CloseDropDown(true);
 }
 
@@ -459,6 +579,9 @@ TuxDBCustomLookupCombo::TuxDBCustomLookupCombo(QWidget *parent) : TuxDBCustomCom
         }
     };
     FocusGuard::instance().watch(this, [this] { return LookupCheckExit(); });
+    // The button acts on the press, not on the click (see ButtonMouseDown).
+    disconnect(Button(), &QToolButton::clicked, this, nullptr);
+    Button()->installEventFilter(this);
     resize(width(), 25);
 }
 
@@ -1089,8 +1212,13 @@ void TuxDBCustomLookupCombo::AcceptListRow()
         return;
     }
     if (!IsDroppedDown() || grid_->SelectedRow() >= 0) {
-        if (grid_->DisplayField() && grid_->DataLink()->Active())
+        if (grid_->DisplayField() && grid_->DataLink()->Active()) {
+            // The selected row (it may have scrolled away from the current one) is taken.
+            TDataLink *link = grid_->DataLink();
+            if (IsDroppedDown() && link->ActiveRecord() >= 0 && grid_->SelectedRow() != link->ActiveRecord())
+                link->MoveBy(grid_->SelectedRow() - link->ActiveRecord());
             grid_->TakeCurrentRecord();
+        }
     }
 }
 
@@ -1124,6 +1252,95 @@ void TuxDBCustomLookupCombo::CancelMode()
             CommitListChoice();
         CloseDropDown(true);
     });
+}
+
+bool TuxDBCustomLookupCombo::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched != Button() || buttonReentry_)
+        return TuxDBCustomCombo::eventFilter(watched, e);
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto *me = static_cast<QMouseEvent *>(e);
+        if (me->button() != Qt::LeftButton || !Button()->isEnabled())
+            return false;
+        uxShowException([&] { ButtonMouseDown(me); });
+        return true;
+    }
+    case QEvent::MouseMove:
+        return buttonMouseMove(static_cast<QMouseEvent *>(e));
+    case QEvent::MouseButtonRelease:
+        if (buttonForwarding_) {
+            buttonForwarding_ = false;
+            uxShowException([&] { forwardToList(QEvent::MouseButtonRelease, static_cast<QMouseEvent *>(e)); });
+            return true;
+        }
+        return false; // the button's release: its look only (its click is not connected)
+    default:
+        return false;
+    }
+}
+
+void TuxDBCustomLookupCombo::ButtonMouseDown(QMouseEvent *event)
+{
+    const bool wasOpen = IsDroppedDown();
+    if (!wasOpen && !hasFocus()) {
+        if (focusPolicy() != Qt::NoFocus && isEnabled())
+            setFocus(Qt::MouseFocusReason);
+        // A failed exit check elsewhere keeps the focus there: nothing opens.
+        if (!hasFocus() && !(window() && window()->focusWidget() == this))
+            return;
+    }
+    {
+        FlagScope reentry(buttonReentry_);
+        QCoreApplication::sendEvent(Button(), event); // the button's sunken look
+    }
+    Button()->update();
+    if (!wasOpen && IsDroppedDown())
+        return; // taking the focus opened it already
+    if (wasOpen) {
+        if (match_)
+            CommitListChoice();
+        CloseDropDown(true);
+    } else {
+        OpenDropDown();
+    }
+}
+
+bool TuxDBCustomLookupCombo::buttonMouseMove(QMouseEvent *e)
+{
+    if (buttonForwarding_) {
+        uxShowException([&] { forwardToList(QEvent::MouseMove, e); });
+        return true;
+    }
+    if (!(e->buttons() & Qt::LeftButton) || !IsDroppedDown())
+        return false;
+    QWidget *viewport = grid_->viewport();
+    const QPoint global = e->globalPosition().toPoint();
+    if (!viewport->rect().contains(viewport->mapFromGlobal(global)))
+        return false;
+    // The button lets go (no click) and the list is pressed where the pointer is.
+    {
+        FlagScope reentry(buttonReentry_);
+        const QPointF outside(-1, -1);
+        QMouseEvent up(QEvent::MouseButtonRelease, outside, Button()->mapToGlobal(outside), Qt::LeftButton,
+                       Qt::NoButton, e->modifiers());
+        QCoreApplication::sendEvent(Button(), &up);
+    }
+    buttonForwarding_ = true;
+    uxShowException([&] { forwardToList(QEvent::MouseButtonPress, e); });
+    return true;
+}
+
+void TuxDBCustomLookupCombo::forwardToList(QEvent::Type type, QMouseEvent *e)
+{
+    QWidget *viewport = grid_->viewport();
+    const QPointF global = e->globalPosition();
+    const QPointF local = viewport->mapFromGlobal(global);
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent copy(type, local, global, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                     e->modifiers());
+    QCoreApplication::sendEvent(viewport, &copy);
 }
 
 void TuxDBCustomLookupCombo::startSearchTimer()

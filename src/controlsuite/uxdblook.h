@@ -18,6 +18,7 @@
 // At most one list is open in the program: while it is, one application event
 // filter watches the mouse and closes the list (accepting its current row) on a
 // press outside both the list and its combo.
+#include <QEvent>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
@@ -93,6 +94,17 @@ public:
     void KeyDown(int &key, Qt::KeyboardModifiers shift) override;
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
+    void MouseMove(Qt::KeyboardModifiers shift, int x, int y) override;
+    // Line up shows the record before the first visible one, line down the
+    // one after the last; a thumb position forgets the selected row.
+    void ModifyScrollBar(Qt::Orientation bar, TScrollCode code, int pos) override;
+    // The row of the current value: while the user moves in the list (keys,
+    // mouse) the current row, otherwise the row whose keys are the value's.
+    bool IsCellHighlighted(int dataCol, int dataRow, TGridDrawState state) override;
+    // The record a held button is dragged to (above or below the rows, the
+    // list scrolls a record every 60 ms); true while the left button is held.
+    bool Selecting() const { return selecting_; }
+    QTimer *SelectScrollTimer() const { return scrollTimer_; }
 
     // The width the columns want: the scroll bar, and per column its characters
     // (or its title when wider) and a grid line; the last `leaveOut` columns skipped.
@@ -104,7 +116,11 @@ protected:
     void LinkActive(bool active) override;
     void BuildFieldMap() override;
     void Click() override;
+    void Scroll(int distance) override;
     virtual void ListClick();
+    // The row of the window whose key fields hold the current value, -1 none.
+    int RowOfValue();
+    bool RowHoldsValue();
 
     std::unique_ptr<TDataSource> ownSource_;
     QString lookupField_;
@@ -118,6 +134,11 @@ protected:
     bool inKeyDown_ = false;
     bool selecting_ = false;
     TuxDBLookupListOptions listOptions_ = 0;
+
+private:
+    void selectScrollStep();
+    QTimer *scrollTimer_ = nullptr;
+    QPoint selectPoint_;
 };
 
 class TuxPopupGrid : public TuxDBLookupList {
@@ -130,6 +151,7 @@ public:
     bool CanChangeValue() override;
     int dataChangeCounter = 0;
 
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
 
 protected:
@@ -224,6 +246,11 @@ public:
     // A press outside the open list and its combo (the application's event filter).
     void CancelMode();
 
+    // The button: a press opens the list (or closes an open one accepting
+    // its row); dragging the held button into the open list selects there,
+    // and releasing it in the list chooses that row.
+    void ButtonMouseDown(QMouseEvent *event);
+
 protected:
     friend class TuxPopupGrid;
     friend class TuxDBLookupList;
@@ -240,8 +267,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool buttonMouseMove(QMouseEvent *event);
+    void forwardToList(QEvent::Type type, QMouseEvent *event);
     void restoreSaved();
     void startSearchTimer();
     void saveValues();
@@ -272,6 +302,8 @@ private:
     bool allowClearKey_ = false;
     bool navigator_ = false;
     std::unique_ptr<TFieldDataLink> navLink_;
+    bool buttonReentry_ = false;   // the button's own handling of an event it was given
+    bool buttonForwarding_ = false; // the held button's mouse goes to the list
     void attachNavigator(bool attach);
 };
 

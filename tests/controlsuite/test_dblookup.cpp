@@ -252,6 +252,106 @@ TEST(DBLookupCombo, ChoosingByKeysAndByMouse)
     EXPECT_TRUE(w.combo->hasFocus());
 }
 
+// The code shown in a row of the open list.
+QString codeOfRow(TuxPopupGrid *list, int dataRow)
+{
+    QString code;
+    list->DataLink()->ReadBufferRecord(dataRow, [&] { code = list->LookupTable()->FieldByName(QStringLiteral("CODIGO"))->AsString(); });
+    return code;
+}
+
+QPoint rowCentre(TuxPopupGrid *list, int dataRow)
+{
+    return list->viewport()->mapToGlobal(list->CellRect(list->LeftCol(), list->TitleRowCount() + dataRow).center());
+}
+
+TEST(DBLookupCombo, PressingTheButtonAndDraggingIntoTheListChoosesOnRelease)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    Window w(t);
+    QWidget *button = w.combo->Button();
+    // The press opens the list at once; a move inside the button changes nothing.
+    QTest::mousePress(button, Qt::LeftButton);
+    ASSERT_TRUE(w.combo->IsDroppedDown());
+    QTest::mouseMove(button, button->rect().center() + QPoint(0, 1));
+    EXPECT_TRUE(w.combo->IsDroppedDown());
+    EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("1500"));
+    TuxPopupGrid *list = w.list();
+    // Into the list: the row under the pointer follows the held button.
+    QTest::mouseMove(button, button->mapFromGlobal(rowCentre(list, 2)));
+    EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), codeOfRow(list, 2));
+    const QString chosen = codeOfRow(list, 4);
+    QTest::mouseMove(button, button->mapFromGlobal(rowCentre(list, 4)));
+    EXPECT_TRUE(w.combo->IsDroppedDown());
+    // Released there: that row is chosen and stored, the list closes.
+    QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, button->mapFromGlobal(rowCentre(list, 4)));
+    settle();
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    EXPECT_EQ(t.stored(), chosen);
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item ") + chosen);
+    EXPECT_TRUE(w.combo->hasFocus());
+
+    // A press on the button of an open list closes it keeping the value.
+    QTest::mousePress(button, Qt::LeftButton);
+    ASSERT_TRUE(w.combo->IsDroppedDown());
+    QTest::mouseRelease(button, Qt::LeftButton);
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::mouseRelease(button, Qt::LeftButton);
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    EXPECT_EQ(t.stored(), chosen);
+}
+
+TEST(DBLookupCombo, DraggingPastTheListScrollsItAndTheScrollBarMovesByLines)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    Window w(t);
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    ASSERT_TRUE(w.combo->IsDroppedDown());
+    TuxPopupGrid *list = w.list();
+    QWidget *vp = list->viewport();
+    const int rows = list->DataLink()->RecordCount();
+    ASSERT_EQ(rows, 8);
+    const QString lastShown = codeOfRow(list, rows - 1);
+    // Pressed on the last row and held below the list: it scrolls on, a record every 60 ms.
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, vp->mapFromGlobal(rowCentre(list, rows - 1)));
+    QTest::mouseMove(vp, QPoint(10, vp->height() + 20));
+    QTest::qWait(400);
+    const int beyond = t.codes.FieldByName(QStringLiteral("CODIGO"))->AsInteger();
+    EXPECT_GT(beyond, lastShown.toInt() + 2);
+    // Back inside, released on a row: that row is chosen.
+    const QString chosen = codeOfRow(list, 3);
+    QTest::mouseMove(vp, vp->mapFromGlobal(rowCentre(list, 3)));
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, vp->mapFromGlobal(rowCentre(list, 3)));
+    settle();
+    EXPECT_FALSE(list->SelectScrollTimer()->isActive());
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    EXPECT_EQ(t.stored(), chosen);
+
+    // The scroll bar's line commands show the record after the last visible
+    // one (or before the first); the value stays until a row is chosen.
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    ASSERT_TRUE(w.combo->IsDroppedDown());
+    const QString after = QString::number(codeOfRow(list, rows - 1).toInt() + 1);
+    list->ModifyScrollBar(Qt::Vertical, scLineDown, 0);
+    EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), after);
+    const QString before = QString::number(codeOfRow(list, 0).toInt() - 1);
+    list->ModifyScrollBar(Qt::Vertical, scLineUp, 0);
+    EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), before);
+    QTest::keyClick(w.combo, Qt::Key_Return);
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    EXPECT_EQ(t.stored(), chosen);
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item ") + chosen);
+    // A key moves on from the chosen row, not from where the bar left the table.
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    list->ModifyScrollBar(Qt::Vertical, scLineDown, 0);
+    QTest::keyClick(w.combo, Qt::Key_Down);
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item %1").arg(chosen.toInt() + 1));
+    QTest::keyClick(w.combo, Qt::Key_Escape);
+    EXPECT_EQ(t.stored(), chosen);
+}
+
 TEST(DBLookupCombo, EscRestoresAndAClickOutsideClosesWithoutChoosing)
 {
     testsupport::TempProgramDir home;
