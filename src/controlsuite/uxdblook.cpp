@@ -1,6 +1,9 @@
 #include "controlsuite/uxdblook.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -1427,8 +1430,93 @@ bool TuxDBCustomLookupCombo::HandleKeyDown(QKeyEvent *e)
     return false;
 }
 
+bool TuxDBCustomLookupCombo::PasteAllowed() const
+{
+    if (!IsTextEditable() || link_->ReadOnly() || (autoDropDown_ && !IsDroppedDown()))
+        return false;
+    if (bound() && Field())
+        return link_->Editing() || (link_->DataSource()->AutoEdit() && link_->CanModify());
+    return true;
+}
+
+bool TuxDBCustomLookupCombo::CutAllowed() const
+{
+    if (!IsTextEditable() || link_->ReadOnly())
+        return false;
+    if (autoDropDown_ && Style() == csDropDownList && !allowClearKey_)
+        return false;
+    if (bound() && Field())
+        return link_->Editing() || (link_->DataSource()->AutoEdit() && link_->CanModify());
+    return true;
+}
+
+bool TuxDBCustomLookupCombo::PasteText()
+{
+    if (IsTextEditable())
+        EditDataField();
+    if (!CanEditValue() || (autoDropDown_ && !IsDroppedDown()))
+        return false;
+    const QString before = text();
+    const bool ro = isReadOnly();
+    setReadOnly(false);
+    paste();
+    setReadOnly(ro);
+    if (text() == before)
+        return false;
+    modified_ = true;
+    if (Field())
+        link_->Modified();
+    if (IsDroppedDown() && (seqSearchOptions_ & ssoBit(ssoEnabled)))
+        RefreshLookupSearch();
+    return true;
+}
+
+bool TuxDBCustomLookupCombo::CutText()
+{
+    if (IsTextEditable())
+        EditDataField();
+    if (!CanEditValue() || (autoDropDown_ && Style() == csDropDownList && !allowClearKey_) || !hasSelectedText())
+        return false;
+    const bool ro = isReadOnly();
+    setReadOnly(false);
+    cut();
+    setReadOnly(ro);
+    modified_ = true;
+    if (Field())
+        link_->Modified();
+    return true;
+}
+
+void TuxDBCustomLookupCombo::contextMenuEvent(QContextMenuEvent *e)
+{
+    if (EditingBlocked() && !IsDroppedDown())
+        return;
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    // Cut and paste follow the combo's rules, not only the edit's read-only state.
+    for (QAction *a : menu->actions()) {
+        if (a->objectName() == QLatin1String("edit-paste")) {
+            a->disconnect();
+            const QClipboard *cb = QGuiApplication::clipboard();
+            a->setEnabled(PasteAllowed() && cb && !cb->text().isEmpty());
+            connect(a, &QAction::triggered, this, [this] { uxShowException([this] { PasteText(); }); });
+        } else if (a->objectName() == QLatin1String("edit-cut")) {
+            a->disconnect();
+            a->setEnabled(CutAllowed() && hasSelectedText());
+            connect(a, &QAction::triggered, this, [this] { uxShowException([this] { CutText(); }); });
+        }
+    }
+    menu->exec(e->globalPos());
+    e->accept();
+}
+
 void TuxDBCustomLookupCombo::keyPressEvent(QKeyEvent *e)
 {
+    if (e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut)) {
+        const bool paste = e->matches(QKeySequence::Paste);
+        uxShowException([&] { paste ? PasteText() : CutText(); });
+        e->accept();
+        return;
+    }
     uxShowException([&] {
         const int key = e->key();
         const bool backOrDelete = key == Qt::Key_Backspace || key == Qt::Key_Delete;
@@ -1450,10 +1538,6 @@ void TuxDBCustomLookupCombo::keyPressEvent(QKeyEvent *e)
         if (!(seqSearchOptions_ & ssoBit(ssoEnabled)))
             return;
         const QString t = text();
-        if (e->matches(QKeySequence::Paste) && wasDropped) {
-            RefreshLookupSearch();
-            return;
-        }
         const bool differs = t != lastSearchKey_ || lastSearchKey_.size() == 1;
         if (wasDropped && IsDroppedDown()) {
             const QString typed = e->text();

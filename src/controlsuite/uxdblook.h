@@ -251,6 +251,15 @@ public:
     // and releasing it in the list chooses that row.
     void ButtonMouseDown(QMouseEvent *event);
 
+    // The clipboard: a paste is refused unless the value may change, and
+    // while AutoDropDown waits for the list to open (a pasted text would skip
+    // its search); a cut only when the value may change (never in a closed
+    // AutoDropDown list-style combo without the clear key). True when done.
+    bool PasteText();
+    bool CutText();
+    bool PasteAllowed() const;
+    bool CutAllowed() const;
+
 protected:
     friend class TuxPopupGrid;
     friend class TuxDBLookupList;
@@ -268,6 +277,7 @@ protected:
     void moveEvent(QMoveEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     bool buttonMouseMove(QMouseEvent *event);

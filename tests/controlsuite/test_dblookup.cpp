@@ -2,6 +2,7 @@
 // its drop-down list, and the incremental search edit.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QDir>
 #include <QFormLayout>
 #include <QPainter>
@@ -460,6 +461,83 @@ TEST(DBLookupCombo, TextTypedIntoTheClosedListIsResolvedOnLeaving)
     settle();
     EXPECT_EQ(t.stored(), QStringLiteral("2222"));
     EXPECT_EQ(w.combo->text(), QStringLiteral("Item 2222"));
+}
+
+TEST(DBLookupCombo, PasteAndCutFollowTheEditingRules)
+{
+    testsupport::TempProgramDir home;
+    struct Case {
+        const char *name;
+        QKeySequence keys;
+        std::function<void(Window &, Tables &)> setup;
+        bool done;
+    };
+    const QKeySequence paste(Qt::CTRL | Qt::Key_V), pasteIns(Qt::SHIFT | Qt::Key_Insert);
+    const QKeySequence cut(Qt::CTRL | Qt::Key_X), cutDel(Qt::SHIFT | Qt::Key_Delete);
+    auto nothing = [](Window &, Tables &) {};
+    auto noAutoEdit = [](Window &, Tables &t) { t.dataSource.SetAutoEdit(false); };
+    auto readOnly = [](Window &w, Tables &) { w.combo->SetReadOnly(true); };
+    auto listStyle = [](Window &w, Tables &) { w.combo->SetStyle(csDropDownList); };
+    auto listStyleOpen = [](Window &w, Tables &) {
+        w.combo->SetStyle(csDropDownList);
+        QTest::keyClick(w.combo, Qt::Key_F4);
+    };
+    auto autoDrop = [](Window &w, Tables &) { w.combo->SetAutoDropDown(true); };
+    auto autoDropOpen = [](Window &w, Tables &) {
+        w.combo->SetAutoDropDown(true);
+        QTest::keyClick(w.combo, Qt::Key_F4);
+    };
+    auto autoDropListStyle = [](Window &w, Tables &) {
+        w.combo->SetAutoDropDown(true);
+        w.combo->SetStyle(csDropDownList);
+    };
+    auto autoDropListStyleClear = [](Window &w, Tables &) {
+        w.combo->SetAutoDropDown(true);
+        w.combo->SetStyle(csDropDownList);
+        w.combo->SetAllowClearKey(true);
+    };
+    const Case cases[] = {
+        {"paste while browsing (auto edit)", paste, nothing, true},
+        {"paste, data source without auto edit", paste, noAutoEdit, false},
+        {"paste, read-only combo", pasteIns, readOnly, false},
+        {"paste into a closed list-style combo", paste, listStyle, false},
+        {"Shift+Insert into a closed list-style combo", pasteIns, listStyle, false},
+        {"paste into an open list-style combo", paste, listStyleOpen, true},
+        {"paste while AutoDropDown waits (closed)", paste, autoDrop, false},
+        {"paste into an open AutoDropDown combo", pasteIns, autoDropOpen, true},
+        {"cut while browsing (auto edit)", cut, nothing, true},
+        {"cut, data source without auto edit", cutDel, noAutoEdit, false},
+        {"cut, read-only combo", cutDel, readOnly, false},
+        {"cut from a closed list-style combo", cut, listStyle, false},
+        {"cut, AutoDropDown list style without the clear key", cut, autoDropListStyle, false},
+        {"cut, AutoDropDown list style with the clear key", cutDel, autoDropListStyleClear, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Tables t;
+        Window w(t);
+        QGuiApplication::clipboard()->setText(QStringLiteral("Item 2"));
+        c.setup(w, t);
+        w.combo->selectAll();
+        const QString before = w.combo->text();
+        QKeyEvent press(QEvent::KeyPress, c.keys[0].key(), c.keys[0].keyboardModifiers());
+        QCoreApplication::sendEvent(w.combo, &press);
+        settle();
+        if (!c.done) {
+            EXPECT_EQ(w.combo->text(), before);
+            EXPECT_EQ(t.stored(), QStringLiteral("1500"));
+            continue;
+        }
+        const bool isPaste = c.keys == paste || c.keys == pasteIns;
+        EXPECT_EQ(w.combo->text(), isPaste ? QStringLiteral("Item 2") : QString());
+        EXPECT_TRUE(w.combo->Modified());
+        EXPECT_EQ(t.data.State(), dsEdit);
+        if (isPaste && w.combo->IsDroppedDown()) {
+            // Pasted into the open list: searched at once.
+            EXPECT_FALSE(w.combo->SearchTimer()->isActive());
+            EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("2000"));
+        }
+    }
 }
 
 TEST(DBLookupCombo, ClearKeyAndListStyle)
