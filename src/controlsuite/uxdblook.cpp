@@ -730,6 +730,8 @@ bool TuxDBCustomLookupCombo::FindLookupRecord(const QString &valueIn, const QStr
     if (!table)
         return false;
     QString value = valueIn;
+    if (fieldName.contains(QLatin1Char(';')) && !OnPerformCustomSearch)
+        return FindByKeys(value, fieldName, caseSensitive);
     TField *field = table->Active() ? table->FindField(fieldName) : nullptr;
     bool found = false;
     if (!fieldName.contains(QLatin1Char(';')) && field && !table->IsEmpty() && field->AsString() == value &&
@@ -776,6 +778,44 @@ bool TuxDBCustomLookupCombo::FindLookupRecord(const QString &valueIn, const QStr
     if (found && f && !QLocale().toUpper(f->Text()).contains(QLocale().toUpper(value)))
         found = false;
     return found;
+}
+
+bool TuxDBCustomLookupCombo::FindByKeys(const QString &value, const QString &fieldNames, bool caseSensitive)
+{
+    // Several key fields: the record whose keys are all the value's (the
+    // first key is the value, the others the second and third lookup values).
+    TDataSet *table = LookupTable();
+    if (!table || !table->Active() || value.isEmpty())
+        return false;
+    const QStringList names = fieldNames.split(QLatin1Char(';'));
+    QStringList keys;
+    QVariantList values;
+    for (int i = 0; i < std::min<int>(3, int(names.size())); ++i) {
+        TField *f = table->FindField(names.at(i).trimmed());
+        if (!f)
+            return false;
+        const QString v = i == 0 ? value : grid_->LookupValue(i);
+        if (!uxIsValidFieldText(f, v) && !v.isEmpty())
+            return false;
+        keys << f->FieldName();
+        values << v;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    return table->Locate(keys.join(QLatin1Char(';')), values, caseSensitive ? 0u : unsigned(loCaseInsensitive));
+}
+
+void TuxDBCustomLookupCombo::takeOtherKeys()
+{
+    TDataSet *ds = link_->DataSet();
+    for (int i = 1; i < 3; ++i) {
+        TField *lf = grid_->LookupFieldObject(i);
+        if (lf && ds)
+            if (TField *same = ds->FindField(lf->FieldName()))
+                grid_->SetLookupValueOnly(i, same->Text());
+    }
 }
 
 void TuxDBCustomLookupCombo::SearchLookupTable()
@@ -844,15 +884,20 @@ void TuxDBCustomLookupCombo::DataChange()
         int &c;
         ~Down() { --c; }
     } down{grid_->dataChangeCounter};
-    SetLookupValue(f->Text());
-    if (!grid_->DataLink()->Active() && !LookupTable())
-        setText(f->Text());
-    TDataSet *ds = link_->DataSet();
-    for (int i = 1; i < 3; ++i) {
-        TField *lf = grid_->LookupFieldObject(i);
-        if (lf && ds)
-            if (TField *same = ds->FindField(lf->FieldName()))
-                grid_->SetLookupValueOnly(i, same->Text());
+    if (grid_->LookupFieldCount() > 1 && grid_->DataLink()->Active()) {
+        // Several keys: the record is found by all of them, the others taken
+        // from the same-named fields of this record first.
+        takeOtherKeys();
+        grid_->SetLookupValueOnly(0, f->Text());
+        grid_->LocateCurrentValue(false);
+        const QString shown = grid_->FoundFlag() && grid_->DisplayField() ? grid_->DisplayField()->Text() : QString();
+        grid_->SetDisplayValueOnly(shown);
+        setText(shown);
+    } else {
+        SetLookupValue(f->Text());
+        if (!grid_->DataLink()->Active() && !LookupTable())
+            setText(f->Text());
+        takeOtherKeys();
     }
     if (link_->DataSource() && link_->DataSource()->State() == dsBrowse)
         saveValues();
@@ -1685,7 +1730,18 @@ bool TuxDBCustomLookupCombo::GetMappedDisplayText(const QString &value, QString 
         display = value;
         return true;
     }
-    const QVariant v = table->Lookup(key->FieldName(), value, shown->FieldName());
+    // The other keys from the same-named fields of the row being shown.
+    QString keys = key->FieldName();
+    QVariantList values{value};
+    if (TDataSet *ds = link_->DataSet())
+        for (int i = 1; i < 3; ++i)
+            if (TField *lf = grid_->LookupFieldObject(i))
+                if (TField *same = ds->FindField(lf->FieldName())) {
+                    keys += u';' + lf->FieldName();
+                    values << same->Text();
+                }
+    const QVariant v = values.size() > 1 ? table->Lookup(keys, values, shown->FieldName())
+                                         : table->Lookup(key->FieldName(), value, shown->FieldName());
     if (!v.isValid())
         return false;
     display = v.toString();

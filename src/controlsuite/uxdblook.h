@@ -226,6 +226,8 @@ public:
     virtual bool FindLookupRecord(const QString &value, const QString &fieldName, bool partial, bool caseSensitive,
                                   bool performLookup);
     virtual void SearchLookupTable();
+    // The record of a value by several key fields (";"-separated names).
+    bool FindByKeys(const QString &value, const QString &fieldNames, bool caseSensitive);
     // Sizes and places the open list inside the screen's work area.
     void PlaceDropDown();
     // The text a copy of the combo paints into a grid cell: the bound value's display text.
@@ -315,6 +317,8 @@ private:
     bool buttonReentry_ = false;   // the button's own handling of an event it was given
     bool buttonForwarding_ = false; // the held button's mouse goes to the list
     void attachNavigator(bool attach);
+    // The second and third lookup values from the bound dataset's same-named fields.
+    void takeOtherKeys();
 };
 
 class TuxDBLookupCombo : public TuxDBCustomLookupCombo {

@@ -646,6 +646,71 @@ TEST(DBLookupCombo, DropDownLimitsAndACustomSearch)
     EXPECT_EQ(custom.text(), QStringLiteral("Item 3333"));
 }
 
+TEST(DBLookupCombo, SeveralKeyFieldsFindTheRecordByAllOfThem)
+{
+    testsupport::TempProgramDir home;
+    // One code, described differently per calendar year.
+    TuxClientDataSet codes;
+    codes.AddFieldDef(QStringLiteral("CODIGO"), ftString, 4);
+    codes.AddFieldDef(QStringLiteral("ANO"), ftInteger);
+    codes.AddFieldDef(QStringLiteral("DESCRICAO"), ftString, 30);
+    codes.CreateDataSet();
+    codes.AppendRecord({QStringLiteral("0561"), 2013, QStringLiteral("Trabalho assalariado 2013")});
+    codes.AppendRecord({QStringLiteral("0561"), 2014, QStringLiteral("Trabalho assalariado 2014")});
+    codes.AppendRecord({QStringLiteral("0588"), 2013, QStringLiteral("Trabalho sem vínculo 2013")});
+    codes.AppendRecord({QStringLiteral("0588"), 2014, QStringLiteral("Trabalho sem vínculo 2014")});
+    codes.First();
+    TuxClientDataSet data;
+    data.AddFieldDef(QStringLiteral("CODIGO"), ftString, 4);
+    data.AddFieldDef(QStringLiteral("ANO"), ftInteger);
+    data.CreateDataSet();
+    data.AppendRecord({QStringLiteral("0561"), 2014});
+    data.AppendRecord({QStringLiteral("0588"), 2013});
+    data.First();
+    TDataSource source(&data);
+
+    QWidget top;
+    auto *combo = new TuxDBLookupCombo(&top);
+    combo->setGeometry(10, 10, 220, 25);
+    combo->SetLookupTable(&codes);
+    combo->SetSelected({QStringLiteral("DESCRICAO\t28\tDescrição")});
+    combo->SetLookupField(QStringLiteral("CODIGO;ANO"));
+    combo->SetDataSource(&source);
+    combo->SetDataField(QStringLiteral("CODIGO"));
+    top.resize(260, 60);
+    top.show();
+    combo->setFocus();
+    settle();
+    // Shown: the description of the code in the record's own year.
+    EXPECT_EQ(combo->text(), QStringLiteral("Trabalho assalariado 2014"));
+    data.Next();
+    EXPECT_EQ(combo->text(), QStringLiteral("Trabalho sem vínculo 2013"));
+    QString mapped;
+    ASSERT_TRUE(combo->GetMappedDisplayText(QStringLiteral("0588"), mapped));
+    EXPECT_EQ(mapped, QStringLiteral("Trabalho sem vínculo 2013"));
+    // The list opens on that record; a row chosen writes both keys.
+    QTest::keyClick(combo, Qt::Key_F4);
+    ASSERT_TRUE(combo->IsDroppedDown());
+    EXPECT_EQ(codes.RecNo(), 3);
+    QTest::keyClick(combo, Qt::Key_Up);
+    QTest::keyClick(combo, Qt::Key_Up);
+    EXPECT_EQ(combo->text(), QStringLiteral("Trabalho assalariado 2013"));
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(data.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("0561"));
+    EXPECT_EQ(data.FieldByName(QStringLiteral("ANO"))->AsInteger(), 2013);
+    data.Post();
+    data.First();
+    EXPECT_EQ(combo->text(), QStringLiteral("Trabalho assalariado 2014"));
+    data.Next();
+    EXPECT_EQ(combo->text(), QStringLiteral("Trabalho assalariado 2013"));
+    // A pair the lookup table lacks shows nothing.
+    data.Edit();
+    data.FieldByName(QStringLiteral("ANO"))->SetAsInteger(2012);
+    data.FieldByName(QStringLiteral("CODIGO"))->SetAsString(QStringLiteral("0588"));
+    EXPECT_EQ(combo->text(), QString());
+    data.Cancel();
+}
+
 TEST(DBLookupCombo, NavigatorFollowsTheLookupTable)
 {
     testsupport::TempProgramDir home;
