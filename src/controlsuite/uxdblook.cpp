@@ -1429,9 +1429,17 @@ bool TuxDBCustomLookupCombo::HandleKeyDown(QKeyEvent *e)
                 CommitListChoice();
             CloseDropDown(true);
             selectAll();
-            return true;
         }
-        return TuxDBCustomEdit::HandleKeyDown(e);
+        if (!GridParent())
+            return dropped || TuxDBCustomEdit::HandleKeyDown(e);
+        // In a grid the grid takes the focus; under dgEnterToTab (or in an
+        // inspector) it also takes the key and moves on as Tab does.
+        auto *grid = qobject_cast<TuxCustomDBGrid *>(parentWidget());
+        if (uxParentIsInspector(this) || (grid && grid->HasKeyOption(dgEnterToTab)))
+            KeyToGrid(e);
+        else if (!dropped && parentWidget()->isVisible())
+            parentWidget()->setFocus(Qt::OtherFocusReason);
+        return true;
     }
     if (key == Qt::Key_Escape) {
         const bool inGrid = GridParent();
@@ -1556,6 +1564,14 @@ void TuxDBCustomLookupCombo::contextMenuEvent(QContextMenuEvent *e)
 
 void TuxDBCustomLookupCombo::keyPressEvent(QKeyEvent *e)
 {
+    // A borderless combo on a form leaves Enter, and Esc while nothing was
+    // changed, to its window (a dialog's default and cancel buttons).
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (!hasFrame() && !IsDroppedDown() && !GridParent() && (enter || (e->key() == Qt::Key_Escape && !modified_)) &&
+        !(e->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+        e->ignore();
+        return;
+    }
     if (e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut)) {
         const bool paste = e->matches(QKeySequence::Paste);
         uxShowException([&] { paste ? PasteText() : CutText(); });

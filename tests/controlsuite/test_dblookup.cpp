@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QFormLayout>
 #include <QPainter>
 #include <QGuiApplication>
@@ -845,6 +849,133 @@ TEST(DBLookupCombo, InsideAGridColumn)
     EXPECT_EQ(shown, QStringLiteral("Item 1500"));
     EXPECT_FALSE(combo->GetMappedDisplayText(QStringLiteral("0001"), shown));
     screenshots::save(&top, QStringLiteral("DBLookupCombo"), QStringLiteral("in_grid"));
+}
+
+// A grid whose CODIGO column is edited by a lookup combo.
+struct GridWindow {
+    QWidget top;
+    TuxDBGrid *grid = new TuxDBGrid(&top);
+    TuxDBLookupCombo *combo = new TuxDBLookupCombo(&top);
+    explicit GridWindow(Tables &t, TuxDBGridKeyOptions keys)
+    {
+        auto *l = new QFormLayout(&top);
+        combo->setObjectName(QStringLiteral("cbCodigo"));
+        combo->hide();
+        combo->SetLookupTable(&t.codes);
+        combo->SetSelected({QStringLiteral("DESCRICAO\t20\tDescrição")});
+        combo->SetLookupField(QStringLiteral("CODIGO"));
+        combo->SetDataSource(&t.dataSource);
+        combo->SetDataField(QStringLiteral("CODIGO"));
+        l->addRow(grid);
+        grid->SetOptions(dgBit(dgEditing) | dgBit(dgTitles) | dgBit(dgIndicator) | dgBit(dgColLines) |
+                         dgBit(dgRowLines) | dgBit(dgTabs));
+        grid->SetKeyOptions(keys);
+        t.data.FieldByName(QStringLiteral("CODIGO"))->SetDisplayWidth(14);
+        t.data.SetControlType({QStringLiteral("CODIGO;CustomEdit;cbCodigo")});
+        grid->SetDataSource(&t.dataSource);
+        top.resize(420, 220);
+        top.show();
+        top.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&top));
+        grid->setFocus();
+        settle();
+        EXPECT_TRUE(grid->SetActiveFieldByName(QStringLiteral("CODIGO")));
+        grid->PlaceCellControl();
+        settle();
+        EXPECT_EQ(grid->ActiveControl(), combo);
+        combo->setFocus();
+        settle();
+    }
+};
+
+TEST(DBLookupCombo, EnterAndEscInAGridCellWithTheListOpen)
+{
+    testsupport::TempProgramDir home;
+    // Under dgEnterToTab, Enter accepts the row and moves on to the next column.
+    {
+        Tables t;
+        GridWindow w(t, dgKeyBit(dgEnterToTab));
+        QTest::keyClick(w.combo, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(w.combo->IsDroppedDown());
+        QTest::keyClick(w.combo, Qt::Key_Down);
+        QTest::keyClick(w.combo, Qt::Key_Return);
+        settle();
+        EXPECT_FALSE(w.combo->IsDroppedDown());
+        EXPECT_EQ(t.stored(), QStringLiteral("1501"));
+        ASSERT_NE(w.grid->SelectedField(), nullptr);
+        EXPECT_EQ(w.grid->SelectedField()->FieldName(), QStringLiteral("NOME"));
+        EXPECT_FALSE(w.combo->hasFocus());
+    }
+    // Without it, Enter accepts and the combo keeps the focus.
+    {
+        Tables t;
+        GridWindow w(t, 0);
+        QTest::keyClick(w.combo, Qt::Key_Down, Qt::AltModifier);
+        QTest::keyClick(w.combo, Qt::Key_Down);
+        QTest::keyClick(w.combo, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(t.stored(), QStringLiteral("1501"));
+        EXPECT_TRUE(w.combo->hasFocus());
+        EXPECT_EQ(w.grid->SelectedField()->FieldName(), QStringLiteral("CODIGO"));
+        // Esc with the list open: closed, text and value back, the focus to the grid.
+        QTest::keyClick(w.combo, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(w.combo->IsDroppedDown());
+        QTest::keyClick(w.combo, Qt::Key_Down);
+        EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1502"));
+        QTest::keyClick(w.combo, Qt::Key_Escape);
+        settle();
+        EXPECT_FALSE(w.combo->IsDroppedDown());
+        EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1501"));
+        EXPECT_EQ(t.stored(), QStringLiteral("1501"));
+        EXPECT_TRUE(w.grid->hasFocus());
+    }
+}
+
+TEST(DBLookupCombo, BorderlessComboLeavesEnterAndEscToItsDialog)
+{
+    testsupport::TempProgramDir home;
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Enter" : "Esc");
+        Tables t;
+        QDialog dialog;
+        auto *combo = new TuxDBLookupCombo(&dialog);
+        combo->SetLookupTable(&t.codes);
+        combo->SetSelected({QStringLiteral("DESCRICAO\t20\tDescrição")});
+        combo->SetLookupField(QStringLiteral("CODIGO"));
+        combo->setFrame(false);
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        auto *l = new QVBoxLayout(&dialog);
+        l->addWidget(combo);
+        l->addWidget(buttons);
+        int result = -1;
+        QTimer::singleShot(0, &dialog, [&] {
+            combo->setFocus();
+            QTest::keyClick(combo, key);
+        });
+        QTimer::singleShot(2000, &dialog, [&] { dialog.done(99); });
+        result = dialog.exec();
+        EXPECT_EQ(result, key == Qt::Key_Return ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    }
+    // With its border, Enter stays in the combo.
+    Tables t;
+    QDialog dialog;
+    auto *combo = new TuxDBLookupCombo(&dialog);
+    combo->SetLookupTable(&t.codes);
+    combo->SetLookupField(QStringLiteral("CODIGO"));
+    auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    auto *l = new QVBoxLayout(&dialog);
+    l->addWidget(combo);
+    l->addWidget(ok);
+    QTimer::singleShot(0, &dialog, [&] {
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Return);
+        QTimer::singleShot(50, &dialog, [&] { dialog.done(99); });
+    });
+    EXPECT_EQ(dialog.exec(), 99);
 }
 
 TEST(DBLookupCombo, Screens)
