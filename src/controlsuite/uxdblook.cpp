@@ -1600,6 +1600,17 @@ void TuxDBCustomLookupCombo::keyPressEvent(QKeyEvent *e)
             return;
         const QString t = text();
         const bool differs = t != lastSearchKey_ || lastSearchKey_.size() == 1;
+        const QString typedChar = e->text();
+        const bool printableChar = !typedChar.isEmpty() && typedChar.at(0).unicode() >= 32 &&
+                                   !(e->modifiers() & Qt::ControlModifier);
+        if (PictureInUse() && printableChar && t != before && (wasDropped || showMatchText_) && IsTextEditable()) {
+            // A character the picture took is searched at once, from the end of the text.
+            setCursorPosition(int(t.size()));
+            searchTimer_->stop();
+            FlagScope partial(autoDrop_);
+            SearchLookupTable();
+            return;
+        }
         if (wasDropped && IsDroppedDown()) {
             const QString typed = e->text();
             const bool printable = !typed.isEmpty() && typed.at(0).unicode() >= 32 && t != before;

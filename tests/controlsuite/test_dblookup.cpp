@@ -598,6 +598,30 @@ TEST(DBLookupCombo, ShowMatchTextCompletesOnceAndBackspaceDoesNotBringItBack)
     EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1500"));
 }
 
+TEST(DBLookupCombo, ACharacterThePictureTakesIsSearchedAtOnce)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    Window w(t, false);
+    w.combo->SetSelected({});
+    w.combo->SetLookupField(QStringLiteral("CODIGO"));
+    w.combo->Picture()->SetPictureMask(QStringLiteral("####"));
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    ASSERT_TRUE(w.combo->IsDroppedDown());
+    w.combo->selectAll();
+    QTest::keyClicks(w.combo, QStringLiteral("27"));
+    // No wait for the timer: the lookup table is there already.
+    EXPECT_FALSE(w.combo->SearchTimer()->isActive());
+    EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("2700"));
+    EXPECT_EQ(w.combo->cursorPosition(), 2);
+    // A character the picture refuses changes nothing and searches nothing.
+    QTest::keyClicks(w.combo, QStringLiteral("x"));
+    EXPECT_EQ(w.combo->text(), QStringLiteral("27"));
+    QTest::keyClicks(w.combo, QStringLiteral("3"));
+    EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("2730"));
+    QTest::keyClick(w.combo, Qt::Key_Escape);
+}
+
 TEST(DBLookupCombo, DropDownLimitsAndACustomSearch)
 {
     testsupport::TempProgramDir home;
