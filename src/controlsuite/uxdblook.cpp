@@ -1307,6 +1307,11 @@ bool TuxDBCustomLookupCombo::eventFilter(QObject *watched, QEvent *e)
     if (watched != Button() || buttonReentry_)
         return TuxDBCustomCombo::eventFilter(watched, e);
     switch (e->type()) {
+    case QEvent::Paint:
+        if (!disableThemes_)
+            return false; // the button's own (styled) look
+        paintButton();
+        return true;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         auto *me = static_cast<QMouseEvent *>(e);
@@ -1775,34 +1780,177 @@ bool TuxDBCustomLookupCombo::GetMappedDisplayText(const QString &value, QString 
     return true;
 }
 
+void TuxDBCustomLookupCombo::SetDisableThemes(bool v)
+{
+    disableThemes_ = v;
+    Button()->update();
+}
+
+Qt::Alignment TuxDBCustomLookupCombo::DisplayAlignment() const
+{
+    if (uxParentIsInspector(this))
+        return Qt::AlignLeft;
+    TField *shown = grid_->DisplayField();
+    return shown && shown->IsNumeric() ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+bool TuxDBCustomLookupCombo::PaintsOwnText() const
+{
+    const bool focused = hasFocus();
+    if (!IsTextEditable())
+        return true;
+    if (!focused && (DisplayAlignment() != Qt::AlignLeft || Frame()->IsFrameEffective()))
+        return true;
+    auto *grid = qobject_cast<TuxCustomDBGrid *>(parentWidget());
+    return grid && uxInheritsFromClassName(static_cast<const QObject *>(grid), QStringLiteral("TuxDBGrid")) && grid->hasFocus();
+}
+
+void TuxDBCustomLookupCombo::paintButton()
+{
+    auto *b = Button();
+    QPainter p(b);
+    const QRect r = b->rect();
+    const bool focused = hasFocus();
+    const bool inGrid = uxInheritsFromClassName(parentWidget(), QStringLiteral("TuxDBGrid"));
+    const bool hot = b->IsHot();
+    const bool down = b->IsPressed() || b->Down();
+    const bool flat = ButtonEffects()->Flat() || ButtonEffects()->Transparent();
+    const bool transparent = ButtonEffects()->Transparent();
+    const QPixmap glyph = b->Glyph();
+    const bool comboFace = (glyph.isNull() || hot || focused || inGrid) &&
+                           !(transparent && ButtonStyle() == cbsDownArrow);
+    const QPoint shift = down ? QPoint(1, 1) : QPoint(0, 0);
+    const QColor ink = isEnabled() ? palette().color(QPalette::ButtonText)
+                                   : palette().color(QPalette::Disabled, QPalette::ButtonText);
+    const bool face = comboFace || !flat;
+    if (face && !(transparent && !comboFace))
+        p.fillRect(r, palette().button());
+    if (comboFace && ButtonStyle() != cbsCustom) {
+        if (ButtonStyle() == cbsEllipsis) {
+            const int side = std::max(1, r.width() / 8);
+            const int top = r.height() / 2 - 1;
+            const int mid = r.width() / 2 - 1;
+            for (int dx : {-2 * side, 0, 2 * side})
+                p.fillRect(QRect(QPoint(mid + dx, top) + shift, QSize(side, side)), ink);
+        } else {
+            const int cx = (r.width() - 1) / 2 + shift.x();
+            const int cy = (r.height() - 4) / 2 + shift.y();
+            p.setPen(ink);
+            for (int row = 0; row < 4; ++row)
+                p.drawLine(cx - 3 + row, cy + row, cx + 3 - row, cy + row);
+        }
+    } else if (!glyph.isNull()) {
+        const QPixmap img = b->StateImage(!isEnabled() ? 1 : (down ? 2 : 0));
+        const QSize s = img.deviceIndependentSize().toSize();
+        p.drawPixmap(QPoint((r.width() - s.width() + 1) / 2, (r.height() - s.height() + 1) / 2) + shift, img);
+    }
+    if (hot || !ButtonEffects()->Flat() || focused || inGrid)
+        uxDrawEdge(p, r, efAllBorders, down ? efsFrameSunken : efsFrameRaised, b);
+}
+
 void TuxDBCustomLookupCombo::paintEvent(QPaintEvent *e)
 {
-    const bool selfPaint = !IsTextEditable();
-    if (!selfPaint) {
+    if (!PaintsOwnText()) {
+        if (IsDroppedDown())
+            PlaceDropDown();
         TuxDBCustomCombo::paintEvent(e);
         return;
     }
-    // A list-style combo draws its text itself, highlighted while focused.
     QPainter p(this);
-    QStyleOptionFrame opt;
-    initStyleOption(&opt);
-    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
-    QRect area = rect().adjusted(3, 3, -3, -3);
-    if (ShowButton())
-        area.setRight(Button()->x() - 2);
-    const bool highlight = hasFocus() && !IsDroppedDown();
-    if (highlight)
-        p.fillRect(area, palette().color(QPalette::Highlight));
-    p.setPen(!isEnabled() ? palette().color(QPalette::Disabled, QPalette::Text)
-             : highlight  ? palette().color(QPalette::HighlightedText)
-                          : palette().color(QPalette::Text));
-    p.drawText(area.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
-    if (highlight) {
-        QStyleOptionFocusRect fr;
-        fr.initFrom(this);
-        fr.rect = area;
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &fr, &p, this);
+    const bool focused = hasFocus();
+    const TuxEditFrame *fr = Frame();
+    const bool frameOn = fr->IsFrameEffective();
+    const bool transparent = fr->IsTransparentEffective() && !focused;
+    auto *grid = qobject_cast<TuxCustomDBGrid *>(parentWidget());
+    const bool inSuiteGrid = grid && uxInheritsFromClassName(static_cast<const QObject *>(grid), QStringLiteral("TuxDBGrid"));
+    const bool gridFocused = inSuiteGrid && grid->hasFocus();
+    QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+    QColor textColor = palette().color(group, QPalette::Text);
+    if (grid && isEnabled())
+        textColor = grid->palette().color(QPalette::Text);
+
+    // Border and background.
+    QRect area = rect();
+    if (hasFrame()) {
+        if (inSuiteGrid) {
+            p.setPen(palette().color(QPalette::WindowText));
+            p.drawRect(area.adjusted(0, 0, -1, -1));
+        } else {
+            QStyleOptionFrame opt;
+            initStyleOption(&opt);
+            style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
+        }
+        area.adjust(1, 1, -1, -1);
     }
+    if (!transparent) {
+        if (fr->Enabled() && !focused && fr->NonFocusColor().isValid())
+            p.fillRect(rect().adjusted(hasFrame() ? 2 : 0, hasFrame() ? 2 : 0, hasFrame() ? -2 : 0,
+                                       hasFrame() ? -2 : 0),
+                       fr->NonFocusColor());
+        else if (!hasFrame())
+            p.fillRect(area, palette().color(group, QPalette::Base));
+    }
+    if (hasFrame())
+        area.adjust(1, 1, -1, -1);
+    if (ShowButton())
+        area.setRight(Button()->x() - 1);
+
+    // Highlight: a focused list-style combo, or the cell of a focused grid.
+    const bool highlight = ((Style() == csDropDownList && focused) || gridFocused) && !IsDroppedDown();
+    if (highlight) {
+        p.fillRect(area, palette().color(QPalette::Highlight));
+        textColor = palette().color(QPalette::HighlightedText);
+    }
+    if (!focused && fr->Enabled()) {
+        if (transparent && fr->NonFocusTransparentFontColor().isValid())
+            textColor = fr->NonFocusTransparentFontColor();
+        else if (!transparent && fr->NonFocusFontColor().isValid())
+            textColor = fr->NonFocusFontColor();
+    }
+
+    // Where the text goes.
+    int left;
+    if (grid)
+        left = 2;
+    else if (frameOn) {
+        int x = 0, y = 0;
+        fr->GetTextOffsets(x, y, focused);
+        left = x;
+    } else
+        left = 2;
+    const QString shown = text();
+    const QFontMetrics fm(font());
+    const int width = fm.horizontalAdvance(shown);
+    const Qt::Alignment a = DisplayAlignment();
+    const QRect textArea = rect().adjusted(0, 0, 0, 0);
+    if (a & Qt::AlignRight) {
+        left = area.right() + 1 - width - 2 - area.left();
+        if (ShowButton() && !(frameOn && fr->Transparent()))
+            left += 1;
+        if (frameOn)
+            left -= fr->NonFocusTextOffsetX();
+        left += area.left();
+    } else if (a & Qt::AlignHCenter) {
+        left = (area.left() + area.right() + 1 - width) / 2;
+    } else {
+        left += rect().left();
+    }
+    Q_UNUSED(textArea);
+    p.save();
+    p.setClipRect(area);
+    p.setPen(textColor);
+    p.setFont(font());
+    const QRect line(left - 1, area.top(), std::max(width + 2, 1), area.height());
+    p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    p.restore();
+    if (highlight) {
+        QStyleOptionFocusRect fo;
+        fo.initFrom(this);
+        fo.rect = area;
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &fo, &p, this);
+    }
+    if (frameOn)
+        DrawFrame(p);
 }
 
 // ==================================================================== incremental search

@@ -257,6 +257,16 @@ public:
     // while AutoDropDown waits for the list to open (a pasted text would skip
     // its search); a cut only when the value may change (never in a closed
     // AutoDropDown list-style combo without the clear key). True when done.
+    // Without themes the button is drawn in the classic way: its face (the
+    // arrow, the dots, or a custom glyph) and a raised or sunken edge.
+    bool DisableThemes() const { return disableThemes_; }
+    void SetDisableThemes(bool v);
+    // The combo draws its text itself now (a list-style combo, an aligned
+    // display field or a frame while unfocused, a focused grid around it).
+    bool PaintsOwnText() const;
+    // The display field's alignment (numbers right-aligned).
+    Qt::Alignment DisplayAlignment() const;
+
     bool PasteText();
     bool CutText();
     bool PasteAllowed() const;
@@ -314,6 +324,8 @@ private:
     bool allowClearKey_ = false;
     bool navigator_ = false;
     std::unique_ptr<TFieldDataLink> navLink_;
+    bool disableThemes_ = false;
+    void paintButton();
     bool buttonReentry_ = false;   // the button's own handling of an event it was given
     bool buttonForwarding_ = false; // the held button's mouse goes to the list
     void attachNavigator(bool attach);

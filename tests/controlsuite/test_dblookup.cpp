@@ -1039,6 +1039,133 @@ TEST(DBLookupCombo, Screens)
     screenshots::save(&w.top, QStringLiteral("DBLookupCombo"), QStringLiteral("list_style_focused"));
 }
 
+// The rightmost column of text ink left of `limit` (-1 when none).
+int rightmostInk(const QImage &image, int limit, int top, int bottom)
+{
+    for (int x = limit - 1; x >= 0; --x)
+        for (int y = top; y < bottom; ++y)
+            if (qGray(image.pixel(x, y)) < 110)
+                return x;
+    return -1;
+}
+
+TEST(DBLookupCombo, LooksOfTheButtonTheFrameAndAlignedText)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    TuxClientDataSet numbers;
+    numbers.AddFieldDef(QStringLiteral("NUMERO"), ftInteger);
+    numbers.CreateDataSet();
+    for (int n = 1; n <= 60; ++n)
+        numbers.AppendRecord({n * 7});
+    numbers.First();
+
+    QWidget top;
+    auto *form = new QFormLayout(&top);
+    auto make = [&](const QString &label, TDataSet *table, const QString &field, const QString &value) {
+        auto *c = new TuxDBLookupCombo(&top);
+        c->SetLookupTable(table);
+        if (table == &t.codes)
+            c->SetSelected({QStringLiteral("DESCRICAO\t20\tDescrição")});
+        c->SetLookupField(field);
+        form->addRow(label, c);
+        c->SetLookupValue(value);
+        return c;
+    };
+    TuxDBLookupCombo *plain = make(QStringLiteral("Comum:"), &t.codes, QStringLiteral("CODIGO"), QStringLiteral("1500"));
+    TuxDBLookupCombo *flat = make(QStringLiteral("Botão plano:"), &t.codes, QStringLiteral("CODIGO"), QStringLiteral("2100"));
+    flat->ButtonEffects()->SetFlat(true);
+    TuxDBLookupCombo *framed = make(QStringLiteral("Com moldura:"), &t.codes, QStringLiteral("CODIGO"), QStringLiteral("2200"));
+    framed->Frame()->SetEnabled(true);
+    framed->Frame()->SetNonFocusColor(QColor(0xDF, 0xE8, 0xED));
+    framed->ButtonEffects()->SetFlat(true);
+    TuxDBLookupCombo *right = make(QStringLiteral("Número:"), &numbers, QStringLiteral("NUMERO"), QStringLiteral("42"));
+    TuxDBLookupCombo *classic = make(QStringLiteral("Sem temas:"), &t.codes, QStringLiteral("CODIGO"), QStringLiteral("3000"));
+    classic->SetDisableThemes(true);
+    TuxDBLookupCombo *custom = make(QStringLiteral("Botão próprio:"), &t.codes, QStringLiteral("CODIGO"), QStringLiteral("3100"));
+    custom->SetDisableThemes(true);
+    custom->SetButtonStyle(cbsCustom);
+    QPixmap plus(9, 9);
+    plus.fill(Qt::transparent);
+    {
+        QPainter gp(&plus);
+        gp.fillRect(3, 0, 3, 9, QColor(0x33, 0x6E, 0xB1));
+        gp.fillRect(0, 3, 9, 3, QColor(0x33, 0x6E, 0xB1));
+    }
+    custom->SetButtonGlyph(plus);
+    auto *backing = new QWidget(&top);
+    backing->setAutoFillBackground(true);
+    QPalette pal = backing->palette();
+    pal.setColor(QPalette::Window, QColor(0xF2, 0xF2, 0xF2));
+    backing->setPalette(pal);
+    auto *inner = new QVBoxLayout(backing);
+    auto *see = new TuxDBLookupCombo(backing);
+    see->SetLookupTable(&t.codes);
+    see->SetSelected({QStringLiteral("DESCRICAO\t20\tDescrição")});
+    see->SetLookupField(QStringLiteral("CODIGO"));
+    see->Frame()->SetEnabled(true);
+    see->Frame()->SetTransparent(true);
+    see->ButtonEffects()->SetTransparent(true);
+    inner->addWidget(see);
+    see->SetLookupValue(QStringLiteral("3200"));
+    form->addRow(QStringLiteral("Transparente:"), backing);
+    auto *other = new TuxDBEdit(&top);
+    form->addRow(QStringLiteral("Outro:"), other);
+    top.resize(340, 300);
+    top.show();
+    top.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&top));
+    other->setFocus();
+    settle();
+
+    // A flat (or transparent) arrow button shows the small drop-down glyph.
+    EXPECT_EQ(flat->Button()->Glyph().cacheKey(), uxDropDownGlyph().cacheKey());
+    EXPECT_EQ(see->Button()->Glyph().cacheKey(), uxDropDownGlyph().cacheKey());
+    EXPECT_TRUE(plain->Button()->Glyph().isNull());
+    flat->ButtonEffects()->SetFlat(false);
+    EXPECT_TRUE(flat->Button()->Glyph().isNull());
+    flat->ButtonEffects()->SetFlat(true);
+
+    // Unfocused, a numeric display field is drawn flush right against the button.
+    EXPECT_TRUE(right->PaintsOwnText());
+    EXPECT_FALSE(plain->PaintsOwnText());
+    EXPECT_TRUE(framed->PaintsOwnText());
+    const QImage rightImage = right->grab().toImage();
+    const int ink = rightmostInk(rightImage, right->Button()->x() - 1, 4, right->height() - 4);
+    EXPECT_GE(ink, right->Button()->x() - 8);
+    const QImage leftImage = plain->grab().toImage();
+    EXPECT_LT(rightmostInk(leftImage, plain->Button()->x() - 1, 4, plain->height() - 4), plain->Button()->x() - 30);
+    screenshots::save(&top, QStringLiteral("DBLookupCombo"), QStringLiteral("closed_looks"));
+
+    // Focused, the numeric one is edited as usual; the framed one shows its focused frame.
+    right->setFocus();
+    settle();
+    EXPECT_FALSE(right->PaintsOwnText());
+    framed->setFocus();
+    settle();
+    EXPECT_FALSE(framed->PaintsOwnText());
+    screenshots::save(&top, QStringLiteral("DBLookupCombo"), QStringLiteral("framed_focused"));
+    // The classic button, dropped down.
+    classic->setFocus();
+    settle();
+    QTest::keyClick(classic, Qt::Key_F4);
+    ASSERT_TRUE(classic->IsDroppedDown());
+    const QRect frame = top.frameGeometry().united(classic->PopupGrid()->geometry());
+    QPixmap shot(frame.size());
+    shot.fill(Qt::white);
+    {
+        QPainter sp(&shot);
+        sp.drawPixmap(top.geometry().topLeft() - frame.topLeft(), top.grab());
+        sp.drawPixmap(classic->PopupGrid()->geometry().topLeft() - frame.topLeft(), classic->PopupGrid()->grab());
+    }
+    QString root = qEnvironmentVariable("ZORV_BUILD_DIR");
+    if (root.isEmpty())
+        root = QDir::tempPath() + QStringLiteral("/zorv-screens");
+    QDir().mkpath(root + QStringLiteral("/screens/DBLookupCombo"));
+    EXPECT_TRUE(shot.save(root + QStringLiteral("/screens/DBLookupCombo/classic_dropped_down.png")));
+    QTest::keyClick(classic, Qt::Key_Escape);
+}
+
 TEST(IncrementalSearch, MovesTheDatasetAsTheUserTypes)
 {
     testsupport::TempProgramDir home;
