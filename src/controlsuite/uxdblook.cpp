@@ -1973,6 +1973,68 @@ TuxIncrementalSearch::~TuxIncrementalSearch()
     link_->SetDataSource(nullptr);
 }
 
+void TuxIncrementalSearch::paintEvent(QPaintEvent *e)
+{
+    const TuxEditFrame *fr = Frame();
+    if (!PaintsOwnText()) {
+        QLineEdit::paintEvent(e);
+        if (fr->IsFrameEffective()) {
+            QPainter p(this);
+            uxDrawEditFrame(this, *fr, p, hasFocus());
+        }
+        return;
+    }
+    QPainter p(this);
+    const bool transparent = fr->IsTransparentEffective();
+    QColor ink = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text);
+    if (!transparent)
+        p.fillRect(rect(), fr->NonFocusColor().isValid() ? fr->NonFocusColor() : palette().color(QPalette::Base));
+    if (isEnabled()) {
+        if (transparent && fr->NonFocusTransparentFontColor().isValid())
+            ink = fr->NonFocusTransparentFontColor();
+        else if (!transparent && fr->NonFocusFontColor().isValid())
+            ink = fr->NonFocusFontColor();
+    }
+    int x = 2, y = 1;
+    if (fr->IsFrameEffective())
+        fr->GetTextOffsets(x, y, false);
+    p.setPen(ink);
+    p.setFont(font());
+    // Vertically where the focused edit puts it, so that the text does not jump.
+    p.drawText(QRect(x - 1, fr->NonFocusTextOffsetY(), std::max(width() - x, 1), height()),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, displayText());
+    if (fr->IsFrameEffective())
+        uxDrawEditFrame(this, *fr, p, false);
+}
+
+void TuxIncrementalSearch::focusInEvent(QFocusEvent *e)
+{
+    SetEditRect();
+    TuxCustomMaskEdit::focusInEvent(e);
+    update();
+}
+
+void TuxIncrementalSearch::focusOutEvent(QFocusEvent *e)
+{
+    TuxCustomMaskEdit::focusOutEvent(e);
+    if (Frame()->Enabled())
+        Frame()->InvalidateParentArea();
+    update();
+}
+
+void TuxIncrementalSearch::resizeEvent(QResizeEvent *e)
+{
+    TuxCustomMaskEdit::resizeEvent(e);
+    SetEditRect();
+}
+
+void TuxIncrementalSearch::changeEvent(QEvent *e)
+{
+    TuxCustomMaskEdit::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        SetEditRect();
+}
+
 void TuxIncrementalSearch::Clear()
 {
     clear();

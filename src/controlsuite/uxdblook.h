@@ -378,9 +378,18 @@ public:
     TuxAfterSearchEvent OnAfterSearch;
     TuxPerformSearchEvent OnPerformCustomSearch;
 
+    // Unfocused with its frame on, the edit draws its text itself (the
+    // frame's colours and offsets; nothing under it in transparent mode).
+    bool PaintsOwnText() const { return Frame()->Enabled() && !hasFocus(); }
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QString resolveSearchField(TDataSet *ds) const;

@@ -1244,3 +1244,56 @@ TEST(IncrementalSearch, MovesTheDatasetAsTheUserTypes)
     QTest::keyClicks(search, QStringLiteral("b"));
     EXPECT_EQ(home.messages.lastText(), QStringLiteral("DataSource not defined - object edPesquisa"));
 }
+
+TEST(IncrementalSearch, FrameAndTransparencyWhileUnfocused)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    TDataSource codes(&t.codes);
+    QWidget top;
+    auto *form = new QFormLayout(&top);
+    auto make = [&](const QString &label, QWidget *parent) {
+        auto *s = new TuxIncrementalSearch(parent);
+        s->SetDataSource(&codes);
+        s->SetSearchField(QStringLiteral("DESCRICAO"));
+        s->setText(QStringLiteral("Item 12"));
+        if (parent == &top)
+            form->addRow(label, s);
+        return s;
+    };
+    TuxIncrementalSearch *plain = make(QStringLiteral("Comum:"), &top);
+    TuxIncrementalSearch *framed = make(QStringLiteral("Com moldura:"), &top);
+    framed->Frame()->SetEnabled(true);
+    framed->Frame()->SetNonFocusColor(QColor(0xDF, 0xE8, 0xED));
+    framed->Frame()->SetNonFocusFontColor(QColor(0x33, 0x6E, 0xB1));
+    auto *backing = new QWidget(&top);
+    backing->setAutoFillBackground(true);
+    QPalette pal = backing->palette();
+    pal.setColor(QPalette::Window, QColor(0xC6, 0xD8, 0xE4));
+    backing->setPalette(pal);
+    auto *inner = new QVBoxLayout(backing);
+    TuxIncrementalSearch *clear = make(QString(), backing);
+    clear->Frame()->SetEnabled(true);
+    clear->Frame()->SetTransparent(true);
+    inner->addWidget(clear);
+    form->addRow(QStringLiteral("Transparente:"), backing);
+    top.resize(300, 150);
+    top.show();
+    top.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&top));
+    plain->setFocus();
+    settle();
+    EXPECT_FALSE(plain->PaintsOwnText());
+    EXPECT_TRUE(framed->PaintsOwnText());
+    // The unfocused colours: the frame's background and text colour; the
+    // transparent one shows what lies under it.
+    const QImage f = framed->grab().toImage();
+    EXPECT_EQ(QColor(f.pixel(framed->width() - 6, 3)), QColor(0xDF, 0xE8, 0xED));
+    const QImage c = clear->grab().toImage();
+    EXPECT_EQ(QColor(c.pixel(clear->width() - 6, 3)), QColor(0xC6, 0xD8, 0xE4));
+    screenshots::save(&top, QStringLiteral("IncrementalSearch"), QStringLiteral("frames_unfocused"));
+    framed->setFocus();
+    settle();
+    EXPECT_FALSE(framed->PaintsOwnText());
+    screenshots::save(&top, QStringLiteral("IncrementalSearch"), QStringLiteral("framed_focused"));
+}
