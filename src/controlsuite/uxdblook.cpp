@@ -2011,6 +2011,9 @@ void TuxIncrementalSearch::focusInEvent(QFocusEvent *e)
 {
     SetEditRect();
     TuxCustomMaskEdit::focusInEvent(e);
+    // Entered other than by a click into it, the whole text is selected (a new search).
+    if (!(QApplication::mouseButtons() & Qt::LeftButton))
+        selectAll();
     update();
 }
 
