@@ -952,6 +952,19 @@ TEST(DBLookupCombo, EnterAndEscInAGridCellWithTheListOpen)
         EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1501"));
         EXPECT_EQ(t.stored(), QStringLiteral("1501"));
         EXPECT_TRUE(w.grid->hasFocus());
+        // Tab with the list open (a grid with dgTabs): the row is accepted, the next column entered.
+        w.grid->SetActiveFieldByName(QStringLiteral("CODIGO"));
+        w.grid->PlaceCellControl();
+        w.combo->setFocus();
+        settle();
+        QTest::keyClick(w.combo, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(w.combo->IsDroppedDown());
+        QTest::keyClick(w.combo, Qt::Key_Up);
+        QTest::keyClick(w.combo, Qt::Key_Tab);
+        settle();
+        EXPECT_FALSE(w.combo->IsDroppedDown());
+        EXPECT_EQ(t.stored(), QStringLiteral("1500"));
+        EXPECT_EQ(w.grid->SelectedField()->FieldName(), QStringLiteral("NOME"));
     }
 }
 
