@@ -952,6 +952,7 @@ TEST(DBLookupCombo, EnterAndEscInAGridCellWithTheListOpen)
         EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1501"));
         EXPECT_EQ(t.stored(), QStringLiteral("1501"));
         EXPECT_TRUE(w.grid->hasFocus());
+        screenshots::save(&w.top, QStringLiteral("DBLookupCombo"), QStringLiteral("in_grid_grid_focused"));
         // Tab with the list open (a grid with dgTabs): the row is accepted, the next column entered.
         w.grid->SetActiveFieldByName(QStringLiteral("CODIGO"));
         w.grid->PlaceCellControl();
