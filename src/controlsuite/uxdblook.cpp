@@ -1295,6 +1295,12 @@ void TuxDBCustomLookupCombo::CancelMode()
     if (!IsDroppedDown())
         return;
     uxShowException([this] {
+        // A typed text that matched nothing is judged by the close-up (not in list).
+        if (modified_ && !match_) {
+            EditDataField();
+            if (link_->Editing())
+                link_->Modified();
+        }
         AcceptListRow();
         if (match_)
             CommitListChoice();

@@ -393,6 +393,19 @@ TEST(DBLookupCombo, EscRestoresAndAClickOutsideClosesWithoutChoosing)
     settle();
     EXPECT_TRUE(w.combo->IsDroppedDown());
     QTest::keyClick(w.combo, Qt::Key_Escape);
+
+    // A typed text that matches nothing, then a press outside: the text is dropped.
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    w.combo->selectAll();
+    QTest::keyClicks(w.combo, QStringLiteral("Zz"));
+    waitSearch(w.combo);
+    ASSERT_FALSE(w.combo->MatchFlag());
+    QTest::mousePress(w.other, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    settle();
+    QTest::mouseRelease(w.other, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1500"));
+    EXPECT_EQ(t.stored(), QStringLiteral("1500"));
 }
 
 TEST(DBLookupCombo, NotInList)
