@@ -18,6 +18,13 @@
 // At most one list is open in the program: while it is, one application event
 // filter watches the mouse and closes the list (accepting its current row) on a
 // press outside both the list and its combo.
+//
+// The combo's button acts on the press: it opens the list (or closes an open
+// one, accepting its row), and a drag of the held button into the list selects
+// the row under the pointer, which the release chooses. The list's selected
+// row is the row of the current value: it moves with its record when the list
+// scrolls (scroll bar, a button held past the list's edge) and Enter or Tab
+// take it, not whatever record the scrolling left current.
 #include <QEvent>
 #include <QPointer>
 #include <QStringList>
