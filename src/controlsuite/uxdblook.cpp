@@ -990,6 +990,10 @@ void TuxDBCustomLookupCombo::OpenDropDown()
                                         MessageService::IconWarning);
         return;
     }
+    if (dropDownGridOptions_.Color.isValid())
+        grid_->SetColor(dropDownGridOptions_.Color);
+    grid_->SetTitleLines(std::max(dropDownGridOptions_.TitleLines, 1));
+    grid_->SetTitleAlignment(dropDownGridOptions_.TitleAlignment);
     if (IsDroppedDown() || width() <= 20)
         return;
     grid_->SetSelectedRow(-1);

@@ -25,6 +25,7 @@
 // row is the row of the current value: it moves with its record when the list
 // scrolls (scroll bar, a button held past the list's edge) and Enter or Tab
 // take it, not whatever record the scrolling left current.
+#include <QColor>
 #include <QEvent>
 #include <QPointer>
 #include <QStringList>
@@ -169,6 +170,13 @@ private:
     TuxDBCustomLookupCombo *combo_;
 };
 
+// The looks the drop-down list takes from its combo at every drop-down.
+struct TuxDropDownGridOptions {
+    int TitleLines = 1;
+    QColor Color;                              // invalid: the list's base colour
+    Qt::Alignment TitleAlignment = Qt::AlignLeft;
+};
+
 class TuxDBCustomLookupCombo : public TuxDBCustomCombo {
     Q_OBJECT
 public:
@@ -214,6 +222,13 @@ public:
     // The edit follows the lookup table's current record (its display field).
     bool Navigator() const { return navigator_; }
     void SetNavigator(bool on);
+
+    TuxDropDownGridOptions *DropDownGridOptions() { return &dropDownGridOptions_; }
+    // Kept for the forms that set them; the lookup tables here are searched by Locate.
+    bool OrderByDisplay() const { return orderByDisplay_; }
+    void SetOrderByDisplay(bool v) { orderByDisplay_ = v; }
+    bool ControlInfoInDataset() const { return controlInfoInDataset_; }
+    void SetControlInfoInDataset(bool v) { controlInfoInDataset_ = v; }
 
     QString GetDisplayValue() const;
     QString GetLookupValue() const { return grid_->LookupValue(0); }
@@ -332,6 +347,9 @@ private:
     bool navigator_ = false;
     std::unique_ptr<TFieldDataLink> navLink_;
     bool disableThemes_ = false;
+    TuxDropDownGridOptions dropDownGridOptions_;
+    bool orderByDisplay_ = true;
+    bool controlInfoInDataset_ = true;
     void paintButton();
     bool buttonReentry_ = false;   // the button's own handling of an event it was given
     bool buttonForwarding_ = false; // the held button's mouse goes to the list

@@ -652,6 +652,17 @@ TEST(DBLookupCombo, DropDownLimitsAndACustomSearch)
     w.combo->setMinimumSize(0, 0);
     w.combo->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     w.combo->resize(size);
+    // The list takes its looks from the combo's drop-down options.
+    w.combo->DropDownGridOptions()->TitleLines = 2;
+    w.combo->DropDownGridOptions()->TitleAlignment = Qt::AlignHCenter;
+    w.combo->DropDownGridOptions()->Color = QColor(0xDF, 0xE8, 0xED);
+    w.combo->SetOptions(loBit(loTitles));
+    w.combo->OpenDropDown();
+    ASSERT_TRUE(w.combo->IsDroppedDown());
+    EXPECT_EQ(w.list()->TitleLines(), 2);
+    EXPECT_EQ(w.list()->TitleAlignment(), Qt::AlignHCenter);
+    EXPECT_EQ(w.list()->Color(), QColor(0xDF, 0xE8, 0xED));
+    w.combo->CloseDropDown(false);
     // DropDownCount 0 counts as one row.
     w.combo->SetDropDownCount(0);
     w.combo->SetOptions(loBit(loFixedDropDownHeight));
