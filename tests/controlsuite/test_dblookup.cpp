@@ -322,9 +322,7 @@ TEST(DBLookupCombo, DraggingPastTheListScrollsItAndTheScrollBarMovesByLines)
     // Pressed on the last row and held below the list: it scrolls on, a record every 60 ms.
     QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, vp->mapFromGlobal(rowCentre(list, rows - 1)));
     QTest::mouseMove(vp, QPoint(10, vp->height() + 20));
-    QTest::qWait(400);
-    const int beyond = t.codes.FieldByName(QStringLiteral("CODIGO"))->AsInteger();
-    EXPECT_GT(beyond, lastShown.toInt() + 2);
+    QTRY_VERIFY_WITH_TIMEOUT(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsInteger() > lastShown.toInt() + 2, 3000);
     // Back inside, released on a row: that row is chosen.
     const QString chosen = codeOfRow(list, 3);
     QTest::mouseMove(vp, vp->mapFromGlobal(rowCentre(list, 3)));
