@@ -1333,3 +1333,26 @@ TEST(IncrementalSearch, FrameAndTransparencyWhileUnfocused)
     EXPECT_FALSE(framed->PaintsOwnText());
     screenshots::save(&top, QStringLiteral("IncrementalSearch"), QStringLiteral("framed_focused"));
 }
+
+TEST(IncrementalSearch, BorderlessEditLeavesEnterAndEscToItsDialog)
+{
+    testsupport::TempProgramDir home;
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Enter" : "Esc");
+        QDialog dialog;
+        auto *search = new TuxIncrementalSearch(&dialog);
+        search->setFrame(false);
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        auto *l = new QVBoxLayout(&dialog);
+        l->addWidget(search);
+        l->addWidget(buttons);
+        QTimer::singleShot(0, &dialog, [&] {
+            search->setFocus();
+            QTest::keyClick(search, key);
+        });
+        QTimer::singleShot(2000, &dialog, [&] { dialog.done(99); });
+        EXPECT_EQ(dialog.exec(), key == Qt::Key_Return ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    }
+}
