@@ -1162,6 +1162,13 @@ TEST(DBLookupCombo, LooksOfTheButtonTheFrameAndAlignedText)
     EXPECT_TRUE(flat->Button()->Glyph().isNull());
     flat->ButtonEffects()->SetFlat(true);
 
+    // Without themes a custom glyph is drawn with a raised edge around it.
+    const QImage b = custom->Button()->grab().toImage();
+    const QPalette &bp = custom->Button()->palette();
+    EXPECT_EQ(QColor(b.pixel(b.width() / 2, b.height() / 2)), QColor(0x33, 0x6E, 0xB1));
+    EXPECT_EQ(b.pixel(0, 0), bp.color(QPalette::Light).rgb());
+    EXPECT_EQ(b.pixel(b.width() - 1, b.height() - 1), bp.color(QPalette::Dark).rgb());
+
     // Unfocused, a numeric display field is drawn flush right against the button.
     EXPECT_TRUE(right->PaintsOwnText());
     EXPECT_FALSE(plain->PaintsOwnText());
