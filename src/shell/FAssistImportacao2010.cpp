@@ -678,9 +678,11 @@ void TFoAssistImportacao2010::ExecutaAnaliseImportacao()
         paraTodos = todos != 0;
         return decisao;
     };
-    ImportaArquivo(importacao, opcoes);
+    // A database failure (shown by the data access) is not a finished
+    // import: the wizard does not answer success, and the report is offered.
+    falhou_ = ImportaArquivo(importacao, opcoes) == TFimImportacao::Falhou;
     MostraResumo();
-    MostraErroResumo(d.QtdErros > 0 || d.QtdAvisos > 0 || d.Abortado);
+    MostraErroResumo(d.QtdErros > 0 || d.QtdAvisos > 0 || d.Abortado || falhou_);
     importacao.Arquivo().Fecha();
 }
 
@@ -812,7 +814,7 @@ bool ExecutaAssistImportacao2010(QString &arquivo, TColecaoZorv *colecao, bool &
     assistente->exec();
     TArquivoDados &d = TArquivoDados::Instancia();
     quantidade = d.RegistrosRejeitados + d.QtdAvisos;
-    const bool resultado = !d.Abortado && !d.Parado;
+    const bool resultado = !d.Abortado && !d.Parado && !assistente->ImportacaoFalhou();
     // Shown on the result page, even when the wizard closed before it.
     mostraRelatorio = !assistente->Interface()->CheckMostrRel->isHidden()
         && assistente->Interface()->CheckMostrRel->isChecked();

@@ -69,6 +69,8 @@ public:
     int Versao() const { return versao_; }
     QString NomeArquivo() const { return arquivo_; }
     int EstadoPasso() const { return estadoPasso_; }
+    // The import pass ended on a database failure.
+    bool ImportacaoFalhou() const { return falhou_; }
     bool EsperandoDecisao() const { return esperaDecisao_ != nullptr; }
     TFrDecideAcaoBeneficiario *Duplicado() const { return duplicado_; }
     Ui::TFoAssistImportacao2010 *Interface() const { return ui.get(); }
@@ -102,6 +104,7 @@ private:
     bool passoExecutando_ = false;
     bool mesmaRaiz_ = false;
     bool suprimeOpcoes_ = false;
+    bool falhou_ = false;
     QEventLoop *esperaDecisao_ = nullptr;
 };
 

@@ -534,6 +534,39 @@ TEST_F(AssistenteImportacaoTest, CancelarDuranteAAnalise)
     EXPECT_FALSE(QFile::exists(AppPaths::join(AppPaths::dataDir(), kArquivoDeclaracao)));
 }
 
+// A database failure in the import pass: shown, and the wizard does not
+// answer success.
+TEST_F(AssistenteImportacaoTest, FalhaDoBancoNaoEhSucesso)
+{
+    {
+        fb::Database modelo(AppPaths::join(AppPaths::dataDir(), QStringLiteral("ZORV2014PD.FDB")));
+        modelo.connect();
+        fb::Transaction t(&modelo);
+        t.start();
+        fb::Statement ddl(&modelo, &t);
+        ddl.setRawSql(QStringLiteral("CREATE EXCEPTION TESTE_FALHA 'falha de teste'"));
+        ddl.execute();
+        t.commit();
+        t.start();
+        ddl.setRawSql(QStringLiteral("CREATE TRIGGER TESTE_FALHA_RESUMO FOR ZORV_ITENS BEFORE INSERT AS BEGIN "
+                                     "IF (NEW.E_NR_PF_PJ = '222333444') THEN EXCEPTION TESTE_FALHA; END"));
+        ddl.execute();
+        t.commit();
+    }
+    bool relatorio = false;
+    int quantidade = 0;
+    EXPECT_FALSE(Importa(QStringLiteral("validador/importa_b.txt"), relatorio, quantidade));
+    EXPECT_TRUE(relatorio);
+    bool mostrada = false;
+    for (const auto &m : programa.dir.messages.shown)
+        mostrada = mostrada || m.text.contains(QStringLiteral("falha de teste"));
+    for (const auto &f : programa.dir.fatal.calls)
+        mostrada = mostrada || f.reason.contains(QStringLiteral("falha de teste"));
+    EXPECT_TRUE(mostrada);
+    programa.dir.fatal.calls.clear();
+    programa.dir.messages.clear();
+}
+
 // The sum of the page: a negative amount counts as 0.
 TEST(ConsolidaItens, SomaPeriodoAPeriodoComNegativoComoZero)
 {
