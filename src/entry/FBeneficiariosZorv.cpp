@@ -56,10 +56,8 @@ const QStringList &CodigosValorRetido()
 // every desktop: first, previous, next, last, add, delete, undo, search.
 QImage Glifo(char tipo)
 {
-    const qreal escala = 2.0;
-    QImage img(QSize(16, 16) * escala, QImage::Format_ARGB32_Premultiplied);
+    QImage img(QSize(16, 16), QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
-    img.setDevicePixelRatio(escala);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor cor(0, 45, 82);
@@ -162,6 +160,7 @@ TFrBeneficiarios::TFrBeneficiarios(QWidget *parent)
     combo->SetLookupField(QStringLiteral("COD_RETENCAO"));
     combo->SetOptions(loBit(loColLines) | loBit(loRowLines) | loBit(loTitles));
     combo->SetDropDownCount(12);
+    combo->SetDropDownWidth(640);
     combo->setMaxLength(4);
 
     CriaBotoes();
@@ -221,7 +220,6 @@ void TFrBeneficiarios::CriaBotoes()
         b.botao->Scheme().SetSchemeColor(TSchemeColor::scZorv);
         b.botao->SetGlyph(Glifo(b.glifo));
         b.botao->SetCaption(QString());
-        b.botao->setMinimumSize(30, 28);
         b.botao->setFocusPolicy(Qt::NoFocus);
     }
     const auto liga = [this](TZorvButton *b, void (TFrBeneficiarios::*acao)(QObject *)) {

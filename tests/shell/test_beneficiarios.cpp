@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
@@ -479,6 +480,20 @@ TEST_F(BeneficiariosTest, ExemptColumnsFollowTheCodeTheNatureAndTheSportsEvent)
     EXPECT_TRUE(ui()->pnlOutros->isVisible());
     SalvaTela(janela.get(), QStringLiteral("beneficiarios"), QStringLiteral("isentos"));
 
+    // A code without exempt kinds folds the exempt page away.
+    ui()->DblcCodRet->setFocus();
+    Processa();
+    dir.messages.answers = {MessageService::Yes};
+    Digita(QStringLiteral("3208"));
+    ASSERT_EQ(Tela()->Item->CodigoRetencao().GetCodigo(), QStringLiteral("3208"));
+    EXPECT_EQ(ui()->PCZorvItem->maximumHeight(), 0);
+    EXPECT_FALSE(ui()->Panel6->isVisible());
+    dir.messages.answers = {MessageService::Yes};
+    ui()->DblcCodRet->setFocus();
+    Processa();
+    Digita(QStringLiteral("0588"));
+    EXPECT_GT(ui()->PCZorvItem->maximumHeight(), 0);
+
     // The code list open.
     ui()->DblcCodRet->setFocus();
     Processa();
@@ -486,6 +501,16 @@ TEST_F(BeneficiariosTest, ExemptColumnsFollowTheCodeTheNatureAndTheSportsEvent)
     Processa();
     EXPECT_TRUE(ui()->DblcCodRet->IsDroppedDown());
     SalvaTela(ui()->DblcCodRet->PopupGrid(), QStringLiteral("beneficiarios"), QStringLiteral("codigos_lista"));
-    SalvaTela(janela.get(), QStringLiteral("beneficiarios"), QStringLiteral("codigos_aberto"));
+    {
+        // The list is a window of its own: drawn over the main window's picture.
+        QImage tela = janela->grab().toImage();
+        QPainter p(&tela);
+        TuxPopupGrid *lista = ui()->DblcCodRet->PopupGrid();
+        p.drawPixmap(janela->mapFromGlobal(lista->mapToGlobal(QPoint(0, 0))), lista->grab());
+        p.end();
+        const QString pasta = QCoreApplication::applicationDirPath() + QStringLiteral("/../../screens/beneficiarios");
+        QDir().mkpath(pasta);
+        tela.save(pasta + QStringLiteral("/codigos_aberto.png"));
+    }
     ui()->DblcCodRet->CloseDropDown(false);
 }
