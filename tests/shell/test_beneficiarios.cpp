@@ -260,6 +260,13 @@ TEST_F(BeneficiariosTest, ThreeBeneficiariesUnderTwoCodesAreStoredAndFoundAgain)
     EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("BETO SOUZA"));
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
 
+    // An amount still in the grid's editor when the declaration is closed is kept.
+    ui()->DgrRendimentosDeducoes->setFocus();
+    Processa();
+    ui()->DgrRendimentosDeducoes->SelecionaCelula(1, 3);
+    DigitaGrade(QStringLiteral("77"));
+    ASSERT_NE(Foco(), ui()->DgrRendimentosDeducoes); // the cell's editor has it
+
     janela->MiFecharDeclaracaoClick();
     ASSERT_FALSE(janela->DeclaracaoAberta());
     const QString arquivo = ArquivoDeclaracao();
@@ -281,6 +288,11 @@ TEST_F(BeneficiariosTest, ThreeBeneficiariesUnderTwoCodesAreStoredAndFoundAgain)
                   e.fevereiro)
             << qPrintable(e.ni);
     }
+
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select cast(VL_RENDIME_MAR * 100 as integer) from ZORV_ITENS"
+                                                 " where E_NR_PF_PJ = '%1'").arg(kBeto.left(9)))
+                  .asInt(),
+              7700);
 
     Reabre();
     ASSERT_TRUE(janela->DeclaracaoAberta());
