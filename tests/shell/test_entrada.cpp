@@ -140,10 +140,13 @@ TEST_F(EntradaTest, ANewDeclarationOpensOnTheDeclarantPageWithItsTree)
     QTreeWidget *arvore = janela->Arvore()->tArvore();
     EXPECT_TRUE(arvore->isVisible());
     EXPECT_EQ(TTqmtTree::CodigoDe(janela->Arvore()->NoSelecionado()), 101);
-    int visiveis = 0;
+    QList<int> visiveis;
     for (QTreeWidgetItemIterator it(arvore); *it; ++it)
-        visiveis += (*it)->isHidden() ? 0 : 1;
-    EXPECT_EQ(visiveis, 2); // "Declarante" and "Informações"
+        if (!(*it)->isHidden())
+            visiveis << TTqmtTree::CodigoDe(*it);
+    // The declarant's page and the beneficiaries' taxable income; the item's
+    // other pages follow its revenue code.
+    EXPECT_EQ(visiveis, QList<int>({100, 101, 205, 201}));
 
     Ui::TFrInformacoesZorv *t = Tela();
     EXPECT_EQ(t->DeCpfCnpj->text(), QStringLiteral("123.456.789-09"));
@@ -264,7 +267,7 @@ TEST_F(EntradaTest, AnEmptyNameIsToldAndKeepsTheFocus)
     TFrDeclaracao *frame = janela->Declaracao();
     QTabBar *abas = frame->Abas();
     dir.messages.clear();
-    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center());
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(2).center());
     Processa();
     EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsInformacoes());
     EXPECT_EQ(abas->currentIndex(), 0);
@@ -276,7 +279,7 @@ TEST_F(EntradaTest, AnEmptyNameIsToldAndKeepsTheFocus)
     dir.messages.clear();
     Digita(QStringLiteral("JOSE DA SILVA"));
     EXPECT_NE(Foco(), t->DeNome);
-    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center());
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(2).center());
     Processa();
     EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsResumo());
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
@@ -314,7 +317,7 @@ TEST_F(EntradaTest, TheSummaryShowsTheTotalsAndTheCourtGroupsOnlyWithCourtValues
 
     // The summary's button tab.
     QTabBar *abas = frame->Abas();
-    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center());
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(2).center());
     Processa();
     ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsResumo());
     Ui::TFrResumo *r = frame->FrResumo()->Interface();
@@ -333,7 +336,7 @@ TEST_F(EntradaTest, TheSummaryShowsTheTotalsAndTheCourtGroupsOnlyWithCourtValues
     Processa();
     EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsInformacoes());
     EXPECT_EQ(TTqmtTree::CodigoDe(janela->Arvore()->NoSelecionado()), 101);
-    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center());
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(2).center());
     Processa();
     EXPECT_TRUE(r->GbCompensacao->isVisible());
     EXPECT_EQ(r->DeTotAnoAtual->text(), QStringLiteral("50,00"));
