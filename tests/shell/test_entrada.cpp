@@ -23,8 +23,14 @@
 #include "entry/FResumo.h"
 #include "model/Resumo.h"
 #include "ui_FResumo.h"
+#include "controlsuite/uxClientDataSet.h"
+#include "controlsuite/uxdblook.h"
+#include "database/IBColecaoZorvItem.h"
 #include "entry/controls/ZorvEdit.h"
 #include "model/Responsavel.h"
+#include "model/ZorvItem.h"
+#include "shell/FCalculaResumo.h"
+#include "ui_FCalculaResumo.h"
 #include "model/Zorv.h"
 #include "shell/Excecoes.h"
 #include "shell/FAbreDeclaracao.h"
@@ -64,6 +70,18 @@ void Digita(const QString &texto)
     QTest::keyClicks(w, texto);
     QTest::keyClick(w, Qt::Key_Tab);
     Processa();
+}
+
+// Runs one statement on a database file through a connection of its own.
+void Executa(const QString &arquivo, const QString &sql)
+{
+    fb::Database banco(arquivo);
+    banco.connect();
+    fb::Transaction t(&banco);
+    fb::Statement q(&banco, &t);
+    q.setSql(sql);
+    q.execute();
+    t.commit();
 }
 
 class EntradaTest : public ::testing::Test {
@@ -120,6 +138,30 @@ protected:
     }
 
     Ui::TFrInformacoesZorv *Tela() const { return janela->Declaracao()->FrInformacoesZorv()->Interface(); }
+
+    // One item of the declarant stored through the declaration's own item
+    // collection: `rendimento` and `retido` in January and in December.
+    void GravaItem(const QString &cpfSemDv, const QString &codigo, Money rendimento, Money retido)
+    {
+        TZorv *d = janela->DeclaracaoAtual();
+        TZorvItem item(d, d);
+        item.Beneficiario().AtribuiNiSemDV(cpfSemDv);
+        item.Beneficiario().Nome().AtribuiNome(QStringLiteral("BENEFICIARIO ") + cpfSemDv);
+        item.CodigoRetencao().SetCodigo(codigo);
+        for (quint8 mes : {quint8(1), quint8(12)}) {
+            item.Tributaveis().Rendimento(mes)->SetValor(rendimento);
+            item.Tributaveis().ImpostoRetido(mes)->SetValor(retido);
+        }
+        ASSERT_NE(d->GetColecaoItens(), nullptr);
+        EXPECT_EQ(d->GetColecaoItens()->Grava(item), 1);
+    }
+
+    void ClicaAba(int indice)
+    {
+        QTabBar *abas = janela->Declaracao()->Abas();
+        QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(indice).center());
+        Processa();
+    }
 
     testsupport::TempProgramDir dir;
     std::unique_ptr<TZorv2014> janela = std::make_unique<TZorv2014>();
@@ -191,15 +233,15 @@ TEST_F(EntradaTest, DeclarantAndResponsibleTypedAreThereAfterReopening)
     Digita(QStringLiteral("12345678900"));
     ASSERT_FALSE(dir.messages.shown.empty());
     EXPECT_EQ(dir.messages.shown.front().text, esperado);
-    EXPECT_EQ(Foco(), t->DblcResponsavel->lineEdit()->hasFocus() ? Foco() : static_cast<QWidget *>(t->DblcResponsavel));
-    EXPECT_TRUE(t->DblcResponsavel->hasFocus() || t->DblcResponsavel->lineEdit()->hasFocus());
+    EXPECT_EQ(Foco(), t->DblcResponsavel);
+    EXPECT_EQ(t->DblcResponsavel->selectedText(), t->DblcResponsavel->text());
     EXPECT_TRUE(janela->DeclaracaoAtual()->GetResponsavel()->GetNi().isEmpty());
 
     // The person typed field after field, in tab order.
     dir.messages.clear();
     Digita(kCpfResponsavel);
     EXPECT_EQ(Foco(), t->DeNomeResp) << qPrintable(dir.messages.lastText());
-    EXPECT_EQ(t->DblcResponsavel->currentText(), QStringLiteral("111.444.777-35"));
+    EXPECT_EQ(t->DblcResponsavel->text(), QStringLiteral("111.444.777-35"));
     Digita(QStringLiteral("MARIA RESPONSAVEL"));
     EXPECT_EQ(Foco(), t->DeDDD);
     Digita(QStringLiteral("61"));
@@ -235,7 +277,7 @@ TEST_F(EntradaTest, DeclarantAndResponsibleTypedAreThereAfterReopening)
     ASSERT_TRUE(janela->DeclaracaoAberta());
     t = Tela();
     EXPECT_EQ(t->DeNome->text(), QStringLiteral("JOSE DA SILVA SAURO"));
-    EXPECT_EQ(t->DblcResponsavel->currentText(), QStringLiteral("111.444.777-35"));
+    EXPECT_EQ(t->DblcResponsavel->text(), QStringLiteral("111.444.777-35"));
     EXPECT_EQ(t->DeNomeResp->text(), QStringLiteral("MARIA RESPONSAVEL"));
     EXPECT_EQ(t->DeDDD->text(), QStringLiteral("(61)"));
     EXPECT_EQ(t->DeTelefone->text(), QStringLiteral("3333-4444"));
@@ -243,7 +285,8 @@ TEST_F(EntradaTest, DeclarantAndResponsibleTypedAreThereAfterReopening)
     EXPECT_EQ(t->DeFax->text(), QStringLiteral("3333-5555"));
     EXPECT_EQ(t->DeEmail->text(), QStringLiteral("maria@exemplo.com.br"));
     // The person is in the list offered by the CPF field.
-    EXPECT_GE(t->DblcResponsavel->count(), 1);
+    EXPECT_GE(janela->Declaracao()->FrInformacoesZorv()->IBQryReponsaveis()->RecordCount(), 1);
+    EXPECT_TRUE(t->DblcResponsavel->ShowButton());
     SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("declarante_reaberto"));
 }
 
@@ -339,3 +382,208 @@ TEST_F(EntradaTest, TheSummaryShowsTheTotalsAndTheCourtGroupsOnlyWithCourtValues
     EXPECT_EQ(r->DeTotAnoAtual->text(), QStringLiteral("50,00"));
     SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("resumo_judicial"));
 }
+
+TEST_F(EntradaTest, TotalsLeftBehindAreRebuiltWhenTheSummaryIsEntered)
+{
+    CriaDeclaracao();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    dir.messages.clear();
+    GravaItem(QStringLiteral("111444777"), QStringLiteral("0561"), 100000000, 10000000); // 10.000,00 and 1.000,00
+    GravaItem(QStringLiteral("222333444"), QStringLiteral("0561"), 50000000, 0);
+    GravaItem(QStringLiteral("111444777"), QStringLiteral("0588"), 25000000, 2500000);
+    TResumo *resumo = janela->DeclaracaoAtual()->GetResumoDeclaracao();
+    // Totals gone stale (an import, a rebuild cancelled earlier).
+    resumo->TotalRendimento.SetTexto(QStringLiteral("1"));
+    resumo->SetOk(0);
+
+    // Cancelled: back on the declarant's page, nothing replaced.
+    QuandoAbrir<TFoCalculaResumo>([](TFoCalculaResumo *dialogo) {
+        SalvaTela(dialogo, QStringLiteral("entrada"), QStringLiteral("resumo_recalculo"));
+        dialogo->Interface()->BbCancelar->click();
+    });
+    ClicaAba(1);
+    TFrDeclaracao *frame = janela->Declaracao();
+    EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsInformacoes());
+    EXPECT_EQ(frame->Abas()->currentIndex(), 0);
+    EXPECT_EQ(resumo->Ok(), 0);
+    EXPECT_EQ(resumo->TotalRendimento.GetValor(), 10000);
+
+    // Let run: every item read again, the source's row stored.
+    ClicaAba(1);
+    ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsResumo());
+    EXPECT_EQ(FoCalculaResumo(), nullptr);
+    EXPECT_EQ(resumo->Ok(), 1);
+    Ui::TFrResumo *r = frame->FrResumo()->Interface();
+    EXPECT_EQ(r->DeTotBen->text(), QStringLiteral("3"));
+    EXPECT_EQ(r->DeTotRend->text(), QStringLiteral("35.000,00"));
+    EXPECT_EQ(r->DeTotIrrf->text(), QStringLiteral("2.500,00"));
+    const QString arquivo = bancos::Dados(janela->DeclaracaoAtual()->Arquivo());
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select TOT_REND from RESUMOS where E_FONTE_DK = 1")).asMoney(),
+              350000000);
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select OK from RESUMOS where E_FONTE_DK = 1")).asInt(), 1);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
+TEST_F(EntradaTest, TheDetailedSummaryShowsOneRowPerSourceWhenFundsAreOn)
+{
+    CriaDeclaracao();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    dir.messages.clear();
+    GravaItem(QStringLiteral("111444777"), QStringLiteral("0561"), 100000000, 10000000);
+    GravaItem(QStringLiteral("222333444"), QStringLiteral("0588"), 12345600, 0);
+    TFrDeclaracao *frame = janela->Declaracao();
+    TFrResumo *tela = frame->FrResumo();
+    Ui::TFrResumo *r = tela->Interface();
+
+    // The declarant's own source alone: no page to tell sources apart.
+    ClicaAba(1);
+    ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsResumo());
+    EXPECT_FALSE(r->PgResumo->isTabVisible(1));
+    EXPECT_FALSE(r->PgResumo->tabBar()->isVisible());
+
+    frame->HabilitaFundos(true);
+    ClicaAba(0);
+    ClicaAba(1);
+    ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsResumo());
+    EXPECT_EQ(r->PgResumo->currentWidget(), r->TsGeral);
+    EXPECT_TRUE(r->PgResumo->isTabVisible(1));
+    EXPECT_TRUE(r->PgResumo->tabBar()->isVisible());
+    SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("resumo_geral_fundos"));
+    QTest::mouseClick(r->PgResumo->tabBar(), Qt::LeftButton, {}, r->PgResumo->tabBar()->tabRect(1).center());
+    Processa();
+    ASSERT_EQ(r->PgResumo->currentWidget(), r->TsDiscriminado);
+    QTableWidget *grade = r->DbgDiscriminado;
+    ASSERT_EQ(grade->rowCount(), 1);
+    const auto celula = [&](const char *campo) {
+        return grade->item(0, TFrResumo::ColunaDiscriminado(QString::fromLatin1(campo)))->text();
+    };
+    EXPECT_EQ(celula("TIPO_FONTE"), QStringLiteral("Adm"));
+    EXPECT_EQ(celula("CPF_CNPJ"), QStringLiteral("123.456.789-09"));
+    EXPECT_EQ(celula("TOT_BENEF"), QStringLiteral("2"));
+    EXPECT_EQ(celula("TOT_REND"), QStringLiteral("22.469,12"));
+    EXPECT_EQ(celula("TOT_IRRF"), QStringLiteral("2.000,00"));
+    EXPECT_EQ(celula("NM_NM_EMPR"), QStringLiteral("JOSE DA SILVA"));
+    // Calendar year 2013: the source column in two title lines; no court values, no court columns.
+    const int fonte = TFrResumo::ColunaDiscriminado(QStringLiteral("CPF_CNPJ"));
+    EXPECT_EQ(grade->horizontalHeaderItem(fonte)->text(), QStringLiteral("Fonte Pagadora/\nNº do Processo"));
+    for (const char *campo : {"TOT_ANO_ATU", "TOT_ANO_ANT", "TOT_REND_SUBJUD", "TOT_DED_SUBJUD", "TOT_IRRF_SUBJUD",
+                              "TOT_DEP_SUBJUD"})
+        EXPECT_TRUE(grade->isColumnHidden(TFrResumo::ColunaDiscriminado(QString::fromLatin1(campo)))) << campo;
+    EXPECT_FALSE(grade->isColumnHidden(TFrResumo::ColunaDiscriminado(QStringLiteral("TOT_REND"))));
+    // Amounts are carried by dragging; the count and the texts are not.
+    EXPECT_EQ(tela->TextoArrasto(0, TFrResumo::ColunaDiscriminado(QStringLiteral("TOT_REND"))), QStringLiteral("22469,12"));
+    EXPECT_EQ(tela->TextoArrasto(0, TFrResumo::ColunaDiscriminado(QStringLiteral("TOT_BENEF"))), QString());
+    EXPECT_EQ(tela->TextoArrasto(0, TFrResumo::ColunaDiscriminado(QStringLiteral("NM_NM_EMPR"))), QString());
+    SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("resumo_discriminado"));
+
+    // The sources read follow the pages on.
+    const struct {
+        bool fundos, processos;
+        const char *sql;
+    } casos[] = {
+        {false, false, "select * from BUSCA_RESUMOS\nwhere ((IN_TIPO = 0) and (FONTE_DK = 1))\norder by FONTE_DK"},
+        {true, false, "select * from BUSCA_RESUMOS\nwhere IN_TIPO = 0\norder by FONTE_DK"},
+        {false, true, "select * from BUSCA_RESUMOS\nwhere ((IN_TIPO = 0) and (FONTE_DK = 1))\nor IN_TIPO = 1\norder by FONTE_DK"},
+        {true, true, "select * from BUSCA_RESUMOS\nwhere IN_TIPO = 0\nor IN_TIPO = 1\norder by FONTE_DK"},
+    };
+    for (const auto &c : casos) {
+        tela->Fundos = c.fundos;
+        tela->Processos = c.processos;
+        EXPECT_EQ(tela->ConsultaDiscriminado(), QString::fromLatin1(c.sql));
+    }
+    frame->HabilitaFundos(false);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
+TEST_F(EntradaTest, TheResponsibleCpfComesFromTheListOfPeopleStoredBefore)
+{
+    CriaDeclaracao();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    Executa(bancos::Dados(QStringLiteral("Zorv.FDB")),
+            QStringLiteral("insert into RESPONSAVEIS (NR_PF, NM_RESP, ED_DDD, ED_TELEFONE, ED_RAMAL, ED_FAX, ED_EMAIL) "
+                           "values ('111444777', 'ANA CONTADORA', '61', '32221111', '5', '32229999', 'ana@exemplo.com.br')"));
+    Executa(bancos::Dados(QStringLiteral("Zorv.FDB")),
+            QStringLiteral("insert into RESPONSAVEIS (NR_PF, NM_RESP) values ('222333444', 'BETO AUXILIAR')"));
+    janela->MiFecharDeclaracaoClick();
+    Reabre();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    Ui::TFrInformacoesZorv *t = Tela();
+    TuxDBLookupCombo *cpf = t->DblcResponsavel;
+    EXPECT_TRUE(cpf->ShowButton());
+    SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("responsavel_vazio"));
+
+    // Letters are not typed; a pasted text with letters empties the field.
+    cpf->setFocus();
+    Processa();
+    QTest::keyClicks(cpf, QStringLiteral("1a1b"));
+    EXPECT_EQ(cpf->text(), QStringLiteral("11"));
+    cpf->selectAll();
+    cpf->insert(QStringLiteral("111.abc"));
+    EXPECT_EQ(cpf->text(), QString());
+
+    // A CPF of the list: the person's data come from its row.
+    dir.messages.clear();
+    Digita(QStringLiteral("11144477735"));
+    EXPECT_EQ(Foco(), t->DeNomeResp);
+    EXPECT_EQ(cpf->text(), QStringLiteral("111.444.777-35"));
+    EXPECT_EQ(t->DeNomeResp->text(), QStringLiteral("ANA CONTADORA"));
+    EXPECT_EQ(t->DeDDD->text(), QStringLiteral("(61)"));
+    EXPECT_EQ(t->DeTelefone->text(), QStringLiteral("3222-1111"));
+    EXPECT_EQ(t->DeRamal->text(), QStringLiteral("5"));
+    EXPECT_EQ(t->DeFax->text(), QStringLiteral("3222-9999"));
+    EXPECT_EQ(t->DeEmail->text(), QStringLiteral("ana@exemplo.com.br"));
+    EXPECT_EQ(janela->DeclaracaoAtual()->GetResponsavel()->Fax().DDD().GetTexto(), QStringLiteral("61"));
+
+    // Chosen in the list with the keys: the other person, and Enter goes on to the name.
+    cpf->setFocus();
+    Processa();
+    QTest::keyClick(cpf, Qt::Key_F4);
+    ASSERT_TRUE(cpf->IsDroppedDown());
+    SalvaTela(cpf->PopupGrid(), QStringLiteral("entrada"), QStringLiteral("responsavel_lista"));
+    QTest::keyClick(cpf, Qt::Key_Down);
+    QTest::keyClick(cpf, Qt::Key_Return);
+    Processa();
+    EXPECT_FALSE(cpf->IsDroppedDown());
+    EXPECT_EQ(Foco(), t->DeNomeResp);
+    EXPECT_EQ(cpf->text(), QStringLiteral("222.333.444-05"));
+    EXPECT_EQ(t->DeNomeResp->text(), QStringLiteral("BETO AUXILIAR"));
+    EXPECT_EQ(t->DeEmail->text(), QString());
+    EXPECT_EQ(janela->DeclaracaoAtual()->GetResponsavel()->GetNi(), QStringLiteral("22233344405"));
+
+    // Wiping the CPF out clears the person at once; the person's fields wait
+    // for a CPF, so the focus stays on it.
+    cpf->setFocus();
+    Processa();
+    cpf->selectAll();
+    QTest::keyClick(cpf, Qt::Key_Backspace);
+    Processa();
+    EXPECT_EQ(Foco(), cpf);
+    EXPECT_TRUE(janela->DeclaracaoAtual()->GetResponsavel()->GetNi().isEmpty());
+    EXPECT_EQ(t->DeNomeResp->text(), QString());
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
+TEST_F(EntradaTest, AnEventDateTypedInAnotherYearTakesTheCalendarYear)
+{
+    CriaDeclaracao();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    TZorv *d = janela->DeclaracaoAtual();
+    d->SetSituacaoEspecial(true);
+    janela->MiFecharDeclaracaoClick();
+    Reabre();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    Ui::TFrInformacoesZorv *t = Tela();
+    ASSERT_TRUE(t->EdDataEvento->isVisible());
+    const QString ano = janela->DeclaracaoAtual()->GetAnoCalendario();
+    t->EdDataEvento->setFocus();
+    Processa();
+    QTest::keyClicks(t->EdDataEvento, QStringLiteral("31122010"));
+    Processa();
+    EXPECT_EQ(t->EdDataEvento->text(), QStringLiteral("31/12/") + ano);
+    dir.messages.clear();
+    QTest::keyClick(t->EdDataEvento, Qt::Key_Tab);
+    Processa();
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText()); // December: no question
+    EXPECT_EQ(janela->DeclaracaoAtual()->GetDataEvento(), QStringLiteral("31/12/") + ano);
+}
+
