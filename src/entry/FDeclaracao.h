@@ -18,6 +18,7 @@ class QWidget;
 class TZorv;
 class TColecaoZorv;
 class TFrInformacoesZorv;
+class TFrBeneficiarios;
 
 // The node code the frame showed last (the beneficiaries screens read it).
 extern qint32 FichaAtual;
@@ -38,6 +39,8 @@ public:
     QWidget *TsInformacoes() const { return tsInformacoes_; }
     QWidget *tsResponsavel() const { return tsResponsavel_; }
     TFrInformacoesZorv *FrInformacoesZorv() const { return frInformacoesZorv_; }
+    QWidget *TsBeneficiariosZorv() const { return tsBeneficiariosZorv_; }
+    TFrBeneficiarios *FrBeneficiariosZorv() const { return frBeneficiariosZorv_; }
     QWidget *TsResumo() const { return tsResumo_; }
     TFrResumo *FrResumo() const { return frResumo_; }
     // The button tabs of the pages the user moves between by hand.
@@ -84,6 +87,8 @@ private:
     QWidget *tsInformacoes_;
     QWidget *tsResponsavel_;
     TFrInformacoesZorv *frInformacoesZorv_;
+    QWidget *tsBeneficiariosZorv_;
+    TFrBeneficiarios *frBeneficiariosZorv_;
     QWidget *tsResumo_;
     TFrResumo *frResumo_;
     QTabBar *abas_;

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "database/IBColecao.h"
+#include "entry/FBeneficiariosZorv.h"
 #include "entry/FDeclaracao.h"
 #include "database/IBColecaoZorv.h"
 #include "model/Erros.h"
@@ -140,6 +141,7 @@ TZorv2014::TZorv2014(QWidget *parent) : QMainWindow(parent)
     declaracaoFrame_ = new TFrDeclaracao(frDeclaracao_);
     layoutFrame->addWidget(declaracaoFrame_, 1);
     declaracaoFrame_->SelecionaNoArvore = [this](qint32 codigo) { return arvore_->SelecionaNo(codigo); };
+    LigaBeneficiarios();
     arvore_->onChangeCE = [this](TTqmtTree *arvore) { ArvoreMudou(arvore->UltimoClicado()); };
     declaracaoFrame_->AoMudarDeclarante = [this] {
         AtualizaAreaDeclaracao();
@@ -740,6 +742,30 @@ bool TZorv2014::AbrirDeclaracao()
     }
     FechaAguarde();
     return true;
+}
+
+// The declarant's beneficiaries screen tells which pages of the tree its
+// item has; a switch is written only when it changes, since every write
+// rebuilds the tree.
+void TZorv2014::LigaBeneficiarios()
+{
+    TFrBeneficiarios *benef = declaracaoFrame_->FrBeneficiariosZorv();
+    const auto muda = [this](TTqmtTree::Chave chave, bool valor) {
+        if (arvore_->Mostra(chave) != valor)
+            arvore_->SetMostra(chave, valor);
+    };
+    benef->OnMudouCdRetencao = [muda](bool judicial, bool isentos) {
+        muda(TTqmtTree::mostraCompensacaoExigibilidade, judicial);
+        muda(TTqmtTree::mostraRendimentosIsentos, isentos);
+    };
+    benef->OnMudouOpcaoMolestia = [muda](bool molestia) { muda(TTqmtTree::mostraMolestia, molestia); };
+    benef->AoFicarSemItens = [muda] {
+        for (TTqmtTree::Chave c : {TTqmtTree::mostraCompRendimentosTributaveis, TTqmtTree::mostraCompRendimentosIsentos,
+                                   TTqmtTree::mostraCompTributacaoExclusiva, TTqmtTree::mostraCompInformacoesComplementares,
+                                   TTqmtTree::mostraCompNaturezaRendimento, TTqmtTree::mostraCompInfCompRetencoes,
+                                   TTqmtTree::mostraCompInfCompRetencoesOrgaos})
+            muda(c, false);
+    };
 }
 
 void TZorv2014::ArvoreMudou(int codigo)

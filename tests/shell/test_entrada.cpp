@@ -182,10 +182,13 @@ TEST_F(EntradaTest, ANewDeclarationOpensOnTheDeclarantPageWithItsTree)
     QTreeWidget *arvore = janela->Arvore()->tArvore();
     EXPECT_TRUE(arvore->isVisible());
     EXPECT_EQ(TTqmtTree::CodigoDe(janela->Arvore()->NoSelecionado()), 101);
-    int visiveis = 0;
+    QList<int> visiveis;
     for (QTreeWidgetItemIterator it(arvore); *it; ++it)
-        visiveis += (*it)->isHidden() ? 0 : 1;
-    EXPECT_EQ(visiveis, 2); // "Declarante" and "Informações"
+        if (!(*it)->isHidden())
+            visiveis << TTqmtTree::CodigoDe(*it);
+    // The declarant's page and the beneficiaries' taxable income; the item's
+    // other pages follow its revenue code.
+    EXPECT_EQ(visiveis, QList<int>({100, 101, 205, 201}));
 
     Ui::TFrInformacoesZorv *t = Tela();
     EXPECT_EQ(t->DeCpfCnpj->text(), QStringLiteral("123.456.789-09"));
@@ -307,7 +310,7 @@ TEST_F(EntradaTest, AnEmptyNameIsToldAndKeepsTheFocus)
     TFrDeclaracao *frame = janela->Declaracao();
     QTabBar *abas = frame->Abas();
     dir.messages.clear();
-    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center());
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(2).center());
     Processa();
     EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsInformacoes());
     EXPECT_EQ(abas->currentIndex(), 0);
@@ -319,7 +322,7 @@ TEST_F(EntradaTest, AnEmptyNameIsToldAndKeepsTheFocus)
     dir.messages.clear();
     Digita(QStringLiteral("JOSE DA SILVA"));
     EXPECT_NE(Foco(), t->DeNome);
-    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center());
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(2).center());
     Processa();
     EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsResumo());
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
@@ -357,7 +360,7 @@ TEST_F(EntradaTest, TheSummaryShowsTheTotalsAndTheCourtGroupsOnlyWithCourtValues
 
     // The summary's button tab.
     QTabBar *abas = frame->Abas();
-    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center());
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(2).center());
     Processa();
     ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsResumo());
     Ui::TFrResumo *r = frame->FrResumo()->Interface();
@@ -376,7 +379,7 @@ TEST_F(EntradaTest, TheSummaryShowsTheTotalsAndTheCourtGroupsOnlyWithCourtValues
     Processa();
     EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsInformacoes());
     EXPECT_EQ(TTqmtTree::CodigoDe(janela->Arvore()->NoSelecionado()), 101);
-    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center());
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(2).center());
     Processa();
     EXPECT_TRUE(r->GbCompensacao->isVisible());
     EXPECT_EQ(r->DeTotAnoAtual->text(), QStringLiteral("50,00"));
@@ -401,7 +404,7 @@ TEST_F(EntradaTest, TotalsLeftBehindAreRebuiltWhenTheSummaryIsEntered)
         SalvaTela(dialogo, QStringLiteral("entrada"), QStringLiteral("resumo_recalculo"));
         dialogo->Interface()->BbCancelar->click();
     });
-    ClicaAba(1);
+    ClicaAba(2);
     TFrDeclaracao *frame = janela->Declaracao();
     EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsInformacoes());
     EXPECT_EQ(frame->Abas()->currentIndex(), 0);
@@ -409,7 +412,7 @@ TEST_F(EntradaTest, TotalsLeftBehindAreRebuiltWhenTheSummaryIsEntered)
     EXPECT_EQ(resumo->TotalRendimento.GetValor(), 10000);
 
     // Let run: every item read again, the source's row stored.
-    ClicaAba(1);
+    ClicaAba(2);
     ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsResumo());
     EXPECT_EQ(FoCalculaResumo(), nullptr);
     EXPECT_EQ(resumo->Ok(), 1);
@@ -436,14 +439,14 @@ TEST_F(EntradaTest, TheDetailedSummaryShowsOneRowPerSourceWhenFundsAreOn)
     Ui::TFrResumo *r = tela->Interface();
 
     // The declarant's own source alone: no page to tell sources apart.
-    ClicaAba(1);
+    ClicaAba(2);
     ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsResumo());
     EXPECT_FALSE(r->PgResumo->isTabVisible(1));
     EXPECT_FALSE(r->PgResumo->tabBar()->isVisible());
 
     frame->HabilitaFundos(true);
     ClicaAba(0);
-    ClicaAba(1);
+    ClicaAba(2);
     ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsResumo());
     EXPECT_EQ(r->PgResumo->currentWidget(), r->TsGeral);
     EXPECT_TRUE(r->PgResumo->isTabVisible(1));
