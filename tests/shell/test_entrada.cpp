@@ -21,6 +21,7 @@
 #include "entry/FDeclaracao.h"
 #include "entry/FInformacoesZorv.h"
 #include "entry/FResumo.h"
+#include "model/Monetario.h"
 #include "model/Resumo.h"
 #include "ui_FResumo.h"
 #include "controlsuite/uxClientDataSet.h"
@@ -29,7 +30,11 @@
 #include "entry/controls/ZorvEdit.h"
 #include "model/Responsavel.h"
 #include "model/ZorvItem.h"
+#include "entry/FBeneficiariosZorv.h"
+#include "entry/controls/ZorvButton.h"
+#include "entry/controls/ZorvGridMeses.h"
 #include "shell/FCalculaResumo.h"
+#include "ui_FBeneficiariosZorv.h"
 #include "ui_FCalculaResumo.h"
 #include "model/Zorv.h"
 #include "shell/Excecoes.h"
@@ -590,3 +595,208 @@ TEST_F(EntradaTest, AnEventDateTypedInAnotherYearTakesTheCalendarYear)
     EXPECT_EQ(janela->DeclaracaoAtual()->GetDataEvento(), QStringLiteral("31/12/") + ano);
 }
 
+
+// The whole road of a new user: a declaration created, the declarant and the
+// person responsible typed, three beneficiaries with monthly amounts under two
+// revenue codes, closed and opened again; everything typed is back on every
+// screen and in the databases, and the summary adds it up.
+TEST_F(EntradaTest, TheMainRoadOfDataEntry)
+{
+    CriaDeclaracao();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    Ui::TFrInformacoesZorv *t = Tela();
+    TFrDeclaracao *frame = janela->Declaracao();
+
+    // The declarant.
+    janela->Declaracao()->MostraFicha(101);
+    Processa();
+    ASSERT_EQ(Foco(), t->DeNome);
+    Digita(QStringLiteral("JOSE DA SILVA SAURO"));
+
+    // The person responsible: a refused CPF first.
+    TResponsavel prova;
+    QString recusa;
+    try {
+        prova.SetNi(QStringLiteral("11144477700"));
+    } catch (const TErro &e) {
+        recusa = e.Mensagem();
+    }
+    ASSERT_FALSE(recusa.isEmpty());
+    t->DblcResponsavel->setFocus();
+    Processa();
+    dir.messages.clear();
+    Digita(QStringLiteral("11144477700"));
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_EQ(dir.messages.shown[0].text, recusa);
+    EXPECT_EQ(Foco(), t->DblcResponsavel);
+    EXPECT_TRUE(janela->DeclaracaoAtual()->GetResponsavel()->GetNi().isEmpty());
+    dir.messages.clear();
+    Digita(kCpfResponsavel);
+    ASSERT_EQ(Foco(), t->DeNomeResp) << qPrintable(dir.messages.lastText());
+    Digita(QStringLiteral("MARIA RESPONSAVEL"));
+    Digita(QStringLiteral("61"));
+    Digita(QStringLiteral("33334444"));
+    Digita(QStringLiteral("12"));
+    Digita(QStringLiteral("33335555"));
+    ASSERT_EQ(Foco(), t->DeEmail);
+    Digita(QStringLiteral("maria@exemplo.com.br"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("estrada_declarante"));
+
+    // The beneficiaries, by the tab of their page.
+    ClicaAba(1);
+    ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsBeneficiariosZorv()) << qPrintable(dir.messages.lastText());
+    TFrBeneficiarios *beneficiarios = frame->FrBeneficiariosZorv();
+    Ui::TFrBeneficiarios *b = beneficiarios->Interface();
+    const auto clica = [&](TZorvButton *botao) {
+        ASSERT_TRUE(botao->isEnabled()) << qPrintable(botao->objectName());
+        QTest::mouseClick(botao, Qt::LeftButton);
+        Processa();
+    };
+    const auto digitaGrade = [](const QString &texto) {
+        for (QChar c : texto) {
+            QTest::keyClick(Foco(), c.toLatin1());
+            QCoreApplication::processEvents();
+        }
+        Processa();
+    };
+    const struct {
+        QString cpf, nome, codigo, janeiro, fevereiro;
+        int janeiroCentavos, fevereiroCentavos;
+    } pessoas[] = {
+        {QStringLiteral("52998224725"), QStringLiteral("ANA PEREIRA"), QStringLiteral("0561"), QStringLiteral("1000"),
+         QStringLiteral("2000,5"), 100000, 200050},
+        {QStringLiteral("39053344705"), QStringLiteral("BETO SOUZA"), QStringLiteral("0588"), QStringLiteral("300"),
+         QStringLiteral("400"), 30000, 40000},
+        {QStringLiteral("11144477735"), QStringLiteral("CAIO LIMA"), QStringLiteral("0561"), QStringLiteral("50"),
+         QStringLiteral("60"), 5000, 6000},
+    };
+    // A number refused on the way: told, emptied, the focus kept.
+    ASSERT_EQ(Foco(), b->DeCpfCnpjBenef);
+    dir.messages.clear();
+    Digita(kCpf);
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_EQ(dir.messages.shown[0].text,
+              QStringLiteral("O declarante não pode ser beneficiário dele mesmo: 12345678909."));
+    EXPECT_EQ(Foco(), b->DeCpfCnpjBenef);
+    EXPECT_TRUE(b->DeCpfCnpjBenef->text().isEmpty());
+    dir.messages.clear();
+    for (std::size_t i = 0; i < std::size(pessoas); ++i) {
+        const auto &p = pessoas[i];
+        if (i > 0)
+            clica(b->BbAdd);
+        ASSERT_EQ(Foco(), b->DeCpfCnpjBenef) << i;
+        Digita(p.cpf);
+        ASSERT_EQ(Foco(), b->DeNomeBenef) << qPrintable(dir.messages.lastText());
+        Digita(p.nome);
+        ASSERT_EQ(Foco(), b->DblcCodRet) << qPrintable(dir.messages.lastText());
+        Digita(p.codigo);
+        ASSERT_EQ(Foco(), b->DgrRendimentosDeducoes) << qPrintable(dir.messages.lastText());
+        b->DgrRendimentosDeducoes->SelecionaCelula(1, 1);
+        digitaGrade(p.janeiro);
+        QTest::keyClick(Foco(), Qt::Key_Down);
+        Processa();
+        digitaGrade(p.fevereiro);
+        QTest::keyClick(Foco(), Qt::Key_Return);
+        Processa();
+        EXPECT_EQ(b->lblContador->text(), QStringLiteral("%1/%1").arg(i + 1));
+    }
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("estrada_beneficiarios"));
+
+    // The summary follows what was typed.
+    ClicaAba(2);
+    ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsResumo()) << qPrintable(dir.messages.lastText());
+    Ui::TFrResumo *r = frame->FrResumo()->Interface();
+    EXPECT_EQ(r->DeTotBen->text(), QStringLiteral("3"));
+    EXPECT_EQ(r->DeTotRend->text(), QStringLiteral("3.810,50"));
+    EXPECT_EQ(r->uxDBGrid2->rowCount(), 2); // 0561 and 0588
+
+    // Closed and opened again.
+    janela->MiFecharDeclaracaoClick();
+    ASSERT_FALSE(janela->DeclaracaoAberta());
+    const QString comum = bancos::Dados(QStringLiteral("Zorv.FDB"));
+    EXPECT_EQ(bancos::Le(comum, QStringLiteral("select NM_NM_EMPR from ZORVS where NR_PF_PJ = '123456789'")).asString(),
+              QStringLiteral("JOSE DA SILVA SAURO"));
+    EXPECT_EQ(bancos::Le(comum, QStringLiteral("select NM_RESP from RESPONSAVEIS where NR_PF = '111444777'")).asString(),
+              QStringLiteral("MARIA RESPONSAVEL"));
+    Reabre();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    t = Tela();
+    EXPECT_EQ(t->DeNome->text(), QStringLiteral("JOSE DA SILVA SAURO"));
+    EXPECT_EQ(t->DblcResponsavel->text(), QStringLiteral("111.444.777-35"));
+    EXPECT_EQ(t->DeNomeResp->text(), QStringLiteral("MARIA RESPONSAVEL"));
+    EXPECT_EQ(t->DeDDD->text(), QStringLiteral("(61)"));
+    EXPECT_EQ(t->DeTelefone->text(), QStringLiteral("3333-4444"));
+    EXPECT_EQ(t->DeRamal->text(), QStringLiteral("12"));
+    EXPECT_EQ(t->DeFax->text(), QStringLiteral("3333-5555"));
+    EXPECT_EQ(t->DeEmail->text(), QStringLiteral("maria@exemplo.com.br"));
+    SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("estrada_declarante_reaberto"));
+
+    ClicaAba(1);
+    ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsBeneficiariosZorv());
+    b = frame->FrBeneficiariosZorv()->Interface();
+    clica(b->BbFirst);
+    for (std::size_t i = 0; i < std::size(pessoas); ++i) {
+        const auto &p = pessoas[i];
+        if (i > 0)
+            clica(b->BbNext);
+        EXPECT_EQ(b->lblContador->text(), QStringLiteral("%1/3").arg(i + 1));
+        EXPECT_EQ(frame->FrBeneficiariosZorv()->Item->Beneficiario().GetNi(), p.cpf);
+        EXPECT_EQ(b->DeNomeBenef->text(), p.nome);
+        EXPECT_EQ(b->DblcCodRet->text(), p.codigo);
+        EXPECT_EQ(b->DgrRendimentosDeducoes->GetCelula(1, 1),
+                  MoneyParaTexto(Money(p.janeiroCentavos) * 100, 2, true));
+        EXPECT_EQ(b->DgrRendimentosDeducoes->GetCelula(1, 2),
+                  MoneyParaTexto(Money(p.fevereiroCentavos) * 100, 2, true));
+    }
+    SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("estrada_beneficiarios_reaberto"));
+
+    // The summary, both pages: the whole declaration, then by paying source as
+    // a declarant administering funds sees it.
+    ClicaAba(2);
+    ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsResumo());
+    r = frame->FrResumo()->Interface();
+    EXPECT_EQ(r->DeTotBen->text(), QStringLiteral("3"));
+    EXPECT_EQ(r->DeTotRend->text(), QStringLiteral("3.810,50"));
+    EXPECT_EQ(r->DeTotDed->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(r->DeTotIrrf->text(), QStringLiteral("0,00"));
+    ASSERT_EQ(r->uxDBGrid2->rowCount(), 2);
+    EXPECT_EQ(r->uxDBGrid2->item(0, 0)->text(), QStringLiteral("0561"));
+    EXPECT_EQ(r->uxDBGrid2->item(1, 0)->text(), QStringLiteral("0588"));
+    SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("estrada_resumo"));
+    frame->HabilitaFundos(true);
+    ClicaAba(0);
+    ClicaAba(2);
+    r->PgResumo->setCurrentWidget(r->TsDiscriminado);
+    Processa();
+    QTableWidget *grade = r->DbgDiscriminado;
+    ASSERT_EQ(grade->rowCount(), 1);
+    const auto celula = [&](const char *campo) {
+        return grade->item(0, TFrResumo::ColunaDiscriminado(QString::fromLatin1(campo)))->text();
+    };
+    EXPECT_EQ(celula("CPF_CNPJ"), QStringLiteral("123.456.789-09"));
+    EXPECT_EQ(celula("TOT_BENEF"), QStringLiteral("3"));
+    EXPECT_EQ(celula("TOT_REND"), QStringLiteral("3.810,50"));
+    EXPECT_EQ(celula("NM_NM_EMPR"), QStringLiteral("JOSE DA SILVA SAURO"));
+    SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("estrada_resumo_discriminado"));
+    frame->HabilitaFundos(false);
+
+    // What the declaration file holds, read through a connection of the test's own.
+    const QString arquivo = bancos::Dados(janela->DeclaracaoAtual()->Arquivo());
+    janela->MiFecharDeclaracaoClick();
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select count(*) from ZORV_ITENS")).asInt(), 3);
+    for (const auto &p : pessoas) {
+        const QString onde = QStringLiteral(" from ZORV_ITENS where E_NR_PF_PJ = '%1'").arg(p.cpf.left(9));
+        EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select TRIB_TRIBU") + onde).asString(), p.codigo);
+        EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select cast(VL_RENDIME_JAN * 100 as integer)") + onde).asInt(),
+                  p.janeiroCentavos);
+        EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select cast(VL_RENDIME_FEV * 100 as integer)") + onde).asInt(),
+                  p.fevereiroCentavos);
+    }
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select TOT_BENEF from RESUMOS where E_FONTE_DK = 1")).asInt(), 3);
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select cast(TOT_REND * 100 as integer) from RESUMOS where E_FONTE_DK = 1"))
+                  .asInt(),
+              381050);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
