@@ -714,6 +714,12 @@ bool TFrInformacoesZorv::eventFilter(QObject *objeto, QEvent *evento)
             // Only digits make a CPF; they close an open list first, taking its row.
             if (!texto.at(0).isDigit())
                 return true;
+            // A CPF has 11 digits; the field is wider only for its mask.
+            QString restante = combo->text();
+            if (combo->hasSelectedText())
+                restante.remove(combo->selectionStart(), combo->selectedText().size());
+            if (SemMascara(restante).size() >= 11)
+                return true;
             if (combo->IsDroppedDown())
                 TRoteadorFoco::Protege([&] { combo->CancelMode(); });
         }

@@ -528,6 +528,11 @@ TEST_F(EntradaTest, TheResponsibleCpfComesFromTheListOfPeopleStoredBefore)
     cpf->selectAll();
     cpf->insert(QStringLiteral("111.abc"));
     EXPECT_EQ(cpf->text(), QString());
+    // No more than the 11 digits of a CPF.
+    QTest::keyClicks(cpf, QStringLiteral("1114447773599"));
+    EXPECT_EQ(cpf->text(), QStringLiteral("11144477735"));
+    cpf->selectAll();
+    QTest::keyClick(cpf, Qt::Key_Backspace);
 
     // A CPF of the list: the person's data come from its row.
     dir.messages.clear();
@@ -575,26 +580,73 @@ TEST_F(EntradaTest, AnEventDateTypedInAnotherYearTakesTheCalendarYear)
 {
     CriaDeclaracao();
     ASSERT_TRUE(janela->DeclaracaoAberta());
-    TZorv *d = janela->DeclaracaoAtual();
-    d->SetSituacaoEspecial(true);
+    janela->DeclaracaoAtual()->SetSituacaoEspecial(true);
     janela->MiFecharDeclaracaoClick();
     Reabre();
     ASSERT_TRUE(janela->DeclaracaoAberta());
     Ui::TFrInformacoesZorv *t = Tela();
     ASSERT_TRUE(t->EdDataEvento->isVisible());
-    const QString ano = janela->DeclaracaoAtual()->GetAnoCalendario();
-    t->EdDataEvento->setFocus();
-    Processa();
-    QTest::keyClicks(t->EdDataEvento, QStringLiteral("31122010"));
-    Processa();
-    EXPECT_EQ(t->EdDataEvento->text(), QStringLiteral("31/12/") + ano);
-    dir.messages.clear();
-    QTest::keyClick(t->EdDataEvento, Qt::Key_Tab);
-    Processa();
-    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText()); // December: no question
-    EXPECT_EQ(janela->DeclaracaoAtual()->GetDataEvento(), QStringLiteral("31/12/") + ano);
+    TZorv *d = janela->DeclaracaoAtual();
+    const QString ano = d->GetAnoCalendario();
+    // Typed, the answer to the question of a month before December, what the
+    // declaration keeps.
+    const struct {
+        const char *digitado;
+        int resposta;
+        QString mostrado, guardado;
+        const char *mes; // the month the question names, none for December
+    } casos[] = {
+        {"31122010", MessageService::Yes, QStringLiteral("31/12/") + ano, QStringLiteral("31/12/") + ano, nullptr},
+        {"15032010", MessageService::No, QStringLiteral("31/12/") + ano, QStringLiteral("31/12/") + ano, "março"},
+        {"15032010", MessageService::Yes, QStringLiteral("15/03/") + ano, QStringLiteral("15/03/") + ano, "março"},
+    };
+    for (const auto &c : casos) {
+        t->EdDataEvento->setFocus();
+        Processa();
+        QTest::keyClick(t->EdDataEvento, Qt::Key_Home);
+        QTest::keyClicks(t->EdDataEvento, QString::fromLatin1(c.digitado));
+        Processa();
+        dir.messages.clear();
+        dir.messages.answers = {c.resposta};
+        QTest::keyClick(t->EdDataEvento, Qt::Key_Tab);
+        Processa();
+        if (c.mes) {
+            ASSERT_EQ(dir.messages.shown.size(), 1u) << c.digitado;
+            EXPECT_EQ(dir.messages.shown[0].text,
+                      QStringLiteral("Todos os valores posteriores ao mês %1 serão excluídos. Deseja continuar?")
+                          .arg(QString::fromUtf8(c.mes)));
+        } else {
+            EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+        }
+        EXPECT_EQ(t->EdDataEvento->text(), c.mostrado) << c.digitado;
+        EXPECT_EQ(d->GetDataEvento(), c.guardado) << c.digitado;
+    }
 }
 
+TEST_F(EntradaTest, ADeclarationWithStaleTotalsIsRebuiltWhenOpened)
+{
+    CriaDeclaracao();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    GravaItem(QStringLiteral("111444777"), QStringLiteral("0561"), 100000000, 10000000);
+    GravaItem(QStringLiteral("222333444"), QStringLiteral("0588"), 20000000, 0);
+    const QString arquivo = bancos::Dados(janela->DeclaracaoAtual()->Arquivo());
+    janela->MiFecharDeclaracaoClick();
+    // As an import leaves them: totals not kept, marked so.
+    Executa(arquivo, QStringLiteral("update RESUMOS set TOT_BENEF = 0, TOT_REND = 0, TOT_IRRF = 0, OK = 0"));
+    bool viuRecalculo = false;
+    QuandoAbrir<TFoCalculaResumo>([&viuRecalculo](TFoCalculaResumo *) { viuRecalculo = true; });
+    Reabre();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    EXPECT_TRUE(viuRecalculo);
+    EXPECT_EQ(janela->DeclaracaoAtual()->GetResumoDeclaracao()->Ok(), 1);
+    ClicaAba(2);
+    Ui::TFrResumo *r = janela->Declaracao()->FrResumo()->Interface();
+    EXPECT_EQ(r->DeTotBen->text(), QStringLiteral("2"));
+    EXPECT_EQ(r->DeTotRend->text(), QStringLiteral("24.000,00"));
+    EXPECT_EQ(r->DeTotIrrf->text(), QStringLiteral("2.000,00"));
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select OK from RESUMOS where E_FONTE_DK = 1")).asInt(), 1);
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select TOT_BENEF from RESUMOS where E_FONTE_DK = 1")).asInt(), 2);
+}
 
 // The whole road of a new user: a declaration created, the declarant and the
 // person responsible typed, three beneficiaries with monthly amounts under two
