@@ -230,6 +230,11 @@ void TFrDeclaracao::VoltaPagina()
     MostraPagina(volta);
     if (volta == tsInformacoes_ && SelecionaNoArvore)
         SelecionaNoArvore(101);
+    if (volta == tsBeneficiariosZorv_) {
+        FichaAtual = 201;
+        frBeneficiariosZorv_->MostraFicha(201);
+        frBeneficiariosZorv_->SincronizaArvore();
+    }
 }
 
 bool TFrDeclaracao::MudaPagina(QWidget *pagina)

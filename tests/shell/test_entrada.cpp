@@ -415,6 +415,15 @@ TEST_F(EntradaTest, TotalsLeftBehindAreRebuiltWhenTheSummaryIsEntered)
     EXPECT_EQ(frame->Abas()->currentIndex(), 0);
     EXPECT_EQ(resumo->Ok(), 0);
     EXPECT_EQ(resumo->TotalRendimento.GetValor(), 10000);
+    // From the beneficiaries' page: back there, its tree node chosen again.
+    ClicaAba(1);
+    ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsBeneficiariosZorv());
+    QuandoAbrir<TFoCalculaResumo>([](TFoCalculaResumo *dialogo) { dialogo->Interface()->BbCancelar->click(); });
+    ClicaAba(2);
+    EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsBeneficiariosZorv());
+    EXPECT_EQ(frame->Abas()->currentIndex(), 1);
+    EXPECT_EQ(TTqmtTree::CodigoDe(janela->Arvore()->NoSelecionado()), 201);
+    EXPECT_EQ(resumo->Ok(), 0);
 
     // Let run: every item read again, the source's row stored.
     ClicaAba(2);
