@@ -1412,6 +1412,13 @@ bool TFrBeneficiarios::PodeSair()
     if (!aberto_ || !Item)
         return true;
     QWidget *ativo = ControleAtivo();
+    // An amount still in a grid's editor is stored before anything else.
+    for (QWidget *w = ativo; w && w != this; w = w->parentWidget())
+        if (auto *grade = qobject_cast<TZorvCustomGrid *>(w)) {
+            if (!grade->ValidaConteudo())
+                return false;
+            break;
+        }
     if (ativo && ativo->objectName() != QLatin1String("tArvore") && isAncestorOf(ativo)) {
         if (FocusGuard::instance().isWatched(ativo) && !FocusGuard::instance().checkNow(ativo))
             return false;

@@ -260,6 +260,13 @@ TEST_F(BeneficiariosTest, ThreeBeneficiariesUnderTwoCodesAreStoredAndFoundAgain)
     EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("BETO SOUZA"));
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
 
+    // An amount still in the grid's editor when the declaration is closed is kept.
+    ui()->DgrRendimentosDeducoes->setFocus();
+    Processa();
+    ui()->DgrRendimentosDeducoes->SelecionaCelula(1, 3);
+    DigitaGrade(QStringLiteral("77"));
+    ASSERT_NE(Foco(), ui()->DgrRendimentosDeducoes); // the cell's editor has it
+
     janela->MiFecharDeclaracaoClick();
     ASSERT_FALSE(janela->DeclaracaoAberta());
     const QString arquivo = ArquivoDeclaracao();
@@ -281,6 +288,11 @@ TEST_F(BeneficiariosTest, ThreeBeneficiariesUnderTwoCodesAreStoredAndFoundAgain)
                   e.fevereiro)
             << qPrintable(e.ni);
     }
+
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select cast(VL_RENDIME_MAR * 100 as integer) from ZORV_ITENS"
+                                                 " where E_NR_PF_PJ = '%1'").arg(kBeto.left(9)))
+                  .asInt(),
+              7700);
 
     Reabre();
     ASSERT_TRUE(janela->DeclaracaoAberta());
@@ -409,6 +421,13 @@ TEST_F(BeneficiariosTest, UndoShowsTheLastItemWithItsOwnPositionAndDeleteAsksFir
     EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("BETO SOUZA"));
     EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("2/2"));
 
+    // Previous from a new item goes back to the item it was added after.
+    Clica(ui()->BbAdd);
+    ASSERT_EQ(ui()->lblContador->text(), QStringLiteral("3/3"));
+    Clica(ui()->BbPrior);
+    EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("BETO SOUZA"));
+    EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("2/2"));
+
     // Delete asks message 13; "Não" keeps, "Sim" deletes.
     dir.messages.clear();
     dir.messages.answers = {MessageService::No};
@@ -465,7 +484,28 @@ TEST_F(BeneficiariosTest, ExemptColumnsFollowTheCodeTheNatureAndTheSportsEvent)
     Processa();
     EXPECT_TRUE(ui()->DgrRendimentosDeducoes->Molestia());
     EXPECT_TRUE(janela->Arvore()->Mostra(TTqmtTree::mostraMolestia));
+    janela->Declaracao()->MostraFicha(206);
+    Processa();
+    EXPECT_TRUE(ui()->pnlDtMolestia->isVisible());
+    EXPECT_FALSE(ui()->pnlChkMolestia->isVisible());
     SalvaTela(janela.get(), QStringLiteral("beneficiarios"), QStringLiteral("molestia"));
+
+    // Clearing the box empties the report date and the deduction totals of the 13 periods.
+    TZorvItem *item = Tela()->Item.get();
+    item->DataLaudo().SetTexto(QStringLiteral("15/03/2013"));
+    for (quint8 p = 1; p <= 13; ++p)
+        item->Tributaveis().Deducoes(p)->SetValor(10000 * p);
+    janela->Declaracao()->MostraFicha(201);
+    Processa();
+    ASSERT_TRUE(ui()->chkMolestia->isVisible());
+    ui()->chkMolestia->click();
+    Processa();
+    EXPECT_FALSE(ui()->chkMolestia->isChecked());
+    EXPECT_TRUE(item->DataLaudo().GetTexto().isEmpty());
+    for (quint8 p = 1; p <= 13; ++p)
+        EXPECT_EQ(item->Tributaveis().Deducoes(p)->GetValor(), 0) << int(p);
+    EXPECT_EQ(item->InMolestia().GetTexto(), QStringLiteral("N"));
+    EXPECT_FALSE(janela->Arvore()->Mostra(TTqmtTree::mostraMolestia));
 
     // The exempt page with the annual panel (0588 admits profits and other income).
     ui()->DblcCodRet->setFocus();
