@@ -1420,9 +1420,13 @@ bool TFrBeneficiarios::PodeSair()
             break;
         }
     if (ativo && ativo->objectName() != QLatin1String("tArvore") && isAncestorOf(ativo)) {
-        if (FocusGuard::instance().isWatched(ativo) && !FocusGuard::instance().checkNow(ativo))
+        // The field's exit steps run as if the focus left it. A refused own
+        // edit holds the user; the code box's refusal does not: a new item
+        // with a wrong code is dropped below.
+        const bool saiu = !FocusGuard::instance().isWatched(ativo) || FocusGuard::instance().checkNow(ativo);
+        if (TErroEdit::RetiraCodigo() != 0 || (!saiu && qobject_cast<TZorvCustomEdit *>(ativo)))
             return false;
-        if (TErroEdit::RetiraCodigo() != 0)
+        if (!saiu && !(ativo == ui->DblcCodRet && Item->GetChave().isEmpty()))
             return false;
     }
     const quint16 a = AtualizaCodigo();

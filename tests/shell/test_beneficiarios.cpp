@@ -327,6 +327,27 @@ TEST_F(BeneficiariosTest, ThePersonDeclarantIsRefusedAsItsOwnBeneficiary)
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
 }
 
+TEST_F(BeneficiariosTest, ANewItemWithAWrongCodeIsDroppedWhenTheUserLeaves)
+{
+    CriaDeclaracao();
+    AbreBeneficiarios();
+    dir.messages.clear();
+    DigitaChave(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("9999"));
+    ASSERT_FALSE(dir.messages.shown.empty());
+    EXPECT_EQ(Foco(), ui()->DblcCodRet);
+    // The declarant's page through the tree: the unfinished item stays behind.
+    QTreeWidget *arvore = janela->Arvore()->tArvore();
+    for (QTreeWidgetItemIterator it(arvore); *it; ++it)
+        if (TTqmtTree::CodigoDe(*it) == 101) {
+            arvore->setCurrentItem(*it);
+            break;
+        }
+    Processa();
+    TFrDeclaracao *frame = janela->Declaracao();
+    EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsInformacoes());
+    EXPECT_EQ(Tela()->ColecaoItens->TotalItens(), 0);
+}
+
 TEST_F(BeneficiariosTest, ACodeChangeThatLosesDeductionsRefusedKeepsCodeAndAmounts)
 {
     CriaDeclaracao();
