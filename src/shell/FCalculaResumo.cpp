@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "database/IBColecao.h"
 #include "database/IBColecaoAnexo.h"
 #include "database/IBColecaoResumo.h"
 #include "database/IBColecaoZorvItem.h"
@@ -12,6 +13,9 @@
 #include "model/Resumo.h"
 #include "model/Zorv.h"
 #include "model/ZorvItem.h"
+#include "platform/fb/FbDatabase.h"
+#include "platform/fb/FbStatement.h"
+#include "platform/fb/FbTransaction.h"
 #include "shell/Aparencia.h"
 #include "ui_FCalculaResumo.h"
 
@@ -215,4 +219,48 @@ int ExecutaCalculaResumo(TZorv *declaracao, QWidget *dono)
     const int resultado = dialogo.exec() == QDialog::Accepted ? 1 : 2;
     Referencia() = nullptr;
     return resultado;
+}
+
+void SomaResumosDasFontes(TZorv *declaracao)
+{
+    fb::Database *banco = TColecao::BancoDeclaracao();
+    if (!declaracao || !banco || banco->databaseName().isEmpty() || FalhaBancoDeclaracao)
+        return;
+    TResumo *total = declaracao->GetResumoDeclaracao();
+    const struct {
+        const char *coluna;
+        TMonetario TResumo::*valor;
+    } colunas[] = {
+        {"TOT_REND", &TResumo::TotalRendimento},
+        {"TOT_DED", &TResumo::TotalDeducoes},
+        {"TOT_IRRF", &TResumo::TotalIrrf},
+        {"TOT_ANO_ATU", &TResumo::TotalAnoAtual},
+        {"TOT_ANO_ANT", &TResumo::TotalAnoAnterior},
+        {"TOT_REND_SUBJUD", &TResumo::TotalRendimentoSubJudice},
+        {"TOT_DED_SUBJUD", &TResumo::TotalDeducoesSubJudice},
+        {"TOT_IRRF_SUBJUD", &TResumo::TotalIrrfSubJudice},
+        {"TOT_DEP_SUBJUD", &TResumo::TotalDepositoSubJudice},
+    };
+    QString sql = QStringLiteral("select count(*) as LINHAS, min(OK) as OK, sum(TOT_BENEF) as TOT_BENEF");
+    for (const auto &c : colunas)
+        sql += QStringLiteral(", sum(%1) as %1").arg(QString::fromLatin1(c.coluna));
+    sql += QStringLiteral(" from RESUMOS");
+    fb::Transaction transacao(banco, {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                      QStringLiteral("nowait")});
+    fb::Statement consulta(banco, &transacao);
+    consulta.setSql(sql);
+    consulta.open();
+    const auto valor = [&](const QString &coluna) {
+        const fb::Value v = consulta.field(coluna);
+        return v.isNull() ? Money(0) : v.asMoney();
+    };
+    if (!consulta.eof() && consulta.field(QStringLiteral("LINHAS")).asInt() > 0) {
+        total->Zera();
+        total->TotalBeneficiarios.SetValor(valor(QStringLiteral("TOT_BENEF")));
+        for (const auto &c : colunas)
+            (total->*c.valor).SetValor(valor(QString::fromLatin1(c.coluna)));
+        total->SetOk(consulta.field(QStringLiteral("OK")).isNull() ? 1 : quint8(consulta.field(QStringLiteral("OK")).asInt()));
+    }
+    consulta.close();
+    transacao.commit();
 }

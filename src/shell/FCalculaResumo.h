@@ -41,5 +41,11 @@ private:
 // 0 when a recompute runs already (nothing done); 1 when every summary was
 // rebuilt; 2 when the user cancelled.
 int ExecutaCalculaResumo(TZorv *declaracao, QWidget *dono = nullptr);
+// The whole declaration's summary of a declarant with funds or clubs or
+// judicial processes: the sum of every paying source's stored row. Loading
+// such a declaration leaves that summary at zero (only the declarant's own
+// row is read); a source row not kept current marks the sum as not current,
+// so that the rebuild runs.
+void SomaResumosDasFontes(TZorv *declaracao);
 // The dialog running now (nullptr when none).
 TFoCalculaResumo *FoCalculaResumo();

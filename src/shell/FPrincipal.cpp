@@ -721,7 +721,10 @@ bool TZorv2014::AbrirDeclaracao()
         FechaAguarde();
         return false;
     }
-    // Totals left behind (an import, a cancelled rebuild) are rebuilt first.
+    // The whole summary of funds, clubs or processes adds up every source;
+    // totals left behind (an import, a cancelled rebuild) are rebuilt first.
+    if ((d->AdministradorFC() || d->Advogado()) && !FalhaBancoDeclaracao)
+        Protegido([&] { SomaResumosDasFontes(d); });
     if (d->GetResumoDeclaracao()->Ok() == 0 && !FalhaBancoDeclaracao)
         Protegido([&] { ExecutaCalculaResumo(d, this); });
     {

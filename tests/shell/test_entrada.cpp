@@ -861,3 +861,28 @@ TEST_F(EntradaTest, TheMainRoadOfDataEntry)
               381050);
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
 }
+
+TEST_F(EntradaTest, TheWholeSummaryOfFundsAndProcessesAddsUpEverySource)
+{
+    CriaDeclaracao();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    GravaItem(QStringLiteral("111444777"), QStringLiteral("0561"), 100000000, 10000000);
+    const QString arquivo = bancos::Dados(janela->DeclaracaoAtual()->Arquivo());
+    // A fund of the declaration with its own summary row.
+    Executa(arquivo, QStringLiteral("insert into FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO) "
+                                    "values (2, '2', '112223330001', 'FUNDO UM', 0)"));
+    Executa(arquivo, QStringLiteral("insert into RESUMOS (E_FONTE_DK, TOT_BENEF, TOT_REND, TOT_IRRF, TOT_ANO_ATU, OK) "
+                                    "values (2, 4, 1500.25, 100, 30, 1)"));
+    TResumo *total = janela->DeclaracaoAtual()->GetResumoDeclaracao();
+    total->Zera();
+    SomaResumosDasFontes(janela->DeclaracaoAtual());
+    EXPECT_EQ(total->TotalBeneficiarios.GetValor(), 5 * 10000);
+    EXPECT_EQ(total->TotalRendimento.GetValor(), Money(215002500)); // 20.000,00 + 1.500,25
+    EXPECT_EQ(total->TotalIrrf.GetValor(), Money(21000000));
+    EXPECT_EQ(total->TotalAnoAtual.GetValor(), Money(300000));
+    EXPECT_EQ(total->Ok(), 1);
+    // One source not kept current: the sum is not current either.
+    Executa(arquivo, QStringLiteral("update RESUMOS set OK = 0 where E_FONTE_DK = 2"));
+    SomaResumosDasFontes(janela->DeclaracaoAtual());
+    EXPECT_EQ(total->Ok(), 0);
+}
