@@ -630,6 +630,7 @@ TEST_F(EntradaTest, AnEventDateTypedInAnotherYearTakesTheCalendarYear)
         EXPECT_EQ(t->EdDataEvento->text(), c.mostrado) << c.digitado;
         EXPECT_EQ(d->GetDataEvento(), c.guardado) << c.digitado;
     }
+    SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("declarante_situacao_especial"));
 }
 
 TEST_F(EntradaTest, ADeclarationWithStaleTotalsIsRebuiltWhenOpened)
