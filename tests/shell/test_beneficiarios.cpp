@@ -541,11 +541,35 @@ TEST_F(BeneficiariosTest, ExemptColumnsFollowTheCodeTheNatureAndTheSportsEvent)
     EXPECT_TRUE(ui()->pnlOutros->isVisible());
     SalvaTela(janela.get(), QStringLiteral("beneficiarios"), QStringLiteral("isentos"));
 
-    // A code without exempt kinds folds the exempt page away.
+    // Other exempt income: an amount needs a readable description and a
+    // description needs an amount; both are told and neither holds the user.
+    ui()->edtAnualOutros->setFocus();
+    Processa();
+    dir.messages.clear();
+    Digita(QStringLiteral("100"));
+    ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(dir.messages.shown[0].text, TErro::FormataMensagem(235, QString()));
+    EXPECT_NE(Foco(), ui()->edtAnualOutros);
+    ui()->edtAnualEspecificarOutros->setFocus();
+    Processa();
+    dir.messages.clear();
+    QTest::keyClicks(Foco(), QStringLiteral("Bolsa|"));
+    EXPECT_EQ(ui()->edtAnualEspecificarOutros->text(), QStringLiteral("Bolsa")); // no bar
+    Digita(QStringLiteral("Bolsa de estudo"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Tela()->Item->Isentos().EspecificarOutros()->GetTexto(), QStringLiteral("Bolsa de estudo"));
+    ui()->edtAnualOutros->setFocus();
+    Processa();
+    Digita(QStringLiteral("0"));
+    ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(dir.messages.shown[0].text, TErro::FormataMensagem(236, QString()));
+
+    // A code without exempt kinds folds the exempt page away (letters typed
+    // into the code are dropped).
     ui()->DblcCodRet->setFocus();
     Processa();
     dir.messages.answers = {MessageService::Yes};
-    Digita(QStringLiteral("3208"));
+    Digita(QStringLiteral("32x0a8"));
     ASSERT_EQ(Tela()->Item->CodigoRetencao().GetCodigo(), QStringLiteral("3208"));
     EXPECT_EQ(ui()->PCZorvItem->maximumHeight(), 0);
     EXPECT_FALSE(ui()->Panel6->isVisible());
