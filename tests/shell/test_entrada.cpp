@@ -631,6 +631,16 @@ TEST_F(EntradaTest, AnEventDateTypedInAnotherYearTakesTheCalendarYear)
         EXPECT_EQ(d->GetDataEvento(), c.guardado) << c.digitado;
     }
     SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("declarante_situacao_especial"));
+
+    // Enter goes on from the event type to its date, Ctrl+B goes back.
+    t->CbTipoEvento->setFocus();
+    Processa();
+    QTest::keyClick(t->CbTipoEvento, Qt::Key_Return);
+    Processa();
+    EXPECT_EQ(Foco(), t->EdDataEvento);
+    QTest::keyClick(t->EdDataEvento, Qt::Key_B, Qt::ControlModifier);
+    Processa();
+    EXPECT_EQ(Foco(), t->CbTipoEvento);
 }
 
 TEST_F(EntradaTest, ADeclarationWithStaleTotalsIsRebuiltWhenOpened)
