@@ -206,19 +206,35 @@ void TFrDeclaracao::MostraPagina(QWidget *pagina)
         return;
     if (!PgDeclaracaoChanging(pagina))
         return;
+    paginaAnterior_ = pgDeclaracao_->currentWidget();
     pgDeclaracao_->setCurrentWidget(pagina);
     {
         const QSignalBlocker bloqueio(abas_);
         abas_->setCurrentIndex(pagina == tsResumo_ ? 2 : (pagina == tsBeneficiariosZorv_ ? 1 : 0));
     }
-    if (pagina == tsResumo_) {
+    if (pagina == tsResumo_)
         FichaAtual = 0; // no node of the tree shows the summary
-        frResumo_->FrameEnter();
-    }
     if (pagina == tsBeneficiariosZorv_)
         frBeneficiariosZorv_->FrameEnter();
+    // The main window may bring the summaries up to date first, or go back.
     if (OnChange)
         OnChange();
+    if (pagina == tsResumo_ && pgDeclaracao_->currentWidget() == tsResumo_)
+        frResumo_->FrameEnter();
+}
+
+void TFrDeclaracao::VoltaPagina()
+{
+    QWidget *volta = paginaAnterior_ && paginaAnterior_ != pgDeclaracao_->currentWidget() ? paginaAnterior_.data()
+                                                                                           : tsInformacoes_;
+    MostraPagina(volta);
+    if (volta == tsInformacoes_ && SelecionaNoArvore)
+        SelecionaNoArvore(101);
+    if (volta == tsBeneficiariosZorv_) {
+        FichaAtual = 201;
+        frBeneficiariosZorv_->MostraFicha(201);
+        frBeneficiariosZorv_->SincronizaArvore();
+    }
 }
 
 bool TFrDeclaracao::MudaPagina(QWidget *pagina)

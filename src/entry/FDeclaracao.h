@@ -8,6 +8,7 @@
 // Pages whose screens are not part of the program yet are absent: their node
 // codes change nothing, and the main window keeps their tree nodes hidden.
 #include <QFrame>
+#include <QPointer>
 #include <functional>
 
 class QStackedWidget;
@@ -64,6 +65,9 @@ public:
     void MostraFicha(qint32 codigo);
     void EscondeAbas();
     bool Aberta() const { return aberta_; }
+    // Shows again the page shown before the current one (the declarant's
+    // page when there is none).
+    void VoltaPagina();
 
     // Whether a node code leads to a page this program has.
     static bool TemPagina(qint32 codigo);
@@ -97,4 +101,5 @@ private:
     bool sincronizado_ = false;
     bool aberta_ = false;
     TPosicionar aoPosicionar_;
+    QPointer<QWidget> paginaAnterior_;
 };

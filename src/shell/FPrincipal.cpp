@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -38,6 +39,7 @@
 #include "shell/FAbreDeclaracao.h"
 #include "shell/FAguarde.h"
 #include "shell/FCalcula.h"
+#include "shell/FCalculaResumo.h"
 #include "shell/FExcluiDeclaracao.h"
 #include "shell/FInicial.h"
 #include "shell/FNovaDeclaracao.h"
@@ -146,6 +148,19 @@ TZorv2014::TZorv2014(QWidget *parent) : QMainWindow(parent)
         atualizaMenus();
     };
     declaracaoFrame_->OnChange = [this] {
+        // The summary page shows current totals: rebuilt first when they are
+        // not; a cancelled rebuild goes back to the page shown before.
+        if (declaracaoFrame_->PgDeclaracao()->currentWidget() == declaracaoFrame_->TsResumo() && declaracao_
+            && declaracao_->GetResumoDeclaracao()->Ok() == 0 && !Ocupado) {
+            Ocupado = true;
+            int resultado = 0;
+            Protegido([&] { resultado = ExecutaCalculaResumo(declaracao_.get(), this); });
+            Ocupado = false;
+            if (resultado != 1) {
+                declaracaoFrame_->VoltaPagina();
+                return;
+            }
+        }
         // A page no node leads to (the summary): the tree shows no choice.
         if (FichaAtual == 0) {
             const QSignalBlocker bloqueio(arvore_->tArvore());
@@ -706,6 +721,12 @@ bool TZorv2014::AbrirDeclaracao()
         FechaAguarde();
         return false;
     }
+    // The whole summary of funds, clubs or processes adds up every source;
+    // totals left behind (an import, a cancelled rebuild) are rebuilt first.
+    if ((d->AdministradorFC() || d->Advogado()) && !FalhaBancoDeclaracao)
+        Protegido([&] { SomaResumosDasFontes(d); });
+    if (d->GetResumoDeclaracao()->Ok() == 0 && !FalhaBancoDeclaracao)
+        Protegido([&] { ExecutaCalculaResumo(d, this); });
     {
         WaitCursor espera;
         declaracaoAberta_ = true;
