@@ -5,6 +5,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "entry/FBeneficiariosZorv.h"
 #include "entry/FInformacoesZorv.h"
 #include "entry/FResumo.h"
 #include "entry/RoteadorFoco.h"
@@ -44,7 +45,8 @@ TFrDeclaracao QGroupBox QLabel, TFrDeclaracao QGroupBox QLineEdit { font-weight:
 
 TFrDeclaracao::TFrDeclaracao(QWidget *parent)
     : QFrame(parent), pgDeclaracao_(new QStackedWidget(this)), tsInformacoes_(new QWidget),
-      tsResponsavel_(new QWidget), frInformacoesZorv_(new TFrInformacoesZorv), tsResumo_(new QWidget),
+      tsResponsavel_(new QWidget), frInformacoesZorv_(new TFrInformacoesZorv), tsBeneficiariosZorv_(new QWidget),
+      frBeneficiariosZorv_(new TFrBeneficiarios), tsResumo_(new QWidget),
       frResumo_(new TFrResumo), abas_(new QTabBar(this))
 {
     setObjectName(QStringLiteral("FrDeclaracao"));
@@ -52,16 +54,19 @@ TFrDeclaracao::TFrDeclaracao(QWidget *parent)
     tsInformacoes_->setObjectName(QStringLiteral("TsInformacoes"));
     tsResponsavel_->setObjectName(QStringLiteral("tsResponsavel"));
     frInformacoesZorv_->setObjectName(QStringLiteral("FrInformacoesZorv"));
+    tsBeneficiariosZorv_->setObjectName(QStringLiteral("TsBeneficiariosZorv"));
+    frBeneficiariosZorv_->setObjectName(QStringLiteral("FrBeneficiariosZorv"));
     tsResumo_->setObjectName(QStringLiteral("TsResumo"));
     frResumo_->setObjectName(QStringLiteral("FrResumo"));
     abas_->setObjectName(QStringLiteral("AbasDeclaracao"));
     abas_->addTab(QStringLiteral("&Informações"));
+    abas_->addTab(QStringLiteral("&Beneficiários"));
     abas_->addTab(QStringLiteral("&Resumo"));
     abas_->setDrawBase(false);
     abas_->setExpanding(false);
     abas_->setFocusPolicy(Qt::NoFocus);
     connect(abas_, &QTabBar::currentChanged, this, [this](int indice) {
-        QWidget *pagina = indice == 1 ? tsResumo_ : tsInformacoes_;
+        QWidget *pagina = indice == 2 ? tsResumo_ : (indice == 1 ? tsBeneficiariosZorv_ : tsInformacoes_);
         TRoteadorFoco::Protege([&] { MudaPagina(pagina); });
     });
     auto *layout = new QVBoxLayout(this);
@@ -75,8 +80,15 @@ TFrDeclaracao::TFrDeclaracao(QWidget *parent)
     auto *layoutInformacoes = new QVBoxLayout(tsInformacoes_);
     layoutInformacoes->setContentsMargins(0, 0, 0, 0);
     layoutInformacoes->addWidget(frInformacoesZorv_);
+    auto *layoutBeneficiarios = new QVBoxLayout(tsBeneficiariosZorv_);
+    layoutBeneficiarios->setContentsMargins(0, 0, 0, 0);
+    layoutBeneficiarios->addWidget(frBeneficiariosZorv_);
+    frBeneficiariosZorv_->SelecionaNoArvore = [this](qint32 codigo) {
+        return SelecionaNoArvore ? SelecionaNoArvore(codigo) : QString();
+    };
     pgDeclaracao_->addWidget(tsInformacoes_);
     pgDeclaracao_->addWidget(tsResponsavel_);
+    pgDeclaracao_->addWidget(tsBeneficiariosZorv_);
     pgDeclaracao_->addWidget(tsResumo_);
     setStyleSheet(QString::fromLatin1(kEstiloTelas));
     hide();
@@ -96,6 +108,7 @@ void TFrDeclaracao::AssociaZorv(TZorv *zorv)
     zorv_ = zorv;
     frInformacoesZorv_->Zorv = zorv;
     frResumo_->Zorv = zorv;
+    frBeneficiariosZorv_->Zorv = zorv;
 }
 
 void TFrDeclaracao::AssociaColecao(TColecaoZorv *colecao)
@@ -110,6 +123,7 @@ void TFrDeclaracao::AbrirDeclaracao(TPosicionar aoPosicionar)
     EscondeAbas();
     FichaAtual = 101;
     frInformacoesZorv_->Abrir(this);
+    frBeneficiariosZorv_->Abrir(0, aoPosicionar_, window());
     frResumo_->Abrir();
     aberta_ = true;
     show();
@@ -120,6 +134,7 @@ void TFrDeclaracao::AbrirDeclaracao(TPosicionar aoPosicionar)
 void TFrDeclaracao::FecharDeclaracao()
 {
     frInformacoesZorv_->Fechar();
+    frBeneficiariosZorv_->Fechar();
     frResumo_->Fechar();
     HabilitaFundos(false);
     HabilitaProcessos(false);
@@ -170,12 +185,14 @@ bool TFrDeclaracao::PodeSair()
     if (ativo && frInformacoesZorv_->isAncestorOf(ativo) && FocusGuard::instance().isWatched(ativo)
         && !FocusGuard::instance().checkNow(ativo))
         return false;
-    return frInformacoesZorv_->PodeSair();
+    if (!frInformacoesZorv_->PodeSair())
+        return false;
+    return frBeneficiariosZorv_->PodeSair();
 }
 
 bool TFrDeclaracao::TemPagina(qint32 codigo)
 {
-    return codigo == 100 || codigo == 101 || codigo == 102;
+    return codigo == 100 || codigo == 101 || codigo == 102 || (codigo >= 201 && codigo <= 206);
 }
 
 void TFrDeclaracao::EscondeAbas()
@@ -189,29 +206,53 @@ void TFrDeclaracao::MostraPagina(QWidget *pagina)
         return;
     if (!PgDeclaracaoChanging(pagina))
         return;
+    paginaAnterior_ = pgDeclaracao_->currentWidget();
     pgDeclaracao_->setCurrentWidget(pagina);
     {
         const QSignalBlocker bloqueio(abas_);
-        abas_->setCurrentIndex(pagina == tsResumo_ ? 1 : 0);
+        abas_->setCurrentIndex(pagina == tsResumo_ ? 2 : (pagina == tsBeneficiariosZorv_ ? 1 : 0));
     }
-    if (pagina == tsResumo_) {
+    if (pagina == tsResumo_)
         FichaAtual = 0; // no node of the tree shows the summary
-        frResumo_->FrameEnter();
-    }
+    if (pagina == tsBeneficiariosZorv_)
+        frBeneficiariosZorv_->FrameEnter();
+    // The main window may bring the summaries up to date first, or go back.
     if (OnChange)
         OnChange();
+    if (pagina == tsResumo_ && pgDeclaracao_->currentWidget() == tsResumo_)
+        frResumo_->FrameEnter();
+}
+
+void TFrDeclaracao::VoltaPagina()
+{
+    QWidget *volta = paginaAnterior_ && paginaAnterior_ != pgDeclaracao_->currentWidget() ? paginaAnterior_.data()
+                                                                                           : tsInformacoes_;
+    MostraPagina(volta);
+    if (volta == tsInformacoes_ && SelecionaNoArvore)
+        SelecionaNoArvore(101);
+    if (volta == tsBeneficiariosZorv_) {
+        FichaAtual = 201;
+        frBeneficiariosZorv_->MostraFicha(201);
+        frBeneficiariosZorv_->SincronizaArvore();
+    }
 }
 
 bool TFrDeclaracao::MudaPagina(QWidget *pagina)
 {
     if (pgDeclaracao_->currentWidget() != pagina && !PodeSair()) {
         const QSignalBlocker bloqueio(abas_);
-        abas_->setCurrentIndex(pgDeclaracao_->currentWidget() == tsResumo_ ? 1 : 0);
+        QWidget *atual = pgDeclaracao_->currentWidget();
+        abas_->setCurrentIndex(atual == tsResumo_ ? 2 : (atual == tsBeneficiariosZorv_ ? 1 : 0));
         return false;
     }
     MostraPagina(pagina);
     if (pagina == tsInformacoes_ && SelecionaNoArvore)
         SelecionaNoArvore(101);
+    if (pagina == tsBeneficiariosZorv_) {
+        FichaAtual = 201;
+        frBeneficiariosZorv_->MostraFicha(201);
+        frBeneficiariosZorv_->SincronizaArvore();
+    }
     return pgDeclaracao_->currentWidget() == pagina;
 }
 
@@ -245,6 +286,22 @@ void TFrDeclaracao::MostraFicha(qint32 codigo)
         // The responsible person sits on the declarant's page.
         MostraPagina(tsInformacoes_);
         foca(inf->DblcResponsavel);
+        break;
+    case 150:
+    case 450:
+        frBeneficiariosZorv_->MostraFicha(codigo);
+        break;
+    case 201:
+    case 202:
+    case 203:
+    case 204:
+    case 206:
+        MostraPagina(tsBeneficiariosZorv_);
+        frBeneficiariosZorv_->MostraFicha(codigo);
+        break;
+    case 205:
+        MostraPagina(tsBeneficiariosZorv_);
+        frBeneficiariosZorv_->Foca(frBeneficiariosZorv_->findChild<QWidget *>(QStringLiteral("DeCpfCnpjBenef")));
         break;
     default:
         break;

@@ -8,6 +8,7 @@
 // Pages whose screens are not part of the program yet are absent: their node
 // codes change nothing, and the main window keeps their tree nodes hidden.
 #include <QFrame>
+#include <QPointer>
 #include <functional>
 
 class QStackedWidget;
@@ -17,6 +18,7 @@ class QWidget;
 class TZorv;
 class TColecaoZorv;
 class TFrInformacoesZorv;
+class TFrBeneficiarios;
 
 // The node code the frame showed last (the beneficiaries screens read it).
 extern qint32 FichaAtual;
@@ -37,6 +39,8 @@ public:
     QWidget *TsInformacoes() const { return tsInformacoes_; }
     QWidget *tsResponsavel() const { return tsResponsavel_; }
     TFrInformacoesZorv *FrInformacoesZorv() const { return frInformacoesZorv_; }
+    QWidget *TsBeneficiariosZorv() const { return tsBeneficiariosZorv_; }
+    TFrBeneficiarios *FrBeneficiariosZorv() const { return frBeneficiariosZorv_; }
     QWidget *TsResumo() const { return tsResumo_; }
     TFrResumo *FrResumo() const { return frResumo_; }
     // The button tabs of the pages the user moves between by hand.
@@ -61,6 +65,9 @@ public:
     void MostraFicha(qint32 codigo);
     void EscondeAbas();
     bool Aberta() const { return aberta_; }
+    // Shows again the page shown before the current one (the declarant's
+    // page when there is none).
+    void VoltaPagina();
 
     // Whether a node code leads to a page this program has.
     static bool TemPagina(qint32 codigo);
@@ -80,6 +87,8 @@ private:
     QWidget *tsInformacoes_;
     QWidget *tsResponsavel_;
     TFrInformacoesZorv *frInformacoesZorv_;
+    QWidget *tsBeneficiariosZorv_;
+    TFrBeneficiarios *frBeneficiariosZorv_;
     QWidget *tsResumo_;
     TFrResumo *frResumo_;
     QTabBar *abas_;
@@ -92,4 +101,5 @@ private:
     bool sincronizado_ = false;
     bool aberta_ = false;
     TPosicionar aoPosicionar_;
+    QPointer<QWidget> paginaAnterior_;
 };

@@ -2,11 +2,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStyle>
 
+#include "controlsuite/uxClientDataSet.h"
 #include "controlsuite/uxdbdatetimepicker.h"
+#include "controlsuite/uxdblook.h"
 #include "database/IBColecao.h"
 #include "database/IBColecaoZorv.h"
 #include "entry/FDeclaracao.h"
@@ -65,8 +69,43 @@ TFrInformacoesZorv::TFrInformacoesZorv(QWidget *parent) : QWidget(parent), ui(st
     ui->setupUi(this);
     ui->PnInformacoes->hide();
     ui->DeCpfCnpj->SetTipoDeDado(TTipoDeDado::ApenasNumeros);
-    ui->DblcResponsavel->lineEdit()->setMaxLength(14);
-    ui->DblcResponsavel->setInsertPolicy(QComboBox::NoInsert);
+    // The list of responsible people behind the CPF field.
+    IBQryReponsaveis_ = std::make_unique<TuxClientDataSet>();
+    TuxClientDataSet &lista = *IBQryReponsaveis_;
+    lista.AddFieldDef(QStringLiteral("NR_PF"), ftString, 9, true);
+    lista.AddFieldDef(QStringLiteral("NM_RESP"), ftString, 85);
+    lista.AddFieldDef(QStringLiteral("ED_DDD"), ftString, 4);
+    lista.AddFieldDef(QStringLiteral("ED_TELEFONE"), ftString, 9);
+    lista.AddFieldDef(QStringLiteral("ED_RAMAL"), ftString, 6);
+    lista.AddFieldDef(QStringLiteral("ED_FAX"), ftString, 9);
+    lista.AddFieldDef(QStringLiteral("ED_EMAIL"), ftString, 80);
+    lista.AddFieldDef(QStringLiteral("CPF"), ftString, 14);
+    lista.CreateDataSet();
+    TuxDBLookupCombo *combo = ui->DblcResponsavel;
+    combo->setMaxLength(14);
+    combo->SetButtonStyle(cbsDownArrow);
+    combo->SetLookupTable(&lista);
+    combo->SetSelected({QStringLiteral("CPF\t14\tCPF"), QStringLiteral("NM_RESP\t44\tNome")});
+    combo->SetLookupField(QStringLiteral("NR_PF"));
+    combo->SetShowButton(false);
+    // A CPF not in the list is a new person: the typed text stays.
+    combo->OnNotInList = [](QObject *, TDataSet *, const QString &, bool &aceita) { aceita = true; };
+    combo->OnBeforeDropDown = [this](QObject *) { TRoteadorFoco::Protege([this] { DblcResponsavelDropDown(); }); };
+    combo->OnCloseUp = [this](QObject *, TDataSet *, TDataSet *, bool mudou) {
+        if (mudou)
+            TRoteadorFoco::Protege([this] { DblcResponsavelCloseUp(); });
+        else
+            TRoteadorFoco::Protege([this] { RegraNomeResponsavel(); });
+    };
+    combo->installEventFilter(this);
+    // Enter goes on and Ctrl+B goes back on the controls that are not own edits;
+    // the responsible person's edits take Ctrl+B too.
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->EdDataEvento, ui->CbTipoEvento, ui->RbNaoRetificadora,
+                                                        ui->RbSimRetificadora, ui->DeNomeResp, ui->DeDDD,
+                                                        ui->DeTelefone, ui->DeRamal, ui->DeFax, ui->DeEmail})
+        w->installEventFilter(this);
+    // A date only: typed day, month and year, field by field.
+    ui->EdDataEvento->SetUnboundDataType(uxDTEdtDate);
     ui->EdDataEvento->SetDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     ui->EdDataEvento->SetEpoch(1950);
     for (QLineEdit *e : {static_cast<QLineEdit *>(ui->DeNomeResp), static_cast<QLineEdit *>(ui->DeDDD),
@@ -83,10 +122,8 @@ TFrInformacoesZorv::TFrInformacoesZorv(QWidget *parent) : QWidget(parent), ui(st
         if (Zorv && Carregado)
             Zorv->SetTipoEvento(static_cast<qint16>(indice));
     });
-    connect(ui->DblcResponsavel, &QComboBox::editTextChanged, this,
+    connect(ui->DblcResponsavel, &QLineEdit::textChanged, this,
             [this](const QString &texto) { TRoteadorFoco::Protege([&] { DblcResponsavelChange(texto); }); });
-    connect(ui->DblcResponsavel, &QComboBox::activated, this,
-            [this](int indice) { TRoteadorFoco::Protege([&] { DblcResponsavelEscolhido(indice); }); });
     ui->DeEmail->OnPressEnter = [this](QObject *) { ui->DeNome->setFocus(Qt::TabFocusReason); };
 
     // Exit steps: field, then the responsible person's group, then the screen.
@@ -102,7 +139,7 @@ TFrInformacoesZorv::TFrInformacoesZorv(QWidget *parent) : QWidget(parent), ui(st
                        static_cast<QWidget *>(ui->DeTelefone), static_cast<QWidget *>(ui->DeRamal),
                        static_cast<QWidget *>(ui->DeFax), static_cast<QWidget *>(ui->DeEmail)})
         TRoteadorFoco::AoEntrar(w, [this] {
-            if (ui->DblcResponsavel->currentText().trimmed().isEmpty())
+            if (ui->DblcResponsavel->text().trimmed().isEmpty())
                 ui->DblcResponsavel->setFocus(Qt::OtherFocusReason);
         });
 }
@@ -178,10 +215,13 @@ void TFrInformacoesZorv::Abrir(TFrDeclaracao *declaracao)
         if (data.isValid() && data >= minimo && data <= maximo)
             TRoteadorFoco::Protege([&] { ui->EdDataEvento->StoreDateTime(datetimevalue::fromDate(data)); });
     }
-    if (minimo.isValid()) {
-        ui->EdDataEvento->SetMinDate(datetimevalue::fromDate(minimo));
-        ui->EdDataEvento->SetMaxDate(datetimevalue::fromDate(maximo));
-    }
+    // The calendar year bounds the date. The picker is given no limits of its
+    // own: it refuses digits that pass a limit on the way to a whole date, and
+    // the typing goes astray; a date typed in another year takes the calendar
+    // year instead (EdDataEventoKeyUp), and one still outside it is refused on
+    // leaving the field.
+    anoMinimo_ = minimo;
+    anoMaximo_ = maximo;
     {
         const QSignalBlocker bloqueio(ui->CbTipoEvento);
         ui->CbTipoEvento->setCurrentIndex(qBound(0, int(Zorv->TipoEvento()), 2));
@@ -221,19 +261,11 @@ void TFrInformacoesZorv::AssociaDeclarante()
 
 void TFrInformacoesZorv::AssociaResponsavel()
 {
+    ui->DblcResponsavel->SetShowButton(!responsaveis_.isEmpty());
     if (!Zorv || !Zorv->GetContribuinte())
         return;
     TResponsavel *r = Zorv->GetResponsavel();
-    {
-        const QSignalBlocker bloqueio(ui->DblcResponsavel);
-        preenchendoCombo_ = true;
-        ui->DblcResponsavel->clear();
-        for (const TLinhaResponsavel &linha : responsaveis_)
-            ui->DblcResponsavel->addItem(linha.cpf + QStringLiteral("  ") + linha.nome, linha.cpf);
-        ui->DblcResponsavel->setCurrentIndex(-1);
-        ui->DblcResponsavel->setEditText(r->GetNiFormatado());
-        preenchendoCombo_ = false;
-    }
+    MostraCpfResponsavel(r->GetNiFormatado());
     ui->DeNomeResp->AssociaDado(&r->Nome());
     ui->DeDDD->AssociaDado(&r->Fone().DDD());
     ui->DeTelefone->AssociaDado(&r->Fone().Numero());
@@ -242,6 +274,23 @@ void TFrInformacoesZorv::AssociaResponsavel()
     r->Email().SetAceitaVazio(true);
     ui->DeEmail->AssociaDado(&r->Email());
     RegraNomeResponsavel();
+}
+
+void TFrInformacoesZorv::MostraCpfResponsavel(const QString &texto)
+{
+    TuxDBLookupCombo *combo = ui->DblcResponsavel;
+    preenchendoCombo_ = true;
+    struct Fim {
+        bool &f;
+        ~Fim() { f = false; }
+    } fim{preenchendoCombo_};
+    combo->setText(texto);
+    // The list stands on the person's row when it has one.
+    if (ProcuraResponsavel(texto))
+        combo->RefreshLookupSearch();
+    combo->PopupGrid()->SetLookupValueOnly(0, SemMascara(texto).left(9));
+    if (combo->text() != texto)
+        combo->setText(texto);
 }
 
 void TFrInformacoesZorv::MostraIndicadores()
@@ -292,6 +341,18 @@ void TFrInformacoesZorv::AjustaNatureza()
 void TFrInformacoesZorv::CarregaResponsaveis()
 {
     responsaveis_.clear();
+    TuxClientDataSet &lista = *IBQryReponsaveis_;
+    // The list is read again whole; the combo shows no step of it.
+    lista.DisableControls();
+    struct Reabre {
+        TuxClientDataSet &l;
+        ~Reabre()
+        {
+            l.First();
+            l.EnableControls();
+        }
+    } reabre{lista};
+    lista.EmptyDataSet();
     fb::Database *banco = TColecao::BancoComum();
     if (!banco)
         return;
@@ -315,6 +376,7 @@ void TFrInformacoesZorv::CarregaResponsaveis()
             l.fax = campo("ED_FAX");
             l.email = campo("ED_EMAIL");
             responsaveis_.push_back(l);
+            lista.AppendRecord({l.nrPf, l.nome, l.ddd, l.telefone, l.ramal, l.fax, l.email, l.cpf});
             consulta.next();
         }
         consulta.close();
@@ -433,7 +495,11 @@ bool TFrInformacoesZorv::EdDataEventoExit()
     if (!Zorv)
         return true;
     TuxDBDateTimePicker *campo = ui->EdDataEvento;
-    const QDate data = campo->Value() == 0 ? QDate() : datetimevalue::toDate(campo->Value());
+    QDate data = campo->Value() == 0 ? QDate() : datetimevalue::toDate(campo->Value());
+    if (data.isValid() && anoMinimo_.isValid() && (data < anoMinimo_ || data > anoMaximo_)) {
+        campo->ClearDate();
+        data = QDate();
+    }
     if (!data.isValid()) {
         Zorv->SetDataEvento(kSemData);
         return true;
@@ -473,28 +539,49 @@ void TFrInformacoesZorv::DblcResponsavelChange(const QString &texto)
         return;
     if (!texto.isEmpty() && !SomenteDigitosSeparadores(texto)) {
         // A pasted text with letters empties the field.
-        const QSignalBlocker bloqueio(ui->DblcResponsavel);
-        ui->DblcResponsavel->setEditText(QString());
+        preenchendoCombo_ = true;
+        ui->DblcResponsavel->setText(QString());
+        preenchendoCombo_ = false;
     }
     if (Zorv)
         RegraNomeResponsavel();
 }
 
-void TFrInformacoesZorv::DblcResponsavelEscolhido(int indice)
+void TFrInformacoesZorv::DblcResponsavelDropDown()
 {
-    if (!Zorv || indice < 0 || indice >= responsaveis_.size())
+    // The list opens on the person typed, when the list has it.
+    const TLinhaResponsavel *linha = ProcuraResponsavel(ui->DblcResponsavel->text());
+    ui->DblcResponsavel->PopupGrid()->SetLookupValueOnly(0, linha ? linha->nrPf : QString());
+}
+
+void TFrInformacoesZorv::DblcResponsavelCloseUp()
+{
+    if (!Zorv)
         return;
-    const TLinhaResponsavel linha = responsaveis_.at(indice);
-    {
-        const QSignalBlocker bloqueio(ui->DblcResponsavel);
-        ui->DblcResponsavel->setEditText(linha.cpf);
-    }
+    SalvaDeclaracao();
+    const TLinhaResponsavel *escolhido = ProcuraResponsavel(ui->DblcResponsavel->text());
+    const TLinhaResponsavel linha = escolhido ? *escolhido : TLinhaResponsavel{};
     TResponsavel *r = Zorv->GetResponsavel();
     if (linha.cpf != r->GetNiFormatado()) {
-        r->SetNi(linha.cpf);
-        CopiaResponsavel(linha);
+        if (!linha.cpf.isEmpty()) {
+            r->SetNi(linha.cpf);
+            CopiaResponsavel(linha);
+        } else {
+            r->Limpa();
+        }
+        CarregaResponsaveis();
     }
     AssociaResponsavel();
+}
+
+void TFrInformacoesZorv::DblcResponsavelKeyUp()
+{
+    // The CPF wiped out: leaving the field clears the person.
+    if (Zorv && ui->DblcResponsavel->GetDisplayValue().trimmed().isEmpty()
+        && !Zorv->GetResponsavel()->GetNi().isEmpty()) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(ui->DblcResponsavel, &tab);
+    }
 }
 
 bool TFrInformacoesZorv::DblcResponsavelExit()
@@ -502,7 +589,7 @@ bool TFrInformacoesZorv::DblcResponsavelExit()
     if (!Zorv)
         return true;
     TResponsavel *r = Zorv->GetResponsavel();
-    const QString texto = ui->DblcResponsavel->currentText().trimmed();
+    const QString texto = ui->DblcResponsavel->text().trimmed();
     if (texto.isEmpty()) {
         r->Limpa();
         LimpaResponsavel();
@@ -521,7 +608,7 @@ bool TFrInformacoesZorv::DblcResponsavelExit()
             // An invalid number: shown, the person left as it was, the CPF
             // selected for correction.
             erro.Exibe();
-            ui->DblcResponsavel->lineEdit()->selectAll();
+            ui->DblcResponsavel->selectAll();
             return false;
         }
         AssociaResponsavel();
@@ -582,4 +669,92 @@ bool TFrInformacoesZorv::PodeSair()
     } catch (...) {
     }
     return true;
+}
+
+// --- keys ---------------------------------------------------------------------
+
+void TFrInformacoesZorv::EdDataEventoKeyUp()
+{
+    // A date typed in another year is taken as the same day and month of the
+    // calendar year, the only year an event of this declaration can fall in.
+    if (!Zorv)
+        return;
+    TuxDBDateTimePicker *campo = ui->EdDataEvento;
+    const QString texto = campo->text();
+    const QString ano = Zorv->GetAnoCalendario();
+    if (texto.size() != 10 || texto.at(2) != QLatin1Char('/') || texto.at(5) != QLatin1Char('/') || ano.size() != 4
+        || texto.mid(6, 4) == ano)
+        return;
+    const QDate data = QDate::fromString(texto.left(6) + ano, QStringLiteral("dd/MM/yyyy"));
+    if (!data.isValid())
+        return;
+    const int inicio = campo->selectionStart() >= 0 ? campo->selectionStart() : campo->cursorPosition();
+    campo->StoreDateTime(datetimevalue::fromDate(data));
+    campo->UpdateDisplayText();
+    campo->setCursorPosition(qMin(inicio, int(campo->text().size())));
+}
+
+bool TFrInformacoesZorv::eventFilter(QObject *objeto, QEvent *evento)
+{
+    TuxDBLookupCombo *combo = ui->DblcResponsavel;
+    if (objeto == combo && evento->type() == QEvent::KeyPress) {
+        auto *tecla = static_cast<QKeyEvent *>(evento);
+        const int codigo = tecla->key();
+        if (codigo == Qt::Key_Return || codigo == Qt::Key_Enter) {
+            // Enter takes the row of an open list and goes on to the name.
+            TRoteadorFoco::Protege([&] {
+                if (combo->IsDroppedDown())
+                    combo->CancelMode();
+                ui->DeNomeResp->setFocus(Qt::TabFocusReason);
+            });
+            return true;
+        }
+        const QString texto = tecla->text();
+        if (!texto.isEmpty() && texto.at(0).unicode() >= 32 && !(tecla->modifiers() & Qt::ControlModifier)) {
+            // Only digits make a CPF; they close an open list first, taking its row.
+            if (!texto.at(0).isDigit())
+                return true;
+            // A CPF has 11 digits; the field is wider only for its mask.
+            QString restante = combo->text();
+            if (combo->hasSelectedText())
+                restante.remove(combo->selectionStart(), combo->selectedText().size());
+            if (SemMascara(restante).size() >= 11)
+                return true;
+            if (combo->IsDroppedDown())
+                TRoteadorFoco::Protege([&] { combo->CancelMode(); });
+        }
+        return false;
+    }
+    if (objeto == combo && evento->type() == QEvent::KeyRelease) {
+        const int codigo = static_cast<QKeyEvent *>(evento)->key();
+        if (codigo != Qt::Key_Tab && codigo != Qt::Key_Backtab && combo->hasFocus())
+            TRoteadorFoco::Protege([this] { DblcResponsavelKeyUp(); });
+        return false;
+    }
+    if (evento->type() == QEvent::KeyPress && objeto != combo) {
+        auto *tecla = static_cast<QKeyEvent *>(evento);
+        auto *w = static_cast<QWidget *>(objeto);
+        const bool enter = (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)
+                           && !qobject_cast<TZorvEdit *>(w);
+        const bool volta = tecla->key() == Qt::Key_B && (tecla->modifiers() & Qt::ControlModifier);
+        if (enter && w == ui->CbTipoEvento && ui->CbTipoEvento->view()->isVisible())
+            return false; // the open list takes its Enter
+        if (enter && w == ui->EdDataEvento && ui->EdDataEvento->IsDroppedDown())
+            return false; // so does the open calendar
+        if (enter && w == ui->CbTipoEvento && PessoaFisica()) {
+            ui->EdDataEvento->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (enter || volta) {
+            QKeyEvent tab(QEvent::KeyPress, volta ? Qt::Key_Backtab : Qt::Key_Tab,
+                          volta ? Qt::ShiftModifier : Qt::NoModifier);
+            QApplication::sendEvent(w, &tab);
+            return true;
+        }
+    }
+    if (objeto == ui->EdDataEvento && evento->type() == QEvent::KeyRelease) {
+        TRoteadorFoco::Protege([this] { EdDataEventoKeyUp(); });
+        return false;
+    }
+    return QWidget::eventFilter(objeto, evento);
 }

@@ -8,6 +8,7 @@
 // the open declaration's value objects; the declaration record is stored
 // through the catalogue collection when the responsible person changes and
 // when the user leaves the screen.
+#include <QDate>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -15,6 +16,7 @@
 
 class TZorv;
 class TColecaoZorv;
+class TuxClientDataSet;
 class TFrDeclaracao;
 namespace Ui { class TFrInformacoesZorv; }
 
@@ -45,6 +47,12 @@ public:
         QString nrPf, cpf, nome, ddd, telefone, ramal, fax, email;
     };
     const QVector<TLinhaResponsavel> &Responsaveis() const { return responsaveis_; }
+    // The list the CPF field offers (NR_PF, NM_RESP, ED_DDD, ED_TELEFONE,
+    // ED_RAMAL, ED_FAX, ED_EMAIL and the formatted CPF).
+    TuxClientDataSet *IBQryReponsaveis() const { return IBQryReponsaveis_.get(); }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     bool PessoaFisica() const;
@@ -65,7 +73,11 @@ private:
     void EdDataEventoEnter();
     bool EdDataEventoExit();
     void DblcResponsavelChange(const QString &texto);
-    void DblcResponsavelEscolhido(int indice);
+    void DblcResponsavelDropDown();
+    void DblcResponsavelCloseUp();
+    void DblcResponsavelKeyUp();
+    void MostraCpfResponsavel(const QString &texto);
+    void EdDataEventoKeyUp();
     bool DblcResponsavelExit();
     bool DeNomeRespExit();
     bool GbExit();
@@ -73,5 +85,7 @@ private:
 
     std::unique_ptr<Ui::TFrInformacoesZorv> ui;
     QVector<TLinhaResponsavel> responsaveis_;
+    std::unique_ptr<TuxClientDataSet> IBQryReponsaveis_;
     bool preenchendoCombo_ = false;
+    QDate anoMinimo_, anoMaximo_;
 };

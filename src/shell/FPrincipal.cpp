@@ -12,12 +12,14 @@
 #include <QPainter>
 #include <QPointer>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "database/IBColecao.h"
+#include "entry/FBeneficiariosZorv.h"
 #include "entry/FDeclaracao.h"
 #include "database/IBColecaoZorv.h"
 #include "model/Erros.h"
@@ -38,6 +40,7 @@
 #include "shell/FAguarde.h"
 #include "shell/FAssistImportacao2010.h"
 #include "shell/FCalcula.h"
+#include "shell/FCalculaResumo.h"
 #include "shell/FExcluiDeclaracao.h"
 #include "shell/FInicial.h"
 #include "shell/FNovaDeclaracao.h"
@@ -139,12 +142,26 @@ TZorv2014::TZorv2014(QWidget *parent) : QMainWindow(parent)
     declaracaoFrame_ = new TFrDeclaracao(frDeclaracao_);
     layoutFrame->addWidget(declaracaoFrame_, 1);
     declaracaoFrame_->SelecionaNoArvore = [this](qint32 codigo) { return arvore_->SelecionaNo(codigo); };
+    LigaBeneficiarios();
     arvore_->onChangeCE = [this](TTqmtTree *arvore) { ArvoreMudou(arvore->UltimoClicado()); };
     declaracaoFrame_->AoMudarDeclarante = [this] {
         AtualizaAreaDeclaracao();
         atualizaMenus();
     };
     declaracaoFrame_->OnChange = [this] {
+        // The summary page shows current totals: rebuilt first when they are
+        // not; a cancelled rebuild goes back to the page shown before.
+        if (declaracaoFrame_->PgDeclaracao()->currentWidget() == declaracaoFrame_->TsResumo() && declaracao_
+            && declaracao_->GetResumoDeclaracao()->Ok() == 0 && !Ocupado) {
+            Ocupado = true;
+            int resultado = 0;
+            Protegido([&] { resultado = ExecutaCalculaResumo(declaracao_.get(), this); });
+            Ocupado = false;
+            if (resultado != 1) {
+                declaracaoFrame_->VoltaPagina();
+                return;
+            }
+        }
         // A page no node leads to (the summary): the tree shows no choice.
         if (FichaAtual == 0) {
             const QSignalBlocker bloqueio(arvore_->tArvore());
@@ -706,6 +723,12 @@ bool TZorv2014::AbrirDeclaracao()
         FechaAguarde();
         return false;
     }
+    // The whole summary of funds, clubs or processes adds up every source;
+    // totals left behind (an import, a cancelled rebuild) are rebuilt first.
+    if ((d->AdministradorFC() || d->Advogado()) && !FalhaBancoDeclaracao)
+        Protegido([&] { SomaResumosDasFontes(d); });
+    if (d->GetResumoDeclaracao()->Ok() == 0 && !FalhaBancoDeclaracao)
+        Protegido([&] { ExecutaCalculaResumo(d, this); });
     {
         WaitCursor espera;
         declaracaoAberta_ = true;
@@ -724,6 +747,30 @@ bool TZorv2014::AbrirDeclaracao()
     }
     FechaAguarde();
     return true;
+}
+
+// The declarant's beneficiaries screen tells which pages of the tree its
+// item has; a switch is written only when it changes, since every write
+// rebuilds the tree.
+void TZorv2014::LigaBeneficiarios()
+{
+    TFrBeneficiarios *benef = declaracaoFrame_->FrBeneficiariosZorv();
+    const auto muda = [this](TTqmtTree::Chave chave, bool valor) {
+        if (arvore_->Mostra(chave) != valor)
+            arvore_->SetMostra(chave, valor);
+    };
+    benef->OnMudouCdRetencao = [muda](bool judicial, bool isentos) {
+        muda(TTqmtTree::mostraCompensacaoExigibilidade, judicial);
+        muda(TTqmtTree::mostraRendimentosIsentos, isentos);
+    };
+    benef->OnMudouOpcaoMolestia = [muda](bool molestia) { muda(TTqmtTree::mostraMolestia, molestia); };
+    benef->AoFicarSemItens = [muda] {
+        for (TTqmtTree::Chave c : {TTqmtTree::mostraCompRendimentosTributaveis, TTqmtTree::mostraCompRendimentosIsentos,
+                                   TTqmtTree::mostraCompTributacaoExclusiva, TTqmtTree::mostraCompInformacoesComplementares,
+                                   TTqmtTree::mostraCompNaturezaRendimento, TTqmtTree::mostraCompInfCompRetencoes,
+                                   TTqmtTree::mostraCompInfCompRetencoesOrgaos})
+            muda(c, false);
+    };
 }
 
 void TZorv2014::ArvoreMudou(int codigo)

@@ -105,6 +105,8 @@ private:
     bool FormCloseQuery();
     void FormClose();
     void AtualizaAreaDeclaracao();
+    // The beneficiaries screen's hooks on the tree.
+    void LigaBeneficiarios();
     // A node of the tree was chosen: its page shows once the current screen
     // may be left; otherwise the tree goes back to the page shown.
     void ArvoreMudou(int codigo);

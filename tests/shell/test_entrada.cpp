@@ -21,10 +21,21 @@
 #include "entry/FDeclaracao.h"
 #include "entry/FInformacoesZorv.h"
 #include "entry/FResumo.h"
+#include "model/Monetario.h"
 #include "model/Resumo.h"
 #include "ui_FResumo.h"
+#include "controlsuite/uxClientDataSet.h"
+#include "controlsuite/uxdblook.h"
+#include "database/IBColecaoZorvItem.h"
 #include "entry/controls/ZorvEdit.h"
 #include "model/Responsavel.h"
+#include "model/ZorvItem.h"
+#include "entry/FBeneficiariosZorv.h"
+#include "entry/controls/ZorvButton.h"
+#include "entry/controls/ZorvGridMeses.h"
+#include "shell/FCalculaResumo.h"
+#include "ui_FBeneficiariosZorv.h"
+#include "ui_FCalculaResumo.h"
 #include "model/Zorv.h"
 #include "shell/Excecoes.h"
 #include "shell/FAbreDeclaracao.h"
@@ -64,6 +75,18 @@ void Digita(const QString &texto)
     QTest::keyClicks(w, texto);
     QTest::keyClick(w, Qt::Key_Tab);
     Processa();
+}
+
+// Runs one statement on a database file through a connection of its own.
+void Executa(const QString &arquivo, const QString &sql)
+{
+    fb::Database banco(arquivo);
+    banco.connect();
+    fb::Transaction t(&banco);
+    fb::Statement q(&banco, &t);
+    q.setSql(sql);
+    q.execute();
+    t.commit();
 }
 
 class EntradaTest : public ::testing::Test {
@@ -121,6 +144,30 @@ protected:
 
     Ui::TFrInformacoesZorv *Tela() const { return janela->Declaracao()->FrInformacoesZorv()->Interface(); }
 
+    // One item of the declarant stored through the declaration's own item
+    // collection: `rendimento` and `retido` in January and in December.
+    void GravaItem(const QString &cpfSemDv, const QString &codigo, Money rendimento, Money retido)
+    {
+        TZorv *d = janela->DeclaracaoAtual();
+        TZorvItem item(d, d);
+        item.Beneficiario().AtribuiNiSemDV(cpfSemDv);
+        item.Beneficiario().Nome().AtribuiNome(QStringLiteral("BENEFICIARIO ") + cpfSemDv);
+        item.CodigoRetencao().SetCodigo(codigo);
+        for (quint8 mes : {quint8(1), quint8(12)}) {
+            item.Tributaveis().Rendimento(mes)->SetValor(rendimento);
+            item.Tributaveis().ImpostoRetido(mes)->SetValor(retido);
+        }
+        ASSERT_NE(d->GetColecaoItens(), nullptr);
+        EXPECT_EQ(d->GetColecaoItens()->Grava(item), 1);
+    }
+
+    void ClicaAba(int indice)
+    {
+        QTabBar *abas = janela->Declaracao()->Abas();
+        QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(indice).center());
+        Processa();
+    }
+
     testsupport::TempProgramDir dir;
     std::unique_ptr<TZorv2014> janela = std::make_unique<TZorv2014>();
 };
@@ -140,10 +187,13 @@ TEST_F(EntradaTest, ANewDeclarationOpensOnTheDeclarantPageWithItsTree)
     QTreeWidget *arvore = janela->Arvore()->tArvore();
     EXPECT_TRUE(arvore->isVisible());
     EXPECT_EQ(TTqmtTree::CodigoDe(janela->Arvore()->NoSelecionado()), 101);
-    int visiveis = 0;
+    QList<int> visiveis;
     for (QTreeWidgetItemIterator it(arvore); *it; ++it)
-        visiveis += (*it)->isHidden() ? 0 : 1;
-    EXPECT_EQ(visiveis, 2); // "Declarante" and "Informações"
+        if (!(*it)->isHidden())
+            visiveis << TTqmtTree::CodigoDe(*it);
+    // The declarant's page and the beneficiaries' taxable income; the item's
+    // other pages follow its revenue code.
+    EXPECT_EQ(visiveis, QList<int>({100, 101, 205, 201}));
 
     Ui::TFrInformacoesZorv *t = Tela();
     EXPECT_EQ(t->DeCpfCnpj->text(), QStringLiteral("123.456.789-09"));
@@ -191,15 +241,15 @@ TEST_F(EntradaTest, DeclarantAndResponsibleTypedAreThereAfterReopening)
     Digita(QStringLiteral("12345678900"));
     ASSERT_FALSE(dir.messages.shown.empty());
     EXPECT_EQ(dir.messages.shown.front().text, esperado);
-    EXPECT_EQ(Foco(), t->DblcResponsavel->lineEdit()->hasFocus() ? Foco() : static_cast<QWidget *>(t->DblcResponsavel));
-    EXPECT_TRUE(t->DblcResponsavel->hasFocus() || t->DblcResponsavel->lineEdit()->hasFocus());
+    EXPECT_EQ(Foco(), t->DblcResponsavel);
+    EXPECT_EQ(t->DblcResponsavel->selectedText(), t->DblcResponsavel->text());
     EXPECT_TRUE(janela->DeclaracaoAtual()->GetResponsavel()->GetNi().isEmpty());
 
     // The person typed field after field, in tab order.
     dir.messages.clear();
     Digita(kCpfResponsavel);
     EXPECT_EQ(Foco(), t->DeNomeResp) << qPrintable(dir.messages.lastText());
-    EXPECT_EQ(t->DblcResponsavel->currentText(), QStringLiteral("111.444.777-35"));
+    EXPECT_EQ(t->DblcResponsavel->text(), QStringLiteral("111.444.777-35"));
     Digita(QStringLiteral("MARIA RESPONSAVEL"));
     EXPECT_EQ(Foco(), t->DeDDD);
     Digita(QStringLiteral("61"));
@@ -235,7 +285,7 @@ TEST_F(EntradaTest, DeclarantAndResponsibleTypedAreThereAfterReopening)
     ASSERT_TRUE(janela->DeclaracaoAberta());
     t = Tela();
     EXPECT_EQ(t->DeNome->text(), QStringLiteral("JOSE DA SILVA SAURO"));
-    EXPECT_EQ(t->DblcResponsavel->currentText(), QStringLiteral("111.444.777-35"));
+    EXPECT_EQ(t->DblcResponsavel->text(), QStringLiteral("111.444.777-35"));
     EXPECT_EQ(t->DeNomeResp->text(), QStringLiteral("MARIA RESPONSAVEL"));
     EXPECT_EQ(t->DeDDD->text(), QStringLiteral("(61)"));
     EXPECT_EQ(t->DeTelefone->text(), QStringLiteral("3333-4444"));
@@ -243,7 +293,8 @@ TEST_F(EntradaTest, DeclarantAndResponsibleTypedAreThereAfterReopening)
     EXPECT_EQ(t->DeFax->text(), QStringLiteral("3333-5555"));
     EXPECT_EQ(t->DeEmail->text(), QStringLiteral("maria@exemplo.com.br"));
     // The person is in the list offered by the CPF field.
-    EXPECT_GE(t->DblcResponsavel->count(), 1);
+    EXPECT_GE(janela->Declaracao()->FrInformacoesZorv()->IBQryReponsaveis()->RecordCount(), 1);
+    EXPECT_TRUE(t->DblcResponsavel->ShowButton());
     SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("declarante_reaberto"));
 }
 
@@ -264,7 +315,7 @@ TEST_F(EntradaTest, AnEmptyNameIsToldAndKeepsTheFocus)
     TFrDeclaracao *frame = janela->Declaracao();
     QTabBar *abas = frame->Abas();
     dir.messages.clear();
-    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center());
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(2).center());
     Processa();
     EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsInformacoes());
     EXPECT_EQ(abas->currentIndex(), 0);
@@ -276,7 +327,7 @@ TEST_F(EntradaTest, AnEmptyNameIsToldAndKeepsTheFocus)
     dir.messages.clear();
     Digita(QStringLiteral("JOSE DA SILVA"));
     EXPECT_NE(Foco(), t->DeNome);
-    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center());
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(2).center());
     Processa();
     EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsResumo());
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
@@ -314,7 +365,7 @@ TEST_F(EntradaTest, TheSummaryShowsTheTotalsAndTheCourtGroupsOnlyWithCourtValues
 
     // The summary's button tab.
     QTabBar *abas = frame->Abas();
-    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center());
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(2).center());
     Processa();
     ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsResumo());
     Ui::TFrResumo *r = frame->FrResumo()->Interface();
@@ -333,9 +384,516 @@ TEST_F(EntradaTest, TheSummaryShowsTheTotalsAndTheCourtGroupsOnlyWithCourtValues
     Processa();
     EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsInformacoes());
     EXPECT_EQ(TTqmtTree::CodigoDe(janela->Arvore()->NoSelecionado()), 101);
-    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center());
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(2).center());
     Processa();
     EXPECT_TRUE(r->GbCompensacao->isVisible());
     EXPECT_EQ(r->DeTotAnoAtual->text(), QStringLiteral("50,00"));
     SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("resumo_judicial"));
+}
+
+TEST_F(EntradaTest, TotalsLeftBehindAreRebuiltWhenTheSummaryIsEntered)
+{
+    CriaDeclaracao();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    dir.messages.clear();
+    GravaItem(QStringLiteral("111444777"), QStringLiteral("0561"), 100000000, 10000000); // 10.000,00 and 1.000,00
+    GravaItem(QStringLiteral("222333444"), QStringLiteral("0561"), 50000000, 0);
+    GravaItem(QStringLiteral("111444777"), QStringLiteral("0588"), 25000000, 2500000);
+    TResumo *resumo = janela->DeclaracaoAtual()->GetResumoDeclaracao();
+    // Totals gone stale (an import, a rebuild cancelled earlier).
+    resumo->TotalRendimento.SetTexto(QStringLiteral("1"));
+    resumo->SetOk(0);
+
+    // Cancelled: back on the declarant's page, nothing replaced.
+    QuandoAbrir<TFoCalculaResumo>([](TFoCalculaResumo *dialogo) {
+        SalvaTela(dialogo, QStringLiteral("entrada"), QStringLiteral("resumo_recalculo"));
+        dialogo->Interface()->BbCancelar->click();
+    });
+    ClicaAba(2);
+    TFrDeclaracao *frame = janela->Declaracao();
+    EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsInformacoes());
+    EXPECT_EQ(frame->Abas()->currentIndex(), 0);
+    EXPECT_EQ(resumo->Ok(), 0);
+    EXPECT_EQ(resumo->TotalRendimento.GetValor(), 10000);
+    // From the beneficiaries' page: back there, its tree node chosen again.
+    ClicaAba(1);
+    ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsBeneficiariosZorv());
+    QuandoAbrir<TFoCalculaResumo>([](TFoCalculaResumo *dialogo) { dialogo->Interface()->BbCancelar->click(); });
+    ClicaAba(2);
+    EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsBeneficiariosZorv());
+    EXPECT_EQ(frame->Abas()->currentIndex(), 1);
+    EXPECT_EQ(TTqmtTree::CodigoDe(janela->Arvore()->NoSelecionado()), 201);
+    EXPECT_EQ(resumo->Ok(), 0);
+
+    // Let run: every item read again, the source's row stored.
+    ClicaAba(2);
+    ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsResumo());
+    EXPECT_EQ(FoCalculaResumo(), nullptr);
+    EXPECT_EQ(resumo->Ok(), 1);
+    Ui::TFrResumo *r = frame->FrResumo()->Interface();
+    EXPECT_EQ(r->DeTotBen->text(), QStringLiteral("3"));
+    EXPECT_EQ(r->DeTotRend->text(), QStringLiteral("35.000,00"));
+    EXPECT_EQ(r->DeTotIrrf->text(), QStringLiteral("2.500,00"));
+    const QString arquivo = bancos::Dados(janela->DeclaracaoAtual()->Arquivo());
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select TOT_REND from RESUMOS where E_FONTE_DK = 1")).asMoney(),
+              350000000);
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select OK from RESUMOS where E_FONTE_DK = 1")).asInt(), 1);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
+TEST_F(EntradaTest, TheDetailedSummaryShowsOneRowPerSourceWhenFundsAreOn)
+{
+    CriaDeclaracao();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    dir.messages.clear();
+    GravaItem(QStringLiteral("111444777"), QStringLiteral("0561"), 100000000, 10000000);
+    GravaItem(QStringLiteral("222333444"), QStringLiteral("0588"), 12345600, 0);
+    TFrDeclaracao *frame = janela->Declaracao();
+    TFrResumo *tela = frame->FrResumo();
+    Ui::TFrResumo *r = tela->Interface();
+
+    // The declarant's own source alone: no page to tell sources apart.
+    ClicaAba(2);
+    ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsResumo());
+    EXPECT_FALSE(r->PgResumo->isTabVisible(1));
+    EXPECT_FALSE(r->PgResumo->tabBar()->isVisible());
+
+    frame->HabilitaFundos(true);
+    ClicaAba(0);
+    ClicaAba(2);
+    ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsResumo());
+    EXPECT_EQ(r->PgResumo->currentWidget(), r->TsGeral);
+    EXPECT_TRUE(r->PgResumo->isTabVisible(1));
+    EXPECT_TRUE(r->PgResumo->tabBar()->isVisible());
+    SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("resumo_geral_fundos"));
+    QTest::mouseClick(r->PgResumo->tabBar(), Qt::LeftButton, {}, r->PgResumo->tabBar()->tabRect(1).center());
+    Processa();
+    ASSERT_EQ(r->PgResumo->currentWidget(), r->TsDiscriminado);
+    QTableWidget *grade = r->DbgDiscriminado;
+    ASSERT_EQ(grade->rowCount(), 1);
+    const auto celula = [&](const char *campo) {
+        return grade->item(0, TFrResumo::ColunaDiscriminado(QString::fromLatin1(campo)))->text();
+    };
+    EXPECT_EQ(celula("TIPO_FONTE"), QStringLiteral("Adm"));
+    EXPECT_EQ(celula("CPF_CNPJ"), QStringLiteral("123.456.789-09"));
+    EXPECT_EQ(celula("TOT_BENEF"), QStringLiteral("2"));
+    EXPECT_EQ(celula("TOT_REND"), QStringLiteral("22.469,12"));
+    EXPECT_EQ(celula("TOT_IRRF"), QStringLiteral("2.000,00"));
+    EXPECT_EQ(celula("NM_NM_EMPR"), QStringLiteral("JOSE DA SILVA"));
+    // Calendar year 2013: the source column in two title lines; no court values, no court columns.
+    const int fonte = TFrResumo::ColunaDiscriminado(QStringLiteral("CPF_CNPJ"));
+    EXPECT_EQ(grade->horizontalHeaderItem(fonte)->text(), QStringLiteral("Fonte Pagadora/\nNº do Processo"));
+    for (const char *campo : {"TOT_ANO_ATU", "TOT_ANO_ANT", "TOT_REND_SUBJUD", "TOT_DED_SUBJUD", "TOT_IRRF_SUBJUD",
+                              "TOT_DEP_SUBJUD"})
+        EXPECT_TRUE(grade->isColumnHidden(TFrResumo::ColunaDiscriminado(QString::fromLatin1(campo)))) << campo;
+    EXPECT_FALSE(grade->isColumnHidden(TFrResumo::ColunaDiscriminado(QStringLiteral("TOT_REND"))));
+    // Amounts are carried by dragging; the count and the texts are not.
+    EXPECT_EQ(tela->TextoArrasto(0, TFrResumo::ColunaDiscriminado(QStringLiteral("TOT_REND"))), QStringLiteral("22469,12"));
+    EXPECT_EQ(tela->TextoArrasto(0, TFrResumo::ColunaDiscriminado(QStringLiteral("TOT_BENEF"))), QString());
+    EXPECT_EQ(tela->TextoArrasto(0, TFrResumo::ColunaDiscriminado(QStringLiteral("NM_NM_EMPR"))), QString());
+    SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("resumo_discriminado"));
+
+    // The sources read follow the pages on.
+    const struct {
+        bool fundos, processos;
+        const char *sql;
+    } casos[] = {
+        {false, false, "select * from BUSCA_RESUMOS\nwhere ((IN_TIPO = 0) and (FONTE_DK = 1))\norder by FONTE_DK"},
+        {true, false, "select * from BUSCA_RESUMOS\nwhere IN_TIPO = 0\norder by FONTE_DK"},
+        {false, true, "select * from BUSCA_RESUMOS\nwhere ((IN_TIPO = 0) and (FONTE_DK = 1))\nor IN_TIPO = 1\norder by FONTE_DK"},
+        {true, true, "select * from BUSCA_RESUMOS\nwhere IN_TIPO = 0\nor IN_TIPO = 1\norder by FONTE_DK"},
+    };
+    for (const auto &c : casos) {
+        tela->Fundos = c.fundos;
+        tela->Processos = c.processos;
+        EXPECT_EQ(tela->ConsultaDiscriminado(), QString::fromLatin1(c.sql));
+    }
+    frame->HabilitaFundos(false);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
+TEST_F(EntradaTest, TheResponsibleCpfComesFromTheListOfPeopleStoredBefore)
+{
+    CriaDeclaracao();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    Executa(bancos::Dados(QStringLiteral("Zorv.FDB")),
+            QStringLiteral("insert into RESPONSAVEIS (NR_PF, NM_RESP, ED_DDD, ED_TELEFONE, ED_RAMAL, ED_FAX, ED_EMAIL) "
+                           "values ('111444777', 'ANA CONTADORA', '61', '32221111', '5', '32229999', 'ana@exemplo.com.br')"));
+    Executa(bancos::Dados(QStringLiteral("Zorv.FDB")),
+            QStringLiteral("insert into RESPONSAVEIS (NR_PF, NM_RESP) values ('222333444', 'BETO AUXILIAR')"));
+    janela->MiFecharDeclaracaoClick();
+    Reabre();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    Ui::TFrInformacoesZorv *t = Tela();
+    TuxDBLookupCombo *cpf = t->DblcResponsavel;
+    EXPECT_TRUE(cpf->ShowButton());
+    SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("responsavel_vazio"));
+
+    // Letters are not typed; a pasted text with letters empties the field.
+    cpf->setFocus();
+    Processa();
+    QTest::keyClicks(cpf, QStringLiteral("1a1b"));
+    EXPECT_EQ(cpf->text(), QStringLiteral("11"));
+    cpf->selectAll();
+    cpf->insert(QStringLiteral("111.abc"));
+    EXPECT_EQ(cpf->text(), QString());
+    // No more than the 11 digits of a CPF.
+    QTest::keyClicks(cpf, QStringLiteral("1114447773599"));
+    EXPECT_EQ(cpf->text(), QStringLiteral("11144477735"));
+    cpf->selectAll();
+    QTest::keyClick(cpf, Qt::Key_Backspace);
+
+    // A CPF of the list: the person's data come from its row.
+    dir.messages.clear();
+    Digita(QStringLiteral("11144477735"));
+    EXPECT_EQ(Foco(), t->DeNomeResp);
+    EXPECT_EQ(cpf->text(), QStringLiteral("111.444.777-35"));
+    EXPECT_EQ(t->DeNomeResp->text(), QStringLiteral("ANA CONTADORA"));
+    EXPECT_EQ(t->DeDDD->text(), QStringLiteral("(61)"));
+    EXPECT_EQ(t->DeTelefone->text(), QStringLiteral("3222-1111"));
+    EXPECT_EQ(t->DeRamal->text(), QStringLiteral("5"));
+    EXPECT_EQ(t->DeFax->text(), QStringLiteral("3222-9999"));
+    EXPECT_EQ(t->DeEmail->text(), QStringLiteral("ana@exemplo.com.br"));
+    EXPECT_EQ(janela->DeclaracaoAtual()->GetResponsavel()->Fax().DDD().GetTexto(), QStringLiteral("61"));
+
+    // Chosen in the list with the keys: the other person, and Enter goes on to the name.
+    cpf->setFocus();
+    Processa();
+    QTest::keyClick(cpf, Qt::Key_F4);
+    ASSERT_TRUE(cpf->IsDroppedDown());
+    SalvaTela(cpf->PopupGrid(), QStringLiteral("entrada"), QStringLiteral("responsavel_lista"));
+    QTest::keyClick(cpf, Qt::Key_Down);
+    QTest::keyClick(cpf, Qt::Key_Return);
+    Processa();
+    EXPECT_FALSE(cpf->IsDroppedDown());
+    EXPECT_EQ(Foco(), t->DeNomeResp);
+    EXPECT_EQ(cpf->text(), QStringLiteral("222.333.444-05"));
+    EXPECT_EQ(t->DeNomeResp->text(), QStringLiteral("BETO AUXILIAR"));
+    EXPECT_EQ(t->DeEmail->text(), QString());
+    EXPECT_EQ(janela->DeclaracaoAtual()->GetResponsavel()->GetNi(), QStringLiteral("22233344405"));
+
+    // Wiping the CPF out clears the person at once; the person's fields wait
+    // for a CPF, so the focus stays on it.
+    cpf->setFocus();
+    Processa();
+    cpf->selectAll();
+    QTest::keyClick(cpf, Qt::Key_Backspace);
+    Processa();
+    EXPECT_EQ(Foco(), cpf);
+    EXPECT_TRUE(janela->DeclaracaoAtual()->GetResponsavel()->GetNi().isEmpty());
+    EXPECT_EQ(t->DeNomeResp->text(), QString());
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
+TEST_F(EntradaTest, AnEventDateTypedInAnotherYearTakesTheCalendarYear)
+{
+    CriaDeclaracao();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    janela->DeclaracaoAtual()->SetSituacaoEspecial(true);
+    janela->MiFecharDeclaracaoClick();
+    Reabre();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    Ui::TFrInformacoesZorv *t = Tela();
+    ASSERT_TRUE(t->EdDataEvento->isVisible());
+    TZorv *d = janela->DeclaracaoAtual();
+    const QString ano = d->GetAnoCalendario();
+    // Typed, the answer to the question of a month before December, what the
+    // declaration keeps.
+    const struct {
+        const char *digitado;
+        int resposta;
+        QString mostrado, guardado;
+        const char *mes; // the month the question names, none for December
+    } casos[] = {
+        {"31122010", MessageService::Yes, QStringLiteral("31/12/") + ano, QStringLiteral("31/12/") + ano, nullptr},
+        {"15032010", MessageService::No, QStringLiteral("31/12/") + ano, QStringLiteral("31/12/") + ano, "março"},
+        {"15032010", MessageService::Yes, QStringLiteral("15/03/") + ano, QStringLiteral("15/03/") + ano, "março"},
+    };
+    for (const auto &c : casos) {
+        t->EdDataEvento->setFocus();
+        Processa();
+        QTest::keyClick(t->EdDataEvento, Qt::Key_Home);
+        QTest::keyClicks(t->EdDataEvento, QString::fromLatin1(c.digitado));
+        Processa();
+        dir.messages.clear();
+        dir.messages.answers = {c.resposta};
+        QTest::keyClick(t->EdDataEvento, Qt::Key_Tab);
+        Processa();
+        if (c.mes) {
+            ASSERT_EQ(dir.messages.shown.size(), 1u) << c.digitado;
+            EXPECT_EQ(dir.messages.shown[0].text,
+                      QStringLiteral("Todos os valores posteriores ao mês %1 serão excluídos. Deseja continuar?")
+                          .arg(QString::fromUtf8(c.mes)));
+        } else {
+            EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+        }
+        EXPECT_EQ(t->EdDataEvento->text(), c.mostrado) << c.digitado;
+        EXPECT_EQ(d->GetDataEvento(), c.guardado) << c.digitado;
+    }
+    SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("declarante_situacao_especial"));
+
+    // Enter goes on from the event type to its date, Ctrl+B goes back.
+    t->CbTipoEvento->setFocus();
+    Processa();
+    QTest::keyClick(t->CbTipoEvento, Qt::Key_Return);
+    Processa();
+    EXPECT_EQ(Foco(), t->EdDataEvento);
+    QTest::keyClick(t->EdDataEvento, Qt::Key_B, Qt::ControlModifier);
+    Processa();
+    EXPECT_EQ(Foco(), t->CbTipoEvento);
+}
+
+TEST_F(EntradaTest, ADeclarationWithStaleTotalsIsRebuiltWhenOpened)
+{
+    CriaDeclaracao();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    GravaItem(QStringLiteral("111444777"), QStringLiteral("0561"), 100000000, 10000000);
+    GravaItem(QStringLiteral("222333444"), QStringLiteral("0588"), 20000000, 0);
+    const QString arquivo = bancos::Dados(janela->DeclaracaoAtual()->Arquivo());
+    janela->MiFecharDeclaracaoClick();
+    // As an import leaves them: totals not kept, marked so.
+    Executa(arquivo, QStringLiteral("update RESUMOS set TOT_BENEF = 0, TOT_REND = 0, TOT_IRRF = 0, OK = 0"));
+    bool viuRecalculo = false;
+    QuandoAbrir<TFoCalculaResumo>([&viuRecalculo](TFoCalculaResumo *) { viuRecalculo = true; });
+    Reabre();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    EXPECT_TRUE(viuRecalculo);
+    EXPECT_EQ(janela->DeclaracaoAtual()->GetResumoDeclaracao()->Ok(), 1);
+    ClicaAba(2);
+    Ui::TFrResumo *r = janela->Declaracao()->FrResumo()->Interface();
+    EXPECT_EQ(r->DeTotBen->text(), QStringLiteral("2"));
+    EXPECT_EQ(r->DeTotRend->text(), QStringLiteral("24.000,00"));
+    EXPECT_EQ(r->DeTotIrrf->text(), QStringLiteral("2.000,00"));
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select OK from RESUMOS where E_FONTE_DK = 1")).asInt(), 1);
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select TOT_BENEF from RESUMOS where E_FONTE_DK = 1")).asInt(), 2);
+}
+
+// The whole road of a new user: a declaration created, the declarant and the
+// person responsible typed, three beneficiaries with monthly amounts under two
+// revenue codes, closed and opened again; everything typed is back on every
+// screen and in the databases, and the summary adds it up.
+TEST_F(EntradaTest, TheMainRoadOfDataEntry)
+{
+    CriaDeclaracao();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    Ui::TFrInformacoesZorv *t = Tela();
+    TFrDeclaracao *frame = janela->Declaracao();
+
+    // The declarant.
+    janela->Declaracao()->MostraFicha(101);
+    Processa();
+    ASSERT_EQ(Foco(), t->DeNome);
+    Digita(QStringLiteral("JOSE DA SILVA SAURO"));
+
+    // The person responsible: a refused CPF first.
+    TResponsavel prova;
+    QString recusa;
+    try {
+        prova.SetNi(QStringLiteral("11144477700"));
+    } catch (const TErro &e) {
+        recusa = e.Mensagem();
+    }
+    ASSERT_FALSE(recusa.isEmpty());
+    t->DblcResponsavel->setFocus();
+    Processa();
+    dir.messages.clear();
+    Digita(QStringLiteral("11144477700"));
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_EQ(dir.messages.shown[0].text, recusa);
+    EXPECT_EQ(Foco(), t->DblcResponsavel);
+    EXPECT_TRUE(janela->DeclaracaoAtual()->GetResponsavel()->GetNi().isEmpty());
+    dir.messages.clear();
+    Digita(kCpfResponsavel);
+    ASSERT_EQ(Foco(), t->DeNomeResp) << qPrintable(dir.messages.lastText());
+    Digita(QStringLiteral("MARIA RESPONSAVEL"));
+    Digita(QStringLiteral("61"));
+    Digita(QStringLiteral("33334444"));
+    Digita(QStringLiteral("12"));
+    Digita(QStringLiteral("33335555"));
+    ASSERT_EQ(Foco(), t->DeEmail);
+    Digita(QStringLiteral("maria@exemplo.com.br"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("estrada_declarante"));
+
+    // The beneficiaries, by the tab of their page.
+    ClicaAba(1);
+    ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsBeneficiariosZorv()) << qPrintable(dir.messages.lastText());
+    TFrBeneficiarios *beneficiarios = frame->FrBeneficiariosZorv();
+    Ui::TFrBeneficiarios *b = beneficiarios->Interface();
+    const auto clica = [&](TZorvButton *botao) {
+        ASSERT_TRUE(botao->isEnabled()) << qPrintable(botao->objectName());
+        QTest::mouseClick(botao, Qt::LeftButton);
+        Processa();
+    };
+    const auto digitaGrade = [](const QString &texto) {
+        for (QChar c : texto) {
+            QTest::keyClick(Foco(), c.toLatin1());
+            QCoreApplication::processEvents();
+        }
+        Processa();
+    };
+    const struct {
+        QString cpf, nome, codigo, janeiro, fevereiro;
+        int janeiroCentavos, fevereiroCentavos;
+    } pessoas[] = {
+        {QStringLiteral("52998224725"), QStringLiteral("ANA PEREIRA"), QStringLiteral("0561"), QStringLiteral("1000"),
+         QStringLiteral("2000,5"), 100000, 200050},
+        {QStringLiteral("39053344705"), QStringLiteral("BETO SOUZA"), QStringLiteral("0588"), QStringLiteral("300"),
+         QStringLiteral("400"), 30000, 40000},
+        {QStringLiteral("11144477735"), QStringLiteral("CAIO LIMA"), QStringLiteral("0561"), QStringLiteral("50"),
+         QStringLiteral("60"), 5000, 6000},
+    };
+    // A number refused on the way: told, emptied, the focus kept.
+    ASSERT_EQ(Foco(), b->DeCpfCnpjBenef);
+    dir.messages.clear();
+    Digita(kCpf);
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_EQ(dir.messages.shown[0].text,
+              QStringLiteral("O declarante não pode ser beneficiário dele mesmo: 12345678909."));
+    EXPECT_EQ(Foco(), b->DeCpfCnpjBenef);
+    EXPECT_TRUE(b->DeCpfCnpjBenef->text().isEmpty());
+    dir.messages.clear();
+    for (std::size_t i = 0; i < std::size(pessoas); ++i) {
+        const auto &p = pessoas[i];
+        if (i > 0)
+            clica(b->BbAdd);
+        ASSERT_EQ(Foco(), b->DeCpfCnpjBenef) << i;
+        Digita(p.cpf);
+        ASSERT_EQ(Foco(), b->DeNomeBenef) << qPrintable(dir.messages.lastText());
+        Digita(p.nome);
+        ASSERT_EQ(Foco(), b->DblcCodRet) << qPrintable(dir.messages.lastText());
+        Digita(p.codigo);
+        ASSERT_EQ(Foco(), b->DgrRendimentosDeducoes) << qPrintable(dir.messages.lastText());
+        b->DgrRendimentosDeducoes->SelecionaCelula(1, 1);
+        digitaGrade(p.janeiro);
+        QTest::keyClick(Foco(), Qt::Key_Down);
+        Processa();
+        digitaGrade(p.fevereiro);
+        QTest::keyClick(Foco(), Qt::Key_Return);
+        Processa();
+        EXPECT_EQ(b->lblContador->text(), QStringLiteral("%1/%1").arg(i + 1));
+    }
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("estrada_beneficiarios"));
+
+    // The summary follows what was typed.
+    ClicaAba(2);
+    ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsResumo()) << qPrintable(dir.messages.lastText());
+    Ui::TFrResumo *r = frame->FrResumo()->Interface();
+    EXPECT_EQ(r->DeTotBen->text(), QStringLiteral("3"));
+    EXPECT_EQ(r->DeTotRend->text(), QStringLiteral("3.810,50"));
+    EXPECT_EQ(r->uxDBGrid2->rowCount(), 2); // 0561 and 0588
+
+    // Closed and opened again.
+    janela->MiFecharDeclaracaoClick();
+    ASSERT_FALSE(janela->DeclaracaoAberta());
+    const QString comum = bancos::Dados(QStringLiteral("Zorv.FDB"));
+    EXPECT_EQ(bancos::Le(comum, QStringLiteral("select NM_NM_EMPR from ZORVS where NR_PF_PJ = '123456789'")).asString(),
+              QStringLiteral("JOSE DA SILVA SAURO"));
+    EXPECT_EQ(bancos::Le(comum, QStringLiteral("select NM_RESP from RESPONSAVEIS where NR_PF = '111444777'")).asString(),
+              QStringLiteral("MARIA RESPONSAVEL"));
+    Reabre();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    t = Tela();
+    EXPECT_EQ(t->DeNome->text(), QStringLiteral("JOSE DA SILVA SAURO"));
+    EXPECT_EQ(t->DblcResponsavel->text(), QStringLiteral("111.444.777-35"));
+    EXPECT_EQ(t->DeNomeResp->text(), QStringLiteral("MARIA RESPONSAVEL"));
+    EXPECT_EQ(t->DeDDD->text(), QStringLiteral("(61)"));
+    EXPECT_EQ(t->DeTelefone->text(), QStringLiteral("3333-4444"));
+    EXPECT_EQ(t->DeRamal->text(), QStringLiteral("12"));
+    EXPECT_EQ(t->DeFax->text(), QStringLiteral("3333-5555"));
+    EXPECT_EQ(t->DeEmail->text(), QStringLiteral("maria@exemplo.com.br"));
+    SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("estrada_declarante_reaberto"));
+
+    ClicaAba(1);
+    ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsBeneficiariosZorv());
+    b = frame->FrBeneficiariosZorv()->Interface();
+    clica(b->BbFirst);
+    for (std::size_t i = 0; i < std::size(pessoas); ++i) {
+        const auto &p = pessoas[i];
+        if (i > 0)
+            clica(b->BbNext);
+        EXPECT_EQ(b->lblContador->text(), QStringLiteral("%1/3").arg(i + 1));
+        EXPECT_EQ(frame->FrBeneficiariosZorv()->Item->Beneficiario().GetNi(), p.cpf);
+        EXPECT_EQ(b->DeNomeBenef->text(), p.nome);
+        EXPECT_EQ(b->DblcCodRet->text(), p.codigo);
+        EXPECT_EQ(b->DgrRendimentosDeducoes->GetCelula(1, 1),
+                  MoneyParaTexto(Money(p.janeiroCentavos) * 100, 2, true));
+        EXPECT_EQ(b->DgrRendimentosDeducoes->GetCelula(1, 2),
+                  MoneyParaTexto(Money(p.fevereiroCentavos) * 100, 2, true));
+    }
+    SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("estrada_beneficiarios_reaberto"));
+
+    // The summary, both pages: the whole declaration, then by paying source as
+    // a declarant administering funds sees it.
+    ClicaAba(2);
+    ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsResumo());
+    r = frame->FrResumo()->Interface();
+    EXPECT_EQ(r->DeTotBen->text(), QStringLiteral("3"));
+    EXPECT_EQ(r->DeTotRend->text(), QStringLiteral("3.810,50"));
+    EXPECT_EQ(r->DeTotDed->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(r->DeTotIrrf->text(), QStringLiteral("0,00"));
+    ASSERT_EQ(r->uxDBGrid2->rowCount(), 2);
+    EXPECT_EQ(r->uxDBGrid2->item(0, 0)->text(), QStringLiteral("0561"));
+    EXPECT_EQ(r->uxDBGrid2->item(1, 0)->text(), QStringLiteral("0588"));
+    SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("estrada_resumo"));
+    frame->HabilitaFundos(true);
+    ClicaAba(0);
+    ClicaAba(2);
+    r->PgResumo->setCurrentWidget(r->TsDiscriminado);
+    Processa();
+    QTableWidget *grade = r->DbgDiscriminado;
+    ASSERT_EQ(grade->rowCount(), 1);
+    const auto celula = [&](const char *campo) {
+        return grade->item(0, TFrResumo::ColunaDiscriminado(QString::fromLatin1(campo)))->text();
+    };
+    EXPECT_EQ(celula("CPF_CNPJ"), QStringLiteral("123.456.789-09"));
+    EXPECT_EQ(celula("TOT_BENEF"), QStringLiteral("3"));
+    EXPECT_EQ(celula("TOT_REND"), QStringLiteral("3.810,50"));
+    EXPECT_EQ(celula("NM_NM_EMPR"), QStringLiteral("JOSE DA SILVA SAURO"));
+    SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("estrada_resumo_discriminado"));
+    frame->HabilitaFundos(false);
+
+    // What the declaration file holds, read through a connection of the test's own.
+    const QString arquivo = bancos::Dados(janela->DeclaracaoAtual()->Arquivo());
+    janela->MiFecharDeclaracaoClick();
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select count(*) from ZORV_ITENS")).asInt(), 3);
+    for (const auto &p : pessoas) {
+        const QString onde = QStringLiteral(" from ZORV_ITENS where E_NR_PF_PJ = '%1'").arg(p.cpf.left(9));
+        EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select TRIB_TRIBU") + onde).asString(), p.codigo);
+        EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select cast(VL_RENDIME_JAN * 100 as integer)") + onde).asInt(),
+                  p.janeiroCentavos);
+        EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select cast(VL_RENDIME_FEV * 100 as integer)") + onde).asInt(),
+                  p.fevereiroCentavos);
+    }
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select TOT_BENEF from RESUMOS where E_FONTE_DK = 1")).asInt(), 3);
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select cast(TOT_REND * 100 as integer) from RESUMOS where E_FONTE_DK = 1"))
+                  .asInt(),
+              381050);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
+TEST_F(EntradaTest, TheWholeSummaryOfFundsAndProcessesAddsUpEverySource)
+{
+    CriaDeclaracao();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    GravaItem(QStringLiteral("111444777"), QStringLiteral("0561"), 100000000, 10000000);
+    const QString arquivo = bancos::Dados(janela->DeclaracaoAtual()->Arquivo());
+    // A fund of the declaration with its own summary row.
+    Executa(arquivo, QStringLiteral("insert into FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO) "
+                                    "values (2, '2', '112223330001', 'FUNDO UM', 0)"));
+    Executa(arquivo, QStringLiteral("insert into RESUMOS (E_FONTE_DK, TOT_BENEF, TOT_REND, TOT_IRRF, TOT_ANO_ATU, OK) "
+                                    "values (2, 4, 1500.25, 100, 30, 1)"));
+    TResumo *total = janela->DeclaracaoAtual()->GetResumoDeclaracao();
+    total->Zera();
+    SomaResumosDasFontes(janela->DeclaracaoAtual());
+    EXPECT_EQ(total->TotalBeneficiarios.GetValor(), 5 * 10000);
+    EXPECT_EQ(total->TotalRendimento.GetValor(), Money(215002500)); // 20.000,00 + 1.500,25
+    EXPECT_EQ(total->TotalIrrf.GetValor(), Money(21000000));
+    EXPECT_EQ(total->TotalAnoAtual.GetValor(), Money(300000));
+    EXPECT_EQ(total->Ok(), 1);
+    // One source not kept current: the sum is not current either.
+    Executa(arquivo, QStringLiteral("update RESUMOS set OK = 0 where E_FONTE_DK = 2"));
+    SomaResumosDasFontes(janela->DeclaracaoAtual());
+    EXPECT_EQ(total->Ok(), 0);
 }

@@ -1,0 +1,155 @@
+#pragma once
+// The beneficiaries screen: the items of one paying source, one at a time.
+// An item is one beneficiary (CPF or CNPJ and name) under one revenue code,
+// with its monthly amounts in four pages (taxable income, compensation by
+// court decision, suspended liability, exempt income), the serious-illness
+// option and the annual exempt amounts. The user moves over the source's
+// items, adds, deletes and undoes; an item is written whenever the user
+// leaves its panels or moves to another one.
+//
+// The screen is placed once per paying source, told apart by its object
+// name: "FrBeneficiariosZorv" (the declarant's own items, kind 0),
+// "FrBeneficiariosAnexo" (a fund or club) and "FrBeneficiariosAdv" (a
+// judicial process). The attachment instances keep their identification
+// part (pnlIdentificacao) hidden until it is built; everything that differs
+// between the instances asks EhAnexo()/EhProcesso().
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class TZorv;
+class TZorvAnexo;
+class TZorvItem;
+class TColecaoZorvItem;
+class TCodigoRetencao;
+class TuxClientDataSet;
+namespace fb { class Dataset; }
+namespace Ui { class TFrBeneficiarios; }
+
+class TFrBeneficiarios : public QWidget {
+    Q_OBJECT
+public:
+    // The main window's positioning: fund or process key, beneficiary key,
+    // location code.
+    using TPosicionar = std::function<void(qint32 fonte, qint32 beneficiario, qint32 local)>;
+
+    explicit TFrBeneficiarios(QWidget *parent = nullptr);
+    ~TFrBeneficiarios() override;
+
+    Ui::TFrBeneficiarios *Interface() const { return ui.get(); }
+
+    // --- state ----------------------------------------------------------------
+    TZorv *Zorv = nullptr; // the open declaration; set before Abrir
+    quint8 TipoFrame = 0;  // 0 the declarant's own source, else an attachment
+    TPosicionar AoPosicionar;
+    QWidget *FormPrincipal = nullptr;
+    TZorvAnexo *AnexoItens = nullptr;
+    TColecaoZorvItem *ColecaoItens = nullptr; // owned by AnexoItens
+    std::unique_ptr<TZorvItem> Item;
+    bool Navegando = false;
+    qint32 PosicaoItem = 0;
+    qint32 TotalItens = 0;
+    QString CodigoAnterior;
+    bool ErroExibido = false;
+    bool AvisoJusticaExibido = false;
+    bool EhProcesso = false;
+
+    // Told after each redraw of the item: whether its code admits court
+    // amounts and exempt income.
+    std::function<void(bool judicial, bool isentos)> OnMudouCdRetencao;
+    // Told when the serious-illness option changes.
+    std::function<void(bool molestia)> OnMudouOpcaoMolestia;
+    // The beneficiary search (0 funds, 1 processes, 2 declarant); while it is
+    // not assigned the search button stays off.
+    std::function<void(int tipo)> OnPesquisar;
+    // Selects a node of the program's tree and answers its page description.
+    std::function<QString(qint32 codigo)> SelecionaNoArvore;
+    // The source has no item left: the income-statement pages go off.
+    std::function<void()> AoFicarSemItens;
+
+    // --- called by the declaration frame and the main window -----------------------
+    void Abrir(quint8 tipo, TPosicionar aoPosicionar, QWidget *principal);
+    void Fechar();
+    void AbrirItens();
+    void FrameEnter();
+    bool PodeSair();
+    void MostraFicha(qint32 codigo);
+    void PosicionaZorvItem(const QString &chave);
+    QWidget *ControleAtivo() const;
+    bool Aberto() const { return aberto_; }
+
+    void BbFirstClick(QObject *sender = nullptr);
+    void BbPriorClick(QObject *sender = nullptr);
+    void BbNextClick(QObject *sender = nullptr);
+    void BbLastClick(QObject *sender = nullptr);
+    void BbAddClick(QObject *sender = nullptr);
+    void BbDeleteClick(QObject *sender = nullptr);
+    void BbDesfazerClick(QObject *sender = nullptr);
+
+    // --- the item ------------------------------------------------------------------
+    quint16 SalvaZorvItem();
+    void AtualizaBotoes();
+    void AtualizaContador();
+    void habdesabbotoesbenef(bool on);
+    void Foca(QWidget *controle);
+    void SincronizaArvore();
+    // Applies the code typed in the code box to the item (0 accepted, 243
+    // refused by the user, else the code rules' message code).
+    quint16 AtualizaCodigo();
+    void RefazTela();
+    void RefazTelaDependeCodigo();
+    void ExibeIsentosAnuais(bool mostra);
+    // Whether the description of other exempt income reads as a description.
+    static bool ValidaEspecificacao(const QString &texto);
+
+    bool EhAnexo() const;
+    bool EhAdv() const;
+    // The text typed in the code box.
+    QString TextoCodigo() const;
+    // Puts a code into the box (and its description).
+    void MostraCodigo(const QString &codigo);
+    // The codes the box offers.
+    TuxClientDataSet *ListaCodigos() const { return cdsCodigos_.get(); }
+
+private:
+    void AplicaCores();
+    void CriaBotoes();
+    void LigaEventos();
+    void CarregaListaCodigos();
+    void CopiaListaCodigos();
+    QString ResumoDoCodigo(const QString &codigo) const;
+    void SelecionaNo(qint32 codigo);
+    QWidget *PrimeiraGrade() const;
+    bool PodeFocar(QWidget *w) const;
+    void Navega(int direcao);
+    void DescreveTitulo(const QString &descricao);
+
+    // handlers (true: the focus may go)
+    bool DeCpfCnpjBenefExit();
+    bool DeNomeBenefExit();
+    bool Panel2Exit();
+    bool DblcCodRetExit();
+    bool PCZorvItemExit();
+    bool Panel6Exit();
+    bool pnlDtMolestiaExit();
+    bool edtDataMolestiaExit();
+    bool edtAnualEspecificarOutrosExit();
+    bool edtAnualOutrosExit();
+    void DeNomeBenefEnter();
+    void DblcCodRetEnter();
+    void DblcCodRetChange();
+    void DblcCodRetCloseUp();
+    void DeNomeBenefPressEnter();
+    void PCZorvItemEnter();
+    void chkMolestiaClick();
+    void MostraPaginaItem(QWidget *pagina);
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+    std::unique_ptr<Ui::TFrBeneficiarios> ui;
+    std::unique_ptr<fb::Dataset> IBQryCodigos;
+    std::unique_ptr<TuxClientDataSet> cdsCodigos_;
+    bool aberto_ = false;
+    bool ultimaFichaMolestia_ = false;
+    bool redesenhando_ = false;
+};

@@ -1,0 +1,601 @@
+// The beneficiaries screen of the declarant's own items, driven with keys on a
+// new declaration: beneficiaries typed under two revenue codes with monthly
+// amounts, moved over, stored and found again after reopening; the declarant
+// refused as its own beneficiary; a change of code with loss of deductions
+// refused; a company beneficiary without deduction columns; undo and delete;
+// the exempt columns by code and declarant.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "../database/BancosInstalados.h"
+#include "ShellTeste.h"
+#include "controlsuite/uxdblook.h"
+#include "database/IBColecaoZorvItem.h"
+#include "entry/FBeneficiariosZorv.h"
+#include "entry/FDeclaracao.h"
+#include "entry/controls/ZorvButton.h"
+#include "entry/controls/ZorvEdit.h"
+#include "entry/controls/ZorvGridMeses.h"
+#include "model/Zorv.h"
+#include "model/ZorvItem.h"
+#include "shell/Excecoes.h"
+#include "shell/FAbreDeclaracao.h"
+#include "shell/FNovaDeclaracao.h"
+#include "shell/FPrincipal.h"
+#include "shell/TQMTTreeView.h"
+#include "ui_FBeneficiariosZorv.h"
+#include "ui_FNovaDeclaracao.h"
+#include "ui_FTipoDeclarante.h"
+
+using shellteste::QuandoAbrir;
+using shellteste::SalvaTela;
+
+namespace {
+
+const QString kCpfDeclarante = QStringLiteral("12345678909");
+const QString kCnpjDeclarante = QStringLiteral("11222333000181");
+
+// Beneficiaries of the tests (valid check digits).
+const QString kAna = QStringLiteral("11144477735");
+const QString kBeto = QStringLiteral("52998224725");
+const QString kCaio = QStringLiteral("39053344705");
+const QString kEmpresa = QStringLiteral("11444777000161");
+
+void Processa()
+{
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+}
+
+QWidget *Foco()
+{
+    return QApplication::focusWidget();
+}
+
+// Replaces the focused field's text and leaves it with Tab.
+void Digita(const QString &texto)
+{
+    QWidget *w = Foco();
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_Delete);
+    QTest::keyClicks(w, texto);
+    Processa();
+    QTest::keyClick(Foco(), Qt::Key_Tab);
+    Processa();
+}
+
+// Keys to the grid (it opens its editor on the first one).
+void DigitaGrade(const QString &texto)
+{
+    for (QChar c : texto) {
+        QTest::keyClick(Foco(), c.toLatin1());
+        QCoreApplication::processEvents();
+    }
+    Processa();
+}
+
+void Tecla(Qt::Key tecla)
+{
+    QTest::keyClick(Foco(), tecla);
+    Processa();
+}
+
+class BeneficiariosTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FalhaBancoComum = false;
+        FalhaBancoDeclaracao = false;
+        Ocupado = false;
+        TZorv2014::SetPastaInstalacao(bancos::DadosConstruidos());
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        TColecao::LiberaConexoes();
+        TZorv2014::SetPastaInstalacao(QString());
+    }
+
+    // A new declaration of a person, or of a company of legal nature 0 (with
+    // the sports-event indicator when asked).
+    void CriaDeclaracao(bool pessoa = true, bool copa = false)
+    {
+        ASSERT_TRUE(janela->FormCreate());
+        janela->resize(1180, 860);
+        janela->show();
+        janela->activateWindow();
+        QTest::qWaitForWindowActive(janela.get());
+        QuandoAbrir<TfrmTipoDeclarante>([pessoa, copa](TfrmTipoDeclarante *tipo) {
+            (pessoa ? tipo->Interface()->rbPF : tipo->Interface()->rbPJ)->setChecked(true);
+            QuandoAbrir<TFoNovaDeclaracao>([pessoa, copa](TFoNovaDeclaracao *nova) {
+                auto *ui = nova->Interface();
+                if (!pessoa) {
+                    ui->cbbCbTipoDeclarante->setCurrentIndex(ui->cbbCbTipoDeclarante->findData(0));
+                    ui->chkCopa->setChecked(copa);
+                }
+                ui->edtNI->setText(pessoa ? kCpfDeclarante : kCnpjDeclarante);
+                ui->DeNome->setText(pessoa ? QStringLiteral("JOSE DA SILVA") : QStringLiteral("EMPRESA UM LTDA"));
+                Protegido([&] { nova->BbOkClick(); });
+                if (nova->isVisible())
+                    nova->reject();
+            });
+            tipo->Interface()->bbOK->click();
+        });
+        dir.messages.answers = {MessageService::Yes};
+        janela->MiNovaClick();
+        janela->activateWindow();
+        QTest::qWaitForWindowActive(janela.get());
+        Processa();
+        ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+    }
+
+    void Reabre()
+    {
+        QuandoAbrir<TFoAbreDeclaracao>([](TFoAbreDeclaracao *abre) {
+            abre->SetLinhaAtual(0);
+            Protegido([&] { abre->Confirma(); });
+        });
+        janela->MiAbrirClick();
+        janela->activateWindow();
+        QTest::qWaitForWindowActive(janela.get());
+        Processa();
+    }
+
+    TFrBeneficiarios *Tela() const { return janela->Declaracao()->FrBeneficiariosZorv(); }
+    Ui::TFrBeneficiarios *ui() const { return Tela()->Interface(); }
+
+    // The beneficiaries page, as the tree's node 201 shows it.
+    void AbreBeneficiarios()
+    {
+        TFrDeclaracao *frame = janela->Declaracao();
+        QTreeWidget *arvore = janela->Arvore()->tArvore();
+        QTreeWidgetItem *no = nullptr;
+        for (QTreeWidgetItemIterator it(arvore); *it && !no; ++it)
+            if (TTqmtTree::CodigoDe(*it) == 201 && !(*it)->isHidden())
+                no = *it;
+        ASSERT_NE(no, nullptr);
+        arvore->setCurrentItem(no);
+        Processa();
+        ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsBeneficiariosZorv());
+    }
+
+    // Number, name and code typed in their fields; the focus ends on the
+    // first grid that takes it.
+    void DigitaChave(const QString &ni, const QString &nome, const QString &codigo)
+    {
+        ASSERT_EQ(Foco(), ui()->DeCpfCnpjBenef);
+        Digita(ni);
+        ASSERT_EQ(Foco(), ui()->DeNomeBenef) << qPrintable(dir.messages.lastText());
+        Digita(nome);
+        ASSERT_EQ(Foco(), ui()->DblcCodRet) << qPrintable(dir.messages.lastText());
+        Digita(codigo);
+    }
+
+    // Income of January and February typed in the taxable grid.
+    void DigitaRendimentos(const QString &janeiro, const QString &fevereiro)
+    {
+        ASSERT_EQ(Foco(), ui()->DgrRendimentosDeducoes) << qPrintable(dir.messages.lastText());
+        ui()->DgrRendimentosDeducoes->SelecionaCelula(1, 1);
+        DigitaGrade(janeiro);
+        Tecla(Qt::Key_Down);
+        DigitaGrade(fevereiro);
+        Tecla(Qt::Key_Return);
+    }
+
+    void Clica(TZorvButton *botao)
+    {
+        ASSERT_TRUE(botao->isEnabled()) << qPrintable(botao->objectName());
+        QTest::mouseClick(botao, Qt::LeftButton);
+        Processa();
+    }
+
+    QString ArquivoDeclaracao() const
+    {
+        QDir dados(bancos::Dados(QString()));
+        for (const QString &nome : dados.entryList({QStringLiteral("*.FDB")}, QDir::Files))
+            if (nome.startsWith(QLatin1String("ZORV2014")) && nome != QLatin1String("ZORV2014PD.FDB"))
+                return dados.filePath(nome);
+        return QString();
+    }
+
+    testsupport::TempProgramDir dir;
+    std::unique_ptr<TZorv2014> janela = std::make_unique<TZorv2014>();
+};
+
+} // namespace
+
+TEST_F(BeneficiariosTest, ThreeBeneficiariesUnderTwoCodesAreStoredAndFoundAgain)
+{
+    CriaDeclaracao();
+    AbreBeneficiarios();
+    EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("1/1"));
+    EXPECT_FALSE(ui()->btnPesqBen->isEnabled()); // no search window to answer it
+    // The tree shows the beneficiaries' pages now.
+    EXPECT_EQ(TTqmtTree::CodigoDe(janela->Arvore()->NoSelecionado()), 201);
+
+    dir.messages.clear();
+    DigitaChave(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("0561"));
+    EXPECT_EQ(ui()->edtCdDescricao->text(), QStringLiteral("Rendimento do trabalho assalariado"));
+    DigitaRendimentos(QStringLiteral("1000"), QStringLiteral("2000,5"));
+    SalvaTela(janela.get(), QStringLiteral("beneficiarios"), QStringLiteral("tributaveis_preenchido"));
+    Clica(ui()->BbAdd);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("2/2"));
+    EXPECT_TRUE(ui()->DeCpfCnpjBenef->text().isEmpty());
+    EXPECT_TRUE(ui()->DblcCodRet->text().isEmpty());
+
+    DigitaChave(kBeto, QStringLiteral("BETO SOUZA"), QStringLiteral("0588"));
+    DigitaRendimentos(QStringLiteral("300"), QStringLiteral("400"));
+    Clica(ui()->BbAdd);
+    DigitaChave(kCaio, QStringLiteral("CAIO LIMA"), QStringLiteral("0561"));
+    DigitaRendimentos(QStringLiteral("50"), QStringLiteral("60"));
+    EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("3/3"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+
+    // Moving stores the item on screen and shows the others.
+    Clica(ui()->BbFirst);
+    EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("1/3"));
+    EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("ANA PEREIRA"));
+    EXPECT_EQ(ui()->DblcCodRet->text(), QStringLiteral("0561"));
+    EXPECT_FALSE(ui()->BbPrior->isEnabled());
+    Clica(ui()->BbNext);
+    EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("2/3"));
+    EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("BETO SOUZA"));
+    EXPECT_EQ(ui()->DblcCodRet->text(), QStringLiteral("0588"));
+    Clica(ui()->BbLast);
+    EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("3/3"));
+    EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("CAIO LIMA"));
+    EXPECT_FALSE(ui()->BbNext->isEnabled());
+    Clica(ui()->BbPrior);
+    EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("BETO SOUZA"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+
+    // An amount still in the grid's editor when the declaration is closed is kept.
+    ui()->DgrRendimentosDeducoes->setFocus();
+    Processa();
+    ui()->DgrRendimentosDeducoes->SelecionaCelula(1, 3);
+    DigitaGrade(QStringLiteral("77"));
+    ASSERT_NE(Foco(), ui()->DgrRendimentosDeducoes); // the cell's editor has it
+
+    janela->MiFecharDeclaracaoClick();
+    ASSERT_FALSE(janela->DeclaracaoAberta());
+    const QString arquivo = ArquivoDeclaracao();
+    ASSERT_FALSE(arquivo.isEmpty());
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select count(*) from ZORV_ITENS")).asInt(), 3);
+    const struct {
+        QString ni, codigo;
+        int janeiro, fevereiro; // centavos
+    } esperados[] = {{kAna, QStringLiteral("0561"), 100000, 200050},
+                     {kBeto, QStringLiteral("0588"), 30000, 40000},
+                     {kCaio, QStringLiteral("0561"), 5000, 6000}};
+    for (const auto &e : esperados) {
+        const QString onde = QStringLiteral(" from ZORV_ITENS where E_NR_PF_PJ = '%1'").arg(e.ni.left(9));
+        EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select TRIB_TRIBU") + onde).asString(), e.codigo) << qPrintable(e.ni);
+        EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select cast(VL_RENDIME_JAN * 100 as integer)") + onde).asInt(),
+                  e.janeiro)
+            << qPrintable(e.ni);
+        EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select cast(VL_RENDIME_FEV * 100 as integer)") + onde).asInt(),
+                  e.fevereiro)
+            << qPrintable(e.ni);
+    }
+
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select cast(VL_RENDIME_MAR * 100 as integer) from ZORV_ITENS"
+                                                 " where E_NR_PF_PJ = '%1'").arg(kBeto.left(9)))
+                  .asInt(),
+              7700);
+
+    Reabre();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    AbreBeneficiarios();
+    Clica(ui()->BbFirst);
+    EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("1/3"));
+    EXPECT_EQ(ui()->DeCpfCnpjBenef->text(), kAna); // the field has the focus: digits only
+    EXPECT_EQ(Tela()->Item->Beneficiario().GetNiFormatado(), QStringLiteral("111.444.777-35"));
+    EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("ANA PEREIRA"));
+    EXPECT_EQ(ui()->DgrRendimentosDeducoes->GetCelula(1, 2), QStringLiteral("2.000,50"));
+    EXPECT_EQ(ui()->DgrRendimentosDeducoes->GetCelula(1, TZorvGridMesesBase::LinhaTotais), QStringLiteral("3.000,50"));
+    SalvaTela(janela.get(), QStringLiteral("beneficiarios"), QStringLiteral("reaberto"));
+}
+
+TEST_F(BeneficiariosTest, ThePersonDeclarantIsRefusedAsItsOwnBeneficiary)
+{
+    CriaDeclaracao();
+    AbreBeneficiarios();
+    dir.messages.clear();
+    ASSERT_EQ(Foco(), ui()->DeCpfCnpjBenef);
+    Digita(kCpfDeclarante);
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_EQ(dir.messages.shown[0].text,
+              QStringLiteral("O declarante não pode ser beneficiário dele mesmo: 12345678909."));
+    EXPECT_EQ(Foco(), ui()->DeCpfCnpjBenef);
+    EXPECT_TRUE(ui()->DeCpfCnpjBenef->text().isEmpty());
+    EXPECT_TRUE(Tela()->Item->Beneficiario().GetNi().isEmpty());
+    // Another number goes on.
+    dir.messages.clear();
+    Digita(kAna);
+    EXPECT_EQ(Foco(), ui()->DeNomeBenef);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
+TEST_F(BeneficiariosTest, ANewItemWithAWrongCodeIsDroppedWhenTheUserLeaves)
+{
+    CriaDeclaracao();
+    AbreBeneficiarios();
+    dir.messages.clear();
+    DigitaChave(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("9999"));
+    ASSERT_FALSE(dir.messages.shown.empty());
+    EXPECT_EQ(Foco(), ui()->DblcCodRet);
+    // The declarant's page through the tree: the unfinished item stays behind.
+    QTreeWidget *arvore = janela->Arvore()->tArvore();
+    for (QTreeWidgetItemIterator it(arvore); *it; ++it)
+        if (TTqmtTree::CodigoDe(*it) == 101) {
+            arvore->setCurrentItem(*it);
+            break;
+        }
+    Processa();
+    TFrDeclaracao *frame = janela->Declaracao();
+    EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsInformacoes());
+    EXPECT_EQ(Tela()->ColecaoItens->TotalItens(), 0);
+}
+
+TEST_F(BeneficiariosTest, ACodeChangeThatLosesDeductionsRefusedKeepsCodeAndAmounts)
+{
+    CriaDeclaracao();
+    AbreBeneficiarios();
+    DigitaChave(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("3208"));
+    TZorvGridRendimentosDeducoes *g = ui()->DgrRendimentosDeducoes;
+    EXPECT_FALSE(g->DeducaoPO());
+    DigitaRendimentos(QStringLiteral("1000"), QStringLiteral("2000"));
+
+    // 0561 admits everything 3208 does: 242, answered "Sim".
+    ui()->DblcCodRet->setFocus();
+    Processa();
+    dir.messages.clear();
+    dir.messages.answers = {MessageService::Yes};
+    Digita(QStringLiteral("0561"));
+    ASSERT_FALSE(dir.messages.shown.empty());
+    EXPECT_EQ(dir.messages.shown[0].text, TErro::FormataMensagem(242, QString()));
+    EXPECT_EQ(dir.messages.shown[0].caption, QStringLiteral("Alterar código de receita"));
+    EXPECT_EQ(Tela()->Item->CodigoRetencao().GetCodigo(), QStringLiteral("0561"));
+    // The detailed deduction columns come in.
+    EXPECT_TRUE(g->DeducaoPO());
+    EXPECT_TRUE(g->MultiLinha());
+    Tela()->Item->Tributaveis().PrevidenciaOficial(3)->SetValor(1500000);
+
+    // Back to 3208, which admits no deduction: 243, answered "Não".
+    ui()->DblcCodRet->setFocus();
+    Processa();
+    dir.messages.clear();
+    dir.messages.answers = {MessageService::No};
+    Digita(QStringLiteral("3208"));
+    ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(dir.messages.shown[0].text, TErro::FormataMensagem(243, QString()));
+    EXPECT_EQ(dir.messages.shown[0].caption, QStringLiteral("Alterar código de receita"));
+    EXPECT_EQ(ui()->DblcCodRet->text(), QStringLiteral("0561"));
+    EXPECT_EQ(Tela()->Item->CodigoRetencao().GetCodigo(), QStringLiteral("0561"));
+    EXPECT_EQ(Tela()->Item->Tributaveis().PrevidenciaOficial(3)->GetValor(), 1500000);
+    EXPECT_EQ(Tela()->Item->Tributaveis().Rendimento(1)->GetTexto(), QStringLiteral("1000,00"));
+    EXPECT_TRUE(g->DeducaoPO());
+}
+
+TEST_F(BeneficiariosTest, ACompanyBeneficiaryHasNoDeductionColumnsAndNoLossQuestion)
+{
+    CriaDeclaracao();
+    AbreBeneficiarios();
+    dir.messages.clear();
+    DigitaChave(kEmpresa, QStringLiteral("OUTRA EMPRESA LTDA"), QStringLiteral("9385"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    TZorvGridRendimentosDeducoes *g = ui()->DgrRendimentosDeducoes;
+    EXPECT_FALSE(g->Deducao() || g->DeducaoPO() || g->DeducaoPP() || g->DeducaoDP() || g->DeducaoPA());
+    EXPECT_FALSE(g->MultiLinha());
+    EXPECT_FALSE(g->DecimoTerceiro());
+    EXPECT_EQ(g->GetTituloColuna(TZorvGridMesesDeducoes::ColImposto), QStringLiteral("Imposto Retido"));
+    // The name of a company takes 150 characters.
+    EXPECT_EQ(ui()->DeNomeBenef->maxLength(), 150);
+    DigitaRendimentos(QStringLiteral("700"), QStringLiteral("800"));
+    // Another code for a company counts as compatible: 242, never 243.
+    ui()->DblcCodRet->setFocus();
+    Processa();
+    dir.messages.clear();
+    dir.messages.answers = {MessageService::Yes};
+    Digita(QStringLiteral("5204"));
+    ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(dir.messages.shown[0].text, TErro::FormataMensagem(242, QString()));
+    EXPECT_EQ(Tela()->Item->CodigoRetencao().GetCodigo(), QStringLiteral("5204"));
+    SalvaTela(janela.get(), QStringLiteral("beneficiarios"), QStringLiteral("empresa"));
+}
+
+TEST_F(BeneficiariosTest, UndoShowsTheLastItemWithItsOwnPositionAndDeleteAsksFirst)
+{
+    CriaDeclaracao();
+    AbreBeneficiarios();
+    DigitaChave(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("0561"));
+    DigitaRendimentos(QStringLiteral("10"), QStringLiteral("20"));
+    Clica(ui()->BbAdd);
+    DigitaChave(kBeto, QStringLiteral("BETO SOUZA"), QStringLiteral("0588"));
+    DigitaRendimentos(QStringLiteral("30"), QStringLiteral("40"));
+    Clica(ui()->BbFirst);
+    ASSERT_EQ(ui()->lblContador->text(), QStringLiteral("1/2"));
+
+    // Undo goes to the last item of the source: the counter says where it is.
+    Clica(ui()->BbDesfazer);
+    EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("BETO SOUZA"));
+    EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("2/2"));
+    EXPECT_FALSE(ui()->BbNext->isEnabled());
+    EXPECT_TRUE(ui()->BbPrior->isEnabled());
+
+    // Undo of a new item half typed.
+    Clica(ui()->BbAdd);
+    ASSERT_EQ(ui()->lblContador->text(), QStringLiteral("3/3"));
+    Digita(kCaio);
+    Clica(ui()->BbDesfazer);
+    EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("BETO SOUZA"));
+    EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("2/2"));
+
+    // Previous from a new item goes back to the item it was added after.
+    Clica(ui()->BbAdd);
+    ASSERT_EQ(ui()->lblContador->text(), QStringLiteral("3/3"));
+    Clica(ui()->BbPrior);
+    EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("BETO SOUZA"));
+    EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("2/2"));
+
+    // Delete asks message 13; "Não" keeps, "Sim" deletes.
+    dir.messages.clear();
+    dir.messages.answers = {MessageService::No};
+    Clica(ui()->BbDelete);
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_EQ(dir.messages.shown[0].text,
+              QStringLiteral("Confirma a exclusão do beneficiário 529.982.247-25 para o código 0588?"));
+    EXPECT_EQ(Tela()->ColecaoItens->TotalItens(), 2);
+    dir.messages.clear();
+    dir.messages.answers = {MessageService::Yes};
+    Clica(ui()->BbDelete);
+    EXPECT_EQ(Tela()->ColecaoItens->TotalItens(), 1);
+    // The item left takes the screen.
+    EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("ANA PEREIRA"));
+    EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("1/1"));
+
+    // The last one deleted: the income-statement pages go off.
+    janela->Arvore()->SetMostra(TTqmtTree::mostraCompRendimentosTributaveis, true);
+    dir.messages.answers = {MessageService::Yes};
+    Clica(ui()->BbDelete);
+    EXPECT_EQ(Tela()->ColecaoItens->TotalItens(), 0);
+    EXPECT_TRUE(ui()->DeCpfCnpjBenef->text().isEmpty());
+    EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("1/1"));
+    EXPECT_FALSE(janela->Arvore()->Mostra(TTqmtTree::mostraCompRendimentosTributaveis));
+}
+
+TEST_F(BeneficiariosTest, ExemptColumnsFollowTheCodeTheNatureAndTheSportsEvent)
+{
+    CriaDeclaracao(false, true);
+    ASSERT_EQ(janela->DeclaracaoAtual()->GetCodigoNatureza(), 0);
+    AbreBeneficiarios();
+    DigitaChave(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("0588"));
+    TZorvGridIsentos *isentos = ui()->DgsRendimentosIsentos;
+    const struct {
+        const char *codigo;
+        bool colunas[7]; // 1 to 6
+    } casos[] = {
+        {"0588", {false, true, true, true, true, true, true}},
+        {"0561", {false, true, true, true, true, true, false}},
+        {"3533", {false, true, false, false, false, false, false}},
+    };
+    for (const auto &c : casos) {
+        ui()->DblcCodRet->setFocus();
+        Processa();
+        dir.messages.answers = {MessageService::Yes, MessageService::Yes};
+        Digita(QString::fromLatin1(c.codigo));
+        ASSERT_EQ(Tela()->Item->CodigoRetencao().GetCodigo(), QString::fromLatin1(c.codigo));
+        for (int col = 1; col <= 6; ++col)
+            EXPECT_EQ(isentos->ColunaVisivel(col), c.colunas[col]) << c.codigo << " column " << col;
+    }
+    // The illness panel: a company paying a person under a code that admits it.
+    EXPECT_TRUE(ui()->pnlMolestia->isVisible());
+    ui()->chkMolestia->click();
+    Processa();
+    EXPECT_TRUE(ui()->DgrRendimentosDeducoes->Molestia());
+    EXPECT_TRUE(janela->Arvore()->Mostra(TTqmtTree::mostraMolestia));
+    janela->Declaracao()->MostraFicha(206);
+    Processa();
+    EXPECT_TRUE(ui()->pnlDtMolestia->isVisible());
+    EXPECT_FALSE(ui()->pnlChkMolestia->isVisible());
+    SalvaTela(janela.get(), QStringLiteral("beneficiarios"), QStringLiteral("molestia"));
+
+    // Clearing the box empties the report date and the deduction totals of the 13 periods.
+    TZorvItem *item = Tela()->Item.get();
+    item->DataLaudo().SetTexto(QStringLiteral("15/03/2013"));
+    for (quint8 p = 1; p <= 13; ++p)
+        item->Tributaveis().Deducoes(p)->SetValor(10000 * p);
+    janela->Declaracao()->MostraFicha(201);
+    Processa();
+    ASSERT_TRUE(ui()->chkMolestia->isVisible());
+    ui()->chkMolestia->click();
+    Processa();
+    EXPECT_FALSE(ui()->chkMolestia->isChecked());
+    EXPECT_TRUE(item->DataLaudo().GetTexto().isEmpty());
+    for (quint8 p = 1; p <= 13; ++p)
+        EXPECT_EQ(item->Tributaveis().Deducoes(p)->GetValor(), 0) << int(p);
+    EXPECT_EQ(item->InMolestia().GetTexto(), QStringLiteral("N"));
+    EXPECT_FALSE(janela->Arvore()->Mostra(TTqmtTree::mostraMolestia));
+
+    // The exempt page with the annual panel (0588 admits profits and other income).
+    ui()->DblcCodRet->setFocus();
+    Processa();
+    dir.messages.answers = {MessageService::Yes};
+    Digita(QStringLiteral("0588"));
+    janela->Declaracao()->MostraFicha(204);
+    Processa();
+    EXPECT_EQ(ui()->PCZorvItem->currentWidget(), ui()->TsRendimentosIsentos);
+    EXPECT_TRUE(ui()->Panel6->isVisible());
+    EXPECT_TRUE(ui()->pnlLucros->isVisible());
+    EXPECT_TRUE(ui()->pnlOutros->isVisible());
+    SalvaTela(janela.get(), QStringLiteral("beneficiarios"), QStringLiteral("isentos"));
+
+    // Other exempt income: an amount needs a readable description and a
+    // description needs an amount; both are told and neither holds the user.
+    ui()->edtAnualOutros->setFocus();
+    Processa();
+    dir.messages.clear();
+    Digita(QStringLiteral("100"));
+    ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(dir.messages.shown[0].text, TErro::FormataMensagem(235, QString()));
+    EXPECT_NE(Foco(), ui()->edtAnualOutros);
+    ui()->edtAnualEspecificarOutros->setFocus();
+    Processa();
+    dir.messages.clear();
+    QTest::keyClicks(Foco(), QStringLiteral("Bolsa|"));
+    EXPECT_EQ(ui()->edtAnualEspecificarOutros->text(), QStringLiteral("Bolsa")); // no bar
+    Digita(QStringLiteral("Bolsa de estudo"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Tela()->Item->Isentos().EspecificarOutros()->GetTexto(), QStringLiteral("Bolsa de estudo"));
+    ui()->edtAnualOutros->setFocus();
+    Processa();
+    Digita(QStringLiteral("0"));
+    ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(dir.messages.shown[0].text, TErro::FormataMensagem(236, QString()));
+
+    // A code without exempt kinds folds the exempt page away (letters typed
+    // into the code are dropped).
+    ui()->DblcCodRet->setFocus();
+    Processa();
+    dir.messages.answers = {MessageService::Yes};
+    Digita(QStringLiteral("32x0a8"));
+    ASSERT_EQ(Tela()->Item->CodigoRetencao().GetCodigo(), QStringLiteral("3208"));
+    EXPECT_EQ(ui()->PCZorvItem->maximumHeight(), 0);
+    EXPECT_FALSE(ui()->Panel6->isVisible());
+    dir.messages.answers = {MessageService::Yes};
+    ui()->DblcCodRet->setFocus();
+    Processa();
+    Digita(QStringLiteral("0588"));
+    EXPECT_GT(ui()->PCZorvItem->maximumHeight(), 0);
+
+    // The code list open.
+    ui()->DblcCodRet->setFocus();
+    Processa();
+    ui()->DblcCodRet->OpenDropDown();
+    Processa();
+    EXPECT_TRUE(ui()->DblcCodRet->IsDroppedDown());
+    SalvaTela(ui()->DblcCodRet->PopupGrid(), QStringLiteral("beneficiarios"), QStringLiteral("codigos_lista"));
+    {
+        // The list is a window of its own: drawn over the main window's picture.
+        QImage tela = janela->grab().toImage();
+        QPainter p(&tela);
+        TuxPopupGrid *lista = ui()->DblcCodRet->PopupGrid();
+        p.drawPixmap(janela->mapFromGlobal(lista->mapToGlobal(QPoint(0, 0))), lista->grab());
+        p.end();
+        const QString pasta = QCoreApplication::applicationDirPath() + QStringLiteral("/../../screens/beneficiarios");
+        QDir().mkpath(pasta);
+        tela.save(pasta + QStringLiteral("/codigos_aberto.png"));
+    }
+    ui()->DblcCodRet->CloseDropDown(false);
+}
