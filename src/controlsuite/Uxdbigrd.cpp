@@ -1984,6 +1984,7 @@ void TuxCustomDBGrid::MouseMove(Qt::KeyboardModifiers shift, int x, int y)
     TCustomGrid::MouseMove(shift, x, y);
     if (GridState() == gsNormal) {
         URLHoverStep(x, y);
+        HotTitleStep(x, y);
         HintStep(x, y);
     }
 }
@@ -2028,6 +2029,7 @@ void TuxCustomDBGrid::leaveEvent(QEvent *event)
 {
     TCustomGrid::leaveEvent(event);
     ClearURLHover();
+    ClearHotTitle();
 }
 
 void TuxCustomDBGrid::wheelEvent(QWheelEvent *event)
@@ -2300,7 +2302,10 @@ void TuxCustomDBGrid::DrawGridText(QPainter &p, const QRect &r, int dx, int dy, 
 
 void TuxCustomDBGrid::DrawIndicatorCell(QPainter &p, int dataRow, const QRect &rect)
 {
-    PaintDataBackground(p, rect, dataRow, true);
+    if (ThemedTitles())
+        DrawThemedHeader(p, rect.adjusted(0, -1, 0, HasOption(dgHideBottomDataLine) ? 0 : 1), false, false);
+    else if (cellInfo_.DefaultDrawBackground)
+        PaintDataBackground(p, rect, dataRow, true);
     if (!dataLink_->Active())
         return;
     TDataSet *ds = dataLink_->DataSet();

@@ -347,6 +347,15 @@ public:
     // the remembered current record is gone.
     void CheckFooterUpdate();
 
+    // Titles drawn in the platform style's header look (pressed, hot, normal).
+    bool DisableThemes() const { return disableThemes_; }
+    void SetDisableThemes(bool on);
+    bool ThemedTitles() const { return !disableThemes_; }
+    // The title cell under the mouse, (-1, -1) when none; whether the mouse
+    // is over the group header half of a grouped title.
+    TGridCoord HotTitleCell() const { return hotTitle_; }
+    bool OverGroupHeader() const { return overGroupHeader_; }
+
     // --- Column sizing ---
     bool IsProportionalResize() const { return HasOption(dgProportionalColResize) && !useTFields_; }
     // The widths the columns share the client width by (one per grid column).
@@ -537,6 +546,9 @@ private:
     bool WhiteGrid() const;
     void PlaceIndicatorButton();
     void ScrollDataRows(int distance);
+    void HotTitleStep(int x, int y);
+    void ClearHotTitle();
+    void DrawThemedHeader(QPainter &p, const QRect &rect, bool pressed, bool hot);
     int EffectiveFooterHeight() const;
     QSize GridClientSize() const override;
     void DrawIndicatorCell(QPainter &p, int dataRow, const QRect &rect);
@@ -600,6 +612,10 @@ private:
     int sizingStartWidth_ = 0;
     bool designing_ = false;
     bool inPerfectRowFit_ = false;
+    // Every screen colours its titles: the platform look is asked for.
+    bool disableThemes_ = true;
+    TGridCoord hotTitle_{-1, -1};
+    bool overGroupHeader_ = false;
     QRect updateRect_;
     int titleRowCount_ = 1;
     int indicatorColCount_ = 1;

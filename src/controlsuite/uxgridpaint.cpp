@@ -14,7 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSignalBlocker>
-#include <QStyleOptionFocusRect>
+#include <QStyleOptionHeader>
 #include <cmath>
 
 #include "controlsuite/Uxcommon.h"
@@ -619,7 +619,7 @@ void TuxCustomDBGrid::DrawGridLines(QPainter &p)
     const int fixedCount = FixedCols();
     if (!hideAllLines_ && active && fixedCount > 0) {
         const bool disableFixed = HasOption(dgRowLinesDisableFixed);
-        if (!(disableFixed && !HasOption(dgTitles))) {
+        if (!ThemedTitles() && !(disableFixed && !HasOption(dgTitles))) {
             bool anyFlag = false;
             for (int c = indicatorColCount_; c < ColCount() && !anyFlag; ++c) {
                 const auto &flags = GetColumnByIndex(DataColOf(c))->LineFlags();
@@ -681,7 +681,7 @@ void TuxCustomDBGrid::DrawGridLines(QPainter &p)
         const int y1 = T - (fixedRowLines ? 0 : 1);
         const int lastIndex = LeftCol() + VisibleColCount();
         for (int i = 0; i <= lastIndex && i < ColCount(); ++i) {
-            if (i >= fixedCount && i < LeftCol())
+            if ((i >= fixedCount && i < LeftCol()) || (ThemedTitles() && i >= indicatorColCount_))
                 continue;
             const QRect cr = CellRect(i, 0);
             if (cr.isNull())
@@ -771,7 +771,7 @@ void TuxCustomDBGrid::DrawGridLines(QPainter &p)
 
 void TuxCustomDBGrid::DrawTitleButtonFrame(QPainter &p)
 {
-    if (pressedCol_ < 0 || !titleButtons_ || !HasOption(dgTitles))
+    if (pressedCol_ < 0 || !titleButtons_ || !HasOption(dgTitles) || ThemedTitles())
         return;
     QRect r;
     if (pressedGroup_) {
@@ -888,7 +888,9 @@ void TuxCustomDBGrid::DrawTitleCell(QPainter &p, int dataCol, const QRect &rect,
             p.fillRect(b, p.brush());
     };
     if (!mapped) {
-        if (cellInfo_.DefaultDrawBackground)
+        if (ThemedTitles())
+            DrawThemedHeader(p, rect, false, false);
+        else if (cellInfo_.DefaultDrawBackground)
             plainBackground(rect);
         return;
     }
@@ -914,23 +916,28 @@ void TuxCustomDBGrid::DrawTitleCell(QPainter &p, int dataCol, const QRect &rect,
     p.setFont(f);
     p.setPen(textColor);
     p.setBrush(brush);
+    int first = col, last = col;
+    if (groupPart)
+        GetGroupHeaderRect(col, false, first, last);
+    const bool pressed = titleButtons_ && pressedCol_ >= 0 &&
+                         (pressedGroup_ ? groupPart && ColumnGroup(DataColOf(pressedCol_)) == group &&
+                                              pressedCol_ >= first && pressedCol_ <= last
+                                        : pressedCol_ == col && (!groupPart || group.isEmpty()));
+    const int shift = pressed ? 1 : 0;
     if (cellInfo_.DefaultDrawBackground) {
-        if (brushChanged_)
+        if (ThemedTitles()) {
+            // Hot only in the part of a grouped title the pointer is over.
+            const bool hot = group.isEmpty() ? hotTitle_.X == col && hotTitle_.Y == 0
+                             : groupPart    ? overGroupHeader_ && hotTitle_.X >= first && hotTitle_.X <= last
+                                            : !overGroupHeader_ && hotTitle_.X == col && hotTitle_.Y == 0;
+            DrawThemedHeader(p, rect, pressed, hot);
+        } else if (brushChanged_)
             p.fillRect(rect, brush);
         else
             plainBackground(rect);
+        if (pressed && !ThemedTitles())
+            p.fillRect(rect, brush.darker(108));
     }
-    const bool pressed = titleButtons_ && pressedCol_ >= 0 &&
-                         (pressedGroup_ ? groupPart && ColumnGroup(DataColOf(pressedCol_)) == group &&
-                                              [&] {
-                                                  int first = col, last = col;
-                                                  GetGroupHeaderRect(col, false, first, last);
-                                                  return pressedCol_ >= first && pressedCol_ <= last;
-                                              }()
-                                        : pressedCol_ == col && (!groupPart || group.isEmpty()));
-    const int shift = pressed ? 1 : 0;
-    if (pressed && cellInfo_.DefaultDrawBackground)
-        p.fillRect(rect, brush.darker(108));
 
     QRect textRect = rect;
     TuxTitleImageAttributes image;
@@ -1248,4 +1255,17 @@ void TuxCustomDBGrid::DrawControlCopy(QPainter &p, QWidget *control, const QRect
         edit->setModified(keptModified);
         edit->setFrame(keptFrame || edit->hasFrame());
     }
+}
+
+void TuxCustomDBGrid::DrawThemedHeader(QPainter &p, const QRect &rect, bool pressed, bool hot)
+{
+    QStyleOptionHeader opt;
+    opt.initFrom(this);
+    opt.rect = rect.adjusted(0, 0, 1, 0);
+    opt.state = QStyle::State_Enabled | QStyle::State_Horizontal | (pressed ? QStyle::State_Sunken : QStyle::State_Raised);
+    if (hot)
+        opt.state |= QStyle::State_MouseOver;
+    opt.position = QStyleOptionHeader::Middle;
+    opt.orientation = Qt::Horizontal;
+    style()->drawControl(QStyle::CE_HeaderSection, &opt, &p, this);
 }

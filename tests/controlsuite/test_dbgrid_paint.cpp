@@ -422,6 +422,16 @@ TEST(DBGridPaint, ControlCopiesLeaveTheControlAlone)
     EXPECT_EQ(edt->text(), "digitado");
     EXPECT_TRUE(edt->isModified());
     EXPECT_EQ(changes, 0) << "no signal left the control while its copies were painted";
+    // Each copy shows its own record's text: dark pixels in every shown row.
+    const QImage img = f.shot();
+    for (int row = 1; row <= 3; ++row) {
+        const QRect r = g.CellRect(2, row);
+        int dark = 0;
+        for (int x = r.left(); x < r.left() + r.width(); ++x)
+            for (int y = r.top(); y < r.top() + r.height(); ++y)
+                dark += qGray(img.pixel(x, y)) < 100;
+        EXPECT_GT(dark, 10) << "row " << row;
+    }
     saveScreen(f.window, "control-copies");
 }
 
@@ -512,6 +522,33 @@ TEST(DBGridPaint, PerfectRowFitEndsOnAWholeRow)
         EXPECT_EQ(g->viewport()->height(), lastRow.top() + lastRow.height() + 1) << "from " << h;
         EXPECT_LE(std::abs(g->height() - h), g->DefaultRowHeight() + 1);
     }
+}
+
+TEST(DBGridPaint, HotTitlesFollowTheMouseWithThemes)
+{
+    Fixture f(30, 700);
+    TuxDBGrid &g = *f.grid;
+    g.SetSelected({"CPF_CNPJ\t11\tCPF/CNPJ", "NOME\t12\tNome\tF\tPessoa", "SIT\t6\tSit.\tF\tPessoa",
+                   "VALOR\t9\tValor"});
+    g.SetTitleLines(2);
+    const QRect cpf = g.CellRect(1, 0), nome = g.CellRect(2, 0);
+    g.MouseMove(Qt::NoModifier, cpf.center().x(), cpf.center().y());
+    EXPECT_EQ(g.HotTitleCell(), (TGridCoord{-1, -1})) << "no hot titles without the platform look";
+    g.SetDisableThemes(false);
+    g.MouseMove(Qt::NoModifier, cpf.center().x(), cpf.center().y());
+    EXPECT_EQ(g.HotTitleCell(), (TGridCoord{1, 0}));
+    EXPECT_FALSE(g.OverGroupHeader());
+    g.MouseMove(Qt::NoModifier, nome.center().x(), nome.top() + 2);
+    EXPECT_EQ(g.HotTitleCell(), (TGridCoord{2, 0}));
+    EXPECT_TRUE(g.OverGroupHeader()) << "the upper half is the group header";
+    g.MouseMove(Qt::NoModifier, nome.center().x(), nome.top() + nome.height() - 3);
+    EXPECT_FALSE(g.OverGroupHeader());
+    settle();
+    saveScreen(f.window, "themed-titles-hot");
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(g.viewport(), &leave);
+    QApplication::sendEvent(&g, &leave);
+    EXPECT_EQ(g.HotTitleCell(), (TGridCoord{-1, -1}));
 }
 
 TEST(DBGridPaint, RedrawLocksNest)
