@@ -1813,9 +1813,9 @@ void TuxCustomDBGrid::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers sh
             InvalidateCell(cell.X, cell.Y);
         }
         columnDragged_ = false;
-        // Column moving starts in the platform grid; it turns into a drag on the first real move.
+        // A press on a scrolling title turns into a column drag on the first real move.
         if (TCustomGrid::HasOption(goColMoving) && cell.X >= FixedCols() && button == Qt::LeftButton)
-            TCustomGrid::MouseDown(button, shift, x, y);
+            DragTitleColumn(x, y);
         return;
     }
     if (!dataLink_->Active())
@@ -1892,6 +1892,8 @@ void TuxCustomDBGrid::SplitURL(const QString &text, QString &display, QString &a
 
 void TuxCustomDBGrid::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
+    if (drag_.Pending && button == Qt::LeftButton)
+        DragTitleRelease(x, y);
     const TGridState state = GridState();
     const bool dragged = state == gsColMoving && MovePos() >= 0 && MovePos() != MoveIndex();
     if (state == gsColMoving && dragged)
@@ -1929,6 +1931,10 @@ void TuxCustomDBGrid::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shif
 
 void TuxCustomDBGrid::MouseMove(Qt::KeyboardModifiers shift, int x, int y)
 {
+    if (drag_.Pending) {
+        DragTitleMove(x, y);
+        return;
+    }
     TCustomGrid::MouseMove(shift, x, y);
     if (GridState() == gsNormal) {
         URLHoverStep(x, y);
@@ -2204,6 +2210,7 @@ void TuxCustomDBGrid::Paint(QPainter &painter, const QRect &clip)
             DrawGroupHeaders(painter);
         if (HasOption(dgShowFooter))
             DrawFooter(painter);
+        DrawColumnDrag(painter);
     } catch (...) {
         canvas_ = nullptr;
         throw;
