@@ -1864,9 +1864,9 @@ void TuxCustomDBGrid::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers sh
             InvalidateRow(0);
         }
         columnDragged_ = false;
-        // Column moving starts in the platform grid; it turns into a drag on the first real move.
+        // A press on a scrolling title turns into a column drag on the first real move.
         if (TCustomGrid::HasOption(goColMoving) && cell.X >= FixedCols() && button == Qt::LeftButton)
-            TCustomGrid::MouseDown(button, shift, x, y);
+            DragTitleColumn(x, y);
         return;
     }
     if (!dataLink_->Active())
@@ -1943,6 +1943,8 @@ void TuxCustomDBGrid::SplitURL(const QString &text, QString &display, QString &a
 
 void TuxCustomDBGrid::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
+    if (drag_.Pending && button == Qt::LeftButton)
+        DragTitleRelease(x, y);
     const TGridState state = GridState();
     const bool dragged = state == gsColMoving && MovePos() >= 0 && MovePos() != MoveIndex();
     if (state == gsColMoving && dragged)
@@ -1981,6 +1983,10 @@ void TuxCustomDBGrid::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shif
 
 void TuxCustomDBGrid::MouseMove(Qt::KeyboardModifiers shift, int x, int y)
 {
+    if (drag_.Pending) {
+        DragTitleMove(x, y);
+        return;
+    }
     TCustomGrid::MouseMove(shift, x, y);
     if (GridState() == gsNormal) {
         URLHoverStep(x, y);

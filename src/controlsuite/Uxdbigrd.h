@@ -10,6 +10,7 @@
 // width-in-characters TAB title TAB flag TAB group", a "~" in the title
 // starting a new title line, flag "T" making the column read-only.
 #include <QFont>
+#include <QImage>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -422,20 +423,36 @@ public:
     void ModifyScrollBar(Qt::Orientation bar, TScrollCode code, int pos) override;
     void UpdateScrollRange() override;
 
+    // --- Column dragging by the title ---
+    // How far below the title the dragged title's image follows the pointer.
+    int DragVertOffset() const { return dragVertOffset_; }
+    void SetDragVertOffset(int pixels) { dragVertOffset_ = pixels; }
+    // A title drag under way: what it carries, where it would drop.
+    bool ColumnDragging() const { return drag_.Started; }
+    bool GroupDragging() const { return drag_.Started && drag_.Group; }
+    const QImage &DragImage() const { return drag_.Image; }
+    QPoint DragImagePos() const { return drag_.ImagePos; }
+    int DragDropTarget() const { return drag_.Target; }
+    // The marks of the insertion point: 0 points right, 1 points left.
+    static QImage DropArrow(int index);
+    // One tick of the drag's automatic scrolling (its timer runs every 100 ms).
+    void DragScrollTick();
+
     // --- Events ---
     std::function<void(int &key, Qt::KeyboardModifiers shift)> OnKeyDown;
     std::function<void(const QRect &, TField *, TGridDrawState)> OnDrawDataCell;
     std::function<void(TField *, TGridDrawState, bool highlight, QFont &, QColor &brush, QColor &text)> OnCalcCellColors;
+    // The font, colours and alignment of a field's title (the export asks it
+    // too); a group header asks with its group's name.
+    std::function<void(const QString &fieldName, QFont &font, QColor &fontColor, QColor &brush,
+                       Qt::Alignment &alignment)>
+        OnCalcTitleAttributes;
     std::function<void(const QString &fieldName)> OnTitleButtonClick;
     std::function<void()> OnColEnter, OnColExit, OnRowChanged, OnCellChanged, OnTopRowChanged, OnUpdateFooter;
     std::function<void(int fromIndex, int toIndex)> OnColumnMoved;
     std::function<void(TField *)> OnFieldChanged;
     std::function<void(QObject *sender, bool passesPictureTest)> OnCheckValue;
     std::function<void(TuxCustomDrawGridCellInfo &)> OnBeforeDrawCell, OnAfterDrawCell;
-    // Font, text colour, background and alignment of a title (the field name,
-    // or the group name for a group header).
-    std::function<void(const QString &name, QFont &, QColor &textColor, QColor &brush, Qt::Alignment &)>
-        OnCalcTitleAttributes;
     std::function<void(TField *, TuxTitleImageAttributes &)> OnCalcTitleImage;
     std::function<void(QPainter &, TField *, bool &defaultDrawing, const QRect &)> OnDrawTitleCell;
     std::function<void(QPainter &, const QString &group, bool &defaultDrawing, const QRect &)> OnDrawGroupHeaderCell;
@@ -656,4 +673,37 @@ private:
     TGridCoord urlHover_{-1, -1};
     bool urlHoverCursor_ = false;
     void URLHoverStep(int x, int y);
+    // Column dragging by the title (what the press picked up, the image that
+    // follows the pointer, the drop column the arrows mark).
+    struct TitleDrag {
+        bool Pending = false;  // a left press on a scrolling title, not moved far yet
+        bool Started = false;
+        bool Group = false;    // the whole group under the header
+        bool InGroup = false;  // one column of a group, by its lower title half
+        int Source = -1;
+        int GroupFirst = -1, GroupLast = -1;
+        int Target = -1;
+        bool Right = true;     // the direction of the last move
+        QPoint Press, Pointer;
+        int PressOffset = 0;   // the press from the dragged title's left edge
+        int PartTop = 0, PartHeight = 0;
+        QImage Image;
+        QPoint ImagePos;
+    };
+    TitleDrag drag_;
+    int dragVertOffset_ = 15;
+    QTimer *dragTimer_ = nullptr;
+    void DragTitleColumn(int x, int y);
+    void DragTitleStart();
+    void DragTitleMove(int x, int y);
+    void DragTitleRelease(int x, int y);
+    void DragTitleEnd();
+    QImage MakeDragImage(const QRect &part);
+    void PaintDragTitle(QPainter &p, const QRect &r, const QString &text, bool centred);
+    int DropColumnAt(int x);
+    int AdjustDropTarget(int target);
+    bool AllColumnsVisibleToEnd();
+    void MoveDraggedColumns(const TitleDrag &d, int target);
+    void DrawColumnDrag(QPainter &p);
+    void DrawDropArrows(QPainter &p);
 };

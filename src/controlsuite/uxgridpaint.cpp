@@ -268,6 +268,7 @@ void TuxCustomDBGrid::Paint(QPainter &painter, const QRect &clip)
     DrawFocusFrame(painter, info);
     if (HasOption(dgShowFooter))
         DrawFooter(painter);
+    DrawColumnDrag(painter);
     DrawDragFeedback(painter);
 }
 
