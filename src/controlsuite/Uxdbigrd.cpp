@@ -431,6 +431,9 @@ const TPropertyTable &TuxCustomDBGrid::ClassTable()
         t.Add<TuxCustomDBGrid, bool>(
             QStringLiteral("PictureMaskFromDataSet"), [](const TuxCustomDBGrid &g) { return g.PictureMaskFromDataSet(); },
             [](TuxCustomDBGrid &g, const bool &v) { g.SetPictureMaskFromDataSet(v); });
+        t.Add<TuxCustomDBGrid, bool>(
+            QStringLiteral("DisableThemes"), [](const TuxCustomDBGrid &g) { return g.DisableThemes(); },
+            [](TuxCustomDBGrid &g, const bool &v) { g.SetDisableThemes(v); });
         t.Add<TuxCustomDBGrid, bool>(QStringLiteral("EditCalculated"),
                                      [](const TuxCustomDBGrid &g) { return g.EditCalculated(); },
                                      [](TuxCustomDBGrid &g, const bool &v) { g.SetEditCalculated(v); });

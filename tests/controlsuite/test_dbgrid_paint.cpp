@@ -496,6 +496,20 @@ TEST(DBGridPaint, ProportionalColumnsShareTheWidth)
     };
     (g.*(&Probe::CalcSizingState))(last.left() + last.width(), 3, state, index, pos, ofs, info);
     EXPECT_EQ(state, gsNormal);
+    // Sizing the first column by hand: the columns right of it share the rest.
+    f.window.resize(600, 260);
+    settle();
+    const int client = g.viewport()->width();
+    const QRect first = g.CellRect(1, 0);
+    const int edge = first.left() + first.width();
+    g.MouseDown(Qt::LeftButton, Qt::NoModifier, edge, 4);
+    ASSERT_EQ(g.GridState(), gsColSizing);
+    g.MouseMove(Qt::NoModifier, edge + 40, 4);
+    g.MouseUp(Qt::LeftButton, Qt::NoModifier, edge + 40, 4);
+    settle();
+    EXPECT_NEAR(g.ColWidths(1), first.width() + 40, w0);
+    EXPECT_EQ(g.ColWidths(0) + 1 + g.ColWidths(1) + 1 + g.ColWidths(2) + 1 + g.ColWidths(3) + 1, client);
+    EXPECT_NEAR(double(g.ColWidths(2)) / g.ColWidths(3), 2.0, 0.35);
     // Without proportional sizing the widths follow Selected again.
     g.SetOptions(g.Options() & ~dgBit(dgProportionalColResize));
     EXPECT_TRUE(g.ReferenceWidths().empty());
