@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
@@ -139,6 +140,49 @@ TEST(DBGridPaint, LineStylesOnWhiteAndTintedGrids)
     saveScreen(f.window, "lines-3d");
 }
 
+TEST(DBGridPaint, SelectedRowsOnWhiteKeepSingleLinesAndFixedColumnsFollowTheirOptions)
+{
+    Fixture f;
+    TuxDBGrid &g = *f.grid;
+    g.SetColor(Qt::white);
+    g.SetOptions(g.Options() | dgBit(dgRowSelect));
+    g.setFocus();
+    settle();
+    QImage img = f.shot();
+    const QRect current = g.CellRect(2, g.Row());
+    ASSERT_EQ(f.at(img, current.left() + 1, current.top() + 1), g.palette().color(QPalette::Highlight));
+    EXPECT_EQ(f.at(img, current.left() + 4, current.top() + current.height()), kData)
+        << "the selection counts as white";
+
+    // The fixed columns' row lines: dark and light, or only light without the bottom data line.
+    const QRect ind = g.CellRect(0, 3);
+    const int y = ind.top() + ind.height();
+    EXPECT_EQ(f.at(img, ind.left() + 3, y), kFixed);
+    EXPECT_EQ(f.at(img, ind.left() + 3, y + 1), kLight);
+    g.SetOptions(g.Options() | dgBit(dgHideBottomDataLine));
+    settle();
+    img = f.shot();
+    EXPECT_NE(f.at(img, ind.left() + 3, y), kFixed);
+    EXPECT_EQ(f.at(img, ind.left() + 3, y + 1), kLight);
+}
+
+TEST(DBGridPaint, WithoutDataTheTitleBandAndTheDataArea)
+{
+    testsupport::TempProgramDir home;
+    TuxDBGrid g;
+    g.SetTitleColor(kTitle);
+    g.SetColor(Qt::white);
+    g.resize(300, 150);
+    g.show();
+    settle();
+    const QImage img = g.viewport()->grab().toImage();
+    TGridDrawInfo info;
+    g.CalcDrawInfo(info);
+    EXPECT_EQ(QColor(img.pixel(3, 3)), kTitle) << "the corner";
+    EXPECT_EQ(QColor(img.pixel(3, 100)), kTitle) << "the fixed column";
+    EXPECT_EQ(QColor(img.pixel(info.Horz.FixedBoundary + 20, info.Vert.FixedBoundary + 20)), QColor(Qt::white));
+}
+
 TEST(DBGridPaint, HiddenLinesKeepTheCellBottomLinesAndHandlersCutRowLines)
 {
     Fixture f;
@@ -225,6 +269,14 @@ TEST(DBGridPaint, FooterBandCellsAndFrames)
     EXPECT_EQ(f.at(img, nome.left() + 3, midY), QColor(0xE0, 0xE0, 0xE0)) << "an empty value: band colour";
     EXPECT_EQ(drawn, 4);
     EXPECT_EQ(seen, "3.255,50");
+    // The band reaches the client's right edge, or ends with the last column (pcsPlain).
+    const int beyond = valor.left() + valor.width() + 30;
+    EXPECT_EQ(f.at(img, beyond, midY), QColor(0xE0, 0xE0, 0xE0));
+    g.SetPadColumnStyle(pcsPlain);
+    g.SetColor(Qt::white);
+    settle();
+    EXPECT_EQ(f.at(f.shot(), beyond, midY), QColor(Qt::white));
+    g.SetPadColumnStyle(pcsPadHeaderAndData);
     // Two pixels taller with 3D cells.
     const int h = band.height();
     g.SetOptions(g.Options() | dgBit(dgFooter3DCells));
@@ -644,10 +696,27 @@ TEST(DBGridPaint, FastRecordScrollingMatchesAFullRepaint)
         g.PaintOptions()->SetAlternatingRowColor(QColor(0xE8, 0xF0, 0xFF));
         g.PaintOptions()->SetFastRecordScrolling(fast);
         settle();
+        // What the last scroll repainted.
+        struct PaintWatch : QObject {
+            QRect last;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    last = static_cast<QPaintEvent *>(e)->rect();
+                return false;
+            }
+        } watch;
+        g.viewport()->installEventFilter(&watch);
         const int rows = g.VisibleRowCount();
         for (int i = 0; i < rows + 2; ++i) {
             g.NextRow();
             settle();
+        }
+        g.viewport()->removeEventFilter(&watch);
+        if (fast) {
+            EXPECT_LT(watch.last.height(), g.viewport()->height() / 2) << "only the uncovered rows";
+        } else {
+            EXPECT_EQ(watch.last, g.viewport()->rect());
         }
         const QImage scrolled = f.shot();
         g.viewport()->repaint();
