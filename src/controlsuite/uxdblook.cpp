@@ -406,6 +406,7 @@ TuxPopupGrid::TuxPopupGrid(QWidget *owner)
     SetGrabFocus(false);
     setFrameShape(QFrame::Box);
     setLineWidth(1);
+    SetPadColumnStyle(pcsPlain);
     hide();
 }
 

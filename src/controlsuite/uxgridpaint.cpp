@@ -339,7 +339,7 @@ void TuxCustomDBGrid::PaintPadColumn(QPainter &p, const TGridDrawInfo &info)
     if (last < 0 || info.Horz.LastFullVisibleCell != last)
         return;
     const QSize client = GridClientSize();
-    const QRect titleCell = GetTitleCellRect(last, 0).isNull() ? CellRect(last, 0) : CellRect(last, 0);
+    const QRect titleCell = CellRect(last, 0);
     if (titleCell.isNull())
         return;
     const int titleRight = titleCell.left() + ColWidths(last);
@@ -568,8 +568,7 @@ void TuxCustomDBGrid::DrawVertLines(QPainter &p, int dataBottom)
         const QRect t = GetTitleCellRect(i, 0);
         if (t.isNull())
             continue;
-        const int y0 = HasOption(dgTitles) ? t.top() + RowHeights(0) - (t.top() > 0 ? t.top() : 0) : 0;
-        DrawColLine(p, HasOption(dgTitles) ? bottomOf(t) : y0, dataBottom + 1, i);
+        DrawColLine(p, HasOption(dgTitles) ? bottomOf(t) : 0, dataBottom + 1, i);
         if (t.left() + ColWidths(i) > clientW)
             break;
     }
@@ -588,7 +587,6 @@ void TuxCustomDBGrid::DrawGridLines(QPainter &p)
     const bool fixedRowLines = HasOption(dgRowLines) || !HasOption(dgRowLinesDisableFixed);
     const int lastCol = ColCount() - 1;
     const bool lastFull = info.Horz.LastFullVisibleCell == lastCol;
-    const int lineW = info.Horz.EffectiveLineWidth;
     int T = RowBottomAt(info, 0);
     if (RowHeights(0) == 0)
         T = info.Vert.FixedBoundary - 1;
@@ -751,8 +749,7 @@ void TuxCustomDBGrid::DrawGridLines(QPainter &p)
         if (ds && ds->Active() && records > 0 && records + titleRowCount_ - 1 < info.Vert.LastFullVisibleCell) {
             const int emptyRow = records + titleRowCount_;
             y = RowBottomAt(info, emptyRow) - (emptyRow < RowCount() ? RowHeights(emptyRow) : DefaultRowHeight());
-        } else if (records == 0)
-            y = RowBottomAt(info, titleRowCount_) - DefaultRowHeight();
+        }
         int left = 0;
         if (!hideAllLines_) {
             const QRect lc = CellRect(LeftCol(), 0);
@@ -767,7 +764,6 @@ void TuxCustomDBGrid::DrawGridLines(QPainter &p)
         if (padColumnStyle_ == pcsPadHeaderAndData)
             PaintFixedBackground(p, rectLTRB(left, y, client.width(), client.height()), -1, TitleColorOrDefault());
     }
-    Q_UNUSED(lineW);
 }
 
 void TuxCustomDBGrid::DrawTitleButtonFrame(QPainter &p)
