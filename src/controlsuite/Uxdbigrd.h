@@ -461,7 +461,7 @@ public:
         OnDrawFooterCell;
 
     // Where the indicator and the highlight come from (tests and painting).
-    bool IsCellHighlighted(int dataCol, int dataRow, TGridDrawState state);
+    virtual bool IsCellHighlighted(int dataCol, int dataRow, TGridDrawState state);
     QPainter *GetCanvas() const { return canvas_; }
     void DefaultDrawDataCell(const QRect &rect, TField *field, TGridDrawState state);
 
