@@ -162,6 +162,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool CanEditShow() override;
     QColor GetColumnColor(int dataCol) override;
+    QWidget *CellCopyControl(int col, int row) override;
+    bool CellControlShown() const override;
 
 private:
     bool Ask(bool selecting);
