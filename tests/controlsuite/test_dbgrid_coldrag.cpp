@@ -246,3 +246,18 @@ TEST(DBGridColumnDrag, LosingTheFocusEndsTheDragWithoutADrop)
     f.release(to);
     EXPECT_EQ(f.order(), QStringList({"CODIGO", "NOME", "CIDADE", "UF", "VALOR"}));
 }
+
+TEST(DBGridColumnDrag, WithTheDataSetsFieldsTheFieldsMove)
+{
+    Fixture f;
+    f.grid->SetUseTFields(true);
+    settle();
+    ASSERT_EQ(f.order(), QStringList({"CODIGO", "NOME", "CIDADE", "UF", "VALOR"}));
+    std::vector<std::pair<int, int>> moved;
+    f.grid->OnColumnMoved = [&](int from, int to) { moved.emplace_back(from, to); };
+    f.drag(f.title("VALOR"), f.title("NOME"));
+    EXPECT_EQ(f.order(), QStringList({"CODIGO", "VALOR", "NOME", "CIDADE", "UF"}));
+    EXPECT_EQ(f.ds.Fields(1)->FieldName(), "VALOR") << "the dataset's field order follows";
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0], std::make_pair(4, 1));
+}
