@@ -1974,8 +1974,15 @@ void TuxCustomDBGrid::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shif
         pressedCol_ = -1;
         InvalidateRow(0);
         if (cell.X == pressed && cell.Y == pressedRow && y >= 0 && !columnDragged_) {
-            if (TField *f = Fields(DataColOf(pressed)))
-                DoTitleButtonClick(f->FieldName());
+            if (TField *f = Fields(DataColOf(pressed))) {
+                // The header of a group reports the group, the title below it the field.
+                QString name = f->FieldName();
+                const QString group = ColumnGroup(DataColOf(pressed));
+                int first = pressed, last = pressed;
+                if (!group.isEmpty() && GetGroupHeaderRect(pressed, true, first, last).contains(x, y))
+                    name = group;
+                DoTitleButtonClick(name);
+            }
         }
     }
     ResetTitleButtonState();
@@ -2229,6 +2236,10 @@ void TuxCustomDBGrid::DoExit()
 
 void TuxCustomDBGrid::focusOutEvent(QFocusEvent *event)
 {
+    // A window that comes up in the middle of a column drag takes the mouse
+    // with it: the drag ends without a drop.
+    if (drag_.Pending)
+        DragTitleEnd();
     TCustomGrid::focusOutEvent(event);
     if (!HasOption(dgAlwaysShowSelection))
         InvalidateCurrentRow();

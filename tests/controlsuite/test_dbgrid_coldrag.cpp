@@ -218,3 +218,46 @@ TEST(DBGridColumnDrag, ScrollsNearTheEdgesWhileDragging)
     f.release(QPoint(f.grid->ColWidths(0) + 3, from.y()));
     EXPECT_FALSE(f.grid->ColumnDragging());
 }
+
+TEST(DBGridColumnDrag, TitleClicksOfAGroupReportTheGroupOrTheField)
+{
+    Fixture f;
+    for (auto [where, expected] : {std::pair{'u', "Pessoa"}, std::pair{'l', "CIDADE"}}) {
+        f.clicks.clear();
+        QTest::mouseClick(f.vp(), Qt::LeftButton, {}, f.title("CIDADE", where));
+        settle();
+        ASSERT_EQ(f.clicks.size(), 1u) << where;
+        EXPECT_EQ(f.clicks.front(), expected) << where;
+    }
+}
+
+TEST(DBGridColumnDrag, LosingTheFocusEndsTheDragWithoutADrop)
+{
+    Fixture f;
+    const QPoint from = f.title("UF"), to = f.title("CODIGO");
+    f.press(from);
+    f.moveTo(from, to);
+    ASSERT_TRUE(f.grid->ColumnDragging());
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(f.grid, &out);
+    EXPECT_FALSE(f.grid->ColumnDragging());
+    QTest::mouseMove(f.vp(), to + QPoint(5, 0));
+    EXPECT_FALSE(f.grid->ColumnDragging()) << "a later move picks nothing up";
+    f.release(to);
+    EXPECT_EQ(f.order(), QStringList({"CODIGO", "NOME", "CIDADE", "UF", "VALOR"}));
+}
+
+TEST(DBGridColumnDrag, WithTheDataSetsFieldsTheFieldsMove)
+{
+    Fixture f;
+    f.grid->SetUseTFields(true);
+    settle();
+    ASSERT_EQ(f.order(), QStringList({"CODIGO", "NOME", "CIDADE", "UF", "VALOR"}));
+    std::vector<std::pair<int, int>> moved;
+    f.grid->OnColumnMoved = [&](int from, int to) { moved.emplace_back(from, to); };
+    f.drag(f.title("VALOR"), f.title("NOME"));
+    EXPECT_EQ(f.order(), QStringList({"CODIGO", "VALOR", "NOME", "CIDADE", "UF"}));
+    EXPECT_EQ(f.ds.Fields(1)->FieldName(), "VALOR") << "the dataset's field order follows";
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0], std::make_pair(4, 1));
+}
