@@ -408,6 +408,26 @@ TEST(DBGridPaint, TitleAttributesImagesAndGroupHeaders)
     g.MouseUp(Qt::LeftButton, Qt::NoModifier, nome.center().x(), nome.center().y());
 }
 
+TEST(DBGridPaint, AGroupHeaderRunsUnbrokenOverItsColumns)
+{
+    Fixture f(30, 700);
+    TuxDBGrid &g = *f.grid;
+    g.SetSelected({"CPF_CNPJ\t11\tCPF/CNPJ", "NOME\t12\tNome\tF\tPessoa", "SIT\t6\tSit.\tF\tPessoa",
+                   "VALOR\t9\tValor"});
+    g.SetTitleLines(2);
+    settle();
+    const QImage img = f.shot();
+    const QRect nome = g.GetTitleCellRect(2, 0), valor = g.GetTitleCellRect(4, 0);
+    const int between = nome.left() + nome.width(); // the line between NOME and SIT
+    const int divider = nome.top() - 1;
+    EXPECT_EQ(f.at(img, between, divider), kFixed) << "the divider crosses the column boundary";
+    EXPECT_NE(f.at(img, between, divider / 2), kFixed) << "no column line inside the group header";
+    EXPECT_EQ(f.at(img, between, nome.top() + nome.height() / 2), kFixed) << "the lower titles are separate";
+    EXPECT_EQ(valor.top(), 0) << "a column without group has a full-height title";
+    EXPECT_EQ(f.at(img, valor.left() - 1, 3), kFixed) << "its left edge runs from the top";
+    saveScreen(f.window, "group-header");
+}
+
 TEST(DBGridPaint, ImageAndBitmapCells)
 {
     Fixture f(6, 700, 300);
