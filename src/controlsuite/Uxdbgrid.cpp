@@ -5,11 +5,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QStandardPaths>
 
 #include "controlsuite/Uxcommon.h"
+#include "controlsuite/Uxdbcomb.h"
 #include "controlsuite/uxdbedit.h"
 #include "controlsuite/Uxmemo.h"
 #include "controlsuite/uxdbdatetimepicker.h"
@@ -20,6 +22,7 @@
 #include "platform/text/TextFile.h"
 #include "platform/text/Win1252.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/gui/CustomFrame.h"
 
 namespace {
 
@@ -34,6 +37,33 @@ QString programBaseName()
     QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     const int dot = int(name.indexOf(QLatin1Char('.')));
     return dot >= 0 ? name.left(dot) : name;
+}
+
+// Points a data-aware control at a data source and field, whatever its kind.
+template <class C>
+bool bindAs(QWidget *w, TDataSource *source, const QString &field)
+{
+    auto *c = dynamic_cast<C *>(w);
+    if (!c)
+        return false;
+    if (c->DataSource() != source)
+        c->SetDataSource(source);
+    if (!field.isEmpty() && !uxTextEquals(c->DataField(), field))
+        c->SetDataField(field);
+    return true;
+}
+
+void bindControl(QWidget *w, TDataSource *source, const QString &field)
+{
+    if (bindAs<TuxDBCustomDateTimePicker>(w, source, field) || bindAs<TuxDBCustomEdit>(w, source, field) ||
+        bindAs<TuxDBCustomComboBox>(w, source, field))
+        return;
+    if (auto *published = dynamic_cast<TPublishedObject *>(w)) {
+        if (uxDataSourceOf(published) != source)
+            uxSetDataSourceOf(published, source);
+        if (!field.isEmpty() && !uxTextEquals(uxDataFieldOf(published), field))
+            uxSetDataFieldOf(published, field);
+    }
 }
 
 } // namespace
@@ -93,6 +123,7 @@ TuxDBGrid::~TuxDBGrid()
 void TuxDBGrid::showEvent(QShowEvent *event)
 {
     TuxCustomDBGrid::showEvent(event);
+    Guarded([this] { AttachEditControls(); });
     if (!restored_) {
         restored_ = true;
         if (iniAttributes_.Enabled())
@@ -442,22 +473,87 @@ QWidget *TuxDBGrid::FindEditControl(const QString &name) const
 {
     if (name.isEmpty())
         return nullptr;
-    QWidget *form = window();
+    // The grid's own form or frame, or the whole window.
+    QWidget *form = nullptr;
+    if (EditControlOptions() & (1u << ecoSearchOwnerForm))
+        for (QWidget *w = parentWidget(); w && !form; w = w->parentWidget())
+            if (w->inherits("TCustomFrame"))
+                form = w;
+    if (!form)
+        form = window();
     if (!form || form == this)
         return nullptr;
-    QString inner = name;
-    QWidget *scope = form;
+    QObject *found = nullptr;
     const int dot = int(name.indexOf(QLatin1Char('.')));
-    if (dot >= 0) {
-        inner = name.mid(dot + 1);
+    if (dot < 0) {
+        found = uxFindOwnedComponent(form, name);
+    } else {
+        const QString inner = name.mid(dot + 1);
         if (inner.isEmpty())
             return nullptr;
-        scope = form->findChild<QWidget *>(name.left(dot));
-        if (!scope)
-            return nullptr;
+        QObject *first = uxFindOwnedComponent(form, name.left(dot));
+        if (first && first->inherits("TCustomFrame")) {
+            found = uxFindOwnedComponent(first, inner);
+        } else {
+            // Not a frame of the form: the control belongs to whoever owns the dataset.
+            TDataSet *ds = DataLink()->DataSet();
+            QObject *owner = ds ? ds->Owner() : nullptr;
+            if (!owner)
+                return nullptr;
+            found = uxFindOwnedComponent(owner, inner);
+        }
     }
-    QWidget *w = scope->findChild<QWidget *>(inner);
-    return w == this ? nullptr : w;
+    auto *w = qobject_cast<QWidget *>(found);
+    if (w && w != this) {
+        foundControls_[name] = w;
+        return w;
+    }
+    // A control taken into the grid has left the place its name points to.
+    const auto it = foundControls_.constFind(name);
+    if (it != foundControls_.constEnd() && *it && (*it)->parentWidget() == this)
+        return *it;
+    return nullptr;
+}
+
+void TuxDBGrid::AttachEditControls()
+{
+    if (controlsAttached_ || !DataSource() || !DataLink()->DataSet() ||
+        (EditControlOptions() & (1u << ecoDisableCustomControls)))
+        return;
+    QStringList lines = *ControlType();
+    if (QStringList *own = uxControlTypeOf(DataLink()->DataSet()))
+        lines = *own;
+    for (const QString &line : lines) {
+        const QStringList items = line.split(QLatin1Char(';'));
+        if (items.size() < 2 || !uxIsEditControlType(items.at(1)))
+            continue;
+        QWidget *control = FindEditControl(items.value(2));
+        if (!control)
+            continue;
+        // Hidden and borderless inside the grid until its cell is current.
+        control->hide();
+        if (control->parentWidget() != this)
+            control->setParent(this);
+        bindControl(control, DataSource(), items.at(0));
+        control->setFont(font());
+        if (auto *frame = qobject_cast<QFrame *>(control))
+            frame->setFrameShape(QFrame::NoFrame);
+    }
+    controlsAttached_ = true;
+}
+
+bool TuxDBGrid::ResetCustomEditControls()
+{
+    controlsAttached_ = false;
+    AttachEditControls();
+    LayoutChanged();
+    QWidget *control = DataLink()->Active() ? GetCellControl(Col(), Row()) : nullptr;
+    const bool shows = control && CanShowCellControls();
+    if (!shows) {
+        HideControl();
+        activeControl_ = nullptr;
+    }
+    return shows;
 }
 
 QWidget *TuxDBGrid::GetCellControl(int col, int row)
@@ -536,11 +632,8 @@ void TuxDBGrid::PlaceCellControl()
             if (f && !uxTextEquals(picker->DataField(), f->FieldName()))
                 picker->SetDataField(f->FieldName());
             picker->SetReadOnly((f && f->ReadOnly()) || ColumnReadOnlyFlag(SelectedIndex()));
-        } else if (auto *published = dynamic_cast<TPublishedObject *>(control)) {
-            if (uxDataSourceOf(published) != DataSource())
-                uxSetDataSourceOf(published, DataSource());
-            if (f && !uxTextEquals(uxDataFieldOf(published), f->FieldName()))
-                uxSetDataFieldOf(published, f->FieldName());
+        } else {
+            bindControl(control, DataSource(), f ? f->FieldName() : QString());
         }
         control->setFont(font());
         const QRect cell = CellRect(Col(), Row());
@@ -732,8 +825,14 @@ QString TuxDBGrid::GetCellText(int dataCol)
         return QString();
     QString word, params;
     GetControlInfo(f->FieldName(), word, params);
-    if (f->IsBlob() && word == QLatin1String("RichEdit"))
-        return uxRtfToText(f->AsBytes());
+    if (f->IsBlob() && word == QLatin1String("RichEdit")) {
+        QByteArray bytes = f->AsBytes();
+        // Without LoadAllRTF a long document shows only its beginning: the
+        // cell is one line, and reading every byte of every row is slow.
+        if (!loadAllRTF_ && uxIsRtfText(bytes) && bytes.size() > kRtfPreviewBytes)
+            bytes.truncate(kRtfPreviewBytes);
+        return uxRtfToText(bytes);
+    }
     if (f->DataType() == ftMemo) {
         TDataSet *ds = DataLink()->DataSet();
         if (ds && ds->Bof() && ds->Eof() && ds->State() != dsInsert)
@@ -746,9 +845,16 @@ QString TuxDBGrid::GetCellText(int dataCol)
     // A column edited by a control that maps its stored values (a lookup
     // combo) shows the mapped text in every row.
     if (uxIsEditControlType(word) && !(EditControlOptions() & (1u << ecoDisableCustomControls))) {
-        if (auto *edit = qobject_cast<TuxDBCustomEdit *>(FindEditControl(params.section(QLatin1Char(';'), 0, 0)))) {
+        QWidget *control = FindEditControl(params.section(QLatin1Char(';'), 0, 0));
+        if (auto *edit = qobject_cast<TuxDBCustomEdit *>(control)) {
             QString mapped;
             if (edit->GetMappedDisplayText(f->AsString(), mapped))
+                return mapped;
+        }
+        // A combo box that stores codes shows their names in every row.
+        if (auto *combo = qobject_cast<TuxDBCustomComboBox *>(control); combo && combo->MapList()) {
+            const QString mapped = combo->MapValueToDisplay(f->AsString());
+            if (!mapped.isEmpty())
                 return mapped;
         }
     }
@@ -774,6 +880,7 @@ bool TuxDBGrid::SetActiveFieldByName(const QString &fieldName)
 
 void TuxDBGrid::ApplySelected()
 {
+    AttachEditControls();
     uxApplySelectedToFields(DataLink()->DataSet(), Selected());
 }
 
@@ -905,6 +1012,13 @@ public:
                 col.Alignment = f->IsNumeric() ? Qt::AlignRight : Qt::AlignLeft;
                 col.FieldDisplayWidth = f->DisplayWidth();
                 grid.GetControlInfo(f->FieldName(), col.ControlType, col.ControlParams);
+                if (uxTextEquals(col.ControlType, QStringLiteral("CustomEdit")))
+                    if (auto *combo = qobject_cast<TuxDBComboBox *>(
+                            grid.FindEditControl(col.ControlParams.section(QLatin1Char(';'), 0, 0)))) {
+                        col.Combo = true;
+                        col.ComboMapList = combo->MapList();
+                        col.ComboItems = combo->Items();
+                    }
             }
             col.Title = grid.ColumnTitle(c);
             col.Group = grid.ColumnGroup(c);
@@ -959,10 +1073,17 @@ public:
         ds_->Next();
         return !ds_->Eof();
     }
-    QString CellText(int column) override
+    QString CellText(int column) override { return grid_.ExportCellText(column); }
+    void CalcTitleAttributes(int column, QFont &font, QColor &fontColor, QColor &background,
+                             Qt::Alignment &alignment) override
     {
-        TField *f = grid_.Fields(column);
-        return f ? f->DisplayText() : QString();
+        if (grid_.OnCalcTitleAttributes)
+            grid_.OnCalcTitleAttributes(columns_[size_t(column)].FieldName, font, fontColor, background, alignment);
+    }
+    void CalcCellColors(int column, QFont &font, QColor &fontColor, QColor &background) override
+    {
+        if (grid_.OnCalcCellColors)
+            grid_.OnCalcCellColors(grid_.Fields(column), 0, false, font, background, fontColor);
     }
     QVariant CellValue(int column) override
     {

@@ -3,6 +3,8 @@
 // records (a list of bookmarks, which are plain values: a bookmark of a record
 // that is gone, or of a dataset that was closed or refreshed, simply matches
 // nothing), the layout kept in an INI file between runs, and the export.
+#include <QHash>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -95,7 +97,18 @@ public:
     // The control of the form named by a "CustomEdit" entry, or the grid's own
     // date-time picker for a date column, that edits a cell; nullptr when none.
     QWidget *GetCellControl(int col, int row);
+    // The control a "CustomEdit" entry names: a plain name on the grid's form
+    // (or frame), "Frame.Control" inside a frame of the form, "Owner.Control"
+    // among the components of the dataset's owner; nullptr when none.
     QWidget *FindEditControl(const QString &name) const;
+    // Takes the named controls into the grid again and lays the grid out;
+    // true when the current cell's control may show now.
+    bool ResetCustomEditControls();
+    // Rich-text cells read the whole document, not only its beginning.
+    bool LoadAllRTF() const { return loadAllRTF_; }
+    void SetLoadAllRTF(bool on) { loadAllRTF_ = on; InvalidateGrid(); }
+    // The bytes of a rich-text document that a cell reads without LoadAllRTF.
+    static constexpr int kRtfPreviewBytes = 2048;
     QWidget *ActiveControl() const { return activeControl_; }
     TuxDBDateTimePicker *DateTimePicker() const { return picker_; }
     bool IsControlCell(int col, int row) override;
@@ -123,6 +136,8 @@ public:
     TuxExportOptions *ExportOptions() { return &exportOptions_; }
     std::function<void(TuxDBGrid &, TField *, bool &accept)> OnExportField;
     std::function<void(TuxDBGrid &, TField *, QString &format)> OnExportSYLKFormat;
+    // The text a data column shows on the current record, as the export writes it.
+    QString ExportCellText(int dataCol) { return GetCellText(dataCol); }
 
     void KeyDown(int &key, Qt::KeyboardModifiers shift) override;
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
@@ -147,6 +162,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool CanEditShow() override;
     QColor GetColumnColor(int dataCol) override;
+    QWidget *CellCopyControl(int col, int row) override;
+    bool CellControlShown() const override;
 
 private:
     bool Ask(bool selecting);
@@ -167,4 +184,9 @@ private:
     bool placing_ = false;
     bool destroying_ = false;
     QStringList savedSelected_;
+    bool loadAllRTF_ = false;
+    bool controlsAttached_ = false;
+    // The controls found by name, still found once the grid has taken them in.
+    mutable QHash<QString, QPointer<QWidget>> foundControls_;
+    void AttachEditControls();
 };

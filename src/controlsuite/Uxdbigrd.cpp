@@ -18,6 +18,7 @@
 #include "controlsuite/Uxpict.h"
 #include "controlsuite/Uxstr.h"
 #include "controlsuite/uxSystem.h"
+#include "controlsuite/uxibutton.h"
 #include "platform/os/Desktop.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/gui/FocusGuard.h"
@@ -430,6 +431,9 @@ const TPropertyTable &TuxCustomDBGrid::ClassTable()
         t.Add<TuxCustomDBGrid, bool>(
             QStringLiteral("PictureMaskFromDataSet"), [](const TuxCustomDBGrid &g) { return g.PictureMaskFromDataSet(); },
             [](TuxCustomDBGrid &g, const bool &v) { g.SetPictureMaskFromDataSet(v); });
+        t.Add<TuxCustomDBGrid, bool>(
+            QStringLiteral("DisableThemes"), [](const TuxCustomDBGrid &g) { return g.DisableThemes(); },
+            [](TuxCustomDBGrid &g, const bool &v) { g.SetDisableThemes(v); });
         t.Add<TuxCustomDBGrid, bool>(QStringLiteral("EditCalculated"),
                                      [](const TuxCustomDBGrid &g) { return g.EditCalculated(); },
                                      [](TuxCustomDBGrid &g, const bool &v) { g.SetEditCalculated(v); });
@@ -578,7 +582,11 @@ void TuxCustomDBGrid::SetOptions(TuxDBGridOptions options)
     const TuxDBGridOptions layoutBits = dgBit(dgEditing) | dgBit(dgAlwaysShowEditor) | dgBit(dgTitles) |
                                         dgBit(dgIndicator) | dgBit(dgColLines) | dgBit(dgRowLines) |
                                         dgBit(dgRowSelect) | dgBit(dgShowFooter) | dgBit(dgRowLinesDisableFixed) |
-                                        dgBit(dgNoLimitColSize);
+                                        dgBit(dgNoLimitColSize) | dgBit(dgAlwaysShowSelection) |
+                                        dgBit(dgPerfectRowFit) | dgBit(dgProportionalColResize) |
+                                        dgBit(dgFooter3DCells);
+    if ((options ^ dgOptions_) & (dgBit(dgIndicator) | dgBit(dgProportionalColResize)))
+        referenceWidths_.clear();
     const bool wrapChanged = ((options ^ dgOptions_) & dgBit(dgWordWrap)) != 0;
     const bool relayout = ((options ^ dgOptions_) & layoutBits) != 0;
     dgOptions_ = options;
@@ -700,7 +708,8 @@ int TuxCustomDBGrid::EffectiveFooterHeight() const
 {
     if (!HasOption(dgShowFooter))
         return 0;
-    return footerHeight_ > 0 ? footerHeight_ : QFontMetrics(font()).height() + 6;
+    return (footerHeight_ > 0 ? footerHeight_ : QFontMetrics(font()).height() + 6) +
+           (HasOption(dgFooter3DCells) ? 2 : 0);
 }
 
 QSize TuxCustomDBGrid::GridClientSize() const
@@ -786,6 +795,8 @@ void TuxCustomDBGrid::LayoutChanged()
         SetColCount(std::max(n, 1) + indicatorColCount_);
         SetFixedCols(indicatorColCount_);
         if (HasOption(dgIndicator)) {
+            if (indicatorButton_)
+                indicatorWidth_ = std::max(1, indicatorButton_->width() - 1);
             SetColWidths(0, indicatorWidth_);
             if (Col() == 0)
                 SetCol(1);
@@ -796,9 +807,12 @@ void TuxCustomDBGrid::LayoutChanged()
         InitColumnWidths();
         if (visible != VisibleRowCount())
             UpdateRowCount();
+        CheckFooterUpdate();
     }
     UpdateActive();
     ClearURLHover();
+    PlaceIndicatorButton();
+    ApplyPerfectRowFit();
     viewport()->update();
 }
 
@@ -845,6 +859,20 @@ void TuxCustomDBGrid::InitColumnWidths()
     const QFontMetrics fm(font());
     const QFontMetrics tfm(titleFont_);
     const int w0 = fm.horizontalAdvance(QLatin1Char('0'));
+    // Proportional columns: the first layout keeps the widths as references;
+    // later ones start from the widths on screen, so a user's sizing survives.
+    const bool proportional = IsProportionalResize();
+    bool intoReference = false;
+    if (proportional) {
+        const bool existed = !referenceWidths_.empty();
+        referenceWidths_.assign(size_t(n + 1), 0);
+        if (existed) {
+            for (int i = 0; i < n && i + indicatorColCount_ < ColCount(); ++i)
+                referenceWidths_[size_t(i)] = ColWidths(i + indicatorColCount_);
+        } else
+            intoReference = true;
+    } else
+        referenceWidths_.clear();
     for (int i = 0; i < n; ++i) {
         const int gridCol = i + indicatorColCount_;
         if (gridCol >= ColCount())
@@ -862,7 +890,7 @@ void TuxCustomDBGrid::InitColumnWidths()
             width = selectedWidth(line) * w0 + 4;
             title = tabItemCount(line) > 2 ? tabItem(line, 3) : (field ? field->DisplayLabel() : QString());
         }
-        if (HasOption(dgTitles) && !HasOption(dgNoLimitColSize)) {
+        if (!proportional && HasOption(dgTitles) && !HasOption(dgNoLimitColSize)) {
             int tw = 0;
             for (const QString &piece : title.split(QLatin1Char('~'))) {
                 if (piece.isEmpty())
@@ -871,7 +899,10 @@ void TuxCustomDBGrid::InitColumnWidths()
             }
             width = std::max(width, tw + 4);
         }
-        SetColWidths(gridCol, width);
+        if (intoReference)
+            referenceWidths_[size_t(i)] = width;
+        else
+            SetColWidths(gridCol, width);
         if (field) {
             bool stop = !field->ReadOnly();
             if (!useTFields_ && tabItem(selected_.at(i), 4) == QLatin1String("T"))
@@ -881,6 +912,8 @@ void TuxCustomDBGrid::InitColumnWidths()
             SetTabStops(gridCol, stop);
         }
     }
+    if (proportional && n > 0)
+        ApplyProportionalWidths();
 }
 
 void TuxCustomDBGrid::UpdateRowHeights()
@@ -896,6 +929,12 @@ void TuxCustomDBGrid::UpdateRowHeights()
         int h0 = tfm.height() * titleLines_ + 4;
         if (lines == 0)
             ++h0;
+        indicatorButtonOffset_ = 2;
+        if (HasOption(dgIndicator) && indicatorButton_) {
+            const int bh = indicatorButton_->height();
+            indicatorButtonOffset_ = (std::max(h0, bh) - h0) / 2 + 2;
+            h0 = std::max(h0, bh) - 1 + (lines == 0 ? 2 : 0);
+        }
         SetRowHeights(0, h0);
     }
 }
@@ -966,10 +1005,21 @@ void TuxCustomDBGrid::resizeEvent(QResizeEvent *event)
     paintOptions_.MarkRebuild();
     TCustomGrid::resizeEvent(event);
     Guarded([this] {
+        if (IsProportionalResize() && ColCount() > indicatorColCount_) {
+            // With two fixed columns or more, the fixed ones keep their widths.
+            const bool keepFixed = HasOption(dgFixedProportionalResize) && FixedCols() - indicatorColCount_ >= 2;
+            const int kept = proportionalSizingCol_;
+            if (keepFixed)
+                proportionalSizingCol_ = FixedCols() - 1;
+            ApplyProportionalWidths();
+            proportionalSizingCol_ = kept;
+        }
         if (inLayout_)
             return;
         HideControl();
         UpdateRowCount();
+        ApplyPerfectRowFit();
+        PlaceIndicatorButton();
         viewport()->update();
     });
 }
@@ -1003,6 +1053,7 @@ void TuxCustomDBGrid::DataChanged()
     UpdateActive();
     if (TInplaceEdit *ed = InplaceEditor(); ed && ed->isVisible() && !dataLink_->Modified())
         ed->UpdateContents();
+    CheckFooterUpdate();
     viewport()->update();
     CheckRowChanged();
 }
@@ -1197,7 +1248,7 @@ void TuxCustomDBGrid::Scroll(int distance)
         }
         if (distance % 2 != 0)
             rowParity_ = !rowParity_;
-        viewport()->update();
+        ScrollDataRows(distance);
         if (HasOption(dgAlwaysShowEditor) && !IsControlCell(Col(), Row()) && !IsMemoCell(Col(), Row()))
             ShowCellEditor();
         DoTopRowChanged();
@@ -1794,6 +1845,8 @@ void TuxCustomDBGrid::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers sh
     if (state != gsNormal) {
         if (HasOption(dgRowResize))
             sizingCol_ = index;
+        if (state == gsColSizing && IsProportionalResize())
+            SetSizingColumn(index, ColWidths(index));
         dataLink_->UpdateRecord();
         TCustomGrid::MouseDown(button, shift, x, y);
         return;
@@ -1810,12 +1863,13 @@ void TuxCustomDBGrid::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers sh
         if (titleButtons_ && button == Qt::LeftButton && cell.X >= indicatorColCount_) {
             pressedCol_ = cell.X;
             pressedRow_ = cell.Y;
-            InvalidateCell(cell.X, cell.Y);
+            pressedGroup_ = !ColumnGroup(DataColOf(cell.X)).isEmpty() && y < GetTitleCellRect(cell.X, 0).top();
+            InvalidateRow(0);
         }
         columnDragged_ = false;
-        // Column moving starts in the platform grid; it turns into a drag on the first real move.
+        // A press on a scrolling title turns into a column drag on the first real move.
         if (TCustomGrid::HasOption(goColMoving) && cell.X >= FixedCols() && button == Qt::LeftButton)
-            TCustomGrid::MouseDown(button, shift, x, y);
+            DragTitleColumn(x, y);
         return;
     }
     if (!dataLink_->Active())
@@ -1892,6 +1946,8 @@ void TuxCustomDBGrid::SplitURL(const QString &text, QString &display, QString &a
 
 void TuxCustomDBGrid::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
+    if (drag_.Pending && button == Qt::LeftButton)
+        DragTitleRelease(x, y);
     const TGridState state = GridState();
     const bool dragged = state == gsColMoving && MovePos() >= 0 && MovePos() != MoveIndex();
     if (state == gsColMoving && dragged)
@@ -1918,20 +1974,33 @@ void TuxCustomDBGrid::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shif
         pressedCol_ = -1;
         InvalidateRow(0);
         if (cell.X == pressed && cell.Y == pressedRow && y >= 0 && !columnDragged_) {
-            if (TField *f = Fields(DataColOf(pressed)))
-                DoTitleButtonClick(f->FieldName());
+            if (TField *f = Fields(DataColOf(pressed))) {
+                // The header of a group reports the group, the title below it the field.
+                QString name = f->FieldName();
+                const QString group = ColumnGroup(DataColOf(pressed));
+                int first = pressed, last = pressed;
+                if (!group.isEmpty() && GetGroupHeaderRect(pressed, true, first, last).contains(x, y))
+                    name = group;
+                DoTitleButtonClick(name);
+            }
         }
     }
     ResetTitleButtonState();
     columnDragged_ = false;
     sizingCol_ = -1;
+    SetSizingColumn(-1, 0);
 }
 
 void TuxCustomDBGrid::MouseMove(Qt::KeyboardModifiers shift, int x, int y)
 {
+    if (drag_.Pending) {
+        DragTitleMove(x, y);
+        return;
+    }
     TCustomGrid::MouseMove(shift, x, y);
     if (GridState() == gsNormal) {
         URLHoverStep(x, y);
+        HotTitleStep(x, y);
         HintStep(x, y);
     }
 }
@@ -1976,6 +2045,7 @@ void TuxCustomDBGrid::leaveEvent(QEvent *event)
 {
     TCustomGrid::leaveEvent(event);
     ClearURLHover();
+    ClearHotTitle();
 }
 
 void TuxCustomDBGrid::wheelEvent(QWheelEvent *event)
@@ -2020,6 +2090,13 @@ void TuxCustomDBGrid::CalcSizingState(int x, int y, TGridState &state, int &inde
             return;
     }
     TCustomGrid::CalcSizingState(x, y, state, index, sizingPos, sizingOfs, fixedInfo);
+    if (state == gsColSizing && IsProportionalResize() && y < RowHeights(0) + 1 &&
+        (index >= ColCount() - 1 || index < 0)) {
+        // Proportional columns fill the width: the last edge is not theirs to move.
+        state = gsNormal;
+        index = -1;
+        return;
+    }
     if (state == gsColSizing) {
         // The indicator never sizes; fixed data columns only with dgFixedResizable.
         if (index < indicatorColCount_ || (index < FixedCols() && !HasOption(dgFixedResizable))) {
@@ -2139,6 +2216,7 @@ void TuxCustomDBGrid::ResetTitleButtonState()
         InvalidateRow(0);
     pressedCol_ = -1;
     pressedRow_ = -1;
+    pressedGroup_ = false;
 }
 
 // --- Focus ----------------------------------------------------------------------------------
@@ -2158,6 +2236,10 @@ void TuxCustomDBGrid::DoExit()
 
 void TuxCustomDBGrid::focusOutEvent(QFocusEvent *event)
 {
+    // A window that comes up in the middle of a column drag takes the mouse
+    // with it: the drag ends without a drop.
+    if (drag_.Pending)
+        DragTitleEnd();
     TCustomGrid::focusOutEvent(event);
     if (!HasOption(dgAlwaysShowSelection))
         InvalidateCurrentRow();
@@ -2190,27 +2272,6 @@ bool TuxCustomDBGrid::ExitCheck()
 
 // --- Drawing ------------------------------------------------------------------------------
 
-void TuxCustomDBGrid::Paint(QPainter &painter, const QRect &clip)
-{
-    const QColor title = titleColor_.isValid() ? titleColor_ : palette().color(QPalette::Button);
-    paintOptions_.SetBlendColors(title, title);
-    paintOptions_.RebuildBackground(false, size(), RowHeights(0), titleColor_.isValid());
-    if (paintOptions_.FillsDataCells())
-        DrawFromBackground(painter, paintOptions_.BackgroundCopy(), viewport()->rect());
-    canvas_ = &painter;
-    try {
-        TCustomGrid::Paint(painter, clip);
-        if (HasOption(dgTitles))
-            DrawGroupHeaders(painter);
-        if (HasOption(dgShowFooter))
-            DrawFooter(painter);
-    } catch (...) {
-        canvas_ = nullptr;
-        throw;
-    }
-    canvas_ = nullptr;
-}
-
 bool TuxCustomDBGrid::IsCellHighlighted(int dataCol, int dataRow, TGridDrawState state)
 {
     const int currentDataRow = DataRowOf(Row());
@@ -2241,7 +2302,15 @@ void TuxCustomDBGrid::DrawGridText(QPainter &p, const QRect &r, int dx, int dy, 
     int format = int(a & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
     QString shown = text;
     const bool single = QFontMetrics(p.font()).height() * 2 > t.height();
-    if ((flags & 4) && !single && !(flags & 2))
+    if (shown.contains(QLatin1Char('\n'))) {
+        // Title lines broken by the caller: each line is cut on its own.
+        if (flags & 2) {
+            QStringList lines = shown.split(QLatin1Char('\n'));
+            for (QString &l : lines)
+                l = QFontMetrics(p.font()).elidedText(l, Qt::ElideRight, t.width());
+            shown = lines.join(QLatin1Char('\n'));
+        }
+    } else if ((flags & 4) && !single && !(flags & 2))
         format |= Qt::TextWordWrap;
     else {
         format |= Qt::TextSingleLine;
@@ -2251,154 +2320,12 @@ void TuxCustomDBGrid::DrawGridText(QPainter &p, const QRect &r, int dx, int dy, 
     p.drawText(t, format, shown);
 }
 
-void TuxCustomDBGrid::DrawCell(QPainter &painter, int col, int row, const QRect &rect, TGridDrawState state)
-{
-    // A partly shown last row, and rows beyond the records, are not drawn.
-    TGridDrawInfo info;
-    CalcDrawInfo(info);
-    const int dataRow = DataRowOf(row);
-    const int dataCol = DataColOf(col);
-    if (row > info.Vert.LastFullVisibleCell && row >= titleRowCount_)
-        return;
-    if (dataLink_->Active() && dataLink_->RecordCount() > 0 && dataRow >= dataLink_->RecordCount())
-        return;
-    painter.save();
-    const bool fixed = state & gdFixed;
-    painter.setFont(fixed ? titleFont_ : font());
-    const QColor title = titleColor_.isValid() ? titleColor_ : palette().color(QPalette::Button);
-    const QColor base = dataCol >= 0 && dataRow >= 0 ? GetColumnColor(dataCol)
-                                                     : (dbColor_.isValid() ? dbColor_ : palette().color(QPalette::Base));
-    painter.setBrush(fixed ? title : base);
-    // The title colour of text is for titles; fixed data cells keep the data's text colour.
-    painter.setPen(fixed && dataRow < 0
-                       ? (titleTextColor_.isValid() ? titleTextColor_ : palette().color(QPalette::ButtonText))
-                       : palette().color(QPalette::Text));
-    try {
-        if (dataRow >= 0 && dataCol >= 0 && dataLink_->Active() && DrawControlCell(painter, col, dataRow, rect, state)) {
-        } else if (dataRow < 0) {
-            DrawTitleCell(painter, dataCol, rect, state);
-        } else if (dataCol < 0) {
-            DrawIndicatorCell(painter, dataRow, rect);
-        } else if (dataLink_->Active()) {
-            DrawDataCellAt(painter, col, dataRow, rect, state);
-        } else {
-            painter.fillRect(rect, base);
-        }
-    } catch (...) {
-        painter.restore();
-        throw;
-    }
-    painter.restore();
-}
-
-void TuxCustomDBGrid::DrawTitleCell(QPainter &p, int dataCol, const QRect &rect, TGridDrawState)
-{
-    if (const TuxBitmap *blend = paintOptions_.TitleRowBlend())
-        DrawFromBackground(p, blend->Image(), rect);
-    else
-        p.fillRect(rect, p.brush());
-    if (dataCol < 0)
-        return;
-    if (useTFields_ && dataCol >= dataLink_->FieldCount())
-        return;
-    QString text = ColumnTitle(dataCol);
-    if (text.isEmpty() && !useTFields_ && dataLink_->FieldCount() == 0)
-        text = SelectedItem(dataCol, 3);
-    const bool pressed = pressedCol_ == ColumnOfDataCol(dataCol) && titleButtons_;
-    const int shift = pressed ? 1 : 0;
-    if (pressed) {
-        p.fillRect(rect, p.brush().color().darker(115));
-    }
-    QRect area = rect;
-    if (!ColumnGroup(dataCol).isEmpty())
-        area.setTop(rect.top() + RowHeights(0) / 2); // the group header holds the upper half
-    const int lines = titleLines_ != 1 && ColumnGroup(dataCol).isEmpty() ? int(text.count(QLatin1Char('~'))) + 1 : 1;
-    const int h = QFontMetrics(p.font()).height();
-    const int offset = int((area.height()) / 2.0 - h * lines / 2.0);
-    text.replace(QLatin1Char('~'), QLatin1Char('\n'));
-    QRect t = area.adjusted(2 + shift, offset + shift, -2, 0);
-    Qt::Alignment a = titleAlignment_;
-    p.drawText(t, int(a & Qt::AlignHorizontal_Mask) | Qt::AlignTop, text);
-    if (titleButtons_) {
-        // A raised frame shows the title as a button; pressed, it sinks.
-        const QColor light = p.brush().color().lighter(140), dark = p.brush().color().darker(140);
-        p.setPen(pressed ? dark : light);
-        p.drawLine(rect.topLeft(), rect.topRight());
-        p.drawLine(rect.topLeft(), rect.bottomLeft());
-        p.setPen(pressed ? light : dark);
-        p.drawLine(rect.bottomLeft(), rect.bottomRight());
-        p.drawLine(rect.topRight(), rect.bottomRight());
-    }
-}
-
-void TuxCustomDBGrid::DrawGroupHeaders(QPainter &p)
-{
-    // One header over each run of neighbouring columns with the same group,
-    // drawn over the lines between them.
-    const int lastCol = std::min(ColCount() - 1, LeftCol() + VisibleColCount());
-    const QColor title = titleColor_.isValid() ? titleColor_ : palette().color(QPalette::Button);
-    const QColor text = titleTextColor_.isValid() ? titleTextColor_ : palette().color(QPalette::ButtonText);
-    const QColor line = palette().color(QPalette::Mid);
-    TGridDrawInfo info;
-    CalcDrawInfo(info);
-    for (int c = std::max(LeftCol(), indicatorColCount_); c <= lastCol; ++c) {
-        const QString group = ColumnGroup(DataColOf(c));
-        if (group.isEmpty())
-            continue;
-        int first = c, last = c;
-        QRect r = GetGroupHeaderRect(c, true, first, last);
-        c = last;
-        p.save();
-        p.setClipRect(QRect(QPoint(info.Horz.FixedBoundary, 0), QPoint(info.Horz.GridBoundary - 1, r.bottom() + 1)));
-        p.fillRect(r, title);
-        p.fillRect(QRect(r.left(), r.bottom() + 1, r.width(), 1), line);
-        p.fillRect(QRect(r.right() + 1, r.top(), 1, r.height() + 1), line);
-        p.setFont(titleFont_);
-        p.setPen(text);
-        p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, group);
-        p.restore();
-    }
-}
-
-void TuxCustomDBGrid::DrawFooter(QPainter &p)
-{
-    const QRect band = GetFooterRect();
-    if (band.isEmpty())
-        return;
-    const QColor bandColor = footerColor_.isValid() ? footerColor_ : palette().color(QPalette::Button);
-    const QColor cellColor = footerCellColor_.isValid() ? footerCellColor_ : palette().color(QPalette::Button);
-    p.save();
-    p.fillRect(band, bandColor);
-    p.setPen(palette().color(QPalette::Mid));
-    p.drawLine(band.topLeft(), band.topRight());
-    p.setFont(font());
-    TGridDrawInfo info;
-    CalcDrawInfo(info);
-    for (int c = indicatorColCount_; c < ColCount(); ++c) {
-        if (c >= FixedCols() && c < LeftCol())
-            continue;
-        const QRect cell = CellRect(c, 0);
-        if (cell.isNull())
-            continue;
-        const QRect r(cell.left(), band.top() + 3, cell.width(), band.height() - 5);
-        const int dataCol = DataColOf(c);
-        const QString value = Columns(dataCol)->FooterValue();
-        if (value.isEmpty())
-            continue;
-        p.fillRect(r, cellColor);
-        p.setPen(palette().color(QPalette::Mid));
-        p.drawRect(r.adjusted(0, 0, -1, -1));
-        p.setPen(palette().color(QPalette::ButtonText));
-        TField *f = Fields(dataCol);
-        const Qt::Alignment a = f && f->IsNumeric() ? Qt::AlignRight : Qt::AlignLeft;
-        p.drawText(r.adjusted(3, 0, -3, 0), int(a) | Qt::AlignVCenter | Qt::TextSingleLine, value);
-    }
-    p.restore();
-}
-
 void TuxCustomDBGrid::DrawIndicatorCell(QPainter &p, int dataRow, const QRect &rect)
 {
-    PaintDataBackground(p, rect, dataRow, true);
+    if (ThemedTitles())
+        DrawThemedHeader(p, rect.adjusted(0, -1, 0, HasOption(dgHideBottomDataLine) ? 0 : 1), false, false);
+    else if (cellInfo_.DefaultDrawBackground)
+        PaintDataBackground(p, rect, dataRow, true);
     if (!dataLink_->Active())
         return;
     TDataSet *ds = dataLink_->DataSet();
@@ -2488,97 +2415,6 @@ void TuxCustomDBGrid::PaintDataBackground(QPainter &p, const QRect &rect, int da
         return;
     }
     p.fillRect(rect, p.brush());
-}
-
-void TuxCustomDBGrid::DrawDataCellAt(QPainter &p, int col, int dataRow, const QRect &rect, TGridDrawState state)
-{
-    const int dataCol = DataColOf(col);
-    dataLink_->ReadBufferRecord(dataRow, [&] {
-        TField *field = dataLink_->Fields(dataCol);
-        const QString text = GetCellText(dataCol);
-        const bool highlight = IsCellHighlighted(dataCol, dataRow, state);
-        QColor brush = p.brush().color();
-        QColor textColor = p.pen().color();
-        QFont f = p.font();
-        bool brushChanged = false;
-        if (highlight) {
-            brush = paintOptions_.ActiveRecordColor().isValid() ? paintOptions_.ActiveRecordColor()
-                                                                : palette().color(QPalette::Highlight);
-            if (!HasOption(dgRowSelect) && col == Col() && dataRow == DataRowOf(Row()))
-                brush = palette().color(QPalette::Highlight);
-            textColor = palette().color(QPalette::HighlightedText);
-        }
-        const QColor before = brush;
-        if (OnCalcCellColors)
-            OnCalcCellColors(field, state, highlight, f, brush, textColor);
-        brushChanged = brush != before;
-        p.setFont(f);
-        p.setPen(textColor);
-        p.setBrush(brush);
-        const bool fixedCol = dataCol < FixedCols() - indicatorColCount_;
-        if (highlight || brushChanged)
-            p.fillRect(rect, brush);
-        else
-            PaintDataBackground(p, rect, dataRow, fixedCol);
-        Qt::Alignment a = Qt::AlignLeft;
-        if (field && field->IsNumeric())
-            a = Qt::AlignRight;
-        if (field) {
-            QString word, params;
-            GetControlInfo(field->FieldName(), word, params);
-            if (uxTextEquals(word, QStringLiteral("URL-Link"))) {
-                QFont uf = p.font();
-                uf.setUnderline(true);
-                p.setFont(uf);
-                if (!highlight)
-                    p.setPen(urlHover_.X == col && urlHover_.Y == dataRow + titleRowCount_ ? QColor(Qt::red)
-                                                                                            : QColor(Qt::blue));
-            }
-        }
-        if (dbDefaultDrawing_) {
-            unsigned flags = 16;
-            if (HasOption(dgTrailingEllipsis))
-                flags |= 2;
-            const int dy = (HasOption(dgRowLines) || !HasOption(dgRowLinesDisableFixed)) ? 2 : 1;
-            if (HasOption(dgWordWrap))
-                flags |= 4;
-            DrawGridText(p, rect, 2, dy, flags, a, text);
-        }
-        if (OnDrawDataCell) {
-            try {
-                OnDrawDataCell(rect, field, state);
-            } catch (...) {
-                // A screen's drawing handler never stops the grid's painting.
-            }
-        }
-    });
-}
-
-bool TuxCustomDBGrid::DrawControlCell(QPainter &p, int col, int dataRow, const QRect &rect, TGridDrawState state)
-{
-    const int dataCol = DataColOf(col);
-    TField *field = dataLink_->Fields(dataCol);
-    if (!field)
-        return false;
-    QString word, params;
-    GetControlInfo(field->FieldName(), word, params);
-    if (!uxTextEquals(word, QStringLiteral("CheckBox")))
-        return false;
-    const QStringList values = params.split(QLatin1Char(';'));
-    const QString ticked = values.value(0);
-    dataLink_->ReadBufferRecord(dataRow, [&] {
-        const QString text = field->Calculated() && uxTextEquals(field->FieldName(), QStringLiteral("selected"))
-                                 ? (IsSelectedRow(dataRow) ? ticked : values.value(1))
-                                 : GetCellText(dataCol);
-        const bool highlight = IsCellHighlighted(dataCol, dataRow, state);
-        if (highlight)
-            p.fillRect(rect, palette().color(QPalette::Highlight));
-        else
-            PaintDataBackground(p, rect, dataRow, false);
-        const QRect box((rect.left() + rect.right() + 1 - 10) / 2, (rect.top() + rect.bottom() + 1 - 10) / 2, 10, 10);
-        DrawCheckBox(p, box, uxTextEquals(text, ticked), ColumnReadOnlyFlag(dataCol));
-    });
-    return true;
 }
 
 void TuxCustomDBGrid::DrawCheckBox(QPainter &p, const QRect &box, bool ticked, bool readOnly)

@@ -10,17 +10,20 @@
 // width-in-characters TAB title TAB flag TAB group", a "~" in the title
 // starting a new title line, flag "T" making the column read-only.
 #include <QFont>
+#include <QImage>
 #include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "controlsuite/uximagelist.h"
 #include "controlsuite/uxpaintoptions.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Published.h"
 #include "platform/grid/gui/Grids.h"
 
 class TuxCustomDBGrid;
+class TuxIButton;
 class QTimer;
 
 // The small window that shows a cell's whole text when it does not fit.
@@ -99,6 +102,30 @@ using TuxEditControlOptions = unsigned;
 
 enum TuxGridLineStyle { glsSingle, gls3D, glsDynamic };
 
+// What fills the space right of the last column.
+enum TuxPadColumnStyle { pcsPlain, pcsPadHeader, pcsPadHeaderAndData };
+
+// Filled before each cell is drawn and handed to OnBeforeDrawCell and
+// OnAfterDrawCell; a handler clears a flag to keep the grid from that step.
+struct TuxCustomDrawGridCellInfo {
+    QRect Rect;
+    TField *Field = nullptr;
+    TGridDrawState State = 0;
+    int DataCol = -1; // -1: the indicator column
+    int DataRow = -1; // -1: the title row
+    bool DefaultDrawBackground = true;
+    bool DrawHighlightLine = true; // the light line along the top (3D lines)
+    bool DrawHorzLine = true;      // the line under the cell
+    bool DefaultDrawText = true;
+};
+
+// The picture of a title cell, asked for by OnCalcTitleImage.
+struct TuxTitleImageAttributes {
+    int ImageIndex = -1; // -1: none
+    Qt::Alignment Alignment = Qt::AlignRight;
+    int Margin = 3;
+};
+
 // The colours of the grid's lines.
 struct TuxGridLineColors {
     QColor DataColor = QColor(0xC0, 0xC0, 0xC0);
@@ -156,11 +183,16 @@ public:
     void CopyFooterValue(const QString &v) { footerValue_ = v; }
     int GetDisplayWidth() const;
     void SetDisplayWidth(int characters);
+    // Per data row (the first 256): bit 0 = no line under the cell, bit 1 =
+    // no light line along its top, as the drawing handlers asked.
+    const std::vector<unsigned char> &LineFlags() const { return lineFlags_; }
+    void SetLineFlags(int dataRow, bool horzLine, bool highlightLine);
 
 private:
     QString fieldName_;
     TuxCustomDBGrid *grid_;
     QString footerValue_;
+    std::vector<unsigned char> lineFlags_; // empty until a handler ran for the column
 };
 
 // The editor the grid lays over the current cell: picture-mask typing with
@@ -282,6 +314,61 @@ public:
     // The group header over a grouped column (upper half of the title row),
     // its first and last grid column; only the visible columns when asked.
     QRect GetGroupHeaderRect(int gridCol, bool visibleOnly, int &first, int &last);
+    // A title cell at the column's full width; the lower half for a grouped column.
+    QRect GetTitleCellRect(int gridCol, int gridRow);
+    // The title area a point of the title row hits (the group header in the
+    // upper half of a grouped column); empty without titles.
+    QRect GetTitleRectAt(int gridCol, int y);
+    TuxColumn *GetColumnByIndex(int dataCol);
+
+    // --- Painting ---
+    TuxPadColumnStyle PadColumnStyle() const { return padColumnStyle_; }
+    void SetPadColumnStyle(TuxPadColumnStyle s);
+    // Pictures of "ImageIndex" cells and of the titles (not owned).
+    TuxImageList *ImageList() const { return imageList_; }
+    void SetImageList(TuxImageList *list);
+    TuxImageList *TitleImageList() const { return titleImageList_; }
+    void SetTitleImageList(TuxImageList *list);
+    // The button over the top-left corner (owned by the grid once set).
+    TuxIButton *IndicatorButton() const { return indicatorButton_; }
+    void SetIndicatorButton(TuxIButton *button);
+    int IndicatorWidth() const { return indicatorWidth_; }
+    void SetIndicatorWidth(int width);
+    // Where the title text and the button sit below the top of the title row.
+    int IndicatorButtonOffset() const { return indicatorButtonOffset_; }
+    // The cell being drawn, as the drawing events see it.
+    const TuxCustomDrawGridCellInfo &CellInfo() const { return cellInfo_; }
+    // Whether the last drawn data cell of a column counted as white.
+    bool ColumnWhite(int gridCol) const;
+    // Suspends repainting; nested; the last unlock repaints when asked.
+    void LockRedraw();
+    void UnlockRedraw(bool invalidate);
+    int RedrawLockCount() const { return redrawLock_; }
+    // Asks the form for new footer values when the master record moved or
+    // the remembered current record is gone.
+    void CheckFooterUpdate();
+
+    // Titles drawn in the platform style's header look (pressed, hot, normal).
+    bool DisableThemes() const { return disableThemes_; }
+    void SetDisableThemes(bool on);
+    bool ThemedTitles() const { return !disableThemes_; }
+    // The title cell under the mouse, (-1, -1) when none; whether the mouse
+    // is over the group header half of a grouped title.
+    TGridCoord HotTitleCell() const { return hotTitle_; }
+    bool OverGroupHeader() const { return overGroupHeader_; }
+
+    // --- Column sizing ---
+    bool IsProportionalResize() const { return HasOption(dgProportionalColResize) && !useTFields_; }
+    // The widths the columns share the client width by (one per grid column).
+    const std::vector<int> &ReferenceWidths() const { return referenceWidths_; }
+    void ApplyProportionalWidths();
+    // The column the user is sizing and its width when the sizing began (-1: none).
+    void SetSizingColumn(int gridCol, int startWidth);
+    // Height that ends the grid on a whole row (design-time helper; see Designing).
+    int PerfectRowFitHeight();
+    void ApplyPerfectRowFit();
+    bool Designing() const { return designing_; }
+    void SetDesigning(bool on) { designing_ = on; }
 
     // --- Layout ---
     void LayoutChanged();
@@ -336,15 +423,42 @@ public:
     void ModifyScrollBar(Qt::Orientation bar, TScrollCode code, int pos) override;
     void UpdateScrollRange() override;
 
+    // --- Column dragging by the title ---
+    // How far below the title the dragged title's image follows the pointer.
+    int DragVertOffset() const { return dragVertOffset_; }
+    void SetDragVertOffset(int pixels) { dragVertOffset_ = pixels; }
+    // A title drag under way: what it carries, where it would drop.
+    bool ColumnDragging() const { return drag_.Started; }
+    bool GroupDragging() const { return drag_.Started && drag_.Group; }
+    const QImage &DragImage() const { return drag_.Image; }
+    QPoint DragImagePos() const { return drag_.ImagePos; }
+    int DragDropTarget() const { return drag_.Target; }
+    // The marks of the insertion point: 0 points right, 1 points left.
+    static QImage DropArrow(int index);
+    // One tick of the drag's automatic scrolling (its timer runs every 100 ms).
+    void DragScrollTick();
+
     // --- Events ---
     std::function<void(int &key, Qt::KeyboardModifiers shift)> OnKeyDown;
     std::function<void(const QRect &, TField *, TGridDrawState)> OnDrawDataCell;
     std::function<void(TField *, TGridDrawState, bool highlight, QFont &, QColor &brush, QColor &text)> OnCalcCellColors;
+    // The font, colours and alignment of a field's title (the export asks it
+    // too); a group header asks with its group's name.
+    std::function<void(const QString &fieldName, QFont &font, QColor &fontColor, QColor &brush,
+                       Qt::Alignment &alignment)>
+        OnCalcTitleAttributes;
     std::function<void(const QString &fieldName)> OnTitleButtonClick;
     std::function<void()> OnColEnter, OnColExit, OnRowChanged, OnCellChanged, OnTopRowChanged, OnUpdateFooter;
     std::function<void(int fromIndex, int toIndex)> OnColumnMoved;
     std::function<void(TField *)> OnFieldChanged;
     std::function<void(QObject *sender, bool passesPictureTest)> OnCheckValue;
+    std::function<void(TuxCustomDrawGridCellInfo &)> OnBeforeDrawCell, OnAfterDrawCell;
+    std::function<void(TField *, TuxTitleImageAttributes &)> OnCalcTitleImage;
+    std::function<void(QPainter &, TField *, bool &defaultDrawing, const QRect &)> OnDrawTitleCell;
+    std::function<void(QPainter &, const QString &group, bool &defaultDrawing, const QRect &)> OnDrawGroupHeaderCell;
+    std::function<void()> OnBeforePaint;
+    std::function<void(QPainter &, const QRect &, TField *, const QString &text, bool &defaultDrawing)>
+        OnDrawFooterCell;
 
     // Where the indicator and the highlight come from (tests and painting).
     virtual bool IsCellHighlighted(int dataCol, int dataRow, TGridDrawState state);
@@ -411,13 +525,47 @@ protected:
     // The background of a data column.
     virtual QColor GetColumnColor(int dataCol);
     virtual void DrawCheckBox(QPainter &painter, const QRect &box, bool ticked, bool readOnly);
+    // The lines of the grid, once per paint, and those under one cell.
+    virtual void DrawGridLines(QPainter &p);
+    void DrawCellLines(QPainter &p, const QRect &rect, int col, TGridDrawState state, int row);
+    virtual void DrawTitleButtonFrame(QPainter &p);
+    // A control whose painted copy shows in the cells of its column (nullptr: text).
+    virtual QWidget *CellCopyControl(int col, int row) { Q_UNUSED(col); Q_UNUSED(row); return nullptr; }
+    // An embedded control is shown over the current cell.
+    virtual bool CellControlShown() const { return false; }
     // A grid that never takes the focus itself (a drop-down list) leaves it where it is.
     void SetGrabFocus(bool on) { grabFocus_ = on; }
 
 private:
     void DrawTitleCell(QPainter &p, int dataCol, const QRect &rect, TGridDrawState state);
-    void DrawGroupHeaders(QPainter &p);
+    void DrawAllCells(QPainter &p, const QRect &clip);
+    void DrawCellsArea(QPainter &p, const QRect &clip, int aCol, int aRow, int startX, int startY, int stopX,
+                       int stopY, TGridDrawState areaState);
+    void PaintPadColumn(QPainter &p, const TGridDrawInfo &info);
+    void DrawVertLines(QPainter &p, int dataBottom);
+    void DrawColLine(QPainter &p, int y0, int y1, int gridCol);
+    void DrawFocusFrame(QPainter &p, const TGridDrawInfo &info);
     void DrawFooter(QPainter &p);
+    void DrawFooterCell(QPainter &p, int gridCol, const QRect &band, bool last);
+    void DrawFooterCellFrame(QPainter &p, int a, int b, int c, int d);
+    void PaintFixedBackground(QPainter &p, const QRect &rect, int dataRow, const QColor &color);
+    void DrawImageCell(QPainter &p, TField *field, const QRect &rect, const QString &mode);
+    void DrawBitmapCell(QPainter &p, TField *field, const QRect &rect, const QString &params, bool highlight);
+    void DrawControlCopy(QPainter &p, QWidget *control, const QRect &rect);
+    bool CellColors(QPainter &p, int col, int dataRow, TField *field, TGridDrawState state, const QRect &rect);
+    int RowBottomAt(const TGridDrawInfo &info, int row);
+    int LastFullRowBottom(const TGridDrawInfo &info);
+    QColor TitleColorOrDefault() const;
+    QColor DataColorOrDefault() const;
+    QColor HighlightLineColor() const;
+    QColor ShadowLineColor() const;
+    QColor FixedLineColor() const;
+    bool WhiteGrid() const;
+    void PlaceIndicatorButton();
+    void ScrollDataRows(int distance);
+    void HotTitleStep(int x, int y);
+    void ClearHotTitle();
+    void DrawThemedHeader(QPainter &p, const QRect &rect, bool pressed, bool hot);
     int EffectiveFooterHeight() const;
     QSize GridClientSize() const override;
     void DrawIndicatorCell(QPainter &p, int dataRow, const QRect &rect);
@@ -463,6 +611,29 @@ private:
     QColor footerColor_;
     QColor footerCellColor_;
 
+    TuxPadColumnStyle padColumnStyle_ = pcsPadHeaderAndData;
+    TuxImageList *imageList_ = nullptr;
+    TuxImageList *titleImageList_ = nullptr;
+    TuxIButton *indicatorButton_ = nullptr;
+    int indicatorButtonOffset_ = 2;
+    TuxCustomDrawGridCellInfo cellInfo_;
+    bool lineDrawn_ = false;
+    bool brushChanged_ = false;
+    bool focusFrameWanted_ = false;
+    std::vector<char> whiteCols_;
+    int redrawLock_ = 0;
+    TBookmark footerBookmark_ = NullBookmark;
+    bool footerDirty_ = false;
+    std::vector<int> referenceWidths_;
+    int proportionalSizingCol_ = -1;
+    int sizingStartWidth_ = 0;
+    bool designing_ = false;
+    bool inPerfectRowFit_ = false;
+    // Every screen colours its titles: the platform look is asked for.
+    bool disableThemes_ = true;
+    TGridCoord hotTitle_{-1, -1};
+    bool overGroupHeader_ = false;
+    QRect updateRect_;
     int titleRowCount_ = 1;
     int indicatorColCount_ = 1;
     int indicatorWidth_ = 11;
@@ -487,6 +658,7 @@ private:
     // Title buttons and column drags.
     int pressedCol_ = -1;
     int pressedRow_ = -1;
+    bool pressedGroup_ = false; // the group header over the pressed column is pressed
     bool columnDragged_ = false;
     int sizingCol_ = -1;
     QPoint lastPress_;
@@ -501,4 +673,37 @@ private:
     TGridCoord urlHover_{-1, -1};
     bool urlHoverCursor_ = false;
     void URLHoverStep(int x, int y);
+    // Column dragging by the title (what the press picked up, the image that
+    // follows the pointer, the drop column the arrows mark).
+    struct TitleDrag {
+        bool Pending = false;  // a left press on a scrolling title, not moved far yet
+        bool Started = false;
+        bool Group = false;    // the whole group under the header
+        bool InGroup = false;  // one column of a group, by its lower title half
+        int Source = -1;
+        int GroupFirst = -1, GroupLast = -1;
+        int Target = -1;
+        bool Right = true;     // the direction of the last move
+        QPoint Press, Pointer;
+        int PressOffset = 0;   // the press from the dragged title's left edge
+        int PartTop = 0, PartHeight = 0;
+        QImage Image;
+        QPoint ImagePos;
+    };
+    TitleDrag drag_;
+    int dragVertOffset_ = 15;
+    QTimer *dragTimer_ = nullptr;
+    void DragTitleColumn(int x, int y);
+    void DragTitleStart();
+    void DragTitleMove(int x, int y);
+    void DragTitleRelease(int x, int y);
+    void DragTitleEnd();
+    QImage MakeDragImage(const QRect &part);
+    void PaintDragTitle(QPainter &p, const QRect &r, const QString &text, bool centred);
+    int DropColumnAt(int x);
+    int AdjustDropTarget(int target);
+    bool AllColumnsVisibleToEnd();
+    void MoveDraggedColumns(const TitleDrag &d, int target);
+    void DrawColumnDrag(QPainter &p);
+    void DrawDropArrows(QPainter &p);
 };

@@ -1,6 +1,8 @@
 #include "controlsuite/uxbitmap.h"
 
+#include <QIODevice>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -393,4 +395,151 @@ void TuxBitmap::Wave(bool wrap, double a, double pr, double pc)
     }
     image_ = out;
     mask_ = QImage();
+}
+
+// --- Blur, sharpen, scatter ------------------------------------------------------------
+
+void TuxBitmap::BlurStep(int r)
+{
+    if (Empty())
+        return;
+    // In place, row by row: rows above are read as already blurred.
+    const int w = Width(), h = Height();
+    auto cx = [w](int x) { return std::clamp(x, 0, w - 1); };
+    auto cy = [h](int y) { return std::clamp(y, 0, h - 1); };
+    for (int y = 0; y < h; ++y) {
+        uchar *p = image_.scanLine(y);
+        const uchar *up = image_.constScanLine(cy(y - r));
+        const uchar *down = image_.constScanLine(cy(y + r));
+        for (int x = 0; x < w; ++x) {
+            const int l = 3 * cx(x - r), rr = 3 * cx(x + r);
+            for (int ch = 0; ch < 3; ++ch)
+                p[3 * x + ch] = uchar((up[l + ch] + up[rr + ch] + down[l + ch] + down[rr + ch]) / 4);
+        }
+    }
+    mask_ = QImage();
+}
+
+void TuxBitmap::Blur(int amount)
+{
+    for (int r = amount; r >= 1; --r)
+        BlurStep(r);
+}
+
+void TuxBitmap::Sharpen(int r)
+{
+    if (Empty())
+        return;
+    const int w = Width(), h = Height();
+    auto cx = [w](int x) { return std::clamp(x, 0, w - 1); };
+    auto cy = [h](int y) { return std::clamp(y, 0, h - 1); };
+    for (int y = 0; y < h; ++y) {
+        uchar *p = image_.scanLine(y);
+        const uchar *up = image_.constScanLine(cy(y - r));
+        const uchar *down = image_.constScanLine(cy(y + r));
+        for (int x = 0; x < w; ++x) {
+            const int l = 3 * cx(x - r), m = 3 * x, rr = 3 * cx(x + r);
+            for (int ch = 0; ch < 3; ++ch) {
+                const int s = up[l + ch] + up[m + ch] + up[rr + ch] + p[l + ch] + p[rr + ch] + down[l + ch] +
+                              down[m + ch] + down[rr + ch];
+                p[m + ch] = uchar(clamp255((256 * p[m + ch] - 16 * s) / 128));
+            }
+        }
+    }
+    mask_ = QImage();
+}
+
+int TuxBitmap::Random(int k)
+{
+    if (k <= 0)
+        return 0;
+    // xorshift32: small, fast and the same on every machine.
+    std::uint32_t v = randomState_;
+    v ^= v << 13;
+    v ^= v >> 17;
+    v ^= v << 5;
+    randomState_ = v;
+    return int(v % std::uint32_t(k));
+}
+
+void TuxBitmap::Scatter(int amount)
+{
+    if (Empty())
+        return;
+    const int w = Width(), h = Height();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int c = Random(amount);
+            const int sx = std::clamp(x + c - Random(2 * c), 0, w - 1);
+            const int sy = std::clamp(y + c - Random(2 * c), 0, h - 1);
+            const uchar *src = image_.constScanLine(sy) + 3 * sx;
+            uchar *p = image_.scanLine(y) + 3 * x;
+            const uchar r = src[0], g = src[1], b = src[2];
+            p[0] = r;
+            p[1] = g;
+            p[2] = b;
+        }
+    }
+    mask_ = QImage();
+}
+
+// --- Parking, sources and streams -----------------------------------------------------
+
+void TuxBitmap::Park()
+{
+    parked_ = QImage();
+    if (Empty())
+        return;
+    parked_ = image_.copy();
+    Clear();
+}
+
+void TuxBitmap::Unpark()
+{
+    if (parked_.isNull())
+        return;
+    image_ = parked_;
+    mask_ = QImage();
+    parked_ = QImage();
+}
+
+void TuxBitmap::LoadFromSource(const QImage &source)
+{
+    if (source.isNull()) {
+        Clear();
+        return;
+    }
+    sourceFormat_ = source.format();
+    colorTable_ = source.colorTable();
+    if (colorTable_.size() > 256)
+        colorTable_.resize(256);
+    LoadFromImage(source);
+}
+
+QImage TuxBitmap::SaveToImage() const
+{
+    if (Empty())
+        return QImage();
+    if (sourceFormat_ == QImage::Format_Indexed8 || sourceFormat_ == QImage::Format_Mono ||
+        sourceFormat_ == QImage::Format_MonoLSB) {
+        if (!colorTable_.isEmpty())
+            return image_.convertToFormat(sourceFormat_, colorTable_, Qt::ThresholdDither | Qt::AvoidDither);
+        return image_.convertToFormat(sourceFormat_, Qt::ThresholdDither | Qt::AvoidDither);
+    }
+    return image_.convertToFormat(sourceFormat_);
+}
+
+bool TuxBitmap::LoadFromStream(QIODevice &stream)
+{
+    QImage image;
+    if (!image.load(&stream, "BMP"))
+        return false;
+    LoadFromSource(image);
+    return true;
+}
+
+bool TuxBitmap::SaveToStream(QIODevice &stream) const
+{
+    const QImage image = SaveToImage();
+    return !image.isNull() && image.save(&stream, "BMP");
 }

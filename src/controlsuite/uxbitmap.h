@@ -8,6 +8,10 @@
 #include <QImage>
 #include <QPointF>
 #include <QRect>
+#include <QVector>
+#include <cstdint>
+
+class QIODevice;
 
 class QPainter;
 
@@ -66,6 +70,33 @@ public:
     void Emboss();
     void Rotate(QPointF centre, double angle);
     void Wave(bool wrap, double amplitude, double rowPeriod, double columnPeriod);
+    // Each pixel the average of its four diagonal neighbours at that distance.
+    void BlurStep(int radius);
+    // BlurStep with the radius amount, amount - 1, ..., 1.
+    void Blur(int amount);
+    void Sharpen(int radius);
+    // Each pixel takes a neighbour's colour up to amount pixels away (a seeded
+    // generator, so the same seed scatters the same way).
+    void Scatter(int amount);
+    void SetRandomSeed(std::uint32_t seed) { randomState_ = seed ? seed : 1; }
+
+    // Parking: the pixels kept in plain memory while the image itself is freed.
+    void Park();
+    void Unpark();
+    void DiscardParked() { parked_ = QImage(); }
+    bool Parked() const { return !parked_.isNull(); }
+
+    // Where the image came from: its pixel format and colour table are given
+    // back when it is converted again (an 8-bit source stays 8-bit).
+    void LoadFromSource(const QImage &source);
+    QImage SaveToImage() const;
+    QImage::Format SourceFormat() const { return sourceFormat_; }
+    bool HasColorTable() const { return !colorTable_.isEmpty(); }
+    // The palette a draw on a screen of few colours uses: the source's colour table.
+    QVector<QRgb> BuildPalette() const { return colorTable_; }
+    // Streams hold a bitmap file (BMP); false when the stream holds none.
+    bool LoadFromStream(QIODevice &stream);
+    bool SaveToStream(QIODevice &stream) const;
 
 private:
     int MaskKey() const;
@@ -75,4 +106,9 @@ private:
     bool resampling_ = false;
     bool transparent_ = false;
     QColor maskColor_;
+    QImage parked_;
+    QImage::Format sourceFormat_ = QImage::Format_RGB888;
+    QVector<QRgb> colorTable_;
+    std::uint32_t randomState_ = 1;
+    int Random(int k);
 };

@@ -523,6 +523,7 @@ TuxPopupGrid::TuxPopupGrid(QWidget *owner)
     SetGrabFocus(false);
     setFrameShape(QFrame::Box);
     setLineWidth(1);
+    SetPadColumnStyle(pcsPlain);
     hide();
 }
 

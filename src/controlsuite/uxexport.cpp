@@ -301,6 +301,19 @@ QString uxExportHTML(TuxExportSource &source, const TuxExportSettings &s)
                 v = text.compare(checked, Qt::CaseInsensitive) == 0
                         ? QStringLiteral("<input align=\"middle\" type=\"checkbox\" checked >")
                         : QStringLiteral("<INPUT ALIGN=\"middle\" TYPE=\"checkbox\" >");
+            } else if (s.Has(esoAddControls) && c.Combo) {
+                v = QStringLiteral("<Select Name=\"uxCombo") + QString::number(recNo) + QStringLiteral("\">") + CRLF;
+                for (const QString &item : c.ComboItems) {
+                    QString display = item, value = item;
+                    if (c.ComboMapList && item.contains(QLatin1Char('\t'))) {
+                        display = item.section(QLatin1Char('\t'), 0, 0);
+                        value = item.section(QLatin1Char('\t'), 1);
+                    }
+                    v += QStringLiteral("<Option Value=\"") + htmlText(value) + QLatin1Char('"') +
+                         (display.compare(text, Qt::CaseInsensitive) == 0 ? QStringLiteral(" selected") : QString()) +
+                         QStringLiteral(">") + htmlText(display) + CRLF;
+                }
+                v += QStringLiteral("</Select>") + CRLF;
             } else if (v.isEmpty())
                 v = QStringLiteral("&nbsp;");
             if (s.Has(esoEmbedURL) && url) {
@@ -525,7 +538,11 @@ QString uxExportSYLK(TuxExportSource &source, const TuxExportSettings &s)
                 case ftInteger:
                 case ftWord:
                 case ftLargeint:
-                case ftAutoInc: value = QString::number(v.toLongLong()); break;
+                case ftAutoInc:
+                    // A combo that maps stored numbers to names writes the name it shows.
+                    value = c.Combo && c.ComboMapList && s.Has(esoAddControls) ? uxExportQuoteValue(s, d)
+                                                                               : QString::number(v.toLongLong());
+                    break;
                 case ftBoolean:
                     value = uxExportQuoteValue(s, v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
                     break;

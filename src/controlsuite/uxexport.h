@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <vector>
@@ -59,6 +60,11 @@ struct TuxExportColumn {
     QString FooterValue;
     QString ControlType;   // "CheckBox", "URL-Link", ...
     QString ControlParams; // ";"-separated parameters
+    // A column edited by a combo box of the form: its items ("display TAB
+    // stored value" with MapList), written as a list with esoAddControls.
+    bool Combo = false;
+    bool ComboMapList = false;
+    QStringList ComboItems;
     bool Exported = true;
 };
 

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "TestSupport.h"
+#include "controlsuite/Uxdbcomb.h"
 #include "controlsuite/Uxdbgrid.h"
 #include "controlsuite/uxClientDataSet.h"
 #include "platform/text/Win1252.h"
@@ -172,6 +173,113 @@ TEST(GridExport, SylkSpreadsheet)
     EXPECT_TRUE(sylk.endsWith("\r\nE"));
 }
 
+// Columns edited by combo boxes and check boxes, and a grid whose colour
+// events change the look of a title and of a cell.
+class ControlsSource : public TuxExportSource {
+public:
+    ControlsSource()
+    {
+        TuxExportColumn tipo;
+        tipo.FieldName = "TIPO";
+        tipo.Title = "Tipo";
+        tipo.DataType = ftInteger;
+        tipo.ControlType = "CustomEdit";
+        tipo.ControlParams = "cbTipo;F";
+        tipo.Combo = true;
+        tipo.ComboMapList = true;
+        tipo.ComboItems = {"Pessoa Física\t1", "Pessoa Jurídica\t2", "Outros & <demais>\t3"};
+        TuxExportColumn situacao;
+        situacao.FieldName = "SITUACAO";
+        situacao.Title = "Situação";
+        situacao.ControlType = "CustomEdit";
+        situacao.ControlParams = "cbSituacao;F";
+        situacao.Combo = true;
+        situacao.ComboItems = {"Ativo", "Inativo"};
+        TuxExportColumn pf;
+        pf.FieldName = "PF";
+        pf.Title = "PF";
+        pf.ControlType = "CheckBox";
+        pf.ControlParams = "True;False";
+        cols_ = {tipo, situacao, pf};
+        look_.Font = QFont("Liberation Sans", 9);
+        look_.TitleFont = QFont("Liberation Sans", 9);
+    }
+    const std::vector<TuxExportColumn> &Columns() const override { return cols_; }
+    const TuxExportLook &Look() const override { return look_; }
+    bool NextRecord() override { return ++at_ < 2; }
+    QVariant CellValue(int c) override
+    {
+        if (c == 0)
+            return at_ + 1;
+        if (c == 1)
+            return at_ == 0 ? "Ativo" : "inativo";
+        return at_ == 0 ? "true" : "False";
+    }
+    QString CellText(int c) override
+    {
+        if (c == 0)
+            return at_ == 0 ? "Pessoa Física" : "Pessoa Jurídica";
+        return CellValue(c).toString();
+    }
+    void CalcTitleAttributes(int column, QFont &font, QColor &fontColor, QColor &background,
+                             Qt::Alignment &alignment) override
+    {
+        if (cols_[size_t(column)].FieldName != "SITUACAO")
+            return;
+        font.setItalic(true);
+        fontColor = Qt::red;
+        background = QColor(0xFF, 0xFF, 0xC0);
+        alignment = Qt::AlignHCenter;
+    }
+    void CalcCellColors(int column, QFont &font, QColor &fontColor, QColor &background) override
+    {
+        if (column != 0 || at_ != 1)
+            return;
+        font.setBold(true);
+        fontColor = QColor(0x80, 0, 0);
+        background = QColor(0xFF, 0xE0, 0xE0);
+    }
+    void reset() { at_ = -1; }
+
+private:
+    std::vector<TuxExportColumn> cols_;
+    TuxExportLook look_;
+    int at_ = -1;
+};
+
+TEST(GridExport, CombosCheckBoxesAndDynamicColours)
+{
+    ControlsSource src;
+    TuxExportSettings s;
+    s.ExportType = uxgetHTML;
+    s.FileName = "controles.html";
+    s.Options |= esoBit(esoAddControls) | esoBit(esoDynamicColors);
+    const QString html = uxExportHTML(src, s);
+    expectGolden(html, "controls.html");
+    EXPECT_TRUE(html.contains("<Select Name=\"uxCombo2\">")) << "one list per record, named by its number";
+    EXPECT_TRUE(html.contains("<Option Value=\"2\" selected>Pessoa Jurídica")) << "MapList: value and name";
+    EXPECT_TRUE(html.contains("<Option Value=\"Inativo\" selected>Inativo")) << "the text matches in any case";
+    EXPECT_TRUE(html.contains("<Option Value=\"3\">Outros &amp; &lt;demais&gt;"));
+
+    src.reset();
+    s.ExportType = uxgetSYLK;
+    const QString sylk = uxExportSYLK(src, s);
+    expectGolden(sylk, "controls.slk");
+    EXPECT_TRUE(sylk.contains("C;K\"Pessoa Jurídica\"\r\n")) << "a mapped number is written as its name";
+
+    // Without esoAddControls the combo writes its number, and dynamic colours stay off.
+    src.reset();
+    s.Options = esoBit(esoShowHeader);
+    const QString plain = uxExportSYLK(src, s);
+    EXPECT_TRUE(plain.contains("C;K2\r\n"));
+    EXPECT_FALSE(plain.contains(";SB")) << "no bold font without esoDynamicColors";
+    src.reset();
+    s.ExportType = uxgetHTML;
+    const QString table = uxExportHTML(src, s);
+    EXPECT_FALSE(table.contains("<Select"));
+    EXPECT_FALSE(table.contains("ffffc0"));
+}
+
 TEST(GridExport, FontKeysOfTheSylkHead)
 {
     struct Fonts : FakeSource {
@@ -263,4 +371,49 @@ TEST(GridExport, AGridToAFileAndTheClipboard)
     ex.Options = esoBit(esoShowHeader);
     ex.FileName = home.file("sem/pasta/saida.txt");
     EXPECT_THROW(ex.ExportGrid(), EInvalidGridOperation);
+}
+
+TEST(GridExport, AGridWithAComboColumnAndColourEvents)
+{
+    testsupport::TempProgramDir home;
+    TuxClientDataSet ds;
+    ds.AddFieldDef("NOME", ftString, 20);
+    ds.AddFieldDef("TIPO", ftInteger);
+    ds.CreateDataSet();
+    ds.AppendRecord({"Ana", 1});
+    ds.AppendRecord({"Bruno", 2});
+    ds.SetControlType({"TIPO;CustomEdit;cbTipo;F"});
+    TDataSource source(&ds);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *grid = new TuxDBGrid(&window);
+    layout->addWidget(grid);
+    auto *combo = new TuxDBComboBox(&window);
+    combo->setObjectName("cbTipo");
+    combo->SetMapList(true);
+    combo->SetItems({"Pessoa Física\t1", "Pessoa Jurídica\t2"});
+    layout->addWidget(combo);
+    grid->OnCalcTitleAttributes = [](const QString &name, QFont &, QColor &, QColor &brush, Qt::Alignment &a) {
+        if (name == "TIPO") {
+            brush = QColor(0x12, 0x34, 0x56);
+            a = Qt::AlignRight;
+        }
+    };
+    grid->OnCalcCellColors = [](TField *f, TGridDrawState, bool, QFont &, QColor &brush, QColor &) {
+        if (f->FieldName() == "NOME" && f->AsString() == "Bruno")
+            brush = QColor(0xAB, 0xCD, 0xEF);
+    };
+    grid->SetDataSource(&source);
+    window.show();
+    QTest::qWaitForWindowExposed(&window);
+
+    TuxExportOptions &ex = *grid->ExportOptions();
+    ex.ExportType = uxgetHTML;
+    ex.Options = esoBit(esoShowHeader) | esoBit(esoAddControls) | esoBit(esoDynamicColors) | esoBit(esoClipboard);
+    ex.ExportGrid();
+    const QString html = QApplication::clipboard()->mimeData()->html();
+    EXPECT_TRUE(html.contains("<Option Value=\"2\" selected>Pessoa Jurídica")) << html.toStdString();
+    EXPECT_TRUE(html.contains("ALIGN=\"right\" SCOPE=\"col\" bgcolor=#123456"));
+    EXPECT_TRUE(html.contains("BGCOLOR=#abcdef")) << "Bruno's row takes the event's colour";
+    EXPECT_EQ(html.count("BGCOLOR=#abcdef"), 1);
 }

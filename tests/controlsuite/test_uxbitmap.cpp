@@ -2,7 +2,9 @@
 // bilinear stretch at the image's edges (one pixel wide or high included).
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QPainter>
+#include <set>
 
 #include "controlsuite/uxbitmap.h"
 
@@ -132,4 +134,112 @@ TEST(UxBitmap, SmoothStretchStaysInsideTheImage)
         tile.DrawTiled(p, QRect(0, 0, 3, 2));
     }
     EXPECT_EQ(big.pixel(2, 1) & 0xFFFFFF, 0x112233u);
+}
+
+TEST(UxBitmap, BlurAndSharpenAtTheEdges)
+{
+    // In place, rows top to bottom: neighbours above and to the left are
+    // read as already rewritten, coordinates clamp to the image.
+    TuxBitmap blur = make(2, 2, {0x000000, 0x404040, 0x808080, 0xFFFFFF});
+    blur.BlurStep(1);
+    EXPECT_EQ(blur.Pixel(0, 0), 0x6F6F6F); // (0 + 64 + 128 + 255) / 4 = 111
+    EXPECT_EQ(blur.Pixel(1, 0), 0x8B8B8B); // (111 + 64 + 128 + 255) / 4 = 139
+    EXPECT_EQ(blur.Pixel(0, 1), 0x9E9E9E); // (111 + 139 + 128 + 255) / 4 = 158
+    EXPECT_EQ(blur.Pixel(1, 1), 0xA5A5A5); // (111 + 139 + 158 + 255) / 4 = 165
+
+    TuxBitmap single = make(1, 1, {0x336699});
+    single.Blur(3);
+    single.Sharpen(2);
+    EXPECT_EQ(single.Pixel(0, 0), 0x336699) << "one pixel is its own neighbour every way";
+
+    TuxBitmap row = make(3, 1, {0x000000, 0x646464, 0x000000});
+    row.Sharpen(1);
+    EXPECT_EQ(row.Pixel(0, 0), 0x000000); // (0 - 16 * 300) / 128 is below 0
+    EXPECT_EQ(row.Pixel(1, 0), 0xAFAFAF); // (256 * 100 - 16 * 200) / 128 = 175
+    EXPECT_EQ(row.Pixel(2, 0), 0x000000);
+
+    TuxBitmap flat = make(3, 3, {});
+    flat.Canvas().fill(QColor(0x40, 0x80, 0xC0));
+    flat.Blur(2);
+    flat.Sharpen(1);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(flat.Pixel(x, y), 0x4080C0) << "a flat image stays flat";
+}
+
+TEST(UxBitmap, ScatterTakesOnlyColoursOfTheImage)
+{
+    const std::initializer_list<int> pixels{0x010101, 0x020202, 0x030303, 0x040404, 0x050505,
+                                            0x060606, 0x070707, 0x080808, 0x090909};
+    const std::set<int> palette(pixels);
+    for (int amount : {0, 1}) {
+        TuxBitmap b = make(3, 3, pixels);
+        b.Scatter(amount);
+        for (int i = 0; i < 9; ++i)
+            EXPECT_EQ(b.Pixel(i % 3, i / 3), i + 1 + (i + 1) * 256 + (i + 1) * 65536) << "amount " << amount;
+    }
+    TuxBitmap a = make(3, 3, pixels), b = make(3, 3, pixels);
+    a.SetRandomSeed(7);
+    b.SetRandomSeed(7);
+    a.Scatter(50); // far past every edge: clamped to the image
+    b.Scatter(50);
+    bool moved = false;
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_TRUE(palette.count(a.Pixel(i % 3, i / 3)));
+        EXPECT_EQ(a.Pixel(i % 3, i / 3), b.Pixel(i % 3, i / 3)) << "the same seed scatters the same way";
+        moved = moved || a.Pixel(i % 3, i / 3) != *(pixels.begin() + i);
+    }
+    EXPECT_TRUE(moved);
+    TuxBitmap one = make(1, 1, {0xABCDEF});
+    one.Scatter(9);
+    EXPECT_EQ(one.Pixel(0, 0), 0xABCDEF);
+}
+
+TEST(UxBitmap, ParkAndUnpark)
+{
+    TuxBitmap b = make(2, 1, {0x112233, 0x445566});
+    b.Park();
+    EXPECT_TRUE(b.Empty());
+    EXPECT_TRUE(b.Parked());
+    b.Unpark();
+    ASSERT_FALSE(b.Empty());
+    EXPECT_FALSE(b.Parked());
+    EXPECT_EQ(b.Pixel(0, 0), 0x112233);
+    EXPECT_EQ(b.Pixel(1, 0), 0x445566);
+    b.Park();
+    b.DiscardParked();
+    b.Unpark();
+    EXPECT_TRUE(b.Empty());
+}
+
+TEST(UxBitmap, StreamsKeepTheSourceFormatAndColourTable)
+{
+    QImage source(3, 2, QImage::Format_Indexed8);
+    const QVector<QRgb> table{qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 128, 0), qRgb(10, 20, 30)};
+    source.setColorTable(table);
+    for (int i = 0; i < 6; ++i)
+        source.setPixel(i % 3, i / 3, uint(i % 4));
+    TuxBitmap b;
+    b.LoadFromSource(source);
+    EXPECT_EQ(b.Pixel(1, 0), 0xFF0000);
+    EXPECT_EQ(b.Pixel(0, 1), 0x0A141E);
+    EXPECT_EQ(b.BuildPalette(), table);
+
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    ASSERT_TRUE(b.SaveToStream(buffer));
+    buffer.seek(0);
+    TuxBitmap back;
+    ASSERT_TRUE(back.LoadFromStream(buffer));
+    EXPECT_EQ(back.SourceFormat(), QImage::Format_Indexed8);
+    EXPECT_EQ(back.BuildPalette().mid(0, 4), table);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(back.Pixel(i % 3, i / 3), b.Pixel(i % 3, i / 3));
+
+    QBuffer garbage;
+    garbage.setData("not a bitmap");
+    garbage.open(QIODevice::ReadOnly);
+    TuxBitmap none;
+    EXPECT_FALSE(none.LoadFromStream(garbage));
+    EXPECT_TRUE(none.Empty());
 }

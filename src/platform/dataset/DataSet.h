@@ -15,6 +15,7 @@
 // addressed by row number, each record named by a bookmark that stays valid
 // while the record exists. TClientDataSet keeps them in memory; a dataset over
 // a database query implements the same operations over its fetched rows.
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -64,6 +65,11 @@ public:
 
     QString Name() const { return name_; }
     void SetName(const QString &name) { name_ = name; }
+    // The object that owns the dataset (a form or a data module); controls of
+    // other forms name their companions there as "Owner.Control". Forgotten
+    // when the owner goes.
+    QObject *Owner() const { return owner_; }
+    void SetOwner(QObject *owner) { owner_ = owner; }
 
     // Definition (before opening).
     std::vector<TFieldDef> &FieldDefs() { return fieldDefs_; }
@@ -237,6 +243,7 @@ private:
     }
 
     QString name_;
+    QPointer<QObject> owner_;
     std::vector<TFieldDef> fieldDefs_;
     std::vector<std::unique_ptr<TField>> fields_; // display order
     std::vector<TField *> byFieldNo_;             // buffer order: data fields, then calculated

@@ -1190,6 +1190,13 @@ void TCustomGrid::Paint(QPainter &painter, const QRect &clip)
         painter.fillRect(rectLTRB(info.Horz.GridBoundary, 0, vp.width(), vp.height()), base);
     if (info.Vert.GridBoundary < vp.height())
         painter.fillRect(rectLTRB(0, info.Vert.GridBoundary, info.Horz.GridBoundary, vp.height()), base);
+    DrawDragFeedback(painter);
+}
+
+void TCustomGrid::DrawDragFeedback(QPainter &painter)
+{
+    TGridDrawInfo info;
+    CalcDrawInfo(info);
     if (gridState_ == gsColMoving || gridState_ == gsRowMoving)
         DrawMove(painter);
     if (gridState_ == gsColSizing || gridState_ == gsRowSizing) {

@@ -323,6 +323,9 @@ protected:
     virtual void CalcSizingState(int x, int y, TGridState &state, int &index, int &sizingPos, int &sizingOfs,
                                  TGridDrawInfo &fixedInfo);
     virtual void DrawMove(QPainter &painter);
+    // The moving column or row mark and the sizing line of a drag under way
+    // (for descendants that paint their own frame).
+    void DrawDragFeedback(QPainter &painter);
     // The area the cells may use (the viewport; a descendant may keep a band
     // of it for itself, as the data-aware grid does for its footer).
     virtual QSize GridClientSize() const;
