@@ -431,6 +431,9 @@ const TPropertyTable &TuxCustomDBGrid::ClassTable()
         t.Add<TuxCustomDBGrid, bool>(
             QStringLiteral("PictureMaskFromDataSet"), [](const TuxCustomDBGrid &g) { return g.PictureMaskFromDataSet(); },
             [](TuxCustomDBGrid &g, const bool &v) { g.SetPictureMaskFromDataSet(v); });
+        t.Add<TuxCustomDBGrid, bool>(
+            QStringLiteral("DisableThemes"), [](const TuxCustomDBGrid &g) { return g.DisableThemes(); },
+            [](TuxCustomDBGrid &g, const bool &v) { g.SetDisableThemes(v); });
         t.Add<TuxCustomDBGrid, bool>(QStringLiteral("EditCalculated"),
                                      [](const TuxCustomDBGrid &g) { return g.EditCalculated(); },
                                      [](TuxCustomDBGrid &g, const bool &v) { g.SetEditCalculated(v); });
@@ -1997,6 +2000,7 @@ void TuxCustomDBGrid::MouseMove(Qt::KeyboardModifiers shift, int x, int y)
     TCustomGrid::MouseMove(shift, x, y);
     if (GridState() == gsNormal) {
         URLHoverStep(x, y);
+        HotTitleStep(x, y);
         HintStep(x, y);
     }
 }
@@ -2041,6 +2045,7 @@ void TuxCustomDBGrid::leaveEvent(QEvent *event)
 {
     TCustomGrid::leaveEvent(event);
     ClearURLHover();
+    ClearHotTitle();
 }
 
 void TuxCustomDBGrid::wheelEvent(QWheelEvent *event)
@@ -2317,7 +2322,10 @@ void TuxCustomDBGrid::DrawGridText(QPainter &p, const QRect &r, int dx, int dy, 
 
 void TuxCustomDBGrid::DrawIndicatorCell(QPainter &p, int dataRow, const QRect &rect)
 {
-    PaintDataBackground(p, rect, dataRow, true);
+    if (ThemedTitles())
+        DrawThemedHeader(p, rect.adjusted(0, -1, 0, HasOption(dgHideBottomDataLine) ? 0 : 1), false, false);
+    else if (cellInfo_.DefaultDrawBackground)
+        PaintDataBackground(p, rect, dataRow, true);
     if (!dataLink_->Active())
         return;
     TDataSet *ds = dataLink_->DataSet();

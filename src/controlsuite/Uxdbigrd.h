@@ -348,6 +348,15 @@ public:
     // the remembered current record is gone.
     void CheckFooterUpdate();
 
+    // Titles drawn in the platform style's header look (pressed, hot, normal).
+    bool DisableThemes() const { return disableThemes_; }
+    void SetDisableThemes(bool on);
+    bool ThemedTitles() const { return !disableThemes_; }
+    // The title cell under the mouse, (-1, -1) when none; whether the mouse
+    // is over the group header half of a grouped title.
+    TGridCoord HotTitleCell() const { return hotTitle_; }
+    bool OverGroupHeader() const { return overGroupHeader_; }
+
     // --- Column sizing ---
     bool IsProportionalResize() const { return HasOption(dgProportionalColResize) && !useTFields_; }
     // The widths the columns share the client width by (one per grid column).
@@ -433,16 +442,17 @@ public:
     std::function<void(int &key, Qt::KeyboardModifiers shift)> OnKeyDown;
     std::function<void(const QRect &, TField *, TGridDrawState)> OnDrawDataCell;
     std::function<void(TField *, TGridDrawState, bool highlight, QFont &, QColor &brush, QColor &text)> OnCalcCellColors;
+    // The font, colours and alignment of a field's title (the export asks it
+    // too); a group header asks with its group's name.
+    std::function<void(const QString &fieldName, QFont &font, QColor &fontColor, QColor &brush,
+                       Qt::Alignment &alignment)>
+        OnCalcTitleAttributes;
     std::function<void(const QString &fieldName)> OnTitleButtonClick;
     std::function<void()> OnColEnter, OnColExit, OnRowChanged, OnCellChanged, OnTopRowChanged, OnUpdateFooter;
     std::function<void(int fromIndex, int toIndex)> OnColumnMoved;
     std::function<void(TField *)> OnFieldChanged;
     std::function<void(QObject *sender, bool passesPictureTest)> OnCheckValue;
     std::function<void(TuxCustomDrawGridCellInfo &)> OnBeforeDrawCell, OnAfterDrawCell;
-    // Font, text colour, background and alignment of a title (the field name,
-    // or the group name for a group header).
-    std::function<void(const QString &name, QFont &, QColor &textColor, QColor &brush, Qt::Alignment &)>
-        OnCalcTitleAttributes;
     std::function<void(TField *, TuxTitleImageAttributes &)> OnCalcTitleImage;
     std::function<void(QPainter &, TField *, bool &defaultDrawing, const QRect &)> OnDrawTitleCell;
     std::function<void(QPainter &, const QString &group, bool &defaultDrawing, const QRect &)> OnDrawGroupHeaderCell;
@@ -451,7 +461,7 @@ public:
         OnDrawFooterCell;
 
     // Where the indicator and the highlight come from (tests and painting).
-    bool IsCellHighlighted(int dataCol, int dataRow, TGridDrawState state);
+    virtual bool IsCellHighlighted(int dataCol, int dataRow, TGridDrawState state);
     QPainter *GetCanvas() const { return canvas_; }
     void DefaultDrawDataCell(const QRect &rect, TField *field, TGridDrawState state);
 
@@ -553,6 +563,9 @@ private:
     bool WhiteGrid() const;
     void PlaceIndicatorButton();
     void ScrollDataRows(int distance);
+    void HotTitleStep(int x, int y);
+    void ClearHotTitle();
+    void DrawThemedHeader(QPainter &p, const QRect &rect, bool pressed, bool hot);
     int EffectiveFooterHeight() const;
     QSize GridClientSize() const override;
     void DrawIndicatorCell(QPainter &p, int dataRow, const QRect &rect);
@@ -616,6 +629,10 @@ private:
     int sizingStartWidth_ = 0;
     bool designing_ = false;
     bool inPerfectRowFit_ = false;
+    // Every screen colours its titles: the platform look is asked for.
+    bool disableThemes_ = true;
+    TGridCoord hotTitle_{-1, -1};
+    bool overGroupHeader_ = false;
     QRect updateRect_;
     int titleRowCount_ = 1;
     int indicatorColCount_ = 1;

@@ -1,9 +1,25 @@
 #include "controlsuite/Uxdotdot.h"
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "controlsuite/Uxcommon.h"
+
+const QPixmap &uxDropDownGlyph()
+{
+    // 10 x 8, black on a clear ground: a downward triangle of rows 7, 5, 3
+    // and 1 pixels wide, centred, on the third to sixth rows.
+    static const QPixmap glyph = [] {
+        QImage image(10, 8, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        for (int row = 0; row < 4; ++row)
+            for (int x = 1 + row; x <= 7 - row; ++x)
+                image.setPixel(x, 2 + row, qRgb(0, 0, 0));
+        return QPixmap::fromImage(image);
+    }();
+    return glyph;
+}
 
 void TuxComboButtonEffects::RefreshButtonLook()
 {
@@ -13,6 +29,13 @@ void TuxComboButtonEffects::RefreshButtonLook()
         return;
     button->SetFaceKind(combo->ButtonStyle() == cbsEllipsis ? TuxComboButton::FaceEllipsis
                                                             : TuxComboButton::FaceArrow);
+    // A flat or transparent arrow button shows the small drop-down glyph.
+    const bool wantGlyph = combo->ButtonStyle() == cbsDownArrow && (Flat() || Transparent());
+    const bool hasGlyph = !button->Glyph().isNull() && button->Glyph().cacheKey() == uxDropDownGlyph().cacheKey();
+    if (wantGlyph && !hasGlyph)
+        button->SetGlyph(uxDropDownGlyph());
+    else if (!wantGlyph && hasGlyph)
+        button->SetGlyph(QPixmap());
 }
 
 TuxDBCustomCombo::TuxDBCustomCombo(QWidget *parent) : TuxDBCustomEdit(parent)

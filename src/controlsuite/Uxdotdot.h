@@ -17,6 +17,9 @@ public:
     using TuxComboButton::TuxComboButton;
 };
 
+// The glyph of a flat or transparent drop-down arrow button.
+const QPixmap &uxDropDownGlyph();
+
 // The flat and transparent looks of a combo's button, with the combo's arrow glyph.
 class TuxComboButtonEffects : public TuxButtonEffects {
 public:

@@ -1,6 +1,9 @@
 #include "controlsuite/uxdblook.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -118,6 +121,9 @@ TuxDBLookupList::TuxDBLookupList(QWidget *parent) : TuxCustomDBGrid(parent)
     SetReadOnly(true);
     resize(121, 97);
     SetDataSource(ownSource_.get());
+    scrollTimer_ = new QTimer(this);
+    scrollTimer_->setInterval(60);
+    connect(scrollTimer_, &QTimer::timeout, this, [this] { uxShowException([this] { selectScrollStep(); }); });
 }
 
 TuxDBLookupList::~TuxDBLookupList()
@@ -289,6 +295,9 @@ void TuxDBLookupList::KeyDown(int &key, Qt::KeyboardModifiers shift)
         key = 0;
         return;
     }
+    if (nav && selectedRow_ >= 0 && DataLink()->Active() && DataLink()->ActiveRecord() >= 0 &&
+        selectedRow_ != DataLink()->ActiveRecord() && CanChangeValue())
+        DataLink()->MoveBy(selectedRow_ - DataLink()->ActiveRecord()); // keys move on from the selected row
     FlagScope scope(inKeyDown_);
     TuxCustomDBGrid::KeyDown(key, shift);
     if (nav && CanChangeValue()) {
@@ -299,17 +308,125 @@ void TuxDBLookupList::KeyDown(int &key, Qt::KeyboardModifiers shift)
 
 void TuxDBLookupList::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
-    selecting_ = button == Qt::LeftButton;
+    const int dataRow = DataRowOf(MouseCoord(x, y).Y);
+    selecting_ = button == Qt::LeftButton && dataRow >= 0 && DataLink()->Active() && displayField_;
+    selectPoint_ = QPoint(x, y);
     TuxCustomDBGrid::MouseDown(button, shift, x, y);
+    if (selecting_) {
+        scrollTimer_->start();
+        InvalidateGrid();
+    }
+}
+
+void TuxDBLookupList::MouseMove(Qt::KeyboardModifiers shift, int x, int y)
+{
+    if (!selecting_) {
+        TuxCustomDBGrid::MouseMove(shift, x, y);
+        return;
+    }
+    // The current row (and the lookup table) follows the held button.
+    selectPoint_ = QPoint(x, y);
+    const int dataRow = DataRowOf(MouseCoord(std::clamp(x, 0, std::max(viewport()->width() - 2, 0)), y).Y);
+    const int current = DataLink()->ActiveRecord();
+    if (dataRow >= 0 && dataRow < DataLink()->RecordCount() && current >= 0 && dataRow != current) {
+        DataLink()->MoveBy(dataRow - current);
+        InvalidateGrid();
+    }
+}
+
+void TuxDBLookupList::selectScrollStep()
+{
+    if (!selecting_ || !DataLink()->Active()) {
+        scrollTimer_->stop();
+        return;
+    }
+    // Above the first row or below the last one the list scrolls a record at a time.
+    const int titleRows = TitleRowCount();
+    const QRect first = CellRect(LeftCol(), titleRows);
+    const QRect last = CellRect(LeftCol(), titleRows + std::max(DataLink()->RecordCount(), 1) - 1);
+    const int active = std::max(DataLink()->ActiveRecord(), 0);
+    if (!first.isNull() && selectPoint_.y() < first.top())
+        DataLink()->MoveBy(-active - 1);
+    else if (!last.isNull() && selectPoint_.y() > last.bottom())
+        DataLink()->MoveBy(DataLink()->RecordCount() - active);
+    else
+        return;
+    InvalidateGrid();
 }
 
 void TuxDBLookupList::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
-    TuxCustomDBGrid::MouseUp(button, shift, x, y);
+    scrollTimer_->stop();
     const bool wasSelecting = selecting_;
+    if (wasSelecting)
+        MouseMove(shift, x, y);
     selecting_ = false;
-    if (wasSelecting && button == Qt::LeftButton && DataRowOf(MouseCoord(x, y).Y) >= 0)
+    TuxCustomDBGrid::MouseUp(button, shift, x, y);
+    // The row the button was released on (or the last one dragged to) is chosen.
+    if (wasSelecting && button == Qt::LeftButton)
         ListClick();
+}
+
+void TuxDBLookupList::ModifyScrollBar(Qt::Orientation bar, TScrollCode code, int pos)
+{
+    if (bar == Qt::Vertical && DataLink()->Active() && (code == scLineUp || code == scLineDown)) {
+        const int active = std::max(DataLink()->ActiveRecord(), 0);
+        if (code == scLineUp)
+            DataLink()->MoveBy(-active - 1);
+        else
+            DataLink()->MoveBy(DataLink()->RecordCount() - active);
+        UpdateScrollBar();
+        InvalidateGrid();
+        return;
+    }
+    if (bar == Qt::Vertical && (code == scPosition || code == scTrack))
+        selectedRow_ = -1;
+    TuxCustomDBGrid::ModifyScrollBar(bar, code, pos);
+}
+
+bool TuxDBLookupList::RowHoldsValue()
+{
+    if (!lookupFields_[0] || lookupFields_[0]->Text() != values_[0])
+        return false;
+    for (int i = 1; i < 3; ++i)
+        if (lookupFields_[i] && lookupFields_[i]->Text() != values_[i])
+            return false;
+    return true;
+}
+
+int TuxDBLookupList::RowOfValue()
+{
+    if (!DataLink()->Active() || !lookupFields_[0] || values_[0].isEmpty())
+        return -1;
+    for (int r = 0; r < DataLink()->RecordCount(); ++r) {
+        bool holds = false;
+        DataLink()->ReadBufferRecord(r, [&] { holds = RowHoldsValue(); });
+        if (holds)
+            return r;
+    }
+    return -1;
+}
+
+bool TuxDBLookupList::IsCellHighlighted(int, int dataRow, TGridDrawState)
+{
+    if (!DataLink()->Active() || !lookupFields_[0])
+        return false;
+    bool h;
+    if (CanChangeValue() && (selecting_ || inKeyDown_))
+        h = dataRow == DataLink()->ActiveRecord();
+    else
+        h = RowHoldsValue(); // the fields show the painted row here
+    if (h)
+        selectedRow_ = dataRow;
+    return h;
+}
+
+void TuxDBLookupList::Scroll(int distance)
+{
+    TuxCustomDBGrid::Scroll(distance);
+    // The selected row moves with its record; out of sight it is forgotten.
+    if (selectedRow_ >= 0)
+        selectedRow_ = RowOfValue();
 }
 
 void TuxDBLookupList::Click()
@@ -406,6 +523,7 @@ TuxPopupGrid::TuxPopupGrid(QWidget *owner)
     SetGrabFocus(false);
     setFrameShape(QFrame::Box);
     setLineWidth(1);
+    SetPadColumnStyle(pcsPlain);
     hide();
 }
 
@@ -415,12 +533,18 @@ bool TuxPopupGrid::CanChangeValue()
            combo_->DataSource()->AutoEdit();
 }
 
+void TuxPopupGrid::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
+{
+    combo_->EditDataField();
+    TuxDBLookupList::MouseDown(button, shift, x, y);
+}
+
 void TuxPopupGrid::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
     const bool wasSelecting = selecting_;
     TuxDBLookupList::MouseUp(button, shift, x, y);
-    // Releasing the button over a row chooses it and closes the list.
-    if (wasSelecting && button == Qt::LeftButton && DataRowOf(MouseCoord(x, y).Y) >= 0 && isVisible())
+    // Releasing the button after choosing a row closes the list.
+    if (wasSelecting && button == Qt::LeftButton && isVisible())
         combo_->CloseDropDown(true);
 }
 
@@ -459,6 +583,9 @@ TuxDBCustomLookupCombo::TuxDBCustomLookupCombo(QWidget *parent) : TuxDBCustomCom
         }
     };
     FocusGuard::instance().watch(this, [this] { return LookupCheckExit(); });
+    // The button acts on the press, not on the click (see ButtonMouseDown).
+    disconnect(Button(), &QToolButton::clicked, this, nullptr);
+    Button()->installEventFilter(this);
     resize(width(), 25);
 }
 
@@ -604,6 +731,8 @@ bool TuxDBCustomLookupCombo::FindLookupRecord(const QString &valueIn, const QStr
     if (!table)
         return false;
     QString value = valueIn;
+    if (fieldName.contains(QLatin1Char(';')) && !OnPerformCustomSearch)
+        return FindByKeys(value, fieldName, caseSensitive);
     TField *field = table->Active() ? table->FindField(fieldName) : nullptr;
     bool found = false;
     if (!fieldName.contains(QLatin1Char(';')) && field && !table->IsEmpty() && field->AsString() == value &&
@@ -650,6 +779,44 @@ bool TuxDBCustomLookupCombo::FindLookupRecord(const QString &valueIn, const QStr
     if (found && f && !QLocale().toUpper(f->Text()).contains(QLocale().toUpper(value)))
         found = false;
     return found;
+}
+
+bool TuxDBCustomLookupCombo::FindByKeys(const QString &value, const QString &fieldNames, bool caseSensitive)
+{
+    // Several key fields: the record whose keys are all the value's (the
+    // first key is the value, the others the second and third lookup values).
+    TDataSet *table = LookupTable();
+    if (!table || !table->Active() || value.isEmpty())
+        return false;
+    const QStringList names = fieldNames.split(QLatin1Char(';'));
+    QStringList keys;
+    QVariantList values;
+    for (int i = 0; i < std::min<int>(3, int(names.size())); ++i) {
+        TField *f = table->FindField(names.at(i).trimmed());
+        if (!f)
+            return false;
+        const QString v = i == 0 ? value : grid_->LookupValue(i);
+        if (!uxIsValidFieldText(f, v) && !v.isEmpty())
+            return false;
+        keys << f->FieldName();
+        values << v;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    return table->Locate(keys.join(QLatin1Char(';')), values, caseSensitive ? 0u : unsigned(loCaseInsensitive));
+}
+
+void TuxDBCustomLookupCombo::takeOtherKeys()
+{
+    TDataSet *ds = link_->DataSet();
+    for (int i = 1; i < 3; ++i) {
+        TField *lf = grid_->LookupFieldObject(i);
+        if (lf && ds)
+            if (TField *same = ds->FindField(lf->FieldName()))
+                grid_->SetLookupValueOnly(i, same->Text());
+    }
 }
 
 void TuxDBCustomLookupCombo::SearchLookupTable()
@@ -718,15 +885,20 @@ void TuxDBCustomLookupCombo::DataChange()
         int &c;
         ~Down() { --c; }
     } down{grid_->dataChangeCounter};
-    SetLookupValue(f->Text());
-    if (!grid_->DataLink()->Active() && !LookupTable())
-        setText(f->Text());
-    TDataSet *ds = link_->DataSet();
-    for (int i = 1; i < 3; ++i) {
-        TField *lf = grid_->LookupFieldObject(i);
-        if (lf && ds)
-            if (TField *same = ds->FindField(lf->FieldName()))
-                grid_->SetLookupValueOnly(i, same->Text());
+    if (grid_->LookupFieldCount() > 1 && grid_->DataLink()->Active()) {
+        // Several keys: the record is found by all of them, the others taken
+        // from the same-named fields of this record first.
+        takeOtherKeys();
+        grid_->SetLookupValueOnly(0, f->Text());
+        grid_->LocateCurrentValue(false);
+        const QString shown = grid_->FoundFlag() && grid_->DisplayField() ? grid_->DisplayField()->Text() : QString();
+        grid_->SetDisplayValueOnly(shown);
+        setText(shown);
+    } else {
+        SetLookupValue(f->Text());
+        if (!grid_->DataLink()->Active() && !LookupTable())
+            setText(f->Text());
+        takeOtherKeys();
     }
     if (link_->DataSource() && link_->DataSource()->State() == dsBrowse)
         saveValues();
@@ -819,6 +991,10 @@ void TuxDBCustomLookupCombo::OpenDropDown()
                                         MessageService::IconWarning);
         return;
     }
+    if (dropDownGridOptions_.Color.isValid())
+        grid_->SetColor(dropDownGridOptions_.Color);
+    grid_->SetTitleLines(std::max(dropDownGridOptions_.TitleLines, 1));
+    grid_->SetTitleAlignment(dropDownGridOptions_.TitleAlignment);
     if (IsDroppedDown() || width() <= 20)
         return;
     grid_->SetSelectedRow(-1);
@@ -1089,8 +1265,13 @@ void TuxDBCustomLookupCombo::AcceptListRow()
         return;
     }
     if (!IsDroppedDown() || grid_->SelectedRow() >= 0) {
-        if (grid_->DisplayField() && grid_->DataLink()->Active())
+        if (grid_->DisplayField() && grid_->DataLink()->Active()) {
+            // The selected row (it may have scrolled away from the current one) is taken.
+            TDataLink *link = grid_->DataLink();
+            if (IsDroppedDown() && link->ActiveRecord() >= 0 && grid_->SelectedRow() != link->ActiveRecord())
+                link->MoveBy(grid_->SelectedRow() - link->ActiveRecord());
             grid_->TakeCurrentRecord();
+        }
     }
 }
 
@@ -1119,11 +1300,111 @@ void TuxDBCustomLookupCombo::CancelMode()
     if (!IsDroppedDown())
         return;
     uxShowException([this] {
+        // A typed text that matched nothing is judged by the close-up (not in list).
+        if (modified_ && !match_) {
+            EditDataField();
+            if (link_->Editing())
+                link_->Modified();
+        }
         AcceptListRow();
         if (match_)
             CommitListChoice();
         CloseDropDown(true);
     });
+}
+
+bool TuxDBCustomLookupCombo::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched != Button() || buttonReentry_)
+        return TuxDBCustomCombo::eventFilter(watched, e);
+    switch (e->type()) {
+    case QEvent::Paint:
+        if (!disableThemes_)
+            return false; // the button's own (styled) look
+        paintButton();
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto *me = static_cast<QMouseEvent *>(e);
+        if (me->button() != Qt::LeftButton || !Button()->isEnabled())
+            return false;
+        uxShowException([&] { ButtonMouseDown(me); });
+        return true;
+    }
+    case QEvent::MouseMove:
+        return buttonMouseMove(static_cast<QMouseEvent *>(e));
+    case QEvent::MouseButtonRelease:
+        if (buttonForwarding_) {
+            buttonForwarding_ = false;
+            uxShowException([&] { forwardToList(QEvent::MouseButtonRelease, static_cast<QMouseEvent *>(e)); });
+            return true;
+        }
+        return false; // the button's release: its look only (its click is not connected)
+    default:
+        return false;
+    }
+}
+
+void TuxDBCustomLookupCombo::ButtonMouseDown(QMouseEvent *event)
+{
+    const bool wasOpen = IsDroppedDown();
+    if (!wasOpen && !hasFocus()) {
+        if (focusPolicy() != Qt::NoFocus && isEnabled())
+            setFocus(Qt::MouseFocusReason);
+        // A failed exit check elsewhere keeps the focus there: nothing opens.
+        if (!hasFocus() && !(window() && window()->focusWidget() == this))
+            return;
+    }
+    {
+        FlagScope reentry(buttonReentry_);
+        QCoreApplication::sendEvent(Button(), event); // the button's sunken look
+    }
+    Button()->update();
+    if (!wasOpen && IsDroppedDown())
+        return; // taking the focus opened it already
+    if (wasOpen) {
+        if (match_)
+            CommitListChoice();
+        CloseDropDown(true);
+    } else {
+        OpenDropDown();
+    }
+}
+
+bool TuxDBCustomLookupCombo::buttonMouseMove(QMouseEvent *e)
+{
+    if (buttonForwarding_) {
+        uxShowException([&] { forwardToList(QEvent::MouseMove, e); });
+        return true;
+    }
+    if (!(e->buttons() & Qt::LeftButton) || !IsDroppedDown())
+        return false;
+    QWidget *viewport = grid_->viewport();
+    const QPoint global = e->globalPosition().toPoint();
+    if (!viewport->rect().contains(viewport->mapFromGlobal(global)))
+        return false;
+    // The button lets go (no click) and the list is pressed where the pointer is.
+    {
+        FlagScope reentry(buttonReentry_);
+        const QPointF outside(-1, -1);
+        QMouseEvent up(QEvent::MouseButtonRelease, outside, Button()->mapToGlobal(outside), Qt::LeftButton,
+                       Qt::NoButton, e->modifiers());
+        QCoreApplication::sendEvent(Button(), &up);
+    }
+    buttonForwarding_ = true;
+    uxShowException([&] { forwardToList(QEvent::MouseButtonPress, e); });
+    return true;
+}
+
+void TuxDBCustomLookupCombo::forwardToList(QEvent::Type type, QMouseEvent *e)
+{
+    QWidget *viewport = grid_->viewport();
+    const QPointF global = e->globalPosition();
+    const QPointF local = viewport->mapFromGlobal(global);
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent copy(type, local, global, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                     e->modifiers());
+    QCoreApplication::sendEvent(viewport, &copy);
 }
 
 void TuxDBCustomLookupCombo::startSearchTimer()
@@ -1164,9 +1445,17 @@ bool TuxDBCustomLookupCombo::HandleKeyDown(QKeyEvent *e)
                 CommitListChoice();
             CloseDropDown(true);
             selectAll();
-            return true;
         }
-        return TuxDBCustomEdit::HandleKeyDown(e);
+        if (!GridParent())
+            return dropped || TuxDBCustomEdit::HandleKeyDown(e);
+        // In a grid the grid takes the focus; under dgEnterToTab (or in an
+        // inspector) it also takes the key and moves on as Tab does.
+        auto *grid = qobject_cast<TuxCustomDBGrid *>(parentWidget());
+        if (uxParentIsInspector(this) || (grid && grid->HasKeyOption(dgEnterToTab)))
+            KeyToGrid(e);
+        else if (!dropped && parentWidget()->isVisible())
+            parentWidget()->setFocus(Qt::OtherFocusReason);
+        return true;
     }
     if (key == Qt::Key_Escape) {
         const bool inGrid = GridParent();
@@ -1210,8 +1499,101 @@ bool TuxDBCustomLookupCombo::HandleKeyDown(QKeyEvent *e)
     return false;
 }
 
+bool TuxDBCustomLookupCombo::PasteAllowed() const
+{
+    if (!IsTextEditable() || link_->ReadOnly() || (autoDropDown_ && !IsDroppedDown()))
+        return false;
+    if (bound() && Field())
+        return link_->Editing() || (link_->DataSource()->AutoEdit() && link_->CanModify());
+    return true;
+}
+
+bool TuxDBCustomLookupCombo::CutAllowed() const
+{
+    if (!IsTextEditable() || link_->ReadOnly())
+        return false;
+    if (autoDropDown_ && Style() == csDropDownList && !allowClearKey_)
+        return false;
+    if (bound() && Field())
+        return link_->Editing() || (link_->DataSource()->AutoEdit() && link_->CanModify());
+    return true;
+}
+
+bool TuxDBCustomLookupCombo::PasteText()
+{
+    if (IsTextEditable())
+        EditDataField();
+    if (!CanEditValue() || (autoDropDown_ && !IsDroppedDown()))
+        return false;
+    const QString before = text();
+    const bool ro = isReadOnly();
+    setReadOnly(false);
+    paste();
+    setReadOnly(ro);
+    if (text() == before)
+        return false;
+    modified_ = true;
+    if (Field())
+        link_->Modified();
+    if (IsDroppedDown() && (seqSearchOptions_ & ssoBit(ssoEnabled)))
+        RefreshLookupSearch();
+    return true;
+}
+
+bool TuxDBCustomLookupCombo::CutText()
+{
+    if (IsTextEditable())
+        EditDataField();
+    if (!CanEditValue() || (autoDropDown_ && Style() == csDropDownList && !allowClearKey_) || !hasSelectedText())
+        return false;
+    const bool ro = isReadOnly();
+    setReadOnly(false);
+    cut();
+    setReadOnly(ro);
+    modified_ = true;
+    if (Field())
+        link_->Modified();
+    return true;
+}
+
+void TuxDBCustomLookupCombo::contextMenuEvent(QContextMenuEvent *e)
+{
+    if (EditingBlocked() && !IsDroppedDown())
+        return;
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    // Cut and paste follow the combo's rules, not only the edit's read-only state.
+    for (QAction *a : menu->actions()) {
+        if (a->objectName() == QLatin1String("edit-paste")) {
+            a->disconnect();
+            const QClipboard *cb = QGuiApplication::clipboard();
+            a->setEnabled(PasteAllowed() && cb && !cb->text().isEmpty());
+            connect(a, &QAction::triggered, this, [this] { uxShowException([this] { PasteText(); }); });
+        } else if (a->objectName() == QLatin1String("edit-cut")) {
+            a->disconnect();
+            a->setEnabled(CutAllowed() && hasSelectedText());
+            connect(a, &QAction::triggered, this, [this] { uxShowException([this] { CutText(); }); });
+        }
+    }
+    menu->exec(e->globalPos());
+    e->accept();
+}
+
 void TuxDBCustomLookupCombo::keyPressEvent(QKeyEvent *e)
 {
+    // A borderless combo on a form leaves Enter, and Esc while nothing was
+    // changed, to its window (a dialog's default and cancel buttons).
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (!hasFrame() && !IsDroppedDown() && !GridParent() && (enter || (e->key() == Qt::Key_Escape && !modified_)) &&
+        !(e->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+        e->ignore();
+        return;
+    }
+    if (e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut)) {
+        const bool paste = e->matches(QKeySequence::Paste);
+        uxShowException([&] { paste ? PasteText() : CutText(); });
+        e->accept();
+        return;
+    }
     uxShowException([&] {
         const int key = e->key();
         const bool backOrDelete = key == Qt::Key_Backspace || key == Qt::Key_Delete;
@@ -1233,11 +1615,18 @@ void TuxDBCustomLookupCombo::keyPressEvent(QKeyEvent *e)
         if (!(seqSearchOptions_ & ssoBit(ssoEnabled)))
             return;
         const QString t = text();
-        if (e->matches(QKeySequence::Paste) && wasDropped) {
-            RefreshLookupSearch();
+        const bool differs = t != lastSearchKey_ || lastSearchKey_.size() == 1;
+        const QString typedChar = e->text();
+        const bool printableChar = !typedChar.isEmpty() && typedChar.at(0).unicode() >= 32 &&
+                                   !(e->modifiers() & Qt::ControlModifier);
+        if (PictureInUse() && printableChar && t != before && (wasDropped || showMatchText_) && IsTextEditable()) {
+            // A character the picture took is searched at once, from the end of the text.
+            setCursorPosition(int(t.size()));
+            searchTimer_->stop();
+            FlagScope partial(autoDrop_);
+            SearchLookupTable();
             return;
         }
-        const bool differs = t != lastSearchKey_ || lastSearchKey_.size() == 1;
         if (wasDropped && IsDroppedDown()) {
             const QString typed = e->text();
             const bool printable = !typed.isEmpty() && typed.at(0).unicode() >= 32 && t != before;
@@ -1384,41 +1773,195 @@ bool TuxDBCustomLookupCombo::GetMappedDisplayText(const QString &value, QString 
         display = value;
         return true;
     }
-    const QVariant v = table->Lookup(key->FieldName(), value, shown->FieldName());
+    // The other keys from the same-named fields of the row being shown.
+    QString keys = key->FieldName();
+    QVariantList values{value};
+    if (TDataSet *ds = link_->DataSet())
+        for (int i = 1; i < 3; ++i)
+            if (TField *lf = grid_->LookupFieldObject(i))
+                if (TField *same = ds->FindField(lf->FieldName())) {
+                    keys += u';' + lf->FieldName();
+                    values << same->Text();
+                }
+    const QVariant v = values.size() > 1 ? table->Lookup(keys, values, shown->FieldName())
+                                         : table->Lookup(key->FieldName(), value, shown->FieldName());
     if (!v.isValid())
         return false;
     display = v.toString();
     return true;
 }
 
+void TuxDBCustomLookupCombo::SetDisableThemes(bool v)
+{
+    disableThemes_ = v;
+    Button()->update();
+}
+
+Qt::Alignment TuxDBCustomLookupCombo::DisplayAlignment() const
+{
+    if (uxParentIsInspector(this))
+        return Qt::AlignLeft;
+    TField *shown = grid_->DisplayField();
+    return shown && shown->IsNumeric() ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+bool TuxDBCustomLookupCombo::PaintsOwnText() const
+{
+    const bool focused = hasFocus();
+    if (!IsTextEditable())
+        return true;
+    if (!focused && (DisplayAlignment() != Qt::AlignLeft || Frame()->IsFrameEffective()))
+        return true;
+    auto *grid = qobject_cast<TuxCustomDBGrid *>(parentWidget());
+    return grid && uxInheritsFromClassName(static_cast<const QObject *>(grid), QStringLiteral("TuxDBGrid")) && grid->hasFocus();
+}
+
+void TuxDBCustomLookupCombo::paintButton()
+{
+    auto *b = Button();
+    QPainter p(b);
+    const QRect r = b->rect();
+    const bool focused = hasFocus();
+    const bool inGrid = uxInheritsFromClassName(parentWidget(), QStringLiteral("TuxDBGrid"));
+    const bool hot = b->IsHot();
+    const bool down = b->IsPressed() || b->Down();
+    const bool flat = ButtonEffects()->Flat() || ButtonEffects()->Transparent();
+    const bool transparent = ButtonEffects()->Transparent();
+    const QPixmap glyph = b->Glyph();
+    const bool comboFace = (glyph.isNull() || hot || focused || inGrid) &&
+                           !(transparent && ButtonStyle() == cbsDownArrow);
+    const QPoint shift = down ? QPoint(1, 1) : QPoint(0, 0);
+    const QColor ink = isEnabled() ? palette().color(QPalette::ButtonText)
+                                   : palette().color(QPalette::Disabled, QPalette::ButtonText);
+    const bool face = comboFace || !flat;
+    if (face && !(transparent && !comboFace))
+        p.fillRect(r, palette().button());
+    if (comboFace && ButtonStyle() != cbsCustom) {
+        if (ButtonStyle() == cbsEllipsis) {
+            const int side = std::max(1, r.width() / 8);
+            const int top = r.height() / 2 - 1;
+            const int mid = r.width() / 2 - 1;
+            for (int dx : {-2 * side, 0, 2 * side})
+                p.fillRect(QRect(QPoint(mid + dx, top) + shift, QSize(side, side)), ink);
+        } else {
+            const int cx = (r.width() - 1) / 2 + shift.x();
+            const int cy = (r.height() - 4) / 2 + shift.y();
+            p.setPen(ink);
+            for (int row = 0; row < 4; ++row)
+                p.drawLine(cx - 3 + row, cy + row, cx + 3 - row, cy + row);
+        }
+    } else if (!glyph.isNull()) {
+        const QPixmap img = b->StateImage(!isEnabled() ? 1 : (down ? 2 : 0));
+        const QSize s = img.deviceIndependentSize().toSize();
+        p.drawPixmap(QPoint((r.width() - s.width() + 1) / 2, (r.height() - s.height() + 1) / 2) + shift, img);
+    }
+    if (hot || !ButtonEffects()->Flat() || focused || inGrid)
+        uxDrawEdge(p, r, efAllBorders, down ? efsFrameSunken : efsFrameRaised, b);
+}
+
 void TuxDBCustomLookupCombo::paintEvent(QPaintEvent *e)
 {
-    const bool selfPaint = !IsTextEditable();
-    if (!selfPaint) {
+    if (!PaintsOwnText()) {
+        if (IsDroppedDown())
+            PlaceDropDown();
         TuxDBCustomCombo::paintEvent(e);
         return;
     }
-    // A list-style combo draws its text itself, highlighted while focused.
     QPainter p(this);
-    QStyleOptionFrame opt;
-    initStyleOption(&opt);
-    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
-    QRect area = rect().adjusted(3, 3, -3, -3);
-    if (ShowButton())
-        area.setRight(Button()->x() - 2);
-    const bool highlight = hasFocus() && !IsDroppedDown();
-    if (highlight)
-        p.fillRect(area, palette().color(QPalette::Highlight));
-    p.setPen(!isEnabled() ? palette().color(QPalette::Disabled, QPalette::Text)
-             : highlight  ? palette().color(QPalette::HighlightedText)
-                          : palette().color(QPalette::Text));
-    p.drawText(area.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
-    if (highlight) {
-        QStyleOptionFocusRect fr;
-        fr.initFrom(this);
-        fr.rect = area;
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &fr, &p, this);
+    const bool focused = hasFocus();
+    const TuxEditFrame *fr = Frame();
+    const bool frameOn = fr->IsFrameEffective();
+    const bool transparent = fr->IsTransparentEffective() && !focused;
+    auto *grid = qobject_cast<TuxCustomDBGrid *>(parentWidget());
+    const bool inSuiteGrid = grid && uxInheritsFromClassName(static_cast<const QObject *>(grid), QStringLiteral("TuxDBGrid"));
+    const bool gridFocused = inSuiteGrid && grid->hasFocus();
+    QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+    QColor textColor = palette().color(group, QPalette::Text);
+    if (grid && isEnabled())
+        textColor = grid->palette().color(QPalette::Text);
+
+    // Border and background.
+    QRect area = rect();
+    if (hasFrame()) {
+        if (inSuiteGrid) {
+            p.setPen(palette().color(QPalette::WindowText));
+            p.drawRect(area.adjusted(0, 0, -1, -1));
+        } else {
+            QStyleOptionFrame opt;
+            initStyleOption(&opt);
+            style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
+        }
+        area.adjust(1, 1, -1, -1);
     }
+    if (!transparent) {
+        if (fr->Enabled() && !focused && fr->NonFocusColor().isValid())
+            p.fillRect(rect().adjusted(hasFrame() ? 2 : 0, hasFrame() ? 2 : 0, hasFrame() ? -2 : 0,
+                                       hasFrame() ? -2 : 0),
+                       fr->NonFocusColor());
+        else if (!hasFrame())
+            p.fillRect(area, palette().color(group, QPalette::Base));
+    }
+    if (hasFrame())
+        area.adjust(1, 1, -1, -1);
+    if (ShowButton())
+        area.setRight(Button()->x() - 1);
+
+    // Highlight: a focused list-style combo, or the cell of a focused grid.
+    const bool highlight = ((Style() == csDropDownList && focused) || gridFocused) && !IsDroppedDown();
+    if (highlight) {
+        p.fillRect(area, palette().color(QPalette::Highlight));
+        textColor = palette().color(QPalette::HighlightedText);
+    }
+    if (!focused && fr->Enabled()) {
+        if (transparent && fr->NonFocusTransparentFontColor().isValid())
+            textColor = fr->NonFocusTransparentFontColor();
+        else if (!transparent && fr->NonFocusFontColor().isValid())
+            textColor = fr->NonFocusFontColor();
+    }
+
+    // Where the text goes.
+    int left;
+    if (grid)
+        left = 2;
+    else if (frameOn) {
+        int x = 0, y = 0;
+        fr->GetTextOffsets(x, y, focused);
+        left = x;
+    } else
+        left = 2;
+    const QString shown = text();
+    const QFontMetrics fm(font());
+    const int width = fm.horizontalAdvance(shown);
+    const Qt::Alignment a = DisplayAlignment();
+    const QRect textArea = rect().adjusted(0, 0, 0, 0);
+    if (a & Qt::AlignRight) {
+        left = area.right() + 1 - width - 2 - area.left();
+        if (ShowButton() && !(frameOn && fr->Transparent()))
+            left += 1;
+        if (frameOn)
+            left -= fr->NonFocusTextOffsetX();
+        left += area.left();
+    } else if (a & Qt::AlignHCenter) {
+        left = (area.left() + area.right() + 1 - width) / 2;
+    } else {
+        left += rect().left();
+    }
+    Q_UNUSED(textArea);
+    p.save();
+    p.setClipRect(area);
+    p.setPen(textColor);
+    p.setFont(font());
+    const QRect line(left - 1, area.top(), std::max(width + 2, 1), area.height());
+    p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    p.restore();
+    if (highlight) {
+        QStyleOptionFocusRect fo;
+        fo.initFrom(this);
+        fo.rect = area;
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &fo, &p, this);
+    }
+    if (frameOn)
+        DrawFrame(p);
 }
 
 // ==================================================================== incremental search
@@ -1439,6 +1982,71 @@ TuxIncrementalSearch::TuxIncrementalSearch(QWidget *parent) : TuxCustomMaskEdit(
 TuxIncrementalSearch::~TuxIncrementalSearch()
 {
     link_->SetDataSource(nullptr);
+}
+
+void TuxIncrementalSearch::paintEvent(QPaintEvent *e)
+{
+    const TuxEditFrame *fr = Frame();
+    if (!PaintsOwnText()) {
+        QLineEdit::paintEvent(e);
+        if (fr->IsFrameEffective()) {
+            QPainter p(this);
+            uxDrawEditFrame(this, *fr, p, hasFocus());
+        }
+        return;
+    }
+    QPainter p(this);
+    const bool transparent = fr->IsTransparentEffective();
+    QColor ink = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text);
+    if (!transparent)
+        p.fillRect(rect(), fr->NonFocusColor().isValid() ? fr->NonFocusColor() : palette().color(QPalette::Base));
+    if (isEnabled()) {
+        if (transparent && fr->NonFocusTransparentFontColor().isValid())
+            ink = fr->NonFocusTransparentFontColor();
+        else if (!transparent && fr->NonFocusFontColor().isValid())
+            ink = fr->NonFocusFontColor();
+    }
+    int x = 2, y = 1;
+    if (fr->IsFrameEffective())
+        fr->GetTextOffsets(x, y, false);
+    p.setPen(ink);
+    p.setFont(font());
+    // Vertically where the focused edit puts it, so that the text does not jump.
+    p.drawText(QRect(x - 1, fr->NonFocusTextOffsetY(), std::max(width() - x, 1), height()),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, displayText());
+    if (fr->IsFrameEffective())
+        uxDrawEditFrame(this, *fr, p, false);
+}
+
+void TuxIncrementalSearch::focusInEvent(QFocusEvent *e)
+{
+    SetEditRect();
+    TuxCustomMaskEdit::focusInEvent(e);
+    // Entered other than by a click into it, the whole text is selected (a new search).
+    if (!(QApplication::mouseButtons() & Qt::LeftButton))
+        selectAll();
+    update();
+}
+
+void TuxIncrementalSearch::focusOutEvent(QFocusEvent *e)
+{
+    TuxCustomMaskEdit::focusOutEvent(e);
+    if (Frame()->Enabled())
+        Frame()->InvalidateParentArea();
+    update();
+}
+
+void TuxIncrementalSearch::resizeEvent(QResizeEvent *e)
+{
+    TuxCustomMaskEdit::resizeEvent(e);
+    SetEditRect();
+}
+
+void TuxIncrementalSearch::changeEvent(QEvent *e)
+{
+    TuxCustomMaskEdit::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        SetEditRect();
 }
 
 void TuxIncrementalSearch::Clear()

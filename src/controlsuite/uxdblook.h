@@ -18,6 +18,15 @@
 // At most one list is open in the program: while it is, one application event
 // filter watches the mouse and closes the list (accepting its current row) on a
 // press outside both the list and its combo.
+//
+// The combo's button acts on the press: it opens the list (or closes an open
+// one, accepting its row), and a drag of the held button into the list selects
+// the row under the pointer, which the release chooses. The list's selected
+// row is the row of the current value: it moves with its record when the list
+// scrolls (scroll bar, a button held past the list's edge) and Enter or Tab
+// take it, not whatever record the scrolling left current.
+#include <QColor>
+#include <QEvent>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
@@ -93,6 +102,17 @@ public:
     void KeyDown(int &key, Qt::KeyboardModifiers shift) override;
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
+    void MouseMove(Qt::KeyboardModifiers shift, int x, int y) override;
+    // Line up shows the record before the first visible one, line down the
+    // one after the last; a thumb position forgets the selected row.
+    void ModifyScrollBar(Qt::Orientation bar, TScrollCode code, int pos) override;
+    // The row of the current value: while the user moves in the list (keys,
+    // mouse) the current row, otherwise the row whose keys are the value's.
+    bool IsCellHighlighted(int dataCol, int dataRow, TGridDrawState state) override;
+    // The record a held button is dragged to (above or below the rows, the
+    // list scrolls a record every 60 ms); true while the left button is held.
+    bool Selecting() const { return selecting_; }
+    QTimer *SelectScrollTimer() const { return scrollTimer_; }
 
     // The width the columns want: the scroll bar, and per column its characters
     // (or its title when wider) and a grid line; the last `leaveOut` columns skipped.
@@ -104,7 +124,11 @@ protected:
     void LinkActive(bool active) override;
     void BuildFieldMap() override;
     void Click() override;
+    void Scroll(int distance) override;
     virtual void ListClick();
+    // The row of the window whose key fields hold the current value, -1 none.
+    int RowOfValue();
+    bool RowHoldsValue();
 
     std::unique_ptr<TDataSource> ownSource_;
     QString lookupField_;
@@ -118,6 +142,11 @@ protected:
     bool inKeyDown_ = false;
     bool selecting_ = false;
     TuxDBLookupListOptions listOptions_ = 0;
+
+private:
+    void selectScrollStep();
+    QTimer *scrollTimer_ = nullptr;
+    QPoint selectPoint_;
 };
 
 class TuxPopupGrid : public TuxDBLookupList {
@@ -130,6 +159,7 @@ public:
     bool CanChangeValue() override;
     int dataChangeCounter = 0;
 
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
 
 protected:
@@ -138,6 +168,13 @@ protected:
 
 private:
     TuxDBCustomLookupCombo *combo_;
+};
+
+// The looks the drop-down list takes from its combo at every drop-down.
+struct TuxDropDownGridOptions {
+    int TitleLines = 1;
+    QColor Color;                              // invalid: the list's base colour
+    Qt::Alignment TitleAlignment = Qt::AlignLeft;
 };
 
 class TuxDBCustomLookupCombo : public TuxDBCustomCombo {
@@ -186,6 +223,13 @@ public:
     bool Navigator() const { return navigator_; }
     void SetNavigator(bool on);
 
+    TuxDropDownGridOptions *DropDownGridOptions() { return &dropDownGridOptions_; }
+    // Kept for the forms that set them; the lookup tables here are searched by Locate.
+    bool OrderByDisplay() const { return orderByDisplay_; }
+    void SetOrderByDisplay(bool v) { orderByDisplay_ = v; }
+    bool ControlInfoInDataset() const { return controlInfoInDataset_; }
+    void SetControlInfoInDataset(bool v) { controlInfoInDataset_ = v; }
+
     QString GetDisplayValue() const;
     QString GetLookupValue() const { return grid_->LookupValue(0); }
     void SetLookupValue(const QString &value);
@@ -204,6 +248,8 @@ public:
     virtual bool FindLookupRecord(const QString &value, const QString &fieldName, bool partial, bool caseSensitive,
                                   bool performLookup);
     virtual void SearchLookupTable();
+    // The record of a value by several key fields (";"-separated names).
+    bool FindByKeys(const QString &value, const QString &fieldNames, bool caseSensitive);
     // Sizes and places the open list inside the screen's work area.
     void PlaceDropDown();
     // The text a copy of the combo paints into a grid cell: the bound value's display text.
@@ -224,6 +270,30 @@ public:
     // A press outside the open list and its combo (the application's event filter).
     void CancelMode();
 
+    // The button: a press opens the list (or closes an open one accepting
+    // its row); dragging the held button into the open list selects there,
+    // and releasing it in the list chooses that row.
+    void ButtonMouseDown(QMouseEvent *event);
+
+    // The clipboard: a paste is refused unless the value may change, and
+    // while AutoDropDown waits for the list to open (a pasted text would skip
+    // its search); a cut only when the value may change (never in a closed
+    // AutoDropDown list-style combo without the clear key). True when done.
+    // Without themes the button is drawn in the classic way: its face (the
+    // arrow, the dots, or a custom glyph) and a raised or sunken edge.
+    bool DisableThemes() const { return disableThemes_; }
+    void SetDisableThemes(bool v);
+    // The combo draws its text itself now (a list-style combo, an aligned
+    // display field or a frame while unfocused, a focused grid around it).
+    bool PaintsOwnText() const;
+    // The display field's alignment (numbers right-aligned).
+    Qt::Alignment DisplayAlignment() const;
+
+    bool PasteText();
+    bool CutText();
+    bool PasteAllowed() const;
+    bool CutAllowed() const;
+
 protected:
     friend class TuxPopupGrid;
     friend class TuxDBLookupList;
@@ -240,8 +310,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    bool buttonMouseMove(QMouseEvent *event);
+    void forwardToList(QEvent::Type type, QMouseEvent *event);
     void restoreSaved();
     void startSearchTimer();
     void saveValues();
@@ -272,7 +346,16 @@ private:
     bool allowClearKey_ = false;
     bool navigator_ = false;
     std::unique_ptr<TFieldDataLink> navLink_;
+    bool disableThemes_ = false;
+    TuxDropDownGridOptions dropDownGridOptions_;
+    bool orderByDisplay_ = true;
+    bool controlInfoInDataset_ = true;
+    void paintButton();
+    bool buttonReentry_ = false;   // the button's own handling of an event it was given
+    bool buttonForwarding_ = false; // the held button's mouse goes to the list
     void attachNavigator(bool attach);
+    // The second and third lookup values from the bound dataset's same-named fields.
+    void takeOtherKeys();
 };
 
 class TuxDBLookupCombo : public TuxDBCustomLookupCombo {
@@ -320,9 +403,18 @@ public:
     TuxAfterSearchEvent OnAfterSearch;
     TuxPerformSearchEvent OnPerformCustomSearch;
 
+    // Unfocused with its frame on, the edit draws its text itself (the
+    // frame's colours and offsets; nothing under it in transparent mode).
+    bool PaintsOwnText() const { return Frame()->Enabled() && !hasFocus(); }
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QString resolveSearchField(TDataSet *ds) const;

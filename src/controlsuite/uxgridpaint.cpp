@@ -14,7 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSignalBlocker>
-#include <QStyleOptionFocusRect>
+#include <QStyleOptionHeader>
 #include <cmath>
 
 #include "controlsuite/Uxcommon.h"
@@ -268,8 +268,8 @@ void TuxCustomDBGrid::Paint(QPainter &painter, const QRect &clip)
     DrawFocusFrame(painter, info);
     if (HasOption(dgShowFooter))
         DrawFooter(painter);
-    DrawDragFeedback(painter);
     DrawColumnDrag(painter);
+    DrawDragFeedback(painter);
 }
 
 void TuxCustomDBGrid::DrawAllCells(QPainter &p, const QRect &clip)
@@ -339,7 +339,7 @@ void TuxCustomDBGrid::PaintPadColumn(QPainter &p, const TGridDrawInfo &info)
     if (last < 0 || info.Horz.LastFullVisibleCell != last)
         return;
     const QSize client = GridClientSize();
-    const QRect titleCell = GetTitleCellRect(last, 0).isNull() ? CellRect(last, 0) : CellRect(last, 0);
+    const QRect titleCell = CellRect(last, 0);
     if (titleCell.isNull())
         return;
     const int titleRight = titleCell.left() + ColWidths(last);
@@ -568,8 +568,7 @@ void TuxCustomDBGrid::DrawVertLines(QPainter &p, int dataBottom)
         const QRect t = GetTitleCellRect(i, 0);
         if (t.isNull())
             continue;
-        const int y0 = HasOption(dgTitles) ? t.top() + RowHeights(0) - (t.top() > 0 ? t.top() : 0) : 0;
-        DrawColLine(p, HasOption(dgTitles) ? bottomOf(t) : y0, dataBottom + 1, i);
+        DrawColLine(p, HasOption(dgTitles) ? bottomOf(t) : 0, dataBottom + 1, i);
         if (t.left() + ColWidths(i) > clientW)
             break;
     }
@@ -588,7 +587,6 @@ void TuxCustomDBGrid::DrawGridLines(QPainter &p)
     const bool fixedRowLines = HasOption(dgRowLines) || !HasOption(dgRowLinesDisableFixed);
     const int lastCol = ColCount() - 1;
     const bool lastFull = info.Horz.LastFullVisibleCell == lastCol;
-    const int lineW = info.Horz.EffectiveLineWidth;
     int T = RowBottomAt(info, 0);
     if (RowHeights(0) == 0)
         T = info.Vert.FixedBoundary - 1;
@@ -620,7 +618,7 @@ void TuxCustomDBGrid::DrawGridLines(QPainter &p)
     const int fixedCount = FixedCols();
     if (!hideAllLines_ && active && fixedCount > 0) {
         const bool disableFixed = HasOption(dgRowLinesDisableFixed);
-        if (!(disableFixed && !HasOption(dgTitles))) {
+        if (!ThemedTitles() && !(disableFixed && !HasOption(dgTitles))) {
             bool anyFlag = false;
             for (int c = indicatorColCount_; c < ColCount() && !anyFlag; ++c) {
                 const auto &flags = GetColumnByIndex(DataColOf(c))->LineFlags();
@@ -682,7 +680,7 @@ void TuxCustomDBGrid::DrawGridLines(QPainter &p)
         const int y1 = T - (fixedRowLines ? 0 : 1);
         const int lastIndex = LeftCol() + VisibleColCount();
         for (int i = 0; i <= lastIndex && i < ColCount(); ++i) {
-            if (i >= fixedCount && i < LeftCol())
+            if ((i >= fixedCount && i < LeftCol()) || (ThemedTitles() && i >= indicatorColCount_))
                 continue;
             const QRect cr = CellRect(i, 0);
             if (cr.isNull())
@@ -751,8 +749,7 @@ void TuxCustomDBGrid::DrawGridLines(QPainter &p)
         if (ds && ds->Active() && records > 0 && records + titleRowCount_ - 1 < info.Vert.LastFullVisibleCell) {
             const int emptyRow = records + titleRowCount_;
             y = RowBottomAt(info, emptyRow) - (emptyRow < RowCount() ? RowHeights(emptyRow) : DefaultRowHeight());
-        } else if (records == 0)
-            y = RowBottomAt(info, titleRowCount_) - DefaultRowHeight();
+        }
         int left = 0;
         if (!hideAllLines_) {
             const QRect lc = CellRect(LeftCol(), 0);
@@ -767,12 +764,11 @@ void TuxCustomDBGrid::DrawGridLines(QPainter &p)
         if (padColumnStyle_ == pcsPadHeaderAndData)
             PaintFixedBackground(p, rectLTRB(left, y, client.width(), client.height()), -1, TitleColorOrDefault());
     }
-    Q_UNUSED(lineW);
 }
 
 void TuxCustomDBGrid::DrawTitleButtonFrame(QPainter &p)
 {
-    if (pressedCol_ < 0 || !titleButtons_ || !HasOption(dgTitles))
+    if (pressedCol_ < 0 || !titleButtons_ || !HasOption(dgTitles) || ThemedTitles())
         return;
     QRect r;
     if (pressedGroup_) {
@@ -889,7 +885,9 @@ void TuxCustomDBGrid::DrawTitleCell(QPainter &p, int dataCol, const QRect &rect,
             p.fillRect(b, p.brush());
     };
     if (!mapped) {
-        if (cellInfo_.DefaultDrawBackground)
+        if (ThemedTitles())
+            DrawThemedHeader(p, rect, false, false);
+        else if (cellInfo_.DefaultDrawBackground)
             plainBackground(rect);
         return;
     }
@@ -915,23 +913,28 @@ void TuxCustomDBGrid::DrawTitleCell(QPainter &p, int dataCol, const QRect &rect,
     p.setFont(f);
     p.setPen(textColor);
     p.setBrush(brush);
+    int first = col, last = col;
+    if (groupPart)
+        GetGroupHeaderRect(col, false, first, last);
+    const bool pressed = titleButtons_ && pressedCol_ >= 0 &&
+                         (pressedGroup_ ? groupPart && ColumnGroup(DataColOf(pressedCol_)) == group &&
+                                              pressedCol_ >= first && pressedCol_ <= last
+                                        : pressedCol_ == col && (!groupPart || group.isEmpty()));
+    const int shift = pressed ? 1 : 0;
     if (cellInfo_.DefaultDrawBackground) {
-        if (brushChanged_)
+        if (ThemedTitles()) {
+            // Hot only in the part of a grouped title the pointer is over.
+            const bool hot = group.isEmpty() ? hotTitle_.X == col && hotTitle_.Y == 0
+                             : groupPart    ? overGroupHeader_ && hotTitle_.X >= first && hotTitle_.X <= last
+                                            : !overGroupHeader_ && hotTitle_.X == col && hotTitle_.Y == 0;
+            DrawThemedHeader(p, rect, pressed, hot);
+        } else if (brushChanged_)
             p.fillRect(rect, brush);
         else
             plainBackground(rect);
+        if (pressed && !ThemedTitles())
+            p.fillRect(rect, brush.darker(108));
     }
-    const bool pressed = titleButtons_ && pressedCol_ >= 0 &&
-                         (pressedGroup_ ? groupPart && ColumnGroup(DataColOf(pressedCol_)) == group &&
-                                              [&] {
-                                                  int first = col, last = col;
-                                                  GetGroupHeaderRect(col, false, first, last);
-                                                  return pressedCol_ >= first && pressedCol_ <= last;
-                                              }()
-                                        : pressedCol_ == col && (!groupPart || group.isEmpty()));
-    const int shift = pressed ? 1 : 0;
-    if (pressed && cellInfo_.DefaultDrawBackground)
-        p.fillRect(rect, brush.darker(108));
 
     QRect textRect = rect;
     TuxTitleImageAttributes image;
@@ -1249,4 +1252,17 @@ void TuxCustomDBGrid::DrawControlCopy(QPainter &p, QWidget *control, const QRect
         edit->setModified(keptModified);
         edit->setFrame(keptFrame || edit->hasFrame());
     }
+}
+
+void TuxCustomDBGrid::DrawThemedHeader(QPainter &p, const QRect &rect, bool pressed, bool hot)
+{
+    QStyleOptionHeader opt;
+    opt.initFrom(this);
+    opt.rect = rect.adjusted(0, 0, 1, 0);
+    opt.state = QStyle::State_Enabled | QStyle::State_Horizontal | (pressed ? QStyle::State_Sunken : QStyle::State_Raised);
+    if (hot)
+        opt.state |= QStyle::State_MouseOver;
+    opt.position = QStyleOptionHeader::Middle;
+    opt.orientation = Qt::Horizontal;
+    style()->drawControl(QStyle::CE_HeaderSection, &opt, &p, this);
 }

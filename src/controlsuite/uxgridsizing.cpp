@@ -4,6 +4,7 @@
 // repainting and the footer's refresh request.
 #include "controlsuite/Uxdbigrd.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QStyle>
@@ -252,4 +253,48 @@ void TuxCustomDBGrid::ScrollDataRows(int distance)
     // The lines at the seam between shifted and repainted rows.
     viewport()->update(QRect(0, distance > 0 ? bottom - std::abs(distance) * step - 2 : top,
                              GridClientSize().width(), std::abs(distance) * step + 2));
+}
+
+// --- Hot titles ------------------------------------------------------------------
+
+void TuxCustomDBGrid::SetDisableThemes(bool on)
+{
+    if (on == disableThemes_)
+        return;
+    disableThemes_ = on;
+    ClearHotTitle();
+    viewport()->update();
+}
+
+void TuxCustomDBGrid::HotTitleStep(int x, int y)
+{
+    const TGridCoord cell = MouseCoord(x, y);
+    const bool title = cell.X >= 0 && cell.Y >= 0 && cell.Y < titleRowCount_;
+    bool overHeader = false;
+    if (title && cell.X >= indicatorColCount_ && !ColumnGroup(DataColOf(cell.X)).isEmpty()) {
+        int first = cell.X, last = cell.X;
+        overHeader = GetGroupHeaderRect(cell.X, true, first, last).contains(x, y);
+    }
+    if (cell == hotTitle_ && overHeader == overGroupHeader_)
+        return;
+    if (!ThemedTitles() || (QApplication::mouseButtons() & Qt::LeftButton))
+        return;
+    if (title)
+        InvalidateCell(cell.X, cell.Y);
+    if (hotTitle_.Y >= 0 && hotTitle_.Y < titleRowCount_)
+        InvalidateCell(hotTitle_.X, hotTitle_.Y);
+    overGroupHeader_ = overHeader;
+    InvalidateRow(0); // a group header spans several cells
+    hotTitle_ = title ? cell : TGridCoord{-1, -1};
+}
+
+void TuxCustomDBGrid::ClearHotTitle()
+{
+    if (hotTitle_.Y == 0) {
+        InvalidateCell(hotTitle_.X, hotTitle_.Y);
+        if (overGroupHeader_)
+            InvalidateRow(0);
+    }
+    hotTitle_ = {-1, -1};
+    overGroupHeader_ = false;
 }

@@ -1,4 +1,5 @@
 #include "delivery/ZorvGravacao.h"
+#include <algorithm>
 
 #include <QFileInfo>
 #include <cxxabi.h>
@@ -1088,6 +1089,17 @@ void TfoGravacao::GeraPlanoSaude()
     if (operadoras->eof())
         return;
     EscreveLinha(QStringLiteral("PSE|"));
+    // The dependants of a holder come from two queries (a name of their own,
+    // or the registry's), but the layout orders them as one list: first those
+    // without CPF by birth date, then by CPF and birth date. Written query
+    // after query, a named dependant with a CPF came before one without, or
+    // before a registered one with a smaller CPF, and the file failed the
+    // layout's order check.
+    struct Dependente {
+        QString chave;
+        QString linha;
+    };
+    std::vector<Dependente> lista;
     auto dependentes = [&](fb::Statement &d) {
         d.open();
         while (!d.eof()) {
@@ -1099,12 +1111,22 @@ void TfoGravacao::GeraPlanoSaude()
                 const int n = Texto(d.field(2)).trimmed().toInt(&ok);
                 relacao = ok ? QString::number(n).rightJustified(2, u'0') : Campo(Texto(d.field(2)));
             }
-            EscreveLinha(QStringLiteral("DTPSE|") + ni + u'|' + Campo(Texto(d.field(1))) + u'|' + Campo(Texto(d.field(3))) +
-                         u'|' + relacao + u'|' + QString::number(Centavos(d.field(4).asMoney())) + u'|');
-            AvancaGauge();
+            const QString nascimento = Campo(Texto(d.field(1)));
+            lista.push_back({(ni.isEmpty() ? QStringLiteral("00000000000") : ni) + nascimento,
+                             QStringLiteral("DTPSE|") + ni + u'|' + nascimento + u'|' + Campo(Texto(d.field(3))) +
+                                 u'|' + relacao + u'|' + QString::number(Centavos(d.field(4).asMoney())) + u'|'});
             d.next();
         }
         d.close();
+    };
+    auto escreveDependentes = [&] {
+        std::stable_sort(lista.begin(), lista.end(),
+                         [](const Dependente &a, const Dependente &b) { return a.chave < b.chave; });
+        for (const Dependente &d : lista) {
+            EscreveLinha(d.linha);
+            AvancaGauge();
+        }
+        lista.clear();
     };
     while (!operadoras->eof()) {
         const QString nr = Texto(operadoras->field(2)).trimmed();
@@ -1121,6 +1143,7 @@ void TfoGravacao::GeraPlanoSaude()
             dependentes(*comNome);
             registrados->setParam(QStringLiteral("TITULAR"), titulares->field(0));
             dependentes(*registrados);
+            escreveDependentes();
             titulares->next();
         }
         titulares->close();

@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
@@ -139,6 +140,49 @@ TEST(DBGridPaint, LineStylesOnWhiteAndTintedGrids)
     saveScreen(f.window, "lines-3d");
 }
 
+TEST(DBGridPaint, SelectedRowsOnWhiteKeepSingleLinesAndFixedColumnsFollowTheirOptions)
+{
+    Fixture f;
+    TuxDBGrid &g = *f.grid;
+    g.SetColor(Qt::white);
+    g.SetOptions(g.Options() | dgBit(dgRowSelect));
+    g.setFocus();
+    settle();
+    QImage img = f.shot();
+    const QRect current = g.CellRect(2, g.Row());
+    ASSERT_EQ(f.at(img, current.left() + 1, current.top() + 1), g.palette().color(QPalette::Highlight));
+    EXPECT_EQ(f.at(img, current.left() + 4, current.top() + current.height()), kData)
+        << "the selection counts as white";
+
+    // The fixed columns' row lines: dark and light, or only light without the bottom data line.
+    const QRect ind = g.CellRect(0, 3);
+    const int y = ind.top() + ind.height();
+    EXPECT_EQ(f.at(img, ind.left() + 3, y), kFixed);
+    EXPECT_EQ(f.at(img, ind.left() + 3, y + 1), kLight);
+    g.SetOptions(g.Options() | dgBit(dgHideBottomDataLine));
+    settle();
+    img = f.shot();
+    EXPECT_NE(f.at(img, ind.left() + 3, y), kFixed);
+    EXPECT_EQ(f.at(img, ind.left() + 3, y + 1), kLight);
+}
+
+TEST(DBGridPaint, WithoutDataTheTitleBandAndTheDataArea)
+{
+    testsupport::TempProgramDir home;
+    TuxDBGrid g;
+    g.SetTitleColor(kTitle);
+    g.SetColor(Qt::white);
+    g.resize(300, 150);
+    g.show();
+    settle();
+    const QImage img = g.viewport()->grab().toImage();
+    TGridDrawInfo info;
+    g.CalcDrawInfo(info);
+    EXPECT_EQ(QColor(img.pixel(3, 3)), kTitle) << "the corner";
+    EXPECT_EQ(QColor(img.pixel(3, 100)), kTitle) << "the fixed column";
+    EXPECT_EQ(QColor(img.pixel(info.Horz.FixedBoundary + 20, info.Vert.FixedBoundary + 20)), QColor(Qt::white));
+}
+
 TEST(DBGridPaint, HiddenLinesKeepTheCellBottomLinesAndHandlersCutRowLines)
 {
     Fixture f;
@@ -225,6 +269,14 @@ TEST(DBGridPaint, FooterBandCellsAndFrames)
     EXPECT_EQ(f.at(img, nome.left() + 3, midY), QColor(0xE0, 0xE0, 0xE0)) << "an empty value: band colour";
     EXPECT_EQ(drawn, 4);
     EXPECT_EQ(seen, "3.255,50");
+    // The band reaches the client's right edge, or ends with the last column (pcsPlain).
+    const int beyond = valor.left() + valor.width() + 30;
+    EXPECT_EQ(f.at(img, beyond, midY), QColor(0xE0, 0xE0, 0xE0));
+    g.SetPadColumnStyle(pcsPlain);
+    g.SetColor(Qt::white);
+    settle();
+    EXPECT_EQ(f.at(f.shot(), beyond, midY), QColor(Qt::white));
+    g.SetPadColumnStyle(pcsPadHeaderAndData);
     // Two pixels taller with 3D cells.
     const int h = band.height();
     g.SetOptions(g.Options() | dgBit(dgFooter3DCells));
@@ -422,6 +474,16 @@ TEST(DBGridPaint, ControlCopiesLeaveTheControlAlone)
     EXPECT_EQ(edt->text(), "digitado");
     EXPECT_TRUE(edt->isModified());
     EXPECT_EQ(changes, 0) << "no signal left the control while its copies were painted";
+    // Each copy shows its own record's text: dark pixels in every shown row.
+    const QImage img = f.shot();
+    for (int row = 1; row <= 3; ++row) {
+        const QRect r = g.CellRect(2, row);
+        int dark = 0;
+        for (int x = r.left(); x < r.left() + r.width(); ++x)
+            for (int y = r.top(); y < r.top() + r.height(); ++y)
+                dark += qGray(img.pixel(x, y)) < 100;
+        EXPECT_GT(dark, 10) << "row " << row;
+    }
     saveScreen(f.window, "control-copies");
 }
 
@@ -486,6 +548,20 @@ TEST(DBGridPaint, ProportionalColumnsShareTheWidth)
     };
     (g.*(&Probe::CalcSizingState))(last.left() + last.width(), 3, state, index, pos, ofs, info);
     EXPECT_EQ(state, gsNormal);
+    // Sizing the first column by hand: the columns right of it share the rest.
+    f.window.resize(600, 260);
+    settle();
+    const int client = g.viewport()->width();
+    const QRect first = g.CellRect(1, 0);
+    const int edge = first.left() + first.width();
+    g.MouseDown(Qt::LeftButton, Qt::NoModifier, edge, 4);
+    ASSERT_EQ(g.GridState(), gsColSizing);
+    g.MouseMove(Qt::NoModifier, edge + 40, 4);
+    g.MouseUp(Qt::LeftButton, Qt::NoModifier, edge + 40, 4);
+    settle();
+    EXPECT_NEAR(g.ColWidths(1), first.width() + 40, w0);
+    EXPECT_EQ(g.ColWidths(0) + 1 + g.ColWidths(1) + 1 + g.ColWidths(2) + 1 + g.ColWidths(3) + 1, client);
+    EXPECT_NEAR(double(g.ColWidths(2)) / g.ColWidths(3), 2.0, 0.35);
     // Without proportional sizing the widths follow Selected again.
     g.SetOptions(g.Options() & ~dgBit(dgProportionalColResize));
     EXPECT_TRUE(g.ReferenceWidths().empty());
@@ -512,6 +588,33 @@ TEST(DBGridPaint, PerfectRowFitEndsOnAWholeRow)
         EXPECT_EQ(g->viewport()->height(), lastRow.top() + lastRow.height() + 1) << "from " << h;
         EXPECT_LE(std::abs(g->height() - h), g->DefaultRowHeight() + 1);
     }
+}
+
+TEST(DBGridPaint, HotTitlesFollowTheMouseWithThemes)
+{
+    Fixture f(30, 700);
+    TuxDBGrid &g = *f.grid;
+    g.SetSelected({"CPF_CNPJ\t11\tCPF/CNPJ", "NOME\t12\tNome\tF\tPessoa", "SIT\t6\tSit.\tF\tPessoa",
+                   "VALOR\t9\tValor"});
+    g.SetTitleLines(2);
+    const QRect cpf = g.CellRect(1, 0), nome = g.CellRect(2, 0);
+    g.MouseMove(Qt::NoModifier, cpf.center().x(), cpf.center().y());
+    EXPECT_EQ(g.HotTitleCell(), (TGridCoord{-1, -1})) << "no hot titles without the platform look";
+    g.SetDisableThemes(false);
+    g.MouseMove(Qt::NoModifier, cpf.center().x(), cpf.center().y());
+    EXPECT_EQ(g.HotTitleCell(), (TGridCoord{1, 0}));
+    EXPECT_FALSE(g.OverGroupHeader());
+    g.MouseMove(Qt::NoModifier, nome.center().x(), nome.top() + 2);
+    EXPECT_EQ(g.HotTitleCell(), (TGridCoord{2, 0}));
+    EXPECT_TRUE(g.OverGroupHeader()) << "the upper half is the group header";
+    g.MouseMove(Qt::NoModifier, nome.center().x(), nome.top() + nome.height() - 3);
+    EXPECT_FALSE(g.OverGroupHeader());
+    settle();
+    saveScreen(f.window, "themed-titles-hot");
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(g.viewport(), &leave);
+    QApplication::sendEvent(&g, &leave);
+    EXPECT_EQ(g.HotTitleCell(), (TGridCoord{-1, -1}));
 }
 
 TEST(DBGridPaint, RedrawLocksNest)
@@ -593,10 +696,27 @@ TEST(DBGridPaint, FastRecordScrollingMatchesAFullRepaint)
         g.PaintOptions()->SetAlternatingRowColor(QColor(0xE8, 0xF0, 0xFF));
         g.PaintOptions()->SetFastRecordScrolling(fast);
         settle();
+        // What the last scroll repainted.
+        struct PaintWatch : QObject {
+            QRect last;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    last = static_cast<QPaintEvent *>(e)->rect();
+                return false;
+            }
+        } watch;
+        g.viewport()->installEventFilter(&watch);
         const int rows = g.VisibleRowCount();
         for (int i = 0; i < rows + 2; ++i) {
             g.NextRow();
             settle();
+        }
+        g.viewport()->removeEventFilter(&watch);
+        if (fast) {
+            EXPECT_LT(watch.last.height(), g.viewport()->height() / 2) << "only the uncovered rows";
+        } else {
+            EXPECT_EQ(watch.last, g.viewport()->rect());
         }
         const QImage scrolled = f.shot();
         g.viewport()->repaint();

@@ -2,7 +2,12 @@
 // its drop-down list, and the incremental search edit.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QFormLayout>
 #include <QPainter>
 #include <QGuiApplication>
@@ -252,6 +257,104 @@ TEST(DBLookupCombo, ChoosingByKeysAndByMouse)
     EXPECT_TRUE(w.combo->hasFocus());
 }
 
+// The code shown in a row of the open list.
+QString codeOfRow(TuxPopupGrid *list, int dataRow)
+{
+    QString code;
+    list->DataLink()->ReadBufferRecord(dataRow, [&] { code = list->LookupTable()->FieldByName(QStringLiteral("CODIGO"))->AsString(); });
+    return code;
+}
+
+QPoint rowCentre(TuxPopupGrid *list, int dataRow)
+{
+    return list->viewport()->mapToGlobal(list->CellRect(list->LeftCol(), list->TitleRowCount() + dataRow).center());
+}
+
+TEST(DBLookupCombo, PressingTheButtonAndDraggingIntoTheListChoosesOnRelease)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    Window w(t);
+    QWidget *button = w.combo->Button();
+    // The press opens the list at once; a move inside the button changes nothing.
+    QTest::mousePress(button, Qt::LeftButton);
+    ASSERT_TRUE(w.combo->IsDroppedDown());
+    QTest::mouseMove(button, button->rect().center() + QPoint(0, 1));
+    EXPECT_TRUE(w.combo->IsDroppedDown());
+    EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("1500"));
+    TuxPopupGrid *list = w.list();
+    // Into the list: the row under the pointer follows the held button.
+    QTest::mouseMove(button, button->mapFromGlobal(rowCentre(list, 2)));
+    EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), codeOfRow(list, 2));
+    const QString chosen = codeOfRow(list, 4);
+    QTest::mouseMove(button, button->mapFromGlobal(rowCentre(list, 4)));
+    EXPECT_TRUE(w.combo->IsDroppedDown());
+    // Released there: that row is chosen and stored, the list closes.
+    QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, button->mapFromGlobal(rowCentre(list, 4)));
+    settle();
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    EXPECT_EQ(t.stored(), chosen);
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item ") + chosen);
+    EXPECT_TRUE(w.combo->hasFocus());
+
+    // A press on the button of an open list closes it keeping the value.
+    QTest::mousePress(button, Qt::LeftButton);
+    ASSERT_TRUE(w.combo->IsDroppedDown());
+    QTest::mouseRelease(button, Qt::LeftButton);
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::mouseRelease(button, Qt::LeftButton);
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    EXPECT_EQ(t.stored(), chosen);
+}
+
+TEST(DBLookupCombo, DraggingPastTheListScrollsItAndTheScrollBarMovesByLines)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    Window w(t);
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    ASSERT_TRUE(w.combo->IsDroppedDown());
+    TuxPopupGrid *list = w.list();
+    QWidget *vp = list->viewport();
+    const int rows = list->DataLink()->RecordCount();
+    ASSERT_EQ(rows, 8);
+    const QString lastShown = codeOfRow(list, rows - 1);
+    // Pressed on the last row and held below the list: it scrolls on, a record every 60 ms.
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, vp->mapFromGlobal(rowCentre(list, rows - 1)));
+    QTest::mouseMove(vp, QPoint(10, vp->height() + 20));
+    QTRY_VERIFY_WITH_TIMEOUT(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsInteger() > lastShown.toInt() + 2, 3000);
+    // Back inside, released on a row: that row is chosen.
+    const QString chosen = codeOfRow(list, 3);
+    QTest::mouseMove(vp, vp->mapFromGlobal(rowCentre(list, 3)));
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, vp->mapFromGlobal(rowCentre(list, 3)));
+    settle();
+    EXPECT_FALSE(list->SelectScrollTimer()->isActive());
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    EXPECT_EQ(t.stored(), chosen);
+
+    // The scroll bar's line commands show the record after the last visible
+    // one (or before the first); the value stays until a row is chosen.
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    ASSERT_TRUE(w.combo->IsDroppedDown());
+    const QString after = QString::number(codeOfRow(list, rows - 1).toInt() + 1);
+    list->ModifyScrollBar(Qt::Vertical, scLineDown, 0);
+    EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), after);
+    const QString before = QString::number(codeOfRow(list, 0).toInt() - 1);
+    list->ModifyScrollBar(Qt::Vertical, scLineUp, 0);
+    EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), before);
+    QTest::keyClick(w.combo, Qt::Key_Return);
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    EXPECT_EQ(t.stored(), chosen);
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item ") + chosen);
+    // A key moves on from the chosen row, not from where the bar left the table.
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    list->ModifyScrollBar(Qt::Vertical, scLineDown, 0);
+    QTest::keyClick(w.combo, Qt::Key_Down);
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item %1").arg(chosen.toInt() + 1));
+    QTest::keyClick(w.combo, Qt::Key_Escape);
+    EXPECT_EQ(t.stored(), chosen);
+}
+
 TEST(DBLookupCombo, EscRestoresAndAClickOutsideClosesWithoutChoosing)
 {
     testsupport::TempProgramDir home;
@@ -288,6 +391,19 @@ TEST(DBLookupCombo, EscRestoresAndAClickOutsideClosesWithoutChoosing)
     settle();
     EXPECT_TRUE(w.combo->IsDroppedDown());
     QTest::keyClick(w.combo, Qt::Key_Escape);
+
+    // A typed text that matches nothing, then a press outside: the text is dropped.
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    w.combo->selectAll();
+    QTest::keyClicks(w.combo, QStringLiteral("Zz"));
+    waitSearch(w.combo);
+    ASSERT_FALSE(w.combo->MatchFlag());
+    QTest::mousePress(w.other, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    settle();
+    QTest::mouseRelease(w.other, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1500"));
+    EXPECT_EQ(t.stored(), QStringLiteral("1500"));
 }
 
 TEST(DBLookupCombo, NotInList)
@@ -362,6 +478,83 @@ TEST(DBLookupCombo, TextTypedIntoTheClosedListIsResolvedOnLeaving)
     EXPECT_EQ(w.combo->text(), QStringLiteral("Item 2222"));
 }
 
+TEST(DBLookupCombo, PasteAndCutFollowTheEditingRules)
+{
+    testsupport::TempProgramDir home;
+    struct Case {
+        const char *name;
+        QKeySequence keys;
+        std::function<void(Window &, Tables &)> setup;
+        bool done;
+    };
+    const QKeySequence paste(Qt::CTRL | Qt::Key_V), pasteIns(Qt::SHIFT | Qt::Key_Insert);
+    const QKeySequence cut(Qt::CTRL | Qt::Key_X), cutDel(Qt::SHIFT | Qt::Key_Delete);
+    auto nothing = [](Window &, Tables &) {};
+    auto noAutoEdit = [](Window &, Tables &t) { t.dataSource.SetAutoEdit(false); };
+    auto readOnly = [](Window &w, Tables &) { w.combo->SetReadOnly(true); };
+    auto listStyle = [](Window &w, Tables &) { w.combo->SetStyle(csDropDownList); };
+    auto listStyleOpen = [](Window &w, Tables &) {
+        w.combo->SetStyle(csDropDownList);
+        QTest::keyClick(w.combo, Qt::Key_F4);
+    };
+    auto autoDrop = [](Window &w, Tables &) { w.combo->SetAutoDropDown(true); };
+    auto autoDropOpen = [](Window &w, Tables &) {
+        w.combo->SetAutoDropDown(true);
+        QTest::keyClick(w.combo, Qt::Key_F4);
+    };
+    auto autoDropListStyle = [](Window &w, Tables &) {
+        w.combo->SetAutoDropDown(true);
+        w.combo->SetStyle(csDropDownList);
+    };
+    auto autoDropListStyleClear = [](Window &w, Tables &) {
+        w.combo->SetAutoDropDown(true);
+        w.combo->SetStyle(csDropDownList);
+        w.combo->SetAllowClearKey(true);
+    };
+    const Case cases[] = {
+        {"paste while browsing (auto edit)", paste, nothing, true},
+        {"paste, data source without auto edit", paste, noAutoEdit, false},
+        {"paste, read-only combo", pasteIns, readOnly, false},
+        {"paste into a closed list-style combo", paste, listStyle, false},
+        {"Shift+Insert into a closed list-style combo", pasteIns, listStyle, false},
+        {"paste into an open list-style combo", paste, listStyleOpen, true},
+        {"paste while AutoDropDown waits (closed)", paste, autoDrop, false},
+        {"paste into an open AutoDropDown combo", pasteIns, autoDropOpen, true},
+        {"cut while browsing (auto edit)", cut, nothing, true},
+        {"cut, data source without auto edit", cutDel, noAutoEdit, false},
+        {"cut, read-only combo", cutDel, readOnly, false},
+        {"cut from a closed list-style combo", cut, listStyle, false},
+        {"cut, AutoDropDown list style without the clear key", cut, autoDropListStyle, false},
+        {"cut, AutoDropDown list style with the clear key", cutDel, autoDropListStyleClear, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Tables t;
+        Window w(t);
+        QGuiApplication::clipboard()->setText(QStringLiteral("Item 2"));
+        c.setup(w, t);
+        w.combo->selectAll();
+        const QString before = w.combo->text();
+        QKeyEvent press(QEvent::KeyPress, c.keys[0].key(), c.keys[0].keyboardModifiers());
+        QCoreApplication::sendEvent(w.combo, &press);
+        settle();
+        if (!c.done) {
+            EXPECT_EQ(w.combo->text(), before);
+            EXPECT_EQ(t.stored(), QStringLiteral("1500"));
+            continue;
+        }
+        const bool isPaste = c.keys == paste || c.keys == pasteIns;
+        EXPECT_EQ(w.combo->text(), isPaste ? QStringLiteral("Item 2") : QString());
+        EXPECT_TRUE(w.combo->Modified());
+        EXPECT_EQ(t.data.State(), dsEdit);
+        if (isPaste && w.combo->IsDroppedDown()) {
+            // Pasted into the open list: searched at once.
+            EXPECT_FALSE(w.combo->SearchTimer()->isActive());
+            EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("2000"));
+        }
+    }
+}
+
 TEST(DBLookupCombo, ClearKeyAndListStyle)
 {
     testsupport::TempProgramDir home;
@@ -416,6 +609,30 @@ TEST(DBLookupCombo, ShowMatchTextCompletesOnceAndBackspaceDoesNotBringItBack)
     EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1500"));
 }
 
+TEST(DBLookupCombo, ACharacterThePictureTakesIsSearchedAtOnce)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    Window w(t, false);
+    w.combo->SetSelected({});
+    w.combo->SetLookupField(QStringLiteral("CODIGO"));
+    w.combo->Picture()->SetPictureMask(QStringLiteral("####"));
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    ASSERT_TRUE(w.combo->IsDroppedDown());
+    w.combo->selectAll();
+    QTest::keyClicks(w.combo, QStringLiteral("27"));
+    // No wait for the timer: the lookup table is there already.
+    EXPECT_FALSE(w.combo->SearchTimer()->isActive());
+    EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("2700"));
+    EXPECT_EQ(w.combo->cursorPosition(), 2);
+    // A character the picture refuses changes nothing and searches nothing.
+    QTest::keyClicks(w.combo, QStringLiteral("x"));
+    EXPECT_EQ(w.combo->text(), QStringLiteral("27"));
+    QTest::keyClicks(w.combo, QStringLiteral("3"));
+    EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("2730"));
+    QTest::keyClick(w.combo, Qt::Key_Escape);
+}
+
 TEST(DBLookupCombo, DropDownLimitsAndACustomSearch)
 {
     testsupport::TempProgramDir home;
@@ -433,6 +650,17 @@ TEST(DBLookupCombo, DropDownLimitsAndACustomSearch)
     w.combo->setMinimumSize(0, 0);
     w.combo->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     w.combo->resize(size);
+    // The list takes its looks from the combo's drop-down options.
+    w.combo->DropDownGridOptions()->TitleLines = 2;
+    w.combo->DropDownGridOptions()->TitleAlignment = Qt::AlignHCenter;
+    w.combo->DropDownGridOptions()->Color = QColor(0xDF, 0xE8, 0xED);
+    w.combo->SetOptions(loBit(loTitles));
+    w.combo->OpenDropDown();
+    ASSERT_TRUE(w.combo->IsDroppedDown());
+    EXPECT_EQ(w.list()->TitleLines(), 2);
+    EXPECT_EQ(w.list()->TitleAlignment(), Qt::AlignHCenter);
+    EXPECT_EQ(w.list()->Color(), QColor(0xDF, 0xE8, 0xED));
+    w.combo->CloseDropDown(false);
     // DropDownCount 0 counts as one row.
     w.combo->SetDropDownCount(0);
     w.combo->SetOptions(loBit(loFixedDropDownHeight));
@@ -466,6 +694,71 @@ TEST(DBLookupCombo, DropDownLimitsAndACustomSearch)
     QTest::keyClick(&custom, Qt::Key_Return);
     EXPECT_EQ(custom.GetLookupValue(), QStringLiteral("3333"));
     EXPECT_EQ(custom.text(), QStringLiteral("Item 3333"));
+}
+
+TEST(DBLookupCombo, SeveralKeyFieldsFindTheRecordByAllOfThem)
+{
+    testsupport::TempProgramDir home;
+    // One code, described differently per calendar year.
+    TuxClientDataSet codes;
+    codes.AddFieldDef(QStringLiteral("CODIGO"), ftString, 4);
+    codes.AddFieldDef(QStringLiteral("ANO"), ftInteger);
+    codes.AddFieldDef(QStringLiteral("DESCRICAO"), ftString, 30);
+    codes.CreateDataSet();
+    codes.AppendRecord({QStringLiteral("0561"), 2013, QStringLiteral("Trabalho assalariado 2013")});
+    codes.AppendRecord({QStringLiteral("0561"), 2014, QStringLiteral("Trabalho assalariado 2014")});
+    codes.AppendRecord({QStringLiteral("0588"), 2013, QStringLiteral("Trabalho sem vínculo 2013")});
+    codes.AppendRecord({QStringLiteral("0588"), 2014, QStringLiteral("Trabalho sem vínculo 2014")});
+    codes.First();
+    TuxClientDataSet data;
+    data.AddFieldDef(QStringLiteral("CODIGO"), ftString, 4);
+    data.AddFieldDef(QStringLiteral("ANO"), ftInteger);
+    data.CreateDataSet();
+    data.AppendRecord({QStringLiteral("0561"), 2014});
+    data.AppendRecord({QStringLiteral("0588"), 2013});
+    data.First();
+    TDataSource source(&data);
+
+    QWidget top;
+    auto *combo = new TuxDBLookupCombo(&top);
+    combo->setGeometry(10, 10, 220, 25);
+    combo->SetLookupTable(&codes);
+    combo->SetSelected({QStringLiteral("DESCRICAO\t28\tDescrição")});
+    combo->SetLookupField(QStringLiteral("CODIGO;ANO"));
+    combo->SetDataSource(&source);
+    combo->SetDataField(QStringLiteral("CODIGO"));
+    top.resize(260, 60);
+    top.show();
+    combo->setFocus();
+    settle();
+    // Shown: the description of the code in the record's own year.
+    EXPECT_EQ(combo->text(), QStringLiteral("Trabalho assalariado 2014"));
+    data.Next();
+    EXPECT_EQ(combo->text(), QStringLiteral("Trabalho sem vínculo 2013"));
+    QString mapped;
+    ASSERT_TRUE(combo->GetMappedDisplayText(QStringLiteral("0588"), mapped));
+    EXPECT_EQ(mapped, QStringLiteral("Trabalho sem vínculo 2013"));
+    // The list opens on that record; a row chosen writes both keys.
+    QTest::keyClick(combo, Qt::Key_F4);
+    ASSERT_TRUE(combo->IsDroppedDown());
+    EXPECT_EQ(codes.RecNo(), 3);
+    QTest::keyClick(combo, Qt::Key_Up);
+    QTest::keyClick(combo, Qt::Key_Up);
+    EXPECT_EQ(combo->text(), QStringLiteral("Trabalho assalariado 2013"));
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(data.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("0561"));
+    EXPECT_EQ(data.FieldByName(QStringLiteral("ANO"))->AsInteger(), 2013);
+    data.Post();
+    data.First();
+    EXPECT_EQ(combo->text(), QStringLiteral("Trabalho assalariado 2014"));
+    data.Next();
+    EXPECT_EQ(combo->text(), QStringLiteral("Trabalho assalariado 2013"));
+    // A pair the lookup table lacks shows nothing.
+    data.Edit();
+    data.FieldByName(QStringLiteral("ANO"))->SetAsInteger(2012);
+    data.FieldByName(QStringLiteral("CODIGO"))->SetAsString(QStringLiteral("0588"));
+    EXPECT_EQ(combo->text(), QString());
+    data.Cancel();
 }
 
 TEST(DBLookupCombo, NavigatorFollowsTheLookupTable)
@@ -604,6 +897,147 @@ TEST(DBLookupCombo, InsideAGridColumn)
     screenshots::save(&top, QStringLiteral("DBLookupCombo"), QStringLiteral("in_grid"));
 }
 
+// A grid whose CODIGO column is edited by a lookup combo.
+struct GridWindow {
+    QWidget top;
+    TuxDBGrid *grid = new TuxDBGrid(&top);
+    TuxDBLookupCombo *combo = new TuxDBLookupCombo(&top);
+    explicit GridWindow(Tables &t, TuxDBGridKeyOptions keys)
+    {
+        auto *l = new QFormLayout(&top);
+        combo->setObjectName(QStringLiteral("cbCodigo"));
+        combo->hide();
+        combo->SetLookupTable(&t.codes);
+        combo->SetSelected({QStringLiteral("DESCRICAO\t20\tDescrição")});
+        combo->SetLookupField(QStringLiteral("CODIGO"));
+        combo->SetDataSource(&t.dataSource);
+        combo->SetDataField(QStringLiteral("CODIGO"));
+        l->addRow(grid);
+        grid->SetOptions(dgBit(dgEditing) | dgBit(dgTitles) | dgBit(dgIndicator) | dgBit(dgColLines) |
+                         dgBit(dgRowLines) | dgBit(dgTabs));
+        grid->SetKeyOptions(keys);
+        t.data.FieldByName(QStringLiteral("CODIGO"))->SetDisplayWidth(14);
+        t.data.SetControlType({QStringLiteral("CODIGO;CustomEdit;cbCodigo")});
+        grid->SetDataSource(&t.dataSource);
+        top.resize(420, 220);
+        top.show();
+        top.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&top));
+        grid->setFocus();
+        settle();
+        EXPECT_TRUE(grid->SetActiveFieldByName(QStringLiteral("CODIGO")));
+        grid->PlaceCellControl();
+        settle();
+        EXPECT_EQ(grid->ActiveControl(), combo);
+        combo->setFocus();
+        settle();
+    }
+};
+
+TEST(DBLookupCombo, EnterAndEscInAGridCellWithTheListOpen)
+{
+    testsupport::TempProgramDir home;
+    // Under dgEnterToTab, Enter accepts the row and moves on to the next column.
+    {
+        Tables t;
+        GridWindow w(t, dgKeyBit(dgEnterToTab));
+        QTest::keyClick(w.combo, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(w.combo->IsDroppedDown());
+        QTest::keyClick(w.combo, Qt::Key_Down);
+        QTest::keyClick(w.combo, Qt::Key_Return);
+        settle();
+        EXPECT_FALSE(w.combo->IsDroppedDown());
+        EXPECT_EQ(t.stored(), QStringLiteral("1501"));
+        ASSERT_NE(w.grid->SelectedField(), nullptr);
+        EXPECT_EQ(w.grid->SelectedField()->FieldName(), QStringLiteral("NOME"));
+        EXPECT_FALSE(w.combo->hasFocus());
+    }
+    // Without it, Enter accepts and the combo keeps the focus.
+    {
+        Tables t;
+        GridWindow w(t, 0);
+        QTest::keyClick(w.combo, Qt::Key_Down, Qt::AltModifier);
+        QTest::keyClick(w.combo, Qt::Key_Down);
+        QTest::keyClick(w.combo, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(t.stored(), QStringLiteral("1501"));
+        EXPECT_TRUE(w.combo->hasFocus());
+        EXPECT_EQ(w.grid->SelectedField()->FieldName(), QStringLiteral("CODIGO"));
+        // Esc with the list open: closed, text and value back, the focus to the grid.
+        QTest::keyClick(w.combo, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(w.combo->IsDroppedDown());
+        QTest::keyClick(w.combo, Qt::Key_Down);
+        EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1502"));
+        QTest::keyClick(w.combo, Qt::Key_Escape);
+        settle();
+        EXPECT_FALSE(w.combo->IsDroppedDown());
+        EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1501"));
+        EXPECT_EQ(t.stored(), QStringLiteral("1501"));
+        EXPECT_TRUE(w.grid->hasFocus());
+        screenshots::save(&w.top, QStringLiteral("DBLookupCombo"), QStringLiteral("in_grid_grid_focused"));
+        // Tab with the list open (a grid with dgTabs): the row is accepted, the next column entered.
+        w.grid->SetActiveFieldByName(QStringLiteral("CODIGO"));
+        w.grid->PlaceCellControl();
+        w.combo->setFocus();
+        settle();
+        QTest::keyClick(w.combo, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(w.combo->IsDroppedDown());
+        QTest::keyClick(w.combo, Qt::Key_Up);
+        QTest::keyClick(w.combo, Qt::Key_Tab);
+        settle();
+        EXPECT_FALSE(w.combo->IsDroppedDown());
+        EXPECT_EQ(t.stored(), QStringLiteral("1500"));
+        EXPECT_EQ(w.grid->SelectedField()->FieldName(), QStringLiteral("NOME"));
+    }
+}
+
+TEST(DBLookupCombo, BorderlessComboLeavesEnterAndEscToItsDialog)
+{
+    testsupport::TempProgramDir home;
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Enter" : "Esc");
+        Tables t;
+        QDialog dialog;
+        auto *combo = new TuxDBLookupCombo(&dialog);
+        combo->SetLookupTable(&t.codes);
+        combo->SetSelected({QStringLiteral("DESCRICAO\t20\tDescrição")});
+        combo->SetLookupField(QStringLiteral("CODIGO"));
+        combo->setFrame(false);
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        auto *l = new QVBoxLayout(&dialog);
+        l->addWidget(combo);
+        l->addWidget(buttons);
+        int result = -1;
+        QTimer::singleShot(0, &dialog, [&] {
+            combo->setFocus();
+            QTest::keyClick(combo, key);
+        });
+        QTimer::singleShot(2000, &dialog, [&] { dialog.done(99); });
+        result = dialog.exec();
+        EXPECT_EQ(result, key == Qt::Key_Return ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    }
+    // With its border, Enter stays in the combo.
+    Tables t;
+    QDialog dialog;
+    auto *combo = new TuxDBLookupCombo(&dialog);
+    combo->SetLookupTable(&t.codes);
+    combo->SetLookupField(QStringLiteral("CODIGO"));
+    auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    auto *l = new QVBoxLayout(&dialog);
+    l->addWidget(combo);
+    l->addWidget(ok);
+    QTimer::singleShot(0, &dialog, [&] {
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Return);
+        QTimer::singleShot(50, &dialog, [&] { dialog.done(99); });
+    });
+    EXPECT_EQ(dialog.exec(), 99);
+}
+
 TEST(DBLookupCombo, Screens)
 {
     testsupport::TempProgramDir home;
@@ -639,6 +1073,140 @@ TEST(DBLookupCombo, Screens)
     w.combo->update();
     settle();
     screenshots::save(&w.top, QStringLiteral("DBLookupCombo"), QStringLiteral("list_style_focused"));
+}
+
+// The rightmost column of text ink left of `limit` (-1 when none).
+int rightmostInk(const QImage &image, int limit, int top, int bottom)
+{
+    for (int x = limit - 1; x >= 0; --x)
+        for (int y = top; y < bottom; ++y)
+            if (qGray(image.pixel(x, y)) < 110)
+                return x;
+    return -1;
+}
+
+TEST(DBLookupCombo, LooksOfTheButtonTheFrameAndAlignedText)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    TuxClientDataSet numbers;
+    numbers.AddFieldDef(QStringLiteral("NUMERO"), ftInteger);
+    numbers.CreateDataSet();
+    for (int n = 1; n <= 60; ++n)
+        numbers.AppendRecord({n * 7});
+    numbers.First();
+
+    QWidget top;
+    auto *form = new QFormLayout(&top);
+    auto make = [&](const QString &label, TDataSet *table, const QString &field, const QString &value) {
+        auto *c = new TuxDBLookupCombo(&top);
+        c->SetLookupTable(table);
+        if (table == &t.codes)
+            c->SetSelected({QStringLiteral("DESCRICAO\t20\tDescrição")});
+        c->SetLookupField(field);
+        form->addRow(label, c);
+        c->SetLookupValue(value);
+        return c;
+    };
+    TuxDBLookupCombo *plain = make(QStringLiteral("Comum:"), &t.codes, QStringLiteral("CODIGO"), QStringLiteral("1500"));
+    TuxDBLookupCombo *flat = make(QStringLiteral("Botão plano:"), &t.codes, QStringLiteral("CODIGO"), QStringLiteral("2100"));
+    flat->ButtonEffects()->SetFlat(true);
+    TuxDBLookupCombo *framed = make(QStringLiteral("Com moldura:"), &t.codes, QStringLiteral("CODIGO"), QStringLiteral("2200"));
+    framed->Frame()->SetEnabled(true);
+    framed->Frame()->SetNonFocusColor(QColor(0xDF, 0xE8, 0xED));
+    framed->ButtonEffects()->SetFlat(true);
+    TuxDBLookupCombo *right = make(QStringLiteral("Número:"), &numbers, QStringLiteral("NUMERO"), QStringLiteral("42"));
+    TuxDBLookupCombo *classic = make(QStringLiteral("Sem temas:"), &t.codes, QStringLiteral("CODIGO"), QStringLiteral("3000"));
+    classic->SetDisableThemes(true);
+    TuxDBLookupCombo *custom = make(QStringLiteral("Botão próprio:"), &t.codes, QStringLiteral("CODIGO"), QStringLiteral("3100"));
+    custom->SetDisableThemes(true);
+    custom->SetButtonStyle(cbsCustom);
+    QPixmap plus(9, 9);
+    plus.fill(Qt::transparent);
+    {
+        QPainter gp(&plus);
+        gp.fillRect(3, 0, 3, 9, QColor(0x33, 0x6E, 0xB1));
+        gp.fillRect(0, 3, 9, 3, QColor(0x33, 0x6E, 0xB1));
+    }
+    custom->SetButtonGlyph(plus);
+    auto *backing = new QWidget(&top);
+    backing->setAutoFillBackground(true);
+    QPalette pal = backing->palette();
+    pal.setColor(QPalette::Window, QColor(0xF2, 0xF2, 0xF2));
+    backing->setPalette(pal);
+    auto *inner = new QVBoxLayout(backing);
+    auto *see = new TuxDBLookupCombo(backing);
+    see->SetLookupTable(&t.codes);
+    see->SetSelected({QStringLiteral("DESCRICAO\t20\tDescrição")});
+    see->SetLookupField(QStringLiteral("CODIGO"));
+    see->Frame()->SetEnabled(true);
+    see->Frame()->SetTransparent(true);
+    see->ButtonEffects()->SetTransparent(true);
+    inner->addWidget(see);
+    see->SetLookupValue(QStringLiteral("3200"));
+    form->addRow(QStringLiteral("Transparente:"), backing);
+    auto *other = new TuxDBEdit(&top);
+    form->addRow(QStringLiteral("Outro:"), other);
+    top.resize(340, 300);
+    top.show();
+    top.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&top));
+    other->setFocus();
+    settle();
+
+    // A flat (or transparent) arrow button shows the small drop-down glyph.
+    EXPECT_EQ(flat->Button()->Glyph().cacheKey(), uxDropDownGlyph().cacheKey());
+    EXPECT_EQ(see->Button()->Glyph().cacheKey(), uxDropDownGlyph().cacheKey());
+    EXPECT_TRUE(plain->Button()->Glyph().isNull());
+    flat->ButtonEffects()->SetFlat(false);
+    EXPECT_TRUE(flat->Button()->Glyph().isNull());
+    flat->ButtonEffects()->SetFlat(true);
+
+    // Without themes a custom glyph is drawn with a raised edge around it.
+    const QImage b = custom->Button()->grab().toImage();
+    const QPalette &bp = custom->Button()->palette();
+    EXPECT_EQ(QColor(b.pixel(b.width() / 2, b.height() / 2)), QColor(0x33, 0x6E, 0xB1));
+    EXPECT_EQ(b.pixel(0, 0), bp.color(QPalette::Light).rgb());
+    EXPECT_EQ(b.pixel(b.width() - 1, b.height() - 1), bp.color(QPalette::Dark).rgb());
+
+    // Unfocused, a numeric display field is drawn flush right against the button.
+    EXPECT_TRUE(right->PaintsOwnText());
+    EXPECT_FALSE(plain->PaintsOwnText());
+    EXPECT_TRUE(framed->PaintsOwnText());
+    const QImage rightImage = right->grab().toImage();
+    const int ink = rightmostInk(rightImage, right->Button()->x() - 1, 4, right->height() - 4);
+    EXPECT_GE(ink, right->Button()->x() - 8);
+    const QImage leftImage = plain->grab().toImage();
+    EXPECT_LT(rightmostInk(leftImage, plain->Button()->x() - 1, 4, plain->height() - 4), plain->Button()->x() - 30);
+    screenshots::save(&top, QStringLiteral("DBLookupCombo"), QStringLiteral("closed_looks"));
+
+    // Focused, the numeric one is edited as usual; the framed one shows its focused frame.
+    right->setFocus();
+    settle();
+    EXPECT_FALSE(right->PaintsOwnText());
+    framed->setFocus();
+    settle();
+    EXPECT_FALSE(framed->PaintsOwnText());
+    screenshots::save(&top, QStringLiteral("DBLookupCombo"), QStringLiteral("framed_focused"));
+    // The classic button, dropped down.
+    classic->setFocus();
+    settle();
+    QTest::keyClick(classic, Qt::Key_F4);
+    ASSERT_TRUE(classic->IsDroppedDown());
+    const QRect frame = top.frameGeometry().united(classic->PopupGrid()->geometry());
+    QPixmap shot(frame.size());
+    shot.fill(Qt::white);
+    {
+        QPainter sp(&shot);
+        sp.drawPixmap(top.geometry().topLeft() - frame.topLeft(), top.grab());
+        sp.drawPixmap(classic->PopupGrid()->geometry().topLeft() - frame.topLeft(), classic->PopupGrid()->grab());
+    }
+    QString root = qEnvironmentVariable("ZORV_BUILD_DIR");
+    if (root.isEmpty())
+        root = QDir::tempPath() + QStringLiteral("/zorv-screens");
+    QDir().mkpath(root + QStringLiteral("/screens/DBLookupCombo"));
+    EXPECT_TRUE(shot.save(root + QStringLiteral("/screens/DBLookupCombo/classic_dropped_down.png")));
+    QTest::keyClick(classic, Qt::Key_Escape);
 }
 
 TEST(IncrementalSearch, MovesTheDatasetAsTheUserTypes)
@@ -718,4 +1286,80 @@ TEST(IncrementalSearch, MovesTheDatasetAsTheUserTypes)
     search->SetDataSource(nullptr);
     QTest::keyClicks(search, QStringLiteral("b"));
     EXPECT_EQ(home.messages.lastText(), QStringLiteral("DataSource not defined - object edPesquisa"));
+}
+
+TEST(IncrementalSearch, FrameAndTransparencyWhileUnfocused)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    TDataSource codes(&t.codes);
+    QWidget top;
+    auto *form = new QFormLayout(&top);
+    auto make = [&](const QString &label, QWidget *parent) {
+        auto *s = new TuxIncrementalSearch(parent);
+        s->SetDataSource(&codes);
+        s->SetSearchField(QStringLiteral("DESCRICAO"));
+        s->setText(QStringLiteral("Item 12"));
+        if (parent == &top)
+            form->addRow(label, s);
+        return s;
+    };
+    TuxIncrementalSearch *plain = make(QStringLiteral("Comum:"), &top);
+    TuxIncrementalSearch *framed = make(QStringLiteral("Com moldura:"), &top);
+    framed->Frame()->SetEnabled(true);
+    framed->Frame()->SetNonFocusColor(QColor(0xDF, 0xE8, 0xED));
+    framed->Frame()->SetNonFocusFontColor(QColor(0x33, 0x6E, 0xB1));
+    auto *backing = new QWidget(&top);
+    backing->setAutoFillBackground(true);
+    QPalette pal = backing->palette();
+    pal.setColor(QPalette::Window, QColor(0xC6, 0xD8, 0xE4));
+    backing->setPalette(pal);
+    auto *inner = new QVBoxLayout(backing);
+    TuxIncrementalSearch *clear = make(QString(), backing);
+    clear->Frame()->SetEnabled(true);
+    clear->Frame()->SetTransparent(true);
+    inner->addWidget(clear);
+    form->addRow(QStringLiteral("Transparente:"), backing);
+    top.resize(300, 150);
+    top.show();
+    top.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&top));
+    plain->setFocus();
+    settle();
+    EXPECT_FALSE(plain->PaintsOwnText());
+    EXPECT_TRUE(framed->PaintsOwnText());
+    // The unfocused colours: the frame's background and text colour; the
+    // transparent one shows what lies under it.
+    const QImage f = framed->grab().toImage();
+    EXPECT_EQ(QColor(f.pixel(framed->width() - 6, 3)), QColor(0xDF, 0xE8, 0xED));
+    const QImage c = clear->grab().toImage();
+    EXPECT_EQ(QColor(c.pixel(clear->width() - 6, 3)), QColor(0xC6, 0xD8, 0xE4));
+    screenshots::save(&top, QStringLiteral("IncrementalSearch"), QStringLiteral("frames_unfocused"));
+    framed->setFocus();
+    settle();
+    EXPECT_FALSE(framed->PaintsOwnText());
+    screenshots::save(&top, QStringLiteral("IncrementalSearch"), QStringLiteral("framed_focused"));
+}
+
+TEST(IncrementalSearch, BorderlessEditLeavesEnterAndEscToItsDialog)
+{
+    testsupport::TempProgramDir home;
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Enter" : "Esc");
+        QDialog dialog;
+        auto *search = new TuxIncrementalSearch(&dialog);
+        search->setFrame(false);
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        auto *l = new QVBoxLayout(&dialog);
+        l->addWidget(search);
+        l->addWidget(buttons);
+        QTimer::singleShot(0, &dialog, [&] {
+            search->setFocus();
+            QTest::keyClick(search, key);
+        });
+        QTimer::singleShot(2000, &dialog, [&] { dialog.done(99); });
+        EXPECT_EQ(dialog.exec(), key == Qt::Key_Return ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    }
 }

@@ -47,7 +47,16 @@ TEST(Programa, StartsOnAnEmptyFolderAndASecondStartEndsAtOnce)
     ASSERT_TRUE(rodando) << primeiro.readAllStandardError().constData();
     // The first start installs the databases; it then waits on its start-up windows.
     t.restart();
-    while (!QFile::exists(pasta.filePath(QStringLiteral("DADOS/Zorv.FDB"))) && t.elapsed() < 20000)
+    // The files are put in place one after the other: wait for all of them.
+    const QStringList instalados{QStringLiteral("DADOS/Zorv.FDB"), QStringLiteral("DADOS/ZORV2014PD.FDB"),
+                                 QStringLiteral("Firebird.conf")};
+    auto todos = [&] {
+        for (const QString &f : instalados)
+            if (!QFile::exists(pasta.filePath(f)))
+                return false;
+        return true;
+    };
+    while (!todos() && t.elapsed() < 20000)
         QThread::msleep(100);
     EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("DADOS/Zorv.FDB"))));
     EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("DADOS/ZORV2014PD.FDB"))));

@@ -3,11 +3,10 @@
 // envelope) is analysed and must end with no error and every line importable.
 // The other golden files exercise the writer's edge cases (codes not allowed in
 // a block, report dates after the year, an INF line without beneficiaries) and
-// are no valid declarations: the analysis refuses them, as it should. Still to
-// settle between the two: health-plan dependants are written in the writer's
-// order (named ones by birth date, then registered ones by CPF), which the
-// analysis's dependant-order rule refuses when a named dependant's CPF is the
-// greater one.
+// are no valid declarations: the analysis refuses them, as it should. The
+// health-plan file holds a named dependant with a CPF next to one without and a
+// registered one: written in one order of CPF and birth date, it passes the
+// dependant-order rule.
 #include <gtest/gtest.h>
 
 #include "AnaliseTeste.h"
@@ -33,7 +32,7 @@ TEST_P(AnaliseArquivoEntrega, PassaSemErros)
 }
 
 INSTANTIATE_TEST_SUITE_P(Gravados, AnaliseArquivoEntrega,
-                         ::testing::Values("secao_rra"),
+                         ::testing::Values("secao_rra", "secao_plano_saude"),
                          [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 
 } // namespace
