@@ -1044,6 +1044,7 @@ public:
         look_.TitleLines = grid.TitleLines();
         look_.ShowFooter = grid.HasOption(dgShowFooter);
         look_.PixelsPerInch = grid.logicalDpiX();
+        look_.MemoGridShow = (grid.MemoAttributes() & memoBit(mGridShow)) != 0;
         if (selectedOnly_) {
             grid.SortSelectedList();
             list_ = grid.SelectedList();

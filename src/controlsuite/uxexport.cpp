@@ -347,7 +347,8 @@ QString uxExportHTML(TuxExportSource &source, const TuxExportSettings &s)
             if (!s.Has(esoBestColFit))
                 cell += QStringLiteral(" WIDTH=\"") + QString::number(int(c.PixelWidth * factor)) +
                         QStringLiteral("\" SCOPE=\"row\">");
-            else if (c.ControlType.compare(QLatin1String("RichEdit"), Qt::CaseInsensitive) == 0)
+            else if (c.ControlType.compare(QLatin1String("RichEdit"), Qt::CaseInsensitive) == 0 ||
+                     (look.MemoGridShow && c.DataType == ftMemo))
                 cell += QStringLiteral(" WIDTH=\"") + QString::number(c.PixelWidth) + QStringLiteral("\" SCOPE=\"row\">");
             else
                 cell += QStringLiteral(" WIDTH=\"0*\" SCOPE=\"row\">");

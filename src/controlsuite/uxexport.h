@@ -83,6 +83,7 @@ struct TuxExportLook {
     bool ShowFooter = false;
     bool RightToLeft = false;
     int PixelsPerInch = 96;
+    bool MemoGridShow = false; // memo cells show their text (not "(Memo)")
 };
 
 class TuxExportSource {

@@ -417,3 +417,40 @@ TEST(GridExport, AGridWithAComboColumnAndColourEvents)
     EXPECT_TRUE(html.contains("BGCOLOR=#abcdef")) << "Bruno's row takes the event's colour";
     EXPECT_EQ(html.count("BGCOLOR=#abcdef"), 1);
 }
+
+TEST(GridExport, BestColumnFitKeepsTheWidthOfShownTexts)
+{
+    // Rich text, and memos while the grid shows their text, keep their pixel
+    // width; every other column gets a relative width.
+    struct Source : ControlsSource {
+        Source()
+        {
+            TuxExportColumn obs;
+            obs.FieldName = "OBS";
+            obs.DataType = ftMemo;
+            obs.PixelWidth = 123;
+            TuxExportColumn txt;
+            txt.FieldName = "Txt";
+            txt.DataType = ftMemo;
+            txt.ControlType = "RichEdit";
+            txt.PixelWidth = 77;
+            cols_ = {obs, txt};
+        }
+        const std::vector<TuxExportColumn> &Columns() const override { return cols_; }
+        const TuxExportLook &Look() const override { return look; }
+        QString CellText(int) override { return "x"; }
+        std::vector<TuxExportColumn> cols_;
+        TuxExportLook look;
+    };
+    TuxExportSettings s;
+    s.ExportType = uxgetHTML;
+    s.Options |= esoBit(esoBestColFit);
+    for (bool gridShow : {false, true}) {
+        Source src;
+        src.look.MemoGridShow = gridShow;
+        const QString html = uxExportHTML(src, s);
+        EXPECT_EQ(html.contains("WIDTH=\"123\" SCOPE=\"row\">"), gridShow);
+        EXPECT_EQ(html.count("WIDTH=\"77\" SCOPE=\"row\">"), 2) << "two records";
+        EXPECT_EQ(html.count("WIDTH=\"0*\" SCOPE=\"row\">"), gridShow ? 0 : 2);
+    }
+}
