@@ -338,7 +338,7 @@ public:
             p->setParam(QStringLiteral("E_ZORV_ITEM_DK"), chave);
             if (acao)
                 p->setParam(QStringLiteral("ACAO"), acao);
-            if (!Dados->Executa(p))
+            if (!Dados->Executa(p, false))
                 return false;
             *pendente = false;
         }
@@ -361,6 +361,15 @@ public:
         if (!Principal)
             return false;
         PassaValores();
+        // A staged load adds every item as new, straight into the item table.
+        if (Dados->CargaItens()) {
+            const int nova = Dados->InsereItem(*Principal);
+            if (nova == 0 || !Complementos(nova, 0))
+                return false;
+            Conta(1);
+            Limpa();
+            return true;
+        }
         if (!Dados->Executa(Principal.get()))
             return false;
         const int chave = Principal->param(QStringLiteral("ZORV_ITEM_DK_OUT")).asInt();

@@ -312,7 +312,7 @@ TEST_F(Importacao, FalhaNaCargaGuardaOsLotesConfirmados)
         ddl.execute();
         t.commit();
         t.start();
-        ddl.setRawSql(QStringLiteral("CREATE TRIGGER TESTE_FALHA_CARGA FOR IMPITENS BEFORE INSERT AS BEGIN "
+        ddl.setRawSql(QStringLiteral("CREATE TRIGGER TESTE_FALHA_CARGA FOR ZORV_ITENS BEFORE INSERT AS BEGIN "
                                      "IF (NEW.E_NR_PF_PJ = '444555666') THEN EXCEPTION TESTE_FALHA; END"));
         ddl.execute();
         t.commit();
@@ -466,8 +466,8 @@ TEST_F(Importacao, SecoesEspeciais)
     EXPECT_FALSE(dir.fatal.called());
 }
 
-// A fresh declaration is loaded through the staging table, without looking
-// for duplicates: a beneficiary repeated under one code never reaches it.
+// A fresh declaration is loaded in the staged mode, without looking for
+// duplicates: a beneficiary repeated under one code never reaches it.
 TEST_F(Importacao, BeneficiarioRepetidoNoArquivoNaoDuplicaItem)
 {
     const QString texto = QStringLiteral(
