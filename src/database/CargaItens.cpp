@@ -83,6 +83,29 @@ int TCargaItens::Insere(const fb::StoredProc &item)
     return chave;
 }
 
+void TCargaItens::InsereValores(const fb::StoredProc &valores, const QString &tabela)
+{
+    // The procedure's inputs: the item's key, the table's columns in order,
+    // then ACAO and EXCLUIR.
+    const QStringList entradas = valores.inputNames();
+    const int colunas = int(entradas.size()) - 2;
+    std::shared_ptr<fb::Statement> &s = valores_[tabela];
+    if (!s) {
+        QStringList lugares;
+        for (int i = 0; i < colunas; ++i)
+            lugares << QStringLiteral("?");
+        auto novo = std::make_shared<fb::Statement>(banco_, transacao_);
+        novo->setSql(QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (")
+                     + entradas.mid(0, colunas).join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                     + lugares.join(QStringLiteral(", ")) + u')');
+        novo->prepare();
+        s = novo;
+    }
+    for (int i = 0; i < colunas; ++i)
+        s->setParam(i, valores.param(i));
+    s->execute();
+}
+
 void TCargaItens::Descarrega()
 {
     if (pendentes_.empty())

@@ -10,6 +10,8 @@
 // beneficiaries, in the order the items came): `Descarrega` writes what
 // waits and must run before every commit and before anything else reads or
 // writes the registry; `Descarta` forgets it (the transaction rolled back).
+#include <QHash>
+#include <QString>
 #include <array>
 #include <memory>
 #include <vector>
@@ -34,6 +36,12 @@ public:
     // INCLUI_ATU_ZORV_ITEM, read by the places of EntradaItem) and answers
     // its new key. Throws fb::Error.
     int Insere(const fb::StoredProc &item);
+    // Stores the new row of an item's court-suspended or exempt values whose
+    // inputs are set in `valores` (a prepared INCLUI_ATU_JUDICIAL or
+    // INCLUI_ATU_ISENTO of a new item): one INSERT of the whole row into
+    // `tabela`, where the procedure inserts the key and then updates every
+    // column. Throws fb::Error.
+    void InsereValores(const fb::StoredProc &valores, const QString &tabela);
     // Writes the beneficiaries that wait (throws fb::Error; they stay waiting).
     void Descarrega();
     void Descarta() { pendentes_.clear(); }
@@ -51,4 +59,6 @@ private:
     std::unique_ptr<fb::Statement> grupo_;
     std::unique_ptr<fb::Statement> insere_;
     std::vector<std::array<fb::Value, 3>> pendentes_;
+    // The INSERT of each value table and how many inputs it takes.
+    QHash<QString, std::shared_ptr<fb::Statement>> valores_;
 };

@@ -209,6 +209,23 @@ int TDataAccess::InsereItem(const fb::StoredProc &item)
     }
 }
 
+bool TDataAccess::InsereValoresItem(const fb::StoredProc &valores, const QString &tabela)
+{
+    if (Falhou || !carga_ || !cargaItens_)
+        return false;
+    try {
+        cargaItens_->InsereValores(valores, tabela);
+    } catch (const fb::Error &e) {
+        Falhou = true;
+        const QString texto = QStringLiteral("Não foi possível executar a procedure ") + valores.storedProcName()
+                              + kRetornada + e.text();
+        TErro::ExibeMensagem(texto, TErro::Erro, TErro::BotaoOk);
+        FatalExit::instance().exit(1, texto);
+        return false;
+    }
+    return true;
+}
+
 bool TDataAccess::Confirma()
 {
     if (Falhou || !DescarregaBeneficiarios())

@@ -87,6 +87,10 @@ public:
     // beneficiary waits to be written with others. Answers the new key, 0
     // after a failure (shown; the run is marked failed).
     int InsereItem(const fb::StoredProc &item);
+    // The court-suspended or exempt values of a new item of the staged load
+    // (a prepared INCLUI_ATU_JUDICIAL or INCLUI_ATU_ISENTO on `tabela`),
+    // inserted as one row; false after a failure (shown; the run is marked failed).
+    bool InsereValoresItem(const fb::StoredProc &valores, const QString &tabela);
 
     int ChavePai = 0;
     int IdOperadora = 0;

@@ -1,5 +1,6 @@
 #include "validador/RegistroTransferObject.h"
 
+#include <tuple>
 #include <vector>
 
 #include "database/LinhaItem.h"
@@ -345,6 +346,22 @@ public:
         return true;
     }
 
+    // The court-suspended and exempt rows of a new item of the staged load,
+    // each inserted whole.
+    bool ComplementosNovos(int chave)
+    {
+        for (auto [p, pendente, tabela] : {std::tuple{Segundo.get(), &SegundoPendente, "JUDICIAIS"},
+                                           std::tuple{Terceiro.get(), &TerceiroPendente, "ISENTOS"}}) {
+            if (!*pendente || !p)
+                continue;
+            p->setParam(QStringLiteral("E_ZORV_ITEM_DK"), chave);
+            if (!Dados->InsereValoresItem(*p, QLatin1String(tabela)))
+                return false;
+            *pendente = false;
+        }
+        return true;
+    }
+
     static void Conta(int resultado)
     {
         TArquivoDados &a = TArquivoDados::Instancia();
@@ -364,7 +381,7 @@ public:
         // A staged load adds every item as new, straight into the item table.
         if (Dados->CargaItens()) {
             const int nova = Dados->InsereItem(*Principal);
-            if (nova == 0 || !Complementos(nova, 0))
+            if (nova == 0 || !ComplementosNovos(nova))
                 return false;
             Conta(1);
             Limpa();
