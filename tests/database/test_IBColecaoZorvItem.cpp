@@ -476,3 +476,41 @@ TEST_F(ColecaoZorvItemTest, TheStagedLoadStoresWhatTheProcedureStores)
 }
 
 } // namespace
+
+namespace {
+
+// An item the engine refuses in the middle of a staged load: said, the
+// program ends (as when the item procedure fails), and the collection
+// answers that nothing was added.
+TEST_F(ColecaoZorvItemTest, AFailingItemOfTheStagedLoadIsShownAndEndsTheProgram)
+{
+    Colecao().reset(); // the declaration file made from the template
+    {
+        fb::Database *banco = TColecao::BancoDeclaracao();
+        fb::Transaction t(banco);
+        fb::Statement ddl(banco, &t);
+        ddl.setRawSql(QStringLiteral("CREATE EXCEPTION TESTE_RECUSA 'item recusado'"));
+        ddl.execute();
+        t.commit();
+        ddl.setRawSql(QStringLiteral("CREATE TRIGGER TESTE_RECUSA_ITEM FOR ZORV_ITENS BEFORE INSERT AS BEGIN "
+                                     "IF (NEW.E_NR_PF_PJ = '400000002') THEN EXCEPTION TESTE_RECUSA; END"));
+        ddl.execute();
+        t.commit();
+    }
+    auto col = Colecao();
+    col->SetLeituraSequencial(true);
+    col->SetInterativo(false);
+    col->SetCargaImportacao(true);
+    EXPECT_EQ(col->Grava(*Item(QStringLiteral("400000001"))), 1);
+    EXPECT_FALSE(dir.fatal.called());
+    EXPECT_EQ(col->Grava(*Item(QStringLiteral("400000002"))), 0);
+    ASSERT_TRUE(dir.fatal.called());
+    EXPECT_TRUE(dir.fatal.calls.front().reason.contains(QStringLiteral("INCLUI_ATU_ZORV_ITEM")))
+        << dir.fatal.calls.front().reason.toStdString();
+    EXPECT_TRUE(dir.fatal.calls.front().reason.contains(QStringLiteral("item recusado")))
+        << dir.fatal.calls.front().reason.toStdString();
+    ASSERT_FALSE(dir.messages.shown.empty());
+    dir.fatal.calls.clear();
+}
+
+} // namespace
