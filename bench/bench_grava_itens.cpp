@@ -1,9 +1,9 @@
 // Stores N generated beneficiaries, one item each, through the batch path of
-// the item collection (batch mode, staging table IMPITENS without its index,
-// moved into ZORV_ITENS at the end) into a fresh declaration file, then
-// inserts the same rows with one plain prepared INSERT into a scratch table of
-// the same width: the engine's floor. Prints both times, rows per second, the
-// ratio and the peak memory of the process.
+// the item collection (batch mode with the staged load: each item inserted
+// straight into ZORV_ITENS, the beneficiaries registered in groups) into a
+// fresh declaration file, then inserts the same rows with one plain prepared
+// INSERT into a scratch table of the same width: the engine's floor. Prints
+// both times, rows per second, the ratio and the peak memory of the process.
 //
 //   bench_grava_itens [N] [data folder holding Zorv.FDB and ZORV2014PD.FDB]
 #include <QCoreApplication>
@@ -22,6 +22,10 @@ int main(int argc, char **argv)
     if (!PreparaPastaPrograma(pasta, PastaOrigem(argc, argv)))
         return 2;
     auto declaracao = NovaDeclaracao();
+    // The declaration file made from the template and the connection opened
+    // before the clock starts, as the floor finds them: what is timed is the
+    // collection (its statements prepared anew) and the storing of the items.
+    { TColecaoZorvItem abre(declaracao.get(), declaracao.get()); }
 
     // --- the batch path -------------------------------------------------------------
     QElapsedTimer relogio;
@@ -88,7 +92,7 @@ int main(int argc, char **argv)
     std::printf("items requested        %d\n", n);
     std::printf("items stored           %d\n", gravados);
     std::printf("batch path             %.2f s  %.0f rows/s\n", sLote, n / std::max(sLote, 1e-3));
-    std::printf("  staging %.2f s, move into ZORV_ITENS and index %.2f s, close %.2f s\n", msCarga / 1000.0,
+    std::printf("  load %.2f s, end of the load (registry, commit) %.2f s, close %.2f s\n", msCarga / 1000.0,
                 msMove / 1000.0, (msLote - msCarga - msMove) / 1000.0);
     std::printf("plain INSERT (floor)   %.2f s  %.0f rows/s\n", sPiso, n / std::max(sPiso, 1e-3));
     std::printf("ratio batch / floor    %.2f (elapsed)  %.2f (processor time: %.2f s / %.2f s)\n",

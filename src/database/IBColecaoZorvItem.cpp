@@ -2,12 +2,15 @@
 
 #include <QDate>
 
+#include "database/CargaItens.h"
 #include "database/IBColecaoCodigoRetencao.h"
 #include "database/IBColecaoResumo.h"
 #include "database/LinhaItem.h"
+#include "model/Erros.h"
 #include "model/Resumo.h"
 #include "model/Zorv.h"
 #include "model/ZorvItem.h"
+#include "platform/os/FatalExit.h"
 
 namespace {
 
@@ -280,6 +283,56 @@ void TColecaoZorvItem::SetInterativo(bool valor)
     }
 }
 
+namespace {
+
+// As a failing item procedure: said, and the program ends.
+void FalhaCarga(const fb::Error &e)
+{
+    const QString texto = QStringLiteral("Não foi possível executar a procedure INCLUI_ATU_ZORV_ITEM")
+                          + QStringLiteral(". Mensagem retornada: ") + e.text();
+    TErro::ExibeMensagem(texto, TErro::Erro, TErro::BotaoOk);
+    FatalExit::instance().exit(1, texto);
+}
+
+} // namespace
+
+void TColecaoZorvItem::DescarregaCarga()
+{
+    if (!Carga_ || !Carga_->Pendente())
+        return;
+    try {
+        Carga_->Descarrega();
+    } catch (const fb::Error &e) {
+        FalhaCarga(e);
+    }
+}
+
+void TColecaoZorvItem::Commit()
+{
+    DescarregaCarga();
+    TColecao::Commit();
+}
+
+void TColecaoZorvItem::CommitRetaining()
+{
+    DescarregaCarga();
+    TColecao::CommitRetaining();
+}
+
+void TColecaoZorvItem::Rollback()
+{
+    if (Carga_)
+        Carga_->Descarta();
+    TColecao::Rollback();
+}
+
+void TColecaoZorvItem::RollbackRetaining()
+{
+    if (Carga_)
+        Carga_->Descarta();
+    TColecao::RollbackRetaining();
+}
+
 void TColecaoZorvItem::MarcaCargaNaSessao(bool carga)
 {
     // The item procedure stages new items in IMPITENS while this session mark is set.
@@ -332,6 +385,8 @@ void TColecaoZorvItem::SetCargaImportacao(bool valor)
         AlternaIndiceCarga(false);
         MarcaCargaNaSessao(true);
     } else if (!valor && CargaImportacao && !Interativo) {
+        DescarregaCarga();
+        Carga_.reset();
         MarcaCargaNaSessao(false);
         // The staged rows move in the transaction that wrote them: one
         // commit (in the index switch) writes the whole load to disk.
@@ -342,6 +397,8 @@ void TColecaoZorvItem::SetCargaImportacao(bool valor)
         CommitRetaining();
         Contagem = -1;
     } else if (!valor && CargaImportacao) {
+        DescarregaCarga();
+        Carga_.reset();
         MarcaCargaNaSessao(false);
     }
     CargaImportacao = valor;
@@ -994,15 +1051,29 @@ quint8 TColecaoZorvItem::Grava(TZorvItem &item)
 
     if (Interativo || !TransacaoDeclaracao->active())
         IniciaTransacao();
-    // Nothing ran (the common database has failed): nothing was written, and
-    // the caller must not count it as added or replaced.
-    if (!ExecutaProcedure(&p))
-        return 0;
+    int chaveGravada = 0;
+    quint8 resultado = 0;
+    if (CargaImportacao && !Interativo && !ControlaDuplicatas) {
+        // A staged load adds every item as new, straight into the item table.
+        try {
+            if (!Carga_)
+                Carga_ = std::make_unique<TCargaItens>(ConexaoDeclaracao, TransacaoDeclaracao, true);
+            chaveGravada = Carga_->Insere(p);
+        } catch (const fb::Error &e) {
+            FalhaCarga(e);
+            return 0;
+        }
+        resultado = 1;
+    } else {
+        // Nothing ran (the common database has failed): nothing was written, and
+        // the caller must not count it as added or replaced.
+        if (!ExecutaProcedure(&p))
+            return 0;
+        chaveGravada = p.param(QStringLiteral("ZORV_ITEM_DK_OUT")).asInt();
+        resultado = static_cast<quint8>(p.param(QStringLiteral("RESULTADO")).asInt());
+    }
     ++ContadorLote;
     FechaBlocosExtremos();
-
-    const int chaveGravada = p.param(QStringLiteral("ZORV_ITEM_DK_OUT")).asInt();
-    const quint8 resultado = static_cast<quint8>(p.param(QStringLiteral("RESULTADO")).asInt());
 
     // Mirror in the screen: the browse shows what was stored.
     if (Interativo && !LeituraSequencial && ConsultaNavegacao && ConsultaNavegacao->active()) {

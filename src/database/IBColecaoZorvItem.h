@@ -24,6 +24,7 @@ class TZorvAnexo;
 class TZorvItem;
 class TComprovante;
 class TColecaoCodigoRetencao;
+class TCargaItens;
 
 class TColecaoZorvItem : public TColecao {
 public:
@@ -44,6 +45,12 @@ public:
     void ReabrirConsulta(fb::Dataset *consulta) override;
     void SetInterativo(bool valor) override;
     void SetCargaImportacao(bool valor) override;
+    // A staged load's waiting beneficiaries are written before every commit
+    // and forgotten by a rollback.
+    void Commit() override;
+    void CommitRetaining() override;
+    void Rollback() override;
+    void RollbackRetaining() override;
     void Primeiro() override;
     void Anterior() override;
     void Proximo() override;
@@ -143,6 +150,9 @@ private:
     void ExecutaSql(const QString &sql);
     void MarcaCargaNaSessao(bool carga);
     bool AlternaIndiceCarga(bool ativo);
+    void DescarregaCarga();
     bool Leitura_ = false;
     std::unique_ptr<fb::StoredProc> procResumo_;
+    // The direct insert of a staged load, prepared at its first item.
+    std::unique_ptr<TCargaItens> Carga_;
 };

@@ -1,7 +1,10 @@
 #include "validador/DataAccess.h"
 
+#include "database/CargaItens.h"
+
 #include "model/Erros.h"
 #include "platform/fb/FbServices.h"
+#include "platform/os/FatalExit.h"
 
 namespace {
 
@@ -53,6 +56,9 @@ std::unique_ptr<TDataAccess> TDataAccess::CreateBanco(const QString &arquivo)
 
 TDataAccess::~TDataAccess()
 {
+    // Beneficiaries of items that the rollback below drops are not written.
+    if (cargaItens_)
+        cargaItens_->Descarta();
     try {
         if (transacao_ && transacao_->active())
             transacao_->rollback();
@@ -150,9 +156,11 @@ bool TDataAccess::Falha(const QString &oque, const fb::Error &e)
     return false;
 }
 
-bool TDataAccess::Executa(fb::StoredProc *procedimento)
+bool TDataAccess::Executa(fb::StoredProc *procedimento, bool registro)
 {
     if (Falhou || !procedimento)
+        return false;
+    if (registro && !DescarregaBeneficiarios())
         return false;
     if (!TColecao::ExecutaProcedure(procedimento)) {
         Falhou = true;
@@ -161,9 +169,66 @@ bool TDataAccess::Executa(fb::StoredProc *procedimento)
     return true;
 }
 
+bool TDataAccess::FalhaCarga(const fb::Error &e)
+{
+    // As a failing item procedure (which the staged load stands in for):
+    // said, the run marked failed, and the program ends.
+    Falhou = true;
+    const QString texto = QStringLiteral("Não foi possível executar a procedure INCLUI_ATU_ZORV_ITEM") + kRetornada
+                          + e.text();
+    TErro::ExibeMensagem(texto, TErro::Erro, TErro::BotaoOk);
+    FatalExit::instance().exit(1, texto);
+    return false;
+}
+
+bool TDataAccess::DescarregaBeneficiarios()
+{
+    if (!cargaItens_ || !cargaItens_->Pendente() || Falhou)
+        return !Falhou;
+    try {
+        cargaItens_->Descarrega();
+    } catch (const fb::Error &e) {
+        return FalhaCarga(e);
+    }
+    return true;
+}
+
+int TDataAccess::InsereItem(const fb::StoredProc &item)
+{
+    if (Falhou || !carga_)
+        return 0;
+    try {
+        if (!transacao_->active())
+            transacao_->start();
+        if (!cargaItens_)
+            cargaItens_ = std::make_unique<TCargaItens>(ConexaoDeclaracao, transacao_.get(), true);
+        return cargaItens_->Insere(item);
+    } catch (const fb::Error &e) {
+        FalhaCarga(e);
+        return 0;
+    }
+}
+
+bool TDataAccess::InsereValoresItem(const fb::StoredProc &valores, const QString &tabela)
+{
+    if (Falhou || !carga_ || !cargaItens_)
+        return false;
+    try {
+        cargaItens_->InsereValores(valores, tabela);
+    } catch (const fb::Error &e) {
+        Falhou = true;
+        const QString texto = QStringLiteral("Não foi possível executar a procedure ") + valores.storedProcName()
+                              + kRetornada + e.text();
+        TErro::ExibeMensagem(texto, TErro::Erro, TErro::BotaoOk);
+        FatalExit::instance().exit(1, texto);
+        return false;
+    }
+    return true;
+}
+
 bool TDataAccess::Confirma()
 {
-    if (Falhou)
+    if (Falhou || !DescarregaBeneficiarios())
         return false;
     try {
         if (transacao_->active())
@@ -177,7 +242,7 @@ bool TDataAccess::Confirma()
 
 bool TDataAccess::ConfirmaRetendo()
 {
-    if (Falhou)
+    if (Falhou || !DescarregaBeneficiarios())
         return false;
     try {
         if (transacao_->active())
@@ -192,6 +257,8 @@ bool TDataAccess::ConfirmaRetendo()
 
 void TDataAccess::Desfaz()
 {
+    if (cargaItens_)
+        cargaItens_->Descarta();
     try {
         if (transacao_->active())
             transacao_->rollback();
@@ -244,7 +311,10 @@ bool TDataAccess::TerminaCarga()
         return true;
     // What earlier batches committed to the staging table goes into the item
     // table whatever happened after them; the session leaves the staged mode.
+    if (!DescarregaBeneficiarios())
+        return false;
     carga_ = false;
+    cargaItens_.reset();
     const bool ok = ExecutaSql(QStringLiteral("EXECUTE PROCEDURE INSERE_IMPITENS"))
                     && ExecutaSql(QStringLiteral(
                         "SELECT RDB$SET_CONTEXT('USER_SESSION', 'ZORV_CARGA_IMPORTACAO', NULL) FROM RDB$DATABASE"));
@@ -284,7 +354,7 @@ int TDataAccess::TitularJaExiste(int operadora, const QString &raizCpf)
 
 bool TDataAccess::BuscaBeneficiario(const QString &tipo, const QString &ni)
 {
-    if (!beneficiario_ || Falhou)
+    if (!beneficiario_ || Falhou || !DescarregaBeneficiarios())
         return false;
     const QString raiz = Raiz(ni, 9);
     bool achou = false;
@@ -318,7 +388,7 @@ int TDataAccess::BuscaRemessa(const QString &tipo, const QString &nif, int pais)
 
 bool TDataAccess::ExisteRraBeneficiario(const QString &ni)
 {
-    if (!rra_ || Falhou)
+    if (!rra_ || Falhou || !DescarregaBeneficiarios())
         return false;
     bool achou = false;
     try {

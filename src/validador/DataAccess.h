@@ -12,6 +12,7 @@
 
 #include "database/IBColecao.h"
 
+class TCargaItens;
 class TZorvItem;
 
 // A beneficiary item that the declaration already holds (same source, revenue
@@ -65,7 +66,9 @@ public:
     // which is shown and marks the run failed).
     std::unique_ptr<fb::StoredProc> PreparaProcedure(const QString &nome, bool catalogo = false);
     // Runs a procedure; a database error is shown and marks the run failed.
-    bool Executa(fb::StoredProc *procedimento);
+    // The beneficiaries a staged load keeps waiting are written first, unless
+    // `registro` is false (a procedure that never touches the registry of names).
+    bool Executa(fb::StoredProc *procedimento, bool registro = true);
     // Commits and starts again (false after a failure, which marks the run failed).
     bool Confirma();
     bool ConfirmaRetendo();
@@ -78,12 +81,22 @@ public:
     fb::Transaction &Transacao() { return *transacao_; }
 
     // Staged load of the items of a declaration that held none before the
-    // import: the item procedure appends them to the staging table without
-    // looking for duplicates (the analysis lets no beneficiary repeat under
-    // one code and source), and TerminaCarga moves them into the item table.
+    // import: every item is added as new, straight into the item table,
+    // without looking for duplicates (the analysis lets no beneficiary repeat
+    // under one code and source); TerminaCarga writes what waits and leaves
+    // the staged mode.
     bool IniciaCarga();
     bool TerminaCarga();
     bool CargaItens() const { return carga_; }
+    // Stores a new item of the staged load (the inputs set in `item`, a
+    // prepared INCLUI_ATU_ZORV_ITEM) straight into the item table; its
+    // beneficiary waits to be written with others. Answers the new key, 0
+    // after a failure (shown; the run is marked failed).
+    int InsereItem(const fb::StoredProc &item);
+    // The court-suspended or exempt values of a new item of the staged load
+    // (a prepared INCLUI_ATU_JUDICIAL or INCLUI_ATU_ISENTO on `tabela`),
+    // inserted as one row; false after a failure (shown; the run is marked failed).
+    bool InsereValoresItem(const fb::StoredProc &valores, const QString &tabela);
 
     int ChavePai = 0;
     int IdOperadora = 0;
@@ -104,6 +117,9 @@ private:
     QHash<QString, std::vector<fb::Value>> iniciais_;
     QString arquivoEscrita_;
     bool ExecutaSql(const QString &sql);
+    bool DescarregaBeneficiarios();
+    bool FalhaCarga(const fb::Error &e);
+    std::unique_ptr<TCargaItens> cargaItens_;
     bool escritaAlterada_ = false;
     bool carga_ = false;
     bool forcadaAntes_ = true;

@@ -1,5 +1,6 @@
 #include "validador/RegistroTransferObject.h"
 
+#include <tuple>
 #include <vector>
 
 #include "database/LinhaItem.h"
@@ -394,7 +395,23 @@ public:
             p->setParam(QStringLiteral("E_ZORV_ITEM_DK"), chave);
             if (acao)
                 p->setParam(QStringLiteral("ACAO"), acao);
-            if (!Dados->Executa(p))
+            if (!Dados->Executa(p, false))
+                return false;
+            *pendente = false;
+        }
+        return true;
+    }
+
+    // The court-suspended and exempt rows of a new item of the staged load,
+    // each inserted whole.
+    bool ComplementosNovos(int chave)
+    {
+        for (auto [p, pendente, tabela] : {std::tuple{Segundo.get(), &SegundoPendente, "JUDICIAIS"},
+                                           std::tuple{Terceiro.get(), &TerceiroPendente, "ISENTOS"}}) {
+            if (!*pendente || !p)
+                continue;
+            p->setParam(QStringLiteral("E_ZORV_ITEM_DK"), chave);
+            if (!Dados->InsereValoresItem(*p, QLatin1String(tabela)))
                 return false;
             *pendente = false;
         }
@@ -417,6 +434,15 @@ public:
         if (!Principal)
             return false;
         PassaValores();
+        // A staged load adds every item as new, straight into the item table.
+        if (Dados->CargaItens()) {
+            const int nova = Dados->InsereItem(*Principal);
+            if (nova == 0 || !ComplementosNovos(nova))
+                return false;
+            Conta(1);
+            Limpa();
+            return true;
+        }
         if (!Dados->Executa(Principal.get()))
             return false;
         const int chave = Principal->param(QStringLiteral("ZORV_ITEM_DK_OUT")).asInt();

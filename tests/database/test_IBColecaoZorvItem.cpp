@@ -366,10 +366,16 @@ TEST_F(ColecaoZorvItemTest, TheStagedBatchStoresItemsWithTheirSummaries)
             }
             ASSERT_EQ(col->Grava(*item), 1);
         }
-        EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from impitens")), N);
+        // The items are in the item table at once; the staging table stays empty.
+        EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from impitens")), 0);
+        EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from zorv_itens")), N);
         col->SetCargaImportacao(false);
         EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from impitens")), 0);
         EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from zorv_itens")), N);
+        // Every beneficiary registered once, with its name.
+        EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from beneficiarios where nm_nm_empr = "
+                                          "'BENEFICIARIO ' || nr_pf_pj and nm_nm_empr_cv = nm_nm_empr")),
+                  N);
         EXPECT_EQ(ContaSql(QStringLiteral(
                       "select rdb$index_inactive from rdb$indices where rdb$index_name = 'IMPITENS_IDX1'")),
                   0);
@@ -390,6 +396,121 @@ TEST_F(ColecaoZorvItemTest, TheStagedBatchStoresItemsWithTheirSummaries)
               int(rendimento / 100));
     EXPECT_EQ(ContaSql(QStringLiteral("select cast(tot_ano_ant * 100 as integer) from resumos where e_fonte_dk = 1")),
               int(compensacao / 100));
+}
+
+// The staged load stores what the item procedure stores for new items: the
+// same rows (keys in order), the registry of names kept as each item came (a
+// later name replaces an earlier one, an empty name never replaces), also
+// across a commit of the batch; a rolled-back batch registers nobody.
+TEST_F(ColecaoZorvItemTest, TheStagedLoadStoresWhatTheProcedureStores)
+{
+    struct Entrada {
+        const char *cpf, *codigo, *nome;
+    };
+    const std::vector<Entrada> entradas{{"300000001", "0561", "ANA"},      {"300000002", "0561", "BRUNO"},
+                                        {"300000001", "3533", ""},         {"300000002", "3533", "BRUNO LIMA"},
+                                        {"300000003", "0561", ""},         {"300000004", "0561", "DORA"}};
+    auto grava = [&](bool staged) {
+        auto col = Colecao();
+        col->SetLeituraSequencial(true);
+        col->SetInterativo(false);
+        if (staged)
+            col->SetCargaImportacao(true);
+        for (size_t i = 0; i < entradas.size(); ++i) {
+            auto item = Item(QLatin1String(entradas[i].cpf), QLatin1String(entradas[i].codigo));
+            item->Beneficiario().Nome().AtribuiNome(QLatin1String(entradas[i].nome));
+            item->Tributaveis().Rendimento(1)->SetValor(Money(10000) * Money(i + 1));
+            EXPECT_EQ(col->Grava(*item), 1);
+            if (i == 2)
+                col->CommitRetaining(); // a batch commit in the middle
+        }
+        if (staged)
+            col->SetCargaImportacao(false);
+    };
+    auto estado = [&] {
+        QStringList linhas;
+        fb::Statement q(TColecao::BancoDeclaracao(), declaracao->TransacaoDeclaracao().get());
+        q.setSql(QStringLiteral("select i.zorv_item_dk - (select min(zorv_item_dk) from zorv_itens), i.trib_tribu, "
+                                "i.e_nr_pf_pj, i.vl_rendime_jan, b.nm_nm_empr, b.nm_nm_empr_cv from zorv_itens i "
+                                "join beneficiarios b on b.in_pf_pj = i.e_in_pf_pj and b.nr_pf_pj = i.e_nr_pf_pj "
+                                "order by i.zorv_item_dk"));
+        for (q.open(); !q.eof(); q.next()) {
+            QStringList c;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                c << q.field(i).asString();
+            linhas << c.join(u' ');
+        }
+        q.close();
+        return linhas.join(u'\n').toStdString();
+    };
+    grava(false);
+    const std::string porProcedimento = estado();
+    {
+        auto col = Colecao();
+        col->IniciaTransacao();
+        fb::Statement d(TColecao::BancoDeclaracao(), declaracao->TransacaoDeclaracao().get());
+        d.setRawSql(QStringLiteral("delete from zorv_itens"));
+        d.execute();
+        d.setRawSql(QStringLiteral("delete from beneficiarios"));
+        d.execute();
+        col->Commit();
+    }
+    grava(true);
+    EXPECT_EQ(estado(), porProcedimento);
+    EXPECT_NE(porProcedimento.find("BRUNO LIMA"), std::string::npos) << porProcedimento;
+    EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from beneficiarios")), 4);
+
+    // A batch rolled back: its items and their beneficiaries are gone.
+    {
+        auto col = Colecao();
+        col->SetLeituraSequencial(true);
+        col->SetInterativo(false);
+        col->SetCargaImportacao(true);
+        auto item = Item(QStringLiteral("300000009"));
+        ASSERT_EQ(col->Grava(*item), 1);
+        col->Rollback();
+        col->SetCargaImportacao(false);
+    }
+    EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from beneficiarios where nr_pf_pj = '300000009'")), 0);
+    EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from zorv_itens where e_nr_pf_pj = '300000009'")), 0);
+}
+
+} // namespace
+
+namespace {
+
+// An item the engine refuses in the middle of a staged load: said, the
+// program ends (as when the item procedure fails), and the collection
+// answers that nothing was added.
+TEST_F(ColecaoZorvItemTest, AFailingItemOfTheStagedLoadIsShownAndEndsTheProgram)
+{
+    Colecao().reset(); // the declaration file made from the template
+    {
+        fb::Database *banco = TColecao::BancoDeclaracao();
+        fb::Transaction t(banco);
+        fb::Statement ddl(banco, &t);
+        ddl.setRawSql(QStringLiteral("CREATE EXCEPTION TESTE_RECUSA 'item recusado'"));
+        ddl.execute();
+        t.commit();
+        ddl.setRawSql(QStringLiteral("CREATE TRIGGER TESTE_RECUSA_ITEM FOR ZORV_ITENS BEFORE INSERT AS BEGIN "
+                                     "IF (NEW.E_NR_PF_PJ = '400000002') THEN EXCEPTION TESTE_RECUSA; END"));
+        ddl.execute();
+        t.commit();
+    }
+    auto col = Colecao();
+    col->SetLeituraSequencial(true);
+    col->SetInterativo(false);
+    col->SetCargaImportacao(true);
+    EXPECT_EQ(col->Grava(*Item(QStringLiteral("400000001"))), 1);
+    EXPECT_FALSE(dir.fatal.called());
+    EXPECT_EQ(col->Grava(*Item(QStringLiteral("400000002"))), 0);
+    ASSERT_TRUE(dir.fatal.called());
+    EXPECT_TRUE(dir.fatal.calls.front().reason.contains(QStringLiteral("INCLUI_ATU_ZORV_ITEM")))
+        << dir.fatal.calls.front().reason.toStdString();
+    EXPECT_TRUE(dir.fatal.calls.front().reason.contains(QStringLiteral("item recusado")))
+        << dir.fatal.calls.front().reason.toStdString();
+    ASSERT_FALSE(dir.messages.shown.empty());
+    dir.fatal.calls.clear();
 }
 
 } // namespace

@@ -12,6 +12,10 @@
 #include "AnaliseTeste.h"
 #include "TestSupport.h"
 #include "database/IBColecao.h"
+#include "database/IBColecaoCodigoRetencao.h"
+#include "database/IBColecaoZorvItem.h"
+#include "model/Contribuinte.h"
+#include "model/Zorv.h"
 #include "model/ZorvItem.h"
 #include "platform/os/AppPaths.h"
 #include "platform/fb/FbServices.h"
@@ -346,7 +350,7 @@ TEST_F(Importacao, FalhaNaCargaGuardaOsLotesConfirmados)
         ddl.execute();
         t.commit();
         t.start();
-        ddl.setRawSql(QStringLiteral("CREATE TRIGGER TESTE_FALHA_CARGA FOR IMPITENS BEFORE INSERT AS BEGIN "
+        ddl.setRawSql(QStringLiteral("CREATE TRIGGER TESTE_FALHA_CARGA FOR ZORV_ITENS BEFORE INSERT AS BEGIN "
                                      "IF (NEW.E_NR_PF_PJ = '444555666') THEN EXCEPTION TESTE_FALHA; END"));
         ddl.execute();
         t.commit();
@@ -457,6 +461,141 @@ INSTANTIATE_TEST_SUITE_P(
                     "TRIB_TRIBU=3533 E_IN_PF_PJ=1 E_NR_PF_PJ=222333444 VL_RENDIME_JAN=1000.00",
                     0}));
 
+// The same small files read back through the item collection, as the entry
+// screens, checks and the delivery writer read them: every cell that is not
+// zero, for each item of the source in key order, with its code, beneficiary,
+// name, report date (30/12/1899 stands for none, as the collection itself
+// stores it) and serious-illness mark; money in ten-thousandths.
+QString CelulasDoItem(TZorvItem &i)
+{
+    QStringList c{i.CodigoRetencao().GetCodigo(), QString::number(i.Beneficiario().Tipo()),
+                  i.Beneficiario().GetNiSemDV(), i.Beneficiario().Nome().GetTexto()};
+    const QString laudo = i.DataLaudo().GetTexto().trimmed();
+    if (!laudo.isEmpty() && laudo != QStringLiteral("/  /"))
+        c << QStringLiteral("laudo=") + laudo + u' ' + i.InMolestia().GetTexto();
+    auto celula = [&c](const char *nome, TMonetario *m) {
+        if (m && m->GetValor() != 0)
+            c << QLatin1String(nome) + u'=' + QString::number(m->GetValor());
+    };
+    for (quint8 p = 1; p <= 13; ++p) {
+        const QString mes = QString::number(p);
+        auto mensal = [&](const char *nome, TMonetario *m) {
+            celula((QLatin1String(nome) + mes).toLatin1().constData(), m);
+        };
+        TRendimentosTributaveis &t = i.Tributaveis();
+        mensal("rend", t.Rendimento(p));
+        mensal("ded", t.Deducoes(p));
+        mensal("po", t.PrevidenciaOficial(p));
+        mensal("pp", t.PrevidenciaPrivada(p));
+        mensal("dp", t.Dependentes(p));
+        mensal("pa", t.PensaoAlimenticia(p));
+        mensal("irrf", t.ImpostoRetido(p));
+        mensal("molestia", t.MolestiaGrave(p));
+        TSubJudice &j = i.SubJudice();
+        mensal("sj-rend", j.Rendimento(p));
+        mensal("sj-po", j.PrevidenciaOficial(p));
+        mensal("sj-pp", j.PrevidenciaPrivada(p));
+        mensal("sj-dp", j.Dependentes(p));
+        mensal("sj-pa", j.PensaoAlimenticia(p));
+        mensal("sj-irrf", j.ImpostoRetido(p));
+        mensal("sj-dep", j.DepositoJudicial(p));
+        mensal("comp-atual", i.Compensacao().GetAnoAtual(p));
+        mensal("comp-anterior", i.Compensacao().GetAnoAnterior(p));
+        TRendimentosIsentos &r = i.Isentos();
+        mensal("is-65", r.GetParcelaIsenta65(p));
+        mensal("is-bolsa", r.GetBolsaMedicoResidente(p));
+        mensal("is-diarias", r.GetDiarias(p));
+        mensal("is-indeniz", r.GetIndenizacaoRescisao(p));
+        mensal("is-abono", r.GetAbonoPecuniario(p));
+        mensal("is-copa", r.GetVoluntarioCopa(p));
+    }
+    celula("is-lucros", i.Isentos().AnualLucrosDividendos());
+    celula("is-titular", i.Isentos().AnualTitularSocio());
+    celula("is-outros", i.Isentos().AnualOutros());
+    if (!i.Isentos().EspecificarOutros()->GetTexto().isEmpty())
+        c << QStringLiteral("is-descricao=") + i.Isentos().EspecificarOutros()->GetTexto();
+    return c.join(u' ');
+}
+
+struct CasoColecao {
+    quint8 versao; // 0: from the first line
+    const char *fixture;
+    const char *ano;   // calendar year of the file
+    const char *fonte; // key of the source read: 1 the declarant's own payments
+    const char *itens; // "|" between items, in key order
+};
+
+class ImportacaoLidaPelaColecao : public Importacao, public ::testing::WithParamInterface<CasoColecao> {
+protected:
+    void TearDown() override
+    {
+        declaracao.reset();
+        FabricasColecoes().ColecaoCodigoRetencao = nullptr;
+        Importacao::TearDown();
+    }
+    std::unique_ptr<TZorv> declaracao;
+};
+
+TEST_P(ImportacaoLidaPelaColecao, CelulaPorCelula)
+{
+    const CasoColecao c = GetParam();
+    ASSERT_EQ(Importa(QString::fromLatin1(c.fixture), {}, c.versao), TFimImportacao::Concluida);
+    TArquivoDados::Libera();
+    TColecao::LiberaConexoes();
+
+    // The imported file under the name the collections give the declarant's file.
+    const QString ano = QLatin1String(c.ano);
+    FabricasColecoes().ColecaoCodigoRetencao = [ano](TZorvAnexo *fonte) {
+        return CriaColecao<TColecaoCodigoRetencao>(fonte, ano, false, QStringLiteral("J"), quint8(8));
+    };
+    declaracao = std::make_unique<TZorv>();
+    declaracao->GetContribuinte()->AtribuiNiSemDV(QStringLiteral("123456780001"));
+    declaracao->ValidaESetAnoCalendario(ano);
+    declaracao->SetChaveDeclaracao(QStringLiteral("1"));
+    declaracao->SetChaveFonte(QLatin1String(c.fonte));
+    const QString nome = QStringLiteral("ZORV%1%2%3.FDB")
+                             .arg(TColecao::AnoBanco)
+                             .arg(declaracao->GetContribuinte()->GetNi(), declaracao->GetAnoCalendario());
+    ASSERT_TRUE(QFile::rename(AppPaths::join(AppPaths::dataDir(), QStringLiteral("ZORV2014IMPORTACAO.FDB")),
+                              AppPaths::join(AppPaths::dataDir(), nome)));
+
+    QStringList lidos;
+    {
+        auto leitor = TColecaoZorvItem::CreateLeitura(declaracao.get(), declaracao.get());
+        ASSERT_FALSE(FalhaBancoDeclaracao);
+        leitor->SetOrdem(1);
+        leitor->SetLeituraSequencial(true);
+        TZorvItem item(declaracao.get(), declaracao.get());
+        leitor->CarregaPrimeiro(item);
+        if (!leitor->Vazia())
+            do {
+                lidos << CelulasDoItem(item);
+                leitor->CarregaProximo(item);
+            } while (!leitor->EhFim());
+    }
+    EXPECT_EQ(lidos.join(u'|').toStdString(), c.itens);
+    EXPECT_FALSE(dir.fatal.called());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versoes, ImportacaoLidaPelaColecao,
+    ::testing::Values(
+        CasoColecao{1, "validador/v1_leiaute.txt", "2011", "1",
+                    "0561 1 222333444 BEATRIZ REIS laudo=30/12/1899  rend1=12345678901234500"},
+        // The exempt line before the income line is not importable in this layout.
+        CasoColecao{0, "validador/v2_leiaute.txt", "2012", "1", "0561 1 111444777 MARIA SOUZA laudo=30/12/1899  rend1=10000"},
+        CasoColecao{0, "validador/v3_leiaute.txt", "2012", "2", "3426 1 222333444 BEATRIZ REIS laudo=30/12/1899  rend1=10000"},
+        // Months after the event (June) and the lines the log refuses are
+        // missing; the deduction total is the sum of its details; a serious
+        // illness marks the item without a report date.
+        CasoColecao{0, "validador/v4_valores.txt", "2013", "1",
+                    "0561 1 111444777 MARIA SOUZA laudo=30/12/1899  rend1=10000000 ded1=100000 po1=100000 "
+                    "is-bolsa1=100000 rend2=10000000 rend3=10000000 rend4=10000000 rend5=10000000 rend6=10000000 "
+                    "rend13=5000000 is-lucros=500000|"
+                    "1708 2 112223330001 FORNECEDOR LTDA laudo=30/12/1899 |"
+                    "3533 1 222333444 BEATRIZ REIS laudo=30/12/1899 S rend1=10000000 molestia1=100000 "
+                    "comp-anterior1=50000"}));
+
 TEST_F(Importacao, SecoesEspeciais)
 {
     ASSERT_EQ(Importa(QStringLiteral("validador/v4_especiais.txt")), TFimImportacao::Concluida);
@@ -500,8 +639,8 @@ TEST_F(Importacao, SecoesEspeciais)
     EXPECT_FALSE(dir.fatal.called());
 }
 
-// A fresh declaration is loaded through the staging table, without looking
-// for duplicates: a beneficiary repeated under one code never reaches it.
+// A fresh declaration is loaded in the staged mode, without looking for
+// duplicates: a beneficiary repeated under one code never reaches it.
 TEST_F(Importacao, BeneficiarioRepetidoNoArquivoNaoDuplicaItem)
 {
     const QString texto = QStringLiteral(

@@ -826,14 +826,15 @@ BEGIN
       INTO :CHAVE;
 
   /* A staged load (the session's ZORV_CARGA_IMPORTACAO is "1") appends the new
-     item to IMPITENS, without looking for duplicates; INSERE_IMPITENS moves the
-     staged items into ZORV_ITENS at the end of the load. */
+     item, without looking for duplicates, straight into ZORV_ITENS with one
+     INSERT of the whole row: writing it first to a staging table and copying
+     it at the end wrote every item twice. */
   IF (CHAVE IS NULL AND COALESCE(CONTROLA_DUPLICATAS, 0) = 0
       AND RDB$GET_CONTEXT('USER_SESSION', 'ZORV_CARGA_IMPORTACAO') = '1') THEN
   BEGIN
     EXECUTE PROCEDURE GRAVA_BENEFICIARIO(:E_IN_PF_PJ, :E_NR_PF_PJ, :NM_NM_EMPR);
     CHAVE = NEXT VALUE FOR GEN_ZORV_ITENS;
-    INSERT INTO IMPITENS (
+    INSERT INTO ZORV_ITENS (
         ZORV_ITEM_DK,
         @COLUNAS.NOMES@,
         @VALORES.NOMES@)

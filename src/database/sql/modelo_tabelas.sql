@@ -136,9 +136,11 @@ CREATE INDEX ZORV_ITENS_IDX1 ON ZORV_ITENS (E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, 
 CREATE INDEX ZORV_ITENS_IDX2 ON ZORV_ITENS (E_IN_PF_PJ, E_NR_PF_PJ);
 CREATE SEQUENCE GEN_ZORV_ITENS;
 
-/* Items staged by a bulk load; INSERE_IMPITENS moves them into ZORV_ITENS. The
-   staging rows belong to the loading connection and never reach the database
-   file: only the items moved at the end are written (and flushed) once. */
+/* The staging table of a bulk load: INSERE_IMPITENS moves what it holds into
+   ZORV_ITENS at the end of the load. Its rows belong to the loading connection
+   and never reach the database file. The staged loads of this program append
+   their items straight to ZORV_ITENS (copying every item once more cost more
+   than the load itself), so it normally stays empty. */
 CREATE GLOBAL TEMPORARY TABLE IMPITENS (
   ZORV_ITEM_DK          INTEGER NOT NULL,
   @COLUNAS.DECLARACAO@,

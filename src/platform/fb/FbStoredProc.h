@@ -44,6 +44,8 @@ public:
     void clearParams() { statement_.clearParams(); }
     // An output after execProc(), else the input of that name.
     Value param(const QString &name) const;
+    // The input at `position` (0-based, in the procedure's parameter order).
+    Value param(int position) const { return statement_.param(position); }
 
     void execProc();
 

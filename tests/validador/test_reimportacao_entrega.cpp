@@ -1,0 +1,223 @@
+// The round trip of a declaration: a delivery file the writer made is
+// analysed, imported into an empty declaration file, and written again from
+// that file; the new delivery file must hold the same records byte for byte.
+// Two sources: the golden ".TXT" copies of the delivery tests that are valid
+// declarations (the others exercise the writer's edge cases and the analysis
+// refuses them), and a valid declaration with every section built here and
+// written first. The writer takes the header's rectifying mark and receipt
+// number from its caller, as the delivery wizard gives them, so the test gives
+// the ones of the first file; the envelope (creation time, digest) is not
+// compared: only its records come from the declaration.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "../delivery/DeclaracaoTeste.h"
+#include "AnaliseTeste.h"
+#include "TestSupport.h"
+#include "database/IBColecao.h"
+#include "delivery/ZorvGravacao.h"
+#include "platform/os/AppPaths.h"
+#include "validador/Importacao.h"
+
+namespace {
+
+QString Construido(const char *nome)
+{
+    QString build = qEnvironmentVariable("ZORV_BUILD_DIR");
+    if (build.isEmpty())
+        build = QStringLiteral(ZORV_TEST_SOURCE_DIR) + QStringLiteral("/build");
+    return build + QStringLiteral("/bin/DADOS/") + QLatin1String(nome);
+}
+
+class ReimportacaoEntrega : public ::testing::TestWithParam<const char *> {
+protected:
+    void SetUp() override
+    {
+        for (const char *nome : {"Zorv.FDB", "ZORV2014PD.FDB"}) {
+            const QString origem = Construido(nome);
+            if (!QFile::exists(origem))
+                GTEST_SKIP() << "not built: " << origem.toStdString();
+            const QString destino = AppPaths::join(AppPaths::dataDir(), QLatin1String(nome));
+            ASSERT_TRUE(QFile::copy(origem, destino));
+            QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
+        }
+    }
+    void TearDown() override
+    {
+        if (HasFailure())
+            for (const auto &m : dir.messages.shown)
+                ADD_FAILURE() << "message: " << m.text.toStdString();
+        TArquivoDados::Libera();
+        TColecao::LiberaConexoes();
+    }
+
+    testsupport::TempProgramDir dir;
+};
+
+TEST_P(ReimportacaoEntrega, GravaOMesmoArquivo)
+{
+    const QString original = testsupport::fixture(QStringLiteral("delivery/") + QLatin1String(GetParam()) + ".txt");
+    const QByteArray esperado = testsupport::readBytes(original);
+    ASSERT_FALSE(esperado.isEmpty());
+
+    // Analysed without errors, imported into an empty declaration file.
+    TArquivoDados &d = analiseteste::NovaExecucao();
+    ASSERT_TRUE(AnalisaArquivoCompleto(original));
+    ASSERT_EQ(d.QtdErros, 0) << analiseteste::LeLog(d).toStdString();
+    d.ArquivoBanco = QStringLiteral("ZORV2014REIMPORTADA.FDB");
+    ASSERT_EQ(ImportaArquivoCompleto(original), TFimImportacao::Concluida) << analiseteste::LeLog(d).toStdString();
+    TArquivoDados::Libera();
+    TColecao::LiberaConexoes();
+
+    // Written again with the header's own calendar year, rectifying mark and
+    // receipt (its first ten digits: the writer appends the check digits).
+    const QStringList cabecalho = QString::fromLatin1(esperado.left(esperado.indexOf('\r'))).split(u'|');
+    ASSERT_GE(cabecalho.size(), 5);
+    TfoGravacao w;
+    w.ArquivoBanco = AppPaths::join(AppPaths::dataDir(), QStringLiteral("ZORV2014REIMPORTADA.FDB"));
+    w.Exercicio = cabecalho.at(1).toInt();
+    w.AnoCalendario = w.AnoCodigos = cabecalho.at(2).toInt();
+    w.Retificadora = cabecalho.at(3) == QStringLiteral("S") ? QStringLiteral("R") : QStringLiteral("O");
+    w.ReciboRetificado = cabecalho.at(4).left(10);
+    w.UF = QStringLiteral("DF");
+    const QString pasta = dir.file(QStringLiteral("saida"));
+    QDir().mkpath(pasta);
+    QString caminho = pasta + QStringLiteral("/REIMPORTADA.dec");
+    TProgressoGravacao progresso;
+    progresso.Maximo = 100;
+    bool cancelado = false;
+    ASSERT_EQ(w.GravaDeclaracao(caminho, cancelado, progresso, true), TfoGravacao::Gravado)
+        << w.MensagemErro.toStdString();
+
+    const QByteArray obtido = testsupport::readBytes(caminho.left(caminho.size() - 3) + QStringLiteral("TXT"));
+    EXPECT_EQ(QString::fromLatin1(obtido).toStdString(), QString::fromLatin1(esperado).toStdString());
+    EXPECT_EQ(obtido, esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gravados, ReimportacaoEntrega, ::testing::Values("secao_rra"),
+                         [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
+
+// A valid declaration with every section, stored in a declaration file and
+// written by the writer; that file analysed without errors or warnings,
+// imported into an empty declaration file and written again gives the same
+// records. Its own items carry court-suspended and exempt values, so the rows
+// the import writes for new items are checked too.
+class IdaEVolta : public entregateste::DeclaracaoTeste {
+protected:
+    void TearDown() override
+    {
+        entregateste::DeclaracaoTeste::TearDown();
+        TArquivoDados::Libera();
+        TColecao::LiberaConexoes();
+    }
+
+    void DeclaracaoCompleta()
+    {
+        using entregateste::Meses;
+        Declarante(QStringLiteral("IN_PF_PJ, NR_PF_PJ, AN_RETENCA, NM_NM_EMPR, RESP_PF, NM_RESP, ED_DDD, ED_TELEFONE, "
+                                  "ED_RAMAL, ED_FAX, ED_EMAIL, IN_NATUREZADECLAR, RESP_NO_CNPJ, IN_OSTENSIVO, "
+                                  "IN_ADVOGADO, IN_ADM_FC, IN_REMESSA, IN_PLANOSAUDE, IN_COPA, IN_ENCERRA"),
+                   QStringLiteral("'2', '112223330001', '2013', 'Indústria Exemplo S.A.', '987654321', 'Carlos Souza', "
+                                  "'11', '55556666', '12', NULL, 'fiscal@exemplo.com', 0, '444555666', 'N', 1, 1, 'S', "
+                                  "1, 0, '0'"));
+        Beneficiario("1", "111444777", "João da Silva");
+        Beneficiario("1", "022222222", "Maria Conceição");
+        Beneficiario("2", "123456780001", "Serviços Técnicos Ltda");
+        Beneficiario("2", "334445550001", "Saúde Plena Ltda");
+        Beneficiario("1", "555666777", "Pedro Souza");
+        // Own payments: wages with court-suspended and exempt values, a company.
+        Item(1, 1, "0561", "1", "111444777",
+             Meses("VL_RENDIME", {"1500", "1500", "", "", "", "", "", "", "", "", "", "", "1000"}) + ", " +
+                 Meses("VL_DEDUCAO_PO", {"165", "165"}) + ", " + Meses("VL_DEDUCAO", {"165", "165"}) + ", " +
+                 Meses("VL_RETIDO", {"50.5", "12.34"}));
+        Executa({"INSERT INTO JUDICIAIS (E_ZORV_ITEM_DK) VALUES (1)",
+                 "UPDATE JUDICIAIS SET VL_RENDIME_JAN = 700, VL_RETIDO_JAN = 70, VL_DEPOSITO_FEV = 10, "
+                 "VL_ANOANTERIOR_MAR = 5 WHERE E_ZORV_ITEM_DK = 1",
+                 "INSERT INTO ISENTOS (E_ZORV_ITEM_DK) VALUES (1)",
+                 "UPDATE ISENTOS SET VL_RIP65_JAN = 100, VL_PDV_FEV = 300 WHERE E_ZORV_ITEM_DK = 1"});
+        Item(2, 1, "0561", "1", "022222222", Meses("VL_RENDIME", {"", "800"}));
+        Item(3, 1, "1708", "2", "123456780001", Meses("VL_RENDIME", {"1000"}) + ", " + Meses("VL_RETIDO", {"15"}));
+        // A fund.
+        Executa({"INSERT INTO FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO) "
+                 "VALUES (2, '2', '556667770001', 'Fundo Alfa de Ações', 0)"});
+        Item(11, 2, "3426", "1", "111444777", Meses("VL_RENDIME", {"100"}) + ", " + Meses("VL_RETIDO", {"5"}));
+        // A judicial process with a lawyer.
+        Executa({"INSERT INTO FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO, TIPO_PROCESSO, "
+                 "IN_PF_PJ_ADVOGADO, NR_ADVOGADO, NM_ADVOGADO) VALUES (4, '3', '00012345620134013400', NULL, 1, 3, "
+                 "'1', '555666777', 'Pedro Souza')"});
+        Item(21, 4, "1895", "1", "111444777", Meses("VL_RENDIME", {"", "", "1000"}));
+        Executa({"INSERT INTO JUDICIAIS (E_ZORV_ITEM_DK) VALUES (21)",
+                 "UPDATE JUDICIAIS SET VL_RENDIME_MAR = 400, VL_RETIDO_MAR = 40 WHERE E_ZORV_ITEM_DK = 21"});
+        // Accumulated income.
+        Executa({"INSERT INTO RRA_ITEM (RRA_ITEM_ID, IN_TIPO_RRA, IN_PF_PJ, NR_PF_PJ, NATUREZA, RRA_PROCESSO, "
+                 "IN_PF_PJ_ADVOGADO, NR_ADVOGADO, IN_MOLESTIA) VALUES (1, '2', '1', '111444777', "
+                 "'Diferenças salariais', '0001234', '2', '123456780001', 'N')",
+                 "UPDATE RRA_ITEM SET VL_RENDIME_JAN = 1234.56, VL_RETIDO_JAN = 100, QTDE_MESES_JAN = 2.5 "
+                 "WHERE RRA_ITEM_ID = 1"});
+        // Health plan: an operator, a holder, a registered dependant.
+        Executa({"INSERT INTO TB_PS_OPERADORA (TPO_ID, TPO_IN_PF_PJ, TPO_NR_PF_PJ, TPO_REGISTRO_ANS) "
+                 "VALUES (1, '2', '334445550001', '123455')",
+                 "INSERT INTO TB_PS_TITULAR (TPT_ID, TPT_TPO_ID, TPT_IN_PF_PJ, TPT_NR_PF_PJ, TPT_VL_PAGO) "
+                 "VALUES (1, 1, '1', '111444777', 1200)",
+                 "INSERT INTO TB_PS_DEPENDENTE (TPD_ID, TPD_TPT_ID, TPD_IN_PF_PJ, TPD_NR_PF_PJ, TPD_DT_NASC, "
+                 "TPD_TPRD_CD, TPD_NOME, TPD_VL_PAGO) VALUES (1, 1, '1', '022222222', '19800101', '03', NULL, 100)"});
+        // A payment abroad to a company.
+        Executa({"INSERT INTO TB_REMESSA (TREM_ID, TREM_NIF, TREM_CD_PAIS, TREM_IN_TIPO_BENEFICIARIO, "
+                 "TREM_CD_REL_FONTE_BENEFICIARIO, TREM_IN_PF_PJ, TREM_NI, TREM_NOME, TREM_IN_BENEF_DISPENSA_NIF, "
+                 "TREM_IN_PAIS_DISPENSA_NIF) VALUES (1, 'AB123', 105, '2', '500', '2', '', "
+                 "'Empresa Exterior', 'N', 'N')",
+                 "INSERT INTO TB_VALOR_REMESSA (TVRE_ID, TREM_ID, TVRE_DATA, TVRE_CD_RETENCAO, "
+                 "TVRE_CD_TIPO_RENDIMENTO, TVRE_CD_FORMA_TRIBUTACAO, TVRE_VL_RENDIMENTO_PAGO, TVRE_VL_IRRF) "
+                 "VALUES (1, 1, '2013-01-05', '0473', 100, 11, 2000, 300)"});
+        // Complementary information of a person.
+        Executa({"INSERT INTO INFOCOMPS (IN_PF_PJ, NR_PF_PJ, INFO_COMPL) VALUES ('1', '111444777', 'Linha um')"});
+    }
+
+    qint16 GravaEm(const QString &arquivo, const QString &caminho)
+    {
+        TfoGravacao w;
+        w.ArquivoBanco = arquivo;
+        w.AnoCalendario = w.AnoCodigos = 2013;
+        w.Retificadora = QStringLiteral("O");
+        w.UF = QStringLiteral("DF");
+        TProgressoGravacao progresso;
+        progresso.Maximo = 100;
+        bool cancelado = false;
+        QString c = caminho;
+        const qint16 r = w.GravaDeclaracao(c, cancelado, progresso, true);
+        EXPECT_EQ(r, TfoGravacao::Gravado) << w.MensagemErro.toStdString();
+        return r;
+    }
+};
+
+TEST_F(IdaEVolta, DeclaracaoComTodasAsSecoes)
+{
+    DeclaracaoCompleta();
+    banco->disconnect();
+    banco.reset();
+    const QString primeira = pasta + QStringLiteral("/PRIMEIRA.dec");
+    ASSERT_EQ(GravaEm(arquivoBanco, primeira), TfoGravacao::Gravado);
+    const QString texto = Txt(primeira);
+
+    TArquivoDados &d = analiseteste::NovaExecucao();
+    ASSERT_TRUE(AnalisaArquivoCompleto(texto));
+    const std::string log = analiseteste::LeLog(d).toStdString() + "\n"
+                            + win1252::decode(testsupport::readBytes(texto)).toStdString();
+    ASSERT_EQ(d.QtdErros, 0) << log;
+    ASSERT_EQ(d.QtdAvisos, 0) << log;
+    d.ArquivoBanco = QStringLiteral("ZORV2014IDAVOLTA.FDB");
+    ASSERT_EQ(ImportaArquivoCompleto(texto), TFimImportacao::Concluida) << log;
+    TArquivoDados::Libera();
+    TColecao::LiberaConexoes();
+
+    const QString segunda = pasta + QStringLiteral("/SEGUNDA.dec");
+    ASSERT_EQ(GravaEm(bancos::Dados(QStringLiteral("ZORV2014IDAVOLTA.FDB")), segunda), TfoGravacao::Gravado);
+    const QByteArray esperado = testsupport::readBytes(texto);
+    const QByteArray obtido = testsupport::readBytes(Txt(segunda));
+    EXPECT_EQ(win1252::decode(obtido).toStdString(), win1252::decode(esperado).toStdString());
+    EXPECT_EQ(obtido, esperado);
+}
+
+} // namespace
