@@ -348,6 +348,13 @@ bool TuxDBCustomDateTimePicker::CheckExit()
         CloseUp(true);
     model_.CommitDigitEntry();
     show_();
+    // A date typed outside the limits is never written: its message is shown
+    // by the focus guard, which keeps the focus here to mend it.
+    if (model_.OutsideLimits()) {
+        model_.SelectCurrentField();
+        show_();
+        model_.CheckLimits();
+    }
     if (Field() && model_.Modified()) {
         const bool wasModified = model_.Modified();
         try {

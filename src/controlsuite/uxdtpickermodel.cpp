@@ -347,7 +347,7 @@ bool TuxDateTimePickerModel::within(const Parts &p) const
     return d >= dayPart(EffectiveMin()) && d <= dayPart(EffectiveMax());
 }
 
-void TuxDateTimePickerModel::compose(Parts p)
+void TuxDateTimePickerModel::compose(Parts p, bool holdOutside)
 {
     if (IsTimeOnly()) {
         SetTime(join(p, false));
@@ -359,10 +359,34 @@ void TuxDateTimePickerModel::compose(Parts p)
     }
     p.d = std::min(p.d, daysIn(p.y, p.m));
     const double v = join(p);
-    if (dayPart(v) >= dayPart(EffectiveMin()) && dayPart(v) <= dayPart(EffectiveMax()))
+    if (dayPart(v) >= dayPart(EffectiveMin()) && dayPart(v) <= dayPart(EffectiveMax())) {
         StoreDateTime(v);
-    else
+    } else if (holdOutside && dayPart(v) >= 1) {
+        // A date typed digit by digit may pass outside the limits on its way
+        // (day 05 typed before month 08 when the limit is 10/06): it is held
+        // and shown, and the whole date is checked once it is complete.
+        value_ = v;
+    } else {
         UpdateDisplayText(); // refused silently: the text is put back
+    }
+    // Storing an unchanged value leaves the text alone; the typed digits must
+    // not stay in it, or the text drifts from the value and the fields after
+    // this one are cut at the wrong places.
+    if (value_ != 0 && !IsTimeOnly())
+        text_ = FormatText(value_);
+}
+
+bool TuxDateTimePickerModel::OutsideLimits() const
+{
+    return value_ != 0 && !IsTimeOnly()
+        && ((maxDate_ != 0 && dayPart(maxDate_) < dayPart(value_))
+            || (minDate_ != 0 && dayPart(minDate_) > dayPart(value_)));
+}
+
+void TuxDateTimePickerModel::CheckLimits() const
+{
+    if (value_ != 0 && !IsTimeOnly())
+        raiseLimits(value_, true);
 }
 
 // ---------------------------------------------------------------- value
@@ -706,7 +730,7 @@ void TuxDateTimePickerModel::CommitDigitEntry()
             break;
         default: break;
         }
-        compose(p);
+        compose(p, true);
     }
     UpdateDisplayText();
     SelectCurrentField();
@@ -742,7 +766,7 @@ bool TuxDateTimePickerModel::validDay(int v, Parts &p) const
     if (!QDate::isValid(p.y, p.m, v))
         return false;
     p.d = v;
-    return within(p);
+    return true; // the limits are checked on the whole date
 }
 
 bool TuxDateTimePickerModel::validMonth(int v, Parts &p) const
@@ -753,7 +777,7 @@ bool TuxDateTimePickerModel::validMonth(int v, Parts &p) const
         p.y = nextLeap(p.y);
     p.m = v;
     p.d = std::min(p.d, daysIn(p.y, p.m));
-    return within(p);
+    return true; // the limits are checked on the whole date
 }
 
 void TuxDateTimePickerModel::digit(int dg, const QString &token, bool wasDigitEntry)
@@ -798,7 +822,7 @@ void TuxDateTimePickerModel::digit(int dg, const QString &token, bool wasDigitEn
             Parts q = p;
             q.y = WidenYear(v);
             q.d = std::min(q.d, daysIn(q.y, q.m));
-            if (!within(q)) return false;
+            if (!QDate::isValid(q.y, q.m, q.d)) return false;
             p = q;
             break;
         }
@@ -818,7 +842,7 @@ void TuxDateTimePickerModel::digit(int dg, const QString &token, bool wasDigitEn
         Parts q = p;
         q.y = y;
         q.d = std::min(q.d, daysIn(q.y, q.m));
-        if (y == 0 || !within(q)) {
+        if (y == 0 || !QDate::isValid(q.y, q.m, q.d) || datetimevalue::fromDate(QDate(q.y, q.m, q.d)) < 1) {
             typed_.chop(1);
             beep();
             digitEntry_ = !typed_.isEmpty();
@@ -826,9 +850,10 @@ void TuxDateTimePickerModel::digit(int dg, const QString &token, bool wasDigitEn
         }
         digitEntry_ = false;
         typed_.clear();
-        compose(q);
+        compose(q, true);
         SelectCurrentField();
         modified_ = true;
+        wholeDateTyped();
         return;
     }
     if (wasDigitEntry && typed_.size() == 1) {
@@ -840,9 +865,12 @@ void TuxDateTimePickerModel::digit(int dg, const QString &token, bool wasDigitEn
         }
         digitEntry_ = false;
         typed_.clear();
-        compose(p);
+        const bool last = currentField_ >= FieldCount();
+        compose(p, true);
         moveOn();
         modified_ = true;
+        if (last)
+            wholeDateTyped();
         return;
     }
     bool complete = false;
@@ -871,9 +899,22 @@ void TuxDateTimePickerModel::digit(int dg, const QString &token, bool wasDigitEn
         beep();
         return;
     }
-    compose(p);
+    const bool last = currentField_ >= FieldCount();
+    compose(p, true);
     moveOn();
     modified_ = true;
+    if (last)
+        wholeDateTyped();
+}
+
+void TuxDateTimePickerModel::wholeDateTyped()
+{
+    // The last field is typed: the date is whole, and a date outside the
+    // limits is told with the limit's message (it stays shown, to be mended).
+    if (OutsideLimits()) {
+        SelectCurrentField();
+        CheckLimits();
+    }
 }
 
 void TuxDateTimePickerModel::upDown(const QString &token, Parts &p, int dir)

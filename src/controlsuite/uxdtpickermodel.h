@@ -6,8 +6,10 @@
 // "hh:nn am/pm", the default "c" ...) cut into fields (day, month, year, hour,
 // minute, second, AM/PM) and is edited field by field: digits, Up and Down,
 // Home and End, names, Delete to clear. MinDate and MaxDate limit the value
-// (0 = no limit): setters raise EDateTimeError with the limit's message; values
-// composed by keys never raise, they are refused silently. Two-digit years are
+// (0 = no limit): setters raise EDateTimeError with the limit's message. Keys
+// move the value inside the limits only; digits are checked on the calendar
+// while the date is typed, and the whole date against the limits once its last
+// field is typed (and again when the picker is left). Two-digit years are
 // placed by the epoch (1950: 00-49 give 2000-2049, 50-99 give 1950-1999).
 //
 // The widget (TuxDBDateTimePicker) mirrors the model's text and selection and
@@ -119,6 +121,10 @@ public:
     void ClearDate();
     double EffectiveMin() const;
     double EffectiveMax() const;
+    // A date typed digit by digit is checked against the limits once it is
+    // whole: OutsideLimits tells, CheckLimits raises the limit's message.
+    bool OutsideLimits() const;
+    void CheckLimits() const;
     int WidenYear(int twoDigits) const;
 
     // ---- text ----
@@ -172,7 +178,8 @@ private:
     };
     static Parts split(double v);
     static double join(const Parts &p, bool withDate = true);
-    void compose(Parts p);
+    void compose(Parts p, bool holdOutside = false);
+    void wholeDateTyped();
     bool raiseLimits(double x, bool truncCompare) const;
     QString limitText(double limit) const;
     QString render(const QVector<TuxDTToken> &tokens, double v, int stopAfterField, TuxDTFieldLocation *loc) const;

@@ -310,6 +310,9 @@ void TFrBeneficiarios::LigaEventos()
     ui->edtDataMolestia->installEventFilter(this);
     ui->edtAnualEspecificarOutros->installEventFilter(this);
     ui->DgsRendimentosIsentos->installEventFilter(this);
+    ui->DgsRendimentosIsentos->OnDrawCell = [this](QPainter &p, int c, int r, const QRect &area, TGridDrawState e) {
+        DgsRendimentosIsentosDrawCell(p, c, r, area, e);
+    };
     connect(ui->chkMolestia, &QCheckBox::clicked, this, [this] { TRoteadorFoco::Protege([this] { chkMolestiaClick(); }); });
     ui->edtDataMolestia->OnDropDown = [this](QObject *) {
         if (!Zorv)
@@ -1016,6 +1019,21 @@ void TFrBeneficiarios::DblcCodRetCloseUp()
     }
 }
 
+void TFrBeneficiarios::DgsRendimentosIsentosDrawCell(QPainter &p, int ACol, int ARow, const QRect &area, unsigned)
+{
+    // The exempt grid wears the screen's own colours: a navy title row over
+    // light blue-grey cells, each text at its cell's top-left corner, framed.
+    TZorvGridIsentos *g = ui->DgsRendimentosIsentos;
+    const bool titulo = ARow == 0;
+    p.fillRect(area, titulo ? QColor(0, 0, 128) : QColor(220, 229, 236));
+    p.setPen(titulo ? QColor(255, 255, 255) : QColor(0, 0, 0));
+    p.setFont(g->font());
+    p.drawText(area.adjusted(2, 1, -1, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, g->GetCelula(ACol, ARow));
+    p.setPen(titulo ? QColor(0, 0, 128) : QColor(185, 208, 222));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(area.adjusted(0, 0, -1, -1));
+}
+
 bool TFrBeneficiarios::DblcCodRetExit()
 {
     if (!Item || ui->DeNomeBenef->text().trimmed().isEmpty())
@@ -1024,7 +1042,7 @@ bool TFrBeneficiarios::DblcCodRetExit()
     const bool paraBarra = destino && ui->Panel10->isAncestorOf(destino);
     const bool paraChave = destino == ui->DeCpfCnpjBenef || destino == ui->DeNomeBenef;
     const bool paraGrade = destino == ui->DgrRendimentosDeducoes || destino == ui->DgcCompensacao
-                           || destino == ui->DgsSubJudiceDeducoes;
+                           || destino == ui->DgsSubJudiceDeducoes || destino == ui->TSRendimentosTrib;
     if (TextoCodigo().isEmpty()) {
         if (paraChave || paraGrade)
             return false;
@@ -1050,10 +1068,30 @@ bool TFrBeneficiarios::DblcCodRetExit()
             AvisoJusticaExibido = true;
             TErro::ExibeMensagem(TErro::FormataMensagem(289, QString()), TErro::Informacao);
         }
-        if (destino == nullptr || destino == ui->DblcCodRet)
+        // An accepted code leads on into the item: the illness option, else
+        // the report date, else the taxable grid, else the taxable page with
+        // the tree following it. The focus moves once the exit is over, and
+        // only while it stays on this screen (a click on the tree or the menu
+        // leaves it for good).
+        if (!destino || !isAncestorOf(destino))
             return true;
-        if (ui->DgrRendimentosDeducoes->isVisible() && destino == ui->DeCpfCnpjBenef)
-            return true;
+        QTimer::singleShot(0, this, [this] {
+            if (!Item || !isVisible())
+                return;
+            QWidget *agora = QApplication::focusWidget();
+            if (!agora || !isAncestorOf(agora))
+                return;
+            if (PodeFocar(ui->chkMolestia)) {
+                MostraFicha(201);
+            } else if (PodeFocar(ui->edtDataMolestia)) {
+                Foca(ui->edtDataMolestia);
+            } else if (PodeFocar(ui->DgrRendimentosDeducoes)) {
+                Foca(ui->DgrRendimentosDeducoes);
+            } else {
+                MostraFicha(201);
+                SincronizaArvore();
+            }
+        });
         return true;
     }
     if (v == 80) {

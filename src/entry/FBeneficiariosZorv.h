@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+class QPainter;
 class TZorv;
 class TZorvAnexo;
 class TZorvItem;
@@ -140,6 +141,7 @@ private:
     void DblcCodRetEnter();
     void DblcCodRetChange();
     void DblcCodRetCloseUp();
+    void DgsRendimentosIsentosDrawCell(QPainter &p, int ACol, int ARow, const QRect &area, unsigned estado);
     void DeNomeBenefPressEnter();
     void PCZorvItemEnter();
     void chkMolestiaClick();

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +22,8 @@
 #include "database/IBColecao.h"
 #include "entry/FBeneficiariosZorv.h"
 #include "entry/FDeclaracao.h"
+#include "entry/controls/ZorvCustomGrid.h"
+#include "entry/controls/ZorvEdit.h"
 #include "database/IBColecaoZorv.h"
 #include "model/Erros.h"
 #include "model/Responsavel.h"
@@ -141,6 +144,8 @@ TZorv2014::TZorv2014(QWidget *parent) : QMainWindow(parent)
     layoutFrame->addWidget(lbDeclaracao_);
     declaracaoFrame_ = new TFrDeclaracao(frDeclaracao_);
     layoutFrame->addWidget(declaracaoFrame_, 1);
+    // The window sees every Alt key before the focused control.
+    qApp->installEventFilter(this);
     declaracaoFrame_->SelecionaNoArvore = [this](qint32 codigo) { return arvore_->SelecionaNo(codigo); };
     LigaBeneficiarios();
     arvore_->onChangeCE = [this](TTqmtTree *arvore) { ArvoreMudou(arvore->UltimoClicado()); };
@@ -1043,4 +1048,119 @@ void TZorv2014::closeEvent(QCloseEvent *evento)
     fechando_ = true;
     Protegido([this] { FormClose(); });
     evento->accept();
+}
+
+// --- Alt-key shortcuts ----------------------------------------------------------------
+
+bool TZorv2014::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() != QEvent::ShortcutOverride && evento->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(objeto, evento);
+    auto *widget = qobject_cast<QWidget *>(objeto);
+    if (!widget || widget->window() != this)
+        return QMainWindow::eventFilter(objeto, evento);
+    auto *tecla = static_cast<QKeyEvent *>(evento);
+    if (evento->type() == QEvent::KeyPress) {
+        // The press of a key consumed at its shortcut stage never reaches the control.
+        if (teclaConsumida_ != 0 && tecla->key() == teclaConsumida_) {
+            teclaConsumida_ = 0;
+            return true;
+        }
+        return QMainWindow::eventFilter(objeto, evento);
+    }
+    teclaConsumida_ = 0;
+    if (!(tecla->modifiers() & Qt::AltModifier))
+        return QMainWindow::eventFilter(objeto, evento);
+    bool passa = true;
+    Protegido([&] { passa = FormKeyDown(tecla->key(), tecla->modifiers()); });
+    if (passa)
+        return QMainWindow::eventFilter(objeto, evento);
+    // Consumed: no menu or shortcut takes it, and its press is dropped.
+    evento->accept();
+    teclaConsumida_ = tecla->key();
+    return true;
+}
+
+bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
+{
+    const bool alt = modificadores & Qt::AltModifier;
+    if (alt && (modificadores & Qt::KeypadModifier) && tecla >= Qt::Key_0 && tecla <= Qt::Key_9)
+        return false; // Alt with a keypad digit would type a character code
+    if (!alt)
+        return true;
+    switch (tecla) {
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+        return true; // a modifier alone: the menu bar's own business
+    default: break;
+    }
+    TFrDeclaracao *f = declaracaoFrame_;
+    // Without an open declaration there are no pages to act on.
+    if (!f || !declaracaoAberta_ || !f->Aberta())
+        return true;
+    // The value being typed is checked first; a refused one keeps the key
+    // where it is (its message is shown and the focus stays).
+    QWidget *ativo = f->ControleAtivo();
+    if (auto *edit = qobject_cast<TZorvCustomEdit *>(ativo)) {
+        if (!edit->ValidaConteudo())
+            return true;
+    } else if (auto *grade = qobject_cast<TZorvCustomGrid *>(ativo)) {
+        if (!grade->ValidaConteudo())
+            return true;
+    } else if (auto *memo = qobject_cast<TZorvMemo *>(ativo)) {
+        if (!memo->ValidaConteudo())
+            return true;
+    }
+    bool passa = tecla == Qt::Key_F4; // Alt+F4 closes the window as usual
+    QStackedWidget *paginas = f->PgDeclaracao();
+    auto traz = [&](QWidget *pagina) {
+        if (pagina && paginas->currentWidget() != pagina)
+            f->MudaPagina(pagina);
+    };
+    switch (tecla) {
+    case Qt::Key_I: traz(f->TsInformacoes()); break;
+    case Qt::Key_B: traz(f->TsBeneficiariosZorv()); break;
+    // C (income statement), U (funds) and J (court proceedings) bring pages
+    // this program does not have yet: nothing happens.
+    default: break;
+    }
+    QWidget *pagina = paginas->currentWidget();
+    if (pagina == f->TsInformacoes() || pagina == f->TsResumo())
+        return true;
+    if (pagina == f->TsBeneficiariosZorv()) {
+        TFrBeneficiarios *b = f->FrBeneficiariosZorv();
+        // A disabled button does nothing; the key is consumed all the same.
+        auto aperta = [&](const char *botao, void (TFrBeneficiarios::*clique)(QObject *)) {
+            auto *w = b->findChild<QWidget *>(QLatin1String(botao));
+            if (w && w->isEnabled())
+                (b->*clique)(nullptr);
+            return false;
+        };
+        const bool teclado = modificadores & Qt::KeypadModifier;
+        switch (tecla) {
+        case Qt::Key_PageUp:
+        case Qt::Key_Left: return aperta("BbPrior", &TFrBeneficiarios::BbPriorClick);
+        case Qt::Key_PageDown:
+        case Qt::Key_Right: return aperta("BbNext", &TFrBeneficiarios::BbNextClick);
+        case Qt::Key_End: return aperta("BbLast", &TFrBeneficiarios::BbLastClick);
+        case Qt::Key_Home: return aperta("BbFirst", &TFrBeneficiarios::BbFirstClick);
+        case Qt::Key_Backspace: return aperta("BbDesfazer", &TFrBeneficiarios::BbDesfazerClick);
+        case Qt::Key_Insert: return aperta("BbAdd", &TFrBeneficiarios::BbAddClick);
+        case Qt::Key_Delete: return aperta("BbDelete", &TFrBeneficiarios::BbDeleteClick);
+        case Qt::Key_Plus:
+            if (teclado)
+                return aperta("BbAdd", &TFrBeneficiarios::BbAddClick);
+            return true;
+        case Qt::Key_Minus:
+            if (teclado)
+                return aperta("BbDelete", &TFrBeneficiarios::BbDeleteClick);
+            return true;
+        default: return true;
+        }
+    }
+    // Every other page of the declaration keeps its Alt keys to itself.
+    return passa;
 }

@@ -90,8 +90,17 @@ public:
 
     static QString Versao() { return QStringLiteral("Versão 1.2"); }
 
+    // The Alt-key shortcuts over the declaration's pages, seen before the
+    // focused control: Alt+I, Alt+B bring a page forward; Alt with Page Up,
+    // Page Down, Left, Right, Home, End, Insert, Delete, Backspace and the
+    // keypad's plus and minus press the record bar of the beneficiaries page.
+    // Answers true when the key passes on to the focused control and the
+    // menus, false when it is consumed.
+    bool FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores);
+
 protected:
     void closeEvent(QCloseEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void CriaAcoes();
@@ -119,6 +128,8 @@ private:
     int tipoPesquisa_ = 3;
     bool ignorarComando_ = false;
     bool fechando_ = false;
+    // The key press whose shortcut the window consumed (its KeyPress follows).
+    int teclaConsumida_ = 0;
 
     QHash<QString, QAction *> acoes_;
     QHash<QString, bool> construidas_;

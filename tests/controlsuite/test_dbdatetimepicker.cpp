@@ -410,3 +410,64 @@ TEST(DBDateTimePicker, AnEmptyPickerDropsDownOnTodayOrNow)
     w.picker->CloseUp(true);
     EXPECT_EQ(w.picker->text(), QStringLiteral("10/03/2014 09:30"));
 }
+
+TEST(DBDateTimePicker, AWholeDateTypedIntoAnEmptyBoundPickerAndItsLimits)
+{
+    // A report date bound to an empty (NULL) field with an upper limit: the
+    // first digit starts from the limit, and the typed date is shown whole.
+    // A date past the limit tells the limit's message and keeps the focus.
+    testsupport::TempProgramDir home;
+    TuxClientDataSet ds;
+    ds.AddFieldDef(QStringLiteral("DATALAUDO"), ftDate);
+    ds.AddFieldDef(QStringLiteral("NOME"), ftString, 20);
+    ds.CreateDataSet();
+    ds.AppendRecord({QVariant(), QStringLiteral("ANA")});
+    TDataSource src(&ds);
+    PickerWindow w;
+    w.clock.set(QDateTime(QDate(2026, 12, 12), QTime(9, 30)));
+    w.other->SetDataSource(&src);
+    w.other->SetDataField(QStringLiteral("NOME"));
+    w.picker->SetDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    w.picker->SetEpoch(1950);
+    w.picker->SetDataSource(&src);
+    w.picker->SetDataField(QStringLiteral("DATALAUDO"));
+    w.picker->SetMaxDate(D(2013, 12, 31));
+    const struct {
+        const char *keys;
+        QString shown;
+        QString message; // empty: the date is written on leaving
+    } cases[] = {
+        {"31122010", QStringLiteral("31/12/2010"), {}},
+        {"31122013", QStringLiteral("31/12/2013"), {}},
+        {"15062014", QStringLiteral("15/06/2014"), QStringLiteral("Data excedeu máximo permitido: 31/12/2013")},
+    };
+    for (const auto &c : cases) {
+        w.other->setFocus();
+        settle();
+        if (ds.State() != dsEdit)
+            ds.Edit();
+        ds.FieldByName(QStringLiteral("DATALAUDO"))->Clear();
+        ds.Post();
+        settle();
+        w.picker->setFocus();
+        settle();
+        ASSERT_EQ(w.picker->text(), QString()) << c.keys;
+        home.messages.clear();
+        QTest::keyClicks(w.picker, c.keys);
+        EXPECT_EQ(w.picker->text(), c.shown) << c.keys;
+        w.other->setFocus();
+        settle();
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(w.other->hasFocus()) << c.keys;
+            EXPECT_EQ(ds.FieldByName(QStringLiteral("DATALAUDO"))->Value(),
+                      QVariant(QDate::fromString(c.shown, QStringLiteral("dd/MM/yyyy"))))
+                << c.keys;
+        } else {
+            EXPECT_TRUE(w.picker->hasFocus()) << c.keys;
+            EXPECT_TRUE(ds.FieldByName(QStringLiteral("DATALAUDO"))->IsNull()) << c.keys;
+            ASSERT_FALSE(home.messages.shown.empty()) << c.keys;
+            EXPECT_EQ(home.messages.lastText(), c.message);
+            QTest::keyClick(w.picker, Qt::Key_Escape); // back to the empty date
+        }
+    }
+}

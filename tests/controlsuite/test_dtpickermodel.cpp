@@ -268,6 +268,65 @@ TEST(DTPickerModel, DigitEntryAcrossFields)
     }
 }
 
+TEST(DTPickerModel, TypedDatesReachTheWholeDateAndItIsHeldAgainstTheLimits)
+{
+    // A whole date typed digit by digit: the text follows the value after every
+    // field (no typed digit is left behind when a field keeps its value), a day
+    // or month that is outside the limits only with the old rest of the date is
+    // taken, and the whole date is held against the limits with their messages.
+    TodayIs today(QDate(2014, 12, 10));
+    const QString acima = QStringLiteral("Data excedeu máximo permitido: 31/12/2013");
+    const QString abaixo = QStringLiteral("Data é inferior ao limite permitido: 01/01/2013");
+    const struct {
+        double min, max, start; // start 0: an empty picker
+        const char *keys;
+        QString shown;
+        QString message; // raised by the last digit; empty: none
+    } cases[] = {
+        {0, D(2013, 12, 31), 0, "31122010", QStringLiteral("31/12/2010"), {}},
+        {0, D(2013, 12, 31), 0, "31122013", QStringLiteral("31/12/2013"), {}},
+        {0, D(2013, 12, 31), 0, "15062013", QStringLiteral("15/06/2013"), {}},
+        {0, D(2013, 12, 31), D(2013, 12, 31), "31122010", QStringLiteral("31/12/2010"), {}},
+        {D(2013, 6, 10), D(2013, 12, 31), D(2013, 6, 10), "05082013", QStringLiteral("05/08/2013"), {}},
+        {D(2013, 1, 1), D(2013, 12, 31), D(2013, 1, 1), "31122013", QStringLiteral("31/12/2013"), {}},
+        {0, D(2013, 12, 31), 0, "15062014", QStringLiteral("15/06/2014"), acima},
+        {0, D(2013, 12, 31), 0, "01012014", QStringLiteral("01/01/2014"), acima},
+        {D(2013, 1, 1), D(2013, 12, 31), 0, "31122012", QStringLiteral("31/12/2012"), abaixo},
+        {0, 0, D(2013, 2, 28), "31122010", QStringLiteral("31/12/2010"), {}},
+    };
+    for (const auto &c : cases) {
+        const std::string what = std::string(c.keys) + " from " + text(c.start).toStdString();
+        DatePicker p(c.start);
+        p.m.SetMinDate(c.min);
+        p.m.SetMaxDate(c.max);
+        QString raised;
+        for (const char *k = c.keys; *k; ++k) {
+            try {
+                p.m.KeyDown(digitKey(*k));
+            } catch (const EDateTimeError &e) {
+                raised = e.Message();
+                EXPECT_EQ(k[1], '\0') << what << ": raised before the date was whole";
+            }
+            if (!p.m.DigitEntry())
+                EXPECT_EQ(p.m.Text(), p.m.FormatText(p.m.Value())) << what << " after " << *k;
+        }
+        EXPECT_EQ(p.m.Text(), c.shown) << what;
+        EXPECT_EQ(text(p.m.Value()), c.shown) << what;
+        EXPECT_EQ(raised, c.message) << what;
+        EXPECT_EQ(p.m.OutsideLimits(), !c.message.isEmpty()) << what;
+        if (c.message.isEmpty()) {
+            EXPECT_NO_THROW(p.m.CheckLimits()) << what;
+        } else {
+            try {
+                p.m.CheckLimits();
+                ADD_FAILURE() << what << ": the date outside the limits was let through";
+            } catch (const EDateTimeError &e) {
+                EXPECT_EQ(e.Message(), c.message) << what;
+            }
+        }
+    }
+}
+
 TEST(DTPickerModel, UpDownHomeEndAtMonthEndsAndLimits)
 {
     const struct {

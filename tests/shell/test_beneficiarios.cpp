@@ -540,6 +540,19 @@ TEST_F(BeneficiariosTest, ExemptColumnsFollowTheCodeTheNatureAndTheSportsEvent)
     EXPECT_TRUE(ui()->pnlLucros->isVisible());
     EXPECT_TRUE(ui()->pnlOutros->isVisible());
     SalvaTela(janela.get(), QStringLiteral("beneficiarios"), QStringLiteral("isentos"));
+    {
+        // The screen's own colours: a navy title row over light blue-grey cells.
+        TZorvGridIsentos *g = ui()->DgsRendimentosIsentos;
+        const QImage imagem = g->grab().toImage();
+        const qreal escala = imagem.devicePixelRatio();
+        auto cor = [&](int col, int lin) {
+            const QRect r = g->CellRect(col, lin);
+            return imagem.pixelColor(QPointF(r.right() - 3, r.bottom() - 3).toPoint() * escala);
+        };
+        EXPECT_EQ(cor(1, 0), QColor(0, 0, 128));
+        EXPECT_EQ(cor(2, 3), QColor(220, 229, 236));
+        EXPECT_EQ(cor(0, 5), QColor(220, 229, 236));
+    }
 
     // Other exempt income: an amount needs a readable description and a
     // description needs an amount; both are told and neither holds the user.
@@ -598,4 +611,149 @@ TEST_F(BeneficiariosTest, ExemptColumnsFollowTheCodeTheNatureAndTheSportsEvent)
         tela.save(pasta + QStringLiteral("/codigos_aberto.png"));
     }
     ui()->DblcCodRet->CloseDropDown(false);
+}
+
+TEST_F(BeneficiariosTest, LeavingTheCodeLeadsIntoTheItemAndARefusedCodeKeepsTheFocus)
+{
+    // A company paying a person under 0561: the illness option is offered.
+    CriaDeclaracao(false);
+    AbreBeneficiarios();
+    DigitaChave(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("0561"));
+    ASSERT_TRUE(ui()->chkMolestia->isVisible());
+    EXPECT_EQ(Foco(), ui()->DgrRendimentosDeducoes); // page 201: the taxable grid
+
+    // Even going back to the name, an accepted code leads on into the item.
+    ui()->DblcCodRet->setFocus();
+    Processa();
+    QTest::keyClick(Foco(), Qt::Key_Backtab);
+    Processa();
+    EXPECT_EQ(Foco(), ui()->DgrRendimentosDeducoes);
+
+    // The report date in place of the option: the date takes the focus.
+    ui()->chkMolestia->click();
+    Processa();
+    janela->Declaracao()->MostraFicha(206);
+    Processa();
+    ASSERT_TRUE(ui()->edtDataMolestia->isVisible());
+    ui()->DblcCodRet->setFocus();
+    Processa();
+    Tecla(Qt::Key_Tab);
+    ASSERT_EQ(Foco(), ui()->edtDataMolestia);
+
+    // The report date typed whole, up to the last day of the calendar year.
+    const QString ano = janela->DeclaracaoAtual()->GetAnoCalendario();
+    dir.messages.clear();
+    QTest::keyClicks(Foco(), QStringLiteral("3112") + QString::number(ano.toInt() - 3));
+    EXPECT_EQ(ui()->edtDataMolestia->text(), QStringLiteral("31/12/") + QString::number(ano.toInt() - 3));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    QTest::keyClick(Foco(), Qt::Key_Left); // back to the day
+    QTest::keyClick(Foco(), Qt::Key_Left);
+    QTest::keyClicks(Foco(), QStringLiteral("1506") + QString::number(ano.toInt() + 1));
+    EXPECT_EQ(ui()->edtDataMolestia->text(), QStringLiteral("15/06/") + QString::number(ano.toInt() + 1));
+    ASSERT_FALSE(dir.messages.shown.empty());
+    EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Data excedeu máximo permitido: 31/12/") + ano);
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(Foco(), ui()->edtDataMolestia); // a date past the limit is not left behind
+    QTest::keyClick(Foco(), Qt::Key_Escape);
+    Processa();
+
+    // A code the declarant may not use: its message, the focus back on the
+    // box, the error marked; Escape brings the old code back and Enter on the
+    // box clears the mark.
+    ui()->DblcCodRet->setFocus();
+    Processa();
+    dir.messages.clear();
+    dir.messages.answers = {MessageService::Yes, MessageService::Yes};
+    Tela()->ErroExibido = false;
+    Digita(QStringLiteral("5936"));
+    EXPECT_FALSE(dir.messages.shown.empty());
+    EXPECT_EQ(Foco(), ui()->DblcCodRet);
+    EXPECT_TRUE(Tela()->ErroExibido);
+    Tecla(Qt::Key_Escape);
+    EXPECT_EQ(ui()->DblcCodRet->text(), QStringLiteral("0561"));
+    Tecla(Qt::Key_Return);
+    EXPECT_FALSE(Tela()->ErroExibido);
+    EXPECT_NE(Foco(), ui()->DblcCodRet);
+
+    // An empty box is not left for the number, the name or the grids.
+    ui()->DblcCodRet->setFocus();
+    Processa();
+    QTest::keyClick(Foco(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Foco(), Qt::Key_Delete);
+    ui()->DeNomeBenef->setFocus();
+    Processa();
+    EXPECT_EQ(Foco(), ui()->DblcCodRet);
+}
+
+TEST_F(BeneficiariosTest, AltKeysBringPagesForwardAndPressTheRecordBar)
+{
+    CriaDeclaracao();
+    AbreBeneficiarios();
+    DigitaChave(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("0561"));
+    DigitaRendimentos(QStringLiteral("10"), QStringLiteral("20"));
+    Clica(ui()->BbAdd);
+    DigitaChave(kBeto, QStringLiteral("BETO SOUZA"), QStringLiteral("0588"));
+    DigitaRendimentos(QStringLiteral("30"), QStringLiteral("40"));
+    ASSERT_EQ(ui()->lblContador->text(), QStringLiteral("2/2"));
+    auto alt = [&](int tecla, Qt::KeyboardModifiers mais = Qt::NoModifier) {
+        QTest::keyClick(Foco(), Qt::Key(tecla), Qt::AltModifier | mais);
+        Processa();
+    };
+    const struct {
+        int tecla;
+        QString contador;
+        QString nome;
+    } barra[] = {
+        {Qt::Key_Home, QStringLiteral("1/2"), QStringLiteral("ANA PEREIRA")},
+        {Qt::Key_PageDown, QStringLiteral("2/2"), QStringLiteral("BETO SOUZA")},
+        {Qt::Key_Left, QStringLiteral("1/2"), QStringLiteral("ANA PEREIRA")},
+        {Qt::Key_Right, QStringLiteral("2/2"), QStringLiteral("BETO SOUZA")},
+        {Qt::Key_PageDown, QStringLiteral("2/2"), QStringLiteral("BETO SOUZA")}, // Next is off: nothing
+        {Qt::Key_PageUp, QStringLiteral("1/2"), QStringLiteral("ANA PEREIRA")},
+        {Qt::Key_End, QStringLiteral("2/2"), QStringLiteral("BETO SOUZA")},
+    };
+    for (const auto &c : barra) {
+        alt(c.tecla);
+        EXPECT_EQ(ui()->lblContador->text(), c.contador) << c.tecla;
+        EXPECT_EQ(ui()->DeNomeBenef->text(), c.nome) << c.tecla;
+    }
+    // The keypad's plus adds, Backspace undoes, Insert adds.
+    alt(Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("3/3"));
+    EXPECT_TRUE(ui()->DeNomeBenef->text().isEmpty());
+    alt(Qt::Key_Backspace);
+    EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("2/2"));
+    EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("BETO SOUZA"));
+    alt(Qt::Key_Insert);
+    EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("3/3"));
+    alt(Qt::Key_Backspace);
+    // Delete and the keypad's minus ask before deleting.
+    dir.messages.clear();
+    dir.messages.answers = {MessageService::No, MessageService::No};
+    alt(Qt::Key_Delete);
+    alt(Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(dir.messages.shown.size(), 2u);
+    EXPECT_EQ(Tela()->ColecaoItens->TotalItens(), 2);
+
+    // Pages: I the declarant, B the beneficiaries; U and J lead to pages
+    // this program does not have, so nothing changes.
+    TFrDeclaracao *f = janela->Declaracao();
+    alt(Qt::Key_I);
+    EXPECT_EQ(f->PgDeclaracao()->currentWidget(), f->TsInformacoes());
+    alt(Qt::Key_U);
+    alt(Qt::Key_J);
+    alt(Qt::Key_C);
+    EXPECT_EQ(f->PgDeclaracao()->currentWidget(), f->TsInformacoes());
+    alt(Qt::Key_B);
+    EXPECT_EQ(f->PgDeclaracao()->currentWidget(), f->TsBeneficiariosZorv());
+
+    // What passes on and what is consumed.
+    EXPECT_TRUE(janela->FormKeyDown(Qt::Key_F4, Qt::AltModifier));
+    EXPECT_FALSE(janela->FormKeyDown(Qt::Key_5, Qt::AltModifier | Qt::KeypadModifier));
+    EXPECT_TRUE(janela->FormKeyDown(Qt::Key_D, Qt::AltModifier)); // the menus keep their letters
+    EXPECT_TRUE(janela->FormKeyDown(Qt::Key_Home, Qt::NoModifier));
+    EXPECT_FALSE(janela->FormKeyDown(Qt::Key_Home, Qt::AltModifier));
+    f->MudaPagina(f->TsInformacoes());
+    Processa();
+    EXPECT_TRUE(janela->FormKeyDown(Qt::Key_Home, Qt::AltModifier));
 }

@@ -458,6 +458,13 @@ void TZorvCustomGrid::DrawCell(QPainter &painter, int col, int row, const QRect 
 {
     PintaCelula(painter, col, row, state, rect);
     painter.setFont(font());
+    // A screen may draw over the grid's own cells (the grid's OnDrawCell).
+    if (OnDrawCell) {
+        painter.save();
+        OnDrawCell(painter, col, row, rect, state);
+        painter.restore();
+        painter.setFont(font());
+    }
 }
 
 void TZorvCustomGrid::PintaCelula(QPainter &p, int ACol, int ARow, TGridDrawState estado, const QRect &r)
