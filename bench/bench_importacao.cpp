@@ -2,8 +2,11 @@
 // beneficiaries of the declarant (a beneficiary line and fourteen value lines
 // each), analyses it and imports it into a fresh declaration file, then inserts
 // the same item rows with one plain prepared INSERT into a scratch table of the
-// same width (the engine's floor). Prints the times, the ratio (elapsed and
-// processor time) and the peak memory of the process.
+// same width (the engine's floor). The import stores four rows for each
+// beneficiary (the item, its court-suspended and its exempt values, the
+// beneficiary registry): a second floor inserts those four rows into scratch
+// tables of the same widths, one prepared INSERT each. Prints the times, both
+// ratios (elapsed and processor time) and the peak memory of the process.
 //
 //   bench_importacao [beneficiaries] [data folder holding Zorv.FDB and ZORV2014PD.FDB]
 #include <QCoreApplication>
@@ -133,6 +136,76 @@ int main(int argc, char **argv)
                 cpuPiso, n);
     std::printf("ratio import/floor: %.2f elapsed, %.2f processor\n", double(msImporta) / double(qMax<qint64>(1, msPiso)),
                 cpuImporta / qMax(0.001, cpuPiso));
+
+    // --- the floor of every row the import stores -----------------------------------
+    // Scratch tables as wide as JUDICIAIS (key and 130 values), ISENTOS (key and
+    // 82 values) and BENEFICIARIOS, without keys or indexes, as BENCH_PISO is.
+    auto criaLarga = [&](const QString &nome, int valores) {
+        QStringList def{QStringLiteral("E_ZORV_ITEM_DK INTEGER")};
+        QStringList lugares{QStringLiteral("?")};
+        for (int c = 1; c <= valores; ++c) {
+            def << QStringLiteral("V%1 NUMERIC(18,4)").arg(c);
+            lugares << QStringLiteral("?");
+        }
+        t.start();
+        fb::Statement ddl(banco, &t);
+        ddl.setRawSql(QStringLiteral("CREATE TABLE %1 (%2)").arg(nome, def.join(QStringLiteral(", "))));
+        ddl.execute();
+        t.commit();
+        return QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(nome, lugares.join(QStringLiteral(", ")));
+    };
+    const QString sqlJud = criaLarga(QStringLiteral("BENCH_PISO_JUD"), 130);
+    const QString sqlIse = criaLarga(QStringLiteral("BENCH_PISO_ISE"), 82);
+    t.start();
+    {
+        fb::Statement ddl(banco, &t);
+        ddl.setRawSql(QStringLiteral("CREATE TABLE BENCH_PISO_BEN (IN_PF_PJ VARCHAR(1), NR_PF_PJ VARCHAR(12), "
+                                     "NM_NM_EMPR VARCHAR(150), NM_NM_EMPR_CV VARCHAR(150))"));
+        ddl.execute();
+    }
+    t.commit();
+    relogio.restart();
+    cpu = CpuSegundos();
+    t.start();
+    {
+        fb::Statement item(banco, &t), jud(banco, &t), ise(banco, &t), ben(banco, &t);
+        item.setSql(SqlInserePiso(colunas));
+        jud.setSql(sqlJud);
+        ise.setSql(sqlIse);
+        ben.setSql(QStringLiteral("INSERT INTO BENCH_PISO_BEN VALUES (?, ?, ?, ?)"));
+        for (int i = 0; i < n; ++i) {
+            const QString nome = QString::fromLatin1(Nome(i));
+            item.setParam(0, n + i + 1);
+            item.setParam(1, 1);
+            item.setParam(2, QStringLiteral("0561"));
+            item.setParam(3, QStringLiteral("1"));
+            item.setParam(4, Cpf(i).left(9));
+            item.setParam(5, nome);
+            for (int c = 6; c < colunas.size(); ++c)
+                item.setParam(c, fb::Value::scaled(150000, 2));
+            item.execute();
+            jud.setParam(0, i + 1);
+            for (int c = 1; c <= 130; ++c)
+                jud.setParam(c, fb::Value::scaled(150000, 2));
+            jud.execute();
+            ise.setParam(0, i + 1);
+            for (int c = 1; c <= 82; ++c)
+                ise.setParam(c, fb::Value::scaled(150000, 2));
+            ise.execute();
+            ben.setParam(0, QStringLiteral("1"));
+            ben.setParam(1, Cpf(i).left(9));
+            ben.setParam(2, nome);
+            ben.setParam(3, nome);
+            ben.execute();
+        }
+    }
+    t.commit();
+    const qint64 msPisoTodas = relogio.elapsed();
+    const double cpuPisoTodas = CpuSegundos() - cpu;
+    std::printf("floor of every stored row: %.2f s elapsed, %.2f s processor (%d rows, four prepared INSERTs)\n",
+                msPisoTodas / 1000.0, cpuPisoTodas, 4 * n);
+    std::printf("ratio import/floor of every row: %.2f elapsed, %.2f processor\n",
+                double(msImporta) / double(qMax<qint64>(1, msPisoTodas)), cpuImporta / qMax(0.001, cpuPisoTodas));
     std::printf("peak memory: %ld kB\n", PicoMemoriaKb());
     TArquivoDados::Libera();
     TColecao::LiberaConexoes();
