@@ -8,13 +8,8 @@ namespace {
 
 const QString kFonte = QStringLiteral("E_FONTE_DK");
 
-struct Coluna {
-    const char *nome;
-    TMonetario TResumo::*valor;
-};
-
 // RESUMOS columns in load order (the count is kept as money too).
-const Coluna kColunas[] = {
+const TColunaResumo kColunas[] = {
     {"TOT_REND", &TResumo::TotalRendimento},
     {"TOT_DED", &TResumo::TotalDeducoes},
     {"TOT_IRRF", &TResumo::TotalIrrf},
@@ -32,6 +27,11 @@ QString ChaveFonte(const TResumo &resumo)
 }
 
 } // namespace
+
+std::span<const TColunaResumo> ColunasResumo()
+{
+    return kColunas;
+}
 
 TColecaoResumo::TColecaoResumo(TZorv *declaracao)
 {
@@ -70,7 +70,7 @@ void TColecaoResumo::CarregaObjeto(void *objeto, fb::Dataset *consulta)
         return;
     }
     resumo.TotalBeneficiarios.SetValor(consulta->field(QStringLiteral("TOT_BENEF")).asMoney());
-    for (const Coluna &c : kColunas)
+    for (const TColunaResumo &c : kColunas)
         (resumo.*c.valor).SetValor(consulta->field(QString::fromLatin1(c.nome)).asMoney());
     resumo.SetOk(static_cast<quint8>(consulta->field(QStringLiteral("OK")).asInt()));
 }
@@ -111,7 +111,7 @@ void TColecaoResumo::Grava(TResumo &resumo)
     // The count is kept as money: whole beneficiaries go to the column.
     const Money beneficiarios = resumo.TotalBeneficiarios.GetValor();
     p.setParam(QStringLiteral("TOT_BENEF"), static_cast<qint64>((beneficiarios + 5000) / 10000));
-    for (const Coluna &c : kColunas)
+    for (const TColunaResumo &c : kColunas)
         p.setParam(QString::fromLatin1(c.nome), fb::Value::money((resumo.*c.valor).GetValor()));
     p.setParam(QStringLiteral("OK"), int(resumo.Ok()));
     IniciaTransacao();

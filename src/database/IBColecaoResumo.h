@@ -3,10 +3,21 @@
 // row per source): loaded into and stored from TResumo objects; the count of
 // the collection is the number of summary rows (BUSCA_RESUMO_TOTAL), and the
 // database recomputes every summary on request.
+#include <span>
+
 #include "database/IBColecao.h"
 
 class TZorv;
 class TResumo;
+class TMonetario;
+
+// A money column of RESUMOS and the summary total it holds, in load order
+// (the beneficiaries' count, TOT_BENEF, is not among them: it is kept whole).
+struct TColunaResumo {
+    const char *nome;
+    TMonetario TResumo::*valor;
+};
+std::span<const TColunaResumo> ColunasResumo();
 
 class TColecaoResumo : public TColecao {
 public:

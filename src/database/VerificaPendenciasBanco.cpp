@@ -3,6 +3,7 @@
 #include "database/IBColecaoAnexo.h"
 #include "database/IBColecaoCodigoRetencao.h"
 #include "database/IBColecaoZorvItem.h"
+#include "database/LeituraItens.h"
 #include "model/AnexoFC.h"
 #include "model/VerificaPendencias.h"
 #include "model/Zorv.h"
@@ -86,48 +87,11 @@ private:
     bool aberta_ = false;
 };
 
-// The items of one source read forward (the collection's default order). A row is
-// loaded while the forward cursor stands on one: the step past the last row
-// leaves it at its end (and the collection's Fim set).
-class TLeituraItens {
-public:
-    TLeituraItens(TZorv *declaracao, TZorvAnexo *fonte) : colecao_(TColecaoZorvItem::CreateLeitura(declaracao, fonte))
-    {
-        if (FalhaBancoDeclaracao) {
-            colecao_.reset();
-            return;
-        }
-        colecao_->SetOrdem(0);
-        colecao_->SetLeituraSequencial(true);
-    }
-    bool Primeiro(TZorvItem &item)
-    {
-        if (!colecao_)
-            return false;
-        colecao_->CarregaPrimeiro(item);
-        return NaLinha();
-    }
-    bool Proximo(TZorvItem &item)
-    {
-        if (!NaLinha())
-            return false;
-        colecao_->CarregaProximo(item);
-        return NaLinha();
-    }
-
-private:
-    bool NaLinha() const
-    {
-        const fb::Statement *c = colecao_ ? colecao_->ConsultaSequencial.get() : nullptr;
-        return c && c->cursorOpen() && !c->eof();
-    }
-    std::unique_ptr<TColecaoZorvItem> colecao_;
-};
-
-// The declarant's own items; one item object serves every row.
+// The declarant's own items (the collection's default order); one item
+// object serves every row.
 class TLeitorItensBanco : public TVerificacaoColecoes::ILeitorItens {
 public:
-    explicit TLeitorItensBanco(TZorv *declaracao) : item_(declaracao, declaracao), leitura_(declaracao, declaracao) {}
+    explicit TLeitorItensBanco(TZorv *declaracao) : item_(declaracao, declaracao), leitura_(declaracao, declaracao, 0) {}
     bool Primeiro() override { return leitura_.Primeiro(item_); }
     bool Proximo() override { return leitura_.Proximo(item_); }
     void Verifica(TErros *erros) override { item_.Verifica(*erros); }
@@ -140,7 +104,7 @@ private:
 // The items of a fund, club or process attachment.
 class TCursorItensBanco : public ICursorItens {
 public:
-    explicit TCursorItensBanco(TAnexoFC &anexo) : leitura_(anexo.Declaracao(), &anexo) {}
+    explicit TCursorItensBanco(TAnexoFC &anexo) : leitura_(anexo.Declaracao(), &anexo, 0) {}
     bool Proximo(TZorvItem &item) override
     {
         if (!primeiro_)

@@ -8,7 +8,7 @@
 #include "database/IBColecao.h"
 #include "database/IBColecaoAnexo.h"
 #include "database/IBColecaoResumo.h"
-#include "database/IBColecaoZorvItem.h"
+#include "database/LeituraItens.h"
 #include "model/AnexoFC.h"
 #include "model/Resumo.h"
 #include "model/Zorv.h"
@@ -21,48 +21,14 @@
 
 namespace {
 
+// The items of each paying source are read forward in code order.
+constexpr quint8 kOrdemCodigo = 3;
+
 QPointer<TFoCalculaResumo> &Referencia()
 {
     static QPointer<TFoCalculaResumo> dialogo;
     return dialogo;
 }
-
-// The items of one paying source read forward in code order, one pass.
-class TLeitura {
-public:
-    TLeitura(TZorv *declaracao, TZorvAnexo *fonte) : colecao_(TColecaoZorvItem::CreateLeitura(declaracao, fonte))
-    {
-        if (FalhaBancoDeclaracao) {
-            colecao_.reset();
-            return;
-        }
-        colecao_->SetOrdem(3);
-        colecao_->SetLeituraSequencial(true);
-    }
-    bool Primeiro(TZorvItem &item)
-    {
-        if (!colecao_)
-            return false;
-        colecao_->CarregaPrimeiro(item);
-        return NaLinha();
-    }
-    bool Proximo(TZorvItem &item)
-    {
-        if (!NaLinha())
-            return false;
-        colecao_->CarregaProximo(item);
-        return NaLinha();
-    }
-    int Total() { return colecao_ ? colecao_->TotalItens() : 0; }
-
-private:
-    bool NaLinha() const
-    {
-        const fb::Statement *c = colecao_ ? colecao_->ConsultaSequencial.get() : nullptr;
-        return c && c->cursorOpen() && !c->eof();
-    }
-    std::unique_ptr<TColecaoZorvItem> colecao_;
-};
 
 } // namespace
 
@@ -138,7 +104,7 @@ void TFoCalculaResumo::Recalcula()
 
     const auto processa = [this] { QApplication::processEvents(); };
     {
-        TLeitura leitura(d, d);
+        TLeituraItens leitura(d, d, kOrdemCodigo);
         ui->Gauge->setMaximum(qMax(1, static_cast<int>(leitura.Total() * 1.02)));
         TZorvItem atual(d, d);
         TZorvItem vazio(d, d);
@@ -169,7 +135,7 @@ void TFoCalculaResumo::Recalcula()
             TResumo *resumo = anexo.GetResumo();
             resumo->Zera();
             {
-                TLeitura leitura(d, &anexo);
+                TLeituraItens leitura(d, &anexo, kOrdemCodigo);
                 TZorvItem atual(d, &anexo);
                 TZorvItem vazio(d, &anexo);
                 for (bool tem = leitura.Primeiro(atual); tem && !cancelado_; tem = leitura.Proximo(atual)) {
@@ -227,23 +193,9 @@ void SomaResumosDasFontes(TZorv *declaracao)
     if (!declaracao || !banco || banco->databaseName().isEmpty() || FalhaBancoDeclaracao)
         return;
     TResumo *total = declaracao->GetResumoDeclaracao();
-    const struct {
-        const char *coluna;
-        TMonetario TResumo::*valor;
-    } colunas[] = {
-        {"TOT_REND", &TResumo::TotalRendimento},
-        {"TOT_DED", &TResumo::TotalDeducoes},
-        {"TOT_IRRF", &TResumo::TotalIrrf},
-        {"TOT_ANO_ATU", &TResumo::TotalAnoAtual},
-        {"TOT_ANO_ANT", &TResumo::TotalAnoAnterior},
-        {"TOT_REND_SUBJUD", &TResumo::TotalRendimentoSubJudice},
-        {"TOT_DED_SUBJUD", &TResumo::TotalDeducoesSubJudice},
-        {"TOT_IRRF_SUBJUD", &TResumo::TotalIrrfSubJudice},
-        {"TOT_DEP_SUBJUD", &TResumo::TotalDepositoSubJudice},
-    };
     QString sql = QStringLiteral("select count(*) as LINHAS, min(OK) as OK, sum(TOT_BENEF) as TOT_BENEF");
-    for (const auto &c : colunas)
-        sql += QStringLiteral(", sum(%1) as %1").arg(QString::fromLatin1(c.coluna));
+    for (const TColunaResumo &c : ColunasResumo())
+        sql += QStringLiteral(", sum(%1) as %1").arg(QString::fromLatin1(c.nome));
     sql += QStringLiteral(" from RESUMOS");
     fb::Transaction transacao(banco, {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
                                       QStringLiteral("nowait")});
@@ -257,8 +209,8 @@ void SomaResumosDasFontes(TZorv *declaracao)
     if (!consulta.eof() && consulta.field(QStringLiteral("LINHAS")).asInt() > 0) {
         total->Zera();
         total->TotalBeneficiarios.SetValor(valor(QStringLiteral("TOT_BENEF")));
-        for (const auto &c : colunas)
-            (total->*c.valor).SetValor(valor(QString::fromLatin1(c.coluna)));
+        for (const TColunaResumo &c : ColunasResumo())
+            (total->*c.valor).SetValor(valor(QString::fromLatin1(c.nome)));
         total->SetOk(consulta.field(QStringLiteral("OK")).isNull() ? 1 : quint8(consulta.field(QStringLiteral("OK")).asInt()));
     }
     consulta.close();

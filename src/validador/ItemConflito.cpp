@@ -25,6 +25,26 @@ template <class Celula> void LeColuna(const fb::Statement &q, const char *prefix
         celula(p)->SetValor(q.field(Coluna(prefixo, p)).asMoney());
 }
 
+// The columns a taxable grid shares with the suspended-liability one, same
+// names in ZORV_ITENS and JUDICIAIS.
+void LeColunasTributaveis(const fb::Statement &q, TRendimentosTributaveis &t)
+{
+    LeColuna(q, "VL_RENDIME_", [&t](quint8 p) { return t.Rendimento(p); });
+    LeColuna(q, "VL_DEDUCAO_", [&t](quint8 p) { return t.Deducoes(p); });
+    LeColuna(q, "VL_DEDUCAO_PO_", [&t](quint8 p) { return t.PrevidenciaOficial(p); });
+    LeColuna(q, "VL_DEDUCAO_PP_", [&t](quint8 p) { return t.PrevidenciaPrivada(p); });
+    LeColuna(q, "VL_DEDUCAO_DP_", [&t](quint8 p) { return t.Dependentes(p); });
+    LeColuna(q, "VL_DEDUCAO_PA_", [&t](quint8 p) { return t.PensaoAlimenticia(p); });
+    LeColuna(q, "VL_RETIDO_", [&t](quint8 p) { return t.ImpostoRetido(p); });
+}
+
+// A period's deductions are the sum of its four kinds.
+void SomaDeducoes(TRendimentosTributaveis &t, quint8 p)
+{
+    t.Deducoes(p)->SetValor(t.PrevidenciaOficial(p)->GetValor() + t.PrevidenciaPrivada(p)->GetValor()
+                            + t.Dependentes(p)->GetValor() + t.PensaoAlimenticia(p)->GetValor());
+}
+
 void Soma(TMonetario *destino, const TMonetario *a, const TMonetario *b)
 {
     destino->SetValor(a->GetValor() + b->GetValor());
@@ -57,13 +77,7 @@ bool CarregaItemGuardado(TDataAccess &dados, int chave, TZorvItem &item)
         item.CodigoRetencao().SetCodigo(q.field(QStringLiteral("TRIB_TRIBU")).asString().trimmed());
         item.InMolestia().SetTexto(q.field(QStringLiteral("IN_MOLESTIA")).asString().trimmed());
         TRendimentosTributaveis &t = item.Tributaveis();
-        LeColuna(q, "VL_RENDIME_", [&t](quint8 p) { return t.Rendimento(p); });
-        LeColuna(q, "VL_DEDUCAO_", [&t](quint8 p) { return t.Deducoes(p); });
-        LeColuna(q, "VL_DEDUCAO_PO_", [&t](quint8 p) { return t.PrevidenciaOficial(p); });
-        LeColuna(q, "VL_DEDUCAO_PP_", [&t](quint8 p) { return t.PrevidenciaPrivada(p); });
-        LeColuna(q, "VL_DEDUCAO_DP_", [&t](quint8 p) { return t.Dependentes(p); });
-        LeColuna(q, "VL_DEDUCAO_PA_", [&t](quint8 p) { return t.PensaoAlimenticia(p); });
-        LeColuna(q, "VL_RETIDO_", [&t](quint8 p) { return t.ImpostoRetido(p); });
+        LeColunasTributaveis(q, t);
         LeColuna(q, "VL_MOLESTIA_", [&t](quint8 p) { return t.MolestiaGrave(p); });
         q.close();
 
@@ -74,13 +88,7 @@ bool CarregaItemGuardado(TDataAccess &dados, int chave, TZorvItem &item)
         if (!j.eof()) {
             TSubJudice &s = item.SubJudice();
             TCompensacao &c = item.Compensacao();
-            LeColuna(j, "VL_RENDIME_", [&s](quint8 p) { return s.Rendimento(p); });
-            LeColuna(j, "VL_DEDUCAO_", [&s](quint8 p) { return s.Deducoes(p); });
-            LeColuna(j, "VL_DEDUCAO_PO_", [&s](quint8 p) { return s.PrevidenciaOficial(p); });
-            LeColuna(j, "VL_DEDUCAO_PP_", [&s](quint8 p) { return s.PrevidenciaPrivada(p); });
-            LeColuna(j, "VL_DEDUCAO_DP_", [&s](quint8 p) { return s.Dependentes(p); });
-            LeColuna(j, "VL_DEDUCAO_PA_", [&s](quint8 p) { return s.PensaoAlimenticia(p); });
-            LeColuna(j, "VL_RETIDO_", [&s](quint8 p) { return s.ImpostoRetido(p); });
+            LeColunasTributaveis(j, s);
             LeColuna(j, "VL_DEPOSITO_", [&s](quint8 p) { return s.DepositoJudicial(p); });
             LeColuna(j, "VL_ANOATUAL_", [&c](quint8 p) { return c.GetAnoAtual(p); });
             LeColuna(j, "VL_ANOANTERIOR_", [&c](quint8 p) { return c.GetAnoAnterior(p); });
@@ -130,8 +138,7 @@ void ConsolidaItens(TZorvItem &atual, TZorvItem &importado, TZorvItem &consolida
         Soma(tc.Dependentes(p), ta.Dependentes(p), ti.Dependentes(p));
         Soma(tc.ImpostoRetido(p), ta.ImpostoRetido(p), ti.ImpostoRetido(p));
         Soma(tc.MolestiaGrave(p), ta.MolestiaGrave(p), ti.MolestiaGrave(p));
-        tc.Deducoes(p)->SetValor(tc.PrevidenciaOficial(p)->GetValor() + tc.PrevidenciaPrivada(p)->GetValor()
-                                 + tc.Dependentes(p)->GetValor() + tc.PensaoAlimenticia(p)->GetValor());
+        SomaDeducoes(tc, p);
 
         Soma(sc.Rendimento(p), sa.Rendimento(p), si.Rendimento(p));
         Soma(sc.PrevidenciaOficial(p), sa.PrevidenciaOficial(p), si.PrevidenciaOficial(p));
@@ -140,8 +147,7 @@ void ConsolidaItens(TZorvItem &atual, TZorvItem &importado, TZorvItem &consolida
         Soma(sc.PensaoAlimenticia(p), sa.PensaoAlimenticia(p), si.PensaoAlimenticia(p));
         Soma(sc.ImpostoRetido(p), sa.ImpostoRetido(p), si.ImpostoRetido(p));
         Soma(sc.DepositoJudicial(p), sa.DepositoJudicial(p), si.DepositoJudicial(p));
-        sc.Deducoes(p)->SetValor(sc.PrevidenciaOficial(p)->GetValor() + sc.PrevidenciaPrivada(p)->GetValor()
-                                 + sc.Dependentes(p)->GetValor() + sc.PensaoAlimenticia(p)->GetValor());
+        SomaDeducoes(sc, p);
 
         Soma(cc.GetAnoAnterior(p), ca.GetAnoAnterior(p), ci.GetAnoAnterior(p));
         Soma(cc.GetAnoAtual(p), ca.GetAnoAtual(p), ci.GetAnoAtual(p));
