@@ -126,7 +126,7 @@ const std::vector<fb::Value> &TDataAccess::ValoresIniciais(fb::StoredProc *proce
     const QString chave = QString::number(quintptr(procedimento->database())) + u'/' + nome;
     auto it = iniciais_.find(chave);
     if (it != iniciais_.end())
-        return *it;
+        return it->second;
     std::vector<fb::Value> valores;
     try {
         fb::Transaction t(procedimento->database());
@@ -146,7 +146,7 @@ const std::vector<fb::Value> &TDataAccess::ValoresIniciais(fb::StoredProc *proce
     }
     if (int(valores.size()) != procedimento->inputNames().size())
         TErro::ExibeMensagem(QStringLiteral("Erro na reinicializacao de parâmetros na SP"), TErro::Erro);
-    return *iniciais_.insert(chave, std::move(valores));
+    return iniciais_.emplace(chave, std::move(valores)).first->second;
 }
 
 bool TDataAccess::Falha(const QString &oque, const fb::Error &e)

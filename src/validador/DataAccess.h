@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "database/IBColecao.h"
@@ -114,7 +115,8 @@ private:
     std::unique_ptr<fb::Transaction> transacao_;
     std::unique_ptr<fb::StoredProc> operadora_, titular_, remessa_;
     std::unique_ptr<fb::Statement> beneficiario_, rra_;
-    QHash<QString, std::vector<fb::Value>> iniciais_;
+    // Node-based: callers keep references to the values.
+    std::unordered_map<QString, std::vector<fb::Value>> iniciais_;
     QString arquivoEscrita_;
     bool ExecutaSql(const QString &sql);
     bool DescarregaBeneficiarios();

@@ -1,5 +1,6 @@
 #include "validador/RegistroTransferObject.h"
 
+#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -12,11 +13,22 @@
 
 namespace transferencia {
 
+// Digits only, blanks around them allowed; anything else (a sign, a
+// separator, a number too large) reads as 0. Read in place: a large file
+// brings millions of amounts.
 qint64 Centavos(const QString &campo)
 {
-    bool ok = false;
-    const qint64 v = (QStringLiteral("0") + campo.trimmed()).toLongLong(&ok);
-    return ok ? v : 0;
+    const QStringView t = QStringView(campo).trimmed();
+    qint64 v = 0;
+    for (const QChar c : t) {
+        const char16_t u = c.unicode();
+        if (u < u'0' || u > u'9')
+            return 0;
+        if (v > (std::numeric_limits<qint64>::max() - (u - u'0')) / 10)
+            return 0;
+        v = v * 10 + (u - u'0');
+    }
+    return v;
 }
 
 fb::Value Valor(const QString &campo)
@@ -913,14 +925,6 @@ bool TRegistroTransferObject::TipoJaCarregado(int tipo)
     return true;
 }
 
-void TRegistroTransferObject::Reinicia(fb::StoredProc *p)
-{
-    if (!p)
-        return;
-    const auto &vazios = Dados->ValoresIniciais(p);
-    for (size_t i = 0; i < vazios.size(); ++i)
-        p->setParam(int(i), vazios[i]);
-}
 
 bool TRegistroTransferObject::ExecutaGuardando(const QString &saida, int &destino)
 {
@@ -932,9 +936,19 @@ bool TRegistroTransferObject::ExecutaGuardando(const QString &saida, int &destin
 
 void TRegistroTransferObject::ReiniciaParametros()
 {
-    Reinicia(Principal.get());
-    Reinicia(Segundo.get());
-    Reinicia(Terceiro.get());
+    // The empty values of each procedure are asked for once: an item's three
+    // procedures are reset for every item of the file.
+    fb::StoredProc *const procedimentos[] = {Principal.get(), Segundo.get(), Terceiro.get()};
+    for (size_t n = 0; n < iniciais_.size(); ++n) {
+        fb::StoredProc *p = procedimentos[n];
+        if (!p)
+            continue;
+        if (iniciais_[n].first != p)
+            iniciais_[n] = {p, &Dados->ValoresIniciais(p)};
+        const std::vector<fb::Value> &vazios = *iniciais_[n].second;
+        for (size_t i = 0; i < vazios.size(); ++i)
+            p->setParam(int(i), vazios[i]);
+    }
 }
 
 // --- the dispatcher -----------------------------------------------------------------------------

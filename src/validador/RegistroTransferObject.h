@@ -37,7 +37,6 @@ public:
     static TTipos Tipos(std::initializer_list<int> tipos);
 
 protected:
-    void Reinicia(fb::StoredProc *p);
     // Runs the main procedure and keeps the key it hands back in `destino`
     // (left as it was when the procedure fails).
     bool ExecutaGuardando(const QString &saida, int &destino);
@@ -48,6 +47,7 @@ protected:
 private:
     TTipos tipos_;
     std::bitset<QtdTiposRegistro> marcas_;
+    std::array<std::pair<fb::StoredProc *, const std::vector<fb::Value> *>, 3> iniciais_{};
 };
 
 class TobjectPersistencia {

@@ -1,5 +1,7 @@
 #include "validador/Regras.h"
 
+#include <algorithm>
+
 #include <QDate>
 #include <cassert>
 #include <stdexcept>
@@ -281,11 +283,14 @@ void TPrimitivo::Valida()
 
 void TPrimitivo::ValidaRegra(const QString &nome)
 {
-    const int indice = TListaValidadores::IndiceRegra(nome);
-    if (ExecutaRegra(nome) || Habilitado != 1 || indice < 0)
+    auto achada = std::find_if(avulsas_.begin(), avulsas_.end(), [&](const TRegraRegistrada &a) { return a.nome == nome; });
+    TRegraRegistrada &r = achada != avulsas_.end()
+                              ? *achada
+                              : avulsas_.emplace_back(TRegraRegistrada{nome, TListaValidadores::IndiceRegra(nome), nullptr, false});
+    if (ExecutaRegra(r.nome, r.metodo, r.resolvido) || Habilitado != 1 || r.indice < 0)
         return;
     bool valido = true;
-    Falha(indice, valido);
+    Falha(r.indice, valido);
     Valido = false;
 }
 

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 #include <QtGlobal>
+#include <deque>
 #include <vector>
 
 class TRegras;
@@ -146,6 +147,10 @@ private:
     // Logs and counts one failure; answers whether the element's checks stop.
     bool Falha(int indice, bool &valido);
     std::vector<TRegraRegistrada> regras_;
+    // Rules run by name outside the element's own list (some once per line
+    // of a file): looked up once each. A deque: a rule may run another by
+    // name while its own entry is in use.
+    std::deque<TRegraRegistrada> avulsas_;
     bool categoriaDefinida_ = false;
 };
 

@@ -270,6 +270,11 @@ void Statement::prepare()
         inServer_ = statement_->getInputMetadata(&status);
         if (inServer_->getCount(&status) != params_.size())
             throw Error(QStringLiteral("Parameter count mismatch"));
+        inServerDescs_.clear();
+        for (unsigned i = 0; i < params_.size(); ++i)
+            inServerDescs_.push_back({inServer_->getType(&status, i) & ~1u, inServer_->getLength(&status, i),
+                                      inServer_->getScale(&status, i), inServer_->getCharSet(&status, i),
+                                      inServer_->getSubType(&status, i)});
         outMeta_ = statement_->getOutputMetadata(&status);
         outBuffer_.assign(outMeta_->getMessageLength(&status), 0);
         columns_.clear();
@@ -286,6 +291,8 @@ void Statement::prepare()
             c.length = outMeta_->getLength(&status, i);
             c.charSet = outMeta_->getCharSet(&status, i);
             c.nullable = outMeta_->isNullable(&status, i);
+            c.nullOffset = outMeta_->getNullOffset(&status, i);
+            c.offset = outMeta_->getOffset(&status, i);
             columns_.push_back(c);
         }
         row_.assign(count, Value());
@@ -304,6 +311,9 @@ void Statement::unprepare() noexcept
         *m = nullptr;
     }
     inSignature_.clear();
+    inServerDescs_.clear();
+    inPlaces_.clear();
+    inLength_ = 0;
     if (statement_) {
         try {
             Status status;
@@ -371,24 +381,16 @@ Firebird::IMessageMetadata *Statement::inputMessage(std::vector<unsigned char> &
     const unsigned count = static_cast<unsigned>(params_.size());
     if (count == 0)
         return nullptr;
-    struct Desc {
-        unsigned type;
-        unsigned length;
-        int scale;
-        unsigned charset;
-        int subType;
-    };
-    std::vector<Desc> descs(count);
+    std::vector<ParamDesc> descs(count);
     std::vector<QByteArray> texts(count);
     // The layout of every parameter, compared with the last message's: the
     // metadata is built again only when it changes.
     QByteArray signature;
-    signature.reserve(static_cast<qsizetype>(count * sizeof(Desc)));
+    signature.reserve(static_cast<qsizetype>(count * sizeof(ParamDesc)));
     for (unsigned i = 0; i < count; ++i) {
         const Value &v = params_[i];
-        const unsigned serverType = inServer_->getType(&status, i) & ~1u;
-        Desc d{serverType, inServer_->getLength(&status, i), inServer_->getScale(&status, i),
-               inServer_->getCharSet(&status, i), inServer_->getSubType(&status, i)};
+        ParamDesc d = inServerDescs_[i];
+        const unsigned serverType = d.type;
         if (!v.isNull()) {
             if (serverType == SQL_BLOB) {
                 texts[i] = v.kind() == Value::Kind::Bytes ? v.asBytes() : v.asString().toUtf8();
@@ -423,7 +425,7 @@ Firebird::IMessageMetadata *Statement::inputMessage(std::vector<unsigned char> &
                     d = {SQL_TIMESTAMP, 8, 0, 0, 0};
                     break;
                 case Value::Kind::Boolean:
-                    d = serverType == SQL_BOOLEAN ? Desc{SQL_BOOLEAN, 1, 0, 0, 0} : Desc{SQL_SHORT, 2, 0, 0, 0};
+                    d = serverType == SQL_BOOLEAN ? ParamDesc{SQL_BOOLEAN, 1, 0, 0, 0} : ParamDesc{SQL_SHORT, 2, 0, 0, 0};
                     break;
                 case Value::Kind::Null:
                     break;
@@ -440,7 +442,7 @@ Firebird::IMessageMetadata *Statement::inputMessage(std::vector<unsigned char> &
         }
         Ref<Firebird::IMetadataBuilder> builder(inServer_->getBuilder(&status));
         for (unsigned i = 0; i < count; ++i) {
-            const Desc &d = descs[i];
+            const ParamDesc &d = descs[i];
             builder->setType(&status, i, d.type | 1u);
             builder->setSubType(&status, i, d.subType);
             builder->setLength(&status, i, d.length);
@@ -449,13 +451,17 @@ Firebird::IMessageMetadata *Statement::inputMessage(std::vector<unsigned char> &
         }
         inMeta_ = builder->getMetadata(&status);
         inSignature_ = signature;
+        inLength_ = inMeta_->getMessageLength(&status);
+        inPlaces_.resize(count);
+        for (unsigned i = 0; i < count; ++i)
+            inPlaces_[i] = {inMeta_->getNullOffset(&status, i), inMeta_->getOffset(&status, i)};
     }
-    buffer.assign(inMeta_->getMessageLength(&status), 0);
+    buffer.assign(inLength_, 0);
     unsigned char *buf = buffer.data();
     for (unsigned i = 0; i < count; ++i) {
         const Value &v = params_[i];
-        auto *nullFlag = reinterpret_cast<short *>(buf + inMeta_->getNullOffset(&status, i));
-        unsigned char *p = buf + inMeta_->getOffset(&status, i);
+        auto *nullFlag = reinterpret_cast<short *>(buf + inPlaces_[i].first);
+        unsigned char *p = buf + inPlaces_[i].second;
         if (v.isNull()) {
             *nullFlag = -1;
             continue;
@@ -518,18 +524,16 @@ Firebird::IMessageMetadata *Statement::inputMessage(std::vector<unsigned char> &
 
 void Statement::readOutput()
 {
-    Status status;
     const unsigned char *buf = outBuffer_.data();
     for (size_t i = 0; i < columns_.size(); ++i) {
         const Column &c = columns_[i];
-        const unsigned idx = static_cast<unsigned>(i);
         short nullFlag = 0;
-        std::memcpy(&nullFlag, buf + outMeta_->getNullOffset(&status, idx), sizeof nullFlag);
+        std::memcpy(&nullFlag, buf + c.nullOffset, sizeof nullFlag);
         if (nullFlag) {
             row_[i] = Value();
             continue;
         }
-        const unsigned char *p = buf + outMeta_->getOffset(&status, idx);
+        const unsigned char *p = buf + c.offset;
         const auto *cp = reinterpret_cast<const char *>(p);
         switch (c.type) {
         case SQL_TEXT:

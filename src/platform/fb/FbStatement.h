@@ -37,6 +37,8 @@ struct Column {
     unsigned length = 0;
     unsigned charSet = 0;
     bool nullable = true;
+    unsigned nullOffset = 0; // places in the output message
+    unsigned offset = 0;
 };
 
 // The SQL text with ":NAME" rewritten to "?", and the place(s) of each name.
@@ -137,6 +139,19 @@ private:
     Firebird::IMessageMetadata *inServer_ = nullptr;  // as described by the server
     Firebird::IMessageMetadata *inMeta_ = nullptr;    // as sent
     QByteArray inSignature_;
+    // How the server describes each input, read once when prepared, and the
+    // places of each input in the message as sent, read when its layout
+    // changes: a statement run many times asks the metadata nothing.
+    struct ParamDesc {
+        unsigned type;
+        unsigned length;
+        int scale;
+        unsigned charset;
+        int subType;
+    };
+    std::vector<ParamDesc> inServerDescs_;
+    std::vector<std::pair<unsigned, unsigned>> inPlaces_; // null flag, value
+    unsigned inLength_ = 0;
     Firebird::IMessageMetadata *outMeta_ = nullptr;
     std::vector<unsigned char> outBuffer_;
     Type type_ = Type::Unknown;
