@@ -21,21 +21,23 @@ bool EhColuna(int entrada)
 TCargaItens::TCargaItens(fb::Database *banco, fb::Transaction *transacao, bool agrupa)
     : banco_(banco), transacao_(transacao), agrupa_(agrupa),
       beneficiario_(std::make_unique<fb::Statement>(banco, transacao)),
-      insere_(std::make_unique<fb::Statement>(banco, transacao))
+      insere_(std::make_unique<fb::Statement>(banco, transacao)),
+      chaves_(std::make_unique<fb::Statement>(banco, transacao))
 {
     beneficiario_->setSql(QStringLiteral("EXECUTE PROCEDURE GRAVA_BENEFICIARIO(?, ?, ?)"));
     beneficiario_->prepare();
     QStringList colunas{QStringLiteral("ZORV_ITEM_DK")};
-    QStringList lugares{QStringLiteral("NEXT VALUE FOR GEN_ZORV_ITENS")};
+    QStringList lugares{QStringLiteral("?")};
     for (int e = 0; e < EntradaItem::Colunas; ++e)
         if (EhColuna(e)) {
             colunas << QLatin1String(EntradaItem::Nomes[e]);
             lugares << QStringLiteral("?");
         }
     insere_->setSql(QStringLiteral("INSERT INTO ZORV_ITENS (") + colunas.join(QStringLiteral(", "))
-                    + QStringLiteral(") VALUES (") + lugares.join(QStringLiteral(", "))
-                    + QStringLiteral(") RETURNING ZORV_ITEM_DK"));
+                    + QStringLiteral(") VALUES (") + lugares.join(QStringLiteral(", ")) + u')');
     insere_->prepare();
+    chaves_->setSql(QStringLiteral("SELECT GEN_ID(GEN_ZORV_ITENS, %1) FROM RDB$DATABASE").arg(BlocoChaves));
+    chaves_->prepare();
     if (agrupa_) {
         grupo_ = Bloco(Grupo);
         pendentes_.reserve(Grupo);
@@ -62,7 +64,17 @@ std::unique_ptr<fb::Statement> TCargaItens::Bloco(int quantidade)
 
 int TCargaItens::Insere(const fb::StoredProc &item)
 {
-    int lugar = 0;
+    if (proximaChave_ > ultimaChave_) {
+        // Keys come from the generator a block at a time; what a block leaves
+        // unused is a gap, as a rolled-back item leaves one.
+        chaves_->open();
+        ultimaChave_ = chaves_->field(0).asInt();
+        chaves_->close();
+        proximaChave_ = ultimaChave_ - BlocoChaves + 1;
+    }
+    const int chave = proximaChave_;
+    insere_->setParam(0, chave);
+    int lugar = 1;
     for (int e = 0; e < EntradaItem::Colunas; ++e)
         if (EhColuna(e))
             insere_->setParam(lugar++, item.param(e));
@@ -74,7 +86,7 @@ int TCargaItens::Insere(const fb::StoredProc &item)
         beneficiario_->execute();
     }
     insere_->execute();
-    const int chave = insere_->field(0).asInt();
+    ++proximaChave_;
     if (agrupa_) {
         pendentes_.push_back(std::move(beneficiario));
         if (int(pendentes_.size()) >= Grupo)

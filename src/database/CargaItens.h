@@ -1,8 +1,9 @@
 #pragma once
 // The staged load of new items into a declaration that held none: every item
 // goes straight into ZORV_ITENS with one prepared INSERT of its whole row
-// (its key from GEN_ZORV_ITENS), and its beneficiary into the registry of
-// names through GRAVA_BENEFICIARIO, as INCLUI_ATU_ZORV_ITEM would store a new
+// (its key from GEN_ZORV_ITENS, reserved a block at a time), and its
+// beneficiary into the registry of names through GRAVA_BENEFICIARIO, as
+// INCLUI_ATU_ZORV_ITEM would store a new
 // item, without the procedure call of 120 inputs and without looking for a
 // duplicate (the caller knows there is none).
 //
@@ -49,6 +50,8 @@ public:
 
     // Beneficiaries written by one statement.
     static constexpr int Grupo = 64;
+    // Item keys taken from the generator at once.
+    static constexpr int BlocoChaves = 256;
 
 private:
     std::unique_ptr<fb::Statement> Bloco(int quantidade);
@@ -58,6 +61,8 @@ private:
     std::unique_ptr<fb::Statement> beneficiario_;
     std::unique_ptr<fb::Statement> grupo_;
     std::unique_ptr<fb::Statement> insere_;
+    std::unique_ptr<fb::Statement> chaves_;
+    int proximaChave_ = 1, ultimaChave_ = 0;
     std::vector<std::array<fb::Value, 3>> pendentes_;
     // The INSERT of each value table and how many inputs it takes.
     QHash<QString, std::shared_ptr<fb::Statement>> valores_;

@@ -310,7 +310,7 @@ void Statement::unprepare() noexcept
             (*m)->release();
         *m = nullptr;
     }
-    inSignature_.clear();
+    inSent_.clear();
     inServerDescs_.clear();
     inPlaces_.clear();
     inLength_ = 0;
@@ -381,12 +381,12 @@ Firebird::IMessageMetadata *Statement::inputMessage(std::vector<unsigned char> &
     const unsigned count = static_cast<unsigned>(params_.size());
     if (count == 0)
         return nullptr;
-    std::vector<ParamDesc> descs(count);
-    std::vector<QByteArray> texts(count);
     // The layout of every parameter, compared with the last message's: the
     // metadata is built again only when it changes.
-    QByteArray signature;
-    signature.reserve(static_cast<qsizetype>(count * sizeof(ParamDesc)));
+    std::vector<ParamDesc> &descs = inDescs_;
+    std::vector<QByteArray> &texts = inTexts_;
+    descs.resize(count);
+    texts.resize(count);
     for (unsigned i = 0; i < count; ++i) {
         const Value &v = params_[i];
         ParamDesc d = inServerDescs_[i];
@@ -433,9 +433,8 @@ Firebird::IMessageMetadata *Statement::inputMessage(std::vector<unsigned char> &
             }
         }
         descs[i] = d;
-        signature.append(reinterpret_cast<const char *>(&d), sizeof d);
     }
-    if (!inMeta_ || signature != inSignature_) {
+    if (!inMeta_ || descs != inSent_) {
         if (inMeta_) {
             inMeta_->release();
             inMeta_ = nullptr;
@@ -450,7 +449,7 @@ Firebird::IMessageMetadata *Statement::inputMessage(std::vector<unsigned char> &
             builder->setScale(&status, i, d.scale);
         }
         inMeta_ = builder->getMetadata(&status);
-        inSignature_ = signature;
+        inSent_ = descs;
         inLength_ = inMeta_->getMessageLength(&status);
         inPlaces_.resize(count);
         for (unsigned i = 0; i < count; ++i)
@@ -625,7 +624,7 @@ void Statement::execute()
     }
     close();
     Diagnostics::beforeExecute();
-    std::vector<unsigned char> in;
+    std::vector<unsigned char> &in = inBuffer_;
     Firebird::IMessageMetadata *inMeta = inputMessage(in);
     const bool outputs = !columns_.empty();
     statement_->execute(&status, transaction_->handle(), inMeta, in.empty() ? nullptr : in.data(),
@@ -644,7 +643,7 @@ void Statement::open()
         throw Error(QStringLiteral("The statement returns no rows"));
     close();
     Diagnostics::beforeExecute();
-    std::vector<unsigned char> in;
+    std::vector<unsigned char> &in = inBuffer_;
     Firebird::IMessageMetadata *inMeta = inputMessage(in);
     cursor_ = statement_->openCursor(&status, transaction_->handle(), inMeta, in.empty() ? nullptr : in.data(),
                                      outMeta_, 0);

@@ -138,7 +138,6 @@ private:
     Firebird::IResultSet *cursor_ = nullptr;
     Firebird::IMessageMetadata *inServer_ = nullptr;  // as described by the server
     Firebird::IMessageMetadata *inMeta_ = nullptr;    // as sent
-    QByteArray inSignature_;
     // How the server describes each input, read once when prepared, and the
     // places of each input in the message as sent, read when its layout
     // changes: a statement run many times asks the metadata nothing.
@@ -148,8 +147,13 @@ private:
         int scale;
         unsigned charset;
         int subType;
+        bool operator==(const ParamDesc &) const = default;
     };
     std::vector<ParamDesc> inServerDescs_;
+    std::vector<ParamDesc> inSent_;       // the layout of the message as sent
+    std::vector<ParamDesc> inDescs_;      // scratch: this execution's layout
+    std::vector<QByteArray> inTexts_;     // scratch: this execution's texts
+    std::vector<unsigned char> inBuffer_; // the input message
     std::vector<std::pair<unsigned, unsigned>> inPlaces_; // null flag, value
     unsigned inLength_ = 0;
     Firebird::IMessageMetadata *outMeta_ = nullptr;
