@@ -1,9 +1,12 @@
 // Stores N generated beneficiaries, one item each, through the batch path of
 // the item collection (batch mode with the staged load: each item inserted
 // straight into ZORV_ITENS, the beneficiaries registered in groups) into a
-// fresh declaration file, then inserts the same rows with one plain prepared
-// INSERT into a scratch table of the same width: the engine's floor. Prints
-// both times, rows per second, the ratio and the peak memory of the process.
+// fresh declaration file, then inserts the same item rows with one plain
+// prepared INSERT into a scratch table of the same width: the engine's floor.
+// The batch path also registers each beneficiary: a second floor inserts the
+// item rows and the beneficiaries' rows, one prepared INSERT each, into
+// scratch tables without keys or indexes. Prints the times, rows per second,
+// both ratios and the peak memory of the process.
 //
 //   bench_grava_itens [N] [data folder holding Zorv.FDB and ZORV2014PD.FDB]
 #include <QCoreApplication>
@@ -56,17 +59,32 @@ int main(int argc, char **argv)
     // --- the floor: one prepared INSERT into a table of the same width ---------------
     const QStringList colunas = CriaTabelaPiso(banco, t);
 
-    relogio.restart();
-    cpu = CpuSegundos();
+    // The registry's scratch table for the second floor, as wide as
+    // BENEFICIARIOS, without keys or indexes.
     t.start();
-    fb::Statement insere(banco, &t);
-    insere.setSql(SqlInserePiso(colunas));
-    insere.prepare();
     {
+        fb::Statement ddl(banco, &t);
+        ddl.setRawSql(QStringLiteral("CREATE TABLE BENCH_PISO_BEN (IN_PF_PJ VARCHAR(1), NR_PF_PJ VARCHAR(12), "
+                                     "NM_NM_EMPR VARCHAR(150), NM_NM_EMPR_CV VARCHAR(150))"));
+        ddl.execute();
+    }
+    t.commit();
+
+    // One floor run: every generated item's row through one prepared INSERT
+    // and, with `registro`, its beneficiary's row through a second one.
+    auto piso = [&](int primeiraChave, bool registro, qint64 &ms, double &cpuGasto) {
+        relogio.restart();
+        cpu = CpuSegundos();
+        t.start();
+        fb::Statement insere(banco, &t), beneficiario(banco, &t);
+        insere.setSql(SqlInserePiso(colunas));
+        insere.prepare();
+        beneficiario.setSql(QStringLiteral("INSERT INTO BENCH_PISO_BEN VALUES (?, ?, ?, ?)"));
+        beneficiario.prepare();
         TZorvItem item(declaracao.get(), declaracao.get());
         for (int i = 0; i < n; ++i) {
             Gera(item, i);
-            insere.setParam(0, i + 1);
+            insere.setParam(0, primeiraChave + i);
             insere.setParam(1, 1);
             insere.setParam(2, item.CodigoRetencao().GetCodigo());
             insere.setParam(3, QStringLiteral("1"));
@@ -82,11 +100,23 @@ int main(int argc, char **argv)
                 for (quint8 p = 1; p <= 13; ++p)
                     insere.setParam(6 + g * 13 + p - 1, fb::Value::money((tr.*celulas[g])(p)->GetValor()));
             insere.execute();
+            if (registro) {
+                const QString nome = item.Beneficiario().Nome().GetTexto();
+                beneficiario.setParam(0, QStringLiteral("1"));
+                beneficiario.setParam(1, item.Beneficiario().GetNiSemDV());
+                beneficiario.setParam(2, nome);
+                beneficiario.setParam(3, nome);
+                beneficiario.execute();
+            }
         }
-    }
-    t.commit();
-    const qint64 msPiso = relogio.elapsed();
-    const double cpuPiso = CpuSegundos() - cpu;
+        t.commit();
+        ms = relogio.elapsed();
+        cpuGasto = CpuSegundos() - cpu;
+    };
+    qint64 msPiso = 0, msPisoTodas = 0;
+    double cpuPiso = 0, cpuPisoTodas = 0;
+    piso(1, false, msPiso, cpuPiso);
+    piso(n + 1, true, msPisoTodas, cpuPisoTodas);
 
     const double sLote = msLote / 1000.0, sPiso = msPiso / 1000.0;
     std::printf("items requested        %d\n", n);
@@ -97,6 +127,10 @@ int main(int argc, char **argv)
     std::printf("plain INSERT (floor)   %.2f s  %.0f rows/s\n", sPiso, n / std::max(sPiso, 1e-3));
     std::printf("ratio batch / floor    %.2f (elapsed)  %.2f (processor time: %.2f s / %.2f s)\n",
                 sLote / std::max(sPiso, 1e-3), cpuLote / std::max(cpuPiso, 1e-3), cpuLote, cpuPiso);
+    const double sTodas = msPisoTodas / 1000.0;
+    std::printf("floor of every row     %.2f s  (%d items and %d beneficiaries, two prepared INSERTs)\n", sTodas, n, n);
+    std::printf("ratio batch / floor of every row  %.2f (elapsed)  %.2f (processor time: %.2f s / %.2f s)\n",
+                sLote / std::max(sTodas, 1e-3), cpuLote / std::max(cpuPisoTodas, 1e-3), cpuLote, cpuPisoTodas);
     std::printf("peak memory            %.1f MB\n", PicoMemoriaKb() / 1024.0);
     declaracao.reset();
     TColecao::LiberaConexoes();
