@@ -855,15 +855,8 @@ void TuxCustomDBGrid::DrawCell(QPainter &painter, int col, int row, const QRect 
 
 void TuxCustomDBGrid::PaintFixedBackground(QPainter &p, const QRect &rect, int dataRow, const QColor &color)
 {
-    const QColor alt = paintOptions_.AlternatingRowColor();
-    if (alt.isValid() && (paintOptions_.AlternatingRowRegions() & arrFixedColumns) && dataRow >= 0 &&
-        ((dataRow % 2) != 0) != rowParity_) {
-        if (const TuxBitmap *blend = paintOptions_.AlternatingBlend())
-            DrawFromBackground(p, blend->Image(), rect);
-        else
-            p.fillRect(rect, alt);
+    if (PaintAlternatingRow(p, rect, dataRow, arrFixedColumns))
         return;
-    }
     if (dataRow >= 0)
         if (const TuxBitmap *blend = paintOptions_.FixedColumnBlend()) {
             DrawFromBackground(p, blend->Image(), rect);
@@ -977,17 +970,16 @@ void TuxCustomDBGrid::DrawTitleCell(QPainter &p, int dataCol, const QRect &rect,
     DrawGridText(p, textRect, 2 + shift, shift + offset, 16 | 2 | (useTFields_ ? 0 : 1), align, text);
 }
 
-bool TuxCustomDBGrid::CellColors(QPainter &p, int col, int dataRow, TField *field, TGridDrawState state,
-                                 const QRect &rect)
+bool TuxCustomDBGrid::SetCellPen(QPainter &p, int col, int dataRow, TField *field, TGridDrawState state,
+                                 QColor brush)
 {
-    const int dataCol = DataColOf(col);
-    QColor brush = (state & gdFixed) ? TitleColorOrDefault() : GetColumnColor(dataCol);
     QColor textColor = p.pen().color();
     QFont f = p.font();
-    const bool highlight = IsCellHighlighted(dataCol, dataRow, state);
+    const bool highlight = IsCellHighlighted(DataColOf(col), dataRow, state);
     if (highlight) {
         brush = paintOptions_.ActiveRecordColor().isValid() ? paintOptions_.ActiveRecordColor()
                                                             : palette().color(QPalette::Highlight);
+        // Without whole-row selection the focused cell stands out from the rest of its row.
         if (!HasOption(dgRowSelect) && col == Col() && dataRow == DataRowOf(Row()))
             brush = palette().color(QPalette::Highlight);
         textColor = palette().color(QPalette::HighlightedText);
@@ -999,8 +991,17 @@ bool TuxCustomDBGrid::CellColors(QPainter &p, int col, int dataRow, TField *fiel
     p.setFont(f);
     p.setPen(textColor);
     p.setBrush(brush);
+    return highlight;
+}
+
+bool TuxCustomDBGrid::CellColors(QPainter &p, int col, int dataRow, TField *field, TGridDrawState state,
+                                 const QRect &rect)
+{
+    const int dataCol = DataColOf(col);
+    const bool highlight = SetCellPen(p, col, dataRow, field, state,
+                                      (state & gdFixed) ? TitleColorOrDefault() : GetColumnColor(dataCol));
     if (highlight) {
-        p.fillRect(rect, brush);
+        p.fillRect(rect, p.brush());
         if ((hasFocus_ || hasFocus()) && !HasOption(dgRowSelect))
             focusFrameWanted_ = true;
     }
@@ -1013,28 +1014,11 @@ void TuxCustomDBGrid::DrawDataCellAt(QPainter &p, int col, int dataRow, const QR
     dataLink_->ReadBufferRecord(dataRow, [&] {
         TField *field = dataLink_->Fields(dataCol);
         const QString text = GetCellText(dataCol);
-        const bool highlight = IsCellHighlighted(dataCol, dataRow, state);
-        QColor brush = p.brush().color();
-        QColor textColor = p.pen().color();
-        QFont f = p.font();
-        if (highlight) {
-            brush = paintOptions_.ActiveRecordColor().isValid() ? paintOptions_.ActiveRecordColor()
-                                                                : palette().color(QPalette::Highlight);
-            if (!HasOption(dgRowSelect) && col == Col() && dataRow == DataRowOf(Row()))
-                brush = palette().color(QPalette::Highlight);
-            textColor = palette().color(QPalette::HighlightedText);
-        }
-        const QColor before = brush;
-        if (OnCalcCellColors)
-            OnCalcCellColors(field, state, highlight, f, brush, textColor);
-        brushChanged_ = brush != before;
-        p.setFont(f);
-        p.setPen(textColor);
-        p.setBrush(brush);
+        const bool highlight = SetCellPen(p, col, dataRow, field, state, p.brush().color());
         const bool fixedCol = dataCol < FixedCols() - indicatorColCount_;
         if (cellInfo_.DefaultDrawBackground) {
             if (highlight || brushChanged_)
-                p.fillRect(rect, brush);
+                p.fillRect(rect, p.brush());
             else if (fixedCol)
                 PaintFixedBackground(p, rect, dataRow, QColor());
             else

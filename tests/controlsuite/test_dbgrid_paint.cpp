@@ -7,32 +7,24 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QDir>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "TestSupport.h"
-#include "controlsuite/Uxdbgrid.h"
-#include "controlsuite/uxClientDataSet.h"
+#include "GridFixture.h"
+#include "ScreenShots.h"
 #include "controlsuite/uxibutton.h"
 #include "controlsuite/uximagelist.h"
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
+using gridtest::settle;
 
 void saveScreen(QWidget &w, const QString &name)
 {
-    const QString dir = qEnvironmentVariable("ZORV_BUILD_DIR", QDir::tempPath()) + "/screens/controlsuite_dbgrid_paint";
-    QDir().mkpath(dir);
-    w.grab().save(dir + "/" + name + ".png");
+    screenshots::save(&w, QStringLiteral("controlsuite_dbgrid_paint"), name);
 }
 
 QImage solid(const QColor &c, int w = 8, int h = 8)
@@ -57,12 +49,10 @@ const QColor kLight(0xF0, 0xE0, 0xD0);
 const QColor kFixed(0x05, 0x06, 0x07);
 const QColor kTitle(0xD4, 0xD0, 0xC8);
 
-struct Fixture {
-    testsupport::TempProgramDir home;
-    TuxClientDataSet ds;
-    TDataSource source{&ds};
-    QWidget window;
-    TuxDBGrid *grid = nullptr;
+const QStringList kGroupedColumns = {"CPF_CNPJ\t11\tCPF/CNPJ", "NOME\t12\tNome\tF\tPessoa", "SIT\t6\tSit.\tF\tPessoa",
+                                     "VALOR\t9\tValor"};
+
+struct Fixture : gridtest::GridFixture<> {
     QLineEdit *other = nullptr;
 
     explicit Fixture(int records = 30, int width = 700, int height = 260)
@@ -91,12 +81,13 @@ struct Fixture {
         grid->LineColors()->HighlightColor = kLight;
         grid->LineColors()->FixedColor = kFixed;
         grid->SetDataSource(&source);
-        window.resize(width, height);
-        window.show();
-        window.activateWindow();
-        (void)QTest::qWaitForWindowActive(&window);
-        other->setFocus(); // the grid unfocused: no current-cell highlight
-        settle();
+        showActive(width, height, other); // the grid unfocused: no current-cell highlight
+    }
+    // NOME and SIT under the group header "Pessoa", above their titles.
+    void groupNomeAndSit()
+    {
+        grid->SetSelected(kGroupedColumns);
+        grid->SetTitleLines(2);
     }
     QImage shot() { return grid->viewport()->grab().toImage(); }
     QColor at(const QImage &img, int x, int y) { return QColor(img.pixel(x, y)); }
@@ -360,9 +351,7 @@ TEST(DBGridPaint, TitleAttributesImagesAndGroupHeaders)
 {
     Fixture f(30, 700);
     TuxDBGrid &g = *f.grid;
-    g.SetSelected({"CPF_CNPJ\t11\tCPF/CNPJ", "NOME\t12\tNome\tF\tPessoa", "SIT\t6\tSit.\tF\tPessoa",
-                   "VALOR\t9\tValor"});
-    g.SetTitleLines(2);
+    f.groupNomeAndSit();
     TuxImageList images(8, 8);
     images.Add(solid(QColor(0, 0, 255)));
     g.SetTitleImageList(&images);
@@ -412,9 +401,7 @@ TEST(DBGridPaint, AGroupHeaderRunsUnbrokenOverItsColumns)
 {
     Fixture f(30, 700);
     TuxDBGrid &g = *f.grid;
-    g.SetSelected({"CPF_CNPJ\t11\tCPF/CNPJ", "NOME\t12\tNome\tF\tPessoa", "SIT\t6\tSit.\tF\tPessoa",
-                   "VALOR\t9\tValor"});
-    g.SetTitleLines(2);
+    f.groupNomeAndSit();
     settle();
     const QImage img = f.shot();
     const QRect nome = g.GetTitleCellRect(2, 0), valor = g.GetTitleCellRect(4, 0);
@@ -513,8 +500,7 @@ TEST(DBGridPaint, IndicatorButtonSizesTheCorner)
     TuxDBGrid &g = *f.grid;
     g.SetColor(QColor(0xF4, 0xF8, 0xFF));
     g.SetLineStyle(glsDynamic);
-    g.SetSelected({"CPF_CNPJ\t11\tCPF/CNPJ", "NOME\t12\tNome\tF\tPessoa", "SIT\t6\tSit.\tF\tPessoa",
-                   "VALOR\t9\tValor"});
+    g.SetSelected(kGroupedColumns);
     g.SetOptions(g.Options() | dgBit(dgShowFooter) | dgBit(dgMultiSelect) | dgBit(dgRowSelect));
     g.FindColumnByFieldName("VALOR")->SetFooterValue("315,00");
     auto *button = new TuxIButton(&g);
@@ -614,9 +600,7 @@ TEST(DBGridPaint, HotTitlesFollowTheMouseWithThemes)
 {
     Fixture f(30, 700);
     TuxDBGrid &g = *f.grid;
-    g.SetSelected({"CPF_CNPJ\t11\tCPF/CNPJ", "NOME\t12\tNome\tF\tPessoa", "SIT\t6\tSit.\tF\tPessoa",
-                   "VALOR\t9\tValor"});
-    g.SetTitleLines(2);
+    f.groupNomeAndSit();
     const QRect cpf = g.CellRect(1, 0), nome = g.CellRect(2, 0);
     g.MouseMove(Qt::NoModifier, cpf.center().x(), cpf.center().y());
     EXPECT_EQ(g.HotTitleCell(), (TGridCoord{-1, -1})) << "no hot titles without the platform look";
