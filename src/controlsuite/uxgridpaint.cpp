@@ -1160,24 +1160,22 @@ void TuxCustomDBGrid::DrawBitmapCell(QPainter &p, TField *field, const QRect &re
         p.drawImage(rectLTRB(L + cl, T + rl, L + sw + 1, T + sh + 1), bmp, QRect(0, 0, sw, sh));
     } else if (uxTextEquals(mode, QStringLiteral("Stretch To Fit"))) {
         p.drawImage(rect, bmp);
-    } else if (uxTextEquals(mode, QStringLiteral("Fit Height"))) {
-        const int sw = h * bw / std::max(1, bh);
-        int srcW = bw;
-        if (w < sw)
-            srcW = w * bw / std::max(1, sw);
+    } else if (uxTextEquals(mode, QStringLiteral("Fit Height")) || uxTextEquals(mode, QStringLiteral("Fit Width"))) {
+        // One side of the picture fits the cell's; along the other the cell
+        // shrinks to the scaled picture, or only the part that fits is drawn.
+        const auto crop = [](int &cell, int scaled, int source) {
+            if (cell < scaled)
+                return cell * source / std::max(1, scaled);
+            cell = scaled;
+            return source;
+        };
+        QRect source(0, 0, bw, bh);
+        if (uxTextEquals(mode, QStringLiteral("Fit Height")))
+            source.setWidth(crop(w, h * bw / std::max(1, bh), bw));
         else
-            w = sw;
+            source.setHeight(crop(h, w * bh / std::max(1, bw), bh));
         if (w > 2 && h > 2)
-            p.drawImage(rectLTRB(L + cl, T, L + w, T + h - rl), bmp, QRect(0, 0, srcW, bh));
-    } else if (uxTextEquals(mode, QStringLiteral("Fit Width"))) {
-        const int sh = w * bh / std::max(1, bw);
-        int srcH = bh;
-        if (h < sh)
-            srcH = h * bh / std::max(1, sh);
-        else
-            h = sh;
-        if (w > 2 && h > 2)
-            p.drawImage(rectLTRB(L + cl, T, L + w, T + h - rl), bmp, QRect(0, 0, bw, srcH));
+            p.drawImage(rectLTRB(L + cl, T, L + w, T + h - rl), bmp, source);
     }
     if (highlight) {
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);

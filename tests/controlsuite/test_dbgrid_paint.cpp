@@ -463,6 +463,73 @@ TEST(DBGridPaint, ImageAndBitmapCells)
     saveScreen(f.window, "image-and-bitmap-cells");
 }
 
+// A picture red on its left half and blue on its right, fitted to a cell by
+// one side: fitted by height it keeps its proportions and leaves the rest of
+// a wide cell to the background, or shows only its left part in a narrow
+// one; fitted by width it fills the cell's width and shows only its top in a
+// low cell, or leaves the background below it in a high one.
+TEST(DBGridPaint, BitmapCellsFitOneSide)
+{
+    QImage halves(40, 20, QImage::Format_ARGB32);
+    halves.fill(QColor(255, 0, 0));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 20; x < 40; ++x)
+            halves.setPixelColor(x, y, QColor(0, 0, 255));
+    const QColor red(255, 0, 0), blue(0, 0, 255), white(Qt::white);
+    struct Case {
+        const char *mode;
+        int chars;   // the column's width
+        int percent; // the rows' height
+    } cases[] = {
+        {"Fit Height", 14, 100}, // wide cell: the picture's own width, then background
+        {"Fit Height", 2, 300},  // narrow cell: the left part only
+        {"Fit Width", 14, 100},  // low cell: the whole width, the top part only
+        {"Fit Width", 2, 300},   // high cell: the whole picture, then background below
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.chars));
+        Fixture f(2, 700, 300);
+        TuxDBGrid &g = *f.grid;
+        g.SetColor(Qt::white);
+        g.SetRowHeightPercent(c.percent);
+        f.ds.First();
+        f.ds.Edit();
+        f.ds.FieldByName("FOTO")->SetAsBytes(pngOf(halves));
+        f.ds.Post();
+        g.SetSelected({"NOME\t10\tNome", QStringLiteral("FOTO\t%1\tFoto").arg(c.chars)});
+        f.ds.SetControlType({QStringLiteral("FOTO;Bitmap;%1").arg(QLatin1String(c.mode))});
+        g.LayoutChanged();
+        settle();
+        const QImage img = f.shot();
+        const QRect r = g.CellRect(2, 1);
+        const int w = r.width(), h = r.height(), L = r.left(), T = r.top(), R = r.left() + r.width() - 1;
+        const int midY = T + h / 2;
+        if (QByteArray(c.mode) == "Fit Height") {
+            const int scaled = h * 2; // the picture's width once its height fits
+            if (w > scaled + 6) {
+                EXPECT_EQ(f.at(img, L + scaled / 4, midY), red);
+                EXPECT_EQ(f.at(img, L + scaled * 3 / 4, midY), blue);
+                EXPECT_EQ(f.at(img, L + scaled + 3, midY), white) << "the cell's rest is background";
+            } else {
+                ASSERT_LT(w, scaled / 2) << "a cell narrower than half the picture";
+                EXPECT_EQ(f.at(img, L + w / 2, midY), red);
+                EXPECT_EQ(f.at(img, R - 2, midY), red) << "only the left part shows, to the cell's edge";
+            }
+        } else {
+            const int scaled = w / 2; // the picture's height once its width fits
+            EXPECT_EQ(f.at(img, L + w / 4, T + 3), red);
+            EXPECT_EQ(f.at(img, L + w * 3 / 4, T + 3), blue);
+            if (h > scaled + 6) {
+                EXPECT_EQ(f.at(img, L + w / 4, T + scaled / 2), red);
+                EXPECT_EQ(f.at(img, L + w / 4, T + scaled + 3), white) << "background below the picture";
+            } else {
+                EXPECT_EQ(f.at(img, R - 3, midY), blue) << "the whole width";
+                EXPECT_EQ(f.at(img, L + w / 4, T + h - 3), red) << "the top part down to the cell's bottom";
+            }
+        }
+    }
+}
+
 TEST(DBGridPaint, ControlCopiesLeaveTheControlAlone)
 {
     Fixture f(10, 700);
