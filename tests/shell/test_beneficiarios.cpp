@@ -36,14 +36,7 @@
 #include "ui_FNovaDeclaracao.h"
 #include "ui_FTipoDeclarante.h"
 
-using shellteste::Digita;
-using shellteste::DigitaGrade;
-using shellteste::Foco;
-using shellteste::Processa;
-using shellteste::QuandoAbrir;
-using shellteste::SalvaTela;
-using shellteste::Tecla;
-using shellteste::kCpfDeclarante;
+using namespace shellteste;
 
 namespace {
 

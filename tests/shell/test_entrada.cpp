@@ -47,14 +47,7 @@
 #include "ui_FTipoDeclarante.h"
 
 using bancos::Executa;
-using shellteste::Digita;
-using shellteste::DigitaGrade;
-using shellteste::Foco;
-using shellteste::Processa;
-using shellteste::QuandoAbrir;
-using shellteste::SalvaTela;
-using shellteste::Tecla;
-using shellteste::kCpfDeclarante;
+using namespace shellteste;
 
 namespace {
 
@@ -395,6 +388,42 @@ TEST_F(EntradaTest, TotalsLeftBehindAreRebuiltWhenTheSummaryIsEntered)
     EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select TOT_REND from RESUMOS where E_FONTE_DK = 1")).asMoney(),
               350000000);
     EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select OK from RESUMOS where E_FONTE_DK = 1")).asInt(), 1);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
+// A declarant administering funds: the rebuild sums each fund's items into
+// the fund's own row and adds them to the declaration's totals.
+TEST_F(EntradaTest, TheRebuildSumsEachFundIntoItsOwnRowAndTheTotal)
+{
+    CriaDeclaracao();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    dir.messages.clear();
+    GravaItem(QStringLiteral("111444777"), QStringLiteral("0561"), 100000000, 10000000); // 10.000,00 twice
+    const QString arquivo = bancos::Dados(janela->DeclaracaoAtual()->Arquivo());
+    Executa(arquivo, QStringLiteral("insert into FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO) "
+                                    "values (2, '2', '556667770001', 'FUNDO ALFA', 0)"));
+    Executa(arquivo, QStringLiteral("insert into ZORV_ITENS (ZORV_ITEM_DK, E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, "
+                                    "E_NR_PF_PJ, VL_RENDIME_JAN, VL_RETIDO_JAN) "
+                                    "values (100, 2, '3426', '1', '111444777', 500, 25)"));
+    janela->DeclaracaoAtual()->SetAdministradorFC(true);
+    TResumo *resumo = janela->DeclaracaoAtual()->GetResumoDeclaracao();
+    resumo->TotalRendimento.SetTexto(QStringLiteral("1"));
+    resumo->SetOk(0);
+
+    ClicaAba(2);
+    TFrDeclaracao *frame = janela->Declaracao();
+    ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsResumo()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(resumo->Ok(), 1);
+    Ui::TFrResumo *r = frame->FrResumo()->Interface();
+    EXPECT_EQ(r->DeTotRend->text(), QStringLiteral("20.500,00"));
+    EXPECT_EQ(r->DeTotIrrf->text(), QStringLiteral("2.025,00"));
+    const QString fundo = QStringLiteral(" from RESUMOS where E_FONTE_DK = 2");
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select TOT_REND") + fundo).asMoney(), 5000000);
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select TOT_IRRF") + fundo).asMoney(), 250000);
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select TOT_BENEF") + fundo).asInt(), 1);
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select OK") + fundo).asInt(), 1);
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select TOT_REND from RESUMOS where E_FONTE_DK = 1")).asMoney(),
+              200000000);
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
 }
 
