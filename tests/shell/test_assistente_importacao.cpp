@@ -587,4 +587,64 @@ TEST(ConsolidaItens, SomaPeriodoAPeriodoComNegativoComoZero)
     EXPECT_EQ(soma.Tributaveis().TotalRendimento()->GetValor(), 100 * 10000);
 }
 
+// Every summed column, cell by cell; the deduction totals of the taxable and
+// the court groups are their four kinds; the court group's illness column is
+// not one of the summed.
+TEST(ConsolidaItens, CadaColunaSomadaCelulaACelula)
+{
+    TZorvItem atual(nullptr, nullptr), importado(nullptr, nullptr), soma(nullptr, nullptr);
+    using Celula = TMonetario *(*)(TZorvItem &, quint8);
+    const struct {
+        const char *nome;
+        Celula celula;
+    } colunas[] = {
+        {"rendimento", [](TZorvItem &i, quint8 p) { return i.Tributaveis().Rendimento(p); }},
+        {"previdencia oficial", [](TZorvItem &i, quint8 p) { return i.Tributaveis().PrevidenciaOficial(p); }},
+        {"previdencia privada", [](TZorvItem &i, quint8 p) { return i.Tributaveis().PrevidenciaPrivada(p); }},
+        {"dependentes", [](TZorvItem &i, quint8 p) { return i.Tributaveis().Dependentes(p); }},
+        {"pensao", [](TZorvItem &i, quint8 p) { return i.Tributaveis().PensaoAlimenticia(p); }},
+        {"imposto", [](TZorvItem &i, quint8 p) { return i.Tributaveis().ImpostoRetido(p); }},
+        {"molestia", [](TZorvItem &i, quint8 p) { return i.Tributaveis().MolestiaGrave(p); }},
+        {"sj rendimento", [](TZorvItem &i, quint8 p) { return i.SubJudice().Rendimento(p); }},
+        {"sj previdencia oficial", [](TZorvItem &i, quint8 p) { return i.SubJudice().PrevidenciaOficial(p); }},
+        {"sj previdencia privada", [](TZorvItem &i, quint8 p) { return i.SubJudice().PrevidenciaPrivada(p); }},
+        {"sj dependentes", [](TZorvItem &i, quint8 p) { return i.SubJudice().Dependentes(p); }},
+        {"sj pensao", [](TZorvItem &i, quint8 p) { return i.SubJudice().PensaoAlimenticia(p); }},
+        {"sj imposto", [](TZorvItem &i, quint8 p) { return i.SubJudice().ImpostoRetido(p); }},
+        {"sj deposito", [](TZorvItem &i, quint8 p) { return i.SubJudice().DepositoJudicial(p); }},
+        {"ano atual", [](TZorvItem &i, quint8 p) { return i.Compensacao().GetAnoAtual(p); }},
+        {"anos anteriores", [](TZorvItem &i, quint8 p) { return i.Compensacao().GetAnoAnterior(p); }},
+        {"isenta 65", [](TZorvItem &i, quint8 p) { return i.Isentos().GetParcelaIsenta65(p); }},
+        {"bolsa", [](TZorvItem &i, quint8 p) { return i.Isentos().GetBolsaMedicoResidente(p); }},
+        {"diarias", [](TZorvItem &i, quint8 p) { return i.Isentos().GetDiarias(p); }},
+        {"indenizacao", [](TZorvItem &i, quint8 p) { return i.Isentos().GetIndenizacaoRescisao(p); }},
+        {"abono", [](TZorvItem &i, quint8 p) { return i.Isentos().GetAbonoPecuniario(p); }},
+        {"copa", [](TZorvItem &i, quint8 p) { return i.Isentos().GetVoluntarioCopa(p); }},
+    };
+    // Cell n of the table: n,00 in the stored item and n centavos in the imported one.
+    Money n = 0;
+    for (const auto &c : colunas)
+        for (quint8 p = 1; p <= 13; ++p) {
+            ++n;
+            c.celula(atual, p)->SetValor(n * 10000);
+            c.celula(importado, p)->SetValor(n * 100);
+        }
+    atual.SubJudice().MolestiaGrave(5)->SetValor(9 * 10000);
+    importado.SubJudice().MolestiaGrave(5)->SetValor(9 * 10000);
+    ConsolidaItens(atual, importado, soma);
+    n = 0;
+    for (const auto &c : colunas)
+        for (quint8 p = 1; p <= 13; ++p) {
+            ++n;
+            EXPECT_EQ(c.celula(soma, p)->GetValor(), n * 10100) << c.nome << " " << int(p);
+        }
+    for (TRendimentosTributaveis *t : {&soma.Tributaveis(), static_cast<TRendimentosTributaveis *>(&soma.SubJudice())})
+        for (quint8 p = 1; p <= 13; ++p)
+            EXPECT_EQ(t->Deducoes(p)->GetValor(),
+                      t->PrevidenciaOficial(p)->GetValor() + t->PrevidenciaPrivada(p)->GetValor() +
+                          t->Dependentes(p)->GetValor() + t->PensaoAlimenticia(p)->GetValor())
+                << int(p);
+    EXPECT_EQ(soma.SubJudice().MolestiaGrave(5)->GetValor(), 0);
+}
+
 } // namespace
