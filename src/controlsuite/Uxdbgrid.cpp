@@ -556,17 +556,24 @@ bool TuxDBGrid::ResetCustomEditControls()
     return shows;
 }
 
-QWidget *TuxDBGrid::GetCellControl(int col, int row)
+TField *TuxDBGrid::ControlCellField(int col, int row, QString &word, QString &params)
 {
     if (EditControlOptions() & (1u << ecoDisableCustomControls))
         return nullptr;
     if (row < TitleRowCount() || col < IndicatorColCount() || !DataLink()->Active())
         return nullptr;
     TField *f = Fields(DataColOf(col));
+    if (f)
+        GetControlInfo(f->FieldName(), word, params);
+    return f;
+}
+
+QWidget *TuxDBGrid::GetCellControl(int col, int row)
+{
+    QString word, params;
+    TField *f = ControlCellField(col, row, word, params);
     if (!f)
         return nullptr;
-    QString word, params;
-    GetControlInfo(f->FieldName(), word, params);
     if (uxIsEditControlType(word)) {
         if (QWidget *w = FindEditControl(params.section(QLatin1Char(';'), 0, 0)))
             return w;

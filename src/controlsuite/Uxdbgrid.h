@@ -169,6 +169,9 @@ private:
     bool Ask(bool selecting);
     int FindSelected(TBookmark b) const;
     void ToggleSelectedCheckBox();
+    // The field of a data cell that may carry an edit control, with its control word and parameters;
+    // null for title and indicator cells, an inactive link, or when custom controls are turned off.
+    TField *ControlCellField(int col, int row, QString &word, QString &params);
 
     TuxMultiSelectOptions multiSelectOptions_ = 0;
     std::vector<TBookmark> selectedList_;

@@ -2393,18 +2393,23 @@ void TuxCustomDBGrid::DrawFromBackground(QPainter &p, const QImage &image, const
     p.drawImage(rect.topLeft(), image, rect.translated(origin - QPoint(0, top)));
 }
 
-void TuxCustomDBGrid::PaintDataBackground(QPainter &p, const QRect &rect, int dataRow, bool fixed)
+bool TuxCustomDBGrid::PaintAlternatingRow(QPainter &p, const QRect &rect, int dataRow, unsigned region)
 {
     const QColor alt = paintOptions_.AlternatingRowColor();
-    const unsigned region = fixed ? arrFixedColumns : arrDataColumns;
-    if (alt.isValid() && (paintOptions_.AlternatingRowRegions() & region) && dataRow >= 0 &&
-        ((dataRow % 2) != 0) != rowParity_) {
-        if (const TuxBitmap *blend = paintOptions_.AlternatingBlend())
-            DrawFromBackground(p, blend->Image(), rect);
-        else
-            p.fillRect(rect, alt);
+    if (!alt.isValid() || !(paintOptions_.AlternatingRowRegions() & region) || dataRow < 0 ||
+        ((dataRow % 2) != 0) == rowParity_)
+        return false;
+    if (const TuxBitmap *blend = paintOptions_.AlternatingBlend())
+        DrawFromBackground(p, blend->Image(), rect);
+    else
+        p.fillRect(rect, alt);
+    return true;
+}
+
+void TuxCustomDBGrid::PaintDataBackground(QPainter &p, const QRect &rect, int dataRow, bool fixed)
+{
+    if (PaintAlternatingRow(p, rect, dataRow, fixed ? arrFixedColumns : arrDataColumns))
         return;
-    }
     if (fixed) {
         if (const TuxBitmap *blend = paintOptions_.FixedColumnBlend()) {
             DrawFromBackground(p, blend->Image(), rect);

@@ -553,6 +553,9 @@ private:
     void DrawBitmapCell(QPainter &p, TField *field, const QRect &rect, const QString &params, bool highlight);
     void DrawControlCopy(QPainter &p, QWidget *control, const QRect &rect);
     bool CellColors(QPainter &p, int col, int dataRow, TField *field, TGridDrawState state, const QRect &rect);
+    // Sets the painter's font, pen and brush for one cell (highlight, then the screen's own colours) and
+    // records whether the screen changed the brush; returns whether the cell is highlighted.
+    bool SetCellPen(QPainter &p, int col, int dataRow, TField *field, TGridDrawState state, QColor brush);
     int RowBottomAt(const TGridDrawInfo &info, int row);
     int LastFullRowBottom(const TGridDrawInfo &info);
     QColor TitleColorOrDefault() const;
@@ -572,6 +575,8 @@ private:
     void DrawDataCellAt(QPainter &p, int col, int dataRow, const QRect &rect, TGridDrawState state);
     bool DrawControlCell(QPainter &p, int col, int dataRow, const QRect &rect, TGridDrawState state);
     void PaintDataBackground(QPainter &p, const QRect &rect, int dataRow, bool fixed);
+    // Paints the alternating colour (or its blend) when this row and region take it; false otherwise.
+    bool PaintAlternatingRow(QPainter &p, const QRect &rect, int dataRow, unsigned region);
     void DrawGridText(QPainter &p, const QRect &r, int dx, int dy, unsigned flags, Qt::Alignment a, const QString &text);
     void UpdatePlatformOptions();
     void ResetTitleButtonState();

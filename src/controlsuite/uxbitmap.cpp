@@ -27,6 +27,24 @@ long roundHalfEven(double v)
     return std::lrint(v); // the default rounding mode: ties to even
 }
 
+// Walks a 24-bit picture in place, row by row, handing the step each pixel's row and the rows r above
+// and below (clamped at the edges) with the byte offsets of the pixels r to the left, itself and r to
+// the right. Rows above are read as already changed.
+template <class PixelStep>
+void eachPixelInPlace(QImage &img, int r, PixelStep step)
+{
+    const int w = img.width(), h = img.height();
+    auto cx = [w](int x) { return std::clamp(x, 0, w - 1); };
+    auto cy = [h](int y) { return std::clamp(y, 0, h - 1); };
+    for (int y = 0; y < h; ++y) {
+        uchar *p = img.scanLine(y);
+        const uchar *up = img.constScanLine(cy(y - r));
+        const uchar *down = img.constScanLine(cy(y + r));
+        for (int x = 0; x < w; ++x)
+            step(p, up, down, 3 * cx(x - r), 3 * x, 3 * cx(x + r));
+    }
+}
+
 } // namespace
 
 void TuxBitmap::NewImage(int width, int height)
@@ -404,19 +422,10 @@ void TuxBitmap::BlurStep(int r)
     if (Empty())
         return;
     // In place, row by row: rows above are read as already blurred.
-    const int w = Width(), h = Height();
-    auto cx = [w](int x) { return std::clamp(x, 0, w - 1); };
-    auto cy = [h](int y) { return std::clamp(y, 0, h - 1); };
-    for (int y = 0; y < h; ++y) {
-        uchar *p = image_.scanLine(y);
-        const uchar *up = image_.constScanLine(cy(y - r));
-        const uchar *down = image_.constScanLine(cy(y + r));
-        for (int x = 0; x < w; ++x) {
-            const int l = 3 * cx(x - r), rr = 3 * cx(x + r);
-            for (int ch = 0; ch < 3; ++ch)
-                p[3 * x + ch] = uchar((up[l + ch] + up[rr + ch] + down[l + ch] + down[rr + ch]) / 4);
-        }
-    }
+    eachPixelInPlace(image_, r, [](uchar *p, const uchar *up, const uchar *down, int l, int m, int rr) {
+        for (int ch = 0; ch < 3; ++ch)
+            p[m + ch] = uchar((up[l + ch] + up[rr + ch] + down[l + ch] + down[rr + ch]) / 4);
+    });
     mask_ = QImage();
 }
 
@@ -430,22 +439,13 @@ void TuxBitmap::Sharpen(int r)
 {
     if (Empty())
         return;
-    const int w = Width(), h = Height();
-    auto cx = [w](int x) { return std::clamp(x, 0, w - 1); };
-    auto cy = [h](int y) { return std::clamp(y, 0, h - 1); };
-    for (int y = 0; y < h; ++y) {
-        uchar *p = image_.scanLine(y);
-        const uchar *up = image_.constScanLine(cy(y - r));
-        const uchar *down = image_.constScanLine(cy(y + r));
-        for (int x = 0; x < w; ++x) {
-            const int l = 3 * cx(x - r), m = 3 * x, rr = 3 * cx(x + r);
-            for (int ch = 0; ch < 3; ++ch) {
-                const int s = up[l + ch] + up[m + ch] + up[rr + ch] + p[l + ch] + p[rr + ch] + down[l + ch] +
-                              down[m + ch] + down[rr + ch];
-                p[m + ch] = uchar(clamp255((256 * p[m + ch] - 16 * s) / 128));
-            }
+    eachPixelInPlace(image_, r, [](uchar *p, const uchar *up, const uchar *down, int l, int m, int rr) {
+        for (int ch = 0; ch < 3; ++ch) {
+            const int s = up[l + ch] + up[m + ch] + up[rr + ch] + p[l + ch] + p[rr + ch] + down[l + ch] +
+                          down[m + ch] + down[rr + ch];
+            p[m + ch] = uchar(clamp255((256 * p[m + ch] - 16 * s) / 128));
         }
-    }
+    });
     mask_ = QImage();
 }
 

@@ -8,15 +8,9 @@
 
 QWidget *TuxDBGrid::CellCopyControl(int col, int row)
 {
-    if (EditControlOptions() & (1u << ecoDisableCustomControls))
-        return nullptr;
-    if (row < TitleRowCount() || col < IndicatorColCount() || !DataLink()->Active())
-        return nullptr;
-    TField *f = Fields(DataColOf(col));
-    if (!f)
-        return nullptr;
     QString word, params;
-    GetControlInfo(f->FieldName(), word, params);
+    if (!ControlCellField(col, row, word, params))
+        return nullptr;
     if (!uxTextEquals(word, QStringLiteral("CustomEdit")) && !uxTextEquals(word, QStringLiteral("RichEdit")))
         return nullptr;
     QWidget *control = FindEditControl(params.section(QLatin1Char(';'), 0, 0));

@@ -855,15 +855,8 @@ void TuxCustomDBGrid::DrawCell(QPainter &painter, int col, int row, const QRect 
 
 void TuxCustomDBGrid::PaintFixedBackground(QPainter &p, const QRect &rect, int dataRow, const QColor &color)
 {
-    const QColor alt = paintOptions_.AlternatingRowColor();
-    if (alt.isValid() && (paintOptions_.AlternatingRowRegions() & arrFixedColumns) && dataRow >= 0 &&
-        ((dataRow % 2) != 0) != rowParity_) {
-        if (const TuxBitmap *blend = paintOptions_.AlternatingBlend())
-            DrawFromBackground(p, blend->Image(), rect);
-        else
-            p.fillRect(rect, alt);
+    if (PaintAlternatingRow(p, rect, dataRow, arrFixedColumns))
         return;
-    }
     if (dataRow >= 0)
         if (const TuxBitmap *blend = paintOptions_.FixedColumnBlend()) {
             DrawFromBackground(p, blend->Image(), rect);
@@ -977,17 +970,16 @@ void TuxCustomDBGrid::DrawTitleCell(QPainter &p, int dataCol, const QRect &rect,
     DrawGridText(p, textRect, 2 + shift, shift + offset, 16 | 2 | (useTFields_ ? 0 : 1), align, text);
 }
 
-bool TuxCustomDBGrid::CellColors(QPainter &p, int col, int dataRow, TField *field, TGridDrawState state,
-                                 const QRect &rect)
+bool TuxCustomDBGrid::SetCellPen(QPainter &p, int col, int dataRow, TField *field, TGridDrawState state,
+                                 QColor brush)
 {
-    const int dataCol = DataColOf(col);
-    QColor brush = (state & gdFixed) ? TitleColorOrDefault() : GetColumnColor(dataCol);
     QColor textColor = p.pen().color();
     QFont f = p.font();
-    const bool highlight = IsCellHighlighted(dataCol, dataRow, state);
+    const bool highlight = IsCellHighlighted(DataColOf(col), dataRow, state);
     if (highlight) {
         brush = paintOptions_.ActiveRecordColor().isValid() ? paintOptions_.ActiveRecordColor()
                                                             : palette().color(QPalette::Highlight);
+        // Without whole-row selection the focused cell stands out from the rest of its row.
         if (!HasOption(dgRowSelect) && col == Col() && dataRow == DataRowOf(Row()))
             brush = palette().color(QPalette::Highlight);
         textColor = palette().color(QPalette::HighlightedText);
@@ -999,8 +991,17 @@ bool TuxCustomDBGrid::CellColors(QPainter &p, int col, int dataRow, TField *fiel
     p.setFont(f);
     p.setPen(textColor);
     p.setBrush(brush);
+    return highlight;
+}
+
+bool TuxCustomDBGrid::CellColors(QPainter &p, int col, int dataRow, TField *field, TGridDrawState state,
+                                 const QRect &rect)
+{
+    const int dataCol = DataColOf(col);
+    const bool highlight = SetCellPen(p, col, dataRow, field, state,
+                                      (state & gdFixed) ? TitleColorOrDefault() : GetColumnColor(dataCol));
     if (highlight) {
-        p.fillRect(rect, brush);
+        p.fillRect(rect, p.brush());
         if ((hasFocus_ || hasFocus()) && !HasOption(dgRowSelect))
             focusFrameWanted_ = true;
     }
@@ -1013,28 +1014,11 @@ void TuxCustomDBGrid::DrawDataCellAt(QPainter &p, int col, int dataRow, const QR
     dataLink_->ReadBufferRecord(dataRow, [&] {
         TField *field = dataLink_->Fields(dataCol);
         const QString text = GetCellText(dataCol);
-        const bool highlight = IsCellHighlighted(dataCol, dataRow, state);
-        QColor brush = p.brush().color();
-        QColor textColor = p.pen().color();
-        QFont f = p.font();
-        if (highlight) {
-            brush = paintOptions_.ActiveRecordColor().isValid() ? paintOptions_.ActiveRecordColor()
-                                                                : palette().color(QPalette::Highlight);
-            if (!HasOption(dgRowSelect) && col == Col() && dataRow == DataRowOf(Row()))
-                brush = palette().color(QPalette::Highlight);
-            textColor = palette().color(QPalette::HighlightedText);
-        }
-        const QColor before = brush;
-        if (OnCalcCellColors)
-            OnCalcCellColors(field, state, highlight, f, brush, textColor);
-        brushChanged_ = brush != before;
-        p.setFont(f);
-        p.setPen(textColor);
-        p.setBrush(brush);
+        const bool highlight = SetCellPen(p, col, dataRow, field, state, p.brush().color());
         const bool fixedCol = dataCol < FixedCols() - indicatorColCount_;
         if (cellInfo_.DefaultDrawBackground) {
             if (highlight || brushChanged_)
-                p.fillRect(rect, brush);
+                p.fillRect(rect, p.brush());
             else if (fixedCol)
                 PaintFixedBackground(p, rect, dataRow, QColor());
             else
@@ -1176,24 +1160,22 @@ void TuxCustomDBGrid::DrawBitmapCell(QPainter &p, TField *field, const QRect &re
         p.drawImage(rectLTRB(L + cl, T + rl, L + sw + 1, T + sh + 1), bmp, QRect(0, 0, sw, sh));
     } else if (uxTextEquals(mode, QStringLiteral("Stretch To Fit"))) {
         p.drawImage(rect, bmp);
-    } else if (uxTextEquals(mode, QStringLiteral("Fit Height"))) {
-        const int sw = h * bw / std::max(1, bh);
-        int srcW = bw;
-        if (w < sw)
-            srcW = w * bw / std::max(1, sw);
+    } else if (uxTextEquals(mode, QStringLiteral("Fit Height")) || uxTextEquals(mode, QStringLiteral("Fit Width"))) {
+        // One side of the picture fits the cell's; along the other the cell
+        // shrinks to the scaled picture, or only the part that fits is drawn.
+        const auto crop = [](int &cell, int scaled, int source) {
+            if (cell < scaled)
+                return cell * source / std::max(1, scaled);
+            cell = scaled;
+            return source;
+        };
+        QRect source(0, 0, bw, bh);
+        if (uxTextEquals(mode, QStringLiteral("Fit Height")))
+            source.setWidth(crop(w, h * bw / std::max(1, bh), bw));
         else
-            w = sw;
+            source.setHeight(crop(h, w * bh / std::max(1, bw), bh));
         if (w > 2 && h > 2)
-            p.drawImage(rectLTRB(L + cl, T, L + w, T + h - rl), bmp, QRect(0, 0, srcW, bh));
-    } else if (uxTextEquals(mode, QStringLiteral("Fit Width"))) {
-        const int sh = w * bh / std::max(1, bw);
-        int srcH = bh;
-        if (h < sh)
-            srcH = h * bh / std::max(1, sh);
-        else
-            h = sh;
-        if (w > 2 && h > 2)
-            p.drawImage(rectLTRB(L + cl, T, L + w, T + h - rl), bmp, QRect(0, 0, bw, srcH));
+            p.drawImage(rectLTRB(L + cl, T, L + w, T + h - rl), bmp, source);
     }
     if (highlight) {
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);

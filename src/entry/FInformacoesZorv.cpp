@@ -14,14 +14,13 @@
 #include "database/IBColecao.h"
 #include "database/IBColecaoZorv.h"
 #include "entry/FDeclaracao.h"
+#include "entry/LeituraConsulta.h"
 #include "entry/RoteadorFoco.h"
 #include "entry/controls/ZorvEdit.h"
 #include "model/Erros.h"
 #include "model/Zorv.h"
 #include "platform/fb/FbDatabase.h"
-#include "platform/fb/FbError.h"
 #include "platform/fb/FbStatement.h"
-#include "platform/fb/FbTransaction.h"
 #include "platform/text/DateTimeValue.h"
 #include "platform/ui/gui/FocusGuard.h"
 #include "ui_FInformacoesZorv.h"
@@ -356,36 +355,24 @@ void TFrInformacoesZorv::CarregaResponsaveis()
     fb::Database *banco = TColecao::BancoComum();
     if (!banco)
         return;
-    try {
-        fb::Transaction transacao(banco, {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                                          QStringLiteral("nowait")});
-        fb::Statement consulta(banco, &transacao);
-        consulta.setSql(QStringLiteral("select * from RESPONSAVEIS order by nr_pf"));
-        consulta.open();
-        while (!consulta.eof()) {
-            TLinhaResponsavel l;
-            const auto campo = [&](const char *nome) { return consulta.field(QString::fromLatin1(nome)).asString().trimmed(); };
-            l.nrPf = campo("NR_PF");
-            QString cpf = l.nrPf + TCpf::CalculaDV(l.nrPf);
-            TCpf::FormataCpf(cpf);
-            l.cpf = cpf;
-            l.nome = campo("NM_RESP");
-            l.ddd = campo("ED_DDD");
-            l.telefone = campo("ED_TELEFONE");
-            l.ramal = campo("ED_RAMAL");
-            l.fax = campo("ED_FAX");
-            l.email = campo("ED_EMAIL");
-            responsaveis_.push_back(l);
-            lista.AppendRecord({l.nrPf, l.nome, l.ddd, l.telefone, l.ramal, l.fax, l.email, l.cpf});
-            consulta.next();
-        }
-        consulta.close();
-        transacao.commit();
-    } catch (const fb::Error &e) {
-        // The lookup then offers no rows; typing a CPF still works.
-        TErro::ExibeMensagem(QStringLiteral("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text(),
-                             TErro::Erro);
-    }
+    // On a failure the lookup offers no rows; typing a CPF still works.
+    LeLinhasConsulta(banco, QStringLiteral("select * from RESPONSAVEIS order by nr_pf"),
+                     [&](const fb::Statement &consulta) {
+        TLinhaResponsavel l;
+        const auto campo = [&](const char *nome) { return consulta.field(QString::fromLatin1(nome)).asString().trimmed(); };
+        l.nrPf = campo("NR_PF");
+        QString cpf = l.nrPf + TCpf::CalculaDV(l.nrPf);
+        TCpf::FormataCpf(cpf);
+        l.cpf = cpf;
+        l.nome = campo("NM_RESP");
+        l.ddd = campo("ED_DDD");
+        l.telefone = campo("ED_TELEFONE");
+        l.ramal = campo("ED_RAMAL");
+        l.fax = campo("ED_FAX");
+        l.email = campo("ED_EMAIL");
+        responsaveis_.push_back(l);
+        lista.AppendRecord({l.nrPf, l.nome, l.ddd, l.telefone, l.ramal, l.fax, l.email, l.cpf});
+    });
 }
 
 const TFrInformacoesZorv::TLinhaResponsavel *TFrInformacoesZorv::ProcuraResponsavel(const QString &texto) const

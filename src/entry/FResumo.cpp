@@ -10,6 +10,7 @@
 
 #include "controlsuite/uxdbdatetimepicker.h"
 #include "database/IBColecao.h"
+#include "entry/LeituraConsulta.h"
 #include "entry/RoteadorFoco.h"
 #include "entry/controls/ZorvEdit.h"
 #include "model/Contribuinte.h"
@@ -18,9 +19,7 @@
 #include "model/Resumo.h"
 #include "model/Zorv.h"
 #include "platform/fb/FbDatabase.h"
-#include "platform/fb/FbError.h"
 #include "platform/fb/FbStatement.h"
-#include "platform/fb/FbTransaction.h"
 #include "ui_FResumo.h"
 
 namespace {
@@ -218,48 +217,35 @@ void TFrResumo::CarregaDiscriminado(bool judiciais)
     fb::Database *banco = TColecao::BancoDeclaracao();
     if (!banco || banco->databaseName().isEmpty())
         return;
-    try {
-        fb::Transaction transacao(banco, {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                                          QStringLiteral("nowait")});
-        fb::Statement consulta(banco, &transacao);
-        consulta.setSql(ConsultaDiscriminado());
-        consulta.open();
-        while (!consulta.eof()) {
-            const int linha = grade->rowCount();
-            grade->insertRow(linha);
-            const auto texto = [&](const char *nome) { return consulta.field(QString::fromLatin1(nome)).asString().trimmed(); };
-            for (int c = 0; c < grade->columnCount(); ++c) {
-                const QString campo = CamposDiscriminado().at(c);
-                auto *celula = new QTableWidgetItem;
-                if (campo == QLatin1String("TIPO_FONTE")) {
-                    celula->setText(linha == 0 ? (Fundos ? QStringLiteral("Adm") : QStringLiteral("Decl"))
-                                               : (consulta.field(QStringLiteral("IN_TIPO")).asInt() != 0
-                                                      ? QStringLiteral("Just Trab/Fed")
-                                                      : QStringLiteral("FC")));
-                } else if (campo == QLatin1String("CPF_CNPJ")) {
-                    QString ni = texto("NR_PF_PJ");
-                    ni += TNiContribuinte::CalculaDV(ni);
-                    TNiContribuinte::FormataNi(ni);
-                    celula->setText(ni);
-                } else if (campo == QLatin1String("NM_NM_EMPR")) {
-                    celula->setText(texto("NM_NM_EMPR"));
-                } else {
-                    const Money valor = consulta.field(campo).isNull() ? 0 : consulta.field(campo).asMoney();
-                    celula->setText(MoneyParaTexto(valor, EhValor(campo) ? 2 : 0, true));
-                    celula->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                    if (EhValor(campo))
-                        celula->setData(PapelValor, QVariant::fromValue<qint64>(valor));
-                }
-                grade->setItem(linha, c, celula);
+    LeLinhasConsulta(banco, ConsultaDiscriminado(), [&](const fb::Statement &consulta) {
+        const int linha = grade->rowCount();
+        grade->insertRow(linha);
+        const auto texto = [&](const char *nome) { return consulta.field(QString::fromLatin1(nome)).asString().trimmed(); };
+        for (int c = 0; c < grade->columnCount(); ++c) {
+            const QString campo = CamposDiscriminado().at(c);
+            auto *celula = new QTableWidgetItem;
+            if (campo == QLatin1String("TIPO_FONTE")) {
+                celula->setText(linha == 0 ? (Fundos ? QStringLiteral("Adm") : QStringLiteral("Decl"))
+                                           : (consulta.field(QStringLiteral("IN_TIPO")).asInt() != 0
+                                                  ? QStringLiteral("Just Trab/Fed")
+                                                  : QStringLiteral("FC")));
+            } else if (campo == QLatin1String("CPF_CNPJ")) {
+                QString ni = texto("NR_PF_PJ");
+                ni += TNiContribuinte::CalculaDV(ni);
+                TNiContribuinte::FormataNi(ni);
+                celula->setText(ni);
+            } else if (campo == QLatin1String("NM_NM_EMPR")) {
+                celula->setText(texto("NM_NM_EMPR"));
+            } else {
+                const Money valor = consulta.field(campo).isNull() ? 0 : consulta.field(campo).asMoney();
+                celula->setText(MoneyParaTexto(valor, EhValor(campo) ? 2 : 0, true));
+                celula->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                if (EhValor(campo))
+                    celula->setData(PapelValor, QVariant::fromValue<qint64>(valor));
             }
-            consulta.next();
+            grade->setItem(linha, c, celula);
         }
-        consulta.close();
-        transacao.commit();
-    } catch (const fb::Error &e) {
-        TErro::ExibeMensagem(QStringLiteral("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text(),
-                             TErro::Erro);
-    }
+    });
     const int fonte = ColunaDiscriminado(QStringLiteral("CPF_CNPJ"));
     if (grade->rowCount() > 0)
         grade->setCurrentCell(0, fonte);
@@ -272,25 +258,12 @@ void TFrResumo::CarregaCodigos()
     fb::Database *banco = TColecao::BancoDeclaracao();
     if (!banco || banco->databaseName().isEmpty())
         return;
-    try {
-        fb::Transaction transacao(banco, {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                                          QStringLiteral("nowait")});
-        fb::Statement consulta(banco, &transacao);
-        consulta.setSql(QStringLiteral("SELECT * FROM BUSCA_CODIGOS_DEC"));
-        consulta.open();
-        while (!consulta.eof()) {
-            const int linha = grade->rowCount();
-            grade->insertRow(linha);
-            grade->setItem(linha, 0, new QTableWidgetItem(consulta.field(QStringLiteral("COD_RETENCAO")).asString().trimmed()));
-            grade->setItem(linha, 1, new QTableWidgetItem(consulta.field(QStringLiteral("RESUMO")).asString().trimmed()));
-            consulta.next();
-        }
-        consulta.close();
-        transacao.commit();
-    } catch (const fb::Error &e) {
-        TErro::ExibeMensagem(QStringLiteral("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text(),
-                             TErro::Erro);
-    }
+    LeLinhasConsulta(banco, QStringLiteral("SELECT * FROM BUSCA_CODIGOS_DEC"), [grade](const fb::Statement &consulta) {
+        const int linha = grade->rowCount();
+        grade->insertRow(linha);
+        grade->setItem(linha, 0, new QTableWidgetItem(consulta.field(QStringLiteral("COD_RETENCAO")).asString().trimmed()));
+        grade->setItem(linha, 1, new QTableWidgetItem(consulta.field(QStringLiteral("RESUMO")).asString().trimmed()));
+    });
 }
 
 QString TFrResumo::TextoArrasto(int linha, int coluna) const

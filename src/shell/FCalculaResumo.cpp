@@ -102,26 +102,32 @@ void TFoCalculaResumo::Recalcula()
     proprio->Zera();
     ui->Gauge->setValue(0);
 
-    const auto processa = [this] { QApplication::processEvents(); };
-    {
-        TLeituraItens leitura(d, d, kOrdemCodigo);
-        ui->Gauge->setMaximum(qMax(1, static_cast<int>(leitura.Total() * 1.02)));
-        TZorvItem atual(d, d);
-        TZorvItem vazio(d, d);
-        for (bool tem = leitura.Primeiro(atual); tem && !cancelado_; tem = leitura.Proximo(atual)) {
-            processa();
-            if (cancelado_)
-                break;
-            proprio->AtualizaComItem(vazio, atual);
-            total.AtualizaComItem(vazio, atual);
-            ui->Gauge->setValue(qMin(ui->Gauge->value() + 1, ui->Gauge->maximum()));
+    // One source's items added into its own summary and the declaration's
+    // total; the source's summary is stored unless the user cancelled. The
+    // declarant's own items, read first, give the gauge its scale.
+    const auto somaFonte = [&](TZorvAnexo *fonte, TResumo *resumo) {
+        {
+            TLeituraItens leitura(d, fonte, kOrdemCodigo);
+            if (fonte == d)
+                ui->Gauge->setMaximum(qMax(1, static_cast<int>(leitura.Total() * 1.02)));
+            TZorvItem atual(d, fonte);
+            TZorvItem vazio(d, fonte);
+            for (bool tem = leitura.Primeiro(atual); tem && !cancelado_; tem = leitura.Proximo(atual)) {
+                QApplication::processEvents();
+                if (cancelado_)
+                    break;
+                resumo->AtualizaComItem(vazio, atual);
+                total.AtualizaComItem(vazio, atual);
+                ui->Gauge->setValue(qMin(ui->Gauge->value() + 1, ui->Gauge->maximum()));
+            }
         }
-    }
-    if (!cancelado_) {
-        proprio->SetOk(1);
-        if (TColecaoResumo *resumos = d->GetColecaoResumo())
-            resumos->Grava(*proprio);
-    }
+        if (!cancelado_) {
+            resumo->SetOk(1);
+            if (TColecaoResumo *resumos = d->GetColecaoResumo())
+                resumos->Grava(*resumo);
+        }
+    };
+    somaFonte(d, proprio);
 
     // The funds or clubs and the judicial processes, each source on its own.
     const auto anexos = [&](qint16 tipo) {
@@ -134,24 +140,7 @@ void TFoCalculaResumo::Recalcula()
         while (!fontes.Fim && !cancelado_) {
             TResumo *resumo = anexo.GetResumo();
             resumo->Zera();
-            {
-                TLeituraItens leitura(d, &anexo, kOrdemCodigo);
-                TZorvItem atual(d, &anexo);
-                TZorvItem vazio(d, &anexo);
-                for (bool tem = leitura.Primeiro(atual); tem && !cancelado_; tem = leitura.Proximo(atual)) {
-                    processa();
-                    if (cancelado_)
-                        break;
-                    resumo->AtualizaComItem(vazio, atual);
-                    total.AtualizaComItem(vazio, atual);
-                    ui->Gauge->setValue(qMin(ui->Gauge->value() + 1, ui->Gauge->maximum()));
-                }
-            }
-            if (!cancelado_) {
-                resumo->SetOk(1);
-                if (TColecaoResumo *resumos = d->GetColecaoResumo())
-                    resumos->Grava(*resumo);
-            }
+            somaFonte(&anexo, resumo);
             anexo.Limpa();
             fontes.CarregaProximo(&anexo);
         }

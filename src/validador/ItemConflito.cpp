@@ -38,16 +38,36 @@ void LeColunasTributaveis(const fb::Statement &q, TRendimentosTributaveis &t)
     LeColuna(q, "VL_RETIDO_", [&t](quint8 p) { return t.ImpostoRetido(p); });
 }
 
-// A period's deductions are the sum of its four kinds.
-void SomaDeducoes(TRendimentosTributaveis &t, quint8 p)
+// Reads the row of `sql` (one :CHAVE parameter, the item's key) in the run's
+// own transaction, when there is one; false when there is none.
+template <class Le> bool LeLinhaDoItem(TDataAccess &dados, int chave, const QString &sql, Le le)
 {
-    t.Deducoes(p)->SetValor(t.PrevidenciaOficial(p)->GetValor() + t.PrevidenciaPrivada(p)->GetValor()
-                            + t.Dependentes(p)->GetValor() + t.PensaoAlimenticia(p)->GetValor());
+    fb::Statement q(dados.ConexaoDeclaracao, &dados.Transacao());
+    q.setSql(sql);
+    q.setParam(QStringLiteral("CHAVE"), chave);
+    q.open();
+    const bool achou = !q.eof();
+    if (achou)
+        le(q);
+    q.close();
+    return achou;
 }
 
 void Soma(TMonetario *destino, const TMonetario *a, const TMonetario *b)
 {
     destino->SetValor(a->GetValor() + b->GetValor());
+}
+
+// The detailed taxable columns of one period, which the taxable and the
+// suspended groups both sum; their deduction totals are worked out after.
+void SomaTributaveis(TRendimentosTributaveis &c, TRendimentosTributaveis &a, TRendimentosTributaveis &b, quint8 p)
+{
+    Soma(c.Rendimento(p), a.Rendimento(p), b.Rendimento(p));
+    Soma(c.PrevidenciaOficial(p), a.PrevidenciaOficial(p), b.PrevidenciaOficial(p));
+    Soma(c.PrevidenciaPrivada(p), a.PrevidenciaPrivada(p), b.PrevidenciaPrivada(p));
+    Soma(c.Dependentes(p), a.Dependentes(p), b.Dependentes(p));
+    Soma(c.PensaoAlimenticia(p), a.PensaoAlimenticia(p), b.PensaoAlimenticia(p));
+    Soma(c.ImpostoRetido(p), a.ImpostoRetido(p), b.ImpostoRetido(p));
 }
 
 } // namespace
@@ -58,60 +78,48 @@ bool CarregaItemGuardado(TDataAccess &dados, int chave, TZorvItem &item)
     if (!dados.ConexaoDeclaracao || chave <= 0)
         return false;
     try {
-        fb::Statement q(dados.ConexaoDeclaracao, &dados.Transacao());
-        q.setSql(QStringLiteral("select i.*, b.NM_NM_EMPR as NOME_BENEFICIARIO from ZORV_ITENS i "
-                                "left join BENEFICIARIOS b on b.IN_PF_PJ = i.E_IN_PF_PJ and b.NR_PF_PJ = i.E_NR_PF_PJ "
-                                "where i.ZORV_ITEM_DK = :CHAVE"));
-        q.setParam(QStringLiteral("CHAVE"), chave);
-        q.open();
-        if (q.eof()) {
-            q.close();
+        const bool guardado = LeLinhaDoItem(
+            dados, chave,
+            QStringLiteral("select i.*, b.NM_NM_EMPR as NOME_BENEFICIARIO from ZORV_ITENS i "
+                           "left join BENEFICIARIOS b on b.IN_PF_PJ = i.E_IN_PF_PJ and b.NR_PF_PJ = i.E_NR_PF_PJ "
+                           "where i.ZORV_ITEM_DK = :CHAVE"),
+            [&](const fb::Statement &q) {
+                item.SetChave(QString::number(chave));
+                TBeneficiarioZorv &b = item.Beneficiario();
+                const bool pf = q.field(QStringLiteral("E_IN_PF_PJ")).asString().trimmed() == QLatin1String("1");
+                b.SetTipo(pf ? TipoNiCpf : TipoNiCnpj);
+                b.AtribuiNiSemDV(q.field(QStringLiteral("E_NR_PF_PJ")).asString().trimmed());
+                b.Nome().AtribuiNome(q.field(QStringLiteral("NOME_BENEFICIARIO")).asString());
+                item.CodigoRetencao().SetCodigo(q.field(QStringLiteral("TRIB_TRIBU")).asString().trimmed());
+                item.InMolestia().SetTexto(q.field(QStringLiteral("IN_MOLESTIA")).asString().trimmed());
+                TRendimentosTributaveis &t = item.Tributaveis();
+                LeColunasTributaveis(q, t);
+                LeColuna(q, "VL_MOLESTIA_", [&t](quint8 p) { return t.MolestiaGrave(p); });
+            });
+        if (!guardado)
             return false;
-        }
-        item.SetChave(QString::number(chave));
-        TBeneficiarioZorv &b = item.Beneficiario();
-        const bool pf = q.field(QStringLiteral("E_IN_PF_PJ")).asString().trimmed() == QLatin1String("1");
-        b.SetTipo(pf ? TipoNiCpf : TipoNiCnpj);
-        b.AtribuiNiSemDV(q.field(QStringLiteral("E_NR_PF_PJ")).asString().trimmed());
-        b.Nome().AtribuiNome(q.field(QStringLiteral("NOME_BENEFICIARIO")).asString());
-        item.CodigoRetencao().SetCodigo(q.field(QStringLiteral("TRIB_TRIBU")).asString().trimmed());
-        item.InMolestia().SetTexto(q.field(QStringLiteral("IN_MOLESTIA")).asString().trimmed());
-        TRendimentosTributaveis &t = item.Tributaveis();
-        LeColunasTributaveis(q, t);
-        LeColuna(q, "VL_MOLESTIA_", [&t](quint8 p) { return t.MolestiaGrave(p); });
-        q.close();
-
-        fb::Statement j(dados.ConexaoDeclaracao, &dados.Transacao());
-        j.setSql(QStringLiteral("select * from JUDICIAIS where E_ZORV_ITEM_DK = :CHAVE"));
-        j.setParam(QStringLiteral("CHAVE"), chave);
-        j.open();
-        if (!j.eof()) {
-            TSubJudice &s = item.SubJudice();
-            TCompensacao &c = item.Compensacao();
-            LeColunasTributaveis(j, s);
-            LeColuna(j, "VL_DEPOSITO_", [&s](quint8 p) { return s.DepositoJudicial(p); });
-            LeColuna(j, "VL_ANOATUAL_", [&c](quint8 p) { return c.GetAnoAtual(p); });
-            LeColuna(j, "VL_ANOANTERIOR_", [&c](quint8 p) { return c.GetAnoAnterior(p); });
-        }
-        j.close();
-
-        fb::Statement i(dados.ConexaoDeclaracao, &dados.Transacao());
-        i.setSql(QStringLiteral("select * from ISENTOS where E_ZORV_ITEM_DK = :CHAVE"));
-        i.setParam(QStringLiteral("CHAVE"), chave);
-        i.open();
-        if (!i.eof()) {
-            TRendimentosIsentos &r = item.Isentos();
-            LeColuna(i, "VL_RIP65_", [&r](quint8 p) { return r.GetParcelaIsenta65(p); });
-            LeColuna(i, "VL_BOLSA_", [&r](quint8 p) { return r.GetBolsaMedicoResidente(p); });
-            LeColuna(i, "VL_DAC_", [&r](quint8 p) { return r.GetDiarias(p); });
-            LeColuna(i, "VL_PDV_", [&r](quint8 p) { return r.GetIndenizacaoRescisao(p); });
-            LeColuna(i, "VL_AP_", [&r](quint8 p) { return r.GetAbonoPecuniario(p); });
-            LeColuna(i, "VL_COPA_", [&r](quint8 p) { return r.GetVoluntarioCopa(p); });
-            r.AnualOutros()->SetValor(i.field(QStringLiteral("VL_ANUAL_OUTRO")).asMoney());
-            r.AnualLucrosDividendos()->SetValor(i.field(QStringLiteral("VL_ANUAL_LUCDIV")).asMoney());
-            r.AnualTitularSocio()->SetValor(i.field(QStringLiteral("VL_ANUAL_TITSOC")).asMoney());
-        }
-        i.close();
+        LeLinhaDoItem(dados, chave, QStringLiteral("select * from JUDICIAIS where E_ZORV_ITEM_DK = :CHAVE"),
+                      [&](const fb::Statement &j) {
+                          TSubJudice &s = item.SubJudice();
+                          TCompensacao &c = item.Compensacao();
+                          LeColunasTributaveis(j, s);
+                          LeColuna(j, "VL_DEPOSITO_", [&s](quint8 p) { return s.DepositoJudicial(p); });
+                          LeColuna(j, "VL_ANOATUAL_", [&c](quint8 p) { return c.GetAnoAtual(p); });
+                          LeColuna(j, "VL_ANOANTERIOR_", [&c](quint8 p) { return c.GetAnoAnterior(p); });
+                      });
+        LeLinhaDoItem(dados, chave, QStringLiteral("select * from ISENTOS where E_ZORV_ITEM_DK = :CHAVE"),
+                      [&](const fb::Statement &i) {
+                          TRendimentosIsentos &r = item.Isentos();
+                          LeColuna(i, "VL_RIP65_", [&r](quint8 p) { return r.GetParcelaIsenta65(p); });
+                          LeColuna(i, "VL_BOLSA_", [&r](quint8 p) { return r.GetBolsaMedicoResidente(p); });
+                          LeColuna(i, "VL_DAC_", [&r](quint8 p) { return r.GetDiarias(p); });
+                          LeColuna(i, "VL_PDV_", [&r](quint8 p) { return r.GetIndenizacaoRescisao(p); });
+                          LeColuna(i, "VL_AP_", [&r](quint8 p) { return r.GetAbonoPecuniario(p); });
+                          LeColuna(i, "VL_COPA_", [&r](quint8 p) { return r.GetVoluntarioCopa(p); });
+                          r.AnualOutros()->SetValor(i.field(QStringLiteral("VL_ANUAL_OUTRO")).asMoney());
+                          r.AnualLucrosDividendos()->SetValor(i.field(QStringLiteral("VL_ANUAL_LUCDIV")).asMoney());
+                          r.AnualTitularSocio()->SetValor(i.field(QStringLiteral("VL_ANUAL_TITSOC")).asMoney());
+                      });
         return true;
     } catch (const fb::Error &) {
         // Only the question's display depends on this read: the stored item
@@ -131,34 +139,19 @@ void ConsolidaItens(TZorvItem &atual, TZorvItem &importado, TZorvItem &consolida
     TCompensacao &ca = atual.Compensacao(), &ci = importado.Compensacao(), &cc = consolidado.Compensacao();
     TRendimentosIsentos &ia = atual.Isentos(), &ii = importado.Isentos(), &ic = consolidado.Isentos();
     for (quint8 p = 1; p <= 13; ++p) {
-        Soma(tc.Rendimento(p), ta.Rendimento(p), ti.Rendimento(p));
-        Soma(tc.PrevidenciaOficial(p), ta.PrevidenciaOficial(p), ti.PrevidenciaOficial(p));
-        Soma(tc.PrevidenciaPrivada(p), ta.PrevidenciaPrivada(p), ti.PrevidenciaPrivada(p));
-        Soma(tc.PensaoAlimenticia(p), ta.PensaoAlimenticia(p), ti.PensaoAlimenticia(p));
-        Soma(tc.Dependentes(p), ta.Dependentes(p), ti.Dependentes(p));
-        Soma(tc.ImpostoRetido(p), ta.ImpostoRetido(p), ti.ImpostoRetido(p));
+        SomaTributaveis(tc, ta, ti, p);
         Soma(tc.MolestiaGrave(p), ta.MolestiaGrave(p), ti.MolestiaGrave(p));
-        SomaDeducoes(tc, p);
-
-        Soma(sc.Rendimento(p), sa.Rendimento(p), si.Rendimento(p));
-        Soma(sc.PrevidenciaOficial(p), sa.PrevidenciaOficial(p), si.PrevidenciaOficial(p));
-        Soma(sc.PrevidenciaPrivada(p), sa.PrevidenciaPrivada(p), si.PrevidenciaPrivada(p));
-        Soma(sc.Dependentes(p), sa.Dependentes(p), si.Dependentes(p));
-        Soma(sc.PensaoAlimenticia(p), sa.PensaoAlimenticia(p), si.PensaoAlimenticia(p));
-        Soma(sc.ImpostoRetido(p), sa.ImpostoRetido(p), si.ImpostoRetido(p));
+        SomaTributaveis(sc, sa, si, p);
         Soma(sc.DepositoJudicial(p), sa.DepositoJudicial(p), si.DepositoJudicial(p));
-        SomaDeducoes(sc, p);
-
         Soma(cc.GetAnoAnterior(p), ca.GetAnoAnterior(p), ci.GetAnoAnterior(p));
         Soma(cc.GetAnoAtual(p), ca.GetAnoAtual(p), ci.GetAnoAtual(p));
-
-        Soma(ic.GetParcelaIsenta65(p), ia.GetParcelaIsenta65(p), ii.GetParcelaIsenta65(p));
-        Soma(ic.GetBolsaMedicoResidente(p), ia.GetBolsaMedicoResidente(p), ii.GetBolsaMedicoResidente(p));
-        Soma(ic.GetDiarias(p), ia.GetDiarias(p), ii.GetDiarias(p));
-        Soma(ic.GetIndenizacaoRescisao(p), ia.GetIndenizacaoRescisao(p), ii.GetIndenizacaoRescisao(p));
-        Soma(ic.GetAbonoPecuniario(p), ia.GetAbonoPecuniario(p), ii.GetAbonoPecuniario(p));
-        Soma(ic.GetVoluntarioCopa(p), ia.GetVoluntarioCopa(p), ii.GetVoluntarioCopa(p));
+        for (int k = 0; k < TRendimentosIsentos::QuantidadeColunas; ++k) {
+            const auto coluna = TRendimentosIsentos::TipoColuna(k);
+            Soma(ic.Coluna(coluna).Celula(p), ia.Coluna(coluna).Celula(p), ii.Coluna(coluna).Celula(p));
+        }
     }
+    tc.SomaDeducoes();
+    sc.SomaDeducoes();
     Soma(ic.AnualLucrosDividendos(), ia.AnualLucrosDividendos(), ii.AnualLucrosDividendos());
     Soma(ic.AnualTitularSocio(), ia.AnualTitularSocio(), ii.AnualTitularSocio());
     Soma(ic.AnualOutros(), ia.AnualOutros(), ii.AnualOutros());

@@ -6,30 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "TestSupport.h"
-#include "controlsuite/Uxdbigrd.h"
-#include "controlsuite/uxClientDataSet.h"
+#include "GridFixture.h"
+#include "ScreenShots.h"
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
+using gridtest::settle;
 
 void saveScreen(QWidget &w, const QString &name)
 {
-    const QString dir = qEnvironmentVariable("ZORV_BUILD_DIR", QDir::tempPath()) + "/screens/controlsuite_dbgrid";
-    QDir().mkpath(dir);
-    w.grab().save(dir + "/" + name + ".png");
+    screenshots::save(&w, QStringLiteral("controlsuite_dbgrid"), name);
 }
 
 const QStringList kSelected = {
@@ -39,13 +31,8 @@ const QStringList kSelected = {
     "VALOR\t12\tValor",
 };
 
-struct Fixture {
-    testsupport::TempProgramDir home;
-    TuxClientDataSet ds;
-    TDataSource source{&ds};
-    QWidget window;
+struct Fixture : gridtest::GridFixture<TuxCustomDBGrid> {
     QLineEdit *after = nullptr;
-    TuxCustomDBGrid *grid = nullptr;
 
     explicit Fixture(int records = 300)
     {
@@ -67,18 +54,7 @@ struct Fixture {
         grid->SetUseTFields(false);
         grid->SetSelected(kSelected);
         grid->SetDataSource(&source);
-        window.resize(620, 260);
-        window.show();
-        window.activateWindow();
-        QTest::qWaitForWindowActive(&window);
-        grid->setFocus();
-        settle();
-    }
-    void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : grid;
-        QTest::keyClick(target, Qt::Key(k), m);
-        settle();
+        showActive(620, 260);
     }
     void type(const QString &text)
     {
@@ -467,9 +443,7 @@ TEST(DBGrid, CellHintsOfTextsThatDoNotFit)
     EXPECT_EQ(hint->Text(), "BENEFICIÁRIO 3");
     EXPECT_EQ(hint->geometry().left(), vp->mapToGlobal(g.CellRect(2, 3).topLeft()).x())
         << "a left-aligned text grows to the right from the cell";
-    QDir().mkpath(qEnvironmentVariable("ZORV_BUILD_DIR", QDir::tempPath()) + "/screens/controlsuite_dbgrid");
-    hint->grab().save(qEnvironmentVariable("ZORV_BUILD_DIR", QDir::tempPath()) +
-                      "/screens/controlsuite_dbgrid/cell-hint.png");
+    saveScreen(*hint, "cell-hint");
     hint = hover(3, 1);
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->geometry().right(), vp->mapToGlobal(g.CellRect(3, 1).topRight()).x())

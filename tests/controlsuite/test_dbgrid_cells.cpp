@@ -5,40 +5,28 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "TestSupport.h"
-#include "controlsuite/Uxdbgrid.h"
-#include "controlsuite/uxClientDataSet.h"
+#include "GridFixture.h"
+#include "ScreenShots.h"
 #include "controlsuite/uxdbdatetimepicker.h"
 #include "controlsuite/uxrtftext.h"
 #include "platform/os/Desktop.h"
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
+using gridtest::cellText;
+using gridtest::settle;
 
 void saveScreen(QWidget &w, const QString &name)
 {
-    const QString dir = qEnvironmentVariable("ZORV_BUILD_DIR", QDir::tempPath()) + "/screens/controlsuite_dbgrid";
-    QDir().mkpath(dir);
-    w.grab().save(dir + "/" + name + ".png");
+    screenshots::save(&w, QStringLiteral("controlsuite_dbgrid"), name);
 }
 
-struct Fixture {
-    testsupport::TempProgramDir home;
-    TuxClientDataSet ds;
-    TDataSource source{&ds};
-    QWidget window;
-    TuxDBGrid *grid = nullptr;
+struct Fixture : gridtest::GridFixture<> {
     QLineEdit *edtNome = nullptr;
 
     Fixture()
@@ -74,18 +62,7 @@ struct Fixture {
         ds.SetControlType({"PF;CheckBox;True;False", "NOME;CustomEdit;edtNome;F", "Txt;RichEdit;;F",
                            "SITE;URL-Link"});
         grid->SetDataSource(&source);
-        window.resize(900, 300);
-        window.show();
-        window.activateWindow();
-        QTest::qWaitForWindowActive(&window);
-        grid->setFocus();
-        settle();
-    }
-    void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : grid;
-        QTest::keyClick(target, Qt::Key(k), m);
-        settle();
+        showActive(900, 300);
     }
     QString text(int dataCol)
     {
@@ -96,17 +73,6 @@ struct Fixture {
         return v;
     }
 };
-
-// Exposes the cell text the grid draws.
-struct CellText : TuxDBGrid {
-    using TuxDBGrid::GetCellText;
-};
-
-QString cellText(TuxDBGrid &g, int dataCol)
-{
-    QString (TuxDBGrid::*get)(int) = &CellText::GetCellText;
-    return (g.*get)(dataCol);
-}
 
 } // namespace
 

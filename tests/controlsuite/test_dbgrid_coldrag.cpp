@@ -8,25 +8,14 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "GridFixture.h"
 #include "ScreenShots.h"
-#include "TestSupport.h"
-#include "controlsuite/Uxdbgrid.h"
-#include "controlsuite/uxClientDataSet.h"
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
+using gridtest::settle;
 
-struct Fixture {
-    testsupport::TempProgramDir home;
-    TuxClientDataSet ds;
-    TDataSource source{&ds};
-    QWidget window;
-    TuxDBGrid *grid = nullptr;
+struct Fixture : gridtest::GridFixture<> {
     std::vector<QString> clicks;
 
     explicit Fixture(int width = 520)
@@ -47,11 +36,7 @@ struct Fixture {
         grid->SetTitleLines(2); // the group header above, the column titles below
         grid->OnTitleButtonClick = [this](const QString &name) { clicks.push_back(name); };
         grid->SetDataSource(&source);
-        window.resize(width, 220);
-        window.show();
-        QTest::qWaitForWindowExposed(&window);
-        grid->setFocus();
-        settle();
+        showExposed(width, 220, grid);
     }
     QWidget *vp() const { return grid->viewport(); }
     QStringList order() const

@@ -9,29 +9,19 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "TestSupport.h"
-#include "controlsuite/Uxdbgrid.h"
-#include "controlsuite/uxClientDataSet.h"
+#include "GridFixture.h"
 #include "controlsuite/uxdbedit.h"
 #include "platform/ui/gui/CustomFrame.h"
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
+using gridtest::cellText;
+using gridtest::settle;
 
 // A form with a grid, a control of its own, a frame with a control, a
 // component that is no control, and a data module owning the dataset.
-struct Fixture {
-    testsupport::TempProgramDir home;
-    TuxClientDataSet ds;
-    TDataSource source{&ds};
-    QWidget window;
+struct Fixture : gridtest::GridFixture<> {
     QWidget dataModule; // never shown
-    TuxDBGrid *grid = nullptr;
     TuxDBEdit *edtNome = nullptr, *edtCidade = nullptr, *edtUF = nullptr;
     TCustomFrame *frame = nullptr;
 
@@ -65,23 +55,9 @@ struct Fixture {
         layout->addWidget(edtNome);
         (new QTimer(&window))->setObjectName("tmrBusca");
         grid->SetDataSource(&source);
-        window.resize(500, 300);
-        window.show();
-        QTest::qWaitForWindowExposed(&window);
-        settle();
+        showExposed(500, 300);
     }
 };
-
-// Exposes the cell text the grid draws.
-struct CellText : TuxDBGrid {
-    using TuxDBGrid::GetCellText;
-};
-
-QString cellText(TuxDBGrid &g, int dataCol)
-{
-    QString (TuxDBGrid::*get)(int) = &CellText::GetCellText;
-    return (g.*get)(dataCol);
-}
 
 } // namespace
 

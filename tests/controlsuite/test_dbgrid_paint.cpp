@@ -7,32 +7,24 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QDir>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "TestSupport.h"
-#include "controlsuite/Uxdbgrid.h"
-#include "controlsuite/uxClientDataSet.h"
+#include "GridFixture.h"
+#include "ScreenShots.h"
 #include "controlsuite/uxibutton.h"
 #include "controlsuite/uximagelist.h"
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
+using gridtest::settle;
 
 void saveScreen(QWidget &w, const QString &name)
 {
-    const QString dir = qEnvironmentVariable("ZORV_BUILD_DIR", QDir::tempPath()) + "/screens/controlsuite_dbgrid_paint";
-    QDir().mkpath(dir);
-    w.grab().save(dir + "/" + name + ".png");
+    screenshots::save(&w, QStringLiteral("controlsuite_dbgrid_paint"), name);
 }
 
 QImage solid(const QColor &c, int w = 8, int h = 8)
@@ -57,12 +49,10 @@ const QColor kLight(0xF0, 0xE0, 0xD0);
 const QColor kFixed(0x05, 0x06, 0x07);
 const QColor kTitle(0xD4, 0xD0, 0xC8);
 
-struct Fixture {
-    testsupport::TempProgramDir home;
-    TuxClientDataSet ds;
-    TDataSource source{&ds};
-    QWidget window;
-    TuxDBGrid *grid = nullptr;
+const QStringList kGroupedColumns = {"CPF_CNPJ\t11\tCPF/CNPJ", "NOME\t12\tNome\tF\tPessoa", "SIT\t6\tSit.\tF\tPessoa",
+                                     "VALOR\t9\tValor"};
+
+struct Fixture : gridtest::GridFixture<> {
     QLineEdit *other = nullptr;
 
     explicit Fixture(int records = 30, int width = 700, int height = 260)
@@ -91,12 +81,13 @@ struct Fixture {
         grid->LineColors()->HighlightColor = kLight;
         grid->LineColors()->FixedColor = kFixed;
         grid->SetDataSource(&source);
-        window.resize(width, height);
-        window.show();
-        window.activateWindow();
-        (void)QTest::qWaitForWindowActive(&window);
-        other->setFocus(); // the grid unfocused: no current-cell highlight
-        settle();
+        showActive(width, height, other); // the grid unfocused: no current-cell highlight
+    }
+    // NOME and SIT under the group header "Pessoa", above their titles.
+    void groupNomeAndSit()
+    {
+        grid->SetSelected(kGroupedColumns);
+        grid->SetTitleLines(2);
     }
     QImage shot() { return grid->viewport()->grab().toImage(); }
     QColor at(const QImage &img, int x, int y) { return QColor(img.pixel(x, y)); }
@@ -360,9 +351,7 @@ TEST(DBGridPaint, TitleAttributesImagesAndGroupHeaders)
 {
     Fixture f(30, 700);
     TuxDBGrid &g = *f.grid;
-    g.SetSelected({"CPF_CNPJ\t11\tCPF/CNPJ", "NOME\t12\tNome\tF\tPessoa", "SIT\t6\tSit.\tF\tPessoa",
-                   "VALOR\t9\tValor"});
-    g.SetTitleLines(2);
+    f.groupNomeAndSit();
     TuxImageList images(8, 8);
     images.Add(solid(QColor(0, 0, 255)));
     g.SetTitleImageList(&images);
@@ -412,9 +401,7 @@ TEST(DBGridPaint, AGroupHeaderRunsUnbrokenOverItsColumns)
 {
     Fixture f(30, 700);
     TuxDBGrid &g = *f.grid;
-    g.SetSelected({"CPF_CNPJ\t11\tCPF/CNPJ", "NOME\t12\tNome\tF\tPessoa", "SIT\t6\tSit.\tF\tPessoa",
-                   "VALOR\t9\tValor"});
-    g.SetTitleLines(2);
+    f.groupNomeAndSit();
     settle();
     const QImage img = f.shot();
     const QRect nome = g.GetTitleCellRect(2, 0), valor = g.GetTitleCellRect(4, 0);
@@ -476,6 +463,73 @@ TEST(DBGridPaint, ImageAndBitmapCells)
     saveScreen(f.window, "image-and-bitmap-cells");
 }
 
+// A picture red on its left half and blue on its right, fitted to a cell by
+// one side: fitted by height it keeps its proportions and leaves the rest of
+// a wide cell to the background, or shows only its left part in a narrow
+// one; fitted by width it fills the cell's width and shows only its top in a
+// low cell, or leaves the background below it in a high one.
+TEST(DBGridPaint, BitmapCellsFitOneSide)
+{
+    QImage halves(40, 20, QImage::Format_ARGB32);
+    halves.fill(QColor(255, 0, 0));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 20; x < 40; ++x)
+            halves.setPixelColor(x, y, QColor(0, 0, 255));
+    const QColor red(255, 0, 0), blue(0, 0, 255), white(Qt::white);
+    struct Case {
+        const char *mode;
+        int chars;   // the column's width
+        int percent; // the rows' height
+    } cases[] = {
+        {"Fit Height", 14, 100}, // wide cell: the picture's own width, then background
+        {"Fit Height", 2, 300},  // narrow cell: the left part only
+        {"Fit Width", 14, 100},  // low cell: the whole width, the top part only
+        {"Fit Width", 2, 300},   // high cell: the whole picture, then background below
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.chars));
+        Fixture f(2, 700, 300);
+        TuxDBGrid &g = *f.grid;
+        g.SetColor(Qt::white);
+        g.SetRowHeightPercent(c.percent);
+        f.ds.First();
+        f.ds.Edit();
+        f.ds.FieldByName("FOTO")->SetAsBytes(pngOf(halves));
+        f.ds.Post();
+        g.SetSelected({"NOME\t10\tNome", QStringLiteral("FOTO\t%1\tFoto").arg(c.chars)});
+        f.ds.SetControlType({QStringLiteral("FOTO;Bitmap;%1").arg(QLatin1String(c.mode))});
+        g.LayoutChanged();
+        settle();
+        const QImage img = f.shot();
+        const QRect r = g.CellRect(2, 1);
+        const int w = r.width(), h = r.height(), L = r.left(), T = r.top(), R = r.left() + r.width() - 1;
+        const int midY = T + h / 2;
+        if (QByteArray(c.mode) == "Fit Height") {
+            const int scaled = h * 2; // the picture's width once its height fits
+            if (w > scaled + 6) {
+                EXPECT_EQ(f.at(img, L + scaled / 4, midY), red);
+                EXPECT_EQ(f.at(img, L + scaled * 3 / 4, midY), blue);
+                EXPECT_EQ(f.at(img, L + scaled + 3, midY), white) << "the cell's rest is background";
+            } else {
+                ASSERT_LT(w, scaled / 2) << "a cell narrower than half the picture";
+                EXPECT_EQ(f.at(img, L + w / 2, midY), red);
+                EXPECT_EQ(f.at(img, R - 2, midY), red) << "only the left part shows, to the cell's edge";
+            }
+        } else {
+            const int scaled = w / 2; // the picture's height once its width fits
+            EXPECT_EQ(f.at(img, L + w / 4, T + 3), red);
+            EXPECT_EQ(f.at(img, L + w * 3 / 4, T + 3), blue);
+            if (h > scaled + 6) {
+                EXPECT_EQ(f.at(img, L + w / 4, T + scaled / 2), red);
+                EXPECT_EQ(f.at(img, L + w / 4, T + scaled + 3), white) << "background below the picture";
+            } else {
+                EXPECT_EQ(f.at(img, R - 3, midY), blue) << "the whole width";
+                EXPECT_EQ(f.at(img, L + w / 4, T + h - 3), red) << "the top part down to the cell's bottom";
+            }
+        }
+    }
+}
+
 TEST(DBGridPaint, ControlCopiesLeaveTheControlAlone)
 {
     Fixture f(10, 700);
@@ -513,8 +567,7 @@ TEST(DBGridPaint, IndicatorButtonSizesTheCorner)
     TuxDBGrid &g = *f.grid;
     g.SetColor(QColor(0xF4, 0xF8, 0xFF));
     g.SetLineStyle(glsDynamic);
-    g.SetSelected({"CPF_CNPJ\t11\tCPF/CNPJ", "NOME\t12\tNome\tF\tPessoa", "SIT\t6\tSit.\tF\tPessoa",
-                   "VALOR\t9\tValor"});
+    g.SetSelected(kGroupedColumns);
     g.SetOptions(g.Options() | dgBit(dgShowFooter) | dgBit(dgMultiSelect) | dgBit(dgRowSelect));
     g.FindColumnByFieldName("VALOR")->SetFooterValue("315,00");
     auto *button = new TuxIButton(&g);
@@ -614,9 +667,7 @@ TEST(DBGridPaint, HotTitlesFollowTheMouseWithThemes)
 {
     Fixture f(30, 700);
     TuxDBGrid &g = *f.grid;
-    g.SetSelected({"CPF_CNPJ\t11\tCPF/CNPJ", "NOME\t12\tNome\tF\tPessoa", "SIT\t6\tSit.\tF\tPessoa",
-                   "VALOR\t9\tValor"});
-    g.SetTitleLines(2);
+    f.groupNomeAndSit();
     const QRect cpf = g.CellRect(1, 0), nome = g.CellRect(2, 0);
     g.MouseMove(Qt::NoModifier, cpf.center().x(), cpf.center().y());
     EXPECT_EQ(g.HotTitleCell(), (TGridCoord{-1, -1})) << "no hot titles without the platform look";

@@ -4,30 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "TestSupport.h"
-#include "controlsuite/Uxdbgrid.h"
-#include "controlsuite/uxClientDataSet.h"
+#include "GridFixture.h"
+#include "ScreenShots.h"
 #include "platform/ini/IniFile.h"
 
 namespace {
 
-void settle()
+using gridtest::settle;
+
+void saveScreen(QWidget &w, const QString &name)
 {
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
+    screenshots::save(&w, QStringLiteral("controlsuite_dbgrid"), name);
 }
 
-struct Fixture {
-    testsupport::TempProgramDir home;
-    TuxClientDataSet ds;
-    TDataSource source{&ds};
-    QWidget window;
-    TuxDBGrid *grid = nullptr;
+struct Fixture : gridtest::GridFixture<> {
 
     Fixture()
     {
@@ -45,12 +39,7 @@ struct Fixture {
         grid->SetOptions(grid->Options() | dgBit(dgMultiSelect));
         grid->SetMultiSelectOptions(msoBit(msoAutoUnselect) | msoBit(msoShiftSelect));
         grid->SetDataSource(&source);
-        window.resize(400, 300);
-        window.show();
-        window.activateWindow();
-        QTest::qWaitForWindowActive(&window);
-        grid->setFocus();
-        settle();
+        showActive(400, 300);
     }
     void click(int dataRow, Qt::KeyboardModifiers mods = {})
     {
@@ -120,9 +109,7 @@ TEST(DBGridSelection, ClicksAndShiftRanges)
     EXPECT_EQ(g.SelectedCount(), 3);
     QWidget *vp = g.viewport();
     (void)vp;
-    QDir().mkpath(qEnvironmentVariable("ZORV_BUILD_DIR", QDir::tempPath()) + "/screens/controlsuite_dbgrid");
-    f.window.grab().save(qEnvironmentVariable("ZORV_BUILD_DIR", QDir::tempPath()) +
-                         "/screens/controlsuite_dbgrid/multiselect.png");
+    saveScreen(f.window, "multiselect");
 }
 
 TEST(DBGridSelection, BookmarksOfRecordsThatAreGone)
@@ -297,9 +284,7 @@ TEST(DBGridColumns, GroupHeadersAndFooterValues)
     f.click(5, Qt::ControlModifier);
     f.window.resize(520, 320);
     settle();
-    const QString dir = qEnvironmentVariable("ZORV_BUILD_DIR", QDir::tempPath()) + "/screens/controlsuite_dbgrid";
-    QDir().mkpath(dir);
-    f.window.grab().save(dir + "/groups-footer.png");
+    saveScreen(f.window, "groups-footer");
 }
 
 TEST(DBGridColumns, NoSizingFromInsideAGroupHeader)

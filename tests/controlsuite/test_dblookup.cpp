@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <optional>
 
 #include "ScreenShots.h"
 #include "TestSupport.h"
@@ -839,36 +840,56 @@ TEST(DBLookupCombo, SetupErrors)
     EXPECT_EQ(home.messages.lastText(), QStringLiteral("No lookup table specified!"));
 }
 
+// A grid whose CODIGO column is edited by a lookup combo, the combo placed in
+// the current cell; the grid's own key options unless `keys` says otherwise.
+struct GridWindow {
+    QWidget top;
+    TuxDBGrid *grid = new TuxDBGrid(&top);
+    TuxDBLookupCombo *combo = new TuxDBLookupCombo(&top);
+    explicit GridWindow(Tables &t, std::optional<TuxDBGridKeyOptions> keys = std::nullopt)
+    {
+        auto *l = new QFormLayout(&top);
+        combo->setObjectName(QStringLiteral("cbCodigo"));
+        combo->hide();
+        combo->SetLookupTable(&t.codes);
+        combo->SetSelected({QStringLiteral("DESCRICAO\t20\tDescrição")});
+        combo->SetLookupField(QStringLiteral("CODIGO"));
+        combo->SetDataSource(&t.dataSource);
+        combo->SetDataField(QStringLiteral("CODIGO"));
+        l->addRow(grid);
+        grid->SetOptions(dgBit(dgEditing) | dgBit(dgTitles) | dgBit(dgIndicator) | dgBit(dgColLines) |
+                         dgBit(dgRowLines) | dgBit(dgTabs));
+        if (keys)
+            grid->SetKeyOptions(*keys);
+        t.data.FieldByName(QStringLiteral("CODIGO"))->SetDisplayWidth(14);
+        t.data.SetControlType({QStringLiteral("CODIGO;CustomEdit;cbCodigo")});
+        grid->SetDataSource(&t.dataSource);
+        top.resize(420, 220);
+        top.show();
+        top.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&top));
+        grid->setFocus();
+        settle();
+        EXPECT_TRUE(grid->SetActiveFieldByName(QStringLiteral("CODIGO")));
+        grid->PlaceCellControl();
+        settle();
+        EXPECT_EQ(grid->ActiveControl(), combo);
+    }
+    void focusCombo()
+    {
+        combo->setFocus();
+        settle();
+    }
+};
+
 TEST(DBLookupCombo, InsideAGridColumn)
 {
     testsupport::TempProgramDir home;
     Tables t;
-    QWidget top;
-    auto *l = new QFormLayout(&top);
-    auto *grid = new TuxDBGrid(&top);
-    auto *combo = new TuxDBLookupCombo(&top);
-    combo->setObjectName(QStringLiteral("cbCodigo"));
-    combo->hide();
-    combo->SetLookupTable(&t.codes);
-    combo->SetSelected({QStringLiteral("DESCRICAO\t20\tDescrição")});
-    combo->SetLookupField(QStringLiteral("CODIGO"));
-    combo->SetDataSource(&t.dataSource);
-    combo->SetDataField(QStringLiteral("CODIGO"));
-    l->addRow(grid);
-    grid->SetOptions(dgBit(dgEditing) | dgBit(dgTitles) | dgBit(dgIndicator) | dgBit(dgColLines) | dgBit(dgRowLines) |
-                     dgBit(dgTabs));
-    t.data.FieldByName(QStringLiteral("CODIGO"))->SetDisplayWidth(14);
-    t.data.SetControlType({QStringLiteral("CODIGO;CustomEdit;cbCodigo")});
-    grid->SetDataSource(&t.dataSource);
-    top.resize(420, 220);
-    top.show();
-    top.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&top));
-    grid->setFocus();
-    settle();
-    ASSERT_TRUE(grid->SetActiveFieldByName(QStringLiteral("CODIGO")));
-    grid->PlaceCellControl();
-    settle();
+    GridWindow w(t);
+    ASSERT_FALSE(::testing::Test::HasFailure()); // the window active, the combo placed in its cell
+    TuxDBGrid *grid = w.grid;
+    TuxDBLookupCombo *combo = w.combo;
     ASSERT_EQ(grid->ActiveControl(), combo);
     EXPECT_EQ(combo->parentWidget(), grid);
     // The cell shows the description of the stored code.
@@ -894,45 +915,8 @@ TEST(DBLookupCombo, InsideAGridColumn)
     EXPECT_TRUE(combo->GetMappedDisplayText(QStringLiteral("1500"), shown));
     EXPECT_EQ(shown, QStringLiteral("Item 1500"));
     EXPECT_FALSE(combo->GetMappedDisplayText(QStringLiteral("0001"), shown));
-    screenshots::save(&top, QStringLiteral("DBLookupCombo"), QStringLiteral("in_grid"));
+    screenshots::save(&w.top, QStringLiteral("DBLookupCombo"), QStringLiteral("in_grid"));
 }
-
-// A grid whose CODIGO column is edited by a lookup combo.
-struct GridWindow {
-    QWidget top;
-    TuxDBGrid *grid = new TuxDBGrid(&top);
-    TuxDBLookupCombo *combo = new TuxDBLookupCombo(&top);
-    explicit GridWindow(Tables &t, TuxDBGridKeyOptions keys)
-    {
-        auto *l = new QFormLayout(&top);
-        combo->setObjectName(QStringLiteral("cbCodigo"));
-        combo->hide();
-        combo->SetLookupTable(&t.codes);
-        combo->SetSelected({QStringLiteral("DESCRICAO\t20\tDescrição")});
-        combo->SetLookupField(QStringLiteral("CODIGO"));
-        combo->SetDataSource(&t.dataSource);
-        combo->SetDataField(QStringLiteral("CODIGO"));
-        l->addRow(grid);
-        grid->SetOptions(dgBit(dgEditing) | dgBit(dgTitles) | dgBit(dgIndicator) | dgBit(dgColLines) |
-                         dgBit(dgRowLines) | dgBit(dgTabs));
-        grid->SetKeyOptions(keys);
-        t.data.FieldByName(QStringLiteral("CODIGO"))->SetDisplayWidth(14);
-        t.data.SetControlType({QStringLiteral("CODIGO;CustomEdit;cbCodigo")});
-        grid->SetDataSource(&t.dataSource);
-        top.resize(420, 220);
-        top.show();
-        top.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&top));
-        grid->setFocus();
-        settle();
-        EXPECT_TRUE(grid->SetActiveFieldByName(QStringLiteral("CODIGO")));
-        grid->PlaceCellControl();
-        settle();
-        EXPECT_EQ(grid->ActiveControl(), combo);
-        combo->setFocus();
-        settle();
-    }
-};
 
 TEST(DBLookupCombo, EnterAndEscInAGridCellWithTheListOpen)
 {
@@ -941,6 +925,7 @@ TEST(DBLookupCombo, EnterAndEscInAGridCellWithTheListOpen)
     {
         Tables t;
         GridWindow w(t, dgKeyBit(dgEnterToTab));
+        w.focusCombo();
         QTest::keyClick(w.combo, Qt::Key_Down, Qt::AltModifier);
         ASSERT_TRUE(w.combo->IsDroppedDown());
         QTest::keyClick(w.combo, Qt::Key_Down);
@@ -956,6 +941,7 @@ TEST(DBLookupCombo, EnterAndEscInAGridCellWithTheListOpen)
     {
         Tables t;
         GridWindow w(t, 0);
+        w.focusCombo();
         QTest::keyClick(w.combo, Qt::Key_Down, Qt::AltModifier);
         QTest::keyClick(w.combo, Qt::Key_Down);
         QTest::keyClick(w.combo, Qt::Key_Return);

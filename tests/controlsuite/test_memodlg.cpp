@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ScreenShots.h"
 #include "TestSupport.h"
 #include "controlsuite/Uxdbgrid.h"
 #include "controlsuite/Uxmemo.h"
@@ -40,9 +40,7 @@ void whenShown(std::function<void(TuxMemoDlg &)> step)
 
 void saveScreen(QWidget &w, const QString &name)
 {
-    const QString dir = qEnvironmentVariable("ZORV_BUILD_DIR", QDir::tempPath()) + "/screens/controlsuite_memo";
-    QDir().mkpath(dir);
-    w.grab().save(dir + "/" + name + ".png");
+    screenshots::save(&w, QStringLiteral("controlsuite_memo"), name);
 }
 
 } // namespace

@@ -54,4 +54,18 @@ inline fb::Value Le(const QString &arquivo, const QString &sql)
     return q.eof() ? fb::Value() : q.field(0);
 }
 
+// Runs one statement on a database file through a connection of its own,
+// logged in as the program logs in.
+inline void Executa(const QString &arquivo, const QString &sql)
+{
+    fb::Database banco(arquivo);
+    banco.setParams({QStringLiteral("user_name=sysdba"), QStringLiteral("password=plumtreed")});
+    banco.connect();
+    fb::Transaction t(&banco);
+    fb::Statement q(&banco, &t);
+    q.setSql(sql);
+    q.execute();
+    t.commit();
+}
+
 } // namespace bancos

@@ -263,16 +263,7 @@ TEST_F(FontesTest, SummariesAreStoredAndLoaded)
     EXPECT_EQ(semLinha.GetResumo()->TotalIrrf.GetValor(), 70000);
 
     // An empty collection zeroes the summary it is asked to load.
-    {
-        fb::Database banco(TColecao::BancoDeclaracao()->databaseName());
-        banco.setParams({QStringLiteral("user_name=sysdba"), QStringLiteral("password=plumtreed")});
-        banco.connect();
-        fb::Transaction t(&banco);
-        fb::Statement q(&banco, &t);
-        q.setSql(QStringLiteral("delete from RESUMOS"));
-        q.execute();
-        t.commit();
-    }
+    bancos::Executa(TColecao::BancoDeclaracao()->databaseName(), QStringLiteral("delete from RESUMOS"));
     TColecaoResumo vazia(declaracao.get());
     EXPECT_TRUE(vazia.Vazia());
     TResumo zerado(declaracao.get());

@@ -290,17 +290,7 @@ TEST_F(CatalogoTest, TheCatalogueSurvivesFailedOperations)
 
 namespace {
 
-void Executa(const QString &arquivo, const QString &sql)
-{
-    fb::Database banco(arquivo);
-    banco.setParams({QStringLiteral("user_name=sysdba"), QStringLiteral("password=plumtreed")});
-    banco.connect();
-    fb::Transaction t(&banco);
-    fb::Statement q(&banco, &t);
-    q.setSql(sql);
-    q.execute();
-    t.commit();
-}
+using bancos::Executa;
 
 TEST_F(CatalogoTest, IndicatorsStatusAndOtherEstablishments)
 {

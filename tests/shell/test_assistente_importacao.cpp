@@ -74,14 +74,8 @@ QString Texto(TFoAssistImportacao2010 *a, const char *campo)
     return e ? e->text() : QStringLiteral("<none>");
 }
 
-class AssistenteImportacaoTest : public ::testing::Test {
+class AssistenteImportacaoTest : public shellteste::CatalogoTeste {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(programa.ok);
-        catalogo = std::make_unique<TColecaoZorv>();
-        ASSERT_FALSE(FalhaBancoComum);
-    }
     void TearDown() override
     {
         if (HasFailure())
@@ -121,8 +115,28 @@ protected:
                 a->BtnOKClick();
             }
         });
+        return Executa(relatorio, quantidade);
+    }
+
+    // The wizard as the main window runs it, the script set up before driving it.
+    bool Executa(bool &relatorio, int &quantidade)
+    {
         QString arquivo;
         return ExecutaAssistImportacao2010(arquivo, catalogo.get(), relatorio, quantidade);
+    }
+    bool Executa(bool &relatorio)
+    {
+        int quantidade = 0;
+        return Executa(relatorio, quantidade);
+    }
+
+    // Stopped by the user: nothing imported, no declaration file left.
+    static void ConfereParadoPeloUsuario()
+    {
+        const TArquivoDados &d = TArquivoDados::Instancia();
+        EXPECT_EQ(d.Parado, 1);
+        EXPECT_EQ(d.MotivoParada, 1);
+        EXPECT_FALSE(QFile::exists(AppPaths::join(AppPaths::dataDir(), kArquivoDeclaracao)));
     }
 
     static QStringList Linhas(const QString &sql)
@@ -142,12 +156,10 @@ protected:
         return linhas;
     }
 
-    shellteste::ProgramaComBancos programa;
     ScriptedFileDialogs dialogos;
     ScopedFileDialogs dialogosInstalados{&dialogos};
     RecordingPreviewHost preview;
     ScopedPreviewHost previewInstalado{&preview};
-    std::unique_ptr<TColecaoZorv> catalogo;
 };
 
 TEST_F(AssistenteImportacaoTest, ArquivoValidoImportadoAteOFim)
@@ -191,16 +203,11 @@ TEST_F(AssistenteImportacaoTest, DeclarantePaginaMostraOsDadosDoArquivo)
         EXPECT_EQ(ui->DENome->text().toStdString(), "EMPRESA MODELO LTDA");
         a->BotaoCancelarOnClick();
     });
-    QString arquivo;
     bool relatorio = true;
-    int quantidade = 0;
-    EXPECT_FALSE(ExecutaAssistImportacao2010(arquivo, catalogo.get(), relatorio, quantidade));
+    EXPECT_FALSE(Executa(relatorio));
     EXPECT_FALSE(relatorio);
-    const TArquivoDados &d = TArquivoDados::Instancia();
-    EXPECT_EQ(d.Parado, 1);
-    EXPECT_EQ(d.MotivoParada, 1);
-    EXPECT_EQ(d.Versao, 0);
-    EXPECT_FALSE(QFile::exists(AppPaths::join(AppPaths::dataDir(), kArquivoDeclaracao)));
+    ConfereParadoPeloUsuario();
+    EXPECT_EQ(TArquivoDados::Instancia().Versao, 0);
 }
 
 // The start dialog's import choice: the wizard, then the imported
@@ -280,10 +287,8 @@ TEST_F(AssistenteImportacaoTest, MesmaRaizDeCnpjRecusada)
         EXPECT_TRUE(a->Interface()->PnDeclarante->isVisible());
         a->BotaoCancelarOnClick();
     });
-    QString arquivo;
     bool relatorio = false;
-    int quantidade = 0;
-    EXPECT_FALSE(ExecutaAssistImportacao2010(arquivo, catalogo.get(), relatorio, quantidade));
+    EXPECT_FALSE(Executa(relatorio));
     const auto &mostradas = programa.dir.messages.shown;
     ASSERT_EQ(mostradas.size(), 1u);
     EXPECT_EQ(mostradas[0].text.toStdString(),
@@ -322,8 +327,7 @@ TEST_F(AssistenteImportacaoTest, DeclaracaoExistenteEMudancaDeAno)
         EXPECT_EQ(TArquivoDados::Instancia().AnoCalendario.toStdString(), "2014");
         a->BotaoCancelarOnClick();
     });
-    QString arquivo;
-    EXPECT_FALSE(ExecutaAssistImportacao2010(arquivo, catalogo.get(), relatorio, quantidade));
+    EXPECT_FALSE(Executa(relatorio, quantidade));
     const auto &mostradas = programa.dir.messages.shown;
     ASSERT_EQ(mostradas.size(), 1u);
     EXPECT_EQ(mostradas[0].caption.toStdString(), "Alterar ano-calendário");
@@ -357,10 +361,8 @@ TEST_F(AssistenteImportacaoTest, PassoDoArquivoRecusaCopiasELeiauteDesconhecido)
         EXPECT_FALSE(a->Interface()->LbLeiaute->isVisibleTo(a));
         a->BotaoCancelarOnClick();
     });
-    QString arquivo;
     bool relatorio = false;
-    int quantidade = 0;
-    EXPECT_FALSE(ExecutaAssistImportacao2010(arquivo, catalogo.get(), relatorio, quantidade));
+    EXPECT_FALSE(Executa(relatorio));
     const auto &mostradas = programa.dir.messages.shown;
     ASSERT_EQ(mostradas.size(), 2u);
     EXPECT_TRUE(mostradas[0].text.startsWith(QStringLiteral("O arquivo selecionado é uma cópia de segurança.")));
@@ -523,15 +525,10 @@ TEST_F(AssistenteImportacaoTest, CancelarDuranteAAnalise)
         a->BotaoAvancarOnClick();
         EXPECT_FALSE(a->Interface()->PnResultado->isVisible());
     });
-    QString arquivo;
     bool relatorio = false;
-    int quantidade = 0;
-    EXPECT_FALSE(ExecutaAssistImportacao2010(arquivo, catalogo.get(), relatorio, quantidade));
+    EXPECT_FALSE(Executa(relatorio));
     EXPECT_TRUE(relatorio);
-    const TArquivoDados &d = TArquivoDados::Instancia();
-    EXPECT_EQ(d.Parado, 1);
-    EXPECT_EQ(d.MotivoParada, 1);
-    EXPECT_FALSE(QFile::exists(AppPaths::join(AppPaths::dataDir(), kArquivoDeclaracao)));
+    ConfereParadoPeloUsuario();
 }
 
 // A database failure in the import pass: shown, and the wizard does not
@@ -588,6 +585,66 @@ TEST(ConsolidaItens, SomaPeriodoAPeriodoComNegativoComoZero)
     EXPECT_EQ(soma.Isentos().GetVoluntarioCopa(12)->GetValor(), 4 * 10000);
     EXPECT_EQ(soma.Isentos().AnualOutros()->GetValor(), 3 * 10000);
     EXPECT_EQ(soma.Tributaveis().TotalRendimento()->GetValor(), 100 * 10000);
+}
+
+// Every summed column, cell by cell; the deduction totals of the taxable and
+// the court groups are their four kinds; the court group's illness column is
+// not one of the summed.
+TEST(ConsolidaItens, CadaColunaSomadaCelulaACelula)
+{
+    TZorvItem atual(nullptr, nullptr), importado(nullptr, nullptr), soma(nullptr, nullptr);
+    using Celula = TMonetario *(*)(TZorvItem &, quint8);
+    const struct {
+        const char *nome;
+        Celula celula;
+    } colunas[] = {
+        {"rendimento", [](TZorvItem &i, quint8 p) { return i.Tributaveis().Rendimento(p); }},
+        {"previdencia oficial", [](TZorvItem &i, quint8 p) { return i.Tributaveis().PrevidenciaOficial(p); }},
+        {"previdencia privada", [](TZorvItem &i, quint8 p) { return i.Tributaveis().PrevidenciaPrivada(p); }},
+        {"dependentes", [](TZorvItem &i, quint8 p) { return i.Tributaveis().Dependentes(p); }},
+        {"pensao", [](TZorvItem &i, quint8 p) { return i.Tributaveis().PensaoAlimenticia(p); }},
+        {"imposto", [](TZorvItem &i, quint8 p) { return i.Tributaveis().ImpostoRetido(p); }},
+        {"molestia", [](TZorvItem &i, quint8 p) { return i.Tributaveis().MolestiaGrave(p); }},
+        {"sj rendimento", [](TZorvItem &i, quint8 p) { return i.SubJudice().Rendimento(p); }},
+        {"sj previdencia oficial", [](TZorvItem &i, quint8 p) { return i.SubJudice().PrevidenciaOficial(p); }},
+        {"sj previdencia privada", [](TZorvItem &i, quint8 p) { return i.SubJudice().PrevidenciaPrivada(p); }},
+        {"sj dependentes", [](TZorvItem &i, quint8 p) { return i.SubJudice().Dependentes(p); }},
+        {"sj pensao", [](TZorvItem &i, quint8 p) { return i.SubJudice().PensaoAlimenticia(p); }},
+        {"sj imposto", [](TZorvItem &i, quint8 p) { return i.SubJudice().ImpostoRetido(p); }},
+        {"sj deposito", [](TZorvItem &i, quint8 p) { return i.SubJudice().DepositoJudicial(p); }},
+        {"ano atual", [](TZorvItem &i, quint8 p) { return i.Compensacao().GetAnoAtual(p); }},
+        {"anos anteriores", [](TZorvItem &i, quint8 p) { return i.Compensacao().GetAnoAnterior(p); }},
+        {"isenta 65", [](TZorvItem &i, quint8 p) { return i.Isentos().GetParcelaIsenta65(p); }},
+        {"bolsa", [](TZorvItem &i, quint8 p) { return i.Isentos().GetBolsaMedicoResidente(p); }},
+        {"diarias", [](TZorvItem &i, quint8 p) { return i.Isentos().GetDiarias(p); }},
+        {"indenizacao", [](TZorvItem &i, quint8 p) { return i.Isentos().GetIndenizacaoRescisao(p); }},
+        {"abono", [](TZorvItem &i, quint8 p) { return i.Isentos().GetAbonoPecuniario(p); }},
+        {"copa", [](TZorvItem &i, quint8 p) { return i.Isentos().GetVoluntarioCopa(p); }},
+    };
+    // Cell n of the table: n,00 in the stored item and n centavos in the imported one.
+    Money n = 0;
+    for (const auto &c : colunas)
+        for (quint8 p = 1; p <= 13; ++p) {
+            ++n;
+            c.celula(atual, p)->SetValor(n * 10000);
+            c.celula(importado, p)->SetValor(n * 100);
+        }
+    atual.SubJudice().MolestiaGrave(5)->SetValor(9 * 10000);
+    importado.SubJudice().MolestiaGrave(5)->SetValor(9 * 10000);
+    ConsolidaItens(atual, importado, soma);
+    n = 0;
+    for (const auto &c : colunas)
+        for (quint8 p = 1; p <= 13; ++p) {
+            ++n;
+            EXPECT_EQ(c.celula(soma, p)->GetValor(), n * 10100) << c.nome << " " << int(p);
+        }
+    for (TRendimentosTributaveis *t : {&soma.Tributaveis(), static_cast<TRendimentosTributaveis *>(&soma.SubJudice())})
+        for (quint8 p = 1; p <= 13; ++p)
+            EXPECT_EQ(t->Deducoes(p)->GetValor(),
+                      t->PrevidenciaOficial(p)->GetValor() + t->PrevidenciaPrivada(p)->GetValor() +
+                          t->Dependentes(p)->GetValor() + t->PensaoAlimenticia(p)->GetValor())
+                << int(p);
+    EXPECT_EQ(soma.SubJudice().MolestiaGrave(5)->GetValor(), 0);
 }
 
 } // namespace

@@ -36,13 +36,9 @@
 #include "ui_FNovaDeclaracao.h"
 #include "ui_FTipoDeclarante.h"
 
-using shellteste::QuandoAbrir;
-using shellteste::SalvaTela;
+using namespace shellteste;
 
 namespace {
-
-const QString kCpfDeclarante = QStringLiteral("12345678909");
-const QString kCnpjDeclarante = QStringLiteral("11222333000181");
 
 // Beneficiaries of the tests (valid check digits).
 const QString kAna = QStringLiteral("11144477735");
@@ -50,105 +46,14 @@ const QString kBeto = QStringLiteral("52998224725");
 const QString kCaio = QStringLiteral("39053344705");
 const QString kEmpresa = QStringLiteral("11444777000161");
 
-void Processa()
-{
-    for (int i = 0; i < 10; ++i)
-        QCoreApplication::processEvents();
-}
-
-QWidget *Foco()
-{
-    return QApplication::focusWidget();
-}
-
-// Replaces the focused field's text and leaves it with Tab.
-void Digita(const QString &texto)
-{
-    QWidget *w = Foco();
-    ASSERT_NE(w, nullptr);
-    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(w, Qt::Key_Delete);
-    QTest::keyClicks(w, texto);
-    Processa();
-    QTest::keyClick(Foco(), Qt::Key_Tab);
-    Processa();
-}
-
-// Keys to the grid (it opens its editor on the first one).
-void DigitaGrade(const QString &texto)
-{
-    for (QChar c : texto) {
-        QTest::keyClick(Foco(), c.toLatin1());
-        QCoreApplication::processEvents();
-    }
-    Processa();
-}
-
-void Tecla(Qt::Key tecla)
-{
-    QTest::keyClick(Foco(), tecla);
-    Processa();
-}
-
-class BeneficiariosTest : public ::testing::Test {
+class BeneficiariosTest : public shellteste::JanelaPrincipalTeste {
 protected:
-    void SetUp() override
-    {
-        FalhaBancoComum = false;
-        FalhaBancoDeclaracao = false;
-        Ocupado = false;
-        TZorv2014::SetPastaInstalacao(bancos::DadosConstruidos());
-    }
-    void TearDown() override
-    {
-        janela.reset();
-        TColecao::LiberaConexoes();
-        TZorv2014::SetPastaInstalacao(QString());
-    }
-
     // A new declaration of a person, or of a company of legal nature 0 (with
     // the sports-event indicator when asked).
     void CriaDeclaracao(bool pessoa = true, bool copa = false)
     {
-        ASSERT_TRUE(janela->FormCreate());
-        janela->resize(1180, 860);
-        janela->show();
-        janela->activateWindow();
-        QTest::qWaitForWindowActive(janela.get());
-        QuandoAbrir<TfrmTipoDeclarante>([pessoa, copa](TfrmTipoDeclarante *tipo) {
-            (pessoa ? tipo->Interface()->rbPF : tipo->Interface()->rbPJ)->setChecked(true);
-            QuandoAbrir<TFoNovaDeclaracao>([pessoa, copa](TFoNovaDeclaracao *nova) {
-                auto *ui = nova->Interface();
-                if (!pessoa) {
-                    ui->cbbCbTipoDeclarante->setCurrentIndex(ui->cbbCbTipoDeclarante->findData(0));
-                    ui->chkCopa->setChecked(copa);
-                }
-                ui->edtNI->setText(pessoa ? kCpfDeclarante : kCnpjDeclarante);
-                ui->DeNome->setText(pessoa ? QStringLiteral("JOSE DA SILVA") : QStringLiteral("EMPRESA UM LTDA"));
-                Protegido([&] { nova->BbOkClick(); });
-                if (nova->isVisible())
-                    nova->reject();
-            });
-            tipo->Interface()->bbOK->click();
-        });
-        dir.messages.answers = {MessageService::Yes};
-        janela->MiNovaClick();
-        janela->activateWindow();
-        QTest::qWaitForWindowActive(janela.get());
-        Processa();
+        AbreNovaDeclaracao({1180, 860}, pessoa, copa);
         ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
-    }
-
-    void Reabre()
-    {
-        QuandoAbrir<TFoAbreDeclaracao>([](TFoAbreDeclaracao *abre) {
-            abre->SetLinhaAtual(0);
-            Protegido([&] { abre->Confirma(); });
-        });
-        janela->MiAbrirClick();
-        janela->activateWindow();
-        QTest::qWaitForWindowActive(janela.get());
-        Processa();
     }
 
     TFrBeneficiarios *Tela() const { return janela->Declaracao()->FrBeneficiariosZorv(); }
@@ -192,11 +97,25 @@ protected:
         Tecla(Qt::Key_Return);
     }
 
-    void Clica(TZorvButton *botao)
+    // Another code typed over the item's, the question it raises answered
+    // with `resposta`; only that question's messages are kept.
+    void TrocaCodigo(const QString &codigo, int resposta)
     {
-        ASSERT_TRUE(botao->isEnabled()) << qPrintable(botao->objectName());
-        QTest::mouseClick(botao, Qt::LeftButton);
+        ui()->DblcCodRet->setFocus();
         Processa();
+        dir.messages.clear();
+        dir.messages.answers = {resposta};
+        Digita(codigo);
+    }
+
+    // Ana under 0561 and Beto under 0588, each with January and February.
+    void DigitaAnaEBeto()
+    {
+        DigitaChave(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("0561"));
+        DigitaRendimentos(QStringLiteral("10"), QStringLiteral("20"));
+        Clica(ui()->BbAdd);
+        DigitaChave(kBeto, QStringLiteral("BETO SOUZA"), QStringLiteral("0588"));
+        DigitaRendimentos(QStringLiteral("30"), QStringLiteral("40"));
     }
 
     QString ArquivoDeclaracao() const
@@ -207,9 +126,6 @@ protected:
                 return dados.filePath(nome);
         return QString();
     }
-
-    testsupport::TempProgramDir dir;
-    std::unique_ptr<TZorv2014> janela = std::make_unique<TZorv2014>();
 };
 
 } // namespace
@@ -358,11 +274,7 @@ TEST_F(BeneficiariosTest, ACodeChangeThatLosesDeductionsRefusedKeepsCodeAndAmoun
     DigitaRendimentos(QStringLiteral("1000"), QStringLiteral("2000"));
 
     // 0561 admits everything 3208 does: 242, answered "Sim".
-    ui()->DblcCodRet->setFocus();
-    Processa();
-    dir.messages.clear();
-    dir.messages.answers = {MessageService::Yes};
-    Digita(QStringLiteral("0561"));
+    TrocaCodigo(QStringLiteral("0561"), MessageService::Yes);
     ASSERT_FALSE(dir.messages.shown.empty());
     EXPECT_EQ(dir.messages.shown[0].text, TErro::FormataMensagem(242, QString()));
     EXPECT_EQ(dir.messages.shown[0].caption, QStringLiteral("Alterar código de receita"));
@@ -373,11 +285,7 @@ TEST_F(BeneficiariosTest, ACodeChangeThatLosesDeductionsRefusedKeepsCodeAndAmoun
     Tela()->Item->Tributaveis().PrevidenciaOficial(3)->SetValor(1500000);
 
     // Back to 3208, which admits no deduction: 243, answered "Não".
-    ui()->DblcCodRet->setFocus();
-    Processa();
-    dir.messages.clear();
-    dir.messages.answers = {MessageService::No};
-    Digita(QStringLiteral("3208"));
+    TrocaCodigo(QStringLiteral("3208"), MessageService::No);
     ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(dir.messages.lastText());
     EXPECT_EQ(dir.messages.shown[0].text, TErro::FormataMensagem(243, QString()));
     EXPECT_EQ(dir.messages.shown[0].caption, QStringLiteral("Alterar código de receita"));
@@ -404,11 +312,7 @@ TEST_F(BeneficiariosTest, ACompanyBeneficiaryHasNoDeductionColumnsAndNoLossQuest
     EXPECT_EQ(ui()->DeNomeBenef->maxLength(), 150);
     DigitaRendimentos(QStringLiteral("700"), QStringLiteral("800"));
     // Another code for a company counts as compatible: 242, never 243.
-    ui()->DblcCodRet->setFocus();
-    Processa();
-    dir.messages.clear();
-    dir.messages.answers = {MessageService::Yes};
-    Digita(QStringLiteral("5204"));
+    TrocaCodigo(QStringLiteral("5204"), MessageService::Yes);
     ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(dir.messages.lastText());
     EXPECT_EQ(dir.messages.shown[0].text, TErro::FormataMensagem(242, QString()));
     EXPECT_EQ(Tela()->Item->CodigoRetencao().GetCodigo(), QStringLiteral("5204"));
@@ -419,11 +323,7 @@ TEST_F(BeneficiariosTest, UndoShowsTheLastItemWithItsOwnPositionAndDeleteAsksFir
 {
     CriaDeclaracao();
     AbreBeneficiarios();
-    DigitaChave(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("0561"));
-    DigitaRendimentos(QStringLiteral("10"), QStringLiteral("20"));
-    Clica(ui()->BbAdd);
-    DigitaChave(kBeto, QStringLiteral("BETO SOUZA"), QStringLiteral("0588"));
-    DigitaRendimentos(QStringLiteral("30"), QStringLiteral("40"));
+    ASSERT_NO_FATAL_FAILURE(DigitaAnaEBeto());
     Clica(ui()->BbFirst);
     ASSERT_EQ(ui()->lblContador->text(), QStringLiteral("1/2"));
 
@@ -689,11 +589,7 @@ TEST_F(BeneficiariosTest, AltKeysBringPagesForwardAndPressTheRecordBar)
 {
     CriaDeclaracao();
     AbreBeneficiarios();
-    DigitaChave(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("0561"));
-    DigitaRendimentos(QStringLiteral("10"), QStringLiteral("20"));
-    Clica(ui()->BbAdd);
-    DigitaChave(kBeto, QStringLiteral("BETO SOUZA"), QStringLiteral("0588"));
-    DigitaRendimentos(QStringLiteral("30"), QStringLiteral("40"));
+    ASSERT_NO_FATAL_FAILURE(DigitaAnaEBeto());
     ASSERT_EQ(ui()->lblContador->text(), QStringLiteral("2/2"));
     auto alt = [&](int tecla, Qt::KeyboardModifiers mais = Qt::NoModifier) {
         QTest::keyClick(Foco(), Qt::Key(tecla), Qt::AltModifier | mais);

@@ -31,14 +31,8 @@ using shellteste::SalvaTela;
 
 namespace {
 
-class DialogosTest : public ::testing::Test {
+class DialogosTest : public shellteste::CatalogoTeste {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(programa.ok);
-        catalogo = std::make_unique<TColecaoZorv>();
-        ASSERT_FALSE(FalhaBancoComum);
-    }
     void TearDown() override
     {
         FechaAguarde();
@@ -59,13 +53,7 @@ protected:
     // Changes a catalogue row behind the dialogs' back.
     void Executa(const QString &sql)
     {
-        fb::Database banco(AppPaths::join(AppPaths::dataDir(), QStringLiteral("Zorv.FDB")));
-        banco.connect();
-        fb::Transaction t(&banco);
-        fb::Statement q(&banco, &t);
-        q.setSql(sql);
-        q.execute();
-        t.commit();
+        bancos::Executa(AppPaths::join(AppPaths::dataDir(), QStringLiteral("Zorv.FDB")), sql);
     }
     static void Digita(QLineEdit *edicao, const QString &texto)
     {
@@ -76,8 +64,6 @@ protected:
     }
     ScriptedMessageService &Mensagens() { return programa.dir.messages; }
 
-    shellteste::ProgramaComBancos programa;
-    std::unique_ptr<TColecaoZorv> catalogo;
     std::unique_ptr<TZorv> declaracao = std::make_unique<TZorv>();
 };
 

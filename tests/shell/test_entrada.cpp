@@ -46,101 +46,28 @@
 #include "ui_FNovaDeclaracao.h"
 #include "ui_FTipoDeclarante.h"
 
-using shellteste::QuandoAbrir;
-using shellteste::SalvaTela;
+using bancos::Executa;
+using namespace shellteste;
 
 namespace {
 
-const QString kCpf = QStringLiteral("12345678909");
 const QString kCpfResponsavel = QStringLiteral("11144477735");
 
-void Processa()
+// The message a responsible person's CPF is refused with.
+QString RecusaDoCpf(const QString &ni)
 {
-    for (int i = 0; i < 10; ++i)
-        QCoreApplication::processEvents();
+    TResponsavel prova;
+    try {
+        prova.SetNi(ni);
+    } catch (const TErro &e) {
+        return e.Mensagem();
+    }
+    return QString();
 }
 
-QWidget *Foco()
-{
-    return QApplication::focusWidget();
-}
-
-// Types into the focused control, replacing its text, then leaves with Tab.
-void Digita(const QString &texto)
-{
-    QWidget *w = Foco();
-    ASSERT_NE(w, nullptr);
-    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(w, Qt::Key_Delete);
-    QTest::keyClicks(w, texto);
-    QTest::keyClick(w, Qt::Key_Tab);
-    Processa();
-}
-
-// Runs one statement on a database file through a connection of its own.
-void Executa(const QString &arquivo, const QString &sql)
-{
-    fb::Database banco(arquivo);
-    banco.connect();
-    fb::Transaction t(&banco);
-    fb::Statement q(&banco, &t);
-    q.setSql(sql);
-    q.execute();
-    t.commit();
-}
-
-class EntradaTest : public ::testing::Test {
+class EntradaTest : public shellteste::JanelaPrincipalTeste {
 protected:
-    void SetUp() override
-    {
-        FalhaBancoComum = false;
-        FalhaBancoDeclaracao = false;
-        Ocupado = false;
-        TZorv2014::SetPastaInstalacao(bancos::DadosConstruidos());
-    }
-    void TearDown() override
-    {
-        janela.reset();
-        TColecao::LiberaConexoes();
-        TZorv2014::SetPastaInstalacao(QString());
-    }
-
-    void CriaDeclaracao()
-    {
-        ASSERT_TRUE(janela->FormCreate());
-        janela->resize(1100, 760);
-        janela->show();
-        janela->activateWindow();
-        QTest::qWaitForWindowActive(janela.get());
-        QuandoAbrir<TfrmTipoDeclarante>([](TfrmTipoDeclarante *tipo) {
-            tipo->Interface()->rbPF->setChecked(true);
-            QuandoAbrir<TFoNovaDeclaracao>([](TFoNovaDeclaracao *nova) {
-                nova->Interface()->edtNI->setText(kCpf);
-                nova->Interface()->DeNome->setText(QStringLiteral("JOSE DA SILVA"));
-                Protegido([&] { nova->BbOkClick(); });
-                if (nova->isVisible())
-                    nova->reject();
-            });
-            tipo->Interface()->bbOK->click();
-        });
-        dir.messages.answers = {MessageService::Yes};
-        janela->MiNovaClick();
-        janela->activateWindow();
-        QTest::qWaitForWindowActive(janela.get());
-        Processa();
-    }
-
-    void Reabre()
-    {
-        QuandoAbrir<TFoAbreDeclaracao>([](TFoAbreDeclaracao *abre) {
-            abre->SetLinhaAtual(0);
-            Protegido([&] { abre->Confirma(); });
-        });
-        janela->MiAbrirClick();
-        janela->activateWindow();
-        QTest::qWaitForWindowActive(janela.get());
-        Processa();
-    }
+    void CriaDeclaracao() { AbreNovaDeclaracao({1100, 760}); }
 
     Ui::TFrInformacoesZorv *Tela() const { return janela->Declaracao()->FrInformacoesZorv()->Interface(); }
 
@@ -168,8 +95,65 @@ protected:
         Processa();
     }
 
-    testsupport::TempProgramDir dir;
-    std::unique_ptr<TZorv2014> janela = std::make_unique<TZorv2014>();
+    // The text of the detailed summary's first row in the column of `campo`.
+    QString CelulaDiscriminado(const char *campo) const
+    {
+        QTableWidget *grade = janela->Declaracao()->FrResumo()->Interface()->DbgDiscriminado;
+        return grade->item(0, TFrResumo::ColunaDiscriminado(QString::fromLatin1(campo)))->text();
+    }
+
+    // A refused responsible CPF typed in its field: its message, the person
+    // untouched, the focus back.
+    void DigitaCpfRecusado(const QString &ni)
+    {
+        Ui::TFrInformacoesZorv *t = Tela();
+        const QString recusa = RecusaDoCpf(ni);
+        ASSERT_FALSE(recusa.isEmpty());
+        t->DblcResponsavel->setFocus();
+        Processa();
+        dir.messages.clear();
+        Digita(ni);
+        ASSERT_FALSE(dir.messages.shown.empty());
+        EXPECT_EQ(dir.messages.shown.front().text, recusa);
+        EXPECT_EQ(Foco(), t->DblcResponsavel);
+        EXPECT_TRUE(janela->DeclaracaoAtual()->GetResponsavel()->GetNi().isEmpty());
+    }
+
+    // The person responsible typed field after field in tab order, up to the
+    // e-mail, which gets the focus.
+    void DigitaResponsavel()
+    {
+        Ui::TFrInformacoesZorv *t = Tela();
+        dir.messages.clear();
+        Digita(kCpfResponsavel);
+        ASSERT_EQ(Foco(), t->DeNomeResp) << qPrintable(dir.messages.lastText());
+        EXPECT_EQ(t->DblcResponsavel->text(), QStringLiteral("111.444.777-35"));
+        Digita(QStringLiteral("MARIA RESPONSAVEL"));
+        EXPECT_EQ(Foco(), t->DeDDD);
+        Digita(QStringLiteral("61"));
+        EXPECT_EQ(Foco(), t->DeTelefone);
+        Digita(QStringLiteral("33334444"));
+        EXPECT_EQ(Foco(), t->DeRamal);
+        Digita(QStringLiteral("12"));
+        EXPECT_EQ(Foco(), t->DeFax);
+        Digita(QStringLiteral("33335555"));
+        ASSERT_EQ(Foco(), t->DeEmail);
+    }
+
+    // The declarant's new name and the person of DigitaResponsavel, shown
+    // again after reopening.
+    void ConfereDeclaranteReaberto()
+    {
+        Ui::TFrInformacoesZorv *t = Tela();
+        EXPECT_EQ(t->DeNome->text(), QStringLiteral("JOSE DA SILVA SAURO"));
+        EXPECT_EQ(t->DblcResponsavel->text(), QStringLiteral("111.444.777-35"));
+        EXPECT_EQ(t->DeNomeResp->text(), QStringLiteral("MARIA RESPONSAVEL"));
+        EXPECT_EQ(t->DeDDD->text(), QStringLiteral("(61)"));
+        EXPECT_EQ(t->DeTelefone->text(), QStringLiteral("3333-4444"));
+        EXPECT_EQ(t->DeRamal->text(), QStringLiteral("12"));
+        EXPECT_EQ(t->DeFax->text(), QStringLiteral("3333-5555"));
+        EXPECT_EQ(t->DeEmail->text(), QStringLiteral("maria@exemplo.com.br"));
+    }
 };
 
 } // namespace
@@ -226,40 +210,13 @@ TEST_F(EntradaTest, DeclarantAndResponsibleTypedAreThereAfterReopening)
     EXPECT_EQ(janela->DeclaracaoAtual()->GetContribuinte()->Nome().Nome(), QStringLiteral("JOSE DA SILVA SAURO"));
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Zorv 2014 - 123.456.789-09 - JOSE DA SILVA SAURO - Versão 1.2"));
 
-    // A refused responsible CPF: its message, the person untouched, the focus back.
-    TResponsavel prova;
-    QString esperado;
-    try {
-        prova.SetNi(QStringLiteral("12345678900"));
-    } catch (const TErro &e) {
-        esperado = e.Mensagem();
-    }
-    ASSERT_FALSE(esperado.isEmpty());
-    t->DblcResponsavel->setFocus();
-    Processa();
-    dir.messages.clear();
-    Digita(QStringLiteral("12345678900"));
-    ASSERT_FALSE(dir.messages.shown.empty());
-    EXPECT_EQ(dir.messages.shown.front().text, esperado);
-    EXPECT_EQ(Foco(), t->DblcResponsavel);
+    // A refused responsible CPF: its message, the person untouched, the focus
+    // back with the text selected.
+    ASSERT_NO_FATAL_FAILURE(DigitaCpfRecusado(QStringLiteral("12345678900")));
     EXPECT_EQ(t->DblcResponsavel->selectedText(), t->DblcResponsavel->text());
-    EXPECT_TRUE(janela->DeclaracaoAtual()->GetResponsavel()->GetNi().isEmpty());
 
     // The person typed field after field, in tab order.
-    dir.messages.clear();
-    Digita(kCpfResponsavel);
-    EXPECT_EQ(Foco(), t->DeNomeResp) << qPrintable(dir.messages.lastText());
-    EXPECT_EQ(t->DblcResponsavel->text(), QStringLiteral("111.444.777-35"));
-    Digita(QStringLiteral("MARIA RESPONSAVEL"));
-    EXPECT_EQ(Foco(), t->DeDDD);
-    Digita(QStringLiteral("61"));
-    EXPECT_EQ(Foco(), t->DeTelefone);
-    Digita(QStringLiteral("33334444"));
-    EXPECT_EQ(Foco(), t->DeRamal);
-    Digita(QStringLiteral("12"));
-    EXPECT_EQ(Foco(), t->DeFax);
-    Digita(QStringLiteral("33335555"));
-    EXPECT_EQ(Foco(), t->DeEmail);
+    ASSERT_NO_FATAL_FAILURE(DigitaResponsavel());
     QTest::keyClicks(Foco(), QStringLiteral("maria@exemplo.com.br"));
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
     SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("declarante_preenchido"));
@@ -284,14 +241,7 @@ TEST_F(EntradaTest, DeclarantAndResponsibleTypedAreThereAfterReopening)
     Reabre();
     ASSERT_TRUE(janela->DeclaracaoAberta());
     t = Tela();
-    EXPECT_EQ(t->DeNome->text(), QStringLiteral("JOSE DA SILVA SAURO"));
-    EXPECT_EQ(t->DblcResponsavel->text(), QStringLiteral("111.444.777-35"));
-    EXPECT_EQ(t->DeNomeResp->text(), QStringLiteral("MARIA RESPONSAVEL"));
-    EXPECT_EQ(t->DeDDD->text(), QStringLiteral("(61)"));
-    EXPECT_EQ(t->DeTelefone->text(), QStringLiteral("3333-4444"));
-    EXPECT_EQ(t->DeRamal->text(), QStringLiteral("12"));
-    EXPECT_EQ(t->DeFax->text(), QStringLiteral("3333-5555"));
-    EXPECT_EQ(t->DeEmail->text(), QStringLiteral("maria@exemplo.com.br"));
+    ConfereDeclaranteReaberto();
     // The person is in the list offered by the CPF field.
     EXPECT_GE(janela->Declaracao()->FrInformacoesZorv()->IBQryReponsaveis()->RecordCount(), 1);
     EXPECT_TRUE(t->DblcResponsavel->ShowButton());
@@ -441,6 +391,42 @@ TEST_F(EntradaTest, TotalsLeftBehindAreRebuiltWhenTheSummaryIsEntered)
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
 }
 
+// A declarant administering funds: the rebuild sums each fund's items into
+// the fund's own row and adds them to the declaration's totals.
+TEST_F(EntradaTest, TheRebuildSumsEachFundIntoItsOwnRowAndTheTotal)
+{
+    CriaDeclaracao();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    dir.messages.clear();
+    GravaItem(QStringLiteral("111444777"), QStringLiteral("0561"), 100000000, 10000000); // 10.000,00 twice
+    const QString arquivo = bancos::Dados(janela->DeclaracaoAtual()->Arquivo());
+    Executa(arquivo, QStringLiteral("insert into FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO) "
+                                    "values (2, '2', '556667770001', 'FUNDO ALFA', 0)"));
+    Executa(arquivo, QStringLiteral("insert into ZORV_ITENS (ZORV_ITEM_DK, E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, "
+                                    "E_NR_PF_PJ, VL_RENDIME_JAN, VL_RETIDO_JAN) "
+                                    "values (100, 2, '3426', '1', '111444777', 500, 25)"));
+    janela->DeclaracaoAtual()->SetAdministradorFC(true);
+    TResumo *resumo = janela->DeclaracaoAtual()->GetResumoDeclaracao();
+    resumo->TotalRendimento.SetTexto(QStringLiteral("1"));
+    resumo->SetOk(0);
+
+    ClicaAba(2);
+    TFrDeclaracao *frame = janela->Declaracao();
+    ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsResumo()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(resumo->Ok(), 1);
+    Ui::TFrResumo *r = frame->FrResumo()->Interface();
+    EXPECT_EQ(r->DeTotRend->text(), QStringLiteral("20.500,00"));
+    EXPECT_EQ(r->DeTotIrrf->text(), QStringLiteral("2.025,00"));
+    const QString fundo = QStringLiteral(" from RESUMOS where E_FONTE_DK = 2");
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select TOT_REND") + fundo).asMoney(), 5000000);
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select TOT_IRRF") + fundo).asMoney(), 250000);
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select TOT_BENEF") + fundo).asInt(), 1);
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select OK") + fundo).asInt(), 1);
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select TOT_REND from RESUMOS where E_FONTE_DK = 1")).asMoney(),
+              200000000);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
 TEST_F(EntradaTest, TheDetailedSummaryShowsOneRowPerSourceWhenFundsAreOn)
 {
     CriaDeclaracao();
@@ -471,15 +457,12 @@ TEST_F(EntradaTest, TheDetailedSummaryShowsOneRowPerSourceWhenFundsAreOn)
     ASSERT_EQ(r->PgResumo->currentWidget(), r->TsDiscriminado);
     QTableWidget *grade = r->DbgDiscriminado;
     ASSERT_EQ(grade->rowCount(), 1);
-    const auto celula = [&](const char *campo) {
-        return grade->item(0, TFrResumo::ColunaDiscriminado(QString::fromLatin1(campo)))->text();
-    };
-    EXPECT_EQ(celula("TIPO_FONTE"), QStringLiteral("Adm"));
-    EXPECT_EQ(celula("CPF_CNPJ"), QStringLiteral("123.456.789-09"));
-    EXPECT_EQ(celula("TOT_BENEF"), QStringLiteral("2"));
-    EXPECT_EQ(celula("TOT_REND"), QStringLiteral("22.469,12"));
-    EXPECT_EQ(celula("TOT_IRRF"), QStringLiteral("2.000,00"));
-    EXPECT_EQ(celula("NM_NM_EMPR"), QStringLiteral("JOSE DA SILVA"));
+    EXPECT_EQ(CelulaDiscriminado("TIPO_FONTE"), QStringLiteral("Adm"));
+    EXPECT_EQ(CelulaDiscriminado("CPF_CNPJ"), QStringLiteral("123.456.789-09"));
+    EXPECT_EQ(CelulaDiscriminado("TOT_BENEF"), QStringLiteral("2"));
+    EXPECT_EQ(CelulaDiscriminado("TOT_REND"), QStringLiteral("22.469,12"));
+    EXPECT_EQ(CelulaDiscriminado("TOT_IRRF"), QStringLiteral("2.000,00"));
+    EXPECT_EQ(CelulaDiscriminado("NM_NM_EMPR"), QStringLiteral("JOSE DA SILVA"));
     // Calendar year 2013: the source column in two title lines; no court values, no court columns.
     const int fonte = TFrResumo::ColunaDiscriminado(QStringLiteral("CPF_CNPJ"));
     EXPECT_EQ(grade->horizontalHeaderItem(fonte)->text(), QStringLiteral("Fonte Pagadora/\nNº do Processo"));
@@ -686,31 +669,9 @@ TEST_F(EntradaTest, TheMainRoadOfDataEntry)
     Digita(QStringLiteral("JOSE DA SILVA SAURO"));
 
     // The person responsible: a refused CPF first.
-    TResponsavel prova;
-    QString recusa;
-    try {
-        prova.SetNi(QStringLiteral("11144477700"));
-    } catch (const TErro &e) {
-        recusa = e.Mensagem();
-    }
-    ASSERT_FALSE(recusa.isEmpty());
-    t->DblcResponsavel->setFocus();
-    Processa();
-    dir.messages.clear();
-    Digita(QStringLiteral("11144477700"));
+    ASSERT_NO_FATAL_FAILURE(DigitaCpfRecusado(QStringLiteral("11144477700")));
     ASSERT_EQ(dir.messages.shown.size(), 1u);
-    EXPECT_EQ(dir.messages.shown[0].text, recusa);
-    EXPECT_EQ(Foco(), t->DblcResponsavel);
-    EXPECT_TRUE(janela->DeclaracaoAtual()->GetResponsavel()->GetNi().isEmpty());
-    dir.messages.clear();
-    Digita(kCpfResponsavel);
-    ASSERT_EQ(Foco(), t->DeNomeResp) << qPrintable(dir.messages.lastText());
-    Digita(QStringLiteral("MARIA RESPONSAVEL"));
-    Digita(QStringLiteral("61"));
-    Digita(QStringLiteral("33334444"));
-    Digita(QStringLiteral("12"));
-    Digita(QStringLiteral("33335555"));
-    ASSERT_EQ(Foco(), t->DeEmail);
+    ASSERT_NO_FATAL_FAILURE(DigitaResponsavel());
     Digita(QStringLiteral("maria@exemplo.com.br"));
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
     SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("estrada_declarante"));
@@ -720,18 +681,6 @@ TEST_F(EntradaTest, TheMainRoadOfDataEntry)
     ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsBeneficiariosZorv()) << qPrintable(dir.messages.lastText());
     TFrBeneficiarios *beneficiarios = frame->FrBeneficiariosZorv();
     Ui::TFrBeneficiarios *b = beneficiarios->Interface();
-    const auto clica = [&](TZorvButton *botao) {
-        ASSERT_TRUE(botao->isEnabled()) << qPrintable(botao->objectName());
-        QTest::mouseClick(botao, Qt::LeftButton);
-        Processa();
-    };
-    const auto digitaGrade = [](const QString &texto) {
-        for (QChar c : texto) {
-            QTest::keyClick(Foco(), c.toLatin1());
-            QCoreApplication::processEvents();
-        }
-        Processa();
-    };
     const struct {
         QString cpf, nome, codigo, janeiro, fevereiro;
         int janeiroCentavos, fevereiroCentavos;
@@ -746,7 +695,7 @@ TEST_F(EntradaTest, TheMainRoadOfDataEntry)
     // A number refused on the way: told, emptied, the focus kept.
     ASSERT_EQ(Foco(), b->DeCpfCnpjBenef);
     dir.messages.clear();
-    Digita(kCpf);
+    Digita(kCpfDeclarante);
     ASSERT_EQ(dir.messages.shown.size(), 1u);
     EXPECT_EQ(dir.messages.shown[0].text,
               QStringLiteral("O declarante não pode ser beneficiário dele mesmo: 12345678909."));
@@ -756,7 +705,7 @@ TEST_F(EntradaTest, TheMainRoadOfDataEntry)
     for (std::size_t i = 0; i < std::size(pessoas); ++i) {
         const auto &p = pessoas[i];
         if (i > 0)
-            clica(b->BbAdd);
+            Clica(b->BbAdd);
         ASSERT_EQ(Foco(), b->DeCpfCnpjBenef) << i;
         Digita(p.cpf);
         ASSERT_EQ(Foco(), b->DeNomeBenef) << qPrintable(dir.messages.lastText());
@@ -765,12 +714,10 @@ TEST_F(EntradaTest, TheMainRoadOfDataEntry)
         Digita(p.codigo);
         ASSERT_EQ(Foco(), b->DgrRendimentosDeducoes) << qPrintable(dir.messages.lastText());
         b->DgrRendimentosDeducoes->SelecionaCelula(1, 1);
-        digitaGrade(p.janeiro);
-        QTest::keyClick(Foco(), Qt::Key_Down);
-        Processa();
-        digitaGrade(p.fevereiro);
-        QTest::keyClick(Foco(), Qt::Key_Return);
-        Processa();
+        DigitaGrade(p.janeiro);
+        Tecla(Qt::Key_Down);
+        DigitaGrade(p.fevereiro);
+        Tecla(Qt::Key_Return);
         EXPECT_EQ(b->lblContador->text(), QStringLiteral("%1/%1").arg(i + 1));
     }
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
@@ -794,25 +741,17 @@ TEST_F(EntradaTest, TheMainRoadOfDataEntry)
               QStringLiteral("MARIA RESPONSAVEL"));
     Reabre();
     ASSERT_TRUE(janela->DeclaracaoAberta());
-    t = Tela();
-    EXPECT_EQ(t->DeNome->text(), QStringLiteral("JOSE DA SILVA SAURO"));
-    EXPECT_EQ(t->DblcResponsavel->text(), QStringLiteral("111.444.777-35"));
-    EXPECT_EQ(t->DeNomeResp->text(), QStringLiteral("MARIA RESPONSAVEL"));
-    EXPECT_EQ(t->DeDDD->text(), QStringLiteral("(61)"));
-    EXPECT_EQ(t->DeTelefone->text(), QStringLiteral("3333-4444"));
-    EXPECT_EQ(t->DeRamal->text(), QStringLiteral("12"));
-    EXPECT_EQ(t->DeFax->text(), QStringLiteral("3333-5555"));
-    EXPECT_EQ(t->DeEmail->text(), QStringLiteral("maria@exemplo.com.br"));
+    ConfereDeclaranteReaberto();
     SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("estrada_declarante_reaberto"));
 
     ClicaAba(1);
     ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsBeneficiariosZorv());
     b = frame->FrBeneficiariosZorv()->Interface();
-    clica(b->BbFirst);
+    Clica(b->BbFirst);
     for (std::size_t i = 0; i < std::size(pessoas); ++i) {
         const auto &p = pessoas[i];
         if (i > 0)
-            clica(b->BbNext);
+            Clica(b->BbNext);
         EXPECT_EQ(b->lblContador->text(), QStringLiteral("%1/3").arg(i + 1));
         EXPECT_EQ(frame->FrBeneficiariosZorv()->Item->Beneficiario().GetNi(), p.cpf);
         EXPECT_EQ(b->DeNomeBenef->text(), p.nome);
@@ -844,13 +783,10 @@ TEST_F(EntradaTest, TheMainRoadOfDataEntry)
     Processa();
     QTableWidget *grade = r->DbgDiscriminado;
     ASSERT_EQ(grade->rowCount(), 1);
-    const auto celula = [&](const char *campo) {
-        return grade->item(0, TFrResumo::ColunaDiscriminado(QString::fromLatin1(campo)))->text();
-    };
-    EXPECT_EQ(celula("CPF_CNPJ"), QStringLiteral("123.456.789-09"));
-    EXPECT_EQ(celula("TOT_BENEF"), QStringLiteral("3"));
-    EXPECT_EQ(celula("TOT_REND"), QStringLiteral("3.810,50"));
-    EXPECT_EQ(celula("NM_NM_EMPR"), QStringLiteral("JOSE DA SILVA SAURO"));
+    EXPECT_EQ(CelulaDiscriminado("CPF_CNPJ"), QStringLiteral("123.456.789-09"));
+    EXPECT_EQ(CelulaDiscriminado("TOT_BENEF"), QStringLiteral("3"));
+    EXPECT_EQ(CelulaDiscriminado("TOT_REND"), QStringLiteral("3.810,50"));
+    EXPECT_EQ(CelulaDiscriminado("NM_NM_EMPR"), QStringLiteral("JOSE DA SILVA SAURO"));
     SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("estrada_resumo_discriminado"));
     frame->HabilitaFundos(false);
 

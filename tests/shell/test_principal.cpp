@@ -32,27 +32,9 @@ namespace {
 
 const QString kCpf = QStringLiteral("12345678909");
 
-class PrincipalTest : public ::testing::Test {
+class PrincipalTest : public shellteste::JanelaPrincipalTeste {
 protected:
-    void SetUp() override
-    {
-        FalhaBancoComum = false;
-        FalhaBancoDeclaracao = false;
-        Ocupado = false;
-        TZorv2014::SetPastaInstalacao(bancos::DadosConstruidos());
-    }
-    void TearDown() override
-    {
-        janela.reset();
-        TColecao::LiberaConexoes();
-        TZorv2014::SetPastaInstalacao(QString());
-        FalhaBancoComum = false;
-        FalhaBancoDeclaracao = false;
-    }
     bool Habilitada(const char *nome) const { return janela->Acao(QString::fromLatin1(nome))->isEnabled(); }
-
-    testsupport::TempProgramDir dir;
-    std::unique_ptr<TZorv2014> janela = std::make_unique<TZorv2014>();
 };
 
 TEST_F(PrincipalTest, AnEmptyProgramFolderTakesTheInstalledDatabases)

@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include "AnaliseTeste.h"
+#include "ImportacaoTeste.h"
 #include "TestSupport.h"
 #include "database/IBColecao.h"
 #include "database/IBColecaoCodigoRetencao.h"
@@ -24,14 +25,6 @@
 #include "validador/RelatoErrosImp.h"
 
 namespace {
-
-QString Construido(const char *nome)
-{
-    QString build = qEnvironmentVariable("ZORV_BUILD_DIR");
-    if (build.isEmpty())
-        build = QStringLiteral(ZORV_TEST_SOURCE_DIR) + QStringLiteral("/build");
-    return build + QStringLiteral("/bin/DADOS/") + QLatin1String(nome);
-}
 
 // Every non-empty, non-zero column of every row of a query, one row a line:
 // "NAME=value NAME=value".
@@ -73,28 +66,8 @@ public:
     explicit TAbreArquivo(const QString &arquivo) { AbrirBancoDeclaracao(arquivo, true); }
 };
 
-class Importacao : public ::testing::Test {
+class Importacao : public importacaoteste::ProgramaComBancos<> {
 protected:
-    void SetUp() override
-    {
-        for (const char *nome : {"Zorv.FDB", "ZORV2014PD.FDB"}) {
-            const QString origem = Construido(nome);
-            if (!QFile::exists(origem))
-                GTEST_SKIP() << "not built: " << origem.toStdString();
-            const QString destino = AppPaths::join(AppPaths::dataDir(), QLatin1String(nome));
-            ASSERT_TRUE(QFile::copy(origem, destino));
-            QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
-        }
-    }
-    void TearDown() override
-    {
-        if (HasFailure())
-            for (const auto &m : dir.messages.shown)
-                ADD_FAILURE() << "message: " << m.text.toStdString();
-        TArquivoDados::Libera();
-        TColecao::LiberaConexoes();
-    }
-
     // Analyses and imports one fixture into the declaration file of the test.
     TFimImportacao Importa(const QString &fixture, TOpcoesImportacao opcoes = {}, quint8 versao = 0)
     {

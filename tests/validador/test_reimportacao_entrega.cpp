@@ -15,6 +15,7 @@
 
 #include "../delivery/DeclaracaoTeste.h"
 #include "AnaliseTeste.h"
+#include "ImportacaoTeste.h"
 #include "TestSupport.h"
 #include "database/IBColecao.h"
 #include "delivery/ZorvGravacao.h"
@@ -23,38 +24,7 @@
 
 namespace {
 
-QString Construido(const char *nome)
-{
-    QString build = qEnvironmentVariable("ZORV_BUILD_DIR");
-    if (build.isEmpty())
-        build = QStringLiteral(ZORV_TEST_SOURCE_DIR) + QStringLiteral("/build");
-    return build + QStringLiteral("/bin/DADOS/") + QLatin1String(nome);
-}
-
-class ReimportacaoEntrega : public ::testing::TestWithParam<const char *> {
-protected:
-    void SetUp() override
-    {
-        for (const char *nome : {"Zorv.FDB", "ZORV2014PD.FDB"}) {
-            const QString origem = Construido(nome);
-            if (!QFile::exists(origem))
-                GTEST_SKIP() << "not built: " << origem.toStdString();
-            const QString destino = AppPaths::join(AppPaths::dataDir(), QLatin1String(nome));
-            ASSERT_TRUE(QFile::copy(origem, destino));
-            QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
-        }
-    }
-    void TearDown() override
-    {
-        if (HasFailure())
-            for (const auto &m : dir.messages.shown)
-                ADD_FAILURE() << "message: " << m.text.toStdString();
-        TArquivoDados::Libera();
-        TColecao::LiberaConexoes();
-    }
-
-    testsupport::TempProgramDir dir;
-};
+using ReimportacaoEntrega = importacaoteste::ProgramaComBancos<::testing::TestWithParam<const char *>>;
 
 TEST_P(ReimportacaoEntrega, GravaOMesmoArquivo)
 {

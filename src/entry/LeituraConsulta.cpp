@@ -1,0 +1,26 @@
+#include "entry/LeituraConsulta.h"
+
+#include "model/Erros.h"
+#include "platform/fb/FbError.h"
+#include "platform/fb/FbStatement.h"
+#include "platform/fb/FbTransaction.h"
+
+void LeLinhasConsulta(fb::Database *banco, const QString &sql, const std::function<void(const fb::Statement &)> &linha)
+{
+    try {
+        fb::Transaction transacao(banco, {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                          QStringLiteral("nowait")});
+        fb::Statement consulta(banco, &transacao);
+        consulta.setSql(sql);
+        consulta.open();
+        while (!consulta.eof()) {
+            linha(consulta);
+            consulta.next();
+        }
+        consulta.close();
+        transacao.commit();
+    } catch (const fb::Error &e) {
+        TErro::ExibeMensagem(QStringLiteral("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text(),
+                             TErro::Erro);
+    }
+}

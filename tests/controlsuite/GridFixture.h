@@ -1,0 +1,73 @@
+#pragma once
+// What the grid tests share: a program folder of their own, an in-memory
+// dataset with its data source, a top-level window holding the grid, and the
+// ways they show it, type into it and read back what it draws.
+#include <QApplication>
+#include <QString>
+#include <QTest>
+#include <QWidget>
+
+#include "TestSupport.h"
+#include "controlsuite/Uxdbgrid.h"
+#include "controlsuite/uxClientDataSet.h"
+
+namespace gridtest {
+
+inline void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Each test's fixture lays its grid out in `window` and fills `ds`.
+template <class Grid = TuxDBGrid>
+struct GridFixture {
+    testsupport::TempProgramDir home;
+    TuxClientDataSet ds;
+    TDataSource source{&ds};
+    QWidget window;
+    Grid *grid = nullptr;
+
+    // The window at its size, shown and made active; then `focus` (the grid
+    // unless told) takes the focus.
+    void showActive(int width, int height, QWidget *focus = nullptr)
+    {
+        window.resize(width, height);
+        window.show();
+        window.activateWindow();
+        (void)QTest::qWaitForWindowActive(&window);
+        (focus ? focus : grid)->setFocus();
+        settle();
+    }
+    // The window at its size and shown, left inactive; `focus` takes the
+    // focus when given.
+    void showExposed(int width, int height, QWidget *focus = nullptr)
+    {
+        window.resize(width, height);
+        window.show();
+        (void)QTest::qWaitForWindowExposed(&window);
+        if (focus)
+            focus->setFocus();
+        settle();
+    }
+    // A key to whatever has the focus (the cell editor once it is open), else to the grid.
+    void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : grid;
+        QTest::keyClick(target, Qt::Key(k), m);
+        settle();
+    }
+};
+
+// Exposes the cell text the grid draws.
+struct CellText : TuxDBGrid {
+    using TuxDBGrid::GetCellText;
+};
+
+inline QString cellText(TuxDBGrid &g, int dataCol)
+{
+    QString (TuxDBGrid::*get)(int) = &CellText::GetCellText;
+    return (g.*get)(dataCol);
+}
+
+} // namespace gridtest
