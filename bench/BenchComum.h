@@ -89,6 +89,18 @@ inline QStringList CriaTabelaPiso(fb::Database *banco, fb::Transaction &t)
     return colunas;
 }
 
+// The scratch table of the beneficiaries' registry rows, BENCH_PISO_BEN, as
+// wide as BENEFICIARIOS, without keys or indexes.
+inline void CriaTabelaPisoBeneficiarios(fb::Database *banco, fb::Transaction &t)
+{
+    t.start();
+    fb::Statement ddl(banco, &t);
+    ddl.setRawSql(QStringLiteral("CREATE TABLE BENCH_PISO_BEN (IN_PF_PJ VARCHAR(1), NR_PF_PJ VARCHAR(12), "
+                                 "NM_NM_EMPR VARCHAR(150), NM_NM_EMPR_CV VARCHAR(150))"));
+    ddl.execute();
+    t.commit();
+}
+
 // The prepared INSERT of one BENCH_PISO row, every column a parameter.
 inline QString SqlInserePiso(const QStringList &colunas)
 {

@@ -59,16 +59,7 @@ int main(int argc, char **argv)
     // --- the floor: one prepared INSERT into a table of the same width ---------------
     const QStringList colunas = CriaTabelaPiso(banco, t);
 
-    // The registry's scratch table for the second floor, as wide as
-    // BENEFICIARIOS, without keys or indexes.
-    t.start();
-    {
-        fb::Statement ddl(banco, &t);
-        ddl.setRawSql(QStringLiteral("CREATE TABLE BENCH_PISO_BEN (IN_PF_PJ VARCHAR(1), NR_PF_PJ VARCHAR(12), "
-                                     "NM_NM_EMPR VARCHAR(150), NM_NM_EMPR_CV VARCHAR(150))"));
-        ddl.execute();
-    }
-    t.commit();
+    CriaTabelaPisoBeneficiarios(banco, t);
 
     // One floor run: every generated item's row through one prepared INSERT
     // and, with `registro`, its beneficiary's row through a second one.

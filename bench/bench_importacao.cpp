@@ -156,14 +156,7 @@ int main(int argc, char **argv)
     };
     const QString sqlJud = criaLarga(QStringLiteral("BENCH_PISO_JUD"), 130);
     const QString sqlIse = criaLarga(QStringLiteral("BENCH_PISO_ISE"), 82);
-    t.start();
-    {
-        fb::Statement ddl(banco, &t);
-        ddl.setRawSql(QStringLiteral("CREATE TABLE BENCH_PISO_BEN (IN_PF_PJ VARCHAR(1), NR_PF_PJ VARCHAR(12), "
-                                     "NM_NM_EMPR VARCHAR(150), NM_NM_EMPR_CV VARCHAR(150))"));
-        ddl.execute();
-    }
-    t.commit();
+    CriaTabelaPisoBeneficiarios(banco, t);
     relogio.restart();
     cpu = CpuSegundos();
     t.start();
