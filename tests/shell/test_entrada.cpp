@@ -130,6 +130,35 @@ protected:
         Processa();
     }
 
+    // A company declarant of the given legal nature, created through the
+    // new-declaration dialog as the user does it.
+    void CriaEmpresa(const QString &cnpj, int natureza)
+    {
+        ASSERT_TRUE(janela->FormCreate());
+        janela->resize(1100, 760);
+        janela->show();
+        janela->activateWindow();
+        QTest::qWaitForWindowActive(janela.get());
+        QuandoAbrir<TfrmTipoDeclarante>([cnpj, natureza](TfrmTipoDeclarante *tipo) {
+            tipo->Interface()->rbPJ->setChecked(true);
+            QuandoAbrir<TFoNovaDeclaracao>([cnpj, natureza](TFoNovaDeclaracao *nova) {
+                auto *ui = nova->Interface();
+                ui->cbbCbTipoDeclarante->setCurrentIndex(ui->cbbCbTipoDeclarante->findData(natureza));
+                ui->edtNI->setText(cnpj);
+                ui->DeNome->setText(QStringLiteral("EMPRESA EXEMPLO LTDA"));
+                Protegido([&] { nova->BbOkClick(); });
+                if (nova->isVisible())
+                    nova->reject();
+            });
+            tipo->Interface()->bbOK->click();
+        });
+        dir.messages.answers = {MessageService::Yes};
+        janela->MiNovaClick();
+        janela->activateWindow();
+        QTest::qWaitForWindowActive(janela.get());
+        Processa();
+    }
+
     void Reabre()
     {
         QuandoAbrir<TFoAbreDeclaracao>([](TFoAbreDeclaracao *abre) {
@@ -331,6 +360,139 @@ TEST_F(EntradaTest, AnEmptyNameIsToldAndKeepsTheFocus)
     Processa();
     EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsResumo());
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
+// A company declarant: CNPJ and company-name captions, its legal nature, the
+// person responsible before the CNPJ, and only the indicators its nature has.
+TEST_F(EntradaTest, ACompanyDeclarantShowsItsNatureAndOnlyTheIndicatorsItHas)
+{
+    const QStringList todos = {QStringLiteral("pnlServicoNotarial"), QStringLiteral("pnlPlanoSaude"),
+                               QStringLiteral("pnlFC"),              QStringLiteral("pnlDepositario"),
+                               QStringLiteral("pnlRemessa"),         QStringLiteral("pnlSocioOstensivo"),
+                               QStringLiteral("pnlCopa"),            QStringLiteral("pnlEspecial")};
+    const struct {
+        const char *cnpj;
+        int natureza;
+        QStringList visiveis;
+    } casos[] = {
+        {"11222333000181", 1, {QStringLiteral("pnlPlanoSaude"), QStringLiteral("pnlRemessa"), QStringLiteral("pnlEspecial")}},
+        {"22333444000181", 0,
+         {QStringLiteral("pnlPlanoSaude"), QStringLiteral("pnlFC"), QStringLiteral("pnlDepositario"),
+          QStringLiteral("pnlRemessa"), QStringLiteral("pnlSocioOstensivo"), QStringLiteral("pnlCopa"),
+          QStringLiteral("pnlEspecial")}},
+        {"33444555000181", 3,
+         {QStringLiteral("pnlPlanoSaude"), QStringLiteral("pnlFC"), QStringLiteral("pnlDepositario"),
+          QStringLiteral("pnlRemessa"), QStringLiteral("pnlEspecial")}},
+    };
+    for (const auto &c : casos) {
+        CriaEmpresa(QString::fromLatin1(c.cnpj), c.natureza);
+        ASSERT_TRUE(janela->DeclaracaoAberta()) << c.cnpj << qPrintable(dir.messages.lastText());
+        TZorv *d = janela->DeclaracaoAtual();
+        ASSERT_EQ(d->GetCodigoNatureza(), c.natureza);
+        Ui::TFrInformacoesZorv *t = Tela();
+        EXPECT_EQ(t->LbCpfCnpj->text(), QStringLiteral("CNPJ"));
+        EXPECT_EQ(t->LbNome->text(), QStringLiteral("Nome empresarial"));
+        EXPECT_EQ(t->DeNome->maxLength(), 150);
+        EXPECT_TRUE(t->edtNatureza->isVisible());
+        EXPECT_EQ(t->edtNatureza->text(), d->GetNatureza()->Descricao());
+        EXPECT_FALSE(t->edtNatureza->text().isEmpty());
+        EXPECT_TRUE(t->GbResponsavelCnpj->isVisible());
+        EXPECT_TRUE(t->DeRespNoCnpj->isVisible());
+        for (const QString &painel : todos) {
+            QWidget *w = t->PnInformacoes->findChild<QWidget *>(painel);
+            ASSERT_NE(w, nullptr) << qPrintable(painel);
+            EXPECT_EQ(w->isVisible(), c.visiveis.contains(painel)) << c.natureza << ' ' << qPrintable(painel);
+        }
+        if (c.natureza == 0)
+            SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("declarante_empresa"));
+        janela->MiFecharDeclaracaoClick();
+        ASSERT_FALSE(janela->DeclaracaoAberta());
+    }
+
+    // Rectifying: the company's notice; an empty company name: its own message.
+    CriaEmpresa(QStringLiteral("44555666000181"), 1);
+    ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+    Ui::TFrInformacoesZorv *t = Tela();
+    dir.messages.clear();
+    t->RbSimRetificadora->click();
+    Processa();
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_EQ(dir.messages.shown[0].text, TErro::FormataMensagem(22, QString()));
+    t->RbNaoRetificadora->click();
+    janela->Declaracao()->MostraFicha(101);
+    Processa();
+    ASSERT_EQ(Foco(), t->DeNome);
+    dir.messages.clear();
+    Digita(QString());
+    ASSERT_FALSE(dir.messages.shown.empty());
+    EXPECT_EQ(dir.messages.shown.front().text, QStringLiteral("Nome empresarial incompleto ou inválido."));
+    EXPECT_EQ(Foco(), t->DeNome);
+    Digita(QStringLiteral("EMPRESA EXEMPLO LTDA"));
+
+    // Without a legal nature no other page opens.
+    Protegido([&] { janela->DeclaracaoAtual()->SetNatureza(nullptr); });
+    dir.messages.clear();
+    ClicaAba(1);
+    TFrDeclaracao *frame = janela->Declaracao();
+    EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsInformacoes());
+    ASSERT_FALSE(dir.messages.shown.empty());
+    EXPECT_EQ(dir.messages.shown.back().text,
+              QStringLiteral("Selecione a natureza do declarante antes do preenchimento das outras fichas."));
+}
+
+// A declarant who fills in its own declaration: the responsible person's name
+// is the declarant's, read-only and following it while it is typed. Another
+// person's name is typed, and wiping it out with a CPF given is told.
+TEST_F(EntradaTest, ADeclarantResponsibleForItselfLendsItsNameToThePerson)
+{
+    CriaDeclaracao();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    Ui::TFrInformacoesZorv *t = Tela();
+    TZorv *d = janela->DeclaracaoAtual();
+    t->DblcResponsavel->setFocus();
+    Processa();
+    dir.messages.clear();
+    Digita(kCpf);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(d->GetResponsavel()->GetNi(), kCpf);
+    EXPECT_TRUE(t->DeNomeResp->isReadOnly());
+    EXPECT_EQ(t->DeNomeResp->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(Foco(), t->DeDDD); // the name is passed over
+    EXPECT_EQ(t->DeNomeResp->text(), QStringLiteral("JOSE DA SILVA"));
+    EXPECT_EQ(d->GetResponsavel()->Nome().Nome(), QStringLiteral("JOSE DA SILVA"));
+
+    // The declarant's name typed: the person's follows, key by key.
+    janela->Declaracao()->MostraFicha(101);
+    Processa();
+    ASSERT_EQ(Foco(), t->DeNome);
+    QTest::keyClick(t->DeNome, Qt::Key_End);
+    QTest::keyClicks(t->DeNome, QStringLiteral(" FILHO"));
+    EXPECT_EQ(t->DeNomeResp->text(), QStringLiteral("JOSE DA SILVA FILHO"));
+    QTest::keyClick(t->DeNome, Qt::Key_Tab);
+    Processa();
+    EXPECT_EQ(d->GetResponsavel()->Nome().Nome(), QStringLiteral("JOSE DA SILVA FILHO"));
+    SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("declarante_responsavel_proprio"));
+
+    // Another person typed over the CPF: the name is the user's to type again,
+    // and Tab leads to it.
+    t->DblcResponsavel->setFocus();
+    Processa();
+    t->DblcResponsavel->selectAll();
+    QTest::keyClicks(t->DblcResponsavel, kCpfResponsavel);
+    QTest::keyClick(t->DblcResponsavel, Qt::Key_Tab);
+    Processa();
+    EXPECT_FALSE(t->DeNomeResp->isReadOnly());
+    ASSERT_EQ(Foco(), t->DeNomeResp) << qPrintable(Foco() ? Foco()->objectName() : QString()) << qPrintable(dir.messages.lastText());
+    EXPECT_TRUE(t->DeNomeResp->text().isEmpty());
+    Digita(QStringLiteral("MARIA RESPONSAVEL"));
+    EXPECT_EQ(d->GetContribuinte()->Nome().Nome(), QStringLiteral("JOSE DA SILVA FILHO"));
+    t->DeNomeResp->setFocus();
+    Processa();
+    dir.messages.clear();
+    Digita(QString());
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_EQ(dir.messages.shown[0].text, QStringLiteral("Nome não informado."));
+    EXPECT_EQ(Foco(), t->DeNomeResp);
 }
 
 TEST_F(EntradaTest, RectifyingAsksForTheReceiptAndOriginalEmptiesIt)
