@@ -370,6 +370,42 @@ TEST_F(BeneficiariosTest, TheTreeLeadsToTheCourtPagesAndWhatIsTypedThereIsKept)
     EXPECT_EQ(ui()->DgrRendimentosDeducoes->GetCelula(1, 2), QStringLiteral("2.000,00"));
 }
 
+// The positioning the pending-error list and the search use: an item brought
+// up by its key, with its counter and buttons; an unknown key changes nothing.
+TEST_F(BeneficiariosTest, AnItemIsBroughtUpByItsKey)
+{
+    CriaDeclaracao();
+    AbreBeneficiarios();
+    DigitaChave(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("0561"));
+    DigitaRendimentos(QStringLiteral("1000"), QStringLiteral("2000"));
+    Clica(ui()->BbAdd);
+    DigitaChave(kBeto, QStringLiteral("BETO SOUZA"), QStringLiteral("0588"));
+    DigitaRendimentos(QStringLiteral("300"), QStringLiteral("400"));
+    Clica(ui()->BbFirst);
+    ASSERT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("ANA PEREIRA"));
+    const QString chaveAna = Tela()->Item->GetChave();
+    ASSERT_FALSE(chaveAna.isEmpty());
+    Clica(ui()->BbLast);
+    ASSERT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("BETO SOUZA"));
+
+    dir.messages.clear();
+    Protegido([&] { Tela()->PosicionaZorvItem(chaveAna); });
+    Processa();
+    EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("ANA PEREIRA"));
+    EXPECT_EQ(ui()->DblcCodRet->text(), QStringLiteral("0561"));
+    EXPECT_EQ(ui()->DgrRendimentosDeducoes->GetCelula(1, 2), QStringLiteral("2.000,00"));
+    EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("1/2"));
+    EXPECT_FALSE(ui()->BbPrior->isEnabled());
+    EXPECT_TRUE(ui()->BbNext->isEnabled());
+    EXPECT_FALSE(Tela()->Item->FoiAlterado());
+
+    Protegido([&] { Tela()->PosicionaZorvItem(QStringLiteral("999999")); });
+    Processa();
+    EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("ANA PEREIRA"));
+    EXPECT_EQ(Tela()->Item->GetChave(), chaveAna);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
 TEST_F(BeneficiariosTest, ThePersonDeclarantIsRefusedAsItsOwnBeneficiary)
 {
     CriaDeclaracao();

@@ -495,6 +495,40 @@ TEST_F(EntradaTest, ADeclarantResponsibleForItselfLendsItsNameToThePerson)
     EXPECT_EQ(Foco(), t->DeNomeResp);
 }
 
+// A value refused on the way (its code left pending) keeps the user on the
+// declarant's screen when the focus went elsewhere; on one of the screen's
+// own edits that edit holds the user itself, and from the tree the screen
+// may be left.
+TEST_F(EntradaTest, APendingRefusalKeepsTheUserUnlessTheFocusIsOnTheScreensOwnEdit)
+{
+    CriaDeclaracao();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    TFrInformacoesZorv *tela = janela->Declaracao()->FrInformacoesZorv();
+    Ui::TFrInformacoesZorv *t = Tela();
+    TErroEdit::RetiraCodigo();
+    dir.messages.clear();
+
+    t->RbNaoRetificadora->setFocus();
+    Processa();
+    ASSERT_EQ(Foco(), t->RbNaoRetificadora);
+    TErroEdit::SetCodigo(49);
+    EXPECT_FALSE(tela->PodeSair());
+
+    t->DeNome->setFocus();
+    Processa();
+    ASSERT_EQ(Foco(), t->DeNome);
+    TErroEdit::SetCodigo(49);
+    EXPECT_TRUE(tela->PodeSair());
+
+    janela->Arvore()->tArvore()->setFocus();
+    Processa();
+    ASSERT_EQ(Foco(), janela->Arvore()->tArvore());
+    TErroEdit::SetCodigo(49);
+    EXPECT_TRUE(tela->PodeSair());
+    TErroEdit::RetiraCodigo();
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
 TEST_F(EntradaTest, RectifyingAsksForTheReceiptAndOriginalEmptiesIt)
 {
     CriaDeclaracao();
