@@ -12,6 +12,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QStackedWidget>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@
 #include "ui_FBeneficiariosZorv.h"
 #include "ui_FCalculaResumo.h"
 #include "model/Zorv.h"
+#include "platform/text/DateTimeValue.h"
 #include "shell/Excecoes.h"
 #include "shell/FAbreDeclaracao.h"
 #include "shell/FNovaDeclaracao.h"
@@ -635,6 +637,34 @@ TEST_F(EntradaTest, TotalsLeftBehindAreRebuiltWhenTheSummaryIsEntered)
               350000000);
     EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select OK from RESUMOS where E_FONTE_DK = 1")).asInt(), 1);
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
+// The writing group of the summary: a declaration never written shows no date
+// and no calendar button; once written, the date of its last writing and the
+// number of volumes.
+TEST_F(EntradaTest, TheSummaryTellsWhenTheDeclarationWasLastWritten)
+{
+    CriaDeclaracao();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    TFrDeclaracao *frame = janela->Declaracao();
+    Ui::TFrResumo *r = frame->FrResumo()->Interface();
+    ClicaAba(2);
+    ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsResumo());
+    EXPECT_FALSE(r->DtpDataGera->ShowButton());
+    EXPECT_FALSE(r->DtpDataGera->text().contains(QRegularExpression(QStringLiteral("[0-9]"))))
+        << qPrintable(r->DtpDataGera->text());
+    EXPECT_EQ(r->DeQtdVolumes->text(), QStringLiteral("0"));
+
+    TZorv *d = janela->DeclaracaoAtual();
+    d->SetDataGeracao(datetimevalue::fromDate(QDate(2014, 3, 20)));
+    d->SetNumeroDisquetes(2);
+    ClicaAba(0);
+    ClicaAba(2);
+    ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsResumo());
+    EXPECT_TRUE(r->DtpDataGera->ShowButton());
+    EXPECT_EQ(r->DtpDataGera->text(), QStringLiteral("20/03/2014"));
+    EXPECT_EQ(r->DeQtdVolumes->text(), QStringLiteral("2"));
+    SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("resumo_gravado"));
 }
 
 TEST_F(EntradaTest, TheDetailedSummaryShowsOneRowPerSourceWhenFundsAreOn)
