@@ -6,7 +6,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QPointer>
 #include <QStyle>
+#include <QTimer>
 
 #include "controlsuite/uxClientDataSet.h"
 #include "controlsuite/uxdbdatetimepicker.h"
@@ -599,10 +601,31 @@ bool TFrInformacoesZorv::DblcResponsavelExit()
             return false;
         }
         AssociaResponsavel();
+        SegueParaNomeResponsavel();
     }
     if (RespIgualDeclarante() && r->Nome().Nome().isEmpty())
         r->Nome().AtribuiNome(Zorv->GetContribuinte()->Nome().Nome());
     return true;
+}
+
+void TFrInformacoesZorv::SegueParaNomeResponsavel()
+{
+    // Tab chose its target before the CPF decided whether the name is the
+    // user's to type: a person of its own is named next, and the declarant
+    // filling in its own declaration passes over its read-only name.
+    QWidget *destino = QApplication::focusWidget();
+    QWidget *novo = nullptr;
+    if (destino == ui->DeNomeResp && ui->DeNomeResp->isReadOnly())
+        novo = ui->DeDDD;
+    else if (destino == ui->DeDDD && !ui->DeNomeResp->isReadOnly() && ui->DeNomeResp->text().trimmed().isEmpty())
+        novo = ui->DeNomeResp;
+    if (!novo)
+        return;
+    QPointer<QWidget> de(destino), para(novo);
+    QTimer::singleShot(0, this, [de, para] {
+        if (de && para && de->hasFocus())
+            para->setFocus(Qt::TabFocusReason);
+    });
 }
 
 bool TFrInformacoesZorv::DeNomeRespExit()

@@ -77,6 +77,7 @@ private:
     void DblcResponsavelCloseUp();
     void DblcResponsavelKeyUp();
     void MostraCpfResponsavel(const QString &texto);
+    void SegueParaNomeResponsavel();
     void EdDataEventoKeyUp();
     bool DblcResponsavelExit();
     bool DeNomeRespExit();

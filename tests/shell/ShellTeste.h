@@ -167,28 +167,33 @@ protected:
     }
 
     // The window shown at `tamanho` and a new declaration made through the
-    // menu: of a person ("JOSE DA SILVA") or of a company of legal nature 0
-    // ("EMPRESA UM LTDA", with the sports-event indicator when asked). A
-    // template, so that only the tests that call it need the dialogs'
-    // generated forms.
+    // menu: of a person ("JOSE DA SILVA") or of a company of legal nature
+    // `natureza` ("EMPRESA UM LTDA", with the sports-event indicator when
+    // asked; `ni` and `nome` replace the number and name). A template, so
+    // that only the tests that call it need the dialogs' generated forms.
     template <class Tipo = TfrmTipoDeclarante, class Nova = TFoNovaDeclaracao>
-    void AbreNovaDeclaracao(QSize tamanho, bool pessoa = true, bool copa = false)
+    void AbreNovaDeclaracao(QSize tamanho, bool pessoa = true, bool copa = false, int natureza = 0,
+                            const QString &ni = QString(), const QString &nome = QString())
     {
+        const QString numero = !ni.isEmpty() ? ni : pessoa ? kCpfDeclarante : kCnpjDeclarante;
+        const QString nomeDeclarante = !nome.isEmpty()      ? nome
+                                       : pessoa             ? QStringLiteral("JOSE DA SILVA")
+                                                            : QStringLiteral("EMPRESA UM LTDA");
         ASSERT_TRUE(janela->FormCreate());
         janela->resize(tamanho);
         janela->show();
         janela->activateWindow();
         QTest::qWaitForWindowActive(janela.get());
-        QuandoAbrir<Tipo>([pessoa, copa](Tipo *tipo) {
+        QuandoAbrir<Tipo>([=](Tipo *tipo) {
             (pessoa ? tipo->Interface()->rbPF : tipo->Interface()->rbPJ)->setChecked(true);
-            QuandoAbrir<Nova>([pessoa, copa](Nova *nova) {
+            QuandoAbrir<Nova>([=](Nova *nova) {
                 auto *ui = nova->Interface();
                 if (!pessoa) {
-                    ui->cbbCbTipoDeclarante->setCurrentIndex(ui->cbbCbTipoDeclarante->findData(0));
+                    ui->cbbCbTipoDeclarante->setCurrentIndex(ui->cbbCbTipoDeclarante->findData(natureza));
                     ui->chkCopa->setChecked(copa);
                 }
-                ui->edtNI->setText(pessoa ? kCpfDeclarante : kCnpjDeclarante);
-                ui->DeNome->setText(pessoa ? QStringLiteral("JOSE DA SILVA") : QStringLiteral("EMPRESA UM LTDA"));
+                ui->edtNI->setText(numero);
+                ui->DeNome->setText(nomeDeclarante);
                 Protegido([&] { nova->BbOkClick(); });
                 if (nova->isVisible())
                     nova->reject();

@@ -23,6 +23,7 @@
 #include "entry/FBeneficiariosZorv.h"
 #include "entry/FDeclaracao.h"
 #include "entry/controls/ZorvButton.h"
+#include "entry/controls/ZorvCustomGrid.h"
 #include "entry/controls/ZorvEdit.h"
 #include "entry/controls/ZorvGridMeses.h"
 #include "model/Zorv.h"
@@ -221,6 +222,104 @@ TEST_F(BeneficiariosTest, ThreeBeneficiariesUnderTwoCodesAreStoredAndFoundAgain)
     EXPECT_EQ(ui()->DgrRendimentosDeducoes->GetCelula(1, 2), QStringLiteral("2.000,50"));
     EXPECT_EQ(ui()->DgrRendimentosDeducoes->GetCelula(1, TZorvGridMesesBase::LinhaTotais), QStringLiteral("3.000,50"));
     SalvaTela(janela.get(), QStringLiteral("beneficiarios"), QStringLiteral("reaberto"));
+}
+
+// The item's court pages, reached by clicking their tree nodes as a user
+// does: each shows its page with the focus on its grid, the title follows,
+// and what is typed there is stored with the item and found again.
+TEST_F(BeneficiariosTest, TheTreeLeadsToTheCourtPagesAndWhatIsTypedThereIsKept)
+{
+    CriaDeclaracao();
+    AbreBeneficiarios();
+    dir.messages.clear();
+    DigitaChave(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("0561"));
+    DigitaRendimentos(QStringLiteral("1000"), QStringLiteral("2000"));
+    QTreeWidget *arvore = janela->Arvore()->tArvore();
+    const auto clicaNo = [&](int codigo) {
+        QTreeWidgetItem *no = nullptr;
+        for (QTreeWidgetItemIterator it(arvore); *it && !no; ++it)
+            if (TTqmtTree::CodigoDe(*it) == codigo && !(*it)->isHidden())
+                no = *it;
+        ASSERT_NE(no, nullptr) << codigo;
+        arvore->scrollToItem(no);
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, arvore->visualItemRect(no).center());
+        Processa();
+    };
+    const struct {
+        int no;
+        QWidget *pagina;
+        TZorvCustomGrid *grade;
+        const char *titulo;
+        const char *valor;
+    } paginas[] = {
+        {202, ui()->TSCompensacao, ui()->DgcCompensacao, "Compensação de imposto por decisão judicial", "150"},
+        {203, ui()->TSSubJudice, ui()->DgsSubJudiceDeducoes, "Tributação com exigibilidade suspensa", "300"},
+    };
+    for (const auto &p : paginas) {
+        clicaNo(p.no);
+        EXPECT_EQ(FichaAtual, p.no);
+        EXPECT_EQ(ui()->PCZorvItem->currentWidget(), p.pagina) << p.no;
+        ASSERT_EQ(Foco(), p.grade) << p.no << qPrintable(dir.messages.lastText());
+        EXPECT_EQ(ui()->pnlDesc->text(), QStringLiteral("Beneficiário do declarante - ") + QString::fromUtf8(p.titulo));
+        EXPECT_EQ(TTqmtTree::CodigoDe(janela->Arvore()->NoSelecionado()), p.no);
+        p.grade->SelecionaCelula(1, 1);
+        DigitaGrade(QString::fromLatin1(p.valor));
+        Tecla(Qt::Key_Down);
+        SalvaTela(janela.get(), QStringLiteral("beneficiarios"), QStringLiteral("pagina_%1").arg(p.no));
+    }
+    clicaNo(201);
+    EXPECT_EQ(ui()->PCZorvItem->currentWidget(), ui()->TSRendimentosTrib);
+    EXPECT_EQ(Foco(), ui()->DgrRendimentosDeducoes);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+
+    janela->MiFecharDeclaracaoClick();
+    ASSERT_FALSE(janela->DeclaracaoAberta());
+    const QString arquivo = ArquivoDeclaracao();
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select count(*) from JUDICIAIS")).asInt(), 1);
+    Reabre();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    AbreBeneficiarios();
+    Clica(ui()->BbFirst);
+    EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("ANA PEREIRA"));
+    EXPECT_EQ(ui()->DgcCompensacao->GetCelula(2, 1), QStringLiteral("150,00")); // the calendar year's column
+    EXPECT_EQ(ui()->DgsSubJudiceDeducoes->GetCelula(1, 1), QStringLiteral("300,00"));
+    EXPECT_EQ(ui()->DgrRendimentosDeducoes->GetCelula(1, 2), QStringLiteral("2.000,00"));
+}
+
+// The positioning the pending-error list and the search use: an item brought
+// up by its key, with its counter and buttons; an unknown key changes nothing.
+TEST_F(BeneficiariosTest, AnItemIsBroughtUpByItsKey)
+{
+    CriaDeclaracao();
+    AbreBeneficiarios();
+    DigitaChave(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("0561"));
+    DigitaRendimentos(QStringLiteral("1000"), QStringLiteral("2000"));
+    Clica(ui()->BbAdd);
+    DigitaChave(kBeto, QStringLiteral("BETO SOUZA"), QStringLiteral("0588"));
+    DigitaRendimentos(QStringLiteral("300"), QStringLiteral("400"));
+    Clica(ui()->BbFirst);
+    ASSERT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("ANA PEREIRA"));
+    const QString chaveAna = Tela()->Item->GetChave();
+    ASSERT_FALSE(chaveAna.isEmpty());
+    Clica(ui()->BbLast);
+    ASSERT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("BETO SOUZA"));
+
+    dir.messages.clear();
+    Protegido([&] { Tela()->PosicionaZorvItem(chaveAna); });
+    Processa();
+    EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("ANA PEREIRA"));
+    EXPECT_EQ(ui()->DblcCodRet->text(), QStringLiteral("0561"));
+    EXPECT_EQ(ui()->DgrRendimentosDeducoes->GetCelula(1, 2), QStringLiteral("2.000,00"));
+    EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("1/2"));
+    EXPECT_FALSE(ui()->BbPrior->isEnabled());
+    EXPECT_TRUE(ui()->BbNext->isEnabled());
+    EXPECT_FALSE(Tela()->Item->FoiAlterado());
+
+    Protegido([&] { Tela()->PosicionaZorvItem(QStringLiteral("999999")); });
+    Processa();
+    EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("ANA PEREIRA"));
+    EXPECT_EQ(Tela()->Item->GetChave(), chaveAna);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
 }
 
 TEST_F(BeneficiariosTest, ThePersonDeclarantIsRefusedAsItsOwnBeneficiary)

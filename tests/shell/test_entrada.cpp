@@ -12,6 +12,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QStackedWidget>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@
 #include "ui_FBeneficiariosZorv.h"
 #include "ui_FCalculaResumo.h"
 #include "model/Zorv.h"
+#include "platform/text/DateTimeValue.h"
 #include "shell/Excecoes.h"
 #include "shell/FAbreDeclaracao.h"
 #include "shell/FNovaDeclaracao.h"
@@ -68,6 +70,13 @@ QString RecusaDoCpf(const QString &ni)
 class EntradaTest : public shellteste::JanelaPrincipalTeste {
 protected:
     void CriaDeclaracao() { AbreNovaDeclaracao({1100, 760}); }
+
+    // A company declarant of the given legal nature, created through the
+    // new-declaration dialog as the user does it.
+    void CriaEmpresa(const QString &cnpj, int natureza)
+    {
+        AbreNovaDeclaracao({1100, 760}, false, false, natureza, cnpj, QStringLiteral("EMPRESA EXEMPLO LTDA"));
+    }
 
     Ui::TFrInformacoesZorv *Tela() const { return janela->Declaracao()->FrInformacoesZorv()->Interface(); }
 
@@ -283,6 +292,173 @@ TEST_F(EntradaTest, AnEmptyNameIsToldAndKeepsTheFocus)
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
 }
 
+// A company declarant: CNPJ and company-name captions, its legal nature, the
+// person responsible before the CNPJ, and only the indicators its nature has.
+TEST_F(EntradaTest, ACompanyDeclarantShowsItsNatureAndOnlyTheIndicatorsItHas)
+{
+    const QStringList todos = {QStringLiteral("pnlServicoNotarial"), QStringLiteral("pnlPlanoSaude"),
+                               QStringLiteral("pnlFC"),              QStringLiteral("pnlDepositario"),
+                               QStringLiteral("pnlRemessa"),         QStringLiteral("pnlSocioOstensivo"),
+                               QStringLiteral("pnlCopa"),            QStringLiteral("pnlEspecial")};
+    const struct {
+        const char *cnpj;
+        int natureza;
+        QStringList visiveis;
+    } casos[] = {
+        {"11222333000181", 1, {QStringLiteral("pnlPlanoSaude"), QStringLiteral("pnlRemessa"), QStringLiteral("pnlEspecial")}},
+        {"22333444000181", 0,
+         {QStringLiteral("pnlPlanoSaude"), QStringLiteral("pnlFC"), QStringLiteral("pnlDepositario"),
+          QStringLiteral("pnlRemessa"), QStringLiteral("pnlSocioOstensivo"), QStringLiteral("pnlCopa"),
+          QStringLiteral("pnlEspecial")}},
+        {"33444555000181", 3,
+         {QStringLiteral("pnlPlanoSaude"), QStringLiteral("pnlFC"), QStringLiteral("pnlDepositario"),
+          QStringLiteral("pnlRemessa"), QStringLiteral("pnlEspecial")}},
+    };
+    for (const auto &c : casos) {
+        CriaEmpresa(QString::fromLatin1(c.cnpj), c.natureza);
+        ASSERT_TRUE(janela->DeclaracaoAberta()) << c.cnpj << qPrintable(dir.messages.lastText());
+        TZorv *d = janela->DeclaracaoAtual();
+        ASSERT_EQ(d->GetCodigoNatureza(), c.natureza);
+        Ui::TFrInformacoesZorv *t = Tela();
+        EXPECT_EQ(t->LbCpfCnpj->text(), QStringLiteral("CNPJ"));
+        EXPECT_EQ(t->LbNome->text(), QStringLiteral("Nome empresarial"));
+        EXPECT_EQ(t->DeNome->maxLength(), 150);
+        EXPECT_TRUE(t->edtNatureza->isVisible());
+        EXPECT_EQ(t->edtNatureza->text(), d->GetNatureza()->Descricao());
+        EXPECT_FALSE(t->edtNatureza->text().isEmpty());
+        EXPECT_TRUE(t->GbResponsavelCnpj->isVisible());
+        EXPECT_TRUE(t->DeRespNoCnpj->isVisible());
+        for (const QString &painel : todos) {
+            QWidget *w = t->PnInformacoes->findChild<QWidget *>(painel);
+            ASSERT_NE(w, nullptr) << qPrintable(painel);
+            EXPECT_EQ(w->isVisible(), c.visiveis.contains(painel)) << c.natureza << ' ' << qPrintable(painel);
+        }
+        if (c.natureza == 0)
+            SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("declarante_empresa"));
+        janela->MiFecharDeclaracaoClick();
+        ASSERT_FALSE(janela->DeclaracaoAberta());
+    }
+
+    // Rectifying: the company's notice; an empty company name: its own message.
+    CriaEmpresa(QStringLiteral("44555666000181"), 1);
+    ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+    Ui::TFrInformacoesZorv *t = Tela();
+    dir.messages.clear();
+    t->RbSimRetificadora->click();
+    Processa();
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_EQ(dir.messages.shown[0].text, TErro::FormataMensagem(22, QString()));
+    t->RbNaoRetificadora->click();
+    janela->Declaracao()->MostraFicha(101);
+    Processa();
+    ASSERT_EQ(Foco(), t->DeNome);
+    dir.messages.clear();
+    Digita(QString());
+    ASSERT_FALSE(dir.messages.shown.empty());
+    EXPECT_EQ(dir.messages.shown.front().text, QStringLiteral("Nome empresarial incompleto ou inválido."));
+    EXPECT_EQ(Foco(), t->DeNome);
+    Digita(QStringLiteral("EMPRESA EXEMPLO LTDA"));
+
+    // Without a legal nature no other page opens.
+    Protegido([&] { janela->DeclaracaoAtual()->SetNatureza(nullptr); });
+    dir.messages.clear();
+    ClicaAba(1);
+    TFrDeclaracao *frame = janela->Declaracao();
+    EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsInformacoes());
+    ASSERT_FALSE(dir.messages.shown.empty());
+    EXPECT_EQ(dir.messages.shown.back().text,
+              QStringLiteral("Selecione a natureza do declarante antes do preenchimento das outras fichas."));
+}
+
+// A declarant who fills in its own declaration: the responsible person's name
+// is the declarant's, read-only and following it while it is typed. Another
+// person's name is typed, and wiping it out with a CPF given is told.
+TEST_F(EntradaTest, ADeclarantResponsibleForItselfLendsItsNameToThePerson)
+{
+    CriaDeclaracao();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    Ui::TFrInformacoesZorv *t = Tela();
+    TZorv *d = janela->DeclaracaoAtual();
+    t->DblcResponsavel->setFocus();
+    Processa();
+    dir.messages.clear();
+    Digita(kCpfDeclarante);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(d->GetResponsavel()->GetNi(), kCpfDeclarante);
+    EXPECT_TRUE(t->DeNomeResp->isReadOnly());
+    EXPECT_EQ(t->DeNomeResp->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(Foco(), t->DeDDD); // the name is passed over
+    EXPECT_EQ(t->DeNomeResp->text(), QStringLiteral("JOSE DA SILVA"));
+    EXPECT_EQ(d->GetResponsavel()->Nome().Nome(), QStringLiteral("JOSE DA SILVA"));
+
+    // The declarant's name typed: the person's follows, key by key.
+    janela->Declaracao()->MostraFicha(101);
+    Processa();
+    ASSERT_EQ(Foco(), t->DeNome);
+    QTest::keyClick(t->DeNome, Qt::Key_End);
+    QTest::keyClicks(t->DeNome, QStringLiteral(" FILHO"));
+    EXPECT_EQ(t->DeNomeResp->text(), QStringLiteral("JOSE DA SILVA FILHO"));
+    QTest::keyClick(t->DeNome, Qt::Key_Tab);
+    Processa();
+    EXPECT_EQ(d->GetResponsavel()->Nome().Nome(), QStringLiteral("JOSE DA SILVA FILHO"));
+    SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("declarante_responsavel_proprio"));
+
+    // Another person typed over the CPF: the name is the user's to type again,
+    // and Tab leads to it.
+    t->DblcResponsavel->setFocus();
+    Processa();
+    t->DblcResponsavel->selectAll();
+    QTest::keyClicks(t->DblcResponsavel, kCpfResponsavel);
+    QTest::keyClick(t->DblcResponsavel, Qt::Key_Tab);
+    Processa();
+    EXPECT_FALSE(t->DeNomeResp->isReadOnly());
+    ASSERT_EQ(Foco(), t->DeNomeResp) << qPrintable(Foco() ? Foco()->objectName() : QString()) << qPrintable(dir.messages.lastText());
+    EXPECT_TRUE(t->DeNomeResp->text().isEmpty());
+    Digita(QStringLiteral("MARIA RESPONSAVEL"));
+    EXPECT_EQ(d->GetContribuinte()->Nome().Nome(), QStringLiteral("JOSE DA SILVA FILHO"));
+    t->DeNomeResp->setFocus();
+    Processa();
+    dir.messages.clear();
+    Digita(QString());
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_EQ(dir.messages.shown[0].text, QStringLiteral("Nome não informado."));
+    EXPECT_EQ(Foco(), t->DeNomeResp);
+}
+
+// A value refused on the way (its code left pending) keeps the user on the
+// declarant's screen when the focus went elsewhere; on one of the screen's
+// own edits that edit holds the user itself, and from the tree the screen
+// may be left.
+TEST_F(EntradaTest, APendingRefusalKeepsTheUserUnlessTheFocusIsOnTheScreensOwnEdit)
+{
+    CriaDeclaracao();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    TFrInformacoesZorv *tela = janela->Declaracao()->FrInformacoesZorv();
+    Ui::TFrInformacoesZorv *t = Tela();
+    TErroEdit::RetiraCodigo();
+    dir.messages.clear();
+
+    t->RbNaoRetificadora->setFocus();
+    Processa();
+    ASSERT_EQ(Foco(), t->RbNaoRetificadora);
+    TErroEdit::SetCodigo(49);
+    EXPECT_FALSE(tela->PodeSair());
+
+    t->DeNome->setFocus();
+    Processa();
+    ASSERT_EQ(Foco(), t->DeNome);
+    TErroEdit::SetCodigo(49);
+    EXPECT_TRUE(tela->PodeSair());
+
+    janela->Arvore()->tArvore()->setFocus();
+    Processa();
+    ASSERT_EQ(Foco(), janela->Arvore()->tArvore());
+    TErroEdit::SetCodigo(49);
+    EXPECT_TRUE(tela->PodeSair());
+    TErroEdit::RetiraCodigo();
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
 TEST_F(EntradaTest, RectifyingAsksForTheReceiptAndOriginalEmptiesIt)
 {
     CriaDeclaracao();
@@ -425,6 +601,34 @@ TEST_F(EntradaTest, TheRebuildSumsEachFundIntoItsOwnRowAndTheTotal)
     EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select TOT_REND from RESUMOS where E_FONTE_DK = 1")).asMoney(),
               200000000);
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
+// The writing group of the summary: a declaration never written shows no date
+// and no calendar button; once written, the date of its last writing and the
+// number of volumes.
+TEST_F(EntradaTest, TheSummaryTellsWhenTheDeclarationWasLastWritten)
+{
+    CriaDeclaracao();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    TFrDeclaracao *frame = janela->Declaracao();
+    Ui::TFrResumo *r = frame->FrResumo()->Interface();
+    ClicaAba(2);
+    ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsResumo());
+    EXPECT_FALSE(r->DtpDataGera->ShowButton());
+    EXPECT_FALSE(r->DtpDataGera->text().contains(QRegularExpression(QStringLiteral("[0-9]"))))
+        << qPrintable(r->DtpDataGera->text());
+    EXPECT_EQ(r->DeQtdVolumes->text(), QStringLiteral("0"));
+
+    TZorv *d = janela->DeclaracaoAtual();
+    d->SetDataGeracao(datetimevalue::fromDate(QDate(2014, 3, 20)));
+    d->SetNumeroDisquetes(2);
+    ClicaAba(0);
+    ClicaAba(2);
+    ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsResumo());
+    EXPECT_TRUE(r->DtpDataGera->ShowButton());
+    EXPECT_EQ(r->DtpDataGera->text(), QStringLiteral("20/03/2014"));
+    EXPECT_EQ(r->DeQtdVolumes->text(), QStringLiteral("2"));
+    SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("resumo_gravado"));
 }
 
 TEST_F(EntradaTest, TheDetailedSummaryShowsOneRowPerSourceWhenFundsAreOn)
