@@ -1209,6 +1209,49 @@ TEST(DBLookupCombo, LooksOfTheButtonTheFrameAndAlignedText)
     QTest::keyClick(classic, Qt::Key_Escape);
 }
 
+TEST(DBLookupCombo, KeysInTheListMoveOnFromTheValue)
+{
+    testsupport::TempProgramDir home;
+    // A list without a value: the first key selects the first record, wherever the table stood.
+    {
+        Tables t;
+        Window w(t, false);
+        t.codes.Last();
+        QTest::keyClick(w.combo, Qt::Key_F4);
+        QTest::keyClick(w.combo, Qt::Key_Down);
+        EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1000"));
+        QTest::keyClick(w.combo, Qt::Key_Down);
+        EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1001"));
+        QTest::keyClick(w.combo, Qt::Key_Return);
+        EXPECT_EQ(w.combo->GetLookupValue(), QStringLiteral("1001"));
+    }
+    // The value's row scrolled out of sight: the key moves on from the value,
+    // not from where the scrolling left the table.
+    {
+        Tables t;
+        Window w(t);
+        QTest::keyClick(w.combo, Qt::Key_F4);
+        TuxPopupGrid *list = w.list();
+        for (int i = 0; i < 20; ++i)
+            list->ModifyScrollBar(Qt::Vertical, scLineDown, 0);
+        ASSERT_EQ(list->SelectedRow(), -1);
+        QTest::keyClick(w.combo, Qt::Key_Down);
+        EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1501"));
+        // Again, from the row chosen so far (the field does not hold it yet).
+        for (int i = 0; i < 20; ++i)
+            list->ModifyScrollBar(Qt::Vertical, scLineDown, 0);
+        ASSERT_EQ(list->SelectedRow(), -1);
+        QTest::keyClick(w.combo, Qt::Key_Down);
+        EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1502"));
+        for (int i = 0; i < 30; ++i)
+            list->ModifyScrollBar(Qt::Vertical, scLineUp, 0);
+        QTest::keyClick(w.combo, Qt::Key_Up);
+        EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1501"));
+        QTest::keyClick(w.combo, Qt::Key_Return);
+        EXPECT_EQ(t.stored(), QStringLiteral("1501"));
+    }
+}
+
 TEST(IncrementalSearch, MovesTheDatasetAsTheUserTypes)
 {
     testsupport::TempProgramDir home;
