@@ -1306,6 +1306,11 @@ void TuxDBCustomLookupCombo::CommitListChoice()
     lastSearchKey_ = text();
 }
 
+bool TuxDBCustomLookupCombo::OutsidePressWatchInstalled()
+{
+    return DropDownWatcher::instance().installed();
+}
+
 void TuxDBCustomLookupCombo::CancelMode()
 {
     if (!IsDroppedDown())

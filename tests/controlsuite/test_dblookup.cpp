@@ -22,6 +22,7 @@
 #include "controlsuite/Uxintl.h"
 #include "controlsuite/uxClientDataSet.h"
 #include "controlsuite/uxdblook.h"
+#include "platform/ui/gui/FocusGuard.h"
 
 namespace {
 
@@ -1209,6 +1210,128 @@ TEST(DBLookupCombo, LooksOfTheButtonTheFrameAndAlignedText)
     QTest::keyClick(classic, Qt::Key_Escape);
 }
 
+TEST(DBLookupCombo, OpeningTheLookupTableLaterShowsTheBoundValue)
+{
+    testsupport::TempProgramDir home;
+    // Both lookup tables closed while the combos are set up, then opened.
+    Tables t;
+    const QByteArray packet = t.codes.XMLData();
+    t.codes.Close();
+    Window bound(t);
+    Tables u;
+    u.codes.Close();
+    Window unbound(u, false);
+    unbound.combo->setText(QStringLiteral("abc"));
+    t.codes.SetXMLData(packet);
+    u.codes.SetXMLData(packet);
+    settle();
+    // The bound combo shows its value's description again; the unbound one loses its text.
+    EXPECT_EQ(bound.combo->text(), QStringLiteral("Item 1500"));
+    EXPECT_EQ(bound.combo->GetLookupValue(), QStringLiteral("1500"));
+    EXPECT_EQ(unbound.combo->text(), QString());
+    t.data.Next();
+    EXPECT_EQ(bound.combo->text(), QStringLiteral("Item 2500"));
+}
+
+TEST(DBLookupCombo, TheWheelAndAClickIntoAListStyleCombo)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    Window w(t);
+    auto wheel = [&](int delta) {
+        QWheelEvent e(QPointF(5, 5), w.combo->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w.combo, &e);
+        return e.isAccepted();
+    };
+    // Closed: the wheel is left to the window (it scrolls what holds the combo).
+    EXPECT_FALSE(wheel(-120));
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1500"));
+    // Open: the wheel steps through the rows.
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    EXPECT_TRUE(wheel(-120));
+    EXPECT_TRUE(wheel(-120));
+    EXPECT_TRUE(wheel(120));
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1501"));
+    QTest::keyClick(w.combo, Qt::Key_Return);
+    EXPECT_EQ(t.stored(), QStringLiteral("1501"));
+
+    // A click into a closed list-style combo takes the focus and opens the list.
+    w.combo->SetStyle(csDropDownList);
+    w.other->setFocus();
+    settle();
+    QTest::mouseClick(w.combo, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    settle();
+    ASSERT_TRUE(w.combo->IsDroppedDown());
+    EXPECT_TRUE(w.combo->hasFocus());
+    QTest::keyClick(w.combo, Qt::Key_Down);
+    QTest::keyClick(w.combo, Qt::Key_Return);
+    EXPECT_EQ(t.stored(), QStringLiteral("1502"));
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1502"));
+    // Tab goes on to the next field, never to the button.
+    QTest::keyClick(w.combo, Qt::Key_Tab);
+    settle();
+    EXPECT_TRUE(w.other->hasFocus());
+
+    // A field whose exit check fails keeps the focus: neither the click nor the button opens the list.
+    FocusGuard::instance().watch(w.other, [] { return false; });
+    QTest::mouseClick(w.combo, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    settle();
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    QTest::mouseClick(w.combo->Button(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    EXPECT_FALSE(w.list()->isVisible());
+    EXPECT_TRUE(w.other->hasFocus());
+    FocusGuard::instance().unwatch(w.other);
+}
+
+TEST(DBLookupCombo, DropDownAndCloseUpEventsAndAltF4)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    Window w(t);
+    // Alt+F4 with the list closed is the window's.
+    QKeyEvent altF4(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier);
+    QCoreApplication::sendEvent(w.combo, &altF4);
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    EXPECT_FALSE(altF4.isAccepted());
+
+    QStringList events;
+    w.combo->OnBeforeDropDown = [&](QObject *) { events << QStringLiteral("before"); };
+    w.combo->OnDropDown = [&](QObject *) { events << QStringLiteral("drop"); };
+    w.combo->OnCloseUp = [&](QObject *sender, TDataSet *lookup, TDataSet *fill, bool modified) {
+        EXPECT_EQ(sender, w.combo);
+        EXPECT_EQ(lookup, &t.codes);
+        EXPECT_EQ(fill, &t.data);
+        events << (modified ? QStringLiteral("close changed") : QStringLiteral("close"));
+    };
+    // A new row chosen, then the same one kept, then Esc.
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    QTest::keyClick(w.combo, Qt::Key_Down);
+    QTest::keyClick(w.combo, Qt::Key_Return);
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    QTest::keyClick(w.combo, Qt::Key_Return);
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    QTest::keyClick(w.combo, Qt::Key_Down);
+    QTest::keyClick(w.combo, Qt::Key_Escape);
+    EXPECT_EQ(events, (QStringList{QStringLiteral("before"), QStringLiteral("drop"), QStringLiteral("close changed"),
+                                   QStringLiteral("before"), QStringLiteral("drop"), QStringLiteral("close"),
+                                   QStringLiteral("before"), QStringLiteral("drop"), QStringLiteral("close")}));
+    EXPECT_EQ(t.stored(), QStringLiteral("1501"));
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1501"));
+
+    // An unbound combo reports no fill table.
+    Tables u;
+    Window free(u, false);
+    TDataSet *fill = &u.data;
+    free.combo->OnCloseUp = [&](QObject *, TDataSet *, TDataSet *f, bool) { fill = f; };
+    QTest::keyClick(free.combo, Qt::Key_F4);
+    QTest::keyClick(free.combo, Qt::Key_Down);
+    QTest::keyClick(free.combo, Qt::Key_Return);
+    EXPECT_EQ(fill, nullptr);
+}
+
 TEST(DBLookupCombo, KeysInTheListMoveOnFromTheValue)
 {
     testsupport::TempProgramDir home;
@@ -1250,6 +1373,38 @@ TEST(DBLookupCombo, KeysInTheListMoveOnFromTheValue)
         QTest::keyClick(w.combo, Qt::Key_Return);
         EXPECT_EQ(t.stored(), QStringLiteral("1501"));
     }
+}
+
+TEST(DBLookupCombo, TheOutsidePressWatchLivesOnlyWhileAListIsOpen)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    Window w(t);
+    auto *second = new TuxDBLookupCombo(&w.top);
+    second->SetLookupTable(&t.codes);
+    second->SetSelected({QStringLiteral("DESCRICAO\t20\tDescrição")});
+    second->SetLookupField(QStringLiteral("CODIGO"));
+    w.top.layout()->addWidget(second);
+    settle();
+    EXPECT_FALSE(TuxDBCustomLookupCombo::OutsidePressWatchInstalled());
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    EXPECT_TRUE(TuxDBCustomLookupCombo::OutsidePressWatchInstalled());
+    // The other combo's button: the first list closes, the second opens; still watched.
+    QTest::mouseClick(second->Button(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    ASSERT_TRUE(second->IsDroppedDown());
+    EXPECT_TRUE(TuxDBCustomLookupCombo::OutsidePressWatchInstalled());
+    QTest::keyClick(second, Qt::Key_Escape);
+    EXPECT_FALSE(TuxDBCustomLookupCombo::OutsidePressWatchInstalled());
+    // A combo destroyed with its list open takes the watch along; a later press is harmless.
+    QTest::mouseClick(second->Button(), Qt::LeftButton);
+    ASSERT_TRUE(second->IsDroppedDown());
+    delete second;
+    EXPECT_FALSE(TuxDBCustomLookupCombo::OutsidePressWatchInstalled());
+    QTest::mouseClick(w.other, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    settle();
+    EXPECT_EQ(t.stored(), QStringLiteral("1500"));
 }
 
 TEST(IncrementalSearch, MovesTheDatasetAsTheUserTypes)
@@ -1405,4 +1560,76 @@ TEST(IncrementalSearch, BorderlessEditLeavesEnterAndEscToItsDialog)
         QTimer::singleShot(2000, &dialog, [&] { dialog.done(99); });
         EXPECT_EQ(dialog.exec(), key == Qt::Key_Return ? int(QDialog::Accepted) : int(QDialog::Rejected));
     }
+}
+
+TEST(IncrementalSearch, MatchTextCaseAndACustomSearch)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    QWidget top;
+    auto *search = new TuxIncrementalSearch(&top);
+    TDataSource codes(&t.codes);
+    search->SetDataSource(&codes);
+    search->SetSearchField(QStringLiteral("DESCRICAO"));
+    search->SetSearchDelay(20);
+    int searches = 0;
+    bool lastFound = false;
+    search->OnAfterSearch = [&](QObject *, bool found) {
+        ++searches;
+        lastFound = found;
+    };
+    top.resize(200, 40);
+    top.show();
+    search->setFocus();
+    settle();
+    // With the match text, Backspace removes the completion and does not search again.
+    search->SetShowMatchText(true);
+    QTest::keyClicks(search, QStringLiteral("Item 31"));
+    QTRY_COMPARE_WITH_TIMEOUT(searches, 1, 2000);
+    EXPECT_EQ(search->text(), QStringLiteral("Item 3100"));
+    QTest::keyClick(search, Qt::Key_Backspace);
+    QTest::qWait(100);
+    EXPECT_EQ(searches, 1);
+    EXPECT_EQ(search->text(), QStringLiteral("Item 31"));
+    search->SetShowMatchText(false);
+
+    // Case: sensitive refuses the upper-case text, insensitive finds it.
+    struct Case {
+        TuxSearchCaseSensitivity sensitivity;
+        bool found;
+    };
+    for (const Case &c : {Case{uxcsCaseSensitive, false}, Case{uxcsCaseInsensitive, true}, Case{uxcsAutoDetect, true}}) {
+        SCOPED_TRACE(int(c.sensitivity));
+        t.codes.Last();
+        search->Clear();
+        search->SetCaseSensitivity(c.sensitivity);
+        const int before = searches;
+        QTest::keyClicks(search, QStringLiteral("ITEM 2"));
+        QTRY_COMPARE_WITH_TIMEOUT(searches, before + 1, 2000);
+        EXPECT_EQ(lastFound, c.found);
+        EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(),
+                  c.found ? QStringLiteral("2000") : QStringLiteral("3999"));
+    }
+
+    // A custom search replaces Locate; it is never asked to look up an exact value.
+    QStringList calls;
+    search->OnPerformCustomSearch = [&](QObject *, TDataSet *ds, const QString &field, const QString &value,
+                                        bool performLookup, bool &found) {
+        calls << field + u'=' + value + (performLookup ? QStringLiteral(" lookup") : QString());
+        found = ds->Locate(QStringLiteral("CODIGO"), value, loPartialKey);
+    };
+    search->Clear();
+    const int before = searches;
+    QTest::keyClicks(search, QStringLiteral("35"));
+    QTRY_COMPARE_WITH_TIMEOUT(searches, before + 1, 2000);
+    EXPECT_EQ(calls, QStringList{QStringLiteral("DESCRICAO=35")});
+    EXPECT_TRUE(lastFound);
+    EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("3500"));
+
+    // A data source without a dataset: a warning, nothing searched.
+    TDataSource empty;
+    search->SetDataSource(&empty);
+    QTest::keyClicks(search, QStringLiteral("1"));
+    EXPECT_EQ(home.messages.lastText(), QStringLiteral("Dataset not defined for DataSource"));
+    EXPECT_FALSE(search->SearchTimer()->isActive());
 }
