@@ -456,6 +456,46 @@ TEST(DBLookupCombo, NotInList)
     }
 }
 
+TEST(DBLookupCombo, NotInListWithTheListClosed)
+{
+    testsupport::TempProgramDir home;
+    // Typed into the closed list and left: refused, the text and the stored value stay.
+    {
+        Tables t;
+        Window w(t);
+        QString offered;
+        w.combo->OnNotInList = [&](QObject *, TDataSet *, const QString &v, bool &accept) {
+            offered = v;
+            accept = false;
+        };
+        w.combo->selectAll();
+        QTest::keyClicks(w.combo, QStringLiteral("Nada"));
+        w.other->setFocus();
+        settle();
+        EXPECT_EQ(offered, QStringLiteral("Nada"));
+        EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1500"));
+        EXPECT_EQ(t.stored(), QStringLiteral("1500"));
+    }
+    // Accepted on a combo whose display field is its lookup field: the typed text is stored.
+    {
+        Tables t;
+        Window w(t);
+        w.combo->SetSelected({});
+        w.combo->SetLookupField(QStringLiteral("CODIGO"));
+        w.combo->setFocus();
+        settle();
+        QString offered;
+        w.combo->OnNotInList = [&](QObject *, TDataSet *, const QString &v, bool &) { offered = v; };
+        w.combo->selectAll();
+        QTest::keyClicks(w.combo, QStringLiteral("0042"));
+        w.other->setFocus();
+        settle();
+        EXPECT_EQ(offered, QStringLiteral("0042"));
+        EXPECT_EQ(t.stored(), QStringLiteral("0042"));
+        EXPECT_EQ(w.combo->text(), QStringLiteral("0042"));
+    }
+}
+
 TEST(DBLookupCombo, TextTypedIntoTheClosedListIsResolvedOnLeaving)
 {
     testsupport::TempProgramDir home;
@@ -585,6 +625,37 @@ TEST(DBLookupCombo, ClearKeyAndListStyle)
         w.other->setFocus();
         settle();
         EXPECT_EQ(t.stored(), QString());
+    }
+    // With the list open as well: the emptied text clears the value and the list's row.
+    {
+        Tables t;
+        Window w(t);
+        w.combo->SetAllowClearKey(true);
+        QTest::keyClick(w.combo, Qt::Key_F4);
+        w.combo->selectAll();
+        QTest::keyClick(w.combo, Qt::Key_Delete);
+        EXPECT_EQ(w.combo->GetLookupValue(), QString());
+        EXPECT_EQ(w.list()->SelectedRow(), -1);
+        QTest::keyClick(w.combo, Qt::Key_Return);
+        w.other->setFocus();
+        settle();
+        EXPECT_EQ(t.stored(), QString());
+        EXPECT_EQ(w.combo->text(), QString());
+    }
+    // A list-style combo with AutoDropDown: typing opens the list on the match.
+    {
+        Tables t;
+        Window w(t);
+        w.combo->SetStyle(csDropDownList);
+        w.combo->SetAutoDropDown(true);
+        w.combo->selectAll();
+        QTest::keyClicks(w.combo, QStringLiteral("item 33"));
+        waitSearch(w.combo);
+        ASSERT_TRUE(w.combo->IsDroppedDown());
+        EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("3300"));
+        QTest::keyClick(w.combo, Qt::Key_Return);
+        EXPECT_EQ(t.stored(), QStringLiteral("3300"));
+        EXPECT_EQ(w.combo->text(), QStringLiteral("Item 3300"));
     }
 }
 
@@ -787,6 +858,17 @@ TEST(DBLookupCombo, ListIsPlacedInsideTheWorkAreaAndSizedToItsRows)
     EXPECT_GE(g.width(), w.combo->width() - 4);
     EXPECT_EQ(g.top(), w.combo->mapToGlobal(QPoint(0, 0)).y() + w.combo->height() - 1);
     QTest::keyClick(w.combo, Qt::Key_Escape);
+
+    // Right-aligned and wider than the combo: the list's right edge stays at the combo's.
+    w.combo->SetDropDownAlignment(taRightJustify);
+    w.combo->SetDropDownWidth(w.combo->width() + 80);
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    g = w.list()->geometry();
+    EXPECT_EQ(g.width(), w.combo->width() + 80);
+    EXPECT_EQ(g.left() + g.width() - 1, w.combo->mapToGlobal(QPoint(w.combo->width(), 0)).x());
+    QTest::keyClick(w.combo, Qt::Key_Escape);
+    w.combo->SetDropDownAlignment(taLeftJustify);
+    w.combo->SetDropDownWidth(0);
 
     // Near the bottom of the work area the list opens above the combo.
     w.top.move(work.left() + 10, work.bottom() - w.top.height() - 5);
@@ -1633,3 +1715,4 @@ TEST(IncrementalSearch, MatchTextCaseAndACustomSearch)
     EXPECT_EQ(home.messages.lastText(), QStringLiteral("Dataset not defined for DataSource"));
     EXPECT_FALSE(search->SearchTimer()->isActive());
 }
+
