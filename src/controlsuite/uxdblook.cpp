@@ -570,6 +570,14 @@ void TuxPopupGrid::LinkActive(bool active)
     }
 }
 
+void TuxPopupGrid::wheelEvent(QWheelEvent *event)
+{
+    // The list is a window of its own, so the wheel over it comes here, not to
+    // the combo that has the focus; scrolling it through the grid would move
+    // the lookup table under an unmoved highlight and leave the value behind.
+    combo_->wheelEvent(event);
+}
+
 void TuxPopupGrid::ListClick()
 {
     TuxDBLookupList::ListClick();

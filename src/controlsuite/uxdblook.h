@@ -165,6 +165,8 @@ public:
 protected:
     void LinkActive(bool active) override;
     void ListClick() override;
+    // The wheel over the open list steps through its rows as over the combo.
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     TuxDBCustomLookupCombo *combo_;

@@ -1335,6 +1335,20 @@ TEST(DBLookupCombo, TheWheelAndAClickIntoAListStyleCombo)
     EXPECT_TRUE(wheel(-120));
     EXPECT_TRUE(wheel(120));
     EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1501"));
+    // Over the open list (a window of its own) the wheel does the same.
+    QWidget *vp = w.list()->viewport();
+    for (int delta : {-120, -120, -120, 120}) {
+        QWheelEvent e(QPointF(5, 5), vp->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(vp, &e);
+        EXPECT_TRUE(e.isAccepted());
+    }
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1503"));
+    EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("1503"));
+    EXPECT_TRUE(w.combo->IsDroppedDown());
+    QTest::keyClick(w.combo, Qt::Key_Up);
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1502"));
+    QTest::keyClick(w.combo, Qt::Key_Up);
     QTest::keyClick(w.combo, Qt::Key_Return);
     EXPECT_EQ(t.stored(), QStringLiteral("1501"));
 
@@ -1715,4 +1729,5 @@ TEST(IncrementalSearch, MatchTextCaseAndACustomSearch)
     EXPECT_EQ(home.messages.lastText(), QStringLiteral("Dataset not defined for DataSource"));
     EXPECT_FALSE(search->SearchTimer()->isActive());
 }
+
 
