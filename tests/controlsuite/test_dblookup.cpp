@@ -768,6 +768,56 @@ TEST(DBLookupCombo, DropDownLimitsAndACustomSearch)
     EXPECT_EQ(custom.text(), QStringLiteral("Item 3333"));
 }
 
+TEST(DBLookupCombo, ButtonWidthShowButtonAndSearchOptions)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    Window w(t);
+    // Without the button the text runs to the right edge.
+    w.combo->SetShowButton(false);
+    settle();
+    EXPECT_FALSE(w.combo->Button()->isVisible());
+    EXPECT_LE(w.combo->textMargins().right(), 2);
+    w.combo->SetShowButton(true);
+    settle();
+    EXPECT_TRUE(w.combo->Button()->isVisible());
+    // A set width, and 0 for the default (at least 15 pixels); the text stops at the button.
+    w.combo->SetButtonWidth(30);
+    settle();
+    EXPECT_EQ(w.combo->Button()->width(), 30);
+    EXPECT_GE(w.combo->textMargins().right(), 30);
+    w.combo->SetButtonWidth(0);
+    settle();
+    EXPECT_GE(w.combo->Button()->width(), 15);
+
+    // Searching switched off: typing into the open list searches nothing.
+    w.combo->SetSeqSearchOptions(0);
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    w.combo->selectAll();
+    QTest::keyClicks(w.combo, QStringLiteral("Item 27"));
+    EXPECT_FALSE(w.combo->SearchTimer()->isActive());
+    EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("1500"));
+    QTest::keyClick(w.combo, Qt::Key_Escape);
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1500"));
+
+    // A custom search is asked to look up the exact value set while the lookup table is closed.
+    Tables u;
+    u.codes.Close();
+    TuxDBLookupCombo custom(&w.top);
+    custom.SetLookupTable(&u.codes);
+    custom.SetSelected({QStringLiteral("DESCRICAO\t20\tDescrição")});
+    custom.SetLookupField(QStringLiteral("CODIGO"));
+    QStringList calls;
+    custom.OnPerformCustomSearch = [&](QObject *, TDataSet *table, const QString &field, const QString &value,
+                                       bool performLookup, bool &) {
+        EXPECT_EQ(table, &u.codes);
+        calls << field + u'=' + value + (performLookup ? QStringLiteral(" lookup") : QString());
+    };
+    custom.SetLookupValue(QStringLiteral("1234"));
+    EXPECT_EQ(calls, QStringList{QStringLiteral("CODIGO=1234 lookup")});
+    EXPECT_EQ(custom.GetLookupValue(), QStringLiteral("1234"));
+}
+
 TEST(DBLookupCombo, SeveralKeyFieldsFindTheRecordByAllOfThem)
 {
     testsupport::TempProgramDir home;
@@ -1729,5 +1779,6 @@ TEST(IncrementalSearch, MatchTextCaseAndACustomSearch)
     EXPECT_EQ(home.messages.lastText(), QStringLiteral("Dataset not defined for DataSource"));
     EXPECT_FALSE(search->SearchTimer()->isActive());
 }
+
 
 
