@@ -1779,6 +1779,3 @@ TEST(IncrementalSearch, MatchTextCaseAndACustomSearch)
     EXPECT_EQ(home.messages.lastText(), QStringLiteral("Dataset not defined for DataSource"));
     EXPECT_FALSE(search->SearchTimer()->isActive());
 }
-
-
-
