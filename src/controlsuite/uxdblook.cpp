@@ -295,6 +295,17 @@ void TuxDBLookupList::KeyDown(int &key, Qt::KeyboardModifiers shift)
         key = 0;
         return;
     }
+    if (nav && DataLink()->Active() && selectedRow_ < 0 && found_ && CanChangeValue()) {
+        // The value's row was scrolled out of sight: the key moves on from the
+        // value's record, not from wherever the scrolling left the table. The
+        // value is the one chosen in the list so far, which the field does not
+        // hold yet.
+        TuxDBCustomLookupCombo *combo = Combo();
+        const bool caseSensitive = combo && (combo->SeqSearchOptions() & ssoBit(ssoCaseSensitive));
+        if (!(combo && !values_[0].isEmpty() &&
+              combo->FindLookupRecord(values_[0], lookupField_, false, caseSensitive, true)))
+            LocateCurrentValue(true);
+    }
     if (nav && selectedRow_ >= 0 && DataLink()->Active() && DataLink()->ActiveRecord() >= 0 &&
         selectedRow_ != DataLink()->ActiveRecord() && CanChangeValue())
         DataLink()->MoveBy(selectedRow_ - DataLink()->ActiveRecord()); // keys move on from the selected row
@@ -557,6 +568,14 @@ void TuxPopupGrid::LinkActive(bool active)
         // The edit shows the bound value again.
         combo_->DataChange();
     }
+}
+
+void TuxPopupGrid::wheelEvent(QWheelEvent *event)
+{
+    // The list is a window of its own, so the wheel over it comes here, not to
+    // the combo that has the focus; scrolling it through the grid would move
+    // the lookup table under an unmoved highlight and leave the value behind.
+    combo_->wheelEvent(event);
 }
 
 void TuxPopupGrid::ListClick()
@@ -1293,6 +1312,11 @@ void TuxDBCustomLookupCombo::CommitListChoice()
     if (IsTextEditable())
         selectAll();
     lastSearchKey_ = text();
+}
+
+bool TuxDBCustomLookupCombo::OutsidePressWatchInstalled()
+{
+    return DropDownWatcher::instance().installed();
 }
 
 void TuxDBCustomLookupCombo::CancelMode()

@@ -165,6 +165,8 @@ public:
 protected:
     void LinkActive(bool active) override;
     void ListClick() override;
+    // The wheel over the open list steps through its rows as over the combo.
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     TuxDBCustomLookupCombo *combo_;
@@ -269,6 +271,9 @@ public:
 
     // A press outside the open list and its combo (the application's event filter).
     void CancelMode();
+    // Whether the application's event filter that watches for that press is
+    // installed: only while some list is open.
+    static bool OutsidePressWatchInstalled();
 
     // The button: a press opens the list (or closes an open one accepting
     // its row); dragging the held button into the open list selects there,

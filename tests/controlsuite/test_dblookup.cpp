@@ -23,6 +23,7 @@
 #include "controlsuite/Uxintl.h"
 #include "controlsuite/uxClientDataSet.h"
 #include "controlsuite/uxdblook.h"
+#include "platform/ui/gui/FocusGuard.h"
 
 namespace {
 
@@ -456,6 +457,46 @@ TEST(DBLookupCombo, NotInList)
     }
 }
 
+TEST(DBLookupCombo, NotInListWithTheListClosed)
+{
+    testsupport::TempProgramDir home;
+    // Typed into the closed list and left: refused, the text and the stored value stay.
+    {
+        Tables t;
+        Window w(t);
+        QString offered;
+        w.combo->OnNotInList = [&](QObject *, TDataSet *, const QString &v, bool &accept) {
+            offered = v;
+            accept = false;
+        };
+        w.combo->selectAll();
+        QTest::keyClicks(w.combo, QStringLiteral("Nada"));
+        w.other->setFocus();
+        settle();
+        EXPECT_EQ(offered, QStringLiteral("Nada"));
+        EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1500"));
+        EXPECT_EQ(t.stored(), QStringLiteral("1500"));
+    }
+    // Accepted on a combo whose display field is its lookup field: the typed text is stored.
+    {
+        Tables t;
+        Window w(t);
+        w.combo->SetSelected({});
+        w.combo->SetLookupField(QStringLiteral("CODIGO"));
+        w.combo->setFocus();
+        settle();
+        QString offered;
+        w.combo->OnNotInList = [&](QObject *, TDataSet *, const QString &v, bool &) { offered = v; };
+        w.combo->selectAll();
+        QTest::keyClicks(w.combo, QStringLiteral("0042"));
+        w.other->setFocus();
+        settle();
+        EXPECT_EQ(offered, QStringLiteral("0042"));
+        EXPECT_EQ(t.stored(), QStringLiteral("0042"));
+        EXPECT_EQ(w.combo->text(), QStringLiteral("0042"));
+    }
+}
+
 TEST(DBLookupCombo, TextTypedIntoTheClosedListIsResolvedOnLeaving)
 {
     testsupport::TempProgramDir home;
@@ -586,6 +627,37 @@ TEST(DBLookupCombo, ClearKeyAndListStyle)
         settle();
         EXPECT_EQ(t.stored(), QString());
     }
+    // With the list open as well: the emptied text clears the value and the list's row.
+    {
+        Tables t;
+        Window w(t);
+        w.combo->SetAllowClearKey(true);
+        QTest::keyClick(w.combo, Qt::Key_F4);
+        w.combo->selectAll();
+        QTest::keyClick(w.combo, Qt::Key_Delete);
+        EXPECT_EQ(w.combo->GetLookupValue(), QString());
+        EXPECT_EQ(w.list()->SelectedRow(), -1);
+        QTest::keyClick(w.combo, Qt::Key_Return);
+        w.other->setFocus();
+        settle();
+        EXPECT_EQ(t.stored(), QString());
+        EXPECT_EQ(w.combo->text(), QString());
+    }
+    // A list-style combo with AutoDropDown: typing opens the list on the match.
+    {
+        Tables t;
+        Window w(t);
+        w.combo->SetStyle(csDropDownList);
+        w.combo->SetAutoDropDown(true);
+        w.combo->selectAll();
+        QTest::keyClicks(w.combo, QStringLiteral("item 33"));
+        waitSearch(w.combo);
+        ASSERT_TRUE(w.combo->IsDroppedDown());
+        EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("3300"));
+        QTest::keyClick(w.combo, Qt::Key_Return);
+        EXPECT_EQ(t.stored(), QStringLiteral("3300"));
+        EXPECT_EQ(w.combo->text(), QStringLiteral("Item 3300"));
+    }
 }
 
 TEST(DBLookupCombo, ShowMatchTextCompletesOnceAndBackspaceDoesNotBringItBack)
@@ -697,6 +769,56 @@ TEST(DBLookupCombo, DropDownLimitsAndACustomSearch)
     EXPECT_EQ(custom.text(), QStringLiteral("Item 3333"));
 }
 
+TEST(DBLookupCombo, ButtonWidthShowButtonAndSearchOptions)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    Window w(t);
+    // Without the button the text runs to the right edge.
+    w.combo->SetShowButton(false);
+    settle();
+    EXPECT_FALSE(w.combo->Button()->isVisible());
+    EXPECT_LE(w.combo->textMargins().right(), 2);
+    w.combo->SetShowButton(true);
+    settle();
+    EXPECT_TRUE(w.combo->Button()->isVisible());
+    // A set width, and 0 for the default (at least 15 pixels); the text stops at the button.
+    w.combo->SetButtonWidth(30);
+    settle();
+    EXPECT_EQ(w.combo->Button()->width(), 30);
+    EXPECT_GE(w.combo->textMargins().right(), 30);
+    w.combo->SetButtonWidth(0);
+    settle();
+    EXPECT_GE(w.combo->Button()->width(), 15);
+
+    // Searching switched off: typing into the open list searches nothing.
+    w.combo->SetSeqSearchOptions(0);
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    w.combo->selectAll();
+    QTest::keyClicks(w.combo, QStringLiteral("Item 27"));
+    EXPECT_FALSE(w.combo->SearchTimer()->isActive());
+    EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("1500"));
+    QTest::keyClick(w.combo, Qt::Key_Escape);
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1500"));
+
+    // A custom search is asked to look up the exact value set while the lookup table is closed.
+    Tables u;
+    u.codes.Close();
+    TuxDBLookupCombo custom(&w.top);
+    custom.SetLookupTable(&u.codes);
+    custom.SetSelected({QStringLiteral("DESCRICAO\t20\tDescrição")});
+    custom.SetLookupField(QStringLiteral("CODIGO"));
+    QStringList calls;
+    custom.OnPerformCustomSearch = [&](QObject *, TDataSet *table, const QString &field, const QString &value,
+                                       bool performLookup, bool &) {
+        EXPECT_EQ(table, &u.codes);
+        calls << field + u'=' + value + (performLookup ? QStringLiteral(" lookup") : QString());
+    };
+    custom.SetLookupValue(QStringLiteral("1234"));
+    EXPECT_EQ(calls, QStringList{QStringLiteral("CODIGO=1234 lookup")});
+    EXPECT_EQ(custom.GetLookupValue(), QStringLiteral("1234"));
+}
+
 TEST(DBLookupCombo, SeveralKeyFieldsFindTheRecordByAllOfThem)
 {
     testsupport::TempProgramDir home;
@@ -787,6 +909,17 @@ TEST(DBLookupCombo, ListIsPlacedInsideTheWorkAreaAndSizedToItsRows)
     EXPECT_GE(g.width(), w.combo->width() - 4);
     EXPECT_EQ(g.top(), w.combo->mapToGlobal(QPoint(0, 0)).y() + w.combo->height() - 1);
     QTest::keyClick(w.combo, Qt::Key_Escape);
+
+    // Right-aligned and wider than the combo: the list's right edge stays at the combo's.
+    w.combo->SetDropDownAlignment(taRightJustify);
+    w.combo->SetDropDownWidth(w.combo->width() + 80);
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    g = w.list()->geometry();
+    EXPECT_EQ(g.width(), w.combo->width() + 80);
+    EXPECT_EQ(g.left() + g.width() - 1, w.combo->mapToGlobal(QPoint(w.combo->width(), 0)).x());
+    QTest::keyClick(w.combo, Qt::Key_Escape);
+    w.combo->SetDropDownAlignment(taLeftJustify);
+    w.combo->SetDropDownWidth(0);
 
     // Near the bottom of the work area the list opens above the combo.
     w.top.move(work.left() + 10, work.bottom() - w.top.height() - 5);
@@ -1195,6 +1328,217 @@ TEST(DBLookupCombo, LooksOfTheButtonTheFrameAndAlignedText)
     QTest::keyClick(classic, Qt::Key_Escape);
 }
 
+TEST(DBLookupCombo, OpeningTheLookupTableLaterShowsTheBoundValue)
+{
+    testsupport::TempProgramDir home;
+    // Both lookup tables closed while the combos are set up, then opened.
+    Tables t;
+    const QByteArray packet = t.codes.XMLData();
+    t.codes.Close();
+    Window bound(t);
+    Tables u;
+    u.codes.Close();
+    Window unbound(u, false);
+    unbound.combo->setText(QStringLiteral("abc"));
+    t.codes.SetXMLData(packet);
+    u.codes.SetXMLData(packet);
+    settle();
+    // The bound combo shows its value's description again; the unbound one loses its text.
+    EXPECT_EQ(bound.combo->text(), QStringLiteral("Item 1500"));
+    EXPECT_EQ(bound.combo->GetLookupValue(), QStringLiteral("1500"));
+    EXPECT_EQ(unbound.combo->text(), QString());
+    t.data.Next();
+    EXPECT_EQ(bound.combo->text(), QStringLiteral("Item 2500"));
+}
+
+TEST(DBLookupCombo, TheWheelAndAClickIntoAListStyleCombo)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    Window w(t);
+    auto wheel = [&](int delta) {
+        QWheelEvent e(QPointF(5, 5), w.combo->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w.combo, &e);
+        return e.isAccepted();
+    };
+    // Closed: the wheel is left to the window (it scrolls what holds the combo).
+    EXPECT_FALSE(wheel(-120));
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1500"));
+    // Open: the wheel steps through the rows.
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    EXPECT_TRUE(wheel(-120));
+    EXPECT_TRUE(wheel(-120));
+    EXPECT_TRUE(wheel(120));
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1501"));
+    // Over the open list (a window of its own) the wheel does the same.
+    QWidget *vp = w.list()->viewport();
+    for (int delta : {-120, -120, -120, 120}) {
+        QWheelEvent e(QPointF(5, 5), vp->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(vp, &e);
+        EXPECT_TRUE(e.isAccepted());
+    }
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1503"));
+    EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("1503"));
+    EXPECT_TRUE(w.combo->IsDroppedDown());
+    QTest::keyClick(w.combo, Qt::Key_Up);
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1502"));
+    QTest::keyClick(w.combo, Qt::Key_Up);
+    QTest::keyClick(w.combo, Qt::Key_Return);
+    EXPECT_EQ(t.stored(), QStringLiteral("1501"));
+
+    // A click into a closed list-style combo takes the focus and opens the list.
+    w.combo->SetStyle(csDropDownList);
+    w.other->setFocus();
+    settle();
+    QTest::mouseClick(w.combo, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    settle();
+    ASSERT_TRUE(w.combo->IsDroppedDown());
+    EXPECT_TRUE(w.combo->hasFocus());
+    QTest::keyClick(w.combo, Qt::Key_Down);
+    QTest::keyClick(w.combo, Qt::Key_Return);
+    EXPECT_EQ(t.stored(), QStringLiteral("1502"));
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1502"));
+    // Tab goes on to the next field, never to the button.
+    QTest::keyClick(w.combo, Qt::Key_Tab);
+    settle();
+    EXPECT_TRUE(w.other->hasFocus());
+
+    // A field whose exit check fails keeps the focus: neither the click nor the button opens the list.
+    FocusGuard::instance().watch(w.other, [] { return false; });
+    QTest::mouseClick(w.combo, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    settle();
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    QTest::mouseClick(w.combo->Button(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    EXPECT_FALSE(w.list()->isVisible());
+    EXPECT_TRUE(w.other->hasFocus());
+    FocusGuard::instance().unwatch(w.other);
+}
+
+TEST(DBLookupCombo, DropDownAndCloseUpEventsAndAltF4)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    Window w(t);
+    // Alt+F4 with the list closed is the window's.
+    QKeyEvent altF4(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier);
+    QCoreApplication::sendEvent(w.combo, &altF4);
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    EXPECT_FALSE(altF4.isAccepted());
+
+    QStringList events;
+    w.combo->OnBeforeDropDown = [&](QObject *) { events << QStringLiteral("before"); };
+    w.combo->OnDropDown = [&](QObject *) { events << QStringLiteral("drop"); };
+    w.combo->OnCloseUp = [&](QObject *sender, TDataSet *lookup, TDataSet *fill, bool modified) {
+        EXPECT_EQ(sender, w.combo);
+        EXPECT_EQ(lookup, &t.codes);
+        EXPECT_EQ(fill, &t.data);
+        events << (modified ? QStringLiteral("close changed") : QStringLiteral("close"));
+    };
+    // A new row chosen, then the same one kept, then Esc.
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    QTest::keyClick(w.combo, Qt::Key_Down);
+    QTest::keyClick(w.combo, Qt::Key_Return);
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    QTest::keyClick(w.combo, Qt::Key_Return);
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    QTest::keyClick(w.combo, Qt::Key_Down);
+    QTest::keyClick(w.combo, Qt::Key_Escape);
+    EXPECT_EQ(events, (QStringList{QStringLiteral("before"), QStringLiteral("drop"), QStringLiteral("close changed"),
+                                   QStringLiteral("before"), QStringLiteral("drop"), QStringLiteral("close"),
+                                   QStringLiteral("before"), QStringLiteral("drop"), QStringLiteral("close")}));
+    EXPECT_EQ(t.stored(), QStringLiteral("1501"));
+    EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1501"));
+
+    // An unbound combo reports no fill table.
+    Tables u;
+    Window free(u, false);
+    TDataSet *fill = &u.data;
+    free.combo->OnCloseUp = [&](QObject *, TDataSet *, TDataSet *f, bool) { fill = f; };
+    QTest::keyClick(free.combo, Qt::Key_F4);
+    QTest::keyClick(free.combo, Qt::Key_Down);
+    QTest::keyClick(free.combo, Qt::Key_Return);
+    EXPECT_EQ(fill, nullptr);
+}
+
+TEST(DBLookupCombo, KeysInTheListMoveOnFromTheValue)
+{
+    testsupport::TempProgramDir home;
+    // A list without a value: the first key selects the first record, wherever the table stood.
+    {
+        Tables t;
+        Window w(t, false);
+        t.codes.Last();
+        QTest::keyClick(w.combo, Qt::Key_F4);
+        QTest::keyClick(w.combo, Qt::Key_Down);
+        EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1000"));
+        QTest::keyClick(w.combo, Qt::Key_Down);
+        EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1001"));
+        QTest::keyClick(w.combo, Qt::Key_Return);
+        EXPECT_EQ(w.combo->GetLookupValue(), QStringLiteral("1001"));
+    }
+    // The value's row scrolled out of sight: the key moves on from the value,
+    // not from where the scrolling left the table.
+    {
+        Tables t;
+        Window w(t);
+        QTest::keyClick(w.combo, Qt::Key_F4);
+        TuxPopupGrid *list = w.list();
+        for (int i = 0; i < 20; ++i)
+            list->ModifyScrollBar(Qt::Vertical, scLineDown, 0);
+        ASSERT_EQ(list->SelectedRow(), -1);
+        QTest::keyClick(w.combo, Qt::Key_Down);
+        EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1501"));
+        // Again, from the row chosen so far (the field does not hold it yet).
+        for (int i = 0; i < 20; ++i)
+            list->ModifyScrollBar(Qt::Vertical, scLineDown, 0);
+        ASSERT_EQ(list->SelectedRow(), -1);
+        QTest::keyClick(w.combo, Qt::Key_Down);
+        EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1502"));
+        for (int i = 0; i < 30; ++i)
+            list->ModifyScrollBar(Qt::Vertical, scLineUp, 0);
+        QTest::keyClick(w.combo, Qt::Key_Up);
+        EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1501"));
+        QTest::keyClick(w.combo, Qt::Key_Return);
+        EXPECT_EQ(t.stored(), QStringLiteral("1501"));
+    }
+}
+
+TEST(DBLookupCombo, TheOutsidePressWatchLivesOnlyWhileAListIsOpen)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    Window w(t);
+    auto *second = new TuxDBLookupCombo(&w.top);
+    second->SetLookupTable(&t.codes);
+    second->SetSelected({QStringLiteral("DESCRICAO\t20\tDescrição")});
+    second->SetLookupField(QStringLiteral("CODIGO"));
+    w.top.layout()->addWidget(second);
+    settle();
+    EXPECT_FALSE(TuxDBCustomLookupCombo::OutsidePressWatchInstalled());
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    EXPECT_TRUE(TuxDBCustomLookupCombo::OutsidePressWatchInstalled());
+    // The other combo's button: the first list closes, the second opens; still watched.
+    QTest::mouseClick(second->Button(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    ASSERT_TRUE(second->IsDroppedDown());
+    EXPECT_TRUE(TuxDBCustomLookupCombo::OutsidePressWatchInstalled());
+    QTest::keyClick(second, Qt::Key_Escape);
+    EXPECT_FALSE(TuxDBCustomLookupCombo::OutsidePressWatchInstalled());
+    // A combo destroyed with its list open takes the watch along; a later press is harmless.
+    QTest::mouseClick(second->Button(), Qt::LeftButton);
+    ASSERT_TRUE(second->IsDroppedDown());
+    delete second;
+    EXPECT_FALSE(TuxDBCustomLookupCombo::OutsidePressWatchInstalled());
+    QTest::mouseClick(w.other, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    settle();
+    EXPECT_EQ(t.stored(), QStringLiteral("1500"));
+}
+
 TEST(IncrementalSearch, MovesTheDatasetAsTheUserTypes)
 {
     testsupport::TempProgramDir home;
@@ -1348,4 +1692,76 @@ TEST(IncrementalSearch, BorderlessEditLeavesEnterAndEscToItsDialog)
         QTimer::singleShot(2000, &dialog, [&] { dialog.done(99); });
         EXPECT_EQ(dialog.exec(), key == Qt::Key_Return ? int(QDialog::Accepted) : int(QDialog::Rejected));
     }
+}
+
+TEST(IncrementalSearch, MatchTextCaseAndACustomSearch)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    QWidget top;
+    auto *search = new TuxIncrementalSearch(&top);
+    TDataSource codes(&t.codes);
+    search->SetDataSource(&codes);
+    search->SetSearchField(QStringLiteral("DESCRICAO"));
+    search->SetSearchDelay(20);
+    int searches = 0;
+    bool lastFound = false;
+    search->OnAfterSearch = [&](QObject *, bool found) {
+        ++searches;
+        lastFound = found;
+    };
+    top.resize(200, 40);
+    top.show();
+    search->setFocus();
+    settle();
+    // With the match text, Backspace removes the completion and does not search again.
+    search->SetShowMatchText(true);
+    QTest::keyClicks(search, QStringLiteral("Item 31"));
+    QTRY_COMPARE_WITH_TIMEOUT(searches, 1, 2000);
+    EXPECT_EQ(search->text(), QStringLiteral("Item 3100"));
+    QTest::keyClick(search, Qt::Key_Backspace);
+    QTest::qWait(100);
+    EXPECT_EQ(searches, 1);
+    EXPECT_EQ(search->text(), QStringLiteral("Item 31"));
+    search->SetShowMatchText(false);
+
+    // Case: sensitive refuses the upper-case text, insensitive finds it.
+    struct Case {
+        TuxSearchCaseSensitivity sensitivity;
+        bool found;
+    };
+    for (const Case &c : {Case{uxcsCaseSensitive, false}, Case{uxcsCaseInsensitive, true}, Case{uxcsAutoDetect, true}}) {
+        SCOPED_TRACE(int(c.sensitivity));
+        t.codes.Last();
+        search->Clear();
+        search->SetCaseSensitivity(c.sensitivity);
+        const int before = searches;
+        QTest::keyClicks(search, QStringLiteral("ITEM 2"));
+        QTRY_COMPARE_WITH_TIMEOUT(searches, before + 1, 2000);
+        EXPECT_EQ(lastFound, c.found);
+        EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(),
+                  c.found ? QStringLiteral("2000") : QStringLiteral("3999"));
+    }
+
+    // A custom search replaces Locate; it is never asked to look up an exact value.
+    QStringList calls;
+    search->OnPerformCustomSearch = [&](QObject *, TDataSet *ds, const QString &field, const QString &value,
+                                        bool performLookup, bool &found) {
+        calls << field + u'=' + value + (performLookup ? QStringLiteral(" lookup") : QString());
+        found = ds->Locate(QStringLiteral("CODIGO"), value, loPartialKey);
+    };
+    search->Clear();
+    const int before = searches;
+    QTest::keyClicks(search, QStringLiteral("35"));
+    QTRY_COMPARE_WITH_TIMEOUT(searches, before + 1, 2000);
+    EXPECT_EQ(calls, QStringList{QStringLiteral("DESCRICAO=35")});
+    EXPECT_TRUE(lastFound);
+    EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("3500"));
+
+    // A data source without a dataset: a warning, nothing searched.
+    TDataSource empty;
+    search->SetDataSource(&empty);
+    QTest::keyClicks(search, QStringLiteral("1"));
+    EXPECT_EQ(home.messages.lastText(), QStringLiteral("Dataset not defined for DataSource"));
+    EXPECT_FALSE(search->SearchTimer()->isActive());
 }
