@@ -369,8 +369,11 @@ void TuxDBGrid::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, i
     const TBookmark oldAnchor = anchor_;
     TuxCustomDBGrid::MouseDown(button, shift, x, y);
     const TGridCoord cell = MouseCoord(x, y);
-    if (button == Qt::LeftButton && cell.Y >= TitleRowCount() && cell.X >= IndicatorColCount() &&
-        (EditControlOptions() & (1u << ecoCheckboxSingleClick)) && cell.X == Col() && cell.Y == Row())
+    const bool singleClickBox = button == Qt::LeftButton && cell.Y >= TitleRowCount() &&
+                                cell.X >= IndicatorColCount() &&
+                                (EditControlOptions() & (1u << ecoCheckboxSingleClick)) && cell.X == Col() &&
+                                cell.Y == Row();
+    if (singleClickBox)
         ToggleCheckBox(cell.X, cell.Y);
     if (button == Qt::LeftButton && cell.X == Col() && cell.Y == Row())
         PlaceCellControl();
@@ -385,7 +388,8 @@ void TuxDBGrid::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, i
     const bool selectedColumn = field && uxTextEquals(field->FieldName(), QStringLiteral("selected")) &&
                                 uxTextEquals(word, QStringLiteral("CheckBox"));
     if (selectedColumn) {
-        if (field->Calculated())
+        // With single-click check boxes the toggle above has already ticked it.
+        if (field->Calculated() && !singleClickBox)
             ToggleSelectedCheckBox();
         return;
     }

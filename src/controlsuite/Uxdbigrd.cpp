@@ -2129,7 +2129,9 @@ void TuxCustomDBGrid::HintStep(int x, int y)
     HideCellHint();
     if (cell.X < 0)
         return;
-    if (cell.X == Col() && cell.Y == Row() && InplaceEditor() && InplaceEditor()->isVisible())
+    // The current cell's editor or embedded control covers it: a hint would hide what is typed.
+    if (cell.X == Col() && cell.Y == Row() &&
+        ((InplaceEditor() && InplaceEditor()->isVisible()) || CellControlShown()))
         return;
     if (cell.Y < titleRowCount_ || cell.X < indicatorColCount_)
         return;

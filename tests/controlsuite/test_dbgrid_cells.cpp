@@ -282,6 +282,30 @@ TEST(DBGridCells, WheelLinkHoverAndFixedColumnSizing)
     EXPECT_GT(g.ColWidths(1), before + 20);
 }
 
+TEST(DBGridCells, NoHintOverTheCellsControl)
+{
+    Fixture f;
+    TuxDBGrid &g = *f.grid;
+    g.SetSelected({"CPF_CNPJ\t11\tCPF/CNPJ", "NOME\t3\tNome"});
+    g.SetOptions(g.Options() | dgBit(dgShowCellHint));
+    g.SetActiveFieldByName("NOME");
+    settle();
+    ASSERT_TRUE(f.edtNome->isVisible());
+    QWidget *vp = g.viewport();
+    auto hover = [&](int col, int row) {
+        const QPoint p = g.CellRect(col, row).center();
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), vp->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(vp, &move);
+        settle();
+        return g.HintWindow();
+    };
+    EXPECT_EQ(hover(g.Col(), g.Row()), nullptr) << "the control shows the whole text itself";
+    TuxGridHintWindow *hint = hover(g.Col(), g.Row() + 2);
+    ASSERT_NE(hint, nullptr) << "the same column on another record has its hint";
+    EXPECT_EQ(hint->Text(), "NOME 3");
+}
+
 TEST(DBGridCells, LinksOpenAndTypingGoesToTheCellControl)
 {
     Fixture f;

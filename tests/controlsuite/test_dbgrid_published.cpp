@@ -3,6 +3,8 @@
 // and the layout kept in an INI file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -155,6 +157,81 @@ TEST(DBGridSelection, BookmarksOfRecordsThatAreGone)
         (void)g.IsSelectedRow(r);
     g.UnselectRecordRange(f.ds.BookmarkAt(1), f.ds.BookmarkAt(10));
     SUCCEED();
+}
+
+TEST(DBGridSelection, TheSelectedBoxAndSpaceInAWholeRowGrid)
+{
+    // The delete-declarations list: whole-row selection, a calculated SELECTED check box.
+    testsupport::TempProgramDir home;
+    TuxClientDataSet ds;
+    ds.AddFieldDef("CPF_CNPJ", ftString, 14);
+    ds.AddCalculatedField("SELECTED", ftBoolean);
+    ds.SetControlType({"SELECTED;CheckBox;True;False"});
+    ds.CreateDataSet();
+    for (int i = 1; i <= 10; ++i)
+        ds.AppendRecord({QString::number(i)});
+    ds.First();
+    TDataSource source(&ds);
+    QWidget window;
+    auto *grid = new TuxDBGrid(&window);
+    (new QVBoxLayout(&window))->addWidget(grid);
+    grid->SetUseTFields(false);
+    grid->SetSelected({"SELECTED\t2\t", "CPF_CNPJ\t10\tCPF/CNPJ"});
+    grid->SetOptions(dgBit(dgTitles) | dgBit(dgIndicator) | dgBit(dgColLines) | dgBit(dgRowLines) | dgBit(dgTabs) |
+                     dgBit(dgRowSelect) | dgBit(dgAlwaysShowSelection) | dgBit(dgMultiSelect));
+    grid->SetMultiSelectOptions(msoBit(msoAutoUnselect) | msoBit(msoShiftSelect));
+    grid->SetDataSource(&source);
+    window.resize(300, 260);
+    window.show();
+    window.activateWindow();
+    QTest::qWaitForWindowActive(&window);
+    grid->setFocus();
+    settle();
+    auto recNo = [&] {
+        std::vector<int> out;
+        const TBookmark here = ds.GetBookmark();
+        for (TBookmark b : grid->SelectedList()) {
+            ds.GotoBookmark(b);
+            out.push_back(ds.RecNo());
+        }
+        ds.GotoBookmark(here);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    auto key = [&](int k) {
+        QTest::keyClick(grid, Qt::Key(k));
+        settle();
+    };
+
+    // Space ticks and unticks the current record.
+    key(Qt::Key_Space);
+    EXPECT_EQ(recNo(), (std::vector<int>{1}));
+    key(Qt::Key_Down);
+    key(Qt::Key_Space);
+    EXPECT_EQ(recNo(), (std::vector<int>{1, 2}));
+    key(Qt::Key_Space);
+    EXPECT_EQ(recNo(), (std::vector<int>{1}));
+
+    // A click on the box ticks its record and keeps the others.
+    ASSERT_EQ(grid->Col(), 1) << "the box is the current column";
+    QWidget *vp = grid->viewport();
+    QTest::mouseClick(vp, Qt::LeftButton, {}, grid->CellRect(1, 4).center());
+    settle();
+    EXPECT_EQ(recNo(), (std::vector<int>{1, 4}));
+
+    // With single-click boxes one click ticks it once, not twice.
+    grid->SetEditControlOptions(grid->EditControlOptions() | (1u << ecoCheckboxSingleClick));
+    QTest::mouseClick(vp, Qt::LeftButton, {}, grid->CellRect(1, 6).center());
+    settle();
+    EXPECT_EQ(recNo(), (std::vector<int>{1, 4, 6}));
+    QTest::mouseClick(vp, Qt::LeftButton, {}, grid->CellRect(1, 6).center());
+    settle();
+    EXPECT_EQ(recNo(), (std::vector<int>{1, 4}));
+
+    // A click elsewhere on a row leaves that record alone selected.
+    QTest::mouseClick(vp, Qt::LeftButton, {}, grid->CellRect(2, 3).center());
+    settle();
+    EXPECT_EQ(recNo(), (std::vector<int>{3}));
 }
 
 TEST(DBGridLayout, SaveAndRestoreInAnIniFile)
