@@ -363,12 +363,23 @@ void TuxDBGrid::KeyDown(int &key, Qt::KeyboardModifiers shift)
     }
 }
 
+void TuxDBGrid::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
+{
+    const bool sizing = GridState() == gsColSizing;
+    TuxCustomDBGrid::MouseUp(button, shift, x, y);
+    if (sizing && OnColWidthChanged)
+        OnColWidthChanged(sizingPressCol_);
+}
+
 void TuxDBGrid::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
     const bool oldAnchorActive = anchorActive_;
     const TBookmark oldAnchor = anchor_;
     TuxCustomDBGrid::MouseDown(button, shift, x, y);
     const TGridCoord cell = MouseCoord(x, y);
+    // The column left of the sizing line: the one the user is sizing.
+    if (GridState() == gsColSizing)
+        sizingPressCol_ = MouseCoord(x - 8, y).X;
     const bool singleClickBox = button == Qt::LeftButton && cell.Y >= TitleRowCount() &&
                                 cell.X >= IndicatorColCount() &&
                                 (EditControlOptions() & (1u << ecoCheckboxSingleClick)) && cell.X == Col() &&
@@ -525,8 +536,9 @@ void TuxDBGrid::AttachEditControls()
         (EditControlOptions() & (1u << ecoDisableCustomControls)))
         return;
     QStringList lines = *ControlType();
-    if (QStringList *own = uxControlTypeOf(DataLink()->DataSet()))
-        lines = *own;
+    if (ControlInfoInDataset())
+        if (QStringList *own = uxControlTypeOf(DataLink()->DataSet()))
+            lines = *own;
     for (const QString &line : lines) {
         const QStringList items = line.split(QLatin1Char(';'));
         if (items.size() < 2 || !uxIsEditControlType(items.at(1)))

@@ -533,7 +533,7 @@ void TuxCustomDBGrid::GetControlInfo(const QString &fieldName, QString &typeWord
     parameters.clear();
     TDataSet *ds = dataLink_->DataSet();
     const QStringList *list = &controlType_;
-    if (ds)
+    if (ds && controlInfoInDataset_)
         if (QStringList *own = uxControlTypeOf(ds))
             list = own;
     for (const QString &line : *list) {
@@ -684,6 +684,23 @@ void TuxCustomDBGrid::SetShowVertScrollBar(bool on)
     viewport()->update();
 }
 
+void TuxCustomDBGrid::SetShowHorzScrollBar(bool on)
+{
+    showHorzScrollBar_ = on;
+    // Columns that share the grid's width never need the horizontal bar.
+    SetScrollBars(on && !IsProportionalResize() ? ssBoth : ssVertical);
+    // The vertical bar follows the grid's own setting, not the platform's style.
+    setVerticalScrollBarPolicy(showVertScrollBar_ ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
+void TuxCustomDBGrid::SetControlInfoInDataset(bool on)
+{
+    if (on == controlInfoInDataset_)
+        return;
+    controlInfoInDataset_ = on;
+    LayoutChanged();
+}
+
 void TuxCustomDBGrid::SetIndicatorIconColor(const QColor &c)
 {
     indicatorIconColor_ = c;
@@ -785,6 +802,8 @@ void TuxCustomDBGrid::LayoutChanged()
     Raise inLayout(inLayout_);
     {
         Raise depth(layoutDepth_);
+        if (showHorzScrollBar_ && IsProportionalResize() && (ScrollBars() == ssBoth || ScrollBars() == ssHorizontal))
+            SetShowHorzScrollBar(true);
         titleRowCount_ = HasOption(dgTitles) ? 1 : 0;
         UpdateRowHeights();
         indicatorColCount_ = HasOption(dgIndicator) ? 1 : 0;

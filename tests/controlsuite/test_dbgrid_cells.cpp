@@ -260,6 +260,8 @@ TEST(DBGridCells, WheelLinkHoverAndFixedColumnSizing)
     EXPECT_NE(vp->cursor().shape(), Qt::PointingHandCursor);
 
     // Fixed data columns are sized from their title only with dgFixedResizable.
+    std::vector<int> sized;
+    g.OnColWidthChanged = [&](int column) { sized.push_back(column); };
     g.SetLeftCol(2);
     g.SetFixedCols(1);
     const int before = g.ColWidths(1);
@@ -280,6 +282,40 @@ TEST(DBGridCells, WheelLinkHoverAndFixedColumnSizing)
     EXPECT_EQ(g.ColWidths(1), before) << "below the titles nothing sizes";
     drag(title.center().y());
     EXPECT_GT(g.ColWidths(1), before + 20);
+    EXPECT_EQ(sized, (std::vector<int>{1})) << "only a real sizing is reported, with the sized column";
+}
+
+TEST(DBGridCells, PublishedSwitches)
+{
+    Fixture f;
+    TuxDBGrid &g = *f.grid;
+
+    // The dataset's control list wins unless the grid is told to use its own.
+    g.SetControlType({"CPF_CNPJ;CheckBox;T;F"});
+    EXPECT_TRUE(g.IsControlCell(3, 1));
+    EXPECT_FALSE(g.IsControlCell(1, 1));
+    g.SetControlInfoInDataset(false);
+    EXPECT_FALSE(g.IsControlCell(3, 1));
+    EXPECT_TRUE(g.IsControlCell(1, 1));
+    g.SetControlInfoInDataset(true);
+
+    g.SetIndicatorColor(icYellow);
+    EXPECT_EQ(g.IndicatorIconColor(), QColor(255, 255, 0));
+    g.SetIndicatorColor(icBlack);
+    EXPECT_EQ(g.IndicatorIconColor(), QColor(0, 0, 0));
+
+    // The horizontal bar: on by default, off on request or while the columns share the width;
+    // the vertical bar keeps its own setting.
+    EXPECT_TRUE(g.ShowHorzScrollBar());
+    EXPECT_EQ(g.horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    g.SetShowHorzScrollBar(false);
+    EXPECT_EQ(g.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(g.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    g.SetShowHorzScrollBar(true);
+    EXPECT_EQ(g.horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    g.SetOptions(g.Options() | dgBit(dgProportionalColResize));
+    EXPECT_EQ(g.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_TRUE(g.ShowHorzScrollBar()) << "the setting itself is kept";
 }
 
 TEST(DBGridCells, NoHintOverTheCellsControl)
