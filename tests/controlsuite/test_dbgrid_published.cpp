@@ -291,6 +291,45 @@ TEST(DBGridLayout, SaveAndRestoreInAnIniFile)
     EXPECT_EQ(f.home.messages.lastText(), "Directory does not exist");
 }
 
+TEST(DBGridLayout, TheRegistryStandInAndTheDelimiter)
+{
+    Fixture f;
+    TuxDBGrid &g = *f.grid;
+    // The per-user "registry" is a file of the user's configuration folder, here a temporary one.
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", f.home.file("config").toUtf8());
+    TuxIniAttributes &ini = *g.IniAttributes();
+    ini.SetSaveToRegistry(true);
+    ini.SetFileName("Software\\Zorv\\Grades");
+    ini.SetSectionName("FoInicialDBGrContribu");
+    g.SetSelected({"CPF_CNPJ\t17\tCPF/CNPJ", "NOME\t20\tNome\tT\tPessoa"});
+    g.SaveLayout();
+    EXPECT_TRUE(TuxIniAttributes::RegistryFile().startsWith(f.home.path())) << TuxIniAttributes::RegistryFile().toStdString();
+    IniFile file(TuxIniAttributes::RegistryFile());
+    ASSERT_TRUE(file.load());
+    EXPECT_EQ(file.readString("Software\\Zorv\\Grades\\FoInicialDBGrContribu", "NOME"), "20;;Nome;;T;;Pessoa");
+    g.SetSelected({"NOME\t5\tX"});
+    g.RestoreLayout();
+    EXPECT_EQ(*g.Selected(), (QStringList{"CPF_CNPJ\t17\tCPF/CNPJ\tF", "NOME\t20\tNome\tT\tPessoa"}));
+
+    // Without a delimiter nothing is written or read.
+    ini.SetDelimiter("");
+    f.home.messages.clear();
+    g.SetSelected({"NOME\t5\tX"});
+    g.SaveLayout();
+    EXPECT_EQ(f.home.messages.lastText(), "Key delimiter required");
+    f.home.messages.clear();
+    g.RestoreLayout();
+    EXPECT_EQ(f.home.messages.lastText(), "Key delimiter required");
+    EXPECT_EQ(*g.Selected(), (QStringList{"NOME\t5\tX"}));
+    ASSERT_TRUE(file.load());
+    EXPECT_EQ(file.readString("Software\\Zorv\\Grades\\FoInicialDBGrContribu", "CPF_CNPJ"), "17;;CPF/CNPJ;;F");
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
 TEST(DBGridLayout, EnabledGridsSaveWhenDestroyedAndRestoreWhenShown)
 {
     testsupport::TempProgramDir home;
