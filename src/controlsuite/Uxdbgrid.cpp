@@ -896,8 +896,37 @@ bool TuxDBGrid::SetActiveFieldByName(const QString &fieldName)
 
 void TuxDBGrid::ApplySelected()
 {
+    TDataSet *ds = DataLink()->DataSet();
+    if (applying_ || !DataSource() || !ds)
+        return;
+    applying_ = true;
     AttachEditControls();
-    uxApplySelectedToFields(DataLink()->DataSet(), Selected());
+    ds->DisableControls();
+    try {
+        if (ControlInfoInDataset())
+            uxRemoveMissingFieldEntries(ds, uxLookupFieldsOf(ds), uxLookupLinksOf(ds), uxControlTypeOf(ds));
+        // A dataset with calculated fields keeps its fields as they are (their
+        // layout may be what the calculation reads); the columns still follow
+        // Selected through the grid's own layout. No lines: nothing to push,
+        // and pushing would hide every field.
+        bool calculated = false;
+        for (int i = 0; i < ds->FieldCount(); ++i)
+            calculated = calculated || ds->Fields(i)->Calculated();
+        if (!Selected()->isEmpty() && !calculated) {
+            if (UseTFields()) {
+                uxApplySelectedToFields(ds, Selected());
+                LayoutChanged();
+            } else
+                ResetCustomEditControls();
+            PlaceCellControl();
+        }
+    } catch (...) {
+        ds->EnableControls();
+        applying_ = false;
+        throw;
+    }
+    ds->EnableControls();
+    applying_ = false;
 }
 
 // --- Layout -------------------------------------------------------------------------------

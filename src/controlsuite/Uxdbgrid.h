@@ -180,6 +180,7 @@ private:
     TuxIniAttributes iniAttributes_{this};
     TuxExportOptions exportOptions_{this};
     bool restored_ = false;
+    bool applying_ = false;
     int sizingPressCol_ = -1;
     int fixedDataCols_ = 0;
     TuxMemoAttributes memoAttributes_ = memoBit(mSizeable) | memoBit(mWordWrap);
