@@ -372,3 +372,35 @@ TEST(DBGridCells, LinksOpenAndTypingGoesToTheCellControl)
     EXPECT_TRUE(g.DateTimePicker()->hasFocus());
     EXPECT_TRUE(g.DateTimePicker()->text().startsWith("1")) << g.DateTimePicker()->text().toStdString();
 }
+
+TEST(DBGridCells, TheGridsOwnPicker)
+{
+    Fixture f;
+    TuxDBGrid &g = *f.grid;
+    int created = 0;
+    g.OnCreateDateTimePicker = [&](QObject *sender, TuxDBDateTimePicker *picker) {
+        ++created;
+        EXPECT_EQ(sender, &g);
+        picker->setObjectName("dtpGrade");
+    };
+    g.SetActiveFieldByName("data_nasc");
+    settle();
+    f.key(Qt::Key_Down);
+    ASSERT_NE(g.DateTimePicker(), nullptr);
+    EXPECT_EQ(created, 1) << "made once, on first need";
+    EXPECT_EQ(g.DateTimePicker()->objectName(), "dtpGrade");
+    EXPECT_FALSE(g.DateTimePicker()->ReadOnly());
+
+    // A column marked read-only in Selected gets a read-only picker.
+    g.SetSelected({"CPF_CNPJ\t11\tCPF/CNPJ", "data_nasc\t11\tNascimento\tT"});
+    g.SetActiveFieldByName("data_nasc");
+    settle();
+    EXPECT_EQ(g.ActiveControl(), g.DateTimePicker());
+    EXPECT_TRUE(g.DateTimePicker()->ReadOnly());
+
+    // Switched off, a date column is a plain cell for the in-place editor.
+    g.SetEditControlOptions(g.EditControlOptions() | (1u << ecoDisableDateTimePicker));
+    EXPECT_FALSE(g.IsControlCell(g.Col(), g.Row()));
+    EXPECT_EQ(g.GetCellControl(g.Col(), g.Row()), nullptr);
+    EXPECT_EQ(created, 1);
+}
