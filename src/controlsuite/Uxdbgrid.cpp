@@ -864,14 +864,18 @@ QString TuxDBGrid::GetCellText(int dataCol)
         QWidget *control = FindEditControl(params.section(QLatin1Char(';'), 0, 0));
         if (auto *edit = qobject_cast<TuxDBCustomEdit *>(control)) {
             QString mapped;
-            if (edit->GetMappedDisplayText(f->AsString(), mapped))
+            if (edit->GetMappedDisplayText(f->AsString(), mapped)) {
+                cellTextFromControl_ = true;
                 return mapped;
+            }
         }
         // A combo box that stores codes shows their names in every row.
         if (auto *combo = qobject_cast<TuxDBCustomComboBox *>(control); combo && combo->MapList()) {
             const QString mapped = combo->MapValueToDisplay(f->AsString());
-            if (!mapped.isEmpty())
+            if (!mapped.isEmpty()) {
+                cellTextFromControl_ = true;
                 return mapped;
+            }
         }
     }
     if (uxTextEquals(word, QStringLiteral("URL-Link"))) {

@@ -2160,6 +2160,7 @@ void TuxCustomDBGrid::HintStep(int x, int y)
     dataLink_->ReadBufferRecord(DataRowOf(cell.Y), [&] {
         if (f && f->IsBlob() && f->DataType() != ftMemo)
             return; // only memo blobs have a text
+        cellTextFromControl_ = false;
         text = GetCellText(dataCol);
     });
     if (text.isEmpty())
@@ -2181,7 +2182,7 @@ void TuxCustomDBGrid::HintStep(int x, int y)
         connect(hintTimer_, &QTimer::timeout, this, [this] { Guarded([this] { HintTimerTick(); }); });
     }
     hintTimer_->start();
-    hintWindow_->SetAlignment(f && f->IsNumeric() ? Qt::AlignRight : Qt::AlignLeft);
+    hintWindow_->SetAlignment(f && f->IsNumeric() && !cellTextFromControl_ ? Qt::AlignRight : Qt::AlignLeft);
     bool doDefault = true, wordWrap = true;
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1920, 1080);
     int maxHeight = r.height() - 2, maxWidth = screen.width();

@@ -482,6 +482,10 @@ protected:
     friend class TuxGridDataLink;
     friend class TuxInplaceEdit;
 
+    // Set by GetCellText when the text is a control's display of the value
+    // (a combo's name for a stored code): its hint reads from the left.
+    bool cellTextFromControl_ = false;
+
     // Platform overrides.
     void DrawCell(QPainter &painter, int col, int row, const QRect &rect, TGridDrawState state) override;
     void Paint(QPainter &painter, const QRect &clip) override;

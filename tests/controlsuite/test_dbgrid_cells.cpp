@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 
 #include "TestSupport.h"
+#include "controlsuite/Uxdbcomb.h"
 #include "controlsuite/Uxdbgrid.h"
 #include "controlsuite/uxClientDataSet.h"
 #include "controlsuite/uxdbdatetimepicker.h"
@@ -403,4 +404,53 @@ TEST(DBGridCells, TheGridsOwnPicker)
     EXPECT_FALSE(g.IsControlCell(g.Col(), g.Row()));
     EXPECT_EQ(g.GetCellControl(g.Col(), g.Row()), nullptr);
     EXPECT_EQ(created, 1);
+}
+
+TEST(DBGridCells, AHintOfAComboNameReadsFromTheLeft)
+{
+    testsupport::TempProgramDir home;
+    TuxClientDataSet ds;
+    ds.AddFieldDef("TIPO", ftInteger);
+    ds.AddFieldDef("VALOR", ftInteger);
+    ds.CreateDataSet();
+    ds.AppendRecord({1, 123456789});
+    ds.AppendRecord({2, 987654321});
+    ds.First();
+    ds.SetControlType({"TIPO;CustomEdit;cbTipo;F"});
+    TDataSource source(&ds);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *grid = new TuxDBGrid(&window);
+    layout->addWidget(grid);
+    auto *combo = new TuxDBComboBox(&window);
+    combo->setObjectName("cbTipo");
+    combo->SetMapList(true);
+    combo->SetItems({"Pessoa Física\t1", "Pessoa Jurídica\t2"});
+    layout->addWidget(combo);
+    grid->SetUseTFields(false);
+    grid->SetSelected({"TIPO\t4\tTipo", "VALOR\t3\tValor"});
+    grid->SetOptions(grid->Options() | dgBit(dgShowCellHint));
+    grid->SetDataSource(&source);
+    window.resize(400, 200);
+    window.show();
+    QTest::qWaitForWindowExposed(&window);
+    settle();
+    QWidget *vp = grid->viewport();
+    auto hover = [&](int col, int row) {
+        const QPoint p = grid->CellRect(col, row).center();
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), vp->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(vp, &move);
+        settle();
+        return grid->HintWindow();
+    };
+    TuxGridHintWindow *hint = hover(1, 2);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->Text(), "Pessoa Jurídica");
+    EXPECT_EQ(hint->Alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_EQ(hint->geometry().left(), vp->mapToGlobal(grid->CellRect(1, 2).topLeft()).x())
+        << "the combo's name starts at the cell's left edge, though the field is a number";
+    hint = hover(2, 2);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->Alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 }
