@@ -317,6 +317,24 @@ TEST(DBGridCells, PublishedSwitches)
     g.SetOptions(g.Options() | dgBit(dgProportionalColResize));
     EXPECT_EQ(g.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_TRUE(g.ShowHorzScrollBar()) << "the setting itself is kept";
+
+    // Values that do not fit fix no data column (the indicator stays fixed); a negative footer height is 0.
+    g.SetFixedCols(1);
+    ASSERT_EQ(g.TCustomGrid::FixedCols(), 2);
+    g.SetFixedCols(-1);
+    EXPECT_EQ(g.TCustomGrid::FixedCols(), 1);
+    g.SetFixedCols(g.ColCount());
+    EXPECT_EQ(g.TCustomGrid::FixedCols(), 1);
+    g.SetFooterHeight(-5);
+    EXPECT_EQ(g.FooterHeight(), 0);
+
+    // The current column counts the indicator when there is one.
+    g.SetFixedCols(0);
+    g.SetActiveFieldByName("CPF_CNPJ");
+    EXPECT_EQ(g.GetCurrentCol(), 1);
+    g.SetOptions(g.Options() & ~dgBit(dgIndicator));
+    g.SetActiveFieldByName("CPF_CNPJ");
+    EXPECT_EQ(g.GetCurrentCol(), 0);
 }
 
 TEST(DBGridCells, NoHintOverTheCellsControl)
