@@ -531,6 +531,36 @@ TEST(DBGrid, AHintStaysSeventeenTicksAndComesBackOnlyOnAnotherCell)
     EXPECT_NE(hover(2, 4), nullptr);
 }
 
+TEST(DBGrid, AHandlerMayMakeATallerHint)
+{
+    Fixture f;
+    TuxCustomDBGrid &g = *f.grid;
+    g.SetSelected({"CPF_CNPJ\t14\tCPF/CNPJ", "NOME\t6\tNome"});
+    g.SetOptions(g.Options() | dgBit(dgShowCellHint));
+    QWidget *vp = g.viewport();
+    auto hover = [&](int col, int row) {
+        const QPoint p = g.CellRect(col, row).center();
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), vp->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(vp, &move);
+        settle();
+        return g.HintWindow();
+    };
+    TuxGridHintWindow *hint = hover(2, 3);
+    ASSERT_NE(hint, nullptr);
+    const int oneLine = hint->height();
+    // Narrow and tall: the words wrap onto more lines.
+    g.OnCreateHintWindow = [](TuxGridHintWindow *, TField *, const QRect &, bool &wordWrap, int &maxWidth,
+                              int &maxHeight, bool &) {
+        wordWrap = true;
+        maxWidth = 1; // never narrower than the cell
+        maxHeight = 200;
+    };
+    hint = hover(2, 4);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_GT(hint->height(), oneLine) << "the name wraps inside the cell's width";
+}
+
 TEST(DBGrid, LeavingWithTextThatFailsItsMaskKeepsTheFocus)
 {
     Fixture f;

@@ -121,16 +121,19 @@ TEST(MemoDialog, TheGridOpensAMemoCell)
     EXPECT_TRUE(readOnly);
     EXPECT_EQ(ds.State(), dsBrowse);
 
-    // A double click on the memo cell opens it too.
+    // A double click on the memo cell opens it too; OnMemoOpen may change the window first.
+    grid->OnMemoOpen = [](TuxDBGrid &, TuxMemoDialog &memo) { memo.Caption = "Nota"; };
     QString shownText;
     whenShown([&](TuxMemoDlg &dlg) {
         shownText = dlg.Memo()->toPlainText();
+        caption = dlg.windowTitle();
         dlg.OKBtn()->click();
     });
     const QPoint memoCell = grid->CellRect(grid->Col(), grid->Row()).center();
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, memoCell);
     settle();
     EXPECT_EQ(shownText, "primeira linha\nsegunda");
+    EXPECT_EQ(caption, "Nota");
     EXPECT_EQ(closes.size(), 4u);
 
     // The grid's attributes may switch the window off, for F2 and the double click alike.
