@@ -363,14 +363,28 @@ void TuxDBGrid::KeyDown(int &key, Qt::KeyboardModifiers shift)
     }
 }
 
+void TuxDBGrid::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
+{
+    const bool sizing = GridState() == gsColSizing;
+    TuxCustomDBGrid::MouseUp(button, shift, x, y);
+    if (sizing && OnColWidthChanged)
+        OnColWidthChanged(sizingPressCol_);
+}
+
 void TuxDBGrid::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
     const bool oldAnchorActive = anchorActive_;
     const TBookmark oldAnchor = anchor_;
     TuxCustomDBGrid::MouseDown(button, shift, x, y);
     const TGridCoord cell = MouseCoord(x, y);
-    if (button == Qt::LeftButton && cell.Y >= TitleRowCount() && cell.X >= IndicatorColCount() &&
-        (EditControlOptions() & (1u << ecoCheckboxSingleClick)) && cell.X == Col() && cell.Y == Row())
+    // The column left of the sizing line: the one the user is sizing.
+    if (GridState() == gsColSizing)
+        sizingPressCol_ = MouseCoord(x - 8, y).X;
+    const bool singleClickBox = button == Qt::LeftButton && cell.Y >= TitleRowCount() &&
+                                cell.X >= IndicatorColCount() &&
+                                (EditControlOptions() & (1u << ecoCheckboxSingleClick)) && cell.X == Col() &&
+                                cell.Y == Row();
+    if (singleClickBox)
         ToggleCheckBox(cell.X, cell.Y);
     if (button == Qt::LeftButton && cell.X == Col() && cell.Y == Row())
         PlaceCellControl();
@@ -385,7 +399,8 @@ void TuxDBGrid::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, i
     const bool selectedColumn = field && uxTextEquals(field->FieldName(), QStringLiteral("selected")) &&
                                 uxTextEquals(word, QStringLiteral("CheckBox"));
     if (selectedColumn) {
-        if (field->Calculated())
+        // With single-click check boxes the toggle above has already ticked it.
+        if (field->Calculated() && !singleClickBox)
             ToggleSelectedCheckBox();
         return;
     }
@@ -521,8 +536,9 @@ void TuxDBGrid::AttachEditControls()
         (EditControlOptions() & (1u << ecoDisableCustomControls)))
         return;
     QStringList lines = *ControlType();
-    if (QStringList *own = uxControlTypeOf(DataLink()->DataSet()))
-        lines = *own;
+    if (ControlInfoInDataset())
+        if (QStringList *own = uxControlTypeOf(DataLink()->DataSet()))
+            lines = *own;
     for (const QString &line : lines) {
         const QStringList items = line.split(QLatin1Char(';'));
         if (items.size() < 2 || !uxIsEditControlType(items.at(1)))
@@ -855,14 +871,18 @@ QString TuxDBGrid::GetCellText(int dataCol)
         QWidget *control = FindEditControl(params.section(QLatin1Char(';'), 0, 0));
         if (auto *edit = qobject_cast<TuxDBCustomEdit *>(control)) {
             QString mapped;
-            if (edit->GetMappedDisplayText(f->AsString(), mapped))
+            if (edit->GetMappedDisplayText(f->AsString(), mapped)) {
+                cellTextFromControl_ = true;
                 return mapped;
+            }
         }
         // A combo box that stores codes shows their names in every row.
         if (auto *combo = qobject_cast<TuxDBCustomComboBox *>(control); combo && combo->MapList()) {
             const QString mapped = combo->MapValueToDisplay(f->AsString());
-            if (!mapped.isEmpty())
+            if (!mapped.isEmpty()) {
+                cellTextFromControl_ = true;
                 return mapped;
+            }
         }
     }
     if (uxTextEquals(word, QStringLiteral("URL-Link"))) {
@@ -887,8 +907,37 @@ bool TuxDBGrid::SetActiveFieldByName(const QString &fieldName)
 
 void TuxDBGrid::ApplySelected()
 {
+    TDataSet *ds = DataLink()->DataSet();
+    if (applying_ || !DataSource() || !ds)
+        return;
+    applying_ = true;
     AttachEditControls();
-    uxApplySelectedToFields(DataLink()->DataSet(), Selected());
+    ds->DisableControls();
+    try {
+        if (ControlInfoInDataset())
+            uxRemoveMissingFieldEntries(ds, uxLookupFieldsOf(ds), uxLookupLinksOf(ds), uxControlTypeOf(ds));
+        // A dataset with calculated fields keeps its fields as they are (their
+        // layout may be what the calculation reads); the columns still follow
+        // Selected through the grid's own layout. No lines: nothing to push,
+        // and pushing would hide every field.
+        bool calculated = false;
+        for (int i = 0; i < ds->FieldCount(); ++i)
+            calculated = calculated || ds->Fields(i)->Calculated();
+        if (!Selected()->isEmpty() && !calculated) {
+            if (UseTFields()) {
+                uxApplySelectedToFields(ds, Selected());
+                LayoutChanged();
+            } else
+                ResetCustomEditControls();
+            PlaceCellControl();
+        }
+    } catch (...) {
+        ds->EnableControls();
+        applying_ = false;
+        throw;
+    }
+    ds->EnableControls();
+    applying_ = false;
 }
 
 // --- Layout -------------------------------------------------------------------------------

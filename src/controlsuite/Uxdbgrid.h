@@ -122,6 +122,8 @@ public:
     std::function<void(TuxDBGrid &, TuxMemoDialog &)> OnMemoOpen;
     std::function<void(TuxDBGrid &, bool cancel)> OnMemoClose;
     std::function<void(QObject *, TuxDBDateTimePicker *)> OnCreateDateTimePicker;
+    // A column was sized with the mouse: the grid column under the pointer when the sizing began.
+    std::function<void(int column)> OnColWidthChanged;
     // Makes the column of the named field current; false when no column shows it.
     bool SetActiveFieldByName(const QString &fieldName);
     // Pushes Selected into the dataset's fields (width, title, order, visibility).
@@ -141,6 +143,7 @@ public:
 
     void KeyDown(int &key, Qt::KeyboardModifiers shift) override;
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
     void DblClick() override;
 
     // Whether the record shown on a data row is selected.
@@ -180,6 +183,8 @@ private:
     TuxIniAttributes iniAttributes_{this};
     TuxExportOptions exportOptions_{this};
     bool restored_ = false;
+    bool applying_ = false;
+    int sizingPressCol_ = -1;
     int fixedDataCols_ = 0;
     TuxMemoAttributes memoAttributes_ = memoBit(mSizeable) | memoBit(mWordWrap);
     QWidget *activeControl_ = nullptr;

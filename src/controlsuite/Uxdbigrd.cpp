@@ -533,7 +533,7 @@ void TuxCustomDBGrid::GetControlInfo(const QString &fieldName, QString &typeWord
     parameters.clear();
     TDataSet *ds = dataLink_->DataSet();
     const QStringList *list = &controlType_;
-    if (ds)
+    if (ds && controlInfoInDataset_)
         if (QStringList *own = uxControlTypeOf(ds))
             list = own;
     for (const QString &line : *list) {
@@ -684,6 +684,23 @@ void TuxCustomDBGrid::SetShowVertScrollBar(bool on)
     viewport()->update();
 }
 
+void TuxCustomDBGrid::SetShowHorzScrollBar(bool on)
+{
+    showHorzScrollBar_ = on;
+    // Columns that share the grid's width never need the horizontal bar.
+    SetScrollBars(on && !IsProportionalResize() ? ssBoth : ssVertical);
+    // The vertical bar follows the grid's own setting, not the platform's style.
+    setVerticalScrollBarPolicy(showVertScrollBar_ ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
+void TuxCustomDBGrid::SetControlInfoInDataset(bool on)
+{
+    if (on == controlInfoInDataset_)
+        return;
+    controlInfoInDataset_ = on;
+    LayoutChanged();
+}
+
 void TuxCustomDBGrid::SetIndicatorIconColor(const QColor &c)
 {
     indicatorIconColor_ = c;
@@ -785,6 +802,8 @@ void TuxCustomDBGrid::LayoutChanged()
     Raise inLayout(inLayout_);
     {
         Raise depth(layoutDepth_);
+        if (showHorzScrollBar_ && IsProportionalResize() && (ScrollBars() == ssBoth || ScrollBars() == ssHorizontal))
+            SetShowHorzScrollBar(true);
         titleRowCount_ = HasOption(dgTitles) ? 1 : 0;
         UpdateRowHeights();
         indicatorColCount_ = HasOption(dgIndicator) ? 1 : 0;
@@ -2129,7 +2148,9 @@ void TuxCustomDBGrid::HintStep(int x, int y)
     HideCellHint();
     if (cell.X < 0)
         return;
-    if (cell.X == Col() && cell.Y == Row() && InplaceEditor() && InplaceEditor()->isVisible())
+    // The current cell's editor or embedded control covers it: a hint would hide what is typed.
+    if (cell.X == Col() && cell.Y == Row() &&
+        ((InplaceEditor() && InplaceEditor()->isVisible()) || CellControlShown()))
         return;
     if (cell.Y < titleRowCount_ || cell.X < indicatorColCount_)
         return;
@@ -2139,6 +2160,7 @@ void TuxCustomDBGrid::HintStep(int x, int y)
     dataLink_->ReadBufferRecord(DataRowOf(cell.Y), [&] {
         if (f && f->IsBlob() && f->DataType() != ftMemo)
             return; // only memo blobs have a text
+        cellTextFromControl_ = false;
         text = GetCellText(dataCol);
     });
     if (text.isEmpty())
@@ -2160,7 +2182,7 @@ void TuxCustomDBGrid::HintStep(int x, int y)
         connect(hintTimer_, &QTimer::timeout, this, [this] { Guarded([this] { HintTimerTick(); }); });
     }
     hintTimer_->start();
-    hintWindow_->SetAlignment(f && f->IsNumeric() ? Qt::AlignRight : Qt::AlignLeft);
+    hintWindow_->SetAlignment(f && f->IsNumeric() && !cellTextFromControl_ ? Qt::AlignRight : Qt::AlignLeft);
     bool doDefault = true, wordWrap = true;
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1920, 1080);
     int maxHeight = r.height() - 2, maxWidth = screen.width();

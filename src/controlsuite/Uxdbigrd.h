@@ -101,6 +101,7 @@ enum TuxEditControlOption : unsigned {
 using TuxEditControlOptions = unsigned;
 
 enum TuxGridLineStyle { glsSingle, gls3D, glsDynamic };
+enum TIndicatorColorType { icBlack, icYellow };
 
 // What fills the space right of the last column.
 enum TuxPadColumnStyle { pcsPlain, pcsPadHeader, pcsPadHeaderAndData };
@@ -293,6 +294,18 @@ public:
     void SetShowVertScrollBar(bool on);
     QColor IndicatorIconColor() const { return indicatorIconColor_; }
     void SetIndicatorIconColor(const QColor &c);
+    // A shortcut to the two usual arrow colours; only the colour it sets is kept.
+    void SetIndicatorColor(TIndicatorColorType t)
+    {
+        SetIndicatorIconColor(t == icYellow ? QColor(Qt::yellow) : QColor(Qt::black));
+    }
+    // The horizontal bar shows when the columns are wider than the grid, unless
+    // the columns share the grid's width (proportional sizing).
+    bool ShowHorzScrollBar() const { return showHorzScrollBar_; }
+    void SetShowHorzScrollBar(bool on);
+    // Whether a dataset's own control list (check boxes, embedded controls) wins over the grid's.
+    bool ControlInfoInDataset() const { return controlInfoInDataset_; }
+    void SetControlInfoInDataset(bool on);
     TuxGridPaintOptions *PaintOptions() { return &paintOptions_; }
     TuxGridLineColors *LineColors() { return &lineColors_; }
     TuxGridLineStyle LineStyle() const { return lineStyle_; }
@@ -469,6 +482,10 @@ protected:
     friend class TuxGridDataLink;
     friend class TuxInplaceEdit;
 
+    // Set by GetCellText when the text is a control's display of the value
+    // (a combo's name for a stored code): its hint reads from the left.
+    bool cellTextFromControl_ = false;
+
     // Platform overrides.
     void DrawCell(QPainter &painter, int col, int row, const QRect &rect, TGridDrawState state) override;
     void Paint(QPainter &painter, const QRect &clip) override;
@@ -604,6 +621,8 @@ private:
     int rowHeightPercent_ = 100;
     int referencePercent_ = 100;
     bool showVertScrollBar_ = true;
+    bool showHorzScrollBar_ = true;
+    bool controlInfoInDataset_ = true;
     QColor indicatorIconColor_ = Qt::black;
     TuxGridPaintOptions paintOptions_{[this] { viewport()->update(); }};
     // Copies the same area of a prepared background image into a cell.

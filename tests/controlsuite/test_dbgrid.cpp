@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
+#include <QDir>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "GridFixture.h"
@@ -460,6 +463,77 @@ TEST(DBGrid, CellHintsOfTextsThatDoNotFit)
     f.key(Qt::Key_F2);
     ASSERT_TRUE(g.InplaceEditor()->isVisible());
     EXPECT_EQ(hover(g.Col(), g.Row()), nullptr);
+}
+
+TEST(DBGrid, AHintStaysSeventeenTicksAndComesBackOnlyOnAnotherCell)
+{
+    Fixture f;
+    TuxCustomDBGrid &g = *f.grid;
+    g.SetSelected({"CPF_CNPJ\t14\tCPF/CNPJ", "NOME\t6\tNome"});
+    g.SetOptions(g.Options() | dgBit(dgShowCellHint));
+    QWidget *vp = g.viewport();
+    auto hover = [&](int col, int row) {
+        const QPoint p = g.CellRect(col, row).center();
+        QCursor::setPos(vp->mapToGlobal(p));
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), vp->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(vp, &move);
+        settle();
+        return g.HintWindow();
+    };
+    ASSERT_NE(hover(2, 3), nullptr);
+    QTimer *timer = nullptr;
+    for (QTimer *t : g.findChildren<QTimer *>())
+        if (t->interval() == 250 && t->isActive())
+            timer = t;
+    ASSERT_NE(timer, nullptr) << "the hint's timer runs";
+    auto tick = [&] { QMetaObject::invokeMethod(timer, "timeout"); };
+    if (QCursor::pos() != vp->mapToGlobal(g.CellRect(2, 3).center()))
+        GTEST_SKIP() << "this platform does not move the pointer";
+    for (int i = 0; i < 16; ++i) {
+        tick();
+        ASSERT_NE(g.HintWindow(), nullptr) << "tick " << i + 1;
+    }
+    tick();
+    EXPECT_EQ(g.HintWindow(), nullptr) << "the 17th tick takes it away";
+    EXPECT_EQ(hover(2, 3), nullptr) << "not again on the same cell";
+    ASSERT_NE(hover(2, 4), nullptr) << "another cell whose text is cut shows its own at once";
+
+    // The pointer leaves the cell: the hint goes, and the cell may hint again.
+    QCursor::setPos(vp->mapToGlobal(g.CellRect(1, 1).center()));
+    tick();
+    EXPECT_EQ(g.HintWindow(), nullptr);
+    EXPECT_NE(hover(2, 4), nullptr);
+}
+
+TEST(DBGrid, AHandlerMayMakeATallerHint)
+{
+    Fixture f;
+    TuxCustomDBGrid &g = *f.grid;
+    g.SetSelected({"CPF_CNPJ\t14\tCPF/CNPJ", "NOME\t6\tNome"});
+    g.SetOptions(g.Options() | dgBit(dgShowCellHint));
+    QWidget *vp = g.viewport();
+    auto hover = [&](int col, int row) {
+        const QPoint p = g.CellRect(col, row).center();
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), vp->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(vp, &move);
+        settle();
+        return g.HintWindow();
+    };
+    TuxGridHintWindow *hint = hover(2, 3);
+    ASSERT_NE(hint, nullptr);
+    const int oneLine = hint->height();
+    // Narrow and tall: the words wrap onto more lines.
+    g.OnCreateHintWindow = [](TuxGridHintWindow *, TField *, const QRect &, bool &wordWrap, int &maxWidth,
+                              int &maxHeight, bool &) {
+        wordWrap = true;
+        maxWidth = 1; // never narrower than the cell
+        maxHeight = 200;
+    };
+    hint = hover(2, 4);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_GT(hint->height(), oneLine) << "the name wraps inside the cell's width";
 }
 
 TEST(DBGrid, LeavingWithTextThatFailsItsMaskKeepsTheFocus)

@@ -12,6 +12,10 @@
 
 #include "GridFixture.h"
 #include "ScreenShots.h"
+#include "TestSupport.h"
+#include "controlsuite/Uxdbcomb.h"
+#include "controlsuite/Uxdbgrid.h"
+#include "controlsuite/uxClientDataSet.h"
 #include "controlsuite/uxdbdatetimepicker.h"
 #include "controlsuite/uxrtftext.h"
 #include "platform/os/Desktop.h"
@@ -226,6 +230,8 @@ TEST(DBGridCells, WheelLinkHoverAndFixedColumnSizing)
     EXPECT_NE(vp->cursor().shape(), Qt::PointingHandCursor);
 
     // Fixed data columns are sized from their title only with dgFixedResizable.
+    std::vector<int> sized;
+    g.OnColWidthChanged = [&](int column) { sized.push_back(column); };
     g.SetLeftCol(2);
     g.SetFixedCols(1);
     const int before = g.ColWidths(1);
@@ -246,6 +252,82 @@ TEST(DBGridCells, WheelLinkHoverAndFixedColumnSizing)
     EXPECT_EQ(g.ColWidths(1), before) << "below the titles nothing sizes";
     drag(title.center().y());
     EXPECT_GT(g.ColWidths(1), before + 20);
+    EXPECT_EQ(sized, (std::vector<int>{1})) << "only a real sizing is reported, with the sized column";
+}
+
+TEST(DBGridCells, PublishedSwitches)
+{
+    Fixture f;
+    TuxDBGrid &g = *f.grid;
+
+    // The dataset's control list wins unless the grid is told to use its own.
+    g.SetControlType({"CPF_CNPJ;CheckBox;T;F"});
+    EXPECT_TRUE(g.IsControlCell(3, 1));
+    EXPECT_FALSE(g.IsControlCell(1, 1));
+    g.SetControlInfoInDataset(false);
+    EXPECT_FALSE(g.IsControlCell(3, 1));
+    EXPECT_TRUE(g.IsControlCell(1, 1));
+    g.SetControlInfoInDataset(true);
+
+    g.SetIndicatorColor(icYellow);
+    EXPECT_EQ(g.IndicatorIconColor(), QColor(255, 255, 0));
+    g.SetIndicatorColor(icBlack);
+    EXPECT_EQ(g.IndicatorIconColor(), QColor(0, 0, 0));
+
+    // The horizontal bar: on by default, off on request or while the columns share the width;
+    // the vertical bar keeps its own setting.
+    EXPECT_TRUE(g.ShowHorzScrollBar());
+    EXPECT_EQ(g.horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    g.SetShowHorzScrollBar(false);
+    EXPECT_EQ(g.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(g.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    g.SetShowHorzScrollBar(true);
+    EXPECT_EQ(g.horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    g.SetOptions(g.Options() | dgBit(dgProportionalColResize));
+    EXPECT_EQ(g.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_TRUE(g.ShowHorzScrollBar()) << "the setting itself is kept";
+
+    // Values that do not fit fix no data column (the indicator stays fixed); a negative footer height is 0.
+    g.SetFixedCols(1);
+    ASSERT_EQ(g.TCustomGrid::FixedCols(), 2);
+    g.SetFixedCols(-1);
+    EXPECT_EQ(g.TCustomGrid::FixedCols(), 1);
+    g.SetFixedCols(g.ColCount());
+    EXPECT_EQ(g.TCustomGrid::FixedCols(), 1);
+    g.SetFooterHeight(-5);
+    EXPECT_EQ(g.FooterHeight(), 0);
+
+    // The current column counts the indicator when there is one.
+    g.SetFixedCols(0);
+    g.SetActiveFieldByName("CPF_CNPJ");
+    EXPECT_EQ(g.GetCurrentCol(), 1);
+    g.SetOptions(g.Options() & ~dgBit(dgIndicator));
+    g.SetActiveFieldByName("CPF_CNPJ");
+    EXPECT_EQ(g.GetCurrentCol(), 0);
+}
+
+TEST(DBGridCells, NoHintOverTheCellsControl)
+{
+    Fixture f;
+    TuxDBGrid &g = *f.grid;
+    g.SetSelected({"CPF_CNPJ\t11\tCPF/CNPJ", "NOME\t3\tNome"});
+    g.SetOptions(g.Options() | dgBit(dgShowCellHint));
+    g.SetActiveFieldByName("NOME");
+    settle();
+    ASSERT_TRUE(f.edtNome->isVisible());
+    QWidget *vp = g.viewport();
+    auto hover = [&](int col, int row) {
+        const QPoint p = g.CellRect(col, row).center();
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), vp->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(vp, &move);
+        settle();
+        return g.HintWindow();
+    };
+    EXPECT_EQ(hover(g.Col(), g.Row()), nullptr) << "the control shows the whole text itself";
+    TuxGridHintWindow *hint = hover(g.Col(), g.Row() + 2);
+    ASSERT_NE(hint, nullptr) << "the same column on another record has its hint";
+    EXPECT_EQ(hint->Text(), "NOME 3");
 }
 
 TEST(DBGridCells, LinksOpenAndTypingGoesToTheCellControl)
@@ -277,4 +359,85 @@ TEST(DBGridCells, LinksOpenAndTypingGoesToTheCellControl)
     settle();
     EXPECT_TRUE(g.DateTimePicker()->hasFocus());
     EXPECT_TRUE(g.DateTimePicker()->text().startsWith("1")) << g.DateTimePicker()->text().toStdString();
+}
+
+TEST(DBGridCells, TheGridsOwnPicker)
+{
+    Fixture f;
+    TuxDBGrid &g = *f.grid;
+    int created = 0;
+    g.OnCreateDateTimePicker = [&](QObject *sender, TuxDBDateTimePicker *picker) {
+        ++created;
+        EXPECT_EQ(sender, &g);
+        picker->setObjectName("dtpGrade");
+    };
+    g.SetActiveFieldByName("data_nasc");
+    settle();
+    f.key(Qt::Key_Down);
+    ASSERT_NE(g.DateTimePicker(), nullptr);
+    EXPECT_EQ(created, 1) << "made once, on first need";
+    EXPECT_EQ(g.DateTimePicker()->objectName(), "dtpGrade");
+    EXPECT_FALSE(g.DateTimePicker()->ReadOnly());
+
+    // A column marked read-only in Selected gets a read-only picker.
+    g.SetSelected({"CPF_CNPJ\t11\tCPF/CNPJ", "data_nasc\t11\tNascimento\tT"});
+    g.SetActiveFieldByName("data_nasc");
+    settle();
+    EXPECT_EQ(g.ActiveControl(), g.DateTimePicker());
+    EXPECT_TRUE(g.DateTimePicker()->ReadOnly());
+
+    // Switched off, a date column is a plain cell for the in-place editor.
+    g.SetEditControlOptions(g.EditControlOptions() | (1u << ecoDisableDateTimePicker));
+    EXPECT_FALSE(g.IsControlCell(g.Col(), g.Row()));
+    EXPECT_EQ(g.GetCellControl(g.Col(), g.Row()), nullptr);
+    EXPECT_EQ(created, 1);
+}
+
+TEST(DBGridCells, AHintOfAComboNameReadsFromTheLeft)
+{
+    testsupport::TempProgramDir home;
+    TuxClientDataSet ds;
+    ds.AddFieldDef("TIPO", ftInteger);
+    ds.AddFieldDef("VALOR", ftInteger);
+    ds.CreateDataSet();
+    ds.AppendRecord({1, 123456789});
+    ds.AppendRecord({2, 987654321});
+    ds.First();
+    ds.SetControlType({"TIPO;CustomEdit;cbTipo;F"});
+    TDataSource source(&ds);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *grid = new TuxDBGrid(&window);
+    layout->addWidget(grid);
+    auto *combo = new TuxDBComboBox(&window);
+    combo->setObjectName("cbTipo");
+    combo->SetMapList(true);
+    combo->SetItems({"Pessoa Física\t1", "Pessoa Jurídica\t2"});
+    layout->addWidget(combo);
+    grid->SetUseTFields(false);
+    grid->SetSelected({"TIPO\t4\tTipo", "VALOR\t3\tValor"});
+    grid->SetOptions(grid->Options() | dgBit(dgShowCellHint));
+    grid->SetDataSource(&source);
+    window.resize(400, 200);
+    window.show();
+    QTest::qWaitForWindowExposed(&window);
+    settle();
+    QWidget *vp = grid->viewport();
+    auto hover = [&](int col, int row) {
+        const QPoint p = grid->CellRect(col, row).center();
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), vp->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(vp, &move);
+        settle();
+        return grid->HintWindow();
+    };
+    TuxGridHintWindow *hint = hover(1, 2);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->Text(), "Pessoa Jurídica");
+    EXPECT_EQ(hint->Alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_EQ(hint->geometry().left(), vp->mapToGlobal(grid->CellRect(1, 2).topLeft()).x())
+        << "the combo's name starts at the cell's left edge, though the field is a number";
+    hint = hover(2, 2);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->Alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 }

@@ -144,3 +144,48 @@ TEST(DBGridControls, LoadAllRTFReadsTheWholeDocument)
     f.grid->SetLoadAllRTF(false);
     f.grid->DataLink()->ReadBufferRecord(0, [&] { EXPECT_TRUE(cellText(*f.grid, col).endsWith(" fim")); });
 }
+
+TEST(DBGridControls, ApplySelectedPushesTheLayoutIntoPlainFieldsOnly)
+{
+    Fixture f; // the fields' own layout, no Selected lines
+    TuxDBGrid &g = *f.grid;
+    ASSERT_EQ(g.FieldCount(), 4);
+    g.SetMemoAttributes(g.MemoAttributes() | memoBit(mGridShow)); // applies Selected
+    settle();
+    EXPECT_EQ(g.FieldCount(), 4) << "no lines: every column stays";
+    EXPECT_TRUE(f.ds.FieldByName("CIDADE")->Visible());
+
+    // Lines: the fields take their widths, titles, order and visibility.
+    g.SetSelected({"UF\t4\tEstado", "NOME\t20\tNome"});
+    g.ApplySelected();
+    settle();
+    EXPECT_EQ(f.ds.FieldByName("UF")->DisplayLabel(), "Estado");
+    EXPECT_FALSE(f.ds.FieldByName("CIDADE")->Visible());
+    ASSERT_EQ(g.FieldCount(), 2);
+    EXPECT_EQ(g.Fields(0)->FieldName(), "UF");
+
+    // A grid that reads Selected itself leaves the fields alone.
+    f.ds.FieldByName("UF")->SetDisplayLabel("UF");
+    g.SetUseTFields(false);
+    g.SetSelected({"UF\t4\tSigla", "CIDADE\t20\tCidade"});
+    g.ApplySelected();
+    settle();
+    EXPECT_EQ(f.ds.FieldByName("UF")->DisplayLabel(), "UF");
+    EXPECT_FALSE(f.ds.FieldByName("CIDADE")->Visible()) << "as the last push left it";
+    EXPECT_EQ(g.ColumnTitle(0), "Sigla");
+
+    // A dataset with a calculated field keeps its fields as they are; the columns follow Selected.
+    TuxClientDataSet calc;
+    calc.AddFieldDef("NOME", ftString, 30);
+    calc.AddCalculatedField("SELECTED", ftBoolean);
+    calc.CreateDataSet();
+    calc.AppendRecord({"NOME 1"});
+    f.source.SetDataSet(&calc);
+    g.SetUseTFields(true);
+    g.SetSelected({"NOME\t12\tPessoa"});
+    g.ApplySelected();
+    settle();
+    EXPECT_EQ(calc.FieldByName("NOME")->DisplayLabel(), "NOME");
+    EXPECT_TRUE(calc.FieldByName("SELECTED")->Visible());
+    f.source.SetDataSet(&f.ds);
+}

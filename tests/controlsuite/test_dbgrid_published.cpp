@@ -3,6 +3,8 @@
 // and the layout kept in an INI file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFile>
 #include <QTest>
@@ -144,6 +146,81 @@ TEST(DBGridSelection, BookmarksOfRecordsThatAreGone)
     SUCCEED();
 }
 
+TEST(DBGridSelection, TheSelectedBoxAndSpaceInAWholeRowGrid)
+{
+    // The delete-declarations list: whole-row selection, a calculated SELECTED check box.
+    testsupport::TempProgramDir home;
+    TuxClientDataSet ds;
+    ds.AddFieldDef("CPF_CNPJ", ftString, 14);
+    ds.AddCalculatedField("SELECTED", ftBoolean);
+    ds.SetControlType({"SELECTED;CheckBox;True;False"});
+    ds.CreateDataSet();
+    for (int i = 1; i <= 10; ++i)
+        ds.AppendRecord({QString::number(i)});
+    ds.First();
+    TDataSource source(&ds);
+    QWidget window;
+    auto *grid = new TuxDBGrid(&window);
+    (new QVBoxLayout(&window))->addWidget(grid);
+    grid->SetUseTFields(false);
+    grid->SetSelected({"SELECTED\t2\t", "CPF_CNPJ\t10\tCPF/CNPJ"});
+    grid->SetOptions(dgBit(dgTitles) | dgBit(dgIndicator) | dgBit(dgColLines) | dgBit(dgRowLines) | dgBit(dgTabs) |
+                     dgBit(dgRowSelect) | dgBit(dgAlwaysShowSelection) | dgBit(dgMultiSelect));
+    grid->SetMultiSelectOptions(msoBit(msoAutoUnselect) | msoBit(msoShiftSelect));
+    grid->SetDataSource(&source);
+    window.resize(300, 260);
+    window.show();
+    window.activateWindow();
+    QTest::qWaitForWindowActive(&window);
+    grid->setFocus();
+    settle();
+    auto recNo = [&] {
+        std::vector<int> out;
+        const TBookmark here = ds.GetBookmark();
+        for (TBookmark b : grid->SelectedList()) {
+            ds.GotoBookmark(b);
+            out.push_back(ds.RecNo());
+        }
+        ds.GotoBookmark(here);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    auto key = [&](int k) {
+        QTest::keyClick(grid, Qt::Key(k));
+        settle();
+    };
+
+    // Space ticks and unticks the current record.
+    key(Qt::Key_Space);
+    EXPECT_EQ(recNo(), (std::vector<int>{1}));
+    key(Qt::Key_Down);
+    key(Qt::Key_Space);
+    EXPECT_EQ(recNo(), (std::vector<int>{1, 2}));
+    key(Qt::Key_Space);
+    EXPECT_EQ(recNo(), (std::vector<int>{1}));
+
+    // A click on the box ticks its record and keeps the others.
+    ASSERT_EQ(grid->Col(), 1) << "the box is the current column";
+    QWidget *vp = grid->viewport();
+    QTest::mouseClick(vp, Qt::LeftButton, {}, grid->CellRect(1, 4).center());
+    settle();
+    EXPECT_EQ(recNo(), (std::vector<int>{1, 4}));
+
+    // With single-click boxes one click ticks it once, not twice.
+    grid->SetEditControlOptions(grid->EditControlOptions() | (1u << ecoCheckboxSingleClick));
+    QTest::mouseClick(vp, Qt::LeftButton, {}, grid->CellRect(1, 6).center());
+    settle();
+    EXPECT_EQ(recNo(), (std::vector<int>{1, 4, 6}));
+    QTest::mouseClick(vp, Qt::LeftButton, {}, grid->CellRect(1, 6).center());
+    settle();
+    EXPECT_EQ(recNo(), (std::vector<int>{1, 4}));
+
+    // A click elsewhere on a row leaves that record alone selected.
+    QTest::mouseClick(vp, Qt::LeftButton, {}, grid->CellRect(2, 3).center());
+    settle();
+    EXPECT_EQ(recNo(), (std::vector<int>{3}));
+}
+
 TEST(DBGridLayout, SaveAndRestoreInAnIniFile)
 {
     Fixture f;
@@ -199,6 +276,45 @@ TEST(DBGridLayout, SaveAndRestoreInAnIniFile)
     ini.SetSaveToRegistry(false);
     g.SaveLayout();
     EXPECT_EQ(f.home.messages.lastText(), "Directory does not exist");
+}
+
+TEST(DBGridLayout, TheRegistryStandInAndTheDelimiter)
+{
+    Fixture f;
+    TuxDBGrid &g = *f.grid;
+    // The per-user "registry" is a file of the user's configuration folder, here a temporary one.
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", f.home.file("config").toUtf8());
+    TuxIniAttributes &ini = *g.IniAttributes();
+    ini.SetSaveToRegistry(true);
+    ini.SetFileName("Software\\Zorv\\Grades");
+    ini.SetSectionName("FoInicialDBGrContribu");
+    g.SetSelected({"CPF_CNPJ\t17\tCPF/CNPJ", "NOME\t20\tNome\tT\tPessoa"});
+    g.SaveLayout();
+    EXPECT_TRUE(TuxIniAttributes::RegistryFile().startsWith(f.home.path())) << TuxIniAttributes::RegistryFile().toStdString();
+    IniFile file(TuxIniAttributes::RegistryFile());
+    ASSERT_TRUE(file.load());
+    EXPECT_EQ(file.readString("Software\\Zorv\\Grades\\FoInicialDBGrContribu", "NOME"), "20;;Nome;;T;;Pessoa");
+    g.SetSelected({"NOME\t5\tX"});
+    g.RestoreLayout();
+    EXPECT_EQ(*g.Selected(), (QStringList{"CPF_CNPJ\t17\tCPF/CNPJ\tF", "NOME\t20\tNome\tT\tPessoa"}));
+
+    // Without a delimiter nothing is written or read.
+    ini.SetDelimiter("");
+    f.home.messages.clear();
+    g.SetSelected({"NOME\t5\tX"});
+    g.SaveLayout();
+    EXPECT_EQ(f.home.messages.lastText(), "Key delimiter required");
+    f.home.messages.clear();
+    g.RestoreLayout();
+    EXPECT_EQ(f.home.messages.lastText(), "Key delimiter required");
+    EXPECT_EQ(*g.Selected(), (QStringList{"NOME\t5\tX"}));
+    ASSERT_TRUE(file.load());
+    EXPECT_EQ(file.readString("Software\\Zorv\\Grades\\FoInicialDBGrContribu", "CPF_CNPJ"), "17;;CPF/CNPJ;;F");
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 TEST(DBGridLayout, EnabledGridsSaveWhenDestroyedAndRestoreWhenShown)

@@ -454,3 +454,59 @@ TEST(GridExport, BestColumnFitKeepsTheWidthOfShownTexts)
         EXPECT_EQ(html.count("WIDTH=\"0*\" SCOPE=\"row\">"), gridShow ? 0 : 2);
     }
 }
+
+TEST(GridExport, LinksFooterAndXml)
+{
+    struct Links : TuxExportSource {
+        Links()
+        {
+            TuxExportColumn site;
+            site.FieldName = "SITE";
+            site.Title = "Sítio";
+            site.ControlType = "URL-Link";
+            site.FooterValue = "Total:";
+            TuxExportColumn valor;
+            valor.FieldName = "VALOR";
+            valor.Title = "Valor";
+            valor.DataType = ftFloat;
+            valor.Alignment = Qt::AlignRight;
+            cols = {site, valor};
+            look.ShowFooter = true;
+        }
+        const std::vector<TuxExportColumn> &Columns() const override { return cols; }
+        const TuxExportLook &Look() const override { return look; }
+        bool NextRecord() override { return ++at < int(values.size()); }
+        QVariant CellValue(int c) override { return c == 0 ? QVariant(values[size_t(at)]) : QVariant(1.5); }
+        QString CellText(int c) override
+        {
+            const QString v = values[size_t(at)];
+            return c == 0 ? v.section('#', 0, 0) : QStringLiteral("1,50");
+        }
+        std::vector<TuxExportColumn> cols;
+        TuxExportLook look;
+        std::vector<QString> values{"ana@exemplo.com", "Zorv#http://exemplo.org/?a=1&b=2", "joao.silva@exemplo.com"};
+        int at = -1;
+    } src;
+    TuxExportSettings s;
+    s.ExportType = uxgetHTML;
+    s.Options = esoBit(esoShowHeader) | esoBit(esoShowFooter) | esoBit(esoEmbedURL);
+    const QString html = uxExportHTML(src, s);
+    EXPECT_TRUE(html.contains("<A href=\"MailTo:ana@exemplo.com\">ana@exemplo.com</A>")) << html.toStdString();
+    EXPECT_TRUE(html.contains("<A href=\"http://exemplo.org/?a=1&amp;b=2\">Zorv</A>"));
+    EXPECT_TRUE(html.contains("<A href=\"joao.silva@exemplo.com\">")) << "a dot before the at sign: no MailTo:";
+    EXPECT_TRUE(html.contains("<TFOOT "));
+    EXPECT_TRUE(html.contains(">Total:</TD>"));
+    EXPECT_LT(html.indexOf("</TFOOT>"), html.indexOf("<TBODY>"));
+
+    // Without the grid's footer there is none to write; links stay text without the option.
+    src.at = -1;
+    src.look.ShowFooter = false;
+    s.Options = esoBit(esoShowHeader) | esoBit(esoShowFooter);
+    const QString plain = uxExportHTML(src, s);
+    EXPECT_FALSE(plain.contains("<TFOOT"));
+    EXPECT_FALSE(plain.contains("<A href"));
+
+    src.at = -1;
+    s.ExportType = uxgetXML;
+    EXPECT_EQ(uxExportRun(src, s), QString()) << "XML writes nothing";
+}

@@ -119,11 +119,30 @@ TEST(MemoDialog, TheGridOpensAMemoCell)
     EXPECT_TRUE(readOnly);
     EXPECT_EQ(ds.State(), dsBrowse);
 
-    // The grid's attributes may switch the window off.
+    // A double click on the memo cell opens it too; OnMemoOpen may change the window first.
+    grid->OnMemoOpen = [](TuxDBGrid &, TuxMemoDialog &memo) { memo.Caption = "Nota"; };
+    QString shownText;
+    whenShown([&](TuxMemoDlg &dlg) {
+        shownText = dlg.Memo()->toPlainText();
+        caption = dlg.windowTitle();
+        dlg.OKBtn()->click();
+    });
+    const QPoint memoCell = grid->CellRect(grid->Col(), grid->Row()).center();
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, memoCell);
+    settle();
+    EXPECT_EQ(shownText, "primeira linha\nsegunda");
+    EXPECT_EQ(caption, "Nota");
+    EXPECT_EQ(closes.size(), 4u);
+
+    // The grid's attributes may switch the window off, for F2 and the double click alike.
     grid->SetMemoAttributes(grid->MemoAttributes() | memoBit(mDisableDialog));
     QTest::keyClick(grid, Qt::Key_F2);
     settle();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, memoCell);
+    settle();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(closes.size(), 4u);
 }
 
 TEST(MemoDialog, TheComponentEditsItsOwnLines)
