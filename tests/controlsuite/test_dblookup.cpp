@@ -92,6 +92,48 @@ void waitSearch(TuxDBCustomLookupCombo *combo)
     settle();
 }
 
+// A search edit over the codes' descriptions, shown and focused, that counts
+// its searches and keeps whether the last one found a record.
+struct SearchWindow {
+    QWidget top;
+    TuxIncrementalSearch *search = new TuxIncrementalSearch(&top);
+    TDataSource codes;
+    int searches = 0;
+    bool lastFound = false;
+    explicit SearchWindow(Tables &t) : codes(&t.codes)
+    {
+        search->SetDataSource(&codes);
+        search->SetSearchField(QStringLiteral("DESCRICAO"));
+        search->OnAfterSearch = [this](QObject *, bool found) {
+            ++searches;
+            lastFound = found;
+        };
+        top.resize(200, 40);
+        top.show();
+        search->setFocus();
+        settle();
+    }
+};
+
+// Runs `dialog` with `edit` above its OK and Cancel buttons and presses `key`
+// in the edit once the dialog shows; returns how the dialog ended (99 when
+// nothing closed it within two seconds).
+int pressInDialog(QDialog &dialog, QWidget *edit, Qt::Key key)
+{
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto *l = new QVBoxLayout(&dialog);
+    l->addWidget(edit);
+    l->addWidget(buttons);
+    QTimer::singleShot(0, &dialog, [&] {
+        edit->setFocus();
+        QTest::keyClick(edit, key);
+    });
+    QTimer::singleShot(2000, &dialog, [&] { dialog.done(99); });
+    return dialog.exec();
+}
+
 } // namespace
 
 TEST(DBLookupCombo, ResolvesStoredAndShownValuesBothWays)
@@ -1122,20 +1164,8 @@ TEST(DBLookupCombo, BorderlessComboLeavesEnterAndEscToItsDialog)
         combo->SetSelected({QStringLiteral("DESCRICAO\t20\tDescrição")});
         combo->SetLookupField(QStringLiteral("CODIGO"));
         combo->setFrame(false);
-        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-        auto *l = new QVBoxLayout(&dialog);
-        l->addWidget(combo);
-        l->addWidget(buttons);
-        int result = -1;
-        QTimer::singleShot(0, &dialog, [&] {
-            combo->setFocus();
-            QTest::keyClick(combo, key);
-        });
-        QTimer::singleShot(2000, &dialog, [&] { dialog.done(99); });
-        result = dialog.exec();
-        EXPECT_EQ(result, key == Qt::Key_Return ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        EXPECT_EQ(pressInDialog(dialog, combo, key),
+                  key == Qt::Key_Return ? int(QDialog::Accepted) : int(QDialog::Rejected));
     }
     // With its border, Enter stays in the combo.
     Tables t;
@@ -1543,49 +1573,35 @@ TEST(IncrementalSearch, MovesTheDatasetAsTheUserTypes)
 {
     testsupport::TempProgramDir home;
     Tables t;
-    QWidget top;
-    auto *search = new TuxIncrementalSearch(&top);
-    search->setObjectName(QStringLiteral("edPesquisa"));
-    TDataSource codes(&t.codes);
-    search->SetDataSource(&codes);
-    search->SetSearchField(QStringLiteral("DESCRICAO"));
-    int searches = 0;
-    bool lastFound = false;
-    search->OnAfterSearch = [&](QObject *, bool found) {
-        ++searches;
-        lastFound = found;
-    };
-    top.resize(200, 40);
-    top.show();
-    search->setFocus();
-    settle();
+    SearchWindow w(t);
+    w.search->setObjectName(QStringLiteral("edPesquisa"));
     // Three quick keys: one search after the last, case ignored.
-    QTest::keyClicks(search, QStringLiteral("ite"));
-    QTest::keyClicks(search, QStringLiteral("m 3"));
-    EXPECT_EQ(searches, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(searches, 1, 2000);
-    EXPECT_TRUE(lastFound);
+    QTest::keyClicks(w.search, QStringLiteral("ite"));
+    QTest::keyClicks(w.search, QStringLiteral("m 3"));
+    EXPECT_EQ(w.searches, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(w.searches, 1, 2000);
+    EXPECT_TRUE(w.lastFound);
     EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("3000"));
     // Nothing found: the dataset stays.
-    QTest::keyClicks(search, QStringLiteral("x"));
-    QTRY_COMPARE_WITH_TIMEOUT(searches, 2, 2000);
-    EXPECT_FALSE(lastFound);
+    QTest::keyClicks(w.search, QStringLiteral("x"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.searches, 2, 2000);
+    EXPECT_FALSE(w.lastFound);
     EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("3000"));
     // The whole text deleted: the first record, no after-search event.
-    search->selectAll();
-    QTest::keyClick(search, Qt::Key_Delete);
+    w.search->selectAll();
+    QTest::keyClick(w.search, Qt::Key_Delete);
     QTest::qWait(400);
-    EXPECT_EQ(searches, 2);
+    EXPECT_EQ(w.searches, 2);
     EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("1000"));
 
     // ShowMatchText completes the typed text, the completion selected.
-    search->SetShowMatchText(true);
-    search->SetSearchDelay(20);
-    QTest::keyClicks(search, QStringLiteral("Item 25"));
-    QTRY_COMPARE_WITH_TIMEOUT(searches, 3, 2000);
-    EXPECT_EQ(search->text(), QStringLiteral("Item 2500"));
-    EXPECT_EQ(search->selectedText(), QStringLiteral("00"));
-    screenshots::save(&top, QStringLiteral("IncrementalSearch"), QStringLiteral("match_text"));
+    w.search->SetShowMatchText(true);
+    w.search->SetSearchDelay(20);
+    QTest::keyClicks(w.search, QStringLiteral("Item 25"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.searches, 3, 2000);
+    EXPECT_EQ(w.search->text(), QStringLiteral("Item 2500"));
+    EXPECT_EQ(w.search->selectedText(), QStringLiteral("00"));
+    screenshots::save(&w.top, QStringLiteral("IncrementalSearch"), QStringLiteral("match_text"));
 
     // A letter typed into a search over a numeric field finds nothing.
     TuxClientDataSet nums;
@@ -1593,28 +1609,28 @@ TEST(IncrementalSearch, MovesTheDatasetAsTheUserTypes)
     nums.CreateDataSet();
     nums.AppendRecord({10});
     TDataSource numSource(&nums);
-    search->SetShowMatchText(false);
-    search->Clear();
-    search->SetSearchField(QString());
-    search->SetDataSource(&numSource);
-    QTest::keyClicks(search, QStringLiteral("a"));
-    QTRY_COMPARE_WITH_TIMEOUT(searches, 4, 2000);
-    EXPECT_FALSE(lastFound);
+    w.search->SetShowMatchText(false);
+    w.search->Clear();
+    w.search->SetSearchField(QString());
+    w.search->SetDataSource(&numSource);
+    QTest::keyClicks(w.search, QStringLiteral("a"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.searches, 4, 2000);
+    EXPECT_FALSE(w.lastFound);
 
     // A picture mask drops what it does not take: digits only.
-    search->SetDataSource(&codes);
-    search->SetSearchField(QStringLiteral("CODIGO"));
-    search->Clear();
-    search->SetPictureMask(QStringLiteral("####"));
-    QTest::keyClicks(search, QStringLiteral("3a4"));
-    EXPECT_EQ(search->text(), QStringLiteral("34"));
-    QTRY_COMPARE_WITH_TIMEOUT(search->LastSearched(), QStringLiteral("34"), 2000);
+    w.search->SetDataSource(&w.codes);
+    w.search->SetSearchField(QStringLiteral("CODIGO"));
+    w.search->Clear();
+    w.search->SetPictureMask(QStringLiteral("####"));
+    QTest::keyClicks(w.search, QStringLiteral("3a4"));
+    EXPECT_EQ(w.search->text(), QStringLiteral("34"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.search->LastSearched(), QStringLiteral("34"), 2000);
     EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("3400"));
-    search->SetPictureMask(QString());
+    w.search->SetPictureMask(QString());
 
     // Without a data source a warning names the control.
-    search->SetDataSource(nullptr);
-    QTest::keyClicks(search, QStringLiteral("b"));
+    w.search->SetDataSource(nullptr);
+    QTest::keyClicks(w.search, QStringLiteral("b"));
     EXPECT_EQ(home.messages.lastText(), QStringLiteral("DataSource not defined - object edPesquisa"));
 }
 
@@ -1679,18 +1695,8 @@ TEST(IncrementalSearch, BorderlessEditLeavesEnterAndEscToItsDialog)
         QDialog dialog;
         auto *search = new TuxIncrementalSearch(&dialog);
         search->setFrame(false);
-        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-        auto *l = new QVBoxLayout(&dialog);
-        l->addWidget(search);
-        l->addWidget(buttons);
-        QTimer::singleShot(0, &dialog, [&] {
-            search->setFocus();
-            QTest::keyClick(search, key);
-        });
-        QTimer::singleShot(2000, &dialog, [&] { dialog.done(99); });
-        EXPECT_EQ(dialog.exec(), key == Qt::Key_Return ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        EXPECT_EQ(pressInDialog(dialog, search, key),
+                  key == Qt::Key_Return ? int(QDialog::Accepted) : int(QDialog::Rejected));
     }
 }
 
@@ -1698,32 +1704,18 @@ TEST(IncrementalSearch, MatchTextCaseAndACustomSearch)
 {
     testsupport::TempProgramDir home;
     Tables t;
-    QWidget top;
-    auto *search = new TuxIncrementalSearch(&top);
-    TDataSource codes(&t.codes);
-    search->SetDataSource(&codes);
-    search->SetSearchField(QStringLiteral("DESCRICAO"));
-    search->SetSearchDelay(20);
-    int searches = 0;
-    bool lastFound = false;
-    search->OnAfterSearch = [&](QObject *, bool found) {
-        ++searches;
-        lastFound = found;
-    };
-    top.resize(200, 40);
-    top.show();
-    search->setFocus();
-    settle();
+    SearchWindow w(t);
+    w.search->SetSearchDelay(20);
     // With the match text, Backspace removes the completion and does not search again.
-    search->SetShowMatchText(true);
-    QTest::keyClicks(search, QStringLiteral("Item 31"));
-    QTRY_COMPARE_WITH_TIMEOUT(searches, 1, 2000);
-    EXPECT_EQ(search->text(), QStringLiteral("Item 3100"));
-    QTest::keyClick(search, Qt::Key_Backspace);
+    w.search->SetShowMatchText(true);
+    QTest::keyClicks(w.search, QStringLiteral("Item 31"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.searches, 1, 2000);
+    EXPECT_EQ(w.search->text(), QStringLiteral("Item 3100"));
+    QTest::keyClick(w.search, Qt::Key_Backspace);
     QTest::qWait(100);
-    EXPECT_EQ(searches, 1);
-    EXPECT_EQ(search->text(), QStringLiteral("Item 31"));
-    search->SetShowMatchText(false);
+    EXPECT_EQ(w.searches, 1);
+    EXPECT_EQ(w.search->text(), QStringLiteral("Item 31"));
+    w.search->SetShowMatchText(false);
 
     // Case: sensitive refuses the upper-case text, insensitive finds it.
     struct Case {
@@ -1733,35 +1725,35 @@ TEST(IncrementalSearch, MatchTextCaseAndACustomSearch)
     for (const Case &c : {Case{uxcsCaseSensitive, false}, Case{uxcsCaseInsensitive, true}, Case{uxcsAutoDetect, true}}) {
         SCOPED_TRACE(int(c.sensitivity));
         t.codes.Last();
-        search->Clear();
-        search->SetCaseSensitivity(c.sensitivity);
-        const int before = searches;
-        QTest::keyClicks(search, QStringLiteral("ITEM 2"));
-        QTRY_COMPARE_WITH_TIMEOUT(searches, before + 1, 2000);
-        EXPECT_EQ(lastFound, c.found);
+        w.search->Clear();
+        w.search->SetCaseSensitivity(c.sensitivity);
+        const int before = w.searches;
+        QTest::keyClicks(w.search, QStringLiteral("ITEM 2"));
+        QTRY_COMPARE_WITH_TIMEOUT(w.searches, before + 1, 2000);
+        EXPECT_EQ(w.lastFound, c.found);
         EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(),
                   c.found ? QStringLiteral("2000") : QStringLiteral("3999"));
     }
 
     // A custom search replaces Locate; it is never asked to look up an exact value.
     QStringList calls;
-    search->OnPerformCustomSearch = [&](QObject *, TDataSet *ds, const QString &field, const QString &value,
-                                        bool performLookup, bool &found) {
+    w.search->OnPerformCustomSearch = [&](QObject *, TDataSet *ds, const QString &field, const QString &value,
+                                          bool performLookup, bool &found) {
         calls << field + u'=' + value + (performLookup ? QStringLiteral(" lookup") : QString());
         found = ds->Locate(QStringLiteral("CODIGO"), value, loPartialKey);
     };
-    search->Clear();
-    const int before = searches;
-    QTest::keyClicks(search, QStringLiteral("35"));
-    QTRY_COMPARE_WITH_TIMEOUT(searches, before + 1, 2000);
+    w.search->Clear();
+    const int before = w.searches;
+    QTest::keyClicks(w.search, QStringLiteral("35"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.searches, before + 1, 2000);
     EXPECT_EQ(calls, QStringList{QStringLiteral("DESCRICAO=35")});
-    EXPECT_TRUE(lastFound);
+    EXPECT_TRUE(w.lastFound);
     EXPECT_EQ(t.codes.FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("3500"));
 
     // A data source without a dataset: a warning, nothing searched.
     TDataSource empty;
-    search->SetDataSource(&empty);
-    QTest::keyClicks(search, QStringLiteral("1"));
+    w.search->SetDataSource(&empty);
+    QTest::keyClicks(w.search, QStringLiteral("1"));
     EXPECT_EQ(home.messages.lastText(), QStringLiteral("Dataset not defined for DataSource"));
-    EXPECT_FALSE(search->SearchTimer()->isActive());
+    EXPECT_FALSE(w.search->SearchTimer()->isActive());
 }
