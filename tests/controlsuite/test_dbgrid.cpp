@@ -20,6 +20,7 @@
 
 namespace {
 
+using gridtest::hoverCell;
 using gridtest::settle;
 
 void saveScreen(QWidget &w, const QString &name)
@@ -431,23 +432,15 @@ TEST(DBGrid, CellHintsOfTextsThatDoNotFit)
     f.ds.FieldByName("VALOR")->SetAsFloat(123456789.25);
     f.ds.Post();
     QWidget *vp = g.viewport();
-    auto hover = [&](int col, int row) {
-        const QPoint p = g.CellRect(col, row).center();
-        QMouseEvent move(QEvent::MouseMove, QPointF(p), vp->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(vp, &move);
-        settle();
-        return g.HintWindow();
-    };
-    EXPECT_EQ(hover(1, 3), nullptr) << "a text that fits has no hint";
-    TuxGridHintWindow *hint = hover(2, 3);
+    EXPECT_EQ(hoverCell(g, 1, 3), nullptr) << "a text that fits has no hint";
+    TuxGridHintWindow *hint = hoverCell(g, 2, 3);
     ASSERT_NE(hint, nullptr);
     EXPECT_TRUE(hint->isVisible());
     EXPECT_EQ(hint->Text(), "BENEFICIÁRIO 3");
     EXPECT_EQ(hint->geometry().left(), vp->mapToGlobal(g.CellRect(2, 3).topLeft()).x())
         << "a left-aligned text grows to the right from the cell";
     saveScreen(*hint, "cell-hint");
-    hint = hover(3, 1);
+    hint = hoverCell(g, 3, 1);
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->geometry().right(), vp->mapToGlobal(g.CellRect(3, 1).topRight()).x())
         << "a right-aligned number ends at the cell's right edge";
@@ -456,13 +449,13 @@ TEST(DBGrid, CellHintsOfTextsThatDoNotFit)
     g.OnCreateHintWindow = [](TuxGridHintWindow *, TField *, const QRect &, bool &, int &, int &, bool &doDefault) {
         doDefault = false;
     };
-    hint = hover(2, 5);
+    hint = hoverCell(g, 2, 5);
     EXPECT_TRUE(!hint || !hint->isVisible());
     g.OnCreateHintWindow = nullptr;
     f.key(Qt::Key_Right);
     f.key(Qt::Key_F2);
     ASSERT_TRUE(g.InplaceEditor()->isVisible());
-    EXPECT_EQ(hover(g.Col(), g.Row()), nullptr);
+    EXPECT_EQ(hoverCell(g, g.Col(), g.Row()), nullptr);
 }
 
 TEST(DBGrid, AHintStaysSeventeenTicksAndComesBackOnlyOnAnotherCell)
@@ -472,16 +465,7 @@ TEST(DBGrid, AHintStaysSeventeenTicksAndComesBackOnlyOnAnotherCell)
     g.SetSelected({"CPF_CNPJ\t14\tCPF/CNPJ", "NOME\t6\tNome"});
     g.SetOptions(g.Options() | dgBit(dgShowCellHint));
     QWidget *vp = g.viewport();
-    auto hover = [&](int col, int row) {
-        const QPoint p = g.CellRect(col, row).center();
-        QCursor::setPos(vp->mapToGlobal(p));
-        QMouseEvent move(QEvent::MouseMove, QPointF(p), vp->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(vp, &move);
-        settle();
-        return g.HintWindow();
-    };
-    ASSERT_NE(hover(2, 3), nullptr);
+    ASSERT_NE(hoverCell(g, 2, 3, true), nullptr);
     QTimer *timer = nullptr;
     for (QTimer *t : g.findChildren<QTimer *>())
         if (t->interval() == 250 && t->isActive())
@@ -496,14 +480,14 @@ TEST(DBGrid, AHintStaysSeventeenTicksAndComesBackOnlyOnAnotherCell)
     }
     tick();
     EXPECT_EQ(g.HintWindow(), nullptr) << "the 17th tick takes it away";
-    EXPECT_EQ(hover(2, 3), nullptr) << "not again on the same cell";
-    ASSERT_NE(hover(2, 4), nullptr) << "another cell whose text is cut shows its own at once";
+    EXPECT_EQ(hoverCell(g, 2, 3, true), nullptr) << "not again on the same cell";
+    ASSERT_NE(hoverCell(g, 2, 4, true), nullptr) << "another cell whose text is cut shows its own at once";
 
     // The pointer leaves the cell: the hint goes, and the cell may hint again.
     QCursor::setPos(vp->mapToGlobal(g.CellRect(1, 1).center()));
     tick();
     EXPECT_EQ(g.HintWindow(), nullptr);
-    EXPECT_NE(hover(2, 4), nullptr);
+    EXPECT_NE(hoverCell(g, 2, 4, true), nullptr);
 }
 
 TEST(DBGrid, AHandlerMayMakeATallerHint)
@@ -512,16 +496,7 @@ TEST(DBGrid, AHandlerMayMakeATallerHint)
     TuxCustomDBGrid &g = *f.grid;
     g.SetSelected({"CPF_CNPJ\t14\tCPF/CNPJ", "NOME\t6\tNome"});
     g.SetOptions(g.Options() | dgBit(dgShowCellHint));
-    QWidget *vp = g.viewport();
-    auto hover = [&](int col, int row) {
-        const QPoint p = g.CellRect(col, row).center();
-        QMouseEvent move(QEvent::MouseMove, QPointF(p), vp->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(vp, &move);
-        settle();
-        return g.HintWindow();
-    };
-    TuxGridHintWindow *hint = hover(2, 3);
+    TuxGridHintWindow *hint = hoverCell(g, 2, 3);
     ASSERT_NE(hint, nullptr);
     const int oneLine = hint->height();
     // Narrow and tall: the words wrap onto more lines.
@@ -531,7 +506,7 @@ TEST(DBGrid, AHandlerMayMakeATallerHint)
         maxWidth = 1; // never narrower than the cell
         maxHeight = 200;
     };
-    hint = hover(2, 4);
+    hint = hoverCell(g, 2, 4);
     ASSERT_NE(hint, nullptr);
     EXPECT_GT(hint->height(), oneLine) << "the name wraps inside the cell's width";
 }

@@ -23,6 +23,7 @@
 namespace {
 
 using gridtest::cellText;
+using gridtest::hoverCell;
 using gridtest::settle;
 
 void saveScreen(QWidget &w, const QString &name)
@@ -315,17 +316,8 @@ TEST(DBGridCells, NoHintOverTheCellsControl)
     g.SetActiveFieldByName("NOME");
     settle();
     ASSERT_TRUE(f.edtNome->isVisible());
-    QWidget *vp = g.viewport();
-    auto hover = [&](int col, int row) {
-        const QPoint p = g.CellRect(col, row).center();
-        QMouseEvent move(QEvent::MouseMove, QPointF(p), vp->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(vp, &move);
-        settle();
-        return g.HintWindow();
-    };
-    EXPECT_EQ(hover(g.Col(), g.Row()), nullptr) << "the control shows the whole text itself";
-    TuxGridHintWindow *hint = hover(g.Col(), g.Row() + 2);
+    EXPECT_EQ(hoverCell(g, g.Col(), g.Row()), nullptr) << "the control shows the whole text itself";
+    TuxGridHintWindow *hint = hoverCell(g, g.Col(), g.Row() + 2);
     ASSERT_NE(hint, nullptr) << "the same column on another record has its hint";
     EXPECT_EQ(hint->Text(), "NOME 3");
 }
@@ -406,14 +398,7 @@ TEST(DBGridCells, AHintOfAComboNameReadsFromTheLeft)
     ds.SetControlType({"TIPO;CustomEdit;cbTipo;F"});
     TDataSource source(&ds);
     QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *grid = new TuxDBGrid(&window);
-    layout->addWidget(grid);
-    auto *combo = new TuxDBComboBox(&window);
-    combo->setObjectName("cbTipo");
-    combo->SetMapList(true);
-    combo->SetItems({"Pessoa Física\t1", "Pessoa Jurídica\t2"});
-    layout->addWidget(combo);
+    TuxDBGrid *grid = gridtest::gridAboveTipoCombo(window);
     grid->SetUseTFields(false);
     grid->SetSelected({"TIPO\t4\tTipo", "VALOR\t3\tValor"});
     grid->SetOptions(grid->Options() | dgBit(dgShowCellHint));
@@ -423,21 +408,13 @@ TEST(DBGridCells, AHintOfAComboNameReadsFromTheLeft)
     QTest::qWaitForWindowExposed(&window);
     settle();
     QWidget *vp = grid->viewport();
-    auto hover = [&](int col, int row) {
-        const QPoint p = grid->CellRect(col, row).center();
-        QMouseEvent move(QEvent::MouseMove, QPointF(p), vp->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(vp, &move);
-        settle();
-        return grid->HintWindow();
-    };
-    TuxGridHintWindow *hint = hover(1, 2);
+    TuxGridHintWindow *hint = hoverCell(*grid, 1, 2);
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->Text(), "Pessoa Jurídica");
     EXPECT_EQ(hint->Alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     EXPECT_EQ(hint->geometry().left(), vp->mapToGlobal(grid->CellRect(1, 2).topLeft()).x())
         << "the combo's name starts at the cell's left edge, though the field is a number";
-    hint = hover(2, 2);
+    hint = hoverCell(*grid, 2, 2);
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->Alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 }

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "GridFixture.h"
 #include "TestSupport.h"
 #include "controlsuite/Uxdbcomb.h"
 #include "controlsuite/Uxdbgrid.h"
@@ -385,14 +386,7 @@ TEST(GridExport, AGridWithAComboColumnAndColourEvents)
     ds.SetControlType({"TIPO;CustomEdit;cbTipo;F"});
     TDataSource source(&ds);
     QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *grid = new TuxDBGrid(&window);
-    layout->addWidget(grid);
-    auto *combo = new TuxDBComboBox(&window);
-    combo->setObjectName("cbTipo");
-    combo->SetMapList(true);
-    combo->SetItems({"Pessoa Física\t1", "Pessoa Jurídica\t2"});
-    layout->addWidget(combo);
+    TuxDBGrid *grid = gridtest::gridAboveTipoCombo(window);
     grid->OnCalcTitleAttributes = [](const QString &name, QFont &, QColor &, QColor &brush, Qt::Alignment &a) {
         if (name == "TIPO") {
             brush = QColor(0x12, 0x34, 0x56);
