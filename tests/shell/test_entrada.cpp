@@ -128,6 +128,21 @@ protected:
         EXPECT_TRUE(janela->DeclaracaoAtual()->GetResponsavel()->GetNi().isEmpty());
     }
 
+    // The declarant's name emptied on its page: `recusa` is told and the
+    // focus stays on the name.
+    void DigitaNomeVazio(const QString &recusa)
+    {
+        Ui::TFrInformacoesZorv *t = Tela();
+        janela->Declaracao()->MostraFicha(101);
+        Processa();
+        ASSERT_EQ(Foco(), t->DeNome);
+        dir.messages.clear();
+        Digita(QString());
+        ASSERT_FALSE(dir.messages.shown.empty());
+        EXPECT_EQ(dir.messages.shown.front().text, recusa);
+        EXPECT_EQ(Foco(), t->DeNome);
+    }
+
     // The person responsible typed field after field in tab order, up to the
     // e-mail, which gets the focus.
     void DigitaResponsavel()
@@ -262,14 +277,7 @@ TEST_F(EntradaTest, AnEmptyNameIsToldAndKeepsTheFocus)
     CriaDeclaracao();
     ASSERT_TRUE(janela->DeclaracaoAberta());
     Ui::TFrInformacoesZorv *t = Tela();
-    janela->Declaracao()->MostraFicha(101);
-    Processa();
-    ASSERT_EQ(Foco(), t->DeNome);
-    dir.messages.clear();
-    Digita(QString());
-    ASSERT_FALSE(dir.messages.shown.empty());
-    EXPECT_EQ(dir.messages.shown.front().text, QStringLiteral("Nome inválido."));
-    EXPECT_EQ(Foco(), t->DeNome);
+    ASSERT_NO_FATAL_FAILURE(DigitaNomeVazio(QStringLiteral("Nome inválido.")));
     // Another page is refused while the name is missing, with the same message.
     TFrDeclaracao *frame = janela->Declaracao();
     QTabBar *abas = frame->Abas();
@@ -349,14 +357,7 @@ TEST_F(EntradaTest, ACompanyDeclarantShowsItsNatureAndOnlyTheIndicatorsItHas)
     ASSERT_EQ(dir.messages.shown.size(), 1u);
     EXPECT_EQ(dir.messages.shown[0].text, TErro::FormataMensagem(22, QString()));
     t->RbNaoRetificadora->click();
-    janela->Declaracao()->MostraFicha(101);
-    Processa();
-    ASSERT_EQ(Foco(), t->DeNome);
-    dir.messages.clear();
-    Digita(QString());
-    ASSERT_FALSE(dir.messages.shown.empty());
-    EXPECT_EQ(dir.messages.shown.front().text, QStringLiteral("Nome empresarial incompleto ou inválido."));
-    EXPECT_EQ(Foco(), t->DeNome);
+    ASSERT_NO_FATAL_FAILURE(DigitaNomeVazio(QStringLiteral("Nome empresarial incompleto ou inválido.")));
     Digita(QStringLiteral("EMPRESA EXEMPLO LTDA"));
 
     // Without a legal nature no other page opens.
