@@ -3,9 +3,9 @@
 // goes straight into ZORV_ITENS with one prepared INSERT of its whole row
 // (its key from GEN_ZORV_ITENS, reserved a block at a time), and its
 // beneficiary into the registry of names through GRAVA_BENEFICIARIO, as
-// INCLUI_ATU_ZORV_ITEM would store a new
-// item, without the procedure call of 120 inputs and without looking for a
-// duplicate (the caller knows there is none).
+// INCLUI_ATU_ZORV_ITEM would store a new item, without the procedure call of
+// 120 inputs and without looking for a duplicate (the caller knows there is
+// none).
 //
 // The registry calls can wait and go in groups (one statement for many
 // beneficiaries, in the order the items came): `Descarrega` writes what
