@@ -484,10 +484,23 @@ bool TFrInformacoesZorv::EdDataEventoExit()
     if (!Zorv)
         return true;
     TuxDBDateTimePicker *campo = ui->EdDataEvento;
-    QDate data = campo->Value() == 0 ? QDate() : datetimevalue::toDate(campo->Value());
-    if (data.isValid() && anoMinimo_.isValid() && (data < anoMinimo_ || data > anoMaximo_)) {
+    // What the declaration held when the field was entered, back in the field.
+    const auto restaura = [&] {
+        Zorv->SetDataEvento(DataAnterior);
         campo->ClearDate();
-        data = QDate();
+        const QDate anterior = QDate::fromString(DataAnterior, QStringLiteral("dd/MM/yyyy"));
+        if (DataAnterior != kSemData && anterior.isValid())
+            campo->StoreDateTime(datetimevalue::fromDate(anterior));
+        campo->UpdateDisplayText();
+    };
+    const QDate data = campo->Value() == 0 ? QDate() : datetimevalue::toDate(campo->Value());
+    if (data.isValid() && anoMinimo_.isValid() && (data < anoMinimo_ || data > anoMaximo_)) {
+        // A date of another year that escaped the replacement while typing
+        // (chosen in the calendar, or by the arrow keys) is refused with its
+        // message; the date the declaration held stays, and so does the focus.
+        TErro::ExibeMensagem(TErro::FormataMensagem(132, QString()), TErro::Erro);
+        restaura();
+        return false;
     }
     if (!data.isValid()) {
         Zorv->SetDataEvento(kSemData);
@@ -512,12 +525,7 @@ bool TFrInformacoesZorv::EdDataEventoExit()
         if (Colecao)
             Colecao->AtualizaEncerramento(data);
     } else {
-        Zorv->SetDataEvento(DataAnterior);
-        campo->ClearDate();
-        const QDate anterior = QDate::fromString(DataAnterior, QStringLiteral("dd/MM/yyyy"));
-        if (DataAnterior != kSemData && anterior.isValid())
-            campo->StoreDateTime(datetimevalue::fromDate(anterior));
-        campo->UpdateDisplayText();
+        restaura();
     }
     return true;
 }

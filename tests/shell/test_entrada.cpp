@@ -820,6 +820,21 @@ TEST_F(EntradaTest, AnEventDateTypedInAnotherYearTakesTheCalendarYear)
     }
     SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("declarante_situacao_especial"));
 
+    // A date of another year chosen without typing (the calendar) is refused
+    // on leaving: its message, the date held before back, the focus kept.
+    t->EdDataEvento->setFocus();
+    Processa();
+    t->EdDataEvento->StoreDateTime(datetimevalue::fromDate(QDate(ano.toInt() + 1, 2, 10)));
+    Processa();
+    dir.messages.clear();
+    QTest::keyClick(t->EdDataEvento, Qt::Key_Tab);
+    Processa();
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_EQ(dir.messages.shown[0].text, QStringLiteral("Data do evento fora do ano-calendário."));
+    EXPECT_EQ(d->GetDataEvento(), QStringLiteral("15/03/") + ano);
+    EXPECT_EQ(t->EdDataEvento->text(), QStringLiteral("15/03/") + ano);
+    EXPECT_EQ(Foco(), t->EdDataEvento);
+
     // Enter goes on from the event type to its date, Ctrl+B goes back.
     t->CbTipoEvento->setFocus();
     Processa();
