@@ -4,7 +4,7 @@ set -euo pipefail
 
 ZORV_PACKAGES=(qt6-base-dev libgl1-mesa-dev firebird3.0-server-core libfbclient2 firebird-dev
   firebird3.0-utils libzip-dev zlib1g-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils xvfb xauth fonts-liberation2 breeze-icon-theme ccache cmake g++ pkg-config)
+  poppler-utils xvfb xauth fonts-liberation2 breeze-icon-theme ccache mold python3 cmake g++ pkg-config)
 
 zorv_install_missing() {
   local missing=()
@@ -22,9 +22,8 @@ zorv_install_missing() {
 
 zorv_build() {
   local build_dir=${ZORV_BUILD_DIR:-build}
+  # One cache for every checkout of the user's (CMakeLists.txt sets up the rest).
   export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
-  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
-  export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
   cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$build_dir" --parallel "$(nproc)"
 }

@@ -7,12 +7,101 @@
 #   subfolders are always left out: they build as run-time modules of their own.
 # zorv_gui_library(<target> FOLDERS <dir>... [LINKS <lib>...])
 #   The widgets half: only the sources under `gui/` subfolders of the folders.
+#
+# A target sees only the folders of what it links: each folder of src/ is its own
+# include root (build/camadas/<folder>/<folder> is a link to src/<folder>), handed
+# on through the link, so "#include \"shell/...\"" from the model does not compile.
+# The layer check (cmake/camadas.py, a CTest test) holds the README's table.
 
+# --- precompiled headers: one for the GUI-free libraries, one for the widgets
+# libraries, one for the test programs (built without optimisation). Every other
+# target takes one of them whole (REUSE_FROM), so each is compiled once.
 set(ZORV_PCH_HEADERS <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QHash>
-    <QtCore/QMap> <QtCore/QDate> <QtCore/QDateTime> <QtCore/QObject> <vector> <string>
-    <memory> <functional> <cstdint>)
-set(ZORV_PCH_GUI_HEADERS ${ZORV_PCH_HEADERS} <QtWidgets/QWidget> <QtWidgets/QDialog>
-    <QtGui/QPainter>)
+    <QtCore/QMap> <QtCore/QDate> <QtCore/QDateTime> <QtCore/QObject> <QtCore/QVariant>
+    <vector> <string> <memory> <functional> <cstdint> <optional> <map> <algorithm>)
+set(ZORV_PCH_GUI_HEADERS ${ZORV_PCH_HEADERS} <QtGui/QPainter> <QtGui/QColor> <QtGui/QFont>
+    <QtWidgets/QWidget> <QtWidgets/QDialog> <QtWidgets/QLabel> <QtWidgets/QLineEdit>
+    <QtWidgets/QPushButton> <QtWidgets/QFrame> <QtWidgets/QLayout> <QtWidgets/QApplication>)
+set(ZORV_PCH_TEST_HEADERS ${ZORV_PCH_GUI_HEADERS} <QtTest/QTest> <QtCore/QTemporaryDir>
+    <gtest/gtest.h> <gmock/gmock.h>)
+set(ZORV_TEST_COMPILE_OPTIONS -O0)
+# Every test program sees the same Qt modules, so that their QT_*_LIB macros,
+# which Qt Test's headers read, match those of the tests' precompiled header.
+set(ZORV_TEST_QT Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Network)
+
+# Qt Test without its usage requirements: they define QT_TESTCASE_BUILDDIR as
+# each test folder's absolute path, which no precompiled header or cache entry
+# could then share (the tests do not use QFINDTESTDATA, which reads it).
+if(NOT TARGET zorv_qttest)
+  add_library(zorv_qttest INTERFACE)
+  target_link_libraries(zorv_qttest INTERFACE $<LINK_ONLY:Qt6::Test> Qt6::Widgets)
+  target_include_directories(zorv_qttest INTERFACE $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_compile_definitions(zorv_qttest INTERFACE QT_TESTLIB_LIB)
+endif()
+
+# The compiler cache keys a compilation that uses a precompiled header by the
+# header's ".sum" file beside it (pch_external_checksum) instead of its bytes,
+# which embed the checkout's folder: the sum names what the header is made of,
+# so another checkout of the same sources hits the cache.
+function(_zorv_pch_sum target)
+  get_target_property(headers ${target} PRECOMPILE_HEADERS)
+  get_target_property(options ${target} COMPILE_OPTIONS)
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+  set(sum "${headers}|${options}|${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}|"
+          "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}|Qt ${Qt6_VERSION}|GTest ${GTest_VERSION}")
+  # The packages' own files say when a header of theirs changed.
+  foreach(stamp /var/lib/dpkg/info/qt6-base-dev:amd64.md5sums /var/lib/dpkg/info/libgtest-dev:amd64.md5sums
+                /var/lib/dpkg/info/libgmock-dev:amd64.md5sums /var/lib/dpkg/info/libstdc++-12-dev:amd64.md5sums)
+    if(EXISTS ${stamp})
+      file(MD5 ${stamp} md5)
+      string(APPEND sum "|${md5}")
+    endif()
+  endforeach()
+  string(MD5 sum "${sum}")
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}.dir)
+  file(MAKE_DIRECTORY ${dir})
+  file(CONFIGURE OUTPUT ${dir}/cmake_pch.hxx.gch.sum CONTENT "${sum}\n")
+endfunction()
+
+function(_zorv_pch target)
+  cmake_parse_arguments(P "" "" "HEADERS;LINKS;OPTIONS" ${ARGN})
+  set(src ${CMAKE_CURRENT_BINARY_DIR}/${target}.cpp)
+  file(CONFIGURE OUTPUT ${src} CONTENT "// the precompiled header's own unit\n")
+  add_library(${target} STATIC ${src})
+  target_link_libraries(${target} PUBLIC ${P_LINKS})
+  target_compile_options(${target} PRIVATE ${P_OPTIONS})
+  target_precompile_headers(${target} PRIVATE ${P_HEADERS})
+  _zorv_pch_sum(${target})
+endfunction()
+
+function(zorv_precompiled_headers)
+  _zorv_pch(zorv_pch_core HEADERS ${ZORV_PCH_HEADERS} LINKS Qt6::Core)
+  _zorv_pch(zorv_pch_gui HEADERS ${ZORV_PCH_GUI_HEADERS}
+    LINKS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport)
+  if(ZORV_BUILD_TESTS)
+    _zorv_pch(zorv_pch_tests HEADERS ${ZORV_PCH_TEST_HEADERS} OPTIONS ${ZORV_TEST_COMPILE_OPTIONS}
+      LINKS ${ZORV_TEST_QT} zorv_qttest GTest::gtest GTest::gmock)
+  endif()
+endfunction()
+
+# --- include roots per folder
+function(zorv_include_root target folder)
+  string(REPLACE "/" "_" name "${folder}")
+  set(root ${CMAKE_BINARY_DIR}/camadas/${name})
+  get_filename_component(leaf ${folder} NAME)
+  get_filename_component(parent ${folder} DIRECTORY)
+  if(parent)
+    set(link ${root}/${parent}/${leaf})
+  else()
+    set(link ${root}/${leaf})
+  endif()
+  if(NOT IS_SYMLINK ${link})
+    get_filename_component(linkdir ${link} DIRECTORY)
+    file(MAKE_DIRECTORY ${linkdir})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${folder} ${link} SYMBOLIC)
+  endif()
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
 
 function(_zorv_sources out gui_mode)
   set(files)
@@ -38,6 +127,25 @@ function(_zorv_sources out gui_mode)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+function(_zorv_add_library target srcs gui folders links)
+  if(NOT srcs)
+    # A folder without units yet: an empty unit, no precompiled header for nothing.
+    file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp CONTENT "// no units yet\n")
+    set(srcs ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
+  endif()
+  add_library(${target} STATIC ${srcs})
+  foreach(folder IN LISTS folders)
+    zorv_include_root(${target} ${folder})
+  endforeach()
+  target_link_libraries(${target} PUBLIC Qt6::Core ${links})
+  if(gui)
+    target_link_libraries(${target} PUBLIC Qt6::Widgets Qt6::PrintSupport)
+    target_precompile_headers(${target} REUSE_FROM zorv_pch_gui)
+  else()
+    target_precompile_headers(${target} REUSE_FROM zorv_pch_core)
+  endif()
+endfunction()
+
 function(zorv_library target)
   cmake_parse_arguments(Z "GUI" "" "FOLDERS;LINKS" ${ARGN})
   if(Z_GUI)
@@ -45,65 +153,41 @@ function(zorv_library target)
   else()
     _zorv_sources(srcs NONE ${Z_FOLDERS})
   endif()
-  set(pch ON)
-  if(NOT srcs)
-    # A folder without units yet: no precompiled header to build for nothing.
-    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp "// no units yet\n")
-    set(srcs ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
-    set(pch OFF)
-  endif()
-  add_library(${target} STATIC ${srcs})
-  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${target} PUBLIC Qt6::Core ${Z_LINKS})
-  if(Z_GUI)
-    target_link_libraries(${target} PUBLIC Qt6::Widgets Qt6::PrintSupport)
-    if(pch)
-      target_precompile_headers(${target} PRIVATE ${ZORV_PCH_GUI_HEADERS})
-    endif()
-  elseif(pch)
-    target_precompile_headers(${target} PRIVATE ${ZORV_PCH_HEADERS})
-  endif()
+  _zorv_add_library(${target} "${srcs}" "${Z_GUI}" "${Z_FOLDERS}" "${Z_LINKS}")
 endfunction()
 
 function(zorv_gui_library target)
   cmake_parse_arguments(Z "" "" "FOLDERS;LINKS" ${ARGN})
   _zorv_sources(srcs ONLY ${Z_FOLDERS})
-  set(pch ON)
-  if(NOT srcs)
-    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp "// no units yet\n")
-    set(srcs ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
-    set(pch OFF)
-  endif()
-  add_library(${target} STATIC ${srcs})
-  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${target} PUBLIC Qt6::Widgets Qt6::PrintSupport ${Z_LINKS})
-  if(pch)
-    target_precompile_headers(${target} PRIVATE ${ZORV_PCH_GUI_HEADERS})
-  endif()
+  _zorv_add_library(${target} "${srcs}" ON "${Z_FOLDERS}" "${Z_LINKS}")
 endfunction()
 
-# zorv_tests(<label> LINKS <lib>...)
-#   Every tests/<label>/test_*.cpp becomes one GoogleTest executable, and every
-#   tst_*.cpp one QtTest executable; each is one CTest test carrying <label>.
+# zorv_tests(<label> LINKS <lib>... [AUTOUIC <src folder>...])
+#   Every tests/<label>/test_*.cpp goes into one GoogleTest program, test_<label>,
+#   with the shared helpers of tests/support; each of its cases is one CTest test
+#   named <label>.<Suite>.<Case>, carrying <label>. AUTOUIC names the source
+#   folders whose forms the tests reach through their generated ui_*.h headers.
 function(zorv_tests label)
-  cmake_parse_arguments(Z "" "" "LINKS" ${ARGN})
-  file(GLOB gtests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
-  file(GLOB qtests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
-  foreach(src IN LISTS gtests qtests)
-    get_filename_component(name ${src} NAME_WE)
-    set(exe ${label}_${name})
-    add_executable(${exe} ${src})
-    if(name MATCHES "^tst_")
-      target_link_libraries(${exe} PRIVATE zorv_testsupport_qt ${Z_LINKS})
-    else()
-      target_link_libraries(${exe} PRIVATE zorv_testsupport_gtest ${Z_LINKS})
-    endif()
-    # Tests may copy the databases the build makes: build them first.
-    if(TARGET zorv_databases)
-      add_dependencies(${exe} zorv_databases)
-    endif()
-    add_test(NAME ${label}.${name} COMMAND ${exe})
-    set_tests_properties(${label}.${name} PROPERTIES LABELS ${label}
+  cmake_parse_arguments(Z "" "" "LINKS;AUTOUIC" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(exe test_${label})
+  add_executable(${exe} ${srcs})
+  target_link_libraries(${exe} PRIVATE zorv_testsupport ${Z_LINKS})
+  target_compile_options(${exe} PRIVATE ${ZORV_TEST_COMPILE_OPTIONS})
+  target_precompile_headers(${exe} REUSE_FROM zorv_pch_tests)
+  if(Z_AUTOUIC)
+    list(TRANSFORM Z_AUTOUIC PREPEND ${CMAKE_SOURCE_DIR}/src/)
+    set_target_properties(${exe} PROPERTIES AUTOUIC_SEARCH_PATHS "${Z_AUTOUIC}")
+  endif()
+  # Tests may copy the databases the build makes: build them first.
+  if(TARGET zorv_databases)
+    add_dependencies(${exe} zorv_databases)
+  endif()
+  # Listed when CTest runs, not at build time: building stays free of test runs.
+  gtest_discover_tests(${exe}
+    TEST_PREFIX "${label}."
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${label}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZORV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZORV_BUILD_DIR=${CMAKE_BINARY_DIR}")
-  endforeach()
 endfunction()

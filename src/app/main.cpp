@@ -3,7 +3,7 @@
 #include "platform/os/gui/QtPrinters.h"
 #include "platform/report/gui/FPreview.h"
 #include "platform/ui/gui/QtFileDialogs.h"
-#include "platform/ui/gui/QtMessageService.h"
+#include "ui/QtMessageService.h"
 #include "shell/AplicacaoZorv.h"
 
 int main(int argc, char **argv)

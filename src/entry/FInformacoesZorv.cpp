@@ -18,7 +18,7 @@
 #include "entry/FDeclaracao.h"
 #include "entry/LeituraConsulta.h"
 #include "entry/RoteadorFoco.h"
-#include "entry/controls/ZorvEdit.h"
+#include "ui/ZorvEdit.h"
 #include "model/Erros.h"
 #include "model/Zorv.h"
 #include "platform/fb/FbDatabase.h"

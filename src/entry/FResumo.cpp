@@ -12,7 +12,7 @@
 #include "database/IBColecao.h"
 #include "entry/LeituraConsulta.h"
 #include "entry/RoteadorFoco.h"
-#include "entry/controls/ZorvEdit.h"
+#include "ui/ZorvEdit.h"
 #include "model/Contribuinte.h"
 #include "model/Erros.h"
 #include "model/Monetario.h"

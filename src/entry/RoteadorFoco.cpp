@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <exception>
 
-#include "entry/controls/ZorvEdit.h"
+#include "ui/ZorvEdit.h"
 #include "model/Erros.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/gui/FocusGuard.h"

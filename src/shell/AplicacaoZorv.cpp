@@ -7,9 +7,9 @@
 #include "platform/os/AppPaths.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/text/FormatSettings.h"
-#include "shell/Excecoes.h"
+#include "ui/Excecoes.h"
 #include "shell/FPrincipal.h"
-#include "shell/geral.h"
+#include "ui/geral.h"
 
 TAplicacaoZorv::TAplicacaoZorv(int &argc, char **argv) : QApplication(argc, argv) {}
 

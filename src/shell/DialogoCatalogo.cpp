@@ -8,8 +8,8 @@
 #include "controlsuite/Uxdbgrid.h"
 #include "controlsuite/uxClientDataSet.h"
 #include "model/Util.h"
-#include "shell/Aparencia.h"
-#include "shell/Excecoes.h"
+#include "ui/Aparencia.h"
+#include "ui/Excecoes.h"
 
 const QString SqlOrdemCatalogo = QStringLiteral("order by IN_PF_PJ, NR_PF_PJ");
 

@@ -4,9 +4,9 @@
 
 #include "database/IBColecaoZorv.h"
 #include "model/Zorv.h"
-#include "shell/Aparencia.h"
-#include "shell/FAguarde.h"
-#include "shell/geral.h"
+#include "ui/Aparencia.h"
+#include "ui/FAguarde.h"
+#include "ui/geral.h"
 #include "ui_FAbreDeclaracao.h"
 
 namespace {

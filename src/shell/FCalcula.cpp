@@ -13,8 +13,8 @@
 #include <cstdio>
 
 #include "model/Monetario.h"
-#include "shell/Aparencia.h"
-#include "shell/Excecoes.h"
+#include "ui/Aparencia.h"
+#include "ui/Excecoes.h"
 #include "shell/VisorLed.h"
 #include "ui_FCalcula.h"
 

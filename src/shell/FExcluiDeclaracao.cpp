@@ -10,9 +10,9 @@
 #include "model/Util.h"
 #include "model/Zorv.h"
 #include "platform/os/WaitCursor.h"
-#include "shell/Aparencia.h"
-#include "shell/Excecoes.h"
-#include "shell/geral.h"
+#include "ui/Aparencia.h"
+#include "ui/Excecoes.h"
+#include "ui/geral.h"
 #include "ui_FExcluiDeclaracao.h"
 
 namespace {

@@ -5,12 +5,12 @@
 
 #include "database/IBColecaoZorv.h"
 #include "model/Zorv.h"
-#include "shell/Aparencia.h"
+#include "ui/Aparencia.h"
 #include "shell/FAbreDeclaracao.h"
-#include "shell/FAguarde.h"
-#include "shell/FAssistImportacao2010.h"
+#include "ui/FAguarde.h"
+#include "validador/gui/FAssistImportacao2010.h"
 #include "shell/FNovaDeclaracao.h"
-#include "shell/geral.h"
+#include "ui/geral.h"
 #include "ui_FInicial.h"
 
 namespace {

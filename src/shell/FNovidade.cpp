@@ -6,7 +6,7 @@
 #include <QTextBlock>
 
 #include "model/Util.h"
-#include "shell/Aparencia.h"
+#include "ui/Aparencia.h"
 #include "ui_FNovidade.h"
 
 namespace {

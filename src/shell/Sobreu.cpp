@@ -6,7 +6,7 @@
 #include <QRandomGenerator>
 #include <cmath>
 
-#include "shell/Aparencia.h"
+#include "ui/Aparencia.h"
 #include "shell/Emblema.h"
 #include "ui_Sobreu.h"
 

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "ScreenShots.h"
+#include "GravaTela.h"
 #include "TestSupport.h"
 #include "controlsuite/Uxdbcomb.h"
 #include "controlsuite/uxClientDataSet.h"
@@ -204,7 +204,7 @@ TEST(DBComboBox, HistoryHeadsTheListAboveASeparatorAndIsSavedOnExit)
     EXPECT_EQ(w.combo->itemText(0), QStringLiteral("MARIA"));
     w.combo->showPopup();
     settle();
-    screenshots::save(w.combo->view()->window(), QStringLiteral("dbcombobox"), QStringLiteral("history_dropped"));
+    testsupport::GravaTela(w.combo->view()->window(), QStringLiteral("dbcombobox"), QStringLiteral("history_dropped"));
     w.combo->hidePopup();
 }
 
@@ -248,7 +248,7 @@ TEST(DBComboBox, LooksInEveryState)
     EXPECT_TRUE(QTest::qWaitForWindowActive(&top));
     focused->setFocus();
     settle();
-    const QString file = screenshots::save(&top, QStringLiteral("dbcombobox"), QStringLiteral("combos"));
+    const QString file = testsupport::GravaTela(&top, QStringLiteral("dbcombobox"), QStringLiteral("combos"));
     EXPECT_FALSE(QImage(file).isNull());
 }
 
@@ -322,7 +322,7 @@ TEST(DBComboBox, TwoColumnsShowTheLineAndItsValue)
     EXPECT_EQ(w.combo->MapDisplayToValue(QStringLiteral("Pessoa Física")), QStringLiteral("1"));
     w.combo->showPopup();
     settle();
-    screenshots::save(w.combo->view()->window(), QStringLiteral("dbcombobox"), QStringLiteral("two_columns"));
+    testsupport::GravaTela(w.combo->view()->window(), QStringLiteral("dbcombobox"), QStringLiteral("two_columns"));
     w.combo->hidePopup();
 
     // Without MapList a text that no line has is stored as it is.

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "ScreenShots.h"
+#include "GravaTela.h"
 #include "TestSupport.h"
 #include "controlsuite/uxClientDataSet.h"
 #include "controlsuite/uxdbdatetimepicker.h"
@@ -95,8 +95,8 @@ TEST(DBDateTimePicker, EmptyPickerDropsDownOnTheLowerLimitWhenTodayIsOutside)
     w.picker->DropDown();
     settle();
     EXPECT_EQ(w.picker->Value(), D(2013, 1, 1));
-    const QString closed = screenshots::save(&w.top, QStringLiteral("dbdatetimepicker"), QStringLiteral("window"));
-    screenshots::save(w.picker->Calendar(), QStringLiteral("dbdatetimepicker"), QStringLiteral("dropped_down"));
+    const QString closed = testsupport::GravaTela(&w.top, QStringLiteral("dbdatetimepicker"), QStringLiteral("window"));
+    testsupport::GravaTela(w.picker->Calendar(), QStringLiteral("dbdatetimepicker"), QStringLiteral("dropped_down"));
     w.picker->CloseUp(true);
     EXPECT_FALSE(QImage(closed).isNull());
 }
@@ -244,7 +244,7 @@ TEST(DBDateTimePicker, LooksInEveryState)
     QTest::keyClick(focused, Qt::Key_Left); // leaving the month takes January
     QTest::keyClick(focused, Qt::Key_Right);
     EXPECT_EQ(focused->Value(), D(2014, 1, 5));
-    const QString file = screenshots::save(&top, QStringLiteral("dbdatetimepicker"), QStringLiteral("pickers"));
+    const QString file = testsupport::GravaTela(&top, QStringLiteral("dbdatetimepicker"), QStringLiteral("pickers"));
     EXPECT_FALSE(QImage(file).isNull());
     // Sundays bold through the picker's bold-day event.
     focused->OnCalcBoldDay = [](QObject *, const QDate &d, bool &accept) { accept = d.dayOfWeek() == Qt::Sunday; };
@@ -252,7 +252,7 @@ TEST(DBDateTimePicker, LooksInEveryState)
     settle();
     EXPECT_EQ(focused->Calendar()->dateTextFormat(QDate(2014, 1, 12)).fontWeight(), QFont::Bold);
     EXPECT_NE(focused->Calendar()->dateTextFormat(QDate(2014, 1, 13)).fontWeight(), QFont::Bold);
-    screenshots::save(focused->Calendar(), QStringLiteral("dbdatetimepicker"), QStringLiteral("calendar_today"));
+    testsupport::GravaTela(focused->Calendar(), QStringLiteral("dbdatetimepicker"), QStringLiteral("calendar_today"));
     focused->CloseUp(true);
     Clock::setInstance(nullptr);
 }

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "ScreenShots.h"
+#include "GravaTela.h"
 #include "TestSupport.h"
 #include "controlsuite/Uxdotdot.h"
 #include "controlsuite/uxClientDataSet.h"
@@ -377,14 +377,14 @@ TEST(DBEdit, LooksInEveryState)
     EXPECT_TRUE(QTest::qWaitForWindowActive(&top));
     focused->setFocus();
     settle();
-    const QString file = screenshots::save(&top, QStringLiteral("dbedit"), QStringLiteral("edits"));
+    const QString file = testsupport::GravaTela(&top, QStringLiteral("dbedit"), QStringLiteral("edits"));
     EXPECT_FALSE(QImage(file).isNull());
     framed->setFocus();
     settle();
-    screenshots::save(&top, QStringLiteral("dbedit"), QStringLiteral("framed_focused"));
+    testsupport::GravaTela(&top, QStringLiteral("dbedit"), QStringLiteral("framed_focused"));
     combo->setFocus();
     settle();
-    screenshots::save(&top, QStringLiteral("dbedit"), QStringLiteral("dialog_combo_focused"));
+    testsupport::GravaTela(&top, QStringLiteral("dbedit"), QStringLiteral("dialog_combo_focused"));
 }
 
 TEST(DBEdit, NumbersShowRightAlignedAndABlankEditMaskStoresNull)

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "GridFixture.h"
-#include "ScreenShots.h"
+#include "GravaTela.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ using gridtest::settle;
 
 void saveScreen(QWidget &w, const QString &name)
 {
-    screenshots::save(&w, QStringLiteral("controlsuite_dbgrid"), name);
+    testsupport::GravaTela(&w, QStringLiteral("controlsuite_dbgrid"), name);
 }
 
 const QStringList kSelected = {

@@ -11,7 +11,7 @@
 #include <QWheelEvent>
 
 #include "GridFixture.h"
-#include "ScreenShots.h"
+#include "GravaTela.h"
 #include "TestSupport.h"
 #include "controlsuite/Uxdbcomb.h"
 #include "controlsuite/Uxdbgrid.h"
@@ -28,7 +28,7 @@ using gridtest::settle;
 
 void saveScreen(QWidget &w, const QString &name)
 {
-    screenshots::save(&w, QStringLiteral("controlsuite_dbgrid"), name);
+    testsupport::GravaTela(&w, QStringLiteral("controlsuite_dbgrid"), name);
 }
 
 struct Fixture : gridtest::GridFixture<> {

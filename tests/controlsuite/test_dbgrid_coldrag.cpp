@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "GridFixture.h"
-#include "ScreenShots.h"
+#include "GravaTela.h"
 
 namespace {
 
@@ -163,7 +163,7 @@ TEST(DBGridColumnDrag, DropTargetArrowsAndPicture)
     const int ay = (f.grid->RowHeights(0) - 14) / 2;
     EXPECT_EQ(shot.pixelColor(edge - 13, ay), QColor(Qt::white)) << "right-pointing arrow ends at the edge";
     EXPECT_EQ(shot.pixelColor(edge + 1, ay), QColor(Qt::white)) << "left-pointing arrow starts past it";
-    screenshots::save(&f.window, "DBGridColumnDrag", "plain_column_over_group");
+    testsupport::GravaTela(&f.window, "DBGridColumnDrag", "plain_column_over_group");
     f.release(f.title("NOME", 'l'));
     EXPECT_EQ(f.order(), QStringList({"CODIGO", "VALOR", "NOME", "CIDADE", "UF"}));
 
@@ -175,7 +175,7 @@ TEST(DBGridColumnDrag, DropTargetArrowsAndPicture)
     EXPECT_EQ(f.grid->DragDropTarget(), f.colOf("UF"));
     EXPECT_GE(f.grid->DragImage().width(),
               f.grid->ColWidths(f.colOf("NOME")) + f.grid->ColWidths(f.colOf("CIDADE")));
-    screenshots::save(&f.window, "DBGridColumnDrag", "group_drag");
+    testsupport::GravaTela(&f.window, "DBGridColumnDrag", "group_drag");
     f.release(f.title("UF"));
     EXPECT_EQ(f.order(), QStringList({"CODIGO", "VALOR", "UF", "NOME", "CIDADE"}));
 }
@@ -192,7 +192,7 @@ TEST(DBGridColumnDrag, ScrollsNearTheEdgesWhileDragging)
     const int before = f.grid->LeftCol();
     QTest::qWait(350); // the drag's timer scrolls every 100 ms
     EXPECT_GT(f.grid->LeftCol(), before);
-    screenshots::save(&f.window, "DBGridColumnDrag", "scrolled_while_dragging");
+    testsupport::GravaTela(&f.window, "DBGridColumnDrag", "scrolled_while_dragging");
     // Back to the left edge: the grid scrolls back.
     const int right = f.grid->LeftCol();
     f.moveTo(edge, QPoint(f.grid->ColWidths(0) + 3, from.y()));

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "GridFixture.h"
-#include "ScreenShots.h"
+#include "GravaTela.h"
 #include "controlsuite/uxibutton.h"
 #include "controlsuite/uximagelist.h"
 
@@ -24,7 +24,7 @@ using gridtest::settle;
 
 void saveScreen(QWidget &w, const QString &name)
 {
-    screenshots::save(&w, QStringLiteral("controlsuite_dbgrid_paint"), name);
+    testsupport::GravaTela(&w, QStringLiteral("controlsuite_dbgrid_paint"), name);
 }
 
 QImage solid(const QColor &c, int w = 8, int h = 8)

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "GridFixture.h"
-#include "ScreenShots.h"
+#include "GravaTela.h"
 #include "platform/ini/IniFile.h"
 
 namespace {
@@ -20,7 +20,7 @@ using gridtest::settle;
 
 void saveScreen(QWidget &w, const QString &name)
 {
-    screenshots::save(&w, QStringLiteral("controlsuite_dbgrid"), name);
+    testsupport::GravaTela(&w, QStringLiteral("controlsuite_dbgrid"), name);
 }
 
 struct Fixture : gridtest::GridFixture<> {

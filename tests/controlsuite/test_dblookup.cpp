@@ -17,7 +17,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "ScreenShots.h"
+#include "GravaTela.h"
 #include "TestSupport.h"
 #include "controlsuite/Uxdbgrid.h"
 #include "controlsuite/Uxintl.h"
@@ -1090,7 +1090,7 @@ TEST(DBLookupCombo, InsideAGridColumn)
     EXPECT_TRUE(combo->GetMappedDisplayText(QStringLiteral("1500"), shown));
     EXPECT_EQ(shown, QStringLiteral("Item 1500"));
     EXPECT_FALSE(combo->GetMappedDisplayText(QStringLiteral("0001"), shown));
-    screenshots::save(&w.top, QStringLiteral("DBLookupCombo"), QStringLiteral("in_grid"));
+    testsupport::GravaTela(&w.top, QStringLiteral("DBLookupCombo"), QStringLiteral("in_grid"));
 }
 
 TEST(DBLookupCombo, EnterAndEscInAGridCellWithTheListOpen)
@@ -1135,7 +1135,7 @@ TEST(DBLookupCombo, EnterAndEscInAGridCellWithTheListOpen)
         EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1501"));
         EXPECT_EQ(t.stored(), QStringLiteral("1501"));
         EXPECT_TRUE(w.grid->hasFocus());
-        screenshots::save(&w.top, QStringLiteral("DBLookupCombo"), QStringLiteral("in_grid_grid_focused"));
+        testsupport::GravaTela(&w.top, QStringLiteral("DBLookupCombo"), QStringLiteral("in_grid_grid_focused"));
         // Tab with the list open (a grid with dgTabs): the row is accepted, the next column entered.
         w.grid->SetActiveFieldByName(QStringLiteral("CODIGO"));
         w.grid->PlaceCellControl();
@@ -1195,7 +1195,7 @@ TEST(DBLookupCombo, Screens)
     w.combo->SetOptions(loBit(loTitles) | loBit(loColLines));
     w.other->setFocus();
     settle();
-    screenshots::save(&w.top, QStringLiteral("DBLookupCombo"), QStringLiteral("closed"));
+    testsupport::GravaTela(&w.top, QStringLiteral("DBLookupCombo"), QStringLiteral("closed"));
     w.combo->setFocus();
     settle();
     QTest::keyClick(w.combo, Qt::Key_F4);
@@ -1221,7 +1221,7 @@ TEST(DBLookupCombo, Screens)
     w.combo->SetStyle(csDropDownList);
     w.combo->update();
     settle();
-    screenshots::save(&w.top, QStringLiteral("DBLookupCombo"), QStringLiteral("list_style_focused"));
+    testsupport::GravaTela(&w.top, QStringLiteral("DBLookupCombo"), QStringLiteral("list_style_focused"));
 }
 
 // The rightmost column of text ink left of `limit` (-1 when none).
@@ -1327,7 +1327,7 @@ TEST(DBLookupCombo, LooksOfTheButtonTheFrameAndAlignedText)
     EXPECT_GE(ink, right->Button()->x() - 8);
     const QImage leftImage = plain->grab().toImage();
     EXPECT_LT(rightmostInk(leftImage, plain->Button()->x() - 1, 4, plain->height() - 4), plain->Button()->x() - 30);
-    screenshots::save(&top, QStringLiteral("DBLookupCombo"), QStringLiteral("closed_looks"));
+    testsupport::GravaTela(&top, QStringLiteral("DBLookupCombo"), QStringLiteral("closed_looks"));
 
     // Focused, the numeric one is edited as usual; the framed one shows its focused frame.
     right->setFocus();
@@ -1336,7 +1336,7 @@ TEST(DBLookupCombo, LooksOfTheButtonTheFrameAndAlignedText)
     framed->setFocus();
     settle();
     EXPECT_FALSE(framed->PaintsOwnText());
-    screenshots::save(&top, QStringLiteral("DBLookupCombo"), QStringLiteral("framed_focused"));
+    testsupport::GravaTela(&top, QStringLiteral("DBLookupCombo"), QStringLiteral("framed_focused"));
     // The classic button, dropped down.
     classic->setFocus();
     settle();
@@ -1601,7 +1601,7 @@ TEST(IncrementalSearch, MovesTheDatasetAsTheUserTypes)
     QTRY_COMPARE_WITH_TIMEOUT(w.searches, 3, 2000);
     EXPECT_EQ(w.search->text(), QStringLiteral("Item 2500"));
     EXPECT_EQ(w.search->selectedText(), QStringLiteral("00"));
-    screenshots::save(&w.top, QStringLiteral("IncrementalSearch"), QStringLiteral("match_text"));
+    testsupport::GravaTela(&w.top, QStringLiteral("IncrementalSearch"), QStringLiteral("match_text"));
 
     // A letter typed into a search over a numeric field finds nothing.
     TuxClientDataSet nums;
@@ -1680,11 +1680,11 @@ TEST(IncrementalSearch, FrameAndTransparencyWhileUnfocused)
     EXPECT_EQ(QColor(f.pixel(framed->width() - 6, 3)), QColor(0xDF, 0xE8, 0xED));
     const QImage c = clear->grab().toImage();
     EXPECT_EQ(QColor(c.pixel(clear->width() - 6, 3)), QColor(0xC6, 0xD8, 0xE4));
-    screenshots::save(&top, QStringLiteral("IncrementalSearch"), QStringLiteral("frames_unfocused"));
+    testsupport::GravaTela(&top, QStringLiteral("IncrementalSearch"), QStringLiteral("frames_unfocused"));
     framed->setFocus();
     settle();
     EXPECT_FALSE(framed->PaintsOwnText());
-    screenshots::save(&top, QStringLiteral("IncrementalSearch"), QStringLiteral("framed_focused"));
+    testsupport::GravaTela(&top, QStringLiteral("IncrementalSearch"), QStringLiteral("framed_focused"));
 }
 
 TEST(IncrementalSearch, BorderlessEditLeavesEnterAndEscToItsDialog)

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "ScreenShots.h"
+#include "GravaTela.h"
 #include "controlsuite/uxcombobutton.h"
 #include "controlsuite/uxdbedit.h"
 #include "controlsuite/uxframe.h"
@@ -200,6 +200,6 @@ TEST(ComboButton, LooksInEveryState)
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QCoreApplication::sendEvent(hot, &enter);
     EXPECT_TRUE(hot->IsHot());
-    const QString file = screenshots::save(&top, QStringLiteral("combobutton"), QStringLiteral("buttons"));
+    const QString file = testsupport::GravaTela(&top, QStringLiteral("combobutton"), QStringLiteral("buttons"));
     EXPECT_FALSE(QImage(file).isNull());
 }

@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "ScreenShots.h"
+#include "GravaTela.h"
 #include "TestSupport.h"
 #include "controlsuite/Uxdbgrid.h"
 #include "controlsuite/Uxmemo.h"
@@ -40,7 +40,7 @@ void whenShown(std::function<void(TuxMemoDlg &)> step)
 
 void saveScreen(QWidget &w, const QString &name)
 {
-    screenshots::save(&w, QStringLiteral("controlsuite_memo"), name);
+    testsupport::GravaTela(&w, QStringLiteral("controlsuite_memo"), name);
 }
 
 } // namespace

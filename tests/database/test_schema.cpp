@@ -17,6 +17,8 @@
 #include <memory>
 #include <ostream>
 
+#include "TestSupport.h"
+
 #include "platform/fb/FbDataset.h"
 #include "platform/fb/FbDatabase.h"
 #include "platform/fb/FbStoredProc.h"
@@ -32,13 +34,7 @@ namespace {
 const char *const kMeses13[] = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN", "JUL",
                                 "AGO", "SET", "OUT", "NOV", "DEZ", "13"};
 
-QString sourceDir()
-{
-    QString dir = qEnvironmentVariable("ZORV_SOURCE_DIR");
-    return dir.isEmpty() ? QStringLiteral(ZORV_TEST_SOURCE_DIR) : dir;
-}
-
-QString sqlDir() { return sourceDir() + QStringLiteral("/src/database/sql"); }
+QString sqlDir() { return testsupport::sourceDir() + QStringLiteral("/src/database/sql"); }
 
 QString builtDataDir()
 {

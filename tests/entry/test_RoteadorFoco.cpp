@@ -12,7 +12,7 @@
 
 #include "TestSupport.h"
 #include "entry/RoteadorFoco.h"
-#include "entry/controls/ZorvEdit.h"
+#include "ui/ZorvEdit.h"
 #include "model/Erros.h"
 
 namespace {

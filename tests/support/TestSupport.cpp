@@ -9,10 +9,7 @@ namespace testsupport {
 
 QString fixturesDir()
 {
-    QString src = qEnvironmentVariable("ZORV_SOURCE_DIR");
-    if (src.isEmpty())
-        src = QStringLiteral(ZORV_TEST_SOURCE_DIR);
-    return src + QStringLiteral("/tests/fixtures");
+    return sourceDir() + QStringLiteral("/tests/fixtures");
 }
 
 QString fixture(const QString &name)
@@ -39,6 +36,10 @@ void initProcess()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("ZORV_SOURCE_DIR"))
+        qputenv("ZORV_SOURCE_DIR", sourceDir().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("ZORV_BUILD_DIR"))
+        qputenv("ZORV_BUILD_DIR", buildDir().toLocal8Bit());
     FormatSettings::global().forceProgramValues();
 }
 

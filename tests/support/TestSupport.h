@@ -11,6 +11,11 @@
 
 namespace testsupport {
 
+// The checkout and the build folder (ZORV_SOURCE_DIR and ZORV_BUILD_DIR when
+// set, else those this build was configured with).
+QString sourceDir();
+QString buildDir();
+
 // The source tree's tests/fixtures folder.
 QString fixturesDir();
 QString fixture(const QString &name);
@@ -37,7 +42,8 @@ private:
 QByteArray readBytes(const QString &name);
 void writeBytes(const QString &name, const QByteArray &bytes);
 
-// Prepares the process: offscreen platform, the program's regional formats.
+// Prepares the process: offscreen platform, the program's regional formats, and
+// ZORV_SOURCE_DIR and ZORV_BUILD_DIR set for the helpers that read them.
 void initProcess();
 
 } // namespace testsupport

@@ -7,7 +7,7 @@
 #include "AnaliseTeste.h"
 #include "TestSupport.h"
 #include "platform/os/AppPaths.h"
-#include "../database/qmtBancoTeste.h"
+#include "qmtBancoTeste.h"
 #include "database/qmtPlanoSaudeDAO.h"
 #include "database/qmtTitularPlanoSaudeDAO.h"
 #include "validador/ConsultaImportacaoBanco.h"

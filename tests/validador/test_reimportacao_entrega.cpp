@@ -13,7 +13,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "../delivery/DeclaracaoTeste.h"
+#include "DeclaracaoTeste.h"
 #include "AnaliseTeste.h"
 #include "ImportacaoTeste.h"
 #include "TestSupport.h"

@@ -3,7 +3,7 @@
 #include <QTabBar>
 #include <vector>
 
-#include "entry/controls/ZorvEdit.h"
+#include "ui/ZorvEdit.h"
 #include "model/Contribuinte.h"
 #include "model/ZorvItem.h"
 #include "ui_FrDecideAcaoBeneficiario.h"

@@ -1,0 +1,36 @@
+#include "ui/Aparencia.h"
+
+#include <QWidget>
+
+namespace aparencia {
+
+QString FolhaDialogo()
+{
+    return QStringLiteral(
+        "QDialog, QWidget#pnlBotoes, QWidget#PnInferior { background: #F2F2F2; }"
+        "QLabel, QRadioButton, QCheckBox { color: #525252; font-family: Arial, 'Liberation Sans'; }"
+        "QLabel[titulo=\"true\"] { color: #57879F; font-weight: bold; }"
+        "QFrame[area=\"true\"] { background: #DFE8ED; border: 1px solid #B9D0DE; }"
+        "QFrame[area=\"true\"] QLabel { background: transparent; border: none; }"
+        "QFrame#LinhaRodape, QFrame[linha=\"true\"] { background: #B9D0DE; border: none; max-height: 1px; }"
+        "QLineEdit, QComboBox, QDateEdit { color: #525252; background: white; border: 1px solid #B9D0DE;"
+        "  padding: 2px; min-height: 18px; }"
+        "QLineEdit:disabled, QComboBox:disabled, QDateEdit:disabled { background: #E1E1E1; }"
+        "QPushButton[comando=\"true\"] { color: #336EB1; background: #F2F2F2; border: 1px solid #B9D0DE;"
+        "  border-radius: 3px; padding: 4px 12px; min-width: 72px; min-height: 19px; font-weight: bold; }"
+        "QPushButton[comando=\"true\"]:hover { background: #E4EEF5; }"
+        "QPushButton[comando=\"true\"]:pressed { background: #DFE8ED; }"
+        "QPushButton[comando=\"true\"]:focus { border: 1px solid #336EB1; }"
+        "QPushButton[comando=\"true\"]:disabled { color: #C6C6C6; border-color: #DDDDDD; }"
+        "QTableView { background: #DFE8ED; alternate-background-color: #DCE5EC; gridline-color: #B9D0DE;"
+        "  color: #525252; selection-background-color: #638FC0; selection-color: white; }"
+        "QHeaderView::section { background: #638FC0; color: white; border: none; border-right: 1px solid #B9D0DE;"
+        "  padding: 3px; font-weight: bold; }");
+}
+
+void AplicaDialogo(QWidget *janela)
+{
+    janela->setStyleSheet(FolhaDialogo());
+}
+
+} // namespace aparencia

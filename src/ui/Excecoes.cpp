@@ -1,0 +1,24 @@
+#include "ui/Excecoes.h"
+
+#include <QString>
+
+#include "model/Erros.h"
+#include "model/Util.h"
+#include "platform/os/FatalExit.h"
+
+void MostraExcecao(const std::exception &e)
+{
+    // A recorded program end (tests) goes on up: the code after it never runs.
+    if (dynamic_cast<const FatalExitCalled *>(&e))
+        throw;
+    if (const auto *erro = dynamic_cast<const TErro *>(&e)) {
+        erro->Exibe();
+        return;
+    }
+    CaixaMensagem(QString::fromUtf8(e.what()), TErro::Erro);
+}
+
+void MostraExcecaoDesconhecida()
+{
+    CaixaMensagem(QStringLiteral("Erro inesperado."), TErro::Erro);
+}

@@ -1,0 +1,639 @@
+#include "ui/ZorvEdit.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDrag>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+
+#include "ui/ZorvButton.h"
+#include "model/Contribuinte.h"
+#include "model/Erros.h"
+#include "model/Monetario.h"
+#include "platform/text/FormatSettings.h"
+#include "platform/ui/gui/FocusGuard.h"
+
+namespace {
+
+qint16 codigoErroEdit = 0;
+
+bool SoDigitos(const QString &texto)
+{
+    for (QChar c : texto)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+QChar SeparadorDecimal()
+{
+    return FormatSettings::global().DecimalSeparator;
+}
+
+// Whether a button is a cancel button of its dialog: a modal result of 2, or
+// the reject button of a button box.
+bool EhBotaoCancelar(QAbstractButton *b)
+{
+    if (b->property("ModalResult").toInt() == 2)
+        return true;
+    auto *caixa = qobject_cast<QDialogButtonBox *>(b->parentWidget());
+    return caixa && caixa->buttonRole(b) == QDialogButtonBox::RejectRole;
+}
+
+// A button of the window that takes Enter (Default) or Esc (Cancel) before
+// the focused edit does, as dialog keys do: an own button with Default or
+// Cancel set, or, in a dialog, its default push button or its cancel button.
+bool JanelaTemBotaoDialogo(QWidget *w, bool cancelar)
+{
+    QWidget *janela = w->window();
+    for (TZorvButton *b : janela->findChildren<TZorvButton *>())
+        if ((cancelar ? b->Cancel() : b->Default()) && b->isVisible() && b->isEnabled())
+            return true;
+    if (!qobject_cast<QDialog *>(janela))
+        return false;
+    for (QPushButton *b : janela->findChildren<QPushButton *>()) {
+        if (!b->isVisible() || !b->isEnabled())
+            continue;
+        if (cancelar ? EhBotaoCancelar(b) : b->isDefault())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString MimeMonetario()
+{
+    return QStringLiteral("application/x-zorv-monetario");
+}
+
+bool FocoIndoParaCancelar()
+{
+    QWidget *foco = QApplication::focusWidget();
+    if (!foco)
+        return false;
+    if (auto *zb = qobject_cast<TZorvButton *>(foco))
+        return zb->ModalResult() == 2;
+    if (auto *b = qobject_cast<QAbstractButton *>(foco))
+        return EhBotaoCancelar(b);
+    return false;
+}
+
+FiltroMonetario::Resultado FiltroMonetario::Filtra(const QString &texto, int inicio, int tamanho, QChar c,
+                                                   int digitos, int decimais, bool &avanca)
+{
+    avanca = false;
+    const int S = inicio;
+    const int L = tamanho;
+    const int E = S + L;
+    int p = texto.indexOf(SeparadorDecimal()) + 1; // 1-based, 0 when absent
+    if (p == 0 || (S <= p && p < E))
+        p = static_cast<int>(texto.size()) + 1;
+    const int b = p - L; // where the separator will stand once the selection is replaced
+    if (c == u'.' || c == u',') {
+        if (b <= S || S > digitos)
+            return Recusa;
+        return AceitaSeparador;
+    }
+    if (c < u'0' || c > u'9')
+        return Recusa;
+    if (S < b)
+        return (S >= digitos || b > digitos) ? Recusa : Aceita;
+    if (S == b) {
+        avanca = decimais == 1;
+        return Aceita;
+    }
+    if (S == b + 1) {
+        avanca = true;
+        return Aceita;
+    }
+    return Recusa;
+}
+
+// ---------------------------------------------------------------------------
+// TZorvCustomEdit
+// ---------------------------------------------------------------------------
+
+TZorvCustomEdit::TZorvCustomEdit(QWidget *parent) : QLineEdit(parent)
+{
+    FocusGuard::instance().watch(this, [this] { return Sai(); });
+}
+
+TZorvCustomEdit::~TZorvCustomEdit()
+{
+    FocusGuard::instance().unwatch(this);
+}
+
+QString TZorvCustomEdit::GetTexto(bool) const
+{
+    return text();
+}
+
+void TZorvCustomEdit::SetValor(const QString &) {}
+
+bool TZorvCustomEdit::Cancelando() const
+{
+    return FocoIndoParaCancelar();
+}
+
+bool TZorvCustomEdit::ValidaConteudo()
+{
+    if (!Associado() || !isModified() || Cancelando())
+        return true;
+    try {
+        SetValor(text());
+        if (AposModificar)
+            AposModificar(this);
+        return true;
+    } catch (const TErro &erro) {
+        erroPendente_ = true;
+        TErroEdit::SetCodigo(static_cast<qint16>(erro.Codigo()));
+        // Called by the focus guard, the guard itself puts the focus back.
+        if (!hasFocus() && !FocusGuard::instance().busy())
+            setFocus(Qt::OtherFocusReason);
+        erro.Exibe();
+        selectAll();
+        setModified(false);
+        return false;
+    }
+}
+
+void TZorvCustomEdit::MostraTexto(bool exibicao)
+{
+    setText(GetTexto(exibicao));
+}
+
+bool TZorvCustomEdit::Sai()
+{
+    if (!ValidaConteudo())
+        return false;
+    MostraTexto(true);
+    emit Saiu();
+    setModified(false);
+    return true;
+}
+
+void TZorvCustomEdit::AvancaControle()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus())
+            focusNextPrevChild(true);
+    });
+}
+
+bool TZorvCustomEdit::RecusaColagem(const QString &texto) const
+{
+    return tipoDeDado_ == TTipoDeDado::ApenasNumeros && !SoDigitos(texto);
+}
+
+void TZorvCustomEdit::Cola()
+{
+    if (isReadOnly() || RecusaColagem(QApplication::clipboard()->text()))
+        return;
+    paste();
+}
+
+void TZorvCustomEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (!erroPendente_ && Associado()) {
+        MostraTexto(false);
+        selectAll();
+    } else if (erroPendente_) {
+        selectAll();
+    }
+    erroPendente_ = false;
+}
+
+bool TZorvCustomEdit::FiltraCaractere(QChar &c, bool &avanca)
+{
+    avanca = false;
+    switch (tipoDeDado_) {
+    case TTipoDeDado::AlfaNumerico:
+        return true;
+    case TTipoDeDado::ApenasNumeros:
+        return c >= u'0' && c <= u'9';
+    case TTipoDeDado::Numerico: {
+        const int inicio = hasSelectedText() ? selectionStart() : cursorPosition();
+        const int tamanho = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;
+        const auto r = FiltroMonetario::Filtra(text(), inicio, tamanho, c, 11, 2, avanca);
+        if (r == FiltroMonetario::AceitaSeparador)
+            c = SeparadorDecimal();
+        return r != FiltroMonetario::Recusa;
+    }
+    }
+    return true;
+}
+
+void TZorvCustomEdit::keyPressEvent(QKeyEvent *event)
+{
+    const int tecla = event->key();
+    const bool semModificador = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+    if (tecla == Qt::Key_Escape) {
+        if (semModificador && JanelaTemBotaoDialogo(this, true)) {
+            event->ignore(); // the window's Cancel button takes it
+            return;
+        }
+        MostraTexto(false);
+        setModified(false);
+        selectAll();
+        event->accept();
+        return;
+    }
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+        if (semModificador && JanelaTemBotaoDialogo(this, false)) {
+            event->ignore(); // the window's Default button takes it
+            return;
+        }
+        event->accept();
+        if (OnPressEnter)
+            OnPressEnter(this);
+        else if (autoAvanco_)
+            AvancaControle();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        event->accept();
+        Cola();
+        return;
+    }
+    const QString t = event->text();
+    if (t.size() == 1 && t.at(0) >= u' ' && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        QChar c = t.at(0);
+        bool avanca = false;
+        event->accept();
+        if (isReadOnly() || !FiltraCaractere(c, avanca))
+            return;
+        if (c != t.at(0)) {
+            insert(QString(c));
+        } else {
+            QLineEdit::keyPressEvent(event);
+        }
+        if (avanca)
+            AvancaControle();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TZorvCustomEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QAction *acao : menu->actions()) {
+        if (acao->shortcut() == QKeySequence(QKeySequence::Paste)) {
+            // The menu's paste goes through the same filter as the keys.
+            acao->disconnect();
+            connect(acao, &QAction::triggered, this, &TZorvCustomEdit::Cola);
+            if (RecusaColagem(QApplication::clipboard()->text()))
+                acao->setEnabled(false);
+        }
+    }
+    menu->popup(event->globalPos());
+}
+
+void TZorvCustomEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The middle button pastes the selection of X11: same filter.
+    if (event->button() == Qt::MiddleButton &&
+        RecusaColagem(QApplication::clipboard()->text(QClipboard::Selection))) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+// TErroEdit
+// ---------------------------------------------------------------------------
+
+void TErroEdit::SetCodigo(qint16 codigo)
+{
+    codigoErroEdit = codigo;
+}
+
+qint16 TErroEdit::RetiraCodigo()
+{
+    const qint16 c = codigoErroEdit;
+    codigoErroEdit = 0;
+    return c;
+}
+
+// ---------------------------------------------------------------------------
+// TZorvEdit
+// ---------------------------------------------------------------------------
+
+TZorvEdit::TZorvEdit(QWidget *parent) : TZorvCustomEdit(parent)
+{
+    setAcceptDrops(true);
+}
+
+TZorvEdit::~TZorvEdit()
+{
+    if (dado_)
+        dado_->RemoveObservador(this);
+}
+
+void TZorvEdit::AssociaDado(TDadoBasico *dado)
+{
+    if (dado != dado_) {
+        if (dado_)
+            dado_->RemoveObservador(this);
+        dado_ = dado;
+        if (dado_)
+            dado_->AdicionaObservador(this);
+    }
+    MostraTexto(!hasFocus());
+}
+
+QString TZorvEdit::GetTexto(bool exibicao) const
+{
+    if (!dado_)
+        return QString();
+    return exibicao ? dado_->GetTextoExibicao() : dado_->GetTexto();
+}
+
+void TZorvEdit::SetValor(const QString &texto)
+{
+    if (dado_)
+        dado_->SetTexto(texto);
+}
+
+void TZorvEdit::Atualiza(IDadoBasico *)
+{
+    MostraTexto(!hasFocus());
+}
+
+void TZorvEdit::Desliga(IDadoBasico *sujeito)
+{
+    if (sujeito == dado_)
+        dado_ = nullptr;
+}
+
+void TZorvEdit::mousePressEvent(QMouseEvent *event)
+{
+    podeArrastar_ = TipoDeDado() == TTipoDeDado::Numerico && event->button() == Qt::LeftButton &&
+                    (event->modifiers() & Qt::ShiftModifier);
+    if (podeArrastar_)
+        inicioArrasto_ = event->position().toPoint();
+    TZorvCustomEdit::mousePressEvent(event);
+}
+
+void TZorvEdit::mouseMoveEvent(QMouseEvent *event)
+{
+    if (podeArrastar_ && (event->buttons() & Qt::LeftButton) &&
+        (event->position().toPoint() - inicioArrasto_).manhattanLength() >= 20) {
+        podeArrastar_ = false;
+        IniciaArrasto();
+        return;
+    }
+    TZorvCustomEdit::mouseMoveEvent(event);
+}
+
+void TZorvEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    podeArrastar_ = false;
+    TZorvCustomEdit::mouseReleaseEvent(event);
+}
+
+void TZorvEdit::IniciaArrasto()
+{
+    QString texto;
+    try {
+        TDragMonetario arrasto(text()); // refuses a text that is not an amount
+        texto = arrasto.Monetario()->GetTexto();
+    } catch (const TErro &erro) {
+        erro.Exibe();
+        return;
+    }
+    auto *dados = new QMimeData;
+    dados->setData(MimeMonetario(), texto.toUtf8());
+    auto *drag = new QDrag(this);
+    drag->setMimeData(dados);
+    drag->exec(Qt::CopyAction);
+}
+
+bool TZorvEdit::AceitaArrasto(const QMimeData *dados) const
+{
+    return !isReadOnly() && dados && dados->hasFormat(MimeMonetario()) && TipoDeDado() == TTipoDeDado::Numerico;
+}
+
+void TZorvEdit::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasFormat(MimeMonetario())) {
+        if (AceitaArrasto(event->mimeData()))
+            event->acceptProposedAction();
+        else
+            event->ignore();
+        return;
+    }
+    if (event->mimeData()->hasText() && RecusaColagem(event->mimeData()->text())) {
+        event->ignore();
+        return;
+    }
+    TZorvCustomEdit::dragEnterEvent(event);
+}
+
+void TZorvEdit::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (event->mimeData()->hasFormat(MimeMonetario())) {
+        if (AceitaArrasto(event->mimeData()))
+            event->acceptProposedAction();
+        else
+            event->ignore();
+        return;
+    }
+    TZorvCustomEdit::dragMoveEvent(event);
+}
+
+void TZorvEdit::dropEvent(QDropEvent *event)
+{
+    if (!event->mimeData()->hasFormat(MimeMonetario())) {
+        if (event->mimeData()->hasText() && RecusaColagem(event->mimeData()->text())) {
+            event->ignore();
+            return;
+        }
+        TZorvCustomEdit::dropEvent(event);
+        return;
+    }
+    if (!AceitaArrasto(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    try {
+        TDragMonetario arrasto(QString::fromUtf8(event->mimeData()->data(MimeMonetario())));
+        setText(arrasto.Monetario()->GetTexto());
+    } catch (const TErro &erro) {
+        erro.Exibe();
+        return;
+    }
+    setModified(true);
+    ValidaConteudo();
+    setModified(false);
+}
+
+// ---------------------------------------------------------------------------
+// TZorvEditNi
+// ---------------------------------------------------------------------------
+
+TZorvEditNi::TZorvEditNi(QWidget *parent) : TZorvCustomEdit(parent)
+{
+    setMaxLength(14);
+}
+
+void TZorvEditNi::SetNi(TNi *ni)
+{
+    ni_ = ni;
+    MostraTexto(!hasFocus());
+}
+
+void TZorvEditNi::MostraTexto(bool exibicao)
+{
+    const QString texto = GetTexto(exibicao);
+    // The limit is the typed one's while editing, wide enough for the
+    // separators while the number is shown (a shorter limit cuts the text).
+    setMaxLength(std::max<int>(14, static_cast<int>(texto.size())));
+    setText(texto);
+}
+
+QString TZorvEditNi::GetTexto(bool exibicao) const
+{
+    if (!ni_)
+        return text();
+    return exibicao ? ni_->GetNiFormatado() : ni_->GetNi();
+}
+
+void TZorvEditNi::SetValor(const QString &texto)
+{
+    if (ni_)
+        ni_->SetNi(texto);
+}
+
+bool TZorvEditNi::FiltraCaractere(QChar &c, bool &avanca)
+{
+    // The number takes digits only, whatever the data kind says.
+    avanca = false;
+    return c >= u'0' && c <= u'9';
+}
+
+// ---------------------------------------------------------------------------
+// TZorvMemo
+// ---------------------------------------------------------------------------
+
+TZorvMemo::TZorvMemo(QWidget *parent) : QPlainTextEdit(parent)
+{
+    FocusGuard::instance().watch(this, [this] { return Sai(); });
+}
+
+TZorvMemo::~TZorvMemo()
+{
+    FocusGuard::instance().unwatch(this);
+    if (dado_)
+        dado_->RemoveObservador(this);
+}
+
+void TZorvMemo::AssociaDado(TTexto *texto)
+{
+    if (texto != dado_) {
+        if (dado_)
+            dado_->RemoveObservador(this);
+        dado_ = texto;
+        if (dado_)
+            dado_->AdicionaObservador(this);
+    }
+    MostraTexto(GetTexto(!hasFocus()));
+}
+
+QString TZorvMemo::GetTexto(bool exibicao) const
+{
+    if (!dado_)
+        return QString();
+    return exibicao ? dado_->GetTextoExibicao() : dado_->GetTexto();
+}
+
+bool TZorvMemo::Modified() const
+{
+    return document()->isModified();
+}
+
+void TZorvMemo::SetModified(bool v)
+{
+    document()->setModified(v);
+}
+
+void TZorvMemo::MostraTexto(const QString &texto)
+{
+    setPlainText(texto);
+    SetModified(false);
+}
+
+QString TZorvMemo::LimpaLinhas(const QString &texto)
+{
+    QStringList linhas = texto.split(QLatin1Char('\n'));
+    for (int i = static_cast<int>(linhas.size()) - 1; i >= 0; --i) {
+        if (linhas[i].trimmed().isEmpty())
+            linhas.removeAt(i);
+        else
+            linhas[i].remove(QLatin1Char('|'));
+    }
+    return linhas.join(QLatin1Char('\n'));
+}
+
+bool TZorvMemo::ValidaConteudo()
+{
+    if (!Associado() || !Modified() || Cancelando())
+        return true;
+    try {
+        dado_->SetTexto(toPlainText());
+        return true;
+    } catch (const TErro &erro) {
+        if (!hasFocus() && !FocusGuard::instance().busy())
+            setFocus(Qt::OtherFocusReason);
+        erro.Exibe();
+        return false;
+    }
+}
+
+bool TZorvMemo::Sai()
+{
+    const QString limpo = LimpaLinhas(toPlainText());
+    if (limpo != toPlainText()) {
+        const bool modificado = Modified();
+        setPlainText(limpo);
+        SetModified(modificado);
+    }
+    if (!ValidaConteudo())
+        return false;
+    if (Associado())
+        MostraTexto(GetTexto(true));
+    emit Saiu();
+    return true;
+}
+
+void TZorvMemo::focusInEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    if (!Modified() && Associado()) {
+        MostraTexto(GetTexto(false));
+        selectAll();
+    }
+}
+
+void TZorvMemo::Atualiza(IDadoBasico *)
+{
+    MostraTexto(GetTexto(!hasFocus()));
+}
+
+void TZorvMemo::Desliga(IDadoBasico *sujeito)
+{
+    if (sujeito == dado_)
+        dado_ = nullptr;
+}

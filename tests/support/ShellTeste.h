@@ -1,0 +1,114 @@
+#pragma once
+// What the shell's tests share: the window helpers (JanelaTeste.h), the
+// catalogue fixture (CatalogoTeste.h), and the main window on the built
+// databases with a new declaration made through its menu.
+#include <QApplication>
+#include <QSize>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "CatalogoTeste.h"
+#include "JanelaTeste.h"
+#include "TestSupport.h"
+#include "ui/Excecoes.h"
+#include "shell/FAbreDeclaracao.h"
+#include "shell/FNovaDeclaracao.h"
+#include "shell/FPrincipal.h"
+
+namespace shellteste {
+
+using namespace janelateste;
+using bancos::CatalogoTeste;
+using bancos::ProgramaComBancos;
+
+// The declarants of the new declarations (valid check digits).
+inline const QString kCpfDeclarante = QStringLiteral("12345678909");
+inline const QString kCnpjDeclarante = QStringLiteral("11222333000181");
+
+// The main window in a program folder of the test's own, the installation's
+// databases taken from the build.
+class JanelaPrincipalTeste : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FalhaBancoComum = false;
+        FalhaBancoDeclaracao = false;
+        Ocupado = false;
+        TZorv2014::SetPastaInstalacao(bancos::DadosConstruidos());
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        TColecao::LiberaConexoes();
+        TZorv2014::SetPastaInstalacao(QString());
+        FalhaBancoComum = false;
+        FalhaBancoDeclaracao = false;
+    }
+
+    // The window shown at `tamanho` and a new declaration made through the
+    // menu: of a person ("JOSE DA SILVA") or of a company of legal nature
+    // `natureza` ("EMPRESA UM LTDA", with the sports-event indicator when
+    // asked; `ni` and `nome` replace the number and name). A template, so
+    // that only the tests that call it need the dialogs' generated forms.
+    template <class Tipo = TfrmTipoDeclarante, class Nova = TFoNovaDeclaracao>
+    void AbreNovaDeclaracao(QSize tamanho, bool pessoa = true, bool copa = false, int natureza = 0,
+                            const QString &ni = QString(), const QString &nome = QString())
+    {
+        const QString numero = !ni.isEmpty() ? ni : pessoa ? kCpfDeclarante : kCnpjDeclarante;
+        const QString nomeDeclarante = !nome.isEmpty()      ? nome
+                                       : pessoa             ? QStringLiteral("JOSE DA SILVA")
+                                                            : QStringLiteral("EMPRESA UM LTDA");
+        ASSERT_TRUE(janela->FormCreate());
+        janela->resize(tamanho);
+        janela->show();
+        janela->activateWindow();
+        QTest::qWaitForWindowActive(janela.get());
+        QuandoAbrir<Tipo>([=](Tipo *tipo) {
+            (pessoa ? tipo->Interface()->rbPF : tipo->Interface()->rbPJ)->setChecked(true);
+            QuandoAbrir<Nova>([=](Nova *nova) {
+                auto *ui = nova->Interface();
+                if (!pessoa) {
+                    ui->cbbCbTipoDeclarante->setCurrentIndex(ui->cbbCbTipoDeclarante->findData(natureza));
+                    ui->chkCopa->setChecked(copa);
+                }
+                ui->edtNI->setText(numero);
+                ui->DeNome->setText(nomeDeclarante);
+                Protegido([&] { nova->BbOkClick(); });
+                if (nova->isVisible())
+                    nova->reject();
+            });
+            tipo->Interface()->bbOK->click();
+        });
+        dir.messages.answers = {MessageService::Yes};
+        janela->MiNovaClick();
+        janela->activateWindow();
+        QTest::qWaitForWindowActive(janela.get());
+        Processa();
+    }
+
+    // The first declaration of the catalogue opened through the menu.
+    void Reabre()
+    {
+        QuandoAbrir<TFoAbreDeclaracao>([](TFoAbreDeclaracao *abre) {
+            abre->SetLinhaAtual(0);
+            Protegido([&] { abre->Confirma(); });
+        });
+        janela->MiAbrirClick();
+        janela->activateWindow();
+        QTest::qWaitForWindowActive(janela.get());
+        Processa();
+    }
+
+    void Clica(QWidget *botao)
+    {
+        ASSERT_TRUE(botao->isEnabled()) << qPrintable(botao->objectName());
+        QTest::mouseClick(botao, Qt::LeftButton);
+        Processa();
+    }
+
+    testsupport::TempProgramDir dir;
+    std::unique_ptr<TZorv2014> janela = std::make_unique<TZorv2014>();
+};
+
+} // namespace shellteste

@@ -1,0 +1,417 @@
+// The own edits: key filters of amounts and digits, Esc and Enter, storing on
+// exit with the refused value's message and the focus kept, the Cancel button
+// exception, binding and observing, the memo's line cleaning, the NI edit.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QMimeData>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "GravaTela.h"
+#include "TestSupport.h"
+#include "ui/ZorvButton.h"
+#include "ui/ZorvEdit.h"
+#include "model/Contribuinte.h"
+#include "model/Monetario.h"
+#include "ui/MessageBoxZorv.h"
+#include "ui/QtMessageService.h"
+
+namespace {
+
+void Processa()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// A window with an amount edit, a plain edit after it and a Cancel button.
+struct Janela {
+    testsupport::TempProgramDir dir;
+    QWidget top;
+    TZorvEdit *edit = new TZorvEdit(&top);
+    QLineEdit *proximo = new QLineEdit(&top);
+    TZorvButton *cancelar = new TZorvButton(&top);
+    TMonetario valor;
+
+    Janela()
+    {
+        auto *l = new QVBoxLayout(&top);
+        l->addWidget(edit);
+        l->addWidget(proximo);
+        l->addWidget(cancelar);
+        cancelar->SetCaption(QStringLiteral("&Cancelar"));
+        cancelar->SetModalResult(2);
+        edit->SetTipoDeDado(TTipoDeDado::Numerico);
+        edit->AssociaDado(&valor);
+        top.show();
+        top.activateWindow();
+        QTest::qWaitForWindowActive(&top);
+        edit->setFocus();
+        Processa();
+    }
+    ~Janela() { edit->AssociaDado(nullptr); }
+};
+
+} // namespace
+
+TEST(ZorvEdit, AmountFilterTypedKeyByKey)
+{
+    struct Caso {
+        const char *inicial;
+        int cursor;
+        const char *digitado;
+        const char *resultado;
+    } casos[] = {
+        {"", 0, "111111111111", "11111111111"},   // a twelfth integer digit is dropped
+        {"", 0, "12.5", "12,5"},                  // "." becomes the decimal comma
+        {"12,5", 4, ",", "12,5"},                 // a second separator after the first is dropped
+        {"12,34", 1, ",", "1,2,34"},              // typed before it, it goes in (fails on exit)
+        {"123456789012", 12, ",", "123456789012"}, // a caret at 12 refuses the separator
+        {"1,23", 4, "4", "1,23"},                 // no third decimal
+        {"", 0, "a-b 1", "1"},                    // anything else is dropped
+    };
+    for (const Caso &c : casos) {
+        Janela j;
+        j.edit->setText(QString::fromLatin1(c.inicial));
+        j.edit->setCursorPosition(c.cursor);
+        QTest::keyClicks(j.edit, QString::fromLatin1(c.digitado));
+        EXPECT_EQ(j.edit->text(), QString::fromLatin1(c.resultado)) << c.inicial << " + " << c.digitado;
+    }
+}
+
+TEST(ZorvEdit, SecondDecimalDigitMovesTheFocusOn)
+{
+    Janela j;
+    QTest::keyClicks(j.edit, QStringLiteral("11111111111,2"));
+    Processa();
+    EXPECT_TRUE(j.edit->hasFocus());
+    QTest::keyClicks(j.edit, QStringLiteral("3"));
+    Processa();
+    EXPECT_TRUE(j.proximo->hasFocus());
+    EXPECT_EQ(j.valor.GetTexto(), QStringLiteral("11111111111,23"));
+    EXPECT_EQ(j.edit->text(), QStringLiteral("11.111.111.111,23"));
+}
+
+TEST(ZorvEdit, DigitsOnlyDropsLettersAndRefusesPastesOfThem)
+{
+    Janela j;
+    j.edit->SetTipoDeDado(TTipoDeDado::ApenasNumeros);
+    j.edit->clear();
+    QTest::keyClicks(j.edit, QStringLiteral("1a2b"));
+    EXPECT_EQ(j.edit->text(), QStringLiteral("12"));
+    QTest::keyClick(j.edit, Qt::Key_Backspace);
+    EXPECT_EQ(j.edit->text(), QStringLiteral("1"));
+
+    QApplication::clipboard()->setText(QStringLiteral("3.4"));
+    QTest::keyClick(j.edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(j.edit->text(), QStringLiteral("1"));
+    QApplication::clipboard()->setText(QStringLiteral("x"));
+    j.edit->Cola();
+    EXPECT_EQ(j.edit->text(), QStringLiteral("1"));
+    QApplication::clipboard()->setText(QStringLiteral("345"));
+    QTest::keyClick(j.edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(j.edit->text(), QStringLiteral("1345"));
+}
+
+TEST(ZorvEdit, RefusedAmountShowsItsMessageKeepsTheFocusAndTheStoredValue)
+{
+    Janela j;
+    j.valor.SetTexto(QStringLiteral("10,00"));
+    j.edit->setFocus();
+    Processa();
+    j.edit->setText(QStringLiteral("999999999999,99")); // as a paste would leave it
+    j.edit->setModified(true);
+    TErroEdit::RetiraCodigo();
+
+    j.proximo->setFocus();
+    Processa();
+    ASSERT_EQ(j.dir.messages.shown.size(), 1u);
+    EXPECT_EQ(j.dir.messages.shown[0].caption, QStringLiteral("Erro"));
+    EXPECT_EQ(j.dir.messages.shown[0].text, TErro::FormataMensagem(108, QString()));
+    EXPECT_TRUE(j.edit->hasFocus());
+    EXPECT_EQ(j.edit->text(), QStringLiteral("999999999999,99"));
+    EXPECT_EQ(j.edit->selectedText(), j.edit->text());
+    EXPECT_EQ(j.valor.GetTexto(), QStringLiteral("10,00"));
+    EXPECT_EQ(TErroEdit::RetiraCodigo(), 108);
+    EXPECT_EQ(TErroEdit::RetiraCodigo(), 0);
+
+    // Left again without typing: nothing is stored, the stored value shows.
+    j.proximo->setFocus();
+    Processa();
+    EXPECT_TRUE(j.proximo->hasFocus());
+    EXPECT_EQ(j.dir.messages.shown.size(), 1u);
+    EXPECT_EQ(j.edit->text(), QStringLiteral("10,00"));
+}
+
+TEST(ZorvEdit, StoredOnExitShownWithSeparatorsAndReportedAfterwards)
+{
+    Janela j;
+    int depois = 0;
+    j.edit->AposModificar = [&](QObject *) { ++depois; };
+    int saiu = 0;
+    QObject::connect(j.edit, &TZorvCustomEdit::Saiu, [&] { ++saiu; });
+    QTest::keyClicks(j.edit, QStringLiteral("1234,5"));
+    j.proximo->setFocus();
+    Processa();
+    EXPECT_EQ(j.valor.GetTexto(), QStringLiteral("1234,50"));
+    EXPECT_EQ(j.edit->text(), QStringLiteral("1.234,50"));
+    EXPECT_EQ(depois, 1);
+    EXPECT_EQ(saiu, 1);
+    EXPECT_FALSE(j.edit->isModified());
+    EXPECT_TRUE(j.dir.messages.shown.empty());
+
+    // Entering shows the edit form, selected.
+    j.edit->setFocus();
+    Processa();
+    EXPECT_EQ(j.edit->text(), QStringLiteral("1234,50"));
+    EXPECT_EQ(j.edit->selectedText(), QStringLiteral("1234,50"));
+}
+
+TEST(ZorvEdit, LeavingTowardsACancelButtonStoresNothing)
+{
+    Janela j;
+    QTest::keyClicks(j.edit, QStringLiteral("12,,"));
+    j.edit->setText(QStringLiteral("1,2,3")); // not an amount
+    j.edit->setModified(true);
+    j.cancelar->setFocus();
+    Processa();
+    EXPECT_TRUE(j.cancelar->hasFocus());
+    EXPECT_TRUE(j.dir.messages.shown.empty());
+    EXPECT_EQ(j.valor.GetTexto(), QStringLiteral("0,00"));
+}
+
+TEST(ZorvEdit, EscRestoresTheStoredValueAndEnterStays)
+{
+    Janela j;
+    j.valor.SetTexto(QStringLiteral("5,5"));
+    QTest::keyClicks(j.edit, QStringLiteral("77"));
+    QTest::keyClick(j.edit, Qt::Key_Escape);
+    EXPECT_EQ(j.edit->text(), QStringLiteral("5,50"));
+    EXPECT_EQ(j.edit->selectedText(), QStringLiteral("5,50"));
+    EXPECT_FALSE(j.edit->isModified());
+
+    QTest::keyClick(j.edit, Qt::Key_Return);
+    Processa();
+    EXPECT_TRUE(j.edit->hasFocus());
+
+    int enter = 0;
+    j.edit->OnPressEnter = [&](QObject *) { ++enter; };
+    QTest::keyClick(j.edit, Qt::Key_Return);
+    EXPECT_EQ(enter, 1);
+    j.edit->OnPressEnter = nullptr;
+    j.edit->SetAutoAvanco(true);
+    QTest::keyClick(j.edit, Qt::Key_Return);
+    Processa();
+    EXPECT_TRUE(j.proximo->hasFocus());
+}
+
+TEST(ZorvEdit, BindingObservingAndUnbinding)
+{
+    testsupport::TempProgramDir dir;
+    TMonetario a, b;
+    TZorvEdit edit;
+    edit.AssociaDado(&a);
+    edit.AssociaDado(&a);
+    EXPECT_EQ(a.QuantidadeObservadores(), 1);
+    a.SetTexto(QStringLiteral("1500"));
+    EXPECT_EQ(edit.text(), QStringLiteral("1.500,00"));
+
+    edit.AssociaDado(&b);
+    EXPECT_EQ(a.QuantidadeObservadores(), 0);
+    a.SetTexto(QStringLiteral("2"));
+    EXPECT_EQ(edit.text(), QStringLiteral("0,00"));
+
+    edit.AssociaDado(nullptr);
+    EXPECT_EQ(b.QuantidadeObservadores(), 0);
+    EXPECT_TRUE(edit.text().isEmpty());
+
+    {
+        TMonetario curto;
+        edit.AssociaDado(&curto);
+    } // the object goes first: the edit forgets it
+    EXPECT_FALSE(edit.Associado());
+}
+
+TEST(ZorvEdit, NumberEditTakesDigitsAndShowsTheFormattedNumber)
+{
+    testsupport::TempProgramDir dir;
+    QWidget top;
+    auto *edit = new TZorvEditNi(&top);
+    auto *outro = new QLineEdit(&top);
+    auto *l = new QVBoxLayout(&top);
+    l->addWidget(edit);
+    l->addWidget(outro);
+    TCpf cpf;
+    edit->SetNi(&cpf);
+    top.show();
+    top.activateWindow();
+    QTest::qWaitForWindowActive(&top);
+    edit->setFocus();
+    Processa();
+    EXPECT_EQ(edit->maxLength(), 14);
+    QTest::keyClicks(edit, QStringLiteral("111.444.777-35"));
+    EXPECT_EQ(edit->text(), QStringLiteral("11144477735"));
+    outro->setFocus();
+    Processa();
+    EXPECT_EQ(cpf.GetNi(), QStringLiteral("11144477735"));
+    EXPECT_EQ(edit->text(), QStringLiteral("111.444.777-35"));
+
+    edit->setFocus();
+    Processa();
+    EXPECT_EQ(edit->text(), QStringLiteral("11144477735"));
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("11144477736"));
+    outro->setFocus();
+    Processa();
+    EXPECT_TRUE(edit->hasFocus());
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_EQ(TErroEdit::RetiraCodigo(), 35);
+    EXPECT_EQ(cpf.GetNi(), QStringLiteral("11144477735"));
+}
+
+TEST(ZorvMemo, CleansItsLinesAndStoresTheTrimmedText)
+{
+    EXPECT_EQ(TZorvMemo::LimpaLinhas(QStringLiteral("a|b\n   \ntexto")), QStringLiteral("ab\ntexto"));
+
+    testsupport::TempProgramDir dir;
+    QWidget top;
+    auto *memo = new TZorvMemo(&top);
+    auto *outro = new QLineEdit(&top);
+    auto *l = new QVBoxLayout(&top);
+    l->addWidget(memo);
+    l->addWidget(outro);
+    TTexto texto;
+    memo->AssociaDado(&texto);
+    top.show();
+    top.activateWindow();
+    QTest::qWaitForWindowActive(&top);
+    memo->setFocus();
+    Processa();
+    memo->setPlainText(QStringLiteral("linha | um\n    \nlinha dois  "));
+    memo->SetModified(true);
+    outro->setFocus();
+    Processa();
+    EXPECT_EQ(texto.GetTexto(), QStringLiteral("linha  um\nlinha dois"));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("linha  um\nlinha dois"));
+    testsupport::GravaTela(&top, QStringLiteral("ZorvEdit"), QStringLiteral("memo"));
+    memo->AssociaDado(nullptr);
+}
+
+TEST(ZorvEdit, Pictures)
+{
+    testsupport::TempProgramDir dir;
+    QWidget top;
+    top.setObjectName(QStringLiteral("JanelaEdits"));
+    auto *l = new QVBoxLayout(&top);
+    TMonetario valor;
+    valor.SetTexto(QStringLiteral("1234567,89"));
+    auto *quantia = new TZorvEdit(&top);
+    quantia->SetTipoDeDado(TTipoDeDado::Numerico);
+    quantia->setAlignment(Qt::AlignRight);
+    quantia->AssociaDado(&valor);
+    TCnpj cnpj;
+    cnpj.SetNi(QStringLiteral("11222333000181"));
+    auto *ni = new TZorvEditNi(&top);
+    ni->SetNi(&cnpj);
+    EXPECT_EQ(ni->text(), QStringLiteral("11.222.333/0001-81"));
+    auto *somenteLeitura = new TZorvEdit(&top);
+    somenteLeitura->setReadOnly(true);
+    somenteLeitura->AssociaDado(&valor);
+    l->addWidget(quantia);
+    l->addWidget(ni);
+    l->addWidget(somenteLeitura);
+    top.resize(260, 110);
+    top.show();
+    QTest::qWaitForWindowExposed(&top);
+    testsupport::GravaTela(&top, QStringLiteral("ZorvEdit"), QStringLiteral("edits"));
+    quantia->AssociaDado(nullptr);
+    somenteLeitura->AssociaDado(nullptr);
+}
+
+TEST(ZorvEdit, DroppedAmountIsStoredLikeATypedOne)
+{
+    Janela j;
+    QMimeData dados;
+    dados.setData(MimeMonetario(), QByteArray("77,10"));
+    QDragEnterEvent entra(QPoint(5, 5), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(j.edit, &entra);
+    EXPECT_TRUE(entra.isAccepted());
+    QDropEvent solta(QPointF(5, 5), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(j.edit, &solta);
+    EXPECT_EQ(j.valor.GetTexto(), QStringLiteral("77,10"));
+    EXPECT_FALSE(j.edit->isModified());
+
+    // Not on a read-only edit, nor on one that is not an amount.
+    j.edit->setReadOnly(true);
+    QDragEnterEvent deNovo(QPoint(5, 5), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(j.edit, &deNovo);
+    EXPECT_FALSE(deNovo.isAccepted());
+}
+
+TEST(ZorvEdit, RefusedAmountWithTheRealMessageBox)
+{
+    // The whole chain as the program runs it: the focus guard's check shows
+    // the program's own box modally, and the focus comes back afterwards.
+    Janela j;
+    QtMessageService janelas;
+    ScopedMessageService instalado(&janelas);
+    j.valor.SetTexto(QStringLiteral("3"));
+    j.edit->setFocus();
+    Processa();
+    j.edit->setText(QStringLiteral("100000000000"));
+    j.edit->setModified(true);
+
+    QString titulo, texto;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<MessageBoxZorv *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        titulo = box->windowTitle();
+        texto = box->findChild<QLabel *>(QStringLiteral("Label1"))->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    j.proximo->setFocus();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(titulo, QStringLiteral("Erro"));
+    EXPECT_EQ(texto, TErro::FormataMensagem(108, QString()));
+    QTest::qWaitForWindowActive(&j.top);
+    Processa();
+    EXPECT_TRUE(j.edit->hasFocus());
+    EXPECT_EQ(j.valor.GetTexto(), QStringLiteral("3,00"));
+}
+
+TEST(ZorvEdit, DialogButtonsTakeEnterAndEscFirst)
+{
+    testsupport::TempProgramDir dir;
+    QDialog dlg;
+    auto *edit = new TZorvEdit(&dlg);
+    auto *caixa = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    QObject::connect(caixa, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(caixa, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    caixa->button(QDialogButtonBox::Ok)->setDefault(true);
+    auto *l = new QVBoxLayout(&dlg);
+    l->addWidget(edit);
+    l->addWidget(caixa);
+    TTexto nome;
+    edit->AssociaDado(&nome);
+    struct Caso { Qt::Key tecla; int resultado; } casos[] = {{Qt::Key_Return, QDialog::Accepted},
+                                                             {Qt::Key_Escape, QDialog::Rejected}};
+    for (const Caso &c : casos) {
+        QTimer::singleShot(0, &dlg, [&, tecla = c.tecla] {
+            QTest::qWaitForWindowActive(&dlg);
+            edit->setFocus();
+            Processa();
+            QTest::keyClick(edit, tecla);
+        });
+        EXPECT_EQ(dlg.exec(), c.resultado) << c.tecla;
+    }
+    edit->AssociaDado(nullptr);
+}

@@ -1,0 +1,149 @@
+// The program's own message box: icon and buttons from the flag word, answers
+// by key and mouse, and a size that follows the text.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "GravaTela.h"
+#include "TestSupport.h"
+#include "ui/MessageBoxZorv.h"
+
+namespace {
+
+// Runs `acao` on the box once it shows, then answers what Mostra returned.
+template <class Acao>
+int MostraE(MessageBoxZorv &box, Acao acao)
+{
+    QTimer::singleShot(0, &box, [&box, acao] {
+        QTest::qWaitForWindowExposed(&box);
+        acao(box);
+    });
+    return box.Mostra();
+}
+
+} // namespace
+
+TEST(MessageBoxZorv, FlagsChooseIconAndButtons)
+{
+    struct Caso {
+        unsigned flags;
+        MessageBoxZorv::Icone icone;
+        bool simNao;
+    } casos[] = {
+        {16, MessageBoxZorv::IconeErro, false},
+        {32, MessageBoxZorv::IconeDuvida, false},
+        {36, MessageBoxZorv::IconeDuvida, true},
+        {48, MessageBoxZorv::IconeAviso, false},
+        {64, MessageBoxZorv::IconeInformacao, false},
+        {0, MessageBoxZorv::SemIcone, false},
+        {4, MessageBoxZorv::SemIcone, true},
+    };
+    for (const Caso &c : casos) {
+        MessageBoxZorv box(QStringLiteral("Texto"), QStringLiteral("Aviso"), c.flags);
+        EXPECT_EQ(box.IconeMostrado(), c.icone) << c.flags;
+        EXPECT_EQ(box.SimNao(), c.simNao) << c.flags;
+        EXPECT_EQ(box.findChild<QWidget *>(QStringLiteral("Panel2"))->isVisibleTo(&box), c.icone != MessageBoxZorv::SemIcone);
+        EXPECT_EQ(box.BotaoSim()->isVisibleTo(&box), c.simNao);
+        EXPECT_EQ(box.BotaoNao()->isVisibleTo(&box), c.simNao);
+        EXPECT_EQ(box.BotaoOk()->isVisibleTo(&box), !c.simNao);
+    }
+}
+
+TEST(MessageBoxZorv, KeysAnswer)
+{
+    struct Caso {
+        unsigned flags;
+        Qt::Key tecla;
+        int resposta;
+    } casos[] = {
+        {36, Qt::Key_Return, 6}, {36, Qt::Key_Space, 6}, {36, Qt::Key_Escape, 7}, {36, Qt::Key_Enter, 6},
+        {16, Qt::Key_Return, 1}, {16, Qt::Key_Space, 1}, {16, Qt::Key_Escape, 1},
+        {0, Qt::Key_Escape, 1},
+    };
+    for (const Caso &c : casos) {
+        MessageBoxZorv box(QStringLiteral("Confirma sair do programa?"), QStringLiteral("Sair do programa"), c.flags);
+        const int r = MostraE(box, [tecla = c.tecla](MessageBoxZorv &b) { QTest::keyClick(&b, tecla); });
+        EXPECT_EQ(r, c.resposta) << c.flags << " key " << c.tecla;
+    }
+}
+
+TEST(MessageBoxZorv, MouseAnswersAndCloseButtonGivesZero)
+{
+    {
+        MessageBoxZorv box(QStringLiteral("Excluir?"), QStringLiteral("Confirmação"), 36);
+        EXPECT_EQ(MostraE(box, [](MessageBoxZorv &b) { QTest::mouseClick(b.BotaoNao(), Qt::LeftButton); }), 7);
+    }
+    {
+        MessageBoxZorv box(QStringLiteral("Excluir?"), QStringLiteral("Confirmação"), 36);
+        EXPECT_EQ(MostraE(box, [](MessageBoxZorv &b) { QTest::mouseClick(b.BotaoSim(), Qt::LeftButton); }), 6);
+    }
+    {
+        MessageBoxZorv box(QStringLiteral("Gravado."), QStringLiteral("Informação"), 64);
+        EXPECT_EQ(MostraE(box, [](MessageBoxZorv &b) { QTest::mouseClick(b.BotaoOk(), Qt::LeftButton); }), 1);
+    }
+    {
+        MessageBoxZorv box(QStringLiteral("Gravado."), QStringLiteral("Informação"), 64);
+        EXPECT_EQ(MostraE(box, [](MessageBoxZorv &b) { b.close(); }), 0);
+    }
+}
+
+TEST(MessageBoxZorv, HeightFollowsTheLines)
+{
+    const QString cinco = QStringLiteral("Linha um\nLinha dois\nLinha três\nLinha quatro\nLinha cinco");
+    MessageBoxZorv box(cinco, QStringLiteral("Aviso"), 64);
+    const auto &g = box.GeometriaAtual();
+    EXPECT_EQ(g.linhas, 5);
+    EXPECT_EQ(g.alturaLinha, 13);
+    EXPECT_EQ(box.height(), 5 * 13 + 41 + 90);
+    EXPECT_LT(box.width(), 590);
+    testsupport::GravaTela(&box, QStringLiteral("MessageBoxZorv"), QStringLiteral("cinco_linhas"));
+}
+
+TEST(MessageBoxZorv, LongLineWrapsInsideABoxOf590)
+{
+    QString longa;
+    for (int i = 0; i < 30; ++i)
+        longa += QStringLiteral("palavra%1 ").arg(i);
+    MessageBoxZorv box(longa.trimmed(), QStringLiteral("Erro"), 16);
+    const auto &g = box.GeometriaAtual();
+    EXPECT_EQ(box.width(), 590);
+    EXPECT_GT(g.linhas, 1);
+    // The wrapped text fits in the text area: nothing is cut off.
+    auto *label = box.findChild<QLabel *>(QStringLiteral("Label1"));
+    ASSERT_TRUE(label);
+    EXPECT_LE(label->heightForWidth(g.larguraTexto), box.height() - MessageBoxZorv::AlturaBotoes);
+    testsupport::GravaTela(&box, QStringLiteral("MessageBoxZorv"), QStringLiteral("linha_longa"));
+}
+
+TEST(MessageBoxZorv, ShortQuestionKeepsRoomForBothButtons)
+{
+    MessageBoxZorv box(QStringLiteral("Sair?"), QStringLiteral("Confirmação"), 36);
+    box.show();
+    QTest::qWaitForWindowExposed(&box);
+    EXPECT_GE(box.BotaoSim()->mapTo(&box, QPoint(0, 0)).x(), 0);
+    EXPECT_LE(box.BotaoNao()->mapTo(&box, QPoint(box.BotaoNao()->width(), 0)).x(), box.width());
+    EXPECT_LT(box.BotaoSim()->mapTo(&box, QPoint(box.BotaoSim()->width(), 0)).x(),
+              box.BotaoNao()->mapTo(&box, QPoint(0, 0)).x());
+}
+
+TEST(MessageBoxZorv, PicturesOfEveryIconAndButtonSet)
+{
+    struct Caso { unsigned flags; const char *nome; const char *titulo; const char *texto; } casos[] = {
+        {16, "erro", "Erro", "Valor inválido: 12.345.678.901.234,00."},
+        {36, "confirmacao", "Confirmação", "Confirma a exclusão do beneficiário?"},
+        {48, "aviso", "Aviso", "O nome do beneficiário deve ser informado."},
+        {64, "informacao", "Informação", "Declaração gravada com sucesso.\nGuarde o arquivo em local seguro."},
+        {0, "sem_icone", "Aviso", "Mensagem sem ícone."},
+    };
+    for (const Caso &c : casos) {
+        MessageBoxZorv box(QString::fromUtf8(c.texto), QString::fromUtf8(c.titulo), c.flags);
+        box.show();
+        QTest::qWaitForWindowExposed(&box);
+        testsupport::GravaTela(&box, QStringLiteral("MessageBoxZorv"), QLatin1String(c.nome));
+    }
+}

@@ -1,0 +1,470 @@
+// The import wizard driven through its pages on a real catalogue: a valid file
+// imported to the end, a file whose analysis stops (report, nothing stored), a
+// second import of the same beneficiaries answered on the duplicate-item page
+// with each choice (stored values checked), and the cancel on the declarant
+// page and on the duplicate-item page.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+#include "AssistenteImportacaoTeste.h"
+#include "database/IBColecaoZorv.h"
+#include "ui/ZorvEdit.h"
+#include "model/ZorvItem.h"
+#include "platform/fb/FbDatabase.h"
+#include "platform/fb/FbStatement.h"
+#include "platform/fb/FbTransaction.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/ui/FileDialogs.h"
+#include "model/Zorv.h"
+#include "validador/gui/FAssistImportacao2010.h"
+#include "ui_FAssistImportacao2010.h"
+#include "ui_FrDecideAcaoBeneficiario.h"
+#include "validador/ArquivoDados.h"
+#include "validador/ItemConflito.h"
+#include "validador/gui/FrDecideAcaoBeneficiario.h"
+
+using namespace assistenteteste;
+
+namespace {
+
+TEST_F(AssistenteImportacaoTest, ArquivoValidoImportadoAteOFim)
+{
+    bool relatorio = true;
+    int quantidade = -1;
+    EXPECT_TRUE(Importa(QStringLiteral("validador/importa_b.txt"), relatorio, quantidade, QStringLiteral("valido")));
+    EXPECT_FALSE(relatorio);
+    EXPECT_EQ(quantidade, 0);
+    EXPECT_EQ(FoAssistImportacao2010(), nullptr);
+    ASSERT_EQ(dialogos.asked.size(), 1u);
+    EXPECT_EQ(dialogos.asked[0].filter.toStdString(), "Zorv original (*.dec);;Todos os arquivos (*.*)");
+    // Stored in the declaration's file and listed in the catalogue.
+    EXPECT_EQ(Linhas(QStringLiteral("select E_NR_PF_PJ, VL_RENDIME_JAN from ZORV_ITENS order by 1")).join(u'|').toStdString(),
+              "111444777 2000.0000|222333444 1000.0000");
+    catalogo->Atualizar();
+    EXPECT_FALSE(catalogo->Vazia());
+    const TArquivoDados &d = TArquivoDados::Instancia();
+    EXPECT_EQ(d.BeneficiariosAdicionados, 2);
+    EXPECT_TRUE(programa.dir.messages.shown.empty());
+}
+
+TEST_F(AssistenteImportacaoTest, DeclarantePaginaMostraOsDadosDoArquivo)
+{
+    dialogos.answers.push_back(testsupport::fixture(QStringLiteral("validador/importa_b.txt")));
+    QuandoAbrir<TFoAssistImportacao2010>([](TFoAssistImportacao2010 *a) {
+        EscolheArquivo(a);
+        Ui::TFoAssistImportacao2010 *ui = a->Interface();
+        EXPECT_EQ(ui->DENome->text().toStdString(), "EMPRESA MODELO LTDA");
+        EXPECT_EQ(ui->LbNome->text().toStdString(), "Nome Empresarial");
+        EXPECT_EQ(ui->CbAnoCalendario->currentText().toStdString(), "2013");
+        EXPECT_EQ(ui->LAlteracaoDados->text().toStdString(), "Dados da declaração para importação:");
+        EXPECT_TRUE(ui->chkEspecial->isVisibleTo(a));
+        EXPECT_TRUE(a->BotaoVoltar()->isEnabled());
+        // Voltar to the file step and forward again: the pre-scan runs anew.
+        a->BtnRetornarClick();
+        EXPECT_EQ(a->IndiceAtual(), TFoAssistImportacao2010::PassoArquivo);
+        EXPECT_TRUE(a->BotaoAvancar()->isEnabled());
+        a->BotaoAvancarOnClick();
+        EXPECT_EQ(a->IndiceAtual(), TFoAssistImportacao2010::PassoDeclarante);
+        EXPECT_EQ(ui->DENome->text().toStdString(), "EMPRESA MODELO LTDA");
+        a->BotaoCancelarOnClick();
+    });
+    bool relatorio = true;
+    EXPECT_FALSE(Executa(relatorio));
+    EXPECT_FALSE(relatorio);
+    ConfereParadoPeloUsuario();
+    EXPECT_EQ(TArquivoDados::Instancia().Versao, 0);
+}
+
+// Another establishment of the same company (a private-law nature) has a
+// declaration of the year: message 184 on Avançar, the wizard stays.
+TEST_F(AssistenteImportacaoTest, MesmaRaizDeCnpjRecusada)
+{
+    {
+        TZorv outra;
+        outra.ValidaESetAnoCalendario(QStringLiteral("2013"));
+        outra.GetContribuinte()->SetNiSemDV(QStringLiteral("123456780002"));
+        outra.GetContribuinte()->Nome().SetTexto(QStringLiteral("EMPRESA MODELO FILIAL"));
+        outra.SelecionaNaturezas();
+        outra.SetCodigoNatureza(0);
+        catalogo->NovaDeclaracao(outra);
+        TColecao::FechaBancoDeclaracao();
+        catalogo->Atualizar();
+    }
+    dialogos.answers.push_back(testsupport::fixture(QStringLiteral("validador/importa_b.txt")));
+    QuandoAbrir<TFoAssistImportacao2010>([](TFoAssistImportacao2010 *a) {
+        EscolheArquivo(a);
+        a->BotaoAvancarOnClick();
+        EXPECT_EQ(a->IndiceAtual(), TFoAssistImportacao2010::PassoDeclarante);
+        EXPECT_TRUE(a->Interface()->PnDeclarante->isVisible());
+        a->BotaoCancelarOnClick();
+    });
+    bool relatorio = false;
+    EXPECT_FALSE(Executa(relatorio));
+    const auto &mostradas = programa.dir.messages.shown;
+    ASSERT_EQ(mostradas.size(), 1u);
+    EXPECT_EQ(mostradas[0].text.toStdString(),
+              "Não é permitida mais de uma declaração com o mesmo CNPJ: (12.345.678/0001-95).");
+    programa.dir.messages.clear();
+    EXPECT_FALSE(QFile::exists(AppPaths::join(AppPaths::dataDir(), kArquivoDeclaracao)));
+}
+
+// A declaration of the declarant already catalogued: the page says so and
+// keeps its options; a year whose declaration exists is asked about, and Não
+// puts the year back.
+TEST_F(AssistenteImportacaoTest, DeclaracaoExistenteEMudancaDeAno)
+{
+    bool relatorio = false;
+    int quantidade = 0;
+    ASSERT_TRUE(Importa(QStringLiteral("validador/importa_b.txt"), relatorio, quantidade));
+    TArquivoDados::Libera();
+    dialogos.answers.push_back(testsupport::fixture(QStringLiteral("validador/importa_a.txt")));
+    programa.dir.messages.answers.push_back(MessageService::No);
+    QuandoAbrir<TFoAssistImportacao2010>([](TFoAssistImportacao2010 *a) {
+        EscolheArquivo(a);
+        Ui::TFoAssistImportacao2010 *ui = a->Interface();
+        EXPECT_TRUE(ui->LAlteracaoDados->text().startsWith(QStringLiteral("Já existe Zorv para o declarante")));
+        EXPECT_FALSE(ui->PnOpcoes->isEnabled());
+        SalvaTela(a, QStringLiteral("assistente_importacao"), QStringLiteral("declarante_existente"));
+        // 2014 has no declaration: taken without a question.
+        ui->CbAnoCalendario->setCurrentIndex(1);
+        a->CbAnoCalendarioChange();
+        EXPECT_FALSE(TArquivoDados::Instancia().DeclaracaoExistente);
+        EXPECT_EQ(TArquivoDados::Instancia().AnoCalendario.toStdString(), "2014");
+        EXPECT_TRUE(ui->PnOpcoes->isEnabled());
+        // Back to 2013, which exists: the question, answered Não.
+        ui->CbAnoCalendario->setCurrentIndex(0);
+        a->CbAnoCalendarioChange();
+        EXPECT_EQ(ui->CbAnoCalendario->currentText().toStdString(), "2014");
+        EXPECT_EQ(TArquivoDados::Instancia().AnoCalendario.toStdString(), "2014");
+        a->BotaoCancelarOnClick();
+    });
+    EXPECT_FALSE(Executa(relatorio, quantidade));
+    const auto &mostradas = programa.dir.messages.shown;
+    ASSERT_EQ(mostradas.size(), 1u);
+    EXPECT_EQ(mostradas[0].caption.toStdString(), "Alterar ano-calendário");
+    EXPECT_TRUE(mostradas[0].text.startsWith(QStringLiteral("Já existe Zorv para o declarante no ano-calendário.")));
+    programa.dir.messages.clear();
+}
+
+// The file step's checks: backup copies are refused with their message, an
+// unknown layout shows the red text, a name with "*" only turns Avançar off.
+TEST_F(AssistenteImportacaoTest, PassoDoArquivoRecusaCopiasELeiauteDesconhecido)
+{
+    const QString desconhecido = AppPaths::join(programa.dir.path(), QStringLiteral("outro.txt"));
+    testsupport::writeBytes(desconhecido, "ZORV|2014|2013|N||XXXXXXX|\r\nFIMZORV|\r\n");
+    const QString minusculas = AppPaths::join(programa.dir.path(), QStringLiteral("minusculas.txt"));
+    testsupport::writeBytes(minusculas, "zorv|2014|2013|n||f8ucl6s|\r\n");
+    QuandoAbrir<TFoAssistImportacao2010>([&](TFoAssistImportacao2010 *a) {
+        QLineEdit *edicao = a->Interface()->EdArquivo;
+        edicao->setText(QStringLiteral("/tmp/copia.CMP"));
+        EXPECT_FALSE(a->BotaoAvancar()->isEnabled());
+        edicao->setText(QStringLiteral("/tmp/copia.dbk"));
+        EXPECT_FALSE(a->BotaoAvancar()->isEnabled());
+        edicao->setText(QStringLiteral("/tmp/*.txt"));
+        EXPECT_FALSE(a->BotaoAvancar()->isEnabled());
+        edicao->setText(desconhecido);
+        EXPECT_FALSE(a->BotaoAvancar()->isEnabled());
+        EXPECT_TRUE(a->Interface()->LbLeiaute->isVisibleTo(a));
+        SalvaTela(a, QStringLiteral("assistente_importacao"), QStringLiteral("leiaute_desconhecido"));
+        edicao->setText(minusculas);
+        EXPECT_TRUE(a->BotaoAvancar()->isEnabled());
+        EXPECT_EQ(a->Versao(), 4);
+        EXPECT_FALSE(a->Interface()->LbLeiaute->isVisibleTo(a));
+        a->BotaoCancelarOnClick();
+    });
+    bool relatorio = false;
+    EXPECT_FALSE(Executa(relatorio));
+    const auto &mostradas = programa.dir.messages.shown;
+    ASSERT_EQ(mostradas.size(), 2u);
+    EXPECT_TRUE(mostradas[0].text.startsWith(QStringLiteral("O arquivo selecionado é uma cópia de segurança.")));
+    EXPECT_TRUE(mostradas[0].text.contains(QStringLiteral("restaurar: /tmp/copia.CMP"))) << mostradas[0].text.toStdString();
+    EXPECT_TRUE(mostradas[1].text.startsWith(QStringLiteral("Arquivo com extensão \"dbk\" é uma cópia de segurança.")));
+    programa.dir.messages.clear();
+}
+
+TEST_F(AssistenteImportacaoTest, AnaliseComErrosMostraRelatorioENaoImporta)
+{
+    dialogos.answers.push_back(testsupport::fixture(QStringLiteral("validador/v4_estrutura.txt")));
+    QuandoAbrir<TFoAssistImportacao2010>([](TFoAssistImportacao2010 *a) {
+        EscolheArquivo(a);
+        a->BotaoAvancarOnClick();
+        ASSERT_EQ(a->IndiceAtual(), TFoAssistImportacao2010::PassoResultado);
+        Ui::TFoAssistImportacao2010 *ui = a->Interface();
+        EXPECT_TRUE(ui->lblMnsErro->isVisibleTo(a));
+        EXPECT_TRUE(ui->CheckMostrRel->isChecked());
+        EXPECT_EQ(ui->VlErros->text().toStdString(), "10");
+        EXPECT_EQ(ui->VlAdicionados->text().toStdString(), "0");
+        EXPECT_FALSE(a->BotaoCancelar()->isEnabled());
+        EXPECT_TRUE(a->BotaoConcluir()->isEnabled());
+        SalvaTela(a, QStringLiteral("assistente_importacao"), QStringLiteral("erros_resultado"));
+        a->BtnOKClick();
+    });
+    EXPECT_FALSE(ImportaDeclaracao(*catalogo, nullptr));
+    // The report of the run was shown in the preview; nothing was stored.
+    EXPECT_EQ(preview.previews, 1);
+    const std::vector<QString> paginas = preview.pageTexts();
+    ASSERT_FALSE(paginas.empty());
+    EXPECT_TRUE(paginas.front().contains(QStringLiteral("EMPRESA MODELO LTDA")));
+    EXPECT_FALSE(TArquivoDados::Existe());
+    EXPECT_FALSE(QFile::exists(AppPaths::join(AppPaths::dataDir(), kArquivoDeclaracao)));
+    catalogo->Atualizar();
+    EXPECT_TRUE(catalogo->Vazia());
+}
+
+// The second import of the same beneficiaries: the page compares the stored,
+// the imported and the summed item, and each answer reaches the file.
+struct CasoDuplicado {
+    quint8 decisao;
+    bool todos;
+    const char *maria;   // code and January, February of 111444777 afterwards
+    const char *beatriz; // the same of 222333444
+    int perguntas;
+};
+
+class AssistenteDuplicado : public AssistenteImportacaoTest, public ::testing::WithParamInterface<CasoDuplicado> {};
+
+TEST_P(AssistenteDuplicado, RespostaGravadaNoItem)
+{
+    const CasoDuplicado c = GetParam();
+    bool relatorio = false;
+    int quantidade = 0;
+    ASSERT_TRUE(Importa(QStringLiteral("validador/importa_b.txt"), relatorio, quantidade));
+    TArquivoDados::Libera();
+
+    int perguntas = 0;
+    std::function<void(TFoAssistImportacao2010 *)> responde;
+    responde = [&](TFoAssistImportacao2010 *a) {
+        ++perguntas;
+        TFrDecideAcaoBeneficiario *pagina = a->Duplicado();
+        EXPECT_TRUE(pagina->isVisibleTo(a));
+        EXPECT_FALSE(a->BotaoAvancar()->isEnabled());
+        Ui::TFrDecideAcaoBeneficiario *ui = pagina->Interface();
+        if (perguntas == 1) {
+            EXPECT_EQ(pagina->Texto().toStdString(),
+                      "O beneficiário CPF 111.444.777-35 já consta na base para o código de receita 0561.");
+            // Stored 2.000,00; imported 1.000,00 in January and February; the sum.
+            EXPECT_EQ(Texto(a, "EdTrib1Base").toStdString(), "2.000,00");
+            EXPECT_EQ(Texto(a, "EdTrib1Arquivo").toStdString(), "2.000,00");
+            EXPECT_EQ(Texto(a, "EdTrib1Soma").toStdString(), "4.000,00");
+            EXPECT_EQ(Texto(a, "EdTrib3Arquivo").toStdString(), "10,00");
+            EXPECT_EQ(Texto(a, "EdTrib7Arquivo").toStdString(), "20,00");
+            EXPECT_EQ(Texto(a, "EdIsen7Arquivo").toStdString(), "50,00");
+            SalvaTela(a, QStringLiteral("assistente_importacao"), QStringLiteral("duplicado"));
+            // The progress page under it, in the middle of the import pass.
+            a->TrocaPagina(TFoAssistImportacao2010::PassoAnalise);
+            EXPECT_EQ(a->Interface()->GaugeAnalise->value(), 1000);
+            SalvaTela(a, QStringLiteral("assistente_importacao"), QStringLiteral("progresso"));
+            a->TrocaPagina(TFoAssistImportacao2010::PaginaDuplicado);
+            ui->PageControl1->setCurrentIndex(3);
+            SalvaTela(a, QStringLiteral("assistente_importacao"), QStringLiteral("duplicado_isentos"));
+            // Avançar without a choice: only the message.
+            a->BotaoAvancarOnClick();
+            EXPECT_TRUE(a->EsperandoDecisao());
+        } else {
+            EXPECT_EQ(Texto(a, "EdIsen1Base").toStdString(), "70,00");
+            EXPECT_EQ(Texto(a, "EdTrib1Soma").toStdString(), "4.000,00");
+        }
+        QRadioButton *opcao = c.decisao == 1 ? ui->RBManter : c.decisao == 2 ? ui->RBSubstitui : ui->RBComplementa;
+        opcao->click();
+        EXPECT_TRUE(a->BotaoAvancar()->isEnabled());
+        ui->CBTodosReg->setChecked(c.todos);
+        a->BotaoAvancarOnClick();
+        if (!c.todos && perguntas == 1)
+            QuandoPerguntar(responde);
+    };
+    QuandoPerguntar(responde);
+    EXPECT_TRUE(Importa(QStringLiteral("validador/importa_a.txt"), relatorio, quantidade));
+    EXPECT_EQ(perguntas, c.perguntas);
+    const QStringList itens =
+        Linhas(QStringLiteral("select E_NR_PF_PJ, VL_RENDIME_JAN, VL_RENDIME_FEV from ZORV_ITENS order by 1"));
+    ASSERT_EQ(itens.size(), 4);
+    EXPECT_EQ(itens[0].toStdString(), c.maria);
+    EXPECT_EQ(itens[1].toStdString(), c.beatriz);
+    const TArquivoDados &d = TArquivoDados::Instancia();
+    EXPECT_EQ(d.BeneficiariosAdicionados, 2);
+    EXPECT_EQ(d.BeneficiariosSubstituidos, c.decisao == 2 ? 2 : 0);
+    EXPECT_EQ(d.BeneficiariosConsolidados, c.decisao == 3 ? 2 : 0);
+    ASSERT_EQ(programa.dir.messages.shown.size(), 1u);
+    EXPECT_EQ(programa.dir.messages.shown[0].text.toStdString(), "Uma das opções de importação deve ser selecionada.");
+    programa.dir.messages.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Respostas, AssistenteDuplicado,
+    ::testing::Values(CasoDuplicado{1, false, "111444777 2000.0000 0.0000", "222333444 1000.0000 0.0000", 2},
+                      CasoDuplicado{2, false, "111444777 1000.0000 1000.0000", "222333444 3000.0000 0.0000", 2},
+                      CasoDuplicado{3, true, "111444777 3000.0000 1000.0000", "222333444 4000.0000 0.0000", 1}));
+
+TEST_F(AssistenteImportacaoTest, CancelarNaPerguntaMantemOGuardado)
+{
+    bool relatorio = false;
+    int quantidade = 0;
+    ASSERT_TRUE(Importa(QStringLiteral("validador/importa_b.txt"), relatorio, quantidade));
+    TArquivoDados::Libera();
+    const QStringList antes = Linhas(QStringLiteral("select E_NR_PF_PJ, VL_RENDIME_JAN from ZORV_ITENS order by 1"));
+    bool perguntou = false;
+    QuandoPerguntar([&](TFoAssistImportacao2010 *a) {
+        perguntou = true;
+        a->BotaoCancelarOnClick();
+    });
+    EXPECT_FALSE(Importa(QStringLiteral("validador/importa_a.txt"), relatorio, quantidade));
+    EXPECT_TRUE(perguntou);
+    const TArquivoDados &d = TArquivoDados::Instancia();
+    EXPECT_EQ(d.Parado, 1);
+    EXPECT_EQ(d.EscolhaConflito, 1);
+    // Nothing replaced; what was stored before is all there.
+    const QStringList depois = Linhas(QStringLiteral("select E_NR_PF_PJ, VL_RENDIME_JAN from ZORV_ITENS order by 1"));
+    for (const QString &linha : antes)
+        EXPECT_TRUE(depois.contains(linha)) << linha.toStdString();
+    EXPECT_EQ(d.BeneficiariosSubstituidos + d.BeneficiariosConsolidados, 0);
+}
+
+// Cancelar while the analysis runs: the pass ends at its next line, the
+// wizard closes without the result page, nothing is imported and the report
+// is offered.
+TEST_F(AssistenteImportacaoTest, CancelarDuranteAAnalise)
+{
+    dialogos.answers.push_back(testsupport::fixture(QStringLiteral("validador/importa_a.txt")));
+    QuandoAbrir<TFoAssistImportacao2010>([](TFoAssistImportacao2010 *a) {
+        EscolheArquivo(a);
+        // Runs at the analysis' first look at pending events.
+        QTimer::singleShot(0, a, [a] {
+            EXPECT_EQ(a->IndiceAtual(), TFoAssistImportacao2010::PassoAnalise);
+            EXPECT_EQ(a->EstadoPasso(), 1);
+            a->BotaoCancelarOnClick();
+        });
+        a->BotaoAvancarOnClick();
+        EXPECT_FALSE(a->Interface()->PnResultado->isVisible());
+    });
+    bool relatorio = false;
+    EXPECT_FALSE(Executa(relatorio));
+    EXPECT_TRUE(relatorio);
+    ConfereParadoPeloUsuario();
+}
+
+// A database failure in the import pass: shown, and the wizard does not
+// answer success.
+TEST_F(AssistenteImportacaoTest, FalhaDoBancoNaoEhSucesso)
+{
+    {
+        fb::Database modelo(AppPaths::join(AppPaths::dataDir(), QStringLiteral("ZORV2014PD.FDB")));
+        modelo.connect();
+        fb::Transaction t(&modelo);
+        t.start();
+        fb::Statement ddl(&modelo, &t);
+        ddl.setRawSql(QStringLiteral("CREATE EXCEPTION TESTE_FALHA 'falha de teste'"));
+        ddl.execute();
+        t.commit();
+        t.start();
+        ddl.setRawSql(QStringLiteral("CREATE TRIGGER TESTE_FALHA_RESUMO FOR ZORV_ITENS BEFORE INSERT AS BEGIN "
+                                     "IF (NEW.E_NR_PF_PJ = '222333444') THEN EXCEPTION TESTE_FALHA; END"));
+        ddl.execute();
+        t.commit();
+    }
+    bool relatorio = false;
+    int quantidade = 0;
+    EXPECT_FALSE(Importa(QStringLiteral("validador/importa_b.txt"), relatorio, quantidade));
+    EXPECT_TRUE(relatorio);
+    bool mostrada = false;
+    for (const auto &m : programa.dir.messages.shown)
+        mostrada = mostrada || m.text.contains(QStringLiteral("falha de teste"));
+    for (const auto &f : programa.dir.fatal.calls)
+        mostrada = mostrada || f.reason.contains(QStringLiteral("falha de teste"));
+    EXPECT_TRUE(mostrada);
+    programa.dir.fatal.calls.clear();
+    programa.dir.messages.clear();
+}
+
+// The sum of the page: a negative amount counts as 0.
+TEST(ConsolidaItens, SomaPeriodoAPeriodoComNegativoComoZero)
+{
+    TZorvItem atual(nullptr, nullptr), importado(nullptr, nullptr), soma(nullptr, nullptr);
+    atual.Tributaveis().Rendimento(1)->SetValor(100 * 10000);
+    importado.Tributaveis().Rendimento(1)->SetValor(-50 * 10000);
+    atual.Tributaveis().PrevidenciaOficial(2)->SetValor(10 * 10000);
+    importado.Tributaveis().Dependentes(2)->SetValor(5 * 10000);
+    importado.SubJudice().DepositoJudicial(13)->SetValor(7 * 10000);
+    atual.Compensacao().GetAnoAnterior(3)->SetValor(3 * 10000);
+    importado.Isentos().GetVoluntarioCopa(12)->SetValor(4 * 10000);
+    atual.Isentos().AnualOutros()->SetValor(1 * 10000);
+    importado.Isentos().AnualOutros()->SetValor(2 * 10000);
+    ConsolidaItens(atual, importado, soma);
+    EXPECT_EQ(soma.Tributaveis().Rendimento(1)->GetValor(), 100 * 10000);
+    EXPECT_EQ(soma.Tributaveis().Deducoes(2)->GetValor(), 15 * 10000);
+    EXPECT_EQ(soma.SubJudice().DepositoJudicial(13)->GetValor(), 7 * 10000);
+    EXPECT_EQ(soma.Compensacao().GetAnoAnterior(3)->GetValor(), 3 * 10000);
+    EXPECT_EQ(soma.Isentos().GetVoluntarioCopa(12)->GetValor(), 4 * 10000);
+    EXPECT_EQ(soma.Isentos().AnualOutros()->GetValor(), 3 * 10000);
+    EXPECT_EQ(soma.Tributaveis().TotalRendimento()->GetValor(), 100 * 10000);
+}
+
+// Every summed column, cell by cell; the deduction totals of the taxable and
+// the court groups are their four kinds; the court group's illness column is
+// not one of the summed.
+TEST(ConsolidaItens, CadaColunaSomadaCelulaACelula)
+{
+    TZorvItem atual(nullptr, nullptr), importado(nullptr, nullptr), soma(nullptr, nullptr);
+    using Celula = TMonetario *(*)(TZorvItem &, quint8);
+    const struct {
+        const char *nome;
+        Celula celula;
+    } colunas[] = {
+        {"rendimento", [](TZorvItem &i, quint8 p) { return i.Tributaveis().Rendimento(p); }},
+        {"previdencia oficial", [](TZorvItem &i, quint8 p) { return i.Tributaveis().PrevidenciaOficial(p); }},
+        {"previdencia privada", [](TZorvItem &i, quint8 p) { return i.Tributaveis().PrevidenciaPrivada(p); }},
+        {"dependentes", [](TZorvItem &i, quint8 p) { return i.Tributaveis().Dependentes(p); }},
+        {"pensao", [](TZorvItem &i, quint8 p) { return i.Tributaveis().PensaoAlimenticia(p); }},
+        {"imposto", [](TZorvItem &i, quint8 p) { return i.Tributaveis().ImpostoRetido(p); }},
+        {"molestia", [](TZorvItem &i, quint8 p) { return i.Tributaveis().MolestiaGrave(p); }},
+        {"sj rendimento", [](TZorvItem &i, quint8 p) { return i.SubJudice().Rendimento(p); }},
+        {"sj previdencia oficial", [](TZorvItem &i, quint8 p) { return i.SubJudice().PrevidenciaOficial(p); }},
+        {"sj previdencia privada", [](TZorvItem &i, quint8 p) { return i.SubJudice().PrevidenciaPrivada(p); }},
+        {"sj dependentes", [](TZorvItem &i, quint8 p) { return i.SubJudice().Dependentes(p); }},
+        {"sj pensao", [](TZorvItem &i, quint8 p) { return i.SubJudice().PensaoAlimenticia(p); }},
+        {"sj imposto", [](TZorvItem &i, quint8 p) { return i.SubJudice().ImpostoRetido(p); }},
+        {"sj deposito", [](TZorvItem &i, quint8 p) { return i.SubJudice().DepositoJudicial(p); }},
+        {"ano atual", [](TZorvItem &i, quint8 p) { return i.Compensacao().GetAnoAtual(p); }},
+        {"anos anteriores", [](TZorvItem &i, quint8 p) { return i.Compensacao().GetAnoAnterior(p); }},
+        {"isenta 65", [](TZorvItem &i, quint8 p) { return i.Isentos().GetParcelaIsenta65(p); }},
+        {"bolsa", [](TZorvItem &i, quint8 p) { return i.Isentos().GetBolsaMedicoResidente(p); }},
+        {"diarias", [](TZorvItem &i, quint8 p) { return i.Isentos().GetDiarias(p); }},
+        {"indenizacao", [](TZorvItem &i, quint8 p) { return i.Isentos().GetIndenizacaoRescisao(p); }},
+        {"abono", [](TZorvItem &i, quint8 p) { return i.Isentos().GetAbonoPecuniario(p); }},
+        {"copa", [](TZorvItem &i, quint8 p) { return i.Isentos().GetVoluntarioCopa(p); }},
+    };
+    // Cell n of the table: n,00 in the stored item and n centavos in the imported one.
+    Money n = 0;
+    for (const auto &c : colunas)
+        for (quint8 p = 1; p <= 13; ++p) {
+            ++n;
+            c.celula(atual, p)->SetValor(n * 10000);
+            c.celula(importado, p)->SetValor(n * 100);
+        }
+    atual.SubJudice().MolestiaGrave(5)->SetValor(9 * 10000);
+    importado.SubJudice().MolestiaGrave(5)->SetValor(9 * 10000);
+    ConsolidaItens(atual, importado, soma);
+    n = 0;
+    for (const auto &c : colunas)
+        for (quint8 p = 1; p <= 13; ++p) {
+            ++n;
+            EXPECT_EQ(c.celula(soma, p)->GetValor(), n * 10100) << c.nome << " " << int(p);
+        }
+    for (TRendimentosTributaveis *t : {&soma.Tributaveis(), static_cast<TRendimentosTributaveis *>(&soma.SubJudice())})
+        for (quint8 p = 1; p <= 13; ++p)
+            EXPECT_EQ(t->Deducoes(p)->GetValor(),
+                      t->PrevidenciaOficial(p)->GetValor() + t->PrevidenciaPrivada(p)->GetValor() +
+                          t->Dependentes(p)->GetValor() + t->PensaoAlimenticia(p)->GetValor())
+                << int(p);
+    EXPECT_EQ(soma.SubJudice().MolestiaGrave(5)->GetValor(), 0);
+}
+
+} // namespace
