@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "controlsuite/uxgriddatalink.h"
+#include "controlsuite/uxgridhint.h"
 #include "controlsuite/uximagelist.h"
 #include "controlsuite/uxpaintoptions.h"
 #include "platform/dataset/DataSource.h"
@@ -26,32 +27,6 @@
 class TuxCustomDBGrid;
 class TuxIButton;
 class QTimer;
-
-// The small window that shows a cell's whole text when it does not fit.
-class TuxGridHintWindow : public QWidget {
-    Q_OBJECT
-public:
-    TuxGridHintWindow(QWidget *owner, TField *field);
-    TField *Field() const { return field_; }
-    bool WordWrap() const { return wordWrap_; }
-    void SetWordWrap(bool on) { wordWrap_ = on; }
-    Qt::Alignment Alignment() const { return alignment_; }
-    void SetAlignment(Qt::Alignment a) { alignment_ = a; }
-    const QString &Text() const { return text_; }
-    void SetText(const QString &t) { text_ = t; update(); }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    TField *field_;
-    bool wordWrap_ = true;
-    Qt::Alignment alignment_ = Qt::AlignLeft;
-    QString text_;
-};
-
-using TuxCreateHintWindowEvent = std::function<void(TuxGridHintWindow *, TField *, const QRect &cell, bool &wordWrap,
-                                                     int &maxWidth, int &maxHeight, bool &doDefault)>;
 
 enum TuxDBGridOption : unsigned {
     dgEditing,
