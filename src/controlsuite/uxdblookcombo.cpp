@@ -1,4 +1,5 @@
-#include "controlsuite/uxdblook.h"
+// The lookup combo and the list it drops down.
+#include "controlsuite/uxdblookcombo.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -86,19 +87,6 @@ private:
 };
 
 } // namespace
-
-bool uxIsEditKey(const QKeyEvent *e)
-{
-    const int k = e->key();
-    if (k == Qt::Key_Backspace || k == Qt::Key_Space || k == Qt::Key_Delete)
-        return true;
-    if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z))
-        return true;
-    if (e->modifiers() & Qt::KeypadModifier)
-        return k != Qt::Key_Enter;
-    const QString t = e->text();
-    return !t.isEmpty() && t.at(0).unicode() > 127;
-}
 
 // ==================================================================== popup grid
 
@@ -1568,3 +1556,4 @@ void TuxDBCustomLookupCombo::paintEvent(QPaintEvent *e)
     if (frameOn)
         DrawFrame(p);
 }
+
