@@ -6,11 +6,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 #include <QScrollBar>
-#include <QTimer>
 #include <QWheelEvent>
-#include <QToolTip>
 #include <cmath>
 
 #include "controlsuite/Uxcommon.h"
@@ -18,40 +15,17 @@
 #include "controlsuite/Uxpict.h"
 #include "controlsuite/Uxstr.h"
 #include "controlsuite/uxSystem.h"
+#include "controlsuite/uxgridselected_p.h"
 #include "controlsuite/uxibutton.h"
 #include "platform/os/Desktop.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/gui/FocusGuard.h"
 
+using uxgridselected::selectedWidth;
+using uxgridselected::tabItem;
+using uxgridselected::tabItemCount;
+
 namespace {
-
-constexpr int kMaxMappedFields = 16379;
-
-// Item n (1-based) of a tab-separated line; empty when the line is shorter.
-QString tabItem(const QString &line, int n)
-{
-    const QStringList items = line.split(QLatin1Char('\t'));
-    return n - 1 < items.size() ? items.at(n - 1) : QString();
-}
-
-int tabItemCount(const QString &line)
-{
-    return int(line.split(QLatin1Char('\t')).size());
-}
-
-// The width item of a Selected line as a number: a line without it or with a
-// text that is not a decimal number fails, as the layout requires.
-int selectedWidth(const QString &line)
-{
-    const QStringList items = line.split(QLatin1Char('\t'));
-    if (items.size() < 2)
-        throw EInvalidGridOperation(QStringLiteral("List index out of bounds (1)"));
-    bool ok = false;
-    const int w = items.at(1).trimmed().toInt(&ok);
-    if (!ok)
-        throw EInvalidGridOperation(QStringLiteral("'%1' is not a valid integer value").arg(items.at(1)));
-    return w;
-}
 
 // Raises a counter for a scope, lowering it on the way out, exceptions included.
 struct Raise {
@@ -61,142 +35,6 @@ struct Raise {
 };
 
 } // namespace
-
-// ---------------------------------------------------------------------------
-// TuxGridDataLink
-
-bool TuxGridDataLink::AddMapping(const QString &fieldName)
-{
-    if (int(map_.size()) > kMaxMappedFields)
-        throw EInvalidGridOperation(QStringLiteral("Grid requested to display more than 256 columns"));
-    TDataSet *ds = DataSet();
-    TField *f = ds ? ds->FindField(fieldName) : nullptr;
-    if (!f)
-        return false;
-    map_.push_back(f->Index());
-    return true;
-}
-
-TField *TuxGridDataLink::Fields(int index) const
-{
-    TDataSet *ds = DataSet();
-    if (!ds || index < 0 || index >= int(map_.size()))
-        return nullptr;
-    const int i = map_[size_t(index)];
-    return i < ds->FieldCount() ? ds->Fields(i) : nullptr;
-}
-
-void TuxGridDataLink::ActiveChanged()
-{
-    grid_->LinkActive(Active());
-}
-
-void TuxGridDataLink::DataSetChanged()
-{
-    grid_->DataChanged();
-    modified_ = false;
-}
-
-void TuxGridDataLink::DataSetScrolled(int distance)
-{
-    grid_->Scroll(distance);
-}
-
-void TuxGridDataLink::LayoutChanged()
-{
-    grid_->LayoutChanged();
-}
-
-void TuxGridDataLink::RecordChanged(TField *field)
-{
-    if (!field || !inUpdateData_) {
-        grid_->RecordChanged(field);
-        modified_ = false;
-    }
-    TDataSet *ds = DataSet();
-    if (field && ds && (ds->State() == dsEdit || ds->State() == dsInsert))
-        grid_->DoFieldChanged(field);
-}
-
-void TuxGridDataLink::EditingChanged()
-{
-    if (grid_->HasOption(dgIndicator))
-        grid_->InvalidateCell(0, grid_->indicatorRow_);
-}
-
-void TuxGridDataLink::UpdateData()
-{
-    inUpdateData_ = true;
-    try {
-        if (modified_)
-            grid_->UpdateData();
-        modified_ = false;
-    } catch (...) {
-        inUpdateData_ = false;
-        throw;
-    }
-    inUpdateData_ = false;
-}
-
-void TuxGridDataLink::FocusControl(TField *field)
-{
-    if (!field)
-        return;
-    grid_->SelectColumnOfField(field);
-    if (grid_->SelectedField() == field)
-        grid_->AcquireFocus();
-}
-
-void TuxGridDataLink::Reset()
-{
-    TDataSet *ds = DataSet();
-    if (!ds)
-        return;
-    if (modified_) {
-        // The typed text is dropped: the field's text comes back.
-        RecordChanged(nullptr);
-        modified_ = false;
-        grid_->editText_ = grid_->GetEditText(grid_->Col(), grid_->Row());
-        if (TInplaceEdit *ed = grid_->InplaceEditor()) {
-            ed->setText(grid_->editText_);
-            ed->selectAll();
-        }
-        return;
-    }
-    if (ds->State() != dsEdit && ds->State() != dsInsert)
-        return;
-    if (ds->Modified()) {
-        const QString text = uxDefaultIntl() ? uxDefaultIntl()->UserMessages()->uxDBGridDiscardChanges()
-                                             : QStringLiteral("Discard changes to this record?");
-        if (MessageService::instance().show(text, QStringLiteral("Confirm"),
-                                            MessageService::IconQuestion | MessageService::YesNo) !=
-            MessageService::Yes)
-            return;
-    }
-    ds->Cancel();
-}
-
-// ---------------------------------------------------------------------------
-// TuxGridHintWindow
-
-TuxGridHintWindow::TuxGridHintWindow(QWidget *owner, TField *field)
-    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint), field_(field)
-{
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setPalette(QToolTip::palette());
-    setFont(owner->font());
-}
-
-void TuxGridHintWindow::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.fillRect(rect(), palette().color(QPalette::ToolTipBase));
-    p.setPen(Qt::black);
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
-    p.setPen(palette().color(QPalette::ToolTipText));
-    const QRect r = rect().adjusted(1 + 2, 2, -2, 0);
-    p.drawText(r, int(alignment_) | Qt::AlignTop | (wordWrap_ ? Qt::TextWordWrap : Qt::TextSingleLine), text_);
-}
 
 // ---------------------------------------------------------------------------
 // TuxColumn
@@ -484,47 +322,6 @@ TuxColumn *TuxCustomDBGrid::Columns(int dataCol)
     if (dataCol >= 0 && dataCol < int(columns_.size()))
         return &columns_[size_t(dataCol)];
     return &blankColumn_;
-}
-
-QString TuxCustomDBGrid::SelectedItem(int line, int item) const
-{
-    if (line < 0 || line >= selected_.size())
-        return QString();
-    return tabItem(selected_.at(line), item);
-}
-
-// The Selected line of a data column: by field name when fields are mapped.
-static int selectedLineOf(const QStringList &selected, TField *field, int dataCol)
-{
-    if (field) {
-        int index = -1;
-        if (uxFindSelectedEntry(&selected, field->FieldName(), index))
-            return index;
-        return -1;
-    }
-    return dataCol < selected.size() ? dataCol : -1;
-}
-
-QString TuxCustomDBGrid::ColumnTitle(int dataCol) const
-{
-    TField *f = Fields(dataCol);
-    QString title = f ? f->DisplayLabel() : QString();
-    const int line = selectedLineOf(selected_, f, dataCol);
-    if (line >= 0 && tabItemCount(selected_.at(line)) > 2)
-        title = SelectedItem(line, 3);
-    return title;
-}
-
-bool TuxCustomDBGrid::ColumnReadOnlyFlag(int dataCol) const
-{
-    const int line = selectedLineOf(selected_, Fields(dataCol), dataCol);
-    return line >= 0 && SelectedItem(line, 4) == QLatin1String("T");
-}
-
-QString TuxCustomDBGrid::ColumnGroup(int dataCol) const
-{
-    const int line = selectedLineOf(selected_, Fields(dataCol), dataCol);
-    return line >= 0 ? SelectedItem(line, 5) : QString();
 }
 
 void TuxCustomDBGrid::GetControlInfo(const QString &fieldName, QString &typeWord, QString &parameters) const
@@ -2122,113 +1919,6 @@ void TuxCustomDBGrid::CalcSizingState(int x, int y, TGridState &state, int &inde
             state = gsNormal;
             index = -1;
         }
-    }
-}
-
-void TuxCustomDBGrid::HideCellHint()
-{
-    hintTicks_ = 0;
-    if (hintWindow_) {
-        hintWindow_->hide();
-        hintWindow_->deleteLater();
-        hintWindow_ = nullptr;
-    }
-    if (hintTimer_)
-        hintTimer_->stop();
-}
-
-void TuxCustomDBGrid::HintStep(int x, int y)
-{
-    const TGridCoord cell = MouseCoord(x, y);
-    if (!HasOption(dgShowCellHint) || !dataLink_->Active() || (cell.X == hintCol_ && cell.Y == hintRow_))
-        return;
-    QRect r = CellRect(cell.X, cell.Y);
-    hintCol_ = cell.X;
-    hintRow_ = cell.Y;
-    HideCellHint();
-    if (cell.X < 0)
-        return;
-    // The current cell's editor or embedded control covers it: a hint would hide what is typed.
-    if (cell.X == Col() && cell.Y == Row() &&
-        ((InplaceEditor() && InplaceEditor()->isVisible()) || CellControlShown()))
-        return;
-    if (cell.Y < titleRowCount_ || cell.X < indicatorColCount_)
-        return;
-    const int dataCol = DataColOf(cell.X);
-    TField *f = Fields(dataCol);
-    QString text;
-    dataLink_->ReadBufferRecord(DataRowOf(cell.Y), [&] {
-        if (f && f->IsBlob() && f->DataType() != ftMemo)
-            return; // only memo blobs have a text
-        cellTextFromControl_ = false;
-        text = GetCellText(dataCol);
-    });
-    if (text.isEmpty())
-        return;
-    QFont measureFont = font();
-    QColor brush = palette().color(QPalette::Base), textColor = palette().color(QPalette::Text);
-    if (OnCalcCellColors)
-        OnCalcCellColors(f, 0, false, measureFont, brush, textColor);
-    const QFontMetrics fm(measureFont);
-    const int flags = HasOption(dgWordWrap) ? Qt::TextWordWrap : Qt::TextSingleLine;
-    const QRect measured = fm.boundingRect(QRect(0, 0, std::max(1, r.width() - 4), 0), flags, text);
-    if (measured.height() <= r.height() && measured.width() < r.width() - 1)
-        return; // the text fits
-    hintWindow_ = new TuxGridHintWindow(this, f);
-    hintWindow_->setFont(measureFont);
-    if (!hintTimer_) {
-        hintTimer_ = new QTimer(this);
-        hintTimer_->setInterval(250);
-        connect(hintTimer_, &QTimer::timeout, this, [this] { Guarded([this] { HintTimerTick(); }); });
-    }
-    hintTimer_->start();
-    hintWindow_->SetAlignment(f && f->IsNumeric() && !cellTextFromControl_ ? Qt::AlignRight : Qt::AlignLeft);
-    bool doDefault = true, wordWrap = true;
-    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1920, 1080);
-    int maxHeight = r.height() - 2, maxWidth = screen.width();
-    const int originalMaxHeight = maxHeight;
-    hintWindow_->SetText(text);
-    if (OnCreateHintWindow)
-        OnCreateHintWindow(hintWindow_, f, r, wordWrap, maxWidth, maxHeight, doDefault);
-    hintWindow_->SetWordWrap(wordWrap);
-    maxWidth = std::max(r.width() - 4, maxWidth);
-    if (!doDefault)
-        return;
-    r.setBottom(r.bottom() - 2);
-    const QFontMetrics hm(hintWindow_->font());
-    const QRect full = hm.boundingRect(QRect(0, 0, maxWidth, maxHeight),
-                                       wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine, text);
-    const int w = std::min(full.width(), maxWidth);
-    const int h = std::min(full.height(), maxHeight);
-    if (maxHeight != originalMaxHeight)
-        r.setBottom(std::max(r.top() + h, r.bottom()));
-    if (hintWindow_->Alignment() & (Qt::AlignRight | Qt::AlignHCenter)) {
-        r.setLeft(r.right() + 1 - w - 8);
-    } else if (maxWidth >= r.left() + w + 8) {
-        r.setRight(r.left() + w + 8 - 1);
-    } else if (screen.width() < r.left() + w + 8) {
-        r.setLeft(r.right() + 1 - w - 8);
-    } else {
-        r.setRight(r.left() + full.width() + 8 - 1);
-    }
-    r.translate(0, -1);
-    hintWindow_->setGeometry(QRect(viewport()->mapToGlobal(r.topLeft()), r.size()));
-    hintWindow_->show();
-}
-
-void TuxCustomDBGrid::HintTimerTick()
-{
-    if (!hintWindow_)
-        return;
-    const QPoint pos = viewport()->mapFromGlobal(QCursor::pos());
-    const QRect cell = CellRect(hintCol_, hintRow_).adjusted(-1, -1, 1, 1);
-    if (cell.contains(pos) && viewport()->rect().contains(pos)) {
-        ++hintTicks_;
-        if (hintTicks_ > std::max(2500 / 250, 16))
-            HideCellHint();
-    } else {
-        HideCellHint();
-        hintCol_ = hintRow_ = 0;
     }
 }
 

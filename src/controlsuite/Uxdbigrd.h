@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+#include "controlsuite/uxgriddatalink.h"
+#include "controlsuite/uxgridhint.h"
 #include "controlsuite/uximagelist.h"
 #include "controlsuite/uxpaintoptions.h"
 #include "platform/dataset/DataSource.h"
@@ -25,32 +27,6 @@
 class TuxCustomDBGrid;
 class TuxIButton;
 class QTimer;
-
-// The small window that shows a cell's whole text when it does not fit.
-class TuxGridHintWindow : public QWidget {
-    Q_OBJECT
-public:
-    TuxGridHintWindow(QWidget *owner, TField *field);
-    TField *Field() const { return field_; }
-    bool WordWrap() const { return wordWrap_; }
-    void SetWordWrap(bool on) { wordWrap_ = on; }
-    Qt::Alignment Alignment() const { return alignment_; }
-    void SetAlignment(Qt::Alignment a) { alignment_ = a; }
-    const QString &Text() const { return text_; }
-    void SetText(const QString &t) { text_ = t; update(); }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    TField *field_;
-    bool wordWrap_ = true;
-    Qt::Alignment alignment_ = Qt::AlignLeft;
-    QString text_;
-};
-
-using TuxCreateHintWindowEvent = std::function<void(TuxGridHintWindow *, TField *, const QRect &cell, bool &wordWrap,
-                                                     int &maxWidth, int &maxHeight, bool &doDefault)>;
 
 enum TuxDBGridOption : unsigned {
     dgEditing,
@@ -133,40 +109,6 @@ struct TuxGridLineColors {
     QColor HighlightColor; // invalid = the palette's light colour
     QColor ShadowColor;    // invalid = the palette's dark colour
     QColor FixedColor;     // invalid = the palette's mid colour
-};
-
-// The link of the grid to its data source: the field map (dataset field
-// indexes per data column) and the Modified flag of the in-place text.
-class TuxGridDataLink : public TDataLink {
-public:
-    explicit TuxGridDataLink(TuxCustomDBGrid *grid) : grid_(grid) {}
-
-    // Maps a field by name (without regard to case); false when the dataset lacks it.
-    bool AddMapping(const QString &fieldName);
-    void ClearMapping() { map_.clear(); }
-    int FieldCount() const { return int(map_.size()); }
-    // The dataset field of a mapped column, nullptr at or beyond the count.
-    TField *Fields(int index) const;
-    bool Modified() const { return modified_; }
-    void SetModified(bool on) { modified_ = on; }
-    // Esc: drops the typed text, or cancels the record (asking when it was changed).
-    void Reset();
-
-protected:
-    void ActiveChanged() override;
-    void DataSetChanged() override;
-    void DataSetScrolled(int distance) override;
-    void LayoutChanged() override;
-    void RecordChanged(TField *field) override;
-    void EditingChanged() override;
-    void UpdateData() override;
-    void FocusControl(TField *field) override;
-
-private:
-    TuxCustomDBGrid *grid_;
-    std::vector<int> map_;
-    bool modified_ = false;
-    bool inUpdateData_ = false;
 };
 
 // One object per mapped column, found by field name; the blank column (no
