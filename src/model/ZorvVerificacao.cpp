@@ -2,15 +2,12 @@
 // answer for the declaration, then every section the file holds (items,
 // accumulated income, health plans, funds and clubs, judicial processes,
 // payments abroad), each handed to the verification frame as it is done.
+// What is stored is read through the readers the database layer installs
+// (TVerificacaoColecoes); without them a section has nothing to check.
 #include "model/Zorv.h"
 
-#include "database/IBColecao.h"
-#include "database/qmtPlanoSaudeDAO.h"
-#include "database/qmtRemessa.h"
-#include "database/qmtRemessaDAO.h"
-#include "database/qmtRraDAO.h"
-#include "database/qmtValorRemessa.h"
-#include "database/qmtValorRemessaDAO.h"
+#include <type_traits>
+
 #include "model/AnexoFC.h"
 #include "model/RegistroAns.h"
 #include "model/ZorvVerificaItf.h"
@@ -59,17 +56,6 @@ void Transfere(TErros *erros, IZorvVerifica *frame)
     erros->Limpa();
 }
 
-// A query of the check in the declaration's paying-source transaction.
-std::unique_ptr<fb::Statement> Consulta(TZorv *zorv, const QString &sql)
-{
-    fb::Transaction *transacao = TColecao::TransacaoCompartilhada(zorv->TransacaoFontes());
-    if (transacao->defaultDatabase() != TColecao::BancoDeclaracao())
-        transacao->setDefaultDatabase(TColecao::BancoDeclaracao());
-    auto consulta = std::make_unique<fb::Statement>(TColecao::BancoDeclaracao(), transacao);
-    consulta->setSql(sql);
-    return consulta;
-}
-
 // The number stored without check digits, with them, formatted ("" when empty).
 QString NiFormatado(const QString &tipo, const QString &semDv)
 {
@@ -82,23 +68,24 @@ QString NiFormatado(const QString &tipo, const QString &semDv)
     return texto;
 }
 
+// What a count of the file answers; nothing without its reader.
+template <class... Argumentos>
+int Conta(const std::function<int(TZorv *, Argumentos...)> &conta, TZorv *zorv,
+          std::type_identity_t<Argumentos>... argumentos)
+{
+    return conta ? conta(zorv, argumentos...) : 0;
+}
+
 int ContaFontes(TZorv *zorv, qint16 tipo)
 {
-    auto consulta = Consulta(zorv, QStringLiteral("SELECT COUNT(*) FROM FONTES WHERE FONTE_DK > 1 AND IN_TIPO = :TIPO"));
-    consulta->setParam(QStringLiteral("TIPO"), static_cast<int>(tipo));
-    consulta->open();
-    const int total = consulta->eof() ? 0 : consulta->field(0).asInt();
-    consulta->close();
-    return total;
+    return Conta(VerificacaoColecoes().ContaFontes, zorv, tipo);
 }
 
 } // namespace
 
 int TZorv::ExisteRRA(quint8 tipo)
 {
-    TqmtRraDAO dao;
-    TqmtRra item(tipo);
-    return dao.Totais(item);
+    return Conta(VerificacaoColecoes().ContaRra, this, tipo);
 }
 
 void TZorv::VerificaDadosDeclarante(TErros *erros)
@@ -153,16 +140,8 @@ bool TZorv::VerificaPendencias(TErros *erros, IZorvVerifica *frame, int &contado
     const bool temFundos = fundos > 0;
     const int processos = ContaFontes(this, 1);
     const bool temProcessos = processos > 0 || ExisteRRA(2) > 0;
-    int remessas = 0;
-    {
-        TqmtRemessaDAO dao;
-        remessas = dao.Total();
-    }
-    int operadoras = 0;
-    {
-        TqmtPlanoSaudeDAO dao;
-        operadoras = dao.Total();
-    }
+    const int remessas = Conta(VerificacaoColecoes().ContaRemessas, this);
+    const int operadoras = Conta(VerificacaoColecoes().ContaOperadoras, this);
     const bool temRemessas = IndicadorRemessa() && remessas > 0;
     const bool temPlanos = GetIndicadorPlanoSaude() && operadoras > 0;
 
@@ -362,25 +341,20 @@ bool TZorv::VerificaPendencias(TErros *erros, IZorvVerifica *frame, int &contado
 void TZorv::VerificaRRA(TErros *erros, IZorvVerifica *frame, int &contador, const QString &tipoTexto)
 {
     const quint8 tipo = tipoTexto == QLatin1String("RraDec") ? 1 : 2;
-    // The keys first: the items are loaded one by one by the accumulated-income DAO.
-    std::vector<qint32> chaves;
-    {
-        auto consulta =
-            Consulta(this, QStringLiteral("SELECT RRA_ITEM_ID FROM RRA_ITEM WHERE IN_TIPO_RRA = :TIPO ORDER BY RRA_ITEM_ID"));
-        consulta->setParam(QStringLiteral("TIPO"), QString::number(tipo));
-        for (consulta->open(); !consulta->eof(); consulta->next())
-            chaves.push_back(consulta->field(0).asInt());
-        consulta->close();
-    }
+    // The keys first: the items are loaded one by one afterwards.
+    std::unique_ptr<TVerificacaoColecoes::ILeitorRra> leitor;
+    if (VerificacaoColecoes().AbreRra)
+        leitor = VerificacaoColecoes().AbreRra(this, tipo);
+    if (!leitor)
+        return;
     TDeclaracaoVerificada declaracao(this);
-    TqmtRraDAO dao;
     bool tituloIncluido = false;
-    for (qint32 chave : chaves) {
+    for (qint32 chave : leitor->Chaves()) {
         if (frame->Interrompida())
             break;
         TqmtRra item(&declaracao, tipo);
         item.SetId(chave);
-        dao.Carrega(item);
+        leitor->Carrega(item);
         item.Valida(erros);
         item.ValidaDatas(erros);
         if (erros->Quantidade() > 0) {
@@ -404,37 +378,25 @@ void TZorv::VerificaRRA(TErros *erros, IZorvVerifica *frame, int &contador, cons
 
 void TZorv::VerificaPlanosSaude(TErros *erros, IZorvVerifica *frame, int &contador)
 {
-    struct TOperadora {
-        qint32 id;
-        QString tipo, nr, ans, nome;
-    };
-    std::vector<TOperadora> operadoras;
-    {
-        auto consulta = Consulta(this, QStringLiteral("SELECT * FROM CONSULT_TODAS_OPERADORAS"));
-        for (consulta->open(); !consulta->eof(); consulta->next())
-            operadoras.push_back({consulta->field(QStringLiteral("TPO_ID")).asInt(),
-                                  consulta->field(QStringLiteral("TPO_IN_PF_PJ")).asString().trimmed(),
-                                  consulta->field(QStringLiteral("TPO_NR_PF_PJ")).asString().trimmed(),
-                                  consulta->field(QStringLiteral("TPO_REGISTRO_ANS")).asString(),
-                                  consulta->field(QStringLiteral("NM_NM_EMPR")).asString().trimmed()});
-        consulta->close();
-    }
-    for (const TOperadora &op : operadoras) {
+    std::vector<TVerificacaoColecoes::TOperadora> operadoras;
+    if (VerificacaoColecoes().Operadoras)
+        operadoras = VerificacaoColecoes().Operadoras(this);
+    for (const TVerificacaoColecoes::TOperadora &op : operadoras) {
         if (frame->Interrompida())
             break;
         TituloOperadoraIncluido = false;
-        const QString dono = QString::number(op.id);
-        const QString ni = NiFormatado(op.tipo.isEmpty() ? QStringLiteral("2") : op.tipo, op.nr);
-        if (op.nr.isEmpty())
+        const QString dono = QString::number(op.Id);
+        const QString ni = NiFormatado(op.Tipo.isEmpty() ? QStringLiteral("2") : op.Tipo, op.Numero);
+        if (op.Numero.isEmpty())
             Pendencia(erros, 39, QString(), TErro::Erro, dono, QStringLiteral("cnpj"), 54);
-        if (!op.ans.trimmed().isEmpty()) {
-            if (const quint16 c = TRegistroAns::Valida(op.ans))
+        if (!op.RegistroAns.trimmed().isEmpty()) {
+            if (const quint16 c = TRegistroAns::Valida(op.RegistroAns))
                 Pendencia(erros, c, QString(), TErro::Erro, dono, QStringLiteral("ans"), 54);
         } else {
             Pendencia(erros, 245, QString(), TErro::Erro, dono, QStringLiteral("ans"), 54);
         }
-        if (!op.nome.isEmpty()) {
-            QString nome = op.nome;
+        if (!op.Nome.isEmpty()) {
+            QString nome = op.Nome;
             if (const quint16 c = TNomeContribuinte::ValidaNome(nome, TipoNiCnpj, false))
                 Pendencia(erros, c, QString(), TErro::Erro, dono, QStringLiteral("nome"), 54);
         } else {
@@ -450,7 +412,7 @@ void TZorv::VerificaPlanosSaude(TErros *erros, IZorvVerifica *frame, int &contad
         ++contador;
         frame->SetVerificados(contador);
         Transfere(erros, frame);
-        VerificaTitulares(erros, frame, contador, op.id, ni);
+        VerificaTitulares(erros, frame, contador, op.Id, ni);
         frame->ProcessaMensagens();
     }
 }
@@ -458,23 +420,9 @@ void TZorv::VerificaPlanosSaude(TErros *erros, IZorvVerifica *frame, int &contad
 void TZorv::VerificaTitulares(TErros *erros, IZorvVerifica *frame, int &contador, qint32 operadora,
                               const QString &niOperadora)
 {
-    struct TTitular {
-        qint32 id;
-        QString tipo, nr, nome;
-        qint64 valor;
-    };
-    std::vector<TTitular> titulares;
-    {
-        auto consulta = Consulta(this, QStringLiteral("SELECT * FROM CONSULT_TITULAR_POR_OPERADORA(:TPT_TPO_ID)"));
-        consulta->setParam(QStringLiteral("TPT_TPO_ID"), operadora);
-        for (consulta->open(); !consulta->eof(); consulta->next())
-            titulares.push_back({consulta->field(QStringLiteral("TPT_ID")).asInt(),
-                                 consulta->field(QStringLiteral("TPT_IN_PF_PJ")).asString().trimmed(),
-                                 consulta->field(QStringLiteral("TPT_NR_PF_PJ")).asString().trimmed(),
-                                 consulta->field(QStringLiteral("NM_NM_EMPR")).asString().trimmed(),
-                                 consulta->field(QStringLiteral("TPT_VL_PAGO")).asMoney()});
-        consulta->close();
-    }
+    std::vector<TVerificacaoColecoes::TTitular> titulares;
+    if (VerificacaoColecoes().Titulares)
+        titulares = VerificacaoColecoes().Titulares(this, operadora);
     auto tituloOperadora = [&] {
         if (!TituloOperadoraIncluido) {
             frame->IncluiTituloPlanoSaude(niOperadora);
@@ -488,27 +436,27 @@ void TZorv::VerificaTitulares(TErros *erros, IZorvVerifica *frame, int &contador
         Transfere(erros, frame);
         return;
     }
-    for (const TTitular &t : titulares) {
+    for (const TVerificacaoColecoes::TTitular &t : titulares) {
         if (frame->Interrompida())
             break;
-        const QString dono = QString::number(t.id);
-        const QString ni = NiFormatado(t.tipo.isEmpty() ? QStringLiteral("1") : t.tipo, t.nr);
-        if (t.nr.isEmpty())
+        const QString dono = QString::number(t.Id);
+        const QString ni = NiFormatado(t.Tipo.isEmpty() ? QStringLiteral("1") : t.Tipo, t.Numero);
+        if (t.Numero.isEmpty())
             Pendencia(erros, 38, QString(), TErro::Erro, dono, QStringLiteral("cpf"), 55);
-        if (!t.nome.isEmpty()) {
-            QString nome = t.nome;
+        if (!t.Nome.isEmpty()) {
+            QString nome = t.Nome;
             if (const quint16 c = TNomeContribuinte::ValidaNome(nome, TipoNiCpf, false))
                 Pendencia(erros, c, QString(), TErro::Erro, dono, QStringLiteral("nome"), 55);
         } else {
             Pendencia(erros, 191, QString(), TErro::Erro, dono, QStringLiteral("nome"), 55);
         }
-        if (t.valor < 0)
+        if (t.ValorPago < 0)
             Pendencia(erros, 70, QString(), TErro::Erro, dono, QStringLiteral("valor"), 55);
-        else if (t.valor == 0)
+        else if (t.ValorPago == 0)
             Pendencia(erros, 266, QString(), TErro::Aviso, dono, QStringLiteral("valor"), 55);
-        else if (t.valor > ValorMaximoPlano)
+        else if (t.ValorPago > ValorMaximoPlano)
             Pendencia(erros, 307, QString(), TErro::Erro, dono, QStringLiteral("valor"), 55);
-        const QString linhaTitular = QStringLiteral("10Titular - ") + ni + QStringLiteral(" - ") + t.nome;
+        const QString linhaTitular = QStringLiteral("10Titular - ") + ni + QStringLiteral(" - ") + t.Nome;
         bool linhaIncluida = false;
         if (erros->Quantidade() > 0) {
             PlanoSaudeValido = false;
@@ -519,8 +467,8 @@ void TZorv::VerificaTitulares(TErros *erros, IZorvVerifica *frame, int &contador
         ++contador;
         frame->SetVerificados(contador);
         Transfere(erros, frame);
-        VerificaDependentes(erros, frame, contador, operadora, niOperadora, t.id, t.nr, linhaTitular, t.valor,
-                            linhaIncluida);
+        VerificaDependentes(erros, frame, contador, operadora, niOperadora, t.Id, t.Numero, linhaTitular,
+                            t.ValorPago, linhaIncluida);
     }
 }
 
@@ -528,28 +476,9 @@ void TZorv::VerificaDependentes(TErros *erros, IZorvVerifica *frame, int &contad
                                 qint32 titular, const QString &nrTitular, const QString &linhaTitular,
                                 qint64 valorTitular, bool linhaTitularIncluida)
 {
-    struct TDependente {
-        qint32 id;
-        bool tipoNulo, nrNulo, nascNulo;
-        QString nr, nasc, nome, nomeBenef;
-        qint64 valor;
-    };
-    std::vector<TDependente> dependentes;
-    {
-        auto consulta = Consulta(this, QStringLiteral("SELECT * FROM CONSULT_DEPENDENTE_POR_TITULAR(:TPD_TPT_ID)"));
-        consulta->setParam(QStringLiteral("TPD_TPT_ID"), titular);
-        for (consulta->open(); !consulta->eof(); consulta->next())
-            dependentes.push_back({consulta->field(QStringLiteral("TPD_ID")).asInt(),
-                                   consulta->field(QStringLiteral("TPD_IN_PF_PJ")).isNull(),
-                                   consulta->field(QStringLiteral("TPD_NR_PF_PJ")).isNull(),
-                                   consulta->field(QStringLiteral("TPD_DT_NASC")).isNull(),
-                                   consulta->field(QStringLiteral("TPD_NR_PF_PJ")).asString().trimmed(),
-                                   consulta->field(QStringLiteral("TPD_DT_NASC")).asString(),
-                                   consulta->field(QStringLiteral("TPD_NOME")).asString().trimmed(),
-                                   consulta->field(QStringLiteral("NM_NM_EMPR")).asString().trimmed(),
-                                   consulta->field(QStringLiteral("TPD_VL_PAGO")).asMoney()});
-        consulta->close();
-    }
+    std::vector<TVerificacaoColecoes::TDependente> dependentes;
+    if (VerificacaoColecoes().Dependentes)
+        dependentes = VerificacaoColecoes().Dependentes(this, titular);
     auto titulos = [&] {
         PlanoSaudeValido = false;
         if (!TituloOperadoraIncluido) {
@@ -571,15 +500,15 @@ void TZorv::VerificaDependentes(TErros *erros, IZorvVerifica *frame, int &contad
         }
         return;
     }
-    for (const TDependente &d : dependentes) {
+    for (const TVerificacaoColecoes::TDependente &d : dependentes) {
         if (frame->Interrompida())
             break;
-        const QString dono = QString::number(d.id);
-        if (d.tipoNulo && d.nrNulo && d.nascNulo)
+        const QString dono = QString::number(d.Id);
+        if (d.TipoNulo && d.NumeroNulo && d.NascimentoNulo)
             Pendencia(erros, 273, QString(), TErro::Aviso, dono, QStringLiteral("cpf"), 56);
-        else if (d.nr == nrTitular.left(9) && !d.nr.isEmpty())
+        else if (d.Numero == nrTitular.left(9) && !d.Numero.isEmpty())
             Pendencia(erros, 252, QString(), TErro::Erro, dono, QStringLiteral("cpf"), 56);
-        const QString nome = (d.tipoNulo && d.nrNulo) ? d.nome : d.nomeBenef;
+        const QString nome = (d.TipoNulo && d.NumeroNulo) ? d.Nome : d.NomeBeneficiario;
         if (!nome.isEmpty()) {
             QString normalizado = nome;
             if (const quint16 c = TNomeContribuinte::ValidaNome(normalizado, TipoNiCpf, false))
@@ -587,22 +516,22 @@ void TZorv::VerificaDependentes(TErros *erros, IZorvVerifica *frame, int &contad
         } else {
             Pendencia(erros, 247, QString(), TErro::Erro, dono, QStringLiteral("nome"), 56);
         }
-        if (!d.nascNulo && !d.nasc.trimmed().isEmpty()) {
+        if (!d.NascimentoNulo && !d.Nascimento.trimmed().isEmpty()) {
             const quint16 c = TqmtDependentePlanoSaude::ValidaDataNascimento(
-                d.nasc, GetAnoCalendario().toInt(), GetDataEvento(), GetSituacaoEspecial());
+                d.Nascimento, GetAnoCalendario().toInt(), GetDataEvento(), GetSituacaoEspecial());
             if (c == 264)
-                Pendencia(erros, c, TqmtDependentePlanoSaude::AnoMesDiaParaData(d.nasc), TErro::Erro, dono,
+                Pendencia(erros, c, TqmtDependentePlanoSaude::AnoMesDiaParaData(d.Nascimento), TErro::Erro, dono,
                           QStringLiteral("dt_nascimento"), 56);
             else if (c == 265 || c == 271)
                 Pendencia(erros, c, QString(), TErro::Aviso, dono, QStringLiteral("dt_nascimento"), 56);
             else if (c != 0)
                 Pendencia(erros, c, QString(), TErro::Erro, dono, QStringLiteral("dt_nascimento"), 56);
         }
-        if (d.valor == 0)
+        if (d.ValorPago == 0)
             Pendencia(erros, 256, QString(), TErro::Erro, dono, QStringLiteral("valor"), 56);
-        else if (d.valor < 0)
+        else if (d.ValorPago < 0)
             Pendencia(erros, 70, QString(), TErro::Erro, dono, QStringLiteral("valor"), 56);
-        else if (d.valor > ValorMaximoPlano)
+        else if (d.ValorPago > ValorMaximoPlano)
             Pendencia(erros, 307, QString(), TErro::Erro, dono, QStringLiteral("valor"), 56);
         if (erros->Quantidade() > 0) {
             titulos();
@@ -620,32 +549,24 @@ void TZorv::VerificaRemessas(TErros *erros, IZorvVerifica *frame, int &contador)
     erros->Limpa();
     TituloExteriorIncluido = false;
     TDeclaracaoVerificada declaracao(this);
-    TqmtRemessaDAO::TLista lista;
-    {
-        TqmtRemessaDAO dao;
-        lista = dao.Lista();
-    }
-    for (const auto &beneficiario : lista) {
-        if (frame->Interrompida())
-            break;
+    std::unique_ptr<TVerificacaoColecoes::ILeitorRemessas> beneficiario;
+    if (VerificacaoColecoes().AbreRemessas)
+        beneficiario = VerificacaoColecoes().AbreRemessas(this);
+    while (beneficiario && !frame->Interrompida() && beneficiario->Proximo()) {
         TituloBeneficiarioExteriorIncluido = false;
-        beneficiario->SetDeclaracao(&declaracao);
-        beneficiario->ValidaTudo();
-        if (!beneficiario->Valida()) {
-            for (const TqmtErro &e : beneficiario->Erros()) {
-                RemessasValidas = false;
-                if (!TituloExteriorIncluido) {
-                    frame->IncluiTituloRemessa();
-                    TituloExteriorIncluido = true;
-                }
-                if (!TituloBeneficiarioExteriorIncluido) {
-                    frame->IncluiTituloBeneficiario(beneficiario->Nome().Nome());
-                    TituloBeneficiarioExteriorIncluido = true;
-                }
-                Pendencia(erros, e.Codigo(), e.Argumento(), TErro::Erro, QString::number(beneficiario->Id()),
-                          QString::number(e.Campo()), 7);
-                Transfere(erros, frame);
+        for (const TqmtErro &e : beneficiario->Verifica(&declaracao)) {
+            RemessasValidas = false;
+            if (!TituloExteriorIncluido) {
+                frame->IncluiTituloRemessa();
+                TituloExteriorIncluido = true;
             }
+            if (!TituloBeneficiarioExteriorIncluido) {
+                frame->IncluiTituloBeneficiario(beneficiario->Nome());
+                TituloBeneficiarioExteriorIncluido = true;
+            }
+            Pendencia(erros, e.Codigo(), e.Argumento(), TErro::Erro, QString::number(beneficiario->Id()),
+                      QString::number(e.Campo()), 7);
+            Transfere(erros, frame);
         }
         VerificaValoresRemessa(erros, frame, contador, *beneficiario);
         erros->Limpa();
@@ -654,7 +575,8 @@ void TZorv::VerificaRemessas(TErros *erros, IZorvVerifica *frame, int &contador)
     }
 }
 
-void TZorv::VerificaValoresRemessa(TErros *erros, IZorvVerifica *frame, int &contador, TqmtRemessa &beneficiario)
+void TZorv::VerificaValoresRemessa(TErros *erros, IZorvVerifica *frame, int &contador,
+                                   TVerificacaoColecoes::ILeitorRemessas &beneficiario)
 {
     auto titulos = [&] {
         RemessasValidas = false;
@@ -663,30 +585,26 @@ void TZorv::VerificaValoresRemessa(TErros *erros, IZorvVerifica *frame, int &con
             TituloExteriorIncluido = true;
         }
         if (!TituloBeneficiarioExteriorIncluido) {
-            frame->IncluiTituloBeneficiario(beneficiario.Nome().Nome());
+            frame->IncluiTituloBeneficiario(beneficiario.Nome());
             TituloBeneficiarioExteriorIncluido = true;
         }
     };
-    TqmtValorRemessaDAO::TLista pagamentos;
-    {
-        TqmtValorRemessaDAO dao;
-        dao.ListaObjetos(beneficiario.Id(), pagamentos);
-    }
+    const int pagamentos = beneficiario.CarregaPagamentos();
     const QString dono = QString::number(beneficiario.Id());
-    if (pagamentos.empty()) {
+    if (pagamentos == 0) {
         titulos();
         Pendencia(erros, 219, QString(), TErro::Erro, dono, QStringLiteral("0"), 8);
         Transfere(erros, frame);
         return;
     }
-    for (const auto &pagamento : pagamentos) {
+    for (int i = 0; i < pagamentos; ++i) {
         if (frame->Interrompida())
             break;
-        pagamento->ValidaTudo();
-        if (!pagamento->Valida()) {
+        const std::vector<TqmtErro> achados = beneficiario.VerificaPagamento(i);
+        if (!achados.empty()) {
             titulos();
-            frame->IncluiLinha(QStringLiteral("10         Data - ") + pagamento->Data());
-            for (const TqmtErro &e : pagamento->Erros())
+            frame->IncluiLinha(QStringLiteral("10         Data - ") + beneficiario.DataPagamento(i));
+            for (const TqmtErro &e : achados)
                 Pendencia(erros, e.Codigo(), QString(), TErro::Erro, dono, QString::number(e.Campo()), 8);
             Transfere(erros, frame);
         }
