@@ -4,10 +4,17 @@
 #include "database/IBColecaoCodigoRetencao.h"
 #include "database/IBColecaoZorvItem.h"
 #include "database/LeituraItens.h"
+#include "database/qmtPlanoSaudeDAO.h"
+#include "database/qmtRemessa.h"
+#include "database/qmtRemessaDAO.h"
+#include "database/qmtRraDAO.h"
+#include "database/qmtValorRemessa.h"
+#include "database/qmtValorRemessaDAO.h"
 #include "model/AnexoFC.h"
 #include "model/VerificaPendencias.h"
 #include "model/Zorv.h"
 #include "model/ZorvItem.h"
+#include "model/qmtRra.h"
 #include "platform/fb/FbStatement.h"
 
 namespace {
@@ -151,6 +158,150 @@ private:
     bool primeiro_ = true;
 };
 
+// A query of the check in the declaration's paying-source transaction.
+std::unique_ptr<fb::Statement> Consulta(TZorv *zorv, const QString &sql)
+{
+    fb::Transaction *transacao = TColecao::TransacaoCompartilhada(zorv->TransacaoFontes());
+    if (transacao->defaultDatabase() != TColecao::BancoDeclaracao())
+        transacao->setDefaultDatabase(TColecao::BancoDeclaracao());
+    auto consulta = std::make_unique<fb::Statement>(TColecao::BancoDeclaracao(), transacao);
+    consulta->setSql(sql);
+    return consulta;
+}
+
+int ContaFontes(TZorv *zorv, qint16 tipo)
+{
+    auto consulta = Consulta(zorv, QStringLiteral("SELECT COUNT(*) FROM FONTES WHERE FONTE_DK > 1 AND IN_TIPO = :TIPO"));
+    consulta->setParam(QStringLiteral("TIPO"), static_cast<int>(tipo));
+    consulta->open();
+    const int total = consulta->eof() ? 0 : consulta->field(0).asInt();
+    consulta->close();
+    return total;
+}
+
+std::vector<qint32> ChavesRra(TZorv *zorv, quint8 tipo)
+{
+    std::vector<qint32> chaves;
+    auto consulta =
+        Consulta(zorv, QStringLiteral("SELECT RRA_ITEM_ID FROM RRA_ITEM WHERE IN_TIPO_RRA = :TIPO ORDER BY RRA_ITEM_ID"));
+    consulta->setParam(QStringLiteral("TIPO"), QString::number(tipo));
+    for (consulta->open(); !consulta->eof(); consulta->next())
+        chaves.push_back(consulta->field(0).asInt());
+    consulta->close();
+    return chaves;
+}
+
+// The keys in the paying-source transaction, the items through the
+// accumulated-income DAO (on a transaction of its own, opened after the keys
+// were read).
+class TLeitorRraBanco : public TVerificacaoColecoes::ILeitorRra {
+public:
+    TLeitorRraBanco(TZorv *declaracao, quint8 tipo) : chaves_(ChavesRra(declaracao, tipo)) {}
+    const std::vector<qint32> &Chaves() const override { return chaves_; }
+    void Carrega(TqmtRra &item) override { dao_.Carrega(item); }
+
+private:
+    std::vector<qint32> chaves_;
+    TqmtRraDAO dao_;
+};
+
+std::vector<TVerificacaoColecoes::TOperadora> Operadoras(TZorv *zorv)
+{
+    std::vector<TVerificacaoColecoes::TOperadora> operadoras;
+    auto consulta = Consulta(zorv, QStringLiteral("SELECT * FROM CONSULT_TODAS_OPERADORAS"));
+    for (consulta->open(); !consulta->eof(); consulta->next())
+        operadoras.push_back({consulta->field(QStringLiteral("TPO_ID")).asInt(),
+                              consulta->field(QStringLiteral("TPO_IN_PF_PJ")).asString().trimmed(),
+                              consulta->field(QStringLiteral("TPO_NR_PF_PJ")).asString().trimmed(),
+                              consulta->field(QStringLiteral("TPO_REGISTRO_ANS")).asString(),
+                              consulta->field(QStringLiteral("NM_NM_EMPR")).asString().trimmed()});
+    consulta->close();
+    return operadoras;
+}
+
+std::vector<TVerificacaoColecoes::TTitular> Titulares(TZorv *zorv, qint32 operadora)
+{
+    std::vector<TVerificacaoColecoes::TTitular> titulares;
+    auto consulta = Consulta(zorv, QStringLiteral("SELECT * FROM CONSULT_TITULAR_POR_OPERADORA(:TPT_TPO_ID)"));
+    consulta->setParam(QStringLiteral("TPT_TPO_ID"), operadora);
+    for (consulta->open(); !consulta->eof(); consulta->next())
+        titulares.push_back({consulta->field(QStringLiteral("TPT_ID")).asInt(),
+                             consulta->field(QStringLiteral("TPT_IN_PF_PJ")).asString().trimmed(),
+                             consulta->field(QStringLiteral("TPT_NR_PF_PJ")).asString().trimmed(),
+                             consulta->field(QStringLiteral("NM_NM_EMPR")).asString().trimmed(),
+                             consulta->field(QStringLiteral("TPT_VL_PAGO")).asMoney()});
+    consulta->close();
+    return titulares;
+}
+
+std::vector<TVerificacaoColecoes::TDependente> Dependentes(TZorv *zorv, qint32 titular)
+{
+    std::vector<TVerificacaoColecoes::TDependente> dependentes;
+    auto consulta = Consulta(zorv, QStringLiteral("SELECT * FROM CONSULT_DEPENDENTE_POR_TITULAR(:TPD_TPT_ID)"));
+    consulta->setParam(QStringLiteral("TPD_TPT_ID"), titular);
+    for (consulta->open(); !consulta->eof(); consulta->next())
+        dependentes.push_back({consulta->field(QStringLiteral("TPD_ID")).asInt(),
+                               consulta->field(QStringLiteral("TPD_IN_PF_PJ")).isNull(),
+                               consulta->field(QStringLiteral("TPD_NR_PF_PJ")).isNull(),
+                               consulta->field(QStringLiteral("TPD_DT_NASC")).isNull(),
+                               consulta->field(QStringLiteral("TPD_NR_PF_PJ")).asString().trimmed(),
+                               consulta->field(QStringLiteral("TPD_DT_NASC")).asString(),
+                               consulta->field(QStringLiteral("TPD_NOME")).asString().trimmed(),
+                               consulta->field(QStringLiteral("NM_NM_EMPR")).asString().trimmed(),
+                               consulta->field(QStringLiteral("TPD_VL_PAGO")).asMoney()});
+    consulta->close();
+    return dependentes;
+}
+
+// The beneficiaries abroad are all listed when the reader is opened, the
+// payments of one when asked; each DAO is released (and so commits) as soon
+// as its list is read.
+class TLeitorRemessasBanco : public TVerificacaoColecoes::ILeitorRemessas {
+public:
+    TLeitorRemessasBanco()
+    {
+        TqmtRemessaDAO dao;
+        beneficiarios_ = dao.Lista();
+    }
+    bool Proximo() override
+    {
+        pagamentos_.clear();
+        atual_ = proximo_ < beneficiarios_.size() ? beneficiarios_[proximo_++].get() : nullptr;
+        return atual_ != nullptr;
+    }
+    qint32 Id() const override { return Beneficiario().Id(); }
+    QString Nome() const override { return Beneficiario().Nome().Nome(); }
+    std::vector<TqmtErro> Verifica(IqmtDeclaracao *declaracao) override
+    {
+        TqmtRemessa &beneficiario = Beneficiario();
+        beneficiario.SetDeclaracao(declaracao);
+        beneficiario.ValidaTudo();
+        return beneficiario.Valida() ? std::vector<TqmtErro>() : beneficiario.Erros();
+    }
+    int CarregaPagamentos() override
+    {
+        pagamentos_.clear();
+        TqmtValorRemessaDAO dao;
+        dao.ListaObjetos(Beneficiario().Id(), pagamentos_);
+        return static_cast<int>(pagamentos_.size());
+    }
+    QString DataPagamento(int i) const override { return pagamentos_.at(static_cast<std::size_t>(i))->Data(); }
+    std::vector<TqmtErro> VerificaPagamento(int i) override
+    {
+        TqmtValorRemessa &pagamento = *pagamentos_.at(static_cast<std::size_t>(i));
+        pagamento.ValidaTudo();
+        return pagamento.Valida() ? std::vector<TqmtErro>() : pagamento.Erros();
+    }
+
+private:
+    TqmtRemessa &Beneficiario() const { return *atual_; }
+
+    TqmtRemessaDAO::TLista beneficiarios_;
+    std::size_t proximo_ = 0;
+    TqmtRemessa *atual_ = nullptr;
+    TqmtValorRemessaDAO::TLista pagamentos_;
+};
+
 } // namespace
 
 std::function<void(TZorvItem &, fb::Statement &)> &CarregaItemProcesso()
@@ -203,6 +354,23 @@ void InstalaAcessoVerificacao()
     };
     c.AbreFundos = [](TZorv *declaracao) -> std::unique_ptr<TVerificacaoColecoes::ILeitorFundos> {
         return std::make_unique<TLeitorFundosBanco>(declaracao);
+    };
+    c.ContaFontes = ContaFontes;
+    c.ContaRra = [](TZorv *, quint8 tipo) {
+        TqmtRraDAO dao;
+        TqmtRra item(tipo);
+        return dao.Totais(item);
+    };
+    c.AbreRra = [](TZorv *declaracao, quint8 tipo) -> std::unique_ptr<TVerificacaoColecoes::ILeitorRra> {
+        return std::make_unique<TLeitorRraBanco>(declaracao, tipo);
+    };
+    c.ContaOperadoras = [](TZorv *) { return TqmtPlanoSaudeDAO().Total(); };
+    c.Operadoras = Operadoras;
+    c.Titulares = Titulares;
+    c.Dependentes = Dependentes;
+    c.ContaRemessas = [](TZorv *) { return TqmtRemessaDAO().Total(); };
+    c.AbreRemessas = [](TZorv *) -> std::unique_ptr<TVerificacaoColecoes::ILeitorRemessas> {
+        return std::make_unique<TLeitorRemessasBanco>();
     };
     v.NomesFundoRaiz = [](TZorv &declaracao, const QString &numero) {
         QString texto = QStringLiteral("SemErro");

@@ -16,7 +16,11 @@ std::function<void(TZorvItem &item, fb::Statement &linha)> &CarregaItemProcesso(
 
 // Installs the attachment access of the paying-source collection and the
 // readers the check uses (revenue codes of a source, health-plan operators,
-// funds by CNPJ root, the rows of the process walk) and the sequential
-// readers of the declarant's items, of the funds and of an attachment's
-// items. Also run whenever this unit is part of the program.
+// funds by CNPJ root, the rows of the process walk), the sequential readers
+// of the declarant's items, of the funds and of an attachment's items, and
+// the readers of the declaration's other sections (the counts of sources,
+// accumulated income, operators and beneficiaries abroad; the accumulated
+// income items; the health-plan operators, holders and dependants; the
+// beneficiaries abroad with their payments). Also run whenever this unit is
+// part of the program.
 void InstalaAcessoVerificacao();

@@ -20,15 +20,16 @@
 #include "model/Resumo.h"
 #include "model/ZorvAnexo.h"
 #include "model/qmtDeclaracao.h"
+#include "model/qmtErro.h"
 #include "platform/fb/FbTransaction.h"
 
 class IZorvVerifica;
 class TAnexoFC;
-class TqmtRemessa;
+class TqmtRra;
 
-// The check's walk over what the item and attachment collections hold. The
-// database layer installs it (see VerificacaoColecoes); an empty member means
-// the declaration has nothing of that kind.
+// The check's walk over what the declaration file holds. The database layer
+// installs it (see VerificacaoColecoes); an empty member means the
+// declaration has nothing of that kind.
 struct TVerificacaoColecoes {
     // Sequential reader of the declarant's items, ordered by revenue code:
     // Primeiro/Proximo load the next item (false at the end) and Verifica adds
@@ -47,8 +48,78 @@ struct TVerificacaoColecoes {
         virtual ~ILeitorFundos() = default;
         virtual bool Proximo(TAnexoFC &anexo) = 0;
     };
+    // The accumulated-income items of one kind: their keys are read when the
+    // reader is opened, the items are loaded one by one afterwards.
+    class ILeitorRra {
+    public:
+        virtual ~ILeitorRra() = default;
+        // In key order.
+        virtual const std::vector<qint32> &Chaves() const = 0;
+        // Loads the item of the item's key; an item whose row is gone stays
+        // as it was.
+        virtual void Carrega(TqmtRra &item) = 0;
+    };
+    // The beneficiaries abroad in the order stored, and the payments of the
+    // current one. Both check themselves against reference tables of the
+    // file: the reader runs those checks and hands back their findings.
+    class ILeitorRemessas {
+    public:
+        virtual ~ILeitorRemessas() = default;
+        // Moves to the next beneficiary; false at the end.
+        virtual bool Proximo() = 0;
+        virtual qint32 Id() const = 0;
+        virtual QString Nome() const = 0;
+        // Every check of the beneficiary, which reads the declarant from
+        // `declaracao`; the findings in order, none when it passes.
+        virtual std::vector<TqmtErro> Verifica(IqmtDeclaracao *declaracao) = 0;
+        // Loads the beneficiary's payments; how many it has.
+        virtual int CarregaPagamentos() = 0;
+        // The date of payment `i` ("dd/mm/yyyy", empty when none).
+        virtual QString DataPagamento(int i) const = 0;
+        // Every check of payment `i`; the findings in order, none when it passes.
+        virtual std::vector<TqmtErro> VerificaPagamento(int i) = 0;
+    };
+    // The health-plan rows as stored: numbers without check digits, texts
+    // trimmed (the ANS registration as it is).
+    struct TOperadora {
+        qint32 Id = 0;
+        QString Tipo, Numero, RegistroAns, Nome;
+    };
+    struct TTitular {
+        qint32 Id = 0;
+        QString Tipo, Numero, Nome;
+        Money ValorPago = 0;
+    };
+    struct TDependente {
+        qint32 Id = 0;
+        // Kind, number and birth date left NULL in the file.
+        bool TipoNulo = false, NumeroNulo = false, NascimentoNulo = false;
+        QString Numero;
+        // As the file gives it.
+        QString Nascimento;
+        // The name typed for a dependant without a number, and the one of the
+        // beneficiary the number names.
+        QString Nome, NomeBeneficiario;
+        Money ValorPago = 0;
+    };
+
     std::function<std::unique_ptr<ILeitorItens>(TZorv *declaracao)> AbreItens;
     std::function<std::unique_ptr<ILeitorFundos>(TZorv *declaracao)> AbreFundos;
+    // Paying sources of an attachment kind (0 funds and clubs, 1 processes),
+    // the declarant's own left out.
+    std::function<int(TZorv *declaracao, qint16 tipoAnexo)> ContaFontes;
+    // Stored accumulated-income items of kind 1 (declarant) or 2 (court).
+    std::function<int(TZorv *declaracao, quint8 tipo)> ContaRra;
+    std::function<std::unique_ptr<ILeitorRra>(TZorv *declaracao, quint8 tipo)> AbreRra;
+    // Health-plan operators; every operator, the holders of an operator and
+    // the dependants of a holder, in the file's order.
+    std::function<int(TZorv *declaracao)> ContaOperadoras;
+    std::function<std::vector<TOperadora>(TZorv *declaracao)> Operadoras;
+    std::function<std::vector<TTitular>(TZorv *declaracao, qint32 operadora)> Titulares;
+    std::function<std::vector<TDependente>(TZorv *declaracao, qint32 titular)> Dependentes;
+    // Beneficiaries abroad.
+    std::function<int(TZorv *declaracao)> ContaRemessas;
+    std::function<std::unique_ptr<ILeitorRemessas>(TZorv *declaracao)> AbreRemessas;
 };
 TVerificacaoColecoes &VerificacaoColecoes();
 
@@ -116,8 +187,8 @@ public:
     void CopiaPara(TZorvAnexo &outro) const override;
 
     // --- the two shared transactions on the declaration file ----------------
-    // The slots handed to TColecao::TransacaoCompartilhada: the paying-source
-    // collection and the check's own queries use TransacaoFontes, every other
+    // The slots in which the database layer keeps them: the paying-source
+    // collection and the check's readers use TransacaoFontes, every other
     // collection of the declaration TransacaoDeclaracao.
     std::unique_ptr<fb::Transaction> &TransacaoFontes() { return transacaoFontes_; }
     std::unique_ptr<fb::Transaction> &TransacaoDeclaracao() { return transacaoDeclaracao_; }
@@ -281,7 +352,8 @@ private:
     void VerificaDependentes(TErros *erros, IZorvVerifica *frame, int &contador, qint32 operadora,
                              const QString &niOperadora, qint32 titular, const QString &nrTitular,
                              const QString &linhaTitular, qint64 valorTitular, bool linhaTitularIncluida);
-    void VerificaValoresRemessa(TErros *erros, IZorvVerifica *frame, int &contador, TqmtRemessa &beneficiario);
+    void VerificaValoresRemessa(TErros *erros, IZorvVerifica *frame, int &contador,
+                                TVerificacaoColecoes::ILeitorRemessas &beneficiario);
     void AtualizaIndiceAno();
     void AtualizaDeducoesDiscriminadas();
     void ArmazenaAnoCalendario(const QString &ano);

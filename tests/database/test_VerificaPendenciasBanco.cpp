@@ -1,6 +1,8 @@
 // The check's readers on a real declaration file: revenue codes of the
 // table, funds stored through the paying-source collection as attachments,
-// health-plan operators of a fund's CNPJ.
+// health-plan operators of a fund's CNPJ, and the readers of the
+// declaration's other sections (counts, accumulated income, health-plan
+// rows, beneficiaries abroad with their payments).
 #include <gtest/gtest.h>
 
 #include "BancosInstalados.h"
@@ -8,10 +10,20 @@
 #include "database/IBColecaoAnexo.h"
 #include "database/IBColecaoZorv.h"
 #include "database/VerificaPendenciasBanco.h"
+#include "database/qmtDependentePlanoSaudeDAO.h"
+#include "database/qmtPlanoSaudeDAO.h"
+#include "database/qmtRemessa.h"
+#include "database/qmtRemessaDAO.h"
+#include "database/qmtRraDAO.h"
+#include "database/qmtTitularPlanoSaudeDAO.h"
+#include "database/qmtValorRemessa.h"
+#include "database/qmtValorRemessaDAO.h"
 #include "model/AnexoFC.h"
 #include "model/VerificaPendencias.h"
 #include "model/Zorv.h"
 #include "model/ZorvItem.h"
+#include "model/qmtRra.h"
+#include "model/qmtRraFactory.h"
 #include "platform/fb/FbStatement.h"
 
 namespace {
@@ -136,4 +148,173 @@ TEST_F(VerificaBanco, ProcessWalkReadsTheProcessRows)
                                          QStringLiteral("10Beneficiários"), QStringLiteral("167")}));
     EXPECT_EQ(trabalho.Advogado()->Nome().Nome(), QStringLiteral("ADVOGADO UM"));
     EXPECT_FALSE(declaracao->AnexosProcessoValidos());
+}
+
+TEST_F(VerificaBanco, EverySectionReaderInstalled)
+{
+    const TVerificacaoColecoes &c = VerificacaoColecoes();
+    EXPECT_TRUE(c.AbreItens);
+    EXPECT_TRUE(c.AbreFundos);
+    EXPECT_TRUE(c.ContaFontes);
+    EXPECT_TRUE(c.ContaRra);
+    EXPECT_TRUE(c.AbreRra);
+    EXPECT_TRUE(c.ContaOperadoras);
+    EXPECT_TRUE(c.Operadoras);
+    EXPECT_TRUE(c.Titulares);
+    EXPECT_TRUE(c.Dependentes);
+    EXPECT_TRUE(c.ContaRemessas);
+    EXPECT_TRUE(c.AbreRemessas);
+}
+
+TEST_F(VerificaBanco, SectionReadersOfANewDeclarationFindNothing)
+{
+    TVerificacaoColecoes &c = VerificacaoColecoes();
+    TZorv *z = declaracao.get();
+    EXPECT_EQ(c.ContaFontes(z, AnexoFundoClube), 0);
+    EXPECT_EQ(c.ContaFontes(z, AnexoProcesso), 0);
+    EXPECT_EQ(c.ContaRra(z, 1), 0);
+    EXPECT_EQ(c.ContaRra(z, 2), 0);
+    EXPECT_TRUE(c.AbreRra(z, 1)->Chaves().empty());
+    EXPECT_EQ(c.ContaOperadoras(z), 0);
+    EXPECT_TRUE(c.Operadoras(z).empty());
+    EXPECT_EQ(c.ContaRemessas(z), 0);
+    EXPECT_FALSE(c.AbreRemessas(z)->Proximo());
+}
+
+TEST_F(VerificaBanco, FundsCountedApartFromTheDeclarantsOwnSource)
+{
+    TAnexoFC fundo(declaracao.get());
+    fundo.Titular()->SetNiSemDV(QStringLiteral("778889990001"));
+    fundo.Titular()->Nome().SetTexto(QStringLiteral("FUNDO ALFA"));
+    declaracao->SetTipoAnexo(AnexoFundoClube);
+    declaracao->GetColecaoAnexo()->Grava(fundo);
+    ASSERT_FALSE(fundo.GetChaveFonte().isEmpty());
+    declaracao->GetColecaoAnexo()->CommitRetaining();
+    EXPECT_EQ(VerificacaoColecoes().ContaFontes(declaracao.get(), AnexoFundoClube), 1);
+    EXPECT_EQ(VerificacaoColecoes().ContaFontes(declaracao.get(), AnexoProcesso), 0);
+}
+
+TEST_F(VerificaBanco, AccumulatedIncomeKeysThenItems)
+{
+    auto item = TRraTipoFactory::CriaRra(declaracao.get(), 1);
+    item->Beneficiario()->AtribuiNi(QStringLiteral("123456789") + TCpf::CalculaDV(QStringLiteral("123456789")));
+    item->Beneficiario()->Nome().AtribuiNome(QStringLiteral("Maria da Silva"));
+    {
+        TqmtRraDAO dao;
+        dao.Grava(*item);
+    }
+    ASSERT_GT(item->Id(), 0);
+    TVerificacaoColecoes &c = VerificacaoColecoes();
+    EXPECT_EQ(c.ContaRra(declaracao.get(), 1), 1);
+    EXPECT_EQ(c.ContaRra(declaracao.get(), 2), 0);
+    EXPECT_TRUE(c.AbreRra(declaracao.get(), 2)->Chaves().empty());
+    auto leitor = c.AbreRra(declaracao.get(), 1);
+    ASSERT_EQ(leitor->Chaves(), std::vector<qint32>{item->Id()});
+    TqmtRra lido(declaracao.get(), 1);
+    lido.SetId(item->Id());
+    leitor->Carrega(lido);
+    EXPECT_EQ(lido.Beneficiario()->Nome().Nome(), QStringLiteral("Maria da Silva"));
+    EXPECT_EQ(lido.Beneficiario()->GetNi(), item->Beneficiario()->GetNi());
+}
+
+TEST_F(VerificaBanco, HealthPlanRowsOfOperatorHolderAndDependant)
+{
+    TqmtPlanoSaude operadora(declaracao.get());
+    operadora.Operadora()->AtribuiNi(QStringLiteral("445556660001") + TCnpj::CalculaDV(QStringLiteral("445556660001")));
+    operadora.Operadora()->Nome().AtribuiNome(QStringLiteral("Saude Total SA"));
+    operadora.Registro()->SetTexto(QStringLiteral("12345-5"));
+    TqmtTitularPlanoSaude titular(&operadora);
+    titular.Titular()->AtribuiNi(QStringLiteral("987654321") + TCpf::CalculaDV(QStringLiteral("987654321")));
+    titular.Titular()->Nome().AtribuiNome(QStringLiteral("Ana Souza"));
+    titular.ValorPago()->SetValor(100 * MoneyUnidade);
+    TqmtDependentePlanoSaude dependente(&titular);
+    dependente.Dependente()->Nome().AtribuiNome(QStringLiteral("Lucas Souza"));
+    dependente.SetRelacao(QStringLiteral("04"));
+    {
+        TqmtPlanoSaudeDAO operadoras;
+        operadora.SetId(operadoras.Inclui(operadora));
+        TqmtTitularPlanoSaudeDAO titulares;
+        titular.SetId(titulares.Inclui(titular));
+        TqmtDependentePlanoSaudeDAO dependentes;
+        dependente.SetId(dependentes.Inclui(dependente));
+    }
+    TVerificacaoColecoes &c = VerificacaoColecoes();
+    TZorv *z = declaracao.get();
+    EXPECT_EQ(c.ContaOperadoras(z), 1);
+
+    const auto operadoras = c.Operadoras(z);
+    ASSERT_EQ(operadoras.size(), 1u);
+    EXPECT_EQ(operadoras[0].Id, operadora.Id());
+    EXPECT_EQ(operadoras[0].Tipo, QStringLiteral("2"));
+    EXPECT_EQ(operadoras[0].Numero, QStringLiteral("445556660001"));
+    EXPECT_EQ(operadoras[0].Nome, QStringLiteral("Saude Total SA"));
+    EXPECT_FALSE(operadoras[0].RegistroAns.trimmed().isEmpty());
+
+    const auto titulares = c.Titulares(z, operadora.Id());
+    ASSERT_EQ(titulares.size(), 1u);
+    EXPECT_EQ(titulares[0].Id, titular.Id());
+    EXPECT_EQ(titulares[0].Tipo, QStringLiteral("1"));
+    EXPECT_EQ(titulares[0].Numero, QStringLiteral("987654321"));
+    EXPECT_EQ(titulares[0].Nome, QStringLiteral("Ana Souza"));
+    EXPECT_EQ(titulares[0].ValorPago, 100 * MoneyUnidade);
+    EXPECT_TRUE(c.Titulares(z, operadora.Id() + 1).empty());
+
+    // A dependant without a number: kind, number and birth date are NULL,
+    // the typed name is the one to show.
+    const auto dependentes = c.Dependentes(z, titular.Id());
+    ASSERT_EQ(dependentes.size(), 1u);
+    EXPECT_EQ(dependentes[0].Id, dependente.Id());
+    EXPECT_TRUE(dependentes[0].TipoNulo);
+    EXPECT_TRUE(dependentes[0].NumeroNulo);
+    EXPECT_TRUE(dependentes[0].NascimentoNulo);
+    EXPECT_EQ(dependentes[0].Nome, QStringLiteral("Lucas Souza"));
+    EXPECT_EQ(dependentes[0].ValorPago, 0);
+}
+
+TEST_F(VerificaBanco, BeneficiaryAbroadAndItsPaymentsCheckedByTheirOwnRules)
+{
+    TqmtRemessa remessa;
+    remessa.SetTipoBeneficiario(QStringLiteral("2"));
+    remessa.SetCodigoPais(QStringLiteral("586"));
+    remessa.SetBeneficiarioDispensaNif(QStringLiteral("N"));
+    remessa.SetPaisDispensaNif(QStringLiteral("N"));
+    remessa.SetNif(QStringLiteral("AB-123"));
+    remessa.Nome().AtribuiNome(QStringLiteral("Transportes Assuncion SA"));
+    remessa.SetRelacaoFonteBeneficiario(QStringLiteral("900"));
+    {
+        // Storing gives the key to the row only.
+        TqmtRemessaDAO dao;
+        dao.Atualiza(remessa);
+        const auto lista = dao.Lista();
+        ASSERT_EQ(lista.size(), 1u);
+        remessa.SetId(lista.front()->Id());
+    }
+    // One payment without a date.
+    TqmtValorRemessa pagamento;
+    pagamento.SetRemessa(&remessa);
+    pagamento.SetIdRemessa(remessa.Id());
+    pagamento.SetTipoRendimento(QStringLiteral("110"));
+    pagamento.SetFormaTributacao(QStringLiteral("10"));
+    pagamento.SetValorPago(QStringLiteral("1500,5"));
+    pagamento.SetValorIrrf(QStringLiteral("225"));
+    {
+        TqmtValorRemessaDAO dao;
+        pagamento.SetId(dao.Inclui(pagamento));
+    }
+    ASSERT_GT(pagamento.Id(), 0);
+
+    TVerificacaoColecoes &c = VerificacaoColecoes();
+    EXPECT_EQ(c.ContaRemessas(declaracao.get()), 1);
+    auto leitor = c.AbreRemessas(declaracao.get());
+    ASSERT_TRUE(leitor->Proximo());
+    EXPECT_EQ(leitor->Id(), remessa.Id());
+    EXPECT_EQ(leitor->Nome(), QStringLiteral("Transportes Assuncion SA"));
+    EXPECT_TRUE(leitor->Verifica(declaracao.get()).empty());
+    ASSERT_EQ(leitor->CarregaPagamentos(), 1);
+    EXPECT_EQ(leitor->DataPagamento(0), QString());
+    const std::vector<TqmtErro> achados = leitor->VerificaPagamento(0);
+    ASSERT_FALSE(achados.empty());
+    EXPECT_EQ(achados.front().Codigo(), 206);
+    EXPECT_EQ(achados.front().Campo(), 0);
+    EXPECT_FALSE(leitor->Proximo());
 }

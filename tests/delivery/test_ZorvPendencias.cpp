@@ -88,6 +88,11 @@ protected:
         zorv.GetRespCnpj()->AtribuiNi(Cpf(QStringLiteral("123456789")));
         frame.IniciaVerificacao(&erros);
         VerificacaoColecoes() = TVerificacaoColecoes();
+        // The cases hand over the declarant's items and the funds themselves;
+        // what else they store is read by the database layer's own readers.
+        InstalaAcessoVerificacao();
+        VerificacaoColecoes().AbreItens = nullptr;
+        VerificacaoColecoes().AbreFundos = nullptr;
     }
     void TearDown() override
     {
