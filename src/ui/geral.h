@@ -2,7 +2,7 @@
 // The program's data module: the two image lists of 24 x 20 pictures that the
 // main window's menus and tool bar and the screens take their icons from.
 // IlCor holds the menu pictures, IlCor2 the same pictures for the tool bar.
-// The pictures are bundled (shell/icons), never taken from the desktop theme.
+// The pictures are bundled (ui/icons), never taken from the desktop theme.
 #include <QIcon>
 #include <QList>
 #include <QSize>

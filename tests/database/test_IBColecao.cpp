@@ -9,6 +9,7 @@
 
 #include "TestSupport.h"
 #include "database/IBColecao.h"
+#include "model/Zorv.h"
 #include "platform/os/AppPaths.h"
 
 using bancos::Le;
@@ -480,6 +481,16 @@ TEST_F(IBColecaoTest, BuiltDatabasesOpenCheckAndUpgrade)
     EXPECT_FALSE(FalhaBancoComum);
     EXPECT_FALSE(FalhaBancoDeclaracao);
     EXPECT_FALSE(dir.fatal.called());
+}
+
+// The declaration's two shared transaction slots: each its own transaction.
+TEST(Zorv, TransacoesCompartilhadas)
+{
+    TZorv z;
+    fb::Transaction *t = TColecao::TransacaoCompartilhada(z.TransacaoDeclaracao());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(TColecao::TransacaoCompartilhada(z.TransacaoDeclaracao()), t);
+    EXPECT_NE(TColecao::TransacaoCompartilhada(z.TransacaoFontes()), t);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 // collections made on first use, and Limpa between two declarations.
 #include <gtest/gtest.h>
 
-#include "database/IBColecao.h"
 #include "model/NumeroRecibo.h"
 #include "model/Zorv.h"
 #include "platform/os/Clock.h"
@@ -243,15 +242,6 @@ TEST(Zorv, IndicadoresERestricoesPorAno)
 
     z.SetNumeroDisquetes(3);
     EXPECT_EQ(z.ValorDisquetes()->GetValor(), 3 * MoneyUnidade);
-}
-
-TEST(Zorv, TransacoesCompartilhadas)
-{
-    TZorv z;
-    fb::Transaction *t = TColecao::TransacaoCompartilhada(z.TransacaoDeclaracao());
-    ASSERT_NE(t, nullptr);
-    EXPECT_EQ(TColecao::TransacaoCompartilhada(z.TransacaoDeclaracao()), t);
-    EXPECT_NE(TColecao::TransacaoCompartilhada(z.TransacaoFontes()), t);
 }
 
 TEST(Zorv, LimpaEntreDuasDeclaracoes)
