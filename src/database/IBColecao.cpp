@@ -324,9 +324,11 @@ void TColecao::Atualizar()
 
 // --- navigation and loading ----------------------------------------------------
 
-void TColecao::ReabrirConsulta(fb::Dataset *)
+void TColecao::ReabrirConsulta(fb::Dataset *consulta)
 {
-    throw std::logic_error("TColecao::ReabrirConsulta is abstract");
+    if (!NavegaEmBlocos())
+        throw std::logic_error("TColecao::ReabrirConsulta is abstract");
+    ReabrirConsultaEmBlocos(consulta);
 }
 
 void TColecao::CarregaObjeto(void *, fb::Dataset *)
@@ -339,26 +341,40 @@ void TColecao::CarregaObjetoAlternativo(void *, fb::Dataset *)
     throw std::logic_error("TColecao::CarregaObjetoAlternativo is abstract");
 }
 
+void TColecao::CarregaLinhaSequencial(void *, const fb::Statement &)
+{
+    throw std::logic_error("TColecao::CarregaLinhaSequencial is abstract");
+}
+
 void TColecao::Primeiro()
 {
-    ReabrirConsulta(ConsultaNavegacao);
+    if (NavegaEmBlocos())
+        PrimeiroEmBlocos();
+    else
+        ReabrirConsulta(ConsultaNavegacao);
 }
 
 void TColecao::Anterior()
 {
-    if (ConsultaNavegacao && ConsultaNavegacao->active())
+    if (NavegaEmBlocos())
+        AnteriorEmBlocos();
+    else if (ConsultaNavegacao && ConsultaNavegacao->active())
         ConsultaNavegacao->prior();
 }
 
 void TColecao::Proximo()
 {
-    if (ConsultaNavegacao && ConsultaNavegacao->active())
+    if (NavegaEmBlocos())
+        ProximoEmBlocos();
+    else if (ConsultaNavegacao && ConsultaNavegacao->active())
         ConsultaNavegacao->next();
 }
 
 void TColecao::Ultimo()
 {
-    if (ConsultaNavegacao && ConsultaNavegacao->active())
+    if (NavegaEmBlocos())
+        UltimoEmBlocos();
+    else if (ConsultaNavegacao && ConsultaNavegacao->active())
         ConsultaNavegacao->last();
 }
 
@@ -379,6 +395,10 @@ bool TColecao::CarregaAposMovimento(void *objeto, bool alternativo)
 
 void TColecao::CarregaPrimeiro(void *objeto)
 {
+    if (NavegaEmBlocos()) {
+        CarregaPrimeiroEmBlocos(objeto);
+        return;
+    }
     Primeiro();
     if (!CarregaAposMovimento(objeto, false))
         return;
@@ -388,6 +408,10 @@ void TColecao::CarregaPrimeiro(void *objeto)
 
 void TColecao::CarregaAnterior(void *objeto)
 {
+    if (NavegaEmBlocos()) {
+        CarregaAnteriorEmBlocos(objeto);
+        return;
+    }
     Anterior();
     if (!CarregaAposMovimento(objeto, false))
         return;
@@ -397,6 +421,10 @@ void TColecao::CarregaAnterior(void *objeto)
 
 void TColecao::CarregaProximo(void *objeto)
 {
+    if (NavegaEmBlocos()) {
+        CarregaProximoEmBlocos(objeto);
+        return;
+    }
     Proximo();
     if (!CarregaAposMovimento(objeto, false))
         return;
@@ -415,6 +443,10 @@ void TColecao::CarregaProximoAlternativo(void *objeto)
 
 void TColecao::CarregaUltimo(void *objeto)
 {
+    if (NavegaEmBlocos()) {
+        CarregaUltimoEmBlocos(objeto);
+        return;
+    }
     Ultimo();
     if (!CarregaAposMovimento(objeto, false))
         return;
@@ -424,6 +456,10 @@ void TColecao::CarregaUltimo(void *objeto)
 
 void TColecao::CarregaAtual(void *objeto)
 {
+    if (NavegaEmBlocos()) {
+        CarregaAtualEmBlocos(objeto);
+        return;
+    }
     if (!CarregaAposMovimento(objeto, false))
         return;
     Inicio = Vazia();
@@ -747,14 +783,122 @@ std::unique_ptr<fb::Dataset> TColecao::ConsultaDeclaracaoPreparada(const QString
 }
 
 // ---------------------------------------------------------------------------------------
-// Block navigation of the editable mode
+// Block navigation
 
-void TColecao::VaiAoExtremo(fb::Dataset *bloco, bool ultimo, const AbreBloco &abre)
+template <class Consulta>
+void TColecao::FixaParametros(Consulta &consulta) const
 {
+    for (const auto &[nome, valor] : ParametrosFixos())
+        consulta.setParam(nome, valor);
+}
+
+void TColecao::MudaLeituraSequencial(bool sequencial, const QString &sqlSequencial,
+                                     const std::array<QString, 4> &sqlBlocos, const QString &sqlPrincipal)
+{
+    CommitRetaining();
+    fb::Database *banco = ConexaoDeclaracao;
+    if (sequencial) {
+        for (auto &c : ConsultasExtras)
+            c.reset();
+        ConsultaPrincipal->close();
+        ConsultaNavegacao = nullptr;
+        ConsultaSequencial = std::make_unique<fb::Statement>(banco, TransacaoDeclaracao);
+        if (!sqlSequencial.isEmpty()) {
+            ConsultaSequencial->setSql(sqlSequencial);
+            FixaParametros(*ConsultaSequencial);
+            if (!FalhaBancoDeclaracao)
+                ConsultaSequencial->prepare();
+        }
+    } else {
+        ConsultaSequencial.reset();
+        for (size_t i = 0; i < ConsultasExtras.size(); ++i)
+            ConsultasExtras[i] = ConsultaDeclaracaoPreparada(sqlBlocos[i]);
+        ConsultaPrincipal->close();
+        ConsultaPrincipal->setDatabase(banco);
+        ConsultaPrincipal->setTransaction(TransacaoDeclaracao);
+        ConsultaPrincipal->setSql(sqlPrincipal);
+        if (!FalhaBancoDeclaracao)
+            ConsultaPrincipal->prepare();
+        ConsultaNavegacao = ConsultaPrincipal.get();
+    }
+    LeituraSequencial = sequencial;
+}
+
+void TColecao::ReabrirConsultaEmBlocos(fb::Dataset *consulta)
+{
+    if (!consulta)
+        return;
+    CommitRetaining();
+    consulta->close();
+    FixaParametros(*consulta);
+    if (AbrirConsulta(consulta) && !LeituraSequencial)
+        consulta->fetchAll();
+}
+
+void TColecao::ReabreBloco(fb::Dataset *bloco, TPartidaBloco partida)
+{
+    bloco->close();
+    ParametrosBloco(*bloco, partida);
+    ReabrirConsulta(bloco);
+}
+
+void TColecao::PrimeiroEmBlocos()
+{
+    if (!LeituraSequencial) {
+        VaiAoExtremo(false);
+        return;
+    }
+    if (!ConsultaSequencial || ConsultaSequencial->sql().isEmpty())
+        return;
+    CommitRetaining();
+    ConsultaSequencial->close();
+    FixaParametros(*ConsultaSequencial);
+    AbrirConsulta(ConsultaSequencial.get());
+}
+
+void TColecao::UltimoEmBlocos()
+{
+    if (!LeituraSequencial) {
+        VaiAoExtremo(true);
+        return;
+    }
+    // A forward-only read reaches its last row by reading to the end.
+    if (ConsultaSequencial && ConsultaSequencial->cursorOpen())
+        while (ConsultaSequencial->next()) {
+        }
+}
+
+void TColecao::ProximoEmBlocos()
+{
+    if (!LeituraSequencial) {
+        VaiAoVizinho(true);
+        return;
+    }
+    if (!ConsultaSequencial || !ConsultaSequencial->cursorOpen())
+        return;
+    AvancaLeituraSequencial();
+    ConsultaSequencial->next();
+}
+
+void TColecao::AnteriorEmBlocos()
+{
+    // A forward-only read does not go back.
+    if (LeituraSequencial)
+        return;
+    if (SemLinhaAtual()) {
+        Ultimo();
+        return;
+    }
+    VaiAoVizinho(false);
+}
+
+void TColecao::VaiAoExtremo(bool ultimo)
+{
+    fb::Dataset *bloco = ultimo ? ConsultaUltimoBloco() : ConsultaPrimeiroBloco();
     if (!bloco)
         return;
     if (!bloco->active())
-        abre(bloco);
+        ReabreBloco(bloco, ultimo ? TPartidaBloco::Ultimo : TPartidaBloco::Primeiro);
     if (BlocoVazio(bloco))
         return;
     if (ultimo)
@@ -764,8 +908,10 @@ void TColecao::VaiAoExtremo(fb::Dataset *bloco, bool ultimo, const AbreBloco &ab
     ConsultaNavegacao = bloco;
 }
 
-void TColecao::VaiAoVizinho(bool proximo, fb::Dataset *extremo, fb::Dataset *vizinho, const AbreBloco &reabre)
+void TColecao::VaiAoVizinho(bool proximo)
 {
+    fb::Dataset *extremo = proximo ? ConsultaUltimoBloco() : ConsultaPrimeiroBloco();
+    fb::Dataset *vizinho = proximo ? ConsultaProximoBloco() : ConsultaAnteriorBloco();
     fb::Dataset *nav = ConsultaNavegacao;
     if (nav && nav->active()) {
         if (proximo)
@@ -775,17 +921,94 @@ void TColecao::VaiAoVizinho(bool proximo, fb::Dataset *extremo, fb::Dataset *viz
         // Inside the block, or at the edge of the last (first) one: the cursor stays.
         if (!(proximo ? nav->eof() : nav->bof()) || nav == extremo || !vizinho)
             return;
-        reabre(vizinho);
+        ReabreBloco(vizinho, TPartidaBloco::Atual);
         if (BlocoVazio(vizinho))
             return;
     } else {
         if (!vizinho)
             return;
-        reabre(vizinho);
+        ReabreBloco(vizinho, TPartidaBloco::Atual);
     }
     if (proximo)
         vizinho->first();
     else
         vizinho->last();
     ConsultaNavegacao = vizinho;
+}
+
+void TColecao::Reposiciona()
+{
+    if (LeituraSequencial || !BlocoVazio(ConsultaNavegacao))
+        return;
+    fb::Dataset *principal = ConsultaPrincipal.get();
+    ReabreBloco(principal, TPartidaBloco::Atual);
+    if (!BlocoVazio(principal)) {
+        principal->first();
+        ConsultaNavegacao = principal;
+    }
+}
+
+// The row the collection stands on, loaded into `objeto`; false when there is none.
+bool TColecao::CarregaLinhaEmBlocos(void *objeto)
+{
+    if (LeituraSequencial) {
+        if (!ConsultaSequencial || !ConsultaSequencial->cursorOpen() || ConsultaSequencial->eof())
+            return false;
+        CarregaLinhaSequencial(objeto, *ConsultaSequencial);
+        return true;
+    }
+    if (BlocoVazio(ConsultaNavegacao))
+        return false;
+    CarregaObjeto(objeto, ConsultaNavegacao);
+    return true;
+}
+
+bool TColecao::CarregaPrimeiroEmBlocos(void *objeto)
+{
+    Primeiro();
+    CarregaLinhaEmBlocos(objeto);
+    Inicio = true;
+    Fim = Vazia();
+    return Vazia();
+}
+
+bool TColecao::CarregaAnteriorEmBlocos(void *objeto)
+{
+    if (!LeituraSequencial) {
+        Anterior();
+        if (CarregaLinhaEmBlocos(objeto))
+            Inicio = ConsultaNavegacao->bof();
+        else
+            Inicio = true;
+    }
+    Fim = Vazia();
+    return Vazia();
+}
+
+bool TColecao::CarregaProximoEmBlocos(void *objeto)
+{
+    Proximo();
+    if (!CarregaLinhaEmBlocos(objeto))
+        Fim = true;
+    else if (!LeituraSequencial)
+        Fim = ConsultaNavegacao->eof();
+    Inicio = Vazia();
+    return Vazia();
+}
+
+bool TColecao::CarregaUltimoEmBlocos(void *objeto)
+{
+    Ultimo();
+    // A read to the end stands past its last row: nothing to load.
+    if (!LeituraSequencial)
+        CarregaLinhaEmBlocos(objeto);
+    Fim = true;
+    Inicio = Vazia();
+    return Vazia();
+}
+
+void TColecao::CarregaAtualEmBlocos(void *objeto)
+{
+    Reposiciona();
+    CarregaLinhaEmBlocos(objeto);
 }

@@ -3,13 +3,15 @@
 // the two process-wide connections (the common database "Zorv.FDB" and the one
 // declaration file in use), the collection's transactions and statements, the
 // wrappers that turn a database failure into a message, a failure flag and,
-// mostly, the end of the program, navigation and loading of a browse dataset,
-// the cached record count, and the version check and upgrade of every file
-// it opens.
+// mostly, the end of the program, navigation and loading of a browse dataset
+// (or, for the collections too large to browse at once, of runs of rows and of
+// one forward-only read), the cached record count, and the version check and
+// upgrade of every file it opens.
 #include <QString>
 #include <array>
-#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "model/Erros.h"
 #include "platform/fb/FbDatabase.h"
@@ -132,6 +134,16 @@ public:
     int VersaoBanco = -1;
     QString Geracao;
     std::unique_ptr<fb::Dataset> ConsultaPrincipal;
+    // Collections browsed in blocks: the sequential mode reads every row once
+    // through ConsultaSequencial, forward-only (a cached dataset of a large
+    // declaration would not fit in memory); the editable mode browses the
+    // block queries, kept in ConsultasExtras.
+    bool LeituraSequencial = false;
+    std::unique_ptr<fb::Statement> ConsultaSequencial;
+    fb::Dataset *ConsultaProximoBloco() const { return ConsultasExtras[0].get(); }
+    fb::Dataset *ConsultaAnteriorBloco() const { return ConsultasExtras[1].get(); }
+    fb::Dataset *ConsultaPrimeiroBloco() const { return ConsultasExtras[2].get(); }
+    fb::Dataset *ConsultaUltimoBloco() const { return ConsultasExtras[3].get(); }
 
 protected:
     // A dataset on the declaration file, in the collection's transaction,
@@ -143,22 +155,64 @@ protected:
     virtual bool EhColecaoCatalogo() const { return false; }
     bool &FlagFalhaConsulta() const;
 
-    // Block navigation of the editable mode, for the collections that browse
-    // in runs of rows (a first, a last, a next and a previous block query).
-    // The cursor moves inside the navigation query; only at its edge is the
-    // neighbouring block fetched, from the current row, by `reabre`.
-    using AbreBloco = std::function<void(fb::Dataset *)>;
+    // --- block navigation ------------------------------------------------------------
+    // A collection that answers NavegaEmBlocos browses in runs of rows: the
+    // navigation and loading operations above then move in its block queries
+    // (editable mode) or its forward-only read (sequential mode). In the
+    // editable mode the cursor moves inside the navigation query; only at its
+    // edge is the neighbouring block fetched, from the current row. The
+    // descendant says where its blocks start, which parameters all its queries
+    // share, which row is current and how a row of the read becomes its object.
+    virtual bool NavegaEmBlocos() const { return false; }
+    // Where a block query starts: the first or the last block of the
+    // collection, or the row the collection stands on.
+    enum class TPartidaBloco { Primeiro, Ultimo, Atual };
+    // Sets the parameters that place `bloco`; it is closed before and reopened after.
+    virtual void ParametrosBloco(fb::Dataset &, TPartidaBloco) {}
+    // Parameters every query of the collection takes (each reopening sets them again).
+    using Parametros = std::vector<std::pair<QString, fb::Value>>;
+    virtual Parametros ParametrosFixos() const { return {}; }
+    // Without a current row Anterior goes to the last one.
+    virtual bool SemLinhaAtual() const { return ChaveAtual == -1; }
+    virtual void CarregaLinhaSequencial(void *objeto, const fb::Statement &linha);
+    // Before each step of the forward-only read.
+    virtual void AvancaLeituraSequencial() {}
+
+    // Switches the mode. Sequential: the block queries go and the read is
+    // prepared on `sqlSequencial` (none for an empty text). Editable: the
+    // read goes, the block queries (`sqlBlocos`: next, previous, first and
+    // last block) are prepared and ConsultaPrincipal, on `sqlPrincipal`,
+    // becomes the navigation query.
+    void MudaLeituraSequencial(bool sequencial, const QString &sqlSequencial, const std::array<QString, 4> &sqlBlocos,
+                               const QString &sqlPrincipal);
     static bool BlocoVazio(const fb::Dataset *d) { return !d || !d->active() || (d->bof() && d->eof()); }
-    // Primeiro / Ultimo: the first or the last row of the first or last block
-    // (opened by `abre` when closed); an empty block leaves the cursor.
-    void VaiAoExtremo(fb::Dataset *bloco, bool ultimo, const AbreBloco &abre);
-    // Proximo / Anterior: one row on; past the edge of the navigation query
-    // (unless it is the `extremo` block itself) the `vizinho` block, when it
-    // has rows. Without an open navigation query, the `vizinho` block at once.
-    void VaiAoVizinho(bool proximo, fb::Dataset *extremo, fb::Dataset *vizinho, const AbreBloco &reabre);
+    // The loading steps of a collection browsed in blocks; each answers Vazia.
+    bool CarregaPrimeiroEmBlocos(void *objeto);
+    bool CarregaAnteriorEmBlocos(void *objeto);
+    bool CarregaProximoEmBlocos(void *objeto);
+    bool CarregaUltimoEmBlocos(void *objeto);
+    void CarregaAtualEmBlocos(void *objeto);
 
 private:
     bool CarregaAposMovimento(void *objeto, bool alternativo);
+    void ReabrirConsultaEmBlocos(fb::Dataset *consulta);
+    void PrimeiroEmBlocos();
+    void AnteriorEmBlocos();
+    void ProximoEmBlocos();
+    void UltimoEmBlocos();
+    void ReabreBloco(fb::Dataset *bloco, TPartidaBloco partida);
+    // Primeiro / Ultimo: the first or the last row of the first or last block
+    // (opened when closed); an empty block leaves the cursor.
+    void VaiAoExtremo(bool ultimo);
+    // Proximo / Anterior: one row on; past the edge of the navigation query
+    // (unless it is the last or first block itself) the next or previous
+    // block, when it has rows. Without an open navigation query, that block at once.
+    void VaiAoVizinho(bool proximo);
+    // An emptied navigation query gives way to the look-up from the current row.
+    void Reposiciona();
+    bool CarregaLinhaEmBlocos(void *objeto);
+    template <class Consulta>
+    void FixaParametros(Consulta &consulta) const;
     void VerificaVersao(fb::Database *banco, fb::Transaction *transacao, bool &falha, bool declaracao);
     bool ExecutaScriptVersao(const QStringList &linhas);
     fb::Transaction *TransacaoVersao(bool declaracao);

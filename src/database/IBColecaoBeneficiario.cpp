@@ -27,6 +27,13 @@ QString NiPreenchido(const TBeneficiarioZorv &b)
     return b.GetNiSemDV().rightJustified(b.Tipo() == TipoNiCnpj ? 12 : 9, QLatin1Char('0'));
 }
 
+// The key a block or walk query starts from.
+void FixaChave(fb::Dataset &d, const QString &tipo, const QString &ni)
+{
+    d.setParam(QStringLiteral("IN_PF_PJ_IN"), tipo);
+    d.setParam(QStringLiteral("NR_PF_PJ_IN"), ni);
+}
+
 const bool kFabrica = [] {
     FabricasColecoes().ColecaoBeneficiario
         = [](TZorv *declaracao) { return CriaColecao<TColecaoBeneficiario>(declaracao); };
@@ -70,42 +77,24 @@ TColecaoBeneficiario::~TColecaoBeneficiario()
             CommitRetaining();
     } catch (...) {
     }
-    consultaSequencial_.reset();
+    ConsultaSequencial.reset();
 }
 
 void TColecaoBeneficiario::SetLeituraSequencial(bool sequencial)
 {
-    CommitRetaining();
-    fb::Database *banco = ConexaoDeclaracao;
-    if (sequencial) {
-        for (auto &c : ConsultasExtras)
-            c.reset();
-        ConsultaPrincipal->close();
-        ConsultaNavegacao = nullptr;
-        consultaSequencial_ = std::make_unique<fb::Statement>(banco, TransacaoDeclaracao);
-        if (OrdemNome == 0)
-            consultaSequencial_->setSql(QStringLiteral("Select * from BUSCA_BENEFICIARIOS"));
-        else if (OrdemNome == 1)
-            consultaSequencial_->setSql(QStringLiteral("Select * from BUSCA_BENEFICIARIOS_NOME"));
-        if (!consultaSequencial_->sql().isEmpty() && !FalhaBancoDeclaracao)
-            consultaSequencial_->prepare();
-    } else {
-        consultaSequencial_.reset();
-        ConsultasExtras[0] = ConsultaDeclaracaoPreparada(QStringLiteral("Select * from BUSCA_BENEFICIARIO_PROX(:IN_PF_PJ_IN, :NR_PF_PJ_IN )"));
-        ConsultasExtras[1] = ConsultaDeclaracaoPreparada(QStringLiteral("Select * from BUSCA_BENEFICIARIO_ANT(:IN_PF_PJ_IN, :NR_PF_PJ_IN)") + kOrdem);
-        ConsultasExtras[2] = ConsultaDeclaracaoPreparada(QStringLiteral("Select * from BUSCA_BENEFICIARIO_PROX(:IN_PF_PJ_IN, :NR_PF_PJ_IN)"));
-        ConsultasExtras[3] = ConsultaDeclaracaoPreparada(QStringLiteral("Select * from BUSCA_BENEFICIARIO_ANT(:IN_PF_PJ_IN, :NR_PF_PJ_IN)") + kOrdem);
-        ConsultaPrincipal->close();
-        ConsultaPrincipal->setDatabase(banco);
-        ConsultaPrincipal->setTransaction(TransacaoDeclaracao);
-        ConsultaPrincipal->setSql(
-            QStringLiteral("Select * from BUSCA_BENEFICIARIO(:IN_PF_PJ_IN, :NR_PF_PJ_IN, :QUANTIDADE)"));
+    QString sqlSequencial;
+    if (OrdemNome == 0)
+        sqlSequencial = QStringLiteral("Select * from BUSCA_BENEFICIARIOS");
+    else if (OrdemNome == 1)
+        sqlSequencial = QStringLiteral("Select * from BUSCA_BENEFICIARIOS_NOME");
+    const QString prox = QStringLiteral("Select * from BUSCA_BENEFICIARIO_PROX(:IN_PF_PJ_IN, :NR_PF_PJ_IN)");
+    const QString ant = QStringLiteral("Select * from BUSCA_BENEFICIARIO_ANT(:IN_PF_PJ_IN, :NR_PF_PJ_IN)") + kOrdem;
+    MudaLeituraSequencial(sequencial, sqlSequencial,
+                          {QStringLiteral("Select * from BUSCA_BENEFICIARIO_PROX(:IN_PF_PJ_IN, :NR_PF_PJ_IN )"),
+                           ant, prox, ant},
+                          QStringLiteral("Select * from BUSCA_BENEFICIARIO(:IN_PF_PJ_IN, :NR_PF_PJ_IN, :QUANTIDADE)"));
+    if (!sequencial)
         ConsultaPrincipal->setParam(QStringLiteral("QUANTIDADE"), quantidade_);
-        if (!FalhaBancoDeclaracao)
-            ConsultaPrincipal->prepare();
-        ConsultaNavegacao = ConsultaPrincipal.get();
-    }
-    LeituraSequencial = sequencial;
 }
 
 void TColecaoBeneficiario::SetInterativo(bool valor)
@@ -116,84 +105,29 @@ void TColecaoBeneficiario::SetInterativo(bool valor)
         ConsultaPrincipal->setParam(QStringLiteral("QUANTIDADE"), quantidade_);
 }
 
-void TColecaoBeneficiario::ReabrirConsulta(fb::Dataset *consulta)
-{
-    if (!consulta)
-        return;
-    CommitRetaining();
-    consulta->close();
-    if (AbrirConsulta(consulta) && !LeituraSequencial)
-        consulta->fetchAll();
-}
-
 QString TColecaoBeneficiario::TipoAtual() const { return Tipo(*Beneficiario); }
 QString TColecaoBeneficiario::NiAtual() const { return Beneficiario->GetNiSemDV(); }
 
 void TColecaoBeneficiario::Reabre(fb::Dataset *d, const QString &tipo, const QString &ni)
 {
     d->close();
-    d->setParam(QStringLiteral("IN_PF_PJ_IN"), tipo);
-    d->setParam(QStringLiteral("NR_PF_PJ_IN"), ni);
+    FixaChave(*d, tipo, ni);
     ReabrirConsulta(d);
 }
 
 // --- number-order browse --------------------------------------------------------------
 
-void TColecaoBeneficiario::Primeiro()
+void TColecaoBeneficiario::ParametrosBloco(fb::Dataset &bloco, TPartidaBloco partida)
 {
-    if (LeituraSequencial) {
-        if (!consultaSequencial_ || consultaSequencial_->sql().isEmpty())
-            return;
-        CommitRetaining();
-        consultaSequencial_->close();
-        AbrirConsulta(consultaSequencial_.get());
-        return;
-    }
-    VaiAoExtremo(ConsultaPrimeira(), false, [this](fb::Dataset *d) { Reabre(d, kPrimeiraChaveTipo, kPrimeiraChaveNi); });
+    if (partida == TPartidaBloco::Atual)
+        FixaChave(bloco, TipoAtual(), NiAtual());
+    else if (partida == TPartidaBloco::Ultimo)
+        FixaChave(bloco, kUltimaChaveTipo, kUltimaChaveNi);
+    else
+        FixaChave(bloco, kPrimeiraChaveTipo, kPrimeiraChaveNi);
 }
 
-void TColecaoBeneficiario::Ultimo()
-{
-    if (LeituraSequencial) {
-        if (consultaSequencial_ && consultaSequencial_->cursorOpen())
-            while (consultaSequencial_->next()) {
-            }
-        return;
-    }
-    VaiAoExtremo(ConsultaUltima(), true, [this](fb::Dataset *d) { Reabre(d, kUltimaChaveTipo, kUltimaChaveNi); });
-}
-
-void TColecaoBeneficiario::Proximo()
-{
-    if (LeituraSequencial) {
-        if (consultaSequencial_ && consultaSequencial_->cursorOpen())
-            consultaSequencial_->next();
-        return;
-    }
-    VaiAoVizinho(true, ConsultaUltima(), ConsultaProxima(), [this](fb::Dataset *d) { Reabre(d, TipoAtual(), NiAtual()); });
-}
-
-void TColecaoBeneficiario::Anterior()
-{
-    if (LeituraSequencial)
-        return;
-    if (Beneficiario->GetNi().isEmpty()) {
-        Ultimo();
-        return;
-    }
-    VaiAoVizinho(false, ConsultaPrimeira(), ConsultaAnterior(), [this](fb::Dataset *d) { Reabre(d, TipoAtual(), NiAtual()); });
-}
-
-void TColecaoBeneficiario::Reposiciona()
-{
-    if (LeituraSequencial || !BlocoVazio(ConsultaNavegacao))
-        return;
-    Reabre(ConsultaPrincipal.get(), TipoAtual(), NiAtual());
-    if (!BlocoVazio(ConsultaPrincipal.get())) {
-        ConsultaPrincipal->first();
-        ConsultaNavegacao = ConsultaPrincipal.get();
-    }
-}
+bool TColecaoBeneficiario::SemLinhaAtual() const { return Beneficiario->GetNi().isEmpty(); }
 
 void TColecaoBeneficiario::Carrega(TBeneficiarioZorv &b, fb::Dataset *d) { CarregaObjeto(&b, d); }
 
@@ -208,88 +142,12 @@ void TColecaoBeneficiario::CarregaObjeto(void *objeto, fb::Dataset *consulta)
     b.CopiaPara(*Beneficiario);
 }
 
-bool TColecaoBeneficiario::CarregaPrimeiro(TBeneficiarioZorv &b)
+void TColecaoBeneficiario::CarregaLinhaSequencial(void *objeto, const fb::Statement &linha)
 {
-    Primeiro();
-    if (LeituraSequencial) {
-        if (consultaSequencial_ && consultaSequencial_->cursorOpen() && !consultaSequencial_->eof()) {
-            LeBeneficiario(b, *consultaSequencial_);
-            b.CopiaPara(*Beneficiario);
-        }
-    } else if (!BlocoVazio(ConsultaNavegacao)) {
-        Carrega(b, ConsultaNavegacao);
-    }
-    Inicio = true;
-    Fim = Vazia();
-    return Vazia();
+    auto &b = *static_cast<TBeneficiarioZorv *>(objeto);
+    LeBeneficiario(b, linha);
+    b.CopiaPara(*Beneficiario);
 }
-
-bool TColecaoBeneficiario::CarregaAnterior(TBeneficiarioZorv &b)
-{
-    if (LeituraSequencial) {
-        Fim = Vazia();
-        return Vazia();
-    }
-    Anterior();
-    if (BlocoVazio(ConsultaNavegacao)) {
-        Inicio = true;
-    } else {
-        Carrega(b, ConsultaNavegacao);
-        Inicio = ConsultaNavegacao->bof();
-    }
-    Fim = Vazia();
-    return Vazia();
-}
-
-bool TColecaoBeneficiario::CarregaProximo(TBeneficiarioZorv &b)
-{
-    Proximo();
-    if (LeituraSequencial) {
-        if (!consultaSequencial_ || !consultaSequencial_->cursorOpen() || consultaSequencial_->eof()) {
-            Fim = true;
-        } else {
-            LeBeneficiario(b, *consultaSequencial_);
-            b.CopiaPara(*Beneficiario);
-        }
-    } else if (BlocoVazio(ConsultaNavegacao)) {
-        Fim = true;
-    } else {
-        Carrega(b, ConsultaNavegacao);
-        Fim = ConsultaNavegacao->eof();
-    }
-    Inicio = Vazia();
-    return Vazia();
-}
-
-bool TColecaoBeneficiario::CarregaUltimo(TBeneficiarioZorv &b)
-{
-    Ultimo();
-    if (!LeituraSequencial && !BlocoVazio(ConsultaNavegacao))
-        Carrega(b, ConsultaNavegacao);
-    Fim = true;
-    Inicio = Vazia();
-    return Vazia();
-}
-
-void TColecaoBeneficiario::CarregaAtual(TBeneficiarioZorv &b)
-{
-    if (LeituraSequencial) {
-        if (consultaSequencial_ && consultaSequencial_->cursorOpen() && !consultaSequencial_->eof()) {
-            LeBeneficiario(b, *consultaSequencial_);
-            b.CopiaPara(*Beneficiario);
-        }
-        return;
-    }
-    Reposiciona();
-    if (!BlocoVazio(ConsultaNavegacao))
-        Carrega(b, ConsultaNavegacao);
-}
-
-void TColecaoBeneficiario::CarregaPrimeiro(void *b) { CarregaPrimeiro(*static_cast<TBeneficiarioZorv *>(b)); }
-void TColecaoBeneficiario::CarregaAnterior(void *b) { CarregaAnterior(*static_cast<TBeneficiarioZorv *>(b)); }
-void TColecaoBeneficiario::CarregaProximo(void *b) { CarregaProximo(*static_cast<TBeneficiarioZorv *>(b)); }
-void TColecaoBeneficiario::CarregaUltimo(void *b) { CarregaUltimo(*static_cast<TBeneficiarioZorv *>(b)); }
-void TColecaoBeneficiario::CarregaAtual(void *b) { CarregaAtual(*static_cast<TBeneficiarioZorv *>(b)); }
 
 // --- look-up ---------------------------------------------------------------------------
 

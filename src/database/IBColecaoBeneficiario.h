@@ -22,24 +22,18 @@ public:
     void SetLeituraSequencial(bool sequencial);
 
     // --- overrides ----------------------------------------------------------------
-    void ReabrirConsulta(fb::Dataset *consulta) override;
     void SetInterativo(bool valor) override;
-    void Primeiro() override;
-    void Anterior() override;
-    void Proximo() override;
-    void Ultimo() override;
-    void CarregaPrimeiro(void *beneficiario) override;
-    void CarregaAnterior(void *beneficiario) override;
-    void CarregaProximo(void *beneficiario) override;
-    void CarregaUltimo(void *beneficiario) override;
-    void CarregaAtual(void *beneficiario) override;
     void CarregaObjeto(void *beneficiario, fb::Dataset *consulta) override;
 
-    bool CarregaPrimeiro(TBeneficiarioZorv &b);
-    bool CarregaAnterior(TBeneficiarioZorv &b);
-    bool CarregaProximo(TBeneficiarioZorv &b);
-    bool CarregaUltimo(TBeneficiarioZorv &b);
-    void CarregaAtual(TBeneficiarioZorv &b);
+    // Typed forms of the loading steps, beside the untyped ones; each but
+    // CarregaAtual answers Vazia.
+    using TColecao::CarregaPrimeiro, TColecao::CarregaAnterior, TColecao::CarregaProximo, TColecao::CarregaUltimo,
+        TColecao::CarregaAtual;
+    bool CarregaPrimeiro(TBeneficiarioZorv &b) { return CarregaPrimeiroEmBlocos(&b); }
+    bool CarregaAnterior(TBeneficiarioZorv &b) { return CarregaAnteriorEmBlocos(&b); }
+    bool CarregaProximo(TBeneficiarioZorv &b) { return CarregaProximoEmBlocos(&b); }
+    bool CarregaUltimo(TBeneficiarioZorv &b) { return CarregaUltimoEmBlocos(&b); }
+    void CarregaAtual(TBeneficiarioZorv &b) { CarregaAtualEmBlocos(&b); }
 
     void LimpaNome(TBeneficiarioZorv &b);
     bool Localiza(TBeneficiarioZorv &b);
@@ -60,24 +54,22 @@ public:
     TZorv *Declaracao = nullptr;
     std::unique_ptr<TBeneficiarioZorv> Beneficiario;
     quint8 OrdemNome = 0;
-    bool LeituraSequencial = true;
     std::unique_ptr<fb::Dataset> ConsultaPrimeiroComprovante;
     std::unique_ptr<fb::Dataset> ConsultaUltimoComprovante;
     std::unique_ptr<fb::Dataset> ConsultaAnteriorComprovante;
     std::unique_ptr<fb::Dataset> ConsultaProximoComprovante;
 
-    fb::Dataset *ConsultaProxima() const { return ConsultasExtras[0].get(); }
-    fb::Dataset *ConsultaAnterior() const { return ConsultasExtras[1].get(); }
-    fb::Dataset *ConsultaPrimeira() const { return ConsultasExtras[2].get(); }
-    fb::Dataset *ConsultaUltima() const { return ConsultasExtras[3].get(); }
+protected:
+    // The browse in number order runs in blocks keyed by kind and number.
+    bool NavegaEmBlocos() const override { return true; }
+    void ParametrosBloco(fb::Dataset &bloco, TPartidaBloco partida) override;
+    bool SemLinhaAtual() const override;
+    void CarregaLinhaSequencial(void *beneficiario, const fb::Statement &linha) override;
 
 private:
-    void Reposiciona();
     void Reabre(fb::Dataset *d, const QString &tipo, const QString &ni);
     QString TipoAtual() const;
     QString NiAtual() const;
     void Carrega(TBeneficiarioZorv &b, fb::Dataset *d);
-    // Sequential reading is forward-only: the whole registry is not kept in memory.
-    std::unique_ptr<fb::Statement> consultaSequencial_;
     int quantidade_ = 100;
 };

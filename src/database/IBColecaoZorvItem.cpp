@@ -213,64 +213,39 @@ void TColecaoZorvItem::ExecutaSql(const QString &sql)
 
 void TColecaoZorvItem::SetLeituraSequencial(bool sequencial)
 {
-    CommitRetaining();
-    fb::Database *banco = ConexaoDeclaracao;
-    if (sequencial) {
-        for (auto &c : ConsultasExtras)
-            c.reset();
-        ConsultaPrincipal->close();
-        ConsultaNavegacao = nullptr;
-        ConsultaSequencial = std::make_unique<fb::Statement>(banco, TransacaoDeclaracao);
-        switch (Ordem) {
-        case 1:
-            ConsultaSequencial->setSql(QStringLiteral("Select * from BUSCA_ZORV_ITENS_CHAVE(:FONTE_DK)"));
-            break;
-        case 2:
-            ConsultaSequencial->setSql(QStringLiteral("Select * from BUSCA_ZORV_ITENS_BENEF(:FONTE_DK)"));
-            break;
-        case 0:
-        case 3:
-            ConsultaSequencial->setSql(QStringLiteral("Select * from BUSCA_ZORV_ITENS(:FONTE_DK)"));
-            break;
-        default:
-            break; // no statement
-        }
-        if (!ConsultaSequencial->sql().isEmpty()) {
-            ConsultaSequencial->setParam(QStringLiteral("FONTE_DK"), ValorChaveFonte());
-            if (!FalhaBancoDeclaracao)
-                ConsultaSequencial->prepare();
-        }
-        ConsultaLocalizacao = std::make_unique<fb::Statement>(banco, TransacaoDeclaracao);
-        ConsultaLocalizacao->setSql(kLocalizacao);
-        if (!FalhaBancoDeclaracao)
-            ConsultaLocalizacao->prepare();
-    } else {
-        ConsultaSequencial.reset();
-        ConsultaLocalizacao.reset();
-        ConsultasExtras[0] = ConsultaDeclaracaoPreparada(QStringLiteral("Select * from BUSCA_ZORV_ITEM_PROX(:NumReg, :FONTE_DK)"));
-        ConsultasExtras[1] = ConsultaDeclaracaoPreparada(QStringLiteral("Select * from BUSCA_ZORV_ITEM_ANT(:NumReg, :FONTE_DK)") + kOrdemChave);
-        ConsultasExtras[2] = ConsultaDeclaracaoPreparada(QStringLiteral("Select * from BUSCA_ZORV_ITEM_INI(:FONTE_DK)"));
-        ConsultasExtras[3] = ConsultaDeclaracaoPreparada(QStringLiteral("Select * from BUSCA_ZORV_ITEM_FIM(:FONTE_DK)") + kOrdemChave);
-        ConsultaPrincipal->close();
-        ConsultaPrincipal->setDatabase(banco);
-        ConsultaPrincipal->setTransaction(TransacaoDeclaracao);
-        ConsultaPrincipal->setSql(kLocalizacao + kOrdemChave);
-        if (!FalhaBancoDeclaracao)
-            ConsultaPrincipal->prepare();
-        ConsultaNavegacao = ConsultaPrincipal.get();
+    QString sqlSequencial;
+    switch (Ordem) {
+    case 1:
+        sqlSequencial = QStringLiteral("Select * from BUSCA_ZORV_ITENS_CHAVE(:FONTE_DK)");
+        break;
+    case 2:
+        sqlSequencial = QStringLiteral("Select * from BUSCA_ZORV_ITENS_BENEF(:FONTE_DK)");
+        break;
+    case 0:
+    case 3:
+        sqlSequencial = QStringLiteral("Select * from BUSCA_ZORV_ITENS(:FONTE_DK)");
+        break;
+    default:
+        break; // no statement
     }
-    LeituraSequencial = sequencial;
+    MudaLeituraSequencial(sequencial, sqlSequencial,
+                          {QStringLiteral("Select * from BUSCA_ZORV_ITEM_PROX(:NumReg, :FONTE_DK)"),
+                           QStringLiteral("Select * from BUSCA_ZORV_ITEM_ANT(:NumReg, :FONTE_DK)") + kOrdemChave,
+                           QStringLiteral("Select * from BUSCA_ZORV_ITEM_INI(:FONTE_DK)"),
+                           QStringLiteral("Select * from BUSCA_ZORV_ITEM_FIM(:FONTE_DK)") + kOrdemChave},
+                          kLocalizacao + kOrdemChave);
+    ConsultaLocalizacao.reset();
+    if (!sequencial)
+        return;
+    ConsultaLocalizacao = std::make_unique<fb::Statement>(ConexaoDeclaracao, TransacaoDeclaracao);
+    ConsultaLocalizacao->setSql(kLocalizacao);
+    if (!FalhaBancoDeclaracao)
+        ConsultaLocalizacao->prepare();
 }
 
-void TColecaoZorvItem::ReabrirConsulta(fb::Dataset *consulta)
+TColecao::Parametros TColecaoZorvItem::ParametrosFixos() const
 {
-    if (!consulta)
-        return;
-    CommitRetaining();
-    consulta->close();
-    consulta->setParam(QStringLiteral("FONTE_DK"), ValorChaveFonte());
-    if (AbrirConsulta(consulta) && !LeituraSequencial)
-        consulta->fetchAll();
+    return {{QStringLiteral("FONTE_DK"), ValorChaveFonte()}};
 }
 
 void TColecaoZorvItem::SetInterativo(bool valor)
@@ -407,161 +382,27 @@ void TColecaoZorvItem::SetCargaImportacao(bool valor)
 // ---------------------------------------------------------------------------------------
 // Navigation
 
-void TColecaoZorvItem::ReabreBloco(fb::Dataset *consulta, int numReg)
+void TColecaoZorvItem::ParametrosBloco(fb::Dataset &bloco, TPartidaBloco partida)
 {
-    consulta->close();
-    if (consulta->hasParam(QStringLiteral("NumReg")))
-        consulta->setParam(QStringLiteral("NumReg"), numReg);
-    ReabrirConsulta(consulta);
+    // The first and the last block start at the source's ends.
+    if (partida == TPartidaBloco::Atual)
+        bloco.setParam(QStringLiteral("NumReg"), ChaveAtual);
 }
 
-void TColecaoZorvItem::Primeiro()
+void TColecaoZorvItem::AvancaLeituraSequencial()
 {
-    if (LeituraSequencial) {
-        if (!ConsultaSequencial || ConsultaSequencial->sql().isEmpty())
-            return;
+    if (ContadorLote > 50000) {
+        ContadorLote = 0;
         CommitRetaining();
-        ConsultaSequencial->close();
-        ConsultaSequencial->setParam(QStringLiteral("FONTE_DK"), ValorChaveFonte());
-        AbrirConsulta(ConsultaSequencial.get());
-        return;
-    }
-    VaiAoExtremo(ConsultaPrimeiroBloco(), false, [this](fb::Dataset *d) { ReabrirConsulta(d); });
-}
-
-void TColecaoZorvItem::Ultimo()
-{
-    if (LeituraSequencial) {
-        // A forward-only read reaches its last row by reading to the end.
-        if (ConsultaSequencial && ConsultaSequencial->cursorOpen())
-            while (ConsultaSequencial->next()) {
-            }
-        return;
-    }
-    VaiAoExtremo(ConsultaUltimoBloco(), true, [this](fb::Dataset *d) { ReabrirConsulta(d); });
-}
-
-void TColecaoZorvItem::Proximo()
-{
-    if (LeituraSequencial) {
-        if (!ConsultaSequencial || !ConsultaSequencial->cursorOpen())
-            return;
-        if (ContadorLote > 50000) {
-            ContadorLote = 0;
-            CommitRetaining();
-        } else {
-            ++ContadorLote;
-        }
-        ConsultaSequencial->next();
-        return;
-    }
-    VaiAoVizinho(true, ConsultaUltimoBloco(), ConsultaProximoBloco(),
-                 [this](fb::Dataset *d) { ReabreBloco(d, ChaveAtual); });
-}
-
-void TColecaoZorvItem::Anterior()
-{
-    if (LeituraSequencial)
-        return;
-    if (ChaveAtual == -1) {
-        Ultimo();
-        return;
-    }
-    VaiAoVizinho(false, ConsultaPrimeiroBloco(), ConsultaAnteriorBloco(),
-                 [this](fb::Dataset *d) { ReabreBloco(d, ChaveAtual); });
-}
-
-void TColecaoZorvItem::Reposiciona()
-{
-    if (LeituraSequencial)
-        return;
-    if (BlocoVazio(ConsultaNavegacao)) {
-        ConsultaPrincipal->close();
-        ConsultaPrincipal->setParam(QStringLiteral("NumReg"), ChaveAtual);
-        ReabrirConsulta(ConsultaPrincipal.get());
-        if (!BlocoVazio(ConsultaPrincipal.get())) {
-            ConsultaPrincipal->first();
-            ConsultaNavegacao = ConsultaPrincipal.get();
-        }
-    }
-}
-
-bool TColecaoZorvItem::CarregaPrimeiro(TZorvItem &item)
-{
-    Primeiro();
-    if (LeituraSequencial) {
-        if (ConsultaSequencial && ConsultaSequencial->cursorOpen() && !ConsultaSequencial->eof())
-            CarregaLinha(item, *ConsultaSequencial, 0);
-    } else if (!BlocoVazio(ConsultaNavegacao)) {
-        CarregaObjeto(&item, ConsultaNavegacao);
-    }
-    Inicio = true;
-    Fim = Vazia();
-    return Vazia();
-}
-
-bool TColecaoZorvItem::CarregaAnterior(TZorvItem &item)
-{
-    if (LeituraSequencial) {
-        Fim = Vazia();
-        return Vazia();
-    }
-    Anterior();
-    if (BlocoVazio(ConsultaNavegacao)) {
-        Inicio = true;
     } else {
-        CarregaObjeto(&item, ConsultaNavegacao);
-        Inicio = ConsultaNavegacao->bof();
+        ++ContadorLote;
     }
-    Fim = Vazia();
-    return Vazia();
 }
 
-bool TColecaoZorvItem::CarregaProximo(TZorvItem &item)
+void TColecaoZorvItem::CarregaLinhaSequencial(void *item, const fb::Statement &linha)
 {
-    Proximo();
-    if (LeituraSequencial) {
-        if (!ConsultaSequencial || !ConsultaSequencial->cursorOpen() || ConsultaSequencial->eof())
-            Fim = true;
-        else
-            CarregaLinha(item, *ConsultaSequencial, 0);
-    } else if (BlocoVazio(ConsultaNavegacao)) {
-        Fim = true;
-    } else {
-        CarregaObjeto(&item, ConsultaNavegacao);
-        Fim = ConsultaNavegacao->eof();
-    }
-    Inicio = Vazia();
-    return Vazia();
+    CarregaLinha(*static_cast<TZorvItem *>(item), linha, 0);
 }
-
-bool TColecaoZorvItem::CarregaUltimo(TZorvItem &item)
-{
-    Ultimo();
-    if (!LeituraSequencial && !BlocoVazio(ConsultaNavegacao))
-        CarregaObjeto(&item, ConsultaNavegacao);
-    Fim = true;
-    Inicio = Vazia();
-    return Vazia();
-}
-
-void TColecaoZorvItem::CarregaAtual(TZorvItem &item)
-{
-    if (LeituraSequencial) {
-        if (ConsultaSequencial && ConsultaSequencial->cursorOpen() && !ConsultaSequencial->eof())
-            CarregaLinha(item, *ConsultaSequencial, 0);
-        return;
-    }
-    Reposiciona();
-    if (!BlocoVazio(ConsultaNavegacao))
-        CarregaObjeto(&item, ConsultaNavegacao);
-}
-
-void TColecaoZorvItem::CarregaPrimeiro(void *item) { CarregaPrimeiro(*static_cast<TZorvItem *>(item)); }
-void TColecaoZorvItem::CarregaAnterior(void *item) { CarregaAnterior(*static_cast<TZorvItem *>(item)); }
-void TColecaoZorvItem::CarregaProximo(void *item) { CarregaProximo(*static_cast<TZorvItem *>(item)); }
-void TColecaoZorvItem::CarregaUltimo(void *item) { CarregaUltimo(*static_cast<TZorvItem *>(item)); }
-void TColecaoZorvItem::CarregaAtual(void *item) { CarregaAtual(*static_cast<TZorvItem *>(item)); }
 
 void TColecaoZorvItem::CarregaObjeto(void *objeto, fb::Dataset *consulta)
 {

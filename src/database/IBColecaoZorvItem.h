@@ -42,7 +42,6 @@ public:
     void SetOrdem(quint8 ordem) { Ordem = ordem; }
 
     // --- overrides ----------------------------------------------------------------
-    void ReabrirConsulta(fb::Dataset *consulta) override;
     void SetInterativo(bool valor) override;
     void SetCargaImportacao(bool valor) override;
     // A staged load's waiting beneficiaries are written before every commit
@@ -51,23 +50,17 @@ public:
     void CommitRetaining() override;
     void Rollback() override;
     void RollbackRetaining() override;
-    void Primeiro() override;
-    void Anterior() override;
-    void Proximo() override;
-    void Ultimo() override;
-    void CarregaPrimeiro(void *item) override;
-    void CarregaAnterior(void *item) override;
-    void CarregaProximo(void *item) override;
-    void CarregaUltimo(void *item) override;
-    void CarregaAtual(void *item) override;
     void CarregaObjeto(void *item, fb::Dataset *consulta) override;
 
-    // Typed forms of the loading steps; each answers Vazia.
-    bool CarregaPrimeiro(TZorvItem &item);
-    bool CarregaAnterior(TZorvItem &item);
-    bool CarregaProximo(TZorvItem &item);
-    bool CarregaUltimo(TZorvItem &item);
-    void CarregaAtual(TZorvItem &item);
+    // Typed forms of the loading steps, beside the untyped ones; each but
+    // CarregaAtual answers Vazia.
+    using TColecao::CarregaPrimeiro, TColecao::CarregaAnterior, TColecao::CarregaProximo, TColecao::CarregaUltimo,
+        TColecao::CarregaAtual;
+    bool CarregaPrimeiro(TZorvItem &item) { return CarregaPrimeiroEmBlocos(&item); }
+    bool CarregaAnterior(TZorvItem &item) { return CarregaAnteriorEmBlocos(&item); }
+    bool CarregaProximo(TZorvItem &item) { return CarregaProximoEmBlocos(&item); }
+    bool CarregaUltimo(TZorvItem &item) { return CarregaUltimoEmBlocos(&item); }
+    void CarregaAtual(TZorvItem &item) { CarregaAtualEmBlocos(&item); }
 
     // --- finding --------------------------------------------------------------------
     bool Localiza(TZorvItem &item);
@@ -107,7 +100,6 @@ public:
     int ContadorLote = 0;
     TZorv *Declaracao = nullptr;
     TZorvAnexo *Anexo = nullptr;
-    bool LeituraSequencial = false;
     QString AnexoCodigo;
     TColecaoCodigoRetencao *ColecaoCodigoRetencao = nullptr;
     quint8 Ordem = 0;
@@ -120,28 +112,28 @@ public:
     std::unique_ptr<fb::StoredProc> ProcJudicial;
     std::unique_ptr<fb::StoredProc> ProcIsento;
     bool ControlaDuplicatas = false;
-    // Sequential mode: the whole read and the look-up, forward-only (a
-    // cached dataset of every row of a large source would not fit in memory).
-    std::unique_ptr<fb::Statement> ConsultaSequencial;
+    // Sequential mode: the look-up, forward-only like the read (a cached
+    // dataset of every row of a large source would not fit in memory).
     std::unique_ptr<fb::Statement> ConsultaLocalizacao;
     // The server's text when the staging index could not be switched (the
     // load goes on: only its speed suffers).
     QString UltimaFalhaIndice;
 
-    // The navigation queries of the editable mode.
-    fb::Dataset *ConsultaProximoBloco() const { return ConsultasExtras[0].get(); }
-    fb::Dataset *ConsultaAnteriorBloco() const { return ConsultasExtras[1].get(); }
-    fb::Dataset *ConsultaPrimeiroBloco() const { return ConsultasExtras[2].get(); }
-    fb::Dataset *ConsultaUltimoBloco() const { return ConsultasExtras[3].get(); }
+protected:
+    // The items of the source run in blocks keyed by the item's key.
+    bool NavegaEmBlocos() const override { return true; }
+    void ParametrosBloco(fb::Dataset &bloco, TPartidaBloco partida) override;
+    Parametros ParametrosFixos() const override;
+    void CarregaLinhaSequencial(void *item, const fb::Statement &linha) override;
+    // A long read commits now and then.
+    void AvancaLeituraSequencial() override;
 
 private:
     TColecaoZorvItem(TZorv *declaracao, TZorvAnexo *anexo, bool leitura);
     void Inicializa(bool leitura);
     QString ChaveFonte() const;
     fb::Value ValorChaveFonte() const;
-    void Reposiciona();
     void FechaBlocosExtremos();
-    void ReabreBloco(fb::Dataset *consulta, int numReg);
     void CompletaCodigo(TZorvItem &item, const QString &codigo, const QString &anexo);
     template <class Q> void CarregaLinha(TZorvItem &item, const Q &q, int variante);
     template <class Q> void LeJudiciais(TZorvItem &item, const Q &q, int desloca, bool rendimentoLivre);

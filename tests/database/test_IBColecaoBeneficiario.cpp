@@ -1,7 +1,8 @@
 // Beneficiaries of a declaration file filled through the item collection:
 // the look-up of a typed number (known, unknown, kept as typed), the browse in
-// number order across run edges both ways (CPFs before CNPJs), the
-// sequential read by name, and the walk over beneficiaries with items.
+// number order across run edges both ways (CPFs before CNPJs) and back from
+// no beneficiary to the last, the sequential read by name, and the walk over
+// beneficiaries with items.
 #include <gtest/gtest.h>
 
 #include "BancosInstalados.h"
@@ -99,6 +100,19 @@ TEST_F(ColecaoBeneficiarioTest, NumberOrderBrowseCrossesRunEdgesBothWays)
     }
     EXPECT_EQ(atras, esperado);
     EXPECT_EQ(col.Total(), Cpfs + Cnpjs);
+}
+
+TEST_F(ColecaoBeneficiarioTest, StepsBackFromNoBeneficiaryToTheLast)
+{
+    TColecaoBeneficiario col(declaracao.get());
+    col.SetLeituraSequencial(false);
+    TBeneficiarioZorv b(declaracao.get());
+    EXPECT_FALSE(col.CarregaAnterior(b));
+    EXPECT_EQ(b.GetNiSemDV(), Cnpj(Cnpjs - 1));
+    col.CarregaAnterior(b);
+    EXPECT_EQ(b.GetNiSemDV(), Cnpj(Cnpjs - 2));
+    col.CarregaAtual(b);
+    EXPECT_EQ(b.GetNiSemDV(), Cnpj(Cnpjs - 2));
 }
 
 TEST_F(ColecaoBeneficiarioTest, LookUpFindsKnownNumbersAndKeepsWhatWasTyped)

@@ -3,8 +3,9 @@
 // from JUDICIAIS / ISENTOS and values travelling in the row), changed and
 // deleted; the duplicate actions keep / replace / sum; the refusal of a
 // change of identity onto an existing item; block navigation across block
-// edges both ways; the staged batch path with the staging index switched off
-// and on, and the summaries it keeps.
+// edges both ways, back from no item, and on an empty source in both modes;
+// the staged batch path with the staging index switched off and on, and the
+// summaries it keeps.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -336,6 +337,69 @@ TEST_F(ColecaoZorvItemTest, BlockNavigationCrossesTheBlockEdgesBothWays)
     EXPECT_EQ(atras, adiante);
     EXPECT_EQ(col->Total(), N);
     EXPECT_EQ(col->PosicaoItem(1, item->GetChave().toInt()), 1);
+}
+
+TEST_F(ColecaoZorvItemTest, StepsBackFromNoItemToTheLastAndNotAtAllInTheSequentialRead)
+{
+    {
+        auto carga = Colecao();
+        carga->SetLeituraSequencial(true);
+        carga->SetInterativo(false);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(carga->Grava(*Item(QString::number(100000000 + i))), 1);
+    }
+    auto col = Colecao();
+    col->SetLeituraSequencial(false);
+    auto item = Item(QStringLiteral("000000000"));
+    EXPECT_FALSE(col->CarregaAnterior(*item));
+    EXPECT_EQ(item->Beneficiario().GetNiSemDV(), QStringLiteral("100000002"));
+    col->CarregaAnterior(*item);
+    EXPECT_EQ(item->Beneficiario().GetNiSemDV(), QStringLiteral("100000001"));
+    col->CarregaAtual(*item);
+    EXPECT_EQ(item->Beneficiario().GetNiSemDV(), QStringLiteral("100000001"));
+
+    auto leitor = TColecaoZorvItem::CreateLeitura(declaracao.get(), declaracao.get());
+    leitor->SetOrdem(3);
+    leitor->SetLeituraSequencial(true);
+    auto lido = Item(QStringLiteral("000000000"));
+    EXPECT_FALSE(leitor->CarregaPrimeiro(*lido));
+    EXPECT_EQ(lido->Beneficiario().GetNiSemDV(), QStringLiteral("100000000"));
+    leitor->CarregaAnterior(*lido);
+    EXPECT_EQ(lido->Beneficiario().GetNiSemDV(), QStringLiteral("100000000"));
+    leitor->CarregaProximo(*lido);
+    EXPECT_EQ(lido->Beneficiario().GetNiSemDV(), QStringLiteral("100000001"));
+    // Read to the end, the read loads nothing more and stands at the end.
+    leitor->CarregaUltimo(*lido);
+    EXPECT_EQ(lido->Beneficiario().GetNiSemDV(), QStringLiteral("100000001"));
+    EXPECT_TRUE(leitor->EhFim());
+}
+
+TEST_F(ColecaoZorvItemTest, AnEmptySourceStandsAtBothEndsInBothModes)
+{
+    auto col = Colecao();
+    col->SetLeituraSequencial(false);
+    auto item = Item(QStringLiteral("123456789"));
+    EXPECT_TRUE(col->CarregaPrimeiro(*item));
+    EXPECT_TRUE(col->EhInicio());
+    EXPECT_TRUE(col->EhFim());
+    EXPECT_TRUE(col->CarregaProximo(*item));
+    EXPECT_TRUE(col->EhFim());
+    EXPECT_TRUE(col->CarregaAnterior(*item));
+    EXPECT_TRUE(col->EhInicio());
+    EXPECT_TRUE(col->CarregaUltimo(*item));
+    EXPECT_TRUE(col->EhFim());
+    EXPECT_EQ(item->Beneficiario().GetNiSemDV(), QStringLiteral("123456789"));
+
+    auto leitor = TColecaoZorvItem::CreateLeitura(declaracao.get(), declaracao.get());
+    leitor->SetOrdem(3);
+    leitor->SetLeituraSequencial(true);
+    EXPECT_TRUE(leitor->CarregaPrimeiro(*item));
+    EXPECT_TRUE(leitor->EhInicio());
+    EXPECT_TRUE(leitor->EhFim());
+    EXPECT_TRUE(leitor->CarregaProximo(*item));
+    EXPECT_TRUE(leitor->EhFim());
+    EXPECT_EQ(item->Beneficiario().GetNiSemDV(), QStringLiteral("123456789"));
+    EXPECT_FALSE(FalhaBancoDeclaracao);
 }
 
 TEST_F(ColecaoZorvItemTest, TheStagedBatchStoresItemsWithTheirSummaries)
