@@ -57,6 +57,8 @@ function(_zorv_pch_sum target)
       string(APPEND sum "|${md5}")
     endif()
   endforeach()
+  # The options carry the checkout's folder (the prefix map): the sum may not.
+  string(REPLACE "${CMAKE_SOURCE_DIR}" "" sum "${sum}")
   string(MD5 sum "${sum}")
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}.dir)
   file(MAKE_DIRECTORY ${dir})
