@@ -283,6 +283,11 @@ public:
         pagamentos_.clear();
         TqmtValorRemessaDAO dao;
         dao.ListaObjetos(Beneficiario().Id(), pagamentos_);
+        // A payment's rules read its beneficiary (kind, country) and, through
+        // it, the declaration: checked alone, every code limited to persons or
+        // companies, or to one country, would be refused.
+        for (const auto &pagamento : pagamentos_)
+            pagamento->SetRemessa(&Beneficiario());
         return static_cast<int>(pagamentos_.size());
     }
     QString DataPagamento(int i) const override { return pagamentos_.at(static_cast<std::size_t>(i))->Data(); }

@@ -605,7 +605,7 @@ void TZorv::VerificaValoresRemessa(TErros *erros, IZorvVerifica *frame, int &con
             titulos();
             frame->IncluiLinha(QStringLiteral("10         Data - ") + beneficiario.DataPagamento(i));
             for (const TqmtErro &e : achados)
-                Pendencia(erros, e.Codigo(), QString(), TErro::Erro, dono, QString::number(e.Campo()), 8);
+                Pendencia(erros, e.Codigo(), e.Argumento(), TErro::Erro, dono, QString::number(e.Campo()), 8);
             Transfere(erros, frame);
         }
         ++contador;

@@ -78,6 +78,53 @@ protected:
     std::unique_ptr<TZorv> declaracao;
 };
 
+// A payment is checked against its own beneficiary: a code only companies of
+// one country may receive is accepted for such a company, and refused for a
+// company of another country.
+TEST_F(VerificaBanco, PaymentsAreCheckedAgainstTheirOwnBeneficiary)
+{
+    for (const auto &[pais, esperado] : {std::pair{QStringLiteral("586"), 0}, std::pair{QStringLiteral("105"), 312}}) {
+        TqmtRemessa remessa;
+        remessa.SetTipoBeneficiario(QStringLiteral("2"));
+        remessa.SetCodigoPais(pais);
+        remessa.SetBeneficiarioDispensaNif(QStringLiteral("N"));
+        remessa.SetPaisDispensaNif(QStringLiteral("N"));
+        remessa.SetNif(QStringLiteral("AB-123"));
+        remessa.Nome().AtribuiNome(QStringLiteral("Transportes Assuncion SA"));
+        remessa.SetRelacaoFonteBeneficiario(QStringLiteral("900"));
+        {
+            TqmtRemessaDAO dao;
+            dao.Atualiza(remessa);
+            remessa.SetId(dao.Lista().back()->Id());
+        }
+        TqmtValorRemessa pagamento;
+        pagamento.SetRemessa(&remessa);
+        pagamento.SetIdRemessa(remessa.Id());
+        pagamento.SetData(QStringLiteral("10/05/2013"));
+        pagamento.SetCodigoRetencao(QStringLiteral("0610"));
+        pagamento.SetTipoRendimento(QStringLiteral("110"));
+        pagamento.SetFormaTributacao(QStringLiteral("10"));
+        pagamento.SetValorPago(QStringLiteral("1500,5"));
+        pagamento.SetValorIrrf(QStringLiteral("225"));
+        {
+            TqmtValorRemessaDAO dao;
+            pagamento.SetId(dao.Inclui(pagamento));
+        }
+        auto leitor = VerificacaoColecoes().AbreRemessas(declaracao.get());
+        while (leitor->Proximo() && leitor->Id() != remessa.Id()) {
+        }
+        ASSERT_EQ(leitor->Id(), remessa.Id());
+        ASSERT_EQ(leitor->CarregaPagamentos(), 1);
+        std::vector<int> codigos;
+        for (const TqmtErro &e : leitor->VerificaPagamento(0))
+            codigos.push_back(e.Codigo());
+        if (esperado == 0)
+            EXPECT_TRUE(codigos.empty()) << "country " << pais.toStdString() << ": " << ::testing::PrintToString(codigos);
+        else
+            EXPECT_EQ(codigos, std::vector<int>{esperado}) << "country " << pais.toStdString();
+    }
+}
+
 } // namespace
 
 TEST_F(VerificaBanco, RevenueCodesOfTheTable)
