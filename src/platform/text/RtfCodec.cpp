@@ -173,7 +173,10 @@ private:
         for (int t : para_.tabs)
             tabs.append(QTextOption::Tab(t / kTwipsPerPixel, QTextOption::LeftTab));
         bf.setTabPositions(tabs);
-        if (para_.list != QTextListFormat::ListStyleUndefined) {
+        // The empty paragraph after a document's last paragraph mark is no
+        // list item: it would show a bullet of its own.
+        const bool trailingEmpty = !next && !paragraphHasContent_ && cur_.block().text().isEmpty();
+        if (para_.list != QTextListFormat::ListStyleUndefined && !trailingEmpty) {
             cur_.setBlockFormat(bf);
             if (lastList_ && lastList_->format().style() == para_.list && lastListBlock_ == cur_.block().previous()) {
                 lastList_->add(cur_.block());
