@@ -6,6 +6,7 @@
 #include <QTextCursor>
 #include <QTextList>
 
+#include "controlsuite/Uxcommon.h"
 #include "controlsuite/uxdbedit.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
@@ -315,9 +316,11 @@ void TuxDBRichEdit::keyPressEvent(QKeyEvent *e)
     }
     const QString typed = e->text();
     const bool printable = !typed.isEmpty() && typed.at(0).unicode() >= 32 && !(mods & Qt::ControlModifier);
-    if (printable && !f->IsBlob() && f->Size() > 0 && toPlainText().size() - textCursor().selectedText().size() +
-                                                          typed.size() > f->Size()) {
-        systembeep::beep(); // the field holds no more
+    // A character the field refuses, or one past a text field's size, beeps.
+    const bool tooLong = !f->IsBlob() && f->DataType() == ftString && f->Size() > 0 &&
+                         toPlainText().size() - textCursor().selectedText().size() + typed.size() > f->Size();
+    if (printable && (tooLong || !uxFieldAcceptsChar(f, typed.at(0)))) {
+        systembeep::beep();
         e->accept();
         return;
     }

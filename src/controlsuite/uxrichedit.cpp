@@ -11,6 +11,7 @@
 #include <QTextDocument>
 
 #include "controlsuite/Uxcommon.h"
+#include "platform/grid/gui/Grids.h"
 #include "platform/text/RtfCodec.h"
 #include "platform/text/Win1252.h"
 
@@ -260,8 +261,15 @@ bool TuxCustomRichEdit::GridKeys(QKeyEvent *e)
         toGrid = ctrl;
     else if (k == Qt::Key_Return || k == Qt::Key_Enter)
         toGrid = !(wantReturns_ && !ctrl);
-    else if (k == Qt::Key_Tab || k == Qt::Key_Backtab)
-        toGrid = true;
+    else if (k == Qt::Key_Tab || k == Qt::Key_Backtab) {
+        // Tab moves to the next cell only in a grid that uses tabs.
+        auto *grid = qobject_cast<TCustomGrid *>(ParentGrid());
+        toGrid = !grid || (grid->Options() & goTabs);
+        if (!toGrid && !wantTabs_) {
+            e->accept(); // a cell editor keeps no tab character
+            return true;
+        }
+    }
     return toGrid && HandKeyToGrid(e);
 }
 
@@ -328,9 +336,35 @@ void TuxCustomRichEdit::resizeEvent(QResizeEvent *e)
         UpdateFormatRect();
 }
 
+void TuxCustomRichEdit::ApplyFocusColor(bool focused)
+{
+    // The frame's colour without focus, the control's own colour with it.
+    if (!frame_->Enabled() || !frame_->NonFocusColor().isValid() || frame_->IsTransparentEffective())
+        return;
+    QPalette pal = viewport()->palette();
+    if (focused) {
+        if (!normalColor_.isValid())
+            return;
+        pal.setColor(QPalette::Base, normalColor_);
+        normalColor_ = QColor();
+    } else {
+        if (!normalColor_.isValid())
+            normalColor_ = pal.color(QPalette::Base);
+        pal.setColor(QPalette::Base, frame_->NonFocusColor());
+    }
+    viewport()->setPalette(pal);
+}
+
+void TuxCustomRichEdit::showEvent(QShowEvent *e)
+{
+    QTextEdit::showEvent(e);
+    ApplyFocusColor(hasFocus());
+}
+
 void TuxCustomRichEdit::focusInEvent(QFocusEvent *e)
 {
     hasFocus_ = true;
+    ApplyFocusColor(true);
     QTextEdit::focusInEvent(e);
     if (autoSelect_)
         selectAll();
@@ -339,6 +373,7 @@ void TuxCustomRichEdit::focusInEvent(QFocusEvent *e)
 void TuxCustomRichEdit::focusOutEvent(QFocusEvent *e)
 {
     hasFocus_ = false;
+    ApplyFocusColor(false);
     QTextEdit::focusOutEvent(e);
 }
 

@@ -157,6 +157,7 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
+    void showEvent(QShowEvent *e) override;
     void insertFromMimeData(const QMimeData *source) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
 
@@ -170,6 +171,8 @@ protected:
     bool GridKeys(QKeyEvent *e);
     // The margins of the text inside the frame, with the gutter.
     void UpdateFormatRect();
+    // The frame's NonFocusColor while the control has no focus.
+    void ApplyFocusColor(bool focused);
 
     bool muteChange_ = false;
     bool hasFocus_ = false;
@@ -197,4 +200,5 @@ private:
     QString editorCaption_ = QStringLiteral("Edit Rich Text");
     TuxFormPosition editorPosition_;
     QString title_;
+    QColor normalColor_; // the colour kept while NonFocusColor shows
 };

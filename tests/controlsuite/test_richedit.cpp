@@ -16,6 +16,7 @@
 #include "controlsuite/uxClientDataSet.h"
 #include "controlsuite/uxdbrichedit.h"
 #include "platform/dataset/Field.h"
+#include "platform/ui/gui/SystemBeep.h"
 
 namespace {
 
@@ -45,9 +46,10 @@ struct Relations {
     {
         ds.AddFieldDef(QStringLiteral("Txt"), ftMemo);
         ds.AddFieldDef(QStringLiteral("Nome"), ftString, 12);
+        ds.AddFieldDef(QStringLiteral("Ordem"), ftInteger);
         ds.CreateDataSet();
-        ds.AppendRecord({QStringLiteral("Texto simples\r\nsegunda linha"), QStringLiteral("Filho")});
-        ds.AppendRecord({QString::fromLatin1(kFormatted), QStringLiteral("Neto")});
+        ds.AppendRecord({QStringLiteral("Texto simples\r\nsegunda linha"), QStringLiteral("Filho"), 1});
+        ds.AppendRecord({QString::fromLatin1(kFormatted), QStringLiteral("Neto"), 2});
         ds.First();
         auto *l = new QVBoxLayout(&top);
         edit = new TuxDBRichEdit(&top);
@@ -275,4 +277,39 @@ TEST(DBRichEdit, ObjectsAreSwitchedOffAndCopiesKeepTheFormat)
     EXPECT_TRUE(r.other->toPlainText().startsWith(QStringLiteral("palavra palavra")));
     r.other->LoadFromField(r.field("Txt"));
     EXPECT_TRUE(r.other->toPlainText().endsWith(QStringLiteral("fim do texto\n")));
+}
+
+TEST(DBRichEdit, ANumberFieldRefusesLettersWithABeep)
+{
+    Relations r;
+    r.bind(QStringLiteral("Ordem"));
+    r.show();
+    systembeep::ScopedCounter beeps;
+    r.edit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(r.edit, QStringLiteral("a7"));
+    EXPECT_EQ(r.edit->toPlainText(), QStringLiteral("17"));
+    EXPECT_EQ(beeps.count(), 1);
+    r.ds.Post();
+    EXPECT_EQ(r.field("Ordem")->AsInteger(), 17);
+}
+
+TEST(DBRichEdit, TheFrameColourShowsWithoutFocus)
+{
+    Relations r;
+    r.bind(QStringLiteral("Txt"));
+    r.other->SetDataSource(&r.src);
+    r.other->SetDataField(QStringLiteral("Nome"));
+    for (TuxDBRichEdit *e : {r.edit, r.other}) {
+        e->Frame()->SetEnabled(true);
+        e->Frame()->SetNonFocusColor(QColor(255, 255, 225));
+    }
+    r.ds.Next();
+    r.show();
+    EXPECT_EQ(r.edit->viewport()->palette().color(QPalette::Base), r.edit->palette().color(QPalette::Base));
+    EXPECT_EQ(r.other->viewport()->palette().color(QPalette::Base), QColor(255, 255, 225));
+    testsupport::GravaTela(&r.top, QStringLiteral("DBRichEdit"), QStringLiteral("moldura"));
+    r.other->setFocus();
+    settle();
+    EXPECT_EQ(r.edit->viewport()->palette().color(QPalette::Base), QColor(255, 255, 225));
+    EXPECT_NE(r.other->viewport()->palette().color(QPalette::Base), QColor(255, 255, 225));
 }
