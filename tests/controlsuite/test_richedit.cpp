@@ -313,3 +313,45 @@ TEST(DBRichEdit, TheFrameColourShowsWithoutFocus)
     EXPECT_EQ(r.edit->viewport()->palette().color(QPalette::Base), QColor(255, 255, 225));
     EXPECT_NE(r.other->viewport()->palette().color(QPalette::Base), QColor(255, 255, 225));
 }
+
+TEST(DBRichEdit, LineBreaksAndChunkedLoads)
+{
+    const struct {
+        QByteArray in, out;
+    } breaks[] = {{"a\r\nb", "a\r\nb"}, {"a\rb", "a\r\nb"}, {"a\nb", "a\r\nb"}, {"a\n\r\nb\r", "a\r\n\r\nb\r\n"}};
+    for (const auto &c : breaks)
+        EXPECT_EQ(TuxCustomRichEdit::NormalizeLineBreaks(c.in), c.out) << c.in.toStdString();
+
+    // An odd limit cuts the last chunk at the first group after "\pard",
+    // closing the document there.
+    TuxDBRichEdit edit;
+    edit.StreamInContent("{\\rtf1 antes\\par\\pard depois {\\b grupo} fim\\par}", false, 1);
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("antes\ndepois "));
+    edit.StreamInContent("{\\rtf1 antes\\par\\pard depois {\\b grupo} fim\\par}", false, 2);
+    EXPECT_EQ(edit.Lines(), QStringList({"antes", "depois grupo fim"}));
+}
+
+TEST(DBRichEdit, AnotherParentAndAnEmptyTextReloadFromTheField)
+{
+    Relations r;
+    r.bind(QStringLiteral("Txt"));
+    r.show();
+    r.ds.Append();
+    settle();
+    // An empty text starts plain: no bullets, left-aligned, the font's colour.
+    EXPECT_TRUE(r.edit->toPlainText().isEmpty());
+    EXPECT_EQ(r.edit->textCursor().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_EQ(r.edit->textCursor().block().textList(), nullptr);
+    r.ds.Cancel();
+    settle();
+    EXPECT_EQ(r.edit->Lines().value(0), QStringLiteral("Texto simples"));
+
+    // Moved to another parent the control reads its field again.
+    r.edit->setPlainText(QStringLiteral("solto"));
+    QWidget other;
+    r.edit->setParent(&other);
+    other.show();
+    settle();
+    EXPECT_EQ(r.edit->Lines().value(0), QStringLiteral("Texto simples"));
+    r.edit->setParent(&r.top);
+}
