@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -320,8 +321,20 @@ bool TuxCustomRichEdit::canInsertFromMimeData(const QMimeData *source) const
 void TuxCustomRichEdit::mouseDoubleClickEvent(QMouseEvent *e)
 {
     QTextEdit::mouseDoubleClickEvent(e);
-    if (ParentGrid())
+    if (uxInheritsFromClassName(parentWidget(), QStringLiteral("TuxDBGrid")))
         OpenEditorWindow();
+}
+
+void TuxCustomRichEdit::mousePressEvent(QMouseEvent *e)
+{
+    const quint64 clicked = GridClickTime;
+    GridClickTime = 0;
+    if (e->button() == Qt::LeftButton && clicked != 0 && uxInheritsFromClassName(parentWidget(), QStringLiteral("TuxDBGrid")) &&
+        e->timestamp() - clicked < quint64(QApplication::doubleClickInterval())) {
+        mouseDoubleClickEvent(e);
+        return;
+    }
+    QTextEdit::mousePressEvent(e);
 }
 
 void TuxCustomRichEdit::paintEvent(QPaintEvent *e)

@@ -147,12 +147,18 @@ public:
             title_ = v;
     }
 
+    // When the mouse went down on the grid cell that holds this control (ms,
+    // the event's timestamp); a press here within the double-click time
+    // counts as a double click. The grid sets it; every press clears it.
+    quint64 GridClickTime = 0;
+
     TuxURLOpenEvent OnURLOpen;
     std::function<void(TuxCustomRichEdit *)> OnChange;
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;

@@ -355,3 +355,50 @@ TEST(DBRichEdit, AnotherParentAndAnEmptyTextReloadFromTheField)
     EXPECT_EQ(r.edit->Lines().value(0), QStringLiteral("Texto simples"));
     r.edit->setParent(&r.top);
 }
+
+namespace {
+// Counts the editor-window requests the grid rules make.
+class CountingRichEdit : public TuxDBRichEdit {
+public:
+    using TuxDBRichEdit::TuxDBRichEdit;
+    void OpenEditorWindow() override { ++opened; }
+    int opened = 0;
+};
+} // namespace
+
+TEST(DBRichEdit, InsideTheGridAClickSoonAfterTheCellsOpensTheEditor)
+{
+    QWidget top;
+    auto *grid = new TuxDBGrid(&top);
+    grid->resize(300, 200);
+    auto *edit = new CountingRichEdit(grid);
+    edit->setPlainText(QStringLiteral("uma palavra e outra"));
+    top.show();
+    settle();
+    const QPoint at = edit->viewport()->rect().center();
+    auto press = [&](quint64 time) {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), QPointF(edit->viewport()->mapToGlobal(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        e.setTimestamp(time);
+        QCoreApplication::sendEvent(edit->viewport(), &e);
+    };
+    edit->GridClickTime = 1000;
+    press(1000 + quint64(QApplication::doubleClickInterval()) - 1);
+    EXPECT_EQ(edit->opened, 1);
+    EXPECT_EQ(edit->GridClickTime, 0u);
+    edit->GridClickTime = 1000;
+    press(1000 + quint64(QApplication::doubleClickInterval()) + 1);
+    EXPECT_EQ(edit->opened, 1); // too late: a plain click
+    EXPECT_EQ(edit->GridClickTime, 0u);
+    // F2 opens it too, while the popup's edit entry is there.
+    QTest::keyClick(edit, Qt::Key_F2);
+    EXPECT_EQ(edit->opened, 2);
+    edit->SetPopupOptions(edit->PopupOptions() & ~uxBit(rpoPopupEdit));
+    QTest::keyClick(edit, Qt::Key_F2);
+    EXPECT_EQ(edit->opened, 2);
+    // The search runs forward from its start, inside its range.
+    EXPECT_EQ(edit->SearchText(QStringLiteral("outra"), 0, 100, 0), 14);
+    EXPECT_EQ(edit->SearchText(QStringLiteral("uma"), 1, 100, 0), -1);
+    EXPECT_EQ(edit->SearchText(QStringLiteral("OUTRA"), 0, 100, soMatchCase), -1);
+    EXPECT_EQ(edit->SearchText(QStringLiteral("outra"), 0, 10, 0), -1);
+}
