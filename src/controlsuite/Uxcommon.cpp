@@ -6,6 +6,7 @@
 #include "controlsuite/uxSystem.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Published.h"
+#include "platform/text/FormatSettings.h"
 #include "platform/ui/gui/SystemBeep.h"
 
 #include <QApplication>
@@ -572,4 +573,19 @@ bool uxParentIsGrid(const QObject *control)
 bool uxParentIsInspector(const QObject *control)
 {
     return parentNamed(control, QStringLiteral("TuxDataInspector"));
+}
+
+bool uxFieldAcceptsChar(const TField *field, QChar key)
+{
+    if (!field)
+        return true;
+    const TFieldType t = field->DataType();
+    const bool integer = t == ftSmallint || t == ftInteger || t == ftWord || t == ftAutoInc || t == ftLargeint;
+    const bool real = t == ftFloat || t == ftCurrency || t == ftBCD || t == ftFMTBcd;
+    if (integer)
+        return key.isDigit() || key == u'+' || key == u'-';
+    if (real)
+        return key.isDigit() || key == u'+' || key == u'-' || key == u'E' || key == u'e' ||
+               key == FormatSettings::global().DecimalSeparator;
+    return true;
 }

@@ -86,6 +86,9 @@ bool uxIsValidTextForFieldType(TFieldType type, const QString &text);
 bool uxIsValidFieldText(const TField *field, const QString &text);
 bool uxDataSetHasField(const TPublishedObject *dataSet, const QString &name);
 bool uxIsCalculatedOrLookup(const TField *field);
+// Whether a typed printable character suits the kind of field: digits and
+// signs for integers, and the decimal separator and exponent for numbers too.
+bool uxFieldAcceptsChar(const TField *field, QChar key);
 bool uxNeedsRecordScan(const TField *field);
 bool uxIsCompatibleDataSet(const TDataSet *dataSet);
 // Drops LookupFields entries (with the LookupLinks line of the same index) and

@@ -957,20 +957,9 @@ bool TuxDBCustomEdit::HandleKeyPress(QChar &key, Qt::KeyboardModifiers mods)
     }
     // Key filters by the kind of field.
     QString mapped;
-    if (printable && f && !GetMappedDisplayText(f->AsString(), mapped)) {
-        const TFieldType t = f->DataType();
-        const bool integer = t == ftSmallint || t == ftInteger || t == ftWord || t == ftAutoInc || t == ftLargeint;
-        const bool real = t == ftFloat || t == ftCurrency || t == ftBCD || t == ftFMTBcd;
-        bool ok = true;
-        if (integer)
-            ok = key.isDigit() || key == u'+' || key == u'-';
-        else if (real)
-            ok = key.isDigit() || key == u'+' || key == u'-' || key == u'E' || key == u'e' ||
-                 key == FormatSettings::global().DecimalSeparator;
-        if (!ok) {
-            systembeep::beep();
-            return true;
-        }
+    if (printable && f && !GetMappedDisplayText(f->AsString(), mapped) && !uxFieldAcceptsChar(f, key)) {
+        systembeep::beep();
+        return true;
     }
     if (printable || k == 8 || k == 0x16 || k == 0x18) {
         if (f) {

@@ -1,0 +1,210 @@
+#pragma once
+// The suite's rich-text edit: a QTextEdit whose content is read and written
+// as RTF through the program's codec, with the suite's edit frame, the gutter,
+// the keys a grid cell editor hands to its grid, and the hook operations the
+// data-aware descendant (TuxDBRichEdit) overrides.
+//
+// Embedded objects are switched off: inserting one or showing its properties
+// answers false, and an object inside a loaded text shows as its result text.
+// The editor window, printing and spell checking through another program are
+// not part of this control; their hooks are there for a later descendant.
+#include <QTextEdit>
+#include <functional>
+#include <memory>
+
+#include "controlsuite/uxframe.h"
+
+class TField;
+class TuxCustomRichEdit;
+
+enum TuxRichEditWidth { rewWindowSize, rewPrinterSize };
+enum TuxMeasurementUnits { muInches, muCentimeters };
+enum TuxRichEditOleOption { reoAdjustPopupMenu, reoDisableOLE };
+enum TuxRichEditOption {
+    reoShowLoad, reoShowSaveAs, reoShowSaveExit, reoShowPrint, reoShowPageSetup, reoShowFormatBar,
+    reoShowToolBar, reoShowStatusBar, reoShowHints, reoShowRuler, reoShowInsertObject, reoCloseOnEscape,
+    reoFlatButtons, reoShowSpellCheck, reoShowMainMenuIcons, reoShowJustifyButton, reoUseBackColor,
+    reoNoConfirmation,
+};
+enum TuxRichEditPopupOption {
+    rpoPopupEdit, rpoPopupCut, rpoPopupCopy, rpoPopupPaste, rpoPopupBold, rpoPopupItalic, rpoPopupUnderline,
+    rpoPopupFont, rpoPopupBullet, rpoPopupParagraph, rpoPopupTabs, rpoPopupFind, rpoPopupReplace,
+    rpoPopupInsertObject, rpoPopupMSWordSpellCheck,
+};
+// Sets of the options above, one bit per member.
+using TuxRichEditOleOptions = unsigned;
+using TuxRichEditOptions = unsigned;
+using TuxRichEditPopupOptions = unsigned;
+constexpr unsigned uxBit(int member) { return 1u << member; }
+
+struct TuxPrintMargins {
+    double Left = 1.0, Top = 1.0, Right = 1.0, Bottom = 1.0;
+};
+struct TuxFormPosition {
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
+// (sender, link, use the default handling)
+using TuxURLOpenEvent = std::function<void(TuxCustomRichEdit *, const QString &, bool &)>;
+
+// Search options of SearchText.
+enum TuxSearchOption { soWholeWord = 1, soMatchCase = 2 };
+
+class TuxCustomRichEdit : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit TuxCustomRichEdit(QWidget *parent = nullptr);
+    ~TuxCustomRichEdit() override;
+
+    // ---- hooks the family plugs into, in their order ----
+    virtual void ClearSelectionHighlight();
+    virtual bool EffectiveReadOnly() const;
+    virtual void BeginFieldEdit() {}
+    virtual void StoreFieldValue() {}
+    virtual bool IsContentLoaded() const { return true; }
+    virtual TField *BoundField() const { return nullptr; }
+    virtual void DoURLOpen(const QString &link, bool &useDefault);
+    // Reads the data in chunks into the control (over the selection when
+    // `selection`): RTF unless PlainText. With a positive chunk limit only
+    // the beginning is read (see the definition).
+    virtual void StreamInContent(const QByteArray &data, bool selection, int chunkLimit);
+    virtual bool IsTransparent() const;
+    virtual void LoadContent() {}
+    // The position of the first match of `text` inside [start, start + length),
+    // searching forward; -1 when none.
+    virtual int SearchText(const QString &text, int start, int length, unsigned options) const;
+    virtual bool InsertOleObject() { return false; }
+    virtual bool ShowObjectProperties() { return false; }
+    virtual void OpenEditorWindow() {}
+    virtual bool SpellCheck() { return true; }
+
+    // ---- content ----
+    // The content as lines (paragraphs); assigning replaces the content.
+    QStringList Lines() const;
+    void SetLines(const QStringList &lines);
+    // Whether the content is read and written as plain text instead of RTF.
+    bool PlainText() const { return plainText_; }
+    void SetPlainText(bool v) { plainText_ = v; }
+    // The content as RTF (as plain Windows-1252 text while PlainText).
+    QByteArray SaveToBytes() const;
+    // Replaces the content: RTF, or plain text when it does not start as RTF
+    // or while PlainText. Fires no change handling.
+    void LoadFromBytes(const QByteArray &data);
+    // Whether the text was changed since the last load.
+    bool Modified() const;
+    void SetModified(bool v);
+
+    // CR LF stays; a lone CR or a lone LF becomes CR LF.
+    static QByteArray NormalizeLineBreaks(const QByteArray &data);
+
+    // ---- properties ----
+    bool AutoURLDetect() const { return autoURLDetect_; }
+    void SetAutoURLDetect(bool v) { autoURLDetect_ = v; }
+    bool AutoSelect() const { return autoSelect_; }
+    void SetAutoSelect(bool v) { autoSelect_ = v; }
+    int GutterWidth() const { return gutterWidth_; }
+    void SetGutterWidth(int v);
+    TuxEditFrame *Frame() { return frame_.get(); }
+    const TuxEditFrame *Frame() const { return frame_.get(); }
+    TuxRichEditOleOptions OleOptions() const { return oleOptions_; }
+    void SetOleOptions(TuxRichEditOleOptions v) { oleOptions_ = v; }
+    int PrintPageSize() const { return printPageSize_; }
+    void SetPrintPageSize(int v) { printPageSize_ = v; }
+    TuxPrintMargins &PrintMargins() { return printMargins_; }
+    QString PrintJobName() const { return printJobName_; }
+    void SetPrintJobName(const QString &v) { printJobName_ = v; }
+    TuxRichEditWidth EditWidth() const { return editWidth_; }
+    void SetEditWidth(TuxRichEditWidth v) { editWidth_ = v; }
+    TuxMeasurementUnits MeasurementUnits() const { return units_; }
+    void SetMeasurementUnits(TuxMeasurementUnits v) { units_ = v; }
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool v);
+    bool WantNavigationKeys() const { return wantNavigationKeys_; }
+    void SetWantNavigationKeys(bool v) { wantNavigationKeys_ = v; }
+    bool WantReturns() const { return wantReturns_; }
+    void SetWantReturns(bool v) { wantReturns_ = v; }
+    bool WantTabs() const { return wantTabs_; }
+    void SetWantTabs(bool v)
+    {
+        wantTabs_ = v;
+        setTabChangesFocus(!v);
+    }
+    int MaxLength() const { return maxLength_; }
+    void SetMaxLength(int v) { maxLength_ = v; }
+    QColor HighlightColor() const { return highlightColor_; }
+    void SetHighlightColor(const QColor &v) { highlightColor_ = v; }
+    TuxRichEditPopupOptions PopupOptions() const { return popupOptions_; }
+    void SetPopupOptions(TuxRichEditPopupOptions v) { popupOptions_ = v; }
+    TuxRichEditOptions EditorOptions() const { return editorOptions_; }
+    void SetEditorOptions(TuxRichEditOptions v) { editorOptions_ = v; }
+    QString EditorCaption() const { return editorCaption_; }
+    void SetEditorCaption(const QString &v) { editorCaption_ = v; }
+    TuxFormPosition &EditorPosition() { return editorPosition_; }
+    QString Title() const { return title_; }
+    void SetTitle(const QString &v)
+    {
+        if (v != title_)
+            title_ = v;
+    }
+
+    // When the mouse went down on the grid cell that holds this control (ms,
+    // the event's timestamp); a press here within the double-click time
+    // counts as a double click. The grid sets it; every press clears it.
+    quint64 GridClickTime = 0;
+
+    TuxURLOpenEvent OnURLOpen;
+    std::function<void(TuxCustomRichEdit *)> OnChange;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void insertFromMimeData(const QMimeData *source) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+
+    // The text changed: a field edit starts (descendants) and OnChange fires.
+    virtual void Change();
+    // The grid that holds the control as a cell editor, or nullptr.
+    QWidget *ParentGrid() const;
+    // Gives a key to the parent grid; true when the grid took it.
+    bool HandKeyToGrid(QKeyEvent *e);
+    // The grid's rules for a key; true when the key was handed on.
+    bool GridKeys(QKeyEvent *e);
+    // The margins of the text inside the frame, with the gutter.
+    void UpdateFormatRect();
+    // The frame's NonFocusColor while the control has no focus.
+    void ApplyFocusColor(bool focused);
+
+    bool muteChange_ = false;
+    bool hasFocus_ = false;
+
+private:
+    std::unique_ptr<TuxEditFrame> frame_;
+    bool plainText_ = false;
+    bool autoURLDetect_ = false;
+    bool autoSelect_ = false;
+    int gutterWidth_ = 0;
+    TuxRichEditOleOptions oleOptions_ = uxBit(reoDisableOLE);
+    int printPageSize_ = 1;
+    TuxPrintMargins printMargins_;
+    QString printJobName_;
+    TuxRichEditWidth editWidth_ = rewWindowSize;
+    TuxMeasurementUnits units_ = muInches;
+    bool wordWrap_ = true;
+    bool wantNavigationKeys_ = false;
+    bool wantReturns_ = true;
+    bool wantTabs_ = false;
+    int maxLength_ = 0;
+    QColor highlightColor_ = QColor(255, 255, 0);
+    TuxRichEditPopupOptions popupOptions_;
+    TuxRichEditOptions editorOptions_;
+    QString editorCaption_ = QStringLiteral("Edit Rich Text");
+    TuxFormPosition editorPosition_;
+    QString title_;
+    QColor normalColor_; // the colour kept while NonFocusColor shows
+};
