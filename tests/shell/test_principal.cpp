@@ -56,8 +56,10 @@ TEST_F(PrincipalTest, AnEmptyProgramFolderTakesTheInstalledDatabases)
     EXPECT_TRUE(Habilitada("MiCalculadora"));
     EXPECT_TRUE(Habilitada("MiImportar"));
     for (const char *nome : {"MiGravarVuz", "MiVerificarPendencias", "MiTransmitirviaInternet",
-                             "MiPesquisar", "MiGravarCopia", "MiRestaurarCopia", "MiCopiaAuto", "ActExtrato"})
+                             "MiPesquisar", "MiGravarCopia", "MiRestaurarCopia", "MiCopiaAuto"})
         EXPECT_FALSE(Habilitada(nome)) << nome;
+    // The internet pages need nothing of the program's state.
+    EXPECT_TRUE(Habilitada("ActExtrato"));
     // Automatic backup starts ticked when the setting is missing.
     EXPECT_TRUE(janela->Acao(QStringLiteral("MiCopiaAuto"))->isChecked());
     janela->show();
