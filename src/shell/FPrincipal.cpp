@@ -1076,6 +1076,11 @@ void TZorv2014::atualizaMenus()
         setWindowTitle(TituloPrograma(QString()));
         lbAnoRet_->clear();
     }
+    // The income statement's entries follow its page.
+    const bool comprovante = declaracaoFrame_ && declaracaoFrame_->ComprovanteHabilitado();
+    for (QMenu *menu : findChildren<QMenu *>(QStringLiteral("miCompRend")))
+        menu->menuAction()->setVisible(comprovante);
+    Mostra(QStringLiteral("MiSincronizar"), comprovante);
 }
 
 // --- commands -----------------------------------------------------------------------------------------
