@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "model/Erros.h"
+#include "ui/Aparencia.h"
 #include "ui_FPesquisar.h"
 
 namespace {
@@ -27,7 +28,10 @@ TFoPesquisar::TFoPesquisar(QWidget *dono) : QDialog(dono), ui(std::make_unique<U
     setObjectName(QStringLiteral("FoPesquisar"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    resize(748, 467);
+    // The design's 748 pixels hold the columns at the original's font; a
+    // little more keeps the source column in view at ours.
+    resize(960, 467);
+    aparencia::AplicaDialogo(this);
 }
 
 TFoPesquisar::~TFoPesquisar()

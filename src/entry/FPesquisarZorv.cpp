@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "controlsuite/Uxdbgrid.h"
 #include "controlsuite/uxClientDataSet.h"
@@ -307,6 +308,10 @@ TFrPesquisarZorv::TFrPesquisarZorv(QWidget *parent)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("FrPesquisarZorv"));
+    ui->PnPesquisar->setProperty("area", true);
+    ui->Panel6->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    for (QPushButton *b : {ui->TbExecutar, ui->TbLimpar, ui->TbLocalizar, ui->TbLocalizarInativo})
+        b->setProperty("comando", true);
 
     codigos_->AddFieldDef(QStringLiteral("COD_RETENCAO"), ftString, 4);
     codigos_->AddFieldDef(QStringLiteral("RESUMO"), ftString, 100);

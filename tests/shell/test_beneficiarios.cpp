@@ -22,6 +22,10 @@
 #include "database/IBColecaoZorvItem.h"
 #include "entry/FBeneficiariosZorv.h"
 #include "entry/FDeclaracao.h"
+#include "entry/FPesquisar.h"
+#include "controlsuite/uxClientDataSet.h"
+#include "controlsuite/Uxdbcomb.h"
+#include "ui_FPesquisarZorv.h"
 #include "ui/ZorvButton.h"
 #include "ui/ZorvCustomGrid.h"
 #include "ui/ZorvEdit.h"
@@ -751,4 +755,81 @@ TEST_F(BeneficiariosTest, AltKeysBringPagesForwardAndPressTheRecordBar)
     f->MudaPagina(f->TsInformacoes());
     Processa();
     EXPECT_TRUE(janela->FormKeyDown(Qt::Key_Home, Qt::AltModifier));
+}
+
+TEST_F(BeneficiariosTest, TheSearchFindsByNameAndNumberAndBringsTheBeneficiaryForward)
+{
+    CriaDeclaracao();
+    AbreBeneficiarios();
+    ASSERT_NO_FATAL_FAILURE(DigitaAnaEBeto());
+    ASSERT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("BETO SOUZA"));
+    // The screen's search button opens the declarant's search.
+    ASSERT_TRUE(ui()->btnPesqBen->isEnabled());
+    QString titulo;
+    int linhasNome = -1;
+    int linhasNumero = -1;
+    int linhasApostrofo = -1;
+    QString nomePosicionado;
+    QStringList mensagens;
+    QuandoAbrir<TFoPesquisar>([&](TFoPesquisar *janelaPesquisa) {
+        titulo = janelaPesquisa->windowTitle();
+        TFrPesquisarZorv *frame = janelaPesquisa->FrPesquisarZorv();
+        auto *fui = frame->Interface();
+        EXPECT_FALSE(frame->PosicionarAtivo());
+        SalvaTela(janelaPesquisa, QStringLiteral("pesquisa"), QStringLiteral("vazia"));
+        // A name typed in lower case, with an accent, as a prefix.
+        fui->DbcbNome->setEditText(QStringLiteral("ána"));
+        Protegido([&] { frame->ExecutarClick(); });
+        linhasNome = frame->Resultado()->RecordCount();
+        EXPECT_TRUE(frame->PosicionarAtivo());
+        EXPECT_EQ(frame->CpfCnpjSelecionado(), QStringLiteral("111.444.777-35"));
+        SalvaTela(janelaPesquisa, QStringLiteral("pesquisa"), QStringLiteral("resultado"));
+        Protegido([&] { frame->TbLocalizarClick(); });
+        Processa();
+        nomePosicionado = ui()->DeNomeBenef->text();
+        EXPECT_TRUE(janelaPesquisa->isVisible());
+        // The whole number, with its mask.
+        Protegido([&] { frame->TbLimparClick(); });
+        EXPECT_FALSE(frame->PosicionarAtivo());
+        fui->DbcbCPFCNPJ->setEditText(QStringLiteral("529.982.247-25"));
+        Protegido([&] { frame->ExecutarClick(); });
+        linhasNumero = frame->Resultado()->RecordCount();
+        EXPECT_EQ(frame->CpfCnpjSelecionado(), QStringLiteral("529.982.247-25"));
+        // A quote in a name is only a character: nothing found, no failure.
+        Protegido([&] { frame->TbLimparClick(); });
+        dir.messages.clear();
+        fui->DbcbNome->setEditText(QStringLiteral("O'Brien"));
+        fui->CbCriteriosNome->setCurrentIndex(3);
+        Protegido([&] { frame->ExecutarClick(); });
+        linhasApostrofo = frame->Resultado()->RecordCount();
+        for (const auto &m : dir.messages.shown)
+            mensagens << m.text;
+        EXPECT_EQ(frame->CpfCnpjSelecionado(), QString());
+        janelaPesquisa->close();
+    });
+    Clica(ui()->btnPesqBen);
+    Processa();
+    EXPECT_EQ(titulo, QStringLiteral("Pesquisar beneficiários de declarante"));
+    EXPECT_EQ(linhasNome, 1);
+    EXPECT_EQ(nomePosicionado, QStringLiteral("ANA PEREIRA"));
+    EXPECT_EQ(linhasNumero, 1);
+    EXPECT_EQ(linhasApostrofo, 0);
+    EXPECT_EQ(mensagens, QStringList{TErro::FormataMensagem(292, QString())});
+    EXPECT_EQ(FoPesquisar(), nullptr);
+    EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("ANA PEREIRA"));
+
+    // The menu's search covers every source; closing the declaration closes it.
+    bool fechou = false;
+    QuandoAbrir<TFoPesquisar>([&](TFoPesquisar *janelaPesquisa) {
+        titulo = janelaPesquisa->windowTitle();
+        fechou = janela->FecharDeclaracao();
+        Processa();
+        EXPECT_FALSE(janelaPesquisa->isVisible());
+    });
+    janela->Acao(QStringLiteral("MiPesquisar"))->trigger();
+    Processa();
+    EXPECT_EQ(titulo, QStringLiteral("Pesquisar beneficiários"));
+    EXPECT_TRUE(fechou);
+    EXPECT_EQ(FoPesquisar(), nullptr);
+    EXPECT_FALSE(janela->Acao(QStringLiteral("MiPesquisar"))->isEnabled());
 }
