@@ -1,6 +1,7 @@
 #include "shell/FPrincipal.h"
 
 #include <QAction>
+#include <filesystem>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -31,9 +32,11 @@
 #include "model/Zorv.h"
 #include "platform/fb/FbDatabase.h"
 #include "platform/fb/FbDataset.h"
+#include "platform/fb/FbStatement.h"
 #include "platform/fb/FbTransaction.h"
 #include "platform/os/AppPaths.h"
 #include "platform/os/WaitCursor.h"
+#include "platform/report/ReportRun.h"
 #include "platform/text/FormatSettings.h"
 #include "platform/ui/MessageService.h"
 #include "ui/Aparencia.h"
@@ -44,6 +47,7 @@
 #include "validador/gui/FAssistImportacao2010.h"
 #include "shell/FCalcula.h"
 #include "shell/FConfiguraImpressora.h"
+#include "shell/AssistAlteracao.h"
 #include "entry/FPesquisar.h"
 #include "platform/os/Desktop.h"
 #include "platform/os/Printers.h"
@@ -111,6 +115,8 @@ TZorv2014::TZorv2014(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("Zorv2014"));
     setWindowTitle(TituloPrograma(QString()));
     setWindowIcon(EmblemaZorv(QSize(64, 64)));
+    // Printed report headers carry the program's emblem.
+    SetReportEmblem(EmblemaZorv(QSize(128, 128)).toImage());
     setMinimumSize(800, 600);
     resize(1016, 700);
     CriaAcoes();
@@ -436,7 +442,8 @@ void TZorv2014::CriaAcoes()
     QAction *automatica = NovaAcao(QStringLiteral("MiCopiaAuto"), QStringLiteral("Cópia de segurança &automática"));
     automatica->setCheckable(true);
     copia->addAction(automatica);
-    ferramentas->addAction(NovaAcao(QStringLiteral("ActAltera"), QStringLiteral("A&lteração de indicação de matriz do CNPJ")));
+    ferramentas->addAction(NovaAcao(QStringLiteral("ActAltera"), QStringLiteral("A&lteração de indicação de matriz do CNPJ"), -1,
+                                    QString(), true));
 
     QMenu *internet = barraMenu->addMenu(QStringLiteral("Consul&tas na internet"));
     internet->setObjectName(QStringLiteral("MenuInternet"));
@@ -514,6 +521,7 @@ void TZorv2014::CriaAcoes()
     liga(QStringLiteral("MiConfigurarImpressora"), &TZorv2014::MiConfigurarImpressoraClick);
     liga(QStringLiteral("MiPesquisar"), &TZorv2014::MiPesquisarTodosClick);
     liga(QStringLiteral("MiResumo"), &TZorv2014::MiResumoClick);
+    liga(QStringLiteral("ActAltera"), &TZorv2014::ActAlteraExecute);
     liga(QStringLiteral("MiCalculadora"), &TZorv2014::MiCalculadoraClick);
     liga(QStringLiteral("MiSincronizar"), &TZorv2014::MiSincronizarClick);
     liga(QStringLiteral("Ouehdenovo1"), &TZorv2014::Ouehdenovo1Click);
@@ -1075,6 +1083,7 @@ void TZorv2014::atualizaMenus()
     } else {
         setWindowTitle(TituloPrograma(QString()));
         lbAnoRet_->clear();
+        Mostra(QStringLiteral("ActAltera"), true);
     }
     // The income statement's entries follow its page.
     const bool comprovante = declaracaoFrame_ && declaracaoFrame_->ComprovanteHabilitado();
@@ -1358,6 +1367,100 @@ void TZorv2014::MiResumoClick()
     Ocupado = false;
     if (resultado == 1)
         Protegido([this] { declaracaoFrame_->MudaPagina(declaracaoFrame_->TsResumo()); });
+}
+
+namespace {
+
+// Moves the declaration's file (its previous name) over the new name's file,
+// the template copy the save made. False, with the reason, when the data are
+// still under the previous name.
+bool MoveArquivoDeclaracao(const QString &anterior, const QString &novo, QString &falha)
+{
+    std::error_code erro;
+    if (!QFileInfo::exists(anterior)) {
+        falha = QStringLiteral("arquivo não encontrado");
+        return false;
+    }
+    // One rename that replaces the target: never a moment without either file.
+    std::filesystem::rename(anterior.toStdString(), novo.toStdString(), erro);
+    if (!erro)
+        return true;
+    falha = QString::fromStdString(erro.message());
+    return false;
+}
+
+// The catalogue row back on the previous number and file, when the file
+// could not follow the new number.
+void RestauraLinhaCatalogo(const QString &chave, const QString &numeroSemDV, const QString &arquivo)
+{
+    fb::Database *comum = TColecao::BancoComum();
+    if (!comum || chave.isEmpty())
+        return;
+    fb::Transaction transacao(comum, {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
+    fb::Statement atualiza(comum, &transacao);
+    atualiza.setSql(QStringLiteral("UPDATE ZORVS SET NR_PF_PJ = :NR, ARQUIVO = :ARQUIVO WHERE ZORV_DK = :CHAVE"));
+    atualiza.setParam(QStringLiteral("NR"), numeroSemDV);
+    atualiza.setParam(QStringLiteral("ARQUIVO"), arquivo);
+    atualiza.setParam(QStringLiteral("CHAVE"), chave.toInt());
+    atualiza.execute();
+    transacao.commit();
+}
+
+} // namespace
+
+void TZorv2014::ActAlteraExecute()
+{
+    setFocus();
+    QApplication::processEvents();
+    if (Ocupado)
+        return;
+    Ocupado = true;
+    struct Libera {
+        ~Libera() { Ocupado = false; }
+    } libera;
+    if (!PodeAbrirForm(QStringLiteral("FoAssistAlteracao")) || !FecharDeclaracao())
+        return;
+    TZorv *d = DeclaracaoAtual();
+    {
+        TFoAssistAlteracao assistente(this, ColecaoDeclaracoes(), d);
+        assistente.exec();
+    }
+    bool reabre = false;
+    QString novoNumero;
+    const QString ano = d->GetAnoCalendario();
+    if (d->RenomearArquivo()) {
+        TColecao::FechaBancoDeclaracao();
+        const QString dados = AppPaths::dataDir();
+        const QString novo = AppPaths::join(dados, d->Arquivo());
+        const QString anterior = AppPaths::findNoCase(dados, d->ArquivoAnterior());
+        QString falha;
+        if (MoveArquivoDeclaracao(anterior, novo, falha)) {
+            reabre = true;
+            novoNumero = d->GetContribuinte()->GetNi();
+        } else {
+            // The data stay under the previous name, and so does the catalogue.
+            RestauraLinhaCatalogo(d->GetChaveDeclaracao(), QFileInfo(d->ArquivoAnterior()).completeBaseName().mid(8, 12),
+                                  d->ArquivoAnterior());
+            QFile::remove(novo);
+            CaixaMensagem(QStringLiteral("Não foi possível renomear o arquivo da declaração ") + anterior + QStringLiteral(" para ")
+                              + novo + QStringLiteral(". Mensagem retornada: ") + falha
+                              + QStringLiteral(". A declaração permanece com o número anterior."),
+                          TErro::Erro);
+        }
+        d->SetRenomearArquivo(false);
+    }
+    TColecao::FechaBancoDeclaracao();
+    FecharColecoes();
+    ColecaoDeclaracoes();
+    // The altered declaration opens again under its new number.
+    if (reabre && !FalhaBancoComum) {
+        TZorv *aberta = DeclaracaoAtual();
+        aberta->GetContribuinte()->SetNi(novoNumero);
+        aberta->SetAnoCalendario(ano);
+        if (ColecaoDeclaracoes()->AbrirDeclaracao(*aberta))
+            AbrirDeclaracao();
+    }
+    atualizaMenus();
 }
 
 void TZorv2014::MiSincronizarClick()

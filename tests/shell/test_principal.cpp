@@ -19,6 +19,7 @@
 #include "platform/os/AppPaths.h"
 #include "platform/os/Desktop.h"
 #include "platform/os/Printers.h"
+#include "platform/report/ReportRun.h"
 #include "model/Erros.h"
 #include "shell/FAbreDeclaracao.h"
 #include "ui/FAguarde.h"
@@ -27,6 +28,10 @@
 #include "ui/Excecoes.h"
 #include "shell/FPrincipal.h"
 #include "shell/AtalhosAlt.h"
+#include "shell/AssistAlteracao.h"
+#include "model/Contribuinte.h"
+#include "ui_AssistAlteracao.h"
+#include <QPushButton>
 #include "shell/Posicionar.h"
 #include "ui_FExcluiDeclaracao.h"
 #include "ui_FNovaDeclaracao.h"
@@ -68,6 +73,8 @@ TEST_F(PrincipalTest, AnEmptyProgramFolderTakesTheInstalledDatabases)
         EXPECT_FALSE(Habilitada(nome)) << nome;
     // The internet pages need nothing of the program's state.
     EXPECT_TRUE(Habilitada("ActExtrato"));
+    // Report headers carry the emblem.
+    EXPECT_FALSE(ReportEmblem().isNull());
     // Automatic backup starts ticked when the setting is missing.
     EXPECT_TRUE(janela->Acao(QStringLiteral("MiCopiaAuto"))->isChecked());
     janela->show();
@@ -762,4 +769,152 @@ TEST(AtalhosAltTeste, RecordBarKeysByPage)
     EXPECT_TRUE(RespostaAlt(T::Comprovante, Qt::Key_N, false, false, true).naturezaPJ);
     EXPECT_FALSE(RespostaAlt(T::Comprovante, Qt::Key_N, false, false, false).naturezaPJ);
     EXPECT_FALSE(RespostaAlt(T::BeneficiariosZorv, Qt::Key_N, false, false, true).naturezaPJ);
+}
+
+// --- head-office alteration ---------------------------------------------------------------------
+
+namespace {
+
+QString CnpjDaOrdem(const QString &ordem)
+{
+    const QString base = QStringLiteral("11222333") + ordem;
+    return base + TCnpj::CalculaDV(base);
+}
+
+class AlteracaoTest : public shellteste::JanelaPrincipalTeste {
+protected:
+    // The wizard driven to its third page on the first company of the list,
+    // `ordem` and `dv` typed (the former check digits when `dv` is empty);
+    // answers what the last page says, after Concluir.
+    QString Altera(const QString &ordem, QString dv, const QString &telas = QString())
+    {
+        QString mensagem;
+        QuandoAbrir<TFoAssistAlteracao>([&](TFoAssistAlteracao *a) {
+            auto *ui = a->Interface();
+            if (!telas.isEmpty())
+                SalvaTela(a, QStringLiteral("alteracao"), telas + QStringLiteral("_1"));
+            a->BtnAvancarClick();
+            EXPECT_EQ(a->Linhas(), 2);
+            a->SetLinhaAtual(0);
+            if (!telas.isEmpty())
+                SalvaTela(a, QStringLiteral("alteracao"), telas + QStringLiteral("_2"));
+            a->BtnAvancarClick();
+            EXPECT_EQ(a->PaginaMostrada(), 3);
+            EXPECT_EQ(ui->DeCpfCnpjOriginal->text(), QStringLiteral("11.222.333/0001-81"));
+            EXPECT_FALSE(a->BotaoAvancar()->isEnabled());
+            ui->DeCpfCnpj4->setText(ordem);
+            a->DeCpfCnpj4Change();
+            a->DeCpfCnpj4Exit();
+            ui->DeCpfCnpj5->setText(dv.isEmpty() ? QStringLiteral("81") : dv);
+            a->DeCpfCnpj5Change();
+            a->DeCpfCnpj5Exit();
+            if (!telas.isEmpty())
+                SalvaTela(a, QStringLiteral("alteracao"), telas + QStringLiteral("_3"));
+            if (!a->BotaoAvancar()->isEnabled()) {
+                mensagem = QStringLiteral("(avançar desligado)");
+                a->CancelBtnClick();
+                return;
+            }
+            a->BtnAvancarClick();
+            EXPECT_EQ(a->PaginaMostrada(), 4);
+            mensagem = ui->lblMensagem->text();
+            if (!telas.isEmpty())
+                SalvaTela(a, QStringLiteral("alteracao"), telas + QStringLiteral("_4"));
+            EXPECT_FALSE(a->BotaoCancelar()->isEnabled());
+            a->BtnOKClick();
+        });
+        janela->Acao(QStringLiteral("ActAltera"))->trigger();
+        Processa();
+        return mensagem;
+    }
+
+    QString Arquivo(const QString &cnpj) const
+    {
+        return AppPaths::join(AppPaths::dataDir(), QStringLiteral("ZORV2014") + cnpj + QStringLiteral("2013.FDB"));
+    }
+};
+
+} // namespace
+
+TEST_F(AlteracaoTest, TheHeadOfficeIsAlteredAndTheDeclarationReopensUnderTheNewNumber)
+{
+    AbreNovaDeclaracao({1016, 700}, false);
+    ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+    // Another establishment of the root declared in the same year (the new
+    // declaration dialog refuses a second one of the root; an imported or
+    // older catalogue may hold one).
+    ASSERT_TRUE(janela->FecharDeclaracao());
+    {
+        TErros erros(false);
+        TZorv outra;
+        outra.SetErros(&erros);
+        outra.GetContribuinte()->SetNi(CnpjDaOrdem(QStringLiteral("0002")));
+        outra.GetContribuinte()->Nome().AtribuiNome(QStringLiteral("EMPRESA DOIS LTDA"));
+        outra.SetAnoCalendario(QStringLiteral("2013"));
+        ASSERT_TRUE(Protegido([&] { janela->ColecaoDeclaracoes()->NovaDeclaracao(outra); }));
+        TColecao::FechaBancoDeclaracao();
+    }
+    ASSERT_TRUE(QFile::exists(Arquivo(CnpjDaOrdem(QStringLiteral("0002"))))) << qPrintable(dir.messages.lastText());
+    const QString original = Arquivo(QStringLiteral("11222333000181"));
+    ASSERT_TRUE(QFile::exists(original));
+    ASSERT_TRUE(janela->Acao(QStringLiteral("ActAltera"))->isEnabled());
+
+    // A new order number with the former check digits asks nothing: Avançar stays off.
+    dir.messages.clear();
+    EXPECT_EQ(Altera(QStringLiteral("0003"), QString()), QStringLiteral("(avançar desligado)"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    // Wrong check digits: message 220.
+    EXPECT_EQ(Altera(QStringLiteral("0003"), QStringLiteral("00")), QStringLiteral("(avançar desligado)"));
+    ASSERT_FALSE(dir.messages.shown.empty());
+    EXPECT_EQ(dir.messages.shown.back().text,
+              TErro::FormataMensagem(220, TFoAssistAlteracao::DevolveFormatadoNi(QStringLiteral("11222333000300"))));
+    // The number of another declaration of the same year: nothing saved.
+    const QString doisDv = CnpjDaOrdem(QStringLiteral("0002")).right(2);
+    EXPECT_EQ(Altera(QStringLiteral("0002"), doisDv),
+              QStringLiteral("CNPJ ") + TFoAssistAlteracao::DevolveFormatadoNi(CnpjDaOrdem(QStringLiteral("0002")))
+                  + QStringLiteral(" já cadastrado na base."));
+    EXPECT_TRUE(QFile::exists(original));
+    // A data file of the new name left in the folder: refused, nothing moves.
+    const QString estranho = Arquivo(CnpjDaOrdem(QStringLiteral("0004")));
+    ASSERT_TRUE(QFile::copy(original, estranho));
+    dir.messages.clear();
+    EXPECT_EQ(Altera(QStringLiteral("0004"), CnpjDaOrdem(QStringLiteral("0004")).right(2)),
+              QStringLiteral("Erro: Base de dados não foi alterada."));
+    EXPECT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_TRUE(QFile::exists(original));
+    QFile::remove(estranho);
+
+    // A free number: the file follows, the declaration reopens under it.
+    const QString novo = CnpjDaOrdem(QStringLiteral("0003"));
+    EXPECT_EQ(Altera(QStringLiteral("0003"), novo.right(2), QStringLiteral("pagina")),
+              QStringLiteral("Base de dados alterada com sucesso."));
+    EXPECT_FALSE(QFile::exists(original));
+    EXPECT_TRUE(QFile::exists(Arquivo(novo)));
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    EXPECT_EQ(janela->DeclaracaoAtual()->GetContribuinte()->GetNi(), novo);
+    EXPECT_EQ(janela->DeclaracaoAtual()->GetContribuinte()->Nome().Nome(), QStringLiteral("EMPRESA UM LTDA"));
+    TZorv busca;
+    busca.GetContribuinte()->SetNi(QStringLiteral("11222333000181"));
+    busca.SetAnoCalendario(QStringLiteral("2013"));
+    EXPECT_FALSE(janela->ColecaoDeclaracoes()->LocalizaDeclaracao(busca));
+}
+
+TEST_F(AlteracaoTest, WithoutCompanyDeclarationsOnlyCancelRemains)
+{
+    AbreNovaDeclaracao({1016, 700});
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    dir.messages.clear();
+    bool somenteCancelar = false;
+    QuandoAbrir<TFoAssistAlteracao>([&](TFoAssistAlteracao *a) {
+        a->BtnAvancarClick();
+        somenteCancelar = a->Linhas() == 0 && a->BotaoCancelar()->isEnabled() && !a->BotaoVoltar()->isEnabled()
+            && !a->BotaoAvancar()->isEnabled() && !a->BotaoConcluir()->isEnabled();
+        a->CancelBtnClick();
+    });
+    janela->Acao(QStringLiteral("ActAltera"))->trigger();
+    Processa();
+    EXPECT_TRUE(somenteCancelar);
+    // The open declaration was closed for the wizard and stays closed.
+    EXPECT_FALSE(janela->DeclaracaoAberta());
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
 }
