@@ -32,6 +32,7 @@
 #include "ui/ZorvGridMeses.h"
 #include "model/Zorv.h"
 #include "model/ZorvItem.h"
+#include "model/Resumo.h"
 #include "ui/Excecoes.h"
 #include "shell/FAbreDeclaracao.h"
 #include "shell/FNovaDeclaracao.h"
@@ -832,4 +833,52 @@ TEST_F(BeneficiariosTest, TheSearchFindsByNameAndNumberAndBringsTheBeneficiaryFo
     EXPECT_TRUE(fechou);
     EXPECT_EQ(FoPesquisar(), nullptr);
     EXPECT_FALSE(janela->Acao(QStringLiteral("MiPesquisar"))->isEnabled());
+}
+
+TEST_F(BeneficiariosTest, LocationCodesBringThePagesOfTheProgramForward)
+{
+    CriaDeclaracao();
+    AbreBeneficiarios();
+    ASSERT_NO_FATAL_FAILURE(DigitaAnaEBeto());
+    Clica(ui()->BbFirst);
+    const QString chaveAna = Tela()->Item->GetChave();
+    Clica(ui()->BbLast);
+    ASSERT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("BETO SOUZA"));
+    TFrDeclaracao *f = janela->Declaracao();
+    dir.messages.clear();
+
+    // The declarant's page and its control.
+    janela->Posicionar(QStringLiteral("1"), QString(), 10);
+    Processa();
+    EXPECT_EQ(f->PgDeclaracao()->currentWidget(), f->TsInformacoes());
+    EXPECT_EQ(Foco()->objectName(), QStringLiteral("DeNome"));
+    // An item, its name.
+    janela->Posicionar(QStringLiteral("1"), chaveAna, 24);
+    Processa();
+    EXPECT_EQ(f->PgDeclaracao()->currentWidget(), f->TsBeneficiariosZorv());
+    EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("ANA PEREIRA"));
+    EXPECT_EQ(Foco(), ui()->DeNomeBenef);
+    // Codes of pages the program does not have, and unknown codes, change nothing.
+    for (int codigo : {4, 30, 44, 53, 57, 47, 61}) {
+        janela->Posicionar(QStringLiteral("1"), QStringLiteral("1"), static_cast<quint8>(codigo));
+        Processa();
+        EXPECT_EQ(f->PgDeclaracao()->currentWidget(), f->TsBeneficiariosZorv()) << codigo;
+        EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("ANA PEREIRA")) << codigo;
+    }
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
+TEST_F(BeneficiariosTest, TheSummaryCommandRebuildsAndShowsTheSummary)
+{
+    CriaDeclaracao();
+    AbreBeneficiarios();
+    ASSERT_NO_FATAL_FAILURE(DigitaAnaEBeto());
+    TFrDeclaracao *f = janela->Declaracao();
+    f->MudaPagina(f->TsInformacoes());
+    Processa();
+    janela->Acao(QStringLiteral("MiResumo"))->trigger();
+    Processa();
+    EXPECT_EQ(f->PgDeclaracao()->currentWidget(), f->TsResumo());
+    EXPECT_EQ(janela->DeclaracaoAtual()->GetResumoDeclaracao()->Ok(), 1);
+    EXPECT_FALSE(Ocupado);
 }
