@@ -4,7 +4,9 @@
 // or deleted, and a declaration created, closed, opened and deleted through
 // the menus with the files and the catalogue following.
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QMenu>
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellTeste.h"
+#include "BancosInstalados.h"
 #include "database/IBColecaoZorv.h"
 #include "model/Util.h"
 #include "model/Zorv.h"
@@ -917,4 +920,18 @@ TEST_F(AlteracaoTest, WithoutCompanyDeclarationsOnlyCancelRemains)
     // The open declaration was closed for the wizard and stays closed.
     EXPECT_FALSE(janela->DeclaracaoAberta());
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
+TEST(ManualTeste, TheBuiltManualIsBesideTheProgram)
+{
+    const QString manual = QDir(bancos::DadosConstruidos()).absoluteFilePath(QStringLiteral("../Zorv2014.pdf"));
+    ASSERT_TRUE(QFile::exists(manual)) << qPrintable(manual);
+    EXPECT_TRUE(testsupport::readBytes(manual).startsWith("%PDF"));
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {manual, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished(30000));
+    const QString conteudo = QString::fromUtf8(texto.readAllStandardOutput());
+    for (const char *capitulo : {"Criar a declaração", "Importar", "Verificar", "Gravar para entrega", "Transmitir",
+                                 "Imprimir", "Cópia de segurança"})
+        EXPECT_TRUE(conteudo.contains(QString::fromUtf8(capitulo))) << capitulo;
 }
