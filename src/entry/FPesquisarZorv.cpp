@@ -360,18 +360,8 @@ TFrPesquisarZorv::TFrPesquisarZorv(QWidget *parent)
                       | dgBit(dgAlwaysShowSelection) | dgBit(dgColumnResize) | dgBit(dgTrailingEllipsis));
     grade->SetReadOnly(true);
     grade->SetTitleButtons(true);
-    grade->SetColor(aparencia::Area);
-    grade->SetFixedColor(aparencia::TituloGrade);
-    grade->SetTitleColor(aparencia::TituloGrade);
-    grade->SetTitleTextColor(Qt::white);
-    grade->SetTitleAlignment(Qt::AlignCenter);
     grade->setProperty("ContextoAjuda", 11070);
-    grade->OnCalcCellColors = [this](TField *, TGridDrawState, bool destaque, QFont &fonte, QColor &fundo, QColor &texto) {
-        const int linha = resultado_->FieldByName(QStringLiteral("LINHA"))->AsInteger();
-        fundo = linha % 2 == 0 ? aparencia::LinhaImpar : aparencia::LinhaPar;
-        fonte.setBold(destaque);
-        texto = destaque ? QColor(Qt::black) : aparencia::Texto;
-    };
+    aparencia::AplicaGradeLista(grade, resultado_.get(), QStringLiteral("LINHA"));
     grade->OnDblClick = [this] {
         Protegido([this] { TbLocalizarClick(); });
         if (OnGridDblClick)

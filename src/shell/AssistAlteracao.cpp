@@ -131,17 +131,7 @@ TFoAssistAlteracao::TFoAssistAlteracao(QWidget *dono, TColecaoZorv *catalogo, TZ
     grade->SetOptions(dgBit(dgTitles) | dgBit(dgColLines) | dgBit(dgRowLines) | dgBit(dgTabs) | dgBit(dgRowSelect)
                       | dgBit(dgAlwaysShowSelection) | dgBit(dgTrailingEllipsis));
     grade->SetReadOnly(true);
-    grade->SetColor(aparencia::Area);
-    grade->SetFixedColor(aparencia::TituloGrade);
-    grade->SetTitleColor(aparencia::TituloGrade);
-    grade->SetTitleTextColor(Qt::white);
-    grade->SetTitleAlignment(Qt::AlignCenter);
-    grade->OnCalcCellColors = [this](TField *, TGridDrawState, bool destaque, QFont &fonte, QColor &fundo, QColor &texto) {
-        const int linha = dados_->FieldByName(QStringLiteral("LINHA"))->AsInteger();
-        fundo = linha % 2 == 0 ? aparencia::LinhaImpar : aparencia::LinhaPar;
-        fonte.setBold(destaque);
-        texto = destaque ? QColor(Qt::black) : aparencia::Texto;
-    };
+    aparencia::AplicaGradeLista(grade, dados_.get(), QStringLiteral("LINHA"));
     grade->SetDataSource(fonte_.get());
 
     const auto protegido = [this](void (TFoAssistAlteracao::*acao)()) {

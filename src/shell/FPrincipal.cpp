@@ -1273,19 +1273,12 @@ void TZorv2014::ImprimeTipo(int tipo)
 
 void TZorv2014::MiImprimirClick()
 {
-    setFocus();
     if (ignorarComando_) {
+        setFocus();
         ignorarComando_ = false;
         return;
     }
-    QApplication::processEvents();
-    if (Ocupado)
-        return;
-    Ocupado = true;
-    struct Libera {
-        ~Libera() { Ocupado = false; }
-    } libera;
-    Protegido([this] {
+    Comando([this] {
         QStringList nomes;
         TErros errosTrabalho(false);
         TZorv trabalho;
@@ -1410,14 +1403,11 @@ void RestauraLinhaCatalogo(const QString &chave, const QString &numeroSemDV, con
 
 void TZorv2014::ActAlteraExecute()
 {
-    setFocus();
-    QApplication::processEvents();
-    if (Ocupado)
-        return;
-    Ocupado = true;
-    struct Libera {
-        ~Libera() { Ocupado = false; }
-    } libera;
+    Comando([this] { AlteraMatriz(); });
+}
+
+void TZorv2014::AlteraMatriz()
+{
     if (!PodeAbrirForm(QStringLiteral("FoAssistAlteracao")) || !FecharDeclaracao())
         return;
     TZorv *d = DeclaracaoAtual();

@@ -166,6 +166,8 @@ protected:
 
 private:
     void CriaAcoes();
+    // The alteration's work, under the usual opening.
+    void AlteraMatriz();
     QAction *NovaAcao(const QString &nome, const QString &texto, int imagem = -1, const QString &atalho = QString(),
                       bool construida = false);
     void Habilita(const QString &nome, bool valor);
