@@ -610,10 +610,20 @@ QString TFrPesquisarZorv::CpfCnpjSelecionado() const
 
 bool TFrPesquisarZorv::eventFilter(QObject *objeto, QEvent *evento)
 {
+    const bool numero = objeto == ui->DbcbCPFCNPJ || objeto == ui->DbcbCPFCNPJ->lineEdit();
+    // The number is typed without its mask and shown with it once whole.
+    if (numero && (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut)) {
+        QString texto = ui->DbcbCPFCNPJ->currentText();
+        if (evento->type() == QEvent::FocusIn)
+            TNi::RemoveMascara(texto);
+        else if (texto.size() == 11 || texto.size() == 14)
+            TNiContribuinte::FormataNi(texto);
+        if (texto != ui->DbcbCPFCNPJ->currentText())
+            ui->DbcbCPFCNPJ->setEditText(texto);
+    }
     if (evento->type() != QEvent::KeyPress)
         return QWidget::eventFilter(objeto, evento);
     auto *tecla = static_cast<QKeyEvent *>(evento);
-    const bool numero = objeto == ui->DbcbCPFCNPJ || objeto == ui->DbcbCPFCNPJ->lineEdit();
     bool tratado = true;
     if (tecla->modifiers() & Qt::ControlModifier) {
         switch (tecla->key()) {

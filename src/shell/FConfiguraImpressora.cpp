@@ -1,12 +1,18 @@
 #include "shell/FConfiguraImpressora.h"
 
+#include <QPushButton>
+
 #include "platform/os/Printers.h"
+#include "ui/Aparencia.h"
 #include "ui_FConfiguraImpressora.h"
 
 TFoConfiguraImpressora::TFoConfiguraImpressora(QWidget *dono) : QDialog(dono), ui(std::make_unique<Ui::TFoConfiguraImpressora>())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("PrinterSetupDialog1"));
+    aparencia::AplicaDialogo(this);
+    ui->Botoes->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&OK"));
+    ui->Botoes->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Cancelar"));
     Printers &impressoras = Printers::instance();
     ui->CbImpressora->addItems(impressoras.installedPrinters());
     ui->CbImpressora->setCurrentIndex(impressoras.currentIndex());

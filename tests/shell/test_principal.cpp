@@ -32,6 +32,9 @@
 #include "shell/FPrincipal.h"
 #include "shell/AtalhosAlt.h"
 #include "shell/AssistAlteracao.h"
+#include "shell/FConfiguraImpressora.h"
+#include "ui_FConfiguraImpressora.h"
+#include <QComboBox>
 #include "model/Contribuinte.h"
 #include "ui_AssistAlteracao.h"
 #include <QPushButton>
@@ -934,4 +937,41 @@ TEST(ManualTeste, TheBuiltManualIsBesideTheProgram)
     for (const char *capitulo : {"Criar a declaração", "Importar", "Verificar", "Gravar para entrega", "Transmitir",
                                  "Imprimir", "Cópia de segurança"})
         EXPECT_TRUE(conteudo.contains(QString::fromUtf8(capitulo))) << capitulo;
+}
+
+TEST_F(PrincipalTest, PrinterSetUpChoosesThePrinterAndBusyCommandsWait)
+{
+    ASSERT_TRUE(janela->FormCreate());
+    FakePrinters impressoras;
+    impressoras.systemPrinters = {QStringLiteral("Sala"), QStringLiteral("Contabilidade")};
+    impressoras.systemDefault = QStringLiteral("Sala");
+    impressoras.unavailable = {QStringLiteral("Contabilidade")};
+    Printers::setInstance(&impressoras);
+    struct Restaura {
+        ~Restaura() { Printers::setInstance(nullptr); }
+    } restaura;
+    QStringList oferecidas;
+    QuandoAbrir<TFoConfiguraImpressora>([&](TFoConfiguraImpressora *d) {
+        QComboBox *lista = d->Interface()->CbImpressora;
+        for (int i = 0; i < lista->count(); ++i)
+            oferecidas << lista->itemText(i);
+        lista->setCurrentIndex(1);
+        SalvaTela(d, QStringLiteral("principal"), QStringLiteral("configurar_impressora"));
+        EXPECT_EQ(d->Interface()->LbSituacao->text(), QStringLiteral("Indisponível"));
+        d->accept();
+    });
+    ASSERT_TRUE(Habilitada("MiConfigurarImpressora"));
+    janela->Acao(QStringLiteral("MiConfigurarImpressora"))->trigger();
+    Processa();
+    EXPECT_EQ(oferecidas, QStringList({"Sala", "Contabilidade", Printers::pdfPrinterName()}));
+    EXPECT_EQ(impressoras.currentPrinter(), QStringLiteral("Contabilidade"));
+    EXPECT_FALSE(Ocupado);
+
+    // While a command runs, the guarded ones do nothing; closing is not guarded.
+    Ocupado = true;
+    janela->Acao(QStringLiteral("MiNova"))->trigger();
+    janela->Acao(QStringLiteral("MiConfigurarImpressora"))->trigger();
+    Processa();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    Ocupado = false;
 }
