@@ -819,6 +819,28 @@ TEST_F(BeneficiariosTest, TheSearchFindsByNameAndNumberAndBringsTheBeneficiaryFo
     EXPECT_EQ(FoPesquisar(), nullptr);
     EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("ANA PEREIRA"));
 
+    // Selection mode (the report wizard's page): no code, no positioning;
+    // it lists the beneficiaries of accumulated income only.
+    {
+        TFrPesquisarZorv selecao;
+        selecao.SetSelBeneficiario(true);
+        selecao.TipoPesquisa = 3;
+        int duplos = 0;
+        selecao.OnGridDblClick = [&] { ++duplos; };
+        selecao.Inicializa(janela->DeclaracaoAtual(), nullptr, nullptr);
+        EXPECT_FALSE(selecao.Interface()->PnCodigo->isVisibleTo(&selecao));
+        EXPECT_EQ(selecao.Criterios().codigo, QString());
+        selecao.Interface()->DbcbNome->setEditText(QStringLiteral("ana"));
+        dir.messages.clear();
+        Protegido([&] { selecao.ExecutarClick(); });
+        EXPECT_EQ(selecao.Resultado()->RecordCount(), 0);
+        EXPECT_EQ(dir.messages.shown.size(), 1u);
+        EXPECT_EQ(selecao.CpfCnpjSelecionado(), QString());
+        selecao.Interface()->DbgZorvItem->OnDblClick();
+        EXPECT_EQ(duplos, 1);
+        selecao.Finaliza();
+    }
+
     // The menu's search covers every source; closing the declaration closes it.
     bool fechou = false;
     QuandoAbrir<TFoPesquisar>([&](TFoPesquisar *janelaPesquisa) {
