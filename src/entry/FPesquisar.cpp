@@ -79,11 +79,11 @@ void ExibePesquisar(TZorv *declaracao, int tipo, TFrPesquisarZorv::TPosicionar p
         janela->FrPesquisarZorv()->TipoPesquisa = tipo;
         janela->FrPesquisarZorv()->Inicializa(declaracao, std::move(posicionar), principal);
         Janela() = janela;
-        // A message shown while the window exists minimises it first.
-        FoPesquisarMinimiza = [] {
-            if (Janela())
-                Janela()->showMinimized();
-        };
+        // Messages shown while the window exists leave it as it is: they open
+        // over the active window, this one, and a desktop hides the message
+        // boxes of a minimised window with it, which would leave the user
+        // before a blocked program.
+        FoPesquisarMinimiza = nullptr;
     }
     QPointer<TFoPesquisar> janela = Janela();
     janela->setWindowState(janela->windowState() & ~Qt::WindowMinimized);
