@@ -986,12 +986,12 @@ bool TZorv2014::FecharDeclaracao()
     if (FalhaBancoDeclaracao)
         return true;
     if (declaracaoAberta_) {
-        FechaPesquisar();
         // What is typed in the open screen is stored first; a refused value
-        // keeps the declaration open with the focus on it.
+        // keeps the declaration open with the focus on it (and the search too).
+        if (declaracao_ && declaracaoFrame_->Aberta() && !declaracaoFrame_->PodeSair())
+            return false;
+        FechaPesquisar();
         if (declaracao_ && declaracaoFrame_->Aberta()) {
-            if (!declaracaoFrame_->PodeSair())
-                return false;
             declaracaoFrame_->FecharDeclaracao();
             declaracaoFrame_->AssociaZorv(nullptr);
             declaracaoFrame_->AssociaColecao(nullptr);
