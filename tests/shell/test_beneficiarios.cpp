@@ -796,6 +796,17 @@ TEST_F(BeneficiariosTest, TheSearchFindsByNameAndNumberAndBringsTheBeneficiaryFo
         Protegido([&] { frame->ExecutarClick(); });
         linhasNumero = frame->Resultado()->RecordCount();
         EXPECT_EQ(frame->CpfCnpjSelecionado(), QStringLiteral("529.982.247-25"));
+        // The keys: Ctrl+J searches, Ctrl+H clears; the number box takes digits only.
+        Protegido([&] { frame->TbLimparClick(); });
+        fui->DbcbNome->setEditText(QStringLiteral("beto"));
+        QTest::keyClick(fui->DbcbNome->lineEdit(), Qt::Key_J, Qt::ControlModifier);
+        EXPECT_EQ(frame->Resultado()->RecordCount(), 1);
+        EXPECT_EQ(frame->CpfCnpjSelecionado(), QStringLiteral("529.982.247-25"));
+        QTest::keyClick(fui->DbcbNome->lineEdit(), Qt::Key_H, Qt::ControlModifier);
+        EXPECT_EQ(frame->Resultado()->RecordCount(), 0);
+        EXPECT_TRUE(fui->DbcbNome->currentText().isEmpty());
+        QTest::keyClicks(fui->DbcbCPFCNPJ->lineEdit(), QStringLiteral("52a9"));
+        EXPECT_EQ(fui->DbcbCPFCNPJ->currentText(), QStringLiteral("529"));
         // A quote in a name is only a character: nothing found, no failure.
         Protegido([&] { frame->TbLimparClick(); });
         dir.messages.clear();
