@@ -975,3 +975,48 @@ TEST_F(PrincipalTest, PrinterSetUpChoosesThePrinterAndBusyCommandsWait)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     Ocupado = false;
 }
+
+TEST_F(AlteracaoTest, AFileThatCannotFollowLeavesTheCatalogueOnTheFormerNumber)
+{
+    AbreNovaDeclaracao({1016, 700}, false);
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    const QString original = Arquivo(QStringLiteral("11222333000181"));
+    const QString novo = CnpjDaOrdem(QStringLiteral("0003"));
+    const QString guardado = dir.file(QStringLiteral("guardado.FDB"));
+    QuandoAbrir<TFoAssistAlteracao>([&](TFoAssistAlteracao *a) {
+        a->BtnAvancarClick();
+        a->SetLinhaAtual(0);
+        a->BtnAvancarClick();
+        a->Interface()->DeCpfCnpj4->setText(QStringLiteral("0003"));
+        a->DeCpfCnpj4Exit();
+        a->Interface()->DeCpfCnpj5->setText(novo.right(2));
+        a->DeCpfCnpj5Exit();
+        a->BtnAvancarClick();
+        EXPECT_EQ(a->Interface()->lblMensagem->text(), QStringLiteral("Base de dados alterada com sucesso."));
+        // The declaration's file taken away before the main window moves it.
+        EXPECT_TRUE(QFile::rename(original, guardado));
+        a->BtnOKClick();
+    });
+    dir.messages.clear();
+    janela->Acao(QStringLiteral("ActAltera"))->trigger();
+    Processa();
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_TRUE(dir.messages.shown[0].text.startsWith(QStringLiteral("Não foi possível renomear o arquivo da declaração")))
+        << qPrintable(dir.messages.shown[0].text);
+    // Nothing names the new number: no file, no catalogue row; the row names the former file again.
+    EXPECT_FALSE(QFile::exists(Arquivo(novo)));
+    EXPECT_FALSE(janela->DeclaracaoAberta());
+    TZorv busca;
+    busca.GetContribuinte()->SetNi(novo);
+    busca.SetAnoCalendario(QStringLiteral("2013"));
+    EXPECT_FALSE(janela->ColecaoDeclaracoes()->LocalizaDeclaracao(busca));
+    TZorv anterior;
+    anterior.GetContribuinte()->SetNi(QStringLiteral("11222333000181"));
+    anterior.SetAnoCalendario(QStringLiteral("2013"));
+    ASSERT_TRUE(janela->ColecaoDeclaracoes()->LocalizaDeclaracao(anterior));
+    EXPECT_EQ(bancos::Le(AppPaths::join(AppPaths::dataDir(), QStringLiteral("Zorv.FDB")),
+                         QStringLiteral("SELECT ARQUIVO FROM ZORVS"))
+                  .asString()
+                  .trimmed(),
+              QFileInfo(original).fileName());
+}
