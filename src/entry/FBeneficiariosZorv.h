@@ -31,9 +31,9 @@ namespace Ui { class TFrBeneficiarios; }
 class TFrBeneficiarios : public QWidget {
     Q_OBJECT
 public:
-    // The main window's positioning: fund or process key, beneficiary key,
-    // location code.
-    using TPosicionar = std::function<void(qint32 fonte, qint32 beneficiario, qint32 local)>;
+    // The main window's positioning: first key (an attachment, or the record
+    // of a page), second key (an item, or a beneficiary's number), location code.
+    using TPosicionar = std::function<void(const QString &chave1, const QString &chave2, quint8 local)>;
 
     explicit TFrBeneficiarios(QWidget *parent = nullptr);
     ~TFrBeneficiarios() override;
@@ -77,6 +77,8 @@ public:
     bool PodeSair();
     void MostraFicha(qint32 codigo);
     void PosicionaZorvItem(const QString &chave);
+    // Brings a tab of the item forward (its grid and the exempt-income boxes follow).
+    void MostraPaginaItem(QWidget *pagina);
     QWidget *ControleAtivo() const;
     bool Aberto() const { return aberto_; }
 
@@ -145,7 +147,6 @@ private:
     void DeNomeBenefPressEnter();
     void PCZorvItemEnter();
     void chkMolestiaClick();
-    void MostraPaginaItem(QWidget *pagina);
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
     std::unique_ptr<Ui::TFrBeneficiarios> ui;

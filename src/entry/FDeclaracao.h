@@ -26,9 +26,9 @@ extern qint32 FichaAtual;
 class TFrDeclaracao : public QFrame {
     Q_OBJECT
 public:
-    // The main window's positioning: fund or process key, beneficiary key,
-    // location code.
-    using TPosicionar = std::function<void(qint32 fonte, qint32 beneficiario, qint32 local)>;
+    // The main window's positioning: first key (an attachment, or the record
+    // of a page), second key (an item, or a beneficiary's number), location code.
+    using TPosicionar = std::function<void(const QString &chave1, const QString &chave2, quint8 local)>;
     // Selects a node of the program's tree and answers the page description.
     using TSelecionaNo = std::function<QString(qint32 codigo)>;
 

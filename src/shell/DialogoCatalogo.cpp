@@ -70,22 +70,7 @@ void TDialogoCatalogo::Prepara(TuxDBGrid *grade, QLineEdit *numero, QLineEdit *n
     }
     grade_->SetOptions(opcoes);
     grade_->SetReadOnly(true);
-    grade_->SetColor(aparencia::Area);
-    grade_->SetFixedColor(aparencia::TituloGrade);
-    grade_->SetTitleColor(aparencia::TituloGrade);
-    grade_->SetTitleTextColor(Qt::white);
-    grade_->SetTitleAlignment(Qt::AlignCenter);
-    QFont titulo = grade_->font();
-    titulo.setBold(true);
-    grade_->SetTitleFont(titulo);
-    // Rows by record number: odd #D1DCE2, even #DCE5EC; the current one black and bold.
-    grade_->OnCalcCellColors = [this](TField *, TGridDrawState, bool destaque, QFont &fonte, QColor &fundo, QColor &texto) {
-        const int linha = dados_->FieldByName(kLinha)->AsInteger();
-        fundo = linha % 2 == 0 ? aparencia::LinhaImpar : aparencia::LinhaPar;
-        fonte.setBold(destaque);
-        texto = !grade_->isEnabled() ? QColor(0x9A, 0x9A, 0x9A) : destaque ? QColor(Qt::black) : aparencia::Texto;
-        AoPintar();
-    };
+    aparencia::AplicaGradeLista(grade_, dados_.get(), kLinha, [this] { AoPintar(); });
     grade_->OnDblClick = [this] {
         if (OkHabilitado())
             Protegido([this] { Confirma(); });

@@ -1,6 +1,7 @@
 #include "shell/FPrincipal.h"
 
 #include <QAction>
+#include <filesystem>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -31,9 +32,11 @@
 #include "model/Zorv.h"
 #include "platform/fb/FbDatabase.h"
 #include "platform/fb/FbDataset.h"
+#include "platform/fb/FbStatement.h"
 #include "platform/fb/FbTransaction.h"
 #include "platform/os/AppPaths.h"
 #include "platform/os/WaitCursor.h"
+#include "platform/report/ReportRun.h"
 #include "platform/text/FormatSettings.h"
 #include "platform/ui/MessageService.h"
 #include "ui/Aparencia.h"
@@ -43,6 +46,11 @@
 #include "ui/FAguarde.h"
 #include "validador/gui/FAssistImportacao2010.h"
 #include "shell/FCalcula.h"
+#include "shell/FConfiguraImpressora.h"
+#include "shell/AssistAlteracao.h"
+#include "entry/FPesquisar.h"
+#include "platform/os/Desktop.h"
+#include "platform/os/Printers.h"
 #include "entry/FCalculaResumo.h"
 #include "shell/FExcluiDeclaracao.h"
 #include "shell/FInicial.h"
@@ -50,6 +58,8 @@
 #include "shell/FNovidade.h"
 #include "shell/Sobreu.h"
 #include "shell/TQMTTreeView.h"
+#include "shell/AtalhosAlt.h"
+#include "shell/QuadroDeclaracao.h"
 #include "ui/geral.h"
 
 bool Ocupado = false;
@@ -105,6 +115,8 @@ TZorv2014::TZorv2014(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("Zorv2014"));
     setWindowTitle(TituloPrograma(QString()));
     setWindowIcon(EmblemaZorv(QSize(64, 64)));
+    // Printed report headers carry the program's emblem.
+    SetReportEmblem(EmblemaZorv(QSize(128, 128)).toImage());
     setMinimumSize(800, 600);
     resize(1016, 700);
     CriaAcoes();
@@ -231,12 +243,91 @@ void TZorv2014::Comando(F &&trabalho)
     Ocupado = false;
 }
 
+namespace {
+
+// The internet commands and the pages they open: the authority's pages on
+// each subject (placeholder pages of its site).
+struct PaginaInternet {
+    const char *acao;
+    const char *texto;
+    int ajuda;
+    const char *endereco;
+    bool visivel;
+};
+constexpr PaginaInternet kPaginasInternet[] = {
+    {"ActExtrato", "Consultar declarações &recepcionadas pela VRQ...", 50010, "https://www.vrq.example/zorv/consulta-declaracoes", true},
+    {"ActAjudaVUZ", "&Legislação", 50020, "https://www.vrq.example/zorv/legislacao", true},
+    {"ActManualFonte", "&Manual do imposto sobre a renda retido na fonte", 50060, "https://www.vrq.example/zorv/manual-retencao-fonte", true},
+    {"ActQMTAnt", "QM&T de anos anteriores", 50070, "https://www.vrq.example/zorv/anos-anteriores", true},
+    {"ActSuporte", "S&uporte Zorv", 50030, "https://www.vrq.example/zorv/suporte", true},
+    {"LeiautedoArquivo1", "L&eiaute do arquivo da declaração", 18000, "https://www.vrq.example/zorv/leiaute", true},
+    {"ActPergResp", "Per&guntas e respostas", 50050, "https://www.vrq.example/zorv/perguntas-respostas", false},
+    {"ActQuorvex", "&Quorvex", 50040, "https://www.vrq.example/quorvex", true},
+    {"ActCertificacao", "&Certificação digital", 50095, "https://www.vrq.example/certificacao-digital", true},
+};
+
+// The print entries: the report each one asks the wizard for.
+struct EntradaImpressao {
+    const char *acao;
+    const char *texto;
+    int tipo;
+};
+constexpr EntradaImpressao kImpressao[] = {
+    {"actImpDecComp", "&Declaração completa", 1},
+    {"actImpRecibo", "&Recibo de entrega", 2},
+    {"actImpCompRendTodos", "&Todos os comprovantes", 3},
+    {"actImpCompRendUmBenef", "&Comprovante de um beneficiário", 4},
+    {"actImpListaBenef", "&Lista de beneficiários", 5},
+    {"actImpTotCodAnalitico", "&Analítico", 6},
+    {"actImpTotCodSintetico", "&Sintético", 7},
+    {"actImpTotMensCod", "&Mensal", 8},
+    {"actImpGerencial", "&Gerencial", 9},
+    {"actImpResumoDeclaracao", "R&esumo da declaração", 10},
+};
+
+// The help contexts of the commands (the manual's sections).
+const QHash<QString, int> &ContextosAjuda()
+{
+    static const QHash<QString, int> contextos = {
+        {QStringLiteral("MiNova"), 11005}, {QStringLiteral("MiAbrir"), 11010}, {QStringLiteral("MiFecharDeclaracao"), 11086},
+        {QStringLiteral("MiExcluir"), 11020}, {QStringLiteral("MiImportar"), 11030}, {QStringLiteral("MiImprimir"), 12600},
+        {QStringLiteral("MiConfigurarImpressora"), 11001}, {QStringLiteral("MiVerificarPendencias"), 11050},
+        {QStringLiteral("MiGravarVuz"), 11060}, {QStringLiteral("MiTransmitirviaInternet"), 11040},
+        {QStringLiteral("MiSair"), 11085}, {QStringLiteral("MiPesquisar"), 11070}, {QStringLiteral("MiResumo"), 12030},
+        {QStringLiteral("MiCalculadora"), 11080}, {QStringLiteral("MiSincronizar"), 16500},
+        {QStringLiteral("MiReparaBancodeDados"), 11095}, {QStringLiteral("MiIndexador"), 11095},
+        {QStringLiteral("MiGravarCopia"), 11090}, {QStringLiteral("MiRestaurarCopia"), 11091},
+        {QStringLiteral("MiCopiaAuto"), 11090}, {QStringLiteral("ActAltera"), 50080}, {QStringLiteral("MiConteudo"), 10000},
+        {QStringLiteral("MiManual"), 12050}, {QStringLiteral("MiAjudaCampo"), 10000}, {QStringLiteral("UsodoTeclado1"), 15000},
+        {QStringLiteral("Ouehdenovo1"), 102}};
+    return contextos;
+}
+
+} // namespace
+
+QString TZorv2014::EnderecoInternet(const QString &acao)
+{
+    for (const PaginaInternet &p : kPaginasInternet)
+        if (acao == QLatin1String(p.acao))
+            return QString::fromLatin1(p.endereco);
+    return QString();
+}
+
+int TZorv2014::ContextoAjuda(const QString &nome)
+{
+    for (const PaginaInternet &p : kPaginasInternet)
+        if (nome == QLatin1String(p.acao))
+            return p.ajuda;
+    return ContextosAjuda().value(nome, 0);
+}
+
 void TZorv2014::CriaAcoes()
 {
     QMenuBar *barraMenu = menuBar();
     barraMenu->setObjectName(QStringLiteral("ActionMainMenuBar1"));
 
     QMenu *declaracao = barraMenu->addMenu(QStringLiteral("&Declaração"));
+    declaracao->setObjectName(QStringLiteral("MenuDeclaracao"));
     declaracao->addAction(NovaAcao(QStringLiteral("MiNova"), QStringLiteral("&Nova..."), ImgNova, QStringLiteral("N"), true));
     declaracao->addAction(NovaAcao(QStringLiteral("MiAbrir"), QStringLiteral("&Abrir..."), ImgAbrir, QStringLiteral("A"), true));
     declaracao->addAction(NovaAcao(QStringLiteral("MiFecharDeclaracao"), QStringLiteral("&Fechar"), ImgFechar, QStringLiteral("F"), true));
@@ -244,28 +335,62 @@ void TZorv2014::CriaAcoes()
     declaracao->addSeparator();
     declaracao->addAction(NovaAcao(QStringLiteral("MiImportar"), QStringLiteral("I&mportar dados..."), ImgImportar, QStringLiteral("I"), true));
     declaracao->addSeparator();
+
+    // The print entries, in the menu's submenu and in the tool bar's pop-up.
+    // They ask the report wizard, which is not part of the program yet.
+    for (const EntradaImpressao &e : kImpressao) {
+        QAction *acao = NovaAcao(QString::fromLatin1(e.acao), QString::fromUtf8(e.texto));
+        const int tipo = e.tipo;
+        connect(acao, &QAction::triggered, this, [this, tipo] { Protegido([&] { ImprimeTipo(tipo); }); });
+    }
+    QAction *resumoPopup = NovaAcao(QStringLiteral("miResumoDeclaracao"), QStringLiteral("R&esumo da declaração"));
+    connect(resumoPopup, &QAction::triggered, this, [this] { Protegido([&] { ImprimeTipo(10); }); });
+    const auto preencheImpressao = [this](QMenu *menu, QAction *resumo) {
+        menu->addAction(Acao(QStringLiteral("actImpDecComp")));
+        menu->addAction(Acao(QStringLiteral("actImpRecibo")));
+        QMenu *comprovante = menu->addMenu(QStringLiteral("&Comprovante de rendimento"));
+        comprovante->setObjectName(QStringLiteral("miCompRend"));
+        comprovante->addAction(Acao(QStringLiteral("actImpCompRendTodos")));
+        comprovante->addAction(Acao(QStringLiteral("actImpCompRendUmBenef")));
+        menu->addAction(Acao(QStringLiteral("actImpListaBenef")));
+        QMenu *totais = menu->addMenu(QStringLiteral("&Totais por código"));
+        totais->setObjectName(QStringLiteral("miTotais"));
+        totais->addAction(Acao(QStringLiteral("actImpTotCodAnalitico")));
+        totais->addAction(Acao(QStringLiteral("actImpTotCodSintetico")));
+        totais->addAction(Acao(QStringLiteral("actImpTotMensCod")));
+        menu->addAction(resumo);
+        menu->addAction(Acao(QStringLiteral("actImpGerencial")));
+        // A submenu is usable when one of its entries is.
+        for (QMenu *sub : {comprovante, totais}) {
+            const auto segue = [sub] {
+                bool algum = false;
+                for (QAction *a : sub->actions())
+                    algum = algum || a->isEnabled();
+                sub->menuAction()->setEnabled(algum);
+            };
+            for (QAction *a : sub->actions())
+                connect(a, &QAction::changed, sub, segue);
+            segue();
+        }
+    };
     QMenu *imprimir = declaracao->addMenu(TDmGeral::Instancia().Icone(ImgImprimir), QStringLiteral("&Imprimir"));
     imprimir->setObjectName(QStringLiteral("MiImprimir"));
+    preencheImpressao(imprimir, Acao(QStringLiteral("actImpResumoDeclaracao")));
+    pmImpressao_ = new QMenu(this);
+    pmImpressao_->setObjectName(QStringLiteral("pmImpressao"));
+    preencheImpressao(pmImpressao_, resumoPopup);
+    // The pop-up's own drawing: Arial, a light frame around the entry under the mouse.
+    pmImpressao_->setStyleSheet(QStringLiteral(
+        "QMenu { font-family: Arial; background: #F2F2F2; color: black; }"
+        "QMenu::item { background: #F2F2F2; color: black; padding: 1px 20px 1px 4px; border: 1px solid #F2F2F2; }"
+        "QMenu::item:selected { background: #C6D3EF; border: 1px solid #3169C6; color: black; }"
+        "QMenu::item:disabled { color: #A0A0A0; }"));
     QAction *miImprimir = NovaAcao(QStringLiteral("MiImprimir"), QStringLiteral("&Imprimir"), ImgImprimir, QStringLiteral("M"));
-    imprimir->menuAction()->setEnabled(false);
-    for (const auto &[nome, texto] : std::initializer_list<std::pair<const char *, const char *>>{
-             {"actImpDecComp", "&Declaração completa"}, {"actImpRecibo", "&Recibo de entrega"}}) {
-        imprimir->addAction(NovaAcao(QString::fromLatin1(nome), QString::fromUtf8(texto)));
-    }
-    QMenu *comprovante = imprimir->addMenu(QStringLiteral("&Comprovante de rendimento"));
-    comprovante->setObjectName(QStringLiteral("miCompRend"));
-    comprovante->addAction(NovaAcao(QStringLiteral("actImpCompRendTodos"), QStringLiteral("&Todos os comprovantes")));
-    comprovante->addAction(NovaAcao(QStringLiteral("actImpCompRendUmBenef"), QStringLiteral("&Comprovante de um beneficiário")));
-    imprimir->addAction(NovaAcao(QStringLiteral("actImpListaBenef"), QStringLiteral("&Lista de beneficiários")));
-    QMenu *totais = imprimir->addMenu(QStringLiteral("&Totais por código"));
-    totais->addAction(NovaAcao(QStringLiteral("actImpTotCodAnalitico"), QStringLiteral("&Analítico")));
-    totais->addAction(NovaAcao(QStringLiteral("actImpTotCodSintetico"), QStringLiteral("&Sintético")));
-    totais->addAction(NovaAcao(QStringLiteral("actImpTotMensCod"), QStringLiteral("&Mensal")));
-    imprimir->addAction(NovaAcao(QStringLiteral("actImpResumoDeclaracao"), QStringLiteral("R&esumo da declaração")));
-    imprimir->addAction(NovaAcao(QStringLiteral("actImpGerencial"), QStringLiteral("&Gerencial")));
-    comprovante->menuAction()->setEnabled(false);
-    totais->menuAction()->setEnabled(false);
-    declaracao->addAction(NovaAcao(QStringLiteral("MiConfigurarImpressora"), QStringLiteral("&Configurar impressora...")));
+    const auto segueImprimir = [imprimir, miImprimir] { imprimir->menuAction()->setEnabled(miImprimir->isEnabled()); };
+    connect(miImprimir, &QAction::changed, imprimir, segueImprimir);
+    segueImprimir();
+    declaracao->addAction(NovaAcao(QStringLiteral("MiConfigurarImpressora"), QStringLiteral("&Configurar impressora..."), ImgImpressora,
+                                   QString(), true));
     declaracao->addSeparator();
     declaracao->addAction(NovaAcao(QStringLiteral("MiVerificarPendencias"), QStringLiteral("&Verificar pendências..."), ImgPendencias, QStringLiteral("E")));
     declaracao->addAction(NovaAcao(QStringLiteral("MiGravarVuz"), QStringLiteral("&Gravar declaração para entrega à VRQ..."), ImgGravar, QStringLiteral("G")));
@@ -279,44 +404,83 @@ void TZorv2014::CriaAcoes()
     for (const char *texto : {"&Analisar arquivo...", "&Gravar declaração para entrega à VRQ...", "&Transmitir via internet..."})
         menuAnalisador_->addAction(QString::fromUtf8(texto))->setEnabled(false);
     QMenu *imprimirAnalisador = menuAnalisador_->addMenu(QStringLiteral("&Imprimir"));
+    for (const char *texto : {"&Declaração completa", "&Recibo de entrega", "&Lista de códigos/beneficiários"})
+        imprimirAnalisador->addAction(QString::fromUtf8(texto))->setEnabled(false);
+    QMenu *totaisAnalisador = imprimirAnalisador->addMenu(QStringLiteral("&Totais por código"));
+    for (const char *texto : {"&Sintético", "&Analítico"})
+        totaisAnalisador->addAction(QString::fromUtf8(texto))->setEnabled(false);
     imprimirAnalisador->menuAction()->setEnabled(false);
     menuAnalisador_->menuAction()->setVisible(false);
 
     QMenu *ferramentas = barraMenu->addMenu(QStringLiteral("&Ferramentas"));
-    ferramentas->addAction(NovaAcao(QStringLiteral("MiPesquisar"), QStringLiteral("&Pesquisar beneficiário"), ImgPesquisar, QStringLiteral("S")));
+    ferramentas->setObjectName(QStringLiteral("MenuFerramentas"));
+    ferramentas->addAction(NovaAcao(QStringLiteral("MiPesquisar"), QStringLiteral("&Pesquisar beneficiário"), ImgPesquisar, QStringLiteral("S"), true));
+    QAction *anosAnteriores = NovaAcao(QStringLiteral("MiImportarAnosAnteriores"), QStringLiteral("Importar &declaração de anos anteriores"));
+    anosAnteriores->setVisible(false);
+    ferramentas->addAction(anosAnteriores);
+    QAction *resumo = NovaAcao(QStringLiteral("MiResumo"), QStringLiteral("Atualizar o resumo da &declaração"), -1, QString(), true);
+    resumo->setVisible(false);
+    ferramentas->addAction(resumo);
     ferramentas->addAction(NovaAcao(QStringLiteral("MiCalculadora"), QStringLiteral("&Calculadora"), ImgCalculadora, QStringLiteral("L"), true));
-    QAction *sincronizar = NovaAcao(QStringLiteral("MiSincronizar"), QStringLiteral("&Sincronizar o comprovante de rendimentos"));
+    QAction *sincronizar = NovaAcao(QStringLiteral("MiSincronizar"), QStringLiteral("&Sincronizar o comprovante de rendimentos"), -1,
+                                    QString(), true);
     sincronizar->setCheckable(true);
     ferramentas->addAction(sincronizar);
     ferramentas->addSeparator();
     ferramentas->addAction(NovaAcao(QStringLiteral("MiReparaBancodeDados"), QStringLiteral("Verificação de consistência do &banco de dados")));
+    QAction *indexador = NovaAcao(QStringLiteral("MiIndexador"), QStringLiteral("&Reorganizar tabelas de dados"));
+    indexador->setVisible(false);
+    ferramentas->addAction(indexador);
     QAction *analisador = NovaAcao(QStringLiteral("actHabilitarAnalisador"), QStringLiteral("&Habilitar analisador"), -1, QString(), true);
     analisador->setCheckable(true);
     analisador->setVisible(false);
     ferramentas->addAction(analisador);
     QMenu *copia = ferramentas->addMenu(TDmGeral::Instancia().Icone(ImgCopia), QStringLiteral("Cóp&ia de segurança"));
+    copia->setObjectName(QStringLiteral("MiCopiaSeguranca"));
     copia->addAction(NovaAcao(QStringLiteral("MiGravarCopia"), QStringLiteral("&Gravar...")));
     copia->addAction(NovaAcao(QStringLiteral("MiRestaurarCopia"), QStringLiteral("&Restaurar..."), ImgRestaurar));
     QAction *automatica = NovaAcao(QStringLiteral("MiCopiaAuto"), QStringLiteral("Cópia de segurança &automática"));
     automatica->setCheckable(true);
     copia->addAction(automatica);
-    ferramentas->addAction(NovaAcao(QStringLiteral("ActAltera"), QStringLiteral("A&lteração de indicação de matriz do CNPJ")));
+    ferramentas->addAction(NovaAcao(QStringLiteral("ActAltera"), QStringLiteral("A&lteração de indicação de matriz do CNPJ"), -1,
+                                    QString(), true));
 
     QMenu *internet = barraMenu->addMenu(QStringLiteral("Consul&tas na internet"));
-    for (const auto &[nome, texto] : std::initializer_list<std::pair<const char *, const char *>>{
-             {"ActExtrato", "Consultar declarações &recepcionadas pela VRQ..."},
-             {"ActAjudaVUZ", "&Legislação"},
-             {"ActManualFonte", "&Manual do imposto sobre a renda retido na fonte"},
-             {"ActQMTAnt", "QM&T de anos anteriores"},
-             {"ActSuporte", "S&uporte Zorv"},
-             {"LeiautedoArquivo1", "L&eiaute do arquivo da declaração"}})
-        internet->addAction(NovaAcao(QString::fromLatin1(nome), QString::fromUtf8(texto), ImgInternet));
+    internet->setObjectName(QStringLiteral("MenuInternet"));
+    for (const PaginaInternet &p : kPaginasInternet) {
+        QAction *acao = NovaAcao(QString::fromLatin1(p.acao), QString::fromUtf8(p.texto), ImgInternet, QString(), true);
+        acao->setVisible(p.visivel);
+        internet->addAction(acao);
+        const QString nome = QString::fromLatin1(p.acao);
+        connect(acao, &QAction::triggered, this, [this, nome] { Protegido([&] { AbreEnderecoInternet(nome); }); });
+    }
 
     QMenu *ajuda = barraMenu->addMenu(QStringLiteral("&Ajuda"));
+    ajuda->setObjectName(QStringLiteral("MenuAjuda"));
     ajuda->addAction(NovaAcao(QStringLiteral("MiConteudo"), QStringLiteral("&Conteúdo"), ImgConteudo, QString(), true));
+    for (const auto &[nome, texto] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"MiManual", "&Instruções de preenchimento"},
+             {"MiAjudaCampo", "&Ajuda contextual                 F1"},
+             {"UsodoTeclado1", "Uso do &teclado"}}) {
+        QAction *oculta = NovaAcao(QString::fromLatin1(nome), QString::fromUtf8(texto), ImgAjuda, QString(), true);
+        oculta->setVisible(false);
+        ajuda->addAction(oculta);
+    }
     ajuda->addAction(NovaAcao(QStringLiteral("Ouehdenovo1"), QStringLiteral("&Novidades"), ImgNovidades, QString(), true));
     ajuda->addAction(NovaAcao(QStringLiteral("MiSobre"), QStringLiteral("&Sobre a Zorv"), ImgSobre, QString(), true));
     NovaAcao(QStringLiteral("MiPesquisarTodos"), QString());
+    // The tool bar's help button: the hidden menu entry's twin, with F1.
+    QAction *ajudaBarra = NovaAcao(QStringLiteral("TbAjudaCampo"), QStringLiteral("A&juda Contextual"), ImgAjuda, QString(), true);
+    ajudaBarra->setShortcut(QKeySequence(Qt::Key_F1));
+    ajudaBarra->setShortcutContext(Qt::ApplicationShortcut);
+    // Writing from the analyser: shown with the analyser, not part of the program yet.
+    QAction *analisarGravar = NovaAcao(QStringLiteral("actAnalisarGravar"), QStringLiteral("&Analisar e gravar"), ImgAnalisar);
+    analisarGravar->setVisible(false);
+
+    for (auto it = acoes_.cbegin(); it != acoes_.cend(); ++it)
+        if (const int contexto = ContextoAjuda(it.key()); contexto != 0)
+            it.value()->setProperty("ContextoAjuda", contexto);
+    Acao(QStringLiteral("TbAjudaCampo"))->setProperty("ContextoAjuda", 10000);
 
     barra_ = addToolBar(QStringLiteral("Ferramentas"));
     barra_->setObjectName(QStringLiteral("ActionToolBar1"));
@@ -324,14 +488,13 @@ void TZorv2014::CriaAcoes()
     barra_->setIconSize(TDmGeral::TamanhoImagem);
     barra_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (const char *nome : {"MiNova", "MiAbrir", "MiFecharDeclaracao", "|", "MiImportar", "|", "MiImprimir", "|",
-                             "MiVerificarPendencias", "MiGravarVuz", "MiTransmitirviaInternet", "|", "MiPesquisar",
-                             "MiCalculadora"}) {
+                             "MiVerificarPendencias", "MiGravarVuz", "MiTransmitirviaInternet", "actAnalisarGravar", "|",
+                             "MiPesquisar", "MiCalculadora", "|", "TbAjudaCampo"}) {
         if (QLatin1String(nome) == QLatin1String("|"))
             barra_->addSeparator();
         else if (QAction *acao = Acao(QString::fromLatin1(nome)))
             barra_->addAction(acao);
     }
-    Q_UNUSED(miImprimir);
     auto *espaco = new QWidget(barra_);
     espaco->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     barra_->addWidget(espaco);
@@ -354,10 +517,20 @@ void TZorv2014::CriaAcoes()
     liga(QStringLiteral("MiImportar"), &TZorv2014::MiImportarClick);
     liga(QStringLiteral("MiFecharDeclaracao"), &TZorv2014::MiFecharDeclaracaoClick);
     liga(QStringLiteral("MiExcluir"), &TZorv2014::MiExcluirClick);
+    liga(QStringLiteral("MiImprimir"), &TZorv2014::MiImprimirExecute);
+    liga(QStringLiteral("MiConfigurarImpressora"), &TZorv2014::MiConfigurarImpressoraClick);
+    liga(QStringLiteral("MiPesquisar"), &TZorv2014::MiPesquisarTodosClick);
+    liga(QStringLiteral("MiResumo"), &TZorv2014::MiResumoClick);
+    liga(QStringLiteral("ActAltera"), &TZorv2014::ActAlteraExecute);
     liga(QStringLiteral("MiCalculadora"), &TZorv2014::MiCalculadoraClick);
+    liga(QStringLiteral("MiSincronizar"), &TZorv2014::MiSincronizarClick);
     liga(QStringLiteral("Ouehdenovo1"), &TZorv2014::Ouehdenovo1Click);
     liga(QStringLiteral("MiSobre"), &TZorv2014::MiSobreClick);
     liga(QStringLiteral("MiConteudo"), &TZorv2014::MiConteudoClick);
+    liga(QStringLiteral("MiAjudaCampo"), &TZorv2014::MiConteudoClick);
+    liga(QStringLiteral("TbAjudaCampo"), &TZorv2014::MiConteudoClick);
+    liga(QStringLiteral("MiManual"), &TZorv2014::MiManualClick);
+    liga(QStringLiteral("UsodoTeclado1"), &TZorv2014::MiManualClick);
     liga(QStringLiteral("actHabilitarAnalisador"), &TZorv2014::actHabilitarAnalisadorExecute);
     connect(Acao(QStringLiteral("MiSair")), &QAction::triggered, this, &QWidget::close);
 }
@@ -441,6 +614,7 @@ bool TZorv2014::FormCreate()
     const bool analisador = Ligado(TArquivoIni::LeValor(QStringLiteral("Analisador"), QStringLiteral("exibe"), QStringLiteral("0")));
     Acao(QStringLiteral("actHabilitarAnalisador"))->setChecked(analisador);
     menuAnalisador_->menuAction()->setVisible(analisador);
+    Mostra(QStringLiteral("actAnalisarGravar"), analisador);
     Acao(QStringLiteral("MiCopiaAuto"))
         ->setChecked(TArquivoIni::LeValor(QStringLiteral("Copia de Seguranca"), QStringLiteral("automatica"), QStringLiteral("1"))
                      == QLatin1String("1"));
@@ -745,7 +919,8 @@ bool TZorv2014::AbrirDeclaracao()
         declaracaoFrame_->AssociaZorv(d);
         declaracaoFrame_->AssociaColecao(ColecaoDeclaracoes());
         declaracaoFrame_->AposCarregar();
-        declaracaoFrame_->AbrirDeclaracao({});
+        declaracaoFrame_->AbrirDeclaracao(
+            [this](const QString &chave1, const QString &chave2, quint8 codigo) { Posicionar(chave1, chave2, codigo); });
         declaracaoFrame_->MarcaSincronizacao(false);
         declaracaoFrame_->HabilitaFundos(d->AdministradorFC());
         declaracaoFrame_->HabilitaProcessos(d->Advogado());
@@ -769,6 +944,7 @@ void TZorv2014::LigaBeneficiarios()
         muda(TTqmtTree::mostraRendimentosIsentos, isentos);
     };
     benef->OnMudouOpcaoMolestia = [muda](bool molestia) { muda(TTqmtTree::mostraMolestia, molestia); };
+    benef->OnPesquisar = [this](int tipo) { PesquisarTipo(tipo); };
     benef->AoFicarSemItens = [muda] {
         for (TTqmtTree::Chave c : {TTqmtTree::mostraCompRendimentosTributaveis, TTqmtTree::mostraCompRendimentosIsentos,
                                    TTqmtTree::mostraCompTributacaoExclusiva, TTqmtTree::mostraCompInformacoesComplementares,
@@ -811,10 +987,11 @@ bool TZorv2014::FecharDeclaracao()
         return true;
     if (declaracaoAberta_) {
         // What is typed in the open screen is stored first; a refused value
-        // keeps the declaration open with the focus on it.
+        // keeps the declaration open with the focus on it (and the search too).
+        if (declaracao_ && declaracaoFrame_->Aberta() && !declaracaoFrame_->PodeSair())
+            return false;
+        FechaPesquisar();
         if (declaracao_ && declaracaoFrame_->Aberta()) {
-            if (!declaracaoFrame_->PodeSair())
-                return false;
             declaracaoFrame_->FecharDeclaracao();
             declaracaoFrame_->AssociaZorv(nullptr);
             declaracaoFrame_->AssociaColecao(nullptr);
@@ -906,7 +1083,13 @@ void TZorv2014::atualizaMenus()
     } else {
         setWindowTitle(TituloPrograma(QString()));
         lbAnoRet_->clear();
+        Mostra(QStringLiteral("ActAltera"), true);
     }
+    // The income statement's entries follow its page.
+    const bool comprovante = declaracaoFrame_ && declaracaoFrame_->ComprovanteHabilitado();
+    for (QMenu *menu : findChildren<QMenu *>(QStringLiteral("miCompRend")))
+        menu->menuAction()->setVisible(comprovante);
+    Mostra(QStringLiteral("MiSincronizar"), comprovante);
 }
 
 // --- commands -----------------------------------------------------------------------------------------
@@ -996,13 +1179,290 @@ void TZorv2014::MiConteudoClick()
                                         MessageService::IconError);
         return;
     }
-    ExecutaArquivo(manual);
+    if (!Desktop::instance().openPath(manual))
+        MessageService::instance().show(QStringLiteral("Não foi encontrado nenhum leitor de PDF instalado"),
+                                        QStringLiteral("Ajuda"), MessageService::IconError);
+}
+
+void TZorv2014::MiManualClick()
+{
+    // The filling-in instructions and the keyboard's use are chapters of the manual.
+    setFocus();
+    QApplication::processEvents();
+    MiConteudoClick();
+}
+
+void TZorv2014::AbreEnderecoInternet(const QString &acao)
+{
+    const QString endereco = EnderecoInternet(acao);
+    if (!endereco.isEmpty())
+        Desktop::instance().openUrl(endereco);
+}
+
+// --- print ------------------------------------------------------------------------------------------
+
+QString TituloImpressao(int tipo)
+{
+    static const char *const titulos[] = {"Declaração completa",           "Recibo de entrega",
+                                          "Comprovante de rendimento",     "",
+                                          "Lista de beneficiários",        "Totais por código - Analítico",
+                                          "Totais por código - Sintético", "Total mensal por código",
+                                          "Gerencial",                     "Resumo da declaração"};
+    return tipo >= 1 && tipo <= 10 ? QString::fromUtf8(titulos[tipo - 1]) : QString();
+}
+
+TAcaoImpressao AcaoImpressao(int resultado)
+{
+    TAcaoImpressao a;
+    using R = TAcaoImpressao;
+    const auto com = [&a](R::Relatorio r, bool visualiza) {
+        a.relatorio = r;
+        a.visualiza = visualiza;
+        return a;
+    };
+    switch (resultado) {
+    case 1: return com(R::BenefPorCodigo, true);
+    case 3: a.analitico = true; return com(R::BenefPorCodigo, true);
+    case 5: return com(R::ListBenef, true);
+    case 7: a.fechaDeclaracao = true; return com(R::Gerencial, true);
+    case 8: return com(R::Gerencial, false);
+    case 10: return com(R::DeclaracaoDed, true);
+    case 12: return com(R::Recibo, false);
+    case 14:
+    case 15: return com(R::Comprovantes, resultado == 14);
+    case 16:
+    case 17: return com(R::Pendencias, resultado == 16);
+    case 18:
+    case 19: a.umBeneficiario = true; return com(R::Comprovantes, resultado == 18);
+    case 20: return com(R::TotalMensal, true);
+    case 22:
+    case 23: return com(R::Resumo, true);
+    default: return a;
+    }
+}
+
+namespace {
+
+// Printing needs a printer: the PDF printer counts, so this fails only
+// where even that is missing.
+bool TemImpressora()
+{
+    const Printers &impressoras = Printers::instance();
+    return !impressoras.installedPrinters().isEmpty() && !impressoras.defaultPrinter().isEmpty();
+}
+
+void AvisaImpressoraIndisponivel()
+{
+    const Printers &impressoras = Printers::instance();
+    if (!impressoras.isAvailable(impressoras.defaultPrinter()))
+        CaixaMensagem(TErro::FormataMensagem(301, QString()), TErro::Aviso);
+}
+
+} // namespace
+
+void TZorv2014::MiImprimirExecute()
+{
+    pmImpressao_->popup(mapToGlobal(QPoint(157, 55)));
+}
+
+void TZorv2014::ImprimeTipo(int tipo)
+{
+    TipoImpressao = tipo;
+    MiImprimirClick();
+}
+
+void TZorv2014::MiImprimirClick()
+{
+    if (ignorarComando_) {
+        setFocus();
+        ignorarComando_ = false;
+        return;
+    }
+    Comando([this] {
+        QStringList nomes;
+        TErros errosTrabalho(false);
+        TZorv trabalho;
+        trabalho.SetErros(&errosTrabalho);
+        if (declaracaoAberta_ && declaracao_)
+            declaracao_->CopiaPara(trabalho);
+        if (!TemImpressora()) {
+            CaixaMensagem(TErro::FormataMensagem(104, QString()), TErro::Informacao);
+            return;
+        }
+        // A refused form ends the command as every other command does.
+        if (!PodeAbrirForm(QStringLiteral("FoAssistRelatorios")) || !AssistRelatorios)
+            return;
+        AvisaImpressoraIndisponivel();
+        QString beneficiario;
+        const int resultado = AssistRelatorios(nomes, trabalho, *ColecaoDeclaracoes(), TituloImpressao(TipoImpressao), beneficiario);
+        if (resultado == 0)
+            return;
+        const int tipo = TipoImpressao;
+        const bool semVerificacao = tipo == 1 || tipo == 2 || tipo == 6 || tipo == 7 || tipo == 10;
+        const bool vazio = tipo == 9 ? ColecaoDeclaracoes()->Vazia()
+                                     : !semVerificacao && trabalho.GetResumoDeclaracao()->TotalBeneficiarios.EhZero();
+        if (vazio) {
+            CaixaMensagem(QStringLiteral("Não existem dados a serem impressos."), TErro::Aviso);
+            return;
+        }
+        const TAcaoImpressao acao = AcaoImpressao(resultado);
+        if (acao.relatorio == TAcaoImpressao::Nenhum)
+            return;
+        if (acao.fechaDeclaracao && !trabalho.GetContribuinte()->GetNi().isEmpty())
+            FecharDeclaracao();
+        if (ImprimeRelatorio)
+            ImprimeRelatorio(acao, trabalho, nomes, beneficiario);
+        if (acao.relatorio == TAcaoImpressao::Recibo)
+            QFile::remove(AppPaths::findNoCase(AppPaths::dataDir(), QStringLiteral("Recibo.ini")));
+    });
+}
+
+void TZorv2014::MiConfigurarImpressoraClick()
+{
+    Comando([this] {
+        if (!TemImpressora()) {
+            CaixaMensagem(TErro::FormataMensagem(105, QString()), TErro::Informacao);
+            return;
+        }
+        TFoConfiguraImpressora dialogo(this);
+        dialogo.exec();
+    });
+}
+
+// --- tools --------------------------------------------------------------------------------------------
+
+void TZorv2014::MiPesquisarTodosClick()
+{
+    PesquisarTipo(3);
+}
+
+void TZorv2014::PesquisarTipo(int tipo)
+{
+    tipoPesquisa_ = tipo;
+    if (Ocupado)
+        return;
+    if (PodeAbrirForm(QStringLiteral("FoPesquisar")) && declaracaoAberta_)
+        ExibePesquisar(DeclaracaoAtual(), tipoPesquisa_,
+                       [this](const QString &chave1, const QString &chave2, quint8 codigo) { Posicionar(chave1, chave2, codigo); },
+                       this);
+}
+
+void TZorv2014::MiResumoClick()
+{
+    if (Ocupado || !declaracaoAberta_)
+        return;
+    Ocupado = true;
+    int resultado = 0;
+    Protegido([&] {
+        if (PodeAbrirForm(QStringLiteral("FoCalculaResumo")))
+            resultado = ExecutaCalculaResumo(declaracao_.get(), this);
+    });
+    Ocupado = false;
+    if (resultado == 1)
+        Protegido([this] { declaracaoFrame_->MudaPagina(declaracaoFrame_->TsResumo()); });
+}
+
+namespace {
+
+// Moves the declaration's file (its previous name) over the new name's file,
+// the template copy the save made. False, with the reason, when the data are
+// still under the previous name.
+bool MoveArquivoDeclaracao(const QString &anterior, const QString &novo, QString &falha)
+{
+    std::error_code erro;
+    if (!QFileInfo::exists(anterior)) {
+        falha = QStringLiteral("arquivo não encontrado");
+        return false;
+    }
+    // One rename that replaces the target: never a moment without either file.
+    std::filesystem::rename(anterior.toStdString(), novo.toStdString(), erro);
+    if (!erro)
+        return true;
+    falha = QString::fromStdString(erro.message());
+    return false;
+}
+
+// The catalogue row back on the previous number and file, when the file
+// could not follow the new number.
+void RestauraLinhaCatalogo(const QString &chave, const QString &numeroSemDV, const QString &arquivo)
+{
+    fb::Database *comum = TColecao::BancoComum();
+    if (!comum || chave.isEmpty())
+        return;
+    fb::Transaction transacao(comum, {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
+    fb::Statement atualiza(comum, &transacao);
+    atualiza.setSql(QStringLiteral("UPDATE ZORVS SET NR_PF_PJ = :NR, ARQUIVO = :ARQUIVO WHERE ZORV_DK = :CHAVE"));
+    atualiza.setParam(QStringLiteral("NR"), numeroSemDV);
+    atualiza.setParam(QStringLiteral("ARQUIVO"), arquivo);
+    atualiza.setParam(QStringLiteral("CHAVE"), chave.toInt());
+    atualiza.execute();
+    transacao.commit();
+}
+
+} // namespace
+
+void TZorv2014::ActAlteraExecute()
+{
+    Comando([this] { AlteraMatriz(); });
+}
+
+void TZorv2014::AlteraMatriz()
+{
+    if (!PodeAbrirForm(QStringLiteral("FoAssistAlteracao")) || !FecharDeclaracao())
+        return;
+    TZorv *d = DeclaracaoAtual();
+    {
+        TFoAssistAlteracao assistente(this, ColecaoDeclaracoes(), d);
+        assistente.exec();
+    }
+    bool reabre = false;
+    QString novoNumero;
+    const QString ano = d->GetAnoCalendario();
+    if (d->RenomearArquivo()) {
+        TColecao::FechaBancoDeclaracao();
+        const QString dados = AppPaths::dataDir();
+        const QString novo = AppPaths::join(dados, d->Arquivo());
+        const QString anterior = AppPaths::findNoCase(dados, d->ArquivoAnterior());
+        QString falha;
+        if (MoveArquivoDeclaracao(anterior, novo, falha)) {
+            reabre = true;
+            novoNumero = d->GetContribuinte()->GetNi();
+        } else {
+            // The data stay under the previous name, and so does the catalogue.
+            RestauraLinhaCatalogo(d->GetChaveDeclaracao(), QFileInfo(d->ArquivoAnterior()).completeBaseName().mid(8, 12),
+                                  d->ArquivoAnterior());
+            QFile::remove(novo);
+            CaixaMensagem(QStringLiteral("Não foi possível renomear o arquivo da declaração ") + anterior + QStringLiteral(" para ")
+                              + novo + QStringLiteral(". Mensagem retornada: ") + falha
+                              + QStringLiteral(". A declaração permanece com o número anterior."),
+                          TErro::Erro);
+        }
+        d->SetRenomearArquivo(false);
+    }
+    TColecao::FechaBancoDeclaracao();
+    FecharColecoes();
+    ColecaoDeclaracoes();
+    // The altered declaration opens again under its new number.
+    if (reabre && !FalhaBancoComum) {
+        TZorv *aberta = DeclaracaoAtual();
+        aberta->GetContribuinte()->SetNi(novoNumero);
+        aberta->SetAnoCalendario(ano);
+        if (ColecaoDeclaracoes()->AbrirDeclaracao(*aberta))
+            AbrirDeclaracao();
+    }
+    atualizaMenus();
+}
+
+void TZorv2014::MiSincronizarClick()
+{
+    declaracaoFrame_->MarcaSincronizacao(false);
 }
 
 void TZorv2014::actHabilitarAnalisadorExecute()
 {
     const bool ligado = Acao(QStringLiteral("actHabilitarAnalisador"))->isChecked();
     menuAnalisador_->menuAction()->setVisible(ligado);
+    Mostra(QStringLiteral("actAnalisarGravar"), ligado);
     TArquivoIni::GravaValor(QStringLiteral("Analisador"), QStringLiteral("exibe"), ligado ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
@@ -1084,7 +1544,8 @@ bool TZorv2014::eventFilter(QObject *objeto, QEvent *evento)
 bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
 {
     const bool alt = modificadores & Qt::AltModifier;
-    if (alt && (modificadores & Qt::KeypadModifier) && tecla >= Qt::Key_0 && tecla <= Qt::Key_9)
+    const bool teclado = modificadores & Qt::KeypadModifier;
+    if (alt && teclado && tecla >= Qt::Key_0 && tecla <= Qt::Key_9)
         return false; // Alt with a keypad digit would type a character code
     if (!alt)
         return true;
@@ -1114,53 +1575,44 @@ bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
         if (!memo->ValidaConteudo())
             return true;
     }
-    bool passa = tecla == Qt::Key_F4; // Alt+F4 closes the window as usual
-    QStackedWidget *paginas = f->PgDeclaracao();
-    auto traz = [&](QWidget *pagina) {
-        if (pagina && paginas->currentWidget() != pagina)
-            f->MudaPagina(pagina);
-    };
-    switch (tecla) {
-    case Qt::Key_I: traz(f->TsInformacoes()); break;
-    case Qt::Key_B: traz(f->TsBeneficiariosZorv()); break;
-    // C (income statement), U (funds) and J (court proceedings) bring pages
-    // this program does not have yet: nothing happens.
-    default: break;
-    }
-    QWidget *pagina = paginas->currentWidget();
-    if (pagina == f->TsInformacoes() || pagina == f->TsResumo())
-        return true;
-    if (pagina == f->TsBeneficiariosZorv()) {
+    TQuadroPrincipal quadro(f);
+    TEstadoPaginas estado;
+    estado.fundosLigados = f->FundosHabilitados();
+    estado.processosLigados = f->ProcessosHabilitados();
+    estado.comprovantePermitido = declaracao_ && declaracao_->GetAnoCalendario() >= declaracao_->GetAnoBase();
+    const TPagina destino = PaginaDoAtalho(tecla, estado);
+    if (destino != TPagina::Nenhuma && quadro.TemPagina(destino) && quadro.PaginaAtiva() != destino)
+        quadro.MostraPagina(destino);
+    const TPagina pagina = quadro.PaginaAtiva();
+    // The fund block: the focus in the fund's or process's identification.
+    QWidget *frame = quadro.Quadro(pagina);
+    QWidget *identificacao = frame ? frame->findChild<QWidget *>(QStringLiteral("PnIdentificacaoFundo")) : nullptr;
+    const bool blocoFundo = identificacao && ativo && ativo->parentWidget() == identificacao;
+    const TRespostaAlt resposta = RespostaAlt(pagina, tecla, teclado, blocoFundo, false);
+    if (!resposta.botao.isEmpty() && pagina == TPagina::BeneficiariosZorv) {
         TFrBeneficiarios *b = f->FrBeneficiariosZorv();
-        // A disabled button does nothing; the key is consumed all the same.
-        auto aperta = [&](const char *botao, void (TFrBeneficiarios::*clique)(QObject *)) {
-            auto *w = b->findChild<QWidget *>(QLatin1String(botao));
-            if (w && w->isEnabled())
-                (b->*clique)(nullptr);
-            return false;
-        };
-        const bool teclado = modificadores & Qt::KeypadModifier;
-        switch (tecla) {
-        case Qt::Key_PageUp:
-        case Qt::Key_Left: return aperta("BbPrior", &TFrBeneficiarios::BbPriorClick);
-        case Qt::Key_PageDown:
-        case Qt::Key_Right: return aperta("BbNext", &TFrBeneficiarios::BbNextClick);
-        case Qt::Key_End: return aperta("BbLast", &TFrBeneficiarios::BbLastClick);
-        case Qt::Key_Home: return aperta("BbFirst", &TFrBeneficiarios::BbFirstClick);
-        case Qt::Key_Backspace: return aperta("BbDesfazer", &TFrBeneficiarios::BbDesfazerClick);
-        case Qt::Key_Insert: return aperta("BbAdd", &TFrBeneficiarios::BbAddClick);
-        case Qt::Key_Delete: return aperta("BbDelete", &TFrBeneficiarios::BbDeleteClick);
-        case Qt::Key_Plus:
-            if (teclado)
-                return aperta("BbAdd", &TFrBeneficiarios::BbAddClick);
-            return true;
-        case Qt::Key_Minus:
-            if (teclado)
-                return aperta("BbDelete", &TFrBeneficiarios::BbDeleteClick);
-            return true;
-        default: return true;
-        }
+        static const QHash<QString, void (TFrBeneficiarios::*)(QObject *)> cliques = {
+            {QStringLiteral("BbPrior"), &TFrBeneficiarios::BbPriorClick},
+            {QStringLiteral("BbNext"), &TFrBeneficiarios::BbNextClick},
+            {QStringLiteral("BbFirst"), &TFrBeneficiarios::BbFirstClick},
+            {QStringLiteral("BbLast"), &TFrBeneficiarios::BbLastClick},
+            {QStringLiteral("BbAdd"), &TFrBeneficiarios::BbAddClick},
+            {QStringLiteral("BbDelete"), &TFrBeneficiarios::BbDeleteClick},
+            {QStringLiteral("BbDesfazer"), &TFrBeneficiarios::BbDesfazerClick}};
+        // A disabled button does nothing; the key follows the table all the same.
+        auto *w = b->findChild<QWidget *>(resposta.botao);
+        if (w && w->isEnabled() && cliques.contains(resposta.botao))
+            (b->*cliques.value(resposta.botao))(nullptr);
     }
-    // Every other page of the declaration keeps its Alt keys to itself.
-    return passa;
+    return resposta.passa;
+}
+
+// --- positioning -------------------------------------------------------------------------
+
+void TZorv2014::Posicionar(const QString &chave1, const QString &chave2, quint8 codigo)
+{
+    if (!declaracaoAberta_ || !declaracaoFrame_->Aberta())
+        return;
+    TQuadroPrincipal quadro(declaracaoFrame_);
+    ExecutaPosicionar(quadro, chave1, chave2, codigo);
 }

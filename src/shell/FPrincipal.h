@@ -10,6 +10,8 @@
 // disabled whatever the state says.
 #include <QHash>
 #include <QMainWindow>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -23,6 +25,31 @@ class TErros;
 class TColecaoZorv;
 class TTqmtTree;
 class TFrDeclaracao;
+
+// What the print dispatch runs for a choice of the report wizard.
+struct TAcaoImpressao {
+    enum Relatorio {
+        Nenhum,
+        BenefPorCodigo,   // totals by code (analitico: the analytic form)
+        ListBenef,        // list of beneficiaries
+        Gerencial,        // management report (of the catalogue)
+        DeclaracaoDed,    // the whole declaration
+        Recibo,           // delivery receipts of the names the wizard listed
+        Comprovantes,     // income statements (umBeneficiario: of the wizard's beneficiary)
+        Pendencias,       // the pending-errors window's print (visualiza: its print option)
+        TotalMensal,      // monthly total by code
+        Resumo,           // the declaration's summary
+    };
+    Relatorio relatorio = Nenhum;
+    bool visualiza = false;
+    bool analitico = false;
+    bool umBeneficiario = false;
+    bool fechaDeclaracao = false; // the open declaration is closed first
+};
+// The wizard's result (1 to 23) to what runs; anything else runs nothing.
+TAcaoImpressao AcaoImpressao(int resultado);
+// The title handed to the wizard for a print kind (TipoImpressao 1 to 10).
+QString TituloImpressao(int tipo);
 
 // Program-wide flags of the main window's unit.
 extern bool Ocupado;        // a command, the start dialog or the exit question runs
@@ -72,7 +99,37 @@ public:
     void Ouehdenovo1Click();
     void MiSobreClick();
     void MiConteudoClick();
+    void MiManualClick();
     void actHabilitarAnalisadorExecute();
+    // The print: the tool bar's pop-up, the entries (which set TipoImpressao)
+    // and the dispatch of the report wizard's choice.
+    void MiImprimirExecute();
+    void ImprimeTipo(int tipo);
+    void MiImprimirClick();
+    void MiConfigurarImpressoraClick();
+    void MiPesquisarTodosClick();
+    // The beneficiary search of a kind (0 funds, 1 processes, 2 declarant, 3 all).
+    void PesquisarTipo(int tipo);
+    void MiResumoClick();
+    void MiSincronizarClick();
+    // The head-office alteration of a company declaration.
+    void ActAlteraExecute();
+    // The internet commands: the address of each, opened by the desktop.
+    void AbreEnderecoInternet(const QString &acao);
+    static QString EnderecoInternet(const QString &acao);
+    static int ContextoAjuda(const QString &nome);
+    QMenu *PmImpressao() const { return pmImpressao_; }
+    void SetIgnorarComando(bool valor) { ignorarComando_ = valor; }
+
+    // The report wizard, installed by the reports subsystem (none yet: the
+    // print entries stay off): fills the names for receipts, answers its
+    // choice (0: nothing) and the chosen beneficiary's number.
+    std::function<int(QStringList &nomes, TZorv &trabalho, TColecaoZorv &catalogo, const QString &titulo,
+                      QString &beneficiario)>
+        AssistRelatorios;
+    // Runs a report the dispatch chose, with the working declaration.
+    std::function<void(const TAcaoImpressao &acao, TZorv &trabalho, const QStringList &nomes, const QString &beneficiario)>
+        ImprimeRelatorio;
 
     // The installation databases are copied from here into an empty program
     // folder on the first start (the build's bin/DADOS beside the executable).
@@ -98,12 +155,19 @@ public:
     // menus, false when it is consumed.
     bool FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores);
 
+    // Brings the open declaration to a location (first key, second key,
+    // location code); the navigation event the pending-error list and the
+    // beneficiary search are handed.
+    void Posicionar(const QString &chave1, const QString &chave2, quint8 codigo);
+
 protected:
     void closeEvent(QCloseEvent *evento) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void CriaAcoes();
+    // The alteration's work, under the usual opening.
+    void AlteraMatriz();
     QAction *NovaAcao(const QString &nome, const QString &texto, int imagem = -1, const QString &atalho = QString(),
                       bool construida = false);
     void Habilita(const QString &nome, bool valor);
@@ -134,6 +198,7 @@ private:
     QHash<QString, QAction *> acoes_;
     QHash<QString, bool> construidas_;
     QMenu *menuAnalisador_ = nullptr;
+    QMenu *pmImpressao_ = nullptr;
     QToolBar *barra_ = nullptr;
     QLabel *lbAnoRet_ = nullptr;
     QWidget *panel1_ = nullptr;

@@ -2,6 +2,10 @@
 
 #include <QWidget>
 
+#include "controlsuite/Uxdbgrid.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/Field.h"
+
 namespace aparencia {
 
 QString FolhaDialogo()
@@ -31,6 +35,27 @@ QString FolhaDialogo()
 void AplicaDialogo(QWidget *janela)
 {
     janela->setStyleSheet(FolhaDialogo());
+}
+
+void AplicaGradeLista(TuxDBGrid *grade, TDataSet *dados, const QString &campoLinha, std::function<void()> aoPintar)
+{
+    grade->SetColor(Area);
+    grade->SetFixedColor(TituloGrade);
+    grade->SetTitleColor(TituloGrade);
+    grade->SetTitleTextColor(Qt::white);
+    grade->SetTitleAlignment(Qt::AlignCenter);
+    QFont titulo = grade->font();
+    titulo.setBold(true);
+    grade->SetTitleFont(titulo);
+    grade->OnCalcCellColors = [grade, dados, campoLinha, aoPintar](TField *, TGridDrawState, bool destaque, QFont &fonte,
+                                                                   QColor &fundo, QColor &texto) {
+        const int linha = dados->FieldByName(campoLinha)->AsInteger();
+        fundo = linha % 2 == 0 ? LinhaImpar : LinhaPar;
+        fonte.setBold(destaque);
+        texto = !grade->isEnabled() ? QColor(0x9A, 0x9A, 0x9A) : destaque ? QColor(Qt::black) : Texto;
+        if (aoPintar)
+            aoPintar();
+    };
 }
 
 } // namespace aparencia

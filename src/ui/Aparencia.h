@@ -4,8 +4,11 @@
 // are set once for the application; these are the shell's own surfaces.
 #include <QColor>
 #include <QString>
+#include <functional>
 
 class QWidget;
+class TuxDBGrid;
+class TDataSet;
 
 namespace aparencia {
 
@@ -29,5 +32,12 @@ inline const QColor TextoAno{0x09, 0x41, 0x81};
 QString FolhaDialogo();
 // Applies it to the window.
 void AplicaDialogo(QWidget *janela);
+
+// The look of the read-only lists: area colour, white bold titles on the
+// title colour, rows by record number (the integer field `campoLinha` of
+// `dados`: odd #D1DCE2, even #DCE5EC), the current one black and bold, a
+// disabled list greyed. `aoPintar` runs after each cell's colours.
+void AplicaGradeLista(TuxDBGrid *grade, TDataSet *dados, const QString &campoLinha,
+                      std::function<void()> aoPintar = nullptr);
 
 } // namespace aparencia

@@ -22,12 +22,17 @@
 #include "database/IBColecaoZorvItem.h"
 #include "entry/FBeneficiariosZorv.h"
 #include "entry/FDeclaracao.h"
+#include "entry/FPesquisar.h"
+#include "controlsuite/uxClientDataSet.h"
+#include "controlsuite/Uxdbcomb.h"
+#include "ui_FPesquisarZorv.h"
 #include "ui/ZorvButton.h"
 #include "ui/ZorvCustomGrid.h"
 #include "ui/ZorvEdit.h"
 #include "ui/ZorvGridMeses.h"
 #include "model/Zorv.h"
 #include "model/ZorvItem.h"
+#include "model/Resumo.h"
 #include "ui/Excecoes.h"
 #include "shell/FAbreDeclaracao.h"
 #include "shell/FNovaDeclaracao.h"
@@ -751,4 +756,162 @@ TEST_F(BeneficiariosTest, AltKeysBringPagesForwardAndPressTheRecordBar)
     f->MudaPagina(f->TsInformacoes());
     Processa();
     EXPECT_TRUE(janela->FormKeyDown(Qt::Key_Home, Qt::AltModifier));
+}
+
+TEST_F(BeneficiariosTest, TheSearchFindsByNameAndNumberAndBringsTheBeneficiaryForward)
+{
+    CriaDeclaracao();
+    AbreBeneficiarios();
+    ASSERT_NO_FATAL_FAILURE(DigitaAnaEBeto());
+    ASSERT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("BETO SOUZA"));
+    // The screen's search button opens the declarant's search.
+    ASSERT_TRUE(ui()->btnPesqBen->isEnabled());
+    QString titulo;
+    int linhasNome = -1;
+    int linhasNumero = -1;
+    int linhasApostrofo = -1;
+    QString nomePosicionado;
+    QStringList mensagens;
+    QuandoAbrir<TFoPesquisar>([&](TFoPesquisar *janelaPesquisa) {
+        titulo = janelaPesquisa->windowTitle();
+        TFrPesquisarZorv *frame = janelaPesquisa->FrPesquisarZorv();
+        auto *fui = frame->Interface();
+        EXPECT_FALSE(frame->PosicionarAtivo());
+        SalvaTela(janelaPesquisa, QStringLiteral("pesquisa"), QStringLiteral("vazia"));
+        // A name typed in lower case, with an accent, as a prefix.
+        fui->DbcbNome->setEditText(QStringLiteral("ána"));
+        Protegido([&] { frame->ExecutarClick(); });
+        linhasNome = frame->Resultado()->RecordCount();
+        EXPECT_TRUE(frame->PosicionarAtivo());
+        EXPECT_EQ(frame->CpfCnpjSelecionado(), QStringLiteral("111.444.777-35"));
+        SalvaTela(janelaPesquisa, QStringLiteral("pesquisa"), QStringLiteral("resultado"));
+        Protegido([&] { frame->TbLocalizarClick(); });
+        Processa();
+        nomePosicionado = ui()->DeNomeBenef->text();
+        EXPECT_TRUE(janelaPesquisa->isVisible());
+        // The whole number, with its mask.
+        Protegido([&] { frame->TbLimparClick(); });
+        EXPECT_FALSE(frame->PosicionarAtivo());
+        fui->DbcbCPFCNPJ->setEditText(QStringLiteral("529.982.247-25"));
+        Protegido([&] { frame->ExecutarClick(); });
+        linhasNumero = frame->Resultado()->RecordCount();
+        EXPECT_EQ(frame->CpfCnpjSelecionado(), QStringLiteral("529.982.247-25"));
+        // The keys: Ctrl+J searches, Ctrl+H clears; the number box takes digits only.
+        Protegido([&] { frame->TbLimparClick(); });
+        fui->DbcbNome->setEditText(QStringLiteral("beto"));
+        QTest::keyClick(fui->DbcbNome->lineEdit(), Qt::Key_J, Qt::ControlModifier);
+        EXPECT_EQ(frame->Resultado()->RecordCount(), 1);
+        EXPECT_EQ(frame->CpfCnpjSelecionado(), QStringLiteral("529.982.247-25"));
+        QTest::keyClick(fui->DbcbNome->lineEdit(), Qt::Key_H, Qt::ControlModifier);
+        EXPECT_EQ(frame->Resultado()->RecordCount(), 0);
+        EXPECT_TRUE(fui->DbcbNome->currentText().isEmpty());
+        QTest::keyClicks(fui->DbcbCPFCNPJ->lineEdit(), QStringLiteral("52a9"));
+        EXPECT_EQ(fui->DbcbCPFCNPJ->currentText(), QStringLiteral("529"));
+        // A quote in a name is only a character: nothing found, no failure.
+        Protegido([&] { frame->TbLimparClick(); });
+        dir.messages.clear();
+        fui->DbcbNome->setEditText(QStringLiteral("O'Brien"));
+        fui->CbCriteriosNome->setCurrentIndex(3);
+        Protegido([&] { frame->ExecutarClick(); });
+        linhasApostrofo = frame->Resultado()->RecordCount();
+        for (const auto &m : dir.messages.shown)
+            mensagens << m.text;
+        EXPECT_EQ(frame->CpfCnpjSelecionado(), QString());
+        janelaPesquisa->close();
+    });
+    Clica(ui()->btnPesqBen);
+    Processa();
+    EXPECT_EQ(titulo, QStringLiteral("Pesquisar beneficiários de declarante"));
+    EXPECT_EQ(linhasNome, 1);
+    EXPECT_EQ(nomePosicionado, QStringLiteral("ANA PEREIRA"));
+    EXPECT_EQ(linhasNumero, 1);
+    EXPECT_EQ(linhasApostrofo, 0);
+    EXPECT_EQ(mensagens, QStringList{TErro::FormataMensagem(292, QString())});
+    EXPECT_EQ(FoPesquisar(), nullptr);
+    EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("ANA PEREIRA"));
+
+    // Selection mode (the report wizard's page): no code, no positioning;
+    // it lists the beneficiaries of accumulated income only.
+    {
+        TFrPesquisarZorv selecao;
+        selecao.SetSelBeneficiario(true);
+        selecao.TipoPesquisa = 3;
+        int duplos = 0;
+        selecao.OnGridDblClick = [&] { ++duplos; };
+        selecao.Inicializa(janela->DeclaracaoAtual(), nullptr, nullptr);
+        EXPECT_FALSE(selecao.Interface()->PnCodigo->isVisibleTo(&selecao));
+        EXPECT_EQ(selecao.Criterios().codigo, QString());
+        selecao.Interface()->DbcbNome->setEditText(QStringLiteral("ana"));
+        dir.messages.clear();
+        Protegido([&] { selecao.ExecutarClick(); });
+        EXPECT_EQ(selecao.Resultado()->RecordCount(), 0);
+        EXPECT_EQ(dir.messages.shown.size(), 1u);
+        EXPECT_EQ(selecao.CpfCnpjSelecionado(), QString());
+        selecao.Interface()->DbgZorvItem->OnDblClick();
+        EXPECT_EQ(duplos, 1);
+        selecao.Finaliza();
+    }
+
+    // The menu's search covers every source; closing the declaration closes it.
+    bool fechou = false;
+    QuandoAbrir<TFoPesquisar>([&](TFoPesquisar *janelaPesquisa) {
+        titulo = janelaPesquisa->windowTitle();
+        fechou = janela->FecharDeclaracao();
+        Processa();
+        EXPECT_FALSE(janelaPesquisa->isVisible());
+    });
+    janela->Acao(QStringLiteral("MiPesquisar"))->trigger();
+    Processa();
+    EXPECT_EQ(titulo, QStringLiteral("Pesquisar beneficiários"));
+    EXPECT_TRUE(fechou);
+    EXPECT_EQ(FoPesquisar(), nullptr);
+    EXPECT_FALSE(janela->Acao(QStringLiteral("MiPesquisar"))->isEnabled());
+}
+
+TEST_F(BeneficiariosTest, LocationCodesBringThePagesOfTheProgramForward)
+{
+    CriaDeclaracao();
+    AbreBeneficiarios();
+    ASSERT_NO_FATAL_FAILURE(DigitaAnaEBeto());
+    Clica(ui()->BbFirst);
+    const QString chaveAna = Tela()->Item->GetChave();
+    Clica(ui()->BbLast);
+    ASSERT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("BETO SOUZA"));
+    TFrDeclaracao *f = janela->Declaracao();
+    dir.messages.clear();
+
+    // The declarant's page and its control.
+    janela->Posicionar(QStringLiteral("1"), QString(), 10);
+    Processa();
+    EXPECT_EQ(f->PgDeclaracao()->currentWidget(), f->TsInformacoes());
+    EXPECT_EQ(Foco()->objectName(), QStringLiteral("DeNome"));
+    // An item, its name.
+    janela->Posicionar(QStringLiteral("1"), chaveAna, 24);
+    Processa();
+    EXPECT_EQ(f->PgDeclaracao()->currentWidget(), f->TsBeneficiariosZorv());
+    EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("ANA PEREIRA"));
+    EXPECT_EQ(Foco(), ui()->DeNomeBenef);
+    // Codes of pages the program does not have, and unknown codes, change nothing.
+    for (int codigo : {4, 30, 44, 53, 57, 47, 61}) {
+        janela->Posicionar(QStringLiteral("1"), QStringLiteral("1"), static_cast<quint8>(codigo));
+        Processa();
+        EXPECT_EQ(f->PgDeclaracao()->currentWidget(), f->TsBeneficiariosZorv()) << codigo;
+        EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("ANA PEREIRA")) << codigo;
+    }
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
+TEST_F(BeneficiariosTest, TheSummaryCommandRebuildsAndShowsTheSummary)
+{
+    CriaDeclaracao();
+    AbreBeneficiarios();
+    ASSERT_NO_FATAL_FAILURE(DigitaAnaEBeto());
+    TFrDeclaracao *f = janela->Declaracao();
+    f->MudaPagina(f->TsInformacoes());
+    Processa();
+    janela->Acao(QStringLiteral("MiResumo"))->trigger();
+    Processa();
+    EXPECT_EQ(f->PgDeclaracao()->currentWidget(), f->TsResumo());
+    EXPECT_EQ(janela->DeclaracaoAtual()->GetResumoDeclaracao()->Ok(), 1);
+    EXPECT_FALSE(Ocupado);
 }

@@ -4,28 +4,47 @@
 // or deleted, and a declaration created, closed, opened and deleted through
 // the menus with the files and the catalogue following.
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QMenu>
 #include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include "ShellTeste.h"
+#include "BancosInstalados.h"
 #include "database/IBColecaoZorv.h"
 #include "model/Util.h"
 #include "model/Zorv.h"
 #include "platform/os/AppPaths.h"
+#include "platform/os/Desktop.h"
+#include "platform/os/Printers.h"
+#include "platform/report/ReportRun.h"
+#include "model/Erros.h"
 #include "shell/FAbreDeclaracao.h"
 #include "ui/FAguarde.h"
 #include "shell/FExcluiDeclaracao.h"
 #include "shell/FNovaDeclaracao.h"
 #include "ui/Excecoes.h"
 #include "shell/FPrincipal.h"
+#include "shell/AtalhosAlt.h"
+#include "shell/AssistAlteracao.h"
+#include "shell/FConfiguraImpressora.h"
+#include "ui_FConfiguraImpressora.h"
+#include <QComboBox>
+#include "model/Contribuinte.h"
+#include "ui_AssistAlteracao.h"
+#include <QPushButton>
+#include "shell/Posicionar.h"
 #include "ui_FExcluiDeclaracao.h"
 #include "ui_FNovaDeclaracao.h"
 #include "ui_FTipoDeclarante.h"
 
 using shellteste::QuandoAbrir;
+using shellteste::Processa;
 using shellteste::SalvaTela;
 
 namespace {
@@ -56,8 +75,12 @@ TEST_F(PrincipalTest, AnEmptyProgramFolderTakesTheInstalledDatabases)
     EXPECT_TRUE(Habilitada("MiCalculadora"));
     EXPECT_TRUE(Habilitada("MiImportar"));
     for (const char *nome : {"MiGravarVuz", "MiVerificarPendencias", "MiTransmitirviaInternet",
-                             "MiPesquisar", "MiGravarCopia", "MiRestaurarCopia", "MiCopiaAuto", "ActExtrato"})
+                             "MiPesquisar", "MiGravarCopia", "MiRestaurarCopia", "MiCopiaAuto"})
         EXPECT_FALSE(Habilitada(nome)) << nome;
+    // The internet pages need nothing of the program's state.
+    EXPECT_TRUE(Habilitada("ActExtrato"));
+    // Report headers carry the emblem.
+    EXPECT_FALSE(ReportEmblem().isNull());
     // Automatic backup starts ticked when the setting is missing.
     EXPECT_TRUE(janela->Acao(QStringLiteral("MiCopiaAuto"))->isChecked());
     janela->show();
@@ -267,3 +290,733 @@ TEST_F(PrincipalTest, FormsMayOpenByTheStopFlags)
 }
 
 } // namespace
+
+// --- the command table ------------------------------------------------------------------------------
+
+namespace {
+
+struct Entrada {
+    const char *acao;
+    const char *texto;
+    const char *atalho;
+    int ajuda;
+    bool visivel;
+};
+
+// Every entry of the main window: caption, Ctrl shortcut, help context, shown.
+const Entrada kEntradas[] = {
+    {"MiNova", "&Nova...", "Ctrl+N", 11005, true},
+    {"MiAbrir", "&Abrir...", "Ctrl+A", 11010, true},
+    {"MiFecharDeclaracao", "&Fechar", "Ctrl+F", 11086, true},
+    {"MiExcluir", "&Excluir...", "", 11020, true},
+    {"MiImportar", "I&mportar dados...", "Ctrl+I", 11030, true},
+    {"MiImprimir", "&Imprimir", "Ctrl+M", 12600, true},
+    {"MiConfigurarImpressora", "&Configurar impressora...", "", 11001, true},
+    {"MiVerificarPendencias", "&Verificar pendências...", "Ctrl+E", 11050, true},
+    {"MiGravarVuz", "&Gravar declaração para entrega à VRQ...", "Ctrl+G", 11060, true},
+    {"MiTransmitirviaInternet", "&Transmitir via internet...", "Ctrl+T", 11040, true},
+    {"MiSair", "&Sair do programa", "", 11085, true},
+    {"MiPesquisar", "&Pesquisar beneficiário", "Ctrl+S", 11070, true},
+    {"MiImportarAnosAnteriores", "Importar &declaração de anos anteriores", "", 0, false},
+    {"MiResumo", "Atualizar o resumo da &declaração", "", 12030, false},
+    {"MiCalculadora", "&Calculadora", "Ctrl+L", 11080, true},
+    {"MiSincronizar", "&Sincronizar o comprovante de rendimentos", "", 16500, false},
+    {"MiReparaBancodeDados", "Verificação de consistência do &banco de dados", "", 11095, true},
+    {"MiIndexador", "&Reorganizar tabelas de dados", "", 11095, false},
+    {"actHabilitarAnalisador", "&Habilitar analisador", "", 0, false},
+    {"MiGravarCopia", "&Gravar...", "", 11090, true},
+    {"MiRestaurarCopia", "&Restaurar...", "", 11091, true},
+    {"MiCopiaAuto", "Cópia de segurança &automática", "", 11090, true},
+    {"ActAltera", "A&lteração de indicação de matriz do CNPJ", "", 50080, true},
+    {"ActExtrato", "Consultar declarações &recepcionadas pela VRQ...", "", 50010, true},
+    {"ActAjudaVUZ", "&Legislação", "", 50020, true},
+    {"ActManualFonte", "&Manual do imposto sobre a renda retido na fonte", "", 50060, true},
+    {"ActQMTAnt", "QM&T de anos anteriores", "", 50070, true},
+    {"ActSuporte", "S&uporte Zorv", "", 50030, true},
+    {"LeiautedoArquivo1", "L&eiaute do arquivo da declaração", "", 18000, true},
+    {"ActPergResp", "Per&guntas e respostas", "", 50050, false},
+    {"ActCertificacao", "&Certificação digital", "", 50095, true},
+    {"MiConteudo", "&Conteúdo", "", 10000, true},
+    {"MiManual", "&Instruções de preenchimento", "", 12050, false},
+    {"MiAjudaCampo", "&Ajuda contextual                 F1", "", 10000, false},
+    {"UsodoTeclado1", "Uso do &teclado", "", 15000, false},
+    {"Ouehdenovo1", "&Novidades", "", 102, true},
+    {"MiSobre", "&Sobre a Zorv", "", 0, true},
+    {"actImpDecComp", "&Declaração completa", "", 0, true},
+    {"actImpResumoDeclaracao", "R&esumo da declaração", "", 0, true},
+};
+
+QStringList AcoesDaBarra(const TZorv2014 &janela)
+{
+    QStringList nomes;
+    auto *barra = janela.findChild<QToolBar *>(QStringLiteral("ActionToolBar1"));
+    for (QAction *acao : barra->actions())
+        nomes << (acao->isSeparator() ? QStringLiteral("|") : acao->objectName());
+    while (!nomes.isEmpty() && nomes.last().isEmpty())
+        nomes.removeLast(); // the spacer and the year panel
+    return nomes;
+}
+
+} // namespace
+
+TEST_F(PrincipalTest, EveryCommandHasItsCaptionShortcutHelpAndPlace)
+{
+    ASSERT_TRUE(janela->FormCreate());
+    for (const Entrada &e : kEntradas) {
+        QAction *acao = janela->Acao(QString::fromLatin1(e.acao));
+        ASSERT_NE(acao, nullptr) << e.acao;
+        EXPECT_EQ(acao->text(), QString::fromUtf8(e.texto)) << e.acao;
+        EXPECT_EQ(acao->shortcut().toString(), QString::fromLatin1(e.atalho)) << e.acao;
+        EXPECT_EQ(TZorv2014::ContextoAjuda(QString::fromLatin1(e.acao)), e.ajuda) << e.acao;
+        EXPECT_EQ(acao->isVisible(), e.visivel) << e.acao;
+    }
+    EXPECT_EQ(AcoesDaBarra(*janela),
+              QStringList({"MiNova", "MiAbrir", "MiFecharDeclaracao", "|", "MiImportar", "|", "MiImprimir", "|",
+                           "MiVerificarPendencias", "MiGravarVuz", "MiTransmitirviaInternet", "actAnalisarGravar", "|",
+                           "MiPesquisar", "MiCalculadora", "|", "TbAjudaCampo"}));
+    // The tool bar's help button is the hidden entry's twin, on F1.
+    QAction *ajuda = janela->Acao(QStringLiteral("TbAjudaCampo"));
+    EXPECT_TRUE(ajuda->isVisible());
+    EXPECT_EQ(ajuda->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(ajuda->text(), QStringLiteral("A&juda Contextual"));
+    // Without the report wizard the print entries stay off; the analyser's
+    // writing shows only with the analyser.
+    EXPECT_FALSE(Habilitada("MiImprimir"));
+    EXPECT_FALSE(Habilitada("actImpDecComp"));
+    EXPECT_FALSE(janela->Acao(QStringLiteral("actAnalisarGravar"))->isVisible());
+    janela->Acao(QStringLiteral("actHabilitarAnalisador"))->trigger();
+    EXPECT_TRUE(janela->Acao(QStringLiteral("actAnalisarGravar"))->isVisible());
+    janela->Acao(QStringLiteral("actHabilitarAnalisador"))->trigger();
+    // The print pop-up holds the submenu's entries.
+    QStringList popup;
+    for (QAction *a : janela->PmImpressao()->actions())
+        popup << a->text();
+    EXPECT_EQ(popup, QStringList({"&Declaração completa", "&Recibo de entrega", "&Comprovante de rendimento",
+                                  "&Lista de beneficiários", "&Totais por código", "R&esumo da declaração", "&Gerencial"}));
+}
+
+TEST_F(PrincipalTest, EachMenuOpensWithItsEntries)
+{
+    ASSERT_TRUE(janela->FormCreate());
+    janela->resize(1016, 700);
+    janela->show();
+    QTest::qWaitForWindowExposed(janela.get());
+    const auto foto = [&](QMenu *menu, const QString &nome) {
+        ASSERT_NE(menu, nullptr) << qPrintable(nome);
+        menu->popup(janela->mapToGlobal(QPoint(10, 30)));
+        Processa();
+        SalvaTela(menu, QStringLiteral("principal_menus"), nome);
+        menu->hide();
+    };
+    for (const char *nome : {"MenuDeclaracao", "MenuFerramentas", "MenuInternet", "MenuAjuda", "MiImprimir"})
+        foto(janela->findChild<QMenu *>(QString::fromLatin1(nome)), QString::fromLatin1(nome));
+    foto(janela->PmImpressao(), QStringLiteral("pmImpressao"));
+}
+
+TEST_F(PrincipalTest, InternetCommandsOpenTheirPagesAndHelpOpensTheManual)
+{
+    ASSERT_TRUE(janela->FormCreate());
+    RecordingDesktop desktop;
+    Desktop::setInstance(&desktop);
+    struct Restaura {
+        ~Restaura() { Desktop::setInstance(nullptr); }
+    } restaura;
+    QStringList esperados;
+    for (const char *acao : {"ActExtrato", "ActAjudaVUZ", "ActManualFonte", "ActQMTAnt", "ActSuporte", "LeiautedoArquivo1",
+                             "ActPergResp", "ActQuorvex", "ActCertificacao"}) {
+        const QString endereco = TZorv2014::EnderecoInternet(QString::fromLatin1(acao));
+        EXPECT_TRUE(endereco.startsWith(QLatin1String("https://"))) << acao;
+        EXPECT_FALSE(esperados.contains(endereco)) << acao;
+        esperados << endereco;
+        janela->Acao(QString::fromLatin1(acao))->trigger();
+    }
+    EXPECT_EQ(desktop.opened, esperados);
+
+    // Help: the manual of the program folder, or a clear message.
+    desktop.opened.clear();
+    dir.messages.clear();
+    janela->Acao(QStringLiteral("MiConteudo"))->trigger();
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_EQ(dir.messages.shown[0].text, QStringLiteral("Não foi encontrado o arquivo Zorv2014.pdf"));
+    EXPECT_EQ(dir.messages.shown[0].caption, QStringLiteral("Ajuda"));
+    const QString manual = dir.file(QStringLiteral("Zorv2014.pdf"));
+    testsupport::writeBytes(manual, QByteArrayLiteral("%PDF-1.4\n"));
+    dir.messages.clear();
+    for (const char *acao : {"MiConteudo", "TbAjudaCampo", "MiManual", "UsodoTeclado1"})
+        janela->Acao(QString::fromLatin1(acao))->trigger();
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(desktop.opened, QStringList(4, manual));
+    desktop.succeed = false;
+    janela->Acao(QStringLiteral("MiConteudo"))->trigger();
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_EQ(dir.messages.shown[0].text, QStringLiteral("Não foi encontrado nenhum leitor de PDF instalado"));
+}
+
+// --- print dispatch --------------------------------------------------------------------------------
+
+TEST(DespachoImpressao, EachWizardResultRunsItsReport)
+{
+    using R = TAcaoImpressao;
+    const struct {
+        int resultado;
+        R::Relatorio relatorio;
+        bool visualiza, analitico, umBeneficiario, fecha;
+    } casos[] = {
+        {1, R::BenefPorCodigo, true, false, false, false}, {3, R::BenefPorCodigo, true, true, false, false},
+        {5, R::ListBenef, true, false, false, false},      {7, R::Gerencial, true, false, false, true},
+        {8, R::Gerencial, false, false, false, false},     {10, R::DeclaracaoDed, true, false, false, false},
+        {12, R::Recibo, false, false, false, false},       {14, R::Comprovantes, true, false, false, false},
+        {15, R::Comprovantes, false, false, false, false}, {16, R::Pendencias, true, false, false, false},
+        {17, R::Pendencias, false, false, false, false},   {18, R::Comprovantes, true, false, true, false},
+        {19, R::Comprovantes, false, false, true, false},  {20, R::TotalMensal, true, false, false, false},
+        {22, R::Resumo, true, false, false, false},        {23, R::Resumo, true, false, false, false},
+        {0, R::Nenhum, false, false, false, false},        {2, R::Nenhum, false, false, false, false},
+        {21, R::Nenhum, false, false, false, false},       {99, R::Nenhum, false, false, false, false},
+    };
+    for (const auto &c : casos) {
+        const TAcaoImpressao a = AcaoImpressao(c.resultado);
+        EXPECT_EQ(a.relatorio, c.relatorio) << c.resultado;
+        EXPECT_EQ(a.visualiza, c.visualiza) << c.resultado;
+        EXPECT_EQ(a.analitico, c.analitico) << c.resultado;
+        EXPECT_EQ(a.umBeneficiario, c.umBeneficiario) << c.resultado;
+        EXPECT_EQ(a.fechaDeclaracao, c.fecha) << c.resultado;
+    }
+    EXPECT_EQ(TituloImpressao(1), QStringLiteral("Declaração completa"));
+    EXPECT_EQ(TituloImpressao(4), QString());
+    EXPECT_EQ(TituloImpressao(7), QStringLiteral("Totais por código - Sintético"));
+    EXPECT_EQ(TituloImpressao(10), QStringLiteral("Resumo da declaração"));
+    EXPECT_EQ(TituloImpressao(11), QString());
+}
+
+TEST_F(PrincipalTest, ThePrintCommandGatesTheWizardAndChecksForData)
+{
+    ASSERT_TRUE(janela->FormCreate());
+    FakePrinters impressoras;
+    impressoras.systemPrinters = {QStringLiteral("Sala")};
+    impressoras.systemDefault = QStringLiteral("Sala");
+    Printers::setInstance(&impressoras);
+    struct Restaura {
+        ~Restaura() { Printers::setInstance(nullptr); }
+    } restaura;
+    int chamadas = 0;
+    int resposta = 0;
+    QString titulo;
+    std::vector<TAcaoImpressao> impressos;
+    janela->AssistRelatorios = [&](QStringList &nomes, TZorv &, TColecaoZorv &, const QString &t, QString &) {
+        ++chamadas;
+        titulo = t;
+        nomes << QStringLiteral("um");
+        return resposta;
+    };
+    janela->ImprimeRelatorio = [&](const TAcaoImpressao &a, TZorv &, const QStringList &, const QString &) {
+        impressos.push_back(a);
+    };
+
+    // Busy: nothing; a command flag consumed once.
+    Ocupado = true;
+    janela->ImprimeTipo(1);
+    Ocupado = false;
+    janela->SetIgnorarComando(true);
+    janela->ImprimeTipo(1);
+    EXPECT_EQ(chamadas, 0);
+
+    // The wizard's choice: the title of the kind; 0 runs nothing.
+    janela->ImprimeTipo(7);
+    EXPECT_EQ(chamadas, 1);
+    EXPECT_EQ(titulo, QStringLiteral("Totais por código - Sintético"));
+    EXPECT_EQ(TipoImpressao, 7);
+    EXPECT_TRUE(impressos.empty());
+    EXPECT_FALSE(Ocupado);
+
+    // A list without beneficiaries: nothing to print, with a message.
+    resposta = 5;
+    dir.messages.clear();
+    janela->ImprimeTipo(5);
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_EQ(dir.messages.shown[0].text, QStringLiteral("Não existem dados a serem impressos."));
+    EXPECT_TRUE(impressos.empty());
+
+    // The receipts need no data; their work file goes afterwards. The
+    // default printer out of order is told and the command goes on.
+    impressoras.unavailable = {QStringLiteral("Sala")};
+    resposta = 12;
+    const QString recibo = AppPaths::join(AppPaths::dataDir(), QStringLiteral("Recibo.ini"));
+    testsupport::writeBytes(recibo, QByteArrayLiteral("[Recibo]\r\n"));
+    dir.messages.clear();
+    janela->ImprimeTipo(2);
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_EQ(impressos[0].relatorio, TAcaoImpressao::Recibo);
+    EXPECT_FALSE(QFile::exists(recibo));
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_EQ(dir.messages.shown[0].text, TErro::FormataMensagem(301, QString()));
+
+    // A refused form ends the command: the wizard does not run.
+    const int antes = chamadas;
+    FalhaBancoComum = true;
+    janela->ImprimeTipo(1);
+    FalhaBancoComum = false;
+    EXPECT_EQ(chamadas, antes);
+}
+
+// --- positioning ---------------------------------------------------------------------------------
+
+namespace {
+
+// A declaration frame that records what the positioning asks of it.
+class QuadroGravador : public TQuadroDeclaracao {
+public:
+    TPagina ativa = TPagina::Informacoes;
+    bool colecaoAnexo = true;
+    int tipoFonte = 0;
+    bool podeSairComprovante = true;
+    bool anexoFalha = false;
+    QStringList chamadas;
+
+    TPagina PaginaAtiva() const override { return ativa; }
+    bool TemPagina(TPagina) const override { return true; }
+    void MostraPagina(TPagina p) override
+    {
+        chamadas << QStringLiteral("pagina %1").arg(static_cast<int>(p));
+        ativa = p;
+    }
+    bool PodeSairComprovante() override { return podeSairComprovante; }
+    bool TemColecaoAnexo() const override { return colecaoAnexo; }
+    int TipoFonte(qint32 chave) override
+    {
+        chamadas << QStringLiteral("tipo %1").arg(chave);
+        return tipoFonte;
+    }
+    void PosicionaBeneficiarioComprovante(const QString &ni) override { chamadas << QStringLiteral("comprovante ") + ni; }
+    bool PodeRecarregarComprovante() const override { return true; }
+    void CarregaComprovante() override { chamadas << QStringLiteral("recarrega"); }
+    void PosicionaZorvItem(TPagina q, const QString &chave) override
+    {
+        chamadas << QStringLiteral("item %1 %2").arg(static_cast<int>(q)).arg(chave);
+    }
+    void PosicionaAnexo(TPagina q, const QString &chave, int tipo) override
+    {
+        chamadas << QStringLiteral("anexo %1 %2 %3").arg(static_cast<int>(q)).arg(chave).arg(tipo);
+        if (anexoFalha)
+            throw EAnexoInvalido::Create(1);
+    }
+    void PosicionaRemessa(const QString &a, const QString &c, const QString &b) override
+    {
+        chamadas << QStringLiteral("remessa %1 %2 %3").arg(a, c, b);
+    }
+    void PosicionaPlanoSaude(const QString &a, const QString &c, const QString &b) override
+    {
+        chamadas << QStringLiteral("plano %1 %2 %3").arg(a, c, b);
+    }
+    void PosicionaRra(const QString &a, const QString &b, quint8 c) override
+    {
+        chamadas << QStringLiteral("rra %1 %2 %3").arg(a, b).arg(c);
+    }
+    void FrameEnter(TPagina q) override { chamadas << QStringLiteral("entra %1").arg(static_cast<int>(q)); }
+    void RefazTelaDependeCodigo(TPagina q) override { chamadas << QStringLiteral("refaz %1").arg(static_cast<int>(q)); }
+    void EscolheAba(TPagina q, const QString &aba) override
+    {
+        chamadas << QStringLiteral("aba %1 %2").arg(static_cast<int>(q)).arg(aba);
+    }
+    void Foca(TPagina q, const QString &controle) override
+    {
+        chamadas << QStringLiteral("foco %1 %2").arg(static_cast<int>(q)).arg(controle);
+    }
+    void ProcessaMensagens() override { chamadas << QStringLiteral("processa"); }
+};
+
+QString P(TPagina p)
+{
+    return QString::number(static_cast<int>(p));
+}
+
+} // namespace
+
+TEST(PosicionarTeste, EachLocationCodeReachesItsPageRecordAndControl)
+{
+    const QString inf = P(TPagina::Informacoes), ben = P(TPagina::BeneficiariosZorv), fun = P(TPagina::Fundos),
+                  adv = P(TPagina::Advogado), com = P(TPagina::Comprovante);
+    const struct {
+        int codigo;
+        int tipoFonte;
+        QStringList esperado;
+    } casos[] = {
+        {0, 0, {"comprovante 12", "processa"}},
+        {44, 0, {"pagina " + com, "comprovante 12", "recarrega", "processa"}},
+        {2, 0, {"pagina " + ben, "item " + ben + " 12", "processa"}},
+        {22, 0, {"pagina " + ben, "item " + ben + " 12", "processa", "foco " + ben + " DblcCodRet"}},
+        {25, 0, {"pagina " + ben, "item " + ben + " 12", "processa", "aba " + ben + " TSRendimentosTrib",
+                 "foco " + ben + " DgrRendimentosDeducoes"}},
+        {51, 0, {"pagina " + ben, "item " + ben + " 12", "processa", "entra " + ben, "aba " + ben + " TsRendimentosIsentos",
+                 "foco " + ben + " edtAnualOutros"}},
+        {4, 0, {"tipo 7", "pagina " + fun, "processa"}},
+        {4, 1, {"tipo 7", "pagina " + adv, "processa"}},
+        // 29: the attachment of the second key, not the first.
+        {29, 0, {"tipo 7", "pagina " + fun, "anexo " + fun + " 12 0", "processa", "foco " + fun + " DeNomeFundo"}},
+        {31, 1, {"tipo 7", "pagina " + adv, "anexo " + adv + " 7 1", "item " + adv + " 12", "processa",
+                 "foco " + adv + " DeCpfCnpjBenef"}},
+        {59, 0, {"tipo 7", "pagina " + fun, "anexo " + fun + " 7 0", "item " + fun + " 12", "processa", "refaz " + fun,
+                 "aba " + fun + " TsRendimentosIsentos", "foco " + fun + " edtAnualOutros"}},
+        {36, 0, {"tipo 7", "pagina " + adv, "anexo " + adv + " 7 1", "processa", "foco " + adv + " DeCpfCnpjAdvogado"}},
+        {40, 0, {"tipo 7", "pagina " + adv, "anexo " + adv + " 7 0", "item " + adv + " 12", "processa",
+                 "foco " + adv + " DeNomeBenef"}},
+        {7, 0, {"pagina " + P(TPagina::Remessa), "remessa 7 7 12"}},
+        {10, 0, {"pagina " + inf, "foco " + inf + " DeNome"}},
+        {11, 0, {"pagina " + inf}},
+        {55, 0, {"pagina " + P(TPagina::PlanoSaude), "plano 7 55 12"}},
+        {58, 0, {"pagina " + P(TPagina::RraJustica), "rra 7 12 58"}},
+        {1, 0, {}}, {45, 0, {}}, {47, 0, {}}, {48, 0, {}}, {49, 0, {}}, {61, 0, {}}, {255, 0, {}},
+    };
+    for (const auto &c : casos) {
+        QuadroGravador q;
+        q.ativa = TPagina::Resumo;
+        q.tipoFonte = c.tipoFonte;
+        ExecutaPosicionar(q, QStringLiteral("7"), QStringLiteral("12"), c.codigo);
+        EXPECT_EQ(q.chamadas, c.esperado) << c.codigo;
+    }
+}
+
+TEST(PosicionarTeste, TheIncomeStatementAndTheAttachmentsHaveTheirOwnRules)
+{
+    const QString ben = P(TPagina::BeneficiariosZorv), adv = P(TPagina::Advogado), fun = P(TPagina::Fundos);
+    // Code 2 on the income statement positions the item and stays.
+    QuadroGravador dois;
+    dois.ativa = TPagina::Comprovante;
+    ExecutaPosicionar(dois, QStringLiteral("1"), QStringLiteral("12"), 2);
+    EXPECT_EQ(dois.chamadas, QStringList({"item " + ben + " 12", "processa"}));
+    // Code 5 there positions the process and its item, or goes to the court page when that fails.
+    QuadroGravador cinco;
+    cinco.ativa = TPagina::Comprovante;
+    cinco.tipoFonte = 1;
+    ExecutaPosicionar(cinco, QStringLiteral("3"), QStringLiteral("12"), 5);
+    EXPECT_EQ(cinco.chamadas, QStringList({"tipo 3", "anexo " + adv + " 3 1", "item " + adv + " 12", "processa"}));
+    cinco.chamadas.clear();
+    cinco.anexoFalha = true;
+    ExecutaPosicionar(cinco, QStringLiteral("3"), QStringLiteral("12"), 5);
+    EXPECT_EQ(cinco.chamadas, QStringList({"tipo 3", "anexo " + adv + " 3 1", "pagina " + adv, "processa"}));
+    // A statement that may not be left keeps its page; the record is still positioned, the focus not.
+    QuadroGravador preso;
+    preso.ativa = TPagina::Comprovante;
+    preso.podeSairComprovante = false;
+    ExecutaPosicionar(preso, QStringLiteral("1"), QStringLiteral("12"), 23);
+    EXPECT_EQ(preso.chamadas, QStringList({"item " + ben + " 12", "processa"}));
+    // A second key "0" positions only the attachment.
+    QuadroGravador zero;
+    ExecutaPosicionar(zero, QStringLiteral("5"), QStringLiteral("0"), 30);
+    EXPECT_EQ(zero.chamadas, QStringList({"tipo 5", "pagina " + fun, "anexo " + fun + " 5 0", "processa",
+                                          "foco " + fun + " DblcCodRet"}));
+    // Without an attachment collection the attachment codes do nothing.
+    QuadroGravador semAnexo;
+    semAnexo.colecaoAnexo = false;
+    for (int codigo : {4, 5, 28, 33, 38, 43, 59, 60})
+        ExecutaPosicionar(semAnexo, QStringLiteral("5"), QStringLiteral("1"), codigo);
+    EXPECT_TRUE(semAnexo.chamadas.isEmpty());
+    // A first key that is no number fails before anything moves.
+    QuadroGravador texto;
+    EXPECT_THROW(ExecutaPosicionar(texto, QStringLiteral("x"), QStringLiteral("1"), 30), std::exception);
+    EXPECT_TRUE(texto.chamadas.isEmpty());
+}
+
+// --- Alt keys ----------------------------------------------------------------------------------------
+
+TEST(AtalhosAltTeste, PageKeysBringTheirPagesWhenTheyAreOn)
+{
+    TEstadoPaginas desligado;
+    TEstadoPaginas ligado{true, true, true};
+    EXPECT_EQ(PaginaDoAtalho(Qt::Key_I, desligado), TPagina::Informacoes);
+    EXPECT_EQ(PaginaDoAtalho(Qt::Key_B, desligado), TPagina::BeneficiariosZorv);
+    for (int tecla : {Qt::Key_C, Qt::Key_U, Qt::Key_J, Qt::Key_N, Qt::Key_D})
+        EXPECT_EQ(PaginaDoAtalho(tecla, desligado), TPagina::Nenhuma) << tecla;
+    EXPECT_EQ(PaginaDoAtalho(Qt::Key_C, ligado), TPagina::Comprovante);
+    EXPECT_EQ(PaginaDoAtalho(Qt::Key_U, ligado), TPagina::Fundos);
+    EXPECT_EQ(PaginaDoAtalho(Qt::Key_J, ligado), TPagina::Advogado);
+}
+
+TEST(AtalhosAltTeste, RecordBarKeysByPage)
+{
+    using T = TPagina;
+    const struct {
+        T pagina;
+        int tecla;
+        bool teclado, bloco;
+        const char *botao;
+        bool passa;
+    } casos[] = {
+        {T::Informacoes, Qt::Key_PageDown, false, false, "", true},
+        {T::Resumo, Qt::Key_Delete, false, false, "", true},
+        {T::BeneficiariosZorv, Qt::Key_PageDown, false, false, "BbNext", false},
+        {T::BeneficiariosZorv, Qt::Key_Left, false, false, "BbPrior", false},
+        {T::BeneficiariosZorv, Qt::Key_Home, false, false, "BbFirst", false},
+        {T::BeneficiariosZorv, Qt::Key_End, false, false, "BbLast", false},
+        {T::BeneficiariosZorv, Qt::Key_Backspace, false, false, "BbDesfazer", false},
+        {T::BeneficiariosZorv, Qt::Key_Insert, false, false, "BbAdd", false},
+        {T::BeneficiariosZorv, Qt::Key_Plus, true, false, "BbAdd", false},
+        {T::BeneficiariosZorv, Qt::Key_Plus, false, false, "", true},
+        {T::BeneficiariosZorv, Qt::Key_Minus, true, false, "BbDelete", false},
+        {T::BeneficiariosZorv, Qt::Key_B, false, false, "", true},
+        {T::Fundos, Qt::Key_PageUp, false, false, "BbPrior", true},
+        {T::Advogado, Qt::Key_End, false, true, "BbLast", true},
+        {T::Fundos, Qt::Key_Delete, false, true, "BbDeleteFundo", false},
+        {T::Fundos, Qt::Key_Delete, false, false, "BbDelete", false},
+        {T::Advogado, Qt::Key_Insert, false, true, "BbAddFundo", false},
+        {T::Advogado, Qt::Key_Backspace, false, true, "BbDesfazerFundo", false},
+        {T::Comprovante, Qt::Key_Right, false, false, "BbNext", false},
+        {T::Comprovante, Qt::Key_Backspace, false, false, "BbCancel", false},
+        {T::Comprovante, Qt::Key_Insert, false, false, "", true},
+        {T::Comprovante, Qt::Key_C, false, false, "", true},
+        {T::Remessa, Qt::Key_D, false, false, "", false},
+        {T::Remessa, Qt::Key_F4, false, false, "", true},
+        {T::RraJustica, Qt::Key_PageDown, false, false, "", false},
+    };
+    for (const auto &c : casos) {
+        const TRespostaAlt r = RespostaAlt(c.pagina, c.tecla, c.teclado, c.bloco, false);
+        EXPECT_EQ(r.botao, QString::fromLatin1(c.botao)) << static_cast<int>(c.pagina) << " " << c.tecla;
+        EXPECT_EQ(r.passa, c.passa) << static_cast<int>(c.pagina) << " " << c.tecla;
+    }
+    EXPECT_TRUE(RespostaAlt(T::Comprovante, Qt::Key_N, false, false, true).naturezaPJ);
+    EXPECT_FALSE(RespostaAlt(T::Comprovante, Qt::Key_N, false, false, false).naturezaPJ);
+    EXPECT_FALSE(RespostaAlt(T::BeneficiariosZorv, Qt::Key_N, false, false, true).naturezaPJ);
+}
+
+// --- head-office alteration ---------------------------------------------------------------------
+
+namespace {
+
+QString CnpjDaOrdem(const QString &ordem)
+{
+    const QString base = QStringLiteral("11222333") + ordem;
+    return base + TCnpj::CalculaDV(base);
+}
+
+class AlteracaoTest : public shellteste::JanelaPrincipalTeste {
+protected:
+    // The wizard driven to its third page on the first company of the list,
+    // `ordem` and `dv` typed (the former check digits when `dv` is empty);
+    // answers what the last page says, after Concluir.
+    QString Altera(const QString &ordem, QString dv, const QString &telas = QString())
+    {
+        QString mensagem;
+        QuandoAbrir<TFoAssistAlteracao>([&](TFoAssistAlteracao *a) {
+            auto *ui = a->Interface();
+            if (!telas.isEmpty())
+                SalvaTela(a, QStringLiteral("alteracao"), telas + QStringLiteral("_1"));
+            a->BtnAvancarClick();
+            EXPECT_EQ(a->Linhas(), 2);
+            a->SetLinhaAtual(0);
+            if (!telas.isEmpty())
+                SalvaTela(a, QStringLiteral("alteracao"), telas + QStringLiteral("_2"));
+            a->BtnAvancarClick();
+            EXPECT_EQ(a->PaginaMostrada(), 3);
+            EXPECT_EQ(ui->DeCpfCnpjOriginal->text(), QStringLiteral("11.222.333/0001-81"));
+            EXPECT_FALSE(a->BotaoAvancar()->isEnabled());
+            ui->DeCpfCnpj4->setText(ordem);
+            a->DeCpfCnpj4Change();
+            a->DeCpfCnpj4Exit();
+            ui->DeCpfCnpj5->setText(dv.isEmpty() ? QStringLiteral("81") : dv);
+            a->DeCpfCnpj5Change();
+            a->DeCpfCnpj5Exit();
+            if (!telas.isEmpty())
+                SalvaTela(a, QStringLiteral("alteracao"), telas + QStringLiteral("_3"));
+            if (!a->BotaoAvancar()->isEnabled()) {
+                mensagem = QStringLiteral("(avançar desligado)");
+                a->CancelBtnClick();
+                return;
+            }
+            a->BtnAvancarClick();
+            EXPECT_EQ(a->PaginaMostrada(), 4);
+            mensagem = ui->lblMensagem->text();
+            if (!telas.isEmpty())
+                SalvaTela(a, QStringLiteral("alteracao"), telas + QStringLiteral("_4"));
+            EXPECT_FALSE(a->BotaoCancelar()->isEnabled());
+            a->BtnOKClick();
+        });
+        janela->Acao(QStringLiteral("ActAltera"))->trigger();
+        Processa();
+        return mensagem;
+    }
+
+    QString Arquivo(const QString &cnpj) const
+    {
+        return AppPaths::join(AppPaths::dataDir(), QStringLiteral("ZORV2014") + cnpj + QStringLiteral("2013.FDB"));
+    }
+};
+
+} // namespace
+
+TEST_F(AlteracaoTest, TheHeadOfficeIsAlteredAndTheDeclarationReopensUnderTheNewNumber)
+{
+    AbreNovaDeclaracao({1016, 700}, false);
+    ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+    // Another establishment of the root declared in the same year (the new
+    // declaration dialog refuses a second one of the root; an imported or
+    // older catalogue may hold one).
+    ASSERT_TRUE(janela->FecharDeclaracao());
+    {
+        TErros erros(false);
+        TZorv outra;
+        outra.SetErros(&erros);
+        outra.GetContribuinte()->SetNi(CnpjDaOrdem(QStringLiteral("0002")));
+        outra.GetContribuinte()->Nome().AtribuiNome(QStringLiteral("EMPRESA DOIS LTDA"));
+        outra.SetAnoCalendario(QStringLiteral("2013"));
+        ASSERT_TRUE(Protegido([&] { janela->ColecaoDeclaracoes()->NovaDeclaracao(outra); }));
+        TColecao::FechaBancoDeclaracao();
+    }
+    ASSERT_TRUE(QFile::exists(Arquivo(CnpjDaOrdem(QStringLiteral("0002"))))) << qPrintable(dir.messages.lastText());
+    const QString original = Arquivo(QStringLiteral("11222333000181"));
+    ASSERT_TRUE(QFile::exists(original));
+    ASSERT_TRUE(janela->Acao(QStringLiteral("ActAltera"))->isEnabled());
+
+    // A new order number with the former check digits asks nothing: Avançar stays off.
+    dir.messages.clear();
+    EXPECT_EQ(Altera(QStringLiteral("0003"), QString()), QStringLiteral("(avançar desligado)"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    // Wrong check digits: message 220.
+    EXPECT_EQ(Altera(QStringLiteral("0003"), QStringLiteral("00")), QStringLiteral("(avançar desligado)"));
+    ASSERT_FALSE(dir.messages.shown.empty());
+    EXPECT_EQ(dir.messages.shown.back().text,
+              TErro::FormataMensagem(220, TFoAssistAlteracao::DevolveFormatadoNi(QStringLiteral("11222333000300"))));
+    // The number of another declaration of the same year: nothing saved.
+    const QString doisDv = CnpjDaOrdem(QStringLiteral("0002")).right(2);
+    EXPECT_EQ(Altera(QStringLiteral("0002"), doisDv),
+              QStringLiteral("CNPJ ") + TFoAssistAlteracao::DevolveFormatadoNi(CnpjDaOrdem(QStringLiteral("0002")))
+                  + QStringLiteral(" já cadastrado na base."));
+    EXPECT_TRUE(QFile::exists(original));
+    // A data file of the new name left in the folder: refused, nothing moves.
+    const QString estranho = Arquivo(CnpjDaOrdem(QStringLiteral("0004")));
+    ASSERT_TRUE(QFile::copy(original, estranho));
+    dir.messages.clear();
+    EXPECT_EQ(Altera(QStringLiteral("0004"), CnpjDaOrdem(QStringLiteral("0004")).right(2)),
+              QStringLiteral("Erro: Base de dados não foi alterada."));
+    EXPECT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_TRUE(QFile::exists(original));
+    QFile::remove(estranho);
+
+    // A free number: the file follows, the declaration reopens under it.
+    const QString novo = CnpjDaOrdem(QStringLiteral("0003"));
+    EXPECT_EQ(Altera(QStringLiteral("0003"), novo.right(2), QStringLiteral("pagina")),
+              QStringLiteral("Base de dados alterada com sucesso."));
+    EXPECT_FALSE(QFile::exists(original));
+    EXPECT_TRUE(QFile::exists(Arquivo(novo)));
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    EXPECT_EQ(janela->DeclaracaoAtual()->GetContribuinte()->GetNi(), novo);
+    EXPECT_EQ(janela->DeclaracaoAtual()->GetContribuinte()->Nome().Nome(), QStringLiteral("EMPRESA UM LTDA"));
+    TZorv busca;
+    busca.GetContribuinte()->SetNi(QStringLiteral("11222333000181"));
+    busca.SetAnoCalendario(QStringLiteral("2013"));
+    EXPECT_FALSE(janela->ColecaoDeclaracoes()->LocalizaDeclaracao(busca));
+}
+
+TEST_F(AlteracaoTest, WithoutCompanyDeclarationsOnlyCancelRemains)
+{
+    AbreNovaDeclaracao({1016, 700});
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    dir.messages.clear();
+    bool somenteCancelar = false;
+    QuandoAbrir<TFoAssistAlteracao>([&](TFoAssistAlteracao *a) {
+        a->BtnAvancarClick();
+        somenteCancelar = a->Linhas() == 0 && a->BotaoCancelar()->isEnabled() && !a->BotaoVoltar()->isEnabled()
+            && !a->BotaoAvancar()->isEnabled() && !a->BotaoConcluir()->isEnabled();
+        a->CancelBtnClick();
+    });
+    janela->Acao(QStringLiteral("ActAltera"))->trigger();
+    Processa();
+    EXPECT_TRUE(somenteCancelar);
+    // The open declaration was closed for the wizard and stays closed.
+    EXPECT_FALSE(janela->DeclaracaoAberta());
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
+TEST(ManualTeste, TheBuiltManualIsBesideTheProgram)
+{
+    const QString manual = QDir(bancos::DadosConstruidos()).absoluteFilePath(QStringLiteral("../Zorv2014.pdf"));
+    ASSERT_TRUE(QFile::exists(manual)) << qPrintable(manual);
+    EXPECT_TRUE(testsupport::readBytes(manual).startsWith("%PDF"));
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {manual, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished(30000));
+    const QString conteudo = QString::fromUtf8(texto.readAllStandardOutput());
+    for (const char *capitulo : {"Criar a declaração", "Importar", "Verificar", "Gravar para entrega", "Transmitir",
+                                 "Imprimir", "Cópia de segurança"})
+        EXPECT_TRUE(conteudo.contains(QString::fromUtf8(capitulo))) << capitulo;
+}
+
+TEST_F(PrincipalTest, PrinterSetUpChoosesThePrinterAndBusyCommandsWait)
+{
+    ASSERT_TRUE(janela->FormCreate());
+    FakePrinters impressoras;
+    impressoras.systemPrinters = {QStringLiteral("Sala"), QStringLiteral("Contabilidade")};
+    impressoras.systemDefault = QStringLiteral("Sala");
+    impressoras.unavailable = {QStringLiteral("Contabilidade")};
+    Printers::setInstance(&impressoras);
+    struct Restaura {
+        ~Restaura() { Printers::setInstance(nullptr); }
+    } restaura;
+    QStringList oferecidas;
+    QuandoAbrir<TFoConfiguraImpressora>([&](TFoConfiguraImpressora *d) {
+        QComboBox *lista = d->Interface()->CbImpressora;
+        for (int i = 0; i < lista->count(); ++i)
+            oferecidas << lista->itemText(i);
+        lista->setCurrentIndex(1);
+        SalvaTela(d, QStringLiteral("principal"), QStringLiteral("configurar_impressora"));
+        EXPECT_EQ(d->Interface()->LbSituacao->text(), QStringLiteral("Indisponível"));
+        d->accept();
+    });
+    ASSERT_TRUE(Habilitada("MiConfigurarImpressora"));
+    janela->Acao(QStringLiteral("MiConfigurarImpressora"))->trigger();
+    Processa();
+    EXPECT_EQ(oferecidas, QStringList({"Sala", "Contabilidade", Printers::pdfPrinterName()}));
+    EXPECT_EQ(impressoras.currentPrinter(), QStringLiteral("Contabilidade"));
+    EXPECT_FALSE(Ocupado);
+
+    // While a command runs, the guarded ones do nothing; closing is not guarded.
+    Ocupado = true;
+    janela->Acao(QStringLiteral("MiNova"))->trigger();
+    janela->Acao(QStringLiteral("MiConfigurarImpressora"))->trigger();
+    Processa();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    Ocupado = false;
+}
+
+TEST_F(AlteracaoTest, AFileThatCannotFollowLeavesTheCatalogueOnTheFormerNumber)
+{
+    AbreNovaDeclaracao({1016, 700}, false);
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    const QString original = Arquivo(QStringLiteral("11222333000181"));
+    const QString novo = CnpjDaOrdem(QStringLiteral("0003"));
+    const QString guardado = dir.file(QStringLiteral("guardado.FDB"));
+    QuandoAbrir<TFoAssistAlteracao>([&](TFoAssistAlteracao *a) {
+        a->BtnAvancarClick();
+        a->SetLinhaAtual(0);
+        a->BtnAvancarClick();
+        a->Interface()->DeCpfCnpj4->setText(QStringLiteral("0003"));
+        a->DeCpfCnpj4Exit();
+        a->Interface()->DeCpfCnpj5->setText(novo.right(2));
+        a->DeCpfCnpj5Exit();
+        a->BtnAvancarClick();
+        EXPECT_EQ(a->Interface()->lblMensagem->text(), QStringLiteral("Base de dados alterada com sucesso."));
+        // The declaration's file taken away before the main window moves it.
+        EXPECT_TRUE(QFile::rename(original, guardado));
+        a->BtnOKClick();
+    });
+    dir.messages.clear();
+    janela->Acao(QStringLiteral("ActAltera"))->trigger();
+    Processa();
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_TRUE(dir.messages.shown[0].text.startsWith(QStringLiteral("Não foi possível renomear o arquivo da declaração")))
+        << qPrintable(dir.messages.shown[0].text);
+    // Nothing names the new number: no file, no catalogue row; the row names the former file again.
+    EXPECT_FALSE(QFile::exists(Arquivo(novo)));
+    EXPECT_FALSE(janela->DeclaracaoAberta());
+    TZorv busca;
+    busca.GetContribuinte()->SetNi(novo);
+    busca.SetAnoCalendario(QStringLiteral("2013"));
+    EXPECT_FALSE(janela->ColecaoDeclaracoes()->LocalizaDeclaracao(busca));
+    TZorv anterior;
+    anterior.GetContribuinte()->SetNi(QStringLiteral("11222333000181"));
+    anterior.SetAnoCalendario(QStringLiteral("2013"));
+    ASSERT_TRUE(janela->ColecaoDeclaracoes()->LocalizaDeclaracao(anterior));
+    EXPECT_EQ(bancos::Le(AppPaths::join(AppPaths::dataDir(), QStringLiteral("Zorv.FDB")),
+                         QStringLiteral("SELECT ARQUIVO FROM ZORVS"))
+                  .asString()
+                  .trimmed(),
+              QFileInfo(original).fileName());
+}

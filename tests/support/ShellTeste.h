@@ -55,15 +55,23 @@ protected:
     void AbreNovaDeclaracao(QSize tamanho, bool pessoa = true, bool copa = false, int natureza = 0,
                             const QString &ni = QString(), const QString &nome = QString())
     {
-        const QString numero = !ni.isEmpty() ? ni : pessoa ? kCpfDeclarante : kCnpjDeclarante;
-        const QString nomeDeclarante = !nome.isEmpty()      ? nome
-                                       : pessoa             ? QStringLiteral("JOSE DA SILVA")
-                                                            : QStringLiteral("EMPRESA UM LTDA");
         ASSERT_TRUE(janela->FormCreate());
         janela->resize(tamanho);
         janela->show();
         janela->activateWindow();
         QTest::qWaitForWindowActive(janela.get());
+        CriaPeloMenu<Tipo, Nova>(pessoa, copa, natureza, ni, nome);
+    }
+
+    // Another declaration made through the menu on the window already shown.
+    template <class Tipo = TfrmTipoDeclarante, class Nova = TFoNovaDeclaracao>
+    void CriaPeloMenu(bool pessoa = true, bool copa = false, int natureza = 0, const QString &ni = QString(),
+                      const QString &nome = QString())
+    {
+        const QString numero = !ni.isEmpty() ? ni : pessoa ? kCpfDeclarante : kCnpjDeclarante;
+        const QString nomeDeclarante = !nome.isEmpty()      ? nome
+                                       : pessoa             ? QStringLiteral("JOSE DA SILVA")
+                                                            : QStringLiteral("EMPRESA UM LTDA");
         QuandoAbrir<Tipo>([=](Tipo *tipo) {
             (pessoa ? tipo->Interface()->rbPF : tipo->Interface()->rbPJ)->setChecked(true);
             QuandoAbrir<Nova>([=](Nova *nova) {

@@ -1,0 +1,92 @@
+#include "shell/QuadroDeclaracao.h"
+
+#include <QApplication>
+#include <QStackedWidget>
+
+#include "entry/FBeneficiariosZorv.h"
+#include "entry/FDeclaracao.h"
+#include "entry/FInformacoesZorv.h"
+#include "entry/FResumo.h"
+
+QWidget *TQuadroPrincipal::Pagina(TPagina pagina) const
+{
+    switch (pagina) {
+    case TPagina::Informacoes: return frame_->TsInformacoes();
+    case TPagina::BeneficiariosZorv: return frame_->TsBeneficiariosZorv();
+    case TPagina::Resumo: return frame_->TsResumo();
+    case TPagina::Responsavel: return frame_->tsResponsavel();
+    default: return nullptr;
+    }
+}
+
+QWidget *TQuadroPrincipal::Quadro(TPagina pagina) const
+{
+    switch (pagina) {
+    case TPagina::Informacoes: return frame_->FrInformacoesZorv();
+    case TPagina::BeneficiariosZorv: return frame_->FrBeneficiariosZorv();
+    case TPagina::Resumo: return frame_->FrResumo();
+    default: return nullptr;
+    }
+}
+
+TPagina TQuadroPrincipal::PaginaAtiva() const
+{
+    QWidget *atual = frame_->PgDeclaracao()->currentWidget();
+    for (TPagina p : {TPagina::Informacoes, TPagina::BeneficiariosZorv, TPagina::Resumo, TPagina::Responsavel})
+        if (atual && Pagina(p) == atual)
+            return p;
+    return TPagina::Nenhuma;
+}
+
+bool TQuadroPrincipal::TemPagina(TPagina pagina) const
+{
+    return Pagina(pagina) != nullptr;
+}
+
+void TQuadroPrincipal::MostraPagina(TPagina pagina)
+{
+    if (QWidget *w = Pagina(pagina); w && frame_->PgDeclaracao()->currentWidget() != w)
+        frame_->MudaPagina(w);
+}
+
+void TQuadroPrincipal::PosicionaZorvItem(TPagina quadro, const QString &chave)
+{
+    if (quadro == TPagina::BeneficiariosZorv)
+        frame_->FrBeneficiariosZorv()->PosicionaZorvItem(chave);
+}
+
+void TQuadroPrincipal::FrameEnter(TPagina quadro)
+{
+    if (quadro == TPagina::BeneficiariosZorv)
+        frame_->FrBeneficiariosZorv()->FrameEnter();
+}
+
+void TQuadroPrincipal::RefazTelaDependeCodigo(TPagina quadro)
+{
+    if (quadro == TPagina::BeneficiariosZorv)
+        frame_->FrBeneficiariosZorv()->RefazTelaDependeCodigo();
+}
+
+void TQuadroPrincipal::EscolheAba(TPagina quadro, const QString &aba)
+{
+    if (quadro != TPagina::BeneficiariosZorv)
+        return;
+    TFrBeneficiarios *b = frame_->FrBeneficiariosZorv();
+    if (auto *pagina = b->findChild<QWidget *>(aba)) {
+        b->MostraPaginaItem(pagina);
+        b->SincronizaArvore();
+    }
+}
+
+void TQuadroPrincipal::Foca(TPagina quadro, const QString &controle)
+{
+    QWidget *w = Quadro(quadro);
+    QWidget *alvo = w ? w->findChild<QWidget *>(controle) : nullptr;
+    if (alvo && alvo->isVisible() && alvo->isEnabled() && alvo->focusPolicy() != Qt::NoFocus)
+        alvo->setFocus(Qt::OtherFocusReason);
+}
+
+void TQuadroPrincipal::ProcessaMensagens()
+{
+    QApplication::processEvents();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The positioning interface over the program's declaration frame: the pages
+// it has (the declarant, the declarant's beneficiaries, the summary) answer;
+// the others are absent, so their locations do nothing.
+#include "shell/Posicionar.h"
+
+class QWidget;
+class TFrDeclaracao;
+
+class TQuadroPrincipal : public TQuadroDeclaracao {
+public:
+    explicit TQuadroPrincipal(TFrDeclaracao *frame) : frame_(frame) {}
+
+    // The page's widget and the frame that fills it (nullptr when absent).
+    QWidget *Pagina(TPagina pagina) const;
+    QWidget *Quadro(TPagina pagina) const;
+
+    TPagina PaginaAtiva() const override;
+    bool TemPagina(TPagina pagina) const override;
+    void MostraPagina(TPagina pagina) override;
+    bool PodeSairComprovante() override { return true; }
+    bool TemColecaoAnexo() const override { return false; }
+    int TipoFonte(qint32) override { return 0; }
+    void PosicionaBeneficiarioComprovante(const QString &) override {}
+    bool PodeRecarregarComprovante() const override { return false; }
+    void CarregaComprovante() override {}
+    void PosicionaZorvItem(TPagina quadro, const QString &chave) override;
+    void PosicionaAnexo(TPagina, const QString &, int) override {}
+    void PosicionaRemessa(const QString &, const QString &, const QString &) override {}
+    void PosicionaPlanoSaude(const QString &, const QString &, const QString &) override {}
+    void PosicionaRra(const QString &, const QString &, quint8) override {}
+    void FrameEnter(TPagina quadro) override;
+    void RefazTelaDependeCodigo(TPagina quadro) override;
+    void EscolheAba(TPagina quadro, const QString &aba) override;
+    void Foca(TPagina quadro, const QString &controle) override;
+    void ProcessaMensagens() override;
+
+private:
+    TFrDeclaracao *frame_;
+};
