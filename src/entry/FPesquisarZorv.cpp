@@ -290,16 +290,6 @@ const QStringList kCriteriosNome = {QStringLiteral("Exatamente igual ao Nome/Nom
                                     QStringLiteral("Primeira palavra igual ao início do Nome/Nome empresarial"),
                                     QStringLiteral("Todas as palavras em qualquer parte do Nome/Nome empresarial")};
 
-QString NumeroComDV(const QString &semDV)
-{
-    const QString numero = semDV.trimmed();
-    if (numero.isEmpty())
-        return QString();
-    QString completo = numero + TNiContribuinte::CalculaDV(numero);
-    TNiContribuinte::FormataNi(completo);
-    return completo;
-}
-
 } // namespace
 
 TFrPesquisarZorv::TFrPesquisarZorv(QWidget *parent)
@@ -521,8 +511,8 @@ void TFrPesquisarZorv::ExecutarClick()
         const int fonte = texto("E_FONTE_DK").toInt();
         const int tipo = texto("IN_TIPO").toInt();
         const QString fontePagadora = texto("FONTE");
-        resultado_->AppendRecord({++linha, texto("TRIB_TRIBU"), NumeroComDV(texto("NR_PF_PJ")), texto("NM_NM_EMPR"),
-                                  tipo == 0 ? NumeroComDV(fontePagadora) : fontePagadora, OrigemPesquisa(fonte, tipo), fonte,
+        resultado_->AppendRecord({++linha, texto("TRIB_TRIBU"), TNiContribuinte::ComDVFormatado(texto("NR_PF_PJ")), texto("NM_NM_EMPR"),
+                                  tipo == 0 ? TNiContribuinte::ComDVFormatado(fontePagadora) : fontePagadora, OrigemPesquisa(fonte, tipo), fonte,
                                   texto("ZORV_ITEM_DK").toInt(), texto("IN_PF_PJ"), texto("NR_PF_PJ"), tipo, fontePagadora});
     }
     query.close();

@@ -316,6 +316,16 @@ quint16 TNiContribuinte::ValidaNi(const QString &texto, quint8 tipo, bool matriz
     }
 }
 
+QString TNiContribuinte::ComDVFormatado(const QString &semDV)
+{
+    const QString numero = semDV.trimmed();
+    if (numero.isEmpty())
+        return QString();
+    QString completo = numero + CalculaDV(numero);
+    FormataNi(completo);
+    return completo;
+}
+
 QString TNiContribuinte::CalculaDV(const QString &texto)
 {
     switch (TipoNi(texto)) {

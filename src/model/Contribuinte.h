@@ -168,6 +168,9 @@ public:
     // Kind 0 is taken from the text; any kind but 1, 2 or 3 gives 34.
     static quint16 ValidaNi(const QString &texto, quint8 tipo, bool matriz, bool aceitaVazio);
     static QString CalculaDV(const QString &texto);
+    // A number stored without its check digits, completed and formatted for
+    // a list (empty for an empty text).
+    static QString ComDVFormatado(const QString &semDV);
 
 protected:
     quint8 TipoArmazenado() const { return tipo_; }

@@ -35,12 +35,7 @@ bool TModeloCatalogo::Abre(const QString &sql)
 
 QString TModeloCatalogo::NumeroFormatado(const QString &numeroSemDV)
 {
-    const QString semDV = numeroSemDV.trimmed();
-    if (semDV.isEmpty())
-        return QString();
-    QString completo = semDV + TNiContribuinte::CalculaDV(semDV);
-    TNiContribuinte::FormataNi(completo);
-    return completo;
+    return TNiContribuinte::ComDVFormatado(numeroSemDV);
 }
 
 QVariant TModeloCatalogo::Campo(int linha, const QString &campo) const
