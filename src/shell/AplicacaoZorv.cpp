@@ -1,6 +1,11 @@
 #include "shell/AplicacaoZorv.h"
 
+#include <QSessionManager>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "database/IBColecao.h"
 #include "model/Util.h"
@@ -12,6 +17,48 @@
 #include "ui/geral.h"
 
 TAplicacaoZorv::TAplicacaoZorv(int &argc, char **argv) : QApplication(argc, argv) {}
+
+namespace {
+
+// The write end of the self-pipe: a signal handler may only write a byte; the
+// event loop reads it and ends the program the normal way.
+int gSinalPipe[2] = {-1, -1};
+// Set once a signal was handled: a start-up still under way ends there.
+bool gEncerrado = false;
+
+void AoSinal(int sinal)
+{
+    const char c = char(sinal);
+    [[maybe_unused]] const ssize_t n = ::write(gSinalPipe[1], &c, 1);
+}
+
+// SIGTERM, SIGINT and SIGHUP close the window as the user would (without
+// the exit question): pending edits stored, connections closed, exit code 0.
+// Installed after the engine has started, so that these handlers, not the
+// engine's, receive them.
+std::unique_ptr<QSocketNotifier> InstalaSinais(TZorv2014 &janela)
+{
+    if (gSinalPipe[0] < 0 && ::pipe2(gSinalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return nullptr;
+    auto notificador = std::make_unique<QSocketNotifier>(gSinalPipe[0], QSocketNotifier::Read);
+    QObject::connect(notificador.get(), &QSocketNotifier::activated, &janela, [&janela] {
+        char c;
+        while (::read(gSinalPipe[0], &c, 1) > 0) {
+        }
+        gEncerrado = true;
+        janela.Encerra();
+        QApplication::exit(0);
+    });
+    struct sigaction acao = {};
+    acao.sa_handler = AoSinal;
+    sigemptyset(&acao.sa_mask);
+    acao.sa_flags = SA_RESTART;
+    for (int sinal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(sinal, &acao, nullptr);
+    return notificador;
+}
+
+} // namespace
 
 bool TAplicacaoZorv::notify(QObject *receptor, QEvent *evento)
 {
@@ -40,12 +87,22 @@ int ExecutaPrograma(TAplicacaoZorv &aplicacao)
         janela.activateWindow();
     });
     janela.setEnabled(false);
+    auto sinaisInicio = InstalaSinais(janela);
     bool iniciou = false;
     Protegido([&] { iniciou = janela.FormCreate(); });
     if (!iniciou || InicioRecusado)
         return 1;
+    sinaisInicio.reset();
+    if (gEncerrado)
+        return 0;
     QApplication::processEvents();
     janela.setEnabled(true);
+    // Again: the engine, started by now, may have put its own in their place.
+    const auto sinais = InstalaSinais(janela);
+    // The end of the session is answered the same way.
+    QObject::connect(&aplicacao, &QGuiApplication::commitDataRequest, &janela, [&janela](QSessionManager &) {
+        janela.Encerra();
+    }, Qt::DirectConnection);
     janela.show();
     QTimer::singleShot(0, &janela, [&janela] {
         if (!FalhaBancoComum)

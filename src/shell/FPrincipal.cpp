@@ -1,5 +1,7 @@
 #include "shell/FPrincipal.h"
 
+#include <QDialog>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -1033,6 +1035,28 @@ void TZorv2014::FormClose()
     // closing only closes the collections.
     FecharCalculadora();
     FecharColecoes();
+}
+
+void TZorv2014::Encerra()
+{
+    if (fechando_)
+        return;
+    // Modal dialogs first, innermost first: their loops end as if cancelled.
+    for (int volta = 0; volta < 32; ++volta) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == this)
+            break;
+        if (auto *dialogo = qobject_cast<QDialog *>(modal))
+            dialogo->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            modal->hide();
+    }
+    fechando_ = true;
+    Protegido([this] { FecharDeclaracao(); });
+    Protegido([this] { FormClose(); });
+    close();
 }
 
 void TZorv2014::closeEvent(QCloseEvent *evento)

@@ -70,11 +70,17 @@ TEST(Programa, StartsOnAnEmptyFolderAndASecondStartEndsAtOnce)
     EXPECT_EQ(segundo.exitCode(), 0);
     EXPECT_EQ(primeiro.state(), QProcess::Running);
 
+    // SIGTERM closes the window the normal way (the start dialog first, no
+    // exit question) and the program ends with code 0.
     primeiro.terminate();
-    if (!primeiro.waitForFinished(10000)) {
+    const bool terminou = primeiro.waitForFinished(15000);
+    if (!terminou) {
         primeiro.kill();
         primeiro.waitForFinished(5000);
     }
+    EXPECT_TRUE(terminou);
+    EXPECT_EQ(primeiro.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(primeiro.exitCode(), 0);
 }
 
 } // namespace
