@@ -113,19 +113,7 @@ QStringList Resumo(const QString &extra = QString())
                       .arg(extra));
 }
 
-bool EscritaForcada()
-{
-    fb::Database *banco = TColecao::BancoDeclaracao();
-    fb::Transaction t(banco);
-    t.start();
-    fb::Statement q(banco, &t);
-    q.setSql(QStringLiteral("select MON$FORCED_WRITES from MON$DATABASE"));
-    q.open();
-    const bool forcada = q.field(0).asInt() != 0;
-    q.close();
-    t.commit();
-    return forcada;
-}
+using importacaoteste::EscritaForcada;
 
 TEST_F(Importacao, CabecalhoNaDeclaracaoENoCatalogo)
 {

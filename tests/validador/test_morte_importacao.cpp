@@ -170,16 +170,7 @@ TEST_P(MorteImportacao, DeixaADeclaracaoComoEraEUmaNovaImportacaoCompleta)
 
     TAbreArquivo abre(kArquivoBanco);
     fb::Database *banco = TColecao::BancoDeclaracao();
-    {
-        fb::Transaction t(banco);
-        t.start();
-        fb::Statement q(banco, &t);
-        q.setSql(QStringLiteral("select MON$FORCED_WRITES from MON$DATABASE"));
-        q.open();
-        EXPECT_EQ(q.field(0).asInt(), 1);
-        q.close();
-        t.commit();
-    }
+    EXPECT_TRUE(importacaoteste::EscritaForcada());
     EXPECT_EQ(Estado(banco).toStdString(), antes.toStdString());
 
     // Run again to the end: the state of a clean import (once, or with the
