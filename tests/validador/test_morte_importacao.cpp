@@ -7,19 +7,16 @@
 // stores what a clean import stores.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <csignal>
 #include <unistd.h>
 
 #include "AnaliseTeste.h"
+#include "BancosInstalados.h"
 #include "ImportacaoTeste.h"
 #include "TestSupport.h"
 #include "database/IBColecao.h"
 #include "model/Contribuinte.h"
-#include "platform/fb/FbError.h"
-#include "platform/fb/FbServices.h"
 #include "platform/os/AppPaths.h"
 #include "validador/Importacao.h"
 
@@ -145,28 +142,11 @@ TEST_P(MorteImportacao, DeixaADeclaracaoComoEraEUmaNovaImportacaoCompleta)
     TColecao::LiberaConexoes();
 
     const qint64 linha = qint64(LinhasDoArquivo()) * m.porcento / 100;
-    QProcess filho;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QLatin1String(kVarLinha), QString::number(linha));
-    ambiente.insert(QLatin1String(kVarPasta), dir.path());
-    filho.setProcessEnvironment(ambiente);
-    filho.setProcessChannelMode(QProcess::ForwardedChannels);
-    filho.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=MorteImportacaoFilho.ImportaEMorre")});
-    ASSERT_TRUE(filho.waitForFinished(120000));
-    ASSERT_EQ(filho.exitStatus(), QProcess::CrashExit) << "the child was not killed";
-
-    const QString arquivo = AppPaths::findNoCase(AppPaths::dataDir(), kArquivoBanco);
-    // The full validation finds no error. Pages the killed process had
-    // taken for its uncommitted rows come back as warnings (orphan pages:
-    // space, not data, which the engine's validation gives back).
-    try {
-        fb::Services::validate(arquivo);
-    } catch (const fb::Error &e) {
-        const QStringList linhas = e.text().split(u'\n', Qt::SkipEmptyParts);
-        for (const QString &l : linhas.mid(1))
-            EXPECT_TRUE(l.contains(QStringLiteral("page warnings"))) << e.text().toStdString();
-    }
+    ASSERT_TRUE(testsupport::FilhoMorto(QStringLiteral("MorteImportacaoFilho.ImportaEMorre"),
+                                        {QLatin1String(kVarLinha) + u'=' + QString::number(linha),
+                                         QLatin1String(kVarPasta) + u'=' + dir.path()}))
+        << "the child was not killed";
+    EXPECT_EQ(bancos::ErrosDeValidacao(AppPaths::findNoCase(AppPaths::dataDir(), kArquivoBanco)).toStdString(), "");
 
     TAbreArquivo abre(kArquivoBanco);
     fb::Database *banco = TColecao::BancoDeclaracao();
