@@ -1,6 +1,9 @@
 #include "validador/Linha.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
+
+#include <QFileInfo>
 #include <algorithm>
 
 #include "platform/text/Win1252.h"
@@ -152,15 +155,72 @@ void TLinhaI::BrancoCampos(const QString &lista)
 
 // --- reading lines ------------------------------------------------------------------------------------
 
+namespace {
+
+// A line of the file as text: UTF-8 when the file said so (its byte-order
+// mark) or when the line is valid UTF-8 with letters beyond ASCII (Windows-1252
+// accented text is almost never valid UTF-8); Windows-1252 otherwise.
+QString Decodifica(const QByteArray &bytes, bool utf8)
+{
+    if (utf8)
+        return QString::fromUtf8(bytes);
+    bool ascii = true;
+    for (char c : bytes)
+        if (uchar(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (!ascii) {
+        QStringDecoder decodificador(QStringDecoder::Utf8);
+        const QString texto = decodificador.decode(bytes);
+        if (!decodificador.hasError())
+            return texto;
+    }
+    return win1252::decode(bytes);
+}
+
+} // namespace
+
 bool TLeitorLinhas::Abre(const QString &nome)
 {
     Fecha();
     arquivo_.setFileName(nome);
     erro_ = false;
     eof_ = false;
+    inicio_ = true;
+    utf8_ = false;
     buffer_.clear();
     pos_ = 0;
+    if (!QFileInfo(nome).isFile())
+        return false;
     return arquivo_.open(QIODevice::ReadOnly);
+}
+
+QString TLeitorLinhas::Recusa(const QString &nome)
+{
+    const QFileInfo info(nome);
+    if (!info.exists())
+        return QStringLiteral("Arquivo não encontrado.");
+    if (info.isDir())
+        return QStringLiteral("O nome indicado é uma pasta. Indique um arquivo.");
+    if (!info.isFile())
+        return QStringLiteral("O nome indicado não é um arquivo comum.");
+    QFile arquivo(nome);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return QStringLiteral("Não foi possível abrir o arquivo: ") + arquivo.errorString();
+    const QByteArray inicio = arquivo.read(4096);
+    if (inicio.isEmpty())
+        return QStringLiteral("O arquivo está vazio.");
+    if (inicio.startsWith("\xFF\xFE") || inicio.startsWith("\xFE\xFF")
+        || (inicio.size() >= 2 && (inicio[0] == '\0') != (inicio[1] == '\0') && inicio.count('\0') * 3 >= inicio.size()))
+        return QStringLiteral("O arquivo está gravado em UTF-16; o leiaute pede texto em Windows-1252 (ANSI).");
+    qsizetype controles = 0;
+    for (char c : inicio)
+        if ((uchar(c) < 0x20 && c != '\r' && c != '\n' && c != '\t') || c == 0x7F)
+            ++controles;
+    if (controles * 20 > inicio.size())
+        return QStringLiteral("O arquivo não é um arquivo de texto.");
+    return QString();
 }
 
 void TLeitorLinhas::Fecha()
@@ -207,14 +267,33 @@ bool TLeitorLinhas::Le(QString &linha)
 {
     if (Fim())
         return false;
+    if (inicio_) {
+        inicio_ = false;
+        if (buffer_.mid(pos_).startsWith("\xEF\xBB\xBF")) {
+            utf8_ = true;
+            pos_ += 3;
+        }
+    }
     bool cortada = false;
     QByteArray guardado;
     for (;;) {
-        const qsizetype nl = buffer_.indexOf('\n', pos_);
+        qsizetype nl = pos_;
+        while (nl < buffer_.size() && buffer_[nl] != '\n' && buffer_[nl] != '\r')
+            ++nl;
+        if (nl == buffer_.size())
+            nl = -1;
+        // A CR at the end of the block: whether an LF follows is in the next one.
+        if (nl >= 0 && buffer_[nl] == '\r' && nl + 1 == buffer_.size() && !eof_) {
+            const qsizetype relativo = nl - pos_;
+            Enche();
+            nl = pos_ + relativo;
+        }
         if (nl >= 0) {
             qsizetype fim = nl;
             QByteArray parte = buffer_.mid(pos_, fim - pos_);
             pos_ = nl + 1;
+            if (buffer_[nl] == '\r' && pos_ < buffer_.size() && buffer_[pos_] == '\n')
+                ++pos_;
             if (!cortada) {
                 guardado += parte;
                 if (guardado.size() > kMaxLinha)
@@ -236,7 +315,7 @@ bool TLeitorLinhas::Le(QString &linha)
     }
     if (guardado.endsWith('\r'))
         guardado.chop(1);
-    linha = win1252::decode(guardado);
+    linha = Decodifica(guardado, utf8_);
     return true;
 }
 
@@ -308,7 +387,8 @@ bool TArquivoA::LeProximaLinha()
 
 QString TArquivoA::LePrimeiraLinha(const QString &nome)
 {
-    if (!QFileInfo::exists(nome))
+    // Only a regular file is read: a folder or a device is no declaration.
+    if (!QFileInfo(nome).isFile())
         return QString();
     for (;;) {
         TLeitorLinhas leitor;

@@ -9,7 +9,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
+
+#include "BancosInstalados.h"
 
 #include "platform/os/SingleInstance.h"
 
@@ -81,6 +84,43 @@ TEST(Programa, StartsOnAnEmptyFolderAndASecondStartEndsAtOnce)
     EXPECT_TRUE(terminou);
     EXPECT_EQ(primeiro.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(primeiro.exitCode(), 0);
+}
+
+// Signals once the program waits on its start dialog (in its message loop):
+// each ends it with code 0, its dialogs closed and its databases left whole.
+TEST(Programa, TerminationSignalsCloseTheRunningProgram)
+{
+    ASSERT_TRUE(QFile::exists(Programa())) << qPrintable(Programa());
+    for (int sinal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sinal);
+        QTemporaryDir pasta;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("ZORV_HOME"), pasta.path());
+        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess programa;
+        programa.setProcessEnvironment(ambiente);
+        programa.start(Programa());
+        ASSERT_TRUE(programa.waitForStarted(10000));
+        // Started and past its start-up: the catalogue file is installed and
+        // the program is still running a moment later.
+        const QString comum = pasta.filePath(QStringLiteral("DADOS/Zorv.FDB"));
+        QElapsedTimer t;
+        t.start();
+        while (!QFile::exists(comum) && t.elapsed() < 30000)
+            QThread::msleep(50);
+        QThread::msleep(1500);
+        ASSERT_EQ(programa.state(), QProcess::Running);
+        ::kill(pid_t(programa.processId()), sinal);
+        const bool terminou = programa.waitForFinished(15000);
+        if (!terminou) {
+            programa.kill();
+            programa.waitForFinished(5000);
+        }
+        EXPECT_TRUE(terminou);
+        EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(programa.exitCode(), 0);
+        EXPECT_EQ(bancos::ErrosDeValidacao(comum).toStdString(), "");
+    }
 }
 
 } // namespace
