@@ -195,6 +195,16 @@ public:
         return Grava(w, caminho);
     }
 
+    // A pair written before under `nome` (".DEC" "antigo DEC", ".TXT" "antigo
+    // TXT"), which the user agrees to replace; answers the name to write.
+    QString ParAntigo(const QString &nome)
+    {
+        testsupport::writeBytes(pasta + u'/' + nome + QStringLiteral(".DEC"), "antigo DEC");
+        testsupport::writeBytes(pasta + u'/' + nome + QStringLiteral(".TXT"), "antigo TXT");
+        programa.messages.answers.push_back(MessageService::Yes);
+        return pasta + u'/' + nome + QStringLiteral(".dec");
+    }
+
     QString AreaReservada(const QString &dec)
     {
         envelope::Library &lib = envelope::Library::instance();
@@ -529,10 +539,7 @@ TEST_F(Gravacao, AFullDiskKeepsTheOldPairAndSaysWhy)
     if (!QFileInfo(QStringLiteral("/dev/full")).isWritable())
         GTEST_SKIP() << "no /dev/full";
     DeclaracaoPessoa();
-    QString caminho = pasta + QStringLiteral("/cheio.dec");
-    testsupport::writeBytes(pasta + QStringLiteral("/cheio.DEC"), "antigo DEC");
-    testsupport::writeBytes(pasta + QStringLiteral("/cheio.TXT"), "antigo TXT");
-    programa.messages.answers.push_back(MessageService::Yes);
+    QString caminho = ParAntigo(QStringLiteral("cheio"));
     TfoGravacao w;
     w.Dispositivo = QStringLiteral("/dev/full");
     EXPECT_EQ(Grava(w, caminho), TfoGravacao::FalhaNaGravacao);
@@ -548,10 +555,7 @@ TEST_F(Gravacao, AFullDiskKeepsTheOldPairAndSaysWhy)
 TEST_F(Gravacao, AnOverwriteReplacesBothFilesOfThePair)
 {
     DeclaracaoPessoa();
-    QString caminho = pasta + QStringLiteral("/novo.dec");
-    testsupport::writeBytes(pasta + QStringLiteral("/novo.DEC"), "antigo");
-    testsupport::writeBytes(pasta + QStringLiteral("/novo.TXT"), "antigo");
-    programa.messages.answers.push_back(MessageService::Yes);
+    QString caminho = ParAntigo(QStringLiteral("novo"));
     TfoGravacao w;
     ASSERT_EQ(Grava(w, caminho), TfoGravacao::Gravado) << qPrintable(w.MensagemErro);
     EXPECT_EQ(Arquivos(), (QStringList{QStringLiteral("novo.DEC"), QStringLiteral("novo.TXT")}));

@@ -26,13 +26,20 @@ QString Programa()
     return QDir::cleanPath(build + QStringLiteral("/bin/zorv2014"));
 }
 
+// The environment of a start on the program folder `pasta`, offscreen.
+QProcessEnvironment Ambiente(const QTemporaryDir &pasta)
+{
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("ZORV_HOME"), pasta.path());
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return ambiente;
+}
+
 TEST(Programa, StartsOnAnEmptyFolderAndASecondStartEndsAtOnce)
 {
     ASSERT_TRUE(QFile::exists(Programa())) << qPrintable(Programa());
     QTemporaryDir pasta;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("ZORV_HOME"), pasta.path());
-    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QProcessEnvironment ambiente = Ambiente(pasta);
 
     QProcess primeiro;
     primeiro.setProcessEnvironment(ambiente);
@@ -94,11 +101,8 @@ TEST(Programa, TerminationSignalsCloseTheRunningProgram)
     for (int sinal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(sinal);
         QTemporaryDir pasta;
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(QStringLiteral("ZORV_HOME"), pasta.path());
-        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         QProcess programa;
-        programa.setProcessEnvironment(ambiente);
+        programa.setProcessEnvironment(Ambiente(pasta));
         programa.start(Programa());
         ASSERT_TRUE(programa.waitForStarted(10000));
         // Started and past its start-up: the catalogue file is installed and
