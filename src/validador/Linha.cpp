@@ -1,10 +1,10 @@
 #include "validador/Linha.h"
 
-#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
 
 #include "platform/text/Win1252.h"
 #include "platform/ui/MessageService.h"
@@ -164,12 +164,7 @@ QString Decodifica(const QByteArray &bytes, bool utf8)
 {
     if (utf8)
         return QString::fromUtf8(bytes);
-    bool ascii = true;
-    for (char c : bytes)
-        if (uchar(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
+    const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
     if (!ascii) {
         QStringDecoder decodificador(QStringDecoder::Utf8);
         const QString texto = decodificador.decode(bytes);
@@ -277,11 +272,19 @@ bool TLeitorLinhas::Le(QString &linha)
     bool cortada = false;
     QByteArray guardado;
     for (;;) {
-        qsizetype nl = pos_;
-        while (nl < buffer_.size() && buffer_[nl] != '\n' && buffer_[nl] != '\r')
-            ++nl;
-        if (nl == buffer_.size())
-            nl = -1;
+        // The next LF, and a CR before it that is not the CR of a CR LF.
+        const char *base = buffer_.constData();
+        const qsizetype tamanho = buffer_.size();
+        const auto *lf = static_cast<const char *>(std::memchr(base + pos_, '\n', size_t(tamanho - pos_)));
+        const qsizetype limite = lf ? lf - base : tamanho;
+        const auto *cr = static_cast<const char *>(std::memchr(base + pos_, '\r', size_t(limite - pos_)));
+        qsizetype nl = -1;
+        if (cr && (cr - base) + 1 < limite)
+            nl = cr - base;
+        else if (lf)
+            nl = lf - base;
+        else if (cr)
+            nl = cr - base;
         // A CR at the end of the block: whether an LF follows is in the next one.
         if (nl >= 0 && buffer_[nl] == '\r' && nl + 1 == buffer_.size() && !eof_) {
             const qsizetype relativo = nl - pos_;
