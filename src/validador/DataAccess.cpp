@@ -62,9 +62,12 @@ TDataAccess::~TDataAccess()
     try {
         if (transacao_ && transacao_->active())
             transacao_->rollback();
+        if (CatalogoPendente && CatalogoPendente->active())
+            CatalogoPendente->rollback();
     } catch (const fb::Error &) {
         // Nothing of this run is left half-written: what was not committed goes.
     }
+    CatalogoPendente = nullptr;
     if (carga_) {
         Falhou = false;
         TerminaCarga();
@@ -242,6 +245,9 @@ bool TDataAccess::ConfirmaImportacao()
         if (transacao_->active())
             transacao_->commit();
         transacao_->start();
+        if (CatalogoPendente && CatalogoPendente->active())
+            CatalogoPendente->commit();
+        CatalogoPendente = nullptr;
     } catch (const fb::Error &e) {
         return Falha(QStringLiteral("Não foi possível salvar as alterações"), e);
     }
@@ -272,9 +278,12 @@ void TDataAccess::Desfaz()
     try {
         if (transacao_->active())
             transacao_->rollback();
+        if (CatalogoPendente && CatalogoPendente->active())
+            CatalogoPendente->rollback();
     } catch (const fb::Error &) {
         // The engine drops the work of a transaction that did not end.
     }
+    CatalogoPendente = nullptr;
 }
 
 bool TDataAccess::ExecutaSql(const QString &sql)

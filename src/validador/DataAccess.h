@@ -84,6 +84,11 @@ public:
     // The import of a file is all or nothing: a process killed, an engine
     // error or a full disk in the middle leaves the declaration as it was.
     bool TransacaoUnica = false;
+    // The catalogue's transaction holding the declaration's row, committed
+    // right after the declaration's own (a run killed before leaves no row
+    // in the list of declarations naming a file without its data), rolled
+    // back with it.
+    fb::Transaction *CatalogoPendente = nullptr;
 
     // The empty value of each input of a procedure, by its declared type:
     // text "", numbers 0, dates 30/12/1899, blobs empty. Read once per name.

@@ -96,6 +96,14 @@ QString Estado(fb::Database *banco)
     return c.join(u' ');
 }
 
+// The rows of the list of declarations that name the test's file.
+int NoCatalogo()
+{
+    return bancos::Le(AppPaths::findNoCase(AppPaths::dataDir(), QStringLiteral("Zorv.FDB")),
+                      QStringLiteral("select count(*) from ZORVS where upper(ARQUIVO) = '%1'").arg(kArquivoBanco))
+        .asInt();
+}
+
 class TAbreArquivo : public TColecao {
 public:
     explicit TAbreArquivo(const QString &arquivo) { AbrirBancoDeclaracao(arquivo, false); }
@@ -138,6 +146,8 @@ TEST_P(MorteImportacao, DeixaADeclaracaoComoEraEUmaNovaImportacaoCompleta)
             ASSERT_EQ(Importa(nome, 3), TFimImportacao::Concluida);
         antes = Estado(TColecao::BancoDeclaracao());
     }
+    const int catalogoAntes = NoCatalogo();
+    EXPECT_EQ(catalogoAntes, m.declaracaoComItens ? 1 : 0);
     TArquivoDados::Libera();
     TColecao::LiberaConexoes();
 
@@ -152,6 +162,7 @@ TEST_P(MorteImportacao, DeixaADeclaracaoComoEraEUmaNovaImportacaoCompleta)
     fb::Database *banco = TColecao::BancoDeclaracao();
     EXPECT_TRUE(importacaoteste::EscritaForcada());
     EXPECT_EQ(Estado(banco).toStdString(), antes.toStdString());
+    EXPECT_EQ(NoCatalogo(), catalogoAntes);
 
     // Run again to the end: the state of a clean import (once, or with the
     // amounts added to those of the earlier one).
@@ -162,6 +173,7 @@ TEST_P(MorteImportacao, DeixaADeclaracaoComoEraEUmaNovaImportacaoCompleta)
                                  .arg(10 * vezes * kBeneficiarios)
                                  .arg(130 * vezes * kBeneficiarios);
     EXPECT_EQ(Estado(TColecao::BancoDeclaracao()).toStdString(), esperado.toStdString());
+    EXPECT_EQ(NoCatalogo(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pontos, MorteImportacao,
