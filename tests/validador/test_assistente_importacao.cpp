@@ -204,6 +204,8 @@ TEST_F(AssistenteImportacaoTest, PassoDoArquivoDizPorQueRecusaSemCaixas)
     testsupport::writeBytes(vazio, "");
     const QString utf16 = AppPaths::join(programa.dir.path(), QStringLiteral("utf16.txt"));
     testsupport::writeBytes(utf16, QByteArray("\xFF\xFEZ\0O\0R\0V\0|\0", 12));
+    const QString linhaVazia = AppPaths::join(programa.dir.path(), QStringLiteral("linha_vazia.txt"));
+    testsupport::writeBytes(linhaVazia, "\r\nZORV|2014|2013|N||F8UCL6S|\r\n");
     const QString valido = testsupport::fixture(QStringLiteral("validador/importa_a.txt"));
     QuandoAbrir<TFoAssistImportacao2010>([&](TFoAssistImportacao2010 *a) {
         QLineEdit *edicao = a->Interface()->EdArquivo;
@@ -223,6 +225,7 @@ TEST_F(AssistenteImportacaoTest, PassoDoArquivoDizPorQueRecusaSemCaixas)
             {vazio, QStringLiteral("O arquivo está vazio.")},
             {utf16, QStringLiteral("O arquivo está gravado em UTF-16; o leiaute pede texto em Windows-1252 (ANSI).")},
             {valido + QStringLiteral(".nao"), QStringLiteral("Arquivo não encontrado.")},
+            {linhaVazia, QStringLiteral("O arquivo não obedece o leiaute definido pela VRQ.")},
         };
         for (const auto &c : casos) {
             SCOPED_TRACE(c.nome.toStdString());
@@ -231,7 +234,6 @@ TEST_F(AssistenteImportacaoTest, PassoDoArquivoDizPorQueRecusaSemCaixas)
             EXPECT_EQ(estado->text(), c.texto);
             EXPECT_FALSE(a->BotaoAvancar()->isEnabled());
         }
-        SalvaTela(a, QStringLiteral("assistente_importacao"), QStringLiteral("arquivo_ausente"));
         edicao->setText(utf16);
         SalvaTela(a, QStringLiteral("assistente_importacao"), QStringLiteral("arquivo_utf16"));
         edicao->setText(valido);

@@ -286,6 +286,8 @@ void TFoAssistImportacao2010::DetectaLeiaute()
     MostraEstadoArquivo(QString());
     const QString linha = TArquivoA::LePrimeiraLinha(arquivo_).toUpper();
     if (linha.isEmpty()) {
+        // A first line without text is no header of any layout.
+        MostraEstadoArquivo(textoLeiaute_);
         HabilitaAvancar(false);
         return;
     }
