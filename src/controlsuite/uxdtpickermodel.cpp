@@ -813,7 +813,7 @@ void TuxDateTimePickerModel::digit(int dg, const QString &token, bool wasDigitEn
     // Takes the value v for the field; false when it is not valid.
     auto take = [&](int v) -> bool {
         switch (k.unicode()) {
-        case 'd': if (!validDay(v, p)) return false; break;
+        case 'd': if (!validDay(v, p)) return false; typedDay_ = v; break;
         case 'm': if (!validMonth(v, p)) return false; break;
         case 'h': if (ampm ? (v < 1 || v > 12) : v > 23) return false; p.h = hourFor(v); break;
         case 'n': if (v > 59) return false; p.n = v; break;

@@ -152,6 +152,13 @@ public:
     double PendingValue() const { return pendingValue_; }
     double ValueAtEntry() const { return valueAtEntry_; }
     void SetValueAtEntry(double v) { valueAtEntry_ = v; }
+    // The day last typed into the day field (0: none since the last
+    // ForgetTypedDay). A month or year typed after it may have moved a day
+    // the month does not have (31 in February) to the month's last day: the
+    // value's day then differs from it, and a screen that must not change an
+    // impossible date into another one can refuse it.
+    int TypedDay() const { return typedDay_; }
+    void ForgetTypedDay() { typedDay_ = 0; }
 
     // ---- keys ----
     enum Key {
@@ -214,6 +221,7 @@ private:
 
     double value_ = 0;
     double valueAtEntry_ = 0;
+    int typedDay_ = 0;
     int currentField_ = 1;
     bool digitEntry_ = false;
     QString typed_;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/fb/FbServices.h"
 #include "platform/os/AppPaths.h"
 #include "platform/os/FatalExit.h"
 
@@ -265,6 +266,34 @@ void TColecao::AbrirBancoDeclaracao(const QString &nomeArquivo, bool forca)
         TransacaoDeclaracao->setDefaultDatabase(ConexaoDeclaracao);
     if (existia && ConexaoDeclaracao->connected())
         VerificaVersaoBancoDeclaracao();
+    if (!mesmoArquivo && ConexaoDeclaracao->connected())
+        GaranteArquivoSeguro(*ConexaoDeclaracao);
+}
+
+void TColecao::GaranteArquivoSeguro(fb::Database &banco)
+{
+    bool forcada = true, indiceInativo = false;
+    try {
+        fb::Transaction t(&banco, {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                   QStringLiteral("nowait"), QStringLiteral("read")});
+        t.start();
+        fb::Statement q(&banco, &t);
+        q.setSql(QStringLiteral("select MON$FORCED_WRITES from MON$DATABASE"));
+        q.open();
+        forcada = q.eof() || q.field(0).asInt() != 0;
+        q.close();
+        q.setSql(QStringLiteral("select RDB$INDEX_INACTIVE from RDB$INDICES where RDB$INDEX_NAME = 'IMPITENS_IDX1'"));
+        q.open();
+        indiceInativo = !q.eof() && q.field(0).asInt() != 0;
+        q.close();
+        t.commit();
+        if (!forcada)
+            fb::Services::setForcedWrites(banco.databaseName(), true);
+        if (indiceInativo)
+            banco.executeImmediate(QStringLiteral("alter index IMPITENS_IDX1 active"));
+    } catch (const fb::Error &e) {
+        Mostra(QStringLiteral("Não foi possível alterar o modo de escrita do banco") + kRetornada + e.text());
+    }
 }
 
 // --- counting -------------------------------------------------------------------

@@ -61,6 +61,12 @@ public:
     // of the open declaration): made at first use with "read_committed",
     // "rec_version" and "nowait"; the slot's holder owns it.
     static fb::Transaction *TransacaoCompartilhada(std::unique_ptr<fb::Transaction> &slot);
+    // What a declaration file must always be, checked at each connection: it
+    // writes synchronously (forced writes on: a file found without them, as
+    // an import killed by an older version left it, gets them back), and the
+    // index of the staging table is active (a bulk load killed while it was
+    // switched off left it inactive). Failures are shown, never fatal.
+    static void GaranteArquivoSeguro(fb::Database &banco);
 
     void AbrirBancoComum();
     // Raises EColecaoError 121 for an empty file name.

@@ -1026,8 +1026,10 @@ quint8 TColecaoZorvItem::Grava(TZorvItem &item)
         GravaResumoFonte();
     }
 
-    // Commit rhythm: every save in interactive mode, every 50001st in batch mode.
-    if (!Interativo && ContadorLote <= CommitLote)
+    // Commit rhythm: every save in interactive mode, every 50001st in batch
+    // mode; a staged load is one transaction, committed when it ends, so that
+    // a process killed in the middle leaves no part of it.
+    if (!Interativo && (ContadorLote <= CommitLote || CargaImportacao))
         return resultado;
     ContadorLote = 0;
     CommitRetaining();

@@ -141,6 +141,49 @@ void Remove(const QString &caminho)
         QFile::remove(caminho);
 }
 
+// Gives the new pair (`decNovo`, and `txtNovo` unless it is empty) the names
+// of the old one by rename, so that each name always holds a whole file. The
+// old TXT waits under another name until the new DEC has its name: a failure
+// between the two renames puts it back. False with the system's reason in
+// `falha`; the old pair is then as it was.
+bool SubstituiPar(const QString &decNovo, const QString &dec, const QString &txtNovo, const QString &txt,
+                  QString &falha)
+{
+    namespace fs = std::filesystem;
+    std::error_code erro, ignora;
+    const fs::path antigo = (txt + QStringLiteral(".anterior")).toStdString();
+    bool guardado = false;
+    if (!txtNovo.isEmpty()) {
+        fs::remove(antigo, ignora);
+        if (fs::exists(txt.toStdString(), ignora)) {
+            fs::rename(txt.toStdString(), antigo, erro);
+            if (erro) {
+                falha = txt + QStringLiteral(": ") + QString::fromLocal8Bit(erro.message());
+                return false;
+            }
+            guardado = true;
+        }
+        fs::rename(txtNovo.toStdString(), txt.toStdString(), erro);
+        if (erro) {
+            if (guardado)
+                fs::rename(antigo, txt.toStdString(), ignora);
+            falha = txt + QStringLiteral(": ") + QString::fromLocal8Bit(erro.message());
+            return false;
+        }
+    }
+    fs::rename(decNovo.toStdString(), dec.toStdString(), erro);
+    if (erro) {
+        falha = dec + QStringLiteral(": ") + QString::fromLocal8Bit(erro.message());
+        if (guardado)
+            fs::rename(antigo, txt.toStdString(), ignora);
+        else if (!txtNovo.isEmpty())
+            fs::remove(txt.toStdString(), ignora);
+        return false;
+    }
+    fs::remove(antigo, ignora);
+    return true;
+}
+
 // Reads the whole file once for both its MD5 digest and its CRC-32.
 void DigestoECrc(const QString &arquivo, Md5::Digest &digesto, std::uint32_t &crc32)
 {
@@ -351,7 +394,7 @@ qint16 TfoGravacao::GravaDeclaracao(QString &caminho, bool &cancelado, TProgress
     Remove(caminhoTemporario_);
     Remove(txtTemporario_);
     saida_ = std::make_unique<Saida>();
-    if (!saida_->Abre(caminhoTemporario_)) {
+    if (!saida_->Abre(Dispositivo.isEmpty() ? caminhoTemporario_ : Dispositivo)) {
         saida_.reset();
         return ArquivoNaoCriado;
     }
@@ -416,25 +459,19 @@ qint16 TfoGravacao::GravaDeclaracao(QString &caminho, bool &cancelado, TProgress
     saida_.reset();
 
     if (completo && resultado == Gravado) {
-        std::error_code erro;
-        std::filesystem::rename(caminhoTemporario_.toStdString(), caminho.toStdString(), erro);
-        if (!erro && GravaTxt)
-            std::filesystem::rename(txtTemporario_.toStdString(), txt.toStdString(), erro);
-        if (erro) {
+        QString falha;
+        if (!SubstituiPar(caminhoTemporario_, caminho, GravaTxt ? txtTemporario_ : QString(), txt, falha)) {
             FalhaGravacao = true;
-            MensagemErro = QStringLiteral("Erro ao gravar o arquivo ") + caminho + QStringLiteral(": ") +
-                           QString::fromStdString(erro.message());
+            MensagemErro = QStringLiteral("Erro ao gravar o arquivo ") + falha;
             resultado = FalhaNaGravacao;
             completo = false;
         }
     }
     if (!completo || resultado != Gravado) {
-        // Nothing half written stays: not the temporary files, and not the
-        // official ones that the user agreed to replace.
+        // Nothing half written stays; the pair the user agreed to replace is
+        // replaced only by a complete, sealed one, so it stays as it was.
         Remove(caminhoTemporario_);
         Remove(txtTemporario_);
-        Remove(caminho);
-        Remove(txt);
         if (GravacaoCancelada)
             resultado = NaoGravado;
     }
@@ -448,8 +485,11 @@ void TfoGravacao::FinalizaProcesso()
     saida_->Fecha();
     if (GravaTxt) {
         Remove(txtTemporario_);
-        if (!QFile::copy(caminhoTemporario_, txtTemporario_))
-            throw EGravacao(QStringLiteral("Não foi possível copiar o arquivo para ") + txtTemporario_);
+        std::error_code erro;
+        std::filesystem::copy_file(caminhoTemporario_.toStdString(), txtTemporario_.toStdString(), erro);
+        if (erro)
+            throw EGravacao(QStringLiteral("Não foi possível copiar o arquivo para ") + txtTemporario_
+                            + QStringLiteral(": ") + QString::fromLocal8Bit(erro.message()));
     }
 }
 

@@ -100,6 +100,9 @@ public:
     // Called at every pause (every IntervaloAtualizacao steps and after the
     // rows the sections name); the writing page lets window events through.
     std::function<void()> ProcessaMensagens;
+    // Where the records go in place of the temporary file when set (a
+    // device: a full disk is tried on /dev/full).
+    QString Dispositivo;
 
     // The text the writing page shows after a failure.
     QString MensagemErro;

@@ -477,6 +477,7 @@ void TFrInformacoesZorv::EdDataEventoEnter()
         return;
     const QString data = Zorv->GetDataEvento();
     DataAnterior = (!data.isEmpty() && data != kSemData) ? data : kSemData;
+    ui->EdDataEvento->Model().ForgetTypedDay();
 }
 
 bool TFrInformacoesZorv::EdDataEventoExit()
@@ -494,6 +495,20 @@ bool TFrInformacoesZorv::EdDataEventoExit()
         campo->UpdateDisplayText();
     };
     const QDate data = campo->Value() == 0 ? QDate() : datetimevalue::toDate(campo->Value());
+    const int diaDigitado = campo->Model().TypedDay();
+    if (data.isValid() && diaDigitado > 0 && diaDigitado != data.day()) {
+        // A day the month does not have (31/02) was moved by the picker to
+        // the month's last day: an impossible date is refused, never changed
+        // into another one (whose month would empty the later amounts).
+        const QString digitada = QStringLiteral("%1/%2/%3")
+                                     .arg(diaDigitado, 2, 10, QLatin1Char('0'))
+                                     .arg(data.month(), 2, 10, QLatin1Char('0'))
+                                     .arg(data.year());
+        campo->Model().ForgetTypedDay();
+        TErro::ExibeMensagem(TErro::FormataMensagem(251, digitada), TErro::Erro);
+        restaura();
+        return false;
+    }
     if (data.isValid() && anoMinimo_.isValid() && (data < anoMinimo_ || data > anoMaximo_)) {
         // A date of another year that escaped the replacement while typing
         // (chosen in the calendar, or by the arrow keys) is refused with its

@@ -1,8 +1,15 @@
 #include "shell/AplicacaoZorv.h"
 
+#include <QDialog>
+#include <QSessionManager>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "database/IBColecao.h"
+#include "platform/fb/FbDatabase.h"
 #include "model/Util.h"
 #include "platform/os/AppPaths.h"
 #include "platform/os/SingleInstance.h"
@@ -12,6 +19,75 @@
 #include "ui/geral.h"
 
 TAplicacaoZorv::TAplicacaoZorv(int &argc, char **argv) : QApplication(argc, argv) {}
+
+namespace {
+
+// The write end of the self-pipe: a signal handler may only write a byte; the
+// event loop reads it and ends the program the normal way.
+int gSinalPipe[2] = {-1, -1};
+// Set once a signal was handled: a start-up still under way ends there.
+bool gEncerrado = false;
+
+void AoSinal(int sinal)
+{
+    const char c = char(sinal);
+    [[maybe_unused]] const ssize_t n = ::write(gSinalPipe[1], &c, 1);
+}
+
+// SIGTERM, SIGINT and SIGHUP close the window as the user would (without
+// the exit question): pending edits stored, connections closed, exit code 0.
+// The handlers go in before the first connection: the engine then chains to
+// them and, told to leave signals to the program, closes nothing itself.
+bool PreparaSinais()
+{
+    if (::pipe2(gSinalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
+    fb::Database::leaveSignalsToTheProgram();
+    struct sigaction acao = {};
+    acao.sa_handler = AoSinal;
+    sigemptyset(&acao.sa_mask);
+    acao.sa_flags = SA_RESTART;
+    for (int sinal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(sinal, &acao, nullptr);
+    return true;
+}
+
+// What a signal does: during the start-up it is only noted (the start-up
+// ends at its next step); afterwards the window closes.
+std::unique_ptr<QSocketNotifier> InstalaSinais(TZorv2014 &janela, bool iniciando)
+{
+    if (gSinalPipe[0] < 0)
+        return nullptr;
+    auto notificador = std::make_unique<QSocketNotifier>(gSinalPipe[0], QSocketNotifier::Read);
+    QObject::connect(notificador.get(), &QSocketNotifier::activated, &janela, [&janela, iniciando] {
+        char c;
+        while (::read(gSinalPipe[0], &c, 1) > 0) {
+        }
+        gEncerrado = true;
+        if (iniciando)
+            return;
+        // Each tick closes the innermost modal dialog (whose loop then ends);
+        // once only the main loop is left, the window closes and the loop ends.
+        auto *passo = new QTimer(&janela);
+        QObject::connect(passo, &QTimer::timeout, &janela, [&janela, passo] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal && modal != &janela) {
+                if (auto *dialogo = qobject_cast<QDialog *>(modal))
+                    dialogo->reject();
+                else
+                    modal->close();
+                return;
+            }
+            passo->stop();
+            janela.Encerra();
+            QApplication::exit(0);
+        });
+        passo->start(20);
+    });
+    return notificador;
+}
+
+} // namespace
 
 bool TAplicacaoZorv::notify(QObject *receptor, QEvent *evento)
 {
@@ -27,6 +103,7 @@ int ExecutaPrograma(TAplicacaoZorv &aplicacao)
     SingleInstance instancia(QStringLiteral("Zorv 2014|") + AppPaths::programDir());
     if (!instancia.tryRun())
         return 0;
+    PreparaSinais();
     QApplication::processEvents();
     QApplication::setApplicationName(QStringLiteral("Zorv 2014"));
     FormatSettings::global().forceProgramValues();
@@ -40,12 +117,23 @@ int ExecutaPrograma(TAplicacaoZorv &aplicacao)
         janela.activateWindow();
     });
     janela.setEnabled(false);
+    auto sinaisInicio = InstalaSinais(janela, true);
     bool iniciou = false;
     Protegido([&] { iniciou = janela.FormCreate(); });
+    sinaisInicio.reset();
+    if (gEncerrado) {
+        Protegido([&janela] { janela.FecharColecoes(); });
+        return 0;
+    }
     if (!iniciou || InicioRecusado)
         return 1;
     QApplication::processEvents();
     janela.setEnabled(true);
+    const auto sinais = InstalaSinais(janela, false);
+    // The end of the session is answered the same way.
+    QObject::connect(&aplicacao, &QGuiApplication::commitDataRequest, &janela, [&janela](QSessionManager &) {
+        janela.Encerra();
+    }, Qt::DirectConnection);
     janela.show();
     QTimer::singleShot(0, &janela, [&janela] {
         if (!FalhaBancoComum)

@@ -131,6 +131,11 @@ TFoNovaDeclaracao::TFoNovaDeclaracao(QWidget *dono, TZorv *declaracao, TColecaoZ
         Protegido([&] { sai = DeNomeExit(); });
         return sai;
     });
+    FocusGuard::instance().watch(ui->edtDataEvento, [this] {
+        bool sai = true;
+        Protegido([&] { sai = edtDataEventoExit(); });
+        return sai;
+    });
     AtualizaBotaoOk();
 }
 
@@ -138,6 +143,7 @@ TFoNovaDeclaracao::~TFoNovaDeclaracao()
 {
     FocusGuard::instance().unwatch(ui->edtNI);
     FocusGuard::instance().unwatch(ui->DeNome);
+    FocusGuard::instance().unwatch(ui->edtDataEvento);
 }
 
 QString TFoNovaDeclaracao::TextoNi() const
@@ -328,6 +334,22 @@ QString TFoNovaDeclaracao::DataEventoValida() const
     return data.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+bool TFoNovaDeclaracao::edtDataEventoExit()
+{
+    const QString texto = ui->edtDataEvento->text();
+    const bool completa = texto.size() == 10 && !texto.contains(QLatin1Char(' '));
+    if (!completa || !DataEventoValida().isEmpty()) {
+        if (!DataEventoValida().isEmpty())
+            dataEventoAnterior_ = texto;
+        return true;
+    }
+    Erro(TErro::FormataMensagem(251, texto));
+    ui->edtDataEvento->setText(dataEventoAnterior_);
+    declaracao_->SetDataEvento(DataEventoValida());
+    AtualizaBotaoOk();
+    return false;
+}
+
 void TFoNovaDeclaracao::edtDataEventoKeyUp()
 {
     // Only dates of 2014 are events of this declaration: a complete date of
@@ -494,6 +516,10 @@ void TFoNovaDeclaracao::BbOkClick()
         MessageService::instance().show(QStringLiteral("Informe natureza do declarante."), QStringLiteral("Erro"),
                                         MessageService::IconError);
         ui->cbbCbTipoDeclarante->setFocus();
+        return;
+    }
+    if (ui->rbRbSimEncerramento->isChecked() && !edtDataEventoExit()) {
+        ui->edtDataEvento->setFocus();
         return;
     }
     declaracao_->SetChaveDeclaracao(QString());

@@ -54,8 +54,12 @@ public:
     bool DeNomeExit();
     void edtNIEnter();
     void edtDataEventoKeyUp();
+    // A complete date that does not exist (31/02) is refused with the date
+    // message: the date held before comes back and the focus stays.
+    bool edtDataEventoExit();
     // The event date typed, or empty when the text is not a valid date.
     QString DataEventoValida() const;
+    QString dataEventoAnterior_;
 
     Ui::TFoNovaDeclaracao *Interface() const { return ui.get(); }
 

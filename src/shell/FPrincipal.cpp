@@ -1,5 +1,7 @@
 #include "shell/FPrincipal.h"
 
+#include <QDialog>
+
 #include <QAction>
 #include <filesystem>
 #include <QApplication>
@@ -566,6 +568,7 @@ bool TZorv2014::VerificaBancosInstalacao()
     AppPaths::ensureFolders();
     const QString dados = AppPaths::dataDir();
     QStringList faltando;
+    QString semEscrita;
     for (const QString &nome : {kComum, kModelo}) {
         if (AppPaths::existsNoCase(dados, nome))
             continue;
@@ -573,15 +576,27 @@ bool TZorv2014::VerificaBancosInstalacao()
         // installation brought.
         const QString origem = AppPaths::findNoCase(PastaInstalacao(), nome);
         const QString destino = AppPaths::join(dados, nome);
-        if (QFileInfo(origem).isFile() && QFileInfo(origem).absoluteFilePath() != QFileInfo(destino).absoluteFilePath()
-            && QFile::copy(origem, destino)) {
+        const bool haOrigem = QFileInfo(origem).isFile()
+                              && QFileInfo(origem).absoluteFilePath() != QFileInfo(destino).absoluteFilePath();
+        QFile copia(origem);
+        if (haOrigem && copia.copy(destino)) {
             QFile(destino).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
             continue;
         }
+        // The installation's file is there but could not be copied: the
+        // folder is what is wrong, not the installation.
+        if (haOrigem && semEscrita.isEmpty())
+            semEscrita = dados;
         faltando << destino;
     }
     if (faltando.isEmpty())
         return true;
+    if (!semEscrita.isEmpty()) {
+        CaixaMensagem(QStringLiteral("Não foi possível gravar na pasta ") + semEscrita
+                          + QStringLiteral(". Verifique se a pasta existe e se há permissão de gravação nela."),
+                      TErro::Erro);
+        return false;
+    }
     CaixaMensagem(QStringLiteral("Não foi encontrado o banco de dados de instalação ") + faltando.join(QStringLiteral(", "))
                       + QStringLiteral(". Reinstale o programa para recuperar os arquivos de banco de dados."),
                   TErro::Erro);
@@ -1493,6 +1508,28 @@ void TZorv2014::FormClose()
     // closing only closes the collections.
     FecharCalculadora();
     FecharColecoes();
+}
+
+void TZorv2014::Encerra()
+{
+    if (fechando_)
+        return;
+    // Modal dialogs first, innermost first: their loops end as if cancelled.
+    for (int volta = 0; volta < 32; ++volta) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == this)
+            break;
+        if (auto *dialogo = qobject_cast<QDialog *>(modal))
+            dialogo->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            modal->hide();
+    }
+    fechando_ = true;
+    Protegido([this] { FecharDeclaracao(); });
+    Protegido([this] { FormClose(); });
+    close();
 }
 
 void TZorv2014::closeEvent(QCloseEvent *evento)

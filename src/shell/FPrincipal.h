@@ -76,6 +76,11 @@ public:
     bool AbrirDeclaracao();
     bool FecharDeclaracao();
     void FecharColecoes();
+    // The end asked from outside (a termination signal, the end of the
+    // session): the open dialogs are closed, what is typed in the open
+    // screen is stored when it passes its checks, the connections are
+    // closed and the window closes, without the exit question.
+    void Encerra();
     bool PodeAbrirForm(const QString &nome);
     void atualizaMenus();
     void HabilitaMenus(bool valor);

@@ -431,7 +431,11 @@ void TArquivoDados::GravaLog(const QString &linha)
 {
     if (!log_.isOpen())
         return;
-    QByteArray bytes = win1252::encode(linha);
+    // A NUL read from a field is shown, not written: readers of the log
+    // would end the line at it.
+    QString texto = linha;
+    texto.replace(QChar(0), QStringLiteral("<NUL>"));
+    QByteArray bytes = win1252::encode(texto);
     bytes += "\r\n";
     log_.write(bytes);
 }

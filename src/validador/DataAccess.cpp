@@ -62,9 +62,12 @@ TDataAccess::~TDataAccess()
     try {
         if (transacao_ && transacao_->active())
             transacao_->rollback();
+        if (CatalogoPendente && CatalogoPendente->active())
+            CatalogoPendente->rollback();
     } catch (const fb::Error &) {
         // Nothing of this run is left half-written: what was not committed goes.
     }
+    CatalogoPendente = nullptr;
     if (carga_) {
         Falhou = false;
         TerminaCarga();
@@ -74,7 +77,6 @@ TDataAccess::~TDataAccess()
         } catch (const fb::Error &) {
         }
     }
-    RestauraModoEscrita();
     // The base's closing commit has nothing left to do.
     TransacaoDeclaracao = nullptr;
 }
@@ -230,10 +232,22 @@ bool TDataAccess::Confirma()
 {
     if (Falhou || !DescarregaBeneficiarios())
         return false;
+    if (TransacaoUnica)
+        return true;
+    return ConfirmaImportacao();
+}
+
+bool TDataAccess::ConfirmaImportacao()
+{
+    if (Falhou || !DescarregaBeneficiarios())
+        return false;
     try {
         if (transacao_->active())
             transacao_->commit();
         transacao_->start();
+        if (CatalogoPendente && CatalogoPendente->active())
+            CatalogoPendente->commit();
+        CatalogoPendente = nullptr;
     } catch (const fb::Error &e) {
         return Falha(QStringLiteral("Não foi possível salvar as alterações"), e);
     }
@@ -244,6 +258,8 @@ bool TDataAccess::ConfirmaRetendo()
 {
     if (Falhou || !DescarregaBeneficiarios())
         return false;
+    if (TransacaoUnica)
+        return true;
     try {
         if (transacao_->active())
             transacao_->commitRetaining();
@@ -262,9 +278,12 @@ void TDataAccess::Desfaz()
     try {
         if (transacao_->active())
             transacao_->rollback();
+        if (CatalogoPendente && CatalogoPendente->active())
+            CatalogoPendente->rollback();
     } catch (const fb::Error &) {
         // The engine drops the work of a transaction that did not end.
     }
+    CatalogoPendente = nullptr;
 }
 
 bool TDataAccess::ExecutaSql(const QString &sql)
@@ -320,13 +339,7 @@ bool TDataAccess::TerminaCarga()
                         "SELECT RDB$SET_CONTEXT('USER_SESSION', 'ZORV_CARGA_IMPORTACAO', NULL) FROM RDB$DATABASE"));
     if (!ok)
         return false;
-    try {
-        transacao_->commit();
-        transacao_->start();
-    } catch (const fb::Error &e) {
-        return Falha(QStringLiteral("Não foi possível salvar as alterações"), e);
-    }
-    return true;
+    return Confirma();
 }
 
 int TDataAccess::OperadoraJaExiste(const QString &raizCnpj)
@@ -405,44 +418,6 @@ bool TDataAccess::ExisteRraBeneficiario(const QString &ni)
 
 void TDataAccess::AlteraModoEscrita()
 {
-    if (!ConexaoDeclaracao || escritaAlterada_)
-        return;
-    const QString arquivo = ConexaoDeclaracao->databaseName();
-    try {
-        // What the file had before, so that the end of the run puts it back.
-        {
-            fb::Transaction t(ConexaoDeclaracao);
-            t.start();
-            fb::Statement q(ConexaoDeclaracao, &t);
-            q.setSql(QStringLiteral("select MON$FORCED_WRITES from MON$DATABASE"));
-            q.open();
-            forcadaAntes_ = q.eof() || q.field(0).asInt() != 0;
-            q.close();
-            t.commit();
-        }
-        fb::Services::setPageBuffers(arquivo, 512);
-        fb::Services::setForcedWrites(arquivo, false);
-        arquivoEscrita_ = arquivo;
-        escritaAlterada_ = true;
-    } catch (const fb::Error &e) {
-        TErro::ExibeMensagem(
-            QStringLiteral("Não foi possível alterar o modo de escrita do banco. Mensagem retornada: ") + e.text(),
-            TErro::Erro);
-    }
-}
-
-void TDataAccess::RestauraModoEscrita()
-{
-    if (!escritaAlterada_)
-        return;
-    escritaAlterada_ = false;
-    if (!forcadaAntes_)
-        return;
-    try {
-        fb::Services::setForcedWrites(arquivoEscrita_, true);
-    } catch (const fb::Error &e) {
-        TErro::ExibeMensagem(
-            QStringLiteral("Não foi possível alterar o modo de escrita do banco. Mensagem retornada: ") + e.text(),
-            TErro::Erro);
-    }
+    if (ConexaoDeclaracao && ConexaoDeclaracao->connected())
+        GaranteArquivoSeguro(*ConexaoDeclaracao);
 }

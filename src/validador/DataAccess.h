@@ -48,13 +48,15 @@ public:
 
     void AbreBanco(const QString &arquivo);
 
-    // Bulk writing: 512 page buffers and forced writes off. The previous
-    // write mode is remembered and put back by RestauraModoEscrita (which
-    // the destructor calls too), so a failed or cancelled run never leaves
-    // the file without forced writes.
+    // Bulk writing. The file keeps forced writes on: the whole run is one
+    // transaction, so the synchronous writes cost one flush at its end, and
+    // nothing of the file's own mode can be lost by a process killed in the
+    // middle. A file found without them gets them back here (as at every
+    // opening). Page buffers stay a property of the connection, never of
+    // the file.
     void AlteraModoEscrita();
-    void RestauraModoEscrita();
-    bool ModoEscritaAlterado() const { return escritaAlterada_; }
+    void RestauraModoEscrita() {}
+    bool ModoEscritaAlterado() const { return false; }
 
     int OperadoraJaExiste(const QString &raizCnpj);
     int TitularJaExiste(int operadora, const QString &raizCpf);
@@ -70,10 +72,23 @@ public:
     // The beneficiaries a staged load keeps waiting are written first, unless
     // `registro` is false (a procedure that never touches the registry of names).
     bool Executa(fb::StoredProc *procedimento, bool registro = true);
-    // Commits and starts again (false after a failure, which marks the run failed).
+    // Commits and starts again (false after a failure, which marks the run
+    // failed). While the run is one transaction (TransacaoUnica) they only
+    // write what waits: nothing is committed before ConfirmaImportacao.
     bool Confirma();
     bool ConfirmaRetendo();
+    // Commits the run (what the import wrote, all at once) and starts again.
+    bool ConfirmaImportacao();
+    // Rolls back what was not committed: with TransacaoUnica, the whole run.
     void Desfaz();
+    // The import of a file is all or nothing: a process killed, an engine
+    // error or a full disk in the middle leaves the declaration as it was.
+    bool TransacaoUnica = false;
+    // The catalogue's transaction holding the declaration's row, committed
+    // right after the declaration's own (a run killed before leaves no row
+    // in the list of declarations naming a file without its data), rolled
+    // back with it.
+    fb::Transaction *CatalogoPendente = nullptr;
 
     // The empty value of each input of a procedure, by its declared type:
     // text "", numbers 0, dates 30/12/1899, blobs empty. Read once per name.
@@ -117,12 +132,9 @@ private:
     std::unique_ptr<fb::Statement> beneficiario_, rra_;
     // Node-based: callers keep references to the values.
     std::unordered_map<QString, std::vector<fb::Value>> iniciais_;
-    QString arquivoEscrita_;
     bool ExecutaSql(const QString &sql);
     bool DescarregaBeneficiarios();
     bool FalhaCarga(const fb::Error &e);
     std::unique_ptr<TCargaItens> cargaItens_;
-    bool escritaAlterada_ = false;
     bool carga_ = false;
-    bool forcadaAntes_ = true;
 };

@@ -41,10 +41,12 @@ TFimImportacao ImportaArquivo(TFachadaImportacao &fachada, const TOpcoesImportac
     dados->TratadorConflito = opcoes.TratadorConflito;
     if (!dados->Confirma())
         return TFimImportacao::Falhou;
+    dados->AlteraModoEscrita();
+    // From here on one transaction: the batches only write, the end commits.
+    dados->TransacaoUnica = true;
     TobjectPersistencia persistencia(dados.get());
     if (dados->Falhou)
         return TFimImportacao::Falhou;
-    dados->AlteraModoEscrita();
     dados->IniciaCarga();
 
     TArquivoI &arquivo = fachada.Arquivo();
@@ -116,10 +118,11 @@ TFimImportacao ImportaArquivo(TFachadaImportacao &fachada, const TOpcoesImportac
     }
 
     if (dados->Falhou) {
-        // Nothing of the batch under way stays: no half-written object.
+        // Nothing of the run stays: the declaration is as it was before it.
         dados->Desfaz();
         dados->Falhou = false;
         dados->TerminaCarga();
+        dados->Desfaz();
         return TFimImportacao::Falhou;
     }
     const bool cancelado = d.Parado != 0;
@@ -137,13 +140,13 @@ TFimImportacao ImportaArquivo(TFachadaImportacao &fachada, const TOpcoesImportac
         return TFimImportacao::Falhou;
     // The declaration's summary, from what is stored now.
     auto resumo = dados->PreparaProcedure(QStringLiteral("ATUALIZAR_RESUMO"));
-    if (!resumo || !dados->Executa(resumo.get()) || !dados->Confirma()) {
+    // The items, their registry and the summary reach the file together.
+    if (!resumo || !dados->Executa(resumo.get()) || !dados->ConfirmaImportacao()) {
         dados->Desfaz();
         return TFimImportacao::Falhou;
     }
     resumo.reset();
     d.CompletaProgresso();
-    dados->RestauraModoEscrita();
     return cancelado ? TFimImportacao::Cancelada : TFimImportacao::Concluida;
 }
 

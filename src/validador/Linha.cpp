@@ -1,7 +1,10 @@
 #include "validador/Linha.h"
 
+#include <QStringDecoder>
+
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
 
 #include "platform/text/Win1252.h"
 #include "platform/ui/MessageService.h"
@@ -152,15 +155,67 @@ void TLinhaI::BrancoCampos(const QString &lista)
 
 // --- reading lines ------------------------------------------------------------------------------------
 
+namespace {
+
+// A line of the file as text: UTF-8 when the file said so (its byte-order
+// mark) or when the line is valid UTF-8 with letters beyond ASCII (Windows-1252
+// accented text is almost never valid UTF-8); Windows-1252 otherwise.
+QString Decodifica(const QByteArray &bytes, bool utf8)
+{
+    if (utf8)
+        return QString::fromUtf8(bytes);
+    const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
+    if (!ascii) {
+        QStringDecoder decodificador(QStringDecoder::Utf8);
+        const QString texto = decodificador.decode(bytes);
+        if (!decodificador.hasError())
+            return texto;
+    }
+    return win1252::decode(bytes);
+}
+
+} // namespace
+
 bool TLeitorLinhas::Abre(const QString &nome)
 {
     Fecha();
     arquivo_.setFileName(nome);
     erro_ = false;
     eof_ = false;
+    inicio_ = true;
+    utf8_ = false;
     buffer_.clear();
     pos_ = 0;
+    if (!QFileInfo(nome).isFile())
+        return false;
     return arquivo_.open(QIODevice::ReadOnly);
+}
+
+QString TLeitorLinhas::Recusa(const QString &nome)
+{
+    const QFileInfo info(nome);
+    if (!info.exists())
+        return QStringLiteral("Arquivo não encontrado.");
+    if (info.isDir())
+        return QStringLiteral("O nome indicado é uma pasta. Indique um arquivo.");
+    if (!info.isFile())
+        return QStringLiteral("O nome indicado não é um arquivo comum.");
+    QFile arquivo(nome);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return QStringLiteral("Não foi possível abrir o arquivo: ") + arquivo.errorString();
+    const QByteArray inicio = arquivo.read(4096);
+    if (inicio.isEmpty())
+        return QStringLiteral("O arquivo está vazio.");
+    if (inicio.startsWith("\xFF\xFE") || inicio.startsWith("\xFE\xFF")
+        || (inicio.size() >= 2 && (inicio[0] == '\0') != (inicio[1] == '\0') && inicio.count('\0') * 3 >= inicio.size()))
+        return QStringLiteral("O arquivo está gravado em UTF-16; o leiaute pede texto em Windows-1252 (ANSI).");
+    qsizetype controles = 0;
+    for (char c : inicio)
+        if ((uchar(c) < 0x20 && c != '\r' && c != '\n' && c != '\t') || c == 0x7F)
+            ++controles;
+    if (controles * 20 > inicio.size())
+        return QStringLiteral("O arquivo não é um arquivo de texto.");
+    return QString();
 }
 
 void TLeitorLinhas::Fecha()
@@ -207,14 +262,41 @@ bool TLeitorLinhas::Le(QString &linha)
 {
     if (Fim())
         return false;
+    if (inicio_) {
+        inicio_ = false;
+        if (buffer_.mid(pos_).startsWith("\xEF\xBB\xBF")) {
+            utf8_ = true;
+            pos_ += 3;
+        }
+    }
     bool cortada = false;
     QByteArray guardado;
     for (;;) {
-        const qsizetype nl = buffer_.indexOf('\n', pos_);
+        // The next LF, and a CR before it that is not the CR of a CR LF.
+        const char *base = buffer_.constData();
+        const qsizetype tamanho = buffer_.size();
+        const auto *lf = static_cast<const char *>(std::memchr(base + pos_, '\n', size_t(tamanho - pos_)));
+        const qsizetype limite = lf ? lf - base : tamanho;
+        const auto *cr = static_cast<const char *>(std::memchr(base + pos_, '\r', size_t(limite - pos_)));
+        qsizetype nl = -1;
+        if (cr && (cr - base) + 1 < limite)
+            nl = cr - base;
+        else if (lf)
+            nl = lf - base;
+        else if (cr)
+            nl = cr - base;
+        // A CR at the end of the block: whether an LF follows is in the next one.
+        if (nl >= 0 && buffer_[nl] == '\r' && nl + 1 == buffer_.size() && !eof_) {
+            const qsizetype relativo = nl - pos_;
+            Enche();
+            nl = pos_ + relativo;
+        }
         if (nl >= 0) {
             qsizetype fim = nl;
             QByteArray parte = buffer_.mid(pos_, fim - pos_);
             pos_ = nl + 1;
+            if (buffer_[nl] == '\r' && pos_ < buffer_.size() && buffer_[pos_] == '\n')
+                ++pos_;
             if (!cortada) {
                 guardado += parte;
                 if (guardado.size() > kMaxLinha)
@@ -236,7 +318,7 @@ bool TLeitorLinhas::Le(QString &linha)
     }
     if (guardado.endsWith('\r'))
         guardado.chop(1);
-    linha = win1252::decode(guardado);
+    linha = Decodifica(guardado, utf8_);
     return true;
 }
 
@@ -308,7 +390,8 @@ bool TArquivoA::LeProximaLinha()
 
 QString TArquivoA::LePrimeiraLinha(const QString &nome)
 {
-    if (!QFileInfo::exists(nome))
+    // Only a regular file is read: a folder or a device is no declaration.
+    if (!QFileInfo(nome).isFile())
         return QString();
     for (;;) {
         TLeitorLinhas leitor;

@@ -73,9 +73,17 @@ private:
 };
 
 // Reads lines of a Windows-1252 file in blocks: never the whole file.
+// Lines of a text file read in blocks. Only a regular file is opened (a
+// fifo or a device would block the reader or never end). A line ends at LF,
+// CR LF or a lone CR. A file that begins with the UTF-8 byte-order mark is
+// read as UTF-8, and so is a line that is valid UTF-8 with accented letters;
+// any other line is Windows-1252, as the layout asks.
 class TLeitorLinhas {
 public:
     bool Abre(const QString &nome);
+    // Why `nome` cannot be read as a declaration text file, in the words the
+    // file page shows; empty when it can (its layout is not looked at).
+    static QString Recusa(const QString &nome);
     void Fecha();
     bool Aberto() const { return arquivo_.isOpen(); }
     // False at end of file or on a read error (Erro() tells which).
@@ -93,6 +101,8 @@ private:
     qsizetype pos_ = 0;
     bool eof_ = false;
     bool erro_ = false;
+    bool inicio_ = true;
+    bool utf8_ = false;
 };
 
 class TArquivo : public TPrimitivo {

@@ -183,14 +183,19 @@ public:
         }
         // The catalogue row: a failure to write or commit it stops the run
         // (the declaration would be missing from the list of declarations).
+        // In a run that is one transaction it is committed with the run.
         if (SegundoPendente) {
             if (!Dados->Executa(Segundo.get()))
                 return false;
-            try {
-                if (Segundo->transaction()->active())
-                    Segundo->transaction()->commit();
-            } catch (const fb::Error &e) {
-                return Dados->Falha(QStringLiteral("Não foi possível salvar as alterações"), e);
+            if (Dados->TransacaoUnica) {
+                Dados->CatalogoPendente = Segundo->transaction();
+            } else {
+                try {
+                    if (Segundo->transaction()->active())
+                        Segundo->transaction()->commit();
+                } catch (const fb::Error &e) {
+                    return Dados->Falha(QStringLiteral("Não foi possível salvar as alterações"), e);
+                }
             }
             SegundoPendente = false;
         }

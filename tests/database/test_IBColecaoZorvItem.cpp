@@ -8,13 +8,16 @@
 // summaries it keeps.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
+#include <unistd.h>
 
 #include "BancosInstalados.h"
 #include "TestSupport.h"
 #include "database/IBColecaoCodigoRetencao.h"
 #include "database/IBColecaoResumo.h"
 #include "database/IBColecaoZorvItem.h"
+#include "platform/os/AppPaths.h"
 #include "model/Resumo.h"
 #include "model/Zorv.h"
 #include "model/ZorvItem.h"
@@ -576,5 +579,93 @@ TEST_F(ColecaoZorvItemTest, AFailingItemOfTheStagedLoadIsShownAndEndsTheProgram)
     ASSERT_FALSE(dir.messages.shown.empty());
     dir.fatal.calls.clear();
 }
+
+} // namespace
+
+namespace {
+
+// The staged load killed in the middle: a child process (this test program
+// run again with one case selected) loads a few thousand items into a
+// declaration that holds some already and kills itself with SIGKILL after the
+// item the parent chose (20 %, 50 % or 90 % of the load), while the staging
+// index is switched off. The parent then opens the declaration: the engine's
+// validation finds no error, forced writes are on, the index is active again,
+// every beneficiary has its item and the load left nothing; loaded again, it
+// stores all of it.
+constexpr int kItensCarga = 3000;
+constexpr int kItensAntes = 10;
+const char *const kVarMorte = "ZORV_TESTE_MORTE_ITEM";
+const char *const kVarPastaCarga = "ZORV_TESTE_MORTE_PASTA";
+
+class CargaInterrompida : public ColecaoZorvItemTest, public ::testing::WithParamInterface<int> {
+protected:
+    // The staged load of kItensCarga items; `morte` > 0 kills the process after that item.
+    void Carrega(int morte)
+    {
+        auto col = Colecao();
+        col->SetLeituraSequencial(true);
+        col->SetInterativo(false);
+        col->SetCargaImportacao(true);
+        for (int i = 0; i < kItensCarga; ++i) {
+            auto item = Item(QString::number(500000000 + i));
+            item->Tributaveis().Rendimento(1)->SetValor(10000);
+            ASSERT_EQ(col->Grava(*item), 1);
+            if (i + 1 == morte)
+                ::kill(::getpid(), SIGKILL);
+        }
+        col->SetCargaImportacao(false);
+    }
+    int ItensSemBeneficiario()
+    {
+        return ContaSql(QStringLiteral("select count(*) from beneficiarios b where not exists (select 1 from "
+                                       "zorv_itens i where i.e_in_pf_pj = b.in_pf_pj and i.e_nr_pf_pj = b.nr_pf_pj)"));
+    }
+};
+
+TEST_F(CargaInterrompida, Filho)
+{
+    const int morte = qEnvironmentVariableIntValue(kVarMorte);
+    if (morte <= 0)
+        GTEST_SKIP() << "run by CargaInterrompida only";
+    AppPaths::setProgramDir(qEnvironmentVariable(kVarPastaCarga));
+    Carrega(morte);
+    ADD_FAILURE() << "the load ended before item " << morte;
+}
+
+TEST_P(CargaInterrompida, DeixaADeclaracaoComoEraComOIndiceAtivo)
+{
+    {
+        auto col = Colecao();
+        for (int i = 0; i < kItensAntes; ++i)
+            ASSERT_EQ(col->Grava(*Item(QString::number(400000000 + i))), 1);
+    }
+    const QString arquivo = TColecao::BancoDeclaracao()->databaseName();
+    TColecao::LiberaConexoes();
+
+    ASSERT_TRUE(testsupport::FilhoMorto(QStringLiteral("CargaInterrompida.Filho"),
+                                        {QLatin1String(kVarMorte) + u'=' + QString::number(kItensCarga * GetParam() / 100),
+                                         QLatin1String(kVarPastaCarga) + u'=' + dir.path()}))
+        << "the child was not killed";
+    EXPECT_EQ(bancos::ErrosDeValidacao(arquivo).toStdString(), "");
+
+    auto col = Colecao();
+    EXPECT_EQ(ContaSql(QStringLiteral("select MON$FORCED_WRITES from MON$DATABASE")), 1);
+    EXPECT_EQ(ContaSql(QStringLiteral(
+                  "select rdb$index_inactive from rdb$indices where rdb$index_name = 'IMPITENS_IDX1'")),
+              0);
+    EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from zorv_itens")), kItensAntes);
+    EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from beneficiarios")), kItensAntes);
+    EXPECT_EQ(ItensSemBeneficiario(), 0);
+    col.reset();
+
+    Carrega(0);
+    auto depois = Colecao();
+    EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from zorv_itens")), kItensAntes + kItensCarga);
+    EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from beneficiarios")), kItensAntes + kItensCarga);
+    EXPECT_EQ(ItensSemBeneficiario(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pontos, CargaInterrompida, ::testing::Values(20, 50, 90),
+                         [](const auto &info) { return std::to_string(info.param) + "porcento"; });
 
 } // namespace

@@ -3,10 +3,13 @@
 // envelope read back (reserved area, digest, control number, the header data
 // that the list of delivery files reads), and the failures: an exception or a
 // database error midway, a failing envelope call, a cancel, a declined
-// overwrite; none of them leaves a file behind.
+// overwrite, a full disk; none of them leaves a file behind, and the pair the
+// user agreed to replace stays as it was.
 #include "DeclaracaoTeste.h"
 
 #include <QCryptographicHash>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include "database/IBColecaoCodigoRetencao.h"
@@ -190,6 +193,16 @@ public:
         w.ReciboRetificado = QStringLiteral("1234567890");
         caminho = pasta + QStringLiteral("/11222333000181-ZORV-2014-2014-RETIF-EXTINCAO.dec");
         return Grava(w, caminho);
+    }
+
+    // A pair written before under `nome` (".DEC" "antigo DEC", ".TXT" "antigo
+    // TXT"), which the user agrees to replace; answers the name to write.
+    QString ParAntigo(const QString &nome)
+    {
+        testsupport::writeBytes(pasta + u'/' + nome + QStringLiteral(".DEC"), "antigo DEC");
+        testsupport::writeBytes(pasta + u'/' + nome + QStringLiteral(".TXT"), "antigo TXT");
+        programa.messages.answers.push_back(MessageService::Yes);
+        return pasta + u'/' + nome + QStringLiteral(".dec");
     }
 
     QString AreaReservada(const QString &dec)
@@ -507,12 +520,47 @@ TEST_F(Gravacao, AFailureMidwayLeavesNoFileAndIsNotSuccess)
         EXPECT_TRUE(FalhaGravacao);
         EXPECT_TRUE(w.MensagemErro.startsWith(QStringLiteral("Exception class name = "))) << qPrintable(w.MensagemErro);
         EXPECT_TRUE(w.MensagemErro.contains(QStringLiteral("Entre em contato com o Norvalia do Brasil")));
-        EXPECT_EQ(Arquivos(), QStringList());
+        // The old pair is replaced only by a complete one: it stays, byte for byte.
+        EXPECT_EQ(Arquivos(), (QStringList{QStringLiteral("falha.DEC"), QStringLiteral("falha.TXT")}));
+        EXPECT_EQ(testsupport::readBytes(pasta + QStringLiteral("/falha.DEC")), QByteArray("antigo"));
+        EXPECT_EQ(testsupport::readBytes(pasta + QStringLiteral("/falha.TXT")), QByteArray("antigo"));
         if (falha == Falha::Envelope)
             EXPECT_EQ(programa.messages.lastText(), QStringLiteral("Erro ao gravar no arquivo"));
         if (falha == Falha::Excecao)
             EXPECT_TRUE(w.MensagemErro.contains(QStringLiteral("disco cheio")));
     }
+}
+
+// The disk fills while the records are written (a full device stands for
+// the temporary file): the message names the system's reason, the old pair
+// survives byte for byte, and nothing else is left.
+TEST_F(Gravacao, AFullDiskKeepsTheOldPairAndSaysWhy)
+{
+    if (!QFileInfo(QStringLiteral("/dev/full")).isWritable())
+        GTEST_SKIP() << "no /dev/full";
+    DeclaracaoPessoa();
+    QString caminho = ParAntigo(QStringLiteral("cheio"));
+    TfoGravacao w;
+    w.Dispositivo = QStringLiteral("/dev/full");
+    EXPECT_EQ(Grava(w, caminho), TfoGravacao::FalhaNaGravacao);
+    EXPECT_TRUE(w.MensagemErro.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << qPrintable(w.MensagemErro);
+    EXPECT_FALSE(w.MensagemErro.contains(QStringLiteral("Unknown error"))) << qPrintable(w.MensagemErro);
+    EXPECT_EQ(Arquivos(), (QStringList{QStringLiteral("cheio.DEC"), QStringLiteral("cheio.TXT")}));
+    EXPECT_EQ(testsupport::readBytes(pasta + QStringLiteral("/cheio.DEC")), QByteArray("antigo DEC"));
+    EXPECT_EQ(testsupport::readBytes(pasta + QStringLiteral("/cheio.TXT")), QByteArray("antigo TXT"));
+}
+
+// Agreeing to overwrite, with a run that succeeds: the new pair takes both
+// names, and no copy of the old one is left aside.
+TEST_F(Gravacao, AnOverwriteReplacesBothFilesOfThePair)
+{
+    DeclaracaoPessoa();
+    QString caminho = ParAntigo(QStringLiteral("novo"));
+    TfoGravacao w;
+    ASSERT_EQ(Grava(w, caminho), TfoGravacao::Gravado) << qPrintable(w.MensagemErro);
+    EXPECT_EQ(Arquivos(), (QStringList{QStringLiteral("novo.DEC"), QStringLiteral("novo.TXT")}));
+    EXPECT_TRUE(testsupport::readBytes(pasta + QStringLiteral("/novo.TXT")).startsWith("ZORV|"));
+    EXPECT_TRUE(testsupport::readBytes(pasta + QStringLiteral("/novo.DEC")).startsWith("ZORV|"));
 }
 
 TEST_F(Gravacao, ACancelDuringTheBeneficiariesLeavesNoFile)

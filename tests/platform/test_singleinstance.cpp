@@ -2,6 +2,8 @@
 // come to the front; a name held by nobody is free again.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -48,3 +50,19 @@ TEST(SingleInstance, TheNameIsFreeOnceTheFirstEnds)
 }
 
 } // namespace
+
+// The socket is a file in the user's private runtime folder, never a
+// guessable name in the shared temporary folder.
+TEST(SingleInstance, TheSocketLivesInTheUsersRuntimeFolder)
+{
+    const QString pasta = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    ASSERT_FALSE(pasta.isEmpty());
+    const QString nome = SingleInstance::socketNameFor(QStringLiteral("Zorv 2014"));
+    EXPECT_TRUE(nome.startsWith(pasta + QLatin1Char('/'))) << qPrintable(nome);
+    SingleInstance primeira(QStringLiteral("Zorv 2014 ") + QUuid::createUuid().toString());
+    ASSERT_TRUE(primeira.tryRun());
+    const QFileInfo socket(primeira.socketName());
+    EXPECT_TRUE(socket.exists()) << qPrintable(primeira.socketName());
+    EXPECT_EQ(socket.absolutePath(), QFileInfo(pasta).absoluteFilePath());
+    EXPECT_FALSE(QFileInfo(pasta).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
+}

@@ -284,6 +284,48 @@ TEST_F(DialogosTest, NewDialogEventDateTakes2014AndAnInvalidOneIsEmpty)
     });
 }
 
+// An impossible date (31/02) is not taken as no date: leaving the field, or
+// OK, refuses it with the date message, brings back the date held before and
+// keeps the focus in the field.
+TEST_F(DialogosTest, NewDialogRefusesAnImpossibleEventDate)
+{
+    Nova(*declaracao, *catalogo, false, [&](TFoNovaDeclaracao *nova) {
+        auto *ui = nova->Interface();
+        ui->edtNI->setText(QStringLiteral("11222333000181"));
+        ui->DeNome->setText(QStringLiteral("EMPRESA UM LTDA"));
+        ui->cbbCbTipoDeclarante->setCurrentIndex(ui->cbbCbTipoDeclarante->findData(0));
+        ui->rbRbSimEncerramento->setEnabled(true);
+        ui->rbRbSimEncerramento->click();
+        Mensagens().clear(); // the message of the year 2014
+        ui->edtDataEvento->setFocus();
+        QTest::keyClicks(ui->edtDataEvento, QStringLiteral("15032014"));
+        ui->DeNome->setFocus();
+        QApplication::processEvents();
+        EXPECT_TRUE(Mensagens().shown.empty());
+        ui->edtDataEvento->setFocus();
+        ui->edtDataEvento->clear();
+        QTest::keyClicks(ui->edtDataEvento, QStringLiteral("31022014"));
+        ui->DeNome->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(Mensagens().shown.size(), 1u) << Mensagens().shown[0].text.toStdString();
+        EXPECT_EQ(Mensagens().shown[0].text, TErro::FormataMensagem(251, QStringLiteral("31/02/2014")));
+        EXPECT_EQ(ui->edtDataEvento->text(), QStringLiteral("15/03/2014"));
+        EXPECT_EQ(declaracao->GetDataEvento(), QStringLiteral("15/03/2014"));
+        EXPECT_TRUE(ui->edtDataEvento->hasFocus());
+        SalvaTela(nova, QStringLiteral("dialogos"), QStringLiteral("nova_data_impossivel"));
+
+        // Typed again and OK pressed at once: refused the same way, nothing created.
+        Mensagens().clear();
+        ui->edtDataEvento->clear();
+        QTest::keyClicks(ui->edtDataEvento, QStringLiteral("30022014"));
+        nova->BbOkClick();
+        ASSERT_FALSE(Mensagens().shown.empty());
+        EXPECT_EQ(Mensagens().shown[0].text, TErro::FormataMensagem(251, QStringLiteral("30/02/2014")));
+        EXPECT_TRUE(nova->isVisible());
+        nova->reject();
+    });
+}
+
 TEST_F(DialogosTest, NewDialogBoxesFollowTheLegalNatureAndThePersonsRules)
 {
     Nova(*declaracao, *catalogo, false, [](TFoNovaDeclaracao *nova) {

@@ -835,6 +835,24 @@ TEST_F(EntradaTest, AnEventDateTypedInAnotherYearTakesTheCalendarYear)
     EXPECT_EQ(t->EdDataEvento->text(), QStringLiteral("15/03/") + ano);
     EXPECT_EQ(Foco(), t->EdDataEvento);
 
+    // An impossible date (31/02) is refused with the date message, not moved
+    // to 28/02 with the question that empties the later months: the date
+    // held before comes back and the focus stays.
+    t->EdDataEvento->setFocus();
+    Processa();
+    QTest::keyClick(t->EdDataEvento, Qt::Key_Home);
+    QTest::keyClicks(t->EdDataEvento, QStringLiteral("3102") + ano);
+    Processa();
+    dir.messages.clear();
+    QTest::keyClick(t->EdDataEvento, Qt::Key_Tab);
+    Processa();
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_EQ(dir.messages.shown[0].text, TErro::FormataMensagem(251, QStringLiteral("31/02/") + ano));
+    EXPECT_EQ(d->GetDataEvento(), QStringLiteral("15/03/") + ano);
+    EXPECT_EQ(t->EdDataEvento->text(), QStringLiteral("15/03/") + ano);
+    EXPECT_EQ(Foco(), t->EdDataEvento);
+    SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("declarante_data_impossivel"));
+
     // Enter goes on from the event type to its date, Ctrl+B goes back.
     t->CbTipoEvento->setFocus();
     Processa();

@@ -16,6 +16,7 @@
 
 #include "ShellTeste.h"
 #include "BancosInstalados.h"
+#include "TestSupport.h"
 #include "database/IBColecaoZorv.h"
 #include "model/Util.h"
 #include "model/Zorv.h"
@@ -98,6 +99,30 @@ TEST_F(PrincipalTest, AMissingInstallationDatabaseIsToldAndStartUpEnds)
         << qPrintable(dir.messages.shown[0].text);
     EXPECT_EQ(dir.messages.shown[0].caption, QStringLiteral("Erro"));
     EXPECT_FALSE(dir.fatal.called());
+}
+
+// The installation brought its databases but the data folder cannot take
+// them (here a file stands where the folder should be; a read-only folder
+// does the same for a user who is not the administrator): the message names
+// the folder instead of asking for a new installation.
+TEST_F(PrincipalTest, ADataFolderThatCannotBeWrittenIsNamed)
+{
+    QTemporaryDir instalacao;
+    for (const char *nome : {"Zorv.FDB", "ZORV2014PD.FDB"})
+        testsupport::writeBytes(instalacao.filePath(QLatin1String(nome)), "banco");
+    TZorv2014::SetPastaInstalacao(instalacao.path());
+    const QString dados = AppPaths::dataDir();
+    QDir(dados).removeRecursively();
+    testsupport::writeBytes(dados, "não é uma pasta");
+    EXPECT_FALSE(janela->FormCreate());
+    EXPECT_TRUE(InicioRecusado);
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_EQ(dir.messages.shown[0].text,
+              QStringLiteral("Não foi possível gravar na pasta ") + dados
+                  + QStringLiteral(". Verifique se a pasta existe e se há permissão de gravação nela."));
+    EXPECT_FALSE(dir.fatal.called());
+    QFile::remove(dados);
+    TZorv2014::SetPastaInstalacao(QString());
 }
 
 TEST_F(PrincipalTest, SettingsDecideTheAnalyserAndTheAutomaticBackup)

@@ -9,7 +9,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
+
+#include "BancosInstalados.h"
 
 #include "platform/os/SingleInstance.h"
 
@@ -23,13 +26,20 @@ QString Programa()
     return QDir::cleanPath(build + QStringLiteral("/bin/zorv2014"));
 }
 
+// The environment of a start on the program folder `pasta`, offscreen.
+QProcessEnvironment Ambiente(const QTemporaryDir &pasta)
+{
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("ZORV_HOME"), pasta.path());
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return ambiente;
+}
+
 TEST(Programa, StartsOnAnEmptyFolderAndASecondStartEndsAtOnce)
 {
     ASSERT_TRUE(QFile::exists(Programa())) << qPrintable(Programa());
     QTemporaryDir pasta;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("ZORV_HOME"), pasta.path());
-    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QProcessEnvironment ambiente = Ambiente(pasta);
 
     QProcess primeiro;
     primeiro.setProcessEnvironment(ambiente);
@@ -70,10 +80,50 @@ TEST(Programa, StartsOnAnEmptyFolderAndASecondStartEndsAtOnce)
     EXPECT_EQ(segundo.exitCode(), 0);
     EXPECT_EQ(primeiro.state(), QProcess::Running);
 
+    // SIGTERM closes the window the normal way (the start dialog first, no
+    // exit question) and the program ends with code 0.
     primeiro.terminate();
-    if (!primeiro.waitForFinished(10000)) {
+    const bool terminou = primeiro.waitForFinished(15000);
+    if (!terminou) {
         primeiro.kill();
         primeiro.waitForFinished(5000);
+    }
+    EXPECT_TRUE(terminou);
+    EXPECT_EQ(primeiro.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(primeiro.exitCode(), 0);
+}
+
+// Signals once the program waits on its start dialog (in its message loop):
+// each ends it with code 0, its dialogs closed and its databases left whole.
+TEST(Programa, TerminationSignalsCloseTheRunningProgram)
+{
+    ASSERT_TRUE(QFile::exists(Programa())) << qPrintable(Programa());
+    for (int sinal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sinal);
+        QTemporaryDir pasta;
+        QProcess programa;
+        programa.setProcessEnvironment(Ambiente(pasta));
+        programa.start(Programa());
+        ASSERT_TRUE(programa.waitForStarted(10000));
+        // Started and past its start-up: the catalogue file is installed and
+        // the program is still running a moment later.
+        const QString comum = pasta.filePath(QStringLiteral("DADOS/Zorv.FDB"));
+        QElapsedTimer t;
+        t.start();
+        while (!QFile::exists(comum) && t.elapsed() < 30000)
+            QThread::msleep(50);
+        QThread::msleep(1500);
+        ASSERT_EQ(programa.state(), QProcess::Running);
+        ::kill(pid_t(programa.processId()), sinal);
+        const bool terminou = programa.waitForFinished(15000);
+        if (!terminou) {
+            programa.kill();
+            programa.waitForFinished(5000);
+        }
+        EXPECT_TRUE(terminou);
+        EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(programa.exitCode(), 0);
+        EXPECT_EQ(bancos::ErrosDeValidacao(comum).toStdString(), "");
     }
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 
 #include "platform/fb/FbDatabase.h"
+#include "platform/fb/FbError.h"
+#include "platform/fb/FbServices.h"
 #include "platform/fb/FbStatement.h"
 #include "platform/fb/FbTransaction.h"
 #include "platform/os/AppPaths.h"
@@ -39,6 +41,23 @@ inline bool CopiaInstalacao()
         QFile(destino).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
     return true;
+}
+
+// The engine's full validation of a file: empty when it found no error, else
+// what it said. Pages a killed process had taken for rows it never committed
+// are reported as page warnings (orphan pages: space, not data, which the
+// validation gives back); they are not errors.
+inline QString ErrosDeValidacao(const QString &arquivo)
+{
+    try {
+        fb::Services::validate(arquivo);
+    } catch (const fb::Error &e) {
+        const QStringList linhas = e.text().split(u'\n', Qt::SkipEmptyParts);
+        for (const QString &l : linhas.mid(1))
+            if (!l.contains(QStringLiteral("page warnings")))
+                return e.text();
+    }
+    return QString();
 }
 
 // One value read from a database file on a connection of its own (null when

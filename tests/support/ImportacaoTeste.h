@@ -9,6 +9,8 @@
 
 #include "TestSupport.h"
 #include "database/IBColecao.h"
+#include "platform/fb/FbStatement.h"
+#include "platform/fb/FbTransaction.h"
 #include "platform/os/AppPaths.h"
 #include "validador/ArquivoDados.h"
 
@@ -17,6 +19,21 @@ namespace importacaoteste {
 inline QString Construido(const char *nome)
 {
     return testsupport::buildDir() + QStringLiteral("/bin/DADOS/") + QLatin1String(nome);
+}
+
+// Whether the current declaration file writes with forced writes.
+inline bool EscritaForcada()
+{
+    fb::Database *banco = TColecao::BancoDeclaracao();
+    fb::Transaction t(banco);
+    t.start();
+    fb::Statement q(banco, &t);
+    q.setSql(QStringLiteral("select MON$FORCED_WRITES from MON$DATABASE"));
+    q.open();
+    const bool forcada = q.field(0).asInt() != 0;
+    q.close();
+    t.commit();
+    return forcada;
 }
 
 // `Base` is ::testing::Test or a parameterised test.

@@ -1,11 +1,32 @@
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 
 #include "platform/os/AppPaths.h"
 #include "platform/text/FormatSettings.h"
 
 namespace testsupport {
+
+bool FilhoMorto(const QString &filtro, const QStringList &variaveis, int esperaMs)
+{
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    for (const QString &v : variaveis) {
+        const qsizetype igual = v.indexOf(u'=');
+        ambiente.insert(v.left(igual), v.mid(igual + 1));
+    }
+    QProcess filho;
+    filho.setProcessEnvironment(ambiente);
+    filho.setProcessChannelMode(QProcess::ForwardedChannels);
+    filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filtro});
+    if (!filho.waitForFinished(esperaMs)) {
+        filho.kill();
+        filho.waitForFinished(5000);
+        return false;
+    }
+    return filho.exitStatus() == QProcess::CrashExit;
+}
 
 QString fixturesDir()
 {

@@ -37,6 +37,12 @@ private:
     std::unique_ptr<ScopedFatalExit> scopedFatal_;
 };
 
+// Kill tests: runs this test program again with only the case `filtro`,
+// `variaveis` ("NAME=value") added to its environment, and answers whether it
+// died of a signal (the case kills itself with SIGKILL at the point the
+// variables choose; it is skipped when they are absent).
+bool FilhoMorto(const QString &filtro, const QStringList &variaveis, int esperaMs = 120000);
+
 // Whole-file helpers for fixtures made on the fly (writeBytes makes the folder
 // and fails the test when the file cannot be written).
 QByteArray readBytes(const QString &name);

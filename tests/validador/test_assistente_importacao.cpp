@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QKeyEvent>
+#include <QTest>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include "AssistenteImportacaoTeste.h"
@@ -189,6 +191,59 @@ TEST_F(AssistenteImportacaoTest, PassoDoArquivoRecusaCopiasELeiauteDesconhecido)
     EXPECT_TRUE(mostradas[0].text.contains(QStringLiteral("restaurar: /tmp/copia.CMP"))) << mostradas[0].text.toStdString();
     EXPECT_TRUE(mostradas[1].text.startsWith(QStringLiteral("Arquivo com extensão \"dbk\" é uma cópia de segurança.")));
     programa.dir.messages.clear();
+}
+
+// A name typed key by key that passes through folders ("/", "/tmp") shows
+// the state of what it names in the page, never a box, and loses no key; a
+// device, a fifo, an empty, UTF-16 or binary file says why it is refused.
+TEST_F(AssistenteImportacaoTest, PassoDoArquivoDizPorQueRecusaSemCaixas)
+{
+    const QString fila = AppPaths::join(programa.dir.path(), QStringLiteral("fila"));
+    ASSERT_EQ(::mkfifo(fila.toLocal8Bit().constData(), 0600), 0);
+    const QString vazio = AppPaths::join(programa.dir.path(), QStringLiteral("vazio.txt"));
+    testsupport::writeBytes(vazio, "");
+    const QString utf16 = AppPaths::join(programa.dir.path(), QStringLiteral("utf16.txt"));
+    testsupport::writeBytes(utf16, QByteArray("\xFF\xFEZ\0O\0R\0V\0|\0", 12));
+    const QString linhaVazia = AppPaths::join(programa.dir.path(), QStringLiteral("linha_vazia.txt"));
+    testsupport::writeBytes(linhaVazia, "\r\nZORV|2014|2013|N||F8UCL6S|\r\n");
+    const QString valido = testsupport::fixture(QStringLiteral("validador/importa_a.txt"));
+    QuandoAbrir<TFoAssistImportacao2010>([&](TFoAssistImportacao2010 *a) {
+        QLineEdit *edicao = a->Interface()->EdArquivo;
+        QLabel *estado = a->Interface()->LbLeiaute;
+        edicao->setFocus();
+        QTest::keyClicks(edicao, QStringLiteral("/tmp"));
+        EXPECT_EQ(edicao->text(), QStringLiteral("/tmp"));
+        EXPECT_TRUE(estado->isVisibleTo(a));
+        EXPECT_EQ(estado->text(), QStringLiteral("O nome indicado é uma pasta. Indique um arquivo."));
+        EXPECT_FALSE(a->BotaoAvancar()->isEnabled());
+        SalvaTela(a, QStringLiteral("assistente_importacao"), QStringLiteral("arquivo_pasta"));
+        const struct {
+            QString nome, texto;
+        } casos[] = {
+            {QStringLiteral("/dev/zero"), QStringLiteral("O nome indicado não é um arquivo comum.")},
+            {fila, QStringLiteral("O nome indicado não é um arquivo comum.")},
+            {vazio, QStringLiteral("O arquivo está vazio.")},
+            {utf16, QStringLiteral("O arquivo está gravado em UTF-16; o leiaute pede texto em Windows-1252 (ANSI).")},
+            {valido + QStringLiteral(".nao"), QStringLiteral("Arquivo não encontrado.")},
+            {linhaVazia, QStringLiteral("O arquivo não obedece o leiaute definido pela VRQ.")},
+        };
+        for (const auto &c : casos) {
+            SCOPED_TRACE(c.nome.toStdString());
+            edicao->setText(c.nome);
+            EXPECT_TRUE(estado->isVisibleTo(a));
+            EXPECT_EQ(estado->text(), c.texto);
+            EXPECT_FALSE(a->BotaoAvancar()->isEnabled());
+        }
+        edicao->setText(utf16);
+        SalvaTela(a, QStringLiteral("assistente_importacao"), QStringLiteral("arquivo_utf16"));
+        edicao->setText(valido);
+        EXPECT_FALSE(estado->isVisibleTo(a));
+        EXPECT_TRUE(a->BotaoAvancar()->isEnabled());
+        a->BotaoCancelarOnClick();
+    });
+    bool relatorio = false;
+    EXPECT_FALSE(Executa(relatorio));
+    EXPECT_TRUE(programa.dir.messages.shown.empty());
 }
 
 TEST_F(AssistenteImportacaoTest, AnaliseComErrosMostraRelatorioENaoImporta)

@@ -113,19 +113,7 @@ QStringList Resumo(const QString &extra = QString())
                       .arg(extra));
 }
 
-bool EscritaForcada()
-{
-    fb::Database *banco = TColecao::BancoDeclaracao();
-    fb::Transaction t(banco);
-    t.start();
-    fb::Statement q(banco, &t);
-    q.setSql(QStringLiteral("select MON$FORCED_WRITES from MON$DATABASE"));
-    q.open();
-    const bool forcada = q.field(0).asInt() != 0;
-    q.close();
-    t.commit();
-    return forcada;
-}
+using importacaoteste::EscritaForcada;
 
 TEST_F(Importacao, CabecalhoNaDeclaracaoENoCatalogo)
 {
@@ -277,6 +265,7 @@ TEST_F(Importacao, CanceladaNaoGravaObjetoPelaMetade)
 TEST_F(Importacao, FalhaNoMeioDesfazOLoteEAvisa)
 {
     ASSERT_EQ(Importa(QStringLiteral("validador/importa_b.txt")), TFimImportacao::Concluida);
+    const QStringList antes = Resumo();
     fb::Database *banco = TColecao::BancoDeclaracao();
     fb::Services::setForcedWrites(banco->databaseName(), true);
     {
@@ -298,20 +287,16 @@ TEST_F(Importacao, FalhaNoMeioDesfazOLoteEAvisa)
     ASSERT_TRUE(dir.fatal.called());
     EXPECT_TRUE(dir.fatal.calls.front().reason.contains(QStringLiteral("INCLUI_ATU_ZORV_ITEM")));
     dir.fatal.calls.clear();
-    // The replaced items were complete and committed with their answers; the
-    // item added after them went with the failed batch; the failing one left nothing.
-    const QStringList itens = Resumo();
-    ASSERT_EQ(itens.size(), 2);
-    EXPECT_EQ(itens[0].toStdString(),
-              "TRIB_TRIBU=0561 E_NR_PF_PJ=111444777 VL_RENDIME_JAN=1000.00 VL_RENDIME_FEV=1000.00 "
-              "VL_DEDUCAO_PO_JAN=10.00");
-    EXPECT_EQ(itens[1].toStdString(), "TRIB_TRIBU=0561 E_NR_PF_PJ=222333444 VL_RENDIME_JAN=3000.00");
+    // The import is all or nothing: the items it had replaced before the
+    // failure are back as they were, and the item added after them is gone.
+    EXPECT_EQ(Resumo(), antes);
+    ASSERT_EQ(antes.size(), 2);
     EXPECT_TRUE(EscritaForcada());
 }
 
 // A fresh declaration, small batches, a failure at the last beneficiary: the
-// batches committed before it reach the item table, the one under way does not.
-TEST_F(Importacao, FalhaNaCargaGuardaOsLotesConfirmados)
+// batches written before it go with it, the header too (one transaction).
+TEST_F(Importacao, FalhaNaCargaDesfazOsLotesEscritos)
 {
     {
         TAbreArquivo abre(QStringLiteral("ZORV2014IMPORTACAO.FDB"));
@@ -333,14 +318,13 @@ TEST_F(Importacao, FalhaNaCargaGuardaOsLotesConfirmados)
     EXPECT_EQ(Importa(QStringLiteral("validador/importa_a.txt"), opcoes), TFimImportacao::Falhou);
     ASSERT_TRUE(dir.fatal.called());
     dir.fatal.calls.clear();
-    // The header and the first beneficiary were committed before the batch of
-    // the next three began; that batch went with the failure.
-    EXPECT_EQ(Resumo().join(u'|').toStdString(),
-              "TRIB_TRIBU=0561 E_NR_PF_PJ=111444777 VL_RENDIME_JAN=1000.00 VL_RENDIME_FEV=1000.00 "
-              "VL_DEDUCAO_PO_JAN=10.00");
+    EXPECT_EQ(Resumo().join(u'|').toStdString(), "");
     EXPECT_TRUE(Linhas(TColecao::BancoDeclaracao(), QStringLiteral("select * from IMPITENS")).isEmpty());
     EXPECT_EQ(Linhas(TColecao::BancoDeclaracao(), QStringLiteral("select NR_PF_PJ from ZORVS")).join(u'|').toStdString(),
-              "NR_PF_PJ=123456780001");
+              "");
+    EXPECT_EQ(Linhas(TColecao::BancoDeclaracao(), QStringLiteral("select count(*) from BENEFICIARIOS"))
+                  .join(u'|').toStdString(),
+              "COUNT=0");
 }
 
 // The catalogue row could not be written: the run stops and says so; the

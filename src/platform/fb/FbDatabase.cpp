@@ -91,6 +91,25 @@ void Database::attach(bool create, int pageSize, const QString &charset, bool fo
     }
 }
 
+namespace {
+
+int declinaSinal(const int reason, const int, void *)
+{
+    return reason == fb_shutrsn_signal ? 1 : 0;
+}
+
+} // namespace
+
+void Database::leaveSignalsToTheProgram()
+{
+    static const bool registrado = [] {
+        ISC_STATUS_ARRAY status = {};
+        fb_shutdown_callback(status, declinaSinal, fb_shut_confirmation, nullptr);
+        return true;
+    }();
+    (void)registrado;
+}
+
 void Database::connect()
 {
     attach(false, 0, QString(), true);

@@ -28,6 +28,12 @@ public:
     // "user_name=SYSDBA", the embedded engine's administrator.
     static QStringList defaultParams();
 
+    // SIGINT and SIGTERM are the program's to handle: the engine, which on
+    // them would close every connection under a running program, declines
+    // its own shutdown on a signal. The program's handlers must be installed
+    // before the first connection, so that the engine's chain to them.
+    static void leaveSignalsToTheProgram();
+
     // Full path of the database file. Changing it while connected is refused;
     // use retarget().
     QString databaseName() const { return name_; }

@@ -10,20 +10,23 @@ namespace {
 
 const QByteArray kPedido = QByteArrayLiteral("ATIVAR\n");
 
-QString NomeLocal(const QString &name)
-{
-    // A socket name must be a plain file name: the public name (blanks and all)
-    // becomes a hash, with the user's name so that two users never meet.
-    const QByteArray chave = (name + QLatin1Char('|') + qEnvironmentVariable("USER")).toUtf8();
-    return QStringLiteral("zorv-") + QString::fromLatin1(QCryptographicHash::hash(chave, QCryptographicHash::Sha1).toHex().left(16));
-}
-
 QString PastaLocks()
 {
     QString pasta = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (pasta.isEmpty())
         pasta = QDir::tempPath();
     return pasta;
+}
+
+QString NomeLocal(const QString &name)
+{
+    // The public name (blanks and all) becomes a hash, with the user's name so
+    // that two users never meet. The socket lives in the user's own runtime
+    // folder (XDG_RUNTIME_DIR, private to the user), not under a name in the
+    // shared temporary folder that another user could take first.
+    const QByteArray chave = (name + QLatin1Char('|') + qEnvironmentVariable("USER")).toUtf8();
+    return PastaLocks() + QStringLiteral("/zorv-")
+           + QString::fromLatin1(QCryptographicHash::hash(chave, QCryptographicHash::Sha1).toHex().left(16));
 }
 
 } // namespace
@@ -48,7 +51,7 @@ bool SingleInstance::tryRun()
 {
     if (primary_)
         return true;
-    lock_ = std::make_unique<QLockFile>(PastaLocks() + QLatin1Char('/') + socketName_ + QStringLiteral(".lock"));
+    lock_ = std::make_unique<QLockFile>(socketName_ + QStringLiteral(".lock"));
     lock_->setStaleLockTime(0); // only a dead owner makes a lock stale
     if (!lock_->tryLock(0)) {
         lock_.reset();

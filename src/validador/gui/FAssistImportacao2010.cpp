@@ -134,6 +134,7 @@ TFoAssistImportacao2010::TFoAssistImportacao2010(QWidget *dono, TColecaoZorv *co
         barra->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid rgb(185,208,222); background: white; }"
                                             "QProgressBar::chunk { background: rgb(209,220,226); }"));
     ui->LbLeiaute->setStyleSheet(QStringLiteral("color: rgb(255,0,0);"));
+    textoLeiaute_ = ui->LbLeiaute->text();
     ui->LbLeiaute->hide();
     ui->LbProgresso->hide();
     ui->lblMnsErro->hide();
@@ -274,14 +275,33 @@ bool TFoAssistImportacao2010::VerificaNome(const QString &nome)
 
 void TFoAssistImportacao2010::DetectaLeiaute()
 {
-    const QString linha = TArquivoA::LePrimeiraLinha(arquivo_).toUpper();
-    if (linha.isEmpty())
+    // The file's state is told in the page, while the name is typed too:
+    // never a message box, and nothing but a regular file is read.
+    const QString recusa = TLeitorLinhas::Recusa(arquivo_);
+    if (!recusa.isEmpty()) {
+        MostraEstadoArquivo(recusa);
+        HabilitaAvancar(false);
         return;
+    }
+    MostraEstadoArquivo(QString());
+    const QString linha = TArquivoA::LePrimeiraLinha(arquivo_).toUpper();
+    if (linha.isEmpty()) {
+        // A first line without text is no header of any layout.
+        MostraEstadoArquivo(textoLeiaute_);
+        HabilitaAvancar(false);
+        return;
+    }
     primeiraLinha_ = linha;
     versao_ = VersaoDoLeiaute(linha);
     TArquivoDados::Instancia().Versao = quint8(versao_);
     ui->LbLeiaute->setVisible(versao_ == 0);
     HabilitaAvancar(versao_ != 0);
+}
+
+void TFoAssistImportacao2010::MostraEstadoArquivo(const QString &texto)
+{
+    ui->LbLeiaute->setText(texto.isEmpty() ? textoLeiaute_ : texto);
+    ui->LbLeiaute->setVisible(!texto.isEmpty());
 }
 
 void TFoAssistImportacao2010::EdArquivoChange()
@@ -290,6 +310,7 @@ void TFoAssistImportacao2010::EdArquivoChange()
         return;
     const QString nome = ui->EdArquivo->text();
     if (!VerificaNome(nome)) {
+        MostraEstadoArquivo(QString());
         HabilitaAvancar(false);
         return;
     }
@@ -320,7 +341,7 @@ bool TFoAssistImportacao2010::PodeAvancar(int indice)
     if (indice != PassoArquivo)
         return true;
     const QString nome = ui->EdArquivo->text().trimmed();
-    if (nome.isEmpty())
+    if (nome.isEmpty() || !TLeitorLinhas::Recusa(nome).isEmpty())
         return false;
     TextFile arquivo;
     if (!AbreArquivoTextoLeitura(arquivo, nome))

@@ -64,6 +64,8 @@ public:
     bool VerificaNome(const QString &nome);
     // The layout from the file's first line; an empty line changes nothing.
     void DetectaLeiaute();
+    // The red line under the file name: the file's state, or hidden when empty.
+    void MostraEstadoArquivo(const QString &texto);
     void MostraResumo();
 
     int Versao() const { return versao_; }
@@ -99,6 +101,7 @@ private:
     std::unique_ptr<TFachadaAnalise> analise_;
     QString arquivo_;
     QString primeiraLinha_;
+    QString textoLeiaute_;
     int versao_ = 0;
     int estadoPasso_ = 0; // 0 none, 1 analysis reader open, 2 import
     bool passoExecutando_ = false;

@@ -1,0 +1,188 @@
+// An import killed in the middle: a child process (this test program run
+// again with one case selected) imports a file of a few thousand
+// beneficiaries and is killed with SIGKILL when its reader reaches the line
+// the parent chose (20 %, 50 % or 90 % of the file). The parent then opens
+// the declaration: the engine's validation finds nothing, forced writes are
+// on, the stored items are those of before the import, and importing again
+// stores what a clean import stores.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <csignal>
+#include <unistd.h>
+
+#include "AnaliseTeste.h"
+#include "BancosInstalados.h"
+#include "ImportacaoTeste.h"
+#include "TestSupport.h"
+#include "database/IBColecao.h"
+#include "model/Contribuinte.h"
+#include "platform/os/AppPaths.h"
+#include "validador/Importacao.h"
+
+namespace {
+
+constexpr int kBeneficiarios = 2000;
+constexpr int kLinhasPorBeneficiario = 3;
+const QString kArquivoBanco = QStringLiteral("ZORV2014MORTE.FDB");
+
+// Which line the child dies at, and the program folder it shares with the parent.
+const char *const kVarLinha = "ZORV_TESTE_MORTE_LINHA";
+const char *const kVarPasta = "ZORV_TESTE_MORTE_PASTA";
+
+QString Cpf(int i)
+{
+    const QString base = QString::number(100000000 + qint64(i) * 7);
+    return base + TCpf::CalculaDV(base);
+}
+
+// Header lines, three lines per beneficiary, the trailer.
+int LinhasDoArquivo() { return 5 + kBeneficiarios * kLinhasPorBeneficiario; }
+
+void GeraArquivo(const QString &nome, int valor)
+{
+    QByteArray texto = "ZORV|2014|2013|N||F8UCL6S|\r\nRESPO|12345678909|JOAO DA SILVA|61|33334444||||\r\n"
+                       "DECPJ|12345678000195|EMPRESA MODELO LTDA|0|12345678909|N|N|N|N|N|N|N||\r\nIDREC|0561|\r\n";
+    QByteArray meses;
+    for (int m = 0; m < 13; ++m)
+        meses += QByteArray::number(valor) + '|';
+    for (int i = 0; i < kBeneficiarios; ++i) {
+        QByteArray nome = "BENEFICIARIO ";
+        for (int n = i; nome.size() < 16; n /= 26)
+            nome += char('A' + n % 26);
+        texto += "BPFDEC|" + Cpf(i).toLatin1() + "|" + nome + "||\r\n";
+        texto += "RTRT|" + meses + "\r\n";
+        texto += "RTIRF|" + meses + "\r\n";
+    }
+    texto += "FIMZORV|\r\n";
+    testsupport::writeBytes(nome, texto);
+}
+
+// Batches of 100 objects: a kill falls between batches as in a big file.
+TFimImportacao Importa(const QString &nome, quint8 resposta, std::function<void(qint64)> aoLer = {})
+{
+    TArquivoDados &d = analiseteste::NovaExecucao();
+    if (!AnalisaArquivoCompleto(nome) || !d.Concluido)
+        return TFimImportacao::Falhou;
+    d.ArquivoBanco = kArquivoBanco;
+    TOpcoesImportacao opcoes;
+    opcoes.Lote = 100;
+    opcoes.AoLer = std::move(aoLer);
+    opcoes.TratadorConflito = [resposta](const TConflitoItem &, bool &paraTodos) {
+        paraTodos = true;
+        return resposta;
+    };
+    return ImportaArquivoCompleto(nome, opcoes);
+}
+
+// What the user sees of the declaration: items, registered names, the
+// declarant's row and the summary's totals.
+QString Estado(fb::Database *banco)
+{
+    fb::Transaction t(banco);
+    t.start();
+    fb::Statement q(banco, &t);
+    q.setSql(QStringLiteral(
+        "select (select count(*) from ZORV_ITENS), (select coalesce(sum(VL_RENDIME_JAN), 0) from ZORV_ITENS), "
+        "(select count(*) from BENEFICIARIOS), (select count(*) from ZORVS), "
+        "(select coalesce(sum(TOT_BENEF), 0) from RESUMOS), (select coalesce(sum(TOT_REND), 0) from RESUMOS) "
+        "from RDB$DATABASE"));
+    q.open();
+    QStringList c;
+    for (int i = 0; i < q.fieldCount(); ++i)
+        c << q.field(i).asString();
+    q.close();
+    t.commit();
+    return c.join(u' ');
+}
+
+// The rows of the list of declarations that name the test's file.
+int NoCatalogo()
+{
+    return bancos::Le(AppPaths::findNoCase(AppPaths::dataDir(), QStringLiteral("Zorv.FDB")),
+                      QStringLiteral("select count(*) from ZORVS where upper(ARQUIVO) = '%1'").arg(kArquivoBanco))
+        .asInt();
+}
+
+class TAbreArquivo : public TColecao {
+public:
+    explicit TAbreArquivo(const QString &arquivo) { AbrirBancoDeclaracao(arquivo, false); }
+};
+
+// The child's part: imports and dies at the chosen line. Skipped when the
+// test program runs normally.
+TEST(MorteImportacaoFilho, ImportaEMorre)
+{
+    const qint64 linha = qEnvironmentVariableIntValue(kVarLinha);
+    if (linha <= 0)
+        GTEST_SKIP() << "run by MorteImportacao only";
+    AppPaths::setProgramDir(qEnvironmentVariable(kVarPasta));
+    ScriptedMessageService mensagens;
+    ScopedMessageService escopo(&mensagens);
+    const QString nome = AppPaths::join(AppPaths::programDir(), QStringLiteral("morte.txt"));
+    Importa(nome, 3, [linha](qint64 atual) {
+        if (atual == linha)
+            ::kill(::getpid(), SIGKILL);
+    });
+    ADD_FAILURE() << "the import ended before line " << linha;
+}
+
+struct Morte {
+    int porcento;
+    bool declaracaoComItens; // the import replaces what an earlier one stored
+};
+
+class MorteImportacao : public importacaoteste::ProgramaComBancos<::testing::TestWithParam<Morte>> {};
+
+TEST_P(MorteImportacao, DeixaADeclaracaoComoEraEUmaNovaImportacaoCompleta)
+{
+    const Morte m = GetParam();
+    const QString nome = dir.file(QStringLiteral("morte.txt"));
+    GeraArquivo(nome, 1000);
+    QString antes;
+    {
+        TAbreArquivo abre(kArquivoBanco);
+        if (m.declaracaoComItens)
+            ASSERT_EQ(Importa(nome, 3), TFimImportacao::Concluida);
+        antes = Estado(TColecao::BancoDeclaracao());
+    }
+    const int catalogoAntes = NoCatalogo();
+    EXPECT_EQ(catalogoAntes, m.declaracaoComItens ? 1 : 0);
+    TArquivoDados::Libera();
+    TColecao::LiberaConexoes();
+
+    const qint64 linha = qint64(LinhasDoArquivo()) * m.porcento / 100;
+    ASSERT_TRUE(testsupport::FilhoMorto(QStringLiteral("MorteImportacaoFilho.ImportaEMorre"),
+                                        {QLatin1String(kVarLinha) + u'=' + QString::number(linha),
+                                         QLatin1String(kVarPasta) + u'=' + dir.path()}))
+        << "the child was not killed";
+    EXPECT_EQ(bancos::ErrosDeValidacao(AppPaths::findNoCase(AppPaths::dataDir(), kArquivoBanco)).toStdString(), "");
+
+    TAbreArquivo abre(kArquivoBanco);
+    fb::Database *banco = TColecao::BancoDeclaracao();
+    EXPECT_TRUE(importacaoteste::EscritaForcada());
+    EXPECT_EQ(Estado(banco).toStdString(), antes.toStdString());
+    EXPECT_EQ(NoCatalogo(), catalogoAntes);
+
+    // Run again to the end: the state of a clean import (once, or with the
+    // amounts added to those of the earlier one).
+    ASSERT_EQ(Importa(nome, 3), TFimImportacao::Concluida);
+    const int vezes = m.declaracaoComItens ? 2 : 1;
+    const QString esperado = QStringLiteral("%1 %2.0000 %1 1 %1 %3.0000")
+                                 .arg(kBeneficiarios)
+                                 .arg(10 * vezes * kBeneficiarios)
+                                 .arg(130 * vezes * kBeneficiarios);
+    EXPECT_EQ(Estado(TColecao::BancoDeclaracao()).toStdString(), esperado.toStdString());
+    EXPECT_EQ(NoCatalogo(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pontos, MorteImportacao,
+                         ::testing::Values(Morte{20, false}, Morte{50, false}, Morte{90, false}, Morte{50, true}),
+                         [](const auto &info) {
+                             return QStringLiteral("%1porcento%2")
+                                 .arg(info.param.porcento)
+                                 .arg(info.param.declaracaoComItens ? QStringLiteral("Reimportando") : QString())
+                                 .toStdString();
+                         });
+
+} // namespace
