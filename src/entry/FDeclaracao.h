@@ -19,6 +19,7 @@ class TZorv;
 class TColecaoZorv;
 class TFrInformacoesZorv;
 class TFrBeneficiarios;
+class TfrmRra;
 
 // The node code the frame showed last (the beneficiaries screens read it).
 extern qint32 FichaAtual;
@@ -43,6 +44,12 @@ public:
     TFrBeneficiarios *FrBeneficiariosZorv() const { return frBeneficiariosZorv_; }
     QWidget *TsResumo() const { return tsResumo_; }
     TFrResumo *FrResumo() const { return frResumo_; }
+    QWidget *tsRraDeclarante() const { return tsRraDeclarante_; }
+    QWidget *tsRraJustica() const { return tsRraJustica_; }
+    // The accumulated-income screens, made at each opening (nullptr while
+    // closed).
+    TfrmRra *FormRraDeclarante() const { return formRraDeclarante_; }
+    TfrmRra *FormRraJustica() const { return formRraJustica_; }
     // The button tabs of the pages the user moves between by hand.
     QTabBar *Abas() const { return abas_; }
     // Shows a page after the leave check of the one shown; false when refused.
@@ -64,6 +71,9 @@ public:
     bool PodeSair();
     void MostraFicha(qint32 codigo);
     void EscondeAbas();
+    // The positioning of the accumulated-income screens: location code 57
+    // reaches the kind-1 screen, 58 the kind-2 one; other codes do nothing.
+    void PosicionaRra(qint32 chave, const QString &campo, qint32 local);
     bool Aberta() const { return aberta_; }
     // Shows again the page shown before the current one (the declarant's
     // page when there is none).
@@ -81,6 +91,10 @@ public:
 
 private:
     void MostraPagina(QWidget *pagina);
+    void CriaRraDeclarante();
+    void CriaRraJustica();
+    TfrmRra *CriaRra(QWidget *pagina, const QString &nome, quint8 tipo);
+    void PesquisaRra(int modo);
     bool PgDeclaracaoChanging(QWidget *nova);
 
     QStackedWidget *pgDeclaracao_;
@@ -92,6 +106,10 @@ private:
     QWidget *tsResumo_;
     TFrResumo *frResumo_;
     QTabBar *abas_;
+    QWidget *tsRraDeclarante_;
+    QWidget *tsRraJustica_;
+    TfrmRra *formRraDeclarante_ = nullptr;
+    TfrmRra *formRraJustica_ = nullptr;
 
     TZorv *zorv_ = nullptr;
     TColecaoZorv *colecao_ = nullptr;
