@@ -7,6 +7,7 @@
 
 #include "entry/FBeneficiariosZorv.h"
 #include "entry/FInformacoesZorv.h"
+#include "entry/FPesquisarRra.h"
 #include "entry/FRra.h"
 #include "entry/FResumo.h"
 #include "entry/RoteadorFoco.h"
@@ -249,8 +250,10 @@ void TFrDeclaracao::PosicionaRra(qint32 chave, const QString &campo, qint32 loca
     form->Posiciona(chave, campo);
 }
 
-void TFrDeclaracao::PesquisaRra(int)
+void TFrDeclaracao::PesquisaRra(int modo)
 {
+    TfrmPesquisarRra::Abre(
+        modo, [this](qint32 chave, const QString &campo, qint32 local) { PosicionaRra(chave, campo, local); }, window());
 }
 
 bool TFrDeclaracao::TemPagina(qint32 codigo)

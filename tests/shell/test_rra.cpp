@@ -14,6 +14,7 @@
 #include "BancosInstalados.h"
 #include "ShellTeste.h"
 #include "entry/FDeclaracao.h"
+#include "entry/FPesquisarRra.h"
 #include "entry/FRra.h"
 #include "model/qmtRra.h"
 #include "shell/FPrincipal.h"
@@ -22,6 +23,7 @@
 #include "ui/ZorvEdit.h"
 #include "ui/ZorvGridMeses.h"
 #include "ui_FNovaDeclaracao.h"
+#include "ui_FPesquisarRra.h"
 #include "ui_FRra.h"
 #include "ui_FTipoDeclarante.h"
 
@@ -259,4 +261,60 @@ TEST_F(RraTest, ItemsPaidByCourtOrderHaveTheirOwnScreen)
     janela->MiFecharDeclaracaoClick();
     EXPECT_EQ(bancos::Le(ArquivoDeclaracao(), QStringLiteral("select NR_ADVOGADO from RRA_ITEM")).asString().trimmed(),
               kBeto.left(9));
+}
+
+TEST_F(RraTest, TheSearchFindsTheItemsOfItsKindAndPositionsTheScreen)
+{
+    CriaDeclaracao();
+    AbreNo(150);
+    DigitaItem(1, kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("DIFERENCAS SALARIAIS"),
+               QStringLiteral("00012342013"), kEscritorio, QStringLiteral("ESCRITORIO UM"), QStringLiteral("1500"));
+    Clica(ui()->btnIncluiBeneficiario);
+    DigitaItem(1, kBeto, QStringLiteral("BETO SOUZA"), QStringLiteral("HORAS EXTRAS"), QString(), QString(),
+               QString(), QStringLiteral("300"));
+    Clica(ui()->btnIncluiBeneficiario);
+    ASSERT_EQ(ui()->lblContadorBeneficiario->text(), QStringLiteral("3/3"));
+    // A new item that does not stand first has no search; a stored one has.
+    EXPECT_FALSE(ui()->btnPesquisaBeneficiario->isEnabled());
+    Clica(ui()->btnAnteriorBeneficiarioAtivo); // from a new item: the last one
+    ASSERT_EQ(ui()->lblContadorBeneficiario->text(), QStringLiteral("2/2"));
+    dir.messages.clear();
+
+    bool abriu = false;
+    QuandoAbrir<TfrmPesquisarRra>([&](TfrmPesquisarRra *p) {
+        abriu = true;
+        Ui::TfrmPesquisarRra *u = p->Interface();
+        EXPECT_EQ(p->windowTitle(), QStringLiteral("Pesquisar beneficiário de rendimentos recebidos acumuladamente"));
+        EXPECT_FALSE(u->btnTbLocalizar->isVisible());
+        // Every item of the kind with the boxes empty.
+        p->btnTbExecutarClick();
+        EXPECT_EQ(p->Linhas(), 2);
+        // A lawyer that is a company, by the start of the CNPJ typed with points.
+        u->cbbNIAdv->setCurrentText(QStringLiteral("11.444"));
+        u->cbbCriterioNIAdv->setCurrentIndex(TCriteriosPesquisaRra::ParteInicialCnpj);
+        p->btnTbExecutarClick();
+        EXPECT_EQ(p->Linhas(), 1);
+        SalvaTela(p, QStringLiteral("rra"), QStringLiteral("pesquisa_encontrado"));
+        // A name nobody has: message 292 and Posicionar inactive.
+        p->btnTbLimparClick();
+        u->cbbNome->setCurrentText(QStringLiteral("zeca"));
+        p->btnTbExecutarClick();
+        EXPECT_EQ(p->Linhas(), 0);
+        EXPECT_TRUE(dir.messages.lastText().startsWith(QStringLiteral("Nenhum registro encontrado")))
+            << qPrintable(dir.messages.lastText());
+        EXPECT_FALSE(u->btnTbLocalizar->isEnabled());
+        // By the start of the name, then positioned; the window stays open.
+        u->cbbNome->setCurrentText(QStringLiteral("ana"));
+        p->btnTbExecutarClick();
+        ASSERT_EQ(p->Linhas(), 1);
+        EXPECT_TRUE(u->btnTbLocalizar->isEnabled());
+        QTest::mouseClick(u->btnTbLocalizar, Qt::LeftButton);
+        Processa();
+        EXPECT_TRUE(p->isVisible());
+        EXPECT_EQ(ui()->edtNomeBeneficiario->text(), QStringLiteral("ANA PEREIRA"));
+        EXPECT_EQ(ui()->lblContadorBeneficiario->text(), QStringLiteral("1/2"));
+        p->reject();
+    });
+    Clica(ui()->btnPesquisaBeneficiario);
+    EXPECT_TRUE(abriu);
 }
