@@ -8,6 +8,7 @@
 #include "entry/FBeneficiariosZorv.h"
 #include "entry/FInformacoesZorv.h"
 #include "entry/FPesquisarRra.h"
+#include "entry/FPlanoSaude.h"
 #include "entry/FRra.h"
 #include "entry/FResumo.h"
 #include "entry/RoteadorFoco.h"
@@ -49,7 +50,7 @@ TFrDeclaracao::TFrDeclaracao(QWidget *parent)
     : QFrame(parent), pgDeclaracao_(new QStackedWidget(this)), tsInformacoes_(new QWidget),
       tsResponsavel_(new QWidget), frInformacoesZorv_(new TFrInformacoesZorv), tsBeneficiariosZorv_(new QWidget),
       frBeneficiariosZorv_(new TFrBeneficiarios), tsResumo_(new QWidget),
-      frResumo_(new TFrResumo), abas_(new QTabBar(this)), tsRraDeclarante_(new QWidget), tsRraJustica_(new QWidget)
+      frResumo_(new TFrResumo), abas_(new QTabBar(this)), tsPlanoSaude_(new QWidget), tsRraDeclarante_(new QWidget), tsRraJustica_(new QWidget)
 {
     setObjectName(QStringLiteral("FrDeclaracao"));
     pgDeclaracao_->setObjectName(QStringLiteral("PgDeclaracao"));
@@ -60,6 +61,7 @@ TFrDeclaracao::TFrDeclaracao(QWidget *parent)
     frBeneficiariosZorv_->setObjectName(QStringLiteral("FrBeneficiariosZorv"));
     tsResumo_->setObjectName(QStringLiteral("TsResumo"));
     frResumo_->setObjectName(QStringLiteral("FrResumo"));
+    tsPlanoSaude_->setObjectName(QStringLiteral("tsPlanoSaude"));
     tsRraDeclarante_->setObjectName(QStringLiteral("tsRraDeclarante"));
     tsRraJustica_->setObjectName(QStringLiteral("tsRraJustica"));
     abas_->setObjectName(QStringLiteral("AbasDeclaracao"));
@@ -100,7 +102,7 @@ TFrDeclaracao::TFrDeclaracao(QWidget *parent)
     pgDeclaracao_->addWidget(tsResponsavel_);
     pgDeclaracao_->addWidget(tsBeneficiariosZorv_);
     pgDeclaracao_->addWidget(tsResumo_);
-    for (QWidget *pagina : {tsRraDeclarante_, tsRraJustica_}) {
+    for (QWidget *pagina : {tsPlanoSaude_, tsRraDeclarante_, tsRraJustica_}) {
         auto *layoutPagina = new QVBoxLayout(pagina);
         layoutPagina->setContentsMargins(0, 0, 0, 0);
         pgDeclaracao_->addWidget(pagina);
@@ -140,6 +142,7 @@ void TFrDeclaracao::AbrirDeclaracao(TPosicionar aoPosicionar)
     frInformacoesZorv_->Abrir(this);
     frBeneficiariosZorv_->Abrir(0, aoPosicionar_, window());
     frResumo_->Abrir();
+    CriaPlanoSaude();
     CriaRraDeclarante();
     CriaRraJustica();
     aberta_ = true;
@@ -159,6 +162,8 @@ void TFrDeclaracao::FecharDeclaracao()
         delete *form;
         *form = nullptr;
     }
+    delete formPlanoSaude_;
+    formPlanoSaude_ = nullptr;
     HabilitaFundos(false);
     HabilitaProcessos(false);
     HabilitaComprovante(false);
@@ -231,6 +236,26 @@ TfrmRra *TFrDeclaracao::CriaRra(QWidget *pagina, const QString &nome, quint8 tip
     return form;
 }
 
+void TFrDeclaracao::CriaPlanoSaude()
+{
+    formPlanoSaude_ = new TfrmPlanoSaude(tsPlanoSaude_);
+    formPlanoSaude_->setObjectName(QStringLiteral("FormPlanoSaude"));
+    tsPlanoSaude_->layout()->addWidget(formPlanoSaude_);
+    formPlanoSaude_->SelecionaNoArvore = [this](qint32 codigo) {
+        return SelecionaNoArvore ? SelecionaNoArvore(codigo) : QString();
+    };
+    formPlanoSaude_->AssociaZorv(zorv_);
+    formPlanoSaude_->show();
+}
+
+void TFrDeclaracao::PosicionaPlanoSaude(const QString &chave, const QString &local, const QString &campo)
+{
+    if (!formPlanoSaude_)
+        return;
+    MostraFicha(local == QLatin1String("53") || local == QLatin1String("54") ? 800 : 801);
+    formPlanoSaude_->Posiciona(chave, local, campo);
+}
+
 void TFrDeclaracao::CriaRraDeclarante()
 {
     formRraDeclarante_ = CriaRra(tsRraDeclarante_, QStringLiteral("FormRraDeclarante"), 1);
@@ -259,7 +284,7 @@ void TFrDeclaracao::PesquisaRra(int modo)
 bool TFrDeclaracao::TemPagina(qint32 codigo)
 {
     return codigo == 100 || codigo == 101 || codigo == 102 || (codigo >= 201 && codigo <= 206) || codigo == 150
-           || codigo == 450;
+           || codigo == 450 || codigo == 800 || codigo == 801;
 }
 
 void TFrDeclaracao::EscondeAbas()
@@ -372,6 +397,12 @@ void TFrDeclaracao::MostraFicha(qint32 codigo)
     case 205:
         MostraPagina(tsBeneficiariosZorv_);
         frBeneficiariosZorv_->Foca(frBeneficiariosZorv_->findChild<QWidget *>(QStringLiteral("DeCpfCnpjBenef")));
+        break;
+    case 800:
+    case 801:
+        MostraPagina(tsPlanoSaude_);
+        if (formPlanoSaude_)
+            formPlanoSaude_->MostraFicha();
         break;
     default:
         break;

@@ -20,6 +20,7 @@ class TColecaoZorv;
 class TFrInformacoesZorv;
 class TFrBeneficiarios;
 class TfrmRra;
+class TfrmPlanoSaude;
 
 // The node code the frame showed last (the beneficiaries screens read it).
 extern qint32 FichaAtual;
@@ -44,6 +45,9 @@ public:
     TFrBeneficiarios *FrBeneficiariosZorv() const { return frBeneficiariosZorv_; }
     QWidget *TsResumo() const { return tsResumo_; }
     TFrResumo *FrResumo() const { return frResumo_; }
+    QWidget *tsPlanoSaude() const { return tsPlanoSaude_; }
+    // The health-plan screen, made at each opening (nullptr while closed).
+    TfrmPlanoSaude *FormPlanoSaude() const { return formPlanoSaude_; }
     QWidget *tsRraDeclarante() const { return tsRraDeclarante_; }
     QWidget *tsRraJustica() const { return tsRraJustica_; }
     // The accumulated-income screens, made at each opening (nullptr while
@@ -74,6 +78,8 @@ public:
     // The positioning of the accumulated-income screens: location code 57
     // reaches the kind-1 screen, 58 the kind-2 one; other codes do nothing.
     void PosicionaRra(qint32 chave, const QString &campo, qint32 local);
+    // The positioning of the health-plan screen (location codes 53 to 56).
+    void PosicionaPlanoSaude(const QString &chave, const QString &local, const QString &campo);
     bool Aberta() const { return aberta_; }
     // Shows again the page shown before the current one (the declarant's
     // page when there is none).
@@ -91,6 +97,7 @@ public:
 
 private:
     void MostraPagina(QWidget *pagina);
+    void CriaPlanoSaude();
     void CriaRraDeclarante();
     void CriaRraJustica();
     TfrmRra *CriaRra(QWidget *pagina, const QString &nome, quint8 tipo);
@@ -106,6 +113,8 @@ private:
     QWidget *tsResumo_;
     TFrResumo *frResumo_;
     QTabBar *abas_;
+    QWidget *tsPlanoSaude_;
+    TfrmPlanoSaude *formPlanoSaude_ = nullptr;
     QWidget *tsRraDeclarante_;
     QWidget *tsRraJustica_;
     TfrmRra *formRraDeclarante_ = nullptr;

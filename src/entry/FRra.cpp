@@ -537,7 +537,9 @@ void TfrmRra::AtualizaTela()
         rra_->DataLaudo()->SetInformado(informado);
     }
     AtualizaMolestia();
-    ui->ZorvGridRra1->InvalidateGrid();
+    // Loading and undo fill the item without notifying: the fields show it
+    // again by binding.
+    AssociaCampos(true);
     AtualizaContador();
     AtualizaTitulo();
     GuardaCopia();
