@@ -10,6 +10,7 @@
 #include "database/qmtPlanoSaudeDAO.h"
 #include "database/qmtRelacaoDependenciaDAO.h"
 #include "database/qmtTitularPlanoSaudeDAO.h"
+#include "entry/FPesquisarPlanoSaude.h"
 #include "entry/GlifosBotoes.h"
 #include "entry/RoteadorFoco.h"
 #include "model/Erros.h"
@@ -171,10 +172,8 @@ void TfrmPlanoSaude::CriaBotoes()
             });
         });
     }
-    // The searches and the typing of dependants in the grid are not part of
-    // the program yet.
-    for (TZorvButton *b : {ui->btnPesquisaOperadora, ui->btnPesquisaTitular, ui->btnIncluiDependente,
-                           ui->btnDesfazDependente})
+    // The typing of dependants in the grid is not part of the program yet.
+    for (TZorvButton *b : {ui->btnIncluiDependente, ui->btnDesfazDependente})
         b->setEnabled(false);
 }
 
@@ -524,6 +523,13 @@ void TfrmPlanoSaude::btnOperadoraClick(QObject *botao)
         LimpaOperadora();
         cdsOperadora_->Last();
         CarregaOperadora();
+    } else if (botao == ui->btnPesquisaOperadora) {
+        movendo_ = false;
+        TfrmPesquisarPlanoSaude::Abre(
+            cdsOperadora_.get(),
+            [this](qint32 chave) { Posiciona(QString::number(chave), QStringLiteral("54"), QStringLiteral("cnpj")); },
+            window());
+        return;
     } else if (botao == ui->btnDesfazOperadora) {
         if (cdsOperadora_->RecordCount() == 0 || !gravada) {
             LimpaOperadora();
@@ -742,6 +748,17 @@ void TfrmPlanoSaude::btnTitularClick(QObject *botao)
         CarregaTitular();
         if (titular_->Id() <= 0)
             CarregaDependentes();
+    } else if (botao == ui->btnPesquisaTitular) {
+        movendo_ = false;
+        const bool completa = !operadora_->Operadora()->GetNi().isEmpty()
+                              && !operadora_->Registro()->GetTexto().trimmed().isEmpty()
+                              && !operadora_->Operadora()->Nome().Nome().isEmpty();
+        if (completa && cdsTitular_->RecordCount() > 0)
+            TfrmPesquisarPlanoSaudeTitular::Abre(
+                cdsTitular_.get(), operadora_->Id(),
+                [this](qint32 chave) { Posiciona(QString::number(chave), QStringLiteral("55"), QStringLiteral("cpf")); },
+                window());
+        return;
     } else if (botao == ui->btnDesfazTitular) {
         if (!gravado) {
             LimpaTitular();
@@ -871,6 +888,8 @@ void TfrmPlanoSaude::HabilitaBotoes()
     habilita(ui->btnPrimeiroTitularAtivo, ui->btnAnteriorTitularAtivo, ui->btnProximoTitularAtivo,
              ui->btnUltimoTitularAtivo, ui->btnExcluiTitular, opGravada ? totalTit : 0,
              opGravada ? (titGravado ? cdsTitular_->RecNo() : totalTit + 1) : 1, opGravada && titGravado);
+    ui->btnPesquisaOperadora->setEnabled(totalOp > 0);
+    ui->btnPesquisaTitular->setEnabled(opGravada && totalTit > 0);
     ui->btnIncluiTitular->setEnabled(opGravada);
     ui->btnDesfazTitular->setEnabled(opGravada);
     ui->btnExcluiDependenteAtivo->setEnabled(cdsDependente_->RecordCount() > 0);

@@ -17,6 +17,7 @@
 #include "database/qmtPlanoSaudeDAO.h"
 #include "database/qmtTitularPlanoSaudeDAO.h"
 #include "entry/FDeclaracao.h"
+#include "entry/FPesquisarPlanoSaude.h"
 #include "entry/FPlanoSaude.h"
 #include "model/RegistroAns.h"
 #include "model/qmtDependentePlanoSaude.h"
@@ -27,6 +28,8 @@
 #include "ui/ZorvButton.h"
 #include "ui/ZorvEdit.h"
 #include "ui_FNovaDeclaracao.h"
+#include "ui_FPesquisarPlanoSaude.h"
+#include "ui_FPesquisarPlanoSaudeTitular.h"
 #include "ui_FPlanoSaude.h"
 #include "ui_FTipoDeclarante.h"
 
@@ -282,4 +285,63 @@ TEST_F(PlanoSaudeTest, HoldersAndDependantsWithTheirTotal)
     TqmtDependentePlanoSaudeDAO dependentes;
     const auto deAna = dependentes.Lista(*doUm[0]);
     ASSERT_EQ(deAna.size(), 1u);
+}
+
+TEST_F(PlanoSaudeTest, TheSearchesFindOperatorsAndHoldersAndPositionTheScreen)
+{
+    AbrePlanoSaude();
+    EXPECT_FALSE(ui()->btnPesquisaOperadora->isEnabled());
+    EXPECT_FALSE(ui()->btnPesquisaTitular->isEnabled());
+    DigitaOperadora(kOperadoraUm, Registro(QStringLiteral("12345")), QStringLiteral("OPERADORA UM"));
+    DigitaTitular(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("100"));
+    Clica(ui()->btnIncluiTitular);
+    DigitaTitular(kBeto, QStringLiteral("BETO SOUZA"), QStringLiteral("200"));
+    Clica(ui()->btnIncluiOperadora);
+    DigitaOperadora(kOperadoraDois, Registro(QStringLiteral("54321")), QStringLiteral("VIDA DOIS"));
+    Clica(ui()->btnIncluiOperadora);
+    ASSERT_EQ(ui()->lblContadorOperadora->text(), QStringLiteral("3/3"));
+    dir.messages.clear();
+
+    QuandoAbrir<TfrmPesquisarPlanoSaude>([&](TfrmPesquisarPlanoSaude *p) {
+        Ui::TfrmPesquisarPlanoSaude *u = p->Interface();
+        EXPECT_EQ(p->windowTitle(), QStringLiteral("Pesquisar plano privado de assistência à saúde"));
+        EXPECT_EQ(p->Linhas(), 0); // empty until the first search
+        EXPECT_FALSE(u->btnTbLocalizar->isVisible());
+        p->btnTbExecutarClick();
+        EXPECT_EQ(p->Linhas(), 2);
+        // All fourteen digits find nothing: the list holds the number
+        // without its check digits.
+        u->isfCNPJ->setText(kOperadoraUm);
+        p->btnTbExecutarClick();
+        EXPECT_EQ(p->Linhas(), 0);
+        EXPECT_TRUE(dir.messages.lastText().startsWith(QStringLiteral("Nenhum registro encontrado")));
+        EXPECT_FALSE(u->btnTbLocalizar->isEnabled());
+        p->btnTbLimparClick();
+        // Six digits of the registration match the masked one.
+        u->isfANS->setText(Registro(QStringLiteral("12345")));
+        p->btnTbExecutarClick();
+        ASSERT_EQ(p->Linhas(), 1);
+        SalvaTela(p, QStringLiteral("plano_saude"), QStringLiteral("pesquisa_operadora"));
+        QTest::mouseClick(u->btnTbLocalizar, Qt::LeftButton);
+    });
+    Clica(ui()->btnPesquisaOperadora);
+    Processa();
+    EXPECT_EQ(ui()->edtNomeOperadora->text(), QStringLiteral("OPERADORA UM"));
+    EXPECT_EQ(ui()->lblContadorOperadora->text(), QStringLiteral("1/2"));
+    EXPECT_EQ(ui()->lblContadorTitular->text(), QStringLiteral("3/3")); // its holders, none on screen yet
+    EXPECT_EQ(janela->focusWidget(), ui()->edtCNPJOperadora);
+
+    QuandoAbrir<TfrmPesquisarPlanoSaudeTitular>([&](TfrmPesquisarPlanoSaudeTitular *p) {
+        Ui::TfrmPesquisarPlanoSaudeTitular *u = p->Interface();
+        u->isfNome->setText(QStringLiteral("ANA"));
+        p->btnTbExecutarClick();
+        ASSERT_EQ(p->Linhas(), 1);
+        SalvaTela(p, QStringLiteral("plano_saude"), QStringLiteral("pesquisa_titular"));
+        QTest::mouseClick(u->btnTbLocalizar, Qt::LeftButton);
+    });
+    Clica(ui()->btnPesquisaTitular);
+    Processa();
+    EXPECT_EQ(ui()->edtNomeTitular->text(), QStringLiteral("ANA PEREIRA"));
+    EXPECT_EQ(ui()->lblContadorTitular->text(), QStringLiteral("1/2"));
+    EXPECT_EQ(ui()->edtTotalPago->text(), QStringLiteral("100,00"));
 }
