@@ -1,11 +1,11 @@
 #include "entry/FPesquisarPlanoSaude.h"
 
 #include <QRegularExpressionValidator>
-#include <QShortcut>
 
 #include "controlsuite/Uxdbgrid.h"
 #include "controlsuite/uxClientDataSet.h"
 #include "entry/FiltroPesquisaPlanoSaude.h"
+#include "entry/GradeLista.h"
 #include "model/Contribuinte.h"
 #include "model/Erros.h"
 #include "platform/dataset/Field.h"
@@ -69,25 +69,7 @@ void TPesquisaListaPlanoSaude::Prepara(TuxDBGrid *grade, QPushButton *executar, 
     dados_->CreateDataSet();
     fonte_ = std::make_unique<TDataSource>(dados_.get());
 
-    grade->SetUseTFields(false);
-    grade->SetSelected(colunas);
-    grade->SetOptions(dgBit(dgTitles) | dgBit(dgIndicator) | dgBit(dgColLines) | dgBit(dgRowLines) | dgBit(dgTabs)
-                      | dgBit(dgRowSelect) | dgBit(dgAlwaysShowSelection) | dgBit(dgTrailingEllipsis));
-    grade->SetReadOnly(true);
-    grade->SetColor(aparencia::Area);
-    grade->SetTitleColor(aparencia::TituloGrade);
-    grade->SetTitleTextColor(Qt::white);
-    grade->SetTitleAlignment(Qt::AlignCenter);
-    QFont titulo = grade->font();
-    titulo.setBold(true);
-    grade->SetTitleFont(titulo);
-    grade->OnCalcCellColors = [this](TField *, TGridDrawState, bool destaque, QFont &fonte, QColor &fundo,
-                                     QColor &texto) {
-        const int linha = dados_->FieldByName(kLinha)->AsInteger();
-        fundo = linha % 2 == 0 ? aparencia::LinhaImpar : aparencia::LinhaPar;
-        fonte.setBold(destaque);
-        texto = destaque ? QColor(Qt::black) : aparencia::Texto;
-    };
+    PreparaGradeLista(grade, dados_.get(), colunas);
     grade->OnDblClick = [this] {
         if (Linhas() > 0 && localizar_->isEnabled())
             Protegido([this] { btnTbLocalizarClick(); });
@@ -95,15 +77,7 @@ void TPesquisaListaPlanoSaude::Prepara(TuxDBGrid *grade, QPushButton *executar, 
     connect(executar, &QPushButton::clicked, this, [this] { Protegido([this] { btnTbExecutarClick(); }); });
     connect(limpar, &QPushButton::clicked, this, [this] { Protegido([this] { btnTbLimparClick(); }); });
     connect(localizar, &QPushButton::clicked, this, [this] { Protegido([this] { btnTbLocalizarClick(); }); });
-    for (const auto &[tecla, botao] : {std::pair{Qt::Key_J, executar}, std::pair{Qt::Key_H, limpar},
-                                       std::pair{Qt::Key_K, localizar}}) {
-        auto *atalho = new QShortcut(QKeySequence(Qt::CTRL | tecla), this);
-        QPushButton *b = botao;
-        connect(atalho, &QShortcut::activated, b, [b] {
-            if (b->isEnabled() && b->isVisible())
-                b->click();
-        });
-    }
+    LigaAtalhosPesquisa(this, executar, limpar, localizar);
     // The grid stays empty until the first search.
     AtivaPosicionar(false);
 }

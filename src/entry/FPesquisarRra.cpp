@@ -1,10 +1,9 @@
 #include "entry/FPesquisarRra.h"
 
-#include <QShortcut>
-
 #include "controlsuite/Uxdbgrid.h"
 #include "controlsuite/uxClientDataSet.h"
 #include "database/IBColecao.h"
+#include "entry/GradeLista.h"
 #include "entry/LeituraConsulta.h"
 #include "model/Contribuinte.h"
 #include "model/Erros.h"
@@ -69,28 +68,11 @@ TfrmPesquisarRra::TfrmPesquisarRra(int modo, TPosiciona posiciona, QWidget *pare
     fonte_ = std::make_unique<TDataSource>(cdsRRA_.get());
 
     TuxDBGrid *grade = ui->gridResultado;
-    grade->SetUseTFields(false);
-    grade->SetSelected({QStringLiteral("NR_PF_PJ\t13\tCPF"), QStringLiteral("NM_NM_EMPR\t35\tNome"),
-                        QStringLiteral("RRA_PROCESSO\t22\t") + ui->Label1->text(),
-                        QStringLiteral("NR_ADVOGADO\t16\tCPF/CNPJ"),
-                        QStringLiteral("NM_NM_EMPR1\t35\tNome/Nome empresarial")});
-    grade->SetOptions(dgBit(dgTitles) | dgBit(dgIndicator) | dgBit(dgColLines) | dgBit(dgRowLines) | dgBit(dgTabs)
-                      | dgBit(dgRowSelect) | dgBit(dgAlwaysShowSelection) | dgBit(dgTrailingEllipsis));
-    grade->SetReadOnly(true);
-    grade->SetColor(aparencia::Area);
-    grade->SetTitleColor(aparencia::TituloGrade);
-    grade->SetTitleTextColor(Qt::white);
-    grade->SetTitleAlignment(Qt::AlignCenter);
-    QFont titulo = grade->font();
-    titulo.setBold(true);
-    grade->SetTitleFont(titulo);
-    grade->OnCalcCellColors = [this](TField *, TGridDrawState, bool destaque, QFont &fonte, QColor &fundo,
-                                     QColor &texto) {
-        const int linha = cdsRRA_->FieldByName(kLinha)->AsInteger();
-        fundo = linha % 2 == 0 ? aparencia::LinhaImpar : aparencia::LinhaPar;
-        fonte.setBold(destaque);
-        texto = destaque ? QColor(Qt::black) : aparencia::Texto;
-    };
+    PreparaGradeLista(grade, cdsRRA_.get(),
+                      {QStringLiteral("NR_PF_PJ\t13\tCPF"), QStringLiteral("NM_NM_EMPR\t35\tNome"),
+                       QStringLiteral("RRA_PROCESSO\t22\t") + ui->Label1->text(),
+                       QStringLiteral("NR_ADVOGADO\t16\tCPF/CNPJ"),
+                       QStringLiteral("NM_NM_EMPR1\t35\tNome/Nome empresarial")});
     grade->OnDblClick = [this] {
         if (ui->btnTbLocalizar->isEnabled())
             Protegido([this] { btnTbLocalizarClick(); });
@@ -100,15 +82,7 @@ TfrmPesquisarRra::TfrmPesquisarRra(int modo, TPosiciona posiciona, QWidget *pare
     connect(ui->btnTbExecutar, &QPushButton::clicked, this, [this] { Protegido([this] { btnTbExecutarClick(); }); });
     connect(ui->btnTbLimpar, &QPushButton::clicked, this, [this] { Protegido([this] { btnTbLimparClick(); }); });
     connect(ui->btnTbLocalizar, &QPushButton::clicked, this, [this] { Protegido([this] { btnTbLocalizarClick(); }); });
-    for (const auto &[tecla, botao] : {std::pair{Qt::Key_J, ui->btnTbExecutar}, std::pair{Qt::Key_H, ui->btnTbLimpar},
-                                       std::pair{Qt::Key_K, ui->btnTbLocalizar}}) {
-        auto *atalho = new QShortcut(QKeySequence(Qt::CTRL | tecla), this);
-        QPushButton *b = botao;
-        connect(atalho, &QShortcut::activated, b, [b] {
-            if (b->isEnabled() && b->isVisible())
-                b->click();
-        });
-    }
+    LigaAtalhosPesquisa(this, ui->btnTbExecutar, ui->btnTbLimpar, ui->btnTbLocalizar);
     btnTbLimparClick();
 }
 

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
+#include <QScopedValueRollback>
 
 #include "controlsuite/Uxdbgrid.h"
 #include "controlsuite/uxClientDataSet.h"
@@ -12,6 +12,7 @@
 #include "database/qmtTitularPlanoSaudeDAO.h"
 #include "entry/FPesquisarPlanoSaude.h"
 #include "entry/GlifosBotoes.h"
+#include "entry/GradeLista.h"
 #include "entry/RoteadorFoco.h"
 #include "model/Erros.h"
 #include "model/Monetario.h"
@@ -42,6 +43,26 @@ int Pergunta(quint16 codigo, const QString &argumentos)
 void Erro(quint16 codigo, const QString &argumentos = QString())
 {
     TErro::ExibeMensagem(TErro::FormataMensagem(codigo, argumentos), TErro::Erro);
+}
+
+// The move a navigation button asks for: 'f' first, 'p' previous, 'n' next,
+// 'l' last; 0 for any other button.
+char Passo(QObject *botao, QObject *primeiro, QObject *anterior, QObject *proximo, QObject *ultimo)
+{
+    return botao == primeiro ? 'f' : botao == anterior ? 'p' : botao == proximo ? 'n' : botao == ultimo ? 'l' : 0;
+}
+
+// Previous from a new record goes to the last one.
+void Move(TDataSet *lista, char passo, bool gravado)
+{
+    if (passo == 'f')
+        lista->First();
+    else if (passo == 'n')
+        lista->Next();
+    else if (passo == 'p' && gravado)
+        lista->Prior();
+    else
+        lista->Last();
 }
 
 QString Contador(int posicao, int total)
@@ -111,28 +132,11 @@ void TfrmPlanoSaude::CriaListas()
     fonteDependente_ = std::make_unique<TDataSource>(cdsDependente_.get());
 
     TuxDBGrid *grade = ui->grdDependente;
-    grade->SetUseTFields(false);
-    grade->SetSelected({QStringLiteral("cpf\t14\tCPF"), QStringLiteral("nome\t30\tNome"),
-                        QStringLiteral("dt_nascimento\t12\tData de nascimento"),
-                        QStringLiteral("relacao_dependencia\t24\tRelação de dependência"),
-                        QStringLiteral("valor\t14\tValor pago no ano")});
-    grade->SetOptions(dgBit(dgTitles) | dgBit(dgIndicator) | dgBit(dgColLines) | dgBit(dgRowLines) | dgBit(dgTabs)
-                      | dgBit(dgRowSelect) | dgBit(dgAlwaysShowSelection) | dgBit(dgTrailingEllipsis));
-    grade->SetReadOnly(true);
-    grade->SetColor(aparencia::Area);
-    grade->SetTitleColor(aparencia::TituloGrade);
-    grade->SetTitleTextColor(Qt::white);
-    grade->SetTitleAlignment(Qt::AlignCenter);
-    QFont titulo = grade->font();
-    titulo.setBold(true);
-    grade->SetTitleFont(titulo);
-    grade->OnCalcCellColors = [this](TField *, TGridDrawState, bool destaque, QFont &fonte, QColor &fundo,
-                                     QColor &texto) {
-        const int linha = cdsDependente_->FieldByName(QStringLiteral("LINHA"))->AsInteger();
-        fundo = linha % 2 == 0 ? aparencia::LinhaImpar : aparencia::LinhaPar;
-        fonte.setBold(destaque);
-        texto = destaque ? QColor(Qt::black) : aparencia::Texto;
-    };
+    PreparaGradeLista(grade, cdsDependente_.get(),
+                      {QStringLiteral("cpf\t14\tCPF"), QStringLiteral("nome\t30\tNome"),
+                       QStringLiteral("dt_nascimento\t12\tData de nascimento"),
+                       QStringLiteral("relacao_dependencia\t24\tRelação de dependência"),
+                       QStringLiteral("valor\t14\tValor pago no ano")});
     grade->SetDataSource(fonteDependente_.get());
 }
 
@@ -483,29 +487,14 @@ void TfrmPlanoSaude::btnOperadoraClick(QObject *botao)
     // Delete and undo never check the fields they throw away.
     if (!descarta && !DeixaPaineis())
         return;
-    movendo_ = true;
-    struct Fim {
-        bool &m;
-        ~Fim() { m = false; }
-    } fim{movendo_};
+    const QScopedValueRollback<bool> guarda(movendo_, true);
     Foca(ui->edtCNPJOperadora);
     const bool gravada = operadora_->Id() > 0;
-    if (botao == ui->btnPrimeiroOperadoraAtivo) {
-        cdsOperadora_->First();
-        CarregaOperadora();
-    } else if (botao == ui->btnAnteriorOperadoraAtivo) {
-        if (gravada)
-            cdsOperadora_->Prior();
-        else
-            cdsOperadora_->Last();
-        CarregaOperadora();
-    } else if (botao == ui->btnProximoOperadoraAtivo) {
-        cdsOperadora_->Next();
-        CarregaOperadora();
-    } else if (botao == ui->btnUltimoOperadoraAtivo) {
+    if (const char passo = Passo(botao, ui->btnPrimeiroOperadoraAtivo, ui->btnAnteriorOperadoraAtivo,
+                                 ui->btnProximoOperadoraAtivo, ui->btnUltimoOperadoraAtivo)) {
         if (cdsOperadora_->RecordCount() == 0)
             return;
-        cdsOperadora_->Last();
+        Move(cdsOperadora_.get(), passo, gravada);
         CarregaOperadora();
     } else if (botao == ui->btnIncluiOperadora) {
         LimpaOperadora();
@@ -708,27 +697,12 @@ void TfrmPlanoSaude::btnTitularClick(QObject *botao)
     const bool descarta = botao == ui->btnExcluiTitular || botao == ui->btnDesfazTitular;
     if (!descarta && !DeixaPaineis())
         return;
-    movendo_ = true;
-    struct Fim {
-        bool &m;
-        ~Fim() { m = false; }
-    } fim{movendo_};
+    const QScopedValueRollback<bool> guarda(movendo_, true);
     Foca(ui->edtCPFTitular);
     const bool gravado = titular_->Id() > 0;
-    if (botao == ui->btnPrimeiroTitularAtivo) {
-        cdsTitular_->First();
-        CarregaTitular();
-    } else if (botao == ui->btnAnteriorTitularAtivo) {
-        if (gravado)
-            cdsTitular_->Prior();
-        else
-            cdsTitular_->Last();
-        CarregaTitular();
-    } else if (botao == ui->btnProximoTitularAtivo) {
-        cdsTitular_->Next();
-        CarregaTitular();
-    } else if (botao == ui->btnUltimoTitularAtivo) {
-        cdsTitular_->Last();
+    if (const char passo = Passo(botao, ui->btnPrimeiroTitularAtivo, ui->btnAnteriorTitularAtivo,
+                                 ui->btnProximoTitularAtivo, ui->btnUltimoTitularAtivo)) {
+        Move(cdsTitular_.get(), passo, gravado);
         CarregaTitular();
     } else if (botao == ui->btnIncluiTitular) {
         LimpaTitular();
@@ -901,11 +875,7 @@ void TfrmPlanoSaude::Posiciona(const QString &chave, const QString &local, const
 {
     if (!operadora_)
         return;
-    movendo_ = true;
-    struct Fim {
-        bool &m;
-        ~Fim() { m = false; }
-    } fim{movendo_};
+    const QScopedValueRollback<bool> guarda(movendo_, true);
     if (local == QLatin1String("53")) {
         if (campo == QLatin1String("cnpj"))
             Foca(ui->edtCNPJOperadora);

@@ -62,18 +62,6 @@ protected:
         ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->tsPlanoSaude());
     }
 
-    void AbreNo(int codigo)
-    {
-        QTreeWidget *arvore = janela->Arvore()->tArvore();
-        QTreeWidgetItem *no = nullptr;
-        for (QTreeWidgetItemIterator it(arvore); *it && !no; ++it)
-            if (TTqmtTree::CodigoDe(*it) == codigo && !(*it)->isHidden())
-                no = *it;
-        ASSERT_NE(no, nullptr) << codigo;
-        arvore->setCurrentItem(no);
-        Processa();
-    }
-
     TfrmPlanoSaude *Tela() const { return janela->Declaracao()->FormPlanoSaude(); }
     Ui::TfrmPlanoSaude *ui() const { return Tela()->Interface(); }
 

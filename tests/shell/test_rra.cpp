@@ -44,19 +44,6 @@ protected:
         ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
     }
 
-    // The tree's node of the code, clicked; the screen of the kind shows.
-    void AbreNo(int codigo)
-    {
-        QTreeWidget *arvore = janela->Arvore()->tArvore();
-        QTreeWidgetItem *no = nullptr;
-        for (QTreeWidgetItemIterator it(arvore); *it && !no; ++it)
-            if (TTqmtTree::CodigoDe(*it) == codigo && !(*it)->isHidden())
-                no = *it;
-        ASSERT_NE(no, nullptr) << codigo;
-        arvore->setCurrentItem(no);
-        Processa();
-    }
-
     TfrmRra *Tela(int tipo = 1) const
     {
         TFrDeclaracao *f = janela->Declaracao();
@@ -87,15 +74,6 @@ protected:
         ui(tipo)->ZorvGridRra1->SelecionaCelula(1, 1);
         DigitaGrade(janeiro);
         Tecla(Qt::Key_Return);
-    }
-
-    QString ArquivoDeclaracao() const
-    {
-        QDir dados(bancos::Dados(QString()));
-        for (const QString &nome : dados.entryList({QStringLiteral("*.FDB")}, QDir::Files))
-            if (nome.startsWith(QLatin1String("ZORV2014")) && nome != QLatin1String("ZORV2014PD.FDB"))
-                return dados.filePath(nome);
-        return QString();
     }
 };
 
