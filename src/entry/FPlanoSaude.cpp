@@ -336,24 +336,27 @@ bool TfrmPlanoSaude::SaiPainelOperadora()
     return SalvaOperadora();
 }
 
+bool TfrmPlanoSaude::Recusa(quint16 codigo, QWidget *campo)
+{
+    Erro(codigo);
+    {
+        const QScopedValueRollback<bool> guarda(movendo_, true);
+        Foca(campo);
+    }
+    // A field the refused move passed through shows its value again.
+    AssociaCampos(true);
+    return false;
+}
+
 bool TfrmPlanoSaude::SalvaOperadora()
 {
     TContribuinte *c = operadora_->Operadora();
-    const auto recusa = [this](quint16 codigo, QWidget *campo) {
-        Erro(codigo);
-        movendo_ = true;
-        Foca(campo);
-        movendo_ = false;
-        // A field the refused move passed through shows its value again.
-        AssociaCampos(true);
-        return false;
-    };
     if (c->GetNiFormatado().isEmpty())
-        return recusa(39, ui->edtCNPJOperadora);
+        return Recusa(39, ui->edtCNPJOperadora);
     if (operadora_->Registro()->GetTexto().trimmed().isEmpty())
-        return recusa(245, ui->edtRegistroANS);
+        return Recusa(245, ui->edtRegistroANS);
     if (c->Nome().Nome().isEmpty())
-        return recusa(244, ui->edtNomeOperadora);
+        return Recusa(244, ui->edtNomeOperadora);
     const auto escreveLinha = [&] {
         cdsOperadora_->FieldByName(kId)->SetAsInteger(operadora_->Id());
         cdsOperadora_->FieldByName(QStringLiteral("CNPJ"))->SetAsString(c->GetNiSemDV());
@@ -583,19 +586,10 @@ bool TfrmPlanoSaude::SaiPainelTitular()
 bool TfrmPlanoSaude::SalvaTitular()
 {
     TContribuinte *c = titular_->Titular();
-    const auto recusa = [this](quint16 codigo, QWidget *campo) {
-        Erro(codigo);
-        movendo_ = true;
-        Foca(campo);
-        movendo_ = false;
-        // A field the refused move passed through shows its value again.
-        AssociaCampos(true);
-        return false;
-    };
     if (c->GetNiFormatado().isEmpty())
-        return recusa(38, ui->edtCPFTitular);
+        return Recusa(38, ui->edtCPFTitular);
     if (c->Nome().Nome().isEmpty())
-        return recusa(247, ui->edtNomeTitular);
+        return Recusa(247, ui->edtNomeTitular);
     titular_->SetOperadora(operadora_.get());
     const auto escreveLinha = [&] {
         cdsTitular_->FieldByName(kId)->SetAsInteger(titular_->Id());

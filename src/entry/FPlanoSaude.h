@@ -66,6 +66,9 @@ private:
     void AssociaCampos(bool liga);
     bool PodeFocar(QWidget *w) const;
     bool Foca(QWidget *w);
+    // Shows the message of the code and puts the focus on the field to mend;
+    // answers false.
+    bool Recusa(quint16 codigo, QWidget *campo);
     // Stores the focused field and leaves its panel as the user would; false
     // when a check refused.
     bool DeixaPaineis();
