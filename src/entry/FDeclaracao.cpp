@@ -217,6 +217,8 @@ bool TFrDeclaracao::PodeSair()
         return false;
     if (formRraDeclarante_ && !formRraDeclarante_->PodeSair())
         return false;
+    if (formPlanoSaude_ && !formPlanoSaude_->PodeSair())
+        return false;
     if (!frBeneficiariosZorv_->PodeSair())
         return false;
     return !processosHabilitados_ || !formRraJustica_ || formRraJustica_->PodeSair();

@@ -331,13 +331,16 @@ bool TfrmPlanoSaude::SaiPainelOperadora()
     if (!operadora_ || movendo_)
         return true;
     if (ui->edtCNPJOperadora->text().isEmpty() && ui->edtRegistroANS->text().isEmpty()
-        && ui->edtNomeOperadora->text().isEmpty())
+        && ui->edtNomeOperadora->text().isEmpty()) {
+        valido_ = true;
         return true;
+    }
     return SalvaOperadora();
 }
 
 bool TfrmPlanoSaude::Recusa(quint16 codigo, QWidget *campo)
 {
+    valido_ = false;
     Erro(codigo);
     {
         const QScopedValueRollback<bool> guarda(movendo_, true);
@@ -389,6 +392,7 @@ bool TfrmPlanoSaude::SalvaOperadora()
     }
     GuardaOperadora();
     AtualizaContadorOperadora();
+    valido_ = true;
     return true;
 }
 
@@ -536,6 +540,7 @@ void TfrmPlanoSaude::btnOperadoraClick(QObject *botao)
         cdsTitular_->EmptyDataSet();
         CarregaDependentes();
     }
+    valido_ = true;
     AtualizaContadorOperadora();
 }
 
@@ -578,8 +583,10 @@ bool TfrmPlanoSaude::SaiPainelTitular()
     if (!titular_ || movendo_ || operadora_->Id() <= 0)
         return true;
     if (ui->edtCPFTitular->text().isEmpty() && ui->edtNomeTitular->text().isEmpty()
-        && titular_->ValorPago()->GetValor() <= 0)
+        && titular_->ValorPago()->GetValor() <= 0) {
+        valido_ = true;
         return true;
+    }
     return SalvaTitular();
 }
 
@@ -615,6 +622,7 @@ bool TfrmPlanoSaude::SalvaTitular()
     }
     GuardaTitular();
     AtualizaContadorTitular();
+    valido_ = true;
     return true;
 }
 
@@ -736,6 +744,7 @@ void TfrmPlanoSaude::btnTitularClick(QObject *botao)
             RestauraTitular();
         }
     }
+    valido_ = true;
     AtualizaContadorTitular();
 }
 

@@ -45,6 +45,9 @@ public:
     // message shown, the focus on the field to mend).
     bool SalvaOperadora();
     bool SalvaTitular();
+    // False while the last save of a panel was refused (the declaration is
+    // not left then, so nothing typed is lost).
+    bool PodeSair() const { return valido_; }
 
     TqmtPlanoSaude *Operadora() const { return operadora_.get(); }
     TqmtTitularPlanoSaude *Titular() const { return titular_.get(); }
@@ -117,4 +120,5 @@ private:
     // Set while a button of the screen moves the focus itself: the panels'
     // exit steps have run already.
     bool movendo_ = false;
+    bool valido_ = true;
 };

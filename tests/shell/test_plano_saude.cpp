@@ -19,6 +19,7 @@
 #include "entry/FDeclaracao.h"
 #include "entry/FPesquisarPlanoSaude.h"
 #include "entry/FPlanoSaude.h"
+#include "platform/dataset/Field.h"
 #include "model/RegistroAns.h"
 #include "model/qmtDependentePlanoSaude.h"
 #include "model/qmtPlanoSaude.h"
@@ -198,6 +199,12 @@ TEST_F(PlanoSaudeTest, HoldersAndDependantsWithTheirTotal)
     EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Nome inválido ou ausente."));
     EXPECT_EQ(Foco(), ui()->edtNomeTitular);
     EXPECT_EQ(Tela()->Titular()->Id(), 0);
+    // Closing the declaration now would lose the holder: it stays open.
+    EXPECT_FALSE(janela->Declaracao()->PodeSair());
+    janela->MiFecharDeclaracaoClick();
+    Processa();
+    EXPECT_TRUE(janela->DeclaracaoAberta());
+    EXPECT_EQ(Foco(), ui()->edtNomeTitular);
 
     dir.messages.clear();
     Digita(QStringLiteral("ANA PEREIRA"));
@@ -213,6 +220,7 @@ TEST_F(PlanoSaudeTest, HoldersAndDependantsWithTheirTotal)
 
     // Two dependants of Ana, one without CPF or birth date.
     const int ana = Tela()->Titular()->Id();
+    int caio = 0;
     {
         TqmtDependentePlanoSaudeDAO dao;
         TqmtDependentePlanoSaude d(Tela()->Titular());
@@ -221,7 +229,8 @@ TEST_F(PlanoSaudeTest, HoldersAndDependantsWithTheirTotal)
         d.SetDataNascimento(TqmtDependentePlanoSaude::DataParaAnoMesDia(TqmtDependentePlanoSaude::ComSeculo(QStringLiteral("010210"))));
         d.SetRelacao(QStringLiteral("03"));
         d.ValorPago()->SetValor(2500000);
-        ASSERT_GT(dao.Inclui(d), 0);
+        caio = dao.Inclui(d);
+        ASSERT_GT(caio, 0);
         TqmtDependentePlanoSaude s(Tela()->Titular());
         s.Dependente()->Nome().SetTexto(QStringLiteral("DORA PEREIRA"));
         s.ValorPago()->SetValor(500000);
@@ -242,6 +251,15 @@ TEST_F(PlanoSaudeTest, HoldersAndDependantsWithTheirTotal)
     EXPECT_EQ(ui()->lblContadorDependente->text(), QStringLiteral("1/2"));
     EXPECT_EQ(ui()->edtTotalPago->text(), QStringLiteral("1.300,00"));
     SalvaTela(janela.get(), QStringLiteral("plano_saude"), QStringLiteral("preenchido"));
+
+    // The pending-error list's positioning on a dependant: its operator and
+    // holder on screen, the grid on its row.
+    Clica(ui()->btnUltimoTitularAtivo);
+    janela->Declaracao()->PosicionaPlanoSaude(QString::number(caio), QStringLiteral("56"), QStringLiteral("nome"));
+    Processa();
+    EXPECT_EQ(ui()->edtNomeTitular->text(), QStringLiteral("ANA PEREIRA"));
+    EXPECT_EQ(Tela()->cdsDependente()->FieldByName(QStringLiteral("nome"))->AsString(), QStringLiteral("CAIO PEREIRA"));
+    Tela()->cdsDependente()->First();
 
     // The first row (Dora, without CPF) deleted after the confirmation: the
     // total follows.
