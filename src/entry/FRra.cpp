@@ -176,10 +176,7 @@ void TfrmRra::AssociaZorv(TZorv *zorv, quint8 tipo)
     ui->lblNrProcesso->setText(justica ? QStringLiteral("Número do processo")
                                        : QStringLiteral("Número do processo/requerimento"));
     AssociaCampos(true);
-    {
-        WaitCursor espera;
-        dao_->CarregaUltimo(*rra_);
-    }
+    // The screen opens on a new item; the stored ones are a move away.
     MarcaNaoAlterado();
     AtualizaTela();
     Valido = true;

@@ -136,7 +136,9 @@ TEST_F(RraTest, ItemsOfTheDeclarantAreTypedStoredAndFoundAgain)
     Reabre();
     ASSERT_TRUE(janela->DeclaracaoAberta());
     AbreNo(150);
-    EXPECT_EQ(ui()->lblContadorBeneficiario->text(), QStringLiteral("2/2"));
+    // It opens on a new item after the stored ones.
+    EXPECT_EQ(ui()->lblContadorBeneficiario->text(), QStringLiteral("3/3"));
+    EXPECT_TRUE(ui()->edtCpfBeneficiario->text().isEmpty());
     Clica(ui()->btnPrimeiroBeneficiarioAtivo);
     EXPECT_EQ(ui()->edtNomeBeneficiario->text(), QStringLiteral("ANA PEREIRA"));
     EXPECT_EQ(ui()->edtNaturezaRra->text(), QStringLiteral("DIFERENCAS SALARIAIS"));
