@@ -202,8 +202,8 @@ void TfrmPlanoSaude::LigaEventos()
     });
     TRoteadorFoco::AoEntrar(ui->edtRegistroANS, [this] {
         // Typed without its hyphen: five digits and the check digit.
-        ui->edtRegistroANS->setMaxLength(6);
         ui->edtRegistroANS->setText(TRegistroAns::RetiraMascara(ui->edtRegistroANS->text()));
+        ui->edtRegistroANS->setMaxLength(6);
     });
     const auto entraOperadora = [this] {
         if (operadora_ && !movendo_ && operadora_->Id() <= 0 && ui->edtCNPJOperadora->text().isEmpty()
@@ -219,7 +219,13 @@ void TfrmPlanoSaude::LigaEventos()
 void TfrmPlanoSaude::AssociaCampos(bool liga)
 {
     ui->edtCNPJOperadora->SetNi(liga ? operadora_->Operadora() : nullptr);
+    ui->edtRegistroANS->setMaxLength(7);
     ui->edtRegistroANS->AssociaDado(liga ? operadora_->Registro() : nullptr);
+    if (ui->edtRegistroANS->hasFocus()) {
+        // Typed without its hyphen: five digits and the check digit.
+        ui->edtRegistroANS->setText(TRegistroAns::RetiraMascara(ui->edtRegistroANS->text()));
+        ui->edtRegistroANS->setMaxLength(6);
+    }
     ui->edtNomeOperadora->AssociaDado(liga ? &operadora_->Operadora()->Nome() : nullptr);
     ui->edtCPFTitular->SetNi(liga ? titular_->Titular() : nullptr);
     ui->edtNomeTitular->AssociaDado(liga ? &titular_->Titular()->Nome() : nullptr);
@@ -315,13 +321,15 @@ bool TfrmPlanoSaude::SaiRegistroAns()
 {
     if (!operadora_)
         return true;
-    const QString texto = TRegistroAns::RetiraMascara(ui->edtRegistroANS->text());
+    // The edit has stored what was typed (or refused it) by now; the
+    // registration is read from where it was stored.
+    ui->edtRegistroANS->setMaxLength(7);
+    const QString texto = TRegistroAns::RetiraMascara(operadora_->Registro()->GetTexto());
     if (TRegistroAns::Valida(texto) != 0) {
         Erro(253);
         return false;
     }
     operadora_->Registro()->SetValor(TRegistroAns::AplicaMascara(texto));
-    ui->edtRegistroANS->setMaxLength(7);
     ui->edtRegistroANS->setText(operadora_->Registro()->GetTexto());
     return true;
 }
@@ -417,8 +425,6 @@ void TfrmPlanoSaude::CarregaOperadora()
     TContribuinte *c = operadora_->Operadora();
     c->AtribuiNiSemDV(cdsOperadora_->FieldByName(QStringLiteral("CNPJ"))->AsString().trimmed());
     operadora_->Registro()->SetValor(cdsOperadora_->FieldByName(QStringLiteral("RegistroAns"))->AsString().trimmed());
-    ui->edtRegistroANS->setMaxLength(7);
-    ui->edtRegistroANS->setText(operadora_->Registro()->GetTexto());
     const QString nome = operadoraDao_->BuscaNome(c->GetNiSemDV(), 2);
     c->Nome().AtribuiNome(!nome.isEmpty() ? nome : cdsOperadora_->FieldByName(QStringLiteral("Nome"))->AsString());
     c->SetAlterado(false);
@@ -465,7 +471,6 @@ void TfrmPlanoSaude::RestauraOperadora()
     operadora_->Operadora()->AtribuiNi(g->GetNi());
     operadora_->Operadora()->Nome().AtribuiNome(g->Nome().Nome());
     operadora_->Registro()->SetValor(operadoraGuardada_->Registro()->GetTexto());
-    ui->edtRegistroANS->setText(operadora_->Registro()->GetTexto());
 }
 
 bool TfrmPlanoSaude::DeixaPaineis()
@@ -495,7 +500,10 @@ void TfrmPlanoSaude::btnOperadoraClick(QObject *botao)
     if (!descarta && !DeixaPaineis())
         return;
     const QScopedValueRollback<bool> guarda(movendo_, true);
-    Foca(ui->edtCNPJOperadora);
+    // Delete and undo replace what the field holds before the focus leaves
+    // it, so that its own check never speaks first.
+    if (!descarta)
+        Foca(ui->edtCNPJOperadora);
     const bool gravada = operadora_->Id() > 0;
     if (const char passo = Passo(botao, ui->btnPrimeiroOperadoraAtivo, ui->btnAnteriorOperadoraAtivo,
                                  ui->btnProximoOperadoraAtivo, ui->btnUltimoOperadoraAtivo)) {
@@ -542,6 +550,8 @@ void TfrmPlanoSaude::btnOperadoraClick(QObject *botao)
     }
     valido_ = true;
     AtualizaContadorOperadora();
+    if (descarta)
+        Foca(ui->edtCNPJOperadora);
 }
 
 // ---- holder ----
@@ -700,7 +710,8 @@ void TfrmPlanoSaude::btnTitularClick(QObject *botao)
     if (!descarta && !DeixaPaineis())
         return;
     const QScopedValueRollback<bool> guarda(movendo_, true);
-    Foca(ui->edtCPFTitular);
+    if (!descarta)
+        Foca(ui->edtCPFTitular);
     const bool gravado = titular_->Id() > 0;
     if (const char passo = Passo(botao, ui->btnPrimeiroTitularAtivo, ui->btnAnteriorTitularAtivo,
                                  ui->btnProximoTitularAtivo, ui->btnUltimoTitularAtivo)) {
@@ -746,6 +757,8 @@ void TfrmPlanoSaude::btnTitularClick(QObject *botao)
     }
     valido_ = true;
     AtualizaContadorTitular();
+    if (descarta)
+        Foca(ui->edtCPFTitular);
 }
 
 // ---- dependants ----

@@ -171,6 +171,27 @@ TEST_F(PlanoSaudeTest, OperatorsAreTypedRefusedFoundAgainAndEdited)
     Clica(ui()->btnDesfazOperadora);
     EXPECT_EQ(ui()->edtNomeOperadora->text(), QStringLiteral("OPERADORA UM NOVA"));
 
+    // Undo and delete over a field holding a refused value show no message
+    // of that field first.
+    dir.messages.clear();
+    Em(ui()->edtRegistroANS);
+    QTest::keyClick(Foco(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(Foco(), QStringLiteral("123456"));
+    Clica(ui()->btnDesfazOperadora);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    Em(ui()->edtNomeOperadora);
+    EXPECT_EQ(ui()->edtRegistroANS->text(), QStringLiteral("77777-") + TRegistroAns::CalculaDigito(QStringLiteral("77777")));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    Em(ui()->edtCNPJOperadora);
+    QTest::keyClick(Foco(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(Foco(), QStringLiteral("11111111111111"));
+    dir.messages.answers = {MessageService::No};
+    Clica(ui()->btnExcluiOperadora);
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_TRUE(dir.messages.lastText().startsWith(QStringLiteral("Confirma a exclusão da operadora")))
+        << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(ui()->lblContadorOperadora->text(), QStringLiteral("1/2"));
+
     janela->MiFecharDeclaracaoClick();
     Reabre();
     ASSERT_TRUE(janela->DeclaracaoAberta());
