@@ -1,7 +1,10 @@
 #include "entry/FPlanoSaude.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 
 #include "controlsuite/Uxdbgrid.h"
@@ -26,6 +29,7 @@
 #include "platform/os/WaitCursor.h"
 #include "platform/ui/gui/FocusGuard.h"
 #include "ui/Aparencia.h"
+#include "ui/FormMessageZorv.h"
 #include "ui/ZorvButton.h"
 #include "ui/ZorvEdit.h"
 #include "ui_FPlanoSaude.h"
@@ -89,6 +93,17 @@ TfrmPlanoSaude::TfrmPlanoSaude(QWidget *parent) : QWidget(parent), ui(std::make_
                                static_cast<TZorvCustomEdit *>(ui->edtNomeTitular),
                                static_cast<TZorvCustomEdit *>(ui->edtTitularValor)})
         e->SetAutoAvanco(true);
+    ui->edtCPFDependente->SetTipoDeDado(TTipoDeDado::ApenasNumeros);
+    ui->edtCPFDependente->setMaxLength(11);
+    ui->edtValorDependente->SetTipoDeDado(TTipoDeDado::Numerico);
+    ui->edtValorDependente->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ui->edtDtNascimento->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/]{0,10}")), ui->edtDtNascimento));
+    ui->cmbRelacaoDependencia->setInsertPolicy(QComboBox::NoInsert);
+    for (QWidget *w : {static_cast<QWidget *>(ui->edtCPFDependente), static_cast<QWidget *>(ui->edtNomeDependente),
+                       static_cast<QWidget *>(ui->edtDtNascimento), static_cast<QWidget *>(ui->cmbRelacaoDependencia),
+                       static_cast<QWidget *>(ui->edtValorDependente)})
+        w->installEventFilter(this);
     CriaListas();
     CriaBotoes();
     LigaEventos();
@@ -133,7 +148,7 @@ void TfrmPlanoSaude::CriaListas()
 
     TuxDBGrid *grade = ui->grdDependente;
     PreparaGradeLista(grade, cdsDependente_.get(),
-                      {QStringLiteral("cpf\t14\tCPF"), QStringLiteral("nome\t30\tNome"),
+                      {QStringLiteral("cpf\t14\tCPF"), QStringLiteral("nome\t26\tNome"),
                        QStringLiteral("dt_nascimento\t12\tData de nascimento"),
                        QStringLiteral("relacao_dependencia\t24\tRelação de dependência"),
                        QStringLiteral("valor\t14\tValor pago no ano")});
@@ -173,12 +188,13 @@ void TfrmPlanoSaude::CriaBotoes()
                     btnTitularClick(botao);
                 else if (botao == ui->btnExcluiDependenteAtivo)
                     btnExcluiDependenteClick();
+                else if (botao == ui->btnIncluiDependente)
+                    btnIncluiDependenteClick();
+                else if (botao == ui->btnDesfazDependente)
+                    btnDesfazDependenteClick();
             });
         });
     }
-    // The typing of dependants in the grid is not part of the program yet.
-    for (TZorvButton *b : {ui->btnIncluiDependente, ui->btnDesfazDependente})
-        b->setEnabled(false);
 }
 
 void TfrmPlanoSaude::LigaEventos()
@@ -200,6 +216,34 @@ void TfrmPlanoSaude::LigaEventos()
         SaiPainelTitular();
         return true;
     });
+    TRoteadorFoco::AoSair(ui->edtCPFDependente, [this] { return SaiCpfDependente(); });
+    TRoteadorFoco::AoSair(ui->edtNomeDependente, [] { return true; });
+    TRoteadorFoco::AoSair(ui->edtDtNascimento, [this] { return SaiDtNascimento(); });
+    TRoteadorFoco::AoSair(ui->cmbRelacaoDependencia, [this] { return SaiRelacao(); });
+    TRoteadorFoco::AoSair(ui->edtValorDependente, [] { return true; });
+    TRoteadorFoco::AoSairDaArea(ui->pnlDependente, [this] {
+        if (!movendo_)
+            ConfirmaDependente();
+        return true;
+    });
+    const auto marca = [this] {
+        if (titular_ && titular_->Id() > 0 && !editandoDependente_) {
+            editandoDependente_ = true;
+            AtualizaContadorDependente();
+        }
+    };
+    for (QLineEdit *e : {static_cast<QLineEdit *>(ui->edtCPFDependente), static_cast<QLineEdit *>(ui->edtNomeDependente),
+                         ui->edtDtNascimento, static_cast<QLineEdit *>(ui->edtValorDependente)})
+        connect(e, &QLineEdit::textEdited, this, marca);
+    connect(ui->cmbRelacaoDependencia, &QComboBox::currentTextChanged, this, [this, marca] {
+        if (ui->cmbRelacaoDependencia->hasFocus())
+            marca();
+    });
+    ui->grdDependente->OnRowChanged = [this] {
+        if (!editandoDependente_)
+            MostraDependente();
+        AtualizaContadorDependente();
+    };
     TRoteadorFoco::AoEntrar(ui->edtRegistroANS, [this] {
         // Typed without its hyphen: five digits and the check digit.
         ui->edtRegistroANS->setText(TRegistroAns::RetiraMascara(ui->edtRegistroANS->text()));
@@ -212,7 +256,10 @@ void TfrmPlanoSaude::LigaEventos()
     };
     TRoteadorFoco::AoEntrar(ui->edtCNPJOperadora, entraOperadora);
     for (QWidget *w : {static_cast<QWidget *>(ui->edtCPFTitular), static_cast<QWidget *>(ui->edtNomeTitular),
-                       static_cast<QWidget *>(ui->edtTitularValor), static_cast<QWidget *>(ui->grdDependente)})
+                       static_cast<QWidget *>(ui->edtTitularValor), static_cast<QWidget *>(ui->grdDependente),
+                       static_cast<QWidget *>(ui->edtCPFDependente), static_cast<QWidget *>(ui->edtNomeDependente),
+                       static_cast<QWidget *>(ui->edtDtNascimento), static_cast<QWidget *>(ui->cmbRelacaoDependencia),
+                       static_cast<QWidget *>(ui->edtValorDependente)})
         TRoteadorFoco::AoEntrar(w, [this] { FocaPendente(); });
 }
 
@@ -230,6 +277,9 @@ void TfrmPlanoSaude::AssociaCampos(bool liga)
     ui->edtCPFTitular->SetNi(liga ? titular_->Titular() : nullptr);
     ui->edtNomeTitular->AssociaDado(liga ? &titular_->Titular()->Nome() : nullptr);
     ui->edtTitularValor->AssociaDado(liga ? titular_->ValorPago() : nullptr);
+    ui->edtCPFDependente->SetNi(liga ? dependente_->Dependente() : nullptr);
+    ui->edtNomeDependente->AssociaDado(liga ? &dependente_->Dependente()->Nome() : nullptr);
+    ui->edtValorDependente->AssociaDado(liga ? dependente_->ValorPago() : nullptr);
 }
 
 void TfrmPlanoSaude::AssociaZorv(TZorv *zorv)
@@ -239,6 +289,10 @@ void TfrmPlanoSaude::AssociaZorv(TZorv *zorv)
     operadoraGuardada_ = std::make_unique<TqmtPlanoSaude>(zorv);
     titular_ = std::make_unique<TqmtTitularPlanoSaude>(operadora_.get());
     titularGuardado_ = std::make_unique<TqmtTitularPlanoSaude>(operadora_.get());
+    dependente_ = std::make_unique<TqmtDependentePlanoSaude>(titular_.get());
+    // A dependant's CPF and name may stay empty while it is typed.
+    dependente_->Dependente()->SetAceitaVazio(true);
+    dependente_->Dependente()->Nome().SetAceitaVazio(true);
     operadoraDao_ = std::make_unique<TqmtPlanoSaudeDAO>();
     titularDao_ = std::make_unique<TqmtTitularPlanoSaudeDAO>();
     dependenteDao_ = std::make_unique<TqmtDependentePlanoSaudeDAO>();
@@ -248,6 +302,10 @@ void TfrmPlanoSaude::AssociaZorv(TZorv *zorv)
     TqmtRelacaoDependenciaDAO relacoes;
     for (const auto &r : relacoes.Lista())
         relacoes_ << qMakePair(r->Codigo.trimmed(), r->Descricao.trimmed());
+    ui->cmbRelacaoDependencia->clear();
+    ui->cmbRelacaoDependencia->addItem(QString());
+    for (const auto &r : relacoes_)
+        ui->cmbRelacaoDependencia->addItem(r.first + QStringLiteral(" - ") + r.second);
     ui->edtTotalPago->setText(QStringLiteral("0,00"));
     AtualizaContadorOperadora();
 }
@@ -259,6 +317,7 @@ void TfrmPlanoSaude::Desassocia()
     AssociaCampos(false);
     cdsDependente_->EmptyDataSet();
     titularGuardado_.reset();
+    dependente_.reset();
     titular_.reset();
     operadoraGuardada_.reset();
     operadora_.reset();
@@ -486,6 +545,8 @@ bool TfrmPlanoSaude::DeixaPaineis()
         return false;
     if (ativo == ui->edtCPFTitular && !SaiCpfTitular())
         return false;
+    if (ui->pnlDependente->isAncestorOf(ativo))
+        return ConfirmaDependente();
     if (ui->pnlTitular->isAncestorOf(ativo))
         return SaiPainelTitular();
     if (ui->pnlOperadora->isAncestorOf(ativo))
@@ -768,6 +829,7 @@ void TfrmPlanoSaude::CarregaDependentes()
     WaitCursor espera;
     cdsDependente_->DisableControls();
     cdsDependente_->EmptyDataSet();
+    totalDependentes_ = 0;
     if (titular_ && titular_->Id() > 0) {
         int linha = 0;
         for (const auto &d : dependenteDao_->Lista(*titular_)) {
@@ -777,6 +839,7 @@ void TfrmPlanoSaude::CarregaDependentes()
                     relacao = r.first + QStringLiteral(" - ") + r.second;
             TMonetario valor;
             valor.SetValor(d->ValorPago()->GetValor());
+            totalDependentes_ += d->ValorPago()->GetValor();
             cdsDependente_->AppendRecord(
                 {++linha, d->Id(), titular_->Id(), d->Dependente()->GetNiFormatado(), d->Dependente()->Nome().Nome(),
                  TqmtDependentePlanoSaude::AplicaBarras(TqmtDependentePlanoSaude::AnoMesDiaParaData(d->DataNascimento())),
@@ -785,11 +848,199 @@ void TfrmPlanoSaude::CarregaDependentes()
     }
     cdsDependente_->First();
     cdsDependente_->EnableControls();
+    editandoDependente_ = false;
+    MostraDependente();
     AtualizaContadorDependente();
+}
+
+void TfrmPlanoSaude::MostraDependente()
+{
+    if (!dependente_)
+        return;
+    dependente_->Limpa();
+    dependente_->SetTitular(titular_.get());
+    QString data;
+    QString relacao;
+    if (cdsDependente_->RecordCount() > 0) {
+        dependente_->SetId(cdsDependente_->FieldByName(kId)->AsInteger());
+        const QString cpf = cdsDependente_->FieldByName(QStringLiteral("cpf"))->AsString();
+        if (!cpf.isEmpty())
+            dependente_->Dependente()->AtribuiNi(cpf);
+        dependente_->Dependente()->Nome().AtribuiNome(cdsDependente_->FieldByName(QStringLiteral("nome"))->AsString());
+        dependente_->ValorPago()->SetValor(cdsDependente_->FieldByName(QStringLiteral("valor_pago"))->AsScaled());
+        data = cdsDependente_->FieldByName(QStringLiteral("dt_nascimento"))->AsString();
+        relacao = cdsDependente_->FieldByName(QStringLiteral("relacao_dependencia"))->AsString();
+    }
+    dependente_->Dependente()->SetAlterado(false);
+    ui->edtDtNascimento->setText(data);
+    ui->cmbRelacaoDependencia->setCurrentText(relacao);
+    ui->edtCPFDependente->SetNi(dependente_->Dependente());
+    ui->edtNomeDependente->AssociaDado(&dependente_->Dependente()->Nome());
+    ui->edtValorDependente->AssociaDado(dependente_->ValorPago());
+}
+
+void TfrmPlanoSaude::CancelaDependente()
+{
+    editandoDependente_ = false;
+    MostraDependente();
+    AtualizaContadorDependente();
+}
+
+bool TfrmPlanoSaude::SaiCpfDependente()
+{
+    if (!dependente_ || movendo_ || !editandoDependente_)
+        return true;
+    TContribuinte *c = dependente_->Dependente();
+    if (c->GetNi().isEmpty())
+        return true;
+    if (c->GetNi() == titular_->Titular()->GetNi()) {
+        Erro(252, c->GetNiFormatado());
+        return false;
+    }
+    const int k = dependenteDao_->JaExiste(c->GetNiSemDV(), titular_->Id());
+    if (k > 0 && k != dependente_->Id()) {
+        Erro(258, c->GetNiFormatado());
+        return false;
+    }
+    if (c->Nome().Nome().isEmpty()) {
+        const QString nome = operadoraDao_->BuscaNome(c->GetNiSemDV(), 1);
+        if (!nome.isEmpty())
+            c->Nome().SetTexto(nome);
+    }
+    return true;
+}
+
+bool TfrmPlanoSaude::SaiDtNascimento()
+{
+    if (!dependente_ || movendo_)
+        return true;
+    const QString texto = ui->edtDtNascimento->text().trimmed();
+    if (texto.isEmpty())
+        return true;
+    // Typed with a two-digit year it gets its century here, and what is
+    // checked is what is stored.
+    const QString data = TqmtDependentePlanoSaude::ComSeculo(texto);
+    const quint16 codigo = TqmtDependentePlanoSaude::ValidaDataNascimento(
+        data, zorv_ ? zorv_->GetAnoCalendario().toInt() : 0, zorv_ ? zorv_->GetDataEvento() : QString(),
+        zorv_ && zorv_->GetSituacaoEspecial());
+    if (codigo != 0 && codigo != 265 && codigo != 271) {
+        Erro(codigo, texto);
+        return false;
+    }
+    ui->edtDtNascimento->setText(TqmtDependentePlanoSaude::AplicaBarras(data));
+    if (codigo == 271)
+        TErro::ExibeMensagem(TErro::FormataMensagem(271, ui->edtDtNascimento->text()), TErro::Aviso);
+    return true;
+}
+
+bool TfrmPlanoSaude::SaiRelacao()
+{
+    if (!dependente_ || movendo_)
+        return true;
+    const QString texto = ui->cmbRelacaoDependencia->currentText().trimmed();
+    if (texto.isEmpty())
+        return true;
+    const QString codigo = texto.left(2);
+    for (const auto &r : relacoes_) {
+        if (r.first.compare(codigo, Qt::CaseInsensitive) == 0) {
+            ui->cmbRelacaoDependencia->setCurrentText(r.first + QStringLiteral(" - ") + r.second);
+            return true;
+        }
+    }
+    Erro(257);
+    return false;
+}
+
+bool TfrmPlanoSaude::ConfirmaDependente()
+{
+    if (!dependente_ || !editandoDependente_)
+        return true;
+    TContribuinte *c = dependente_->Dependente();
+    const QString relacao = ui->cmbRelacaoDependencia->currentText().trimmed();
+    const QString data = ui->edtDtNascimento->text().trimmed();
+    // A row left blank goes away silently.
+    if (c->GetNi().isEmpty() && c->Nome().Nome().isEmpty() && data.isEmpty() && relacao.isEmpty()
+        && dependente_->ValorPago()->GetValor() == 0 && dependente_->Id() <= 0) {
+        CancelaDependente();
+        return true;
+    }
+    const auto recusa = [this](quint16 codigo, const QString &argumento, QWidget *campo) {
+        if (SelecionaNoArvore)
+            SelecionaNoArvore(801);
+        Erro(codigo, argumento);
+        {
+            const QScopedValueRollback<bool> guarda(movendo_, true);
+            Foca(campo);
+        }
+        // A field the refused move passed through shows its value again.
+        AssociaCampos(true);
+        return false;
+    };
+    if (c->Nome().Nome().isEmpty())
+        return recusa(49, QString(), ui->edtNomeDependente);
+    if (dependente_->ValorPago()->GetValor() <= 0)
+        return recusa(256, c->Nome().Nome(), ui->edtValorDependente);
+    dependente_->SetTitular(titular_.get());
+    dependente_->SetDataNascimento(data.isEmpty() ? QString()
+                                                  : TqmtDependentePlanoSaude::DataParaAnoMesDia(
+                                                        TqmtDependentePlanoSaude::ComSeculo(data)));
+    dependente_->SetRelacao(relacao.left(2));
+    if (dependente_->Id() <= 0)
+        dependente_->SetId(dependenteDao_->Inclui(*dependente_));
+    else
+        dependenteDao_->Atualiza(*dependente_);
+    const int id = dependente_->Id();
+    CarregaDependentes();
+    cdsDependente_->Locate(kId, id, {});
+    MostraDependente();
+    AtualizaContadorDependente();
+    return true;
+}
+
+void TfrmPlanoSaude::btnIncluiDependenteClick()
+{
+    if (!titular_ || titular_->Id() <= 0)
+        return;
+    if (!DeixaPaineis() || !ConfirmaDependente())
+        return;
+    editandoDependente_ = true;
+    dependente_->Limpa();
+    dependente_->SetId(0);
+    ui->edtDtNascimento->clear();
+    ui->cmbRelacaoDependencia->setCurrentText(QString());
+    AssociaCampos(true);
+    AtualizaContadorDependente();
+    const QScopedValueRollback<bool> guarda(movendo_, true);
+    Foca(ui->edtCPFDependente);
+}
+
+void TfrmPlanoSaude::btnDesfazDependenteClick()
+{
+    CancelaDependente();
+}
+
+bool TfrmPlanoSaude::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Escape) {
+        // Esc never leaves the screen; it asks before throwing a row away.
+        if (editandoDependente_
+            && TFormMessageZorv::MostraMensagem(QStringLiteral("Deseja cancelar as alterações?"),
+                                                QStringLiteral("Cancelar"), 0x20 | 4)
+                   == 6)
+            CancelaDependente();
+        return true;
+    }
+    return QWidget::eventFilter(objeto, evento);
 }
 
 void TfrmPlanoSaude::btnExcluiDependenteClick()
 {
+    if (editandoDependente_ && dependente_->Id() <= 0) {
+        const QString nome = dependente_->Dependente()->Nome().Nome();
+        if (Pergunta(260, nome) == 6)
+            CancelaDependente();
+        return;
+    }
     if (cdsDependente_->RecordCount() == 0)
         return;
     const QString nome = cdsDependente_->FieldByName(QStringLiteral("nome"))->AsString();
@@ -839,20 +1090,20 @@ void TfrmPlanoSaude::AtualizaContadorTitular()
 void TfrmPlanoSaude::AtualizaContadorDependente()
 {
     const int total = cdsDependente_->RecordCount();
-    ui->lblContadorDependente->setText(total == 0 ? QStringLiteral("1/1") : Contador(cdsDependente_->RecNo(), total));
+    if (editandoDependente_ && dependente_ && dependente_->Id() <= 0)
+        ui->lblContadorDependente->setText(Contador(total + 1, total + 1));
+    else
+        ui->lblContadorDependente->setText(total == 0 ? QStringLiteral("1/1")
+                                                      : Contador(cdsDependente_->RecNo(), total));
     HabilitaBotoes();
     AtualizaTotalPago();
 }
 
 void TfrmPlanoSaude::AtualizaTotalPago()
 {
-    Money total = titular_->ValorPago()->GetValor();
-    for (int i = 1; i <= cdsDependente_->RecordCount(); ++i) {
-        cdsDependente_->SetRecNo(i);
-        total += cdsDependente_->FieldByName(QStringLiteral("valor_pago"))->AsScaled();
-    }
-    if (cdsDependente_->RecordCount() > 0)
-        cdsDependente_->First();
+    // The dependants' sum is kept when the list is filled: walking the rows
+    // here would move the grid.
+    const Money total = titular_->ValorPago()->GetValor() + totalDependentes_;
     TMonetario soma;
     soma.SetValor(total);
     ui->edtTotalPago->setText(soma.GetTextoExibicao());
@@ -882,7 +1133,15 @@ void TfrmPlanoSaude::HabilitaBotoes()
     ui->btnPesquisaTitular->setEnabled(opGravada && totalTit > 0);
     ui->btnIncluiTitular->setEnabled(opGravada);
     ui->btnDesfazTitular->setEnabled(opGravada);
-    ui->btnExcluiDependenteAtivo->setEnabled(cdsDependente_->RecordCount() > 0);
+    const bool titularGravado = titular_->Id() > 0;
+    ui->btnIncluiDependente->setEnabled(titularGravado);
+    ui->btnDesfazDependente->setEnabled(titularGravado);
+    ui->btnExcluiDependenteAtivo->setEnabled(cdsDependente_->RecordCount() > 0
+                                             || (editandoDependente_ && dependente_ && dependente_->Id() <= 0));
+    for (QWidget *w : {static_cast<QWidget *>(ui->edtCPFDependente), static_cast<QWidget *>(ui->edtNomeDependente),
+                       static_cast<QWidget *>(ui->edtDtNascimento), static_cast<QWidget *>(ui->cmbRelacaoDependencia),
+                       static_cast<QWidget *>(ui->edtValorDependente)})
+        w->setEnabled(titularGravado);
 }
 
 // ---- positioning ----

@@ -18,6 +18,7 @@ class TqmtPlanoSaude;
 class TqmtPlanoSaudeDAO;
 class TqmtTitularPlanoSaude;
 class TqmtTitularPlanoSaudeDAO;
+class TqmtDependentePlanoSaude;
 class TqmtDependentePlanoSaudeDAO;
 class TqmtRelacaoDependenciaDAO;
 
@@ -61,6 +62,15 @@ public:
     void btnOperadoraClick(QObject *botao);
     void btnTitularClick(QObject *botao);
     void btnExcluiDependenteClick();
+    void btnIncluiDependenteClick();
+    void btnDesfazDependenteClick();
+    // Writes the dependant being typed (a row left blank is dropped); false
+    // when a check refused it.
+    bool ConfirmaDependente();
+    bool EditandoDependente() const { return editandoDependente_; }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void CriaListas();
@@ -88,6 +98,12 @@ private:
     void CarregaTitulares();
     void CarregaTitular();
     void CarregaDependentes();
+    // The row the grid stands on, in the editing fields.
+    void MostraDependente();
+    void CancelaDependente();
+    bool SaiCpfDependente();
+    bool SaiDtNascimento();
+    bool SaiRelacao();
     void VaiParaOperadora(int chave);
     void VaiParaTitular(int chave);
     void LimpaOperadora();
@@ -109,6 +125,7 @@ private:
     std::unique_ptr<TqmtPlanoSaude> operadoraGuardada_;
     std::unique_ptr<TqmtTitularPlanoSaude> titular_;
     std::unique_ptr<TqmtTitularPlanoSaude> titularGuardado_;
+    std::unique_ptr<TqmtDependentePlanoSaude> dependente_;
     std::unique_ptr<TqmtPlanoSaudeDAO> operadoraDao_;
     std::unique_ptr<TqmtTitularPlanoSaudeDAO> titularDao_;
     std::unique_ptr<TqmtDependentePlanoSaudeDAO> dependenteDao_;
@@ -121,4 +138,7 @@ private:
     // exit steps have run already.
     bool movendo_ = false;
     bool valido_ = true;
+    // The editing fields hold a row being typed (new when its key is 0).
+    bool editandoDependente_ = false;
+    qint64 totalDependentes_ = 0; // ten-thousandths
 };

@@ -372,3 +372,93 @@ TEST_F(PlanoSaudeTest, TheSearchesFindOperatorsAndHoldersAndPositionTheScreen)
     EXPECT_EQ(ui()->lblContadorTitular->text(), QStringLiteral("1/2"));
     EXPECT_EQ(ui()->edtTotalPago->text(), QStringLiteral("100,00"));
 }
+
+TEST_F(PlanoSaudeTest, DependantsAreTypedRefusedDroppedAndDeleted)
+{
+    AbrePlanoSaude();
+    DigitaOperadora(kOperadoraUm, Registro(QStringLiteral("12345")), QStringLiteral("OPERADORA UM"));
+    EXPECT_FALSE(ui()->edtCPFDependente->isEnabled()); // until the holder is written
+    EXPECT_FALSE(ui()->btnIncluiDependente->isEnabled());
+    DigitaTitular(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("1000"));
+    dir.messages.clear();
+    Clica(ui()->btnIncluiDependente);
+    ASSERT_GT(Tela()->Titular()->Id(), 0) << qPrintable(dir.messages.lastText());
+    ASSERT_EQ(Foco(), ui()->edtCPFDependente);
+    EXPECT_EQ(ui()->lblContadorDependente->text(), QStringLiteral("1/1"));
+
+    // The holder's own CPF is refused.
+    Digita(kAna);
+    EXPECT_TRUE(dir.messages.lastText().startsWith(QStringLiteral("CPF do dependente igual ao do titular")))
+        << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Foco(), ui()->edtCPFDependente);
+
+    // Caio, born in "10": checked and stored as 2010.
+    dir.messages.clear();
+    Digita(kCaio);
+    ASSERT_EQ(Foco(), ui()->edtNomeDependente) << qPrintable(dir.messages.lastText());
+    Digita(QStringLiteral("CAIO PEREIRA"));
+    Digita(QStringLiteral("010210"));
+    EXPECT_EQ(ui()->edtDtNascimento->text(), QStringLiteral("01/02/2010"));
+    Digita(QStringLiteral("99"));
+    EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Relação de dependência inválida."));
+    EXPECT_EQ(Foco(), ui()->cmbRelacaoDependencia);
+    dir.messages.clear();
+    Digita(QStringLiteral("03"));
+    ASSERT_EQ(Foco(), ui()->edtValorDependente) << qPrintable(dir.messages.lastText());
+    Digita(QStringLiteral("250"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Tela()->cdsDependente()->RecordCount(), 1);
+    EXPECT_FALSE(Tela()->EditandoDependente());
+    EXPECT_EQ(ui()->edtTotalPago->text(), QStringLiteral("1.250,00"));
+
+    // A name without an amount is refused with 256, the focus on the amount.
+    Clica(ui()->btnIncluiDependente);
+    EXPECT_EQ(ui()->lblContadorDependente->text(), QStringLiteral("2/2"));
+    Em(ui()->edtNomeDependente);
+    Digita(QStringLiteral("DORA PEREIRA"));
+    Em(ui()->edtCPFTitular);
+    EXPECT_TRUE(dir.messages.lastText().startsWith(
+        QStringLiteral("O valor pago no ano para o(a) dependente DORA PEREIRA não pode ser igual a zero")))
+        << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Foco(), ui()->edtValorDependente);
+    dir.messages.clear();
+    Digita(QStringLiteral("50"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Tela()->cdsDependente()->RecordCount(), 2);
+    EXPECT_EQ(ui()->edtTotalPago->text(), QStringLiteral("1.300,00"));
+    SalvaTela(janela.get(), QStringLiteral("plano_saude"), QStringLiteral("dependentes"));
+
+    // A new row left blank is dropped; Esc asks before throwing one away.
+    Clica(ui()->btnIncluiDependente);
+    Em(ui()->edtCPFTitular);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_FALSE(Tela()->EditandoDependente());
+    Clica(ui()->btnIncluiDependente);
+    QTest::keyClicks(Foco(), kBeto);
+    dir.messages.answers = {MessageService::Yes};
+    Tecla(Qt::Key_Escape);
+    EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Deseja cancelar as alterações?"));
+    EXPECT_FALSE(Tela()->EditandoDependente());
+    EXPECT_EQ(ui()->lblContadorDependente->text(), QStringLiteral("1/2"));
+
+    // Deleted: the total follows.
+    dir.messages.answers = {MessageService::Yes};
+    Clica(ui()->btnExcluiDependenteAtivo);
+    EXPECT_EQ(Tela()->cdsDependente()->RecordCount(), 1);
+
+    janela->MiFecharDeclaracaoClick();
+    Reabre();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    TqmtPlanoSaudeDAO operadoras;
+    const auto lista = operadoras.Lista();
+    ASSERT_EQ(lista.size(), 1u);
+    TqmtTitularPlanoSaudeDAO titulares;
+    const auto doUm = titulares.Lista(*lista[0]);
+    ASSERT_EQ(doUm.size(), 1u);
+    TqmtDependentePlanoSaudeDAO dependentes;
+    const auto deAna = dependentes.Lista(*doUm[0]);
+    ASSERT_EQ(deAna.size(), 1u);
+    EXPECT_EQ(deAna[0]->DataNascimento(), QStringLiteral("20100201"));
+    EXPECT_EQ(deAna[0]->Relacao().trimmed(), QStringLiteral("03"));
+    EXPECT_EQ(deAna[0]->ValorPago()->GetValor(), 2500000);
+}
