@@ -84,6 +84,16 @@ protected:
         Digita(nome);
     }
 
+    // Closed and opened again: the operators as stored.
+    TqmtPlanoSaudeDAO::TLista OperadorasReabertas()
+    {
+        janela->MiFecharDeclaracaoClick();
+        Reabre();
+        EXPECT_TRUE(janela->DeclaracaoAberta());
+        TqmtPlanoSaudeDAO dao;
+        return dao.Lista();
+    }
+
     void DigitaTitular(const QString &cpf, const QString &nome, const QString &valor)
     {
         Em(ui()->edtCPFTitular);
@@ -192,12 +202,8 @@ TEST_F(PlanoSaudeTest, OperatorsAreTypedRefusedFoundAgainAndEdited)
         << qPrintable(dir.messages.lastText());
     EXPECT_EQ(ui()->lblContadorOperadora->text(), QStringLiteral("1/2"));
 
-    janela->MiFecharDeclaracaoClick();
-    Reabre();
-    ASSERT_TRUE(janela->DeclaracaoAberta());
     {
-        TqmtPlanoSaudeDAO dao;
-        const auto lista = dao.Lista();
+        const auto lista = OperadorasReabertas();
         ASSERT_EQ(lista.size(), 2u);
         EXPECT_EQ(lista[0]->Operadora()->GetNiSemDV(), kOperadoraUm.left(12));
         EXPECT_EQ(TRegistroAns::RetiraMascara(lista[0]->Registro()->GetTexto()), Registro(QStringLiteral("77777")));
@@ -296,11 +302,7 @@ TEST_F(PlanoSaudeTest, HoldersAndDependantsWithTheirTotal)
     Clica(ui()->btnExcluiTitular);
     EXPECT_EQ(ui()->edtNomeTitular->text(), QStringLiteral("ANA PEREIRA"));
 
-    janela->MiFecharDeclaracaoClick();
-    Reabre();
-    ASSERT_TRUE(janela->DeclaracaoAberta());
-    TqmtPlanoSaudeDAO operadoras;
-    const auto lista = operadoras.Lista();
+    const auto lista = OperadorasReabertas();
     ASSERT_EQ(lista.size(), 1u);
     TqmtTitularPlanoSaudeDAO titulares;
     const auto doUm = titulares.Lista(*lista[0]);
@@ -446,11 +448,7 @@ TEST_F(PlanoSaudeTest, DependantsAreTypedRefusedDroppedAndDeleted)
     Clica(ui()->btnExcluiDependenteAtivo);
     EXPECT_EQ(Tela()->cdsDependente()->RecordCount(), 1);
 
-    janela->MiFecharDeclaracaoClick();
-    Reabre();
-    ASSERT_TRUE(janela->DeclaracaoAberta());
-    TqmtPlanoSaudeDAO operadoras;
-    const auto lista = operadoras.Lista();
+    const auto lista = OperadorasReabertas();
     ASSERT_EQ(lista.size(), 1u);
     TqmtTitularPlanoSaudeDAO titulares;
     const auto doUm = titulares.Lista(*lista[0]);
