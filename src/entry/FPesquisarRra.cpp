@@ -1,12 +1,15 @@
 #include "entry/FPesquisarRra.h"
 
+#include "controlsuite/Uxdbcomb.h"
 #include "controlsuite/Uxdbgrid.h"
+#include "controlsuite/uxhistorylist.h"
 #include "controlsuite/uxClientDataSet.h"
 #include "database/IBColecao.h"
 #include "entry/GradeLista.h"
 #include "entry/LeituraConsulta.h"
 #include "model/Contribuinte.h"
 #include "model/Erros.h"
+#include "model/Util.h"
 #include "platform/dataset/Field.h"
 #include "platform/fb/FbStatement.h"
 #include "ui/Aparencia.h"
@@ -52,6 +55,22 @@ TfrmPesquisarRra::TfrmPesquisarRra(int modo, TPosiciona posiciona, QWidget *pare
     ui->cbbCriterioNomeAdv->addItems({QStringLiteral("Exatamente igual ao Nome/Nome empresarial"),
                                       QStringLiteral("Igual a parte inicial do Nome/Nome empresarial"),
                                       QStringLiteral("Todas as palavras em qualquer parte do Nome/Nome empresarial")});
+    // What was searched before is offered again: ten entries per kind of box.
+    const struct {
+        TuxDBComboBox *caixa;
+        const char *secao;
+    } historicos[] = {{ui->cbbCPF, "PesquisasNI"},           {ui->cbbNIAdv, "PesquisasNI"},
+                      {ui->cbbNome, "PesquisasNome"},        {ui->cbbNomeAdv, "PesquisasNome"},
+                      {ui->cbbProcesso, "PesquisasProcesso"}};
+    for (const auto &h : historicos) {
+        TuxHistoryList *lista = h.caixa->HistoryList();
+        lista->SetFileName(TArquivoIni::NomeArquivo());
+        lista->SetSection(QString::fromLatin1(h.secao));
+        lista->SetMaxSize(10);
+        lista->SetMRUEnabled(true);
+        lista->SetEnabled(true);
+        h.caixa->FillDropDownList();
+    }
     ui->cbbCPF->lineEdit()->setMaxLength(14);
     ui->cbbNIAdv->lineEdit()->setMaxLength(18);
     ui->cbbProcesso->lineEdit()->setMaxLength(20);
@@ -135,6 +154,22 @@ void TfrmPesquisarRra::Pesquisa()
 {
     // A whole number that is not valid raises its message before any search.
     const TFiltroRra filtro = MontaFiltroRra(Criterios());
+    // Boxes of one section hold the same entries, so that whichever saves
+    // last writes them all.
+    const auto caixas = {ui->cbbCPF, ui->cbbNome, ui->cbbProcesso, ui->cbbNIAdv, ui->cbbNomeAdv};
+    for (TuxDBComboBox *caixa : caixas) {
+        const QString texto = caixa->currentText().trimmed();
+        if (texto.isEmpty())
+            continue;
+        for (TuxDBComboBox *outra : caixas) {
+            if (outra->HistoryList()->Section() != caixa->HistoryList()->Section())
+                continue;
+            const QString atual = outra->currentText();
+            outra->AddHistoryItem(texto, true);
+            outra->HistoryList()->Save();
+            outra->setCurrentText(atual);
+        }
+    }
     cdsRRA_->DisableControls();
     cdsRRA_->EmptyDataSet();
     int linha = 0;

@@ -16,6 +16,7 @@
 #include "entry/FDeclaracao.h"
 #include "entry/FPesquisarRra.h"
 #include "entry/FRra.h"
+#include "model/Util.h"
 #include "model/qmtRra.h"
 #include "shell/FPrincipal.h"
 #include "shell/TQMTTreeView.h"
@@ -297,4 +298,17 @@ TEST_F(RraTest, TheSearchFindsTheItemsOfItsKindAndPositionsTheScreen)
     });
     Clica(ui()->btnPesquisaBeneficiario);
     EXPECT_TRUE(abriu);
+
+    // The names searched are kept as typed in the settings file and offered
+    // again.
+    QStringList nomes;
+    for (int i = 0; i < 10; ++i)
+        nomes << TArquivoIni::LeValor(QStringLiteral("PesquisasNome"), QString::number(i), QString());
+    EXPECT_TRUE(nomes.contains(QStringLiteral("ana"))) << qPrintable(nomes.join(u','));
+    EXPECT_TRUE(nomes.contains(QStringLiteral("zeca"))) << qPrintable(nomes.join(u','));
+    QuandoAbrir<TfrmPesquisarRra>([&](TfrmPesquisarRra *p) {
+        EXPECT_GE(p->Interface()->cbbNome->findText(QStringLiteral("ana")), 0);
+        p->reject();
+    });
+    Clica(ui()->btnPesquisaBeneficiario);
 }
