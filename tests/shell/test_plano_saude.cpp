@@ -21,6 +21,7 @@
 #include "entry/FPlanoSaude.h"
 #include "platform/dataset/Field.h"
 #include "model/RegistroAns.h"
+#include "model/Zorv.h"
 #include "model/qmtDependentePlanoSaude.h"
 #include "model/qmtPlanoSaude.h"
 #include "model/qmtTitularPlanoSaude.h"
@@ -210,6 +211,11 @@ TEST_F(PlanoSaudeTest, OperatorsAreTypedRefusedFoundAgainAndEdited)
         EXPECT_EQ(lista[0]->Operadora()->Nome().Nome(), QStringLiteral("OPERADORA UM NOVA"));
         EXPECT_EQ(lista[1]->Operadora()->Nome().Nome(), QStringLiteral("OPERADORA DOIS"));
     }
+    // Reopened, the declaration's health-plan indicator shows the pages.
+    EXPECT_TRUE(janela->DeclaracaoAtual()->GetIndicadorPlanoSaude());
+    AbreNo(800);
+    EXPECT_EQ(janela->Declaracao()->PgDeclaracao()->currentWidget(), janela->Declaracao()->tsPlanoSaude());
+    EXPECT_EQ(ui()->lblContadorOperadora->text(), QStringLiteral("3/3"));
 }
 
 TEST_F(PlanoSaudeTest, HoldersAndDependantsWithTheirTotal)
