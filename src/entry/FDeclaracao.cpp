@@ -7,6 +7,9 @@
 
 #include "entry/FBeneficiariosZorv.h"
 #include "entry/FInformacoesZorv.h"
+#include "entry/FPesquisarRra.h"
+#include "entry/FPlanoSaude.h"
+#include "entry/FRra.h"
 #include "entry/FResumo.h"
 #include "entry/RoteadorFoco.h"
 #include "ui/ZorvEdit.h"
@@ -47,7 +50,7 @@ TFrDeclaracao::TFrDeclaracao(QWidget *parent)
     : QFrame(parent), pgDeclaracao_(new QStackedWidget(this)), tsInformacoes_(new QWidget),
       tsResponsavel_(new QWidget), frInformacoesZorv_(new TFrInformacoesZorv), tsBeneficiariosZorv_(new QWidget),
       frBeneficiariosZorv_(new TFrBeneficiarios), tsResumo_(new QWidget),
-      frResumo_(new TFrResumo), abas_(new QTabBar(this))
+      frResumo_(new TFrResumo), abas_(new QTabBar(this)), tsPlanoSaude_(new QWidget), tsRraDeclarante_(new QWidget), tsRraJustica_(new QWidget)
 {
     setObjectName(QStringLiteral("FrDeclaracao"));
     pgDeclaracao_->setObjectName(QStringLiteral("PgDeclaracao"));
@@ -58,6 +61,9 @@ TFrDeclaracao::TFrDeclaracao(QWidget *parent)
     frBeneficiariosZorv_->setObjectName(QStringLiteral("FrBeneficiariosZorv"));
     tsResumo_->setObjectName(QStringLiteral("TsResumo"));
     frResumo_->setObjectName(QStringLiteral("FrResumo"));
+    tsPlanoSaude_->setObjectName(QStringLiteral("tsPlanoSaude"));
+    tsRraDeclarante_->setObjectName(QStringLiteral("tsRraDeclarante"));
+    tsRraJustica_->setObjectName(QStringLiteral("tsRraJustica"));
     abas_->setObjectName(QStringLiteral("AbasDeclaracao"));
     abas_->addTab(QStringLiteral("&Informações"));
     abas_->addTab(QStringLiteral("&Beneficiários"));
@@ -70,6 +76,12 @@ TFrDeclaracao::TFrDeclaracao(QWidget *parent)
         TRoteadorFoco::Protege([&] { MudaPagina(pagina); });
     });
     auto *layout = new QVBoxLayout(this);
+    // The pages without a tab (accumulated income) leave the first tab
+    // current: clicking it must still go back to the declarant's page.
+    connect(abas_, &QTabBar::tabBarClicked, this, [this](int indice) {
+        if (indice == 0 && abas_->currentIndex() == 0 && pgDeclaracao_->currentWidget() != tsInformacoes_)
+            TRoteadorFoco::Protege([&] { MudaPagina(tsInformacoes_); });
+    });
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     layout->addWidget(abas_);
@@ -90,6 +102,11 @@ TFrDeclaracao::TFrDeclaracao(QWidget *parent)
     pgDeclaracao_->addWidget(tsResponsavel_);
     pgDeclaracao_->addWidget(tsBeneficiariosZorv_);
     pgDeclaracao_->addWidget(tsResumo_);
+    for (QWidget *pagina : {tsPlanoSaude_, tsRraDeclarante_, tsRraJustica_}) {
+        auto *layoutPagina = new QVBoxLayout(pagina);
+        layoutPagina->setContentsMargins(0, 0, 0, 0);
+        pgDeclaracao_->addWidget(pagina);
+    }
     setStyleSheet(QString::fromLatin1(kEstiloTelas));
     hide();
     setEnabled(false);
@@ -125,6 +142,9 @@ void TFrDeclaracao::AbrirDeclaracao(TPosicionar aoPosicionar)
     frInformacoesZorv_->Abrir(this);
     frBeneficiariosZorv_->Abrir(0, aoPosicionar_, window());
     frResumo_->Abrir();
+    CriaPlanoSaude();
+    CriaRraDeclarante();
+    CriaRraJustica();
     aberta_ = true;
     show();
     setEnabled(true);
@@ -136,6 +156,14 @@ void TFrDeclaracao::FecharDeclaracao()
     frInformacoesZorv_->Fechar();
     frBeneficiariosZorv_->Fechar();
     frResumo_->Fechar();
+    // The screens go with the declaration: their data-access objects hold
+    // transactions on its file.
+    for (TfrmRra **form : {&formRraDeclarante_, &formRraJustica_}) {
+        delete *form;
+        *form = nullptr;
+    }
+    delete formPlanoSaude_;
+    formPlanoSaude_ = nullptr;
     HabilitaFundos(false);
     HabilitaProcessos(false);
     HabilitaComprovante(false);
@@ -187,12 +215,78 @@ bool TFrDeclaracao::PodeSair()
         return false;
     if (!frInformacoesZorv_->PodeSair())
         return false;
-    return frBeneficiariosZorv_->PodeSair();
+    if (formRraDeclarante_ && !formRraDeclarante_->PodeSair())
+        return false;
+    if (formPlanoSaude_ && !formPlanoSaude_->PodeSair())
+        return false;
+    if (!frBeneficiariosZorv_->PodeSair())
+        return false;
+    return !processosHabilitados_ || !formRraJustica_ || formRraJustica_->PodeSair();
+}
+
+TfrmRra *TFrDeclaracao::CriaRra(QWidget *pagina, const QString &nome, quint8 tipo)
+{
+    auto *form = new TfrmRra(pagina);
+    form->setObjectName(nome);
+    pagina->layout()->addWidget(form);
+    form->SelecionaNoArvore = [this](qint32 codigo) {
+        return SelecionaNoArvore ? SelecionaNoArvore(codigo) : QString();
+    };
+    form->OnPesquisar = [this](int modo) { PesquisaRra(modo); };
+    form->AssociaZorv(zorv_, tipo);
+    form->show();
+    return form;
+}
+
+void TFrDeclaracao::CriaPlanoSaude()
+{
+    formPlanoSaude_ = new TfrmPlanoSaude(tsPlanoSaude_);
+    formPlanoSaude_->setObjectName(QStringLiteral("FormPlanoSaude"));
+    tsPlanoSaude_->layout()->addWidget(formPlanoSaude_);
+    formPlanoSaude_->SelecionaNoArvore = [this](qint32 codigo) {
+        return SelecionaNoArvore ? SelecionaNoArvore(codigo) : QString();
+    };
+    formPlanoSaude_->AssociaZorv(zorv_);
+    formPlanoSaude_->show();
+}
+
+void TFrDeclaracao::PosicionaPlanoSaude(const QString &chave, const QString &local, const QString &campo)
+{
+    if (!formPlanoSaude_)
+        return;
+    MostraFicha(local == QLatin1String("53") || local == QLatin1String("54") ? 800 : 801);
+    formPlanoSaude_->Posiciona(chave, local, campo);
+}
+
+void TFrDeclaracao::CriaRraDeclarante()
+{
+    formRraDeclarante_ = CriaRra(tsRraDeclarante_, QStringLiteral("FormRraDeclarante"), 1);
+}
+
+void TFrDeclaracao::CriaRraJustica()
+{
+    formRraJustica_ = CriaRra(tsRraJustica_, QStringLiteral("FormRraJustica"), 2);
+}
+
+void TFrDeclaracao::PosicionaRra(qint32 chave, const QString &campo, qint32 local)
+{
+    TfrmRra *form = local == 57 ? formRraDeclarante_ : local == 58 ? formRraJustica_ : nullptr;
+    if (!form)
+        return;
+    MostraFicha(local == 57 ? 150 : 450);
+    form->Posiciona(chave, campo);
+}
+
+void TFrDeclaracao::PesquisaRra(int modo)
+{
+    TfrmPesquisarRra::Abre(
+        modo, [this](qint32 chave, const QString &campo, qint32 local) { PosicionaRra(chave, campo, local); }, window());
 }
 
 bool TFrDeclaracao::TemPagina(qint32 codigo)
 {
-    return codigo == 100 || codigo == 101 || codigo == 102 || (codigo >= 201 && codigo <= 206);
+    return codigo == 100 || codigo == 101 || codigo == 102 || (codigo >= 201 && codigo <= 206) || codigo == 150
+           || codigo == 450 || codigo == 800 || codigo == 801;
 }
 
 void TFrDeclaracao::EscondeAbas()
@@ -289,7 +383,10 @@ void TFrDeclaracao::MostraFicha(qint32 codigo)
         break;
     case 150:
     case 450:
+        MostraPagina(codigo == 150 ? tsRraDeclarante_ : tsRraJustica_);
         frBeneficiariosZorv_->MostraFicha(codigo);
+        if (TfrmRra *form = codigo == 150 ? formRraDeclarante_ : formRraJustica_)
+            form->MostraFicha();
         break;
     case 201:
     case 202:
@@ -302,6 +399,12 @@ void TFrDeclaracao::MostraFicha(qint32 codigo)
     case 205:
         MostraPagina(tsBeneficiariosZorv_);
         frBeneficiariosZorv_->Foca(frBeneficiariosZorv_->findChild<QWidget *>(QStringLiteral("DeCpfCnpjBenef")));
+        break;
+    case 800:
+    case 801:
+        MostraPagina(tsPlanoSaude_);
+        if (formPlanoSaude_)
+            formPlanoSaude_->MostraFicha();
         break;
     default:
         break;

@@ -19,6 +19,8 @@ class TZorv;
 class TColecaoZorv;
 class TFrInformacoesZorv;
 class TFrBeneficiarios;
+class TfrmRra;
+class TfrmPlanoSaude;
 
 // The node code the frame showed last (the beneficiaries screens read it).
 extern qint32 FichaAtual;
@@ -43,6 +45,15 @@ public:
     TFrBeneficiarios *FrBeneficiariosZorv() const { return frBeneficiariosZorv_; }
     QWidget *TsResumo() const { return tsResumo_; }
     TFrResumo *FrResumo() const { return frResumo_; }
+    QWidget *tsPlanoSaude() const { return tsPlanoSaude_; }
+    // The health-plan screen, made at each opening (nullptr while closed).
+    TfrmPlanoSaude *FormPlanoSaude() const { return formPlanoSaude_; }
+    QWidget *tsRraDeclarante() const { return tsRraDeclarante_; }
+    QWidget *tsRraJustica() const { return tsRraJustica_; }
+    // The accumulated-income screens, made at each opening (nullptr while
+    // closed).
+    TfrmRra *FormRraDeclarante() const { return formRraDeclarante_; }
+    TfrmRra *FormRraJustica() const { return formRraJustica_; }
     // The button tabs of the pages the user moves between by hand.
     QTabBar *Abas() const { return abas_; }
     // Shows a page after the leave check of the one shown; false when refused.
@@ -64,6 +75,11 @@ public:
     bool PodeSair();
     void MostraFicha(qint32 codigo);
     void EscondeAbas();
+    // The positioning of the accumulated-income screens: location code 57
+    // reaches the kind-1 screen, 58 the kind-2 one; other codes do nothing.
+    void PosicionaRra(qint32 chave, const QString &campo, qint32 local);
+    // The positioning of the health-plan screen (location codes 53 to 56).
+    void PosicionaPlanoSaude(const QString &chave, const QString &local, const QString &campo);
     bool Aberta() const { return aberta_; }
     // Shows again the page shown before the current one (the declarant's
     // page when there is none).
@@ -81,6 +97,11 @@ public:
 
 private:
     void MostraPagina(QWidget *pagina);
+    void CriaPlanoSaude();
+    void CriaRraDeclarante();
+    void CriaRraJustica();
+    TfrmRra *CriaRra(QWidget *pagina, const QString &nome, quint8 tipo);
+    void PesquisaRra(int modo);
     bool PgDeclaracaoChanging(QWidget *nova);
 
     QStackedWidget *pgDeclaracao_;
@@ -92,6 +113,12 @@ private:
     QWidget *tsResumo_;
     TFrResumo *frResumo_;
     QTabBar *abas_;
+    QWidget *tsPlanoSaude_;
+    TfrmPlanoSaude *formPlanoSaude_ = nullptr;
+    QWidget *tsRraDeclarante_;
+    QWidget *tsRraJustica_;
+    TfrmRra *formRraDeclarante_ = nullptr;
+    TfrmRra *formRraJustica_ = nullptr;
 
     TZorv *zorv_ = nullptr;
     TColecaoZorv *colecao_ = nullptr;

@@ -7,11 +7,19 @@
 
 void LeLinhasConsulta(fb::Database *banco, const QString &sql, const std::function<void(const fb::Statement &)> &linha)
 {
+    LeLinhasConsulta(banco, sql, {}, linha);
+}
+
+void LeLinhasConsulta(fb::Database *banco, const QString &sql, const QList<QPair<QString, QString>> &parametros,
+                      const std::function<void(const fb::Statement &)> &linha)
+{
     try {
         fb::Transaction transacao(banco, {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
                                           QStringLiteral("nowait")});
         fb::Statement consulta(banco, &transacao);
         consulta.setSql(sql);
+        for (const auto &p : parametros)
+            consulta.setParam(p.first, fb::Value(p.second));
         consulta.open();
         while (!consulta.eof()) {
             linha(consulta);

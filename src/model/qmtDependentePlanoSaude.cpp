@@ -22,22 +22,12 @@ void TqmtDependentePlanoSaude::Limpa()
 quint16 TqmtDependentePlanoSaude::ValidaDataNascimento(const QString &data, int anoReferencia,
                                                        const QString &dataEvento, bool situacaoEspecial)
 {
-    const QString d = DataParaAnoMesDia(data);
-    QString textoAno;
-    QString mes;
-    QString dia;
-    if (d.size() == 8) {
-        textoAno = d.left(4);
-        mes = d.mid(4, 2);
-        dia = d.mid(6, 2);
-    } else if (d.size() == 6) {
-        const QString aa = d.left(2);
-        textoAno = (aa.toInt() > 9 ? QStringLiteral("19") : QStringLiteral("20")) + aa;
-        mes = d.mid(2, 2);
-        dia = d.mid(4, 2);
-    } else {
+    const QString d = DataParaAnoMesDia(ComSeculo(data));
+    if (d.size() != 8)
         return 251;
-    }
+    const QString textoAno = d.left(4);
+    const QString mes = d.mid(4, 2);
+    const QString dia = d.mid(6, 2);
     bool okAno = false;
     bool okMes = false;
     bool okDia = false;
@@ -70,6 +60,18 @@ quint16 TqmtDependentePlanoSaude::ValidaDataNascimento(const QString &data, int 
     if (codigo == 0 && vinteNoveFevereiro && !bissexto)
         codigo = 271;
     return codigo;
+}
+
+QString TqmtDependentePlanoSaude::ComSeculo(const QString &data)
+{
+    const QString d = RetiraBarras(data);
+    if (d.size() != 6)
+        return d;
+    bool ok = false;
+    const int aa = d.mid(4, 2).toInt(&ok);
+    if (!ok)
+        return d;
+    return d.left(4) + (aa <= 10 ? QStringLiteral("20") : QStringLiteral("19")) + d.mid(4, 2);
 }
 
 QString TqmtDependentePlanoSaude::RetiraBarras(const QString &texto)

@@ -32,6 +32,11 @@ public:
     // "dd/mm/yyyy".
     static quint16 ValidaDataNascimento(const QString &data, int anoReferencia, const QString &dataEvento,
                                         bool situacaoEspecial);
+    // A date typed with a two-digit year ("ddmmyy" or "dd/mm/yy") with its
+    // century: 00 to 10 are this century, 11 to 99 the last. The check and
+    // the stored date both go through it, so what is checked is what is
+    // stored. Other texts come back without slashes.
+    static QString ComSeculo(const QString &data);
     static QString RetiraBarras(const QString &texto);
     // "ddmmyyyy" becomes "dd/mm/yyyy"; other texts stay.
     static QString AplicaBarras(const QString &texto);

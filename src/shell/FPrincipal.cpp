@@ -930,6 +930,7 @@ bool TZorv2014::AbrirDeclaracao()
         atualizaMenus();
         arvore_->SetMostra(TTqmtTree::mostraFC, d->AdministradorFC());
         arvore_->SetMostra(TTqmtTree::mostraProcesso, d->Advogado());
+        arvore_->SetMostra(TTqmtTree::mostraPlanoSaude, d->GetIndicadorPlanoSaude());
         arvore_->SelecionaNo(101);
         declaracaoFrame_->AssociaZorv(d);
         declaracaoFrame_->AssociaColecao(ColecaoDeclaracoes());

@@ -291,4 +291,28 @@ TEST(DependentePlanoSaude, BirthDates)
     EXPECT_FALSE(D::AcimaDe17Anos(QStringLiteral("19960101"), 2013));
 }
 
+// A two-digit year gets one century for the check and for what is stored:
+// 00 to 10 this century, 11 to 99 the last.
+TEST(DependentePlanoSaude, TwoDigitYearCenturyCheckedAsStored)
+{
+    using D = TqmtDependentePlanoSaude;
+    struct Caso {
+        const char *digitado;
+        const char *guardado;
+    };
+    for (const Caso &c : {Caso{"010203", "01022003"}, Caso{"010211", "01021911"}, Caso{"01/02/10", "01022010"},
+                          Caso{"010200", "01022000"}, Caso{"311299", "31121999"}, Caso{"01022003", "01022003"}})
+        EXPECT_EQ(D::ComSeculo(QString::fromLatin1(c.digitado)), QString::fromLatin1(c.guardado)) << c.digitado;
+    // The year 10 is checked as 2010, the year it is stored with: born after
+    // the event of a special situation in 2010, or after the calendar year.
+    EXPECT_EQ(D::ValidaDataNascimento(QStringLiteral("160310"), 2013, QStringLiteral("15/03/2010"), true), 264);
+    EXPECT_EQ(D::ValidaDataNascimento(QStringLiteral("160310"), 2009, QString(), false), 250);
+    EXPECT_EQ(D::ValidaDataNascimento(QStringLiteral("150310"), 2013, QStringLiteral("15/03/2010"), true), 0);
+    for (const char *d : {"010100", "290209", "290210", "311210", "010111", "290296", "310613"})
+        EXPECT_EQ(D::ValidaDataNascimento(QString::fromLatin1(d), 2013, QStringLiteral("20/06/2013"), true),
+                  D::ValidaDataNascimento(D::ComSeculo(QString::fromLatin1(d)), 2013, QStringLiteral("20/06/2013"),
+                                          true))
+            << d;
+}
+
 } // namespace

@@ -123,15 +123,6 @@ protected:
         DigitaChave(kBeto, QStringLiteral("BETO SOUZA"), QStringLiteral("0588"));
         DigitaRendimentos(QStringLiteral("30"), QStringLiteral("40"));
     }
-
-    QString ArquivoDeclaracao() const
-    {
-        QDir dados(bancos::Dados(QString()));
-        for (const QString &nome : dados.entryList({QStringLiteral("*.FDB")}, QDir::Files))
-            if (nome.startsWith(QLatin1String("ZORV2014")) && nome != QLatin1String("ZORV2014PD.FDB"))
-                return dados.filePath(nome);
-        return QString();
-    }
 };
 
 } // namespace

@@ -199,9 +199,10 @@ TEST_F(EntradaTest, ANewDeclarationOpensOnTheDeclarantPageWithItsTree)
     for (QTreeWidgetItemIterator it(arvore); *it; ++it)
         if (!(*it)->isHidden())
             visiveis << TTqmtTree::CodigoDe(*it);
-    // The declarant's page and the beneficiaries' taxable income; the item's
-    // other pages follow its revenue code.
-    EXPECT_EQ(visiveis, QList<int>({100, 101, 205, 201}));
+    // The declarant's page, the beneficiaries' taxable income and the
+    // declarant's accumulated income; the item's other pages follow its
+    // revenue code.
+    EXPECT_EQ(visiveis, QList<int>({100, 101, 205, 201, 150}));
 
     Ui::TFrInformacoesZorv *t = Tela();
     EXPECT_EQ(t->DeCpfCnpj->text(), QStringLiteral("123.456.789-09"));

@@ -3,8 +3,10 @@
 // catalogue fixture (CatalogoTeste.h), and the main window on the built
 // databases with a new declaration made through its menu.
 #include <QApplication>
+#include <QDir>
 #include <QSize>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -15,6 +17,7 @@
 #include "shell/FAbreDeclaracao.h"
 #include "shell/FNovaDeclaracao.h"
 #include "shell/FPrincipal.h"
+#include "shell/TQMTTreeView.h"
 
 namespace shellteste {
 
@@ -106,6 +109,29 @@ protected:
         janela->activateWindow();
         QTest::qWaitForWindowActive(janela.get());
         Processa();
+    }
+
+    // The tree's visible node of the code, chosen as a click does.
+    void AbreNo(int codigo)
+    {
+        QTreeWidget *arvore = janela->Arvore()->tArvore();
+        QTreeWidgetItem *no = nullptr;
+        for (QTreeWidgetItemIterator it(arvore); *it && !no; ++it)
+            if (TTqmtTree::CodigoDe(*it) == codigo && !(*it)->isHidden())
+                no = *it;
+        ASSERT_NE(no, nullptr) << codigo;
+        arvore->setCurrentItem(no);
+        Processa();
+    }
+
+    // The file of the declaration the test made.
+    QString ArquivoDeclaracao() const
+    {
+        QDir dados(bancos::Dados(QString()));
+        for (const QString &nome : dados.entryList({QStringLiteral("*.FDB")}, QDir::Files))
+            if (nome.startsWith(QLatin1String("ZORV2014")) && nome != QLatin1String("ZORV2014PD.FDB"))
+                return dados.filePath(nome);
+        return QString();
     }
 
     void Clica(QWidget *botao)

@@ -1,0 +1,144 @@
+#pragma once
+// The screen of the collective business health plans the declarant pays for
+// its employees: the operators, the holders of the operator on screen and the
+// dependants of the holder on screen with the total paid. The lists mirror
+// the declaration's tables and every record is written as soon as the user
+// leaves its panel or confirms it; there is no save command.
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class TfrmPlanoSaude;
+}
+class TDataSource;
+class TuxClientDataSet;
+class TZorv;
+class TqmtPlanoSaude;
+class TqmtPlanoSaudeDAO;
+class TqmtTitularPlanoSaude;
+class TqmtTitularPlanoSaudeDAO;
+class TqmtDependentePlanoSaude;
+class TqmtDependentePlanoSaudeDAO;
+class TqmtRelacaoDependenciaDAO;
+
+class TfrmPlanoSaude : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmPlanoSaude(QWidget *parent = nullptr);
+    ~TfrmPlanoSaude() override;
+
+    Ui::TfrmPlanoSaude *Interface() const { return ui.get(); }
+
+    // Business objects, lists and fields for the open declaration; the
+    // operators are read. Called once.
+    void AssociaZorv(TZorv *zorv);
+    // Unbinds the fields (before the declaration goes away).
+    void Desassocia();
+    void MostraFicha();
+    // The positioning of the pending-error list and of the searches: "53"
+    // the operator's CNPJ, "54" an operator's key, "55" a holder's, "56" a
+    // dependant's; `campo` names the field ("cnpj", "ans", "nome", "cpf",
+    // "valor", or a dependant's column).
+    void Posiciona(const QString &chave, const QString &local, const QString &campo);
+
+    // The checks and writes of the panels; false when a check refused (its
+    // message shown, the focus on the field to mend).
+    bool SalvaOperadora();
+    bool SalvaTitular();
+    // False while the last save of a panel was refused (the declaration is
+    // not left then, so nothing typed is lost).
+    bool PodeSair() const { return valido_; }
+
+    TqmtPlanoSaude *Operadora() const { return operadora_.get(); }
+    TqmtTitularPlanoSaude *Titular() const { return titular_.get(); }
+    TuxClientDataSet *cdsOperadora() const { return cdsOperadora_.get(); }
+    TuxClientDataSet *cdsTitular() const { return cdsTitular_.get(); }
+    TuxClientDataSet *cdsDependente() const { return cdsDependente_.get(); }
+
+    // Set by the frame: the tree's node selection (answers its description).
+    std::function<QString(qint32 codigo)> SelecionaNoArvore;
+
+    void btnOperadoraClick(QObject *botao);
+    void btnTitularClick(QObject *botao);
+    void btnExcluiDependenteClick();
+    void btnIncluiDependenteClick();
+    void btnDesfazDependenteClick();
+    // Writes the dependant being typed (a row left blank is dropped); false
+    // when a check refused it.
+    bool ConfirmaDependente();
+    bool EditandoDependente() const { return editandoDependente_; }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    void CriaListas();
+    void CriaBotoes();
+    void LigaEventos();
+    void AssociaCampos(bool liga);
+    bool PodeFocar(QWidget *w) const;
+    bool Foca(QWidget *w);
+    // Shows the message of the code and puts the focus on the field to mend;
+    // answers false.
+    bool Recusa(quint16 codigo, QWidget *campo);
+    // Stores the focused field and leaves its panel as the user would; false
+    // when a check refused.
+    bool DeixaPaineis();
+
+    bool SaiCnpjOperadora();
+    bool SaiRegistroAns();
+    bool SaiPainelOperadora();
+    bool SaiCpfTitular();
+    bool SaiPainelTitular();
+    void FocaPendente();
+
+    void CarregaOperadoras();
+    void CarregaOperadora();
+    void CarregaTitulares();
+    void CarregaTitular();
+    void CarregaDependentes();
+    // The row the grid stands on, in the editing fields.
+    void MostraDependente();
+    void CancelaDependente();
+    bool SaiCpfDependente();
+    bool SaiDtNascimento();
+    bool SaiRelacao();
+    void VaiParaOperadora(int chave);
+    void VaiParaTitular(int chave);
+    void LimpaOperadora();
+    void LimpaTitular();
+    void GuardaOperadora();
+    void RestauraOperadora();
+    void GuardaTitular();
+    void RestauraTitular();
+
+    void AtualizaContadorOperadora();
+    void AtualizaContadorTitular();
+    void AtualizaContadorDependente();
+    void AtualizaTotalPago();
+    void HabilitaBotoes();
+
+    std::unique_ptr<Ui::TfrmPlanoSaude> ui;
+    TZorv *zorv_ = nullptr;
+    std::unique_ptr<TqmtPlanoSaude> operadora_;
+    std::unique_ptr<TqmtPlanoSaude> operadoraGuardada_;
+    std::unique_ptr<TqmtTitularPlanoSaude> titular_;
+    std::unique_ptr<TqmtTitularPlanoSaude> titularGuardado_;
+    std::unique_ptr<TqmtDependentePlanoSaude> dependente_;
+    std::unique_ptr<TqmtPlanoSaudeDAO> operadoraDao_;
+    std::unique_ptr<TqmtTitularPlanoSaudeDAO> titularDao_;
+    std::unique_ptr<TqmtDependentePlanoSaudeDAO> dependenteDao_;
+    std::unique_ptr<TuxClientDataSet> cdsOperadora_;
+    std::unique_ptr<TuxClientDataSet> cdsTitular_;
+    std::unique_ptr<TuxClientDataSet> cdsDependente_;
+    std::unique_ptr<TDataSource> fonteDependente_;
+    QList<QPair<QString, QString>> relacoes_;
+    // Set while a button of the screen moves the focus itself: the panels'
+    // exit steps have run already.
+    bool movendo_ = false;
+    bool valido_ = true;
+    // The editing fields hold a row being typed (new when its key is 0).
+    bool editandoDependente_ = false;
+    qint64 totalDependentes_ = 0; // ten-thousandths
+};

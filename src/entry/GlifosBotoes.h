@@ -1,0 +1,7 @@
+#pragma once
+// The glyphs of the entry screens' button bars.
+#include <QImage>
+
+// first 'f', previous 'p', next 'n', last 'l', add 'a', delete 'd', undo 'u',
+// search 's'.
+QImage Glifo(char tipo);

@@ -1,0 +1,468 @@
+// The health-plan screen reached from the tree on a new declaration:
+// operators and holders typed, refused with their messages and the focus
+// back, a repeated number jumping to the stored row, a stored operator
+// edited, dependants listed with the total and deleted, and everything read
+// back through the data-access objects after reopening.
+#include <QDir>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "BancosInstalados.h"
+#include "ShellTeste.h"
+#include "controlsuite/uxClientDataSet.h"
+#include "database/qmtDependentePlanoSaudeDAO.h"
+#include "database/qmtPlanoSaudeDAO.h"
+#include "database/qmtTitularPlanoSaudeDAO.h"
+#include "entry/FDeclaracao.h"
+#include "entry/FPesquisarPlanoSaude.h"
+#include "entry/FPlanoSaude.h"
+#include "platform/dataset/Field.h"
+#include "model/RegistroAns.h"
+#include "model/Zorv.h"
+#include "model/qmtDependentePlanoSaude.h"
+#include "model/qmtPlanoSaude.h"
+#include "model/qmtTitularPlanoSaude.h"
+#include "shell/FPrincipal.h"
+#include "shell/TQMTTreeView.h"
+#include "ui/ZorvButton.h"
+#include "ui/ZorvEdit.h"
+#include "ui_FNovaDeclaracao.h"
+#include "ui_FPesquisarPlanoSaude.h"
+#include "ui_FPesquisarPlanoSaudeTitular.h"
+#include "ui_FPlanoSaude.h"
+#include "ui_FTipoDeclarante.h"
+
+using namespace shellteste;
+
+namespace {
+
+const QString kOperadoraUm = QStringLiteral("11444777000161");
+const QString kOperadoraDois = QStringLiteral("11222333000181");
+const QString kAna = QStringLiteral("11144477735");
+const QString kBeto = QStringLiteral("52998224725");
+const QString kCaio = QStringLiteral("39053344705");
+
+// A registration with its check digit, typed without the hyphen.
+QString Registro(const QString &cinco)
+{
+    return cinco + TRegistroAns::CalculaDigito(cinco);
+}
+
+class PlanoSaudeTest : public shellteste::JanelaPrincipalTeste {
+protected:
+    // A company's declaration whose tree shows the health-plan pages.
+    void AbrePlanoSaude()
+    {
+        AbreNovaDeclaracao({1180, 900}, false);
+        ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+        janela->Arvore()->SetMostra(TTqmtTree::mostraPlanoSaude, true);
+        AbreNo(800);
+        TFrDeclaracao *frame = janela->Declaracao();
+        ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->tsPlanoSaude());
+    }
+
+    TfrmPlanoSaude *Tela() const { return janela->Declaracao()->FormPlanoSaude(); }
+    Ui::TfrmPlanoSaude *ui() const { return Tela()->Interface(); }
+
+    void Em(QWidget *campo)
+    {
+        campo->setFocus();
+        Processa();
+    }
+
+    // CNPJ, registration and name typed one after the other; the focus
+    // leaves the name with Tab.
+    void DigitaOperadora(const QString &cnpj, const QString &registro, const QString &nome)
+    {
+        Em(ui()->edtCNPJOperadora);
+        Digita(cnpj);
+        ASSERT_EQ(Foco(), ui()->edtRegistroANS) << qPrintable(dir.messages.lastText());
+        Digita(registro);
+        ASSERT_EQ(Foco(), ui()->edtNomeOperadora) << qPrintable(dir.messages.lastText());
+        Digita(nome);
+    }
+
+    // Closed and opened again: the operators as stored.
+    TqmtPlanoSaudeDAO::TLista OperadorasReabertas()
+    {
+        janela->MiFecharDeclaracaoClick();
+        Reabre();
+        EXPECT_TRUE(janela->DeclaracaoAberta());
+        TqmtPlanoSaudeDAO dao;
+        return dao.Lista();
+    }
+
+    void DigitaTitular(const QString &cpf, const QString &nome, const QString &valor)
+    {
+        Em(ui()->edtCPFTitular);
+        Digita(cpf);
+        ASSERT_EQ(Foco(), ui()->edtNomeTitular) << qPrintable(dir.messages.lastText());
+        Digita(nome);
+        ASSERT_EQ(Foco(), ui()->edtTitularValor) << qPrintable(dir.messages.lastText());
+        Digita(valor);
+    }
+};
+
+} // namespace
+
+TEST_F(PlanoSaudeTest, OperatorsAreTypedRefusedFoundAgainAndEdited)
+{
+    AbrePlanoSaude();
+    EXPECT_EQ(ui()->lblContadorOperadora->text(), QStringLiteral("1/1"));
+    EXPECT_EQ(ui()->lblContadorTitular->text(), QStringLiteral("1/1"));
+    EXPECT_FALSE(ui()->btnPrimeiroOperadoraAtivo->isEnabled());
+    EXPECT_FALSE(ui()->btnExcluiOperadora->isEnabled());
+    EXPECT_FALSE(ui()->btnPesquisaOperadora->isEnabled());
+    EXPECT_FALSE(ui()->btnIncluiTitular->isEnabled());
+    SalvaTela(janela.get(), QStringLiteral("plano_saude"), QStringLiteral("vazio"));
+
+    // The holder panel cannot be entered before the operator is written.
+    Em(ui()->edtNomeTitular);
+    EXPECT_EQ(Foco(), ui()->edtCNPJOperadora);
+
+    // A CNPJ and a name without registration: refused with message 245, the
+    // focus on the registration.
+    dir.messages.clear();
+    Em(ui()->edtCNPJOperadora);
+    Digita(kOperadoraUm);
+    Em(ui()->edtNomeOperadora);
+    Digita(QStringLiteral("OPERADORA UM"));
+    ASSERT_FALSE(dir.messages.shown.empty());
+    EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Número de registro na ANS ausente."));
+    EXPECT_EQ(Foco(), ui()->edtRegistroANS);
+    EXPECT_EQ(Tela()->Operadora()->Id(), 0);
+
+    // A registration whose check digit is wrong.
+    dir.messages.clear();
+    Digita(QStringLiteral("123456"));
+    EXPECT_TRUE(dir.messages.lastText().startsWith(QStringLiteral("Registro ANS inválido")))
+        << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Foco(), ui()->edtRegistroANS);
+
+    dir.messages.clear();
+    Digita(Registro(QStringLiteral("12345")));
+    EXPECT_EQ(ui()->edtRegistroANS->text(), QStringLiteral("12345-") + TRegistroAns::CalculaDigito(QStringLiteral("12345")));
+    Em(ui()->edtCPFTitular);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_GT(Tela()->Operadora()->Id(), 0);
+    EXPECT_EQ(ui()->lblContadorOperadora->text(), QStringLiteral("1/1"));
+    EXPECT_TRUE(ui()->btnIncluiTitular->isEnabled());
+
+    Clica(ui()->btnIncluiOperadora);
+    EXPECT_EQ(ui()->lblContadorOperadora->text(), QStringLiteral("2/2"));
+    EXPECT_TRUE(ui()->edtCNPJOperadora->text().isEmpty());
+    DigitaOperadora(kOperadoraDois, Registro(QStringLiteral("54321")), QStringLiteral("OPERADORA DOIS"));
+    Clica(ui()->btnIncluiOperadora);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(ui()->lblContadorOperadora->text(), QStringLiteral("3/3"));
+
+    // The number of a stored operator jumps to it.
+    Em(ui()->edtCNPJOperadora);
+    Digita(kOperadoraUm);
+    EXPECT_EQ(ui()->lblContadorOperadora->text(), QStringLiteral("1/2"));
+    EXPECT_EQ(ui()->edtNomeOperadora->text(), QStringLiteral("OPERADORA UM"));
+    EXPECT_EQ(Foco(), ui()->edtRegistroANS);
+
+    // A stored operator keeps a new registration and name.
+    Digita(Registro(QStringLiteral("77777")));
+    Digita(QStringLiteral("OPERADORA UM NOVA"));
+    Clica(ui()->btnUltimoOperadoraAtivo);
+    EXPECT_EQ(ui()->edtNomeOperadora->text(), QStringLiteral("OPERADORA DOIS"));
+    Clica(ui()->btnPrimeiroOperadoraAtivo);
+    EXPECT_EQ(ui()->edtNomeOperadora->text(), QStringLiteral("OPERADORA UM NOVA"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+
+    // Undo of a stored operator throws away what is being typed.
+    Em(ui()->edtNomeOperadora);
+    QTest::keyClick(Foco(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(Foco(), QStringLiteral("NOME TROCADO"));
+    Clica(ui()->btnDesfazOperadora);
+    EXPECT_EQ(ui()->edtNomeOperadora->text(), QStringLiteral("OPERADORA UM NOVA"));
+
+    // Undo and delete over a field holding a refused value show no message
+    // of that field first.
+    dir.messages.clear();
+    Em(ui()->edtRegistroANS);
+    QTest::keyClick(Foco(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(Foco(), QStringLiteral("123456"));
+    Clica(ui()->btnDesfazOperadora);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    Em(ui()->edtNomeOperadora);
+    EXPECT_EQ(ui()->edtRegistroANS->text(), QStringLiteral("77777-") + TRegistroAns::CalculaDigito(QStringLiteral("77777")));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    Em(ui()->edtCNPJOperadora);
+    QTest::keyClick(Foco(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(Foco(), QStringLiteral("11111111111111"));
+    dir.messages.answers = {MessageService::No};
+    Clica(ui()->btnExcluiOperadora);
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_TRUE(dir.messages.lastText().startsWith(QStringLiteral("Confirma a exclusão da operadora")))
+        << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(ui()->lblContadorOperadora->text(), QStringLiteral("1/2"));
+
+    {
+        const auto lista = OperadorasReabertas();
+        ASSERT_EQ(lista.size(), 2u);
+        EXPECT_EQ(lista[0]->Operadora()->GetNiSemDV(), kOperadoraUm.left(12));
+        EXPECT_EQ(TRegistroAns::RetiraMascara(lista[0]->Registro()->GetTexto()), Registro(QStringLiteral("77777")));
+        EXPECT_EQ(lista[0]->Operadora()->Nome().Nome(), QStringLiteral("OPERADORA UM NOVA"));
+        EXPECT_EQ(lista[1]->Operadora()->Nome().Nome(), QStringLiteral("OPERADORA DOIS"));
+    }
+    // Reopened, the declaration's health-plan indicator shows the pages.
+    EXPECT_TRUE(janela->DeclaracaoAtual()->GetIndicadorPlanoSaude());
+    AbreNo(800);
+    EXPECT_EQ(janela->Declaracao()->PgDeclaracao()->currentWidget(), janela->Declaracao()->tsPlanoSaude());
+    EXPECT_EQ(ui()->lblContadorOperadora->text(), QStringLiteral("3/3"));
+}
+
+TEST_F(PlanoSaudeTest, HoldersAndDependantsWithTheirTotal)
+{
+    AbrePlanoSaude();
+    DigitaOperadora(kOperadoraUm, Registro(QStringLiteral("12345")), QStringLiteral("OPERADORA UM"));
+    ASSERT_EQ(Foco(), ui()->edtCPFTitular) << qPrintable(dir.messages.lastText());
+    ASSERT_GT(Tela()->Operadora()->Id(), 0);
+
+    // A holder without a name: message 247, the focus on the name.
+    dir.messages.clear();
+    Digita(kAna);
+    Em(ui()->edtCNPJOperadora);
+    EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Nome inválido ou ausente."));
+    EXPECT_EQ(Foco(), ui()->edtNomeTitular);
+    EXPECT_EQ(Tela()->Titular()->Id(), 0);
+    // Closing the declaration now would lose the holder: it stays open.
+    EXPECT_FALSE(janela->Declaracao()->PodeSair());
+    janela->MiFecharDeclaracaoClick();
+    Processa();
+    EXPECT_TRUE(janela->DeclaracaoAberta());
+    EXPECT_EQ(Foco(), ui()->edtNomeTitular);
+
+    dir.messages.clear();
+    Digita(QStringLiteral("ANA PEREIRA"));
+    Digita(QStringLiteral("1000"));
+    Clica(ui()->btnIncluiTitular);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(ui()->lblContadorTitular->text(), QStringLiteral("2/2"));
+    DigitaTitular(kBeto, QStringLiteral("BETO SOUZA"), QStringLiteral("0"));
+    Clica(ui()->btnPrimeiroTitularAtivo);
+    EXPECT_EQ(ui()->lblContadorTitular->text(), QStringLiteral("1/2"));
+    EXPECT_EQ(ui()->edtNomeTitular->text(), QStringLiteral("ANA PEREIRA"));
+    EXPECT_EQ(ui()->edtTotalPago->text(), QStringLiteral("1.000,00"));
+
+    // Two dependants of Ana, one without CPF or birth date.
+    const int ana = Tela()->Titular()->Id();
+    int caio = 0;
+    {
+        TqmtDependentePlanoSaudeDAO dao;
+        TqmtDependentePlanoSaude d(Tela()->Titular());
+        d.Dependente()->SetNi(kCaio);
+        d.Dependente()->Nome().SetTexto(QStringLiteral("CAIO PEREIRA"));
+        d.SetDataNascimento(TqmtDependentePlanoSaude::DataParaAnoMesDia(TqmtDependentePlanoSaude::ComSeculo(QStringLiteral("010210"))));
+        d.SetRelacao(QStringLiteral("03"));
+        d.ValorPago()->SetValor(2500000);
+        caio = dao.Inclui(d);
+        ASSERT_GT(caio, 0);
+        TqmtDependentePlanoSaude s(Tela()->Titular());
+        s.Dependente()->Nome().SetTexto(QStringLiteral("DORA PEREIRA"));
+        s.ValorPago()->SetValor(500000);
+        ASSERT_GT(dao.Inclui(s), 0);
+    }
+    // A holder's CPF equal to one of its dependants' is refused with 259.
+    dir.messages.clear();
+    Em(ui()->edtCPFTitular);
+    Digita(kCaio);
+    EXPECT_TRUE(dir.messages.lastText().startsWith(QStringLiteral("CPF do titular igual ao do dependente")))
+        << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Foco(), ui()->edtCPFTitular);
+    Digita(kAna);
+
+    Clica(ui()->btnUltimoTitularAtivo);
+    Clica(ui()->btnPrimeiroTitularAtivo);
+    EXPECT_EQ(Tela()->cdsDependente()->RecordCount(), 2);
+    EXPECT_EQ(ui()->lblContadorDependente->text(), QStringLiteral("1/2"));
+    EXPECT_EQ(ui()->edtTotalPago->text(), QStringLiteral("1.300,00"));
+    SalvaTela(janela.get(), QStringLiteral("plano_saude"), QStringLiteral("preenchido"));
+
+    // The pending-error list's positioning on a dependant: its operator and
+    // holder on screen, the grid on its row.
+    Clica(ui()->btnUltimoTitularAtivo);
+    janela->Declaracao()->PosicionaPlanoSaude(QString::number(caio), QStringLiteral("56"), QStringLiteral("nome"));
+    Processa();
+    EXPECT_EQ(ui()->edtNomeTitular->text(), QStringLiteral("ANA PEREIRA"));
+    EXPECT_EQ(Tela()->cdsDependente()->FieldByName(QStringLiteral("nome"))->AsString(), QStringLiteral("CAIO PEREIRA"));
+    Tela()->cdsDependente()->First();
+
+    // The first row (Dora, without CPF) deleted after the confirmation: the
+    // total follows.
+    dir.messages.clear();
+    dir.messages.answers = {MessageService::Yes};
+    Clica(ui()->btnExcluiDependenteAtivo);
+    EXPECT_TRUE(dir.messages.lastText().contains(QStringLiteral("DORA PEREIRA"))) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Tela()->cdsDependente()->RecordCount(), 1);
+    EXPECT_EQ(ui()->edtTotalPago->text(), QStringLiteral("1.250,00"));
+
+    // The holder's delete asks first; "Não" keeps it.
+    dir.messages.answers = {MessageService::No};
+    Clica(ui()->btnExcluiTitular);
+    EXPECT_EQ(ui()->edtNomeTitular->text(), QStringLiteral("ANA PEREIRA"));
+
+    const auto lista = OperadorasReabertas();
+    ASSERT_EQ(lista.size(), 1u);
+    TqmtTitularPlanoSaudeDAO titulares;
+    const auto doUm = titulares.Lista(*lista[0]);
+    ASSERT_EQ(doUm.size(), 2u);
+    EXPECT_EQ(doUm[0]->Id(), ana);
+    EXPECT_EQ(doUm[0]->ValorPago()->GetValor(), 10000000);
+    EXPECT_EQ(doUm[1]->Titular()->Nome().Nome(), QStringLiteral("BETO SOUZA"));
+    EXPECT_EQ(doUm[1]->ValorPago()->GetValor(), 0);
+    TqmtDependentePlanoSaudeDAO dependentes;
+    const auto deAna = dependentes.Lista(*doUm[0]);
+    ASSERT_EQ(deAna.size(), 1u);
+}
+
+TEST_F(PlanoSaudeTest, TheSearchesFindOperatorsAndHoldersAndPositionTheScreen)
+{
+    AbrePlanoSaude();
+    EXPECT_FALSE(ui()->btnPesquisaOperadora->isEnabled());
+    EXPECT_FALSE(ui()->btnPesquisaTitular->isEnabled());
+    DigitaOperadora(kOperadoraUm, Registro(QStringLiteral("12345")), QStringLiteral("OPERADORA UM"));
+    DigitaTitular(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("100"));
+    Clica(ui()->btnIncluiTitular);
+    DigitaTitular(kBeto, QStringLiteral("BETO SOUZA"), QStringLiteral("200"));
+    Clica(ui()->btnIncluiOperadora);
+    DigitaOperadora(kOperadoraDois, Registro(QStringLiteral("54321")), QStringLiteral("VIDA DOIS"));
+    Clica(ui()->btnIncluiOperadora);
+    ASSERT_EQ(ui()->lblContadorOperadora->text(), QStringLiteral("3/3"));
+    dir.messages.clear();
+
+    QuandoAbrir<TfrmPesquisarPlanoSaude>([&](TfrmPesquisarPlanoSaude *p) {
+        Ui::TfrmPesquisarPlanoSaude *u = p->Interface();
+        EXPECT_EQ(p->windowTitle(), QStringLiteral("Pesquisar plano privado de assistência à saúde"));
+        EXPECT_EQ(p->Linhas(), 0); // empty until the first search
+        EXPECT_FALSE(u->btnTbLocalizar->isVisible());
+        p->btnTbExecutarClick();
+        EXPECT_EQ(p->Linhas(), 2);
+        // All fourteen digits find nothing: the list holds the number
+        // without its check digits.
+        u->isfCNPJ->setText(kOperadoraUm);
+        p->btnTbExecutarClick();
+        EXPECT_EQ(p->Linhas(), 0);
+        EXPECT_TRUE(dir.messages.lastText().startsWith(QStringLiteral("Nenhum registro encontrado")));
+        EXPECT_FALSE(u->btnTbLocalizar->isEnabled());
+        p->btnTbLimparClick();
+        // Six digits of the registration match the masked one.
+        u->isfANS->setText(Registro(QStringLiteral("12345")));
+        p->btnTbExecutarClick();
+        ASSERT_EQ(p->Linhas(), 1);
+        SalvaTela(p, QStringLiteral("plano_saude"), QStringLiteral("pesquisa_operadora"));
+        QTest::mouseClick(u->btnTbLocalizar, Qt::LeftButton);
+    });
+    Clica(ui()->btnPesquisaOperadora);
+    Processa();
+    EXPECT_EQ(ui()->edtNomeOperadora->text(), QStringLiteral("OPERADORA UM"));
+    EXPECT_EQ(ui()->lblContadorOperadora->text(), QStringLiteral("1/2"));
+    EXPECT_EQ(ui()->lblContadorTitular->text(), QStringLiteral("3/3")); // its holders, none on screen yet
+    EXPECT_EQ(janela->focusWidget(), ui()->edtCNPJOperadora);
+
+    QuandoAbrir<TfrmPesquisarPlanoSaudeTitular>([&](TfrmPesquisarPlanoSaudeTitular *p) {
+        Ui::TfrmPesquisarPlanoSaudeTitular *u = p->Interface();
+        u->isfNome->setText(QStringLiteral("ANA"));
+        p->btnTbExecutarClick();
+        ASSERT_EQ(p->Linhas(), 1);
+        SalvaTela(p, QStringLiteral("plano_saude"), QStringLiteral("pesquisa_titular"));
+        QTest::mouseClick(u->btnTbLocalizar, Qt::LeftButton);
+    });
+    Clica(ui()->btnPesquisaTitular);
+    Processa();
+    EXPECT_EQ(ui()->edtNomeTitular->text(), QStringLiteral("ANA PEREIRA"));
+    EXPECT_EQ(ui()->lblContadorTitular->text(), QStringLiteral("1/2"));
+    EXPECT_EQ(ui()->edtTotalPago->text(), QStringLiteral("100,00"));
+}
+
+TEST_F(PlanoSaudeTest, DependantsAreTypedRefusedDroppedAndDeleted)
+{
+    AbrePlanoSaude();
+    DigitaOperadora(kOperadoraUm, Registro(QStringLiteral("12345")), QStringLiteral("OPERADORA UM"));
+    EXPECT_FALSE(ui()->edtCPFDependente->isEnabled()); // until the holder is written
+    EXPECT_FALSE(ui()->btnIncluiDependente->isEnabled());
+    DigitaTitular(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("1000"));
+    dir.messages.clear();
+    Clica(ui()->btnIncluiDependente);
+    ASSERT_GT(Tela()->Titular()->Id(), 0) << qPrintable(dir.messages.lastText());
+    ASSERT_EQ(Foco(), ui()->edtCPFDependente);
+    EXPECT_EQ(ui()->lblContadorDependente->text(), QStringLiteral("1/1"));
+
+    // The holder's own CPF is refused.
+    Digita(kAna);
+    EXPECT_TRUE(dir.messages.lastText().startsWith(QStringLiteral("CPF do dependente igual ao do titular")))
+        << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Foco(), ui()->edtCPFDependente);
+
+    // Caio, born in "10": checked and stored as 2010.
+    dir.messages.clear();
+    Digita(kCaio);
+    ASSERT_EQ(Foco(), ui()->edtNomeDependente) << qPrintable(dir.messages.lastText());
+    Digita(QStringLiteral("CAIO PEREIRA"));
+    Digita(QStringLiteral("010210"));
+    EXPECT_EQ(ui()->edtDtNascimento->text(), QStringLiteral("01/02/2010"));
+    Digita(QStringLiteral("99"));
+    EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Relação de dependência inválida."));
+    EXPECT_EQ(Foco(), ui()->cmbRelacaoDependencia);
+    dir.messages.clear();
+    Digita(QStringLiteral("03"));
+    ASSERT_EQ(Foco(), ui()->edtValorDependente) << qPrintable(dir.messages.lastText());
+    Digita(QStringLiteral("250"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Tela()->cdsDependente()->RecordCount(), 1);
+    EXPECT_FALSE(Tela()->EditandoDependente());
+    EXPECT_EQ(ui()->edtTotalPago->text(), QStringLiteral("1.250,00"));
+
+    // A name without an amount is refused with 256, the focus on the amount.
+    Clica(ui()->btnIncluiDependente);
+    EXPECT_EQ(ui()->lblContadorDependente->text(), QStringLiteral("2/2"));
+    Em(ui()->edtNomeDependente);
+    Digita(QStringLiteral("DORA PEREIRA"));
+    Em(ui()->edtCPFTitular);
+    EXPECT_TRUE(dir.messages.lastText().startsWith(
+        QStringLiteral("O valor pago no ano para o(a) dependente DORA PEREIRA não pode ser igual a zero")))
+        << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Foco(), ui()->edtValorDependente);
+    dir.messages.clear();
+    Digita(QStringLiteral("50"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Tela()->cdsDependente()->RecordCount(), 2);
+    EXPECT_EQ(ui()->edtTotalPago->text(), QStringLiteral("1.300,00"));
+    SalvaTela(janela.get(), QStringLiteral("plano_saude"), QStringLiteral("dependentes"));
+
+    // A new row left blank is dropped; Esc asks before throwing one away.
+    Clica(ui()->btnIncluiDependente);
+    Em(ui()->edtCPFTitular);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_FALSE(Tela()->EditandoDependente());
+    Clica(ui()->btnIncluiDependente);
+    QTest::keyClicks(Foco(), kBeto);
+    dir.messages.answers = {MessageService::Yes};
+    Tecla(Qt::Key_Escape);
+    EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Deseja cancelar as alterações?"));
+    EXPECT_FALSE(Tela()->EditandoDependente());
+    EXPECT_EQ(ui()->lblContadorDependente->text(), QStringLiteral("1/2"));
+
+    // Deleted: the total follows.
+    dir.messages.answers = {MessageService::Yes};
+    Clica(ui()->btnExcluiDependenteAtivo);
+    EXPECT_EQ(Tela()->cdsDependente()->RecordCount(), 1);
+
+    const auto lista = OperadorasReabertas();
+    ASSERT_EQ(lista.size(), 1u);
+    TqmtTitularPlanoSaudeDAO titulares;
+    const auto doUm = titulares.Lista(*lista[0]);
+    ASSERT_EQ(doUm.size(), 1u);
+    TqmtDependentePlanoSaudeDAO dependentes;
+    const auto deAna = dependentes.Lista(*doUm[0]);
+    ASSERT_EQ(deAna.size(), 1u);
+    EXPECT_EQ(deAna[0]->DataNascimento(), QStringLiteral("20100201"));
+    EXPECT_EQ(deAna[0]->Relacao().trimmed(), QStringLiteral("03"));
+    EXPECT_EQ(deAna[0]->ValorPago()->GetValor(), 2500000);
+}
