@@ -6,7 +6,9 @@
 #include "entry/FBeneficiariosZorv.h"
 #include "entry/FDeclaracao.h"
 #include "entry/FInformacoesZorv.h"
+#include "entry/FPlanoSaude.h"
 #include "entry/FResumo.h"
+#include "entry/FRra.h"
 
 QWidget *TQuadroPrincipal::Pagina(TPagina pagina) const
 {
@@ -15,6 +17,11 @@ QWidget *TQuadroPrincipal::Pagina(TPagina pagina) const
     case TPagina::BeneficiariosZorv: return frame_->TsBeneficiariosZorv();
     case TPagina::Resumo: return frame_->TsResumo();
     case TPagina::Responsavel: return frame_->tsResponsavel();
+    // The health-plan and accumulated-income pages count while their screens
+    // exist (the court's only with the processes page on).
+    case TPagina::PlanoSaude: return frame_->FormPlanoSaude() ? frame_->tsPlanoSaude() : nullptr;
+    case TPagina::RraDeclarante: return frame_->FormRraDeclarante() ? frame_->tsRraDeclarante() : nullptr;
+    case TPagina::RraJustica: return frame_->FormRraJustica() ? frame_->tsRraJustica() : nullptr;
     default: return nullptr;
     }
 }
@@ -25,6 +32,9 @@ QWidget *TQuadroPrincipal::Quadro(TPagina pagina) const
     case TPagina::Informacoes: return frame_->FrInformacoesZorv();
     case TPagina::BeneficiariosZorv: return frame_->FrBeneficiariosZorv();
     case TPagina::Resumo: return frame_->FrResumo();
+    case TPagina::PlanoSaude: return frame_->FormPlanoSaude();
+    case TPagina::RraDeclarante: return frame_->FormRraDeclarante();
+    case TPagina::RraJustica: return frame_->FormRraJustica();
     default: return nullptr;
     }
 }
@@ -32,7 +42,8 @@ QWidget *TQuadroPrincipal::Quadro(TPagina pagina) const
 TPagina TQuadroPrincipal::PaginaAtiva() const
 {
     QWidget *atual = frame_->PgDeclaracao()->currentWidget();
-    for (TPagina p : {TPagina::Informacoes, TPagina::BeneficiariosZorv, TPagina::Resumo, TPagina::Responsavel})
+    for (TPagina p : {TPagina::Informacoes, TPagina::BeneficiariosZorv, TPagina::Resumo, TPagina::Responsavel,
+                      TPagina::PlanoSaude, TPagina::RraDeclarante, TPagina::RraJustica})
         if (atual && Pagina(p) == atual)
             return p;
     return TPagina::Nenhuma;
@@ -53,6 +64,16 @@ void TQuadroPrincipal::PosicionaZorvItem(TPagina quadro, const QString &chave)
 {
     if (quadro == TPagina::BeneficiariosZorv)
         frame_->FrBeneficiariosZorv()->PosicionaZorvItem(chave);
+}
+
+void TQuadroPrincipal::PosicionaPlanoSaude(const QString &chave1, const QString &codigo, const QString &chave2)
+{
+    frame_->PosicionaPlanoSaude(chave1, codigo, chave2);
+}
+
+void TQuadroPrincipal::PosicionaRra(const QString &chave1, const QString &chave2, quint8 codigo)
+{
+    frame_->PosicionaRra(chave1.toInt(), chave2, codigo);
 }
 
 void TQuadroPrincipal::FrameEnter(TPagina quadro)

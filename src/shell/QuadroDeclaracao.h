@@ -1,7 +1,8 @@
 #pragma once
 // The positioning interface over the program's declaration frame: the pages
-// it has (the declarant, the declarant's beneficiaries, the summary) answer;
-// the others are absent, so their locations do nothing.
+// it has (the declarant, the declarant's beneficiaries, the summary, health
+// plans, accumulated income) answer; the others are absent, so their
+// locations do nothing.
 #include "shell/Posicionar.h"
 
 class QWidget;
@@ -27,8 +28,8 @@ public:
     void PosicionaZorvItem(TPagina quadro, const QString &chave) override;
     void PosicionaAnexo(TPagina, const QString &, int) override {}
     void PosicionaRemessa(const QString &, const QString &, const QString &) override {}
-    void PosicionaPlanoSaude(const QString &, const QString &, const QString &) override {}
-    void PosicionaRra(const QString &, const QString &, quint8) override {}
+    void PosicionaPlanoSaude(const QString &chave1, const QString &codigo, const QString &chave2) override;
+    void PosicionaRra(const QString &chave1, const QString &chave2, quint8 codigo) override;
     void FrameEnter(TPagina quadro) override;
     void RefazTelaDependeCodigo(TPagina quadro) override;
     void EscolheAba(TPagina quadro, const QString &aba) override;

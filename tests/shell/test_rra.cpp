@@ -239,6 +239,12 @@ TEST_F(RraTest, ItemsPaidByCourtOrderHaveTheirOwnScreen)
     EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->tsRraJustica());
     EXPECT_EQ(ui(2)->edtNomeBeneficiario->text(), QStringLiteral("ANA PEREIRA"));
     EXPECT_EQ(Foco(), ui(2)->edtCpfBeneficiario);
+    // The same through the main window's positioning, from another page.
+    AbreNo(150);
+    janela->Posicionar(QString::number(chave), QStringLiteral("-1"), 58);
+    Processa();
+    EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->tsRraJustica());
+    EXPECT_EQ(ui(2)->edtNomeBeneficiario->text(), QStringLiteral("ANA PEREIRA"));
     janela->MiFecharDeclaracaoClick();
     EXPECT_EQ(bancos::Le(ArquivoDeclaracao(), QStringLiteral("select NR_ADVOGADO from RRA_ITEM")).asString().trimmed(),
               kBeto.left(9));
