@@ -882,8 +882,10 @@ TEST_F(BeneficiariosTest, LocationCodesBringThePagesOfTheProgramForward)
     EXPECT_EQ(f->PgDeclaracao()->currentWidget(), f->TsBeneficiariosZorv());
     EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("ANA PEREIRA"));
     EXPECT_EQ(Foco(), ui()->DeNomeBenef);
-    // Codes of pages the program does not have, and unknown codes, change nothing.
-    for (int codigo : {4, 30, 44, 53, 57, 47, 61}) {
+    // Codes of pages the program does not have, and unknown codes, change
+    // nothing (the health-plan and accumulated-income codes have their pages
+    // now: their screens' tests position them).
+    for (int codigo : {4, 30, 44, 47, 61}) {
         janela->Posicionar(QStringLiteral("1"), QStringLiteral("1"), static_cast<quint8>(codigo));
         Processa();
         EXPECT_EQ(f->PgDeclaracao()->currentWidget(), f->TsBeneficiariosZorv()) << codigo;
