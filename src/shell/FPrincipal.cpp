@@ -33,6 +33,7 @@
 #include "platform/fb/FbDataset.h"
 #include "platform/fb/FbTransaction.h"
 #include "platform/os/AppPaths.h"
+#include "platform/os/Registro.h"
 #include "platform/os/WaitCursor.h"
 #include "platform/text/FormatSettings.h"
 #include "platform/ui/MessageService.h"
@@ -42,6 +43,7 @@
 #include "shell/FAbreDeclaracao.h"
 #include "ui/FAguarde.h"
 #include "validador/gui/FAssistImportacao2010.h"
+#include "shell/FAssistCopSeg.h"
 #include "shell/FCalcula.h"
 #include "entry/FCalculaResumo.h"
 #include "shell/FExcluiDeclaracao.h"
@@ -295,7 +297,7 @@ void TZorv2014::CriaAcoes()
     analisador->setVisible(false);
     ferramentas->addAction(analisador);
     QMenu *copia = ferramentas->addMenu(TDmGeral::Instancia().Icone(ImgCopia), QStringLiteral("Cóp&ia de segurança"));
-    copia->addAction(NovaAcao(QStringLiteral("MiGravarCopia"), QStringLiteral("&Gravar...")));
+    copia->addAction(NovaAcao(QStringLiteral("MiGravarCopia"), QStringLiteral("&Gravar..."), -1, QString(), true));
     copia->addAction(NovaAcao(QStringLiteral("MiRestaurarCopia"), QStringLiteral("&Restaurar..."), ImgRestaurar));
     QAction *automatica = NovaAcao(QStringLiteral("MiCopiaAuto"), QStringLiteral("Cópia de segurança &automática"));
     automatica->setCheckable(true);
@@ -355,6 +357,7 @@ void TZorv2014::CriaAcoes()
     liga(QStringLiteral("MiFecharDeclaracao"), &TZorv2014::MiFecharDeclaracaoClick);
     liga(QStringLiteral("MiExcluir"), &TZorv2014::MiExcluirClick);
     liga(QStringLiteral("MiCalculadora"), &TZorv2014::MiCalculadoraClick);
+    liga(QStringLiteral("MiGravarCopia"), &TZorv2014::MiGravarCopiaClick);
     liga(QStringLiteral("Ouehdenovo1"), &TZorv2014::Ouehdenovo1Click);
     liga(QStringLiteral("MiSobre"), &TZorv2014::MiSobreClick);
     liga(QStringLiteral("MiConteudo"), &TZorv2014::MiConteudoClick);
@@ -643,9 +646,9 @@ void TZorv2014::VerificaExistenciaBancos()
 
 void TZorv2014::VerificaCopiaDeSeguranca()
 {
-    // The folder of the last backup; the backup wizard that writes it is not
-    // part of the program yet, so the reminder reads the setting alone.
-    const QString pasta = TArquivoIni::LeValor(QStringLiteral("Copia de Seguranca"), QStringLiteral("DirCsDefault"), QString());
+    // The folder of the last backup, as the backup wizard and the automatic
+    // backup record it in the registry (not in the settings file).
+    const QString pasta = TRegistro::LeValor(TRegistro::ChavePrograma(), QStringLiteral("DirCsDefault"));
     if (pasta.isEmpty())
         return;
     const QFileInfoList arquivos = QDir(pasta).entryInfoList({QStringLiteral("*.cmp")}, QDir::Files, QDir::Name);
@@ -963,6 +966,19 @@ void TZorv2014::MiExcluirClick()
             ColecaoDeclaracoes()->Atualizar();
             atualizaMenus();
         }
+    });
+}
+
+void TZorv2014::MiGravarCopiaClick()
+{
+    Comando([this] {
+        if (PodeAbrirForm(QStringLiteral("FormAssistCopSeg")) && FecharDeclaracao()) {
+            FecharColecoes();
+            TFormAssistCopSeg assistente(this);
+            assistente.exec();
+        }
+        ColecaoDeclaracoes()->Atualizar();
+        atualizaMenus();
     });
 }
 

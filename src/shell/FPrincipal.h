@@ -69,6 +69,7 @@ public:
     void MiFecharDeclaracaoClick();
     void MiExcluirClick();
     void MiCalculadoraClick();
+    void MiGravarCopiaClick();
     void Ouehdenovo1Click();
     void MiSobreClick();
     void MiConteudoClick();
