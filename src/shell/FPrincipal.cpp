@@ -44,6 +44,7 @@
 #include "ui/FAguarde.h"
 #include "validador/gui/FAssistImportacao2010.h"
 #include "shell/FAssistCopSeg.h"
+#include "shell/FAssistRestCopSeg.h"
 #include "shell/FCalcula.h"
 #include "entry/FCalculaResumo.h"
 #include "shell/FExcluiDeclaracao.h"
@@ -298,7 +299,7 @@ void TZorv2014::CriaAcoes()
     ferramentas->addAction(analisador);
     QMenu *copia = ferramentas->addMenu(TDmGeral::Instancia().Icone(ImgCopia), QStringLiteral("Cóp&ia de segurança"));
     copia->addAction(NovaAcao(QStringLiteral("MiGravarCopia"), QStringLiteral("&Gravar..."), -1, QString(), true));
-    copia->addAction(NovaAcao(QStringLiteral("MiRestaurarCopia"), QStringLiteral("&Restaurar..."), ImgRestaurar));
+    copia->addAction(NovaAcao(QStringLiteral("MiRestaurarCopia"), QStringLiteral("&Restaurar..."), ImgRestaurar, QString(), true));
     QAction *automatica = NovaAcao(QStringLiteral("MiCopiaAuto"), QStringLiteral("Cópia de segurança &automática"));
     automatica->setCheckable(true);
     copia->addAction(automatica);
@@ -358,6 +359,7 @@ void TZorv2014::CriaAcoes()
     liga(QStringLiteral("MiExcluir"), &TZorv2014::MiExcluirClick);
     liga(QStringLiteral("MiCalculadora"), &TZorv2014::MiCalculadoraClick);
     liga(QStringLiteral("MiGravarCopia"), &TZorv2014::MiGravarCopiaClick);
+    liga(QStringLiteral("MiRestaurarCopia"), &TZorv2014::MiRestaurarCopiaClick);
     liga(QStringLiteral("Ouehdenovo1"), &TZorv2014::Ouehdenovo1Click);
     liga(QStringLiteral("MiSobre"), &TZorv2014::MiSobreClick);
     liga(QStringLiteral("MiConteudo"), &TZorv2014::MiConteudoClick);
@@ -976,6 +978,23 @@ void TZorv2014::MiGravarCopiaClick()
             FecharColecoes();
             TFormAssistCopSeg assistente(this);
             assistente.exec();
+        }
+        ColecaoDeclaracoes()->Atualizar();
+        atualizaMenus();
+    });
+}
+
+void TZorv2014::MiRestaurarCopiaClick()
+{
+    Comando([this] {
+        if (PodeAbrirForm(QStringLiteral("FormAssistRestCopSeg")) && FecharDeclaracao()) {
+            FecharColecoes();
+            Protegido([this] {
+                TFormAssistRestCopSeg assistente(this);
+                assistente.exec();
+            });
+            FalhaBancoComum = false;
+            FalhaBancoDeclaracao = false;
         }
         ColecaoDeclaracoes()->Atualizar();
         atualizaMenus();

@@ -70,6 +70,7 @@ public:
     void MiExcluirClick();
     void MiCalculadoraClick();
     void MiGravarCopiaClick();
+    void MiRestaurarCopiaClick();
     void Ouehdenovo1Click();
     void MiSobreClick();
     void MiConteudoClick();

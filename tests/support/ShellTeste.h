@@ -46,7 +46,7 @@ protected:
         FalhaBancoDeclaracao = false;
     }
 
-    // The window shown at `tamanho` and a new declaration made through the
+    // The window shown at `tamanho` (once) and a new declaration made through the
     // menu: of a person ("JOSE DA SILVA") or of a company of legal nature
     // `natureza` ("EMPRESA UM LTDA", with the sports-event indicator when
     // asked; `ni` and `nome` replace the number and name). A template, so
@@ -59,9 +59,12 @@ protected:
         const QString nomeDeclarante = !nome.isEmpty()      ? nome
                                        : pessoa             ? QStringLiteral("JOSE DA SILVA")
                                                             : QStringLiteral("EMPRESA UM LTDA");
-        ASSERT_TRUE(janela->FormCreate());
-        janela->resize(tamanho);
-        janela->show();
+        // A second declaration is made in the window already shown.
+        if (!janela->isVisible()) {
+            ASSERT_TRUE(janela->FormCreate());
+            janela->resize(tamanho);
+            janela->show();
+        }
         janela->activateWindow();
         QTest::qWaitForWindowActive(janela.get());
         QuandoAbrir<Tipo>([=](Tipo *tipo) {
