@@ -46,6 +46,7 @@
 #include "shell/FAssistCopSeg.h"
 #include "shell/FAssistRestCopSeg.h"
 #include "shell/FCalcula.h"
+#include "shell/FCopSegAuto.h"
 #include "entry/FCalculaResumo.h"
 #include "shell/FExcluiDeclaracao.h"
 #include "shell/FInicial.h"
@@ -300,7 +301,7 @@ void TZorv2014::CriaAcoes()
     QMenu *copia = ferramentas->addMenu(TDmGeral::Instancia().Icone(ImgCopia), QStringLiteral("Cóp&ia de segurança"));
     copia->addAction(NovaAcao(QStringLiteral("MiGravarCopia"), QStringLiteral("&Gravar..."), -1, QString(), true));
     copia->addAction(NovaAcao(QStringLiteral("MiRestaurarCopia"), QStringLiteral("&Restaurar..."), ImgRestaurar, QString(), true));
-    QAction *automatica = NovaAcao(QStringLiteral("MiCopiaAuto"), QStringLiteral("Cópia de segurança &automática"));
+    QAction *automatica = NovaAcao(QStringLiteral("MiCopiaAuto"), QStringLiteral("Cópia de segurança &automática"), -1, QString(), true);
     automatica->setCheckable(true);
     copia->addAction(automatica);
     ferramentas->addAction(NovaAcao(QStringLiteral("ActAltera"), QStringLiteral("A&lteração de indicação de matriz do CNPJ")));
@@ -360,6 +361,10 @@ void TZorv2014::CriaAcoes()
     liga(QStringLiteral("MiCalculadora"), &TZorv2014::MiCalculadoraClick);
     liga(QStringLiteral("MiGravarCopia"), &TZorv2014::MiGravarCopiaClick);
     liga(QStringLiteral("MiRestaurarCopia"), &TZorv2014::MiRestaurarCopiaClick);
+    connect(Acao(QStringLiteral("MiCopiaAuto")), &QAction::triggered, this, [](bool ligada) {
+        TArquivoIni::GravaValor(QStringLiteral("Copia de Seguranca"), QStringLiteral("automatica"),
+                                ligada ? QStringLiteral("1") : QStringLiteral("0"));
+    });
     liga(QStringLiteral("Ouehdenovo1"), &TZorv2014::Ouehdenovo1Click);
     liga(QStringLiteral("MiSobre"), &TZorv2014::MiSobreClick);
     liga(QStringLiteral("MiConteudo"), &TZorv2014::MiConteudoClick);
@@ -1064,10 +1069,12 @@ void TZorv2014::FormClose()
     if (FalhaBancoDeclaracao)
         return;
     WaitCursor espera;
-    // The automatic backup at exit comes with the backup wizard; until then
-    // closing only closes the collections.
     FecharCalculadora();
+    const bool vazia = FalhaBancoComum || ColecaoDeclaracoes()->Vazia();
     FecharColecoes();
+    // The automatic backup at exit, once the collections let go of the files.
+    if (!vazia && !FalhaBancoComum && Acao(QStringLiteral("MiCopiaAuto"))->isChecked())
+        ExecutaCopiaAutomatica(this);
 }
 
 void TZorv2014::closeEvent(QCloseEvent *evento)

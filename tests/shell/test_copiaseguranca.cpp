@@ -10,8 +10,10 @@
 #include "platform/os/AppPaths.h"
 #include "platform/os/Registro.h"
 #include "platform/os/Volumes.h"
+#include "platform/os/Registro.h"
 #include "model/Util.h"
 #include "shell/FAssistCopSeg.h"
+#include "shell/FCopSegAuto.h"
 #include "ui_FAssistCopSeg.h"
 #include "ui_FNovaDeclaracao.h"
 #include "ui_FTipoDeclarante.h"
@@ -195,6 +197,80 @@ TEST_F(CopiaSegurancaTeste, Disquete_MostraOAviso)
     });
     Volumes::setInstance(nullptr);
     EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("disquete/copia.cmp"))));
+}
+
+// The automatic backup at exit: replaces the previous one and points the
+// registry at the program's backup folder, whatever the wizard wrote there.
+TEST_F(CopiaSegurancaTeste, Saida_ComCopiaAutomatica_GravaEMarcaAPasta)
+{
+    AbreNovaDeclaracao(QSize(1000, 700));
+    ASSERT_TRUE(janela->Acao(QStringLiteral("MiCopiaAuto"))->isChecked());
+    ASSERT_TRUE(janela->Acao(QStringLiteral("MiCopiaAuto"))->isEnabled());
+    const QString copia = PastaCopSeg() + QStringLiteral("/copsegauto.cmp");
+    testsupport::writeBytes(copia, "anterior");
+    TRegistro::GravaValor(TRegistro::ChavePrograma(), QStringLiteral("DirCsDefault"), dir.file(QStringLiteral("outra")));
+    dir.messages.answers = {MessageService::Yes}; // "Confirma sair do programa?"
+    janela->close();
+    Processa();
+    ASSERT_TRUE(QFileInfo::exists(copia));
+    EXPECT_FALSE(QFileInfo::exists(copia + QStringLiteral(".tmp")));
+    EXPECT_EQ(Conteudo(copia).size(), 2);
+    EXPECT_EQ(TRegistro::LeValor(TRegistro::ChavePrograma(), QStringLiteral("DirCsDefault")), PastaCopSeg());
+    for (const auto &m : dir.messages.shown)
+        EXPECT_FALSE(m.text.contains(QStringLiteral("falhou"))) << m.text.toStdString();
+}
+
+TEST_F(CopiaSegurancaTeste, Saida_SemDeclaracaoOuDesligada_NaoGrava)
+{
+    ASSERT_TRUE(janela->FormCreate());
+    janela->show();
+    dir.messages.answers = {MessageService::Yes};
+    janela->close();
+    Processa();
+    EXPECT_FALSE(QFileInfo::exists(PastaCopSeg() + QStringLiteral("/copsegauto.cmp")));
+
+    // Switched off from the menu: stored in the settings file.
+    janela = std::make_unique<TZorv2014>();
+    AbreNovaDeclaracao(QSize(1000, 700));
+    janela->Acao(QStringLiteral("MiCopiaAuto"))->trigger();
+    EXPECT_EQ(TArquivoIni::LeValor(QStringLiteral("Copia de Seguranca"), QStringLiteral("automatica"), QString()), QStringLiteral("0"));
+    dir.messages.answers = {MessageService::Yes};
+    janela->close();
+    Processa();
+    EXPECT_FALSE(QFileInfo::exists(PastaCopSeg() + QStringLiteral("/copsegauto.cmp")));
+}
+
+// Cancelled, or a declaration file that cannot be read: the previous backup
+// stays, no work file is left, and only the failure is told.
+TEST_F(CopiaSegurancaTeste, Automatica_CanceladaOuFalha_AnteriorFica)
+{
+    AbreNovaDeclaracao(QSize(1000, 700));
+    janela->MiFecharDeclaracaoClick();
+    const QString copia = TFormCopSegAuto::ArquivoDestino();
+    testsupport::writeBytes(copia, "anterior");
+    {
+        TFormCopSegAuto janelaAuto(janela.get());
+        janelaAuto.AoProgredir = [&](int) {
+            SalvaTela(&janelaAuto, QStringLiteral("CopiaSeguranca"), QStringLiteral("automatica"));
+            QTest::keyClick(&janelaAuto, Qt::Key_Escape);
+        };
+        janelaAuto.Executa();
+        EXPECT_EQ(janelaAuto.Resultado(), 2);
+    }
+    EXPECT_EQ(testsupport::readBytes(copia), QByteArray("anterior"));
+    EXPECT_TRUE(dir.messages.shown.empty() || dir.messages.lastText() != QStringLiteral("A cópia de segurança automática falhou."));
+
+    const size_t antes = dir.messages.shown.size();
+    ASSERT_TRUE(QFile::remove(AppPaths::join(AppPaths::dataDir(), ColecaoArquivo())));
+    {
+        TFormCopSegAuto janelaAuto(janela.get());
+        janelaAuto.Executa();
+        EXPECT_EQ(janelaAuto.Resultado(), 0);
+    }
+    EXPECT_EQ(testsupport::readBytes(copia), QByteArray("anterior"));
+    EXPECT_FALSE(QFileInfo::exists(copia + QStringLiteral(".tmp")));
+    ASSERT_EQ(dir.messages.shown.size(), antes + 1);
+    EXPECT_TRUE(dir.messages.lastText().startsWith(QStringLiteral("A cópia de segurança automática falhou.")));
 }
 
 } // namespace

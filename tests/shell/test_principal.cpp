@@ -56,8 +56,12 @@ TEST_F(PrincipalTest, AnEmptyProgramFolderTakesTheInstalledDatabases)
     EXPECT_TRUE(Habilitada("MiCalculadora"));
     EXPECT_TRUE(Habilitada("MiImportar"));
     for (const char *nome : {"MiGravarVuz", "MiVerificarPendencias", "MiTransmitirviaInternet",
-                             "MiPesquisar", "MiGravarCopia", "MiRestaurarCopia", "MiCopiaAuto", "ActExtrato"})
+                             "MiPesquisar", "MiGravarCopia", "ActExtrato"})
         EXPECT_FALSE(Habilitada(nome)) << nome;
+    // A backup can be restored into an empty catalogue (the start-up reminder
+    // points there), and the automatic backup can be switched.
+    EXPECT_TRUE(Habilitada("MiRestaurarCopia"));
+    EXPECT_TRUE(Habilitada("MiCopiaAuto"));
     // Automatic backup starts ticked when the setting is missing.
     EXPECT_TRUE(janela->Acao(QStringLiteral("MiCopiaAuto"))->isChecked());
     janela->show();
