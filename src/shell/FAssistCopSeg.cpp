@@ -341,22 +341,7 @@ bool TFormAssistCopSeg::PodeAvancar(int indice)
 
 void TFormAssistCopSeg::MostraDeclaracoes(const TModeloCatalogo &catalogo)
 {
-    auto *grade = ui->DBGrDeclaracao;
-    grade->setRowCount(catalogo.rowCount());
-    for (int i = 0; i < catalogo.rowCount(); ++i) {
-        const QStringList valores{catalogo.Campo(i, QStringLiteral("CPF_CNPJ")).toString(),
-                                  catalogo.Campo(i, QStringLiteral("NM_NM_EMPR")).toString(),
-                                  catalogo.Campo(i, QStringLiteral("AN_RETENCA")).toString()};
-        for (int c = 0; c < valores.size(); ++c) {
-            auto *celula = new QTableWidgetItem(valores[c]);
-            if (c == 2)
-                celula->setTextAlignment(Qt::AlignCenter);
-            grade->setItem(i, c, celula);
-        }
-    }
-    grade->resizeColumnToContents(0);
-    if (catalogo.rowCount() > 0)
-        grade->selectRow(0);
+    MostraCatalogo(ui->DBGrDeclaracao, catalogo, {QStringLiteral("CPF_CNPJ"), QStringLiteral("NM_NM_EMPR"), QStringLiteral("AN_RETENCA")});
 }
 
 int TFormAssistCopSeg::LinhaSelecionada() const

@@ -47,6 +47,7 @@
 #include "shell/FAssistRestCopSeg.h"
 #include "shell/FCalcula.h"
 #include "shell/FCopSegAuto.h"
+#include "shell/FoRepararBanco.h"
 #include "entry/FCalculaResumo.h"
 #include "shell/FExcluiDeclaracao.h"
 #include "shell/FInicial.h"
@@ -293,7 +294,7 @@ void TZorv2014::CriaAcoes()
     sincronizar->setCheckable(true);
     ferramentas->addAction(sincronizar);
     ferramentas->addSeparator();
-    ferramentas->addAction(NovaAcao(QStringLiteral("MiReparaBancodeDados"), QStringLiteral("Verificação de consistência do &banco de dados")));
+    ferramentas->addAction(NovaAcao(QStringLiteral("MiReparaBancodeDados"), QStringLiteral("Verificação de consistência do &banco de dados"), -1, QString(), true));
     QAction *analisador = NovaAcao(QStringLiteral("actHabilitarAnalisador"), QStringLiteral("&Habilitar analisador"), -1, QString(), true);
     analisador->setCheckable(true);
     analisador->setVisible(false);
@@ -361,6 +362,7 @@ void TZorv2014::CriaAcoes()
     liga(QStringLiteral("MiCalculadora"), &TZorv2014::MiCalculadoraClick);
     liga(QStringLiteral("MiGravarCopia"), &TZorv2014::MiGravarCopiaClick);
     liga(QStringLiteral("MiRestaurarCopia"), &TZorv2014::MiRestaurarCopiaClick);
+    liga(QStringLiteral("MiReparaBancodeDados"), &TZorv2014::MiReparaBancodeDadosClick);
     connect(Acao(QStringLiteral("MiCopiaAuto")), &QAction::triggered, this, [](bool ligada) {
         TArquivoIni::GravaValor(QStringLiteral("Copia de Seguranca"), QStringLiteral("automatica"),
                                 ligada ? QStringLiteral("1") : QStringLiteral("0"));
@@ -1002,6 +1004,15 @@ void TZorv2014::MiRestaurarCopiaClick()
             FalhaBancoDeclaracao = false;
         }
         ColecaoDeclaracoes()->Atualizar();
+        atualizaMenus();
+    });
+}
+
+void TZorv2014::MiReparaBancodeDadosClick()
+{
+    Comando([this] {
+        if (PodeAbrirForm(QStringLiteral("FoRepararBanco")) && FecharDeclaracao())
+            ExecutaRepararBanco(*ColecaoDeclaracoes(), this);
         atualizaMenus();
     });
 }

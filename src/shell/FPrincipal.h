@@ -71,6 +71,7 @@ public:
     void MiCalculadoraClick();
     void MiGravarCopiaClick();
     void MiRestaurarCopiaClick();
+    void MiReparaBancodeDadosClick();
     void Ouehdenovo1Click();
     void MiSobreClick();
     void MiConteudoClick();
