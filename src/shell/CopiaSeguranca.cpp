@@ -66,6 +66,13 @@ int Grava(const QStringList &arquivos, const QString &destino, bool direto,
     erro.clear();
     Compression &compressao = Compression::shared();
     compressao.clearFiles();
+    // Database pages pack well at the fastest level; the backup of a large
+    // declaration at exit should not keep the user waiting.
+    compressao.setLevel(1);
+    struct NivelPadrao {
+        Compression &c;
+        ~NivelPadrao() { c.setLevel(0); }
+    } nivel{compressao};
     for (const QString &arquivo : arquivos) {
         QFile leitura(arquivo);
         if (!leitura.open(QIODevice::ReadOnly) || !compressao.addFile(arquivo)) {

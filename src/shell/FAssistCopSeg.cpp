@@ -17,6 +17,7 @@
 #include "platform/os/Volumes.h"
 #include "platform/ui/MessageService.h"
 #include "shell/CopiaSeguranca.h"
+#include "shell/EstadoCopia.h"
 #include "shell/ModeloCatalogo.h"
 #include "ui/Aparencia.h"
 #include "ui/Excecoes.h"
@@ -29,12 +30,6 @@ const QString kSecao = QStringLiteral("Copia de Seguranca");
 const QString kSelect = QStringLiteral("select ZORV_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, AN_RETENCA, ARQUIVO from ZORVS");
 const QString kOrdem = QStringLiteral("order by IN_PF_PJ, NR_PF_PJ");
 
-QString SemBarraFinal(QString pasta)
-{
-    while (pasta.size() > 1 && pasta.endsWith(QLatin1Char('/')))
-        pasta.chop(1);
-    return pasta;
-}
 
 QString PastaCopSeg()
 {
@@ -47,100 +42,6 @@ QString ComExtensao(const QString &nome, const QString &extensao)
 {
     return nome.endsWith(extensao, Qt::CaseInsensitive) ? nome : nome + extensao;
 }
-
-class TEstadoCS : public TEstadoNovo {
-public:
-    using TEstadoNovo::TEstadoNovo;
-    TFormAssistCopSeg *Form() const { return static_cast<TFormAssistCopSeg *>(Dono()); }
-    void AoEntrar() override
-    {
-        if (!Form()->ExecutaPasso(Pagina()))
-            SetMarca(true);
-    }
-};
-
-class TEstadoCS1 : public TEstadoCS {
-public:
-    using TEstadoCS::TEstadoCS;
-    bool Transicao(int evento) override
-    {
-        if (evento == EventoCancela) {
-            SetProximo(-1);
-            return false;
-        }
-        SetProximo(Form()->CopiaDoBanco() ? TFormAssistCopSeg::PaginaArquivo : TFormAssistCopSeg::PaginaDeclaracoes);
-        return evento == EventoConcluir;
-    }
-};
-
-class TEstadoCS2 : public TEstadoCS {
-public:
-    using TEstadoCS::TEstadoCS;
-    bool Transicao(int evento) override
-    {
-        if (evento == EventoCancela) {
-            SetProximo(-1);
-            return false;
-        }
-        if (evento == EventoAvancar && Form()->Disquete()) {
-            SetProximo(TFormAssistCopSeg::PaginaDisquete);
-            return false;
-        }
-        SetProximo(TFormAssistCopSeg::PaginaCompressao);
-        return true;
-    }
-};
-
-class TEstadoCS3 : public TEstadoCS {
-public:
-    using TEstadoCS::TEstadoCS;
-    void AoEntrar() override {}
-    bool Transicao(int evento) override
-    {
-        SetProximo(evento == EventoCancela ? -1 : TFormAssistCopSeg::PaginaCompressao);
-        return evento != EventoCancela;
-    }
-};
-
-class TEstadoCS4 : public TEstadoCS {
-public:
-    using TEstadoCS::TEstadoCS;
-    bool Transicao(int evento) override
-    {
-        if (evento == EventoCancela)
-            SetProximo(-1);
-        else
-            SetProximo(SemMarca() ? TFormAssistCopSeg::PaginaSucesso : TFormAssistCopSeg::PaginaFalha);
-        return false;
-    }
-};
-
-class TEstadoFim : public TEstadoCS {
-public:
-    TEstadoFim(TFormAssistNovo *dono, int pagina, int fim) : TEstadoCS(dono, pagina), fim_(fim) {}
-    bool Transicao(int) override
-    {
-        SetProximo(fim_);
-        return false;
-    }
-
-private:
-    int fim_;
-};
-
-class TEstadoCS7 : public TEstadoCS {
-public:
-    using TEstadoCS::TEstadoCS;
-    bool Transicao(int evento) override
-    {
-        if (evento == EventoCancela) {
-            SetProximo(-1);
-            return false;
-        }
-        SetProximo(TFormAssistCopSeg::PaginaArquivo);
-        return evento == EventoConcluir;
-    }
-};
 
 } // namespace
 
@@ -158,8 +59,7 @@ TFormAssistCopSeg::TFormAssistCopSeg(QWidget *dono)
     }
     paginas->hide();
     ui->GaugeTotal->setRange(0, 100);
-    ui->GaugeTotal->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid rgb(185,208,222); background: white; color: #525252; }"
-                                                 "QProgressBar::chunk { background: rgb(209,220,226); }"));
+    aparencia::AplicaBarra(ui->GaugeTotal);
     auto *grade = ui->DBGrDeclaracao;
     grade->setColumnCount(3);
     grade->setHorizontalHeaderLabels({QStringLiteral("CPF/CNPJ"), QStringLiteral("Nome/Nome Empresarial"), QStringLiteral("Ano")});
@@ -173,8 +73,8 @@ TFormAssistCopSeg::TFormAssistCopSeg(QWidget *dono)
     const auto le = [](const char *chave, const QString &padrao) {
         return TArquivoIni::LeValor(kSecao, QString::fromLatin1(chave), padrao);
     };
-    dirDefault_ = SemBarraFinal(le("DirCsDefault", PastaCopSeg()));
-    dirUltimo_ = SemBarraFinal(le("DirCsUltimo", PastaCopSeg()));
+    dirDefault_ = AppPaths::withoutTrailingSeparators(le("DirCsDefault", PastaCopSeg()));
+    dirUltimo_ = AppPaths::withoutTrailingSeparators(le("DirCsUltimo", PastaCopSeg()));
     arqDefault_ = le("ArqCsDefault", QStringLiteral("CopSeg.cmp"));
     arqUltimo_ = le("ArqCsUltimo", QStringLiteral("CopSeg.cmp"));
     salvar_->NomeArquivo = QFileInfo(arqDefault_).fileName();
@@ -199,13 +99,19 @@ TFormAssistCopSeg::TFormAssistCopSeg(QWidget *dono)
     disconnect(BotaoCancelar(), &QPushButton::clicked, nullptr, nullptr);
     connect(BotaoCancelar(), &QPushButton::clicked, this, protege(&TFormAssistCopSeg::CancelarClick));
 
-    AdicionaEstado(new TEstadoCS1(this, PaginaOpcao));
-    AdicionaEstado(new TEstadoCS2(this, PaginaArquivo));
-    AdicionaEstado(new TEstadoCS3(this, PaginaDisquete));
-    AdicionaEstado(new TEstadoCS4(this, PaginaCompressao));
-    AdicionaEstado(new TEstadoFim(this, PaginaSucesso, 0));
-    AdicionaEstado(new TEstadoFim(this, PaginaFalha, -1));
-    AdicionaEstado(new TEstadoCS7(this, PaginaDeclaracoes));
+    using E = TEstadoCopia;
+    const auto comConcluir = [](int passo) { return [passo](E &, int evento) { return E::Proximo{passo, evento == E::EventoConcluir}; }; };
+    AdicionaEstado(new E(this, PaginaOpcao, [this](E &, int evento) {
+        return E::Proximo{CopiaDoBanco() ? PaginaArquivo : PaginaDeclaracoes, evento == E::EventoConcluir};
+    }));
+    AdicionaEstado(new E(this, PaginaArquivo, [this](E &, int evento) {
+        return evento == E::EventoAvancar && disquete_ ? E::Para(PaginaDisquete) : E::Vai(PaginaCompressao);
+    }));
+    AdicionaEstado(new E(this, PaginaDisquete, [](E &, int) { return E::Vai(PaginaCompressao); }, false));
+    AdicionaEstado(new E(this, PaginaCompressao, [](E &e, int) { return E::Para(e.SemMarca() ? PaginaSucesso : PaginaFalha); }));
+    AdicionaEstado(new E(this, PaginaSucesso, [](E &, int) { return E::Para(0); }));
+    AdicionaEstado(new E(this, PaginaFalha, [](E &, int) { return E::Para(-1); }));
+    AdicionaEstado(new E(this, PaginaDeclaracoes, comConcluir(PaginaArquivo)));
     HabilitaCancelar(true);
     EntraEstado();
 }
@@ -435,7 +341,7 @@ bool TFormAssistCopSeg::ValidaArquivo()
     }
     const QFileInfo info(texto);
     QString nome = texto.endsWith(QLatin1Char('/')) ? QString() : info.fileName();
-    const QString pasta = SemBarraFinal(texto.endsWith(QLatin1Char('/')) ? texto : info.path());
+    const QString pasta = AppPaths::withoutTrailingSeparators(texto.endsWith(QLatin1Char('/')) ? texto : info.path());
     // A full path is asked for: a relative one would land wherever the
     // program happened to be started.
     if (!QDir::isAbsolutePath(texto)) {

@@ -12,7 +12,9 @@
 #include "model/Util.h"
 #include "platform/os/AppPaths.h"
 #include "platform/ui/MessageService.h"
+#include "shell/EstadoCopia.h"
 #include "shell/RestauraCopia.h"
+#include "ui/Aparencia.h"
 #include "ui/Excecoes.h"
 #include "ui/FormMessageZorv.h"
 #include "ui/Qmt_FileDialogBox.h"
@@ -22,54 +24,9 @@ namespace {
 
 const QString kSecao = QStringLiteral("Copia de Seguranca");
 
-QString SemBarraFinal(QString pasta)
-{
-    while (pasta.size() > 1 && pasta.endsWith(QLatin1Char('/')))
-        pasta.chop(1);
-    return pasta;
-}
 
 // Stops the unpacking from inside its progress routine.
 struct TAbortaRestauracao {};
-
-class TEstadoRCS : public TEstadoNovo {
-public:
-    TEstadoRCS(TFormAssistNovo *dono, int pagina, std::function<int(TEstadoRCS &, int)> proximo, bool trabalha = true)
-        : TEstadoNovo(dono, pagina), proximo_(std::move(proximo)), trabalha_(trabalha)
-    {
-    }
-    TFormAssistRestCopSeg *Form() const { return static_cast<TFormAssistRestCopSeg *>(Dono()); }
-    void AoEntrar() override
-    {
-        if (trabalha_ && !Form()->ExecutaPasso(Pagina()))
-            SetMarca(true);
-    }
-    // The next step from the table's rule; a positive answer goes on at once
-    // (negative numbers code "no going on": -(step) - 10).
-    bool Transicao(int evento) override
-    {
-        if (evento == EventoCancela) {
-            SetProximo(-1);
-            return false;
-        }
-        const int r = proximo_(*this, evento);
-        if (r <= -10) {
-            SetProximo(-r - 10);
-            return false;
-        }
-        SetProximo(r);
-        return r > 0;
-    }
-
-private:
-    std::function<int(TEstadoRCS &, int)> proximo_;
-    bool trabalha_;
-};
-
-int Espera(int passo)
-{
-    return -passo - 10;
-}
 
 } // namespace
 
@@ -87,12 +44,11 @@ TFormAssistRestCopSeg::TFormAssistRestCopSeg(QWidget *dono)
     paginas->hide();
     for (QProgressBar *barra : {ui->GaugeTotal, ui->Gauge2}) {
         barra->setRange(0, 100);
-        barra->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid rgb(185,208,222); background: white; color: #525252; }"
-                                            "QProgressBar::chunk { background: rgb(209,220,226); }"));
+        aparencia::AplicaBarra(barra);
     }
     const auto le = [](const char *chave) { return TArquivoIni::LeValor(kSecao, QString::fromLatin1(chave), QString()); };
-    dirDefault_ = SemBarraFinal(le("DirCsDefault"));
-    dirUltimo_ = SemBarraFinal(le("DirCsUltimo"));
+    dirDefault_ = AppPaths::withoutTrailingSeparators(le("DirCsDefault"));
+    dirUltimo_ = AppPaths::withoutTrailingSeparators(le("DirCsUltimo"));
     arqDefault_ = le("ArqCsDefault");
     arqUltimo_ = le("ArqCsUltimo");
     abrir_->NomeArquivo = QFileInfo(arqDefault_).fileName();
@@ -111,21 +67,18 @@ TFormAssistRestCopSeg::TFormAssistRestCopSeg(QWidget *dono)
     disconnect(BotaoCancelar(), &QPushButton::clicked, nullptr, nullptr);
     connect(BotaoCancelar(), &QPushButton::clicked, this, protege(&TFormAssistRestCopSeg::CancelarClick));
 
-    const auto vaiPara = [](int passo) { return [passo](TEstadoRCS &, int evento) { return evento == TEstadoBase::EventoConcluir ? passo : Espera(passo); }; };
-    AdicionaEstado(new TEstadoRCS(this, PaginaOpcao, vaiPara(PaginaArquivo)));
-    AdicionaEstado(new TEstadoRCS(this, PaginaArquivo, [](TEstadoRCS &, int) { return int(PaginaDescompressao); }));
-    AdicionaEstado(new TEstadoRCS(this, PaginaDescompressao, [this](TEstadoRCS &e, int) {
+    using E = TEstadoCopia;
+    AdicionaEstado(new E(this, PaginaOpcao, [](E &, int evento) { return E::Proximo{PaginaArquivo, evento == E::EventoConcluir}; }));
+    AdicionaEstado(new E(this, PaginaArquivo, [](E &, int) { return E::Vai(PaginaDescompressao); }));
+    AdicionaEstado(new E(this, PaginaDescompressao, [this](E &e, int) {
         if (!e.SemMarca())
-            return Espera(PaginaFalha);
-        if (totalAtual_ > 0)
-            return Espera(PaginaQuestao);
-        return int(PaginaAtualizacao);
+            return E::Para(PaginaFalha);
+        return totalAtual_ > 0 ? E::Para(PaginaQuestao) : E::Vai(PaginaAtualizacao);
     }));
-    AdicionaEstado(new TEstadoRCS(this, PaginaSucesso, [](TEstadoRCS &, int) { return 0; }, false));
-    AdicionaEstado(new TEstadoRCS(this, PaginaFalha, [](TEstadoRCS &, int) { return 0; }, false));
-    AdicionaEstado(new TEstadoRCS(this, PaginaQuestao, [](TEstadoRCS &, int) { return int(PaginaAtualizacao); }, false));
-    AdicionaEstado(new TEstadoRCS(this, PaginaAtualizacao,
-                                  [](TEstadoRCS &e, int) { return Espera(e.SemMarca() ? PaginaSucesso : PaginaFalha); }));
+    AdicionaEstado(new E(this, PaginaSucesso, [](E &, int) { return E::Para(0); }, false));
+    AdicionaEstado(new E(this, PaginaFalha, [](E &, int) { return E::Para(0); }, false));
+    AdicionaEstado(new E(this, PaginaQuestao, [](E &, int) { return E::Vai(PaginaAtualizacao); }, false));
+    AdicionaEstado(new E(this, PaginaAtualizacao, [](E &e, int) { return E::Para(e.SemMarca() ? PaginaSucesso : PaginaFalha); }));
     EntraEstado();
 }
 
@@ -265,7 +218,7 @@ bool TFormAssistRestCopSeg::ValidaArquivo()
         CaixaMensagem(QStringLiteral("Informe o arquivo para restauração de cópia de segurança."), 1);
         return false;
     }
-    const QString pasta = SemBarraFinal(info.absolutePath());
+    const QString pasta = AppPaths::withoutTrailingSeparators(info.absolutePath());
     if (!QFileInfo(pasta).isDir()) {
         CaixaMensagem(TErro::TextoMensagem(303), 1);
         ui->EdArquivo->clear();
@@ -293,7 +246,7 @@ void TFormAssistRestCopSeg::btnLocalizarClick()
     if (abrir_->Executar())
         ui->EdArquivo->setText(abrir_->NomeArquivo);
     if (!ui->EdArquivo->text().isEmpty()) {
-        dirDefault_ = SemBarraFinal(QFileInfo(ui->EdArquivo->text()).path());
+        dirDefault_ = AppPaths::withoutTrailingSeparators(QFileInfo(ui->EdArquivo->text()).path());
         arqDefault_ = QFileInfo(ui->EdArquivo->text()).fileName();
     }
 }

@@ -1,5 +1,7 @@
 #include "ui/Aparencia.h"
 
+#include <QProgressBar>
+
 #include <QWidget>
 
 namespace aparencia {
@@ -31,6 +33,12 @@ QString FolhaDialogo()
 void AplicaDialogo(QWidget *janela)
 {
     janela->setStyleSheet(FolhaDialogo());
+}
+
+void AplicaBarra(QProgressBar *barra)
+{
+    barra->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid #B9D0DE; background: white; color: #525252; }"
+                                        "QProgressBar::chunk { background: #D1DCE2; }"));
 }
 
 } // namespace aparencia

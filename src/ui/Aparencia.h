@@ -6,6 +6,7 @@
 #include <QString>
 
 class QWidget;
+class QProgressBar;
 
 namespace aparencia {
 
@@ -29,5 +30,7 @@ inline const QColor TextoAno{0x09, 0x41, 0x81};
 QString FolhaDialogo();
 // Applies it to the window.
 void AplicaDialogo(QWidget *janela);
+// The wizards' progress bar: framed #B9D0DE on white, the bar #D1DCE2.
+void AplicaBarra(QProgressBar *barra);
 
 } // namespace aparencia

@@ -157,11 +157,14 @@ Compression::Result Compression::compress(const QString &target, const Progress 
         }
         zip_error_fini(&error);
         const QByteArray name = QFileInfo(path).fileName().toUtf8();
-        if (zip_file_add(archive.za, name.constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t indice = zip_file_add(archive.za, name.constData(), source, ZIP_FL_ENC_UTF_8);
+        if (indice < 0) {
             zip_source_free(source);
             error_ = path + QStringLiteral(": ") + QString::fromLocal8Bit(zip_strerror(archive.za));
             return Failed;
         }
+        if (level_ > 0)
+            zip_set_file_compression(archive.za, static_cast<zip_uint64_t>(indice), ZIP_CM_DEFLATE, static_cast<zip_uint32_t>(level_));
     }
 
     ProgressReporter reporter(progress);
