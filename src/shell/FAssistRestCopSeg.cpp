@@ -263,7 +263,7 @@ bool TFormAssistRestCopSeg::Descomprime()
         if (aborta_)
             throw TAbortaRestauracao{};
         ui->GaugeTotal->setValue(percentual);
-    });
+    }, &erro_);
     if (aborta_ && resultado_ != 1)
         resultado_ = 2;
     if (resultado_ != 1)

@@ -48,6 +48,7 @@
 #include "shell/FCalcula.h"
 #include "shell/FCopSegAuto.h"
 #include "shell/FoRepararBanco.h"
+#include "shell/RestauraCopia.h"
 #include "entry/FCalculaResumo.h"
 #include "shell/FExcluiDeclaracao.h"
 #include "shell/FInicial.h"
@@ -437,6 +438,8 @@ void TZorv2014::EscreveConfiguracaoServidor()
 bool TZorv2014::FormCreate()
 {
     InicioRecusado = false;
+    // A restore cut short by the end of the process gets the old files back.
+    restauracopia::RecuperaTrocaInterrompida();
     EscreveConfiguracaoServidor();
     FormatSettings::global().forceProgramValues();
     if (FormatSettings::global().ShortDateFormat.toUpper() != QLatin1String("DD/MM/YYYY")) {

@@ -18,6 +18,7 @@
 #include "platform/fb/FbError.h"
 #include "platform/fb/FbTransaction.h"
 #include "platform/os/AppPaths.h"
+#include "platform/os/Volumes.h"
 
 namespace restauracopia {
 
@@ -82,19 +83,39 @@ bool ArquivoValido(const QString &arquivo, QString &erro)
 }
 
 // The files moved aside and the new ones put in: undone on failure.
+QString PastaReserva()
+{
+    return AppPaths::join(AppPaths::dataDir(), QStringLiteral("ANTERIOR"));
+}
+
+QString ListaPostos()
+{
+    return AppPaths::join(PastaReserva(), QStringLiteral("troca.lst"));
+}
+
+// The files moved aside and the new ones put in. The list of the new ones is
+// on disk (each name written before its file moves), so that a swap cut short
+// by the end of the process is undone at the next start
+// (RecuperaTrocaInterrompida); while the list exists the swap is not done.
 class TTroca {
 public:
     TTroca()
     {
-        reserva_ = AppPaths::join(AppPaths::dataDir(), QStringLiteral("ANTERIOR"));
-        QDir(reserva_).removeRecursively();
-        QDir().mkpath(reserva_);
+        RecuperaTrocaInterrompida();
+        QDir().mkpath(PastaReserva());
+        lista_.setFileName(ListaPostos());
+        lista_.open(QIODevice::WriteOnly | QIODevice::Truncate);
     }
     ~TTroca()
     {
-        if (!confirmada_)
-            Desfaz();
-        QDir(reserva_).removeRecursively();
+        lista_.close();
+        if (confirmada_) {
+            // The list goes first: from then on the new set is the set.
+            QFile::remove(ListaPostos());
+            QDir(PastaReserva()).removeRecursively();
+        } else {
+            RecuperaTrocaInterrompida();
+        }
     }
     // Moves the data folder's file aside (when it exists).
     bool Afasta(const QString &nome)
@@ -102,36 +123,26 @@ public:
         const QString atual = AppPaths::findNoCase(AppPaths::dataDir(), nome);
         if (atual.isEmpty())
             return true;
-        const QString destino = AppPaths::join(reserva_, QFileInfo(atual).fileName());
-        if (!QFile::rename(atual, destino))
-            return false;
-        afastados_ << QFileInfo(atual).fileName();
-        return true;
+        return lista_.isOpen() && QFile::rename(atual, AppPaths::join(PastaReserva(), QFileInfo(atual).fileName()));
     }
     // Moves the temporary folder's file into the data folder.
     bool Poe(const QString &nome)
     {
         const QString origem = AppPaths::join(AppPaths::tempDir(), nome);
         const QString destino = AppPaths::join(AppPaths::dataDir(), nome);
-        if (QFileInfo::exists(destino) || !QFile::rename(origem, destino))
+        if (QFileInfo::exists(destino) || !lista_.isOpen())
             return false;
-        postos_ << nome;
-        return true;
+        lista_.write(QFile::encodeName(nome) + '\n');
+        if (!lista_.flush())
+            return false;
+        if (Passo)
+            Passo();
+        return QFile::rename(origem, destino);
     }
     void Confirma() { confirmada_ = true; }
 
 private:
-    void Desfaz()
-    {
-        for (const QString &nome : postos_)
-            QFile::remove(AppPaths::join(AppPaths::dataDir(), nome));
-        for (const QString &nome : afastados_)
-            QFile::rename(AppPaths::join(reserva_, nome), AppPaths::join(AppPaths::dataDir(), nome));
-    }
-
-    QString reserva_;
-    QStringList afastados_;
-    QStringList postos_;
+    QFile lista_;
     bool confirmada_ = false;
 };
 
@@ -140,6 +151,32 @@ struct EsvaziaAoSair {
 };
 
 } // namespace
+
+std::function<void()> Passo;
+
+void RecuperaTrocaInterrompida()
+{
+    const QString reserva = PastaReserva();
+    if (!QFileInfo(reserva).isDir())
+        return;
+    QFile lista(ListaPostos());
+    if (lista.open(QIODevice::ReadOnly)) {
+        // Cut short: the new files go, the old ones come back.
+        for (const QByteArray &linha : lista.readAll().split('\n'))
+            if (!linha.isEmpty())
+                QFile::remove(AppPaths::join(AppPaths::dataDir(), QFile::decodeName(linha)));
+        lista.close();
+        for (const QString &nome : QDir(reserva).entryList(QDir::Files)) {
+            if (nome == QFileInfo(ListaPostos()).fileName())
+                continue;
+            const QString destino = AppPaths::join(AppPaths::dataDir(), nome);
+            QFile::remove(destino);
+            if (!QFile::rename(AppPaths::join(reserva, nome), destino))
+                return; // kept aside for the next try, never deleted
+        }
+    }
+    QDir(reserva).removeRecursively();
+}
 
 QString CentenaPorExtenso(const QString &abc)
 {
@@ -211,9 +248,19 @@ void EsvaziaTemporaria()
         temp.remove(nome);
 }
 
-int Descomprime(const QString &origem, const std::function<void(int)> &progresso)
+int Descomprime(const QString &origem, const std::function<void(int)> &progresso, QString *erro)
 {
     EsvaziaTemporaria();
+    // The unpacked files must fit beside the current ones (the swap only
+    // renames them within the data folder's volume).
+    const qint64 necessario = Compression::uncompressedSize(origem);
+    const qint64 livre = Volumes::instance().freeBytes(AppPaths::tempDir());
+    if (necessario > 0 && livre >= 0 && livre < necessario) {
+        if (erro)
+            *erro = QStringLiteral("Não há espaço suficiente em ") + QDir::toNativeSeparators(AppPaths::dataDir())
+                + QStringLiteral(" para restaurar a cópia de segurança.");
+        return Compression::Failed;
+    }
     Compression compressao;
     try {
         const int r = compressao.decompress(origem, AppPaths::tempDir(), progresso);

@@ -26,7 +26,9 @@ bool ExisteBancoDeclaracao(const QString &nome);
 void EsvaziaTemporaria();
 // Unpacks the backup into the emptied temporary folder: 1 done, 2 cancelled,
 // 0 failed. `progresso` gets the percentage; it may throw to stop.
-int Descomprime(const QString &origem, const std::function<void(int)> &progresso);
+// Refused (0, `erro` says why) when the files would not fit in the data
+// folder's volume.
+int Descomprime(const QString &origem, const std::function<void(int)> &progresso, QString *erro = nullptr);
 // The restored catalogue's declaration count and version year (0 when it is
 // missing, does not attach or lists nothing).
 void LeCatalogoRestaurado(int &total, int &ano);
@@ -40,5 +42,13 @@ bool TrocaBanco(QString &erro, const std::function<void(int)> &progresso = {});
 // 1 done; 0 failed (`erro` says why); -1 refused because another
 // establishment of the CNPJ root has that year (`erro` holds message 293).
 int RestauraDeclaracao(QString &erro);
+
+// A swap cut short (the process ended between moving the current files aside
+// and putting the last new one in) is undone: the current set comes back.
+// Run at start-up, and before every swap.
+void RecuperaTrocaInterrompida();
+
+// Tests: runs before each new file is moved in (they end the process there).
+extern std::function<void()> Passo;
 
 } // namespace restauracopia

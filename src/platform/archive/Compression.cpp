@@ -213,6 +213,25 @@ Compression::Result Compression::decompressDeclaration(const QString &file, cons
     return copyPlain(file, QDir(folder).filePath(declaration), progress);
 }
 
+qint64 Compression::uncompressedSize(const QString &archivePath)
+{
+    int code = 0;
+    ArchiveCloser archive;
+    archive.za = zip_open(nativePath(archivePath).constData(), ZIP_RDONLY, &code);
+    if (!archive.za)
+        return -1;
+    qint64 total = 0;
+    const zip_int64_t count = zip_get_num_entries(archive.za, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive.za, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            return -1;
+        total += static_cast<qint64>(st.size);
+    }
+    return total;
+}
+
 Compression::Result Compression::extract(const QString &archivePath, const QString &folder, const QString &singleName,
                                          const Progress &progress)
 {

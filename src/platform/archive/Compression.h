@@ -36,6 +36,9 @@ public:
     // 0, the default, leaves the library's own).
     void setLevel(int level) { level_ = level; }
 
+    // The bytes the archive's files take once unpacked; -1 when it cannot be read.
+    static qint64 uncompressedSize(const QString &archive);
+
     // Writes every file of the archive into `folder` under its own name.
     Result decompress(const QString &archive, const QString &folder, const Progress &progress = {});
 
