@@ -77,7 +77,17 @@ TQmtFileDialogBase::TQmtFileDialogBase(QWidget *dono, bool salvar)
 
     connect(ui->ShellTreeView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &atual) { PastaMudou(atual); });
-    connect(ui->ShellTreeView1, &QTreeView::clicked, this, [this] { ShellTreeView1Click(); });
+    connect(ui->ShellTreeView1, &QTreeView::clicked, this, [this] {
+        seguirSelecao_ = false;
+        ShellTreeView1Click();
+    });
+    // The tree reads folders as they are needed: the folder selected from a
+    // path is brought into view once its parents are read, until the user
+    // clicks in the tree.
+    connect(arvore_, &QFileSystemModel::directoryLoaded, this, [this] {
+        if (seguirSelecao_)
+            ui->ShellTreeView1->scrollTo(ui->ShellTreeView1->currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
     connect(ui->ShellListView1, &QTreeView::clicked, this, [this] { ShellListView1Click(); });
     connect(ui->ShellListView1, &QTreeView::doubleClicked, this, [this] { ShellListView1DblClick(); });
     connect(ui->ComboBox2, &QComboBox::currentIndexChanged, this, [this] { ComboBox2Change(); });
@@ -116,7 +126,8 @@ bool TQmtFileDialogBase::SelecionaPasta(const QString &pasta)
     if (!indice.isValid())
         return false;
     ui->ShellTreeView1->setCurrentIndex(indice);
-    ui->ShellTreeView1->scrollTo(indice);
+    seguirSelecao_ = true;
+    ui->ShellTreeView1->scrollTo(indice, QAbstractItemView::PositionAtCenter);
     ui->ShellTreeView1->expand(indice);
     PastaMudou(indice);
     return true;

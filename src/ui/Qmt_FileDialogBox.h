@@ -71,6 +71,7 @@ private:
 
     QFileSystemModel *arvore_ = nullptr;
     QFileSystemModel *lista_ = nullptr;
+    bool seguirSelecao_ = false;
 };
 
 class TQmtSaveDialogBox : public TQmtFileDialogBase {

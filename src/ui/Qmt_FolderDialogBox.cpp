@@ -45,6 +45,11 @@ TQmtFolderDialogBox::TQmtFolderDialogBox(QWidget *dono)
     for (int c = 1; c < modelo_->columnCount(); ++c)
         ui->stv->hideColumn(c);
     connect(ui->stv->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { stvClick(); });
+    connect(ui->stv, &QTreeView::clicked, this, [this] { seguirSelecao_ = false; });
+    connect(modelo_, &QFileSystemModel::directoryLoaded, this, [this] {
+        if (seguirSelecao_)
+            ui->stv->scrollTo(ui->stv->currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
 }
 
 TQmtFolderDialogBox::~TQmtFolderDialogBox() = default;
@@ -73,7 +78,8 @@ bool TQmtFolderDialogBox::SelecionaPasta(const QString &pasta)
     if (!indice.isValid())
         return false;
     ui->stv->setCurrentIndex(indice);
-    ui->stv->scrollTo(indice);
+    seguirSelecao_ = true;
+    ui->stv->scrollTo(indice, QAbstractItemView::PositionAtCenter);
     ui->stv->expand(indice);
     return true;
 }

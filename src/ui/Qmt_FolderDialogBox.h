@@ -39,4 +39,5 @@ private:
     std::unique_ptr<Ui::TQmtFolderDialogBox> ui;
     QFileSystemModel *modelo_ = nullptr;
     QSortFilterProxyModel *filtro_ = nullptr;
+    bool seguirSelecao_ = false;
 };

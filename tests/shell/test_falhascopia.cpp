@@ -124,9 +124,9 @@ TEST(FalhasCopiaFilho, Passo)
     const QString catalogo = AppPaths::join(AppPaths::dataDir(), QStringLiteral("Zorv.FDB"));
     QString erro;
     if (pedido[0] == QLatin1String("grava")) {
-        // Large enough to report progress more than once.
-        QTemporaryDir grande;
-        const QString arquivo = grande.filePath(QStringLiteral("grande.bin"));
+        // Large enough to report progress more than once; in the parent's
+        // folder, which the parent removes.
+        const QString arquivo = pedido[1] + QStringLiteral("/grande.bin");
         QFile f(arquivo);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         for (int i = 0; i < 64; ++i)

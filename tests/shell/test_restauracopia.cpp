@@ -3,7 +3,11 @@
 // current files as they were (another version, a damaged archive, a backup
 // that lacks a file, a cancelled unpacking).
 #include <QDir>
+#include <QComboBox>
 #include <QFile>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QTreeView>
 
 #include "ShellTeste.h"
 #include "platform/archive/Compression.h"
@@ -11,6 +15,7 @@
 #include "shell/FAssistCopSeg.h"
 #include "shell/FAssistRestCopSeg.h"
 #include "shell/RestauraCopia.h"
+#include "ui/Qmt_FileDialogBox.h"
 #include "ui_FAssistCopSeg.h"
 #include "ui_FAssistRestCopSeg.h"
 #include "ui_FNovaDeclaracao.h"
@@ -206,6 +211,59 @@ INSTANTIATE_TEST_SUITE_P(Casos, RestauraCopiaFalhas,
                                            CasoFalha{"outra_versao", "Houve um erro na restauração de cópia de segurança."},
                                            CasoFalha{"falta_arquivo", "Houve um erro na restauração de cópia de segurança."}),
                          [](const auto &info) { return std::string(info.param.nome); });
+
+// Localizar on both wizards opens the program's own dialogs in the backup
+// folder; the reminder of the start finds the backup through the registry.
+TEST_F(RestauraCopiaTeste, Localizar_DialogosProprios_ELembrete)
+{
+    AbreNovaDeclaracao(QSize(1000, 700));
+    const QString pasta = dir.file(QStringLiteral("CopSeg"));
+    QuandoAbrir<TFormAssistCopSeg>([&](TFormAssistCopSeg *a) {
+        a->BtnAvancarClick();
+        QuandoAbrir<TQmtSaveDialogBox>([&](TQmtSaveDialogBox *d) {
+            EXPECT_EQ(d->CaminhoArvore(), pasta);
+            EXPECT_EQ(d->findChild<QLineEdit *>(QStringLiteral("Edit1"))->text(), QStringLiteral("CopSeg.cmp"));
+            EXPECT_EQ(d->findChild<QComboBox *>(QStringLiteral("ComboBox2"))->currentIndex(), 1);
+            QTest::qWait(300); // the folders read, the tree scrolled to the selected one
+            SalvaTela(d, QStringLiteral("RestauraCopia"), QStringLiteral("localizar_salvar"));
+            d->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("Semanal"));
+            d->SpeedButton2Click();
+        });
+        a->btnLocalizarClick();
+        EXPECT_EQ(a->Interface()->EdArquivo->text(), pasta + QStringLiteral("/Semanal.cmp"));
+        a->BtnAvancarClick();
+        EXPECT_EQ(a->PaginaMostrada(), TFormAssistCopSeg::PaginaSucesso);
+        a->BtnOKClick();
+    });
+    janela->MiGravarCopiaClick();
+    Processa();
+    ASSERT_TRUE(QFileInfo::exists(pasta + QStringLiteral("/Semanal.cmp")));
+    testsupport::writeBytes(pasta + QStringLiteral("/notas.txt"), "x");
+
+    QuandoAbrir<TFormAssistRestCopSeg>([&](TFormAssistRestCopSeg *a) {
+        a->BtnAvancarClick();
+        QuandoAbrir<TQmtOpenDialogBox>([&](TQmtOpenDialogBox *d) {
+            EXPECT_EQ(d->CaminhoArvore(), pasta);
+            EXPECT_EQ(d->findChild<QComboBox *>(QStringLiteral("ComboBox2"))->currentText(), QStringLiteral("Cópias de segurança da base de dados (*.cmp)"));
+            QTRY_COMPARE(d->ModeloLista()->rowCount(d->findChild<QTreeView *>(QStringLiteral("ShellListView1"))->rootIndex()), 1);
+            SalvaTela(d, QStringLiteral("RestauraCopia"), QStringLiteral("localizar_abrir"));
+            d->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("Semanal.cmp"));
+            d->SpeedButton2Click();
+        });
+        a->btnLocalizarClick();
+        EXPECT_EQ(a->Interface()->EdArquivo->text(), pasta + QStringLiteral("/Semanal.cmp"));
+        a->reject();
+    });
+    janela->MiRestaurarCopiaClick();
+    Processa();
+
+    dir.messages.clear();
+    janela->VerificaCopiaDeSeguranca();
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_TRUE(dir.messages.lastText().startsWith(QStringLiteral("Um arquivo de cópia de segurança foi encontrado no diretório ")
+                                                    + pasta + QStringLiteral(":\n  - Semanal.cmp de ")))
+        << dir.messages.lastText().toStdString();
+}
 
 TEST(RestauraCopiaNumeros, PorExtenso)
 {
