@@ -107,6 +107,17 @@ TEST_F(CopiaSegurancaTeste, UmaDeclaracao_DaLista_GravaDbk)
         EXPECT_EQ(a->PaginaMostrada(), TFormAssistCopSeg::PaginaDeclaracoes);
         EXPECT_EQ(a->Interface()->DBGrDeclaracao->rowCount(), 1);
         SalvaTela(a, QStringLiteral("CopiaSeguranca"), QStringLiteral("pagina7_declaracoes"));
+        // A filter that matches nothing keeps the list and says so.
+        dir.messages.clear();
+        a->Interface()->edtCPFCNPJ->setFocus();
+        QTest::keyClicks(a->Interface()->edtCPFCNPJ, QStringLiteral("99"));
+        EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Não consta declaração para este CPF/CNPJ."));
+        EXPECT_EQ(a->Interface()->DBGrDeclaracao->rowCount(), 1);
+        EXPECT_FALSE(a->BotaoAvancar()->isEnabled());
+        a->Interface()->edtCPFCNPJ->clear();
+        QTest::keyClicks(a->Interface()->edtCPFCNPJ, kCnpjDeclarante.left(4));
+        EXPECT_TRUE(a->BotaoAvancar()->isEnabled());
+        EXPECT_EQ(a->Interface()->DBGrDeclaracao->rowCount(), 1);
         Avanca(a);
         const QString esperado = PastaCopSeg() + QLatin1Char('/') + QFileInfo(arquivoDeclaracao).completeBaseName() + QStringLiteral(".dbk");
         EXPECT_EQ(a->Interface()->EdArquivo->text(), esperado);
