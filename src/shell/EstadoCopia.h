@@ -2,7 +2,9 @@
 // The steps of the backup and restore wizards: each runs its page's work on
 // entering (a false answer marks the step) and takes the next step from a
 // rule; Cancelar always ends the wizard as cancelled.
+#include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 
 #include "ui/AssistenteNovo.h"
@@ -43,3 +45,15 @@ private:
     Regra regra_;
     bool trabalha_;
 };
+
+// The pages of a backup or restore wizard, laid out by its generated form on
+// `recipiente`, become pages 1..n at the wizard's usual size; the
+// recipient stays hidden.
+inline void AdicionaPaginasCopia(TFormAssistNovo *assistente, QWidget *recipiente, std::initializer_list<QWidget *> paginas)
+{
+    for (QWidget *pagina : paginas) {
+        pagina->setMinimumSize(520, 300);
+        assistente->AdicionaPagina(pagina);
+    }
+    recipiente->hide();
+}

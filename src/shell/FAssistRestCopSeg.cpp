@@ -37,11 +37,7 @@ TFormAssistRestCopSeg::TFormAssistRestCopSeg(QWidget *dono)
     setWindowTitle(QStringLiteral("Restauração de cópia de segurança"));
     auto *paginas = new QWidget(this);
     ui->setupUi(paginas);
-    for (QWidget *pagina : {ui->Panel1, ui->Panel2, ui->Panel3, ui->Panel4, ui->Panel5, ui->Panel6, ui->Panel7}) {
-        pagina->setMinimumSize(520, 300);
-        AdicionaPagina(pagina);
-    }
-    paginas->hide();
+    AdicionaPaginasCopia(this, paginas, {ui->Panel1, ui->Panel2, ui->Panel3, ui->Panel4, ui->Panel5, ui->Panel6, ui->Panel7});
     for (QProgressBar *barra : {ui->GaugeTotal, ui->Gauge2}) {
         barra->setRange(0, 100);
         aparencia::AplicaBarra(barra);
