@@ -189,6 +189,26 @@ TEST_F(CopiaSegurancaTeste, ArquivoQueFalta_FalhaComONome_EAntigaFica)
     EXPECT_TRUE(dir.messages.lastText().contains(arquivoDeclaracao));
 }
 
+TEST_F(CopiaSegurancaTeste, CancelarDuranteACompressao_NadaMuda)
+{
+    AbreNovaDeclaracao(QSize(1000, 700));
+    const QString copia = PastaCopSeg() + QStringLiteral("/CopSeg.cmp");
+    testsupport::writeBytes(copia, "antiga");
+    dir.messages.answers = {MessageService::Yes}; // overwrite
+    int resultado = -1;
+    Executa([&](TFormAssistCopSeg *a) {
+        Avanca(a);
+        // Pressed while the files are being packed (the progress lets it through).
+        QTimer::singleShot(0, a, [a] { a->BotaoCancelar()->click(); });
+        a->BtnAvancarClick();
+        Processa();
+        resultado = a->ModalResult();
+    });
+    EXPECT_EQ(resultado, TAssistenteBase::ResultadoCancela);
+    EXPECT_EQ(testsupport::readBytes(copia), QByteArray("antiga"));
+    EXPECT_FALSE(QFileInfo::exists(copia + QStringLiteral(".tmp")));
+}
+
 TEST_F(CopiaSegurancaTeste, Disquete_MostraOAviso)
 {
     AbreNovaDeclaracao(QSize(1000, 700));
