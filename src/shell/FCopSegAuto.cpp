@@ -93,12 +93,12 @@ void TFormCopSegAuto::Executa()
 void ExecutaCopiaAutomatica(QWidget *dono)
 {
     TFormCopSegAuto janela(dono);
+    // The main window takes no input meanwhile; disabling it would disable
+    // this window's Cancelar with it.
+    janela.setWindowModality(Qt::ApplicationModal);
     if (dono) {
         janela.adjustSize();
         janela.move(dono->geometry().center() - janela.rect().center());
-        dono->setEnabled(false);
     }
     janela.Executa();
-    if (dono)
-        dono->setEnabled(true);
 }
