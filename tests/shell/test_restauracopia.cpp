@@ -265,6 +265,18 @@ TEST_F(RestauraCopiaTeste, Localizar_DialogosProprios_ELembrete)
         << dir.messages.lastText().toStdString();
 }
 
+// Without a readable catalogue only the whole database can come back.
+TEST(RestauraCopiaSemCatalogo, SoOBancoInteiro)
+{
+    bancos::ProgramaComBancos programa;
+    ASSERT_TRUE(programa.ok);
+    FalhaBancoComum = true;
+    TFormAssistRestCopSeg assistente(nullptr);
+    EXPECT_FALSE(assistente.Interface()->RBCopDec->isEnabled());
+    EXPECT_TRUE(assistente.Interface()->RBCopBanco->isChecked());
+    FalhaBancoComum = false;
+}
+
 TEST(RestauraCopiaNumeros, PorExtenso)
 {
     const std::pair<double, const char *> casos[] = {
