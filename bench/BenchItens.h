@@ -66,4 +66,15 @@ inline int CarregaItens(TColecaoZorvItem &col, TZorv *declaracao, int n)
     return 0;
 }
 
+// Stores N generated items through the batch path into the declaration's
+// fresh file and ends the batch; 0 or the failure's exit code.
+inline int GravaItens(TZorv *declaracao, int n)
+{
+    TColecaoZorvItem col(declaracao, declaracao);
+    if (const int r = CarregaItens(col, declaracao, n))
+        return r;
+    col.SetCargaImportacao(false);
+    return 0;
+}
+
 } // namespace bench

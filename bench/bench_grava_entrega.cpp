@@ -25,12 +25,8 @@ int main(int argc, char **argv)
     auto declaracao = NovaDeclaracao();
 
     // --- the declaration: N beneficiaries through the batch path --------------------
-    {
-        TColecaoZorvItem col(declaracao.get(), declaracao.get());
-        if (const int r = CarregaItens(col, declaracao.get(), n))
-            return r;
-        col.SetCargaImportacao(false);
-    }
+    if (const int r = GravaItens(declaracao.get(), n))
+        return r;
     fb::Database *banco = TColecao::BancoDeclaracao();
     const QString arquivoBanco = banco->databaseName();
     {

@@ -37,6 +37,7 @@
 #include "platform/fb/FbStatement.h"
 #include "platform/fb/FbTransaction.h"
 #include "platform/os/AppPaths.h"
+#include "platform/os/Registro.h"
 #include "platform/os/WaitCursor.h"
 #include "platform/report/ReportRun.h"
 #include "platform/text/FormatSettings.h"
@@ -47,12 +48,17 @@
 #include "shell/FAbreDeclaracao.h"
 #include "ui/FAguarde.h"
 #include "validador/gui/FAssistImportacao2010.h"
+#include "shell/FAssistCopSeg.h"
+#include "shell/FAssistRestCopSeg.h"
 #include "shell/FCalcula.h"
 #include "shell/FConfiguraImpressora.h"
 #include "shell/AssistAlteracao.h"
 #include "entry/FPesquisar.h"
 #include "platform/os/Desktop.h"
 #include "platform/os/Printers.h"
+#include "shell/FCopSegAuto.h"
+#include "shell/FoRepararBanco.h"
+#include "shell/RestauraCopia.h"
 #include "entry/FCalculaResumo.h"
 #include "shell/FExcluiDeclaracao.h"
 #include "shell/FInicial.h"
@@ -429,7 +435,7 @@ void TZorv2014::CriaAcoes()
     sincronizar->setCheckable(true);
     ferramentas->addAction(sincronizar);
     ferramentas->addSeparator();
-    ferramentas->addAction(NovaAcao(QStringLiteral("MiReparaBancodeDados"), QStringLiteral("Verificação de consistência do &banco de dados")));
+    ferramentas->addAction(NovaAcao(QStringLiteral("MiReparaBancodeDados"), QStringLiteral("Verificação de consistência do &banco de dados"), -1, QString(), true));
     QAction *indexador = NovaAcao(QStringLiteral("MiIndexador"), QStringLiteral("&Reorganizar tabelas de dados"));
     indexador->setVisible(false);
     ferramentas->addAction(indexador);
@@ -439,9 +445,9 @@ void TZorv2014::CriaAcoes()
     ferramentas->addAction(analisador);
     QMenu *copia = ferramentas->addMenu(TDmGeral::Instancia().Icone(ImgCopia), QStringLiteral("Cóp&ia de segurança"));
     copia->setObjectName(QStringLiteral("MiCopiaSeguranca"));
-    copia->addAction(NovaAcao(QStringLiteral("MiGravarCopia"), QStringLiteral("&Gravar...")));
-    copia->addAction(NovaAcao(QStringLiteral("MiRestaurarCopia"), QStringLiteral("&Restaurar..."), ImgRestaurar));
-    QAction *automatica = NovaAcao(QStringLiteral("MiCopiaAuto"), QStringLiteral("Cópia de segurança &automática"));
+    copia->addAction(NovaAcao(QStringLiteral("MiGravarCopia"), QStringLiteral("&Gravar..."), -1, QString(), true));
+    copia->addAction(NovaAcao(QStringLiteral("MiRestaurarCopia"), QStringLiteral("&Restaurar..."), ImgRestaurar, QString(), true));
+    QAction *automatica = NovaAcao(QStringLiteral("MiCopiaAuto"), QStringLiteral("Cópia de segurança &automática"), -1, QString(), true);
     automatica->setCheckable(true);
     copia->addAction(automatica);
     ferramentas->addAction(NovaAcao(QStringLiteral("ActAltera"), QStringLiteral("A&lteração de indicação de matriz do CNPJ"), -1,
@@ -526,6 +532,13 @@ void TZorv2014::CriaAcoes()
     liga(QStringLiteral("ActAltera"), &TZorv2014::ActAlteraExecute);
     liga(QStringLiteral("MiCalculadora"), &TZorv2014::MiCalculadoraClick);
     liga(QStringLiteral("MiSincronizar"), &TZorv2014::MiSincronizarClick);
+    liga(QStringLiteral("MiGravarCopia"), &TZorv2014::MiGravarCopiaClick);
+    liga(QStringLiteral("MiRestaurarCopia"), &TZorv2014::MiRestaurarCopiaClick);
+    liga(QStringLiteral("MiReparaBancodeDados"), &TZorv2014::MiReparaBancodeDadosClick);
+    connect(Acao(QStringLiteral("MiCopiaAuto")), &QAction::triggered, this, [](bool ligada) {
+        TArquivoIni::GravaValor(QStringLiteral("Copia de Seguranca"), QStringLiteral("automatica"),
+                                ligada ? QStringLiteral("1") : QStringLiteral("0"));
+    });
     liga(QStringLiteral("Ouehdenovo1"), &TZorv2014::Ouehdenovo1Click);
     liga(QStringLiteral("MiSobre"), &TZorv2014::MiSobreClick);
     liga(QStringLiteral("MiConteudo"), &TZorv2014::MiConteudoClick);
@@ -613,6 +626,8 @@ void TZorv2014::EscreveConfiguracaoServidor()
 bool TZorv2014::FormCreate()
 {
     InicioRecusado = false;
+    // A restore cut short by the end of the process gets the old files back.
+    restauracopia::RecuperaTrocaInterrompida();
     EscreveConfiguracaoServidor();
     FormatSettings::global().forceProgramValues();
     if (FormatSettings::global().ShortDateFormat.toUpper() != QLatin1String("DD/MM/YYYY")) {
@@ -832,9 +847,9 @@ void TZorv2014::VerificaExistenciaBancos()
 
 void TZorv2014::VerificaCopiaDeSeguranca()
 {
-    // The folder of the last backup; the backup wizard that writes it is not
-    // part of the program yet, so the reminder reads the setting alone.
-    const QString pasta = TArquivoIni::LeValor(QStringLiteral("Copia de Seguranca"), QStringLiteral("DirCsDefault"), QString());
+    // The folder of the last backup, as the backup wizard and the automatic
+    // backup record it in the registry (not in the settings file).
+    const QString pasta = TRegistro::LeValor(TRegistro::ChavePrograma(), QStringLiteral("DirCsDefault"));
     if (pasta.isEmpty())
         return;
     const QFileInfoList arquivos = QDir(pasta).entryInfoList({QStringLiteral("*.cmp")}, QDir::Files, QDir::Name);
@@ -1162,6 +1177,45 @@ void TZorv2014::MiExcluirClick()
             ColecaoDeclaracoes()->Atualizar();
             atualizaMenus();
         }
+    });
+}
+
+void TZorv2014::MiGravarCopiaClick()
+{
+    Comando([this] {
+        if (PodeAbrirForm(QStringLiteral("FormAssistCopSeg")) && FecharDeclaracao()) {
+            FecharColecoes();
+            TFormAssistCopSeg assistente(this);
+            assistente.exec();
+        }
+        ColecaoDeclaracoes()->Atualizar();
+        atualizaMenus();
+    });
+}
+
+void TZorv2014::MiRestaurarCopiaClick()
+{
+    Comando([this] {
+        if (PodeAbrirForm(QStringLiteral("FormAssistRestCopSeg")) && FecharDeclaracao()) {
+            FecharColecoes();
+            Protegido([this] {
+                TFormAssistRestCopSeg assistente(this);
+                assistente.exec();
+            });
+            FalhaBancoComum = false;
+            FalhaBancoDeclaracao = false;
+        }
+        ColecaoDeclaracoes()->Atualizar();
+        atualizaMenus();
+    });
+}
+
+void TZorv2014::MiReparaBancodeDadosClick()
+{
+    Comando([this] {
+        if (PodeAbrirForm(QStringLiteral("FoRepararBanco")) && FecharDeclaracao())
+            ExecutaRepararBanco(*ColecaoDeclaracoes(), this);
+        atualizaMenus();
     });
 }
 
@@ -1505,10 +1559,12 @@ void TZorv2014::FormClose()
     if (FalhaBancoDeclaracao)
         return;
     WaitCursor espera;
-    // The automatic backup at exit comes with the backup wizard; until then
-    // closing only closes the collections.
     FecharCalculadora();
+    const bool vazia = FalhaBancoComum || ColecaoDeclaracoes()->Vazia();
     FecharColecoes();
+    // The automatic backup at exit, once the collections let go of the files.
+    if (!vazia && !FalhaBancoComum && Acao(QStringLiteral("MiCopiaAuto"))->isChecked())
+        ExecutaCopiaAutomatica(this);
 }
 
 void TZorv2014::Encerra()

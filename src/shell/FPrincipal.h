@@ -101,6 +101,9 @@ public:
     void MiFecharDeclaracaoClick();
     void MiExcluirClick();
     void MiCalculadoraClick();
+    void MiGravarCopiaClick();
+    void MiRestaurarCopiaClick();
+    void MiReparaBancodeDadosClick();
     void Ouehdenovo1Click();
     void MiSobreClick();
     void MiConteudoClick();

@@ -1,5 +1,7 @@
 #include "shell/ModeloCatalogo.h"
 
+#include <QTableWidget>
+
 #include "database/IBColecao.h"
 #include "model/Contribuinte.h"
 
@@ -99,4 +101,19 @@ void SomenteDigitosFiltro(QLineEdit *edicao)
     // Letters typed or pasted never reach the text; control keys (copy, paste,
     // cut, Backspace, Tab, Enter, Esc) work as usual.
     edicao->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edicao));
+}
+
+void MostraCatalogo(QTableWidget *grade, const TModeloCatalogo &catalogo, const QStringList &campos)
+{
+    grade->setRowCount(catalogo.rowCount());
+    for (int i = 0; i < catalogo.rowCount(); ++i)
+        for (int c = 0; c < campos.size(); ++c) {
+            auto *celula = new QTableWidgetItem(catalogo.Campo(i, campos[c]).toString());
+            if (campos[c] == QLatin1String("AN_RETENCA"))
+                celula->setTextAlignment(Qt::AlignCenter);
+            grade->setItem(i, c, celula);
+        }
+    grade->resizeColumnsToContents();
+    if (catalogo.rowCount() > 0)
+        grade->selectRow(0);
 }

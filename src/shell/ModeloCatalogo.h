@@ -4,6 +4,7 @@
 // ("read_committed", "rec_version", "nowait"), with the calculated number with
 // check digits ("CPF_CNPJ") and status picture index ("ImgSituacao").
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <vector>
 
@@ -42,3 +43,7 @@ bool NumeroComDVCorreto(const QString &texto, bool edicaoAtiva);
 // The keys the number and year filter edits take: digits and the control keys.
 class QLineEdit;
 void SomenteDigitosFiltro(QLineEdit *edicao);
+// Shows the rows' `campos` in a plain table (the calendar year centred) and
+// selects the first row.
+class QTableWidget;
+void MostraCatalogo(QTableWidget *grade, const TModeloCatalogo &catalogo, const QStringList &campos);

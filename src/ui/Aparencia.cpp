@@ -1,5 +1,7 @@
 #include "ui/Aparencia.h"
 
+#include <QProgressBar>
+
 #include <QWidget>
 
 #include "controlsuite/Uxdbgrid.h"
@@ -56,6 +58,12 @@ void AplicaGradeLista(TuxDBGrid *grade, TDataSet *dados, const QString &campoLin
         if (aoPintar)
             aoPintar();
     };
+}
+
+void AplicaBarra(QProgressBar *barra)
+{
+    barra->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid #B9D0DE; background: white; color: #525252; }"
+                                        "QProgressBar::chunk { background: #D1DCE2; }"));
 }
 
 } // namespace aparencia

@@ -9,6 +9,7 @@
 class QWidget;
 class TuxDBGrid;
 class TDataSet;
+class QProgressBar;
 
 namespace aparencia {
 
@@ -32,6 +33,8 @@ inline const QColor TextoAno{0x09, 0x41, 0x81};
 QString FolhaDialogo();
 // Applies it to the window.
 void AplicaDialogo(QWidget *janela);
+// The wizards' progress bar: framed #B9D0DE on white, the bar #D1DCE2.
+void AplicaBarra(QProgressBar *barra);
 
 // The look of the read-only lists: area colour, white bold titles on the
 // title colour, rows by record number (the integer field `campoLinha` of

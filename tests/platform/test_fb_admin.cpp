@@ -319,6 +319,25 @@ TEST_F(FbAdminTest, InjectedFaultsAndStatementCounter)
     }
 }
 
+// A stop asked after the first line: no more lines reach the caller, the run
+// answers false, and the engine is done with the files when it returns.
+TEST_F(FbAdminTest, BackupAndRestoreStopBetweenLines)
+{
+    const QString source = path(QStringLiteral("A.FDB"));
+    const QString backup = path(QStringLiteral("S.FBK"));
+    int linhas = 0;
+    const auto conta = [&](const QString &) { ++linhas; };
+    const auto paraNaPrimeira = [&] { return linhas >= 1; };
+    EXPECT_FALSE(fb::Services::backup(source, backup, conta, paraNaPrimeira));
+    EXPECT_EQ(linhas, 1);
+    EXPECT_TRUE(QFile::remove(backup));
+    EXPECT_TRUE(fb::Services::backup(source, backup, {}, [] { return false; }));
+    linhas = 0;
+    EXPECT_FALSE(fb::Services::restore(backup, path(QStringLiteral("S.FDB")), false, 0, conta, paraNaPrimeira));
+    EXPECT_EQ(linhas, 1);
+    EXPECT_TRUE(QFile::remove(path(QStringLiteral("S.FDB"))));
+}
+
 TEST_F(FbAdminTest, BackupRestoreRoundTripAndValidate)
 {
     const QString source = path(QStringLiteral("A.FDB"));

@@ -76,12 +76,16 @@ TEST_F(PrincipalTest, AnEmptyProgramFolderTakesTheInstalledDatabases)
     EXPECT_TRUE(Habilitada("MiCalculadora"));
     EXPECT_TRUE(Habilitada("MiImportar"));
     for (const char *nome : {"MiGravarVuz", "MiVerificarPendencias", "MiTransmitirviaInternet",
-                             "MiPesquisar", "MiGravarCopia", "MiRestaurarCopia", "MiCopiaAuto"})
+                             "MiPesquisar", "MiGravarCopia"})
         EXPECT_FALSE(Habilitada(nome)) << nome;
     // The internet pages need nothing of the program's state.
     EXPECT_TRUE(Habilitada("ActExtrato"));
     // Report headers carry the emblem.
     EXPECT_FALSE(ReportEmblem().isNull());
+    // A backup can be restored into an empty catalogue (the start-up reminder
+    // points there), and the automatic backup can be switched.
+    EXPECT_TRUE(Habilitada("MiRestaurarCopia"));
+    EXPECT_TRUE(Habilitada("MiCopiaAuto"));
     // Automatic backup starts ticked when the setting is missing.
     EXPECT_TRUE(janela->Acao(QStringLiteral("MiCopiaAuto"))->isChecked());
     janela->show();

@@ -49,7 +49,7 @@ protected:
         FalhaBancoDeclaracao = false;
     }
 
-    // The window shown at `tamanho` and a new declaration made through the
+    // The window shown at `tamanho` (once) and a new declaration made through the
     // menu: of a person ("JOSE DA SILVA") or of a company of legal nature
     // `natureza` ("EMPRESA UM LTDA", with the sports-event indicator when
     // asked; `ni` and `nome` replace the number and name). A template, so
@@ -58,9 +58,12 @@ protected:
     void AbreNovaDeclaracao(QSize tamanho, bool pessoa = true, bool copa = false, int natureza = 0,
                             const QString &ni = QString(), const QString &nome = QString())
     {
-        ASSERT_TRUE(janela->FormCreate());
-        janela->resize(tamanho);
-        janela->show();
+        // A second declaration is made in the window already shown.
+        if (!janela->isVisible()) {
+            ASSERT_TRUE(janela->FormCreate());
+            janela->resize(tamanho);
+            janela->show();
+        }
         janela->activateWindow();
         QTest::qWaitForWindowActive(janela.get());
         CriaPeloMenu<Tipo, Nova>(pessoa, copa, natureza, ni, nome);

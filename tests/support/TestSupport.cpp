@@ -5,6 +5,7 @@
 #include <QProcess>
 
 #include "platform/os/AppPaths.h"
+#include "platform/os/Registro.h"
 #include "platform/text/FormatSettings.h"
 
 namespace testsupport {
@@ -42,6 +43,7 @@ TempProgramDir::TempProgramDir()
 {
     AppPaths::setProgramDir(dir_.path());
     AppPaths::ensureFolders();
+    TRegistro::SetArquivo(dir_.filePath(QStringLiteral("registro.ini")));
     scopedMessages_ = std::make_unique<ScopedMessageService>(&messages);
     scopedFatal_ = std::make_unique<ScopedFatalExit>(&fatal);
 }
@@ -50,6 +52,7 @@ TempProgramDir::~TempProgramDir()
 {
     scopedFatal_.reset();
     scopedMessages_.reset();
+    TRegistro::SetArquivo(QString());
     AppPaths::setProgramDir(QString());
 }
 

@@ -157,11 +157,14 @@ Compression::Result Compression::compress(const QString &target, const Progress 
         }
         zip_error_fini(&error);
         const QByteArray name = QFileInfo(path).fileName().toUtf8();
-        if (zip_file_add(archive.za, name.constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t indice = zip_file_add(archive.za, name.constData(), source, ZIP_FL_ENC_UTF_8);
+        if (indice < 0) {
             zip_source_free(source);
             error_ = path + QStringLiteral(": ") + QString::fromLocal8Bit(zip_strerror(archive.za));
             return Failed;
         }
+        if (level_ > 0)
+            zip_set_file_compression(archive.za, static_cast<zip_uint64_t>(indice), ZIP_CM_DEFLATE, static_cast<zip_uint32_t>(level_));
     }
 
     ProgressReporter reporter(progress);
@@ -208,6 +211,25 @@ Compression::Result Compression::decompressDeclaration(const QString &file, cons
     if (magic == QByteArray("PK\x03\x04", 4) || magic == QByteArray("PK\x05\x06", 4))
         return extract(file, folder, declaration, progress);
     return copyPlain(file, QDir(folder).filePath(declaration), progress);
+}
+
+qint64 Compression::uncompressedSize(const QString &archivePath)
+{
+    int code = 0;
+    ArchiveCloser archive;
+    archive.za = zip_open(nativePath(archivePath).constData(), ZIP_RDONLY, &code);
+    if (!archive.za)
+        return -1;
+    qint64 total = 0;
+    const zip_int64_t count = zip_get_num_entries(archive.za, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive.za, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            return -1;
+        total += static_cast<qint64>(st.size);
+    }
+    return total;
 }
 
 Compression::Result Compression::extract(const QString &archivePath, const QString &folder, const QString &singleName,

@@ -32,6 +32,12 @@ public:
     // Writes every listed file into one archive at `target` (replaced when it
     // exists; on failure or cancel an existing target is left as it was).
     Result compress(const QString &target, const Progress &progress = {});
+    // The deflate level of the next compressions (1 fastest .. 9 smallest;
+    // 0, the default, leaves the library's own).
+    void setLevel(int level) { level_ = level; }
+
+    // The bytes the archive's files take once unpacked; -1 when it cannot be read.
+    static qint64 uncompressedSize(const QString &archive);
 
     // Writes every file of the archive into `folder` under its own name.
     Result decompress(const QString &archive, const QString &folder, const Progress &progress = {});
@@ -59,5 +65,6 @@ private:
     QStringList files_;
     std::atomic<bool> cancel_{false};
     bool running_ = false;
+    int level_ = 0;
     QString error_;
 };

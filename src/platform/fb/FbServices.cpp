@@ -12,8 +12,9 @@ using namespace detail;
 namespace {
 
 // Runs one service action and passes its output lines on until it ends.
-void run(const std::function<void(Xpb &)> &fill, const Services::Output &output)
+bool run(const std::function<void(Xpb &)> &fill, const Services::Output &output, const Services::Stop &stop = {})
 {
+    bool parado = false;
     Status status;
     Xpb attach(Xpb::SpbAttach);
     attach.string(isc_spb_user_name, QStringLiteral("SYSDBA"));
@@ -38,8 +39,10 @@ void run(const std::function<void(Xpb &)> &fill, const Services::Output &output)
                     p += 2;
                     if (len > 0) {
                         more = true;
-                        if (output)
+                        if (output && !parado)
                             output(QString::fromUtf8(reinterpret_cast<const char *>(p), len));
+                        if (stop && !parado && stop())
+                            parado = true;
                     }
                     p += len;
                 } else if (item == isc_info_truncated) {
@@ -65,23 +68,35 @@ void run(const std::function<void(Xpb &)> &fill, const Services::Output &output)
         svc->detach(&status); // releases the interface on success
         svc.forget();
     }
+    return !parado;
 }
 
 } // namespace
 
 void Services::backup(const QString &database, const QString &backupFile, const Output &output)
 {
-    run([&](Xpb &spb) {
+    backup(database, backupFile, output, {});
+}
+
+bool Services::backup(const QString &database, const QString &backupFile, const Output &output, const Stop &stop)
+{
+    return run([&](Xpb &spb) {
         spb.tag(isc_action_svc_backup);
         spb.string(isc_spb_dbname, database);
         spb.string(isc_spb_bkp_file, backupFile);
         spb.tag(isc_spb_verbose); // lines until the end, shown or not
-    }, output);
+    }, output, stop);
 }
 
 void Services::restore(const QString &backupFile, const QString &database, bool replace, int pageSize, const Output &output)
 {
-    run([&](Xpb &spb) {
+    restore(backupFile, database, replace, pageSize, output, {});
+}
+
+bool Services::restore(const QString &backupFile, const QString &database, bool replace, int pageSize,
+                       const Output &output, const Stop &stop)
+{
+    return run([&](Xpb &spb) {
         spb.tag(isc_action_svc_restore);
         spb.string(isc_spb_bkp_file, backupFile);
         spb.string(isc_spb_dbname, database);
@@ -89,7 +104,7 @@ void Services::restore(const QString &backupFile, const QString &database, bool 
         if (pageSize > 0)
             spb.integer(isc_spb_res_page_size, pageSize);
         spb.tag(isc_spb_verbose);
-    }, output);
+    }, output, stop);
 }
 
 void Services::validate(const QString &database, const Output &output)

@@ -11,13 +11,22 @@ namespace fb {
 class Services {
 public:
     using Output = std::function<void(const QString &line)>;
+    // Asked after each output line: true stops the run. The service is not
+    // cut off mid-write: its remaining lines are read and dropped, so that
+    // the call returns with the engine done with every file; the caller then
+    // discards what the stopped run wrote. The runs below answer false when
+    // stopped.
+    using Stop = std::function<bool()>;
 
     // Writes a backup of the database file to `backupFile`.
     static void backup(const QString &database, const QString &backupFile, const Output &output = {});
+    static bool backup(const QString &database, const QString &backupFile, const Output &output, const Stop &stop);
     // Builds `database` from `backupFile`; an existing file is replaced only when
     // `replace` is true. pageSize 0 keeps the page size of the backup.
     static void restore(const QString &backupFile, const QString &database, bool replace, int pageSize = 0,
                         const Output &output = {});
+    static bool restore(const QString &backupFile, const QString &database, bool replace, int pageSize,
+                        const Output &output, const Stop &stop);
     // Full validation without changes; the lines tell what was found.
     static void validate(const QString &database, const Output &output = {});
     // Validation that also mends what it can (marks broken records and pages free).

@@ -94,3 +94,15 @@ bool FakeVolumes::isRemovable(const QString &path) const
     const Volume *v = find(path);
     return v && v->removable;
 }
+
+bool FakeVolumes::isFloppy(const QString &path) const
+{
+    const Volume *v = find(path);
+    return v && v->floppy;
+}
+
+bool FakeVolumes::isCdRom(const QString &path) const
+{
+    const Volume *v = find(path);
+    return v && v->cdRom;
+}

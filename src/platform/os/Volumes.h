@@ -13,6 +13,10 @@ public:
     virtual qint64 freeBytes(const QString &path) const = 0;
     // Whether the volume that holds `path` is removable media (USB stick, card, disc).
     virtual bool isRemovable(const QString &path) const = 0;
+    // Whether the volume is a floppy disk drive, or an optical disc (written
+    // only through a burning program). The system's volumes are neither here.
+    virtual bool isFloppy(const QString &) const { return false; }
+    virtual bool isCdRom(const QString &) const { return false; }
 
     static Volumes &instance();
     static void setInstance(Volumes *volumes); // not owned; nullptr restores the system one
@@ -31,10 +35,14 @@ public:
     struct Volume {
         qint64 freeBytes = -1;
         bool removable = false;
+        bool floppy = false;
+        bool cdRom = false;
     };
     QHash<QString, Volume> volumes;
     qint64 freeBytes(const QString &path) const override;
     bool isRemovable(const QString &path) const override;
+    bool isFloppy(const QString &path) const override;
+    bool isCdRom(const QString &path) const override;
 
 private:
     const Volume *find(const QString &path) const;
