@@ -12,6 +12,8 @@
 #include <QTextDocument>
 
 #include "controlsuite/Uxcommon.h"
+#include "controlsuite/uxfinddialog.h"
+#include "controlsuite/uxrichmeasure.h"
 #include "platform/grid/gui/Grids.h"
 #include "platform/text/RtfCodec.h"
 #include "platform/text/Win1252.h"
@@ -42,7 +44,16 @@ TuxCustomRichEdit::TuxCustomRichEdit(QWidget *parent)
     UpdateFormatRect();
 }
 
-TuxCustomRichEdit::~TuxCustomRichEdit() = default;
+TuxCustomRichEdit::~TuxCustomRichEdit()
+{
+    delete findDialog_;
+    delete replaceDialog_;
+}
+
+TuxCustomRichEdit *TuxCustomRichEdit::NewInstance(QWidget *parent) const
+{
+    return new TuxCustomRichEdit(parent);
+}
 
 void TuxCustomRichEdit::ClearSelectionHighlight()
 {
@@ -327,6 +338,20 @@ void TuxCustomRichEdit::mouseDoubleClickEvent(QMouseEvent *e)
 
 void TuxCustomRichEdit::mousePressEvent(QMouseEvent *e)
 {
+    const int pos = cursorForPosition(e->position().toPoint()).position();
+    if (e->button() == Qt::RightButton) {
+        // A right click inside the selection keeps it; elsewhere the caret goes there.
+        const QTextCursor c = textCursor();
+        if (!(c.hasSelection() && pos >= c.selectionStart() && pos <= c.selectionEnd())) {
+            QTextCursor moved = c;
+            moved.setPosition(pos);
+            setTextCursor(moved);
+        }
+    }
+    if (e->button() == Qt::LeftButton) {
+        QString link;
+        linkPressed_ = autoURLDetect_ && LinkAt(pos, link, linkStart_, linkLength_);
+    }
     const quint64 clicked = GridClickTime;
     GridClickTime = 0;
     if (e->button() == Qt::LeftButton && clicked != 0 && uxInheritsFromClassName(parentWidget(), QStringLiteral("TuxDBGrid")) &&

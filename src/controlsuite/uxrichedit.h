@@ -8,14 +8,23 @@
 // answers false, and an object inside a loaded text shows as its result text.
 // The editor window, printing and spell checking through another program are
 // not part of this control; their hooks are there for a later descendant.
+#include <QPointer>
+#include <QRect>
 #include <QTextEdit>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "controlsuite/uxframe.h"
 
+class QAction;
+class QMenu;
 class TField;
 class TuxCustomRichEdit;
+class TuxFindDialog;
+class TuxRichEditForm;
+struct TuxParagraphFormat;
+struct TuxSearchState;
 
 enum TuxRichEditWidth { rewWindowSize, rewPrinterSize };
 enum TuxMeasurementUnits { muInches, muCentimeters };
@@ -50,6 +59,27 @@ using TuxURLOpenEvent = std::function<void(TuxCustomRichEdit *, const QString &,
 // Search options of SearchText.
 enum TuxSearchOption { soWholeWord = 1, soMatchCase = 2 };
 
+// The built-in popup menu's entries (separators included), in their order.
+enum TuxPopupItem {
+    rpiEdit, rpiSep1, rpiCut, rpiCopy, rpiPaste, rpiSep2, rpiBold, rpiItalic, rpiUnderline, rpiSep3, rpiFont,
+    rpiBullet, rpiParagraph, rpiTabs, rpiSep4, rpiFind, rpiReplace, rpiSep5, rpiInsertObject, rpiSpellCheck,
+    rpiCount
+};
+// What the popup menu depends on when it opens.
+struct TuxPopupState {
+    bool readOnly = false, hasSelection = false, canPaste = false, oleDisabled = true, spellClass = false;
+    bool bullet = false, bold = false, italic = false, underline = false;
+};
+struct TuxPopupItemState {
+    QString caption;
+    bool visible = false, enabled = true, checked = false;
+};
+// The popup menu's entries for the options and the state.
+std::vector<TuxPopupItemState> uxPopupMenuItems(TuxRichEditPopupOptions options, const TuxPopupState &state);
+
+// Events of the editor window's commands: (window, its rich-text control, go on).
+using TuxRichEditMenuEvent = std::function<void(QWidget *, TuxCustomRichEdit *, bool &)>;
+
 class TuxCustomRichEdit : public QTextEdit {
     Q_OBJECT
 public:
@@ -75,7 +105,10 @@ public:
     virtual int SearchText(const QString &text, int start, int length, unsigned options) const;
     virtual bool InsertOleObject() { return false; }
     virtual bool ShowObjectProperties() { return false; }
-    virtual void OpenEditorWindow() {}
+    // Opens the editor window on the content; true when the user accepted it.
+    virtual bool OpenEditorWindow();
+    // A new control of this one's own class (the editor window's).
+    virtual TuxCustomRichEdit *NewInstance(QWidget *parent) const;
     virtual bool SpellCheck() { return true; }
 
     // ---- content ----
@@ -93,6 +126,81 @@ public:
     // Whether the text was changed since the last load.
     bool Modified() const;
     void SetModified(bool v);
+
+    // ---- formatting (the selection, or the current paragraph) ----
+    // Colour invalid: keep the colours; style: TuxFontStyle bits.
+    void ApplySelectionFont(const QString &name, double size, const QColor &color, unsigned style);
+    // 0 bold, 1 italic, 2 underline, 3 strike-out; other values do nothing.
+    void ToggleSelectionEffect(int effect, bool on);
+    void SetSelectionBold(bool on);
+    void SetSelectionItalic(bool on);
+    void SetSelectionUnderline(bool on);
+    // An invalid colour clears the highlight.
+    void ApplySelectionHighlight(const QColor &color);
+    QColor GetSelectionHighlight() const;
+    // Offset, right indent and start indent of the current paragraph, in twips.
+    void GetParagraphIndents(int &offset, int &rightIndent, int &startIndent) const;
+    TuxParagraphFormat GetParagraphFormat() const;
+    // Mask bits as TuxParagraphFormat::Mask; the alignment from the dialog's words.
+    void SetParagraphFormat(unsigned mask, const QString &alignText, const TuxParagraphFormat &values);
+    void SetBullet(bool on);
+    bool CanPasteFromClipboard() const;
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool CanFindNext() const;
+    bool HasSelection() const;
+    // The version of the rich-text engine the control imitates: version 1
+    // has no highlight, paragraph spacing or line spacing.
+    int RichEditVersion() const { return richEditVersion_; }
+    void SetRichEditVersion(int v) { richEditVersion_ = v; }
+
+    // ---- units ----
+    QString FormatMeasurement(double value) const;
+    QString FormatSnappedMeasurement(int step, double value) const;
+    int MeasurementToTwips(const QString &text) const;
+    double TwipsToMeasurement(int twips) const;
+
+    // ---- dialogs ----
+    void ShowFontDialog();
+    // The font dialog's answer: the remembered colour means "keep the colours".
+    void ApplyFontChoice(const QFont &font, const QColor &color, const QColor &remembered);
+    void ShowFindDialog();
+    void ShowReplaceDialog();
+    bool FindNextMatch();
+    bool ReplaceNextMatch(bool all = false);
+    bool ReplaceTextAt(const QString &searchStr, const QString &replaceStr, unsigned options);
+    TuxFindDialog *FindDialog() const { return findDialog_; }
+    TuxFindDialog *ReplaceDialog() const { return replaceDialog_; }
+    QString RecentSearchText() const;
+    bool ShowParagraphDialog();
+    bool ShowTabDialog();
+
+    // ---- popup menu and links ----
+    QMenu *BuiltInPopupMenu();
+    void UpdatePopupMenuItems();
+    QAction *PopupAction(TuxPopupItem item);
+    // The link under a document position: its text and range; false when none.
+    bool LinkAt(int position, QString &link, int &start, int &length) const;
+
+    // ---- printing ----
+    // The current printer of the Printers seam; the PDF printer asks for a file name.
+    void Print(const QString &caption);
+    // Prints to a PDF file; false when it cannot be written.
+    bool PrintToPdf(const QString &fileName, const QString &caption);
+    // The printable rectangle in twips of the paper in use (no printing offset).
+    QRect GetPrintMarginRect() const;
+    // In twips; when not empty it replaces the margins.
+    QRect PageRect() const { return pageRect_; }
+    void SetPageRect(const QRect &r) { pageRect_ = r; }
+    // The number of pages Print gives.
+    int PrintPageCount() const;
+
+    // ---- the editor window while it is open ----
+    TuxRichEditForm *EditorForm() const { return editorForm_; }
+    TuxCustomRichEdit *EditorRichEdit() const { return editorRichEdit_; }
+    int ScreenDpi() const;
+    TuxRichEditMenuEvent OnMenuLoadClick, OnMenuSaveAsClick, OnMenuPrintClick, OnMenuSaveAndExitClick;
+    std::function<void(QWidget *)> OnCreateDialog, OnCloseDialog, OnInitDialog;
 
     // CR LF stays; a lone CR or a lone LF becomes CR LF.
     static QByteArray NormalizeLineBreaks(const QByteArray &data);
@@ -163,6 +271,8 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void insertFromMimeData(const QMimeData *source) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
@@ -184,6 +294,23 @@ protected:
     bool hasFocus_ = false;
 
 private:
+    void SearchDialogFind(TuxFindDialog *dialog);
+    void SearchDialogReplace(bool all);
+    void SearchDialogClose();
+    void ShowSearchDialog(TuxFindDialog *&dialog, bool replace);
+    friend class TuxRichEditForm;
+
+    int richEditVersion_ = 2;
+    std::unique_ptr<TuxSearchState> search_;
+    TuxFindDialog *findDialog_ = nullptr, *replaceDialog_ = nullptr; // owned
+    bool hideSelectionBeforeSearch_ = false;
+    QMenu *popup_ = nullptr;
+    QRect pageRect_;
+    bool linkPressed_ = false;
+    int linkStart_ = -1, linkLength_ = 0;
+    TuxRichEditForm *editorForm_ = nullptr; // while the window is open
+    QPointer<TuxCustomRichEdit> editorRichEdit_;
+
     std::unique_ptr<TuxEditFrame> frame_;
     bool plainText_ = false;
     bool autoURLDetect_ = false;

@@ -386,8 +386,9 @@ TEST(RichDialogs, TabListTable)
         SCOPED_TRACE(c.text);
         const QStringList before = list;
         EXPECT_EQ(uxTabListSet(muInches, list, QString::fromUtf8(c.text)), c.set);
-        if (!c.set)
+        if (!c.set) {
             EXPECT_EQ(list, before);
+        }
     }
     EXPECT_EQ(list.first(), QStringLiteral("0''"));
     EXPECT_EQ(list.last(), QStringLiteral("22''"));
