@@ -219,6 +219,9 @@ public:
     int PrintPageSize() const { return printPageSize_; }
     void SetPrintPageSize(int v) { printPageSize_ = v; }
     TuxPrintMargins &PrintMargins() { return printMargins_; }
+    const TuxPrintMargins &PrintMargins() const { return printMargins_; }
+    bool PrintLandscape() const { return printLandscape_; }
+    void SetPrintLandscape(bool v) { printLandscape_ = v; }
     QString PrintJobName() const { return printJobName_; }
     void SetPrintJobName(const QString &v) { printJobName_ = v; }
     TuxRichEditWidth EditWidth() const { return editWidth_; }
@@ -319,6 +322,7 @@ private:
     TuxRichEditOleOptions oleOptions_ = uxBit(reoDisableOLE);
     int printPageSize_ = 1;
     TuxPrintMargins printMargins_;
+    bool printLandscape_ = false;
     QString printJobName_;
     TuxRichEditWidth editWidth_ = rewWindowSize;
     TuxMeasurementUnits units_ = muInches;

@@ -607,7 +607,9 @@ void TuxCustomRichEdit::mouseReleaseEvent(QMouseEvent *e)
 
 QRect TuxCustomRichEdit::GetPrintMarginRect() const
 {
-    const QSize paper = uxPageSizeOfPaper(printPageSize_).sizePixels(1440);
+    QSize paper = uxPageSizeOfPaper(printPageSize_).sizePixels(1440);
+    if (printLandscape_)
+        paper.transpose();
     return uxPrintMarginRect(printMargins_, units_, paper.width(), paper.height(), 0, 0, 1440, 1440);
 }
 
@@ -650,7 +652,8 @@ bool TuxCustomRichEdit::PrintToPdf(const QString &fileName, const QString &capti
     QPdfWriter writer(fileName);
     writer.setTitle(caption);
     writer.setResolution(1200);
-    writer.setPageLayout(QPageLayout(uxPageSizeOfPaper(printPageSize_), QPageLayout::Portrait, QMarginsF()));
+    const auto orientation = printLandscape_ ? QPageLayout::Landscape : QPageLayout::Portrait;
+    writer.setPageLayout(QPageLayout(uxPageSizeOfPaper(printPageSize_), orientation, QMarginsF()));
     QPainter painter;
     if (!painter.begin(&writer))
         return false;
@@ -684,7 +687,8 @@ void TuxCustomRichEdit::Print(const QString &caption)
     for (int i = 0; i < qMax(1, clone->pageCount()); ++i)
         job.pages.push_back(i);
     const QPageSize paper = uxPageSizeOfPaper(printPageSize_);
-    job.layout = [paper](int) { return QPageLayout(paper, QPageLayout::Portrait, QMarginsF()); };
+    const auto orientation = printLandscape_ ? QPageLayout::Landscape : QPageLayout::Portrait;
+    job.layout = [paper, orientation](int) { return QPageLayout(paper, orientation, QMarginsF()); };
     job.paint = [clone, r](QPainter &painter, int i) { paintPage(painter, *clone, r, i, painter.device()->logicalDpiX()); };
     QString error;
     if (!printers.print(printer, job, &error))
