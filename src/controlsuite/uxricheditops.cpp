@@ -694,3 +694,8 @@ void TuxCustomRichEdit::Print(const QString &caption)
     if (!printers.print(printer, job, &error))
         MessageService::instance().show(error, caption, MessageService::IconError);
 }
+
+int TuxCustomRichEdit::ScreenDpi() const
+{
+    return logicalDpiX();
+}

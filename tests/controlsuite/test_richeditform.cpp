@@ -1,0 +1,275 @@
+// The rich-text editor window opened from a control in a test window: the
+// content copied in and back, the close question, the read-only variant,
+// bold toggling, saving as text, page setup, the ruler's marks.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <functional>
+
+#include "GravaTela.h"
+#include "TestSupport.h"
+#include "controlsuite/uxClientDataSet.h"
+#include "controlsuite/uxdbrichedit.h"
+#include "controlsuite/uxricheditform.h"
+#include "controlsuite/uxrichmeasure.h"
+#include "controlsuite/uxruler.h"
+#include "platform/dataset/Field.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/MessageService.h"
+
+namespace {
+
+struct EditorWindow {
+    testsupport::TempProgramDir home;
+    QWidget top;
+    TuxCustomRichEdit *edit = nullptr;
+    explicit EditorWindow(TuxCustomRichEdit *control = nullptr)
+    {
+        auto *l = new QVBoxLayout(&top);
+        edit = control ? control : new TuxCustomRichEdit;
+        edit->setParent(&top);
+        l->addWidget(edit);
+        edit->LoadFromBytes("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Texto \\b forte\\b0  do contrato.\\par "
+                            "Segunda linha.\\par}");
+        top.resize(420, 200);
+        top.show();
+        QCoreApplication::processEvents();
+    }
+    // Opens the editor and runs `act` on it; answers OpenEditorWindow's result.
+    bool open(std::function<void(TuxRichEditForm *)> act)
+    {
+        QTimer::singleShot(0, [act] {
+            auto *f = qobject_cast<TuxRichEditForm *>(QApplication::activeModalWidget());
+            if (!f) {
+                ADD_FAILURE() << "no editor window";
+                return;
+            }
+            act(f);
+        });
+        return edit->OpenEditorWindow();
+    }
+};
+
+void typeAtEnd(TuxRichEditForm *f, const QString &text)
+{
+    f->RichEdit1()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(f->RichEdit1(), text);
+}
+
+} // namespace
+
+TEST(RichEditorWindow, AcceptCopiesBackCancelKeepsTheControl)
+{
+    EditorWindow w;
+    w.edit->PrintMargins() = TuxPrintMargins{1.5, 1.0, 1.0, 1.0};
+    const QByteArray before = w.edit->SaveToBytes();
+    // Closing a changed text and answering No discards the edits.
+    w.home.messages.answers = {MessageService::No};
+    EXPECT_FALSE(w.open([](TuxRichEditForm *f) {
+        EXPECT_EQ(f->RichEdit1()->Lines().join(QLatin1Char('\n')), QStringLiteral("Texto forte do contrato.\nSegunda linha."));
+        EXPECT_EQ(f->RichEdit1()->objectName(), QStringLiteral("RichEdit1"));
+        typeAtEnd(f, QStringLiteral(" Mais."));
+        f->RichEdit1()->PrintMargins().Left = 2.0;
+        testsupport::GravaTela(f, QStringLiteral("RichEditorWindow"), QStringLiteral("editor"));
+        f->Action(QStringLiteral("Exit1"))->trigger();
+    }));
+    EXPECT_EQ(w.home.messages.lastText(), QStringLiteral("Changes have been made!  Do you wish to save your changes?"));
+    EXPECT_EQ(w.edit->SaveToBytes(), before);
+    EXPECT_DOUBLE_EQ(w.edit->PrintMargins().Left, 1.5);
+    EXPECT_EQ(w.edit->EditorForm(), nullptr);
+
+    // Cancel keeps the window open; Yes then accepts.
+    w.home.messages.answers = {MessageService::Cancel, MessageService::Yes};
+    EXPECT_TRUE(w.open([](TuxRichEditForm *f) {
+        typeAtEnd(f, QStringLiteral(" Mais."));
+        f->Action(QStringLiteral("Exit1"))->trigger();
+        EXPECT_TRUE(f->isVisible());
+        f->RichEdit1()->PrintMargins().Left = 2.0;
+        f->close();
+    }));
+    EXPECT_EQ(w.edit->Lines().join(QLatin1Char('\n')), QStringLiteral("Texto forte do contrato.\nSegunda linha.\n Mais."));
+    EXPECT_TRUE(w.edit->Modified());
+    EXPECT_DOUBLE_EQ(w.edit->PrintMargins().Left, 2.0);
+    // The formatting came back too.
+    QTextCursor c(w.edit->document());
+    c.setPosition(8);
+    EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
+
+    // Accepted without an edit: margins come back, the control stays unmodified.
+    w.edit->SetModified(false);
+    EXPECT_TRUE(w.open([](TuxRichEditForm *f) {
+        f->RichEdit1()->PrintMargins().Top = 3.0;
+        f->Action(QStringLiteral("SaveExit1"))->trigger();
+    }));
+    EXPECT_FALSE(w.edit->Modified());
+    EXPECT_DOUBLE_EQ(w.edit->PrintMargins().Top, 3.0);
+
+    // Without confirmation the window always closes as accepted.
+    w.edit->SetEditorOptions(w.edit->EditorOptions() | uxBit(reoNoConfirmation));
+    const size_t asked = w.home.messages.shown.size();
+    EXPECT_TRUE(w.open([](TuxRichEditForm *f) {
+        typeAtEnd(f, QStringLiteral("!"));
+        f->Action(QStringLiteral("Exit1"))->trigger();
+    }));
+    EXPECT_EQ(w.home.messages.shown.size(), asked);
+    EXPECT_TRUE(w.edit->toPlainText().endsWith(QLatin1Char('!')));
+}
+
+TEST(RichEditorWindow, ReadOnlyControlOpensAViewer)
+{
+    EditorWindow w;
+    w.edit->setReadOnly(true);
+    EXPECT_FALSE(w.open([](TuxRichEditForm *f) {
+        EXPECT_FALSE(f->Toolbar()->isVisible());
+        EXPECT_FALSE(f->FormatBar()->isVisible());
+        EXPECT_FALSE(f->RulerPanel()->isVisible());
+        EXPECT_FALSE(f->StatusBar()->isVisible());
+        EXPECT_FALSE(f->Action(QStringLiteral("Format1"))->isVisible());
+        EXPECT_FALSE(f->Action(QStringLiteral("View1"))->isVisible());
+        EXPECT_FALSE(f->Action(QStringLiteral("SaveExit1"))->isVisible());
+        EXPECT_TRUE(f->Action(QStringLiteral("Print1"))->isVisible());
+        testsupport::GravaTela(f, QStringLiteral("RichEditorWindow"), QStringLiteral("readonly"));
+        QTest::keyClick(f->RichEdit1(), Qt::Key_Escape);
+    }));
+    EXPECT_TRUE(w.home.messages.shown.empty()) << "no question for a viewer";
+}
+
+TEST(RichEditorWindow, BoldButtonAndCtrlBToggleTheSelection)
+{
+    EditorWindow w;
+    w.edit->SetEditorOptions(w.edit->EditorOptions() | uxBit(reoNoConfirmation));
+    EXPECT_TRUE(w.open([](TuxRichEditForm *f) {
+        TuxCustomRichEdit *r = f->RichEdit1();
+        QTextCursor c = r->textCursor();
+        c.setPosition(6);
+        c.setPosition(11, QTextCursor::KeepAnchor); // "forte", bold
+        r->setTextCursor(c);
+        EXPECT_TRUE(f->Button(QStringLiteral("BoldButton"))->isChecked());
+        QTest::keyClick(r, Qt::Key_B, Qt::ControlModifier);
+        QTextCursor at(r->document());
+        at.setPosition(8);
+        EXPECT_NE(at.charFormat().fontWeight(), QFont::Bold);
+        c.setPosition(0);
+        c.setPosition(5, QTextCursor::KeepAnchor); // "Texto", not bold
+        r->setTextCursor(c);
+        EXPECT_FALSE(f->Button(QStringLiteral("BoldButton"))->isChecked());
+        f->Button(QStringLiteral("BoldButton"))->click();
+        at.setPosition(2);
+        EXPECT_EQ(at.charFormat().fontWeight(), QFont::Bold);
+        // One Ctrl+Z undoes one step.
+        QTest::keyClick(r, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_NE(at.charFormat().fontWeight(), QFont::Bold);
+        at.setPosition(8);
+        EXPECT_NE(at.charFormat().fontWeight(), QFont::Bold) << "the first change is still there";
+        f->Button(QStringLiteral("CenterButton"))->click();
+        EXPECT_EQ(r->GetParagraphFormat().alignment, TuxParagraphFormat::paCenter);
+        EXPECT_TRUE(f->Button(QStringLiteral("CenterButton"))->isChecked());
+        r->setTextCursor(c);
+        f->ColorMenu()->actions().at(9)->trigger(); // Red
+        at.setPosition(2);
+        EXPECT_EQ(at.charFormat().foreground().color(), QColor(255, 0, 0));
+        f->Action(QStringLiteral("SaveExit1"))->trigger();
+    }));
+}
+
+TEST(RichEditorWindow, SaveAsTextKeepsTheRichTextAndLoadReadsAFile)
+{
+    EditorWindow w;
+    ScriptedFileDialogs dialogs;
+    ScopedFileDialogs scoped(&dialogs);
+    const QString txt = w.home.file(QStringLiteral("contrato.txt"));
+    const QString rtfFile = w.home.file(QStringLiteral("contrato"));
+    dialogs.answers = {txt, rtfFile, rtfFile + QStringLiteral(".rtf")};
+    w.edit->SetEditorOptions(w.edit->EditorOptions() | uxBit(reoShowSaveAs) | uxBit(reoShowLoad));
+    w.home.messages.answers = {MessageService::Yes};
+    EXPECT_TRUE(w.open([&](TuxRichEditForm *f) {
+        EXPECT_TRUE(f->Action(QStringLiteral("SaveAs1"))->isVisible());
+        f->Action(QStringLiteral("SaveAs1"))->trigger();
+        f->Action(QStringLiteral("SaveAs1"))->trigger();
+        EXPECT_FALSE(f->RichEdit1()->PlainText());
+        f->RichEdit1()->clear();
+        f->Action(QStringLiteral("Load1"))->trigger();
+        f->Action(QStringLiteral("SaveExit1"))->trigger();
+    }));
+    EXPECT_TRUE(testsupport::readBytes(txt).startsWith("Texto forte do contrato.\r\nSegunda linha.")) << testsupport::readBytes(txt).constData();
+    EXPECT_TRUE(testsupport::readBytes(rtfFile + QStringLiteral(".rtf")).startsWith("{\\rtf"));
+    // The file loaded back holds the formatting; OK takes it.
+    QTextCursor c(w.edit->document());
+    c.setPosition(8);
+    EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(w.edit->Lines().join(QLatin1Char('\n')), QStringLiteral("Texto forte do contrato.\nSegunda linha."));
+}
+
+TEST(RichEditorWindow, MemoFieldReceivesTheRtfAStringFieldStaysUnchanged)
+{
+    testsupport::TempProgramDir home;
+    TuxClientDataSet ds;
+    ds.AddFieldDef(QStringLiteral("Txt"), ftMemo);
+    ds.AddFieldDef(QStringLiteral("Nome"), ftString, 20);
+    ds.CreateDataSet();
+    ds.AppendRecord({QStringLiteral("texto simples"), QStringLiteral("nome")});
+    ds.First();
+    TDataSource src(&ds);
+    for (const char *field : {"Txt", "Nome"}) {
+        SCOPED_TRACE(field);
+        auto *db = new TuxDBRichEdit;
+        EditorWindow w(db);
+        db->SetDataSource(&src);
+        db->SetDataField(QString::fromLatin1(field));
+        db->SetEditorOptions(db->EditorOptions() | uxBit(reoNoConfirmation));
+        EXPECT_TRUE(w.open([](TuxRichEditForm *f) {
+            typeAtEnd(f, QStringLiteral(" novo"));
+            f->Action(QStringLiteral("SaveExit1"))->trigger();
+        }));
+        if (ds.State() != dsBrowse)
+            ds.Post();
+    }
+    EXPECT_TRUE(ds.FieldByName(QStringLiteral("Txt"))->AsString().startsWith(QLatin1String("{\\rtf")));
+    EXPECT_TRUE(ds.FieldByName(QStringLiteral("Txt"))->AsString().contains(QLatin1String("texto simples novo")));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Nome"))->AsString(), QStringLiteral("nome"));
+}
+
+TEST(RichEditorWindow, PlacementAndRulerMarks)
+{
+    EditorWindow w;
+    w.edit->EditorPosition() = TuxFormPosition{10, 20, 500, 400};
+    EXPECT_FALSE(w.open([](TuxRichEditForm *f) {
+        EXPECT_EQ(f->pos(), QPoint(10, 20));
+        EXPECT_EQ(f->size(), QSize(500, 400));
+        TuxRulerPanel *ruler = f->RulerPanel();
+        TuxCustomRichEdit *r = f->RichEdit1();
+        TuxParagraphFormat p;
+        p.startIndent = 720;
+        p.offset = 720;
+        r->SetParagraphFormat(TuxParagraphFormat::pmStartIndent | TuxParagraphFormat::pmOffset, QString(), p);
+        ruler->PositionMarks();
+        const int dpi = r->ScreenDpi();
+        EXPECT_EQ(ruler->FirstLineMark()->x() + ruler->FirstLineMark()->width() / 2,
+                  ruler->RulerRect().left() + uxTwipsToPixels(720, dpi));
+        // Dragging the left mark far right keeps it 48 pixels left of the right mark.
+        TuxTrackIcon *left = ruler->LeftMark();
+        const QPoint from = left->rect().center();
+        QTest::mousePress(left, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(2000, 0)), left->mapToGlobal(QPointF(from + QPoint(2000, 0))),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(left, &move);
+        QTest::mouseRelease(left, Qt::LeftButton, {}, left->rect().center());
+        EXPECT_LE(left->x(), ruler->RightMark()->x() - 48);
+        const TuxParagraphFormat q = r->GetParagraphFormat();
+        EXPECT_GT(q.startIndent + q.offset, 720);
+        // A press without a move changes nothing.
+        const TuxParagraphFormat before = r->GetParagraphFormat();
+        QTest::mouseClick(ruler->FirstLineMark(), Qt::LeftButton);
+        EXPECT_EQ(r->GetParagraphFormat().startIndent, before.startIndent);
+        testsupport::GravaTela(ruler, QStringLiteral("RichEditorWindow"), QStringLiteral("ruler"));
+        f->reject();
+    }));
+}
