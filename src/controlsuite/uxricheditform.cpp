@@ -48,6 +48,44 @@ QIcon glyph(const QString &text, bool bold = false, bool italic = false, bool un
     return QIcon(pm);
 }
 
+// Small line drawings for the commands that have no letter.
+QIcon drawnGlyph(const QString &kind)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(Qt::black);
+    if (kind == QLatin1String("print")) {
+        p.setBrush(Qt::white);
+        p.drawRect(4, 1, 8, 5);
+        p.setBrush(QColor(192, 192, 192));
+        p.drawRect(1, 6, 14, 6);
+        p.setBrush(Qt::white);
+        p.drawRect(4, 10, 8, 5);
+    } else if (kind == QLatin1String("copy")) {
+        p.setBrush(Qt::white);
+        p.drawRect(1, 1, 8, 10);
+        p.drawRect(6, 5, 8, 10);
+    } else if (kind == QLatin1String("paste")) {
+        p.setBrush(QColor(200, 160, 90));
+        p.drawRect(2, 2, 10, 13);
+        p.setBrush(Qt::white);
+        p.drawRect(6, 6, 8, 9);
+        p.drawRect(5, 1, 4, 2);
+    } else if (kind == QLatin1String("find")) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::black, 1.5));
+        p.drawEllipse(QRectF(2, 2, 8, 8));
+        p.drawLine(QPointF(9, 9), QPointF(14, 14));
+    } else if (kind == QLatin1String("spell")) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0, 128, 0), 2));
+        p.drawLine(QPointF(2, 9), QPointF(6, 13));
+        p.drawLine(QPointF(6, 13), QPointF(14, 3));
+    }
+    return QIcon(pm);
+}
+
 QIcon alignGlyph(int alignment)
 {
     QPixmap pm(16, 16);
@@ -184,14 +222,14 @@ TuxRichEditForm::TuxRichEditForm(TuxCustomRichEdit *source, QWidget *parent) : Q
     AddButton(toolbar_, QStringLiteral("NewButton"), st->standardIcon(QStyle::SP_FileIcon), [this] { NewButtonClick(); });
     AddButton(toolbar_, QStringLiteral("LoadButton1"), st->standardIcon(QStyle::SP_DialogOpenButton), [this] { LoadClick(); });
     AddButton(toolbar_, QStringLiteral("SaveAsButton"), st->standardIcon(QStyle::SP_DialogSaveButton), [this] { SaveAsClick(); });
-    AddButton(toolbar_, QStringLiteral("PrintButton"), glyph(QStringLiteral("⎙")), [this] { PrintClick(); });
+    AddButton(toolbar_, QStringLiteral("PrintButton"), drawnGlyph(QStringLiteral("print")), [this] { PrintClick(); });
     tb->addWidget(separator(toolbar_, QStringLiteral("Bevel1")));
-    AddButton(toolbar_, QStringLiteral("FindButton"), glyph(QStringLiteral("⌕")), [this] { edit_->ShowFindDialog(); });
-    AddButton(toolbar_, QStringLiteral("SpellButton"), glyph(QStringLiteral("✓")), [this] { edit_->SpellCheck(); });
+    AddButton(toolbar_, QStringLiteral("FindButton"), drawnGlyph(QStringLiteral("find")), [this] { edit_->ShowFindDialog(); });
+    AddButton(toolbar_, QStringLiteral("SpellButton"), drawnGlyph(QStringLiteral("spell")), [this] { edit_->SpellCheck(); });
     tb->addWidget(separator(toolbar_, QStringLiteral("ToolbarBevel1")));
     AddButton(toolbar_, QStringLiteral("CutButton"), glyph(QStringLiteral("✂")), [this] { edit_->cut(); });
-    AddButton(toolbar_, QStringLiteral("CopyButton"), glyph(QStringLiteral("⧉")), [this] { edit_->copy(); });
-    AddButton(toolbar_, QStringLiteral("PasteButton"), glyph(QStringLiteral("📋")), [this] { edit_->paste(); });
+    AddButton(toolbar_, QStringLiteral("CopyButton"), drawnGlyph(QStringLiteral("copy")), [this] { edit_->copy(); });
+    AddButton(toolbar_, QStringLiteral("PasteButton"), drawnGlyph(QStringLiteral("paste")), [this] { edit_->paste(); });
     tb->addWidget(separator(toolbar_, QStringLiteral("Bevel2")));
     AddButton(toolbar_, QStringLiteral("UndoButton"), glyph(QStringLiteral("↶")), [this] { edit_->undo(); });
     AddButton(toolbar_, QStringLiteral("RedoButton"), glyph(QStringLiteral("↷")), [this] { edit_->redo(); });

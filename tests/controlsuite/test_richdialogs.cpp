@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "GravaTela.h"
+#include "RichEditTeste.h"
 #include "TestSupport.h"
 #include "controlsuite/Uxdbcomb.h"
 #include "controlsuite/uxpagesetup.h"
@@ -26,20 +27,8 @@
 
 namespace {
 
-struct DialogWindow {
-    testsupport::TempProgramDir home;
-    QWidget top;
-    TuxCustomRichEdit *edit = new TuxCustomRichEdit;
-    DialogWindow()
-    {
-        auto *l = new QVBoxLayout(&top);
-        edit->setParent(&top);
-        l->addWidget(edit);
-        edit->setPlainText(QStringLiteral("primeiro parágrafo\nsegundo"));
-        top.resize(400, 240);
-        top.show();
-        QCoreApplication::processEvents();
-    }
+struct DialogWindow : testsupport::RichEditWindow {
+    DialogWindow() { edit->setPlainText(QStringLiteral("primeiro parágrafo\nsegundo")); }
     void setParagraph(int start, int offset, QList<int> tabs = {})
     {
         TuxParagraphFormat p;
@@ -52,19 +41,6 @@ struct DialogWindow {
     }
 };
 
-// Runs `act` on the modal dialog once it is shown.
-template <typename Dialog>
-void whenShown(std::function<void(Dialog *)> act)
-{
-    QTimer::singleShot(0, [act] {
-        auto *d = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        if (!d) {
-            ADD_FAILURE() << "no dialog";
-            return;
-        }
-        act(d);
-    });
-}
 
 template <typename T>
 T *child(QWidget *dialog, const char *name)
@@ -86,7 +62,7 @@ TEST(RichParagraphDialog, ShowsTheParagraphAndAppliesTheFields)
 {
     DialogWindow w;
     w.setParagraph(720, 360);
-    whenShown<TuxRichParagraphDialog>([](TuxRichParagraphDialog *d) {
+    testsupport::WhenModal<TuxRichParagraphDialog>([](TuxRichParagraphDialog *d) {
         EXPECT_EQ(child<QLineEdit>(d, "LeftEdit")->text(), QStringLiteral("0,75''"));
         EXPECT_EQ(child<QLineEdit>(d, "FirstLineEdit")->text(), QStringLiteral("-0,25''"));
         EXPECT_EQ(child<QComboBox>(d, "AlignmentCombo")->count(), 3) << "Justify only with its option";
@@ -112,7 +88,7 @@ TEST(RichParagraphDialog, AWrongOrEmptyFieldKeepsTheDialogOpen)
     DialogWindow w;
     w.setParagraph(720, 360);
     int attempts = 0;
-    whenShown<TuxRichParagraphDialog>([&attempts](TuxRichParagraphDialog *d) {
+    testsupport::WhenModal<TuxRichParagraphDialog>([&attempts](TuxRichParagraphDialog *d) {
         for (const char *wrong : {"", "''", " cm", "abc", "23"}) {
             type(child<QLineEdit>(d, "RightEdit"), QString::fromUtf8(wrong));
             child<QPushButton>(d, "OKBtn")->click();
@@ -139,7 +115,7 @@ TEST(RichParagraphDialog, LineSpacingChoicesAndTheFirstGeneration)
     DialogWindow w;
     w.edit->SetMeasurementUnits(muCentimeters);
     w.edit->SetEditorOptions(w.edit->EditorOptions() | uxBit(reoShowJustifyButton));
-    whenShown<TuxRichParagraphDialog>([](TuxRichParagraphDialog *d) {
+    testsupport::WhenModal<TuxRichParagraphDialog>([](TuxRichParagraphDialog *d) {
         EXPECT_EQ(child<QComboBox>(d, "AlignmentCombo")->count(), 4);
         child<QComboBox>(d, "LineSpacingComboBox")->setCurrentIndex(4);
         emit child<QComboBox>(d, "LineSpacingComboBox")->activated(4);
@@ -156,7 +132,7 @@ TEST(RichParagraphDialog, LineSpacingChoicesAndTheFirstGeneration)
     EXPECT_EQ(w.edit->GetParagraphFormat().lineSpacing, 40);
 
     w.edit->SetRichEditVersion(1);
-    whenShown<TuxRichParagraphDialog>([](TuxRichParagraphDialog *d) {
+    testsupport::WhenModal<TuxRichParagraphDialog>([](TuxRichParagraphDialog *d) {
         EXPECT_EQ(child<QLineEdit>(d, "BeforeParagraphEdit")->text(), QStringLiteral("0"));
         EXPECT_FALSE(child<QLineEdit>(d, "BeforeParagraphEdit")->isEnabled());
         EXPECT_FALSE(child<QComboBox>(d, "LineSpacingComboBox")->isEnabled());
@@ -169,7 +145,7 @@ TEST(RichTabDialog, SetClearAndApplyTheStops)
 {
     DialogWindow w;
     w.setParagraph(0, 0, {720, 1440});
-    whenShown<TuxRichTabDialog>([](TuxRichTabDialog *d) {
+    testsupport::WhenModal<TuxRichTabDialog>([](TuxRichTabDialog *d) {
         EXPECT_EQ(d->Entries(), (QStringList{QStringLiteral("0,5''"), QStringLiteral("1''")}));
         type(child<QLineEdit>(d, "Edit1"), QStringLiteral("0,75"));
         child<QPushButton>(d, "Button1")->click();
@@ -197,14 +173,14 @@ TEST(RichTabDialog, SetClearAndApplyTheStops)
     ASSERT_TRUE(w.edit->ShowTabDialog());
     EXPECT_EQ(w.edit->GetParagraphFormat().tabs, (QList<int>{1080, 4320}));
 
-    whenShown<TuxRichTabDialog>([](TuxRichTabDialog *d) {
+    testsupport::WhenModal<TuxRichTabDialog>([](TuxRichTabDialog *d) {
         child<QPushButton>(d, "Button4")->click();
         QTest::keyClick(child<QLineEdit>(d, "Edit1"), Qt::Key_Return); // Enter in the empty edit confirms
     });
     ASSERT_TRUE(w.edit->ShowTabDialog());
     EXPECT_TRUE(w.edit->GetParagraphFormat().tabs.isEmpty());
 
-    whenShown<TuxRichTabDialog>([](TuxRichTabDialog *d) {
+    testsupport::WhenModal<TuxRichTabDialog>([](TuxRichTabDialog *d) {
         for (int i = 1; i <= 40; ++i) {
             child<QLineEdit>(d, "Edit1")->setText(QString::number(i * 0.25).replace(QLatin1Char('.'), QLatin1Char(',')));
             d->SetButtonClick();
@@ -213,7 +189,7 @@ TEST(RichTabDialog, SetClearAndApplyTheStops)
         child<QPushButton>(d, "Button3")->click();
     });
     EXPECT_FALSE(w.edit->ShowTabDialog());
-    whenShown<TuxRichTabDialog>([](TuxRichTabDialog *d) {
+    testsupport::WhenModal<TuxRichTabDialog>([](TuxRichTabDialog *d) {
         for (int i = 1; i <= 40; ++i) {
             child<QLineEdit>(d, "Edit1")->setText(QString::number(i * 0.25).replace(QLatin1Char('.'), QLatin1Char(',')));
             d->SetButtonClick();
@@ -245,7 +221,7 @@ TEST(RichPageSetup, MarginsPaperAndPrinterComeBackUnchangedOrAsChosen)
     d.hide();
 
     w.edit->SetEditWidth(rewPrinterSize);
-    whenShown<TuxPageSetupDialog>([](TuxPageSetupDialog *d) {
+    testsupport::WhenModal<TuxPageSetupDialog>([](TuxPageSetupDialog *d) {
         EXPECT_TRUE(child<QComboBox>(d, "PaperCombo")->isEnabled());
         child<QComboBox>(d, "PaperCombo")->setCurrentIndex(child<QComboBox>(d, "PaperCombo")->findData(9));
         child<QRadioButton>(d, "LandscapeRadio")->setChecked(true);
@@ -259,7 +235,7 @@ TEST(RichPageSetup, MarginsPaperAndPrinterComeBackUnchangedOrAsChosen)
     EXPECT_DOUBLE_EQ(w.edit->PrintMargins().Left, 2.54);
     EXPECT_EQ(printers.currentPrinter(), QStringLiteral("Laser"));
 
-    whenShown<TuxPageSetupDialog>([](TuxPageSetupDialog *d) {
+    testsupport::WhenModal<TuxPageSetupDialog>([](TuxPageSetupDialog *d) {
         child<QDoubleSpinBox>(d, "LeftSpin")->setValue(5);
         child<QPushButton>(d, "CancelButton")->click();
     });

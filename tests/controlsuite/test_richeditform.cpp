@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "GravaTela.h"
+#include "RichEditTeste.h"
 #include "TestSupport.h"
 #include "controlsuite/uxClientDataSet.h"
 #include "controlsuite/uxdbrichedit.h"
@@ -27,33 +28,16 @@
 
 namespace {
 
-struct EditorWindow {
-    testsupport::TempProgramDir home;
-    QWidget top;
-    TuxCustomRichEdit *edit = nullptr;
-    explicit EditorWindow(TuxCustomRichEdit *control = nullptr)
+struct EditorWindow : testsupport::RichEditWindow {
+    explicit EditorWindow(TuxCustomRichEdit *control = nullptr) : RichEditWindow(control)
     {
-        auto *l = new QVBoxLayout(&top);
-        edit = control ? control : new TuxCustomRichEdit;
-        edit->setParent(&top);
-        l->addWidget(edit);
         edit->LoadFromBytes("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Texto \\b forte\\b0  do contrato.\\par "
                             "Segunda linha.\\par}");
-        top.resize(420, 200);
-        top.show();
-        QCoreApplication::processEvents();
     }
     // Opens the editor and runs `act` on it; answers OpenEditorWindow's result.
     bool open(std::function<void(TuxRichEditForm *)> act)
     {
-        QTimer::singleShot(0, [act] {
-            auto *f = qobject_cast<TuxRichEditForm *>(QApplication::activeModalWidget());
-            if (!f) {
-                ADD_FAILURE() << "no editor window";
-                return;
-            }
-            act(f);
-        });
+        testsupport::WhenModal<TuxRichEditForm>(act);
         return edit->OpenEditorWindow();
     }
 };

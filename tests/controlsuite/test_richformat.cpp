@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "GravaTela.h"
+#include "RichEditTeste.h"
 #include "TestSupport.h"
 #include "controlsuite/Uxcommon.h"
 #include "controlsuite/uxdbrichedit.h"
@@ -27,21 +28,8 @@
 
 namespace {
 
-struct RichWindow {
-    testsupport::TempProgramDir home;
-    QWidget top;
-    TuxCustomRichEdit *edit = nullptr;
-    explicit RichWindow(TuxCustomRichEdit *control = nullptr)
-    {
-        auto *l = new QVBoxLayout(&top);
-        edit = control ? control : new TuxCustomRichEdit;
-        edit->setParent(&top);
-        l->addWidget(edit);
-        top.resize(420, 260);
-        top.show();
-        edit->setFocus();
-        QCoreApplication::processEvents();
-    }
+struct RichWindow : testsupport::RichEditWindow {
+    using RichEditWindow::RichEditWindow;
     void setText(const QString &text)
     {
         edit->setPlainText(text);
