@@ -226,7 +226,8 @@ void TuxCustomRichEdit::SetGutterWidth(int v)
 void TuxCustomRichEdit::SetWordWrap(bool v)
 {
     wordWrap_ = v;
-    setLineWrapMode(v ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    if (editWidth_ != rewPrinterSize)
+        setLineWrapMode(v ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
 }
 
 void TuxCustomRichEdit::UpdateFormatRect()
@@ -235,6 +236,32 @@ void TuxCustomRichEdit::UpdateFormatRect()
     QMargins m = frame_->Enabled() ? frame_->GetTextMargins() : QMargins();
     m.setLeft(m.left() + qMax(0, gutterWidth_ - 2));
     setViewportMargins(m);
+    if (editWidth_ == rewPrinterSize) {
+        setLineWrapMode(QTextEdit::FixedPixelWidth);
+        setLineWrapColumnOrWidth(qMax(1, uxTwipsToPixels(GetPrintMarginRect().width(), ScreenDpi())));
+    } else {
+        setLineWrapMode(wordWrap_ ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    }
+}
+
+void TuxCustomRichEdit::SetEditWidth(TuxRichEditWidth v)
+{
+    editWidth_ = v;
+    UpdateFormatRect();
+}
+
+void TuxCustomRichEdit::SetPrintPageSize(int v)
+{
+    printPageSize_ = v;
+    if (editWidth_ == rewPrinterSize)
+        UpdateFormatRect();
+}
+
+void TuxCustomRichEdit::SetPrintLandscape(bool v)
+{
+    printLandscape_ = v;
+    if (editWidth_ == rewPrinterSize)
+        UpdateFormatRect();
 }
 
 QWidget *TuxCustomRichEdit::ParentGrid() const

@@ -217,15 +217,19 @@ public:
     TuxRichEditOleOptions OleOptions() const { return oleOptions_; }
     void SetOleOptions(TuxRichEditOleOptions v) { oleOptions_ = v; }
     int PrintPageSize() const { return printPageSize_; }
-    void SetPrintPageSize(int v) { printPageSize_ = v; }
+    // With printer width the lines break again at once for the new paper.
+    void SetPrintPageSize(int v);
     TuxPrintMargins &PrintMargins() { return printMargins_; }
     const TuxPrintMargins &PrintMargins() const { return printMargins_; }
     bool PrintLandscape() const { return printLandscape_; }
-    void SetPrintLandscape(bool v) { printLandscape_ = v; }
+    void SetPrintLandscape(bool v);
     QString PrintJobName() const { return printJobName_; }
     void SetPrintJobName(const QString &v) { printJobName_ = v; }
     TuxRichEditWidth EditWidth() const { return editWidth_; }
-    void SetEditWidth(TuxRichEditWidth v) { editWidth_ = v; }
+    // rewPrinterSize: lines break where they will on paper (the paper's width
+    // less the left and right margins), whatever the window's width.
+    void SetEditWidth(TuxRichEditWidth v);
+    bool UsesPrinterWidth() const { return editWidth_ == rewPrinterSize; }
     TuxMeasurementUnits MeasurementUnits() const { return units_; }
     void SetMeasurementUnits(TuxMeasurementUnits v) { units_ = v; }
     bool WordWrap() const { return wordWrap_; }

@@ -710,11 +710,10 @@ void TuxRichEditForm::PageSetupClick()
     dialog.SetTargetRichEdit(edit_);
     if (!dialog.Execute())
         return;
-    if (edit_->EditWidth() == rewPrinterSize) {
+    edit_->UpdateFormatRect();
+    if (edit_->UsesPrinterWidth()) {
         ruler_->FitToPrinterWidth(edit_);
         ruler_->PositionMarks();
-    } else {
-        edit_->UpdateFormatRect();
     }
 }
 
@@ -919,6 +918,8 @@ bool TuxCustomRichEdit::OpenEditorWindow()
         r->SetAutoURLDetect(AutoURLDetect());
         r->OnURLOpen = OnURLOpen;
         form->FormShow();
+        if (r->UsesPrinterWidth())
+            form->RulerPanel()->FitToPrinterWidth(r);
         QTextCursor caret = r->textCursor();
         caret.setPosition(qMin(textCursor().selectionStart(), r->document()->characterCount() - 1));
         r->setTextCursor(caret);

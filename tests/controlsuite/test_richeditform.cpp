@@ -3,6 +3,7 @@
 // bold toggling, saving as text, page setup, the ruler's marks.
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
@@ -23,6 +24,7 @@
 #include "controlsuite/uxrichmeasure.h"
 #include "controlsuite/uxruler.h"
 #include "platform/dataset/Field.h"
+#include "platform/os/Printers.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageService.h"
 
@@ -255,5 +257,60 @@ TEST(RichEditorWindow, PlacementAndRulerMarks)
         EXPECT_EQ(r->GetParagraphFormat().startIndent, before.startIndent);
         testsupport::GravaTela(ruler, QStringLiteral("RichEditorWindow"), QStringLiteral("ruler"));
         f->reject();
+    }));
+}
+
+TEST(RichEditorWindow, PrinterWidthBreaksLinesAsOnPaperAndTheRulerShowsIt)
+{
+    EditorWindow w;
+    QStringList words;
+    for (int i = 0; i < 60; ++i)
+        words << QStringLiteral("palavra%1").arg(i);
+    w.edit->setPlainText(words.join(QLatin1Char(' ')));
+    w.edit->PrintMargins() = TuxPrintMargins{1.0, 1.0, 1.0, 1.0};
+    w.edit->SetEditWidth(rewPrinterSize);
+    const int dpi = w.edit->ScreenDpi();
+    EXPECT_EQ(w.edit->lineWrapColumnOrWidth(), uxTwipsToPixels(1440 * 13 / 2, dpi)) << "6.5 inches of Letter";
+    auto lines = [&] {
+        QCoreApplication::processEvents();
+        return w.edit->document()->documentLayout()->documentSize().height();
+    };
+    const double letter = lines();
+    w.edit->SetPrintPageSize(8); // A3: wider lines, fewer of them
+    EXPECT_LT(lines(), letter);
+    w.edit->SetPrintPageSize(Printers::PaperLetter);
+    EXPECT_DOUBLE_EQ(lines(), letter);
+
+    EXPECT_FALSE(w.open([dpi](TuxRichEditForm *f) {
+        TuxRulerPanel *ruler = f->RulerPanel();
+        EXPECT_DOUBLE_EQ(ruler->ScaleLength(), 6.5);
+        EXPECT_EQ(ruler->width(), int(uxRoundEven(dpi * 6.5)) + 12);
+        testsupport::GravaTela(f, QStringLiteral("RichEditorWindow"), QStringLiteral("printerwidth"));
+        f->reject();
+    }));
+}
+
+TEST(RichEditorWindow, AutomaticColourAndHintsByOption)
+{
+    EditorWindow w;
+    w.edit->SetEditorOptions((w.edit->EditorOptions() | uxBit(reoNoConfirmation)) & ~uxBit(reoShowHints));
+    EXPECT_TRUE(w.open([](TuxRichEditForm *f) {
+        TuxCustomRichEdit *r = f->RichEdit1();
+        r->selectAll();
+        f->ColorMenu()->actions().at(9)->trigger(); // Red
+        f->findChild<QAction *>(QStringLiteral("Automatic"))->trigger();
+        QTextCursor at(r->document());
+        at.setPosition(2);
+        EXPECT_EQ(at.charFormat().foreground().color(), r->palette().color(QPalette::Text));
+        EXPECT_TRUE(f->Button(QStringLiteral("BoldButton"))->toolTip().isEmpty());
+        EXPECT_TRUE(f->Action(QStringLiteral("Exit1"))->statusTip().isEmpty());
+        f->Action(QStringLiteral("SaveExit1"))->trigger();
+    }));
+    w.edit->SetEditorOptions(w.edit->EditorOptions() | uxBit(reoShowHints));
+    EXPECT_TRUE(w.open([](TuxRichEditForm *f) {
+        EXPECT_EQ(f->Button(QStringLiteral("BoldButton"))->toolTip(), QStringLiteral("Bold"));
+        EXPECT_EQ(f->Button(QStringLiteral("BoldButton"))->statusTip(), QStringLiteral("Makes the selection bold (toggle)"));
+        EXPECT_EQ(f->Action(QStringLiteral("SaveExit1"))->statusTip(), QStringLiteral("Saves changes and exits editor"));
+        f->Action(QStringLiteral("SaveExit1"))->trigger();
     }));
 }
