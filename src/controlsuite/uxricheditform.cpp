@@ -307,7 +307,12 @@ TuxRichEditForm::TuxRichEditForm(TuxCustomRichEdit *source, QWidget *parent) : Q
 
     // ---- ruler, text, status bar ----
     ruler_ = new TuxRulerPanel(this, edit_);
-    main->addWidget(ruler_, 0, Qt::AlignLeft);
+    // The ruler spans the window (less 8 pixels) unless it shows the paper's width.
+    auto *rulerRow = new QHBoxLayout;
+    rulerRow->setContentsMargins(0, 0, 8, 0);
+    rulerRow->addWidget(ruler_, 1);
+    rulerRow->addStretch(0);
+    main->addLayout(rulerRow);
     main->addWidget(edit_, 1);
     statusBar_ = new QStatusBar(this);
     statusBar_->setObjectName(QStringLiteral("StatusBar"));
@@ -868,9 +873,8 @@ void TuxRichEditForm::closeEvent(QCloseEvent *e)
 void TuxRichEditForm::resizeEvent(QResizeEvent *e)
 {
     QDialog::resizeEvent(e);
-    if (edit_->EditWidth() != rewPrinterSize)
-        ruler_->setFixedWidth(qMax(40, width() - 8));
-    statusBar_->setVisible(statusBar_->isVisible());
+    if (ruler_->isVisible())
+        ruler_->PositionMarks();
 }
 
 // ---- opening from a control ----
