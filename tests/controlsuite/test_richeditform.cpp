@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <functional>
+#include <stdexcept>
 
 #include "GravaTela.h"
 #include "RichEditTeste.h"
@@ -313,4 +314,28 @@ TEST(RichEditorWindow, AutomaticColourAndHintsByOption)
         EXPECT_EQ(f->Action(QStringLiteral("SaveExit1"))->statusTip(), QStringLiteral("Saves changes and exits editor"));
         f->Action(QStringLiteral("SaveExit1"))->trigger();
     }));
+}
+
+TEST(RichEditorWindow, ReferencesWhileOpenAndCleanupWhenOpeningFails)
+{
+    EditorWindow w;
+    EXPECT_FALSE(w.open([&w](TuxRichEditForm *f) {
+        EXPECT_EQ(w.edit->EditorForm(), f);
+        EXPECT_EQ(w.edit->EditorRichEdit(), f->RichEdit1());
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+        f->reject();
+    }));
+    EXPECT_EQ(w.edit->EditorForm(), nullptr);
+    EXPECT_EQ(w.edit->EditorRichEdit(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    const QByteArray before = w.edit->SaveToBytes();
+    w.edit->OnCreateDialog = [](QWidget *) { throw std::runtime_error("falhou"); };
+    EXPECT_THROW(w.edit->OpenEditorWindow(), std::runtime_error);
+    EXPECT_EQ(w.edit->EditorForm(), nullptr);
+    EXPECT_EQ(w.edit->EditorRichEdit(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(w.edit->SaveToBytes(), before);
+    for (QWidget *top : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TuxRichEditForm *>(top), nullptr) << "the window was freed";
 }

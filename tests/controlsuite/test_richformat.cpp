@@ -264,6 +264,27 @@ TEST(RichPopup, MenuOfTheControlFollowsTheSelection)
     w.edit->BuiltInPopupMenu()->close();
 }
 
+TEST(RichPopup, RightClickKeepsTheSelectionOrMovesTheCaret)
+{
+    RichWindow w;
+    w.setText(QStringLiteral("uma frase com várias palavras"));
+    w.select(4, 9);
+    auto pointOf = [&](int pos) {
+        QTextCursor c(w.edit->document());
+        c.setPosition(pos);
+        return w.edit->cursorRect(c).center() + QPoint(2, 0);
+    };
+    QTest::mousePress(w.edit->viewport(), Qt::RightButton, {}, pointOf(6));
+    EXPECT_EQ(w.edit->textCursor().selectedText(), QStringLiteral("frase"));
+    QTest::mouseRelease(w.edit->viewport(), Qt::RightButton, {}, pointOf(6));
+    w.edit->BuiltInPopupMenu()->close();
+    QTest::mousePress(w.edit->viewport(), Qt::RightButton, {}, pointOf(20));
+    EXPECT_FALSE(w.edit->HasSelection());
+    EXPECT_NEAR(w.edit->textCursor().position(), 20, 1);
+    QTest::mouseRelease(w.edit->viewport(), Qt::RightButton, {}, pointOf(20));
+    w.edit->BuiltInPopupMenu()->close();
+}
+
 TEST(RichLinks, PressAndReleaseOnTheSameLinkOpensIt)
 {
     RichWindow w;
