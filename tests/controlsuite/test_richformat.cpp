@@ -376,3 +376,24 @@ TEST(RichPrint, PdfPagesAsMeasuredWithoutAnEmptyLastPage)
     EXPECT_EQ(w.home.messages.lastText(), QStringLiteral("Sem papel"));
     Printers::setInstance(nullptr);
 }
+
+TEST(RichFormat, LineSpacingSurvivesRtf)
+{
+    struct {
+        int rule, value, readRule, readValue;
+    } cases[] = {{1, 0, 5, 30}, {2, 0, 5, 40}, {3, 300, 3, 300}, {4, 217, 4, 217}, {5, 25, 5, 25}, {0, 0, 0, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rule);
+        TuxCustomRichEdit edit;
+        edit.setPlainText(QStringLiteral("linhas"));
+        TuxParagraphFormat p;
+        p.lineSpacingRule = c.rule;
+        p.lineSpacing = c.value;
+        edit.SetParagraphFormat(TuxParagraphFormat::pmLineSpacing, QString(), p);
+        TuxCustomRichEdit other;
+        other.LoadFromBytes(edit.SaveToBytes());
+        const TuxParagraphFormat q = other.GetParagraphFormat();
+        EXPECT_EQ(q.lineSpacingRule, c.readRule);
+        EXPECT_EQ(q.lineSpacing, c.readValue);
+    }
+}
