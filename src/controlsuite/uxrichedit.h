@@ -303,14 +303,14 @@ protected:
 private:
     void SearchDialogFind(TuxFindDialog *dialog);
     void SearchDialogReplace(bool all);
-    void SearchDialogClose();
+    void NoMoreMatches();
+    bool FindWith(unsigned options);
     void ShowSearchDialog(TuxFindDialog *&dialog, bool replace);
     friend class TuxRichEditForm;
 
     int richEditVersion_ = 2;
     std::unique_ptr<TuxSearchState> search_;
     TuxFindDialog *findDialog_ = nullptr, *replaceDialog_ = nullptr; // owned
-    bool hideSelectionBeforeSearch_ = false;
     QMenu *popup_ = nullptr;
     QRect pageRect_;
     bool linkPressed_ = false;

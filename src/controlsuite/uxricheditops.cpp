@@ -309,7 +309,6 @@ void TuxCustomRichEdit::ShowSearchDialog(TuxFindDialog *&dialog, bool replace)
         TuxFindDialog *d = dialog;
         d->OnFind = [this, d] { SearchDialogFind(d); };
         d->OnReplace = [this](bool all) { SearchDialogReplace(all); };
-        d->OnClose = [this] { SearchDialogClose(); };
     }
     const QString selected = textCursor().selectedText();
     dialog->SetFindText(selected.isEmpty() || selected.contains(QChar::ParagraphSeparator) ||
@@ -317,7 +316,6 @@ void TuxCustomRichEdit::ShowSearchDialog(TuxFindDialog *&dialog, bool replace)
                             ? search_->RecentSearchText
                             : selected);
     search_->Start(textCursor().selectionStart());
-    hideSelectionBeforeSearch_ = true;
     dialog->show();
     dialog->raise();
 }
@@ -336,22 +334,19 @@ void TuxCustomRichEdit::ShowReplaceDialog()
     replaceDialog_ = d;
 }
 
+void TuxCustomRichEdit::NoMoreMatches()
+{
+    MessageService::instance().show(uxDefaultIntl()->UserMessages()->LocateNoMoreMatches(), windowTitle(),
+                                    MessageService::IconInformation);
+}
+
 void TuxCustomRichEdit::SearchDialogFind(TuxFindDialog *dialog)
 {
     search_->RecentSearchText = dialog->FindText();
     if (findDialog_ && dialog != findDialog_)
         findDialog_->SetFindText(dialog->FindText());
-    if (dialog == replaceDialog_) {
-        // Find Next of the replace dialog searches with its own options.
-        QTextCursor c = textCursor();
-        if (!uxFindOrReplace(document(), c, *search_, search_->RecentSearchText, dialog->Options(), false, {}, false)) {
-            MessageService::instance().show(uxDefaultIntl()->UserMessages()->LocateNoMoreMatches(), windowTitle(),
-                                            MessageService::IconInformation);
-        }
-        setTextCursor(c);
-        return;
-    }
-    FindNextMatch();
+    // Each dialog's Find Next searches with its own options.
+    FindWith(dialog->Options());
 }
 
 void TuxCustomRichEdit::SearchDialogReplace(bool all)
@@ -360,22 +355,20 @@ void TuxCustomRichEdit::SearchDialogReplace(bool all)
     ReplaceNextMatch(all);
 }
 
-void TuxCustomRichEdit::SearchDialogClose()
+bool TuxCustomRichEdit::FindNextMatch()
 {
-    hideSelectionBeforeSearch_ = false;
+    return FindWith(findDialog_ ? findDialog_->Options() : 0u);
 }
 
-bool TuxCustomRichEdit::FindNextMatch()
+bool TuxCustomRichEdit::FindWith(unsigned options)
 {
     if (!search_)
         search_ = std::make_unique<TuxSearchState>();
     QTextCursor c = textCursor();
-    const unsigned options = findDialog_ ? findDialog_->Options() : 0u;
     const bool found = uxFindOrReplace(document(), c, *search_, search_->RecentSearchText, options, false, {}, false);
     setTextCursor(c);
     if (!found)
-        MessageService::instance().show(uxDefaultIntl()->UserMessages()->LocateNoMoreMatches(), windowTitle(),
-                                        MessageService::IconInformation);
+        NoMoreMatches();
     return found;
 }
 
@@ -394,8 +387,7 @@ bool TuxCustomRichEdit::ReplaceNextMatch(bool all)
     c.endEditBlock();
     setTextCursor(c);
     if (!found)
-        MessageService::instance().show(uxDefaultIntl()->UserMessages()->LocateNoMoreMatches(), windowTitle(),
-                                        MessageService::IconInformation);
+        NoMoreMatches();
     return found;
 }
 
