@@ -84,10 +84,3 @@ void TuxFindDialog::ClickReplaceAll()
     if (OnReplace && !FindText().isEmpty())
         OnReplace(true);
 }
-
-void TuxFindDialog::hideEvent(QHideEvent *e)
-{
-    QDialog::hideEvent(e);
-    if (OnClose)
-        OnClose();
-}

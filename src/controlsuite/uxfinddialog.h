@@ -32,10 +32,6 @@ public:
 
     std::function<void()> OnFind;
     std::function<void(bool all)> OnReplace;
-    std::function<void()> OnClose;
-
-protected:
-    void hideEvent(QHideEvent *e) override;
 
 private:
     std::unique_ptr<Ui::uxFindDlg> ui_;
