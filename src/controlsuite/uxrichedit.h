@@ -2,12 +2,16 @@
 // The suite's rich-text edit: a QTextEdit whose content is read and written
 // as RTF through the program's codec, with the suite's edit frame, the gutter,
 // the keys a grid cell editor hands to its grid, and the hook operations the
-// data-aware descendant (TuxDBRichEdit) overrides.
+// data-aware descendant (TuxDBRichEdit) overrides. It formats the selection
+// and the current paragraph, finds and replaces, brings its own popup menu,
+// opens links through the desktop, prints (to PDF or a printer) and opens the
+// editor window on its content (uxricheditform.h). Its operations live in
+// uxricheditops.cpp, their arithmetic in uxrichmeasure.h.
 //
 // Embedded objects are switched off: inserting one or showing its properties
 // answers false, and an object inside a loaded text shows as its result text.
-// The editor window, printing and spell checking through another program are
-// not part of this control; their hooks are there for a later descendant.
+// Spell checking through another program is not part of this control; its
+// hook is there for a later descendant.
 #include <QPointer>
 #include <QRect>
 #include <QTextEdit>

@@ -6,7 +6,10 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
+#include <QDoubleSpinBox>
 #include <QMenuBar>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
@@ -338,4 +341,38 @@ TEST(RichEditorWindow, ReferencesWhileOpenAndCleanupWhenOpeningFails)
     EXPECT_EQ(w.edit->SaveToBytes(), before);
     for (QWidget *top : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<TuxRichEditForm *>(top), nullptr) << "the window was freed";
+}
+
+TEST(RichEditorWindow, PrintsToPdfAndPageSetupComesBack)
+{
+    EditorWindow w;
+    ScriptedFileDialogs dialogs;
+    ScopedFileDialogs scoped(&dialogs);
+    const QString pdf = w.home.file(QStringLiteral("contrato.pdf"));
+    dialogs.answers = {pdf};
+    w.edit->SetPrintJobName(QStringLiteral("Contrato"));
+    bool asked = false;
+    w.edit->OnMenuPrintClick = [&asked](QWidget *, TuxCustomRichEdit *, bool &go) {
+        asked = true;
+        go = true;
+    };
+    EXPECT_TRUE(w.open([](TuxRichEditForm *f) {
+        testsupport::WhenModal<QDialog>([](QDialog *d) {
+            EXPECT_EQ(d->objectName(), QStringLiteral("TuxPageSetupDialog"));
+            d->findChild<QDoubleSpinBox *>(QStringLiteral("TopSpin"))->setValue(2.0);
+            d->accept();
+        });
+        f->Action(QStringLiteral("PageSetup1"))->trigger();
+        EXPECT_DOUBLE_EQ(f->RichEdit1()->PrintMargins().Top, 2.0);
+        f->Action(QStringLiteral("Print1"))->trigger();
+        f->Action(QStringLiteral("SaveExit1"))->trigger();
+    }));
+    EXPECT_TRUE(asked);
+    EXPECT_DOUBLE_EQ(w.edit->PrintMargins().Top, 2.0);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished(20000));
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Title:\\s+Contrato")))) << out.toStdString();
 }
