@@ -22,6 +22,7 @@
 #include "GravaTela.h"
 #include "RichEditTeste.h"
 #include "TestSupport.h"
+#include "controlsuite/Uxdbcomb.h"
 #include "controlsuite/uxClientDataSet.h"
 #include "controlsuite/uxdbrichedit.h"
 #include "controlsuite/uxricheditform.h"
@@ -306,6 +307,13 @@ TEST(RichEditorWindow, AutomaticColourAndHintsByOption)
         QTextCursor at(r->document());
         at.setPosition(2);
         EXPECT_EQ(at.charFormat().foreground().color(), r->palette().color(QPalette::Text));
+        // A face the system lacks shows in red in the font box.
+        QTextCharFormat missing;
+        missing.setFontFamilies(QStringList{QStringLiteral("Fonte Inexistente Zorv")});
+        r->mergeCurrentCharFormat(missing);
+        f->RefreshControls();
+        EXPECT_EQ(f->FontNameCombo()->currentText(), QStringLiteral("Fonte Inexistente Zorv"));
+        EXPECT_EQ(f->FontNameCombo()->palette().color(QPalette::Text), QColor(Qt::red));
         EXPECT_TRUE(f->Button(QStringLiteral("BoldButton"))->toolTip().isEmpty());
         EXPECT_TRUE(f->Action(QStringLiteral("Exit1"))->statusTip().isEmpty());
         f->Action(QStringLiteral("SaveExit1"))->trigger();
