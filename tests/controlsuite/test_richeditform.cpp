@@ -7,7 +7,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QMenuBar>
+#include <QStatusTipEvent>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -323,6 +325,10 @@ TEST(RichEditorWindow, AutomaticColourAndHintsByOption)
         EXPECT_EQ(f->Button(QStringLiteral("BoldButton"))->toolTip(), QStringLiteral("Bold"));
         EXPECT_EQ(f->Button(QStringLiteral("BoldButton"))->statusTip(), QStringLiteral("Makes the selection bold (toggle)"));
         EXPECT_EQ(f->Action(QStringLiteral("SaveExit1"))->statusTip(), QStringLiteral("Saves changes and exits editor"));
+        // The long part of the hint shows in the status bar's first panel.
+        QStatusTipEvent tip(f->Button(QStringLiteral("BoldButton"))->statusTip());
+        QApplication::sendEvent(f->Button(QStringLiteral("BoldButton")), &tip);
+        EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("StatusPanel0"))->text(), QStringLiteral("Makes the selection bold (toggle)"));
         f->Action(QStringLiteral("SaveExit1"))->trigger();
     }));
 }
