@@ -42,6 +42,7 @@ public:
     bool IsContentLoaded() const override { return contentLoaded_; }
     TField *BoundField() const override { return link_->Field(); }
     void LoadContent() override;
+    TuxCustomRichEdit *NewInstance(QWidget *parent) const override { return new TuxDBRichEdit(parent); }
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

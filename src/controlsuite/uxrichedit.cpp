@@ -12,6 +12,8 @@
 #include <QTextDocument>
 
 #include "controlsuite/Uxcommon.h"
+#include "controlsuite/uxfinddialog.h"
+#include "controlsuite/uxrichmeasure.h"
 #include "platform/grid/gui/Grids.h"
 #include "platform/text/RtfCodec.h"
 #include "platform/text/Win1252.h"
@@ -42,7 +44,16 @@ TuxCustomRichEdit::TuxCustomRichEdit(QWidget *parent)
     UpdateFormatRect();
 }
 
-TuxCustomRichEdit::~TuxCustomRichEdit() = default;
+TuxCustomRichEdit::~TuxCustomRichEdit()
+{
+    delete findDialog_;
+    delete replaceDialog_;
+}
+
+TuxCustomRichEdit *TuxCustomRichEdit::NewInstance(QWidget *parent) const
+{
+    return new TuxCustomRichEdit(parent);
+}
 
 void TuxCustomRichEdit::ClearSelectionHighlight()
 {
@@ -215,7 +226,8 @@ void TuxCustomRichEdit::SetGutterWidth(int v)
 void TuxCustomRichEdit::SetWordWrap(bool v)
 {
     wordWrap_ = v;
-    setLineWrapMode(v ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    if (editWidth_ != rewPrinterSize)
+        setLineWrapMode(v ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
 }
 
 void TuxCustomRichEdit::UpdateFormatRect()
@@ -224,6 +236,32 @@ void TuxCustomRichEdit::UpdateFormatRect()
     QMargins m = frame_->Enabled() ? frame_->GetTextMargins() : QMargins();
     m.setLeft(m.left() + qMax(0, gutterWidth_ - 2));
     setViewportMargins(m);
+    if (editWidth_ == rewPrinterSize) {
+        setLineWrapMode(QTextEdit::FixedPixelWidth);
+        setLineWrapColumnOrWidth(qMax(1, uxTwipsToPixels(GetPrintMarginRect().width(), ScreenDpi())));
+    } else {
+        setLineWrapMode(wordWrap_ ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    }
+}
+
+void TuxCustomRichEdit::SetEditWidth(TuxRichEditWidth v)
+{
+    editWidth_ = v;
+    UpdateFormatRect();
+}
+
+void TuxCustomRichEdit::SetPrintPageSize(int v)
+{
+    printPageSize_ = v;
+    if (editWidth_ == rewPrinterSize)
+        UpdateFormatRect();
+}
+
+void TuxCustomRichEdit::SetPrintLandscape(bool v)
+{
+    printLandscape_ = v;
+    if (editWidth_ == rewPrinterSize)
+        UpdateFormatRect();
 }
 
 QWidget *TuxCustomRichEdit::ParentGrid() const
@@ -327,6 +365,20 @@ void TuxCustomRichEdit::mouseDoubleClickEvent(QMouseEvent *e)
 
 void TuxCustomRichEdit::mousePressEvent(QMouseEvent *e)
 {
+    const int pos = cursorForPosition(e->position().toPoint()).position();
+    if (e->button() == Qt::RightButton) {
+        // A right click inside the selection keeps it; elsewhere the caret goes there.
+        const QTextCursor c = textCursor();
+        if (!(c.hasSelection() && pos >= c.selectionStart() && pos <= c.selectionEnd())) {
+            QTextCursor moved = c;
+            moved.setPosition(pos);
+            setTextCursor(moved);
+        }
+    }
+    if (e->button() == Qt::LeftButton) {
+        QString link;
+        linkPressed_ = autoURLDetect_ && LinkAt(pos, link, linkStart_, linkLength_);
+    }
     const quint64 clicked = GridClickTime;
     GridClickTime = 0;
     if (e->button() == Qt::LeftButton && clicked != 0 && uxInheritsFromClassName(parentWidget(), QStringLiteral("TuxDBGrid")) &&

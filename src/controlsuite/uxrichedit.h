@@ -2,20 +2,33 @@
 // The suite's rich-text edit: a QTextEdit whose content is read and written
 // as RTF through the program's codec, with the suite's edit frame, the gutter,
 // the keys a grid cell editor hands to its grid, and the hook operations the
-// data-aware descendant (TuxDBRichEdit) overrides.
+// data-aware descendant (TuxDBRichEdit) overrides. It formats the selection
+// and the current paragraph, finds and replaces, brings its own popup menu,
+// opens links through the desktop, prints (to PDF or a printer) and opens the
+// editor window on its content (uxricheditform.h). Its operations live in
+// uxricheditops.cpp, their arithmetic in uxrichmeasure.h.
 //
 // Embedded objects are switched off: inserting one or showing its properties
 // answers false, and an object inside a loaded text shows as its result text.
-// The editor window, printing and spell checking through another program are
-// not part of this control; their hooks are there for a later descendant.
+// Spell checking through another program is not part of this control; its
+// hook is there for a later descendant.
+#include <QPointer>
+#include <QRect>
 #include <QTextEdit>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "controlsuite/uxframe.h"
 
+class QAction;
+class QMenu;
 class TField;
 class TuxCustomRichEdit;
+class TuxFindDialog;
+class TuxRichEditForm;
+struct TuxParagraphFormat;
+struct TuxSearchState;
 
 enum TuxRichEditWidth { rewWindowSize, rewPrinterSize };
 enum TuxMeasurementUnits { muInches, muCentimeters };
@@ -50,6 +63,27 @@ using TuxURLOpenEvent = std::function<void(TuxCustomRichEdit *, const QString &,
 // Search options of SearchText.
 enum TuxSearchOption { soWholeWord = 1, soMatchCase = 2 };
 
+// The built-in popup menu's entries (separators included), in their order.
+enum TuxPopupItem {
+    rpiEdit, rpiSep1, rpiCut, rpiCopy, rpiPaste, rpiSep2, rpiBold, rpiItalic, rpiUnderline, rpiSep3, rpiFont,
+    rpiBullet, rpiParagraph, rpiTabs, rpiSep4, rpiFind, rpiReplace, rpiSep5, rpiInsertObject, rpiSpellCheck,
+    rpiCount
+};
+// What the popup menu depends on when it opens.
+struct TuxPopupState {
+    bool readOnly = false, hasSelection = false, canPaste = false, oleDisabled = true, spellClass = false;
+    bool bullet = false, bold = false, italic = false, underline = false;
+};
+struct TuxPopupItemState {
+    QString caption;
+    bool visible = false, enabled = true, checked = false;
+};
+// The popup menu's entries for the options and the state.
+std::vector<TuxPopupItemState> uxPopupMenuItems(TuxRichEditPopupOptions options, const TuxPopupState &state);
+
+// Events of the editor window's commands: (window, its rich-text control, go on).
+using TuxRichEditMenuEvent = std::function<void(QWidget *, TuxCustomRichEdit *, bool &)>;
+
 class TuxCustomRichEdit : public QTextEdit {
     Q_OBJECT
 public:
@@ -75,7 +109,10 @@ public:
     virtual int SearchText(const QString &text, int start, int length, unsigned options) const;
     virtual bool InsertOleObject() { return false; }
     virtual bool ShowObjectProperties() { return false; }
-    virtual void OpenEditorWindow() {}
+    // Opens the editor window on the content; true when the user accepted it.
+    virtual bool OpenEditorWindow();
+    // A new control of this one's own class (the editor window's).
+    virtual TuxCustomRichEdit *NewInstance(QWidget *parent) const;
     virtual bool SpellCheck() { return true; }
 
     // ---- content ----
@@ -94,6 +131,81 @@ public:
     bool Modified() const;
     void SetModified(bool v);
 
+    // ---- formatting (the selection, or the current paragraph) ----
+    // Colour invalid: keep the colours; style: TuxFontStyle bits.
+    void ApplySelectionFont(const QString &name, double size, const QColor &color, unsigned style);
+    // 0 bold, 1 italic, 2 underline, 3 strike-out; other values do nothing.
+    void ToggleSelectionEffect(int effect, bool on);
+    void SetSelectionBold(bool on);
+    void SetSelectionItalic(bool on);
+    void SetSelectionUnderline(bool on);
+    // An invalid colour clears the highlight.
+    void ApplySelectionHighlight(const QColor &color);
+    QColor GetSelectionHighlight() const;
+    // Offset, right indent and start indent of the current paragraph, in twips.
+    void GetParagraphIndents(int &offset, int &rightIndent, int &startIndent) const;
+    TuxParagraphFormat GetParagraphFormat() const;
+    // Mask bits as TuxParagraphFormat::Mask; the alignment from the dialog's words.
+    void SetParagraphFormat(unsigned mask, const QString &alignText, const TuxParagraphFormat &values);
+    void SetBullet(bool on);
+    bool CanPasteFromClipboard() const;
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool CanFindNext() const;
+    bool HasSelection() const;
+    // The version of the rich-text engine the control imitates: version 1
+    // has no highlight, paragraph spacing or line spacing.
+    int RichEditVersion() const { return richEditVersion_; }
+    void SetRichEditVersion(int v) { richEditVersion_ = v; }
+
+    // ---- units ----
+    QString FormatMeasurement(double value) const;
+    QString FormatSnappedMeasurement(int step, double value) const;
+    int MeasurementToTwips(const QString &text) const;
+    double TwipsToMeasurement(int twips) const;
+
+    // ---- dialogs ----
+    void ShowFontDialog();
+    // The font dialog's answer: the remembered colour means "keep the colours".
+    void ApplyFontChoice(const QFont &font, const QColor &color, const QColor &remembered);
+    void ShowFindDialog();
+    void ShowReplaceDialog();
+    bool FindNextMatch();
+    bool ReplaceNextMatch(bool all = false);
+    bool ReplaceTextAt(const QString &searchStr, const QString &replaceStr, unsigned options);
+    TuxFindDialog *FindDialog() const { return findDialog_; }
+    TuxFindDialog *ReplaceDialog() const { return replaceDialog_; }
+    QString RecentSearchText() const;
+    bool ShowParagraphDialog();
+    bool ShowTabDialog();
+
+    // ---- popup menu and links ----
+    QMenu *BuiltInPopupMenu();
+    void UpdatePopupMenuItems();
+    QAction *PopupAction(TuxPopupItem item);
+    // The link under a document position: its text and range; false when none.
+    bool LinkAt(int position, QString &link, int &start, int &length) const;
+
+    // ---- printing ----
+    // The current printer of the Printers seam; the PDF printer asks for a file name.
+    void Print(const QString &caption);
+    // Prints to a PDF file; false when it cannot be written.
+    bool PrintToPdf(const QString &fileName, const QString &caption);
+    // The printable rectangle in twips of the paper in use (no printing offset).
+    QRect GetPrintMarginRect() const;
+    // In twips; when not empty it replaces the margins.
+    QRect PageRect() const { return pageRect_; }
+    void SetPageRect(const QRect &r) { pageRect_ = r; }
+    // The number of pages Print gives.
+    int PrintPageCount() const;
+
+    // ---- the editor window while it is open ----
+    TuxRichEditForm *EditorForm() const { return editorForm_; }
+    TuxCustomRichEdit *EditorRichEdit() const { return editorRichEdit_; }
+    int ScreenDpi() const;
+    TuxRichEditMenuEvent OnMenuLoadClick, OnMenuSaveAsClick, OnMenuPrintClick, OnMenuSaveAndExitClick;
+    std::function<void(QWidget *)> OnCreateDialog, OnCloseDialog, OnInitDialog;
+
     // CR LF stays; a lone CR or a lone LF becomes CR LF.
     static QByteArray NormalizeLineBreaks(const QByteArray &data);
 
@@ -109,12 +221,19 @@ public:
     TuxRichEditOleOptions OleOptions() const { return oleOptions_; }
     void SetOleOptions(TuxRichEditOleOptions v) { oleOptions_ = v; }
     int PrintPageSize() const { return printPageSize_; }
-    void SetPrintPageSize(int v) { printPageSize_ = v; }
+    // With printer width the lines break again at once for the new paper.
+    void SetPrintPageSize(int v);
     TuxPrintMargins &PrintMargins() { return printMargins_; }
+    const TuxPrintMargins &PrintMargins() const { return printMargins_; }
+    bool PrintLandscape() const { return printLandscape_; }
+    void SetPrintLandscape(bool v);
     QString PrintJobName() const { return printJobName_; }
     void SetPrintJobName(const QString &v) { printJobName_ = v; }
     TuxRichEditWidth EditWidth() const { return editWidth_; }
-    void SetEditWidth(TuxRichEditWidth v) { editWidth_ = v; }
+    // rewPrinterSize: lines break where they will on paper (the paper's width
+    // less the left and right margins), whatever the window's width.
+    void SetEditWidth(TuxRichEditWidth v);
+    bool UsesPrinterWidth() const { return editWidth_ == rewPrinterSize; }
     TuxMeasurementUnits MeasurementUnits() const { return units_; }
     void SetMeasurementUnits(TuxMeasurementUnits v) { units_ = v; }
     bool WordWrap() const { return wordWrap_; }
@@ -163,6 +282,8 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void insertFromMimeData(const QMimeData *source) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
@@ -184,6 +305,23 @@ protected:
     bool hasFocus_ = false;
 
 private:
+    void SearchDialogFind(TuxFindDialog *dialog);
+    void SearchDialogReplace(bool all);
+    void NoMoreMatches();
+    bool FindWith(unsigned options);
+    void ShowSearchDialog(TuxFindDialog *&dialog, bool replace);
+    friend class TuxRichEditForm;
+
+    int richEditVersion_ = 2;
+    std::unique_ptr<TuxSearchState> search_;
+    TuxFindDialog *findDialog_ = nullptr, *replaceDialog_ = nullptr; // owned
+    QMenu *popup_ = nullptr;
+    QRect pageRect_;
+    bool linkPressed_ = false;
+    int linkStart_ = -1, linkLength_ = 0;
+    TuxRichEditForm *editorForm_ = nullptr; // while the window is open
+    QPointer<TuxCustomRichEdit> editorRichEdit_;
+
     std::unique_ptr<TuxEditFrame> frame_;
     bool plainText_ = false;
     bool autoURLDetect_ = false;
@@ -192,6 +330,7 @@ private:
     TuxRichEditOleOptions oleOptions_ = uxBit(reoDisableOLE);
     int printPageSize_ = 1;
     TuxPrintMargins printMargins_;
+    bool printLandscape_ = false;
     QString printJobName_;
     TuxRichEditWidth editWidth_ = rewWindowSize;
     TuxMeasurementUnits units_ = muInches;

@@ -361,7 +361,11 @@ namespace {
 class CountingRichEdit : public TuxDBRichEdit {
 public:
     using TuxDBRichEdit::TuxDBRichEdit;
-    void OpenEditorWindow() override { ++opened; }
+    bool OpenEditorWindow() override
+    {
+        ++opened;
+        return false;
+    }
     int opened = 0;
 };
 } // namespace

@@ -31,6 +31,8 @@ struct CharState {
 struct ParaState {
     Qt::Alignment align = Qt::AlignLeft;
     int left = 0, right = 0, first = 0, before = 0, after = 0; // twips
+    int lineSpacing = 0; // "\sl": twips, at least (positive) or exactly (negative); 240ths of a line with "\slmult1"
+    bool lineMultiple = false;
     QList<int> tabs;                                           // twips
     QTextListFormat::Style list = QTextListFormat::ListStyleUndefined;
 };
@@ -169,6 +171,12 @@ private:
         bf.setTextIndent(para_.first / kTwipsPerPixel);
         bf.setTopMargin(para_.before / kTwipsPerPixel);
         bf.setBottomMargin(para_.after / kTwipsPerPixel);
+        if (para_.lineSpacing != 0 && para_.lineMultiple)
+            bf.setLineHeight(para_.lineSpacing * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+        else if (para_.lineSpacing > 0)
+            bf.setLineHeight(para_.lineSpacing / kTwipsPerPixel, QTextBlockFormat::MinimumHeight);
+        else if (para_.lineSpacing < 0)
+            bf.setLineHeight(-para_.lineSpacing / kTwipsPerPixel, QTextBlockFormat::FixedHeight);
         QList<QTextOption::Tab> tabs;
         for (int t : para_.tabs)
             tabs.append(QTextOption::Tab(t / kTwipsPerPixel, QTextOption::LeftTab));
@@ -413,6 +421,10 @@ private:
                 para_.before = num;
             else if (w == "sa")
                 para_.after = num;
+            else if (w == "sl")
+                para_.lineSpacing = num;
+            else if (w == "slmult")
+                para_.lineMultiple = num != 0;
             else if (w == "tx")
                 para_.tabs.append(num);
             else if (w == "deff")
@@ -537,6 +549,15 @@ private:
             out += "\\sb" + twips(bf.topMargin());
         if (bf.bottomMargin() != 0)
             out += "\\sa" + twips(bf.bottomMargin());
+        switch (bf.lineHeightType()) {
+        case QTextBlockFormat::ProportionalHeight:
+            if (bf.lineHeight() != 100)
+                out += "\\sl" + QByteArray::number(qRound(bf.lineHeight() * 2.4)) + "\\slmult1";
+            break;
+        case QTextBlockFormat::MinimumHeight: out += "\\sl" + twips(bf.lineHeight()) + "\\slmult0"; break;
+        case QTextBlockFormat::FixedHeight: out += "\\sl-" + twips(bf.lineHeight()) + "\\slmult0"; break;
+        default: break;
+        }
         for (const QTextOption::Tab &t : bf.tabPositions())
             out += "\\tx" + twips(t.position);
         for (auto it = b.begin(); !it.atEnd(); ++it) {

@@ -4,7 +4,7 @@
 //
 // The reader knows groups, the font and colour tables, character properties
 // (font, size, bold, italic, underline, strike-through, text and highlight
-// colour), paragraph properties (alignment, indents, spacing, tab stops,
+// colour), paragraph properties (alignment, indents, spacing, line spacing, tab stops,
 // bullets and numbering in the "\pn" form), tabs and line breaks, "\'hh"
 // escapes of the program's code page (Windows-1252) and "\uN" escapes with
 // their fallback characters. Destinations it does not show (style sheet,

@@ -31,7 +31,7 @@ int ScriptedMessageService::show(const QString &text, const QString &caption, un
         answers.pop_front();
         return a;
     }
-    return (flags & YesNo) ? defaultYesNo : Ok;
+    return ((flags & YesNo) || (flags & 0x0F) == YesNoCancel) ? defaultYesNo : Ok;
 }
 
 ScopedMessageService::ScopedMessageService(MessageService *service)

@@ -17,13 +17,15 @@ public:
         IconWarning = 0x30,
         IconInformation = 0x40,
         YesNo = 0x04,
+        YesNoCancel = 0x03, // Yes, No and Cancel
     };
     // Answers, as the message box returns them.
-    enum Answer : int { None = 0, Ok = 1, Yes = 6, No = 7 };
+    enum Answer : int { None = 0, Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 
     virtual ~MessageService() = default;
 
-    // Shows the text modally; returns 6 for Yes, 7 for No, 1 for OK, 0 otherwise.
+    // Shows the text modally; returns 6 for Yes, 7 for No, 1 for OK, 2 for
+    // Cancel, 0 otherwise.
     virtual int show(const QString &text, const QString &caption, unsigned flags) = 0;
 
     // The program-wide service. Without one installed, a HeadlessMessageService
@@ -40,7 +42,7 @@ public:
 };
 
 // Records every message and answers from a queue; an empty queue answers
-// OK to a plain box and `defaultYesNo` to a question.
+// OK to a plain box and `defaultYesNo` to a question (with or without Cancel).
 class ScriptedMessageService : public MessageService {
 public:
     struct Shown {
