@@ -2,7 +2,7 @@
 #include "database/IBColecao.h"
 #include "platform/os/gui/QtPrinters.h"
 #include "platform/report/gui/FPreview.h"
-#include "platform/ui/gui/QtFileDialogs.h"
+#include "ui/QmtFileDialogs.h"
 #include "ui/QtMessageService.h"
 #include "shell/AplicacaoZorv.h"
 
@@ -13,7 +13,7 @@ int main(int argc, char **argv)
     MessageService::setInstance(&messages);
     QtPrinters printers;
     Printers::setInstance(&printers);
-    QtFileDialogs fileDialogs;
+    TQmtFileDialogs fileDialogs;
     FileDialogs::setInstance(&fileDialogs);
     InstallPreviewWindow();
 

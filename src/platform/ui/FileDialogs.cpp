@@ -30,6 +30,11 @@ QString ScriptedFileDialogs::openFileName(const QString &caption, const QString 
     return saveFileName(caption, dir, filter);
 }
 
+QString ScriptedFileDialogs::folderName(const QString &caption, const QString &dir)
+{
+    return saveFileName(caption, dir, QString());
+}
+
 ScopedFileDialogs::ScopedFileDialogs(FileDialogs *dialogs) : previous_(g_dialogs)
 {
     FileDialogs::setInstance(dialogs);

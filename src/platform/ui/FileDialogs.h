@@ -16,6 +16,8 @@ public:
     virtual QString saveFileName(const QString &caption, const QString &dir, const QString &filter) = 0;
     // The name of an existing file to read, or an empty text.
     virtual QString openFileName(const QString &caption, const QString &dir, const QString &filter) = 0;
+    // An existing folder, starting from `dir`, or an empty text.
+    virtual QString folderName(const QString &caption, const QString &dir) = 0;
 
     static FileDialogs &instance();
     static void setInstance(FileDialogs *dialogs); // not owned; nullptr goes back to the headless one
@@ -25,6 +27,7 @@ class HeadlessFileDialogs : public FileDialogs {
 public:
     QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString folderName(const QString &, const QString &) override { return {}; }
 };
 
 // Answers from a queue (empty queue: the user gave up) and records each question.
@@ -40,6 +43,8 @@ public:
 
     QString saveFileName(const QString &caption, const QString &dir, const QString &filter) override;
     QString openFileName(const QString &caption, const QString &dir, const QString &filter) override;
+    // Recorded with an empty filter.
+    QString folderName(const QString &caption, const QString &dir) override;
 };
 
 // Installs a service for the guard's lifetime, then restores the previous one.

@@ -12,3 +12,8 @@ QString QtFileDialogs::openFileName(const QString &caption, const QString &dir, 
 {
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, dir, filter);
 }
+
+QString QtFileDialogs::folderName(const QString &caption, const QString &dir)
+{
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, dir);
+}

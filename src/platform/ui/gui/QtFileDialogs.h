@@ -6,4 +6,5 @@ class QtFileDialogs : public FileDialogs {
 public:
     QString saveFileName(const QString &caption, const QString &dir, const QString &filter) override;
     QString openFileName(const QString &caption, const QString &dir, const QString &filter) override;
+    QString folderName(const QString &caption, const QString &dir) override;
 };
