@@ -49,6 +49,7 @@
 #include "shell/FConfiguraImpressora.h"
 #include "shell/AssistAlteracao.h"
 #include "entry/FPesquisar.h"
+#include "delivery/gui/FPendencias.h"
 #include "platform/os/Desktop.h"
 #include "platform/os/Printers.h"
 #include "entry/FCalculaResumo.h"
@@ -392,7 +393,7 @@ void TZorv2014::CriaAcoes()
     declaracao->addAction(NovaAcao(QStringLiteral("MiConfigurarImpressora"), QStringLiteral("&Configurar impressora..."), ImgImpressora,
                                    QString(), true));
     declaracao->addSeparator();
-    declaracao->addAction(NovaAcao(QStringLiteral("MiVerificarPendencias"), QStringLiteral("&Verificar pendências..."), ImgPendencias, QStringLiteral("E")));
+    declaracao->addAction(NovaAcao(QStringLiteral("MiVerificarPendencias"), QStringLiteral("&Verificar pendências..."), ImgPendencias, QStringLiteral("E"), true));
     declaracao->addAction(NovaAcao(QStringLiteral("MiGravarVuz"), QStringLiteral("&Gravar declaração para entrega à VRQ..."), ImgGravar, QStringLiteral("G")));
     declaracao->addSeparator();
     declaracao->addAction(NovaAcao(QStringLiteral("MiTransmitirviaInternet"), QStringLiteral("&Transmitir via internet..."), ImgTransmitir, QStringLiteral("T")));
@@ -521,6 +522,18 @@ void TZorv2014::CriaAcoes()
     liga(QStringLiteral("MiConfigurarImpressora"), &TZorv2014::MiConfigurarImpressoraClick);
     liga(QStringLiteral("MiPesquisar"), &TZorv2014::MiPesquisarTodosClick);
     liga(QStringLiteral("MiResumo"), &TZorv2014::MiResumoClick);
+    connect(Acao(QStringLiteral("MiVerificarPendencias")), &QAction::triggered, this, [this] {
+        Protegido([this] {
+            if (Ocupado || !declaracaoAberta_ || !PodeAbrirForm(QStringLiteral("FoPendencias")))
+                return;
+            ExibePendencias(
+                DeclaracaoAtual(),
+                [this](const QString &chave1, const QString &chave2, int codigo) {
+                    Posicionar(chave1, chave2, static_cast<quint8>(codigo));
+                },
+                this);
+        });
+    });
     liga(QStringLiteral("ActAltera"), &TZorv2014::ActAlteraExecute);
     liga(QStringLiteral("MiCalculadora"), &TZorv2014::MiCalculadoraClick);
     liga(QStringLiteral("MiSincronizar"), &TZorv2014::MiSincronizarClick);
@@ -991,6 +1004,12 @@ bool TZorv2014::FecharDeclaracao()
         if (declaracao_ && declaracaoFrame_->Aberta() && !declaracaoFrame_->PodeSair())
             return false;
         FechaPesquisar();
+        // The pending-error window lists the declaration that closes.
+        if (TFoPendencias *pendencias = FoPendencias()) {
+            if (!pendencias->FormCloseQuery())
+                return false;
+            LiberaPendencias();
+        }
         if (declaracao_ && declaracaoFrame_->Aberta()) {
             declaracaoFrame_->FecharDeclaracao();
             declaracaoFrame_->AssociaZorv(nullptr);
@@ -1501,6 +1520,12 @@ void TZorv2014::closeEvent(QCloseEvent *evento)
         evento->accept();
         return;
     }
+    // A pending-error check still running stops first; the window goes when it has.
+    if (TFoPendencias *pendencias = FoPendencias(); pendencias && !pendencias->FormCloseQuery()) {
+        evento->ignore();
+        return;
+    }
+    LiberaPendencias();
     if (!FormCloseQuery()) {
         evento->ignore();
         return;
