@@ -49,6 +49,7 @@
 #include "shell/FConfiguraImpressora.h"
 #include "shell/AssistAlteracao.h"
 #include "entry/FPesquisar.h"
+#include "delivery/gui/AssistGeracao.h"
 #include "delivery/gui/FPendencias.h"
 #include "platform/os/Desktop.h"
 #include "platform/os/Printers.h"
@@ -394,7 +395,7 @@ void TZorv2014::CriaAcoes()
                                    QString(), true));
     declaracao->addSeparator();
     declaracao->addAction(NovaAcao(QStringLiteral("MiVerificarPendencias"), QStringLiteral("&Verificar pendências..."), ImgPendencias, QStringLiteral("E"), true));
-    declaracao->addAction(NovaAcao(QStringLiteral("MiGravarVuz"), QStringLiteral("&Gravar declaração para entrega à VRQ..."), ImgGravar, QStringLiteral("G")));
+    declaracao->addAction(NovaAcao(QStringLiteral("MiGravarVuz"), QStringLiteral("&Gravar declaração para entrega à VRQ..."), ImgGravar, QStringLiteral("G"), true));
     declaracao->addSeparator();
     declaracao->addAction(NovaAcao(QStringLiteral("MiTransmitirviaInternet"), QStringLiteral("&Transmitir via internet..."), ImgTransmitir, QStringLiteral("T")));
     declaracao->addSeparator();
@@ -522,6 +523,29 @@ void TZorv2014::CriaAcoes()
     liga(QStringLiteral("MiConfigurarImpressora"), &TZorv2014::MiConfigurarImpressoraClick);
     liga(QStringLiteral("MiPesquisar"), &TZorv2014::MiPesquisarTodosClick);
     liga(QStringLiteral("MiResumo"), &TZorv2014::MiResumoClick);
+    connect(Acao(QStringLiteral("MiGravarVuz")), &QAction::triggered, this, [this] {
+        if (ignorarComando_) {
+            ignorarComando_ = false;
+            return;
+        }
+        Comando([this] {
+            // Without a declaration open the user picks one first.
+            if (!declaracaoAberta_ && PodeAbrirForm(QStringLiteral("FoAbreDeclaracao")) && FecharDeclaracao() &&
+                ExecutaAbreDeclaracao(*DeclaracaoAtual(), *ColecaoDeclaracoes(),
+                                      QStringLiteral("Abrir declaração para gravação"), this) &&
+                PodeAbrirForm(QStringLiteral("FoInformacoesZORV")))
+                AbrirDeclaracao();
+            if (declaracaoAberta_ && PodeAbrirForm(QStringLiteral("FoAssistGeracao"))) {
+                QString caminho;
+                // The receipt is offered only after a transmission, which the
+                // wizard does not make yet.
+                ExecutaAssistGeracao(caminho, DeclaracaoAtual(), ColecaoDeclaracoes(), this);
+                for (const char *nome : {"Recibo.ini", "Declar.txt"})
+                    QFile::remove(AppPaths::findNoCase(AppPaths::dataDir(), QString::fromLatin1(nome)));
+            }
+            atualizaMenus();
+        });
+    });
     connect(Acao(QStringLiteral("MiVerificarPendencias")), &QAction::triggered, this, [this] {
         Protegido([this] {
             if (Ocupado || !declaracaoAberta_ || !PodeAbrirForm(QStringLiteral("FoPendencias")))
