@@ -85,7 +85,7 @@ TFoAssistGeracao::TFoAssistGeracao(QWidget *dono, TZorv *declaracao, TColecaoZor
     ui->setupUi(paginas);
     for (QWidget *pagina : {ui->Panel1, ui->Panel2, ui->Panel3, ui->Panel4, ui->Panel5, ui->Panel6, ui->Panel7,
                             ui->Panel8, ui->Panel9, ui->Panel10}) {
-        pagina->setMinimumSize(620, 380);
+        pagina->setMinimumSize(640, 440);
         AdicionaPagina(pagina);
     }
     paginas->hide();
@@ -127,11 +127,15 @@ TFoAssistGeracao::TFoAssistGeracao(QWidget *dono, TZorv *declaracao, TColecaoZor
     ui->DBLCUF->lineEdit()->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[ABCDEFGIJLMNOPRSTabcdefgijlmnoprst]{0,2}")),
                                         ui->DBLCUF));
-    connect(ui->DBLCUF->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int pos = ui->DBLCUF->lineEdit()->cursorPosition();
-        ui->DBLCUF->lineEdit()->setText(t.toUpper());
-        ui->DBLCUF->lineEdit()->setCursorPosition(pos);
-        HabilitaAvancar(UFValida(t));
+    connect(ui->DBLCUF, &QComboBox::editTextChanged, this, [this](const QString &t) {
+        if (t != t.toUpper()) {
+            const int pos = ui->DBLCUF->lineEdit()->cursorPosition();
+            ui->DBLCUF->setEditText(t.toUpper());
+            ui->DBLCUF->lineEdit()->setCursorPosition(pos);
+            return;
+        }
+        if (PaginaMostrada() == 1)
+            HabilitaAvancar(UFValida(t));
     });
     connect(ui->DBLCUF, &QComboBox::activated, this, [this] { HabilitaAvancar(UFValida(ui->DBLCUF->currentText())); });
 
@@ -452,7 +456,8 @@ int TFoAssistGeracao::DecideGravacao()
         ui->LErro->show();
         return 6;
     }
-    Caminho = Pasta() + NomePadrao();
+    // The file as the writer named it.
+    Caminho = AppPaths::findNoCase(AppPaths::withoutTrailingSeparators(Pasta()), NomePadrao());
     if (arquivo_.ExisteRecibo(TArquivoZorv::DrivePadrao()))
         Resultado = 100;
     if (Resultado == 100) {
