@@ -141,6 +141,8 @@ TFoAssistGeracao::TFoAssistGeracao(QWidget *dono, TZorv *declaracao, TColecaoZor
 
     connect(ui->EdArquivo, &QLineEdit::textEdited, this, [this] { Protegido([this] { EdArquivoChange(); }); });
     connect(ui->btnLocalizar, &QPushButton::clicked, this, [this] { Protegido([this] { btnLocalizarClick(); }); });
+    ui->LbSite->setText(QStringLiteral("<a href=\"site\">%1</a>").arg(EnderecoPaginaInternet().toHtmlEscaped()));
+    connect(ui->LbSite, &QLabel::linkActivated, this, [] { AbrePaginaInternet(true); });
     connect(ui->RBSim, &QRadioButton::clicked, this, [this] { RBSimClick(); });
     connect(ui->RBNao, &QRadioButton::clicked, this, [this] { RBNaoClick(); });
     // The wizard's own cancel takes the place of the framework's.
