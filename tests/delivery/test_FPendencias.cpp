@@ -23,6 +23,9 @@
 #include "model/Erros.h"
 #include "model/Zorv.h"
 #include "platform/report/ReportPages.h"
+#include "platform/ui/FileDialogs.h"
+#include <QFile>
+#include <QProcess>
 #include "ui_FrZorvVerifica.h"
 
 namespace {
@@ -113,6 +116,28 @@ TEST_F(Pendencias, ListsTheFindingsAndJumpsFromThemOnly)
     EXPECT_FALSE(janela->isMinimized());
     EsperaVerificacao(janela);
     EXPECT_GT(v.NumErros(), 0);
+}
+
+// "Relatório" with the PDF printer: the list goes to the file the user names.
+TEST_F(Pendencias, TheListPrintsToPdf)
+{
+    ExibePendencias(&declaracao, {}, &principal);
+    TFoPendencias *janela = FoPendencias();
+    EsperaVerificacao(janela);
+    ScriptedFileDialogs dialogos;
+    const QString pdf = programa.dir.file(QStringLiteral("pendencias.pdf"));
+    dialogos.answers = {pdf};
+    ScopedFileDialogs guarda(&dialogos);
+    janela->FrZorvVerifica()->Verifica().Visualizar = false;
+    janela->FrZorvVerifica()->BbImprimirClick();
+    ASSERT_TRUE(QFile::exists(pdf));
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished(20000));
+    const QString conteudo = QString::fromUtf8(texto.readAllStandardOutput());
+    EXPECT_TRUE(conteudo.contains(QStringLiteral("Verificação de pendências"))) << qPrintable(conteudo);
+    EXPECT_TRUE(conteudo.contains(QStringLiteral("ERRO : CPF não informado."))) << qPrintable(conteudo);
+    EXPECT_TRUE(conteudo.contains(QStringLiteral("Declarante: 11.222.333/0001-81")));
 }
 
 TEST_F(Pendencias, ClosingDuringACheckWaitsForItToStop)
