@@ -1067,6 +1067,14 @@ bool TZorv2014::PodeAbrirForm(const QString &nome)
 {
     static const QStringList semDeclaracao = {QStringLiteral("FoIndexa"), QStringLiteral("FormAssistCopSeg"),
                                               QStringLiteral("FoAssistTransmissao"), QStringLiteral("FoCalcula")};
+    // Another form asks the pending-error window to go first (a check still
+    // running stops, and the form waits for the next command).
+    if (TFoPendencias *pendencias = FoPendencias();
+        pendencias && nome != QLatin1String("FoPendencias") && nome != QLatin1String("FoAssistRelatorios")) {
+        if (!pendencias->FormCloseQuery())
+            return false;
+        LiberaPendencias();
+    }
     if (FalhaBancoComum) {
         if (semDeclaracao.contains(nome)) {
             FecharColecoes();

@@ -285,6 +285,8 @@ TEST_F(AssistGeracao, CancelDuringTheWritingLeavesNoFile)
         // Runs at the writer's first look at the event queue.
         QTimer::singleShot(0, assistente.get(), [&] {
             pediu = assistente->PaginaMostrada() == 4;
+            if (!escape)
+                Foto(QStringLiteral("4_gravando"));
             if (escape) {
                 QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
                 QApplication::sendEvent(assistente.get(), &tecla);
