@@ -219,6 +219,9 @@ TEST_F(AssistGeracao, AReceiptAlreadyPresentIsNotOverwritten)
     ASSERT_EQ(assistente->PaginaMostrada(), 6);
     EXPECT_EQ(assistente->Resultado, 100);
     EXPECT_TRUE(I()->LbPrimeiraParteErro->isVisible());
+    EXPECT_TRUE(I()->LbPrimeiraParteErro->text().startsWith(
+        QStringLiteral("Existe  recibo  de  entrega  na  pasta  ") + home + QStringLiteral("/Declaracoes Gravadas VRQ, ")))
+        << qPrintable(I()->LbPrimeiraParteErro->text());
     EXPECT_EQ(I()->LErro->text(), Pasta() + u'/');
     EXPECT_FALSE(QFile::exists(Pasta() + QStringLiteral("/11222333000181-ZORV-2014-2013-ORIGI-NORMAL.dec")));
     Foto(QStringLiteral("6_recibo"));
@@ -302,6 +305,18 @@ TEST_F(AssistGeracao, CancelDuringTheWritingLeavesNoFile)
         EXPECT_EQ(assistente->Resultado, 102);
         EXPECT_TRUE(QDir(Pasta()).entryList(QDir::Files).isEmpty()) << qPrintable(QDir(Pasta()).entryList().join(u' '));
     }
+}
+
+// The certificate notice, reached only once the transmission is part of the
+// program: its page as it stands.
+TEST_F(AssistGeracao, TheCertificateNoticePage)
+{
+    Cria(false);
+    Abre();
+    assistente->MostraPagina(10);
+    EXPECT_TRUE(I()->Label11->text().startsWith(QStringLiteral("Para transmissão  da  Zorv  das pessoas jurídicas")));
+    EXPECT_TRUE(assistente->BotaoVoltar()->isEnabled());
+    Foto(QStringLiteral("10_certificado"));
 }
 
 TEST_F(AssistGeracao, CancelAsksAndNoKeepsTheWizard)

@@ -95,6 +95,10 @@ TFoAssistGeracao::TFoAssistGeracao(QWidget *dono, TZorv *declaracao, TColecaoZor
     ui->Gauge3->hide();
     ui->LErro->setStyleSheet(QStringLiteral("font-weight: bold;"));
     ui->CheckCertDigi->setStyleSheet(QStringLiteral("color: #336EB1;"));
+    // The standard folder the receipt text names is this system's own.
+    ui->LbPrimeiraParteErro->setText(ui->LbPrimeiraParteErro->text().replace(
+        QStringLiteral("C:\\Declaracoes Gravadas VRQ"),
+        AppPaths::join(TArquivoZorv::DrivePadrao(), QStringLiteral("Declaracoes Gravadas VRQ"))));
     // The transmission is not part of the program yet: "Sim" stays off.
     ui->RBSim->setEnabled(false);
 
