@@ -28,6 +28,7 @@
 #include "platform/fb/FbDatabase.h"
 #include "platform/fb/FbStatement.h"
 #include "platform/fb/FbTransaction.h"
+#include "platform/ini/IniFile.h"
 #include "platform/os/AppPaths.h"
 #include "platform/os/Volumes.h"
 #include "platform/ui/MessageService.h"
@@ -206,6 +207,13 @@ TEST_F(AssistGeracao, WritesIntoTheDefaultFolderAndSaysWhere)
     Foto(QStringLiteral("5_sucesso"));
     assistente->BotaoConcluir()->click();
     EXPECT_EQ(assistente->ModalResult(), TAssistenteBase::ResultadoOk);
+
+    // The settings go to the program's one settings file, no file of another case.
+    assistente->GravaDadosIni();
+    EXPECT_EQ(IniFile(AppPaths::settingsFile()).readString(QStringLiteral("AssistG"), QStringLiteral("diretorio")),
+              Pasta() + u'/');
+    EXPECT_EQ(QDir(AppPaths::programDir()).entryList({QStringLiteral("*.ini"), QStringLiteral("*.INI")}, QDir::Files),
+              QStringList{QStringLiteral("Zorv2014.ini")});
 }
 
 TEST_F(AssistGeracao, AReceiptAlreadyPresentIsNotOverwritten)
