@@ -9,7 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "ShellTeste.h"
+#include "delivery/gui/AssistGeracao.h"
 #include "delivery/gui/FPendencias.h"
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
 #include "delivery/gui/FrZorvVerifica.h"
 #include "entry/FDeclaracao.h"
 #include "model/Erros.h"
@@ -67,6 +72,27 @@ TEST_F(PendenciasPrincipal, ListsTheMistakesAndJumpsToTheField)
     janela->MiFecharDeclaracaoClick();
     Processa();
     EXPECT_EQ(FoPendencias(), nullptr);
+}
+
+// "Gravar declaração para entrega à VRQ" runs the writing wizard over the open
+// declaration; its mistakes end it on the error page, without a file.
+TEST_F(PendenciasPrincipal, TheWritingCommandRunsTheWizard)
+{
+    AbreNovaDeclaracao(QSize(1000, 700), false);
+    QAction *gravar = janela->Acao(QStringLiteral("MiGravarVuz"));
+    ASSERT_TRUE(gravar->isEnabled());
+    QString erro;
+    QuandoAbrir<TFoAssistGeracao>([&](TFoAssistGeracao *a) {
+        a->findChild<QComboBox *>(QStringLiteral("DBLCUF"))->setEditText(QStringLiteral("DF"));
+        a->BtnAvancarClick();
+        a->BtnAvancarClick();
+        erro = a->findChild<QLabel *>(QStringLiteral("LErro"))->text();
+        a->BotaoConcluir()->click();
+    });
+    gravar->trigger();
+    Processa();
+    EXPECT_EQ(erro, QStringLiteral("A declaração apresentou erros e não pode ser gravada."));
+    EXPECT_FALSE(QDir(QDir::homePath() + QStringLiteral("/Declaracoes Gravadas VRQ/Zorv2014/11222333000181")).exists());
 }
 
 } // namespace
