@@ -558,7 +558,9 @@ void TfoGravacao::GeraRespo()
                      Limpa(NaturezaDeclarante, false) + u'|' + GeraCPF(Limpa(CpfResponsavel, false)) + u'|' +
                      ostensivo + u'|' + SN(f("IN_ADVOGADO")) + u'|' + SN(f("IN_ADM_FC")) + u'|' + remessa + u'|' +
                      SN(f("IN_PLANOSAUDE")) + u'|' + SN(f("IN_COPA")) + u'|' + SN(f("IN_ENCERRA")) + u'|' +
-                     Data(f("DATA_EVENTO")) + u'|');
+                     // A date left stored from an earlier choice is not written for a normal
+                     // declaration: the import refuses an event date there.
+                     (SN(f("IN_ENCERRA")) == QStringLiteral("S") ? Data(f("DATA_EVENTO")) : QString()) + u'|');
     }
 }
 

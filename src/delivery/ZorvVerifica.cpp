@@ -2,7 +2,11 @@
 
 #include <QCoreApplication>
 
+#include "database/IBColecaoZorv.h"
 #include "model/Erros.h"
+#include "model/Util.h"
+#include "model/Zorv.h"
+#include "platform/os/AppPaths.h"
 
 namespace {
 const QString CampoDescricao = QStringLiteral("DESCRICAO");
@@ -191,4 +195,104 @@ void TFrZorvVerifica::Atualiza()
 {
     if (AoAtualizar)
         AoAtualizar();
+}
+
+void TFrZorvVerifica::VerificaDeclaracoes(int &verificados)
+{
+    verificados = 0;
+    TErros erros(true);
+    IniciaVerificacao(&erros);
+    // The list is kept in the data folder while it lives; a folder that cannot
+    // take it leaves the list in memory only.
+    try {
+        const QString arquivo = AppPaths::join(AppPaths::dataDir(), QStringLiteral("Verifica.xml"));
+        cdsVerifica_.SaveToFile(arquivo);
+        cdsVerifica_.SetFileName(arquivo);
+    } catch (...) {
+    }
+    ProcessaMensagens();
+    CursorAmpulheta();
+
+    auto fim = [&](TZorv *zorv) {
+        if (zorv && !interrompida_)
+            indicadorOstensivo_ = zorv->IndicadorOstensivo();
+        erros_ = nullptr;
+        SetConcluida(true);
+        // The last declaration's separator row closes nothing.
+        if (cdsVerifica_.Active() && cdsVerifica_.RecordCount() > 0) {
+            cdsVerifica_.Last();
+            if (cdsVerifica_.FieldByName(QStringLiteral("DESCRICAO"))->AsString().trimmed().isEmpty())
+                cdsVerifica_.Delete();
+        }
+    };
+
+    TZorv zorv;
+    try {
+        TColecaoZorv colecao;
+        bool naturezaVista = false;
+        int natureza = -1;
+        for (const QString &entrada : Declaracoes) {
+            if (interrompida_)
+                break;
+            erros.Limpa();
+            zorv.Limpa();
+            zorv.ValidaESetAnoCalendario(entrada.left(4));
+            zorv.GetContribuinte()->SetNiSemDV(entrada.mid(4, 12));
+            if (!colecao.AbrirDeclaracao(zorv))
+                continue;
+            SetConcluida(false);
+            const QString ni = zorv.GetContribuinte()->GetNiFormatado();
+            IncluiTituloDeclaracao(ni, zorv.GetContribuinte()->Nome().Nome(), zorv.GetAnoCalendario());
+            // Establishments of one company must share the legal nature of the first.
+            if (!naturezaVista) {
+                natureza = zorv.GetCodigoNatureza();
+                naturezaVista = true;
+            } else if (zorv.GetCodigoNatureza() != natureza) {
+                erros.Adiciona(TErro::CreatePendencia(94, QString(), TErro::Erro, TErro::BotaoOk, 0,
+                                                      zorv.GetChaveFonte(), ni, 11));
+            }
+            zorv.VerificaPendencias(&erros, this, verificados);
+        }
+    } catch (...) {
+        fim(&zorv);
+        throw;
+    }
+    fim(&zorv);
+}
+
+bool TFrZorvVerifica::LeMostraAvisos()
+{
+    return TArquivoIni::LeValor(QStringLiteral("Verificacao de Pendencia"), QStringLiteral("exibirAvisos"),
+                                QStringLiteral("1")) != QStringLiteral("0");
+}
+
+void TFrZorvVerifica::GravaMostraAvisos(bool mostra)
+{
+    TArquivoIni::GravaValor(QStringLiteral("Verificacao de Pendencia"), QStringLiteral("exibirAvisos"),
+                            mostra ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool TFrZorvVerifica::LinhaPosicionavel() const
+{
+    // Reading the count does not change the list.
+    auto &c = const_cast<TClientDataSet &>(cdsVerifica_);
+    if (!c.Active() || c.RecordCount() == 0)
+        return false;
+    const int gravidade = c.FieldByName(CampoGravidade)->AsInteger();
+    return (gravidade == TErro::Erro || gravidade == TErro::Aviso) &&
+           !c.FieldByName(CampoDescricao)->AsString().isEmpty();
+}
+
+bool TFrZorvVerifica::Posiciona(const std::function<void()> &antes)
+{
+    if (SemPosicionamento || !concluida_ || !PodePosicionar || !AoPosicionar || !LinhaPosicionavel())
+        return false;
+    const QString dono = cdsVerifica_.FieldByName(CampoAQuemPertence)->AsString();
+    const QString quem = cdsVerifica_.FieldByName(CampoQuemEh)->AsString();
+    const int objeto = cdsVerifica_.FieldByName(CampoObjeto)->AsInteger();
+    if (antes)
+        antes();
+    ProcessaMensagens();
+    AoPosicionar(dono, quem, objeto);
+    return true;
 }

@@ -5,6 +5,7 @@
 // the stop flag and the "&Mostrar avisos" switch. The window that shows this
 // list, prints it and jumps to a row drives one instance of it.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "model/ZorvVerificaItf.h"
@@ -14,6 +15,7 @@
 // cleared when a verification frame is destroyed. (Declared with the
 // accumulated-income item, whose value check reads it.)
 extern bool VerificacaoPendenciasAtiva;
+inline bool VerificacaoEmCurso() { return VerificacaoPendenciasAtiva; }
 
 class TFrZorvVerifica : public IZorvVerifica {
 public:
@@ -69,6 +71,43 @@ public:
     void ProcessaMensagens() override;
     void CursorAmpulheta() override;
 
+    // --- the run over several declarations ----------------------------------
+    // One entry per declaration: the 4-digit calendar year and the declarant's
+    // number without check digits. Set by the caller before a run.
+    QStringList Declaracoes;
+    // The stop button is offered; the jump is offered for the current row;
+    // jumping is switched off altogether; the printed list goes to the preview.
+    bool PodeParar = true;
+    bool PodePosicionar = true;
+    bool SemPosicionamento = false;
+    bool Visualizar = true;
+    // The SCP-ostensive indicator of the last declaration checked.
+    bool IndicadorOstensivo() const { return indicadorOstensivo_; }
+
+    // Checks every entry of Declaracoes, each opened through the catalogue,
+    // into a new list (also saved as "Verifica.xml" in the data folder);
+    // `verificados` counts the items checked. Establishments of one company
+    // must agree on their legal nature. A declaration not catalogued is
+    // skipped. An exception still ends the run (finished, cursor restored)
+    // and goes on to the caller.
+    void VerificaDeclaracoes(int &verificados);
+
+    // The "Mostrar avisos" setting of the settings file: shown unless "0".
+    static bool LeMostraAvisos();
+    static void GravaMostraAvisos(bool mostra);
+
+    // --- the jump ------------------------------------------------------------
+    // The main window's navigation: fund or process key, beneficiary key, location code.
+    std::function<void(const QString &dono, const QString &quem, int objeto)> AoPosicionar;
+    // The current row is an error or a warning with a text.
+    bool LinhaPosicionavel() const;
+    // The row change: PodePosicionar follows LinhaPosicionavel.
+    void AtualizaPodePosicionar() { PodePosicionar = LinhaPosicionavel(); }
+    // The current row's keys go to AoPosicionar when jumping is allowed and
+    // no run is going; answers whether it went. `antes` runs just before the
+    // call (the window minimises itself there).
+    bool Posiciona(const std::function<void()> &antes = {});
+
     // The window's hooks: shows the counters and the cursor; unset means nothing is shown.
     std::function<void()> AoAtualizar;
     std::function<void(bool ampulheta)> AoCursor;
@@ -87,5 +126,6 @@ private:
     bool concluida_ = true;
     bool mostraAvisos_ = true;
     bool limiteAvisosIncluido_ = false;
+    bool indicadorOstensivo_ = false;
     QString textoInterrupcao_;
 };

@@ -54,6 +54,8 @@
 #include "shell/FConfiguraImpressora.h"
 #include "shell/AssistAlteracao.h"
 #include "entry/FPesquisar.h"
+#include "delivery/gui/AssistGeracao.h"
+#include "delivery/gui/FPendencias.h"
 #include "platform/os/Desktop.h"
 #include "platform/os/Printers.h"
 #include "shell/FCopSegAuto.h"
@@ -400,8 +402,8 @@ void TZorv2014::CriaAcoes()
     declaracao->addAction(NovaAcao(QStringLiteral("MiConfigurarImpressora"), QStringLiteral("&Configurar impressora..."), ImgImpressora,
                                    QString(), true));
     declaracao->addSeparator();
-    declaracao->addAction(NovaAcao(QStringLiteral("MiVerificarPendencias"), QStringLiteral("&Verificar pendências..."), ImgPendencias, QStringLiteral("E")));
-    declaracao->addAction(NovaAcao(QStringLiteral("MiGravarVuz"), QStringLiteral("&Gravar declaração para entrega à VRQ..."), ImgGravar, QStringLiteral("G")));
+    declaracao->addAction(NovaAcao(QStringLiteral("MiVerificarPendencias"), QStringLiteral("&Verificar pendências..."), ImgPendencias, QStringLiteral("E"), true));
+    declaracao->addAction(NovaAcao(QStringLiteral("MiGravarVuz"), QStringLiteral("&Gravar declaração para entrega à VRQ..."), ImgGravar, QStringLiteral("G"), true));
     declaracao->addSeparator();
     declaracao->addAction(NovaAcao(QStringLiteral("MiTransmitirviaInternet"), QStringLiteral("&Transmitir via internet..."), ImgTransmitir, QStringLiteral("T")));
     declaracao->addSeparator();
@@ -529,6 +531,41 @@ void TZorv2014::CriaAcoes()
     liga(QStringLiteral("MiConfigurarImpressora"), &TZorv2014::MiConfigurarImpressoraClick);
     liga(QStringLiteral("MiPesquisar"), &TZorv2014::MiPesquisarTodosClick);
     liga(QStringLiteral("MiResumo"), &TZorv2014::MiResumoClick);
+    connect(Acao(QStringLiteral("MiGravarVuz")), &QAction::triggered, this, [this] {
+        if (ignorarComando_) {
+            ignorarComando_ = false;
+            return;
+        }
+        Comando([this] {
+            // Without a declaration open the user picks one first.
+            if (!declaracaoAberta_ && PodeAbrirForm(QStringLiteral("FoAbreDeclaracao")) && FecharDeclaracao() &&
+                ExecutaAbreDeclaracao(*DeclaracaoAtual(), *ColecaoDeclaracoes(),
+                                      QStringLiteral("Abrir declaração para gravação"), this) &&
+                PodeAbrirForm(QStringLiteral("FoInformacoesZORV")))
+                AbrirDeclaracao();
+            if (declaracaoAberta_ && PodeAbrirForm(QStringLiteral("FoAssistGeracao"))) {
+                QString caminho;
+                // The receipt is offered only after a transmission, which the
+                // wizard does not make yet.
+                ExecutaAssistGeracao(caminho, DeclaracaoAtual(), ColecaoDeclaracoes(), this);
+                for (const char *nome : {"Recibo.ini", "Declar.txt"})
+                    QFile::remove(AppPaths::findNoCase(AppPaths::dataDir(), QString::fromLatin1(nome)));
+            }
+            atualizaMenus();
+        });
+    });
+    connect(Acao(QStringLiteral("MiVerificarPendencias")), &QAction::triggered, this, [this] {
+        Protegido([this] {
+            if (Ocupado || !declaracaoAberta_ || !PodeAbrirForm(QStringLiteral("FoPendencias")))
+                return;
+            ExibePendencias(
+                DeclaracaoAtual(),
+                [this](const QString &chave1, const QString &chave2, int codigo) {
+                    Posicionar(chave1, chave2, static_cast<quint8>(codigo));
+                },
+                this);
+        });
+    });
     liga(QStringLiteral("ActAltera"), &TZorv2014::ActAlteraExecute);
     liga(QStringLiteral("MiCalculadora"), &TZorv2014::MiCalculadoraClick);
     liga(QStringLiteral("MiSincronizar"), &TZorv2014::MiSincronizarClick);
@@ -1022,6 +1059,12 @@ bool TZorv2014::FecharDeclaracao()
         if (declaracao_ && declaracaoFrame_->Aberta() && !declaracaoFrame_->PodeSair())
             return false;
         FechaPesquisar();
+        // The pending-error window lists the declaration that closes.
+        if (TFoPendencias *pendencias = FoPendencias()) {
+            if (!pendencias->FormCloseQuery())
+                return false;
+            LiberaPendencias();
+        }
         if (declaracao_ && declaracaoFrame_->Aberta()) {
             declaracaoFrame_->FecharDeclaracao();
             declaracaoFrame_->AssociaZorv(nullptr);
@@ -1055,6 +1098,14 @@ bool TZorv2014::PodeAbrirForm(const QString &nome)
 {
     static const QStringList semDeclaracao = {QStringLiteral("FoIndexa"), QStringLiteral("FormAssistCopSeg"),
                                               QStringLiteral("FoAssistTransmissao"), QStringLiteral("FoCalcula")};
+    // Another form asks the pending-error window to go first (a check still
+    // running stops, and the form waits for the next command).
+    if (TFoPendencias *pendencias = FoPendencias();
+        pendencias && nome != QLatin1String("FoPendencias") && nome != QLatin1String("FoAssistRelatorios")) {
+        if (!pendencias->FormCloseQuery())
+            return false;
+        LiberaPendencias();
+    }
     if (FalhaBancoComum) {
         if (semDeclaracao.contains(nome)) {
             FecharColecoes();
@@ -1595,6 +1646,12 @@ void TZorv2014::closeEvent(QCloseEvent *evento)
         evento->accept();
         return;
     }
+    // A pending-error check still running stops first; the window goes when it has.
+    if (TFoPendencias *pendencias = FoPendencias(); pendencias && !pendencias->FormCloseQuery()) {
+        evento->ignore();
+        return;
+    }
+    LiberaPendencias();
     if (!FormCloseQuery()) {
         evento->ignore();
         return;

@@ -393,6 +393,33 @@ TEST_F(Gravacao, MissingContactColumnsAndIndicatorsLeaveOnlyTheirOwnFields)
     EXPECT_EQ(AreaReservada(caminho).size(), 250);
 }
 
+// A company's event date goes out only with the special situation: a date
+// left stored for a normal declaration would make the file fail its own import.
+TEST_F(Gravacao, CompanyEventDateOnlyInSpecialSituation)
+{
+    struct Caso {
+        const char *encerra;
+        const char *fim;
+    };
+    int n = 0;
+    for (const Caso &c : {Caso{"'0'", "|N||"}, Caso{"NULL", "|N||"}, Caso{"'1'", "|S|20130630|"}}) {
+        SCOPED_TRACE(c.encerra);
+        TearDown();
+        SetUp();
+        Declarante(QStringLiteral("IN_PF_PJ, NR_PF_PJ, AN_RETENCA, NM_NM_EMPR, RESP_NO_CNPJ, IN_NATUREZADECLAR, "
+                                  "IN_ENCERRA, DATA_EVENTO"),
+                   QStringLiteral("'2', '112223330001', '2013', 'Empresa', '444555666', 0, %1, '2013-06-30'")
+                       .arg(QLatin1String(c.encerra)));
+        TfoGravacao w;
+        // A file of its own for each case: an existing one would ask to be overwritten.
+        QString caminho = pasta + QStringLiteral("/caso%1.dec").arg(++n);
+        ASSERT_EQ(Grava(w, caminho), TfoGravacao::Gravado) << qPrintable(w.MensagemErro);
+        const QStringList linhas = TextoArquivo(Txt(caminho)).split(QStringLiteral("\r\n"));
+        const QString decpj = linhas.filter(QStringLiteral("DECPJ|")).value(0);
+        EXPECT_TRUE(decpj.endsWith(QLatin1String(c.fim))) << qPrintable(decpj);
+    }
+}
+
 // An item stored by the item collection, as the entry screens and the import
 // store it, comes out in the file as stored.
 TEST_F(Gravacao, AnItemStoredThroughTheItemCollection)

@@ -88,10 +88,12 @@ protected:
         using entregateste::Meses;
         Declarante(QStringLiteral("IN_PF_PJ, NR_PF_PJ, AN_RETENCA, NM_NM_EMPR, RESP_PF, NM_RESP, ED_DDD, ED_TELEFONE, "
                                   "ED_RAMAL, ED_FAX, ED_EMAIL, IN_NATUREZADECLAR, RESP_NO_CNPJ, IN_OSTENSIVO, "
-                                  "IN_ADVOGADO, IN_ADM_FC, IN_REMESSA, IN_PLANOSAUDE, IN_COPA, IN_ENCERRA"),
+                                  "IN_ADVOGADO, IN_ADM_FC, IN_REMESSA, IN_PLANOSAUDE, IN_COPA, IN_ENCERRA, "
+                                  "DATA_EVENTO"),
+                   // In normal situation, with an event date left stored from an earlier choice.
                    QStringLiteral("'2', '112223330001', '2013', 'Indústria Exemplo S.A.', '987654321', 'Carlos Souza', "
                                   "'11', '55556666', '12', NULL, 'fiscal@exemplo.com', 0, '444555666', 'N', 1, 1, 'S', "
-                                  "1, 0, '0'"));
+                                  "1, 0, '0', '2013-06-30'"));
         Beneficiario("1", "111444777", "João da Silva");
         Beneficiario("1", "022222222", "Maria Conceição");
         Beneficiario("2", "123456780001", "Serviços Técnicos Ltda");

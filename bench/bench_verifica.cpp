@@ -1,0 +1,129 @@
+// Checks a declaration of N generated beneficiaries (one item each, stored
+// through the batch path of the item collection) for pending errors, as the
+// pending-error window runs it: opened through the catalogue, the whole walk
+// of the rules into the list. In the same run one plain forward-only SELECT of
+// the same beneficiary and item rows gives the engine's floor. Prints both
+// times, the ratio (elapsed and processor time), the findings and the peak
+// memory of the process.
+//
+//   bench_verifica [N] [data folder holding Zorv.FDB and ZORV2014PD.FDB]
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include "BenchComum.h"
+#include "BenchItens.h"
+#include "database/IBColecaoZorv.h"
+#include "delivery/ZorvVerifica.h"
+#include "model/Erros.h"
+
+using namespace bench;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int n = Quantidade(argc, argv);
+    QTemporaryDir pasta;
+    if (!PreparaPastaPrograma(pasta, PastaOrigem(argc, argv)))
+        return 2;
+
+    // --- the declaration: catalogued, complete, N beneficiaries through the batch path --
+    // A 2013 declaration: for 2014 the catalogue asks for the special situation.
+    auto declaracao = NovaDeclaracao();
+    FabricasColecoes().ColecaoCodigoRetencao = [](TZorvAnexo *fonte) {
+        return CriaColecao<TColecaoCodigoRetencao>(fonte, QStringLiteral("2013"), false, QStringLiteral("J"), quint8(8));
+    };
+    declaracao->ValidaESetAnoCalendario(QStringLiteral("2013"));
+    declaracao->GetContribuinte()->Nome().SetTexto(QStringLiteral("EMPRESA DO BANCO DE PROVA"));
+    declaracao->SelecionaNaturezas();
+    declaracao->SetCodigoNatureza(0);
+    declaracao->GetResponsavel()->SetNiSemDV(QStringLiteral("987654321"));
+    declaracao->GetResponsavel()->Nome().SetTexto(QStringLiteral("RESPONSAVEL DA EMPRESA"));
+    declaracao->GetResponsavel()->Fone().DDD().SetTexto(QStringLiteral("61"));
+    declaracao->GetResponsavel()->Fone().Numero().SetTexto(QStringLiteral("33334444"));
+    declaracao->GetResponsavel()->Email().SetTexto(QStringLiteral("a@b.com"));
+    declaracao->GetRespCnpj()->SetNiSemDV(QStringLiteral("987654321"));
+    try {
+        TColecaoZorv catalogo;
+        catalogo.NovaDeclaracao(*declaracao);
+        catalogo.GravaDeclaracao(*declaracao);
+        TColecaoZorvItem col(declaracao.get(), declaracao.get());
+        col.SetLeituraSequencial(true);
+        col.SetInterativo(false);
+        col.SetCargaImportacao(true);
+        TZorvItem item(declaracao.get(), declaracao.get());
+        for (int i = 0; i < n; ++i) {
+            Gera(item, i);
+            // Digits are not allowed in names: the number in letters.
+            static const char *const silabas[20] = {"BA", "BE", "BI", "BO", "BU", "DA", "DE", "DI", "DO", "DU",
+                                                    "LA", "LE", "LI", "LO", "LU", "MA", "ME", "MI", "MO", "MU"};
+            QString nome = QStringLiteral("BENEFICIARIO ");
+            for (int k = i, d = 0; d < 4; ++d, k /= 20)
+                nome += QLatin1String(silabas[k % 20]);
+            item.Beneficiario().Nome().AtribuiNome(nome);
+            if (col.Grava(item) != 1) {
+                std::fprintf(stderr, "item %d not added\n", i);
+                return 4;
+            }
+        }
+        col.SetCargaImportacao(false);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "the declaration cannot be made: %s\n", e.what());
+        return 3;
+    }
+    const QString arquivoBanco = TColecao::BancoDeclaracao()->databaseName();
+    TColecao::FechaBancoDeclaracao();
+
+    // --- the floor: plain forward-only SELECTs of the beneficiary and item rows ----------
+    QElapsedTimer relogio;
+    double cpu = CpuSegundos();
+    relogio.start();
+    qint64 linhasPiso = 0;
+    {
+        fb::Database b(arquivoBanco);
+        b.connect();
+        fb::Transaction t(&b, {QStringLiteral("concurrency"), QStringLiteral("nowait"), QStringLiteral("read")});
+        qint64 soma = 0;
+        for (const char *sql : {"SELECT * FROM BENEFICIARIOS", "SELECT * FROM ZORV_ITENS"}) {
+            fb::Statement q(&b, &t);
+            q.setSql(QLatin1String(sql));
+            for (q.open(); !q.eof(); q.next()) {
+                for (int c = 0; c < q.fieldCount(); ++c)
+                    soma += q.field(c).asString().size() & 1;
+                ++linhasPiso;
+            }
+        }
+        t.end(fb::Transaction::Action::Rollback);
+        if (soma < 0)
+            std::printf("%lld\n", static_cast<long long>(soma));
+    }
+    const qint64 msPiso = relogio.elapsed();
+    const double cpuPiso = CpuSegundos() - cpu;
+
+    // --- the check ---------------------------------------------------------------------------
+    relogio.restart();
+    cpu = CpuSegundos();
+    TFrZorvVerifica frame;
+    frame.Declaracoes = {declaracao->GetAnoCalendario() + declaracao->GetContribuinte()->GetNiSemDV()};
+    int verificados = 0;
+    frame.VerificaDeclaracoes(verificados);
+    const qint64 msVerifica = relogio.elapsed();
+    const double cpuVerifica = CpuSegundos() - cpu;
+
+    const double sPiso = msPiso / 1000.0, sVerifica = msVerifica / 1000.0;
+    std::printf("beneficiaries          %d (items checked %d)\n", n, verificados);
+    std::printf("findings               %d errors, %d warnings, %d rows listed\n", frame.NumErros(),
+                frame.NumAvisos(), frame.CdsVerifica().RecordCount());
+    std::printf("check                  %.2f s  %.0f items/s\n", sVerifica, n / std::max(sVerifica, 1e-3));
+    std::printf("plain SELECT (floor)   %.2f s  (%lld rows)\n", sPiso, static_cast<long long>(linhasPiso));
+    std::printf("ratio check / floor    %.2f (elapsed)  %.2f (processor time: %.2f s / %.2f s)\n",
+                sVerifica / std::max(sPiso, 1e-3), cpuVerifica / std::max(cpuPiso, 1e-3), cpuVerifica, cpuPiso);
+    std::printf("peak memory            %.1f MB\n", PicoMemoriaKb() / 1024.0);
+    if (frame.NumErros() > 0) {
+        TClientDataSet &cds = frame.CdsVerifica();
+        int k = 0;
+        for (cds.First(); !cds.Eof() && k < 8; cds.Next(), ++k)
+            std::printf("  %s\n", qPrintable(cds.FieldByName(QStringLiteral("DESCRICAO"))->AsString()));
+    }
+    TColecao::LiberaConexoes();
+    return frame.NumErros() == 0 ? 0 : 6;
+}

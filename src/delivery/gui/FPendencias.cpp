@@ -1,0 +1,182 @@
+#include "delivery/gui/FPendencias.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScreen>
+
+#include "delivery/FRelPendencias.h"
+#include "delivery/gui/FrZorvVerifica.h"
+#include "model/Erros.h"
+#include "model/Util.h"
+#include "model/Zorv.h"
+#include "platform/os/Printers.h"
+#include "ui/Excecoes.h"
+#include "ui_FPendencias.h"
+
+namespace {
+QPointer<TFoPendencias> &Janela()
+{
+    static QPointer<TFoPendencias> janela;
+    return janela;
+}
+} // namespace
+
+TFoPendencias *FoPendencias()
+{
+    return Janela().data();
+}
+
+TFoPendencias::TFoPendencias(QWidget *principal)
+    : QWidget(principal, Qt::Window | Qt::WindowStaysOnTopHint), ui(std::make_unique<Ui::TFoPendencias>()),
+      principal_(principal)
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("FoPendencias"));
+    resize(610, 500);
+    Timer1.setInterval(100);
+    Timer1.setSingleShot(true);
+    Timer2.setInterval(100);
+    connect(&Timer1, &QTimer::timeout, this, [this] { Protegido([this] { Timer1Timer(); }); });
+    connect(&Timer2, &QTimer::timeout, this, [this] { Protegido([this] { Timer2Timer(); }); });
+    FrZorvVerifica()->AoImprimir = [this] {
+        TFrZorvVerifica &v = FrZorvVerifica()->Verifica();
+        ImprimeListaPendencias(v.Visualizar);
+    };
+    // Keys reach the window before its controls.
+    qApp->installEventFilter(this);
+}
+
+TFoPendencias::~TFoPendencias()
+{
+    qApp->removeEventFilter(this);
+}
+
+TFrZorvVerificaTela *TFoPendencias::FrZorvVerifica() const
+{
+    return ui->FrZorvVerifica;
+}
+
+void TFoPendencias::Timer1Timer()
+{
+    Timer1.stop();
+    if (!Declaracao)
+        return;
+    TFrZorvVerifica &v = FrZorvVerifica()->Verifica();
+    v.Declaracoes = {Declaracao->GetAnoCalendario() + Declaracao->GetContribuinte()->GetNiSemDV()};
+    // The main window waits while the check runs; this window stays usable.
+    if (principal_)
+        principal_->setEnabled(false);
+    struct Reabilita {
+        QWidget *w;
+        ~Reabilita()
+        {
+            if (w)
+                w->setEnabled(true);
+        }
+    } reabilita{principal_};
+    int verificados = 0;
+    FrZorvVerifica()->VerificaDeclaracoes(verificados);
+}
+
+void TFoPendencias::Timer2Timer()
+{
+    if (!FrZorvVerifica()->Verifica().Concluida())
+        return;
+    Timer2.stop();
+    close();
+}
+
+bool TFoPendencias::FormCloseQuery()
+{
+    TFrZorvVerifica &v = FrZorvVerifica()->Verifica();
+    v.SetInterrompida(true);
+    if (v.Concluida())
+        return true;
+    Timer2.start();
+    return false;
+}
+
+void TFoPendencias::closeEvent(QCloseEvent *evento)
+{
+    if (liberando_ || FormCloseQuery()) {
+        evento->accept();
+        if (!liberando_) {
+            liberando_ = true;
+            deleteLater();
+            if (Janela() == this)
+                Janela() = nullptr;
+        }
+    } else {
+        evento->ignore();
+    }
+}
+
+void TFoPendencias::showEvent(QShowEvent *evento)
+{
+    QWidget::showEvent(evento);
+    if (principal_) {
+        const QRect p = principal_->frameGeometry();
+        const int margem = int(logicalDpiY() / 96.0 * 12);
+        move(p.left() + (p.width() - width()) / 2, p.top() + p.height() - height() - margem);
+    }
+}
+
+bool TFoPendencias::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // With Alt held every key but F4 is swallowed; Alt and D themselves too.
+    if (evento->type() == QEvent::KeyPress && isActiveWindow()) {
+        auto *tecla = static_cast<QKeyEvent *>(evento);
+        if (tecla->key() == Qt::Key_Alt || tecla->key() == Qt::Key_D)
+            return true;
+        if ((tecla->modifiers() & Qt::AltModifier) && tecla->key() != Qt::Key_F4)
+            return true;
+        if ((tecla->modifiers() & Qt::AltModifier) && tecla->key() == Qt::Key_F4) {
+            close();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void ExibePendencias(TZorv *declaracao, TFoPendencias::TPosicionar posicionar, QWidget *principal)
+{
+    if (!Janela()) {
+        auto *janela = new TFoPendencias(principal);
+        janela->setAttribute(Qt::WA_DeleteOnClose, false);
+        janela->Declaracao = declaracao;
+        janela->FrZorvVerifica()->Verifica().AoPosicionar = std::move(posicionar);
+        Janela() = janela;
+        // Messages stay silent while the window exists: it lists them.
+        FoPendenciasExiste = [] { return !Janela().isNull(); };
+    }
+    TFoPendencias *janela = Janela();
+    janela->setWindowState(janela->windowState() & ~Qt::WindowMinimized);
+    janela->show();
+    janela->raise();
+    janela->Timer1.start();
+}
+
+void LiberaPendencias()
+{
+    if (TFoPendencias *janela = Janela()) {
+        Janela() = nullptr;
+        delete janela;
+    }
+}
+
+void ImprimeListaPendencias(bool visualizar)
+{
+    TFoPendencias *janela = Janela();
+    if (!janela)
+        return;
+    TFrZorvVerifica &v = janela->FrZorvVerifica()->Verifica();
+    if (Printers::instance().installedPrinters().isEmpty() || ImpressoraPadrao().isEmpty()) {
+        TErro::ExibeMensagem(TErro::FormataMensagem(104, QString()), TErro::Informacao);
+        return;
+    }
+    if (ImpressoraIndisponivel())
+        CaixaMensagem(TErro::FormataMensagem(301, QString()), TErro::Aviso);
+    ImprimePendencias(visualizar, v.CdsVerifica(), v);
+}

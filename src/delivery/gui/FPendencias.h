@@ -1,0 +1,58 @@
+#pragma once
+// The modeless pending-error window "Verificação de pendências": the
+// verification frame over the open declaration, on top of the main window
+// while the user goes on working there; a double click on a finding jumps to
+// its field through the main window's navigation. One window at a time; while
+// it exists the program's message display stays silent.
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class TZorv;
+class TFrZorvVerificaTela;
+namespace Ui {
+class TFoPendencias;
+}
+
+class TFoPendencias : public QWidget {
+    Q_OBJECT
+public:
+    // The main window's navigation: fund or process key, beneficiary key, location code.
+    using TPosicionar = std::function<void(const QString &, const QString &, int)>;
+
+    explicit TFoPendencias(QWidget *principal);
+    ~TFoPendencias() override;
+
+    TFrZorvVerificaTela *FrZorvVerifica() const;
+    TZorv *Declaracao = nullptr;
+    // Starts the check (Timer1) and closes the window once a stopped check ends (Timer2).
+    QTimer Timer1, Timer2;
+
+    void Timer1Timer();
+    void Timer2Timer();
+    // A close request: the check is told to stop; true when none runs (the
+    // window then goes), else the window closes by itself when it ends.
+    bool FormCloseQuery();
+
+protected:
+    void closeEvent(QCloseEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    std::unique_ptr<Ui::TFoPendencias> ui;
+    QWidget *principal_ = nullptr;
+    bool liberando_ = false;
+};
+
+// The window, when it exists.
+TFoPendencias *FoPendencias();
+
+// Creates the window when none exists, then restores and shows it and starts
+// a check of the declaration 100 ms later (a second call checks again).
+void ExibePendencias(TZorv *declaracao, TFoPendencias::TPosicionar posicionar, QWidget *principal);
+// Frees the window.
+void LiberaPendencias();
+// The main window's print commands for the list: nothing without the window.
+void ImprimeListaPendencias(bool visualizar);

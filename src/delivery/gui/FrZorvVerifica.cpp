@@ -1,0 +1,212 @@
+#include "delivery/gui/FrZorvVerifica.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+
+#include "controlsuite/Uxdbgrid.h"
+#include "model/Erros.h"
+#include "platform/dataset/DataSource.h"
+#include "ui/Excecoes.h"
+#include "ui/geral.h"
+#include "ui_FrZorvVerifica.h"
+
+namespace {
+
+// How a row is drawn after its code: picture, font, offsets of picture and text.
+struct Estilo {
+    QIcon icone;
+    int tamanho = 7;
+    bool negrito = false;
+    QColor cor = Qt::black;
+    int deslocaIcone = 50;
+    int deslocaTexto = 30;
+    bool mudaFonte = true;
+};
+
+Estilo EstiloDoCodigo(const QString &codigo, bool dependente)
+{
+    const QColor azul(0, 0, 255), verdeAzulado(0, 128, 128);
+    QStyle *s = QApplication::style();
+    const TDmGeral &g = TDmGeral::Instancia();
+    const int recuo = dependente ? 75 : 50;
+    if (codigo == QLatin1String("08"))
+        return {g.Icone(ImgPendencias), 9, true, azul, 0, 17};
+    if (codigo == QLatin1String("09"))
+        return {s->standardIcon(QStyle::SP_DirIcon), 9, true, verdeAzulado, 10, 22};
+    if (codigo == QLatin1String("11"))
+        return {s->standardIcon(QStyle::SP_FileDialogDetailedView), 9, true, verdeAzulado, 10, 22};
+    if (codigo == QLatin1String("13"))
+        return {QIcon(), 9, true, Qt::black, 32, 18};
+    if (codigo == QLatin1String("30"))
+        return {s->standardIcon(QStyle::SP_FileDialogInfoView), 9, true, verdeAzulado, 10, 22};
+    if (codigo == QLatin1String("01"))
+        return {s->standardIcon(QStyle::SP_MessageBoxCritical), 7, false, Qt::black, recuo, 30};
+    if (codigo == QLatin1String("00"))
+        return {s->standardIcon(QStyle::SP_MessageBoxWarning), 7, false, Qt::black, recuo, 30};
+    if (codigo == QLatin1String("20"))
+        return {g.Icone(ImgOk), 9, true, Qt::black, 20, 28};
+    if (codigo == QLatin1String("10"))
+        return {QIcon(), 9, true, Qt::black, 20, 28};
+    Estilo e;
+    e.mudaFonte = false;
+    return e;
+}
+
+} // namespace
+
+TFrZorvVerificaTela::TFrZorvVerificaTela(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TFrZorvVerificaTela>())
+{
+    ui->setupUi(this);
+    setStyleSheet(QStringLiteral("QLabel { color: #525252; } #PnBaixo, #PnBotoes { background: #F2F2F2; }"
+                                 "#PanelNumErros, #PanelNumAvisos, #PnVerificados { background: #F2F2F2; }"
+                                 "#shpTop { border: 1px solid #B9D0DE; background: #DFE8ED; }"));
+    verifica_.SetMostraAvisos(TFrZorvVerifica::LeMostraAvisos());
+    ui->CkbAvisos->setChecked(verifica_.MostraAvisos());
+    ui->LbParada->hide();
+
+    TClientDataSet &cds = verifica_.CdsVerifica();
+    cds.CreateDataSet();
+    fonte_ = std::make_unique<TDataSource>(&cds);
+    TuxDBGrid *grade = ui->DbgErrosEncontrados;
+    grade->SetUseTFields(false);
+    grade->SetOptions(dgBit(dgRowSelect) | dgBit(dgAlwaysShowSelection));
+    grade->SetReadOnly(true);
+    grade->SetDefaultDrawing(false);
+    grade->SetSelected({QStringLiteral("DESCRICAO\t120\t")});
+    grade->setStyleSheet(QStringLiteral("background: #DFE8ED; color: #525252; font-family: Arial;"));
+    grade->OnDrawDataCell = [this](const QRect &r, TField *f, TGridDrawState s) { DesenhaCelula(r, f, s); };
+    grade->OnDblClick = [this] { Protegido([this] { DbgErrosEncontradosDblClick(); }); };
+    grade->OnRowChanged = [this] {
+        verifica_.AtualizaPodePosicionar();
+        AtualizaTela();
+    };
+    grade->installEventFilter(this);
+    grade->SetDataSource(fonte_.get());
+
+    verifica_.AoAtualizar = [this] { AtualizaTela(); };
+    verifica_.AoCursor = [](bool ampulheta) {
+        if (ampulheta && !QApplication::overrideCursor())
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else if (!ampulheta)
+            while (QApplication::overrideCursor())
+                QApplication::restoreOverrideCursor();
+    };
+
+    connect(ui->BbStop, &QPushButton::clicked, this, [this] { Protegido([this] { BbStopClick(); }); });
+    connect(ui->BbPosicionar, &QPushButton::clicked, this, [this] { Protegido([this] { DbgErrosEncontradosDblClick(); }); });
+    connect(ui->BbImprimir, &QPushButton::clicked, this, [this] { Protegido([this] { BbImprimirClick(); }); });
+    connect(ui->CkbAvisos, &QCheckBox::clicked, this, [this](bool marcado) {
+        verifica_.SetMostraAvisos(marcado);
+        TFrZorvVerifica::GravaMostraAvisos(marcado);
+    });
+    AtualizaTela();
+}
+
+TFrZorvVerificaTela::~TFrZorvVerificaTela()
+{
+    verifica_.AoAtualizar = nullptr;
+    verifica_.AoCursor = nullptr;
+    ui->DbgErrosEncontrados->SetDataSource(nullptr);
+}
+
+void TFrZorvVerificaTela::VerificaDeclaracoes(int &verificados)
+{
+    rodando_ = true;
+    ui->LbParada->hide();
+    ui->LbExplicacao->show();
+    // Neither jump nor stop offered (the report wizard): the list alone.
+    const bool botoes = verifica_.PodePosicionar || verifica_.PodeParar;
+    ui->PnBotoes->setVisible(botoes);
+    ui->BbPosicionar->setVisible(verifica_.PodePosicionar && !verifica_.SemPosicionamento);
+    ui->BbStop->setVisible(verifica_.PodeParar);
+    struct Fim {
+        TFrZorvVerificaTela *t;
+        ~Fim()
+        {
+            t->rodando_ = false;
+            t->AtualizaTela();
+        }
+    } fim{this};
+    verifica_.VerificaDeclaracoes(verificados);
+    verifica_.CdsVerifica().First();
+    verifica_.AtualizaPodePosicionar();
+}
+
+void TFrZorvVerificaTela::BbStopClick()
+{
+    verifica_.SetInterrompida(true);
+    verifica_.ProcessaMensagens();
+}
+
+void TFrZorvVerificaTela::DbgErrosEncontradosDblClick()
+{
+    if (ui->BbStop->isVisible() && ui->BbStop->isEnabled())
+        return;
+    QWidget *janela = window();
+    if (!parentWidget() || janela == this)
+        return;
+    verifica_.Posiciona([janela] { janela->showMinimized(); });
+}
+
+void TFrZorvVerificaTela::BbImprimirClick()
+{
+    if (AoImprimir)
+        AoImprimir();
+}
+
+void TFrZorvVerificaTela::AtualizaTela()
+{
+    ui->PanelNumErros->setText(QString::number(verifica_.NumErros()));
+    ui->PanelNumAvisos->setText(QString::number(verifica_.NumAvisos()));
+    ui->PnVerificados->setText(QString::number(verifica_.Verificados()));
+    const bool emCurso = !verifica_.Concluida() && !verifica_.Interrompida();
+    const bool parar = verifica_.PodeParar && emCurso;
+    ui->BbStop->setEnabled(parar);
+    ui->BbImprimir->setEnabled(!parar);
+    ui->BbPosicionar->setEnabled(verifica_.PodePosicionar && !emCurso && !rodando_ && verifica_.LinhaPosicionavel());
+    if (verifica_.Interrompida()) {
+        ui->LbParada->setText(verifica_.TextoInterrupcao());
+        ui->LbParada->show();
+        ui->LbExplicacao->hide();
+    }
+    ui->DbgErrosEncontrados->viewport()->update();
+}
+
+void TFrZorvVerificaTela::DesenhaCelula(const QRect &rect, TField *campo, unsigned estado)
+{
+    QPainter *p = ui->DbgErrosEncontrados->GetCanvas();
+    if (!p || !campo)
+        return;
+    TDataSet *dados = campo->DataSet();
+    const QString texto = campo->AsString();
+    const bool dependente =
+        dados && dados->FieldByName(QStringLiteral("QUEM_EH"))->AsString() == QLatin1String("Dependente");
+    const Estilo e = EstiloDoCodigo(texto.left(2), dependente);
+    p->save();
+    p->fillRect(rect, QColor(223, 232, 237));
+    QFont fonte = p->font();
+    if (e.mudaFonte) {
+        fonte.setFamily(QStringLiteral("Arial"));
+        fonte.setPointSize(e.tamanho);
+        fonte.setBold(e.negrito);
+    }
+    p->setFont(fonte);
+    const int lado = qMin(16, rect.height() - 2);
+    if (!e.icone.isNull())
+        e.icone.paint(p, QRect(rect.left() + e.deslocaIcone, rect.top() + (rect.height() - lado) / 2, lado, lado));
+    p->setPen((estado & gdSelected) ? QColor(0, 0, 128) : e.cor);
+    const QRect area = rect.adjusted(e.deslocaIcone + e.deslocaTexto, 0, 0, 0);
+    p->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, texto.mid(2, 298));
+    p->restore();
+}
+
+bool TFrZorvVerificaTela::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // Escape in the list does not reach the window.
+    if (objeto == ui->DbgErrosEncontrados && evento->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Escape)
+        return true;
+    return QWidget::eventFilter(objeto, evento);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The verification frame on screen: the pending-error list of a run drawn row
+// by row after its code, the counters, the stop, jump and print buttons and
+// the "Mostrar avisos" switch (kept in the settings file). The pending-error
+// window, the writing wizard and the report wizard place it.
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "delivery/ZorvVerifica.h"
+
+namespace Ui {
+class TFrZorvVerificaTela;
+}
+class TDataSource;
+class TField;
+class QRect;
+
+class TFrZorvVerificaTela : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrZorvVerificaTela(QWidget *parent = nullptr);
+    ~TFrZorvVerificaTela() override;
+
+    TFrZorvVerifica &Verifica() { return verifica_; }
+
+    // Runs the check of Verifica().Declaracoes with the buttons following it.
+    void VerificaDeclaracoes(int &verificados);
+
+    void BbStopClick();
+    // Double-click and "Posicionar": the holding window is minimised, then the jump.
+    void DbgErrosEncontradosDblClick();
+    void BbImprimirClick();
+    // The print of the list (the window that holds the frame sets it).
+    std::function<void()> AoImprimir;
+
+    Ui::TFrZorvVerificaTela *Interface() const { return ui.get(); }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    void AtualizaTela();
+    void DesenhaCelula(const QRect &rect, TField *campo, unsigned estado);
+
+    std::unique_ptr<Ui::TFrZorvVerificaTela> ui;
+    TFrZorvVerifica verifica_;
+    std::unique_ptr<TDataSource> fonte_;
+    bool rodando_ = false;
+};

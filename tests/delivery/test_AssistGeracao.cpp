@@ -1,0 +1,341 @@
+// The writing wizard on a temporary program folder and home: the unit page,
+// the check (a declaration with mistakes ends on the error page without a
+// file), the place page's checks and messages (volumes fixed by the test),
+// the writing into the default folder and its result, a receipt already
+// present, and a cancel during the writing by button and by Escape, which
+// leaves no file.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "CatalogoTeste.h"
+#include "GravaTela.h"
+#include "database/IBColecao.h"
+#include "delivery/ZorvGravacao.h"
+#include "delivery/gui/AssistGeracao.h"
+#include "delivery/gui/FrZorvVerifica.h"
+#include "model/Zorv.h"
+#include "platform/fb/FbDatabase.h"
+#include "platform/fb/FbStatement.h"
+#include "platform/fb/FbTransaction.h"
+#include "platform/ini/IniFile.h"
+#include "platform/os/AppPaths.h"
+#include "platform/os/Volumes.h"
+#include "platform/ui/MessageService.h"
+#include "ui_AssistGeracao.h"
+
+namespace {
+
+const QString Cnpj = QStringLiteral("112223330001");
+
+class AssistGeracao : public bancos::CatalogoTeste {
+protected:
+    void SetUp() override
+    {
+        bancos::CatalogoTeste::SetUp();
+        homeAntigo = qgetenv("HOME");
+        home = programa.dir.file(QStringLiteral("home"));
+        QDir().mkpath(home);
+        qputenv("HOME", home.toLocal8Bit());
+        volumes.volumes.insert(QStringLiteral("/"), FakeVolumes::Volume{qint64(1) << 40, false});
+        Volumes::setInstance(&volumes);
+        GravacaoCancelada = false;
+        FalhaGravacao = false;
+    }
+    void TearDown() override
+    {
+        assistente.reset();
+        Volumes::setInstance(nullptr);
+        qputenv("HOME", homeAntigo);
+        GravacaoCancelada = false;
+        bancos::CatalogoTeste::TearDown();
+    }
+
+    // A company declaration in the catalogue; `completa` gives it what a
+    // declaration without errors holds (responsible persons, a beneficiary
+    // with an item).
+    void Cria(bool completa)
+    {
+        declaracao.ValidaESetAnoCalendario(QStringLiteral("2013"));
+        declaracao.GetContribuinte()->SetNiSemDV(Cnpj);
+        declaracao.GetContribuinte()->Nome().SetTexto(QStringLiteral("EMPRESA EXEMPLO LTDA"));
+        declaracao.SelecionaNaturezas();
+        declaracao.SetCodigoNatureza(0);
+        if (completa) {
+            declaracao.GetResponsavel()->SetNiSemDV(QStringLiteral("123456789"));
+            declaracao.GetResponsavel()->Nome().SetTexto(QStringLiteral("JOSE DA SILVA"));
+            declaracao.GetResponsavel()->Fone().DDD().SetTexto(QStringLiteral("11"));
+            declaracao.GetResponsavel()->Fone().Numero().SetTexto(QStringLiteral("12345678"));
+            declaracao.GetResponsavel()->Email().SetTexto(QStringLiteral("jose@empresa.com.br"));
+            declaracao.GetRespCnpj()->SetNiSemDV(QStringLiteral("123456789"));
+        }
+        catalogo->NovaDeclaracao(declaracao);
+        if (completa) {
+            catalogo->GravaDeclaracao(declaracao);
+            Executa({"INSERT INTO BENEFICIARIOS (IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR) VALUES ('1', '111444777', 'JOAO DA SILVA')",
+                     "INSERT INTO ZORV_ITENS (ZORV_ITEM_DK, E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ, "
+                     "VL_RENDIME_JAN, VL_RETIDO_JAN) VALUES (1, 1, '0561', '1', '111444777', 5000, 500)"});
+        }
+    }
+
+    void Executa(const QStringList &sqls)
+    {
+        fb::Database *banco = TColecao::BancoDeclaracao();
+        ASSERT_NE(banco, nullptr);
+        fb::Transaction t(banco);
+        for (const QString &sql : sqls) {
+            fb::Statement q(banco, &t);
+            q.setRawSql(sql);
+            q.execute();
+        }
+        t.commit();
+    }
+
+    void Abre()
+    {
+        assistente = std::make_unique<TFoAssistGeracao>(nullptr, &declaracao, catalogo.get());
+        assistente->show();
+        QApplication::processEvents();
+    }
+    Ui::TFoAssistGeracao *I() const { return assistente->Interface(); }
+
+    void Foto(const QString &nome)
+    {
+        QApplication::processEvents();
+        testsupport::GravaTela(assistente.get(), QStringLiteral("AssistGeracao"), nome);
+    }
+
+    // Page 1 with the unit, then the check.
+    void AteVerificacao()
+    {
+        Abre();
+        I()->DBLCUF->setEditText(QStringLiteral("sp"));
+        assistente->BtnAvancarClick();
+        ASSERT_EQ(assistente->PaginaMostrada(), 2);
+    }
+
+    QString Pasta() const
+    {
+        return AppPaths::join(home, QStringLiteral("Declaracoes Gravadas VRQ/Zorv2014/11222333000181/2013"));
+    }
+
+    QString Erros()
+    {
+        QStringList l;
+        TClientDataSet &cds = assistente->FrZorvVerifica()->Verifica().CdsVerifica();
+        for (cds.First(); !cds.Eof(); cds.Next())
+            l << cds.FieldByName(QStringLiteral("DESCRICAO"))->AsString();
+        return l.join(u'\n');
+    }
+
+    QByteArray homeAntigo;
+    QString home;
+    FakeVolumes volumes;
+    ScriptedMessageService mensagens;
+    ScopedMessageService guarda{&mensagens};
+    TZorv declaracao;
+    std::unique_ptr<TFoAssistGeracao> assistente;
+};
+
+TEST(AssistGeracaoUF, TheTwentySevenUnitsInAnyCase)
+{
+    for (const char *uf : {"sp", "SP", " df", "to", "AC"})
+        EXPECT_TRUE(TFoAssistGeracao::UFValida(QString::fromLatin1(uf))) << uf;
+    for (const char *uf : {"XX", "", "S", "SPP", "BR"})
+        EXPECT_FALSE(TFoAssistGeracao::UFValida(QString::fromLatin1(uf))) << uf;
+}
+
+TEST_F(AssistGeracao, ADeclarationWithMistakesEndsOnTheErrorPageWithoutAFile)
+{
+    Cria(false);
+    Abre();
+    EXPECT_EQ(assistente->windowTitle(), QStringLiteral("Gravação da declaração"));
+    EXPECT_FALSE(assistente->BotaoAvancar()->isEnabled());
+    Foto(QStringLiteral("1_uf"));
+    I()->DBLCUF->setEditText(QStringLiteral("XX"));
+    assistente->BtnAvancarClick();
+    EXPECT_EQ(assistente->PaginaMostrada(), 1);
+    I()->DBLCUF->setEditText(QStringLiteral("sp"));
+    assistente->BtnAvancarClick();
+    EXPECT_EQ(assistente->PaginaMostrada(), 2);
+    EXPECT_GT(assistente->FrZorvVerifica()->Verifica().NumErros(), 0);
+    Foto(QStringLiteral("2_verificacao"));
+    assistente->BtnAvancarClick();
+    EXPECT_EQ(assistente->PaginaMostrada(), 6);
+    EXPECT_EQ(I()->LErro->text(), QStringLiteral("A declaração apresentou erros e não pode ser gravada."));
+    EXPECT_FALSE(I()->LbPrimeiraParteErro->isVisible());
+    Foto(QStringLiteral("6_erros"));
+    assistente->BotaoConcluir()->click();
+    EXPECT_EQ(assistente->ModalResult(), TAssistenteBase::ResultadoOk);
+    EXPECT_FALSE(QDir(Pasta()).exists());
+}
+
+TEST_F(AssistGeracao, WritesIntoTheDefaultFolderAndSaysWhere)
+{
+    Cria(true);
+    AteVerificacao();
+    ASSERT_EQ(assistente->FrZorvVerifica()->Verifica().NumErros(), 0) << qPrintable(Erros());
+    assistente->BtnAvancarClick();
+    ASSERT_EQ(assistente->PaginaMostrada(), 3);
+    EXPECT_EQ(I()->EdArquivo->text(), Pasta() + u'/');
+    Foto(QStringLiteral("3_local"));
+    assistente->BtnAvancarClick();
+    ASSERT_EQ(assistente->PaginaMostrada(), 8) << qPrintable(I()->LErro->text());
+    EXPECT_EQ(assistente->Resultado, 0);
+    // The writer names the file in capitals.
+    const QString arquivo = Pasta() + QStringLiteral("/11222333000181-ZORV-2014-2013-ORIGI-NORMAL.DEC");
+    EXPECT_EQ(assistente->Caminho, arquivo);
+    EXPECT_TRUE(QFile::exists(arquivo)) << qPrintable(QDir(Pasta()).entryList().join(u' '));
+    EXPECT_FALSE(I()->RBSim->isEnabled());
+    EXPECT_TRUE(I()->RBNao->isChecked());
+    Foto(QStringLiteral("8_transmitir"));
+    assistente->BotaoConcluir()->click();
+    ASSERT_EQ(assistente->PaginaMostrada(), 5);
+    EXPECT_TRUE(I()->Label16->text().startsWith(QStringLiteral("Declaração gravada com sucesso.\r\n")));
+    EXPECT_TRUE(I()->Label16->text().endsWith(QStringLiteral("A declaração foi gravada em: ") + Pasta() + u'/'));
+    EXPECT_FALSE(I()->CBRecibo->isChecked());
+    Foto(QStringLiteral("5_sucesso"));
+    assistente->BotaoConcluir()->click();
+    EXPECT_EQ(assistente->ModalResult(), TAssistenteBase::ResultadoOk);
+
+    // The settings go to the program's one settings file, no file of another case.
+    assistente->GravaDadosIni();
+    EXPECT_EQ(IniFile(AppPaths::settingsFile()).readString(QStringLiteral("AssistG"), QStringLiteral("diretorio")),
+              Pasta() + u'/');
+    EXPECT_EQ(QDir(AppPaths::programDir()).entryList({QStringLiteral("*.ini"), QStringLiteral("*.INI")}, QDir::Files),
+              QStringList{QStringLiteral("Zorv2014.ini")});
+}
+
+TEST_F(AssistGeracao, AReceiptAlreadyPresentIsNotOverwritten)
+{
+    Cria(true);
+    QDir().mkpath(Pasta());
+    testsupport::writeBytes(Pasta() + QStringLiteral("/11222333000181-ZORV-2014-2013-ORIGI-NORMAL.REC"), "recibo");
+    AteVerificacao();
+    assistente->BtnAvancarClick();
+    assistente->BtnAvancarClick();
+    ASSERT_EQ(assistente->PaginaMostrada(), 6);
+    EXPECT_EQ(assistente->Resultado, 100);
+    EXPECT_TRUE(I()->LbPrimeiraParteErro->isVisible());
+    EXPECT_TRUE(I()->LbPrimeiraParteErro->text().startsWith(
+        QStringLiteral("Existe  recibo  de  entrega  na  pasta  ") + home + QStringLiteral("/Declaracoes Gravadas VRQ, ")))
+        << qPrintable(I()->LbPrimeiraParteErro->text());
+    EXPECT_EQ(I()->LErro->text(), Pasta() + u'/');
+    EXPECT_FALSE(QFile::exists(Pasta() + QStringLiteral("/11222333000181-ZORV-2014-2013-ORIGI-NORMAL.dec")));
+    Foto(QStringLiteral("6_recibo"));
+}
+
+TEST_F(AssistGeracao, PlacePageChecks)
+{
+    Cria(true);
+    AteVerificacao();
+    assistente->BtnAvancarClick();
+    ASSERT_EQ(assistente->PaginaMostrada(), 3);
+    const QString usb = programa.dir.file(QStringLiteral("usb"));
+    volumes.volumes.insert(usb, FakeVolumes::Volume{-1, true});
+    const QString rede = programa.dir.file(QStringLiteral("rede"));
+    volumes.volumes.insert(rede, FakeVolumes::Volume{-1, false});
+    struct Caso {
+        QString pasta;
+        QString mensagem;
+    };
+    for (const Caso &c : {Caso{QStringLiteral("  "), QStringLiteral("O nome completo do arquivo deverá ser especificado.")},
+                          Caso{QStringLiteral("relativa/pasta"), QStringLiteral("A unidade selecionada não existe.")},
+                          Caso{home + QStringLiteral("//dupla"), QStringLiteral("O caminho selecionado não é válido")},
+                          Caso{usb + QStringLiteral("/x"), QStringLiteral("Mídia não está pronta para gravação.")},
+                          Caso{rede + QStringLiteral("/x"),
+                               QStringLiteral("Mídia não está pronta para gravação. Verifique a unidade ") +
+                                   (rede + QStringLiteral("/x")).toUpper()}}) {
+        mensagens.clear();
+        I()->EdArquivo->setText(c.pasta);
+        assistente->EdArquivoChange();
+        EXPECT_FALSE(assistente->VerificaLocal());
+        EXPECT_EQ(mensagens.lastText(), c.mensagem) << qPrintable(c.pasta);
+        EXPECT_FALSE(assistente->BotaoAvancar()->isEnabled());
+    }
+    // Leaving the page runs the same check and keeps the wizard there.
+    I()->EdArquivo->setText(home + QStringLiteral("//dupla"));
+    assistente->EdArquivoChange();
+    assistente->BtnAvancarClick();
+    EXPECT_EQ(assistente->PaginaMostrada(), 3);
+    EXPECT_EQ(mensagens.lastText(), QStringLiteral("O caminho selecionado não é válido"));
+    // A folder of one's own is made when missing.
+    const QString outra = programa.dir.file(QStringLiteral("entregas/2013"));
+    mensagens.clear();
+    I()->EdArquivo->setText(outra);
+    EXPECT_TRUE(assistente->VerificaLocal());
+    EXPECT_TRUE(QDir(outra).exists());
+    EXPECT_TRUE(mensagens.shown.empty());
+}
+
+// The cancel during the writing: asked, then the writer stops and removes
+// what it wrote; the wizard ends as cancelled. By the button and by Escape.
+TEST_F(AssistGeracao, CancelDuringTheWritingLeavesNoFile)
+{
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancelar");
+        assistente.reset();
+        if (!escape)
+            Cria(true);
+        AteVerificacao();
+        assistente->BtnAvancarClick();
+        ASSERT_EQ(assistente->PaginaMostrada(), 3);
+        mensagens.clear();
+        mensagens.answers = {MessageService::Yes};
+        bool pediu = false;
+        // Runs at the writer's first look at the event queue.
+        QTimer::singleShot(0, assistente.get(), [&] {
+            pediu = assistente->PaginaMostrada() == 4;
+            if (!escape)
+                Foto(QStringLiteral("4_gravando"));
+            if (escape) {
+                QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(assistente.get(), &tecla);
+            } else {
+                assistente->BotaoCancelar()->click();
+            }
+        });
+        assistente->BtnAvancarClick();
+        EXPECT_TRUE(pediu);
+        ASSERT_EQ(mensagens.shown.size(), 1u);
+        EXPECT_EQ(mensagens.shown[0].caption, QStringLiteral("Cancelar"));
+        EXPECT_EQ(assistente->ModalResult(), TAssistenteBase::ResultadoCancela);
+        EXPECT_EQ(assistente->Resultado, 102);
+        EXPECT_TRUE(QDir(Pasta()).entryList(QDir::Files).isEmpty()) << qPrintable(QDir(Pasta()).entryList().join(u' '));
+    }
+}
+
+// The certificate notice, reached only once the transmission is part of the
+// program: its page as it stands.
+TEST_F(AssistGeracao, TheCertificateNoticePage)
+{
+    Cria(false);
+    Abre();
+    assistente->MostraPagina(10);
+    EXPECT_TRUE(I()->Label11->text().startsWith(QStringLiteral("Para transmissão  da  Zorv  das pessoas jurídicas")));
+    EXPECT_TRUE(assistente->BotaoVoltar()->isEnabled());
+    Foto(QStringLiteral("10_certificado"));
+}
+
+TEST_F(AssistGeracao, CancelAsksAndNoKeepsTheWizard)
+{
+    Cria(false);
+    AteVerificacao();
+    mensagens.answers = {MessageService::No};
+    assistente->BotaoCancelar()->click();
+    EXPECT_EQ(mensagens.lastText(), QStringLiteral("Tem certeza de que deseja cancelar a gravação?"));
+    EXPECT_EQ(assistente->ModalResult(), TAssistenteBase::ResultadoNenhum);
+    EXPECT_EQ(assistente->PaginaMostrada(), 2);
+}
+
+} // namespace

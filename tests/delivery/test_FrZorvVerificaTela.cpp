@@ -1,0 +1,90 @@
+// The verification frame on screen at the limits of its list: the error limit
+// stops the run and says so in place of the explanation, the counters show
+// what was counted, the warning-limit row is drawn as a title; "Mostrar
+// avisos" unticked counts warnings without listing them and is remembered.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "GravaTela.h"
+#include "TestSupport.h"
+#include "controlsuite/Uxdbgrid.h"
+#include "delivery/gui/FrZorvVerifica.h"
+#include "model/Erros.h"
+#include "ui_FrZorvVerifica.h"
+
+namespace {
+
+TErro Pendencia(quint8 gravidade)
+{
+    return TErro::CreatePendencia(34, QString(), gravidade, TErro::BotaoOk, 0, QStringLiteral("1"), QString(),
+                                  gravidade == TErro::Erro ? 9 : 22);
+}
+
+class FrZorvVerificaTela : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tela.resize(610, 500);
+        tela.show();
+        tela.Verifica().IniciaVerificacao(&erros);
+        tela.Verifica().IncluiTituloDeclaracao(QStringLiteral("11.222.333/0001-81"), QStringLiteral("EMPRESA"),
+                                               QStringLiteral("2013"));
+    }
+    Ui::TFrZorvVerificaTela *I() { return tela.Interface(); }
+
+    testsupport::TempProgramDir dir;
+    TErros erros{true};
+    TFrZorvVerificaTela tela;
+};
+
+TEST_F(FrZorvVerificaTela, TheErrorLimitStopsTheRunOnScreen)
+{
+    EXPECT_TRUE(I()->BbStop->isEnabled());
+    EXPECT_FALSE(I()->BbImprimir->isEnabled());
+    for (int i = 0; i < TErros::LimiteErros() + 2; ++i)
+        erros.Adiciona(Pendencia(TErro::Erro));
+    tela.Verifica().TransfereErros();
+    tela.Verifica().SetConcluida(true);
+    EXPECT_EQ(I()->PanelNumErros->text(), QStringLiteral("5000"));
+    EXPECT_EQ(tela.Verifica().CdsVerifica().RecordCount(), 1 + TErros::LimiteErros() - 1);
+    EXPECT_TRUE(I()->LbParada->isVisible());
+    EXPECT_FALSE(I()->LbExplicacao->isVisible());
+    EXPECT_EQ(I()->LbParada->text(), QStringLiteral("Verificação interrompida! Limite de 5000 erros para uma declaração"));
+    EXPECT_FALSE(I()->BbStop->isEnabled());
+    EXPECT_TRUE(I()->BbImprimir->isEnabled());
+    testsupport::GravaTela(&tela, QStringLiteral("FrZorvVerifica"), QStringLiteral("limite_erros"));
+}
+
+TEST_F(FrZorvVerificaTela, TheWarningLimitRowAndHiddenWarnings)
+{
+    for (int i = 0; i < TErros::LimiteAvisos() + 3; ++i)
+        erros.Adiciona(Pendencia(TErro::Aviso));
+    EXPECT_TRUE(tela.Verifica().TransfereErros());
+    tela.Verifica().SetConcluida(true);
+    EXPECT_EQ(I()->PanelNumAvisos->text(), QStringLiteral("5000"));
+    TClientDataSet &cds = tela.Verifica().CdsVerifica();
+    cds.Last();
+    EXPECT_EQ(cds.FieldByName(QStringLiteral("DESCRICAO"))->AsString(),
+              QStringLiteral("08ATINGIDOS 5000 AVISOS! AGORA SOMENTE ERROS SERÃO MOSTRADOS."));
+    testsupport::GravaTela(&tela, QStringLiteral("FrZorvVerifica"), QStringLiteral("limite_avisos"));
+
+    // Unticked: counted, not listed, and kept for the next window.
+    I()->CkbAvisos->click();
+    EXPECT_FALSE(TFrZorvVerifica::LeMostraAvisos());
+    TErros outros(true);
+    tela.Verifica().IniciaVerificacao(&outros);
+    outros.Adiciona(Pendencia(TErro::Aviso));
+    outros.Adiciona(Pendencia(TErro::Erro));
+    tela.Verifica().TransfereErros();
+    EXPECT_EQ(tela.Verifica().NumAvisos(), 1);
+    EXPECT_EQ(tela.Verifica().CdsVerifica().RecordCount(), 1);
+    TFrZorvVerificaTela outra;
+    EXPECT_FALSE(outra.Interface()->CkbAvisos->isChecked());
+    I()->CkbAvisos->click();
+    EXPECT_TRUE(TFrZorvVerifica::LeMostraAvisos());
+}
+
+} // namespace
