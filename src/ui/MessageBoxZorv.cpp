@@ -78,16 +78,32 @@ MessageBoxZorv::Icone MessageBoxZorv::IconeDasFlags(unsigned flags)
     return SemIcone;
 }
 
+namespace {
+
+// The flag word without its icon value: the button value.
+unsigned BotoesDasFlags(unsigned flags)
+{
+    switch (MessageBoxZorv::IconeDasFlags(flags)) {
+    case MessageBoxZorv::IconeInformacao: return flags - 0x40;
+    case MessageBoxZorv::IconeAviso: return flags - 0x30;
+    case MessageBoxZorv::IconeDuvida: return flags - 0x20;
+    case MessageBoxZorv::IconeErro: return flags - 0x10;
+    case MessageBoxZorv::SemIcone: break;
+    }
+    return flags;
+}
+
+} // namespace
+
 bool MessageBoxZorv::SimNaoDasFlags(unsigned flags)
 {
-    switch (IconeDasFlags(flags)) {
-    case IconeInformacao: flags -= 0x40; break;
-    case IconeAviso: flags -= 0x30; break;
-    case IconeDuvida: flags -= 0x20; break;
-    case IconeErro: flags -= 0x10; break;
-    case SemIcone: break;
-    }
-    return flags == 4;
+    const unsigned botoes = BotoesDasFlags(flags);
+    return botoes == 4 || botoes == 3;
+}
+
+bool MessageBoxZorv::CancelarDasFlags(unsigned flags)
+{
+    return BotoesDasFlags(flags) == 3;
 }
 
 MessageBoxZorv::Geometria MessageBoxZorv::CalculaGeometria(const QString &texto, const QFontMetrics &fm)
@@ -209,8 +225,13 @@ MessageBoxZorv::MessageBoxZorv(const QString &texto, const QString &titulo, unsi
 
     icone_ = IconeDasFlags(flags);
     simNao_ = SimNaoDasFlags(flags);
+    cancelar_ = CancelarDasFlags(flags);
     const QString textoNormal = NormalizaQuebras(texto);
     geometria_ = CalculaGeometria(textoNormal, QFontMetrics(FonteMensagem()));
+    if (cancelar_ && geometria_.largura < LarguraMinimaCancelar) {
+        // Three buttons want a wider bar; the text keeps its own width.
+        geometria_.largura = LarguraMinimaCancelar;
+    }
 
     auto *raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
@@ -281,28 +302,34 @@ MessageBoxZorv::MessageBoxZorv(const QString &texto, const QString &titulo, unsi
     sim_ = CriaBotao(QStringLiteral("&Sim"), QStringLiteral("BtnSim"), panel1);
     nao_ = CriaBotao(QStringLiteral("&Não"), QStringLiteral("BtnNao"), panel1);
     ok_ = CriaBotao(QStringLiteral("&OK"), QStringLiteral("BtnOk"), panel1);
+    cancela_ = CriaBotao(QStringLiteral("&Cancelar"), QStringLiteral("BtnCancelar"), panel1);
     QWidget *panel4 = PainelBotao(sim_, QStringLiteral("Panel4"), panel1);
     QWidget *panel5 = PainelBotao(nao_, QStringLiteral("Panel5"), panel1);
     QWidget *panel6 = PainelBotao(ok_, QStringLiteral("Panel6"), panel1);
+    QWidget *panel7 = PainelBotao(cancela_, QStringLiteral("Panel7"), panel1);
     if (simNao_) {
-        // Each button centred in its half of the bar.
-        barra->addStretch(1);
-        barra->addWidget(panel4);
-        barra->addStretch(1);
-        barra->addStretch(1);
-        barra->addWidget(panel5);
-        barra->addStretch(1);
+        // Each button centred in its share of the bar.
+        for (QWidget *painel : {panel4, panel5, panel7}) {
+            if (painel == panel7 && !cancelar_)
+                continue;
+            barra->addStretch(1);
+            barra->addWidget(painel);
+            barra->addStretch(1);
+        }
         panel6->hide();
+        panel7->setVisible(cancelar_);
     } else {
         barra->addStretch(1);
         barra->addWidget(panel6);
         barra->addStretch(1);
         panel4->hide();
         panel5->hide();
+        panel7->hide();
     }
     connect(sim_, &QPushButton::clicked, this, [this] { done(6); });
     connect(nao_, &QPushButton::clicked, this, [this] { done(7); });
     connect(ok_, &QPushButton::clicked, this, [this] { done(1); });
+    connect(cancela_, &QPushButton::clicked, this, [this] { done(2); });
 
     setFixedSize(geometria_.largura, geometria_.altura);
 }
@@ -320,8 +347,11 @@ void MessageBoxZorv::keyPressEvent(QKeyEvent *event)
         done(simNao_ ? 6 : 1);
         return;
     case Qt::Key_Escape:
-        done(simNao_ ? 7 : 1);
+        done(cancelar_ ? 2 : simNao_ ? 7 : 1);
         return;
+    case Qt::Key_C:
+        if (cancelar_) { done(2); return; }
+        break;
     case Qt::Key_S:
         if (simNao_) { done(6); return; }
         break;
@@ -356,5 +386,5 @@ int MessageBoxZorv::Mostra()
     const int r = exec();
     if (anterior && anterior != this && anterior->isVisible() && !QApplication::activeModalWidget())
         anterior->activateWindow();
-    return (r == 1 || r == 6 || r == 7) ? r : 0;
+    return (r == 1 || r == 2 || r == 6 || r == 7) ? r : 0;
 }

@@ -5,11 +5,13 @@
 // a button bar at the bottom with "&Sim" and "&Não" or "&OK".
 //
 // The flag word is that of a Windows message box: icon 0x10 error, 0x20
-// question, 0x30 warning, 0x40 information, plus button value 4 for Yes/No
-// (anything else gives OK alone). Results: 6 "&Sim", 7 "&Não", 1 "&OK", 0 when
-// closed another way (the window's close button).
+// question, 0x30 warning, 0x40 information, plus button value 4 for Yes/No or
+// 3 for Yes/No/Cancel (anything else gives OK alone). Results: 6 "&Sim",
+// 7 "&Não", 2 "&Cancelar", 1 "&OK", 0 when closed another way (the window's
+// close button).
 //
-// Keys: Enter and Space choose "&Sim" (or "&OK"), Esc chooses "&Não" (or "&OK").
+// Keys: Enter and Space choose "&Sim" (or "&OK"), Esc chooses "&Cancelar" when
+// the box has it, else "&Não" (or "&OK").
 //
 // The dialog sizes itself to the text: as wide as its widest line plus the icon
 // column and margins, at most 590 pixels (longer lines wrap), never so narrow
@@ -37,6 +39,7 @@ public:
     static constexpr int LarguraMaxima = 600;   // above this the box becomes...
     static constexpr int LarguraLimitada = 590; // ...this wide and the text wraps
     static constexpr int LarguraMinima = 220;   // room for "&Sim" and "&Não"
+    static constexpr int LarguraMinimaCancelar = 330; // ...and "&Cancelar"
 
     struct Geometria {
         int largura = 0;      // the dialog's client width
@@ -48,14 +51,16 @@ public:
 
     MessageBoxZorv(const QString &texto, const QString &titulo, unsigned flags, QWidget *parent = nullptr);
 
-    // Shows the box modally, centred on the screen; 6, 7, 1 or 0.
+    // Shows the box modally, centred on the screen; 6, 7, 2, 1 or 0.
     int Mostra();
 
     // The icon the flags ask for (the first that matches: 0x40 information,
     // 0x30 warning, 0x20 question, 0x10 error).
     static Icone IconeDasFlags(unsigned flags);
-    // Whether the flags, their icon value taken away, ask for Yes and No.
+    // Whether the flags, their icon value taken away, ask for Yes and No (with
+    // or without Cancel), and for Cancel beside them.
     static bool SimNaoDasFlags(unsigned flags);
+    static bool CancelarDasFlags(unsigned flags);
     // The size of the box for a text in a font.
     static Geometria CalculaGeometria(const QString &texto, const QFontMetrics &fm);
     // The picture of an icon, `lado` pixels square.
@@ -63,10 +68,12 @@ public:
 
     Icone IconeMostrado() const { return icone_; }
     bool SimNao() const { return simNao_; }
+    bool Cancelar() const { return cancelar_; }
     const Geometria &GeometriaAtual() const { return geometria_; }
     QPushButton *BotaoSim() const { return sim_; }
     QPushButton *BotaoNao() const { return nao_; }
     QPushButton *BotaoOk() const { return ok_; }
+    QPushButton *BotaoCancelar() const { return cancela_; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -75,9 +82,11 @@ protected:
 private:
     Icone icone_ = SemIcone;
     bool simNao_ = false;
+    bool cancelar_ = false;
     Geometria geometria_;
     QLabel *label_ = nullptr;
     QPushButton *sim_ = nullptr;
+    QPushButton *cancela_ = nullptr;
     QPushButton *nao_ = nullptr;
     QPushButton *ok_ = nullptr;
 };

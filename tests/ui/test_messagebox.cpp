@@ -34,6 +34,7 @@ TEST(MessageBoxZorv, FlagsChooseIconAndButtons)
         unsigned flags;
         MessageBoxZorv::Icone icone;
         bool simNao;
+        bool cancelar = false;
     } casos[] = {
         {16, MessageBoxZorv::IconeErro, false},
         {32, MessageBoxZorv::IconeDuvida, false},
@@ -42,6 +43,8 @@ TEST(MessageBoxZorv, FlagsChooseIconAndButtons)
         {64, MessageBoxZorv::IconeInformacao, false},
         {0, MessageBoxZorv::SemIcone, false},
         {4, MessageBoxZorv::SemIcone, true},
+        {35, MessageBoxZorv::IconeDuvida, true, true},
+        {3, MessageBoxZorv::SemIcone, true, true},
     };
     for (const Caso &c : casos) {
         MessageBoxZorv box(QStringLiteral("Texto"), QStringLiteral("Aviso"), c.flags);
@@ -51,6 +54,10 @@ TEST(MessageBoxZorv, FlagsChooseIconAndButtons)
         EXPECT_EQ(box.BotaoSim()->isVisibleTo(&box), c.simNao);
         EXPECT_EQ(box.BotaoNao()->isVisibleTo(&box), c.simNao);
         EXPECT_EQ(box.BotaoOk()->isVisibleTo(&box), !c.simNao);
+        EXPECT_EQ(box.BotaoCancelar()->isVisibleTo(&box), c.cancelar) << c.flags;
+        EXPECT_EQ(box.Cancelar(), c.cancelar) << c.flags;
+        if (c.cancelar)
+            EXPECT_GE(box.GeometriaAtual().largura, MessageBoxZorv::LarguraMinimaCancelar);
     }
 }
 
@@ -64,6 +71,7 @@ TEST(MessageBoxZorv, KeysAnswer)
         {36, Qt::Key_Return, 6}, {36, Qt::Key_Space, 6}, {36, Qt::Key_Escape, 7}, {36, Qt::Key_Enter, 6},
         {16, Qt::Key_Return, 1}, {16, Qt::Key_Space, 1}, {16, Qt::Key_Escape, 1},
         {0, Qt::Key_Escape, 1},
+        {35, Qt::Key_Return, 6}, {35, Qt::Key_Escape, 2}, {35, Qt::Key_N, 7}, {35, Qt::Key_C, 2},
     };
     for (const Caso &c : casos) {
         MessageBoxZorv box(QStringLiteral("Confirma sair do programa?"), QStringLiteral("Sair do programa"), c.flags);
@@ -89,6 +97,10 @@ TEST(MessageBoxZorv, MouseAnswersAndCloseButtonGivesZero)
     {
         MessageBoxZorv box(QStringLiteral("Gravado."), QStringLiteral("Informação"), 64);
         EXPECT_EQ(MostraE(box, [](MessageBoxZorv &b) { b.close(); }), 0);
+    }
+    {
+        MessageBoxZorv box(QStringLiteral("Salvar as alterações?"), QStringLiteral("Confirmação"), 35);
+        EXPECT_EQ(MostraE(box, [](MessageBoxZorv &b) { QTest::mouseClick(b.BotaoCancelar(), Qt::LeftButton); }), 2);
     }
 }
 
@@ -139,6 +151,7 @@ TEST(MessageBoxZorv, PicturesOfEveryIconAndButtonSet)
         {48, "aviso", "Aviso", "O nome do beneficiário deve ser informado."},
         {64, "informacao", "Informação", "Declaração gravada com sucesso.\nGuarde o arquivo em local seguro."},
         {0, "sem_icone", "Aviso", "Mensagem sem ícone."},
+        {35, "sim_nao_cancelar", "Confirmação", "Salvar as alterações?"},
     };
     for (const Caso &c : casos) {
         MessageBoxZorv box(QString::fromUtf8(c.texto), QString::fromUtf8(c.titulo), c.flags);
