@@ -12,13 +12,7 @@ namespace {
 ReportLabel *texto(ReportBand *band, const QString &name, const QString &text, qreal left, qreal top, qreal width,
                    qreal size = 9, bool bold = false)
 {
-    ReportLabel *label = band->add<ReportLabel>(name, text);
-    label->setFontSize(size);
-    label->setBold(bold);
-    label->setGeometry(left, top, width, RecordContext::lineHeight(label->font()));
-    if (width <= 0)
-        label->setAutoSize(true);
-    return label;
+    return AddReportLabel(band, name, text, left, top, width, size, bold);
 }
 
 ReportShape *linha(ReportBand *band, const QString &name, qreal top, qreal width)

@@ -44,6 +44,18 @@ void PrepareReportForm(Report &report, bool applyPrinter, const QString &version
     }
 }
 
+ReportLabel *AddReportLabel(ReportBand *band, const QString &name, const QString &text, qreal left, qreal top,
+                            qreal width, qreal size, bool bold)
+{
+    ReportLabel *label = band->add<ReportLabel>(name, text);
+    label->setFontSize(size);
+    label->setBold(bold);
+    label->setGeometry(left, top, width, RecordContext::lineHeight(label->font()));
+    if (width <= 0)
+        label->setAutoSize(true);
+    return label;
+}
+
 void RunReport(Report &report, bool preview)
 {
     if (preview)

@@ -77,6 +77,13 @@ QString ReportVersionText();
 // present) shows ReportVersionText().
 void PrepareReportForm(Report &report, bool applyPrinter, const QString &versionLabel);
 
+// A label of a report form's band: its font size and weight, its place and
+// width (0: as wide as its text), its height that of one line of its font.
+class ReportBand;
+class ReportLabel;
+ReportLabel *AddReportLabel(ReportBand *band, const QString &name, const QString &text, qreal left, qreal top,
+                            qreal width, qreal size = 9, bool bold = false);
+
 // Shows the report in the preview (preview true) or prints it.
 // Printing failures throw ReportError.
 void RunReport(Report &report, bool preview);
