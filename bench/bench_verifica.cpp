@@ -73,34 +73,50 @@ int main(int argc, char **argv)
     const QString arquivoBanco = TColecao::BancoDeclaracao()->databaseName();
     TColecao::FechaBancoDeclaracao();
 
-    // --- the floor: plain forward-only SELECTs of the beneficiary and item rows ----------
-    QElapsedTimer relogio;
-    double cpu = CpuSegundos();
-    relogio.start();
-    qint64 linhasPiso = 0;
-    {
+    // --- the floors: plain forward-only SELECTs of the rows the check reads ----------------
+    // The first reads the beneficiary and item rows; the second also the items'
+    // court-suspended and exempt rows, which the check reads with every item.
+    struct Piso {
+        qint64 ms = 0;
+        double cpu = 0;
+        qint64 linhas = 0;
+    };
+    auto lePiso = [&arquivoBanco](std::initializer_list<const char *> consultas) {
+        Piso piso;
+        QElapsedTimer relogio;
+        const double cpu = CpuSegundos();
+        relogio.start();
         fb::Database b(arquivoBanco);
         b.connect();
         fb::Transaction t(&b, {QStringLiteral("concurrency"), QStringLiteral("nowait"), QStringLiteral("read")});
         qint64 soma = 0;
-        for (const char *sql : {"SELECT * FROM BENEFICIARIOS", "SELECT * FROM ZORV_ITENS"}) {
+        for (const char *sql : consultas) {
             fb::Statement q(&b, &t);
             q.setSql(QLatin1String(sql));
             for (q.open(); !q.eof(); q.next()) {
                 for (int c = 0; c < q.fieldCount(); ++c)
                     soma += q.field(c).asString().size() & 1;
-                ++linhasPiso;
+                ++piso.linhas;
             }
         }
         t.end(fb::Transaction::Action::Rollback);
         if (soma < 0)
             std::printf("%lld\n", static_cast<long long>(soma));
-    }
-    const qint64 msPiso = relogio.elapsed();
-    const double cpuPiso = CpuSegundos() - cpu;
+        piso.ms = relogio.elapsed();
+        piso.cpu = CpuSegundos() - cpu;
+        return piso;
+    };
+    const Piso pisoItens = lePiso({"SELECT * FROM BENEFICIARIOS", "SELECT * FROM ZORV_ITENS"});
+    const Piso pisoTudo = lePiso({"SELECT * FROM BENEFICIARIOS", "SELECT * FROM ZORV_ITENS", "SELECT * FROM JUDICIAIS",
+                                  "SELECT * FROM ISENTOS"});
+    const qint64 msPiso = pisoItens.ms;
+    const double cpuPiso = pisoItens.cpu;
+    const qint64 linhasPiso = pisoItens.linhas;
+    QElapsedTimer relogio;
+    double cpu = 0;
 
     // --- the check ---------------------------------------------------------------------------
-    relogio.restart();
+    relogio.start();
     cpu = CpuSegundos();
     TFrZorvVerifica frame;
     frame.Declaracoes = {declaracao->GetAnoCalendario() + declaracao->GetContribuinte()->GetNiSemDV()};
@@ -117,6 +133,10 @@ int main(int argc, char **argv)
     std::printf("plain SELECT (floor)   %.2f s  (%lld rows)\n", sPiso, static_cast<long long>(linhasPiso));
     std::printf("ratio check / floor    %.2f (elapsed)  %.2f (processor time: %.2f s / %.2f s)\n",
                 sVerifica / std::max(sPiso, 1e-3), cpuVerifica / std::max(cpuPiso, 1e-3), cpuVerifica, cpuPiso);
+    std::printf("floor of every row     %.2f s  (%lld rows: with the court-suspended and exempt rows)\n",
+                pisoTudo.ms / 1000.0, static_cast<long long>(pisoTudo.linhas));
+    std::printf("ratio check / every row  %.2f (elapsed)  %.2f (processor time)\n",
+                sVerifica / std::max(pisoTudo.ms / 1000.0, 1e-3), cpuVerifica / std::max(pisoTudo.cpu, 1e-3));
     std::printf("peak memory            %.1f MB\n", PicoMemoriaKb() / 1024.0);
     if (frame.NumErros() > 0) {
         TClientDataSet &cds = frame.CdsVerifica();
