@@ -5,50 +5,14 @@
 #include <QApplication>
 
 #include "GravaTela.h"
+#include "LeiauteAntigoTeste.h"
 #include "validador/LeiauteAntigo.h"
 #include "validador/gui/ZorvGridImpDecl.h"
 
 using namespace leiauteantigo;
+using namespace leiauteantigoteste;
 
 namespace {
-
-// A line with `texto` written from the 1-based position on, blanks elsewhere.
-QString Poe(QString linha, int posicao, const QString &texto)
-{
-    if (linha.size() < posicao - 1 + texto.size())
-        linha = linha.leftJustified(posicao - 1 + texto.size(), u' ');
-    linha.replace(posicao - 1, texto.size(), texto);
-    return linha;
-}
-
-// A data record: order, type, NIs, code, beneficiary kind, name and the first
-// amount where the variant puts them.
-QString Dados(const char *tipo, int deslocamento, const QString &primeiroValor = QStringLiteral("000000000012345"))
-{
-    QString l = Poe(QString(), 1, QStringLiteral("00000002"));
-    l = Poe(l, 9, QLatin1String(tipo));
-    l = Poe(l, 10, QStringLiteral("12345678000195"));
-    l = Poe(l, 24 + deslocamento, QStringLiteral("0561"));
-    l = Poe(l, 28 + deslocamento, QStringLiteral("1"));
-    l = Poe(l, 32 + deslocamento, QStringLiteral("11144477735"));
-    l = Poe(l, 43 + deslocamento, QStringLiteral("MARIA SOUZA"));
-    l = Poe(l, 103 + deslocamento, primeiroValor);
-    return Poe(l, 689 + deslocamento, QStringLiteral("X"));
-}
-
-QString Declarante(const char *situacao, const char *tipoNi, const char *ano = "2009")
-{
-    QString l = Poe(QString(), 1, QStringLiteral("00000001"));
-    l = Poe(l, 9, QStringLiteral("1"));
-    l = Poe(l, 10, QStringLiteral("12345678000195"));
-    l = Poe(l, 24, QStringLiteral("zorv"));
-    l = Poe(l, 28, QLatin1String(ano));
-    l = Poe(l, 33, QLatin1String(situacao));
-    l = Poe(l, 34, QLatin1String(tipoNi));
-    l = Poe(l, 35, QStringLiteral("3"));
-    l = Poe(l, 41, QStringLiteral("1"));
-    return Poe(l, 43, QStringLiteral("EMPRESA MODELO LTDA"));
-}
 
 TLeLinha Leitor(const QStringList &linhas, int falhaEm = -1)
 {
@@ -95,7 +59,7 @@ TEST(LeiauteAntigo, RegistroDeclarante)
 
 TEST(LeiauteAntigo, ProcuraDeclaranteAposCabecalhoEOutrosRegistros)
 {
-    const QString cab = Poe(QStringLiteral("ZORV"), 37, QStringLiteral("2009"));
+    const QString cab = Cabecalho(QStringLiteral("2009"));
     bool achou = false;
     EXPECT_EQ(ProcuraDeclarante(Leitor({cab, Poe(QString(), 9, QStringLiteral("9")), Declarante("1", "2")}), achou),
               Declarante("1", "2"));
