@@ -15,7 +15,6 @@
 #include "model/NaturezaDeclarante.h"
 #include "model/Util.h"
 #include "model/Zorv.h"
-#include "platform/fb/FbDataset.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/FileDialogs.h"
 #include "ui/Excecoes.h"
@@ -23,6 +22,7 @@
 #include "ui/geral.h"
 #include "ui_FAssistImportacao.h"
 #include "validador/LeiauteAntigo.h"
+#include "validador/gui/FAssistImportacao2010.h"
 #include "validador/gui/ZorvGridImpDecl.h"
 
 namespace {
@@ -818,18 +818,8 @@ bool ExecutaAssistImportacao(QString &arquivo, TColecaoZorv *colecao, bool &most
 {
     mostraRelatorio = false;
     quantidade = 0;
-    if (Referencia())
+    if (Referencia() || !CatalogoImportacaoLegivel())
         return false;
-    {
-        TColecao catalogo;
-        catalogo.AbrirBancoComum();
-        fb::Dataset consulta(TColecao::BancoComum(), catalogo.TransacaoComum.get());
-        consulta.setSql(QStringLiteral("select ZORV_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, AN_RETENCA from ZORVS "
-                                       "where AN_RETENCA >= '2004' order by IN_PF_PJ, NR_PF_PJ"));
-        if (!TColecao::TentaAbrirConsulta(&consulta))
-            return false;
-        consulta.close();
-    }
     const QString nomeOriginal = arquivo;
     auto assistente =
         std::make_unique<TFoAssistImportacao>(dono ? dono : QApplication::activeWindow(), colecao, arquivo);

@@ -785,6 +785,19 @@ void TFoAssistImportacao2010::BotaoCancelarOnClick()
 
 // --- the run function ---------------------------------------------------------------------------
 
+bool CatalogoImportacaoLegivel()
+{
+    TColecao catalogo;
+    catalogo.AbrirBancoComum();
+    fb::Dataset consulta(TColecao::BancoComum(), catalogo.TransacaoComum.get());
+    consulta.setSql(QStringLiteral("select ZORV_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, AN_RETENCA from ZORVS "
+                                   "where AN_RETENCA >= '2004' order by IN_PF_PJ, NR_PF_PJ"));
+    if (!TColecao::TentaAbrirConsulta(&consulta))
+        return false;
+    consulta.close();
+    return true;
+}
+
 TFoAssistImportacao2010 *FoAssistImportacao2010()
 {
     return Referencia();
@@ -795,19 +808,8 @@ bool ExecutaAssistImportacao2010(QString &arquivo, TColecaoZorv *colecao, bool &
 {
     mostraRelatorio = false;
     quantidade = 0;
-    if (Referencia())
+    if (Referencia() || !CatalogoImportacaoLegivel())
         return false;
-    // The catalogue must be readable before anything is asked.
-    {
-        TColecao catalogo;
-        catalogo.AbrirBancoComum();
-        fb::Dataset consulta(TColecao::BancoComum(), catalogo.TransacaoComum.get());
-        consulta.setSql(QStringLiteral("select ZORV_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, AN_RETENCA from ZORVS "
-                                       "where AN_RETENCA >= '2004' order by IN_PF_PJ, NR_PF_PJ"));
-        if (!TColecao::TentaAbrirConsulta(&consulta))
-            return false;
-        consulta.close();
-    }
     const QString nomeOriginal = arquivo;
     auto assistente = std::make_unique<TFoAssistImportacao2010>(dono ? dono : QApplication::activeWindow(), colecao);
     Referencia() = assistente.get();

@@ -116,6 +116,9 @@ bool ExecutaAssistImportacao2010(QString &arquivo, TColecaoZorv *colecao, bool &
                                  QWidget *dono = nullptr);
 // The wizard while it is open (tests drive it).
 TFoAssistImportacao2010 *FoAssistImportacao2010();
+// The catalogue query both import wizards open before they show anything:
+// false when the catalogue cannot be read (the query has told the user).
+bool CatalogoImportacaoLegivel();
 
 // What the main window and the start dialog do with an import: the wizard,
 // then (when asked for and a printer exists) the import report in the
