@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <utility>
 #include <gtest/gtest.h>
 
 #include "AssistenteImportacaoTeste.h"
@@ -168,6 +169,10 @@ TEST_F(AnosAnterioresTest, DeclaracaoComprimidaDescomprimidaEmDados)
     ASSERT_EQ(Comprimir(comprimido, {}), 1);
     dialogos.answers.push_back(comprimido);
     EXPECT_FALSE(Executa([](TFoAssistImportacao *a) {
+        a->AoDescomprimir = [a, gravada = false](int) mutable {
+            if (!std::exchange(gravada, true))
+                SalvaTela(a, kTela, QStringLiteral("comprimido_3_descompressao"));
+        };
         AteODeclarante(a);
         EXPECT_TRUE(a->Comprimido());
         EXPECT_EQ(a->TipoArquivo(), 0);
@@ -252,6 +257,9 @@ TEST_F(AnosAnterioresTest, CancelarEmCadaPasso)
                 EscolheAno(a, QStringLiteral("2011"));
                 a->BotaoAvancarOnClick();
                 ASSERT_EQ(a->IndiceAtual(), TFoAssistImportacao::PassoPrevia);
+                // The import page stands only while the import step runs: shown here for its picture.
+                a->MostraPagina(TFoAssistImportacao::PassoImportacao);
+                SalvaTela(a, kTela, QStringLiteral("texto_6_importacao"));
             }
             a->BotaoCancelarOnClick();
         })) << passo;
