@@ -1,11 +1,16 @@
 // The file step of the import wizard when the file cannot be opened any more
 // on Avançar (a removable disk taken out, a file moved): the retry question,
-// answered Sim once the file is back, goes on; Não keeps the file step.
+// answered Sim once the file is back, goes on; Não keeps the file step. And
+// the result page, which says where the imported data went.
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 #include "AssistenteImportacaoTeste.h"
 #include "platform/ui/MessageService.h"
+#include "platform/os/AppPaths.h"
+#include "ui_FAssistImportacao2010.h"
 #include "validador/gui/FAssistImportacao2010.h"
 
 using namespace assistenteteste;
@@ -57,6 +62,28 @@ TEST_F(AssistenteImportacaoTest, NovaTentativaDeAbrirOArquivo)
         EXPECT_FALSE(Executa(relatorio));
         QFile::remove(afastado);
     }
+}
+
+TEST_F(AssistenteImportacaoTest, ResultadoDizOndeFicaramOsDados)
+{
+    dialogos.answers.push_back(testsupport::fixture(QStringLiteral("validador/importa_b.txt")));
+    QString destino;
+    QuandoAbrir<TFoAssistImportacao2010>([&destino](TFoAssistImportacao2010 *a) {
+        EscolheArquivo(a);
+        EXPECT_TRUE(a->Interface()->LbDestino->isHidden());
+        a->BotaoAvancarOnClick();
+        ASSERT_EQ(a->IndiceAtual(), TFoAssistImportacao2010::PassoResultado);
+        EXPECT_FALSE(a->Interface()->LbDestino->isHidden());
+        destino = a->Interface()->LbDestino->text();
+        SalvaTela(a, QStringLiteral("assistente_importacao"), QStringLiteral("resultado_destino"));
+        a->BtnOKClick();
+    });
+    bool relatorio = false;
+    EXPECT_TRUE(Executa(relatorio));
+    EXPECT_EQ(destino.toStdString(),
+              ("Dados gravados na declaração de 12.345.678/0001-95, ano-calendário 2013, no arquivo " +
+               QDir::toNativeSeparators(AppPaths::join(AppPaths::dataDir(), kArquivoDeclaracao)) + ".")
+                  .toStdString());
 }
 
 } // namespace

@@ -137,6 +137,7 @@ TFoAssistImportacao2010::TFoAssistImportacao2010(QWidget *dono, TColecaoZorv *co
     ui->LbLeiaute->hide();
     ui->LbProgresso->hide();
     ui->lblMnsErro->hide();
+    ui->LbDestino->hide();
     ui->CheckMostrRel->hide();
     ui->EdAnoCalendario->hide();
     for (QWidget *w : {static_cast<QWidget *>(ui->DENome), static_cast<QWidget *>(ui->EdAnoCalendario),
@@ -682,8 +683,23 @@ void TFoAssistImportacao2010::ExecutaAnaliseImportacao()
     // import: the wizard does not answer success, and the report is offered.
     falhou_ = ImportaArquivo(importacao, opcoes) == TFimImportacao::Falhou;
     MostraResumo();
+    MostraDestino();
     MostraErroResumo(d.QtdErros > 0 || d.QtdAvisos > 0 || d.Abortado || falhou_);
     importacao.Arquivo().Fecha();
+}
+
+void TFoAssistImportacao2010::MostraDestino()
+{
+    // Where the data went: the declaration and its file, for a user who
+    // imported from the menu and looks for them.
+    const TArquivoDados &d = TArquivoDados::Instancia();
+    const bool gravou = !falhou_ && !d.Abortado && !d.Parado && declaracao_;
+    if (gravou)
+        ui->LbDestino->setText(QStringLiteral("Dados gravados na declaração de %1, ano-calendário %2, no arquivo %3.")
+                                   .arg(declaracao_->GetContribuinte()->GetNiFormatado(), d.AnoCalendario,
+                                        QDir::toNativeSeparators(AppPaths::join(
+                                            AppPaths::dataDir(), TColecaoZorv::NomeArquivo(*declaracao_)))));
+    ui->LbDestino->setVisible(gravou);
 }
 
 quint8 TFoAssistImportacao2010::DecideAcaoBeneficiario(TZorvItem &atual, TZorvItem &importado,

@@ -65,6 +65,8 @@ public:
     // The layout from the file's first line; an empty line changes nothing.
     void DetectaLeiaute();
     void MostraResumo();
+    // The result page's line saying where the imported data went.
+    void MostraDestino();
 
     int Versao() const { return versao_; }
     QString NomeArquivo() const { return arquivo_; }
