@@ -65,6 +65,8 @@ protected:
     static void AteODeclarante(TFoAssistImportacao *a, const QString &png = QString())
     {
         EXPECT_EQ(a->IndiceAtual(), TFoAssistImportacao::PassoIntroducao);
+        for (QPushButton *b : {a->CancelBtn(), a->BtnOK(), a->BtnRetornar(), a->BtnAvancar()})
+            EXPECT_EQ(b->property("ContextoAjuda").toInt(), 11030);
         EXPECT_FALSE(a->BtnRetornar()->isEnabled());
         EXPECT_FALSE(a->BtnOK()->isEnabled());
         if (!png.isEmpty())

@@ -1,10 +1,12 @@
 // The file step of the import wizard when the file cannot be opened any more
 // on Avançar (a removable disk taken out, a file moved): the retry question,
 // answered Sim once the file is back, goes on; Não keeps the file step. And
-// the result page, which says where the imported data went.
+// the result page, which says where the imported data went, and the help
+// topic of the wizard's buttons.
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include "AssistenteImportacaoTeste.h"
@@ -69,6 +71,9 @@ TEST_F(AssistenteImportacaoTest, ResultadoDizOndeFicaramOsDados)
     dialogos.answers.push_back(testsupport::fixture(QStringLiteral("validador/importa_b.txt")));
     QString destino;
     QuandoAbrir<TFoAssistImportacao2010>([&destino](TFoAssistImportacao2010 *a) {
+        // Every button leads to the import's help topic.
+        for (QPushButton *b : {a->BotaoCancelar(), a->BotaoConcluir(), a->BotaoVoltar(), a->BotaoAvancar()})
+            EXPECT_EQ(b->property("ContextoAjuda").toInt(), 11030) << b->text().toStdString();
         EscolheArquivo(a);
         EXPECT_TRUE(a->Interface()->LbDestino->isHidden());
         a->BotaoAvancarOnClick();

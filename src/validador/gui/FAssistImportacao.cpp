@@ -206,7 +206,7 @@ TFoAssistImportacao::TFoAssistImportacao(QWidget *dono, TColecaoZorv *colecao, c
     ui->lblMnsErro->hide();
     ui->CheckMostrRel->hide();
     for (QPushButton *b : {CancelBtn(), BtnRetornar(), BtnAvancar(), BtnOK()})
-        b->setProperty("helpContext", 11030);
+        b->setProperty("ContextoAjuda", 11030);
 
     erros_ = std::make_unique<TErros>(false);
     declaracao_ = std::make_unique<TZorv>();

@@ -157,6 +157,9 @@ TFoAssistImportacao2010::TFoAssistImportacao2010(QWidget *dono, TColecaoZorv *co
     connect(BotaoCancelar(), &QPushButton::clicked, this, [this] { Protege(&TFoAssistImportacao2010::BotaoCancelarOnClick); });
     connect(BotaoAvancar(), &QPushButton::clicked, this, [this] { Protege(&TFoAssistImportacao2010::BotaoAvancarOnClick); });
 
+    // F1 on any of the wizard's buttons opens the import's help topic.
+    for (QPushButton *b : {BotaoCancelar(), BotaoConcluir(), BotaoVoltar(), BotaoAvancar()})
+        b->setProperty("ContextoAjuda", 11030);
     AdicionaEstado(new TEstadoImportacao1(this, PassoArquivo));
     AdicionaEstado(new TEstadoImportacao4(this, PassoDeclarante));
     AdicionaEstado(new TEstadoImportacao6(this, PassoAnalise));
