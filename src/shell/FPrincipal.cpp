@@ -47,6 +47,7 @@
 #include "ui/Excecoes.h"
 #include "shell/FAbreDeclaracao.h"
 #include "ui/FAguarde.h"
+#include "validador/gui/FAssistImportacao.h"
 #include "validador/gui/FAssistImportacao2010.h"
 #include "shell/FAssistCopSeg.h"
 #include "shell/FAssistRestCopSeg.h"
@@ -425,7 +426,8 @@ void TZorv2014::CriaAcoes()
     QMenu *ferramentas = barraMenu->addMenu(QStringLiteral("&Ferramentas"));
     ferramentas->setObjectName(QStringLiteral("MenuFerramentas"));
     ferramentas->addAction(NovaAcao(QStringLiteral("MiPesquisar"), QStringLiteral("&Pesquisar beneficiário"), ImgPesquisar, QStringLiteral("S"), true));
-    QAction *anosAnteriores = NovaAcao(QStringLiteral("MiImportarAnosAnteriores"), QStringLiteral("Importar &declaração de anos anteriores"));
+    QAction *anosAnteriores = NovaAcao(QStringLiteral("MiImportarAnosAnteriores"), QStringLiteral("Importar &declaração de anos anteriores"), -1,
+                                       QString(), true);
     anosAnteriores->setVisible(false);
     ferramentas->addAction(anosAnteriores);
     QAction *resumo = NovaAcao(QStringLiteral("MiResumo"), QStringLiteral("Atualizar o resumo da &declaração"), -1, QString(), true);
@@ -525,6 +527,7 @@ void TZorv2014::CriaAcoes()
     liga(QStringLiteral("MiNova"), &TZorv2014::MiNovaClick);
     liga(QStringLiteral("MiAbrir"), &TZorv2014::MiAbrirClick);
     liga(QStringLiteral("MiImportar"), &TZorv2014::MiImportarClick);
+    liga(QStringLiteral("MiImportarAnosAnteriores"), &TZorv2014::MiImportarAnosAnterioresExecute);
     liga(QStringLiteral("MiFecharDeclaracao"), &TZorv2014::MiFecharDeclaracaoClick);
     liga(QStringLiteral("MiExcluir"), &TZorv2014::MiExcluirClick);
     liga(QStringLiteral("MiImprimir"), &TZorv2014::MiImprimirExecute);
@@ -1209,6 +1212,28 @@ void TZorv2014::MiImportarClick()
     Comando([this] {
         if (PodeAbrirForm(QStringLiteral("FoAssistImportacao2010")) && FecharDeclaracao())
             ImportaDeclaracao(*ColecaoDeclaracoes(), this);
+        atualizaMenus();
+    });
+}
+
+void TZorv2014::MiImportarAnosAnterioresExecute()
+{
+    Comando([this] {
+        if (PodeAbrirForm(QStringLiteral("FoAssistImportacao")) && FecharDeclaracao()) {
+            QString arquivo;
+            bool relatorio = false;
+            int quantidade = 0;
+            ExecutaAssistImportacao(arquivo, ColecaoDeclaracoes(), relatorio, quantidade, this);
+            // The import of earlier years writes no report of its own: the
+            // printer is only checked as for one.
+            if (relatorio) {
+                if (ImpressoraPadrao().isEmpty())
+                    TErro::ExibeMensagem(TErro::FormataMensagem(104, QString()), TErro::Erro);
+                else if (ImpressoraIndisponivel())
+                    TErro::ExibeMensagem(TErro::FormataMensagem(301, QString()), TErro::Aviso);
+            }
+            ColecaoDeclaracoes()->Atualizar();
+        }
         atualizaMenus();
     });
 }

@@ -98,6 +98,7 @@ public:
     void MiAbrirClick();
     // The import of a declaration text file (the open declaration is closed first).
     void MiImportarClick();
+    void MiImportarAnosAnterioresExecute();
     void MiFecharDeclaracaoClick();
     void MiExcluirClick();
     void MiCalculadoraClick();

@@ -492,8 +492,10 @@ void AnalisaArquivo(TFachadaAnalise &fachada, const std::function<void(qint64)> 
             if (!declaracao.Valido)
                 d.AbortaProcessamento();
         }
-        if (!d.Abortado)
+        if (!d.Abortado) {
+            declaracao.ValidaBlocosDeclarados();
             d.CompletaProgresso();
+        }
     }
 }
 

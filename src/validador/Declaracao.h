@@ -29,6 +29,14 @@ public:
 
     bool ER_DeclaracaoValida();
     bool ER_FimDeclaracaoValido();
+    // A declarant who says it has a block (processes, funds, payments abroad,
+    // health plans) and sends none of it is warned once, at the end of the file.
+    bool ER_ExisteRegistroPROCObrigatorio();
+    bool ER_ExisteRegistroFCIObrigatorio();
+    bool ER_ExisteRegistroRPDEObrigatorio();
+    bool ER_ExisteRegistroOPSEObrigatorio();
+    // Runs the four warnings above; the element's validity is left as it was.
+    void ValidaBlocosDeclarados();
 
 protected:
     TMetodoRegra BuscaMetodo(const QString &nome) const override;

@@ -11,6 +11,7 @@
 #include "shell/FInicial.h"
 #include "shell/FPrincipal.h"
 #include "ui_FAssistImportacao2010.h"
+#include "validador/gui/FAssistImportacao.h"
 #include "ui_FInicial.h"
 
 using namespace assistenteteste;
@@ -67,6 +68,31 @@ TEST_F(AssistenteImportacaoTest, ComandoDaJanelaPrincipal)
     EXPECT_FALSE(janela->ColecaoDeclaracoes()->Vazia());
     EXPECT_EQ(preview.previews, 0); // a clean run has nothing to report
     EXPECT_FALSE(TArquivoDados::Existe());
+    janela.reset();
+    TZorv2014::SetPastaInstalacao(QString());
+}
+
+// The hidden command for declarations of earlier years runs their wizard;
+// it stays out of the menus.
+TEST_F(AssistenteImportacaoTest, ComandoOcultoDeAnosAnteriores)
+{
+    TZorv2014::SetPastaInstalacao(bancos::DadosConstruidos());
+    Ocupado = false;
+    auto janela = std::make_unique<TZorv2014>();
+    ASSERT_TRUE(janela->FormCreate());
+    QAction *acao = janela->Acao(QStringLiteral("MiImportarAnosAnteriores"));
+    EXPECT_FALSE(acao->isVisible());
+    bool abriu = false;
+    QuandoAbrir<TFoAssistImportacao>([&abriu](TFoAssistImportacao *a) {
+        abriu = true;
+        EXPECT_EQ(a->objectName(), QStringLiteral("FoAssistImportacao"));
+        a->BotaoCancelarOnClick();
+    });
+    acao->trigger();
+    EXPECT_TRUE(abriu);
+    EXPECT_EQ(FoAssistImportacao(), nullptr);
+    EXPECT_FALSE(Ocupado);
+    EXPECT_FALSE(acao->isVisible());
     janela.reset();
     TZorv2014::SetPastaInstalacao(QString());
 }

@@ -33,7 +33,7 @@ using janelateste::SalvaTela;
 const QString kArquivoDeclaracao = QStringLiteral("ZORV2014123456780001952013.FDB");
 
 // Runs `script` once the wizard waits on the duplicate-item page.
-void QuandoPerguntar(std::function<void(TFoAssistImportacao2010 *)> script)
+inline void QuandoPerguntar(std::function<void(TFoAssistImportacao2010 *)> script)
 {
     auto *timer = new QTimer;
     timer->setInterval(20);
@@ -58,7 +58,7 @@ void QuandoPerguntar(std::function<void(TFoAssistImportacao2010 *)> script)
     timer->start();
 }
 
-QString Texto(TFoAssistImportacao2010 *a, const char *campo)
+inline QString Texto(TFoAssistImportacao2010 *a, const char *campo)
 {
     auto *e = a->Duplicado()->findChild<QLineEdit *>(QLatin1String(campo));
     return e ? e->text() : QStringLiteral("<none>");

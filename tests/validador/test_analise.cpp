@@ -161,7 +161,9 @@ TEST(Analise, DeclaranteLidoNoCabecalhoEProgresso)
     EXPECT_EQ(d.MesEvento, 99);
     // An event type that is no number draws a warning and reads as no type.
     EXPECT_EQ(d.TipoEvento, 0);
-    EXPECT_EQ(d.QtdAvisos, 1);
+    // Besides, payments abroad and health plans are declared and none is sent:
+    // one warning each at the end of the file.
+    EXPECT_EQ(d.QtdAvisos, 3);
     EXPECT_EQ(maximo, conteudo.size());
     EXPECT_EQ(ultimo, maximo);
     TArquivoDados::Libera();
@@ -207,6 +209,48 @@ TEST(Analise, DataDeEventoSemSituacaoEspecial)
         ASSERT_TRUE(AnalisaArquivoCompleto(Grava(programa, conteudo)));
         EXPECT_EQ(analiseteste::LeLog(d).toStdString(), esperado) << indicador;
         EXPECT_EQ(d.Concluido, *esperado ? 0 : 1) << indicador;
+        TArquivoDados::Libera();
+    }
+}
+
+TEST(Analise, BlocoDeclaradoSemRegistrosAvisaUmaVezNoFim)
+{
+    // DECPJ indicators in field order: socio ostensivo, depositário, fundo,
+    // não residentes, plano de saúde.
+    struct Caso {
+        const char *indicadores;
+        const char *blocos;
+        const char *esperado;
+    };
+    const Caso casos[] = {
+        {"N|S|N|N|N", "", "Registro: PROC    Campo: XXXXX Valor: XXXXX     Aviso: Indicador de declarante depositário de crédito decorrente de decisão judicial igual a \"S\", mas nenhum registro PROC foi informado.\r\n"},
+        {"N|N|S|N|N", "", "Registro: FCI     Campo: XXXXX Valor: XXXXX     Aviso: Indicador de declarante instituição financeira administradora ou intermediadora de fundo ou clube de investimento igual a \"S\", mas nenhum registro FCI foi informado.\r\n"},
+        {"N|N|N|S|N", "", "Registro: RPDE    Campo: XXXXX Valor: XXXXX     Aviso: Indicador de declarante de rendimentos pagos a residentes ou domiciliados no exterior igual a \"S\", mas nenhum registro RPDE foi informado.\r\n"},
+        {"N|N|N|N|S", "", "Registro: PSE     Campo: XXXXX Valor: XXXXX     Aviso: Indicador de plano privado de assistência à saúde - coletivo empresarial igual a \"S\", mas nenhum registro PSE foi informado.\r\n"},
+        // A block that was sent and accepted draws nothing.
+        {"N|S|N|N|N", "PROC|3|00012345620135010001|2|11222333000181|ESCRITORIO LTDA|\r\n", ""},
+        {"N|N|N|N|N", "", ""},
+    };
+    for (const Caso &c : casos) {
+        testsupport::TempProgramDir programa;
+        const QByteArray conteudo = QByteArray("ZORV|2014|2013|N||F8UCL6S|\r\n"
+                                               "RESPO|12345678909|JOAO DA SILVA|61|33334444||||\r\n"
+                                               "DECPJ|12345678000195|EMPRESA MODELO LTDA|0|12345678909|") +
+                                    c.indicadores + "|N|N||\r\n" + c.blocos + "FIMZORV|\r\n";
+        TArquivoDados &d = analiseteste::NovaExecucao();
+        ASSERT_TRUE(AnalisaArquivoCompleto(Grava(programa, conteudo)));
+        const QString log = analiseteste::LeLog(d);
+        const QString esperado = QString::fromUtf8(c.esperado);
+        if (esperado.isEmpty()) {
+            EXPECT_EQ(log.toStdString(), "") << c.indicadores;
+        } else {
+            // Once, on the trailer's line, as a warning: the run still ends well.
+            const QString linha = QStringLiteral("Linha: %1  ").arg(conteudo.count('\n'), 2, 10, QLatin1Char('0'));
+            EXPECT_EQ(log.toStdString(), (linha + esperado).toStdString()) << c.indicadores;
+        }
+        EXPECT_EQ(d.QtdAvisos, esperado.isEmpty() ? 0 : 1) << c.indicadores;
+        EXPECT_EQ(d.QtdErros, 0u) << c.indicadores;
+        EXPECT_EQ(d.Concluido, 1) << c.indicadores;
         TArquivoDados::Libera();
     }
 }

@@ -15,6 +15,11 @@
 #include "database/IBColecao.h"
 #include "database/IBColecaoCodigoRetencao.h"
 #include "database/IBColecaoZorvItem.h"
+#include "database/qmtPlanoSaudeDAO.h"
+#include "database/qmtRemessaDAO.h"
+#include "database/qmtRraDAO.h"
+#include "database/qmtTitularPlanoSaudeDAO.h"
+#include "database/qmtValorRemessaDAO.h"
 #include "model/Contribuinte.h"
 #include "model/Zorv.h"
 #include "model/ZorvItem.h"
@@ -588,6 +593,36 @@ TEST_F(Importacao, SecoesEspeciais)
               "TREM_NOME=JUAN PEREZ TVRE_DATA=20130510 TVRE_CD_RETENCAO=0473 TVRE_CD_TIPO_RENDIMENTO=100 "
               "TVRE_CD_FORMA_TRIBUTACAO=10 TVRE_VL_RENDIMENTO_PAGO=5000.00 TVRE_VL_IRRF=750.00");
     EXPECT_EQ(tabela("select * from INFOCOMPS"), "IN_PF_PJ=1 NR_PF_PJ=111444777 INFO_COMPL=INFORMACAO COMPLEMENTAR");
+
+    // The same rows as the screens read them, through their data-access objects.
+    {
+        TqmtRemessaDAO remessas;
+        auto lidas = remessas.Lista();
+        ASSERT_EQ(lidas.size(), 2u);
+        EXPECT_EQ(lidas[0]->Nif(), QStringLiteral("NIF123"));
+        EXPECT_EQ(lidas[0]->Nome().Nome(), QStringLiteral("JUAN PEREZ"));
+        EXPECT_EQ(lidas[0]->CodigoPais(), QStringLiteral("586"));
+        TqmtValorRemessaDAO valores;
+        auto pagamentos = valores.Lista(lidas[0]->Id());
+        ASSERT_EQ(pagamentos.size(), 1u);
+        EXPECT_EQ(pagamentos[0]->Data(), QStringLiteral("10/05/2013"));
+        EXPECT_EQ(pagamentos[0]->ValorPago(), QStringLiteral("5000"));
+        EXPECT_EQ(pagamentos[0]->ValorIrrf(), QStringLiteral("750"));
+
+        TqmtPlanoSaudeDAO operadoras;
+        auto planos = operadoras.Lista();
+        ASSERT_EQ(planos.size(), 1u);
+        EXPECT_EQ(planos[0]->Operadora()->GetNiSemDV(), QStringLiteral("334445550001"));
+        TqmtTitularPlanoSaudeDAO titulares;
+        auto lidos = titulares.Lista(*planos[0]);
+        ASSERT_EQ(lidos.size(), 1u);
+        EXPECT_EQ(lidos[0]->Titular()->GetNiSemDV(), QStringLiteral("444555666"));
+        EXPECT_EQ(lidos[0]->ValorPago()->GetValor(), 1200 * MoneyUnidade);
+
+        TqmtRraDAO rra;
+        EXPECT_TRUE(rra.TotaisImportacao());
+        EXPECT_FALSE(rra.NomeBeneficiario(QStringLiteral("222333444"), 1).isEmpty());
+    }
     const TArquivoDados &d = TArquivoDados::Instancia();
     EXPECT_EQ(d.Operadoras, 1);
     EXPECT_EQ(d.Dependentes, 1);

@@ -138,6 +138,7 @@ TFoAssistImportacao2010::TFoAssistImportacao2010(QWidget *dono, TColecaoZorv *co
     ui->LbLeiaute->hide();
     ui->LbProgresso->hide();
     ui->lblMnsErro->hide();
+    ui->LbDestino->hide();
     ui->CheckMostrRel->hide();
     ui->EdAnoCalendario->hide();
     for (QWidget *w : {static_cast<QWidget *>(ui->DENome), static_cast<QWidget *>(ui->EdAnoCalendario),
@@ -157,6 +158,9 @@ TFoAssistImportacao2010::TFoAssistImportacao2010(QWidget *dono, TColecaoZorv *co
     connect(BotaoCancelar(), &QPushButton::clicked, this, [this] { Protege(&TFoAssistImportacao2010::BotaoCancelarOnClick); });
     connect(BotaoAvancar(), &QPushButton::clicked, this, [this] { Protege(&TFoAssistImportacao2010::BotaoAvancarOnClick); });
 
+    // F1 on any of the wizard's buttons opens the import's help topic.
+    for (QPushButton *b : {BotaoCancelar(), BotaoConcluir(), BotaoVoltar(), BotaoAvancar()})
+        b->setProperty("ContextoAjuda", 11030);
     AdicionaEstado(new TEstadoImportacao1(this, PassoArquivo));
     AdicionaEstado(new TEstadoImportacao4(this, PassoDeclarante));
     AdicionaEstado(new TEstadoImportacao6(this, PassoAnalise));
@@ -703,8 +707,23 @@ void TFoAssistImportacao2010::ExecutaAnaliseImportacao()
     // import: the wizard does not answer success, and the report is offered.
     falhou_ = ImportaArquivo(importacao, opcoes) == TFimImportacao::Falhou;
     MostraResumo();
+    MostraDestino();
     MostraErroResumo(d.QtdErros > 0 || d.QtdAvisos > 0 || d.Abortado || falhou_);
     importacao.Arquivo().Fecha();
+}
+
+void TFoAssistImportacao2010::MostraDestino()
+{
+    // Where the data went: the declaration and its file, for a user who
+    // imported from the menu and looks for them.
+    const TArquivoDados &d = TArquivoDados::Instancia();
+    const bool gravou = !falhou_ && !d.Abortado && !d.Parado && declaracao_;
+    if (gravou)
+        ui->LbDestino->setText(QStringLiteral("Dados gravados na declaração de %1, ano-calendário %2, no arquivo %3.")
+                                   .arg(declaracao_->GetContribuinte()->GetNiFormatado(), d.AnoCalendario,
+                                        QDir::toNativeSeparators(AppPaths::join(
+                                            AppPaths::dataDir(), TColecaoZorv::NomeArquivo(*declaracao_)))));
+    ui->LbDestino->setVisible(gravou);
 }
 
 quint8 TFoAssistImportacao2010::DecideAcaoBeneficiario(TZorvItem &atual, TZorvItem &importado,
@@ -806,6 +825,19 @@ void TFoAssistImportacao2010::BotaoCancelarOnClick()
 
 // --- the run function ---------------------------------------------------------------------------
 
+bool CatalogoImportacaoLegivel()
+{
+    TColecao catalogo;
+    catalogo.AbrirBancoComum();
+    fb::Dataset consulta(TColecao::BancoComum(), catalogo.TransacaoComum.get());
+    consulta.setSql(QStringLiteral("select ZORV_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, AN_RETENCA from ZORVS "
+                                   "where AN_RETENCA >= '2004' order by IN_PF_PJ, NR_PF_PJ"));
+    if (!TColecao::TentaAbrirConsulta(&consulta))
+        return false;
+    consulta.close();
+    return true;
+}
+
 TFoAssistImportacao2010 *FoAssistImportacao2010()
 {
     return Referencia();
@@ -816,19 +848,8 @@ bool ExecutaAssistImportacao2010(QString &arquivo, TColecaoZorv *colecao, bool &
 {
     mostraRelatorio = false;
     quantidade = 0;
-    if (Referencia())
+    if (Referencia() || !CatalogoImportacaoLegivel())
         return false;
-    // The catalogue must be readable before anything is asked.
-    {
-        TColecao catalogo;
-        catalogo.AbrirBancoComum();
-        fb::Dataset consulta(TColecao::BancoComum(), catalogo.TransacaoComum.get());
-        consulta.setSql(QStringLiteral("select ZORV_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, AN_RETENCA from ZORVS "
-                                       "where AN_RETENCA >= '2004' order by IN_PF_PJ, NR_PF_PJ"));
-        if (!TColecao::TentaAbrirConsulta(&consulta))
-            return false;
-        consulta.close();
-    }
     const QString nomeOriginal = arquivo;
     auto assistente = std::make_unique<TFoAssistImportacao2010>(dono ? dono : QApplication::activeWindow(), colecao);
     Referencia() = assistente.get();

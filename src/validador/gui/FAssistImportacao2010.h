@@ -67,6 +67,8 @@ public:
     // The red line under the file name: the file's state, or hidden when empty.
     void MostraEstadoArquivo(const QString &texto);
     void MostraResumo();
+    // The result page's line saying where the imported data went.
+    void MostraDestino();
 
     int Versao() const { return versao_; }
     QString NomeArquivo() const { return arquivo_; }
@@ -119,6 +121,9 @@ bool ExecutaAssistImportacao2010(QString &arquivo, TColecaoZorv *colecao, bool &
                                  QWidget *dono = nullptr);
 // The wizard while it is open (tests drive it).
 TFoAssistImportacao2010 *FoAssistImportacao2010();
+// The catalogue query both import wizards open before they show anything:
+// false when the catalogue cannot be read (the query has told the user).
+bool CatalogoImportacaoLegivel();
 
 // What the main window and the start dialog do with an import: the wizard,
 // then (when asked for and a printer exists) the import report in the

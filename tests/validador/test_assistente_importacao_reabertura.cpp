@@ -1,0 +1,94 @@
+// The file step of the import wizard when the file cannot be opened any more
+// on Avançar (a removable disk taken out, a file moved): the retry question,
+// answered Sim once the file is back, goes on; Não keeps the file step. And
+// the result page, which says where the imported data went, and the help
+// topic of the wizard's buttons.
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "AssistenteImportacaoTeste.h"
+#include "platform/ui/MessageService.h"
+#include "platform/os/AppPaths.h"
+#include "ui_FAssistImportacao2010.h"
+#include "validador/gui/FAssistImportacao2010.h"
+
+using namespace assistenteteste;
+
+namespace {
+
+// Answers the retry question after running `antes` (the file put back or not).
+class RespondeNovaTentativa : public ScriptedMessageService {
+public:
+    std::function<void()> antes;
+    int show(const QString &text, const QString &caption, unsigned flags) override
+    {
+        if (antes && (flags & YesNo))
+            antes();
+        return ScriptedMessageService::show(text, caption, flags);
+    }
+};
+
+TEST_F(AssistenteImportacaoTest, NovaTentativaDeAbrirOArquivo)
+{
+    const QString arquivo = programa.dir.file(QStringLiteral("entrada.txt"));
+    const QString afastado = programa.dir.file(QStringLiteral("afastado.txt"));
+    // Sim with the file back: on to the declarant; Não: the file step stays.
+    for (const int resposta : {int(MessageService::Yes), int(MessageService::No)}) {
+        QFile::remove(arquivo);
+        ASSERT_TRUE(QFile::copy(testsupport::fixture(QStringLiteral("validador/importa_b.txt")), arquivo));
+        RespondeNovaTentativa mensagens;
+        ScopedMessageService instalada(&mensagens);
+        mensagens.answers.push_back(resposta);
+        mensagens.antes = [&] {
+            if (resposta == MessageService::Yes)
+                QFile::rename(afastado, arquivo);
+        };
+        dialogos.answers.push_back(arquivo);
+        QuandoAbrir<TFoAssistImportacao2010>([&](TFoAssistImportacao2010 *a) {
+            a->btLocalizarClick();
+            ASSERT_TRUE(a->BotaoAvancar()->isEnabled());
+            ASSERT_TRUE(QFile::rename(arquivo, afastado));
+            a->BotaoAvancarOnClick();
+            ASSERT_EQ(mensagens.shown.size(), 1u);
+            EXPECT_EQ(mensagens.shown[0].text.toStdString(),
+                      ("Não foi possível abrir o arquivo.\r" + arquivo + "\rTentar novamente?").toStdString());
+            EXPECT_EQ(a->IndiceAtual(), resposta == MessageService::Yes ? TFoAssistImportacao2010::PassoDeclarante
+                                                                         : TFoAssistImportacao2010::PassoArquivo)
+                << resposta;
+            a->BotaoCancelarOnClick();
+        });
+        bool relatorio = false;
+        EXPECT_FALSE(Executa(relatorio));
+        QFile::remove(afastado);
+    }
+}
+
+TEST_F(AssistenteImportacaoTest, ResultadoDizOndeFicaramOsDados)
+{
+    dialogos.answers.push_back(testsupport::fixture(QStringLiteral("validador/importa_b.txt")));
+    QString destino;
+    QuandoAbrir<TFoAssistImportacao2010>([&destino](TFoAssistImportacao2010 *a) {
+        // Every button leads to the import's help topic.
+        for (QPushButton *b : {a->BotaoCancelar(), a->BotaoConcluir(), a->BotaoVoltar(), a->BotaoAvancar()})
+            EXPECT_EQ(b->property("ContextoAjuda").toInt(), 11030) << b->text().toStdString();
+        EscolheArquivo(a);
+        EXPECT_TRUE(a->Interface()->LbDestino->isHidden());
+        a->BotaoAvancarOnClick();
+        ASSERT_EQ(a->IndiceAtual(), TFoAssistImportacao2010::PassoResultado);
+        EXPECT_FALSE(a->Interface()->LbDestino->isHidden());
+        destino = a->Interface()->LbDestino->text();
+        SalvaTela(a, QStringLiteral("assistente_importacao"), QStringLiteral("resultado_destino"));
+        a->BtnOKClick();
+    });
+    bool relatorio = false;
+    EXPECT_TRUE(Executa(relatorio));
+    EXPECT_EQ(destino.toStdString(),
+              ("Dados gravados na declaração de 12.345.678/0001-95, ano-calendário 2013, no arquivo " +
+               QDir::toNativeSeparators(AppPaths::join(AppPaths::dataDir(), kArquivoDeclaracao)) + ".")
+                  .toStdString());
+}
+
+} // namespace
