@@ -48,16 +48,19 @@ TEST_F(AssistenteImportacaoTest, NovaTentativaDeAbrirOArquivo)
         };
         dialogos.answers.push_back(arquivo);
         QuandoAbrir<TFoAssistImportacao2010>([&](TFoAssistImportacao2010 *a) {
-            a->btLocalizarClick();
-            ASSERT_TRUE(a->BotaoAvancar()->isEnabled());
-            ASSERT_TRUE(QFile::rename(arquivo, afastado));
-            a->BotaoAvancarOnClick();
-            ASSERT_EQ(mensagens.shown.size(), 1u);
-            EXPECT_EQ(mensagens.shown[0].text.toStdString(),
-                      ("Não foi possível abrir o arquivo.\r" + arquivo + "\rTentar novamente?").toStdString());
-            EXPECT_EQ(a->IndiceAtual(), resposta == MessageService::Yes ? TFoAssistImportacao2010::PassoDeclarante
-                                                                         : TFoAssistImportacao2010::PassoArquivo)
-                << resposta;
+            [&] {
+                a->btLocalizarClick();
+                ASSERT_TRUE(a->BotaoAvancar()->isEnabled());
+                ASSERT_TRUE(QFile::rename(arquivo, afastado));
+                a->BotaoAvancarOnClick();
+                ASSERT_EQ(mensagens.shown.size(), 1u);
+                EXPECT_EQ(mensagens.shown[0].text.toStdString(),
+                          ("Não foi possível abrir o arquivo.\r" + arquivo + "\rTentar novamente?").toStdString());
+                EXPECT_EQ(a->IndiceAtual(), resposta == MessageService::Yes ? TFoAssistImportacao2010::PassoDeclarante
+                                                                             : TFoAssistImportacao2010::PassoArquivo)
+                    << resposta;
+            }();
+            // Whatever failed above, the wizard ends: a failed check never hangs the run.
             a->BotaoCancelarOnClick();
         });
         bool relatorio = false;

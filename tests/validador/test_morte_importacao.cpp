@@ -129,7 +129,8 @@ TEST(MorteImportacaoFilho, ImportaEMorre)
 
 struct Morte {
     int porcento;
-    bool declaracaoComItens; // the import replaces what an earlier one stored
+    bool declaracaoComItens; // the import meets what an earlier one stored
+    quint8 resposta = 3;     // its answer to each duplicate: 3 sum, 2 replace
 };
 
 class MorteImportacao : public importacaoteste::ProgramaComBancos<::testing::TestWithParam<Morte>> {};
@@ -166,8 +167,8 @@ TEST_P(MorteImportacao, DeixaADeclaracaoComoEraEUmaNovaImportacaoCompleta)
 
     // Run again to the end: the state of a clean import (once, or with the
     // amounts added to those of the earlier one).
-    ASSERT_EQ(Importa(nome, 3), TFimImportacao::Concluida);
-    const int vezes = m.declaracaoComItens ? 2 : 1;
+    ASSERT_EQ(Importa(nome, m.resposta), TFimImportacao::Concluida);
+    const int vezes = m.declaracaoComItens && m.resposta == 3 ? 2 : 1;
     const QString esperado = QStringLiteral("%1 %2.0000 %1 1 %1 %3.0000")
                                  .arg(kBeneficiarios)
                                  .arg(10 * vezes * kBeneficiarios)
@@ -177,11 +178,13 @@ TEST_P(MorteImportacao, DeixaADeclaracaoComoEraEUmaNovaImportacaoCompleta)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pontos, MorteImportacao,
-                         ::testing::Values(Morte{20, false}, Morte{50, false}, Morte{90, false}, Morte{50, true}),
+                         ::testing::Values(Morte{20, false}, Morte{50, false}, Morte{90, false}, Morte{50, true},
+                                           Morte{50, true, 2}),
                          [](const auto &info) {
-                             return QStringLiteral("%1porcento%2")
+                             return QStringLiteral("%1porcento%2%3")
                                  .arg(info.param.porcento)
                                  .arg(info.param.declaracaoComItens ? QStringLiteral("Reimportando") : QString())
+                                 .arg(info.param.resposta == 2 ? QStringLiteral("Substituindo") : QString())
                                  .toStdString();
                          });
 

@@ -345,7 +345,12 @@ bool TFoAssistImportacao2010::PodeAvancar(int indice)
     if (indice != PassoArquivo)
         return true;
     const QString nome = ui->EdArquivo->text().trimmed();
-    if (nome.isEmpty() || !TLeitorLinhas::Recusa(nome).isEmpty())
+    if (nome.isEmpty())
+        return false;
+    // What is there but is no regular file is never opened (a FIFO would hang
+    // the reader); a file gone since it was chosen (a disk taken out) gets the
+    // retry question of the opening.
+    if (QFileInfo::exists(nome) && !TLeitorLinhas::Recusa(nome).isEmpty())
         return false;
     TextFile arquivo;
     if (!AbreArquivoTextoLeitura(arquivo, nome))
