@@ -3,7 +3,11 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include "controlsuite/Uxdbcomb.h"
 #include "controlsuite/Uxdbgrid.h"
+#include "controlsuite/uxhistorylist.h"
+#include "model/Contribuinte.h"
+#include "model/Util.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 #include "ui/Aparencia.h"
@@ -42,4 +46,48 @@ void LigaAtalhosPesquisa(QWidget *janela, QPushButton *executar, QPushButton *li
                 b->click();
         });
     }
+}
+
+void PreparaHistorico(TuxDBComboBox *caixa, const QString &secao)
+{
+    TuxHistoryList *lista = caixa->HistoryList();
+    lista->SetFileName(TArquivoIni::NomeArquivo());
+    lista->SetSection(secao);
+    lista->SetMaxSize(10);
+    lista->SetMRUEnabled(true);
+    lista->SetEnabled(true);
+    caixa->FillDropDownList();
+}
+
+void GuardaHistoricos(std::initializer_list<TuxDBComboBox *> caixas)
+{
+    for (TuxDBComboBox *caixa : caixas) {
+        const QString texto = caixa->currentText().trimmed();
+        if (texto.isEmpty())
+            continue;
+        for (TuxDBComboBox *outra : caixas) {
+            if (outra->HistoryList()->Section() != caixa->HistoryList()->Section())
+                continue;
+            const QString atual = outra->currentText();
+            outra->AddHistoryItem(texto, true);
+            outra->HistoryList()->Save();
+            outra->setCurrentText(atual);
+        }
+    }
+}
+
+QString NiFormatado(const QString &numero, int tipo)
+{
+    if (numero.trimmed().isEmpty())
+        return QString();
+    TContribuinte c(static_cast<quint8>(tipo == 2 ? TipoNiCnpj : TipoNiCpf));
+    c.SetNiSemDV(numero.trimmed());
+    return c.GetNiFormatado();
+}
+
+void AtivaPosicionar(QPushButton *ativo, QPushButton *inativo, bool on)
+{
+    ativo->setEnabled(on);
+    ativo->setVisible(on);
+    inativo->setVisible(!on);
 }
