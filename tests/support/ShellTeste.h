@@ -85,6 +85,8 @@ protected:
                 }
                 ui->edtNI->setText(numero);
                 ui->DeNome->setText(nomeDeclarante);
+                ui->chkFC->setChecked(novaAdministraFundos);
+                ui->chkDepositario->setChecked(novaPagaPorProcesso);
                 Protegido([&] { nova->BbOkClick(); });
                 if (nova->isVisible())
                     nova->reject();
@@ -97,6 +99,11 @@ protected:
         QTest::qWaitForWindowActive(janela.get());
         Processa();
     }
+
+    // The indicators ticked on the next new declaration: fund administrator,
+    // payments by court order.
+    bool novaAdministraFundos = false;
+    bool novaPagaPorProcesso = false;
 
     // The first declaration of the catalogue opened through the menu.
     void Reabre()
