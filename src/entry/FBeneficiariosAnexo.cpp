@@ -177,6 +177,8 @@ void TFrBeneficiarios::LigaEventosAnexo()
         });
     for (TZorvCustomEdit *e : {ui->DeCnpjFundo, ui->DeNrProcesso})
         connect(e, &QLineEdit::textEdited, this, [this] { AtualizaBotoesAnexo(); });
+    // A number typed again lets the court of the process be chosen again.
+    connect(ui->DeNrProcesso, &QLineEdit::textEdited, this, [this] { ui->cmbTipoProcesso->setEnabled(true); });
     ui->DeNomeFundo->OnPressEnter = [this](QObject *) { Foca(ui->DeCpfCnpjBenef); };
     ui->DeNomeAdvogado->OnPressEnter = [this](QObject *) { Foca(ui->DeCpfCnpjBenef); };
     ui->DeCpfCnpjAdvogado->OnPressEnter = [this](QObject *) {
@@ -583,6 +585,12 @@ bool TFrBeneficiarios::DeCnpjFundoExit()
     if (!AnexoTela->GetChaveFonte().isEmpty() && digitos == titular->GetNi())
         return true;
     try {
+        // Up to 2005 a person's number is told apart from a wrong CNPJ.
+        if (Zorv && !Zorv->Posterior2005() && digitos.size() == 11 && TCpf::ValidaCpf(digitos, false) == 0) {
+            QString formatado = digitos;
+            TNiContribuinte::FormataNi(formatado);
+            throw EAnexoInvalido::Create(185, formatado);
+        }
         titular->SetNi(digitos);
         if (Zorv && Zorv->AdministradorFC() && ColecaoAnexos->OperadoraExiste(titular->GetNiSemDV())) {
             TErro::ExibeMensagem(TErro::FormataMensagem(268, titular->GetNiFormatado()), TErro::Erro);
@@ -732,7 +740,7 @@ void TFrBeneficiarios::cmbTipoProcessoChange()
         ColecaoAnexos->Atualizar();
         RecodificaItensProcesso(CodigoDaJustica(indice));
     } else {
-        AnexoTela->SetTipoProcesso(indice >= 0 ? quint8(indice) : ProcessoNenhum);
+        AnexoTela->SetTipoProcesso(indice >= 0 ? quint8(indice) : quint8(ProcessoNenhum));
         SetaJustica(CodigoDaJustica(indice));
     }
     UltimaJustica = indice;
@@ -775,12 +783,12 @@ void TFrBeneficiarios::RecodificaItensProcesso(const QString &codigo)
     TColecaoZorvItem *colecao = AnexoItens->GetColecaoItens();
     if (!colecao)
         return;
-    // The keys first: each write must not disturb the walk over the items.
+    // The keys first: each write must not disturb the reading of the items.
     QStringList chaves;
-    TZorvItem item(Zorv, AnexoItens);
-    for (bool ha = colecao->CarregaPrimeiro(item); ha && !item.GetChave().isEmpty() && !chaves.contains(item.GetChave());
-         ha = colecao->CarregaProximo(item))
-        chaves << item.GetChave();
+    LeLinhasConsulta(TColecao::BancoDeclaracao(),
+                     QStringLiteral("select ZORV_ITEM_DK from ZORV_ITENS where E_FONTE_DK = :FONTE order by ZORV_ITEM_DK"),
+                     {qMakePair(QStringLiteral("FONTE"), AnexoItens->GetChaveFonte())},
+                     [&](const fb::Statement &q) { chaves << q.field(QStringLiteral("ZORV_ITEM_DK")).asString(); });
     TColecaoCodigoRetencao *codigos = AnexoItens->GetColecaoCodigoRetencao();
     for (const QString &chave : chaves) {
         TZorvItem recodificado(Zorv, AnexoItens);

@@ -291,7 +291,8 @@ void TFrBeneficiarios::AplicaCores()
         "QFrame#pnlMolestia QFrame, QFrame#pnlMolestia QLabel, QFrame#pnlMolestia QCheckBox"
         " { background: #DFE8ED; border: none; color: #525252; }"
         "QFrame#Panel6 QLabel { font-weight: normal; }"
-        "QLineEdit#edtCdDescricao { background: #E1E1E1; }"));
+        "QLineEdit#edtCdDescricao { background: #E1E1E1; }"
+        "QComboBox#cmbTipoProcesso:disabled { background: #E1E1E1; }"));
 }
 
 void TFrBeneficiarios::Abrir(quint8 tipo, TPosicionar aoPosicionar, QWidget *principal)

@@ -40,12 +40,14 @@ QString Cnpj(const char *raizFilial)
 
 class FundosTest : public shellteste::JanelaPrincipalTeste {
 protected:
-    // A company's declaration made as fund administrator paying by court order.
-    void CriaDeclaracao()
+    // A company's declaration made as fund administrator paying by court
+    // order, of a legal nature that the revenue codes used admit (3 for the
+    // funds' 3426, 2 for the courts' codes).
+    void CriaDeclaracao(int natureza = 3)
     {
         novaAdministraFundos = true;
         novaPagaPorProcesso = true;
-        AbreNovaDeclaracao({1180, 900}, false);
+        AbreNovaDeclaracao({1180, 900}, false, false, natureza);
         ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
         ASSERT_TRUE(janela->DeclaracaoAtual()->AdministradorFC());
         arquivo = bancos::Dados(janela->DeclaracaoAtual()->Arquivo());
@@ -177,6 +179,115 @@ TEST_F(FundosTest, FundsAreTypedWrittenFoundAgainAndDeleted)
     EXPECT_TRUE(ui()->DeCnpjFundo->text().isEmpty());
     EXPECT_EQ(ui()->lblContadorFC->text(), QStringLiteral("1/1"));
     EXPECT_FALSE(ui()->BbDeleteFundo->isEnabled());
+}
+
+// A process typed with its court and lawyer and written on leaving its
+// identification; an item under the court's code; the court changed, which
+// re-codes the items; then the process deleted.
+TEST_F(FundosTest, AProcessKeepsItsItemsUnderTheCodeOfItsCourt)
+{
+    CriaDeclaracao(2);
+    TFrDeclaracao *frame = janela->Declaracao();
+    Ui::TFrBeneficiarios *u = ui(true);
+    AbreNo(400);
+    ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsAdvogado());
+    ASSERT_EQ(Foco(), u->DeNrProcesso);
+    EXPECT_TRUE(u->grpAdvogado->isVisible());
+
+    // The lawyer waits for the number and the court.
+    u->DeCpfCnpjAdvogado->setFocus();
+    Processa();
+    EXPECT_EQ(Foco(), u->DeNrProcesso);
+
+    dir.messages.clear();
+    Digita(kProcesso);
+    ASSERT_EQ(Foco(), u->cmbTipoProcesso) << qPrintable(dir.messages.lastText());
+    Tecla(Qt::Key_Down); // "Federal"
+    EXPECT_EQ(u->cmbTipoProcesso->currentText(), QStringLiteral("Federal"));
+    Tecla(Qt::Key_Tab);
+    EXPECT_TRUE(dir.messages.lastText().startsWith(QStringLiteral("O código selecionado deve ser utilizado")))
+        << qPrintable(dir.messages.lastText());
+    ASSERT_EQ(Foco(), u->DeCpfCnpjAdvogado);
+    Digita(kBeto);
+    ASSERT_EQ(Foco(), u->DeNomeAdvogado) << qPrintable(dir.messages.lastText());
+    Digita(QStringLiteral("ADVOGADO UM"));
+    ASSERT_EQ(Foco(), u->DeCpfCnpjBenef) << qPrintable(dir.messages.lastText());
+    const QString fonte = Le(QStringLiteral("select FONTE_DK from FONTES where IN_TIPO = 1")).asString();
+    ASSERT_FALSE(fonte.isEmpty());
+    EXPECT_EQ(Le(QStringLiteral("select TIPO_PROCESSO from FONTES where FONTE_DK = ") + fonte).asInt(), 1);
+    EXPECT_EQ(Le(QStringLiteral("select NR_ADVOGADO from FONTES where FONTE_DK = ") + fonte).asString(),
+              kBeto.left(9));
+    EXPECT_EQ(Le(QStringLiteral("select NM_ADVOGADO from FONTES where FONTE_DK = ") + fonte).asString(),
+              QStringLiteral("ADVOGADO UM"));
+    EXPECT_FALSE(u->cmbTipoProcesso->isEnabled());
+    EXPECT_EQ(Tela(true)->TextoCodigo(), QStringLiteral("5928"));
+
+    DigitaItem(true, kAna, QStringLiteral("ANA PEREIRA"), QString());
+    u->DeCpfCnpjBenef->setFocus();
+    Processa();
+    const QString codigos = QStringLiteral("select list(TRIB_TRIBU) from ZORV_ITENS where E_FONTE_DK = ") + fonte;
+    EXPECT_EQ(Le(codigos).asString(), QStringLiteral("5928"));
+    SalvaTela(janela.get(), QStringLiteral("fundos"), QStringLiteral("processo"));
+
+    // The number typed again lets the court change; the items follow it.
+    u->DeNrProcesso->setFocus();
+    Processa();
+    dir.messages.clear();
+    Digita(kProcesso);
+    ASSERT_EQ(Foco(), u->cmbTipoProcesso) << qPrintable(dir.messages.lastText());
+    ASSERT_TRUE(u->cmbTipoProcesso->isEnabled());
+    Tecla(Qt::Key_Down); // "Trabalho"
+    EXPECT_EQ(u->cmbTipoProcesso->currentText(), QStringLiteral("Trabalho"));
+    EXPECT_EQ(Le(codigos).asString(), QStringLiteral("5936"));
+    EXPECT_EQ(Le(QStringLiteral("select TIPO_PROCESSO from FONTES where FONTE_DK = ") + fonte).asInt(), 2);
+    EXPECT_EQ(Le(QStringLiteral("select count(*) from FONTES where IN_TIPO = 1")).asInt(), 1);
+
+    // Deleting asks with the number; "Sim" leaves a new empty process.
+    dir.messages.clear();
+    dir.messages.answers = {MessageService::Yes};
+    Clica(u->BbDeleteFundo);
+    EXPECT_TRUE(dir.messages.lastText().startsWith(QStringLiteral("Confirma a exclusão do processo:")))
+        << qPrintable(dir.messages.lastText());
+    EXPECT_TRUE(dir.messages.lastText().contains(kProcesso)) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Le(QStringLiteral("select count(*) from FONTES where IN_TIPO = 1")).asInt(), 0);
+    EXPECT_EQ(Le(QStringLiteral("select count(*) from ZORV_ITENS where E_FONTE_DK = ") + fonte).asInt(), 0);
+    EXPECT_TRUE(u->DeNrProcesso->text().isEmpty());
+    EXPECT_EQ(u->lblContadorFC->text(), QStringLiteral("1/1"));
+}
+
+// The checks of a fund's number in each calendar-year regime: a person's
+// number is refused as a wrong CNPJ after 2005, and up to 2005 as a field
+// only for companies; a law office's root is refused in both.
+TEST_F(FundosTest, AFundNumberIsCheckedByTheRegimeOfTheCalendarYear)
+{
+    CriaDeclaracao();
+    bancos::Executa(arquivo, QStringLiteral("insert into FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO, "
+                                            "IN_PF_PJ_ADVOGADO, NR_ADVOGADO, NM_ADVOGADO, TIPO_PROCESSO) values "
+                                            "(50, '2', '00012345620134010000', '', 1, '2', '114447770001', "
+                                            "'ESCRITORIO UM', 1)"));
+    const struct {
+        const char *ano;
+        QString numero;
+        const char *mensagem;
+    } casos[] = {
+        {"2013", kAna, "CNPJ inválido"},
+        {"2005", kAna, "Campo é exclusivo para pessoa jurídica"},
+        {"2013", QStringLiteral("11444777000161"), "Número básico (11.444.777) do CNPJ já utilizado por advogado"},
+    };
+    AbreNo(300);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.ano);
+        janela->DeclaracaoAtual()->SetAnoCalendario(QString::fromLatin1(c.ano));
+        ASSERT_EQ(janela->DeclaracaoAtual()->Posterior2005(), QLatin1String(c.ano) > QLatin1String("2005"));
+        ui()->DeCnpjFundo->setFocus();
+        Processa();
+        dir.messages.clear();
+        Digita(c.numero);
+        EXPECT_EQ(Foco(), ui()->DeCnpjFundo);
+        EXPECT_TRUE(dir.messages.lastText().startsWith(QString::fromUtf8(c.mensagem)))
+            << qPrintable(dir.messages.lastText());
+    }
+    EXPECT_EQ(Le(QStringLiteral("select count(*) from FONTES where FONTE_DK > 1 and IN_TIPO = 0")).asInt(), 0);
 }
 
 } // namespace

@@ -75,6 +75,8 @@ protected:
         const QString nomeDeclarante = !nome.isEmpty()      ? nome
                                        : pessoa             ? QStringLiteral("JOSE DA SILVA")
                                                             : QStringLiteral("EMPRESA UM LTDA");
+        const bool fundos = novaAdministraFundos;
+        const bool processos = novaPagaPorProcesso;
         QuandoAbrir<Tipo>([=](Tipo *tipo) {
             (pessoa ? tipo->Interface()->rbPF : tipo->Interface()->rbPJ)->setChecked(true);
             QuandoAbrir<Nova>([=](Nova *nova) {
@@ -85,8 +87,8 @@ protected:
                 }
                 ui->edtNI->setText(numero);
                 ui->DeNome->setText(nomeDeclarante);
-                ui->chkFC->setChecked(novaAdministraFundos);
-                ui->chkDepositario->setChecked(novaPagaPorProcesso);
+                ui->chkFC->setChecked(fundos);
+                ui->chkDepositario->setChecked(processos);
                 Protegido([&] { nova->BbOkClick(); });
                 if (nova->isVisible())
                     nova->reject();
