@@ -960,7 +960,8 @@ void TZorv2014::LigaBeneficiarios()
         muda(TTqmtTree::mostraRendimentosIsentos, isentos);
     };
     benef->OnMudouOpcaoMolestia = [muda](bool molestia) { muda(TTqmtTree::mostraMolestia, molestia); };
-    benef->OnPesquisar = [this](int tipo) { PesquisarTipo(tipo); };
+    for (TFrBeneficiarios *b : {benef, declaracaoFrame_->FrBeneficiariosAnexo(), declaracaoFrame_->FrBeneficiariosAdv()})
+        b->OnPesquisar = [this](int tipo) { PesquisarTipo(tipo); };
     benef->AoFicarSemItens = [muda] {
         for (TTqmtTree::Chave c : {TTqmtTree::mostraCompRendimentosTributaveis, TTqmtTree::mostraCompRendimentosIsentos,
                                    TTqmtTree::mostraCompTributacaoExclusiva, TTqmtTree::mostraCompInformacoesComplementares,

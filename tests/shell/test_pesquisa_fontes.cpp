@@ -10,12 +10,15 @@
 #include "controlsuite/Uxdbcomb.h"
 #include "controlsuite/Uxdbgrid.h"
 #include "database/IBColecaoAnexo.h"
+#include "BancosInstalados.h"
+#include "entry/FPesquisarComprovante.h"
 #include "entry/FPesquisarFundo.h"
 #include "entry/FPesquisarProcesso.h"
 #include "model/AnexoFC.h"
 #include "model/Zorv.h"
 #include "shell/FPrincipal.h"
 #include "ui_FNovaDeclaracao.h"
+#include "ui_FPesquisarComprovante.h"
 #include "ui_FPesquisarFundo.h"
 #include "ui_FPesquisarProcesso.h"
 #include "ui_FTipoDeclarante.h"
@@ -164,6 +167,81 @@ TEST_F(PesquisaFontesTest, ProcessesAreFoundByNumberCourtAndLawyer)
     EXPECT_EQ(ui->cbbOpcaoFiltroCPFCNPJAdv->currentIndex(), 4);
     EXPECT_TRUE(ui->cbbCPFCNPJAdv->currentText().isEmpty());
     EXPECT_FALSE(ui->btnTbLocalizar->isVisible());
+}
+
+// The income-statement search over beneficiaries that have items: names with
+// an apostrophe and accents found through bound values, the kinds and number
+// starts, a refused whole number, and the pick handed over with the window
+// left open.
+TEST_F(PesquisaFontesTest, BeneficiariesWithAStatementAreFoundAndPicked)
+{
+    const QString arquivo = bancos::Dados(zorv->Arquivo());
+    const struct {
+        const char *tipo, *numero, *nome;
+        bool item;
+    } beneficiarios[] = {{"1", "111444777", "JOAO D'AVILA", true},
+                         {"1", "529982247", "JOSE DA SILVA", true},
+                         {"2", "114447770001", "EMPRESA DOIS SA", true},
+                         {"1", "390533447", "SEM ITENS", false}};
+    int chave = 900;
+    for (const auto &b : beneficiarios) {
+        bancos::Executa(arquivo, QStringLiteral("insert into BENEFICIARIOS (IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR) values ('%1', '%2', '%3')")
+                                     .arg(QLatin1String(b.tipo), QLatin1String(b.numero), QString::fromLatin1(b.nome).replace(u'\'', QStringLiteral("''"))));
+        if (b.item)
+            bancos::Executa(arquivo, QStringLiteral("insert into ZORV_ITENS (ZORV_ITEM_DK, E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ) "
+                                                    "values (%1, 1, '0561', '%2', '%3')")
+                                         .arg(++chave)
+                                         .arg(QLatin1String(b.tipo), QLatin1String(b.numero)));
+    }
+    QList<QString> posicionados;
+    auto *janelaBusca = new TFrmPesquisarComprovante(
+        [&](int tipo, const QString &ni, const QString &nome) { posicionados << QString::number(tipo) + ni + u' ' + nome; },
+        janela.get());
+    auto *ui = janelaBusca->Interface();
+    janelaBusca->show();
+    Processa();
+    EXPECT_TRUE(janelaBusca->windowFlags() & Qt::WindowStaysOnTopHint);
+
+    using C = TCriteriosPesquisaComprovante;
+    const struct {
+        const char *descricao;
+        const char *ni;
+        int criterioNi;
+        const char *nome;
+        int criterioNome;
+        int linhas;
+    } casos[] = {
+        {"everyone with items", "", C::Completo, "", C::Inicio, 3},
+        {"an apostrophe and accents", "", C::Completo, "joão d'á", C::Inicio, 1},
+        {"all words anywhere", "", C::Completo, "jose silva", C::TodasAsPalavras, 1},
+        {"only companies, the number ignored", "999", C::SomentePJ, "", C::Inicio, 1},
+        {"the start of a CPF", "111.4", C::ParteInicialCpf, "", C::Inicio, 1},
+        {"a whole CNPJ", "11444777000161", C::Completo, "", C::Inicio, 1},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.descricao);
+        janelaBusca->TbLimparClick();
+        ui->DbcbCPFCNPJ->setCurrentText(QString::fromUtf8(c.ni));
+        ui->CbCriteriosCPFCNPJ->setCurrentIndex(c.criterioNi);
+        ui->DbcbNome->setCurrentText(QString::fromUtf8(c.nome));
+        ui->CbCriteriosNome->setCurrentIndex(c.criterioNome);
+        dir.messages.clear();
+        janelaBusca->TbExecutarClick();
+        EXPECT_EQ(janelaBusca->Linhas(), c.linhas);
+        EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    }
+    SalvaTela(janelaBusca, QStringLiteral("pesquisa_fontes"), QStringLiteral("comprovante"));
+    Clica(ui->TbLocalizar);
+    EXPECT_EQ(posicionados, QList<QString>{QStringLiteral("2114447770001 EMPRESA DOIS SA")});
+    EXPECT_TRUE(janelaBusca->isVisible());
+
+    // A wrong whole number stops the search with its message.
+    ui->DbcbCPFCNPJ->setCurrentText(QStringLiteral("11144477700"));
+    ui->CbCriteriosCPFCNPJ->setCurrentIndex(C::Completo);
+    dir.messages.clear();
+    Protegido([&] { janelaBusca->TbExecutarClick(); });
+    EXPECT_FALSE(dir.messages.shown.empty());
+    janelaBusca->close();
 }
 
 } // namespace
