@@ -12,7 +12,6 @@
 #include "platform/dataset/Field.h"
 #include "platform/fb/FbStatement.h"
 #include "ui/Aparencia.h"
-#include "ui/Excecoes.h"
 #include "ui_FPesquisarComprovante.h"
 
 TFrmPesquisarComprovante::TFrmPesquisarComprovante(TPosiciona posiciona, QWidget *parent)
@@ -49,16 +48,9 @@ TFrmPesquisarComprovante::TFrmPesquisarComprovante(TPosiciona posiciona, QWidget
     TuxDBGrid *grade = ui->DbgZorvItem;
     PreparaGradeLista(grade, cdsBeneficiarios_.get(),
                       {QStringLiteral("CPF_CNPJ\t18\tCPF/CNPJ"), QStringLiteral("NM_NM_EMPR\t115\tNome/Nome empresarial")});
-    grade->OnDblClick = [this] {
-        if (ui->TbLocalizar->isEnabled())
-            Protegido([this] { TbLocalizarClick(); });
-    };
     grade->SetDataSource(fonte_.get());
-
-    connect(ui->TbExecutar, &QPushButton::clicked, this, [this] { Protegido([this] { TbExecutarClick(); }); });
-    connect(ui->TbLimpar, &QPushButton::clicked, this, [this] { Protegido([this] { TbLimparClick(); }); });
-    connect(ui->TbLocalizar, &QPushButton::clicked, this, [this] { Protegido([this] { TbLocalizarClick(); }); });
-    LigaAtalhosPesquisa(this, ui->TbExecutar, ui->TbLimpar, ui->TbLocalizar);
+    LigaBotoesPesquisa(this, grade, ui->TbExecutar, ui->TbLimpar, ui->TbLocalizar,
+                       [this] { TbExecutarClick(); }, [this] { TbLimparClick(); }, [this] { TbLocalizarClick(); });
     TbLimparClick();
 }
 

@@ -8,7 +8,6 @@
 #include "model/Erros.h"
 #include "platform/dataset/Field.h"
 #include "ui/Aparencia.h"
-#include "ui/Excecoes.h"
 #include "ui_FPesquisarFundo.h"
 
 namespace {
@@ -51,16 +50,9 @@ TfrmPesquisarFundo::TfrmPesquisarFundo(TZorv *zorv, TPosiciona posiciona, QWidge
     TuxDBGrid *grade = ui->grdDbgZorvItem;
     PreparaGradeLista(grade, cdsFundos_.get(),
                       {QStringLiteral("CNPJ\t20\tCNPJ"), QStringLiteral("NOME\t103\tNome empresarial")});
-    grade->OnDblClick = [this] {
-        if (ui->btnTbLocalizar->isEnabled())
-            Protegido([this] { btnTbLocalizarClick(); });
-    };
     grade->SetDataSource(fonte_.get());
-
-    connect(ui->btnTbExecutar, &QPushButton::clicked, this, [this] { Protegido([this] { btnTbExecutarClick(); }); });
-    connect(ui->btnTbLimpar, &QPushButton::clicked, this, [this] { Protegido([this] { btnTbLimparClick(); }); });
-    connect(ui->btnTbLocalizar, &QPushButton::clicked, this, [this] { Protegido([this] { btnTbLocalizarClick(); }); });
-    LigaAtalhosPesquisa(this, ui->btnTbExecutar, ui->btnTbLimpar, ui->btnTbLocalizar);
+    LigaBotoesPesquisa(this, grade, ui->btnTbExecutar, ui->btnTbLimpar, ui->btnTbLocalizar,
+                       [this] { btnTbExecutarClick(); }, [this] { btnTbLimparClick(); }, [this] { btnTbLocalizarClick(); });
     btnTbLimparClick();
 }
 

@@ -8,7 +8,6 @@
 #include "model/Erros.h"
 #include "platform/dataset/Field.h"
 #include "ui/Aparencia.h"
-#include "ui/Excecoes.h"
 #include "ui_FPesquisarProcesso.h"
 
 TfrmPesquisarProcesso::TfrmPesquisarProcesso(TZorv *zorv, TPosiciona posiciona, QWidget *parent)
@@ -50,16 +49,9 @@ TfrmPesquisarProcesso::TfrmPesquisarProcesso(TZorv *zorv, TPosiciona posiciona, 
     PreparaGradeLista(grade, cdsProcessos_.get(),
                       {QStringLiteral("NProcesso\t21\tN. processo"), QStringLiteral("Justica\t25\tJustiça"),
                        QStringLiteral("CPFCNPJAdvogado\t21\tCPF/CNPJ"), QStringLiteral("NomeAdvogado\t65\tNome")});
-    grade->OnDblClick = [this] {
-        if (ui->btnTbLocalizar->isEnabled())
-            Protegido([this] { btnTbLocalizarClick(); });
-    };
     grade->SetDataSource(fonte_.get());
-
-    connect(ui->btnTbExecutar, &QPushButton::clicked, this, [this] { Protegido([this] { btnTbExecutarClick(); }); });
-    connect(ui->btnTbLimpar, &QPushButton::clicked, this, [this] { Protegido([this] { btnTbLimparClick(); }); });
-    connect(ui->btnTbLocalizar, &QPushButton::clicked, this, [this] { Protegido([this] { btnTbLocalizarClick(); }); });
-    LigaAtalhosPesquisa(this, ui->btnTbExecutar, ui->btnTbLimpar, ui->btnTbLocalizar);
+    LigaBotoesPesquisa(this, grade, ui->btnTbExecutar, ui->btnTbLimpar, ui->btnTbLocalizar,
+                       [this] { btnTbExecutarClick(); }, [this] { btnTbLimparClick(); }, [this] { btnTbLocalizarClick(); });
     btnTbLimparClick();
 }
 

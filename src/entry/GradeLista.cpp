@@ -11,6 +11,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 #include "ui/Aparencia.h"
+#include "ui/Excecoes.h"
 
 void PreparaGradeLista(TuxDBGrid *grade, TDataSet *dados, const QStringList &colunas)
 {
@@ -90,4 +91,18 @@ void AtivaPosicionar(QPushButton *ativo, QPushButton *inativo, bool on)
     ativo->setEnabled(on);
     ativo->setVisible(on);
     inativo->setVisible(!on);
+}
+
+void LigaBotoesPesquisa(QWidget *janela, TuxDBGrid *grade, QPushButton *executar, QPushButton *limpar,
+                        QPushButton *localizar, std::function<void()> aoExecutar, std::function<void()> aoLimpar,
+                        std::function<void()> aoLocalizar)
+{
+    grade->OnDblClick = [localizar, aoLocalizar] {
+        if (localizar->isEnabled())
+            Protegido(aoLocalizar);
+    };
+    QObject::connect(executar, &QPushButton::clicked, janela, [aoExecutar] { Protegido(aoExecutar); });
+    QObject::connect(limpar, &QPushButton::clicked, janela, [aoLimpar] { Protegido(aoLimpar); });
+    QObject::connect(localizar, &QPushButton::clicked, janela, [aoLocalizar] { Protegido(aoLocalizar); });
+    LigaAtalhosPesquisa(janela, executar, limpar, localizar);
 }

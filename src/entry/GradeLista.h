@@ -4,6 +4,7 @@
 // and even rows take their colours, the current one black and bold), and the
 // search windows' shortcuts.
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 
 class QPushButton;
@@ -31,3 +32,10 @@ QString NiFormatado(const QString &numero, int tipo);
 // "Posicionar" of a search window: the active button, or its inactive twin
 // in its place.
 void AtivaPosicionar(QPushButton *ativo, QPushButton *inativo, bool on);
+
+// The three buttons of a search window (and their shortcuts) run their
+// steps with errors shown; a double-click on a row positions while
+// "Posicionar" can be pressed.
+void LigaBotoesPesquisa(QWidget *janela, TuxDBGrid *grade, QPushButton *executar, QPushButton *limpar,
+                        QPushButton *localizar, std::function<void()> aoExecutar, std::function<void()> aoLimpar,
+                        std::function<void()> aoLocalizar);
