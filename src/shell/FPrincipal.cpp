@@ -1625,11 +1625,11 @@ bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
     const TPagina pagina = quadro.PaginaAtiva();
     // The fund block: the focus in the fund's or process's identification.
     QWidget *frame = quadro.Quadro(pagina);
-    QWidget *identificacao = frame ? frame->findChild<QWidget *>(QStringLiteral("PnIdentificacaoFundo")) : nullptr;
-    const bool blocoFundo = identificacao && ativo && ativo->parentWidget() == identificacao;
+    QWidget *identificacao = frame ? frame->findChild<QWidget *>(QStringLiteral("grpFCProcesso")) : nullptr;
+    const bool blocoFundo = identificacao && ativo && identificacao->isAncestorOf(ativo);
     const TRespostaAlt resposta = RespostaAlt(pagina, tecla, teclado, blocoFundo, false);
-    if (!resposta.botao.isEmpty() && pagina == TPagina::BeneficiariosZorv) {
-        TFrBeneficiarios *b = f->FrBeneficiariosZorv();
+    auto *b = qobject_cast<TFrBeneficiarios *>(frame);
+    if (!resposta.botao.isEmpty() && b) {
         static const QHash<QString, void (TFrBeneficiarios::*)(QObject *)> cliques = {
             {QStringLiteral("BbPrior"), &TFrBeneficiarios::BbPriorClick},
             {QStringLiteral("BbNext"), &TFrBeneficiarios::BbNextClick},
@@ -1637,7 +1637,10 @@ bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
             {QStringLiteral("BbLast"), &TFrBeneficiarios::BbLastClick},
             {QStringLiteral("BbAdd"), &TFrBeneficiarios::BbAddClick},
             {QStringLiteral("BbDelete"), &TFrBeneficiarios::BbDeleteClick},
-            {QStringLiteral("BbDesfazer"), &TFrBeneficiarios::BbDesfazerClick}};
+            {QStringLiteral("BbDesfazer"), &TFrBeneficiarios::BbDesfazerClick},
+            {QStringLiteral("BbAddFundo"), &TFrBeneficiarios::BbAddFundoClick},
+            {QStringLiteral("BbDeleteFundo"), &TFrBeneficiarios::BbDeleteFundoClick},
+            {QStringLiteral("BbDesfazerFundo"), &TFrBeneficiarios::BbDesfazerFundoClick}};
         // A disabled button does nothing; the key follows the table all the same.
         auto *w = b->findChild<QWidget *>(resposta.botao);
         if (w && w->isEnabled() && cliques.contains(resposta.botao))

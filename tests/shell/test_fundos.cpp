@@ -14,6 +14,9 @@
 #include "ShellTeste.h"
 #include "entry/FBeneficiariosZorv.h"
 #include "entry/FDeclaracao.h"
+#include "entry/FPesquisarFundo.h"
+#include "controlsuite/Uxdbcomb.h"
+#include "ui_FPesquisarFundo.h"
 #include "model/Contribuinte.h"
 #include "model/Zorv.h"
 #include "shell/FPrincipal.h"
@@ -148,6 +151,35 @@ TEST_F(FundosTest, FundsAreTypedWrittenFoundAgainAndDeleted)
     EXPECT_TRUE(ui()->btnUltProc->isEnabled());
     Clica(ui()->BbFirst);
     EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("ANA PEREIRA"));
+
+    // Alt+Insert in the identification starts a new fund; Alt+Backspace
+    // undoes it and shows the last fund again.
+    ui()->DeCnpjFundo->setFocus();
+    Processa();
+    QTest::keyClick(Foco(), Qt::Key_Insert, Qt::AltModifier);
+    Processa();
+    EXPECT_EQ(ui()->lblContadorFC->text(), QStringLiteral("3/3"));
+    EXPECT_TRUE(ui()->DeCnpjFundo->text().isEmpty());
+    QTest::keyClick(Foco(), Qt::Key_Backspace, Qt::AltModifier);
+    Processa();
+    EXPECT_EQ(ui()->lblContadorFC->text(), QStringLiteral("2/2"));
+    EXPECT_EQ(ui()->DeNomeFundo->text(), QStringLiteral("CLUBE D'OURO"));
+
+    // The fund search positions the page on the fund picked and stays open
+    // until closed.
+    QuandoAbrir<TfrmPesquisarFundo>([](TfrmPesquisarFundo *busca) {
+        busca->Interface()->cbbNome->setCurrentText(QStringLiteral("fundo"));
+        busca->btnTbExecutarClick();
+        SalvaTela(busca, QStringLiteral("fundos"), QStringLiteral("pesquisa_fundo"));
+        busca->btnTbLocalizarClick();
+        EXPECT_TRUE(busca->isVisible());
+        busca->reject();
+    });
+    Clica(ui()->btnPesquisar);
+    EXPECT_EQ(ui()->DeNomeFundo->text(), QStringLiteral("FUNDO ALFA"));
+    EXPECT_EQ(ui()->lblContadorFC->text(), QStringLiteral("1/2"));
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
 
     // Typing a stored fund's number on a new fund brings that fund.
     Clica(ui()->BbAddFundo);
