@@ -330,6 +330,10 @@ void InstalaAcessoVerificacao()
         auto *fc = dynamic_cast<TAnexoFC *>(&a);
         return fc ? fc->Advogado() : nullptr;
     };
+    e.SetPosicao = [](TZorvAnexo &a, int posicao) {
+        if (auto *fc = dynamic_cast<TAnexoFC *>(&a))
+            fc->SetPosicao(posicao);
+    };
     e.Declaracao = [](const TZorvAnexo &a) -> TZorv * {
         const auto *fc = dynamic_cast<const TAnexoFC *>(&a);
         return fc ? fc->Declaracao() : nullptr;

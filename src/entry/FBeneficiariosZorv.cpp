@@ -1,5 +1,8 @@
 #include "entry/FBeneficiariosZorv.h"
 
+#include "database/IBColecaoAnexo.h"
+#include "model/AnexoFC.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -99,6 +102,8 @@ TFrBeneficiarios::TFrBeneficiarios(QWidget *parent)
 
     CriaBotoes();
     LigaEventos();
+    CriaBotoesAnexo();
+    LigaEventosAnexo();
 }
 
 TFrBeneficiarios::~TFrBeneficiarios()
@@ -202,6 +207,11 @@ void TFrBeneficiarios::LigaEventos()
                        static_cast<QWidget *>(ui->DgsRendimentosIsentos)})
         TRoteadorFoco::AoEntrar(g, [this] { PCZorvItemEnter(); });
     TRoteadorFoco::AoEntrar(ui->DeCpfCnpjBenef, [this] {
+        // The items of a fund or process wait for it to be identified.
+        if (SemFonte()) {
+            QTimer::singleShot(0, this, [this] { Foca(CampoFonte()); });
+            return;
+        }
         if (Item && !redesenhando_)
             RefazTela();
     });
@@ -275,13 +285,14 @@ void TFrBeneficiarios::AplicaCores()
     // The house colours come from the declaration frame's style sheet; the
     // button bar and the illness panel are field panels of this screen.
     setStyleSheet(QStringLiteral(
-        "QFrame#Panel10 { background: #DFE8ED; border: 1px solid #B9D0DE; }"
-        "QFrame#Panel10 QLabel { background: #DFE8ED; color: #002D52; font-weight: bold; border: none; }"
+        "QFrame#Panel10, QFrame#Panel8 { background: #DFE8ED; border: 1px solid #B9D0DE; }"
+        "QFrame#Panel10 QLabel, QFrame#Panel8 QLabel { background: #DFE8ED; color: #002D52; font-weight: bold; border: none; }"
         "QFrame#pnlMolestia { background: #DFE8ED; border: 1px solid #B9D0DE; }"
         "QFrame#pnlMolestia QFrame, QFrame#pnlMolestia QLabel, QFrame#pnlMolestia QCheckBox"
         " { background: #DFE8ED; border: none; color: #525252; }"
         "QFrame#Panel6 QLabel { font-weight: normal; }"
-        "QLineEdit#edtCdDescricao { background: #E1E1E1; }"));
+        "QLineEdit#edtCdDescricao { background: #E1E1E1; }"
+        "QComboBox#cmbTipoProcesso:disabled { background: #E1E1E1; }"));
 }
 
 void TFrBeneficiarios::Abrir(quint8 tipo, TPosicionar aoPosicionar, QWidget *principal)
@@ -309,12 +320,12 @@ void TFrBeneficiarios::Abrir(quint8 tipo, TPosicionar aoPosicionar, QWidget *pri
     // the query its connection.
     IBQryCodigos->close();
     if (tipo != 0) {
-        // The identification of a fund or process is not part of this
-        // screen yet: its instances open on nothing.
+        // The fund or process comes first; its items follow it.
         ui->pnlMolestia->hide();
         ui->pnlIdentificacao->setEnabled(true);
         ui->pnlIdentificacao->show();
         habdesabbotoesbenef(false);
+        AbrirAnexo();
     } else {
         ui->pnlIdentificacao->setEnabled(false);
         ui->pnlIdentificacao->hide();
@@ -345,6 +356,7 @@ void TFrBeneficiarios::Fechar()
     cdsCodigos_->EmptyDataSet();
     ColecaoItens = nullptr;
     AnexoItens = nullptr;
+    FecharAnexo();
     AoPosicionar = nullptr;
     FormPrincipal = nullptr;
     aberto_ = false;
@@ -1306,7 +1318,7 @@ bool TFrBeneficiarios::eventFilter(QObject *objeto, QEvent *evento)
 
 quint16 TFrBeneficiarios::SalvaZorvItem()
 {
-    if (!ColecaoItens || !Item || !(Item->FoiAlterado() || Item->Beneficiario().Alterado()))
+    if (!ColecaoItens || !Item || !(Item->FoiAlterado() || Item->Beneficiario().Alterado()) || SemFonte())
         return 0;
     quint16 r = Item->Valida();
     if (Item->Beneficiario().TipoFundo() == 1 && r == 34 && ui->DeCpfCnpjBenef->text().isEmpty()

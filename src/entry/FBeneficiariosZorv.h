@@ -10,15 +10,19 @@
 // The screen is placed once per paying source, told apart by its object
 // name: "FrBeneficiariosZorv" (the declarant's own items, kind 0),
 // "FrBeneficiariosAnexo" (a fund or club) and "FrBeneficiariosAdv" (a
-// judicial process). The attachment instances keep their identification
-// part (pnlIdentificacao) hidden until it is built; everything that differs
-// between the instances asks EhAnexo()/EhProcesso().
+// judicial process). The attachment instances show their identification
+// part (pnlIdentificacao) above the items: the fund or the process (with its
+// lawyer) whose items are listed, with its own navigation, new, delete and
+// undo; everything that differs between the instances asks
+// EhAnexo()/EhAdv().
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
 class QPainter;
+class TAnexoFC;
+class TColecaoAnexo;
 class TZorv;
 class TZorvAnexo;
 class TZorvItem;
@@ -90,6 +94,41 @@ public:
     void BbDeleteClick(QObject *sender = nullptr);
     void BbDesfazerClick(QObject *sender = nullptr);
 
+    // --- the paying source of the attachment instances ------------------------------
+    std::unique_ptr<TAnexoFC> AnexoTela;    // the source on screen
+    std::unique_ptr<TAnexoFC> AnexoReserva; // copy taken before a new source starts
+    TColecaoAnexo *ColecaoAnexos = nullptr;
+    bool PrimeiraEntrada = true;
+    // Positions count from 1; -1 while not known.
+    qint32 PosicaoFundo = -1;
+    qint32 TotalFundos = 0;
+    qint32 PosicaoProcesso = -1;
+    qint32 TotalProcessos = 0;
+    int UltimaJustica = -1;
+    QString AdvogadoNiGuardado;
+    QString AdvogadoNomeGuardado;
+
+    // Shows the stored source of that key (0 fund, 1 process); nothing
+    // changes when it is not found.
+    void PosicionaAnexo(const QString &chave, qint16 tipo);
+    void AoPosicionarFundo(qint32 chave);
+    void AoPosicionarProcesso(qint32 chave);
+    void BbAddFundoClick(QObject *sender = nullptr);
+    void BbDeleteFundoClick(QObject *sender = nullptr);
+    void BbDesfazerFundoClick(QObject *sender = nullptr);
+    // "PRI", "PREV", "NEXT" or "ULT".
+    void NavegaAnexo(const QString &direcao);
+    void btnPesquisarClick();
+    void BbDeleteAdvClick();
+    void BbDesfazerAdvClick();
+    // The court's code given to the item on screen (empty: none).
+    void SetaJustica(const QString &codigo);
+    // Every stored item of the process on screen rewritten with `codigo`.
+    void RecodificaItensProcesso(const QString &codigo);
+    // Whether the focus is in the identification part (the main window's
+    // Alt keys act on the source then).
+    bool FocoNaIdentificacao() const;
+
     // --- the item ------------------------------------------------------------------
     quint16 SalvaZorvItem();
     void AtualizaBotoes();
@@ -128,6 +167,34 @@ private:
     void Navega(int direcao);
     void DescreveTitulo(const QString &descricao);
 
+    // the identification part of the attachment instances
+    void CriaBotoesAnexo();
+    void LigaEventosAnexo();
+    void AbrirAnexo();
+    void AjustaLayout();
+    void FecharAnexo();
+    void TrocaAnexo();
+    void ContaAnexos();
+    void MostraAnexo();
+    void AtualizaBotoesAnexo();
+    void MostraContadorAnexo();
+    bool CarregaAnexo(const QString &chave);
+    void NavegaFundo(const QString &direcao);
+    void NavegaProcesso(const QString &direcao);
+    bool GravaIdentificacao();
+    bool DeCnpjFundoExit();
+    bool DeNomeFundoExit();
+    bool DeNrProcessoExit();
+    bool cmbTipoProcessoExit();
+    void cmbTipoProcessoChange();
+    bool DeCpfCnpjAdvogadoExit();
+    bool DeNomeAdvogadoExit();
+    void DeNomeAdvogadoEnter();
+    bool PnIdentificacaoFundoExit();
+    void PnIdentificacaoFundoEnter();
+    bool SemFonte() const;
+    QWidget *CampoFonte() const;
+
     // handlers (true: the focus may go)
     bool DeCpfCnpjBenefExit();
     bool DeNomeBenefExit();
@@ -152,6 +219,9 @@ private:
     std::unique_ptr<Ui::TFrBeneficiarios> ui;
     std::unique_ptr<fb::Dataset> IBQryCodigos;
     std::unique_ptr<TuxClientDataSet> cdsCodigos_;
+    std::unique_ptr<TColecaoAnexo> colecaoAnexos_;
+    std::unique_ptr<TAnexoFC> anexoItens_;
+    bool mensagemJusticaExibida_ = false;
     bool aberto_ = false;
     bool ultimaFichaMolestia_ = false;
     bool redesenhando_ = false;

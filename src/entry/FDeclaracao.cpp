@@ -1,6 +1,7 @@
 #include "entry/FDeclaracao.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -107,12 +108,35 @@ TFrDeclaracao::TFrDeclaracao(QWidget *parent)
         layoutPagina->setContentsMargins(0, 0, 0, 0);
         pgDeclaracao_->addWidget(pagina);
     }
+    CriaPaginasAnexos();
     setStyleSheet(QString::fromLatin1(kEstiloTelas));
     hide();
     setEnabled(false);
 }
 
 TFrDeclaracao::~TFrDeclaracao() = default;
+
+// The funds' and the court's beneficiaries: the same screen as the
+// declarant's, each with the identification of its paying source.
+void TFrDeclaracao::CriaPaginasAnexos()
+{
+    const auto cria = [this](QWidget *&pagina, TFrBeneficiarios *&frame, const char *nomePagina, const char *nomeFrame) {
+        pagina = new QWidget;
+        pagina->setObjectName(QString::fromLatin1(nomePagina));
+        frame = new TFrBeneficiarios;
+        frame->setObjectName(QString::fromLatin1(nomeFrame));
+        auto *layout = new QVBoxLayout(pagina);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(frame);
+        frame->SelecionaNoArvore = [this](qint32 codigo) {
+            return SelecionaNoArvore ? SelecionaNoArvore(codigo) : QString();
+        };
+        pgDeclaracao_->addWidget(pagina);
+        pagina->setEnabled(false);
+    };
+    cria(tsFundos_, frBeneficiariosAnexo_, "TsFundos", "FrBeneficiariosAnexo");
+    cria(tsAdvogado_, frBeneficiariosAdv_, "TsAdvogado", "FrBeneficiariosAdv");
+}
 
 QWidget *TFrDeclaracao::ControleAtivo() const
 {
@@ -126,6 +150,8 @@ void TFrDeclaracao::AssociaZorv(TZorv *zorv)
     frInformacoesZorv_->Zorv = zorv;
     frResumo_->Zorv = zorv;
     frBeneficiariosZorv_->Zorv = zorv;
+    frBeneficiariosAnexo_->Zorv = zorv;
+    frBeneficiariosAdv_->Zorv = zorv;
 }
 
 void TFrDeclaracao::AssociaColecao(TColecaoZorv *colecao)
@@ -173,21 +199,34 @@ void TFrDeclaracao::FecharDeclaracao()
     aberta_ = false;
 }
 
-// The optional pages (funds or clubs, courts, income statements) are not part
-// of the program yet: the switches are kept so that the main window and the
-// summary read them, and the declarant page comes back when one goes off.
+// The funds' and the court's pages open their screens when they go on and
+// close them when they go off (the declarant page comes back then).
 void TFrDeclaracao::HabilitaFundos(bool on)
 {
-    if (!on)
+    if (on && !tsFundos_->isEnabled() && aberta_) {
+        tsFundos_->setEnabled(true);
+        frBeneficiariosAnexo_->Abrir(1, aoPosicionar_, window());
+    } else if (!on) {
         MostraPagina(tsInformacoes_);
+        if (tsFundos_->isEnabled())
+            frBeneficiariosAnexo_->Fechar();
+        tsFundos_->setEnabled(false);
+    }
     fundosHabilitados_ = on;
     frResumo_->Fundos = on;
 }
 
 void TFrDeclaracao::HabilitaProcessos(bool on)
 {
-    if (!on)
+    if (on && !tsAdvogado_->isEnabled() && aberta_) {
+        tsAdvogado_->setEnabled(true);
+        frBeneficiariosAdv_->Abrir(1, aoPosicionar_, window());
+    } else if (!on) {
         MostraPagina(tsInformacoes_);
+        if (tsAdvogado_->isEnabled())
+            frBeneficiariosAdv_->Fechar();
+        tsAdvogado_->setEnabled(false);
+    }
     processosHabilitados_ = on;
     frResumo_->Processos = on;
 }
@@ -220,6 +259,10 @@ bool TFrDeclaracao::PodeSair()
     if (formPlanoSaude_ && !formPlanoSaude_->PodeSair())
         return false;
     if (!frBeneficiariosZorv_->PodeSair())
+        return false;
+    if (fundosHabilitados_ && !frBeneficiariosAnexo_->PodeSair())
+        return false;
+    if (processosHabilitados_ && !frBeneficiariosAdv_->PodeSair())
         return false;
     return !processosHabilitados_ || !formRraJustica_ || formRraJustica_->PodeSair();
 }
@@ -286,7 +329,8 @@ void TFrDeclaracao::PesquisaRra(int modo)
 bool TFrDeclaracao::TemPagina(qint32 codigo)
 {
     return codigo == 100 || codigo == 101 || codigo == 102 || (codigo >= 201 && codigo <= 206) || codigo == 150
-           || codigo == 450 || codigo == 800 || codigo == 801;
+           || codigo == 450 || codigo == 800 || codigo == 801 || (codigo >= 300 && codigo <= 306)
+           || (codigo >= 400 && codigo <= 406 && codigo != 404);
 }
 
 void TFrDeclaracao::EscondeAbas()
@@ -310,6 +354,10 @@ void TFrDeclaracao::MostraPagina(QWidget *pagina)
         FichaAtual = 0; // no node of the tree shows the summary
     if (pagina == tsBeneficiariosZorv_)
         frBeneficiariosZorv_->FrameEnter();
+    if (pagina == tsFundos_)
+        frBeneficiariosAnexo_->FrameEnter();
+    if (pagina == tsAdvogado_)
+        frBeneficiariosAdv_->FrameEnter();
     // The main window may bring the summaries up to date first, or go back.
     if (OnChange)
         OnChange();
@@ -400,6 +448,35 @@ void TFrDeclaracao::MostraFicha(qint32 codigo)
         MostraPagina(tsBeneficiariosZorv_);
         frBeneficiariosZorv_->Foca(frBeneficiariosZorv_->findChild<QWidget *>(QStringLiteral("DeCpfCnpjBenef")));
         break;
+    case 300:
+    case 301:
+    case 302:
+    case 303:
+    case 304:
+    case 305:
+    case 306:
+    case 400:
+    case 401:
+    case 402:
+    case 403:
+    case 405:
+    case 406: {
+        const bool fundo = codigo < 400;
+        if (!(fundo ? tsFundos_ : tsAdvogado_)->isEnabled())
+            break;
+        TFrBeneficiarios *frame = fundo ? frBeneficiariosAnexo_ : frBeneficiariosAdv_;
+        MostraPagina(fundo ? tsFundos_ : tsAdvogado_);
+        auto *campoFonte = frame->findChild<QWidget *>(fundo ? QStringLiteral("DeCnpjFundo") : QStringLiteral("DeNrProcesso"));
+        auto *campoBenef = frame->findChild<QWidget *>(QStringLiteral("DeCpfCnpjBenef"));
+        const int resto = codigo % 100;
+        if (resto == 0)
+            frame->Foca(campoFonte);
+        else if (resto == 5)
+            frame->Foca(static_cast<QLineEdit *>(campoFonte)->text().isEmpty() ? campoFonte : campoBenef);
+        else
+            frame->MostraFicha(codigo);
+        break;
+    }
     case 800:
     case 801:
         MostraPagina(tsPlanoSaude_);

@@ -43,6 +43,10 @@ public:
     TFrInformacoesZorv *FrInformacoesZorv() const { return frInformacoesZorv_; }
     QWidget *TsBeneficiariosZorv() const { return tsBeneficiariosZorv_; }
     TFrBeneficiarios *FrBeneficiariosZorv() const { return frBeneficiariosZorv_; }
+    QWidget *TsFundos() const { return tsFundos_; }
+    TFrBeneficiarios *FrBeneficiariosAnexo() const { return frBeneficiariosAnexo_; }
+    QWidget *TsAdvogado() const { return tsAdvogado_; }
+    TFrBeneficiarios *FrBeneficiariosAdv() const { return frBeneficiariosAdv_; }
     QWidget *TsResumo() const { return tsResumo_; }
     TFrResumo *FrResumo() const { return frResumo_; }
     QWidget *tsPlanoSaude() const { return tsPlanoSaude_; }
@@ -97,6 +101,7 @@ public:
 
 private:
     void MostraPagina(QWidget *pagina);
+    void CriaPaginasAnexos();
     void CriaPlanoSaude();
     void CriaRraDeclarante();
     void CriaRraJustica();
@@ -117,6 +122,10 @@ private:
     TfrmPlanoSaude *formPlanoSaude_ = nullptr;
     QWidget *tsRraDeclarante_;
     QWidget *tsRraJustica_;
+    QWidget *tsFundos_ = nullptr;
+    TFrBeneficiarios *frBeneficiariosAnexo_ = nullptr;
+    QWidget *tsAdvogado_ = nullptr;
+    TFrBeneficiarios *frBeneficiariosAdv_ = nullptr;
     TfrmRra *formRraDeclarante_ = nullptr;
     TfrmRra *formRraJustica_ = nullptr;
 

@@ -13,7 +13,6 @@
 #include "platform/dataset/Field.h"
 #include "platform/fb/FbStatement.h"
 #include "ui/Aparencia.h"
-#include "ui/Excecoes.h"
 #include "ui_FPesquisarRra.h"
 
 namespace {
@@ -24,16 +23,6 @@ const QString kConsulta = QStringLiteral(
     "left join beneficiarios ben on rra.nr_pf_pj = ben.nr_pf_pj\n"
     "left join beneficiarios ben1 on rra.NR_ADVOGADO = ben1.nr_pf_pj\n");
 const QString kLinha = QStringLiteral("LINHA");
-
-// The number stored without check digits, formatted with them by its kind.
-QString Formatado(const QString &numero, int tipo)
-{
-    if (numero.trimmed().isEmpty())
-        return QString();
-    TContribuinte c(static_cast<quint8>(tipo == 2 ? TipoNiCnpj : TipoNiCpf));
-    c.SetNiSemDV(numero.trimmed());
-    return c.GetNiFormatado();
-}
 
 } // namespace
 
@@ -62,15 +51,8 @@ TfrmPesquisarRra::TfrmPesquisarRra(int modo, TPosiciona posiciona, QWidget *pare
     } historicos[] = {{ui->cbbCPF, "PesquisasNI"},           {ui->cbbNIAdv, "PesquisasNI"},
                       {ui->cbbNome, "PesquisasNome"},        {ui->cbbNomeAdv, "PesquisasNome"},
                       {ui->cbbProcesso, "PesquisasProcesso"}};
-    for (const auto &h : historicos) {
-        TuxHistoryList *lista = h.caixa->HistoryList();
-        lista->SetFileName(TArquivoIni::NomeArquivo());
-        lista->SetSection(QString::fromLatin1(h.secao));
-        lista->SetMaxSize(10);
-        lista->SetMRUEnabled(true);
-        lista->SetEnabled(true);
-        h.caixa->FillDropDownList();
-    }
+    for (const auto &h : historicos)
+        PreparaHistorico(h.caixa, QString::fromLatin1(h.secao));
     ui->cbbCPF->lineEdit()->setMaxLength(14);
     ui->cbbNIAdv->lineEdit()->setMaxLength(18);
     ui->cbbProcesso->lineEdit()->setMaxLength(20);
@@ -92,16 +74,9 @@ TfrmPesquisarRra::TfrmPesquisarRra(int modo, TPosiciona posiciona, QWidget *pare
                        QStringLiteral("RRA_PROCESSO\t22\t") + ui->Label1->text(),
                        QStringLiteral("NR_ADVOGADO\t16\tCPF/CNPJ"),
                        QStringLiteral("NM_NM_EMPR1\t35\tNome/Nome empresarial")});
-    grade->OnDblClick = [this] {
-        if (ui->btnTbLocalizar->isEnabled())
-            Protegido([this] { btnTbLocalizarClick(); });
-    };
     grade->SetDataSource(fonte_.get());
-
-    connect(ui->btnTbExecutar, &QPushButton::clicked, this, [this] { Protegido([this] { btnTbExecutarClick(); }); });
-    connect(ui->btnTbLimpar, &QPushButton::clicked, this, [this] { Protegido([this] { btnTbLimparClick(); }); });
-    connect(ui->btnTbLocalizar, &QPushButton::clicked, this, [this] { Protegido([this] { btnTbLocalizarClick(); }); });
-    LigaAtalhosPesquisa(this, ui->btnTbExecutar, ui->btnTbLimpar, ui->btnTbLocalizar);
+    LigaBotoesPesquisa(this, grade, ui->btnTbExecutar, ui->btnTbLimpar, ui->btnTbLocalizar,
+                       [this] { btnTbExecutarClick(); }, [this] { btnTbLimparClick(); }, [this] { btnTbLocalizarClick(); });
     btnTbLimparClick();
 }
 
@@ -139,9 +114,7 @@ int TfrmPesquisarRra::Linhas() const
 
 void TfrmPesquisarRra::AtivaPosicionar(bool ativo)
 {
-    ui->btnTbLocalizar->setEnabled(ativo);
-    ui->btnTbLocalizar->setVisible(ativo);
-    ui->TbLocalizarInativo->setVisible(!ativo);
+    ::AtivaPosicionar(ui->btnTbLocalizar, ui->TbLocalizarInativo, ativo);
 }
 
 void TfrmPesquisarRra::btnTbExecutarClick()
@@ -154,22 +127,7 @@ void TfrmPesquisarRra::Pesquisa()
 {
     // A whole number that is not valid raises its message before any search.
     const TFiltroRra filtro = MontaFiltroRra(Criterios());
-    // Boxes of one section hold the same entries, so that whichever saves
-    // last writes them all.
-    const auto caixas = {ui->cbbCPF, ui->cbbNome, ui->cbbProcesso, ui->cbbNIAdv, ui->cbbNomeAdv};
-    for (TuxDBComboBox *caixa : caixas) {
-        const QString texto = caixa->currentText().trimmed();
-        if (texto.isEmpty())
-            continue;
-        for (TuxDBComboBox *outra : caixas) {
-            if (outra->HistoryList()->Section() != caixa->HistoryList()->Section())
-                continue;
-            const QString atual = outra->currentText();
-            outra->AddHistoryItem(texto, true);
-            outra->HistoryList()->Save();
-            outra->setCurrentText(atual);
-        }
-    }
+    GuardaHistoricos({ui->cbbCPF, ui->cbbNome, ui->cbbProcesso, ui->cbbNIAdv, ui->cbbNomeAdv});
     cdsRRA_->DisableControls();
     cdsRRA_->EmptyDataSet();
     int linha = 0;
@@ -178,10 +136,10 @@ void TfrmPesquisarRra::Pesquisa()
                          const int tipoAdvogado = q.field(QStringLiteral("IN_PF_PJ_ADVOGADO")).asString().toInt();
                          cdsRRA_->AppendRecord(
                              {++linha, q.field(QStringLiteral("RRA_ITEM_ID")).asInt(),
-                              Formatado(q.field(QStringLiteral("NR_PF_PJ")).asString(), 1),
+                              NiFormatado(q.field(QStringLiteral("NR_PF_PJ")).asString(), 1),
                               q.field(QStringLiteral("NM_NM_EMPR")).asString().trimmed(),
                               q.field(QStringLiteral("RRA_PROCESSO")).asString().trimmed(),
-                              Formatado(q.field(QStringLiteral("NR_ADVOGADO")).asString(), tipoAdvogado),
+                              NiFormatado(q.field(QStringLiteral("NR_ADVOGADO")).asString(), tipoAdvogado),
                               q.field(QStringLiteral("NM_NM_EMPR1")).asString().trimmed()});
                      });
     cdsRRA_->First();

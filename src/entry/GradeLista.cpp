@@ -3,10 +3,15 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include "controlsuite/Uxdbcomb.h"
 #include "controlsuite/Uxdbgrid.h"
+#include "controlsuite/uxhistorylist.h"
+#include "model/Contribuinte.h"
+#include "model/Util.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 #include "ui/Aparencia.h"
+#include "ui/Excecoes.h"
 
 void PreparaGradeLista(TuxDBGrid *grade, TDataSet *dados, const QStringList &colunas)
 {
@@ -42,4 +47,62 @@ void LigaAtalhosPesquisa(QWidget *janela, QPushButton *executar, QPushButton *li
                 b->click();
         });
     }
+}
+
+void PreparaHistorico(TuxDBComboBox *caixa, const QString &secao)
+{
+    TuxHistoryList *lista = caixa->HistoryList();
+    lista->SetFileName(TArquivoIni::NomeArquivo());
+    lista->SetSection(secao);
+    lista->SetMaxSize(10);
+    lista->SetMRUEnabled(true);
+    lista->SetEnabled(true);
+    caixa->FillDropDownList();
+}
+
+void GuardaHistoricos(std::initializer_list<TuxDBComboBox *> caixas)
+{
+    for (TuxDBComboBox *caixa : caixas) {
+        const QString texto = caixa->currentText().trimmed();
+        if (texto.isEmpty())
+            continue;
+        for (TuxDBComboBox *outra : caixas) {
+            if (outra->HistoryList()->Section() != caixa->HistoryList()->Section())
+                continue;
+            const QString atual = outra->currentText();
+            outra->AddHistoryItem(texto, true);
+            outra->HistoryList()->Save();
+            outra->setCurrentText(atual);
+        }
+    }
+}
+
+QString NiFormatado(const QString &numero, int tipo)
+{
+    if (numero.trimmed().isEmpty())
+        return QString();
+    TContribuinte c(static_cast<quint8>(tipo == 2 ? TipoNiCnpj : TipoNiCpf));
+    c.SetNiSemDV(numero.trimmed());
+    return c.GetNiFormatado();
+}
+
+void AtivaPosicionar(QPushButton *ativo, QPushButton *inativo, bool on)
+{
+    ativo->setEnabled(on);
+    ativo->setVisible(on);
+    inativo->setVisible(!on);
+}
+
+void LigaBotoesPesquisa(QWidget *janela, TuxDBGrid *grade, QPushButton *executar, QPushButton *limpar,
+                        QPushButton *localizar, std::function<void()> aoExecutar, std::function<void()> aoLimpar,
+                        std::function<void()> aoLocalizar)
+{
+    grade->OnDblClick = [localizar, aoLocalizar] {
+        if (localizar->isEnabled())
+            Protegido(aoLocalizar);
+    };
+    QObject::connect(executar, &QPushButton::clicked, janela, [aoExecutar] { Protegido(aoExecutar); });
+    QObject::connect(limpar, &QPushButton::clicked, janela, [aoLimpar] { Protegido(aoLimpar); });
+    QObject::connect(localizar, &QPushButton::clicked, janela, [aoLocalizar] { Protegido(aoLocalizar); });
+    LigaAtalhosPesquisa(janela, executar, limpar, localizar);
 }

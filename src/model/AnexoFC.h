@@ -93,6 +93,10 @@ public:
     void SetTipoAnexo(qint16 tipo) { tipoAnexo_ = tipo; }
     TDeclaranteAnexo *Titular() const { return static_cast<TDeclaranteAnexo *>(contribuinte_.get()); }
     TAdvogadoAnexo *Advogado() const { return advogado_.get(); }
+    // The process's place among the processes, as the process search found
+    // it (0 when not known).
+    int Posicao() const { return posicao_; }
+    void SetPosicao(int posicao) { posicao_ = posicao; }
 
     // "Justiça federal", "Justiça do trabalho", "Justiça estadual e do
     // Distrito Federal" for the courts 0, 1 and 2; empty otherwise.
@@ -104,4 +108,5 @@ private:
     TZorv *declaracao_ = nullptr;
     qint16 tipoAnexo_ = AnexoFundoClube;
     std::unique_ptr<TAdvogadoAnexo> advogado_;
+    int posicao_ = 0;
 };

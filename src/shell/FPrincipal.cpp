@@ -1015,7 +1015,8 @@ void TZorv2014::LigaBeneficiarios()
         muda(TTqmtTree::mostraRendimentosIsentos, isentos);
     };
     benef->OnMudouOpcaoMolestia = [muda](bool molestia) { muda(TTqmtTree::mostraMolestia, molestia); };
-    benef->OnPesquisar = [this](int tipo) { PesquisarTipo(tipo); };
+    for (TFrBeneficiarios *b : {benef, declaracaoFrame_->FrBeneficiariosAnexo(), declaracaoFrame_->FrBeneficiariosAdv()})
+        b->OnPesquisar = [this](int tipo) { PesquisarTipo(tipo); };
     benef->AoFicarSemItens = [muda] {
         for (TTqmtTree::Chave c : {TTqmtTree::mostraCompRendimentosTributaveis, TTqmtTree::mostraCompRendimentosIsentos,
                                    TTqmtTree::mostraCompTributacaoExclusiva, TTqmtTree::mostraCompInformacoesComplementares,
@@ -1762,11 +1763,11 @@ bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
     const TPagina pagina = quadro.PaginaAtiva();
     // The fund block: the focus in the fund's or process's identification.
     QWidget *frame = quadro.Quadro(pagina);
-    QWidget *identificacao = frame ? frame->findChild<QWidget *>(QStringLiteral("PnIdentificacaoFundo")) : nullptr;
-    const bool blocoFundo = identificacao && ativo && ativo->parentWidget() == identificacao;
+    QWidget *identificacao = frame ? frame->findChild<QWidget *>(QStringLiteral("grpFCProcesso")) : nullptr;
+    const bool blocoFundo = identificacao && ativo && identificacao->isAncestorOf(ativo);
     const TRespostaAlt resposta = RespostaAlt(pagina, tecla, teclado, blocoFundo, false);
-    if (!resposta.botao.isEmpty() && pagina == TPagina::BeneficiariosZorv) {
-        TFrBeneficiarios *b = f->FrBeneficiariosZorv();
+    auto *b = qobject_cast<TFrBeneficiarios *>(frame);
+    if (!resposta.botao.isEmpty() && b) {
         static const QHash<QString, void (TFrBeneficiarios::*)(QObject *)> cliques = {
             {QStringLiteral("BbPrior"), &TFrBeneficiarios::BbPriorClick},
             {QStringLiteral("BbNext"), &TFrBeneficiarios::BbNextClick},
@@ -1774,7 +1775,10 @@ bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
             {QStringLiteral("BbLast"), &TFrBeneficiarios::BbLastClick},
             {QStringLiteral("BbAdd"), &TFrBeneficiarios::BbAddClick},
             {QStringLiteral("BbDelete"), &TFrBeneficiarios::BbDeleteClick},
-            {QStringLiteral("BbDesfazer"), &TFrBeneficiarios::BbDesfazerClick}};
+            {QStringLiteral("BbDesfazer"), &TFrBeneficiarios::BbDesfazerClick},
+            {QStringLiteral("BbAddFundo"), &TFrBeneficiarios::BbAddFundoClick},
+            {QStringLiteral("BbDeleteFundo"), &TFrBeneficiarios::BbDeleteFundoClick},
+            {QStringLiteral("BbDesfazerFundo"), &TFrBeneficiarios::BbDesfazerFundoClick}};
         // A disabled button does nothing; the key follows the table all the same.
         auto *w = b->findChild<QWidget *>(resposta.botao);
         if (w && w->isEnabled() && cliques.contains(resposta.botao))

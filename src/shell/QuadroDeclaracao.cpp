@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QStackedWidget>
 
+#include "database/IBColecaoAnexo.h"
 #include "entry/FBeneficiariosZorv.h"
 #include "entry/FDeclaracao.h"
 #include "entry/FInformacoesZorv.h"
@@ -17,6 +18,9 @@ QWidget *TQuadroPrincipal::Pagina(TPagina pagina) const
     case TPagina::BeneficiariosZorv: return frame_->TsBeneficiariosZorv();
     case TPagina::Resumo: return frame_->TsResumo();
     case TPagina::Responsavel: return frame_->tsResponsavel();
+    // The funds' and the court's pages count while they are on.
+    case TPagina::Fundos: return frame_->TsFundos()->isEnabled() ? frame_->TsFundos() : nullptr;
+    case TPagina::Advogado: return frame_->TsAdvogado()->isEnabled() ? frame_->TsAdvogado() : nullptr;
     // The health-plan and accumulated-income pages count while their screens
     // exist (the court's only with the processes page on).
     case TPagina::PlanoSaude: return frame_->FormPlanoSaude() ? frame_->tsPlanoSaude() : nullptr;
@@ -30,7 +34,9 @@ QWidget *TQuadroPrincipal::Quadro(TPagina pagina) const
 {
     switch (pagina) {
     case TPagina::Informacoes: return frame_->FrInformacoesZorv();
-    case TPagina::BeneficiariosZorv: return frame_->FrBeneficiariosZorv();
+    case TPagina::BeneficiariosZorv:
+    case TPagina::Fundos:
+    case TPagina::Advogado: return Pagina(pagina) ? Beneficiarios(pagina) : nullptr;
     case TPagina::Resumo: return frame_->FrResumo();
     case TPagina::PlanoSaude: return frame_->FormPlanoSaude();
     case TPagina::RraDeclarante: return frame_->FormRraDeclarante();
@@ -42,8 +48,9 @@ QWidget *TQuadroPrincipal::Quadro(TPagina pagina) const
 TPagina TQuadroPrincipal::PaginaAtiva() const
 {
     QWidget *atual = frame_->PgDeclaracao()->currentWidget();
-    for (TPagina p : {TPagina::Informacoes, TPagina::BeneficiariosZorv, TPagina::Resumo, TPagina::Responsavel,
-                      TPagina::PlanoSaude, TPagina::RraDeclarante, TPagina::RraJustica})
+    for (TPagina p : {TPagina::Informacoes, TPagina::BeneficiariosZorv, TPagina::Fundos, TPagina::Advogado,
+                      TPagina::Resumo, TPagina::Responsavel, TPagina::PlanoSaude, TPagina::RraDeclarante,
+                      TPagina::RraJustica})
         if (atual && Pagina(p) == atual)
             return p;
     return TPagina::Nenhuma;
@@ -60,10 +67,40 @@ void TQuadroPrincipal::MostraPagina(TPagina pagina)
         frame_->MudaPagina(w);
 }
 
+TFrBeneficiarios *TQuadroPrincipal::Beneficiarios(TPagina pagina) const
+{
+    switch (pagina) {
+    case TPagina::BeneficiariosZorv: return frame_->FrBeneficiariosZorv();
+    case TPagina::Fundos: return frame_->FrBeneficiariosAnexo();
+    case TPagina::Advogado: return frame_->FrBeneficiariosAdv();
+    default: return nullptr;
+    }
+}
+
+bool TQuadroPrincipal::TemColecaoAnexo() const
+{
+    return (frame_->FundosHabilitados() && frame_->FrBeneficiariosAnexo()->ColecaoAnexos)
+           || (frame_->ProcessosHabilitados() && frame_->FrBeneficiariosAdv()->ColecaoAnexos);
+}
+
+int TQuadroPrincipal::TipoFonte(qint32 chave)
+{
+    for (TFrBeneficiarios *b : {frame_->FrBeneficiariosAnexo(), frame_->FrBeneficiariosAdv()})
+        if (b->ColecaoAnexos)
+            return b->ColecaoAnexos->TipoFonte(QString::number(chave));
+    return 0;
+}
+
 void TQuadroPrincipal::PosicionaZorvItem(TPagina quadro, const QString &chave)
 {
-    if (quadro == TPagina::BeneficiariosZorv)
-        frame_->FrBeneficiariosZorv()->PosicionaZorvItem(chave);
+    if (TFrBeneficiarios *b = Beneficiarios(quadro); b && Pagina(quadro))
+        b->PosicionaZorvItem(chave);
+}
+
+void TQuadroPrincipal::PosicionaAnexo(TPagina quadro, const QString &chave, int tipo)
+{
+    if (TFrBeneficiarios *b = Beneficiarios(quadro); b && quadro != TPagina::BeneficiariosZorv && Pagina(quadro))
+        b->PosicionaAnexo(chave, static_cast<qint16>(tipo));
 }
 
 void TQuadroPrincipal::PosicionaPlanoSaude(const QString &chave1, const QString &codigo, const QString &chave2)
@@ -78,21 +115,21 @@ void TQuadroPrincipal::PosicionaRra(const QString &chave1, const QString &chave2
 
 void TQuadroPrincipal::FrameEnter(TPagina quadro)
 {
-    if (quadro == TPagina::BeneficiariosZorv)
-        frame_->FrBeneficiariosZorv()->FrameEnter();
+    if (TFrBeneficiarios *b = Beneficiarios(quadro); b && Pagina(quadro))
+        b->FrameEnter();
 }
 
 void TQuadroPrincipal::RefazTelaDependeCodigo(TPagina quadro)
 {
-    if (quadro == TPagina::BeneficiariosZorv)
-        frame_->FrBeneficiariosZorv()->RefazTelaDependeCodigo();
+    if (TFrBeneficiarios *b = Beneficiarios(quadro); b && Pagina(quadro))
+        b->RefazTelaDependeCodigo();
 }
 
 void TQuadroPrincipal::EscolheAba(TPagina quadro, const QString &aba)
 {
-    if (quadro != TPagina::BeneficiariosZorv)
+    TFrBeneficiarios *b = Beneficiarios(quadro);
+    if (!b || !Pagina(quadro))
         return;
-    TFrBeneficiarios *b = frame_->FrBeneficiariosZorv();
     if (auto *pagina = b->findChild<QWidget *>(aba)) {
         b->MostraPaginaItem(pagina);
         b->SincronizaArvore();

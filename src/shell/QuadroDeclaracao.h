@@ -1,11 +1,12 @@
 #pragma once
 // The positioning interface over the program's declaration frame: the pages
-// it has (the declarant, the declarant's beneficiaries, the summary, health
-// plans, accumulated income) answer; the others are absent, so their
-// locations do nothing.
+// it has (the declarant, the beneficiaries of the declarant, the funds and
+// the court, the summary, health plans, accumulated income) answer; the
+// others are absent, so their locations do nothing.
 #include "shell/Posicionar.h"
 
 class QWidget;
+class TFrBeneficiarios;
 class TFrDeclaracao;
 
 class TQuadroPrincipal : public TQuadroDeclaracao {
@@ -20,13 +21,13 @@ public:
     bool TemPagina(TPagina pagina) const override;
     void MostraPagina(TPagina pagina) override;
     bool PodeSairComprovante() override { return true; }
-    bool TemColecaoAnexo() const override { return false; }
-    int TipoFonte(qint32) override { return 0; }
+    bool TemColecaoAnexo() const override;
+    int TipoFonte(qint32 chave) override;
     void PosicionaBeneficiarioComprovante(const QString &) override {}
     bool PodeRecarregarComprovante() const override { return false; }
     void CarregaComprovante() override {}
     void PosicionaZorvItem(TPagina quadro, const QString &chave) override;
-    void PosicionaAnexo(TPagina, const QString &, int) override {}
+    void PosicionaAnexo(TPagina quadro, const QString &chave, int tipo) override;
     void PosicionaRemessa(const QString &, const QString &, const QString &) override {}
     void PosicionaPlanoSaude(const QString &chave1, const QString &codigo, const QString &chave2) override;
     void PosicionaRra(const QString &chave1, const QString &chave2, quint8 codigo) override;
@@ -37,5 +38,8 @@ public:
     void ProcessaMensagens() override;
 
 private:
+    // The beneficiaries frame of a page (nullptr for the others).
+    TFrBeneficiarios *Beneficiarios(TPagina pagina) const;
+
     TFrDeclaracao *frame_;
 };

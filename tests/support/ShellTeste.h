@@ -78,6 +78,8 @@ protected:
         const QString nomeDeclarante = !nome.isEmpty()      ? nome
                                        : pessoa             ? QStringLiteral("JOSE DA SILVA")
                                                             : QStringLiteral("EMPRESA UM LTDA");
+        const bool fundos = novaAdministraFundos;
+        const bool processos = novaPagaPorProcesso;
         QuandoAbrir<Tipo>([=](Tipo *tipo) {
             (pessoa ? tipo->Interface()->rbPF : tipo->Interface()->rbPJ)->setChecked(true);
             QuandoAbrir<Nova>([=](Nova *nova) {
@@ -88,6 +90,8 @@ protected:
                 }
                 ui->edtNI->setText(numero);
                 ui->DeNome->setText(nomeDeclarante);
+                ui->chkFC->setChecked(fundos);
+                ui->chkDepositario->setChecked(processos);
                 Protegido([&] { nova->BbOkClick(); });
                 if (nova->isVisible())
                     nova->reject();
@@ -100,6 +104,11 @@ protected:
         QTest::qWaitForWindowActive(janela.get());
         Processa();
     }
+
+    // The indicators ticked on the next new declaration: fund administrator,
+    // payments by court order.
+    bool novaAdministraFundos = false;
+    bool novaPagaPorProcesso = false;
 
     // The first declaration of the catalogue opened through the menu.
     void Reabre()

@@ -1,0 +1,325 @@
+// The funds' and the court's beneficiaries pages of a declarant that
+// administers funds and paid by court order, driven with keys: funds typed,
+// refused, written on leaving their identification, found again by their
+// number, moved over and deleted; a process with its court and lawyer, its
+// court changed with its items re-coded, read back through a connection of
+// the test's own.
+#include <QComboBox>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "BancosInstalados.h"
+#include "ShellTeste.h"
+#include "entry/FBeneficiariosZorv.h"
+#include "entry/FDeclaracao.h"
+#include "entry/FPesquisarFundo.h"
+#include "controlsuite/Uxdbcomb.h"
+#include "ui_FPesquisarFundo.h"
+#include "model/Contribuinte.h"
+#include "model/Zorv.h"
+#include "shell/FPrincipal.h"
+#include "ui/ZorvButton.h"
+#include "ui/ZorvEdit.h"
+#include "ui/ZorvGridMeses.h"
+#include "ui_FBeneficiariosZorv.h"
+#include "ui_FNovaDeclaracao.h"
+#include "ui_FTipoDeclarante.h"
+
+using namespace shellteste;
+
+namespace {
+
+const QString kAna = QStringLiteral("11144477735");
+const QString kBeto = QStringLiteral("52998224725");
+const QString kProcesso = QStringLiteral("00012345620134010000");
+
+QString Cnpj(const char *raizFilial)
+{
+    const QString base = QString::fromLatin1(raizFilial);
+    return base + TCnpj::CalculaDV(base);
+}
+
+class FundosTest : public shellteste::JanelaPrincipalTeste {
+protected:
+    // A company's declaration made as fund administrator paying by court
+    // order, of a legal nature that the revenue codes used admit (3 for the
+    // funds' 3426, 2 for the courts' codes).
+    void CriaDeclaracao(int natureza = 3)
+    {
+        novaAdministraFundos = true;
+        novaPagaPorProcesso = true;
+        AbreNovaDeclaracao({1180, 900}, false, false, natureza);
+        ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+        ASSERT_TRUE(janela->DeclaracaoAtual()->AdministradorFC());
+        arquivo = bancos::Dados(janela->DeclaracaoAtual()->Arquivo());
+    }
+
+    TFrBeneficiarios *Tela(bool processo = false) const
+    {
+        return processo ? janela->Declaracao()->FrBeneficiariosAdv() : janela->Declaracao()->FrBeneficiariosAnexo();
+    }
+    Ui::TFrBeneficiarios *ui(bool processo = false) const { return Tela(processo)->Interface(); }
+
+    fb::Value Le(const QString &sql) const { return bancos::Le(arquivo, sql); }
+
+    void DigitaFundo(const QString &cnpj, const QString &nome)
+    {
+        ASSERT_EQ(Foco(), ui()->DeCnpjFundo);
+        Digita(cnpj);
+        ASSERT_EQ(Foco(), ui()->DeNomeFundo) << qPrintable(dir.messages.lastText());
+        Digita(nome);
+        ASSERT_EQ(Foco(), ui()->DeCpfCnpjBenef) << qPrintable(dir.messages.lastText());
+    }
+
+    // A beneficiary with income in January under the code typed (nothing
+    // typed in a process, whose code follows its court).
+    void DigitaItem(bool processo, const QString &ni, const QString &nome, const QString &codigo)
+    {
+        Ui::TFrBeneficiarios *u = ui(processo);
+        ASSERT_EQ(Foco(), u->DeCpfCnpjBenef);
+        Digita(ni);
+        ASSERT_EQ(Foco(), u->DeNomeBenef) << qPrintable(dir.messages.lastText());
+        Digita(nome);
+        if (!processo) {
+            ASSERT_EQ(Foco(), u->DblcCodRet) << qPrintable(dir.messages.lastText());
+            Digita(codigo);
+        }
+        u->DgrRendimentosDeducoes->setFocus();
+        Processa();
+        u->DgrRendimentosDeducoes->SelecionaCelula(1, 1);
+        DigitaGrade(QStringLiteral("1000"));
+        Tecla(Qt::Key_Return);
+    }
+
+    QString arquivo;
+};
+
+TEST_F(FundosTest, FundsAreTypedWrittenFoundAgainAndDeleted)
+{
+    CriaDeclaracao();
+    TFrDeclaracao *frame = janela->Declaracao();
+    AbreNo(300);
+    ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsFundos());
+    ASSERT_EQ(Foco(), ui()->DeCnpjFundo);
+    EXPECT_EQ(ui()->lblContadorFC->text(), QStringLiteral("1/1"));
+    EXPECT_FALSE(ui()->grpAdvogado->isVisible());
+    SalvaTela(janela.get(), QStringLiteral("fundos"), QStringLiteral("fundo_novo"));
+
+    // Refusals: a CPF (a calendar year after 2005 reads it as a wrong CNPJ)
+    // and a branch; the focus stays on the CNPJ and nothing is written.
+    const struct {
+        QString numero;
+        const char *mensagem;
+    } recusas[] = {{kAna, "CNPJ inválido"}, {Cnpj("778889990002"), "CNPJ inválido"}};
+    for (const auto &r : recusas) {
+        dir.messages.clear();
+        Digita(r.numero);
+        EXPECT_EQ(Foco(), ui()->DeCnpjFundo) << qPrintable(r.numero);
+        EXPECT_TRUE(dir.messages.lastText().startsWith(QString::fromUtf8(r.mensagem)))
+            << qPrintable(dir.messages.lastText());
+    }
+    EXPECT_EQ(Le(QStringLiteral("select count(*) from FONTES where FONTE_DK > 1 and IN_TIPO = 0")).asInt(), 0);
+
+    // The first fund, written when the focus leaves its identification, then
+    // one item of it.
+    dir.messages.clear();
+    DigitaFundo(Cnpj("778889990001"), QStringLiteral("FUNDO ALFA"));
+    EXPECT_EQ(Le(QStringLiteral("select NM_NM_EMPR from FONTES where IN_TIPO = 0 and NR_PF_PJ = '778889990001'"))
+                  .asString(),
+              QStringLiteral("FUNDO ALFA"));
+    EXPECT_EQ(ui()->lblContadorFC->text(), QStringLiteral("1/1"));
+    DigitaItem(false, kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("3426"));
+    SalvaTela(janela.get(), QStringLiteral("fundos"), QStringLiteral("fundo_com_item"));
+
+    // A second fund.
+    Clica(ui()->BbAddFundo);
+    EXPECT_EQ(Foco(), ui()->DeCnpjFundo);
+    EXPECT_EQ(ui()->lblContadorFC->text(), QStringLiteral("2/2"));
+    EXPECT_TRUE(ui()->DeNomeFundo->text().isEmpty());
+    DigitaFundo(Cnpj("445556660001"), QStringLiteral("CLUBE D'OURO"));
+    EXPECT_EQ(Le(QStringLiteral("select count(*) from FONTES where FONTE_DK > 1 and IN_TIPO = 0")).asInt(), 2);
+    EXPECT_EQ(ui()->lblContadorFC->text(), QStringLiteral("2/2"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+
+    // Navigation shows each fund with its items.
+    Clica(ui()->btnPrimProc);
+    EXPECT_EQ(ui()->DeNomeFundo->text(), QStringLiteral("FUNDO ALFA"));
+    EXPECT_EQ(ui()->lblContadorFC->text(), QStringLiteral("1/2"));
+    EXPECT_FALSE(ui()->btnPrimProc->isEnabled());
+    EXPECT_TRUE(ui()->btnUltProc->isEnabled());
+    Clica(ui()->BbFirst);
+    EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("ANA PEREIRA"));
+
+    // Alt+Insert in the identification starts a new fund; Alt+Backspace
+    // undoes it and shows the last fund again.
+    ui()->DeCnpjFundo->setFocus();
+    Processa();
+    QTest::keyClick(Foco(), Qt::Key_Insert, Qt::AltModifier);
+    Processa();
+    EXPECT_EQ(ui()->lblContadorFC->text(), QStringLiteral("3/3"));
+    EXPECT_TRUE(ui()->DeCnpjFundo->text().isEmpty());
+    QTest::keyClick(Foco(), Qt::Key_Backspace, Qt::AltModifier);
+    Processa();
+    EXPECT_EQ(ui()->lblContadorFC->text(), QStringLiteral("2/2"));
+    EXPECT_EQ(ui()->DeNomeFundo->text(), QStringLiteral("CLUBE D'OURO"));
+
+    // The fund search positions the page on the fund picked and stays open
+    // until closed.
+    QuandoAbrir<TfrmPesquisarFundo>([](TfrmPesquisarFundo *busca) {
+        busca->Interface()->cbbNome->setCurrentText(QStringLiteral("fundo"));
+        busca->btnTbExecutarClick();
+        SalvaTela(busca, QStringLiteral("fundos"), QStringLiteral("pesquisa_fundo"));
+        busca->btnTbLocalizarClick();
+        EXPECT_TRUE(busca->isVisible());
+        busca->reject();
+    });
+    Clica(ui()->btnPesquisar);
+    EXPECT_EQ(ui()->DeNomeFundo->text(), QStringLiteral("FUNDO ALFA"));
+    EXPECT_EQ(ui()->lblContadorFC->text(), QStringLiteral("1/2"));
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+
+    // Typing a stored fund's number on a new fund brings that fund.
+    Clica(ui()->BbAddFundo);
+    Digita(Cnpj("445556660001"));
+    EXPECT_EQ(ui()->DeNomeFundo->text(), QStringLiteral("CLUBE D'OURO"));
+    EXPECT_EQ(ui()->DeCnpjFundo->text(), QStringLiteral("44.555.666/0001-") + Cnpj("445556660001").right(2));
+    EXPECT_EQ(ui()->lblContadorFC->text(), QStringLiteral("2/2"));
+    EXPECT_EQ(Le(QStringLiteral("select count(*) from FONTES where FONTE_DK > 1 and IN_TIPO = 0")).asInt(), 2);
+
+    // Deleting: "Não" keeps the fund; "Sim" deletes it and shows the last one.
+    dir.messages.clear();
+    dir.messages.answers = {MessageService::No};
+    Clica(ui()->BbDeleteFundo);
+    EXPECT_TRUE(dir.messages.lastText().startsWith(
+        QStringLiteral("Confirma a exclusão do fundo ou clube de investimento 44.555.666/0001-")))
+        << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Le(QStringLiteral("select count(*) from FONTES where FONTE_DK > 1 and IN_TIPO = 0")).asInt(), 2);
+    dir.messages.answers = {MessageService::Yes};
+    Clica(ui()->BbDeleteFundo);
+    EXPECT_EQ(Le(QStringLiteral("select count(*) from FONTES where FONTE_DK > 1 and IN_TIPO = 0")).asInt(), 1);
+    EXPECT_EQ(ui()->DeNomeFundo->text(), QStringLiteral("FUNDO ALFA"));
+    EXPECT_EQ(ui()->lblContadorFC->text(), QStringLiteral("1/1"));
+
+    // Deleting the only fund deletes its items and leaves a new empty fund.
+    dir.messages.answers = {MessageService::Yes};
+    Clica(ui()->BbDeleteFundo);
+    EXPECT_EQ(Le(QStringLiteral("select count(*) from FONTES where FONTE_DK > 1 and IN_TIPO = 0")).asInt(), 0);
+    EXPECT_EQ(Le(QStringLiteral("select count(*) from ZORV_ITENS where E_FONTE_DK > 1")).asInt(), 0);
+    EXPECT_TRUE(ui()->DeCnpjFundo->text().isEmpty());
+    EXPECT_EQ(ui()->lblContadorFC->text(), QStringLiteral("1/1"));
+    EXPECT_FALSE(ui()->BbDeleteFundo->isEnabled());
+}
+
+// A process typed with its court and lawyer and written on leaving its
+// identification; an item under the court's code; the court changed, which
+// re-codes the items; then the process deleted.
+TEST_F(FundosTest, AProcessKeepsItsItemsUnderTheCodeOfItsCourt)
+{
+    CriaDeclaracao(2);
+    TFrDeclaracao *frame = janela->Declaracao();
+    Ui::TFrBeneficiarios *u = ui(true);
+    AbreNo(400);
+    ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsAdvogado());
+    ASSERT_EQ(Foco(), u->DeNrProcesso);
+    EXPECT_TRUE(u->grpAdvogado->isVisible());
+
+    // The lawyer waits for the number and the court.
+    u->DeCpfCnpjAdvogado->setFocus();
+    Processa();
+    EXPECT_EQ(Foco(), u->DeNrProcesso);
+
+    dir.messages.clear();
+    Digita(kProcesso);
+    ASSERT_EQ(Foco(), u->cmbTipoProcesso) << qPrintable(dir.messages.lastText());
+    Tecla(Qt::Key_Down); // "Federal"
+    EXPECT_EQ(u->cmbTipoProcesso->currentText(), QStringLiteral("Federal"));
+    Tecla(Qt::Key_Tab);
+    EXPECT_TRUE(dir.messages.lastText().startsWith(QStringLiteral("O código selecionado deve ser utilizado")))
+        << qPrintable(dir.messages.lastText());
+    ASSERT_EQ(Foco(), u->DeCpfCnpjAdvogado);
+    Digita(kBeto);
+    ASSERT_EQ(Foco(), u->DeNomeAdvogado) << qPrintable(dir.messages.lastText());
+    Digita(QStringLiteral("ADVOGADO UM"));
+    ASSERT_EQ(Foco(), u->DeCpfCnpjBenef) << qPrintable(dir.messages.lastText());
+    const QString fonte = Le(QStringLiteral("select FONTE_DK from FONTES where IN_TIPO = 1")).asString();
+    ASSERT_FALSE(fonte.isEmpty());
+    EXPECT_EQ(Le(QStringLiteral("select TIPO_PROCESSO from FONTES where FONTE_DK = ") + fonte).asInt(), 1);
+    EXPECT_EQ(Le(QStringLiteral("select NR_ADVOGADO from FONTES where FONTE_DK = ") + fonte).asString(),
+              kBeto.left(9));
+    EXPECT_EQ(Le(QStringLiteral("select NM_ADVOGADO from FONTES where FONTE_DK = ") + fonte).asString(),
+              QStringLiteral("ADVOGADO UM"));
+    EXPECT_FALSE(u->cmbTipoProcesso->isEnabled());
+    EXPECT_EQ(Tela(true)->TextoCodigo(), QStringLiteral("5928"));
+
+    DigitaItem(true, kAna, QStringLiteral("ANA PEREIRA"), QString());
+    u->DeCpfCnpjBenef->setFocus();
+    Processa();
+    const QString codigos = QStringLiteral("select list(TRIB_TRIBU) from ZORV_ITENS where E_FONTE_DK = ") + fonte;
+    EXPECT_EQ(Le(codigos).asString(), QStringLiteral("5928"));
+    SalvaTela(janela.get(), QStringLiteral("fundos"), QStringLiteral("processo"));
+
+    // The number typed again lets the court change; the items follow it.
+    u->DeNrProcesso->setFocus();
+    Processa();
+    dir.messages.clear();
+    Digita(kProcesso);
+    ASSERT_EQ(Foco(), u->cmbTipoProcesso) << qPrintable(dir.messages.lastText());
+    ASSERT_TRUE(u->cmbTipoProcesso->isEnabled());
+    Tecla(Qt::Key_Down); // "Trabalho"
+    EXPECT_EQ(u->cmbTipoProcesso->currentText(), QStringLiteral("Trabalho"));
+    EXPECT_EQ(Le(codigos).asString(), QStringLiteral("5936"));
+    EXPECT_EQ(Le(QStringLiteral("select TIPO_PROCESSO from FONTES where FONTE_DK = ") + fonte).asInt(), 2);
+    EXPECT_EQ(Le(QStringLiteral("select count(*) from FONTES where IN_TIPO = 1")).asInt(), 1);
+
+    // Deleting asks with the number; "Sim" leaves a new empty process.
+    dir.messages.clear();
+    dir.messages.answers = {MessageService::Yes};
+    Clica(u->BbDeleteFundo);
+    EXPECT_TRUE(dir.messages.lastText().startsWith(QStringLiteral("Confirma a exclusão do processo:")))
+        << qPrintable(dir.messages.lastText());
+    EXPECT_TRUE(dir.messages.lastText().contains(kProcesso)) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Le(QStringLiteral("select count(*) from FONTES where IN_TIPO = 1")).asInt(), 0);
+    EXPECT_EQ(Le(QStringLiteral("select count(*) from ZORV_ITENS where E_FONTE_DK = ") + fonte).asInt(), 0);
+    EXPECT_TRUE(u->DeNrProcesso->text().isEmpty());
+    EXPECT_EQ(u->lblContadorFC->text(), QStringLiteral("1/1"));
+}
+
+// The checks of a fund's number in each calendar-year regime: a person's
+// number is refused as a wrong CNPJ after 2005, and up to 2005 as a field
+// only for companies; a law office's root is refused in both.
+TEST_F(FundosTest, AFundNumberIsCheckedByTheRegimeOfTheCalendarYear)
+{
+    CriaDeclaracao();
+    bancos::Executa(arquivo, QStringLiteral("insert into FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO, "
+                                            "IN_PF_PJ_ADVOGADO, NR_ADVOGADO, NM_ADVOGADO, TIPO_PROCESSO) values "
+                                            "(50, '2', '00012345620134010000', '', 1, '2', '114447770001', "
+                                            "'ESCRITORIO UM', 1)"));
+    const struct {
+        const char *ano;
+        QString numero;
+        const char *mensagem;
+    } casos[] = {
+        {"2013", kAna, "CNPJ inválido"},
+        {"2005", kAna, "Campo é exclusivo para pessoa jurídica"},
+        {"2013", QStringLiteral("11444777000161"), "Número básico (11.444.777) do CNPJ já utilizado por advogado"},
+    };
+    AbreNo(300);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.ano);
+        janela->DeclaracaoAtual()->SetAnoCalendario(QString::fromLatin1(c.ano));
+        ASSERT_EQ(janela->DeclaracaoAtual()->Posterior2005(), QLatin1String(c.ano) > QLatin1String("2005"));
+        ui()->DeCnpjFundo->setFocus();
+        Processa();
+        dir.messages.clear();
+        Digita(c.numero);
+        EXPECT_EQ(Foco(), ui()->DeCnpjFundo);
+        EXPECT_TRUE(dir.messages.lastText().startsWith(QString::fromUtf8(c.mensagem)))
+            << qPrintable(dir.messages.lastText());
+    }
+    EXPECT_EQ(Le(QStringLiteral("select count(*) from FONTES where FONTE_DK > 1 and IN_TIPO = 0")).asInt(), 0);
+}
+
+} // namespace
