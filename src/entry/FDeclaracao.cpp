@@ -9,7 +9,9 @@
 #include "entry/FInformacoesZorv.h"
 #include "entry/FPesquisarRra.h"
 #include "entry/FPlanoSaude.h"
+#include "entry/FRemessa.h"
 #include "entry/FRra.h"
+#include "database/qmtRemessaControlador.h"
 #include "entry/FResumo.h"
 #include "entry/RoteadorFoco.h"
 #include "ui/ZorvEdit.h"
@@ -50,7 +52,7 @@ TFrDeclaracao::TFrDeclaracao(QWidget *parent)
     : QFrame(parent), pgDeclaracao_(new QStackedWidget(this)), tsInformacoes_(new QWidget),
       tsResponsavel_(new QWidget), frInformacoesZorv_(new TFrInformacoesZorv), tsBeneficiariosZorv_(new QWidget),
       frBeneficiariosZorv_(new TFrBeneficiarios), tsResumo_(new QWidget),
-      frResumo_(new TFrResumo), abas_(new QTabBar(this)), tsPlanoSaude_(new QWidget), tsRraDeclarante_(new QWidget), tsRraJustica_(new QWidget)
+      frResumo_(new TFrResumo), abas_(new QTabBar(this)), tsPlanoSaude_(new QWidget), tsRemessa_(new QWidget), tsRraDeclarante_(new QWidget), tsRraJustica_(new QWidget)
 {
     setObjectName(QStringLiteral("FrDeclaracao"));
     pgDeclaracao_->setObjectName(QStringLiteral("PgDeclaracao"));
@@ -62,6 +64,7 @@ TFrDeclaracao::TFrDeclaracao(QWidget *parent)
     tsResumo_->setObjectName(QStringLiteral("TsResumo"));
     frResumo_->setObjectName(QStringLiteral("FrResumo"));
     tsPlanoSaude_->setObjectName(QStringLiteral("tsPlanoSaude"));
+    tsRemessa_->setObjectName(QStringLiteral("tsRemessa"));
     tsRraDeclarante_->setObjectName(QStringLiteral("tsRraDeclarante"));
     tsRraJustica_->setObjectName(QStringLiteral("tsRraJustica"));
     abas_->setObjectName(QStringLiteral("AbasDeclaracao"));
@@ -102,7 +105,7 @@ TFrDeclaracao::TFrDeclaracao(QWidget *parent)
     pgDeclaracao_->addWidget(tsResponsavel_);
     pgDeclaracao_->addWidget(tsBeneficiariosZorv_);
     pgDeclaracao_->addWidget(tsResumo_);
-    for (QWidget *pagina : {tsPlanoSaude_, tsRraDeclarante_, tsRraJustica_}) {
+    for (QWidget *pagina : {tsPlanoSaude_, tsRemessa_, tsRraDeclarante_, tsRraJustica_}) {
         auto *layoutPagina = new QVBoxLayout(pagina);
         layoutPagina->setContentsMargins(0, 0, 0, 0);
         pgDeclaracao_->addWidget(pagina);
@@ -143,6 +146,7 @@ void TFrDeclaracao::AbrirDeclaracao(TPosicionar aoPosicionar)
     frBeneficiariosZorv_->Abrir(0, aoPosicionar_, window());
     frResumo_->Abrir();
     CriaPlanoSaude();
+    CriaRemessa();
     CriaRraDeclarante();
     CriaRraJustica();
     aberta_ = true;
@@ -164,6 +168,9 @@ void TFrDeclaracao::FecharDeclaracao()
     }
     delete formPlanoSaude_;
     formPlanoSaude_ = nullptr;
+    controladorRemessa_.reset();
+    delete formRemessa_;
+    formRemessa_ = nullptr;
     HabilitaFundos(false);
     HabilitaProcessos(false);
     HabilitaComprovante(false);
@@ -219,6 +226,8 @@ bool TFrDeclaracao::PodeSair()
         return false;
     if (formPlanoSaude_ && !formPlanoSaude_->PodeSair())
         return false;
+    if (formRemessa_ && !formRemessa_->PodeSair())
+        return false;
     if (!frBeneficiariosZorv_->PodeSair())
         return false;
     return !processosHabilitados_ || !formRraJustica_ || formRraJustica_->PodeSair();
@@ -258,6 +267,28 @@ void TFrDeclaracao::PosicionaPlanoSaude(const QString &chave, const QString &loc
     formPlanoSaude_->Posiciona(chave, local, campo);
 }
 
+void TFrDeclaracao::CriaRemessa()
+{
+    formRemessa_ = new TfrmRemessa(tsRemessa_);
+    formRemessa_->setObjectName(QStringLiteral("FormRemessa"));
+    tsRemessa_->layout()->addWidget(formRemessa_);
+    formRemessa_->SelecionaNoArvore = [this](qint32 codigo) {
+        return SelecionaNoArvore ? SelecionaNoArvore(codigo) : QString();
+    };
+    formRemessa_->AssociaZorv(zorv_);
+    formRemessa_->show();
+    // The controller fills the countries and starts the screen on a new record.
+    controladorRemessa_ = std::make_unique<TqmtRemessaControlador>(formRemessa_, nullptr);
+}
+
+void TFrDeclaracao::PosicionaRemessa(const QString &chave, const QString &local, const QString &campo)
+{
+    if (!formRemessa_ || !controladorRemessa_)
+        return;
+    MostraFicha(600);
+    controladorRemessa_->Posicionar(chave, local, campo);
+}
+
 void TFrDeclaracao::CriaRraDeclarante()
 {
     formRraDeclarante_ = CriaRra(tsRraDeclarante_, QStringLiteral("FormRraDeclarante"), 1);
@@ -286,7 +317,7 @@ void TFrDeclaracao::PesquisaRra(int modo)
 bool TFrDeclaracao::TemPagina(qint32 codigo)
 {
     return codigo == 100 || codigo == 101 || codigo == 102 || (codigo >= 201 && codigo <= 206) || codigo == 150
-           || codigo == 450 || codigo == 800 || codigo == 801;
+           || codigo == 450 || codigo == 800 || codigo == 801 || (codigo >= 600 && codigo <= 602);
 }
 
 void TFrDeclaracao::EscondeAbas()
@@ -399,6 +430,18 @@ void TFrDeclaracao::MostraFicha(qint32 codigo)
     case 205:
         MostraPagina(tsBeneficiariosZorv_);
         frBeneficiariosZorv_->Foca(frBeneficiariosZorv_->findChild<QWidget *>(QStringLiteral("DeCpfCnpjBenef")));
+        break;
+    case 600:
+    case 601:
+    case 602:
+        MostraPagina(tsRemessa_);
+        if (formRemessa_) {
+            if (codigo == 601)
+                formRemessa_->MostraBeneficiario();
+            else
+                formRemessa_->MostraFicha();
+            formRemessa_->update();
+        }
         break;
     case 800:
     case 801:

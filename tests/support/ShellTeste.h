@@ -85,6 +85,7 @@ protected:
                 }
                 ui->edtNI->setText(numero);
                 ui->DeNome->setText(nomeDeclarante);
+                ui->chkRemessa->setChecked(comRemessa);
                 Protegido([&] { nova->BbOkClick(); });
                 if (nova->isVisible())
                     nova->reject();
@@ -141,6 +142,8 @@ protected:
         Processa();
     }
 
+    // The new declarations say they hold payments abroad.
+    bool comRemessa = false;
     testsupport::TempProgramDir dir;
     std::unique_ptr<TZorv2014> janela = std::make_unique<TZorv2014>();
 };
