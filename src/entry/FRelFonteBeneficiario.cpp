@@ -59,6 +59,9 @@ TfrmRelFonteBeneficiario::TfrmRelFonteBeneficiario(QWidget *parent)
     grade->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     grade->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grade->setWordWrap(true);
+    // A plain list: no title row, no row numbers.
+    grade->horizontalHeader()->hide();
+    grade->verticalHeader()->hide();
     grade->setCurrentCell(0, 0);
     connect(grade, &QTableWidget::cellDoubleClicked, this, [this](int, int) { accept(); });
 }
@@ -69,12 +72,4 @@ QString TfrmRelFonteBeneficiario::CodigoSelecionado() const
 {
     const int linha = ui->grdRelacao->currentRow();
     return linha < 0 ? QString() : ui->grdRelacao->item(linha, 0)->text();
-}
-
-void TfrmRelFonteBeneficiario::Seleciona(const QString &codigo)
-{
-    const auto &relacoes = RelacaoFonteBeneficiario();
-    for (int i = 0; i < relacoes.size(); ++i)
-        if (relacoes[i].first == codigo.trimmed())
-            ui->grdRelacao->setCurrentCell(i, 0);
 }

@@ -25,8 +25,6 @@ public:
     Ui::TfrmRelFonteBeneficiario *Interface() const { return ui.get(); }
     // The code of the current row.
     QString CodigoSelecionado() const;
-    // Makes the row of that code current (nothing when it is not listed).
-    void Seleciona(const QString &codigo);
 
 private:
     std::unique_ptr<Ui::TfrmRelFonteBeneficiario> ui;

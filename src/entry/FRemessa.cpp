@@ -15,6 +15,7 @@
 #include "database/qmtRemessa.h"
 #include "database/qmtRemessaControlador.h"
 #include "database/qmtRemessaDAO.h"
+#include "entry/FPesquisarRemessa.h"
 #include "entry/FRelFonteBeneficiario.h"
 #include "entry/GlifosBotoes.h"
 #include "entry/LeituraConsulta.h"
@@ -110,7 +111,7 @@ void TfrmRemessa::CriaBotoes()
         b.botao->setFocusPolicy(Qt::NoFocus);
         const auto acao = b.acao;
         if (!acao) {
-            // Its feature is not part of the screen yet.
+            // The payments' buttons: their feature is not part of the screen yet.
             b.botao->setEnabled(false);
             continue;
         }
@@ -119,6 +120,10 @@ void TfrmRemessa::CriaBotoes()
                 Protege([&] { (this->*acao)(); });
         });
     }
+    connect(ui->btnPesquisar, &TZorvButton::clicked, this, [this] {
+        if (zorv_)
+            Protege([&] { btnPesquisarClick(); });
+    });
     connect(ui->btnRelacao, &QToolButton::clicked, this, [this] { Protege([&] { btnRelacaoClick(); }); });
 }
 
@@ -655,6 +660,7 @@ void TfrmRemessa::AtualizaBotoes()
     ui->btnBbNext->setEnabled(ultimo);
     ui->btnBbLast->setEnabled(ultimo);
     ui->btnBbDelete->setEnabled(!ui->edtNome->text().trimmed().isEmpty());
+    ui->btnPesquisar->setEnabled(n > 0);
     ui->btnBbAdd->setEnabled(true);
     ui->btnBbDesfazer->setEnabled(true);
 }
@@ -747,9 +753,23 @@ void TfrmRemessa::btnBbDeleteClick()
     FocaCampo(0);
 }
 
+TfrmPesquisarRemessa *TfrmRemessa::btnPesquisarClick()
+{
+    if (!SalvaRemessa())
+        return nullptr;
+    // A new window per press, owned by the screen and freed with it.
+    auto *pesquisa = new TfrmPesquisarRemessa(
+        [this](const QString &chave) { Posicionar(chave, QStringLiteral("8"), QStringLiteral("-1")); }, this);
+    for (int i = 0; i < ui->cbbCdPais->count(); ++i)
+        pesquisa->AdicionaPais(ui->cbbCdPais->itemText(i), ui->cbbCdPais->itemData(i).toString());
+    pesquisa->setModal(false);
+    pesquisa->show();
+    return pesquisa;
+}
+
 void TfrmRemessa::btnRelacaoClick()
 {
-    formRelacao_->Seleciona(relacao_);
+    // The picker opens on the row where the user left it.
     if (formRelacao_->exec() != QDialog::Accepted)
         return;
     relacao_ = formRelacao_->CodigoSelecionado();

@@ -20,6 +20,7 @@ class QComboBox;
 class TZorv;
 class TqmtRemessa;
 class TfrmRelFonteBeneficiario;
+class TfrmPesquisarRemessa;
 
 // TREM_ID of the current beneficiary abroad: the screen comes back to it
 // after its list is read again; it outlives the closing of a declaration.
@@ -65,6 +66,9 @@ public:
     void btnBbDeleteClick();
     void btnBbDesfazerClick();
     void btnRelacaoClick();
+    // Opens a new search window; nullptr when the record being edited was
+    // refused.
+    TfrmPesquisarRemessa *btnPesquisarClick();
 
     // Set by the frame: the tree's node selection (answers its description).
     std::function<QString(qint32 codigo)> SelecionaNoArvore;

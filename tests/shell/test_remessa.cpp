@@ -16,12 +16,14 @@
 #include "ShellTeste.h"
 #include "database/qmtRemessaControlador.h"
 #include "entry/FDeclaracao.h"
+#include "entry/FPesquisarRemessa.h"
 #include "entry/FRelFonteBeneficiario.h"
 #include "entry/FRemessa.h"
 #include "shell/FPrincipal.h"
 #include "shell/TQMTTreeView.h"
 #include "ui/ZorvButton.h"
 #include "ui_FNovaDeclaracao.h"
+#include "ui_FPesquisarRemessa.h"
 #include "ui_FRelFonteBeneficiario.h"
 #include "ui_FRemessa.h"
 #include "ui_FTipoDeclarante.h"
@@ -340,4 +342,80 @@ TEST_F(RemessaTest, PositioningFocusesTheFieldOfTheNumber)
     EXPECT_EQ(Foco(), ui()->edtLogradouro);
     Tela()->Posicionar(chave, QStringLiteral("8"), QStringLiteral("9"));
     EXPECT_EQ(Foco(), ui()->edtNome);
+}
+
+TEST_F(RemessaTest, TheSearchFindsByPrefixAndPositionsTheScreen)
+{
+    CriaDeclaracao();
+    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE811"), QStringLiteral("MASCHINEN GMBH"));
+    Clica(ui()->btnBbAdd);
+    DigitaEmpresa(QStringLiteral("Argentina"), QStringLiteral("AR2"), QStringLiteral("D'AVILA SA"));
+    Clica(ui()->btnBbAdd);
+    ASSERT_EQ(Gravadas(), 2);
+
+    TfrmPesquisarRemessa *pesquisa = Tela()->btnPesquisarClick();
+    ASSERT_NE(pesquisa, nullptr);
+    EXPECT_FALSE(pesquisa->isModal());
+    Processa();
+    auto *p = pesquisa->Interface();
+    EXPECT_FALSE(p->btnTbLocalizar->isVisible());
+    // No filter: both; an apostrophe in the name is only a character.
+    p->btnTbExecutar->click();
+    EXPECT_EQ(pesquisa->Linhas(), 2);
+    p->edtNome->setText(QStringLiteral("D'AV"));
+    p->btnTbExecutar->click();
+    EXPECT_EQ(pesquisa->Linhas(), 1);
+    p->btnTbLimpar->click();
+    EXPECT_EQ(pesquisa->Linhas(), 1);
+    // Two letters of a NIF; nothing found says so.
+    p->edtNIF->setText(QStringLiteral("ZZ"));
+    dir.messages.clear();
+    p->btnTbExecutar->click();
+    EXPECT_EQ(pesquisa->Linhas(), 0);
+    ASSERT_FALSE(dir.messages.shown.empty());
+    EXPECT_TRUE(dir.messages.lastText().startsWith(QStringLiteral("Nenhum registro encontrado")));
+    EXPECT_FALSE(p->btnTbLocalizar->isEnabled());
+    p->edtNIF->setText(QStringLiteral("DE"));
+    p->btnTbExecutar->click();
+    ASSERT_EQ(pesquisa->Linhas(), 1);
+    SalvaTela(pesquisa, QStringLiteral("remessa"), QStringLiteral("pesquisa"));
+    // Positioned on it, no field focused, and the window closes.
+    QWidget *antes = Foco();
+    p->btnTbLocalizar->click();
+    Processa();
+    EXPECT_FALSE(pesquisa->isVisible());
+    EXPECT_EQ(ui()->edtNome->text(), QStringLiteral("MASCHINEN GMBH"));
+    EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("1/2"));
+    EXPECT_TRUE(Foco() == antes || !Tela()->isAncestorOf(Foco()) || Foco() == ui()->cbbInTipoBeneficiario);
+    // Every press makes a new window.
+    TfrmPesquisarRemessa *outra = Tela()->btnPesquisarClick();
+    EXPECT_NE(outra, pesquisa);
+    outra->close();
+}
+
+TEST_F(RemessaTest, ThePickerKeepsItsRowAndCancelChangesNothing)
+{
+    CriaDeclaracao();
+    Escolhe(ui()->cbbInTipoBeneficiario, kJuridica);
+    EscolheRelacao(3);
+    EXPECT_EQ(ui()->cbbRelFonteBeneficiario->text(), QStringLiteral("530"));
+    // Opened again: on the row left, and Cancel keeps the code.
+    int linhaAberta = -1;
+    QuandoAbrir<TfrmRelFonteBeneficiario>([&](TfrmRelFonteBeneficiario *picker) {
+        linhaAberta = picker->Interface()->grdRelacao->currentRow();
+        picker->Interface()->grdRelacao->setCurrentCell(5, 1);
+        SalvaTela(picker, QStringLiteral("remessa"), QStringLiteral("relacao"));
+        picker->Interface()->btnCancelar->click();
+    });
+    Clica(ui()->btnRelacao);
+    EXPECT_EQ(linhaAberta, 3);
+    EXPECT_EQ(ui()->cbbRelFonteBeneficiario->text(), QStringLiteral("530"));
+    // A double click chooses.
+    QuandoAbrir<TfrmRelFonteBeneficiario>([](TfrmRelFonteBeneficiario *picker) {
+        QTableWidget *grade = picker->Interface()->grdRelacao;
+        grade->setCurrentCell(1, 0);
+        emit grade->cellDoubleClicked(1, 0);
+    });
+    Clica(ui()->btnRelacao);
+    EXPECT_EQ(ui()->cbbRelFonteBeneficiario->text(), QStringLiteral("510"));
 }
