@@ -10,6 +10,7 @@
 #include "entry/FPesquisarRra.h"
 #include "entry/FPlanoSaude.h"
 #include "entry/FRemessa.h"
+#include "entry/FValoresRemessa.h"
 #include "entry/FRra.h"
 #include "database/qmtRemessaControlador.h"
 #include "entry/FResumo.h"
@@ -278,7 +279,11 @@ void TFrDeclaracao::CriaRemessa()
     formRemessa_->AssociaZorv(zorv_);
     formRemessa_->show();
     // The controller fills the countries and starts the screen on a new record.
-    controladorRemessa_ = std::make_unique<TqmtRemessaControlador>(formRemessa_, nullptr);
+    controladorRemessa_ = std::make_unique<TqmtRemessaControlador>(formRemessa_, [](IqmtDeclaracao *declaracao) {
+        auto valores = std::make_unique<TfrmValoresRemessa>();
+        valores->AssociaZorv(declaracao);
+        return std::unique_ptr<IqmtValoresRemessaVisao>(std::move(valores));
+    });
 }
 
 void TFrDeclaracao::PosicionaRemessa(const QString &chave, const QString &local, const QString &campo)

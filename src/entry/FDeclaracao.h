@@ -60,6 +60,7 @@ public:
     QWidget *tsRemessa() const { return tsRemessa_; }
     // The payments-abroad screen, made at each opening (nullptr while closed).
     TfrmRemessa *FormRemessa() const { return formRemessa_; }
+    TqmtRemessaControlador *ControladorRemessa() const { return controladorRemessa_.get(); }
     // The button tabs of the pages the user moves between by hand.
     QTabBar *Abas() const { return abas_; }
     // Shows a page after the leave check of the one shown; false when refused.

@@ -19,6 +19,7 @@
 #include "entry/FPesquisarRemessa.h"
 #include "entry/FRelFonteBeneficiario.h"
 #include "entry/FRemessa.h"
+#include "entry/FValoresRemessa.h"
 #include "shell/FPrincipal.h"
 #include "shell/TQMTTreeView.h"
 #include "ui/ZorvButton.h"
@@ -418,4 +419,27 @@ TEST_F(RemessaTest, ThePickerKeepsItsRowAndCancelChangesNothing)
     });
     Clica(ui()->btnRelacao);
     EXPECT_EQ(ui()->cbbRelFonteBeneficiario->text(), QStringLiteral("510"));
+}
+
+TEST_F(RemessaTest, TheControllerDrivesTheHiddenPaymentsView)
+{
+    CriaDeclaracao();
+    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
+    Clica(ui()->btnBbAdd);
+    TqmtRemessaControlador *controlador = janela->Declaracao()->ControladorRemessa();
+    ASSERT_NE(controlador, nullptr);
+    ASSERT_NE(controlador->ControladorValores(), nullptr);
+    auto *visao = dynamic_cast<TfrmValoresRemessa *>(controlador->VisaoValores());
+    ASSERT_NE(visao, nullptr);
+    // A beneficiary without payments: an empty list, zero sums, the year's
+    // limits, the codes of a company.
+    controlador->CarregaValores();
+    EXPECT_EQ(visao->Contador(), QStringLiteral("1/1"));
+    EXPECT_EQ(visao->SomaRendimentoPago(), 0);
+    EXPECT_EQ(visao->DataMinima(), QDate(2013, 1, 1));
+    EXPECT_EQ(visao->DataMaxima(), QDate(2013, 12, 31));
+    EXPECT_FALSE(visao->CodigosVisiveis().empty());
+    for (const auto &c : visao->CodigosVisiveis())
+        EXPECT_NE(c.tipoBeneficiario, QStringLiteral("F")) << qPrintable(c.codigo);
+    EXPECT_FALSE(visao->TiposRendimento().empty());
 }
