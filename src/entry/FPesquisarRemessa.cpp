@@ -50,16 +50,10 @@ TfrmPesquisarRemessa::TfrmPesquisarRemessa(TPosiciona posiciona, QWidget *parent
                       {QStringLiteral("TipoBeneficiario\t18\tBeneficiário"), QStringLiteral("TPAI_NOME\t30\tPaís"),
                        QStringLiteral("TREM_NIF\t20\tNº Ident. Fiscal"), QStringLiteral("TREM_NI\t18\tCPF/CNPJ"),
                        QStringLiteral("TREM_NOME\t150\tNome/Nome empresarial")});
-    grade->OnDblClick = [this] {
-        if (ui->btnTbLocalizar->isEnabled())
-            Protegido([this] { btnTbLocalizarClick(); });
-    };
     grade->SetDataSource(fonte_.get());
-
-    connect(ui->btnTbExecutar, &QPushButton::clicked, this, [this] { Protegido([this] { btnTbExecutarClick(); }); });
-    connect(ui->btnTbLimpar, &QPushButton::clicked, this, [this] { Protegido([this] { btnTbLimparClick(); }); });
-    connect(ui->btnTbLocalizar, &QPushButton::clicked, this, [this] { Protegido([this] { btnTbLocalizarClick(); }); });
-    LigaAtalhosPesquisa(this, ui->btnTbExecutar, ui->btnTbLimpar, ui->btnTbLocalizar);
+    LigaBotoesPesquisa(
+        this, grade, ui->btnTbExecutar, ui->btnTbLimpar, ui->btnTbLocalizar, [this] { btnTbExecutarClick(); },
+        [this] { btnTbLimparClick(); }, [this] { btnTbLocalizarClick(); });
     btnTbLimparClick();
 }
 

@@ -92,16 +92,10 @@ TfrmPesquisarRra::TfrmPesquisarRra(int modo, TPosiciona posiciona, QWidget *pare
                        QStringLiteral("RRA_PROCESSO\t22\t") + ui->Label1->text(),
                        QStringLiteral("NR_ADVOGADO\t16\tCPF/CNPJ"),
                        QStringLiteral("NM_NM_EMPR1\t35\tNome/Nome empresarial")});
-    grade->OnDblClick = [this] {
-        if (ui->btnTbLocalizar->isEnabled())
-            Protegido([this] { btnTbLocalizarClick(); });
-    };
     grade->SetDataSource(fonte_.get());
-
-    connect(ui->btnTbExecutar, &QPushButton::clicked, this, [this] { Protegido([this] { btnTbExecutarClick(); }); });
-    connect(ui->btnTbLimpar, &QPushButton::clicked, this, [this] { Protegido([this] { btnTbLimparClick(); }); });
-    connect(ui->btnTbLocalizar, &QPushButton::clicked, this, [this] { Protegido([this] { btnTbLocalizarClick(); }); });
-    LigaAtalhosPesquisa(this, ui->btnTbExecutar, ui->btnTbLimpar, ui->btnTbLocalizar);
+    LigaBotoesPesquisa(
+        this, grade, ui->btnTbExecutar, ui->btnTbLimpar, ui->btnTbLocalizar, [this] { btnTbExecutarClick(); },
+        [this] { btnTbLimparClick(); }, [this] { btnTbLocalizarClick(); });
     btnTbLimparClick();
 }
 

@@ -105,10 +105,7 @@ void TfrmRemessa::CriaBotoes()
                   {ui->btnExcluiValor, 'd', nullptr},
                   {ui->btnDesfazValor, 'u', nullptr}};
     for (const auto &b : botoes) {
-        b.botao->Scheme().SetSchemeColor(TSchemeColor::scZorv);
-        b.botao->SetGlyph(Glifo(b.glifo));
-        b.botao->SetCaption(QString());
-        b.botao->setFocusPolicy(Qt::NoFocus);
+        PreparaBotaoBarra(b.botao, b.glifo);
         const auto acao = b.acao;
         if (!acao) {
             // The payments' buttons: their feature is not part of the screen yet.

@@ -7,6 +7,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 #include "ui/Aparencia.h"
+#include "ui/Excecoes.h"
 
 void PreparaGradeLista(TuxDBGrid *grade, TDataSet *dados, const QStringList &colunas)
 {
@@ -42,4 +43,21 @@ void LigaAtalhosPesquisa(QWidget *janela, QPushButton *executar, QPushButton *li
                 b->click();
         });
     }
+}
+
+void LigaBotoesPesquisa(QWidget *janela, TuxDBGrid *grade, QPushButton *executar, QPushButton *limpar,
+                        QPushButton *localizar, const std::function<void()> &executa,
+                        const std::function<void()> &limpa, const std::function<void()> &localiza)
+{
+    grade->OnDblClick = [localizar, localiza] {
+        if (localizar->isEnabled())
+            Protegido(localiza);
+    };
+    const auto liga = [janela](QPushButton *botao, const std::function<void()> &acao) {
+        QObject::connect(botao, &QPushButton::clicked, janela, [acao] { Protegido(acao); });
+    };
+    liga(executar, executa);
+    liga(limpar, limpa);
+    liga(localizar, localiza);
+    LigaAtalhosPesquisa(janela, executar, limpar, localizar);
 }

@@ -4,6 +4,7 @@
 // and even rows take their colours, the current one black and bold), and the
 // search windows' shortcuts.
 #include <QStringList>
+#include <functional>
 
 class QPushButton;
 class QWidget;
@@ -15,3 +16,10 @@ void PreparaGradeLista(TuxDBGrid *grade, TDataSet *dados, const QStringList &col
 
 // Ctrl+J, Ctrl+H and Ctrl+K press the search's buttons while they can be pressed.
 void LigaAtalhosPesquisa(QWidget *janela, QPushButton *executar, QPushButton *limpar, QPushButton *localizar);
+
+// The search's buttons run their actions (an error shown, never thrown), a
+// double click on the result list positions while "Posicionar" can be
+// pressed, and the shortcuts above press them.
+void LigaBotoesPesquisa(QWidget *janela, TuxDBGrid *grade, QPushButton *executar, QPushButton *limpar,
+                        QPushButton *localizar, const std::function<void()> &executa,
+                        const std::function<void()> &limpa, const std::function<void()> &localiza);
