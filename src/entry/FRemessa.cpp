@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -16,6 +17,7 @@
 #include "database/qmtRemessaControlador.h"
 #include "database/qmtRemessaDAO.h"
 #include "entry/FPesquisarRemessa.h"
+#include "entry/FiltroPesquisaRemessa.h"
 #include "entry/FRelFonteBeneficiario.h"
 #include "entry/GlifosBotoes.h"
 #include "entry/LeituraConsulta.h"
@@ -207,12 +209,39 @@ void TfrmRemessa::LigaEventos()
             return true;
         });
     }
+    // Enter moves through the panel as Tab does; Down opens the country list.
+    for (QWidget *campo : {static_cast<QWidget *>(ui->cbbInTipoBeneficiario), static_cast<QWidget *>(ui->cbbCdPais),
+                           static_cast<QWidget *>(ui->edtNIF), static_cast<QWidget *>(ui->CheckBox1),
+                           static_cast<QWidget *>(ui->CheckBox2), static_cast<QWidget *>(ui->cbbRelFonteBeneficiario),
+                           static_cast<QWidget *>(ui->edtNI), static_cast<QWidget *>(ui->edtNome),
+                           static_cast<QWidget *>(ui->edtLogradouro), static_cast<QWidget *>(ui->edtNumero),
+                           static_cast<QWidget *>(ui->edtComplemento), static_cast<QWidget *>(ui->edtBairro),
+                           static_cast<QWidget *>(ui->edtCxdPostal), static_cast<QWidget *>(ui->edtCidade),
+                           static_cast<QWidget *>(ui->edtEstado), static_cast<QWidget *>(ui->edtTelefone)})
+        campo->installEventFilter(this);
     // Leaving the identification panel writes the record; a refusal has put
     // its message up and the focus on the field to mend.
     TRoteadorFoco::AoSairDaArea(ui->Panel3, [this] {
         SalvaRemessa();
         return true;
     });
+}
+
+bool TfrmRemessa::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(objeto, evento);
+    const auto *tecla = static_cast<QKeyEvent *>(evento);
+    const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+    if (enter && !(tecla->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+        focusNextPrevChild(!(tecla->modifiers() & Qt::ShiftModifier));
+        return true;
+    }
+    if (objeto == ui->cbbCdPais && tecla->key() == Qt::Key_Down && tecla->modifiers() == Qt::NoModifier) {
+        ui->cbbCdPais->showPopup();
+        return true;
+    }
+    return QWidget::eventFilter(objeto, evento);
 }
 
 void TfrmRemessa::AssociaZorv(TZorv *zorv)
@@ -468,7 +497,7 @@ void TfrmRemessa::NomePeloNi()
     QString nome;
     LeLinhasConsulta(TColecao::BancoDeclaracao(),
                      QStringLiteral("select tb_remessa.trem_nome from tb_remessa where tb_remessa.trem_ni = :ni"),
-                     {{QStringLiteral("ni"), ui->edtNI->text()}}, [&](const fb::Statement &linha) {
+                     {{QStringLiteral("ni"), NiGuardado(ui->edtNI->text())}}, [&](const fb::Statement &linha) {
                          if (nome.isEmpty())
                              nome = linha.field(QStringLiteral("TREM_NOME")).asString().trimmed();
                      });

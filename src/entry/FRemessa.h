@@ -113,6 +113,9 @@ public:
     void SetNoArvore(int) override {}
     void Reservada2(int, int) override {}
 
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
 private:
     enum class Estado { Navegando, Editando, Inserindo };
     enum class Duplicidade { Nenhuma, Saltou, Recusada };

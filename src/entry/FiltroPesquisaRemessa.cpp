@@ -1,7 +1,14 @@
 #include "entry/FiltroPesquisaRemessa.h"
 
+QString NiGuardado(const QString &ni)
+{
+    const QString texto = ni.trimmed();
+    return texto.size() == 11 ? texto.left(9) : texto.size() == 14 ? texto.left(12) : texto;
+}
+
 TFiltroRemessa MontaFiltroRemessa(const TCriteriosPesquisaRemessa &c)
 {
+    const QString ni = NiGuardado(c.ni);
     TFiltroRemessa f;
     if (c.tipo != 0) {
         f.condicao = QStringLiteral("TREM_IN_TIPO_BENEFICIARIO = :TIPO");
@@ -18,7 +25,7 @@ TFiltroRemessa MontaFiltroRemessa(const TCriteriosPesquisaRemessa &c)
         const QString &valor;
         const char *coluna;
         const char *parametro;
-    } prefixos[] = {{c.nif, "TREM_NIF", "NIF"}, {c.ni, "TREM_NI", "NI"}, {c.nome, "TREM_NOME", "NOME"}};
+    } prefixos[] = {{c.nif, "TREM_NIF", "NIF"}, {ni, "TREM_NI", "NI"}, {c.nome, "TREM_NOME", "NOME"}};
     for (const auto &p : prefixos) {
         if (p.valor.isEmpty())
             continue;

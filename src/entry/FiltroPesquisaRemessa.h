@@ -19,4 +19,8 @@ struct TFiltroRemessa {
     QList<QPair<QString, QString>> parametros;
 };
 
+// A beneficiary's number as TB_REMESSA keeps it: a whole CPF (11 digits) or
+// CNPJ (14) without its check digits; any other text as it is.
+QString NiGuardado(const QString &ni);
+
 TFiltroRemessa MontaFiltroRemessa(const TCriteriosPesquisaRemessa &c);

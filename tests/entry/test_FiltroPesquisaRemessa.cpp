@@ -35,6 +35,8 @@ TEST(FiltroPesquisaRemessa, EachBoxGivesItsConditionWithBoundValues)
          "TREM_IN_TIPO_BENEFICIARIO = :TIPO and TREM_CD_PAIS = :PAIS", {P("TIPO", "2"), P("PAIS", "23")}},
         {"two letters of a NIF", com([](C &c) { c.nif = QStringLiteral("DE"); }),
          "TREM_IN_TIPO_BENEFICIARIO <> '0' and TREM_NIF like :NIF", {P("NIF", "DE%")}},
+        {"a whole CNPJ, as kept without its check digits", com([](C &c) { c.ni = QStringLiteral("11222333000181"); }),
+         "TREM_IN_TIPO_BENEFICIARIO <> '0' and TREM_NI like :NI", {P("NI", "112223330001%")}},
         {"a name with an apostrophe, with the NI", com([](C &c) {
              c.ni = QStringLiteral("111");
              c.nome = QStringLiteral("D'AVILA");

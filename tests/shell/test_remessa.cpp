@@ -443,3 +443,33 @@ TEST_F(RemessaTest, TheControllerDrivesTheHiddenPaymentsView)
         EXPECT_NE(c.tipoBeneficiario, QStringLiteral("F")) << qPrintable(c.codigo);
     EXPECT_FALSE(visao->TiposRendimento().empty());
 }
+
+TEST_F(RemessaTest, EnterMovesOnAndTheNumberBringsTheNameStoredForIt)
+{
+    CriaDeclaracao();
+    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
+    ui()->edtNI->setFocus();
+    Processa();
+    Digita(QStringLiteral("11222333000181"));
+    Clica(ui()->btnBbAdd);
+    ASSERT_EQ(Gravadas(), 1) << qPrintable(dir.messages.lastText());
+
+    // Enter goes from field to field (back with Shift).
+    Clica(ui()->btnBbFirst);
+    ui()->edtLogradouro->setFocus();
+    Processa();
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(Foco(), ui()->edtNumero) << qPrintable(Foco() ? Foco()->objectName() : QString());
+    QTest::keyClick(Foco(), Qt::Key_Return, Qt::ShiftModifier);
+    Processa();
+    EXPECT_EQ(Foco(), ui()->edtLogradouro);
+
+    // A number already stored brings its name.
+    Clica(ui()->btnBbAdd);
+    Escolhe(ui()->cbbInTipoBeneficiario, kJuridica);
+    Escolhe(ui()->cbbCdPais, QStringLiteral("Argentina"));
+    Escreve(ui()->edtNIF, QStringLiteral("AR9"));
+    EscolheRelacao(0);
+    Escreve(ui()->edtNI, QStringLiteral("11222333000181"));
+    EXPECT_EQ(ui()->edtNome->text(), QStringLiteral("PRIMEIRA GMBH"));
+}
