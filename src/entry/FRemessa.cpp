@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,8 @@
 #include "database/qmtRemessa.h"
 #include "database/qmtRemessaControlador.h"
 #include "database/qmtRemessaDAO.h"
+#include "database/qmtValorRemessa.h"
+#include "database/qmtValorRemessaDAO.h"
 #include "entry/FPesquisarRemessa.h"
 #include "entry/FiltroPesquisaRemessa.h"
 #include "entry/FRelFonteBeneficiario.h"
@@ -70,8 +73,13 @@ TfrmRemessa::TfrmRemessa(QWidget *parent)
     ui->edtTelefone->setValidator(filtro("[0-9]*"));
     ui->uxdbedit3->setProperty("papel", QStringLiteral("relacao"));
     ui->Shape2->hide();
-    // The payments of a beneficiary are not entered on this screen yet.
-    ui->pnlValores->setEnabled(false);
+    // The payments of a beneficiary are listed here; typing them is not part
+    // of the screen yet.
+    ui->grdValores->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui->grdValores->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui->grdValores->setFocusPolicy(Qt::NoFocus);
+    // The columns share the grid's width: no fitting loop to run away.
+    ui->grdValores->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     ui->grdValores->setColumnCount(6);
     ui->grdValores->setHorizontalHeaderLabels(
         {QStringLiteral("Data"), QStringLiteral("Código de receita"), QStringLiteral("Tipo de rendimento"),
@@ -635,8 +643,45 @@ void TfrmRemessa::MostraRegistro(const TqmtRemessa *r)
     mostrando_ = false;
 }
 
+void TfrmRemessa::MostraValores()
+{
+    std::vector<std::unique_ptr<TqmtValorRemessa>> valores;
+    if (zorv_ && id_ > 0 && posicao_ >= 0)
+        valores = TqmtValorRemessaDAO().Lista(id_);
+    const auto valor = [](const QString &texto) {
+        Money m = 0;
+        return TextoParaMoney(texto.trimmed(), m) ? m : Money(0);
+    };
+    QTableWidget *grade = ui->grdValores;
+    grade->setRowCount(int(valores.size()));
+    somaPago_ = somaIrrf_ = 0;
+    for (int i = 0; i < int(valores.size()); ++i) {
+        const TqmtValorRemessa &v = *valores[size_t(i)];
+        const Money pago = valor(v.ValorPago());
+        const Money irrf = valor(v.ValorIrrf());
+        somaPago_ += pago;
+        somaIrrf_ += irrf;
+        const QString textos[] = {v.Data(), v.CodigoRetencao(), v.TipoRendimento(), v.FormaTributacao(),
+                                  MoneyParaTexto(pago, 2, true), MoneyParaTexto(irrf, 2, true)};
+        for (int c = 0; c < 6; ++c) {
+            auto *celula = new QTableWidgetItem(textos[c]);
+            if (c >= 4)
+                celula->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grade->setItem(i, c, celula);
+        }
+    }
+    ui->lblTotais->setText(Totais());
+}
+
+QString TfrmRemessa::Totais() const
+{
+    return QStringLiteral("Total:   Valor pago em R$ %1   IRRF %2")
+        .arg(MoneyParaTexto(somaPago_, 2, true), MoneyParaTexto(somaIrrf_, 2, true));
+}
+
 void TfrmRemessa::MostraRemessa()
 {
+    MostraValores();
     AtualizaContador();
     AtualizaBotoes();
     nifSalvo_ = ui->edtNIF->text();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "database/qmtRemessaVisaoItf.h"
+#include "model/Monetario.h"
 
 namespace Ui {
 class TfrmRemessa;
@@ -57,6 +58,9 @@ public:
     bool Inserindo() const { return estado_ == Estado::Inserindo; }
     bool Editando() const { return estado_ != Estado::Navegando; }
     int Total() const { return int(lista_.size()); }
+    // The footer of the payments: "Total:" with the sums of the amount paid
+    // and of the tax withheld.
+    QString Totais() const;
 
     void btnBbFirstClick();
     void btnBbPriorClick();
@@ -125,6 +129,7 @@ private:
     void Carrega();
     void MostraRegistro(const TqmtRemessa *r);
     void MostraRemessa();
+    void MostraValores();
     void VaiPara(int posicao);
     void Novo();
     void Alterou();
@@ -157,5 +162,7 @@ private:
     bool incluindo_ = false;  // the add button is running
     QString nifSalvo_;
     QString relacao_;
+    Money somaPago_ = 0;
+    Money somaIrrf_ = 0;
     TEventoCampo onValidaCampo_;
 };

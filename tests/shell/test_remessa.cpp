@@ -19,6 +19,8 @@
 #include "entry/FPesquisarRemessa.h"
 #include "entry/FRelFonteBeneficiario.h"
 #include "entry/FRemessa.h"
+#include "database/qmtValorRemessa.h"
+#include "database/qmtValorRemessaDAO.h"
 #include "entry/FValoresRemessa.h"
 #include "shell/FPrincipal.h"
 #include "shell/TQMTTreeView.h"
@@ -472,4 +474,42 @@ TEST_F(RemessaTest, EnterMovesOnAndTheNumberBringsTheNameStoredForIt)
     EscolheRelacao(0);
     Escreve(ui()->edtNI, QStringLiteral("11222333000181"));
     EXPECT_EQ(ui()->edtNome->text(), QStringLiteral("PRIMEIRA GMBH"));
+}
+
+TEST_F(RemessaTest, ThePaymentsOfTheBeneficiaryAreListedWithTheirTotals)
+{
+    CriaDeclaracao();
+    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
+    Clica(ui()->btnBbAdd);
+    DigitaEmpresa(QStringLiteral("Argentina"), QStringLiteral("AR2"), QStringLiteral("SEGUNDA SA"));
+    Clica(ui()->btnBbAdd);
+    ASSERT_EQ(Gravadas(), 2);
+    // The new record has no payments.
+    EXPECT_EQ(ui()->grdValores->rowCount(), 0);
+    EXPECT_EQ(Tela()->Totais(), QStringLiteral("Total:   Valor pago em R$ 0,00   IRRF 0,00"));
+
+    // Two payments of the first beneficiary, as an import leaves them.
+    const struct {
+        const char *data, *pago, *irrf;
+    } pagamentos[] = {{"20/03/2013", "1234,56", "185,18"}, {"05/07/2013", "1000000", "0"}};
+    for (const auto &p : pagamentos) {
+        TqmtValorRemessa v;
+        v.SetIdRemessa(1);
+        v.SetData(QString::fromLatin1(p.data));
+        v.SetCodigoRetencao(QStringLiteral("0422"));
+        v.SetTipoRendimento(QStringLiteral("100"));
+        v.SetFormaTributacao(QStringLiteral("10"));
+        v.SetValorPago(QString::fromLatin1(p.pago));
+        v.SetValorIrrf(QString::fromLatin1(p.irrf));
+        TqmtValorRemessaDAO().Inclui(v);
+    }
+    Clica(ui()->btnBbFirst);
+    EXPECT_EQ(ui()->edtNome->text(), QStringLiteral("PRIMEIRA GMBH"));
+    ASSERT_EQ(ui()->grdValores->rowCount(), 2);
+    EXPECT_EQ(ui()->grdValores->item(0, 4)->text(), QStringLiteral("1.234,56"));
+    EXPECT_EQ(Tela()->Totais(), QStringLiteral("Total:   Valor pago em R$ 1.001.234,56   IRRF 185,18"));
+    SalvaTela(janela.get(), QStringLiteral("remessa"), QStringLiteral("pagamentos"));
+    Clica(ui()->btnBbNext);
+    EXPECT_EQ(ui()->grdValores->rowCount(), 0);
+    EXPECT_EQ(Tela()->Totais(), QStringLiteral("Total:   Valor pago em R$ 0,00   IRRF 0,00"));
 }
