@@ -345,6 +345,12 @@ TEST_F(RemessaTest, PositioningFocusesTheFieldOfTheNumber)
     EXPECT_EQ(Foco(), ui()->edtLogradouro);
     Tela()->Posicionar(chave, QStringLiteral("8"), QStringLiteral("9"));
     EXPECT_EQ(Foco(), ui()->edtNome);
+    // The pending-error list's way in: the main window's location code 8.
+    AbreNo(101);
+    janela->Posicionar(chave, QStringLiteral("14"), 8);
+    Processa();
+    EXPECT_EQ(janela->Declaracao()->PgDeclaracao()->currentWidget(), janela->Declaracao()->tsRemessa());
+    EXPECT_EQ(ui()->edtNome->text(), QStringLiteral("PRIMEIRA GMBH"));
 }
 
 TEST_F(RemessaTest, TheSearchFindsByPrefixAndPositionsTheScreen)
