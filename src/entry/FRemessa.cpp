@@ -112,13 +112,13 @@ void TfrmRemessa::CriaBotoes()
                   {ui->btnBbDelete, 'd', &TfrmRemessa::btnBbDeleteClick},
                   {ui->btnBbDesfazer, 'u', &TfrmRemessa::btnBbDesfazerClick},
                   {ui->btnIncluiValor, 'a', nullptr},
-                  {ui->btnExcluiValor, 'd', nullptr},
+                  {ui->btnExcluiValor, 'd', &TfrmRemessa::btnExcluiValorClick},
                   {ui->btnDesfazValor, 'u', nullptr}};
     for (const auto &b : botoes) {
         PreparaBotaoBarra(b.botao, b.glifo);
         const auto acao = b.acao;
         if (!acao) {
-            // The payments' buttons: their feature is not part of the screen yet.
+            // Typing payments is not part of the screen yet.
             b.botao->setEnabled(false);
             continue;
         }
@@ -654,9 +654,11 @@ void TfrmRemessa::MostraValores()
     };
     QTableWidget *grade = ui->grdValores;
     grade->setRowCount(int(valores.size()));
+    idsValores_.clear();
     somaPago_ = somaIrrf_ = 0;
     for (int i = 0; i < int(valores.size()); ++i) {
         const TqmtValorRemessa &v = *valores[size_t(i)];
+        idsValores_.push_back(v.Id());
         const Money pago = valor(v.ValorPago());
         const Money irrf = valor(v.ValorIrrf());
         somaPago_ += pago;
@@ -670,7 +672,23 @@ void TfrmRemessa::MostraValores()
             grade->setItem(i, c, celula);
         }
     }
+    if (!valores.empty())
+        grade->setCurrentCell(0, 0);
+    ui->btnExcluiValor->setEnabled(!valores.empty());
     ui->lblTotais->setText(Totais());
+}
+
+void TfrmRemessa::btnExcluiValorClick()
+{
+    const int linha = ui->grdValores->currentRow();
+    if (linha < 0 || linha >= int(idsValores_.size()))
+        return;
+    if (TFormMessageZorv::MostraMensagem(QStringLiteral("Confirma a exclusão das informações da remessa?"),
+                                         QStringLiteral("Excluir informaçoes da remessa"), kPergunta)
+        != kSim)
+        return;
+    TqmtValorRemessaDAO().Exclui(idsValores_[size_t(linha)]);
+    MostraValores();
 }
 
 QString TfrmRemessa::Totais() const

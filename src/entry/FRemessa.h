@@ -70,6 +70,8 @@ public:
     void btnBbDeleteClick();
     void btnBbDesfazerClick();
     void btnRelacaoClick();
+    // Deletes the payment of the grid's current row after the confirmation.
+    void btnExcluiValorClick();
     // Opens a new search window; nullptr when the record being edited was
     // refused.
     TfrmPesquisarRemessa *btnPesquisarClick();
@@ -162,6 +164,7 @@ private:
     bool incluindo_ = false;  // the add button is running
     QString nifSalvo_;
     QString relacao_;
+    std::vector<int> idsValores_;
     Money somaPago_ = 0;
     Money somaIrrf_ = 0;
     TEventoCampo onValidaCampo_;

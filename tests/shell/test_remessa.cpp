@@ -515,7 +515,21 @@ TEST_F(RemessaTest, ThePaymentsOfTheBeneficiaryAreListedWithTheirTotals)
     EXPECT_EQ(ui()->grdValores->item(0, 4)->text(), QStringLiteral("1.234,56"));
     EXPECT_EQ(Tela()->Totais(), QStringLiteral("Total:   Valor pago em R$ 1.001.234,56   IRRF 185,18"));
     SalvaTela(janela.get(), QStringLiteral("remessa"), QStringLiteral("pagamentos"));
+    // The second payment deleted after the confirmation; "Não" keeps it.
+    ui()->grdValores->setCurrentCell(1, 0);
+    dir.messages.clear();
+    dir.messages.answers = {MessageService::No};
+    Clica(ui()->btnExcluiValor);
+    ASSERT_FALSE(dir.messages.shown.empty());
+    EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Confirma a exclusão das informações da remessa?"));
+    EXPECT_EQ(ui()->grdValores->rowCount(), 2);
+    dir.messages.answers = {MessageService::Yes};
+    Clica(ui()->btnExcluiValor);
+    ASSERT_EQ(ui()->grdValores->rowCount(), 1);
+    EXPECT_EQ(Tela()->Totais(), QStringLiteral("Total:   Valor pago em R$ 1.234,56   IRRF 185,18"));
+    EXPECT_EQ(bancos::Le(ArquivoDeclaracao(), QStringLiteral("select count(*) from TB_VALOR_REMESSA")).asInt(), 1);
     Clica(ui()->btnBbNext);
     EXPECT_EQ(ui()->grdValores->rowCount(), 0);
+    EXPECT_FALSE(ui()->btnExcluiValor->isEnabled());
     EXPECT_EQ(Tela()->Totais(), QStringLiteral("Total:   Valor pago em R$ 0,00   IRRF 0,00"));
 }
