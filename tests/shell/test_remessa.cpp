@@ -101,6 +101,15 @@ protected:
         EscolheRelacao(relacao);
         Escreve(ui()->edtNome, nome);
     }
+    // Two companies stored, one after the other; the screen then on a new record.
+    void DuasEmpresas(const QString &nif1, const QString &nome1, const QString &nome2)
+    {
+        DigitaEmpresa(QStringLiteral("Alemanha"), nif1, nome1);
+        Clica(ui()->btnBbAdd);
+        DigitaEmpresa(QStringLiteral("Argentina"), QStringLiteral("AR2"), nome2);
+        Clica(ui()->btnBbAdd);
+        ASSERT_EQ(Gravadas(), 2) << qPrintable(dir.messages.lastText());
+    }
 };
 
 } // namespace
@@ -301,11 +310,7 @@ TEST_F(RemessaTest, ASaveRunsItsOwnFieldChecksWhateverTheLastCheckSaid)
 TEST_F(RemessaTest, ADuplicateShowsTheStoredRecordOrIsRefused)
 {
     CriaDeclaracao();
-    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
-    Clica(ui()->btnBbAdd);
-    DigitaEmpresa(QStringLiteral("Argentina"), QStringLiteral("AR2"), QStringLiteral("SEGUNDA SA"));
-    Clica(ui()->btnBbAdd);
-    ASSERT_EQ(Gravadas(), 2);
+    DuasEmpresas(QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"), QStringLiteral("SEGUNDA SA"));
     EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("3/3"));
 
     // A new record with the kind, country and NIF of a stored one jumps to it.
@@ -356,11 +361,7 @@ TEST_F(RemessaTest, PositioningFocusesTheFieldOfTheNumber)
 TEST_F(RemessaTest, TheSearchFindsByPrefixAndPositionsTheScreen)
 {
     CriaDeclaracao();
-    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE811"), QStringLiteral("MASCHINEN GMBH"));
-    Clica(ui()->btnBbAdd);
-    DigitaEmpresa(QStringLiteral("Argentina"), QStringLiteral("AR2"), QStringLiteral("D'AVILA SA"));
-    Clica(ui()->btnBbAdd);
-    ASSERT_EQ(Gravadas(), 2);
+    DuasEmpresas(QStringLiteral("DE811"), QStringLiteral("MASCHINEN GMBH"), QStringLiteral("D'AVILA SA"));
 
     TfrmPesquisarRemessa *pesquisa = Tela()->btnPesquisarClick();
     ASSERT_NE(pesquisa, nullptr);
@@ -485,11 +486,7 @@ TEST_F(RemessaTest, EnterMovesOnAndTheNumberBringsTheNameStoredForIt)
 TEST_F(RemessaTest, ThePaymentsOfTheBeneficiaryAreListedWithTheirTotals)
 {
     CriaDeclaracao();
-    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
-    Clica(ui()->btnBbAdd);
-    DigitaEmpresa(QStringLiteral("Argentina"), QStringLiteral("AR2"), QStringLiteral("SEGUNDA SA"));
-    Clica(ui()->btnBbAdd);
-    ASSERT_EQ(Gravadas(), 2);
+    DuasEmpresas(QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"), QStringLiteral("SEGUNDA SA"));
     // The new record has no payments.
     EXPECT_EQ(ui()->grdValores->rowCount(), 0);
     EXPECT_EQ(Tela()->Totais(), QStringLiteral("Total:   Valor pago em R$ 0,00   IRRF 0,00"));
