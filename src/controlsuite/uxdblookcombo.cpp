@@ -1174,10 +1174,12 @@ void TuxDBCustomLookupCombo::contextMenuEvent(QContextMenuEvent *e)
 void TuxDBCustomLookupCombo::keyPressEvent(QKeyEvent *e)
 {
     // A borderless combo on a form leaves Enter, and Esc while nothing was
-    // changed, to its window (a dialog's default and cancel buttons).
+    // changed, to its window (a dialog's default and cancel buttons); a
+    // closed list-style combo has nothing to undo and leaves its Esc too.
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    if (!hasFrame() && !IsDroppedDown() && !GridParent() && (enter || (e->key() == Qt::Key_Escape && !modified_)) &&
-        !(e->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+    const bool escLivre = e->key() == Qt::Key_Escape && !modified_;
+    if ((!hasFrame() || Style() == csDropDownList) && !IsDroppedDown() && !GridParent() &&
+        ((enter && !hasFrame()) || escLivre) && !(e->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
         e->ignore();
         return;
     }

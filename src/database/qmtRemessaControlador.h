@@ -44,6 +44,7 @@ public:
 
     TqmtRemessa *Remessa() { return remessa_.get(); }
     TqmtValoresRemessaControlador *ControladorValores() { return controladorValores_.get(); }
+    IqmtValoresRemessaVisao *VisaoValores() { return visaoValores_; }
 
 private:
     void LeVisao();

@@ -156,10 +156,7 @@ void TFrBeneficiarios::CriaBotoes()
     } botoes[] = {{ui->btnPesqBen, 's'}, {ui->BbFirst, 'f'}, {ui->BbPrior, 'p'}, {ui->BbNext, 'n'},
                   {ui->BbLast, 'l'},     {ui->BbAdd, 'a'},   {ui->BbDelete, 'd'}, {ui->BbDesfazer, 'u'}};
     for (const auto &b : botoes) {
-        b.botao->Scheme().SetSchemeColor(TSchemeColor::scZorv);
-        b.botao->SetGlyph(Glifo(b.glifo));
-        b.botao->SetCaption(QString());
-        b.botao->setFocusPolicy(Qt::NoFocus);
+        PreparaBotaoBarra(b.botao, b.glifo);
     }
     const auto liga = [this](TZorvButton *b, void (TFrBeneficiarios::*acao)(QObject *)) {
         connect(b, &TZorvButton::clicked, this, [this, b, acao] { TRoteadorFoco::Protege([&] { (this->*acao)(b); }); });

@@ -10,7 +10,10 @@
 #include "entry/FInformacoesZorv.h"
 #include "entry/FPesquisarRra.h"
 #include "entry/FPlanoSaude.h"
+#include "entry/FRemessa.h"
+#include "entry/FValoresRemessa.h"
 #include "entry/FRra.h"
+#include "database/qmtRemessaControlador.h"
 #include "entry/FResumo.h"
 #include "entry/RoteadorFoco.h"
 #include "ui/ZorvEdit.h"
@@ -51,7 +54,7 @@ TFrDeclaracao::TFrDeclaracao(QWidget *parent)
     : QFrame(parent), pgDeclaracao_(new QStackedWidget(this)), tsInformacoes_(new QWidget),
       tsResponsavel_(new QWidget), frInformacoesZorv_(new TFrInformacoesZorv), tsBeneficiariosZorv_(new QWidget),
       frBeneficiariosZorv_(new TFrBeneficiarios), tsResumo_(new QWidget),
-      frResumo_(new TFrResumo), abas_(new QTabBar(this)), tsPlanoSaude_(new QWidget), tsRraDeclarante_(new QWidget), tsRraJustica_(new QWidget)
+      frResumo_(new TFrResumo), abas_(new QTabBar(this)), tsPlanoSaude_(new QWidget), tsRemessa_(new QWidget), tsRraDeclarante_(new QWidget), tsRraJustica_(new QWidget)
 {
     setObjectName(QStringLiteral("FrDeclaracao"));
     pgDeclaracao_->setObjectName(QStringLiteral("PgDeclaracao"));
@@ -63,6 +66,7 @@ TFrDeclaracao::TFrDeclaracao(QWidget *parent)
     tsResumo_->setObjectName(QStringLiteral("TsResumo"));
     frResumo_->setObjectName(QStringLiteral("FrResumo"));
     tsPlanoSaude_->setObjectName(QStringLiteral("tsPlanoSaude"));
+    tsRemessa_->setObjectName(QStringLiteral("tsRemessa"));
     tsRraDeclarante_->setObjectName(QStringLiteral("tsRraDeclarante"));
     tsRraJustica_->setObjectName(QStringLiteral("tsRraJustica"));
     abas_->setObjectName(QStringLiteral("AbasDeclaracao"));
@@ -103,7 +107,7 @@ TFrDeclaracao::TFrDeclaracao(QWidget *parent)
     pgDeclaracao_->addWidget(tsResponsavel_);
     pgDeclaracao_->addWidget(tsBeneficiariosZorv_);
     pgDeclaracao_->addWidget(tsResumo_);
-    for (QWidget *pagina : {tsPlanoSaude_, tsRraDeclarante_, tsRraJustica_}) {
+    for (QWidget *pagina : {tsPlanoSaude_, tsRemessa_, tsRraDeclarante_, tsRraJustica_}) {
         auto *layoutPagina = new QVBoxLayout(pagina);
         layoutPagina->setContentsMargins(0, 0, 0, 0);
         pgDeclaracao_->addWidget(pagina);
@@ -169,6 +173,7 @@ void TFrDeclaracao::AbrirDeclaracao(TPosicionar aoPosicionar)
     frBeneficiariosZorv_->Abrir(0, aoPosicionar_, window());
     frResumo_->Abrir();
     CriaPlanoSaude();
+    CriaRemessa();
     CriaRraDeclarante();
     CriaRraJustica();
     aberta_ = true;
@@ -190,6 +195,9 @@ void TFrDeclaracao::FecharDeclaracao()
     }
     delete formPlanoSaude_;
     formPlanoSaude_ = nullptr;
+    controladorRemessa_.reset();
+    delete formRemessa_;
+    formRemessa_ = nullptr;
     HabilitaFundos(false);
     HabilitaProcessos(false);
     HabilitaComprovante(false);
@@ -258,6 +266,8 @@ bool TFrDeclaracao::PodeSair()
         return false;
     if (formPlanoSaude_ && !formPlanoSaude_->PodeSair())
         return false;
+    if (formRemessa_ && !formRemessa_->PodeSair())
+        return false;
     if (!frBeneficiariosZorv_->PodeSair())
         return false;
     if (fundosHabilitados_ && !frBeneficiariosAnexo_->PodeSair())
@@ -301,6 +311,32 @@ void TFrDeclaracao::PosicionaPlanoSaude(const QString &chave, const QString &loc
     formPlanoSaude_->Posiciona(chave, local, campo);
 }
 
+void TFrDeclaracao::CriaRemessa()
+{
+    formRemessa_ = new TfrmRemessa(tsRemessa_);
+    formRemessa_->setObjectName(QStringLiteral("FormRemessa"));
+    tsRemessa_->layout()->addWidget(formRemessa_);
+    formRemessa_->SelecionaNoArvore = [this](qint32 codigo) {
+        return SelecionaNoArvore ? SelecionaNoArvore(codigo) : QString();
+    };
+    formRemessa_->AssociaZorv(zorv_);
+    formRemessa_->show();
+    // The controller fills the countries and starts the screen on a new record.
+    controladorRemessa_ = std::make_unique<TqmtRemessaControlador>(formRemessa_, [](IqmtDeclaracao *declaracao) {
+        auto valores = std::make_unique<TfrmValoresRemessa>();
+        valores->AssociaZorv(declaracao);
+        return std::unique_ptr<IqmtValoresRemessaVisao>(std::move(valores));
+    });
+}
+
+void TFrDeclaracao::PosicionaRemessa(const QString &chave, const QString &local, const QString &campo)
+{
+    if (!formRemessa_ || !controladorRemessa_)
+        return;
+    MostraFicha(600);
+    controladorRemessa_->Posicionar(chave, local, campo);
+}
+
 void TFrDeclaracao::CriaRraDeclarante()
 {
     formRraDeclarante_ = CriaRra(tsRraDeclarante_, QStringLiteral("FormRraDeclarante"), 1);
@@ -330,7 +366,7 @@ bool TFrDeclaracao::TemPagina(qint32 codigo)
 {
     return codigo == 100 || codigo == 101 || codigo == 102 || (codigo >= 201 && codigo <= 206) || codigo == 150
            || codigo == 450 || codigo == 800 || codigo == 801 || (codigo >= 300 && codigo <= 306)
-           || (codigo >= 400 && codigo <= 406 && codigo != 404);
+           || (codigo >= 400 && codigo <= 406 && codigo != 404) || (codigo >= 600 && codigo <= 602);
 }
 
 void TFrDeclaracao::EscondeAbas()
@@ -477,6 +513,18 @@ void TFrDeclaracao::MostraFicha(qint32 codigo)
             frame->MostraFicha(codigo);
         break;
     }
+    case 600:
+    case 601:
+    case 602:
+        MostraPagina(tsRemessa_);
+        if (formRemessa_) {
+            if (codigo == 601)
+                formRemessa_->MostraBeneficiario();
+            else
+                formRemessa_->MostraFicha();
+            formRemessa_->update();
+        }
+        break;
     case 800:
     case 801:
         MostraPagina(tsPlanoSaude_);

@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 class QStackedWidget;
 class QTabBar;
@@ -21,6 +22,8 @@ class TFrInformacoesZorv;
 class TFrBeneficiarios;
 class TfrmRra;
 class TfrmPlanoSaude;
+class TfrmRemessa;
+class TqmtRemessaControlador;
 
 // The node code the frame showed last (the beneficiaries screens read it).
 extern qint32 FichaAtual;
@@ -58,6 +61,10 @@ public:
     // closed).
     TfrmRra *FormRraDeclarante() const { return formRraDeclarante_; }
     TfrmRra *FormRraJustica() const { return formRraJustica_; }
+    QWidget *tsRemessa() const { return tsRemessa_; }
+    // The payments-abroad screen, made at each opening (nullptr while closed).
+    TfrmRemessa *FormRemessa() const { return formRemessa_; }
+    TqmtRemessaControlador *ControladorRemessa() const { return controladorRemessa_.get(); }
     // The button tabs of the pages the user moves between by hand.
     QTabBar *Abas() const { return abas_; }
     // Shows a page after the leave check of the one shown; false when refused.
@@ -84,6 +91,8 @@ public:
     void PosicionaRra(qint32 chave, const QString &campo, qint32 local);
     // The positioning of the health-plan screen (location codes 53 to 56).
     void PosicionaPlanoSaude(const QString &chave, const QString &local, const QString &campo);
+    // The positioning of the payments-abroad screen (location code 8).
+    void PosicionaRemessa(const QString &chave, const QString &local, const QString &campo);
     bool Aberta() const { return aberta_; }
     // Shows again the page shown before the current one (the declarant's
     // page when there is none).
@@ -103,6 +112,7 @@ private:
     void MostraPagina(QWidget *pagina);
     void CriaPaginasAnexos();
     void CriaPlanoSaude();
+    void CriaRemessa();
     void CriaRraDeclarante();
     void CriaRraJustica();
     TfrmRra *CriaRra(QWidget *pagina, const QString &nome, quint8 tipo);
@@ -120,6 +130,9 @@ private:
     QTabBar *abas_;
     QWidget *tsPlanoSaude_;
     TfrmPlanoSaude *formPlanoSaude_ = nullptr;
+    QWidget *tsRemessa_;
+    TfrmRemessa *formRemessa_ = nullptr;
+    std::unique_ptr<TqmtRemessaControlador> controladorRemessa_;
     QWidget *tsRraDeclarante_;
     QWidget *tsRraJustica_;
     QWidget *tsFundos_ = nullptr;

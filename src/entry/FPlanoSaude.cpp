@@ -172,10 +172,7 @@ void TfrmPlanoSaude::CriaBotoes()
                   {ui->btnIncluiDependente, 'a', 2},        {ui->btnExcluiDependenteAtivo, 'd', 2},
                   {ui->btnDesfazDependente, 'u', 2}};
     for (const auto &b : botoes) {
-        b.botao->Scheme().SetSchemeColor(TSchemeColor::scZorv);
-        b.botao->SetGlyph(Glifo(b.glifo));
-        b.botao->SetCaption(QString());
-        b.botao->setFocusPolicy(Qt::NoFocus);
+        PreparaBotaoBarra(b.botao, b.glifo);
         TZorvButton *botao = b.botao;
         const int painel = b.painel;
         connect(botao, &TZorvButton::clicked, this, [this, botao, painel] {

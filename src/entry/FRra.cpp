@@ -75,10 +75,7 @@ void TfrmRra::CriaBotoes()
                   {ui->btnExcluiAdvogado, 'd', &TfrmRra::btnExcluiAdvogadoClick},
                   {ui->btnDesfazAdvogado, 'u', &TfrmRra::btnDesfazAdvogadoClick}};
     for (const auto &b : botoes) {
-        b.botao->Scheme().SetSchemeColor(TSchemeColor::scZorv);
-        b.botao->SetGlyph(Glifo(b.glifo));
-        b.botao->SetCaption(QString());
-        b.botao->setFocusPolicy(Qt::NoFocus);
+        PreparaBotaoBarra(b.botao, b.glifo);
         const auto acao = b.acao;
         connect(b.botao, &TZorvButton::clicked, this, [this, acao] {
             if (rra_)

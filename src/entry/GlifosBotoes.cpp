@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/ZorvButton.h"
+
 // The glyphs of the button bar, drawn here so that they look the same on
 // every desktop: first, previous, next, last, add, delete, undo, search.
 QImage Glifo(char tipo)
@@ -68,4 +70,12 @@ QImage Glifo(char tipo)
     default: break;
     }
     return img;
+}
+
+void PreparaBotaoBarra(TZorvButton *botao, char glifo)
+{
+    botao->Scheme().SetSchemeColor(TSchemeColor::scZorv);
+    botao->SetGlyph(Glifo(glifo));
+    botao->SetCaption(QString());
+    botao->setFocusPolicy(Qt::NoFocus);
 }

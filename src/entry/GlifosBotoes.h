@@ -5,3 +5,8 @@
 // first 'f', previous 'p', next 'n', last 'l', add 'a', delete 'd', undo 'u',
 // search 's'.
 QImage Glifo(char tipo);
+
+class TZorvButton;
+// A record-bar button: the house scheme, the glyph without a caption, and
+// no focus by Tab.
+void PreparaBotaoBarra(TZorvButton *botao, char glifo);

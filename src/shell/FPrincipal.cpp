@@ -986,6 +986,7 @@ bool TZorv2014::AbrirDeclaracao()
         arvore_->SetMostra(TTqmtTree::mostraFC, d->AdministradorFC());
         arvore_->SetMostra(TTqmtTree::mostraProcesso, d->Advogado());
         arvore_->SetMostra(TTqmtTree::mostraPlanoSaude, d->GetIndicadorPlanoSaude());
+        arvore_->SetMostra(TTqmtTree::mostraRemessa, d->IndicadorRemessa());
         arvore_->SelecionaNo(101);
         declaracaoFrame_->AssociaZorv(d);
         declaracaoFrame_->AssociaColecao(ColecaoDeclaracoes());

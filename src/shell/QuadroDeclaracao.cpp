@@ -8,6 +8,7 @@
 #include "entry/FDeclaracao.h"
 #include "entry/FInformacoesZorv.h"
 #include "entry/FPlanoSaude.h"
+#include "entry/FRemessa.h"
 #include "entry/FResumo.h"
 #include "entry/FRra.h"
 
@@ -24,6 +25,7 @@ QWidget *TQuadroPrincipal::Pagina(TPagina pagina) const
     // The health-plan and accumulated-income pages count while their screens
     // exist (the court's only with the processes page on).
     case TPagina::PlanoSaude: return frame_->FormPlanoSaude() ? frame_->tsPlanoSaude() : nullptr;
+    case TPagina::Remessa: return frame_->FormRemessa() ? frame_->tsRemessa() : nullptr;
     case TPagina::RraDeclarante: return frame_->FormRraDeclarante() ? frame_->tsRraDeclarante() : nullptr;
     case TPagina::RraJustica: return frame_->FormRraJustica() ? frame_->tsRraJustica() : nullptr;
     default: return nullptr;
@@ -39,6 +41,7 @@ QWidget *TQuadroPrincipal::Quadro(TPagina pagina) const
     case TPagina::Advogado: return Pagina(pagina) ? Beneficiarios(pagina) : nullptr;
     case TPagina::Resumo: return frame_->FrResumo();
     case TPagina::PlanoSaude: return frame_->FormPlanoSaude();
+    case TPagina::Remessa: return frame_->FormRemessa();
     case TPagina::RraDeclarante: return frame_->FormRraDeclarante();
     case TPagina::RraJustica: return frame_->FormRraJustica();
     default: return nullptr;
@@ -49,8 +52,8 @@ TPagina TQuadroPrincipal::PaginaAtiva() const
 {
     QWidget *atual = frame_->PgDeclaracao()->currentWidget();
     for (TPagina p : {TPagina::Informacoes, TPagina::BeneficiariosZorv, TPagina::Fundos, TPagina::Advogado,
-                      TPagina::Resumo, TPagina::Responsavel, TPagina::PlanoSaude, TPagina::RraDeclarante,
-                      TPagina::RraJustica})
+                      TPagina::Resumo, TPagina::Responsavel, TPagina::PlanoSaude, TPagina::Remessa,
+                      TPagina::RraDeclarante, TPagina::RraJustica})
         if (atual && Pagina(p) == atual)
             return p;
     return TPagina::Nenhuma;
@@ -106,6 +109,11 @@ void TQuadroPrincipal::PosicionaAnexo(TPagina quadro, const QString &chave, int 
 void TQuadroPrincipal::PosicionaPlanoSaude(const QString &chave1, const QString &codigo, const QString &chave2)
 {
     frame_->PosicionaPlanoSaude(chave1, codigo, chave2);
+}
+
+void TQuadroPrincipal::PosicionaRemessa(const QString &chave1, const QString &codigo, const QString &chave2)
+{
+    frame_->PosicionaRemessa(chave1, codigo, chave2);
 }
 
 void TQuadroPrincipal::PosicionaRra(const QString &chave1, const QString &chave2, quint8 codigo)

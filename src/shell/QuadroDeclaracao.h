@@ -28,7 +28,7 @@ public:
     void CarregaComprovante() override {}
     void PosicionaZorvItem(TPagina quadro, const QString &chave) override;
     void PosicionaAnexo(TPagina quadro, const QString &chave, int tipo) override;
-    void PosicionaRemessa(const QString &, const QString &, const QString &) override {}
+    void PosicionaRemessa(const QString &chave1, const QString &codigo, const QString &chave2) override;
     void PosicionaPlanoSaude(const QString &chave1, const QString &codigo, const QString &chave2) override;
     void PosicionaRra(const QString &chave1, const QString &chave2, quint8 codigo) override;
     void FrameEnter(TPagina quadro) override;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QGuiApplication>
 #include <QScreen>
@@ -397,6 +398,32 @@ TEST(DBLookupCombo, DraggingPastTheListScrollsItAndTheScrollBarMovesByLines)
     EXPECT_EQ(w.combo->text(), QStringLiteral("Item %1").arg(chosen.toInt() + 1));
     QTest::keyClick(w.combo, Qt::Key_Escape);
     EXPECT_EQ(t.stored(), chosen);
+}
+
+TEST(DBLookupCombo, EscOnAClosedListStyleComboReachesItsWindow)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    Window w(t);
+    w.combo->SetStyle(csDropDownList);
+    struct ContaEsc : QObject {
+        int vezes = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape)
+                ++vezes;
+            return false;
+        }
+    } janela;
+    w.top.installEventFilter(&janela);
+    QTest::keyClick(w.combo, Qt::Key_Escape);
+    EXPECT_EQ(janela.vezes, 1);
+    // An open list takes the Esc that closes it.
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    ASSERT_TRUE(w.combo->IsDroppedDown());
+    QTest::keyClick(w.combo, Qt::Key_Escape);
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    EXPECT_EQ(janela.vezes, 1);
 }
 
 TEST(DBLookupCombo, EscRestoresAndAClickOutsideClosesWithoutChoosing)

@@ -92,6 +92,7 @@ protected:
                 ui->DeNome->setText(nomeDeclarante);
                 ui->chkFC->setChecked(fundos);
                 ui->chkDepositario->setChecked(processos);
+                ui->chkRemessa->setChecked(comRemessa);
                 Protegido([&] { nova->BbOkClick(); });
                 if (nova->isVisible())
                     nova->reject();
@@ -153,6 +154,8 @@ protected:
         Processa();
     }
 
+    // The new declarations say they hold payments abroad.
+    bool comRemessa = false;
     testsupport::TempProgramDir dir;
     std::unique_ptr<TZorv2014> janela = std::make_unique<TZorv2014>();
 };

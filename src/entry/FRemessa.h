@@ -1,0 +1,171 @@
+#pragma once
+// The screen of income paid to beneficiaries abroad: one record per
+// beneficiary (TB_REMESSA) with the payments made to it. The identification
+// panel is the record: it is written as soon as the user leaves the panel,
+// moves to another beneficiary, adds one or searches; there is no save
+// command. The controller gives the country list and checks single fields
+// through the handler it registers; everything else is the screen's own.
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "database/qmtRemessaVisaoItf.h"
+#include "model/Monetario.h"
+
+namespace Ui {
+class TfrmRemessa;
+}
+class QComboBox;
+class TZorv;
+class TqmtRemessa;
+class TfrmRelFonteBeneficiario;
+class TfrmPesquisarRemessa;
+
+// TREM_ID of the current beneficiary abroad: the screen comes back to it
+// after its list is read again; it outlives the closing of a declaration.
+extern QString RemessaAtual;
+
+class TfrmRemessa : public QWidget, public IqmtRemessaVisao {
+    Q_OBJECT
+public:
+    explicit TfrmRemessa(QWidget *parent = nullptr);
+    ~TfrmRemessa() override;
+
+    Ui::TfrmRemessa *Interface() const { return ui.get(); }
+    TfrmRelFonteBeneficiario *FormRelacao() const { return formRelacao_; }
+
+    // Binds the open declaration (its database must be open) and reads the
+    // stored beneficiaries.
+    void AssociaZorv(TZorv *zorv);
+    void Desassocia();
+    // Tree node 600: the kind of beneficiary; node 601: the NI when a kind
+    // is chosen.
+    void MostraFicha();
+    void MostraBeneficiario();
+    // Writes a record being edited when kind and country are chosen; false
+    // when a check refused it (its message shown, the field focused).
+    bool SalvaRemessa();
+    // The declaration frame's leave check.
+    bool PodeSair() { return SalvaRemessa(); }
+    // Focuses the control of a field number (0-18); any other does nothing.
+    void FocaCampo(int campo);
+    // The field check of the controller, unless the focus is going where the
+    // screen does not check (the panel's buttons, the NIF box, other windows).
+    void VerificaCampo(quint8 campo);
+    QString Contador() const;
+    bool Inserindo() const { return estado_ == Estado::Inserindo; }
+    bool Editando() const { return estado_ != Estado::Navegando; }
+    int Total() const { return int(lista_.size()); }
+    // The footer of the payments: "Total:" with the sums of the amount paid
+    // and of the tax withheld.
+    QString Totais() const;
+
+    void btnBbFirstClick();
+    void btnBbPriorClick();
+    void btnBbNextClick();
+    void btnBbLastClick();
+    void btnBbAddClick();
+    void btnBbDeleteClick();
+    void btnBbDesfazerClick();
+    void btnRelacaoClick();
+    // Deletes the payment of the grid's current row after the confirmation.
+    void btnExcluiValorClick();
+    // Opens a new search window; nullptr when the record being edited was
+    // refused.
+    TfrmPesquisarRemessa *btnPesquisarClick();
+
+    // Set by the frame: the tree's node selection (answers its description).
+    std::function<QString(qint32 codigo)> SelecionaNoArvore;
+
+    // IqmtRemessaVisao
+    void Posicionar(const QString &chave, const QString &objeto, const QString &campo) override;
+    void Reservada1() override {}
+    void AdicionaPais(const TqmtPais &pais) override;
+    void Inicia() override;
+    QString GetBairro() override;
+    QString GetCodigoPais() override;
+    QString GetCidade() override;
+    QString GetComplemento() override;
+    QString GetCaixaPostal() override;
+    int GetId() override { return id_; }
+    QString GetRelacaoFonteBeneficiario() override;
+    QString GetTipoBeneficiario() override;
+    QString GetLogradouro() override;
+    QString GetNif() override;
+    QString GetBeneficiarioDispensaNif() override;
+    QString GetPaisDispensaNif() override;
+    QString GetNumero() override;
+    QString GetNi() override;
+    QString GetNome() override;
+    QString GetTelefone() override;
+    QString GetEstado() override;
+    void SetId(int id) override { id_ = id; }
+    void SetOnSalvar(TEvento) override {}
+    void SetOnExcluir(TEvento) override {}
+    void SetOnNovoValor(TEvento) override {}
+    void SetOnHabilitaValores(TEvento) override {}
+    void SetOnCarregaValores(TEvento) override {}
+    void SetOnCancelaValores(TEvento) override {}
+    void SetOnValidaCampo(TEventoCampo evento) override { onValidaCampo_ = std::move(evento); }
+    void SetOnJaExiste(TEventoJaExiste) override {}
+    void FocaTipoBeneficiario() override { MostraFicha(); }
+    void FocaPrimeiroCampo() override { MostraBeneficiario(); }
+    IqmtDeclaracao *GetDeclaracao() override;
+    void SetDeclaracao(IqmtDeclaracao *) override {}
+    void SetFormValores(IqmtValoresRemessaVisao *) override {}
+    void MostraErro(const TqmtErro &erro) override;
+    void SetNoArvore(int) override {}
+    void Reservada2(int, int) override {}
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    enum class Estado { Navegando, Editando, Inserindo };
+    enum class Duplicidade { Nenhuma, Saltou, Recusada };
+
+    void CriaBotoes();
+    void LigaEventos();
+    void Carrega();
+    void MostraRegistro(const TqmtRemessa *r);
+    void MostraRemessa();
+    void MostraValores();
+    void VaiPara(int posicao);
+    void Novo();
+    void Alterou();
+    bool Grava();
+    bool ChecaCampo(quint8 campo);
+    bool Recusa(QWidget *campo, const QString &texto);
+    bool ValidaNifOuMotivo();
+    Duplicidade VerificaDuplicidade();
+    void NomePeloNi();
+    void AplicaTipo();
+    void AtualizaNifMotivos();
+    void AtualizaEstadoNif();
+    void MostraRelacao();
+    void AtualizaBotoes();
+    void AtualizaContador();
+    bool Completo() const;
+    bool DeclaranteEmpresa() const;
+    QWidget *ControleDoCampo(int campo) const;
+    bool PodeFocar(QWidget *w) const;
+    void Protege(const std::function<void()> &acao);
+
+    std::unique_ptr<Ui::TfrmRemessa> ui;
+    TfrmRelFonteBeneficiario *formRelacao_;
+    TZorv *zorv_ = nullptr;
+    std::vector<std::unique_ptr<TqmtRemessa>> lista_;
+    int posicao_ = -1; // index into lista_; -1 while a new record is on screen
+    int id_ = 0;
+    Estado estado_ = Estado::Navegando;
+    bool mostrando_ = false;  // controls being filled: no change counts
+    bool incluindo_ = false;  // the add button is running
+    QString nifSalvo_;
+    QString relacao_;
+    std::vector<int> idsValores_;
+    Money somaPago_ = 0;
+    Money somaIrrf_ = 0;
+    TEventoCampo onValidaCampo_;
+};
