@@ -1,9 +1,12 @@
 #include "shell/AplicacaoZorv.h"
 
 #include <QDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QTranslator>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -96,6 +99,19 @@ bool TAplicacaoZorv::notify(QObject *receptor, QEvent *evento)
     return resultado;
 }
 
+bool CarregaTraducoesQt(QCoreApplication &aplicacao)
+{
+    // Qt's own dialogs, buttons and context menus speak the program's
+    // language; the installed Qt translations hold them.
+    auto *traducao = new QTranslator(&aplicacao);
+    if (!traducao->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traducao;
+        return false;
+    }
+    return QCoreApplication::installTranslator(traducao);
+}
+
 int ExecutaPrograma(TAplicacaoZorv &aplicacao)
 {
     // One running program per program folder: a second start brings the
@@ -106,6 +122,7 @@ int ExecutaPrograma(TAplicacaoZorv &aplicacao)
     PreparaSinais();
     QApplication::processEvents();
     QApplication::setApplicationName(QStringLiteral("Zorv 2014"));
+    CarregaTraducoesQt(aplicacao);
     FormatSettings::global().forceProgramValues();
     TDmGeral::Instancia();
 

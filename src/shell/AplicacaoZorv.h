@@ -11,6 +11,10 @@ public:
     bool notify(QObject *receptor, QEvent *evento) override;
 };
 
+// Installs Qt's own Portuguese texts (standard buttons, context menus); false
+// when the installed Qt has none.
+bool CarregaTraducoesQt(QCoreApplication &aplicacao);
+
 // The entry sequence of the program: single instance, regional formats, data
 // module, main window, start-up, start dialog and the message loop. Answers
 // the process's exit code.

@@ -456,6 +456,14 @@ void TFoCalcula::Tecla(QChar tecla)
     case 13:
     case '=': ResultadoClick(); break;
     case 27:
+        // Esc clears first; on a calculator with nothing left to clear it
+        // closes the window, as Esc does on every other dialog.
+        if (e.entrada.isEmpty() && e.valor == 0 && e.acumulador == 0 && e.operacao.isEmpty() && e.memoria == 0) {
+            close();
+            break;
+        }
+        LimpaTudoClick();
+        break;
     case 'C': LimpaTudoClick(); break;
     case '*': OperacaoClick(QStringLiteral("x")); break;
     case '+': OperacaoClick(QStringLiteral("+")); break;

@@ -118,6 +118,22 @@ TEST_F(CalculadoraTest, MemoryClearEntryAndSign)
     EXPECT_EQ(EstadoCalculadora().memoria, 0);
 }
 
+TEST_F(CalculadoraTest, EscClearsFirstAndClosesWhenNothingIsLeft)
+{
+    calc->show();
+    Digita(QStringLiteral("7M+3"));
+    QTest::keyClick(calc.get(), Qt::Key_Escape);
+    EXPECT_TRUE(calc->isVisible()) << "the first Esc only clears the entry";
+    QTest::keyClick(calc.get(), Qt::Key_Escape);
+    EXPECT_TRUE(calc->isVisible()) << "the second clears the memory";
+    EXPECT_EQ(EstadoCalculadora().memoria, 0);
+    QTest::keyClick(calc.get(), Qt::Key_Escape);
+    EXPECT_FALSE(calc->isVisible());
+    // The keys' captions use a real dash, not two hyphens.
+    EXPECT_EQ(calc->Interface()->BtMSub->text(), QStringLiteral("M\u2013"));
+    EXPECT_EQ(calc->Interface()->BtSinal->text(), QStringLiteral("+/\u2013"));
+}
+
 TEST_F(CalculadoraTest, CopyPasteAndTheStateOutlivesTheWindow)
 {
     QApplication::clipboard()->setText(QStringLiteral("12+3="));

@@ -15,6 +15,7 @@
 #include "BancosInstalados.h"
 
 #include "platform/os/SingleInstance.h"
+#include "shell/AplicacaoZorv.h"
 
 namespace {
 
@@ -125,6 +126,19 @@ TEST(Programa, TerminationSignalsCloseTheRunningProgram)
         EXPECT_EQ(programa.exitCode(), 0);
         EXPECT_EQ(bancos::ErrosDeValidacao(comum).toStdString(), "");
     }
+}
+
+} // namespace
+
+namespace {
+
+// Qt's own buttons and context menus are in Portuguese once the program has
+// installed Qt's translations.
+TEST(Programa, QtsOwnTextsSpeakPortuguese)
+{
+    ASSERT_TRUE(CarregaTraducoesQt(*QCoreApplication::instance()));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("&Copiar"));
 }
 
 } // namespace
