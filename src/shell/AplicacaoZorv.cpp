@@ -17,6 +17,7 @@
 #include "platform/os/AppPaths.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/text/FormatSettings.h"
+#include "ui/Centraliza.h"
 #include "ui/Excecoes.h"
 #include "shell/FPrincipal.h"
 #include "ui/geral.h"
@@ -123,6 +124,7 @@ int ExecutaPrograma(TAplicacaoZorv &aplicacao)
     QApplication::processEvents();
     QApplication::setApplicationName(QStringLiteral("Zorv 2014"));
     CarregaTraducoesQt(aplicacao);
+    InstalaCentralizacaoJanelas();
     FormatSettings::global().forceProgramValues();
     TDmGeral::Instancia();
 

@@ -117,7 +117,7 @@ TFoCalcula::TFoCalcula(QWidget *dono) : QDialog(dono), ui(std::make_unique<Ui::T
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("FoCalcula"));
-    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
     aparencia::AplicaDialogo(this);

@@ -70,7 +70,7 @@ TFoNovidade::TFoNovidade(QWidget *parent) : QDialog(parent), ui(std::make_unique
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("FoNovidade"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     aparencia::AplicaDialogo(this);
     ui->pnl1->setStyleSheet(QStringLiteral("QWidget#pnl1 { background: #F2F2F2; }"));
     setMinimumWidth(452);

@@ -18,8 +18,11 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include "database/IBColecao.h"
@@ -77,6 +80,22 @@ bool Ocupado = false;
 bool InicioRecusado = false;
 
 namespace {
+
+// The width the tree pane needs to show its longest label whole, with the
+// indentation of its level, the item's icon and the scroll bar.
+int LarguraArvore(QTreeWidget *arvore)
+{
+    const QFontMetrics medidas(arvore->font());
+    int maior = 0;
+    for (QTreeWidgetItemIterator it(arvore, QTreeWidgetItemIterator::NotHidden); *it; ++it) {
+        int nivel = 0;
+        for (QTreeWidgetItem *pai = (*it)->parent(); pai; pai = pai->parent())
+            ++nivel;
+        const int icone = (*it)->icon(0).isNull() ? 0 : arvore->iconSize().width() + 4;
+        maior = qMax(maior, (nivel + 1) * arvore->indentation() + icone + medidas.horizontalAdvance((*it)->text(0)));
+    }
+    return maior + 2 * arvore->frameWidth() + arvore->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+}
 
 QPointer<TZorv2014> &Principal()
 {
@@ -198,6 +217,7 @@ TZorv2014::TZorv2014(QWidget *parent) : QMainWindow(parent)
     };
     frDeclaracao_->hide();
     splDivisor_->setCollapsible(0, false);
+    connect(splDivisor_, &QSplitter::splitterMoved, this, [this] { larguraArvore_ = splDivisor_->sizes().value(0); });
     splDivisor_->hide();
     layout->addWidget(splDivisor_, 1);
 
@@ -1049,7 +1069,22 @@ void TZorv2014::AtualizaAreaDeclaracao()
                                + QStringLiteral("   (ano-calendário ") + declaracao_->GetAnoCalendario() + QLatin1Char(')'));
     }
     panelImg_->setVisible(!declaracaoAberta_);
+    const bool abrindo = declaracaoAberta_ && !splDivisor_->isVisible();
     splDivisor_->setVisible(declaracaoAberta_);
+    if (abrindo) {
+        // The tree shows its labels whole while the window has room (up to a
+        // third of it); a width the user chose stays for every declaration.
+        // Measured once the declaration's nodes are in place.
+        QTimer::singleShot(0, this, [this] {
+            if (!splDivisor_->isVisible())
+                return;
+            const int total = splDivisor_->width();
+            const int minimo = arvore_->minimumWidth();
+            const int largura = larguraArvore_ > 0 ? larguraArvore_
+                                                   : qBound(minimo, LarguraArvore(arvore_->tArvore()), qMax(minimo, total / 3));
+            splDivisor_->setSizes({largura, qMax(1, total - largura - splDivisor_->handleWidth())});
+        });
+    }
     frDeclaracao_->setVisible(declaracaoAberta_);
     frDeclaracao_->setEnabled(declaracaoAberta_);
 }

@@ -195,6 +195,9 @@ private:
     void EscreveConfiguracaoServidor();
 
     bool declaracaoAberta_ = false;
+    // The tree pane's width once the user dragged the divider (0 until then):
+    // every declaration opened afterwards keeps it.
+    int larguraArvore_ = 0;
     std::unique_ptr<TErros> erros_;
     std::unique_ptr<TZorv> declaracao_;
     std::unique_ptr<TColecaoZorv> catalogo_;

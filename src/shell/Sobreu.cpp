@@ -234,7 +234,7 @@ TFormSobre::TFormSobre(QWidget *dono) : QDialog(dono), ui(std::make_unique<Ui::T
 {
     ui->setupUi(this);
     aparencia::AplicaDialogo(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     ui->Label7->setText(QStringLiteral("Desenvolvido pela equipe do programa Zorv para a Norvalia."));
     ui->Label8->setText(QStringLiteral("Todos os direitos reservados."));
 }

@@ -213,7 +213,7 @@ MessageBoxZorv::MessageBoxZorv(const QString &texto, const QString &titulo, unsi
     setObjectName(QStringLiteral("FormMessageZorv"));
     setWindowTitle(titulo);
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFocusPolicy(Qt::StrongFocus);
     setFont(FonteMensagem());
 
