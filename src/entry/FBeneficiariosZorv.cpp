@@ -369,6 +369,7 @@ void TFrBeneficiarios::AbrirItens()
         ColecaoItens->SetLeituraSequencial(false);
         TotalItens = ColecaoItens->TotalItens();
     }
+    ChaveIncluida.clear();
     Item = std::make_unique<TZorvItem>(Zorv, AnexoItens);
     Item->SetErros(Zorv->Erros());
     Item->SetTipoAnexoItem(EhAdv() ? 1 : 0);
@@ -1345,7 +1346,10 @@ quint16 TFrBeneficiarios::SalvaZorvItem()
         return v;
     }
     try {
+        const bool novo = Item->GetChave().isEmpty();
         ColecaoItens->Grava(*Item);
+        if (novo)
+            ChaveIncluida = Item->GetChave();
         Item->SetAlterado(false);
         AtualizaBotoes();
         AtualizaContador();
@@ -1465,6 +1469,7 @@ void TFrBeneficiarios::Navega(int direcao)
         bool &b;
         ~Fim() { b = false; }
     } fim{Navegando};
+    ChaveIncluida.clear();
     if (!Item->GetChave().isEmpty()) {
         Foca(ui->DeCpfCnpjBenef);
         if (SalvaZorvItem() != 0)
@@ -1601,10 +1606,25 @@ void TFrBeneficiarios::BbDeleteClick(QObject *)
         SelecionaNo(EhAdv() ? 401 : (EhAnexo() ? 301 : 201));
 }
 
+namespace {
+bool ItemSemValores(TZorvItem &item)
+{
+    return item.Tributaveis().TodosZerados() && item.SubJudice().TodosZerados() && item.SubJudice().SemDepositoJudicial()
+        && item.Compensacao().EstaVazio() && item.Isentos().EstaVazio();
+}
+} // namespace
+
 void TFrBeneficiarios::BbDesfazerClick(QObject *)
 {
     if (!Item || !ColecaoItens)
         return;
+    // A beneficiary just included and stored before any amount was typed is
+    // cancelled as a whole: the record leaves the declaration again.
+    if (!ChaveIncluida.isEmpty() && Item->GetChave() == ChaveIncluida && ItemSemValores(*Item)) {
+        ColecaoItens->Exclui(*Item);
+        Item->SetChave(QString());
+    }
+    ChaveIncluida.clear();
     if (Item->GetChave().isEmpty()) {
         ui->DeCpfCnpjBenef->clear();
         ui->DeNomeBenef->clear();

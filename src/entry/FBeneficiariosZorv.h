@@ -55,6 +55,11 @@ public:
     bool Navegando = false;
     qint32 PosicaoItem = 0;
     qint32 TotalItens = 0;
+    // The key a beneficiary got when it was first stored after "Inclui
+    // beneficiário" (empty once the user moves on): undo on it, while none of
+    // its amounts was typed, takes the record back out instead of leaving a
+    // beneficiary with zero amounts in the declaration.
+    QString ChaveIncluida;
     QString CodigoAnterior;
     bool ErroExibido = false;
     bool AvisoJusticaExibido = false;

@@ -49,12 +49,15 @@ TEST(FocusGuard, FailingCheckKeepsTheFocusAndRunsNoOtherCheck)
     w.a->setFocus();
     settle();
     ASSERT_TRUE(w.a->hasFocus());
+    QTest::keyClicks(w.a, QStringLiteral("12345"));
 
     w.b->setFocus(); // leaving a: its check fails
     settle();
     EXPECT_EQ(aChecks, 1);
     EXPECT_EQ(bChecks, 0) << "b's check must not run while a takes the focus back";
     EXPECT_TRUE(w.a->hasFocus());
+    EXPECT_EQ(w.a->text(), QStringLiteral("12345")) << "the refused text is kept";
+    EXPECT_EQ(w.a->selectedText(), QStringLiteral("12345")) << "and selected, to be typed over";
 
     aValid = true;
     w.c->setFocus();

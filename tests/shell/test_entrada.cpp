@@ -301,6 +301,59 @@ TEST_F(EntradaTest, AnEmptyNameIsToldAndKeepsTheFocus)
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
 }
 
+// A beneficiary just included, stored when the user went on to its amounts,
+// and then undone before any amount was typed leaves the declaration again;
+// one with an amount typed stays.
+TEST_F(EntradaTest, UndoOnABeneficiaryJustIncludedWithoutAmountsTakesItOut)
+{
+    CriaDeclaracao();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    janela->Declaracao()->MostraFicha(101);
+    Processa();
+    ASSERT_EQ(Foco(), Tela()->DeNome);
+    Digita(QStringLiteral("JOSE DA SILVA SAURO"));
+    Tela()->DblcResponsavel->setFocus();
+    Processa();
+    ASSERT_NO_FATAL_FAILURE(DigitaResponsavel());
+    Digita(QStringLiteral("maria@exemplo.com.br"));
+    ClicaAba(1);
+    TFrDeclaracao *frame = janela->Declaracao();
+    ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsBeneficiariosZorv()) << qPrintable(dir.messages.lastText());
+    Ui::TFrBeneficiarios *b = frame->FrBeneficiariosZorv()->Interface();
+    TColecaoZorvItem *itens = janela->DeclaracaoAtual()->GetColecaoItens();
+    ASSERT_NE(itens, nullptr);
+
+    auto inclui = [&](const QString &cpf, const QString &nome, const QString &valor) {
+        ASSERT_EQ(Foco(), b->DeCpfCnpjBenef);
+        Digita(cpf);
+        Digita(nome);
+        Digita(QStringLiteral("0561"));
+        ASSERT_EQ(Foco(), b->DgrRendimentosDeducoes) << qPrintable(dir.messages.lastText());
+        if (!valor.isEmpty()) {
+            b->DgrRendimentosDeducoes->SelecionaCelula(1, 1);
+            DigitaGrade(valor);
+            Tecla(Qt::Key_Return);
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(inclui(QStringLiteral("52998224725"), QStringLiteral("ANA PEREIRA"), QStringLiteral("1000")));
+    Clica(b->BbAdd);
+    ASSERT_NO_FATAL_FAILURE(inclui(QStringLiteral("39053344705"), QStringLiteral("BETO SOUZA"), QString()));
+    ASSERT_EQ(itens->TotalItens(), 2) << "the new beneficiary is stored on the way to its amounts";
+
+    Clica(b->BbDesfazer);
+    EXPECT_EQ(itens->TotalItens(), 1);
+    EXPECT_EQ(b->DeNomeBenef->text(), QStringLiteral("ANA PEREIRA"));
+    EXPECT_EQ(b->lblContador->text(), QStringLiteral("1/1"));
+    EXPECT_FALSE(b->BbNext->isEnabled());
+
+    // With an amount typed, undo keeps the record.
+    Clica(b->BbAdd);
+    ASSERT_NO_FATAL_FAILURE(inclui(QStringLiteral("11144477735"), QStringLiteral("CAIO LIMA"), QStringLiteral("50")));
+    Clica(b->BbDesfazer);
+    EXPECT_EQ(itens->TotalItens(), 2);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
 // A company declarant: CNPJ and company-name captions, its legal nature, the
 // person responsible before the CNPJ, and only the indicators its nature has.
 TEST_F(EntradaTest, ACompanyDeclarantShowsItsNatureAndOnlyTheIndicatorsItHas)

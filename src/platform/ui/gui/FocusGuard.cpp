@@ -1,6 +1,9 @@
 #include "platform/ui/gui/FocusGuard.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 #include <exception>
@@ -64,6 +67,17 @@ bool FocusGuard::runCheck(QWidget *widget)
     return mayLeave;
 }
 
+// The refused text stays and is selected, so that typing replaces it.
+void FocusGuard::selectText(QWidget *widget)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        edit->selectAll();
+    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(widget))
+        spin->selectAll();
+    else if (auto *combo = qobject_cast<QComboBox *>(widget); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
+}
+
 void FocusGuard::restoreFocus(QWidget *widget)
 {
     pending_ = widget;
@@ -75,6 +89,7 @@ void FocusGuard::restoreFocus(QWidget *widget)
             if (w->isVisible() && w->isEnabled()) {
                 w->activateWindow();
                 w->setFocus(Qt::OtherFocusReason);
+                selectText(w);
             }
         }
         pending_ = nullptr;

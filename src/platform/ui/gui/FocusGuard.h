@@ -5,7 +5,7 @@
 // QApplication::focusChanged: when the focus leaves a watched widget for
 // another widget, the widget's exit check runs (it shows its own message); when
 // the check says "stay", the focus is put back once the event that moved it has
-// been handled. While a check runs (its message box takes the focus) and while
+// been handled, its text selected so that typing replaces it. While a check runs (its message box takes the focus) and while
 // the focus is being put back, no other check runs, so two failing fields never
 // play ping-pong with their message boxes.
 //
@@ -54,6 +54,7 @@ private:
     void onFocusChanged(QWidget *old, QWidget *now);
     bool runCheck(QWidget *widget);
     void restoreFocus(QWidget *widget);
+    static void selectText(QWidget *widget);
 
     QHash<const QWidget *, ExitCheck> checks_;
     QPointer<QWidget> pending_;
