@@ -32,6 +32,58 @@ inline int Periodo(int primeira, int periodo) { return primeira + periodo - 1; }
 constexpr int kJudiciaisNaLinha = LinhaItem::SJ_VL_RENDIME_JAN - LinhaJudicial::VL_RENDIME_JAN;
 constexpr int kIsentosNaLinha = LinhaItem::IS_VL_RIP65_JAN - LinhaIsento::VL_RIP65_JAN;
 
+// Sequential reading is one plain SELECT of the item rows (the part of the row
+// up to its court-suspended and exempt values) and, beside it, one of the
+// JUDICIAIS and one of the ISENTOS rows, all three in the same order: the
+// reader takes an item's other rows as its passes come to them. Only the keys
+// are sorted; each row is then fetched by its key, so no wide row is sorted
+// and no procedure copies every column of every row. The order of each kind is
+// that of its procedure (BUSCA_ZORV_ITENS, _CHAVE, _BENEF).
+QString OrdemSequencial(quint8 ordem)
+{
+    switch (ordem) {
+    case 1:
+        return QStringLiteral("K.TRIB_TRIBU, K.ZORV_ITEM_DK");
+    case 2:
+        return QStringLiteral("K.E_IN_PF_PJ, K.E_NR_PF_PJ, K.TRIB_TRIBU, K.ZORV_ITEM_DK");
+    case 0:
+    case 3:
+        return QStringLiteral("K.TRIB_TRIBU, K.E_IN_PF_PJ, K.E_NR_PF_PJ, K.ZORV_ITEM_DK");
+    default:
+        return QString();
+    }
+}
+
+// The keys of the source's items in `ordem`; with `tabela`, only those of the
+// items that have a row there. A null source key stands for every source (the
+// filter then leaves the index of the source alone).
+QString ChavesOrdenadas(const QString &ordem, bool todasFontes, const QString &tabela = QString())
+{
+    QString sql = QStringLiteral("SELECT K.ZORV_ITEM_DK FROM ZORV_ITENS K");
+    if (!tabela.isEmpty())
+        sql += QStringLiteral(" JOIN ") + tabela + QStringLiteral(" X ON X.E_ZORV_ITEM_DK = K.ZORV_ITEM_DK");
+    sql += todasFontes ? QStringLiteral(" WHERE CAST(:FONTE_DK AS INTEGER) IS NULL")
+                       : QStringLiteral(" WHERE K.E_FONTE_DK = :FONTE_DK");
+    return sql + QStringLiteral(" ORDER BY ") + ordem;
+}
+
+// The sorted keys drive each statement as the outer side of a left join: the
+// engine walks them in their order and looks each row up by its key.
+QString SqlSequencial(const QString &ordem, bool todasFontes)
+{
+    return QStringLiteral("SELECT ") + QLatin1String(LinhaItem::SelecaoSequencial) + QStringLiteral(" FROM (")
+           + ChavesOrdenadas(ordem, todasFontes)
+           + QStringLiteral(") O LEFT JOIN ZORV_ITENS I ON I.ZORV_ITEM_DK = O.ZORV_ITEM_DK"
+                            " LEFT JOIN BENEFICIARIOS B ON B.IN_PF_PJ = I.E_IN_PF_PJ AND B.NR_PF_PJ = I.E_NR_PF_PJ")
+           + QLatin1String(LinhaItem::JuncoesSequencial);
+}
+
+QString SqlPasso(const QString &tabela, const QString &ordem, bool todasFontes)
+{
+    return QStringLiteral("SELECT T.* FROM (") + ChavesOrdenadas(ordem, todasFontes, tabela) + QStringLiteral(") O LEFT JOIN ")
+           + tabela + QStringLiteral(" T ON T.E_ZORV_ITEM_DK = O.ZORV_ITEM_DK");
+}
+
 fb::Value Texto(const QString &s) { return fb::Value(s); }
 
 bool EhCnpj(TZorvItem &item) { return item.Beneficiario().Tipo() == TipoNiCnpj; }
@@ -186,6 +238,8 @@ TColecaoZorvItem::~TColecaoZorvItem()
     } catch (...) {
         // A destructor reports nothing more: the wrappers have already shown the failure.
     }
+    PassoJudiciais.reset();
+    PassoIsentos.reset();
     ConsultaSequencial.reset();
     ConsultaLocalizacao.reset();
     ConsultaJudiciais.reset();
@@ -213,22 +267,11 @@ void TColecaoZorvItem::ExecutaSql(const QString &sql)
 
 void TColecaoZorvItem::SetLeituraSequencial(bool sequencial)
 {
-    QString sqlSequencial;
-    switch (Ordem) {
-    case 1:
-        sqlSequencial = QStringLiteral("Select * from BUSCA_ZORV_ITENS_CHAVE(:FONTE_DK)");
-        break;
-    case 2:
-        sqlSequencial = QStringLiteral("Select * from BUSCA_ZORV_ITENS_BENEF(:FONTE_DK)");
-        break;
-    case 0:
-    case 3:
-        sqlSequencial = QStringLiteral("Select * from BUSCA_ZORV_ITENS(:FONTE_DK)");
-        break;
-    default:
-        break; // no statement
-    }
-    MudaLeituraSequencial(sequencial, sqlSequencial,
+    const QString ordem = OrdemSequencial(Ordem);
+    TodasFontes_ = ChaveFonte().isEmpty();
+    PassoJudiciais.reset();
+    PassoIsentos.reset();
+    MudaLeituraSequencial(sequencial, ordem.isEmpty() ? QString() : SqlSequencial(ordem, TodasFontes_),
                           {QStringLiteral("Select * from BUSCA_ZORV_ITEM_PROX(:NumReg, :FONTE_DK)"),
                            QStringLiteral("Select * from BUSCA_ZORV_ITEM_ANT(:NumReg, :FONTE_DK)") + kOrdemChave,
                            QStringLiteral("Select * from BUSCA_ZORV_ITEM_INI(:FONTE_DK)"),
@@ -241,6 +284,67 @@ void TColecaoZorvItem::SetLeituraSequencial(bool sequencial)
     ConsultaLocalizacao->setSql(kLocalizacao);
     if (!FalhaBancoDeclaracao)
         ConsultaLocalizacao->prepare();
+    if (ordem.isEmpty())
+        return;
+    auto passo = [&](const QString &tabela) {
+        auto s = std::make_unique<fb::Statement>(ConexaoDeclaracao, TransacaoDeclaracao);
+        s->setSql(SqlPasso(tabela, ordem, TodasFontes_));
+        if (!FalhaBancoDeclaracao)
+            s->prepare();
+        return s;
+    };
+    PassoJudiciais = passo(QStringLiteral("JUDICIAIS"));
+    PassoIsentos = passo(QStringLiteral("ISENTOS"));
+}
+
+void TColecaoZorvItem::Primeiro()
+{
+    if (LeituraSequencial && ConsultaSequencial && !ConsultaSequencial->sql().isEmpty()
+        && TodasFontes_ != ChaveFonte().isEmpty())
+        SetLeituraSequencial(true); // the source's key came or went since the statements were made
+    TColecao::Primeiro();
+    if (!LeituraSequencial || !ConsultaSequencial || !ConsultaSequencial->cursorOpen())
+        return;
+    // The passes over the court-suspended and exempt rows open with the items.
+    for (fb::Statement *passo : {PassoJudiciais.get(), PassoIsentos.get()}) {
+        if (!passo)
+            continue;
+        passo->close();
+        passo->setParam(QStringLiteral("FONTE_DK"), ValorChaveFonte());
+        AbrirConsulta(passo);
+    }
+}
+
+// Hands `le` the row of `passo`'s table for item `chave` when `usa`: the
+// pass's current row when it is that item's (the pass then moves on, used or
+// not), else the row read alone through `avulsa` (a pass that lost its step
+// costs speed, never a value).
+template <class F>
+void TColecaoZorvItem::LeDoPasso(fb::Statement *passo, fb::Statement *avulsa, int chave, bool usa, F le)
+{
+    if (passo && passo->cursorOpen() && !passo->eof() && passo->field(0).asInt() == chave) {
+        struct Avanca {
+            fb::Statement *s;
+            ~Avanca()
+            {
+                try {
+                    s->next();
+                } catch (...) {
+                    // The next item reads its row alone.
+                }
+            }
+        } avanca{passo};
+        if (usa)
+            le(*passo);
+        return;
+    }
+    if (!usa || !avulsa)
+        return;
+    avulsa->close();
+    avulsa->setParam(QStringLiteral("E_ZORV_ITEM_DK"), chave);
+    if (AbrirConsulta(avulsa) && !avulsa->eof())
+        le(*avulsa);
+    avulsa->close();
 }
 
 TColecao::Parametros TColecaoZorvItem::ParametrosFixos() const
@@ -501,16 +605,26 @@ template <class Q> void TColecaoZorvItem::CarregaLinha(TZorvItem &item, const Q 
         if (temSubjudice == 1) {
             CarregaJudiciais(item);
         } else if (temSubjudice == 2) {
+            // In the row (a procedure of the sequential kind) or in the pass beside it.
             try {
                 LimpaJudiciais(item);
-                LeJudiciais(item, q, kJudiciaisNaLinha, false);
+                if (q.fieldCount() >= LinhaItem::Colunas)
+                    LeJudiciais(item, q, kJudiciaisNaLinha, false);
+                else
+                    LeDoPasso(PassoJudiciais.get(), ConsultaJudiciais.get(), chave, true,
+                              [&](const fb::Statement &linha) { LeJudiciais(item, linha, 0, false); });
             } catch (...) {
                 LimpaJudiciais(item);
             }
         } else {
             LimpaJudiciais(item);
         }
-        if (cod.PossuiIsentos && temIsento == 1) {
+        if (temIsento == 2 && q.fieldCount() < LinhaItem::Colunas) {
+            // The pass moves past the item's row even when its code has no exempt values.
+            LimpaIsentos(item);
+            LeDoPasso(PassoIsentos.get(), ConsultaIsentos.get(), chave, cod.PossuiIsentos,
+                      [&](const fb::Statement &linha) { LeIsentos(item, linha, 0); });
+        } else if (cod.PossuiIsentos && temIsento == 1) {
             CarregaIsentos(item);
         } else if (cod.PossuiIsentos && temIsento == 2) {
             LimpaIsentos(item);

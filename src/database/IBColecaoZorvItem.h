@@ -38,6 +38,8 @@ public:
     ~TColecaoZorvItem() override;
 
     void SetLeituraSequencial(bool sequencial);
+    // Sequential mode also opens the passes beside the items.
+    void Primeiro() override;
     bool GetLeituraSequencial() const { return LeituraSequencial; }
     void SetOrdem(quint8 ordem) { Ordem = ordem; }
 
@@ -115,6 +117,10 @@ public:
     // Sequential mode: the look-up, forward-only like the read (a cached
     // dataset of every row of a large source would not fit in memory).
     std::unique_ptr<fb::Statement> ConsultaLocalizacao;
+    // Sequential mode: the JUDICIAIS and ISENTOS rows of the items that have
+    // one, in the order of the items (see SetLeituraSequencial).
+    std::unique_ptr<fb::Statement> PassoJudiciais;
+    std::unique_ptr<fb::Statement> PassoIsentos;
     // The server's text when the staging index could not be switched (the
     // load goes on: only its speed suffers).
     QString UltimaFalhaIndice;
@@ -138,6 +144,9 @@ private:
     template <class Q> void CarregaLinha(TZorvItem &item, const Q &q, int variante);
     template <class Q> void LeJudiciais(TZorvItem &item, const Q &q, int desloca, bool rendimentoLivre);
     template <class Q> void LeIsentos(TZorvItem &item, const Q &q, int desloca);
+    template <class F> void LeDoPasso(fb::Statement *passo, fb::Statement *avulsa, int chave, bool usa, F le);
+    // The statements of sequential mode were made for every source (a null source key).
+    bool TodasFontes_ = false;
     void GravaResumoFonte();
     void ExecutaSql(const QString &sql);
     void MarcaCargaNaSessao(bool carga);

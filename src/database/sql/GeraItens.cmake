@@ -432,6 +432,39 @@ espaco(h_entradas EntradaItem
   "The inputs of INCLUI_ATU_ZORV_ITEM."
   ${ENTRADAS_NOMES})
 
+# The select list and joins of the item row in one plain SELECT of the
+# sequential kind, up to its [COMPLETA] line: a reader that takes the
+# court-suspended and exempt rows in passes of their own (TEM_SUBJUDICE,
+# TEM_ISENTO 2 when one exists) needs no more of the row. Each column named
+# as in the row.
+set(selecao "")
+math(EXPR ultimo "${LINHA_CURTA_N} - 1")
+foreach(i RANGE ${ultimo})
+  list(GET LINHA_NOMES ${i} c)
+  list(GET LINHA_SEQUENCIAL ${i} v)
+  string(REPLACE "@PV@" ";" v "${v}")
+  string(REPLACE "\\" "\\\\" v "${v}")
+  string(REPLACE "\"" "\\\"" v "${v}")
+  if(NOT v MATCHES "^[A-Z]+\\.${c}$")
+    string(APPEND v " AS ${c}")
+  endif()
+  if(i EQUAL ultimo)
+    string(APPEND selecao "    \"${v}\";\n")
+  else()
+    string(APPEND selecao "    \"${v}, \"\n")
+  endif()
+endforeach()
+set(juncoes "")
+foreach(j IN LISTS LINHA_JUNCOES)
+  string(REPLACE "\"" "\\\"" j "${j}")
+  string(APPEND juncoes "    \" ${j}\"\n")
+endforeach()
+string(APPEND h_linha "// The columns up to ColunasNavegacao as a plain SELECT of ZORV_ITENS I with\n"
+  "// BENEFICIARIOS B and the joins below: TEM_SUBJUDICE and TEM_ISENTO say 2 when a\n"
+  "// JUDICIAIS or ISENTOS row exists, and the reader takes that row in a pass of its own.\n"
+  "inline constexpr const char *SelecaoSequencial =\n${selecao}"
+  "inline constexpr const char *JuncoesSequencial =\n${juncoes}    \"\";\n")
+
 set(cabecalho "// Made by the build from src/database/sql/linha_item.txt (GeraItens.cmake):\n")
 string(APPEND cabecalho "// do not edit. Positions count from 0.\n#pragma once\n\n")
 string(APPEND cabecalho "${h_linha}} // namespace LinhaItem\n\n")
