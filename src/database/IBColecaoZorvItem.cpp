@@ -646,8 +646,11 @@ template <class Q> void TColecaoZorvItem::CarregaLinha(TZorvItem &item, const Q 
     if (variante == 0) {
         item.SetAlterado(false);
         item.Beneficiario().SetAlterado(false);
-        item.CopiaPara(*ItemCarregado);
-        item.CopiaPara(*ItemGravado);
+        // What a later save compares with; a reading collection saves nothing.
+        if (!Leitura_) {
+            item.CopiaPara(*ItemCarregado);
+            item.CopiaPara(*ItemGravado);
+        }
     }
 }
 
