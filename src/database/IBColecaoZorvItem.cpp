@@ -238,8 +238,8 @@ TColecaoZorvItem::~TColecaoZorvItem()
     } catch (...) {
         // A destructor reports nothing more: the wrappers have already shown the failure.
     }
-    PassoJudiciais.reset();
-    PassoIsentos.reset();
+    PassoJudiciais.consulta.reset();
+    PassoIsentos.consulta.reset();
     ConsultaSequencial.reset();
     ConsultaLocalizacao.reset();
     ConsultaJudiciais.reset();
@@ -269,8 +269,11 @@ void TColecaoZorvItem::SetLeituraSequencial(bool sequencial)
 {
     const QString ordem = OrdemSequencial(Ordem);
     TodasFontes_ = ChaveFonte().isEmpty();
-    PassoJudiciais.reset();
-    PassoIsentos.reset();
+    OrdemPassos_ = sequencial ? ordem : QString();
+    for (TPassoItens *passo : {&PassoJudiciais, &PassoIsentos}) {
+        passo->consulta.reset();
+        passo->aberto = false;
+    }
     MudaLeituraSequencial(sequencial, ordem.isEmpty() ? QString() : SqlSequencial(ordem, TodasFontes_),
                           {QStringLiteral("Select * from BUSCA_ZORV_ITEM_PROX(:NumReg, :FONTE_DK)"),
                            QStringLiteral("Select * from BUSCA_ZORV_ITEM_ANT(:NumReg, :FONTE_DK)") + kOrdemChave,
@@ -284,17 +287,6 @@ void TColecaoZorvItem::SetLeituraSequencial(bool sequencial)
     ConsultaLocalizacao->setSql(kLocalizacao);
     if (!FalhaBancoDeclaracao)
         ConsultaLocalizacao->prepare();
-    if (ordem.isEmpty())
-        return;
-    auto passo = [&](const QString &tabela) {
-        auto s = std::make_unique<fb::Statement>(ConexaoDeclaracao, TransacaoDeclaracao);
-        s->setSql(SqlPasso(tabela, ordem, TodasFontes_));
-        if (!FalhaBancoDeclaracao)
-            s->prepare();
-        return s;
-    };
-    PassoJudiciais = passo(QStringLiteral("JUDICIAIS"));
-    PassoIsentos = passo(QStringLiteral("ISENTOS"));
 }
 
 void TColecaoZorvItem::Primeiro()
@@ -302,17 +294,32 @@ void TColecaoZorvItem::Primeiro()
     if (LeituraSequencial && ConsultaSequencial && !ConsultaSequencial->sql().isEmpty()
         && TodasFontes_ != ChaveFonte().isEmpty())
         SetLeituraSequencial(true); // the source's key came or went since the statements were made
-    TColecao::Primeiro();
-    if (!LeituraSequencial || !ConsultaSequencial || !ConsultaSequencial->cursorOpen())
-        return;
-    // The passes over the court-suspended and exempt rows open with the items.
-    for (fb::Statement *passo : {PassoJudiciais.get(), PassoIsentos.get()}) {
-        if (!passo)
-            continue;
-        passo->close();
-        passo->setParam(QStringLiteral("FONTE_DK"), ValorChaveFonte());
-        AbrirConsulta(passo);
+    // A new reading: its passes open again at the first item that needs them,
+    // for the source its items are read for.
+    ChavePassos_ = ValorChaveFonte();
+    for (TPassoItens *passo : {&PassoJudiciais, &PassoIsentos}) {
+        if (passo->consulta)
+            passo->consulta->close();
+        passo->aberto = false;
     }
+    TColecao::Primeiro();
+}
+
+// Opens `passo` at the reading's first item that has a row of its table:
+// that row is then the pass's first. Once per reading.
+void TColecaoZorvItem::AbrePasso(TPassoItens &passo)
+{
+    if (passo.aberto || OrdemPassos_.isEmpty() || !LeituraSequencial || FalhaBancoDeclaracao)
+        return;
+    passo.aberto = true;
+    if (!passo.consulta) {
+        passo.consulta = std::make_unique<fb::Statement>(ConexaoDeclaracao, TransacaoDeclaracao);
+        passo.consulta->setSql(SqlPasso(passo.tabela, OrdemPassos_, TodasFontes_));
+        passo.consulta->prepare();
+    }
+    passo.consulta->close();
+    passo.consulta->setParam(QStringLiteral("FONTE_DK"), ChavePassos_);
+    AbrirConsulta(passo.consulta.get());
 }
 
 // Hands `le` the row of `passo`'s table for item `chave` when `usa`: the
@@ -320,9 +327,10 @@ void TColecaoZorvItem::Primeiro()
 // not), else the row read alone through `avulsa` (a pass that lost its step
 // costs speed, never a value).
 template <class F>
-void TColecaoZorvItem::LeDoPasso(fb::Statement *passo, fb::Statement *avulsa, int chave, bool usa, F le)
+void TColecaoZorvItem::LeDoPasso(TPassoItens &passo, fb::Statement *avulsa, int chave, bool usa, F le)
 {
-    if (passo && passo->cursorOpen() && !passo->eof() && passo->field(0).asInt() == chave) {
+    fb::Statement *s = passo.consulta.get();
+    if (s && s->cursorOpen() && !s->eof() && s->field(0).asInt() == chave) {
         struct Avanca {
             fb::Statement *s;
             ~Avanca()
@@ -333,9 +341,9 @@ void TColecaoZorvItem::LeDoPasso(fb::Statement *passo, fb::Statement *avulsa, in
                     // The next item reads its row alone.
                 }
             }
-        } avanca{passo};
+        } avanca{s};
         if (usa)
-            le(*passo);
+            le(*s);
         return;
     }
     if (!usa || !avulsa)
@@ -606,12 +614,15 @@ template <class Q> void TColecaoZorvItem::CarregaLinha(TZorvItem &item, const Q 
             CarregaJudiciais(item);
         } else if (temSubjudice == 2) {
             // In the row (a procedure of the sequential kind) or in the pass beside it.
+            const bool naLinha = q.fieldCount() >= LinhaItem::Colunas;
+            if (!naLinha)
+                AbrePasso(PassoJudiciais);
             try {
                 LimpaJudiciais(item);
-                if (q.fieldCount() >= LinhaItem::Colunas)
+                if (naLinha)
                     LeJudiciais(item, q, kJudiciaisNaLinha, false);
                 else
-                    LeDoPasso(PassoJudiciais.get(), ConsultaJudiciais.get(), chave, true,
+                    LeDoPasso(PassoJudiciais, ConsultaJudiciais.get(), chave, true,
                               [&](const fb::Statement &linha) { LeJudiciais(item, linha, 0, false); });
             } catch (...) {
                 LimpaJudiciais(item);
@@ -622,7 +633,8 @@ template <class Q> void TColecaoZorvItem::CarregaLinha(TZorvItem &item, const Q 
         if (temIsento == 2 && q.fieldCount() < LinhaItem::Colunas) {
             // The pass moves past the item's row even when its code has no exempt values.
             LimpaIsentos(item);
-            LeDoPasso(PassoIsentos.get(), ConsultaIsentos.get(), chave, cod.PossuiIsentos,
+            AbrePasso(PassoIsentos);
+            LeDoPasso(PassoIsentos, ConsultaIsentos.get(), chave, cod.PossuiIsentos,
                       [&](const fb::Statement &linha) { LeIsentos(item, linha, 0); });
         } else if (cod.PossuiIsentos && temIsento == 1) {
             CarregaIsentos(item);

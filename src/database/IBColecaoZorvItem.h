@@ -117,10 +117,16 @@ public:
     // Sequential mode: the look-up, forward-only like the read (a cached
     // dataset of every row of a large source would not fit in memory).
     std::unique_ptr<fb::Statement> ConsultaLocalizacao;
-    // Sequential mode: the JUDICIAIS and ISENTOS rows of the items that have
-    // one, in the order of the items (see SetLeituraSequencial).
-    std::unique_ptr<fb::Statement> PassoJudiciais;
-    std::unique_ptr<fb::Statement> PassoIsentos;
+    // Sequential mode: a pass over the JUDICIAIS or ISENTOS rows of the items
+    // that have one, in the order of the items; made and opened at the first
+    // item that has such a row, so that a reading without them never runs it.
+    struct TPassoItens {
+        QString tabela;
+        std::unique_ptr<fb::Statement> consulta;
+        bool aberto = false;
+    };
+    TPassoItens PassoJudiciais{QStringLiteral("JUDICIAIS"), nullptr, false};
+    TPassoItens PassoIsentos{QStringLiteral("ISENTOS"), nullptr, false};
     // The server's text when the staging index could not be switched (the
     // load goes on: only its speed suffers).
     QString UltimaFalhaIndice;
@@ -144,9 +150,13 @@ private:
     template <class Q> void CarregaLinha(TZorvItem &item, const Q &q, int variante);
     template <class Q> void LeJudiciais(TZorvItem &item, const Q &q, int desloca, bool rendimentoLivre);
     template <class Q> void LeIsentos(TZorvItem &item, const Q &q, int desloca);
-    template <class F> void LeDoPasso(fb::Statement *passo, fb::Statement *avulsa, int chave, bool usa, F le);
-    // The statements of sequential mode were made for every source (a null source key).
+    void AbrePasso(TPassoItens &passo);
+    template <class F> void LeDoPasso(TPassoItens &passo, fb::Statement *avulsa, int chave, bool usa, F le);
+    // The statements of sequential mode were made for every source (a null
+    // source key); the order of their passes (empty: no sequential reading).
     bool TodasFontes_ = false;
+    QString OrdemPassos_;
+    fb::Value ChavePassos_;
     void GravaResumoFonte();
     void ExecutaSql(const QString &sql);
     void MarcaCargaNaSessao(bool carga);

@@ -304,6 +304,22 @@ TEST_F(ColecaoZorvItemTest, TheSequentialReadOfEveryKindGivesTheRowsOfItsProcedu
         }
         EXPECT_EQ(lidas, esperadas);
     }
+
+    // A row loaded again after its passes moved on: its other rows are read
+    // alone, with the same values.
+    auto leitor = TColecaoZorvItem::CreateLeitura(declaracao.get(), declaracao.get());
+    leitor->SetOrdem(3);
+    leitor->SetLeituraSequencial(true);
+    TZorvItem passo(declaracao.get(), declaracao.get());
+    TZorvItem denovo(declaracao.get(), declaracao.get());
+    leitor->CarregaPrimeiro(passo);
+    leitor->CarregaProximo(passo); // 0561 of 200000002: court-suspended and exempt rows
+    ASSERT_EQ(passo.Beneficiario().GetNiSemDV(), QStringLiteral("200000002"));
+    leitor->CarregaAtual(denovo);
+    EXPECT_NE(denovo.SubJudice().Rendimento(1)->GetValor(), 0);
+    EXPECT_NE(denovo.Isentos().GetParcelaIsenta65(1)->GetValor(), 0);
+    for (const Celula &c : CelulasDoItem())
+        EXPECT_EQ(c.de(passo)->GetValor(), c.de(denovo)->GetValor()) << qPrintable(c.nome);
 }
 
 TEST_F(ColecaoZorvItemTest, NothingWrittenAnswersZeroNotSuccess)
