@@ -34,8 +34,9 @@ constexpr int kIsentosNaLinha = LinhaItem::IS_VL_RIP65_JAN - LinhaIsento::VL_RIP
 
 // Sequential reading is one plain SELECT of the item rows (the part of the row
 // up to its court-suspended and exempt values) and, beside it, one of the
-// JUDICIAIS and one of the ISENTOS rows, all three in the same order: the
-// reader takes an item's other rows as its passes come to them. Only the keys
+// JUDICIAIS and one of the ISENTOS rows (each opened at the first item that has
+// such a row), all three in the same order: the reader takes an item's other
+// rows as its passes come to them. Only the keys
 // are sorted; each row is then fetched by its key, so no wide row is sorted
 // and no procedure copies every column of every row. The order of each kind is
 // that of its procedure (BUSCA_ZORV_ITENS, _CHAVE, _BENEF).

@@ -38,7 +38,8 @@ public:
     ~TColecaoZorvItem() override;
 
     void SetLeituraSequencial(bool sequencial);
-    // Sequential mode also opens the passes beside the items.
+    // In sequential mode a new reading also starts its passes over the
+    // court-suspended and exempt rows again.
     void Primeiro() override;
     bool GetLeituraSequencial() const { return LeituraSequencial; }
     void SetOrdem(quint8 ordem) { Ordem = ordem; }
