@@ -32,6 +32,59 @@ inline int Periodo(int primeira, int periodo) { return primeira + periodo - 1; }
 constexpr int kJudiciaisNaLinha = LinhaItem::SJ_VL_RENDIME_JAN - LinhaJudicial::VL_RENDIME_JAN;
 constexpr int kIsentosNaLinha = LinhaItem::IS_VL_RIP65_JAN - LinhaIsento::VL_RIP65_JAN;
 
+// Sequential reading is one plain SELECT of the item rows (the part of the row
+// up to its court-suspended and exempt values) and, beside it, one of the
+// JUDICIAIS and one of the ISENTOS rows (each opened at the first item that has
+// such a row), all three in the same order: the reader takes an item's other
+// rows as its passes come to them. Only the keys
+// are sorted; each row is then fetched by its key, so no wide row is sorted
+// and no procedure copies every column of every row. The order of each kind is
+// that of its procedure (BUSCA_ZORV_ITENS, _CHAVE, _BENEF).
+QString OrdemSequencial(quint8 ordem)
+{
+    switch (ordem) {
+    case 1:
+        return QStringLiteral("K.TRIB_TRIBU, K.ZORV_ITEM_DK");
+    case 2:
+        return QStringLiteral("K.E_IN_PF_PJ, K.E_NR_PF_PJ, K.TRIB_TRIBU, K.ZORV_ITEM_DK");
+    case 0:
+    case 3:
+        return QStringLiteral("K.TRIB_TRIBU, K.E_IN_PF_PJ, K.E_NR_PF_PJ, K.ZORV_ITEM_DK");
+    default:
+        return QString();
+    }
+}
+
+// The keys of the source's items in `ordem`; with `tabela`, only those of the
+// items that have a row there. A null source key stands for every source (the
+// filter then leaves the index of the source alone).
+QString ChavesOrdenadas(const QString &ordem, bool todasFontes, const QString &tabela = QString())
+{
+    QString sql = QStringLiteral("SELECT K.ZORV_ITEM_DK FROM ZORV_ITENS K");
+    if (!tabela.isEmpty())
+        sql += QStringLiteral(" JOIN ") + tabela + QStringLiteral(" X ON X.E_ZORV_ITEM_DK = K.ZORV_ITEM_DK");
+    sql += todasFontes ? QStringLiteral(" WHERE CAST(:FONTE_DK AS INTEGER) IS NULL")
+                       : QStringLiteral(" WHERE K.E_FONTE_DK = :FONTE_DK");
+    return sql + QStringLiteral(" ORDER BY ") + ordem;
+}
+
+// The sorted keys drive each statement as the outer side of a left join: the
+// engine walks them in their order and looks each row up by its key.
+QString SqlSequencial(const QString &ordem, bool todasFontes)
+{
+    return QStringLiteral("SELECT ") + QLatin1String(LinhaItem::SelecaoSequencial) + QStringLiteral(" FROM (")
+           + ChavesOrdenadas(ordem, todasFontes)
+           + QStringLiteral(") O LEFT JOIN ZORV_ITENS I ON I.ZORV_ITEM_DK = O.ZORV_ITEM_DK"
+                            " LEFT JOIN BENEFICIARIOS B ON B.IN_PF_PJ = I.E_IN_PF_PJ AND B.NR_PF_PJ = I.E_NR_PF_PJ")
+           + QLatin1String(LinhaItem::JuncoesSequencial);
+}
+
+QString SqlPasso(const QString &tabela, const QString &ordem, bool todasFontes)
+{
+    return QStringLiteral("SELECT T.* FROM (") + ChavesOrdenadas(ordem, todasFontes, tabela) + QStringLiteral(") O LEFT JOIN ")
+           + tabela + QStringLiteral(" T ON T.E_ZORV_ITEM_DK = O.ZORV_ITEM_DK");
+}
+
 fb::Value Texto(const QString &s) { return fb::Value(s); }
 
 bool EhCnpj(TZorvItem &item) { return item.Beneficiario().Tipo() == TipoNiCnpj; }
@@ -186,6 +239,8 @@ TColecaoZorvItem::~TColecaoZorvItem()
     } catch (...) {
         // A destructor reports nothing more: the wrappers have already shown the failure.
     }
+    PassoJudiciais.consulta.reset();
+    PassoIsentos.consulta.reset();
     ConsultaSequencial.reset();
     ConsultaLocalizacao.reset();
     ConsultaJudiciais.reset();
@@ -213,22 +268,14 @@ void TColecaoZorvItem::ExecutaSql(const QString &sql)
 
 void TColecaoZorvItem::SetLeituraSequencial(bool sequencial)
 {
-    QString sqlSequencial;
-    switch (Ordem) {
-    case 1:
-        sqlSequencial = QStringLiteral("Select * from BUSCA_ZORV_ITENS_CHAVE(:FONTE_DK)");
-        break;
-    case 2:
-        sqlSequencial = QStringLiteral("Select * from BUSCA_ZORV_ITENS_BENEF(:FONTE_DK)");
-        break;
-    case 0:
-    case 3:
-        sqlSequencial = QStringLiteral("Select * from BUSCA_ZORV_ITENS(:FONTE_DK)");
-        break;
-    default:
-        break; // no statement
+    const QString ordem = OrdemSequencial(Ordem);
+    TodasFontes_ = ChaveFonte().isEmpty();
+    OrdemPassos_ = sequencial ? ordem : QString();
+    for (TPassoItens *passo : {&PassoJudiciais, &PassoIsentos}) {
+        passo->consulta.reset();
+        passo->aberto = false;
     }
-    MudaLeituraSequencial(sequencial, sqlSequencial,
+    MudaLeituraSequencial(sequencial, ordem.isEmpty() ? QString() : SqlSequencial(ordem, TodasFontes_),
                           {QStringLiteral("Select * from BUSCA_ZORV_ITEM_PROX(:NumReg, :FONTE_DK)"),
                            QStringLiteral("Select * from BUSCA_ZORV_ITEM_ANT(:NumReg, :FONTE_DK)") + kOrdemChave,
                            QStringLiteral("Select * from BUSCA_ZORV_ITEM_INI(:FONTE_DK)"),
@@ -241,6 +288,72 @@ void TColecaoZorvItem::SetLeituraSequencial(bool sequencial)
     ConsultaLocalizacao->setSql(kLocalizacao);
     if (!FalhaBancoDeclaracao)
         ConsultaLocalizacao->prepare();
+}
+
+void TColecaoZorvItem::Primeiro()
+{
+    if (LeituraSequencial && ConsultaSequencial && !ConsultaSequencial->sql().isEmpty()
+        && TodasFontes_ != ChaveFonte().isEmpty())
+        SetLeituraSequencial(true); // the source's key came or went since the statements were made
+    // A new reading: its passes open again at the first item that needs them,
+    // for the source its items are read for.
+    ChavePassos_ = ValorChaveFonte();
+    for (TPassoItens *passo : {&PassoJudiciais, &PassoIsentos}) {
+        if (passo->consulta)
+            passo->consulta->close();
+        passo->aberto = false;
+    }
+    TColecao::Primeiro();
+}
+
+// Opens `passo` at the reading's first item that has a row of its table:
+// that row is then the pass's first. Once per reading.
+void TColecaoZorvItem::AbrePasso(TPassoItens &passo)
+{
+    if (passo.aberto || OrdemPassos_.isEmpty() || !LeituraSequencial || FalhaBancoDeclaracao)
+        return;
+    passo.aberto = true;
+    if (!passo.consulta) {
+        passo.consulta = std::make_unique<fb::Statement>(ConexaoDeclaracao, TransacaoDeclaracao);
+        passo.consulta->setSql(SqlPasso(passo.tabela, OrdemPassos_, TodasFontes_));
+        passo.consulta->prepare();
+    }
+    passo.consulta->close();
+    passo.consulta->setParam(QStringLiteral("FONTE_DK"), ChavePassos_);
+    AbrirConsulta(passo.consulta.get());
+}
+
+// Hands `le` the row of `passo`'s table for item `chave` when `usa`: the
+// pass's current row when it is that item's (the pass then moves on, used or
+// not), else the row read alone through `avulsa` (a pass that lost its step
+// costs speed, never a value).
+template <class F>
+void TColecaoZorvItem::LeDoPasso(TPassoItens &passo, fb::Statement *avulsa, int chave, bool usa, F le)
+{
+    fb::Statement *s = passo.consulta.get();
+    if (s && s->cursorOpen() && !s->eof() && s->field(0).asInt() == chave) {
+        struct Avanca {
+            fb::Statement *s;
+            ~Avanca()
+            {
+                try {
+                    s->next();
+                } catch (...) {
+                    // The next item reads its row alone.
+                }
+            }
+        } avanca{s};
+        if (usa)
+            le(*s);
+        return;
+    }
+    if (!usa || !avulsa)
+        return;
+    avulsa->close();
+    avulsa->setParam(QStringLiteral("E_ZORV_ITEM_DK"), chave);
+    if (AbrirConsulta(avulsa) && !avulsa->eof())
+        le(*avulsa);
+    avulsa->close();
 }
 
 TColecao::Parametros TColecaoZorvItem::ParametrosFixos() const
@@ -501,16 +614,30 @@ template <class Q> void TColecaoZorvItem::CarregaLinha(TZorvItem &item, const Q 
         if (temSubjudice == 1) {
             CarregaJudiciais(item);
         } else if (temSubjudice == 2) {
+            // In the row (a procedure of the sequential kind) or in the pass beside it.
+            const bool naLinha = q.fieldCount() >= LinhaItem::Colunas;
+            if (!naLinha)
+                AbrePasso(PassoJudiciais);
             try {
                 LimpaJudiciais(item);
-                LeJudiciais(item, q, kJudiciaisNaLinha, false);
+                if (naLinha)
+                    LeJudiciais(item, q, kJudiciaisNaLinha, false);
+                else
+                    LeDoPasso(PassoJudiciais, ConsultaJudiciais.get(), chave, true,
+                              [&](const fb::Statement &linha) { LeJudiciais(item, linha, 0, false); });
             } catch (...) {
                 LimpaJudiciais(item);
             }
         } else {
             LimpaJudiciais(item);
         }
-        if (cod.PossuiIsentos && temIsento == 1) {
+        if (temIsento == 2 && q.fieldCount() < LinhaItem::Colunas) {
+            // The pass moves past the item's row even when its code has no exempt values.
+            LimpaIsentos(item);
+            AbrePasso(PassoIsentos);
+            LeDoPasso(PassoIsentos, ConsultaIsentos.get(), chave, cod.PossuiIsentos,
+                      [&](const fb::Statement &linha) { LeIsentos(item, linha, 0); });
+        } else if (cod.PossuiIsentos && temIsento == 1) {
             CarregaIsentos(item);
         } else if (cod.PossuiIsentos && temIsento == 2) {
             LimpaIsentos(item);
@@ -532,8 +659,11 @@ template <class Q> void TColecaoZorvItem::CarregaLinha(TZorvItem &item, const Q 
     if (variante == 0) {
         item.SetAlterado(false);
         item.Beneficiario().SetAlterado(false);
-        item.CopiaPara(*ItemCarregado);
-        item.CopiaPara(*ItemGravado);
+        // What a later save compares with; a reading collection saves nothing.
+        if (!Leitura_) {
+            item.CopiaPara(*ItemCarregado);
+            item.CopiaPara(*ItemGravado);
+        }
     }
 }
 

@@ -38,6 +38,9 @@ public:
     ~TColecaoZorvItem() override;
 
     void SetLeituraSequencial(bool sequencial);
+    // In sequential mode a new reading also starts its passes over the
+    // court-suspended and exempt rows again.
+    void Primeiro() override;
     bool GetLeituraSequencial() const { return LeituraSequencial; }
     void SetOrdem(quint8 ordem) { Ordem = ordem; }
 
@@ -115,6 +118,16 @@ public:
     // Sequential mode: the look-up, forward-only like the read (a cached
     // dataset of every row of a large source would not fit in memory).
     std::unique_ptr<fb::Statement> ConsultaLocalizacao;
+    // Sequential mode: a pass over the JUDICIAIS or ISENTOS rows of the items
+    // that have one, in the order of the items; made and opened at the first
+    // item that has such a row, so that a reading without them never runs it.
+    struct TPassoItens {
+        QString tabela;
+        std::unique_ptr<fb::Statement> consulta;
+        bool aberto = false;
+    };
+    TPassoItens PassoJudiciais{QStringLiteral("JUDICIAIS"), nullptr, false};
+    TPassoItens PassoIsentos{QStringLiteral("ISENTOS"), nullptr, false};
     // The server's text when the staging index could not be switched (the
     // load goes on: only its speed suffers).
     QString UltimaFalhaIndice;
@@ -138,6 +151,13 @@ private:
     template <class Q> void CarregaLinha(TZorvItem &item, const Q &q, int variante);
     template <class Q> void LeJudiciais(TZorvItem &item, const Q &q, int desloca, bool rendimentoLivre);
     template <class Q> void LeIsentos(TZorvItem &item, const Q &q, int desloca);
+    void AbrePasso(TPassoItens &passo);
+    template <class F> void LeDoPasso(TPassoItens &passo, fb::Statement *avulsa, int chave, bool usa, F le);
+    // The statements of sequential mode were made for every source (a null
+    // source key); the order of their passes (empty: no sequential reading).
+    bool TodasFontes_ = false;
+    QString OrdemPassos_;
+    fb::Value ChavePassos_;
     void GravaResumoFonte();
     void ExecutaSql(const QString &sql);
     void MarcaCargaNaSessao(bool carga);

@@ -312,8 +312,9 @@ void TZorvItem::VerificaValores(TErros &erros)
 
     for (quint8 p = 1; p <= PeriodoDecimoTerceiro; ++p) {
         const QString l = Rotulo(p);
-        const QString arg = c + u' ' + n + u' ' + l;
-        const QString argSuspenso = c + QStringLiteral(" Exigibilidade Suspensa ") + n + u' ' + l;
+        // Made only for a message: most periods of most items have none.
+        const auto arg = [&] { return c + u' ' + n + u' ' + l; };
+        const auto argSuspenso = [&] { return c + QStringLiteral(" Exigibilidade Suspensa ") + n + u' ' + l; };
 
         if (antigo) {
             if (t.Rendimento(p)->GetValor() + t.Deducoes(p)->GetValor() + t.ImpostoRetido(p)->GetValor() > 0)
@@ -335,7 +336,7 @@ void TZorvItem::VerificaValores(TErros &erros)
                 const int anoMes = ano.toInt(&okAno);
                 const QDate periodo(okAno ? anoMes : 1900, p == PeriodoDecimoTerceiro ? 12 : p, 1);
                 if (data.isValid() && QDate(data.year(), data.month(), 1) > periodo)
-                    erro(224, arg, obj.tributaveis);
+                    erro(224, arg(), obj.tributaveis);
             } else {
                 aviso(226, c + u' ' + n + u' ', obj.tributaveis);
                 aviso226 = true;
@@ -345,39 +346,39 @@ void TZorvItem::VerificaValores(TErros &erros)
         if (!TErros::LimiteAtingido()) {
             valida.ValidaLinhaRendimentos(this, p);
             while (valida.PossuiMensagens())
-                aviso(valida.ProximaMensagem(), arg, obj.tributaveis);
+                aviso(valida.ProximaMensagem(), arg(), obj.tributaveis);
             valida.ValidaLinhaSubJudice(this, p);
             while (valida.PossuiMensagens())
-                aviso(valida.ProximaMensagem(), arg, obj.subJudice);
+                aviso(valida.ProximaMensagem(), arg(), obj.subJudice);
             if (Em(c, {"0561", "0588", "3533", "3540", "3556"})) {
                 valida.LimpaMensagens();
                 valida.ValidaLinhaIsentos(this, p);
                 while (valida.PossuiMensagens())
-                    aviso(valida.ProximaMensagem(), arg, 50);
+                    aviso(valida.ProximaMensagem(), arg(), 50);
             }
         }
 
         if (cpf) {
             if (t.Deducoes(p)->GetValor() > 0 && !cod.GetDeducaoTotal() && !algumaDeducao)
-                erro(60, arg, obj.tributaveis);
+                erro(60, arg(), obj.tributaveis);
             if (s.Deducoes(p)->GetValor() > 0 && !algumaDeducao)
-                erro(60, argSuspenso, obj.tributaveis);
+                erro(60, argSuspenso(), obj.tributaveis);
             if (!TErros::LimiteAtingido()) {
                 if (GetImpostoMes(p)->GetValor() > Reais(20000))
-                    aviso(56, arg, obj.tributaveis);
+                    aviso(56, arg(), obj.tributaveis);
                 if (t.Deducoes(p)->GetValor() > Reais(20000))
-                    aviso(55, arg, obj.tributaveis);
+                    aviso(55, arg(), obj.tributaveis);
             }
         } else if (cnpj) {
             if (t.Deducoes(p)->GetValor() > 0)
-                erro(60, arg, obj.tributaveis);
+                erro(60, arg(), obj.tributaveis);
             if (s.Deducoes(p)->GetValor() > 0)
-                erro(60, argSuspenso, obj.tributaveis);
+                erro(60, argSuspenso(), obj.tributaveis);
             if (!TErros::LimiteAtingido()) {
                 if (t.Rendimento(p)->GetValor() > Reais(1000000))
-                    aviso(57, arg, obj.tributaveis);
+                    aviso(57, arg(), obj.tributaveis);
                 if (t.ImpostoRetido(p)->GetValor() > Reais(100000))
-                    aviso(58, arg, obj.tributaveis);
+                    aviso(58, arg(), obj.tributaveis);
             }
         }
 

@@ -3,7 +3,8 @@
 #    procedure and table that holds the values, and in the header at the
 #    positions that follow from it, with no other edit; the scripts so made
 #    still build a template (when isql is given);
-#  - a misspelt list or form in a template stops the build with its name;
+#  - a misspelt list or form in a template, or a misspelt column chosen from
+#    a list, stops the build with its name;
 #  - the unchanged list makes the header the build uses.
 # Run as cmake -DFONTES=<src/database/sql> -DTRABALHO=<scratch folder>
 #   [-DISQL=<isql-fb>] [-DCABECALHO_CONSTRUIDO=<LinhaItem.h of the build>] -P GeraItensTeste.cmake
@@ -65,7 +66,7 @@ else()
   set(procedimentos "${TRABALHO}/nova/sql/modelo_procedimentos.sql")
   foreach(nome BUSCA_ZORV_ITEM BUSCA_ZORV_ITEM_INI BUSCA_ZORV_ITEM_ANT BUSCA_ZORV_ITEM_PROX BUSCA_ZORV_ITEM_FIM
                BUSCA_ZORV_ITENS BUSCA_ZORV_ITENS_CHAVE BUSCA_ZORV_ITENS_BENEF ZORV_ITENS_DO_BENEF
-               ZORV_ITENS_PROC_VP INCLUI_ATU_ZORV_ITEM INSERE_IMPITENS)
+               ZORV_ITENS_PROC_VP INCLUI_ATU_ZORV_ITEM INSERE_IMPITENS ZORV_ITENS_PROCESSO)
     objeto("${procedimentos}" ${nome} texto)
     if(texto STREQUAL "")
       falha("${nome} is not in the scripts made")
@@ -119,6 +120,19 @@ if(rc EQUAL 0)
   falha("a template with @LINHA.DECLARACOES@ was accepted")
 elseif(NOT out MATCHES "LINHA\\.DECLARACOES")
   falha("the refusal does not name the misspelt form: ${out}")
+endif()
+
+# --- a misspelt column chosen from a list -------------------------------------------------
+string(REPLACE "@VALORES(VL_RENDIME, VL_RETIDO)" "@VALORES(VL_RENDIME, VL_RETIDOS)" errada "${lista}")
+if(errada STREQUAL lista)
+  falha("linha_item.txt: the columns of [VALORES_PJ] were not found")
+endif()
+file(WRITE "${TRABALHO}/escolha/linha_item.txt" "${errada}")
+gera("${TRABALHO}/escolha" "${TRABALHO}/escolha/linha_item.txt" "${FONTES}/procedimentos_itens.txt" rc out)
+if(rc EQUAL 0)
+  falha("a list choosing VL_RETIDOS of [VALORES] was accepted")
+elseif(NOT out MATCHES "VL_RETIDOS")
+  falha("the refusal does not name the misspelt column: ${out}")
 endif()
 
 # --- the unchanged list ---------------------------------------------------------------------

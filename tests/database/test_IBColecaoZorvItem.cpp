@@ -5,7 +5,8 @@
 // change of identity onto an existing item; block navigation across block
 // edges both ways, back from no item, and on an empty source in both modes;
 // the staged batch path with the staging index switched off and on, and the
-// summaries it keeps.
+// summaries it keeps; the sequential read of every order kind against the
+// procedure of its kind, with the court-suspended and exempt rows of some items.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -17,6 +18,7 @@
 #include "database/IBColecaoCodigoRetencao.h"
 #include "database/IBColecaoResumo.h"
 #include "database/IBColecaoZorvItem.h"
+#include "database/LeituraItens.h"
 #include "platform/os/AppPaths.h"
 #include "model/Resumo.h"
 #include "model/Zorv.h"
@@ -182,7 +184,7 @@ TEST_F(ColecaoZorvItemTest, AnItemIsStoredReadBackCellByCellChangedAndDeleted)
     EXPECT_EQ(lido->DataLaudo().GetTexto(), QStringLiteral("15/03/2014"));
     EXPECT_EQ(lido->InMolestia().GetTexto(), QStringLiteral("S"));
 
-    // Sequential path: the values travel in the 330-column row.
+    // Sequential path: the values come in the passes beside the item rows.
     auto leitor = TColecaoZorvItem::CreateLeitura(declaracao.get(), declaracao.get());
     leitor->SetOrdem(3);
     leitor->SetLeituraSequencial(true);
@@ -211,6 +213,113 @@ TEST_F(ColecaoZorvItemTest, AnItemIsStoredReadBackCellByCellChangedAndDeleted)
     EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from beneficiarios")), 0);
     EXPECT_EQ(declaracao->GetResumo()->TotalRendimento.GetValor(), 0);
     EXPECT_EQ(declaracao->GetResumo()->TotalBeneficiarios.GetValor(), 0);
+}
+
+TEST_F(ColecaoZorvItemTest, TheSequentialReadOfEveryKindGivesTheRowsOfItsProcedureWithTheirOtherRows)
+{
+    auto col = Colecao();
+    col->SetLeituraSequencial(false);
+    // Stored out of order; some items with court-suspended values, exempt
+    // values, both or neither; an exempt row left on an item whose code has
+    // none (read past, never loaded).
+    struct Entrada {
+        const char *cpf;
+        const char *codigo;
+        bool judiciais;
+        bool isentos;
+    };
+    const Entrada entradas[] = {
+        {"300000003", "0588", true, true},  {"100000001", "0561", false, false}, {"200000002", "0588", true, false},
+        {"100000001", "3208", false, false}, {"400000004", "0561", false, true},  {"200000002", "0561", true, true},
+        {"100000001", "0588", false, true},
+    };
+    Money base = 10000;
+    for (const Entrada &e : entradas) {
+        auto item = Item(QString::fromLatin1(e.cpf), QString::fromLatin1(e.codigo));
+        Preenche(*item, base += 7770000);
+        if (!e.judiciais) {
+            item->SubJudice().LimpaTudo();
+            item->Compensacao().Limpa();
+        }
+        if (!e.isentos)
+            item->Isentos().Limpa();
+        ASSERT_EQ(col->Grava(*item), 1) << e.cpf << " " << e.codigo;
+    }
+    {
+        fb::Statement s(TColecao::BancoDeclaracao(), declaracao->TransacaoDeclaracao().get());
+        s.setSql(QStringLiteral("INSERT INTO ISENTOS (E_ZORV_ITEM_DK, VL_RIP65_JAN) SELECT ZORV_ITEM_DK, 12 FROM "
+                                "ZORV_ITENS WHERE TRIB_TRIBU = '3208'"));
+        s.execute();
+    }
+    col->CommitRetaining();
+    ASSERT_EQ(ContaSql(QStringLiteral("select count(*) from judiciais")), 3);
+    ASSERT_EQ(ContaSql(QStringLiteral("select count(*) from isentos")), 5);
+
+    auto chavesDoProcedimento = [&](const QString &procedimento) {
+        std::vector<QString> chaves;
+        fb::Statement q(TColecao::BancoDeclaracao(), declaracao->TransacaoDeclaracao().get());
+        q.setSql(QStringLiteral("SELECT ZORV_ITEM_DK FROM ") + procedimento + QStringLiteral("(1)"));
+        for (q.open(); !q.eof(); q.next())
+            chaves.push_back(q.field(0).asString());
+        return chaves;
+    };
+    struct Tipo {
+        quint8 ordem;
+        const char *procedimento;
+        bool todasFontes;
+    };
+    const Tipo tipos[] = {{1, "BUSCA_ZORV_ITENS_CHAVE", false},
+                          {2, "BUSCA_ZORV_ITENS_BENEF", false},
+                          {3, "BUSCA_ZORV_ITENS", false},
+                          {0, "BUSCA_ZORV_ITENS", false},
+                          // The source's key gone after the statements were made: every source.
+                          {3, "BUSCA_ZORV_ITENS", true}};
+    for (const Tipo &tipo : tipos) {
+        SCOPED_TRACE(tipo.procedimento);
+        SCOPED_TRACE(tipo.todasFontes ? "every source" : "the declarant's source");
+        const std::vector<QString> esperadas = chavesDoProcedimento(QString::fromLatin1(tipo.procedimento));
+        ASSERT_EQ(esperadas.size(), std::size(entradas));
+        std::vector<QString> lidas;
+        {
+            TLeituraItens leitura(declaracao.get(), declaracao.get(), tipo.ordem);
+            if (tipo.todasFontes)
+                declaracao->SetChaveFonte(QString());
+            TZorvItem lido(declaracao.get(), declaracao.get());
+            bool ha = leitura.Primeiro(lido);
+            declaracao->SetChaveFonte(QStringLiteral("1"));
+            for (; ha; ha = leitura.Proximo(lido)) {
+                lidas.push_back(lido.GetChave());
+                // The same item through the editable path, which reads each row apart.
+                auto avulso = Item(lido.Beneficiario().GetNiSemDV(), lido.CodigoRetencao().GetCodigo());
+                ASSERT_TRUE(col->Carrega(*avulso));
+                ASSERT_EQ(avulso->GetChave(), lido.GetChave());
+                for (const Celula &c : CelulasDoItem())
+                    EXPECT_EQ(c.de(*avulso)->GetValor(), c.de(lido)->GetValor())
+                        << qPrintable(lido.GetChave()) << " " << qPrintable(c.nome);
+                EXPECT_EQ(avulso->Isentos().EspecificarOutros()->GetTexto(),
+                          lido.Isentos().EspecificarOutros()->GetTexto());
+                EXPECT_EQ(lido.Beneficiario().Nome().GetTexto(),
+                          QStringLiteral("BENEFICIARIO ") + lido.Beneficiario().GetNiSemDV());
+            }
+        }
+        EXPECT_EQ(lidas, esperadas);
+    }
+
+    // A row loaded again after its passes moved on: its other rows are read
+    // alone, with the same values.
+    auto leitor = TColecaoZorvItem::CreateLeitura(declaracao.get(), declaracao.get());
+    leitor->SetOrdem(3);
+    leitor->SetLeituraSequencial(true);
+    TZorvItem passo(declaracao.get(), declaracao.get());
+    TZorvItem denovo(declaracao.get(), declaracao.get());
+    leitor->CarregaPrimeiro(passo);
+    leitor->CarregaProximo(passo); // 0561 of 200000002: court-suspended and exempt rows
+    ASSERT_EQ(passo.Beneficiario().GetNiSemDV(), QStringLiteral("200000002"));
+    leitor->CarregaAtual(denovo);
+    EXPECT_NE(denovo.SubJudice().Rendimento(1)->GetValor(), 0);
+    EXPECT_NE(denovo.Isentos().GetParcelaIsenta65(1)->GetValor(), 0);
+    for (const Celula &c : CelulasDoItem())
+        EXPECT_EQ(c.de(passo)->GetValor(), c.de(denovo)->GetValor()) << qPrintable(c.nome);
 }
 
 TEST_F(ColecaoZorvItemTest, NothingWrittenAnswersZeroNotSuccess)

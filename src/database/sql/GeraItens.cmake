@@ -16,7 +16,8 @@
 #   @LIST.FORM.ALIAS@    list up to its [COMPLETA] line, the part every kind fills
 # Forms: DECLARACAO (name type), NOMES, PARAMETROS (:name), COLUNAS (alias.name),
 # ATRIBUI (name = :name), SOMA (name = name + :name; a text keeps the stored
-# value when none comes), ZERA (name = 0; a line each), SELECAO /
+# value when none comes), ZERA (name = 0; a line each), VARIAVEIS (DECLARE
+# VARIABLE name type; a line each), SELECAO /
 # SELECAO_COMPLETA (the values of the navigation / sequential kind), DESTINO /
 # DESTINO_COMPLETA (:name of the columns they fill), JUNCOES (the joins the
 # sequential kind needs). Anything else between @ is an error: a script is
@@ -93,10 +94,15 @@ foreach(LINHA IN LISTS arquivos_linhas)
     string(REPLACE "|" ";" campos "${linha}")
     list(LENGTH campos n)
     list(GET campos 0 nome)
-    if(nome MATCHES "^([A-Z0-9_]*)@([A-Z]+)$")
-      # A whole list, its names prefixed, its values taken from ALIAS.name.
+    if(nome MATCHES "^([A-Z0-9_]*)@([A-Z_]+)(\\((.*)\\))?$")
+      # A list placed here, its names prefixed, its values taken from
+      # ALIAS.name (without an alias, the values of that list). Between
+      # parentheses, the columns chosen, in that order (a group of periods by
+      # its name without period), or those left out ("-NAME"; the others keep
+      # their order).
       set(prefixo "${CMAKE_MATCH_1}")
       set(outra "${CMAKE_MATCH_2}")
+      set(escolha "${CMAKE_MATCH_4}")
       if(NOT outra IN_LIST LISTAS OR outra STREQUAL secao OR "${${outra}_NOMES}" STREQUAL "")
         message(FATAL_ERROR "${LINHA}:${numero}: @${outra} is not a list defined above")
       endif()
@@ -110,10 +116,58 @@ foreach(LINHA IN LISTS arquivos_linhas)
       endif()
       list(LENGTH ${outra}_NOMES total)
       math(EXPR ultimo "${total} - 1")
-      foreach(i RANGE ${ultimo})
+      # The positions of `outra` that one chosen name stands for.
+      set(indices "")
+      set(fora "")
+      string(REPLACE "," ";" escolhidos "${escolha}")
+      foreach(e IN LISTS escolhidos)
+        string(STRIP "${e}" e)
+        set(tira FALSE)
+        if(e MATCHES "^-(.+)$")
+          set(tira TRUE)
+          set(e "${CMAKE_MATCH_1}")
+        endif()
+        set(achou FALSE)
+        foreach(i RANGE ${ultimo})
+          list(GET ${outra}_NOMES ${i} c)
+          set(periodo FALSE)
+          foreach(p IN LISTS PERIODOS)
+            if(c STREQUAL "${e}_${p}")
+              set(periodo TRUE)
+            endif()
+          endforeach()
+          if(c STREQUAL e OR periodo)
+            set(achou TRUE)
+            if(tira)
+              list(APPEND fora ${i})
+            else()
+              list(APPEND indices ${i})
+            endif()
+          endif()
+        endforeach()
+        if(NOT achou)
+          message(FATAL_ERROR "${LINHA}:${numero}: ${e} is no column of [${outra}]")
+        endif()
+      endforeach()
+      if(indices STREQUAL "")
+        foreach(i RANGE ${ultimo})
+          if(NOT i IN_LIST fora)
+            list(APPEND indices ${i})
+          endif()
+        endforeach()
+      elseif(NOT fora STREQUAL "")
+        message(FATAL_ERROR "${LINHA}:${numero}: columns are chosen or left out, not both")
+      endif()
+      foreach(i IN LISTS indices)
         list(GET ${outra}_NOMES ${i} c)
         list(GET ${outra}_TIPOS ${i} t)
-        acrescenta(${secao} "${prefixo}${c}" "${t}" "${alias}${c}" "${alias}${c}")
+        if(alias STREQUAL "")
+          list(GET ${outra}_NAVEGACAO ${i} nav)
+          list(GET ${outra}_SEQUENCIAL ${i} seq)
+          acrescenta(${secao} "${prefixo}${c}" "${t}" "${nav}" "${seq}")
+        else()
+          acrescenta(${secao} "${prefixo}${c}" "${t}" "${alias}${c}" "${alias}${c}")
+        endif()
       endforeach()
       continue()
     endif()
@@ -132,6 +186,21 @@ foreach(LINHA IN LISTS arquivos_linhas)
         set(sequencial "${navegacao}")
       endif()
     endif()
+    # A value "X_{+13}" (or {+12}) is the sum of the thirteen periods (the
+    # twelve months) of column X.
+    foreach(v navegacao sequencial)
+      while(${v} MATCHES "([A-Za-z0-9_.]+)_\\{\\+(12|13)\\}")
+        set(raiz "${CMAKE_MATCH_1}")
+        set(grupo "${CMAKE_MATCH_2}")
+        set(periodos ${PERIODOS})
+        if(grupo STREQUAL "12")
+          set(periodos ${MESES})
+        endif()
+        list(TRANSFORM periodos PREPEND "${raiz}_")
+        list(JOIN periodos " + " soma)
+        string(REPLACE "${raiz}_{+${grupo}}" "${soma}" ${v} "${${v}}")
+      endwhile()
+    endforeach()
     if(nome MATCHES "^(.+)_\\{(12|13)\\}$")
       set(raiz "${CMAKE_MATCH_1}")
       set(grupo "{${CMAKE_MATCH_2}}")
@@ -259,6 +328,8 @@ function(forma saida token recuo)
       endif()
     elseif(tipo_forma STREQUAL "ZERA")
       list(APPEND itens "${c} = 0@PV@")
+    elseif(tipo_forma STREQUAL "VARIAVEIS")
+      list(APPEND itens "DECLARE VARIABLE ${c} ${t}@PV@")
     elseif(tipo_forma MATCHES "^(SELECAO|SELECAO_COMPLETA)$")
       list(APPEND itens "${v}")
     elseif(tipo_forma STREQUAL "JUNCOES")
@@ -272,7 +343,7 @@ function(forma saida token recuo)
       message(FATAL_ERROR "@${token}@: no part of ${lista} names its join")
     endif()
     list(JOIN ${lista}_JUNCOES "\n${recuo}" texto)
-  elseif(tipo_forma STREQUAL "ZERA")
+  elseif(tipo_forma MATCHES "^(ZERA|VARIAVEIS)$")
     list(JOIN itens "\n${recuo}" texto)
   else()
     junta(texto "${recuo}" ${itens})
@@ -431,6 +502,39 @@ espaco(h_isento LinhaIsento
 espaco(h_entradas EntradaItem
   "The inputs of INCLUI_ATU_ZORV_ITEM."
   ${ENTRADAS_NOMES})
+
+# The select list and joins of the item row in one plain SELECT of the
+# sequential kind, up to its [COMPLETA] line: a reader that takes the
+# court-suspended and exempt rows in passes of their own (TEM_SUBJUDICE,
+# TEM_ISENTO 2 when one exists) needs no more of the row. Each column named
+# as in the row.
+set(selecao "")
+math(EXPR ultimo "${LINHA_CURTA_N} - 1")
+foreach(i RANGE ${ultimo})
+  list(GET LINHA_NOMES ${i} c)
+  list(GET LINHA_SEQUENCIAL ${i} v)
+  string(REPLACE "@PV@" ";" v "${v}")
+  string(REPLACE "\\" "\\\\" v "${v}")
+  string(REPLACE "\"" "\\\"" v "${v}")
+  if(NOT v MATCHES "^[A-Z]+\\.${c}$")
+    string(APPEND v " AS ${c}")
+  endif()
+  if(i EQUAL ultimo)
+    string(APPEND selecao "    \"${v}\";\n")
+  else()
+    string(APPEND selecao "    \"${v}, \"\n")
+  endif()
+endforeach()
+set(juncoes "")
+foreach(j IN LISTS LINHA_JUNCOES)
+  string(REPLACE "\"" "\\\"" j "${j}")
+  string(APPEND juncoes "    \" ${j}\"\n")
+endforeach()
+string(APPEND h_linha "// The columns up to ColunasNavegacao as a plain SELECT of ZORV_ITENS I with\n"
+  "// BENEFICIARIOS B and the joins below: TEM_SUBJUDICE and TEM_ISENTO say 2 when a\n"
+  "// JUDICIAIS or ISENTOS row exists, and the reader takes that row in a pass of its own.\n"
+  "inline constexpr const char *SelecaoSequencial =\n${selecao}"
+  "inline constexpr const char *JuncoesSequencial =\n${juncoes}    \"\";\n")
 
 set(cabecalho "// Made by the build from src/database/sql/linha_item.txt (GeraItens.cmake):\n")
 string(APPEND cabecalho "// do not edit. Positions count from 0.\n#pragma once\n\n")
