@@ -196,7 +196,7 @@ TEST_F(AssistGeracao, WritesIntoTheDefaultFolderAndSaysWhere)
     const QString arquivo = Pasta() + QStringLiteral("/11222333000181-ZORV-2014-2013-ORIGI-NORMAL.DEC");
     EXPECT_EQ(assistente->Caminho, arquivo);
     EXPECT_TRUE(QFile::exists(arquivo)) << qPrintable(QDir(Pasta()).entryList().join(u' '));
-    EXPECT_FALSE(I()->RBSim->isEnabled());
+    EXPECT_TRUE(I()->RBSim->isEnabled());
     EXPECT_TRUE(I()->RBNao->isChecked());
     Foto(QStringLiteral("8_transmitir"));
     assistente->BotaoConcluir()->click();
