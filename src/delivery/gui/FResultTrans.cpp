@@ -85,6 +85,7 @@ void TFrResultTrans::MostraItem(int linha)
     const QIcon icone = IconeStatus(status);
     item->setIcon(icone);
     item->setText(icone.isNull() ? bruto : bruto.mid(2));
+    item->setToolTip(item->text());
 }
 
 bool TFrResultTrans::ResultadoVisivel() const
