@@ -52,6 +52,22 @@ ReportShape *Forma(ReportBand *band, const QString &nome, ReportShape::Shape sha
     return s;
 }
 
+// The row of headed cells of the notice and of the summons; the last one
+// holds the number of the document (`numero` is its heading).
+void Celulas(ReportBand *band, const QString &sufixo, const QString &numero, qreal top)
+{
+    const QString cabecalhos[] = {QStringLiteral("EXERC."), QStringLiteral("ANO-CAL."), QStringLiteral("LOCAL/MUNICÍPIO"),
+                                  QStringLiteral("DATA/HORA/ENTREGA"), QStringLiteral("Nº DO RECIBO"), numero};
+    const qreal larguras[] = {60, 70, 110, 160, 150, 168};
+    qreal x = 0;
+    for (int i = 0; i < 6; ++i) {
+        Forma(band, QStringLiteral("QRSCelula%1%2").arg(sufixo).arg(i), ReportShape::Rectangle, x, top, larguras[i], 34);
+        Rotulo(band, QStringLiteral("QRLCabCelula%1%2").arg(sufixo).arg(i), cabecalhos[i], x + 3, top + 2, 0, 7);
+        Rotulo(band, QStringLiteral("QRLCelula%1%2").arg(sufixo).arg(i), QString(), x + 3, top + 16, larguras[i] - 6, 8);
+        x += larguras[i];
+    }
+}
+
 QString Ymd(const QString &ymd)
 {
     return ymd.size() == 8 ? ymd.mid(6, 2) + u'/' + ymd.mid(4, 2) + u'/' + ymd.left(4) : QString();
@@ -351,16 +367,7 @@ TRelatoRecibo::TRelatoRecibo()
         Forma(b, QStringLiteral("QRSNiNot"), ReportShape::Rectangle, 520, 80, 198, 34);
         Rotulo(b, QStringLiteral("QRLRotuloNiNot"), QStringLiteral("INSCRIÇÃO NO CPF/CNPJ"), 524, 82, 0, 7);
         Rotulo(b, QStringLiteral("QRLNiNot"), QString(), 524, 96, 190, 9);
-        const char *const celulas[] = {"EXERC.", "ANO-CAL.", "LOCAL/MUNICÍPIO", "DATA/HORA/ENTREGA", "Nº DO RECIBO",
-                                       "Nº NOTIFICAÇÃO"};
-        const qreal larguras[] = {60, 70, 110, 160, 150, 168};
-        qreal x = 0;
-        for (int i = 0; i < 6; ++i) {
-            Forma(b, QStringLiteral("QRSCelulaNot%1").arg(i), ReportShape::Rectangle, x, 140, larguras[i], 34);
-            Rotulo(b, QStringLiteral("QRLCabCelulaNot%1").arg(i), QString::fromUtf8(celulas[i]), x + 3, 142, 0, 7);
-            Rotulo(b, QStringLiteral("QRLCelulaNot%1").arg(i), QString(), x + 3, 156, larguras[i] - 6, 8);
-            x += larguras[i];
-        }
+        Celulas(b, QStringLiteral("Not"), QStringLiteral("Nº NOTIFICAÇÃO"), 140);
         auto *tabela = b->add<ReportMemo>(QStringLiteral("QRLTabelaNot"));
         tabela->setFontSize(8);
         tabela->setBold(true);
@@ -402,16 +409,7 @@ TRelatoRecibo::TRelatoRecibo()
         Rotulo(b, QStringLiteral("QRLRotuloNiInt"), QStringLiteral("INSCRIÇÃO NO CPF/CNPJ"), 524, 94, 0, 7);
         Rotulo(b, QStringLiteral("QRLNiInt"), QString(), 524, 110, 190, 9);
         Rotulo(b, QStringLiteral("QRLItem2Int"), QStringLiteral("2 - LAVRATURA"), 0, 134, 0, 8, true);
-        const char *const celulas[] = {"EXERC.", "ANO-CAL.", "LOCAL/MUNICÍPIO", "DATA/HORA/ENTREGA", "Nº DO RECIBO",
-                                       "Nº INTIMAÇÃO"};
-        const qreal larguras[] = {60, 70, 110, 160, 150, 168};
-        qreal x = 0;
-        for (int i = 0; i < 6; ++i) {
-            Forma(b, QStringLiteral("QRSCelulaInt%1").arg(i), ReportShape::Rectangle, x, 150, larguras[i], 34);
-            Rotulo(b, QStringLiteral("QRLCabCelulaInt%1").arg(i), QString::fromUtf8(celulas[i]), x + 3, 152, 0, 7);
-            Rotulo(b, QStringLiteral("QRLCelulaInt%1").arg(i), QString(), x + 3, 166, larguras[i] - 6, 8);
-            x += larguras[i];
-        }
+        Celulas(b, QStringLiteral("Int"), QStringLiteral("Nº INTIMAÇÃO"), 150);
         Rotulo(b, QStringLiteral("QRLItem3Int"), QStringLiteral("3 - Dados da Zorv"), 0, 196, 0, 8, true);
         Rotulo(b, QStringLiteral("QRLQtd1Int"),
                QStringLiteral("Quant. de beneficiários informados no ano-calendário 2009"), 4, 212, 350, 8);
