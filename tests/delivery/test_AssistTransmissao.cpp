@@ -22,6 +22,7 @@
 #include "delivery/gui/FResultTrans.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "ui_AssistTransmissao.h"
+#include "platform/ui/FileDialogs.h"
 #include "ui_FResultTrans.h"
 
 namespace {
@@ -32,6 +33,11 @@ class AssistTransmissaoTeste : public RecepcaoTeste {
 protected:
     void SetUp() override
     {
+        // The standard folder lies in the home folder: a home of the test's own.
+        homeAntigo = qgetenv("HOME");
+        const QString home = programa.file(QStringLiteral("home"));
+        QDir().mkpath(home);
+        qputenv("HOME", QFile::encodeName(home));
         RecepcaoTeste::SetUp();
         UsaCertificadoDigital = false;
     }
@@ -40,6 +46,7 @@ protected:
         assistente.reset();
         QDir::setCurrent(AppPaths::programDir());
         RecepcaoTeste::TearDown();
+        qputenv("HOME", homeAntigo);
     }
 
     void Abre()
@@ -76,6 +83,7 @@ protected:
     TFrResultTrans *Frame() const { return assistente->FrResultTrans(); }
 
     std::unique_ptr<TFoAssistTransmissao> assistente;
+    QByteArray homeAntigo;
 };
 
 // Every answer of the reception, through the wizard's pages.
@@ -172,6 +180,7 @@ TEST_F(AssistTransmissaoTeste, CertificateNoticeAndFirstPage)
     programa.messages.answers = {6};
     assistente->BtnAvancarClick();
     EXPECT_EQ(assistente->PaginaMostrada(), 2);
+    EXPECT_TRUE(TFoAssistTransmissao::PastaPadrao().startsWith(programa.file(QStringLiteral("home/"))));
     EXPECT_TRUE(QFileInfo(TFoAssistTransmissao::PastaPadrao()).isDir());
     EXPECT_FALSE(assistente->BotaoAvancar()->isEnabled());
 }
@@ -286,6 +295,46 @@ TEST_F(AssistTransmissaoTeste, StopBetweenFilesLongPathsAndFailures)
     EXPECT_FALSE(frame.Enviando());
     // The current folder is the one before the sending.
     EXPECT_EQ(QDir::currentPath(), QDir(pasta).canonicalPath());
+}
+
+} // namespace
+
+namespace {
+
+// The folder of the second page: picked with the folder button, typed, or
+// invalid (the standard folder is offered); each new folder is searched again.
+TEST_F(AssistTransmissaoTeste, TheFolderIsSearchedAgainWhenItChanges)
+{
+    const QString vazia = programa.file(QStringLiteral("vazia"));
+    QDir().mkpath(vazia);
+    AteSelecao();
+    TFrPesquisaDeclaracoes *pesquisa = assistente->FrPesquisaDeclaracoes();
+    ScriptedFileDialogs dialogos;
+    dialogos.answers = {vazia};
+    {
+        ScopedFileDialogs guarda(&dialogos);
+        assistente->SpeedButton1Click();
+    }
+    EXPECT_EQ(assistente->Interface()->EdArquivo->text(), vazia + u'/');
+    EXPECT_EQ(pesquisa->CdsGeradas().RecordCount(), 0);
+    EXPECT_FALSE(assistente->LocalAlterado);
+    EXPECT_FALSE(assistente->BotaoAvancar()->isEnabled());
+
+    // A folder that does not exist: "Sim" searches the standard one.
+    assistente->Interface()->EdArquivo->setText(programa.file(QStringLiteral("nenhuma")));
+    assistente->LocalAlterado = true;
+    programa.messages.answers = {6};
+    assistente->AtualizaPesquisa();
+    EXPECT_EQ(programa.messages.lastText(),
+              QStringLiteral("Local inválido ou não informado. Procurar no local padrão do sistema?"));
+    EXPECT_EQ(assistente->Interface()->EdArquivo->text(), TFoAssistTransmissao::PastaPadrao());
+    EXPECT_EQ(pesquisa->Pasta, TFoAssistTransmissao::PastaPadrao());
+
+    // Typed back: the file is found again.
+    assistente->Interface()->EdArquivo->setText(pasta);
+    assistente->LocalAlterado = true;
+    assistente->AtualizaPesquisa();
+    EXPECT_EQ(pesquisa->CdsGeradas().RecordCount(), 1);
 }
 
 } // namespace
