@@ -289,7 +289,8 @@ TEST_F(AssistTransmissaoTeste, StopBetweenFilesLongPathsAndFailures)
     frame.SetArquivos({dec, outra});
     frame.Transmite();
     EXPECT_TRUE(frame.Interface()->LbxResultado->isEnabled());
-    EXPECT_EQ(frame.Arquivos().value(1), QStringLiteral("10") + outra);
+    EXPECT_EQ(frame.Arquivos(), (QStringList{QStringLiteral("20") + dec, outra}));
+    EXPECT_EQ(frame.MensagensEnvio().value(1), QStringLiteral("falha de teste"));
     EXPECT_EQ(frame.Interface()->MeErro->toPlainText(), QStringLiteral("falha de teste"));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(frame.Enviando());

@@ -151,18 +151,22 @@ void TFrResultTrans::Transmite()
     try {
         EnviaDeclaracoes();
     } catch (const std::exception &e) {
-        const int linha = mensagens_.size();
-        if (linha < ui->LbxResultado->count()) {
-            QListWidgetItem *item = ui->LbxResultado->item(linha);
-            QString bruto = item->data(Bruto).toString();
-            if (bruto.startsWith(QLatin1String(TBibliotecaTransmissao::Enviando)))
-                bruto = bruto.mid(2);
-            item->setData(Bruto, QLatin1String(TBibliotecaTransmissao::Recusada) + bruto);
-            MostraItem(linha);
-            mensagens_ << QString::fromUtf8(e.what());
-            ui->LbxResultado->setCurrentRow(linha);
+        // The file being sent, if any, failed; every file not answered keeps
+        // the failure's text, and the first of them is shown.
+        const QString texto = QString::fromUtf8(e.what());
+        const int primeiro = int(mensagens_.size());
+        for (int i = primeiro; i < ui->LbxResultado->count(); ++i) {
+            QListWidgetItem *item = ui->LbxResultado->item(i);
+            const QString bruto = item->data(Bruto).toString();
+            if (bruto.startsWith(QLatin1String(TBibliotecaTransmissao::Enviando))) {
+                item->setData(Bruto, QLatin1String(TBibliotecaTransmissao::Recusada) + bruto.mid(2));
+                MostraItem(i);
+            }
+            mensagens_ << texto;
         }
-        ui->MeErro->setPlainText(QString::fromUtf8(e.what()));
+        if (primeiro < ui->LbxResultado->count())
+            ui->LbxResultado->setCurrentRow(primeiro);
+        ui->MeErro->setPlainText(texto);
     }
     enviando_ = false;
     ui->PbTransmissao->hide();
