@@ -106,7 +106,8 @@ bool LinhaDeContagem(int linha)
     return linha == 1 || linha == 2 || linha == 20 || linha == 21 || linha == 26 || linha == 27;
 }
 
-// Runs the receipt's single-instance guard: the report exists while a run lasts.
+// The single-instance guard of the receipt printing: set while a run lasts,
+// cleared on every way out of it.
 class GuardaRelato {
 public:
     explicit GuardaRelato(TRelatoRecibo *r) { Relato() = r; }
