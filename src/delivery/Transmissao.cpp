@@ -20,6 +20,8 @@ const QString Desatualizado = QStringLiteral(
 
 } // namespace
 
+bool UsaCertificadoDigital = false;
+
 TBibliotecaTransmissao::TBibliotecaTransmissao() = default;
 
 TBibliotecaTransmissao::~TBibliotecaTransmissao()
@@ -46,6 +48,9 @@ QString TBibliotecaTransmissao::Carrega()
     const QString arquivo = AppPaths::findNoCase(AppPaths::withoutTrailingSeparators(pasta), QStringLiteral("KORDAN21.so"));
     if (pasta.isEmpty() || !QFileInfo(arquivo).isFile())
         return NaoInstalado;
+    if (!QDir::setCurrent(AppPaths::withoutTrailingSeparators(pasta)))
+        return QStringLiteral("Não foi possível entrar na pasta do Quorvex (") + pasta +
+               QStringLiteral("). Verifique as permissões da pasta ou reinstale o programa.");
     biblioteca_ = std::make_unique<QLibrary>(arquivo);
     if (!biblioteca_->load()) {
         biblioteca_.reset();
@@ -73,8 +78,14 @@ std::int32_t TBibliotecaTransmissao::Envia(const QString &caminho, bool certific
     mensagem.clear();
     if (!enviar_)
         return -1;
+    const QByteArray nome = QFile::encodeName(caminho);
+    // A cut path would name another file: the file is refused instead.
+    if (nome.size() > TamanhoMaximoCaminho) {
+        mensagem = QStringLiteral("O caminho do arquivo tem mais de 255 caracteres e não pode ser transmitido. Mova a "
+                                  "declaração para uma pasta de nome mais curto.");
+        return CaminhoLongo;
+    }
     std::vector<char> arquivo(256, '\0'), texto(1024, '\0'), extra(128, '\0');
-    const QByteArray nome = QFile::encodeName(caminho).left(255);
     std::copy(nome.begin(), nome.end(), arquivo.begin());
     const std::int32_t r = enviar_(nullptr, arquivo.data(), certificado ? 1 : 0, texto.data(), extra.data());
     texto.back() = '\0';

@@ -58,7 +58,9 @@
 #include "shell/FConfiguraImpressora.h"
 #include "shell/AssistAlteracao.h"
 #include "entry/FPesquisar.h"
+#include "delivery/FRelatoRecibo.h"
 #include "delivery/gui/AssistGeracao.h"
+#include "delivery/gui/AssistTransmissao.h"
 #include "delivery/gui/FPendencias.h"
 #include "platform/os/Desktop.h"
 #include "platform/os/Printers.h"
@@ -426,7 +428,7 @@ void TZorv2014::CriaAcoes()
     declaracao->addAction(NovaAcao(QStringLiteral("MiVerificarPendencias"), QStringLiteral("&Verificar pendências..."), ImgPendencias, QStringLiteral("E"), true));
     declaracao->addAction(NovaAcao(QStringLiteral("MiGravarVuz"), QStringLiteral("&Gravar declaração para entrega à VRQ..."), ImgGravar, QStringLiteral("G"), true));
     declaracao->addSeparator();
-    declaracao->addAction(NovaAcao(QStringLiteral("MiTransmitirviaInternet"), QStringLiteral("&Transmitir via internet..."), ImgTransmitir, QStringLiteral("T")));
+    declaracao->addAction(NovaAcao(QStringLiteral("MiTransmitirviaInternet"), QStringLiteral("&Transmitir via internet..."), ImgTransmitir, QStringLiteral("T"), true));
     declaracao->addSeparator();
     declaracao->addAction(NovaAcao(QStringLiteral("MiSair"), QStringLiteral("&Sair do programa"), ImgSair, QString(), true));
 
@@ -568,9 +570,10 @@ void TZorv2014::CriaAcoes()
                 AbrirDeclaracao();
             if (declaracaoAberta_ && PodeAbrirForm(QStringLiteral("FoAssistGeracao"))) {
                 QString caminho;
-                // The receipt is offered only after a transmission, which the
-                // wizard does not make yet.
-                ExecutaAssistGeracao(caminho, DeclaracaoAtual(), ColecaoDeclaracoes(), this);
+                // Written, transmitted and "Imprimir Recibo" ticked: the
+                // receipt of that file is printed at once.
+                if (ExecutaAssistGeracao(caminho, DeclaracaoAtual(), ColecaoDeclaracoes(), this))
+                    ImprimeRecibos({AppPaths::join(AppPaths::dataDir(), QStringLiteral("Recibo.Ini"))}, true, caminho);
                 for (const char *nome : {"Recibo.ini", "Declar.txt"})
                     QFile::remove(AppPaths::findNoCase(AppPaths::dataDir(), QString::fromLatin1(nome)));
             }
@@ -589,6 +592,7 @@ void TZorv2014::CriaAcoes()
                 this);
         });
     });
+    liga(QStringLiteral("MiTransmitirviaInternet"), &TZorv2014::MiTransmitirviaInternetClick);
     liga(QStringLiteral("ActAltera"), &TZorv2014::ActAlteraExecute);
     liga(QStringLiteral("MiCalculadora"), &TZorv2014::MiCalculadoraClick);
     liga(QStringLiteral("MiSincronizar"), &TZorv2014::MiSincronizarClick);
@@ -1442,6 +1446,36 @@ void AvisaImpressoraIndisponivel()
 }
 
 } // namespace
+
+void TZorv2014::ImprimeRecibos(const QStringList &lista, bool umArquivo, const QString &arquivo)
+{
+    if (!TemImpressora()) {
+        CaixaMensagem(TErro::FormataMensagem(104, QString()), TErro::Informacao);
+        return;
+    }
+    AvisaImpressoraIndisponivel();
+    ImprimeRecibo(lista, umArquivo, arquivo);
+}
+
+void TZorv2014::MiTransmitirviaInternetClick()
+{
+    panel1_->setFocus();
+    QCoreApplication::processEvents();
+    if (!PodeAbrirForm(QStringLiteral("FoAssistTransmissao")) || !FecharDeclaracao())
+        return;
+    ExecutaAssistTransmissao(this, [this](const QStringList &recebidos) {
+        // The receipts go through the report wizard, where the user picks the
+        // transmitted files; without it, those just received are printed.
+        if (AssistRelatorios) {
+            ImprimeTipo(2);
+            return;
+        }
+        ImprimeRecibos(recebidos, false, QString());
+        for (const char *nome : {"Recibo.ini", "Declar.txt"})
+            QFile::remove(AppPaths::findNoCase(AppPaths::dataDir(), QString::fromLatin1(nome)));
+    });
+    atualizaMenus();
+}
 
 void TZorv2014::MiImprimirExecute()
 {

@@ -115,6 +115,10 @@ public:
     void MiImprimirExecute();
     void ImprimeTipo(int tipo);
     void MiImprimirClick();
+    // Receipt printing with the printer checks of the print commands.
+    void ImprimeRecibos(const QStringList &lista, bool umArquivo, const QString &arquivo);
+    // The transmission wizard (the open declaration is closed first).
+    void MiTransmitirviaInternetClick();
     void MiConfigurarImpressoraClick();
     void MiPesquisarTodosClick();
     // The beneficiary search of a kind (0 funds, 1 processes, 2 declarant, 3 all).

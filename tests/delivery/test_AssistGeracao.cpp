@@ -2,8 +2,8 @@
 // the check (a declaration with mistakes ends on the error page without a
 // file), the place page's checks and messages (volumes fixed by the test),
 // the writing into the default folder and its result, a receipt already
-// present, and a cancel during the writing by button and by Escape, which
-// leaves no file.
+// present, a cancel during the writing by button and by Escape, which
+// leaves no file, and the transmission at once with its receipt.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,8 +18,15 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <QProcess>
+
 #include "CatalogoTeste.h"
 #include "GravaTela.h"
+#include "RecepcaoTeste.h"
+#include "delivery/FRelatoRecibo.h"
+#include "delivery/gui/FPesquisaDeclaracoes.h"
+#include "delivery/gui/FResultTrans.h"
+#include "platform/ui/FileDialogs.h"
 #include "database/IBColecao.h"
 #include "delivery/ZorvGravacao.h"
 #include "delivery/gui/AssistGeracao.h"
@@ -196,7 +203,7 @@ TEST_F(AssistGeracao, WritesIntoTheDefaultFolderAndSaysWhere)
     const QString arquivo = Pasta() + QStringLiteral("/11222333000181-ZORV-2014-2013-ORIGI-NORMAL.DEC");
     EXPECT_EQ(assistente->Caminho, arquivo);
     EXPECT_TRUE(QFile::exists(arquivo)) << qPrintable(QDir(Pasta()).entryList().join(u' '));
-    EXPECT_FALSE(I()->RBSim->isEnabled());
+    EXPECT_TRUE(I()->RBSim->isEnabled());
     EXPECT_TRUE(I()->RBNao->isChecked());
     Foto(QStringLiteral("8_transmitir"));
     assistente->BotaoConcluir()->click();
@@ -339,3 +346,76 @@ TEST_F(AssistGeracao, CancelAsksAndNoKeepsTheWizard)
 }
 
 } // namespace
+
+// As a new user: write the declaration, transmit it at once through the local
+// reception (its notice switched on), print the receipt to PDF and find the
+// file among those transmitted.
+TEST_F(AssistGeracao, WrittenTransmittedPrintedAndListedAsTransmitted)
+{
+    for (const char *nome : {"KORDAN21.so", "Pellit32.so", "KUFA32CB.so"})
+        ASSERT_TRUE(QFile::copy(entregateste::PastaPlugins() + u'/' + QLatin1String(nome),
+                                AppPaths::programDir() + u'/' + QLatin1String(nome)));
+    IniFile quorvex(AppPaths::programDir() + QStringLiteral("/quorvex.ini"));
+    quorvex.writeInteger(QStringLiteral("Quorvex"), QStringLiteral("Versao"), 201401);
+    quorvex.writeString(QStringLiteral("Quorvex"), QStringLiteral("Path"), AppPaths::programDir());
+    quorvex.writeString(QStringLiteral("Recepcao"), QStringLiteral("Notificacao"), QStringLiteral("1"));
+    quorvex.writeString(QStringLiteral("Recepcao"), QStringLiteral("Multa"), QStringLiteral("50000"));
+    ASSERT_TRUE(quorvex.save());
+
+    Cria(true);
+    AteVerificacao();
+    assistente->BtnAvancarClick();
+    assistente->BtnAvancarClick();
+    ASSERT_EQ(assistente->PaginaMostrada(), 8) << qPrintable(I()->LErro->text());
+    EXPECT_FALSE(assistente->BotaoAvancar()->isEnabled());
+    I()->RBSim->click();
+    EXPECT_TRUE(I()->CheckCertDigi->isEnabled());
+    EXPECT_TRUE(assistente->BotaoAvancar()->isEnabled());
+    EXPECT_FALSE(assistente->BotaoConcluir()->isEnabled());
+    Foto(QStringLiteral("8_transmitir_sim"));
+    assistente->BtnAvancarClick();
+    ASSERT_EQ(assistente->PaginaMostrada(), 7);
+    TFrResultTrans *resultado = I()->FrResultTrans;
+    EXPECT_EQ(resultado->Arquivos(), QStringList{QStringLiteral("20") + assistente->Caminho});
+    EXPECT_TRUE(resultado->HaRecibos());
+    EXPECT_TRUE(assistente->BotaoAvancar()->isEnabled());
+    Foto(QStringLiteral("7_transmissao"));
+    assistente->BtnAvancarClick();
+    ASSERT_EQ(assistente->PaginaMostrada(), 5);
+    EXPECT_TRUE(I()->CBRecibo->isVisibleTo(assistente.get()));
+    EXPECT_TRUE(I()->CBRecibo->isChecked());
+    Foto(QStringLiteral("5_sucesso_recibo"));
+    assistente->BotaoConcluir()->click();
+    EXPECT_EQ(assistente->ModalResult(), TAssistenteBase::ResultadoOk);
+
+    // The receipt, as the main window prints it after the wizard.
+    ScriptedFileDialogs dialogos;
+    const QString recibo = programa.dir.file(QStringLiteral("recibo.pdf"));
+    const QString guia = programa.dir.file(QStringLiteral("guia.pdf"));
+    dialogos.answers = {recibo, guia};
+    {
+        ScopedFileDialogs guarda(&dialogos);
+        mensagens.clear();
+        ImprimeRecibo({AppPaths::join(AppPaths::dataDir(), QStringLiteral("Recibo.Ini"))}, true, assistente->Caminho);
+    }
+    EXPECT_EQ(mensagens.lastText(), QStringLiteral("Fim da Impressão."));
+    ASSERT_TRUE(QFile::exists(recibo));
+    EXPECT_TRUE(QFile::exists(guia));
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {recibo, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished(30000));
+    const QString saida = QString::fromUtf8(texto.readAllStandardOutput());
+    EXPECT_TRUE(saida.contains(QStringLiteral("RECIBO DE ENTREGA"))) << qPrintable(saida);
+    EXPECT_TRUE(saida.contains(QStringLiteral("NOTIFICAÇÃO DE LANÇAMENTO- Zorv 2014")));
+    EXPECT_TRUE(saida.contains(QStringLiteral("EMPRESA EXEMPLO LTDA")));
+
+    // Among the files transmitted, not among those to transmit.
+    for (bool transmitidas : {true, false}) {
+        TFrPesquisaDeclaracoes pesquisa;
+        pesquisa.Transmitidas = transmitidas;
+        pesquisa.SetModo(transmitidas ? 1 : 0);
+        QStringList lista;
+        pesquisa.Pesquisar(&lista);
+        EXPECT_EQ(pesquisa.CdsGeradas().RecordCount(), transmitidas ? 1 : 0);
+    }
+}

@@ -4,7 +4,7 @@
 // pendencies, delivery file changed, receipt corrupted, receipt of another
 // declarant, receipt missing, signature refused, signature library missing.
 // The extract's totals are read from a delivery file written by hand.
-#include "DeclaracaoTeste.h"
+#include "RecepcaoTeste.h"
 
 #include <QDir>
 
@@ -15,9 +15,6 @@
 #include "platform/os/AppPaths.h"
 
 namespace {
-
-using entregateste::DeclaracaoTeste;
-using entregateste::Meses;
 
 // The files this process holds open.
 QStringList ArquivosAbertos()
@@ -34,48 +31,14 @@ bool Aberto(const QString &arquivo)
     return !alvo.isEmpty() && ArquivosAbertos().contains(alvo);
 }
 
-QString Plugins()
-{
-    QString build = qEnvironmentVariable("ZORV_BUILD_DIR");
-    if (build.isEmpty())
-        build = QCoreApplication::applicationDirPath() + QStringLiteral("/../..");
-    return QDir::cleanPath(build + QStringLiteral("/bin/plugins"));
-}
-
-class Recibo : public DeclaracaoTeste {
+class Recibo : public entregateste::RecepcaoTeste {
 protected:
     void SetUp() override
     {
-        DeclaracaoTeste::SetUp();
+        RecepcaoTeste::SetUp();
         // The transmission program lives in the program folder, so that one
         // settings file serves the program and the reception's switches.
         transmissor = AppPaths::programDir();
-        ASSERT_TRUE(QFile::copy(Plugins() + QStringLiteral("/KORDAN21.so"), transmissor + QStringLiteral("/KORDAN21.so")))
-            << qPrintable(Plugins());
-        ASSERT_TRUE(QFile::copy(Plugins() + QStringLiteral("/Pellit32.so"), AppPaths::programDir() + QStringLiteral("/Pellit32.so")));
-        Configura({{"DataHora", "31/12/2013 23:59:58"}});
-
-        Declarante(QStringLiteral("IN_PF_PJ, NR_PF_PJ, AN_RETENCA, NM_NM_EMPR, RESP_PF, NM_RESP, ED_DDD, ED_TELEFONE, "
-                                  "ED_EMAIL, IN_REMESSA, IN_SERVICONOTARIAL, IN_PLANOSAUDE"),
-                   QStringLiteral("'1', '123456789', '2013', 'Fulano de Tal', '987654321', 'Beltrano', '61', "
-                                  "'33334444', 'b@x.com', 'N', 0, 0"));
-        Beneficiario("1", "111111111", "João da Silva");
-        Item(1, 1, "0561", "1", "111111111", Meses("VL_RENDIME", {"1500", "", "", "", "", "", "", "", "", "", "", "", "2000"}) +
-                                                 ", " + Meses("VL_RETIDO", {"50"}));
-        TfoGravacao w;
-        ASSERT_EQ(Grava(w, dec), TfoGravacao::Gravado) << qPrintable(w.MensagemErro);
-    }
-
-    void Configura(const std::vector<std::pair<QString, QString>> &recepcao)
-    {
-        const QString ini = AppPaths::programDir() + QStringLiteral("/quorvex.ini");
-        QFile::remove(ini);
-        IniFile f(ini);
-        f.writeInteger(QStringLiteral("Quorvex"), QStringLiteral("Versao"), 201401);
-        f.writeString(QStringLiteral("Quorvex"), QStringLiteral("Path"), transmissor);
-        for (const auto &[chave, valor] : recepcao)
-            f.writeString(QStringLiteral("Recepcao"), chave, valor);
-        ASSERT_TRUE(f.save());
     }
 
     std::int32_t Transmite(QString *mensagem = nullptr)
@@ -89,10 +52,7 @@ protected:
         return r;
     }
 
-    QString Rec() const { return dec.left(dec.size() - 3) + QStringLiteral("REC"); }
-
     QString transmissor;
-    QString dec;
 };
 
 TEST_F(Recibo, AReceivedDeclarationHasAValidReceipt)

@@ -1,7 +1,8 @@
 // The pending-error window from the main window: a new company declaration
 // with its responsible person missing, "Verificar pendências" lists the
 // mistakes, a double click on one takes the main window to its field, and
-// closing the declaration closes the window.
+// closing the declaration closes the window. The writing and transmission
+// commands run their wizards; the receipt printing says what it found.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QStackedWidget>
@@ -9,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "ShellTeste.h"
+#include "delivery/RelatoRecibo.h"
 #include "delivery/gui/AssistGeracao.h"
+#include "delivery/gui/AssistTransmissao.h"
 #include "delivery/gui/FPendencias.h"
 #include <QComboBox>
 #include <QDir>
@@ -93,6 +96,40 @@ TEST_F(PendenciasPrincipal, TheWritingCommandRunsTheWizard)
     Processa();
     EXPECT_EQ(erro, QStringLiteral("A declaração apresentou erros e não pode ser gravada."));
     EXPECT_FALSE(QDir(QDir::homePath() + QStringLiteral("/Declaracoes Gravadas VRQ/Zorv2014/11222333000181")).exists());
+}
+
+// "Transmitir via internet" closes the open declaration and runs the
+// transmission wizard, which needs none.
+TEST_F(PendenciasPrincipal, TheTransmitCommandRunsTheWizard)
+{
+    AbreNovaDeclaracao(QSize(1000, 700), false);
+    QAction *transmitir = janela->Acao(QStringLiteral("MiTransmitirviaInternet"));
+    ASSERT_TRUE(transmitir->isEnabled());
+    bool aberto = false;
+    QuandoAbrir<TFoAssistTransmissao>([&](TFoAssistTransmissao *a) {
+        aberto = true;
+        EXPECT_EQ(a->windowTitle(), QStringLiteral("Transmissão de declaração"));
+        EXPECT_EQ(a->PaginaMostrada(), 1);
+        a->CancelBtnClick();
+    });
+    dir.messages.clear();
+    transmitir->trigger();
+    Processa();
+    EXPECT_TRUE(aberto);
+    EXPECT_FALSE(janela->Acao(QStringLiteral("MiFecharDeclaracao"))->isEnabled());
+    EXPECT_TRUE(transmitir->isEnabled());
+    // Nothing was sent: no question about receipts.
+    for (const auto &m : dir.messages.shown)
+        EXPECT_NE(m.text, QStringLiteral("Deseja imprimir o(s) recibo(s) de entrega?"));
+
+    // A receipt asked for a file without one says so, then ends.
+    dir.messages.clear();
+    janela->ImprimeRecibos({dir.file(QStringLiteral("12345678909-ZORV-2014-2013-ORIGI-NORMAL.DEC"))}, false, QString());
+    QStringList textos;
+    for (const auto &m : dir.messages.shown)
+        textos << m.text;
+    EXPECT_EQ(textos, (QStringList{TFoRelatoRecibo::MensagemSituacao(TFoRelatoRecibo::ReciboInexistente),
+                                   QStringLiteral("Fim da Impressão.")}));
 }
 
 } // namespace

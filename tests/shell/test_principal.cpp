@@ -75,9 +75,12 @@ TEST_F(PrincipalTest, AnEmptyProgramFolderTakesTheInstalledDatabases)
     EXPECT_FALSE(Habilitada("MiFecharDeclaracao"));
     EXPECT_TRUE(Habilitada("MiCalculadora"));
     EXPECT_TRUE(Habilitada("MiImportar"));
-    for (const char *nome : {"MiGravarVuz", "MiVerificarPendencias", "MiTransmitirviaInternet",
-                             "MiPesquisar", "MiGravarCopia"})
+    for (const char *nome : {"MiGravarVuz", "MiVerificarPendencias", "MiPesquisar", "MiGravarCopia"})
         EXPECT_FALSE(Habilitada(nome)) << nome;
+    // The transmission looks for written files: it needs no declaration.
+    EXPECT_TRUE(Habilitada("MiTransmitirviaInternet"));
+    // The receipt entry waits for the print dispatch.
+    EXPECT_FALSE(Habilitada("actImpRecibo"));
     // The internet pages need nothing of the program's state.
     EXPECT_TRUE(Habilitada("ActExtrato"));
     // Report headers carry the emblem.

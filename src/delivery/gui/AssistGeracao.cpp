@@ -11,7 +11,9 @@
 
 #include "database/IBColecao.h"
 #include "database/IBColecaoZorv.h"
+#include "delivery/Transmissao.h"
 #include "delivery/ZorvGravacao.h"
+#include "delivery/gui/FResultTrans.h"
 #include "delivery/gui/FrZorvVerifica.h"
 #include "model/Contribuinte.h"
 #include "model/Erros.h"
@@ -99,8 +101,6 @@ TFoAssistGeracao::TFoAssistGeracao(QWidget *dono, TZorv *declaracao, TColecaoZor
     ui->LbPrimeiraParteErro->setText(ui->LbPrimeiraParteErro->text().replace(
         QStringLiteral("C:\\Declaracoes Gravadas VRQ"),
         AppPaths::join(TArquivoZorv::DrivePadrao(), QStringLiteral("Declaracoes Gravadas VRQ"))));
-    // The transmission is not part of the program yet: "Sim" stays off.
-    ui->RBSim->setEnabled(false);
 
     // The units: those of the common database, else the fixed 27.
     QStringList unidades;
@@ -187,9 +187,15 @@ TFoAssistGeracao::TFoAssistGeracao(QWidget *dono, TZorv *declaracao, TColecaoZor
                 p = 0;
             return false;
         }));
-    AdicionaEstado(new TEstadoGeracao(this, 7, nada, [](TFoAssistGeracao *a, int, int &p) {
-        const QString recibo = a->Caminho.left(a->Caminho.size() - 3) + QStringLiteral("rec");
-        const bool existe = QFileInfo::exists(recibo);
+    AdicionaEstado(new TEstadoGeracao(this, 7, [](TFoAssistGeracao *a) { a->EntraTransmissao(); },
+                                      [](TFoAssistGeracao *a, int, int &p) {
+        // The receipt the reception left beside the file, in any case.
+        const QFileInfo dec(a->Caminho);
+        const QString nome = dec.fileName();
+        const bool existe = !nome.isEmpty() &&
+                            QFileInfo(AppPaths::findNoCase(dec.absolutePath(),
+                                                           nome.left(nome.size() - 3) + QStringLiteral("rec")))
+                                .isFile();
         a->Interface()->CBRecibo->setVisible(existe);
         a->Interface()->CBRecibo->setChecked(existe);
         p = 5;
@@ -200,10 +206,10 @@ TFoAssistGeracao::TFoAssistGeracao(QWidget *dono, TZorv *declaracao, TColecaoZor
             a->ConcluiNao();
             p = 5;
         } else if (a->Interface()->CheckCertDigi->isChecked()) {
-            a->UsaCertificadoDigital = true;
+            UsaCertificadoDigital = true;
             p = 10;
         } else {
-            a->UsaCertificadoDigital = false;
+            UsaCertificadoDigital = false;
             p = 7;
         }
         return false;
@@ -477,6 +483,14 @@ int TFoAssistGeracao::DecideGravacao()
         return 6;
     }
     return 8;
+}
+
+void TFoAssistGeracao::EntraTransmissao()
+{
+    TFrResultTrans *frame = ui->FrResultTrans;
+    frame->SetArquivos({Caminho});
+    frame->Transmite();
+    HabilitaAvancar(true);
 }
 
 void TFoAssistGeracao::ConcluiNao()

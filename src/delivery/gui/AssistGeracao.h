@@ -1,8 +1,9 @@
 #pragma once
 // The writing wizard "Gravação da declaração": the federative unit of
 // transmission, the pending-error check, the folder, the writing of the
-// delivery file with its gauges and cancel, and the result; the offer to
-// transmit at once waits for the transmission (its "Sim" stays disabled).
+// delivery file with its gauges and cancel, the offer to transmit it at once
+// (the results frame sends it), and the result with "Imprimir Recibo" when the
+// transmission left a receipt.
 // The settings of the folder live in the program's settings file.
 #include <QString>
 #include <QStringList>
@@ -51,6 +52,8 @@ public:
     void EntraVerificacao();
     void EntraLocal();
     void EntraGravacao();
+    // Sends the file just written (the results frame of page 7).
+    void EntraTransmissao();
     // The next step after the writing (6 or 8).
     int DecideGravacao();
     // The next step after the check (3 or 6), with the error texts.
@@ -61,7 +64,6 @@ public:
 
     qint16 Resultado = 101;
     QString Caminho;
-    bool UsaCertificadoDigital = false;
 
 protected:
     void keyPressEvent(QKeyEvent *evento) override;
