@@ -4,8 +4,10 @@
 
 #include "database/CargaItens.h"
 #include "database/IBColecaoCodigoRetencao.h"
+#include "database/IBColecaoComprovante.h"
 #include "database/IBColecaoResumo.h"
 #include "database/LinhaItem.h"
+#include "model/Comprovante.h"
 #include "model/Erros.h"
 #include "model/Resumo.h"
 #include "model/Zorv.h"
@@ -66,10 +68,21 @@ struct ColunasItem {
 };
 ColunasItem gColunas;
 
-// The declaration and its attachments make their item collections through this factory.
+// The declaration and its attachments make their item collections through
+// this factory; a beneficiary's income statement takes its items, in every
+// source, from the declaration's collection.
 const bool kFabrica = [] {
     FabricasColecoes().ColecaoItens = [](TZorv *declaracao, TZorvAnexo *fonte) {
         return CriaColecao<TColecaoZorvItem>(declaracao, fonte);
+    };
+    TColecaoComprovante::AdicionaItens() = [](TZorv &declaracao, TComprovante &comprovante) {
+        comprovante.Limpa();
+        TBeneficiarioZorv *beneficiario = comprovante.GetBeneficiario();
+        TColecaoZorvItem *itens = declaracao.GetColecaoItens();
+        if (!beneficiario || !itens || beneficiario->GetNi().isEmpty())
+            return;
+        itens->CarregaItensBeneficiario(QString::number(beneficiario->Tipo()), beneficiario->GetNiSemDV(),
+                                        [&](TZorvItem &item) { comprovante.AdicionaItem(item); });
     };
     return true;
 }();

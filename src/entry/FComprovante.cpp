@@ -1,5 +1,6 @@
 #include "entry/FComprovante.h"
 
+#include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
@@ -117,6 +118,15 @@ TFrComprovante::TFrComprovante(QWidget *parent) : QFrame(parent), ui(std::make_u
     ui->grdNatRendPJ->SetReadOnly(true);
     ui->edtInfComplPF->setTabChangesFocus(true);
     ui->edtInfComplPJ->setTabChangesFocus(true);
+    // The amounts scroll, the memo keeps its height below them; the company's
+    // lines take what they need and the memo the rest.
+    static_cast<QBoxLayout *>(ui->RendTributaveis->layout())->setStretch(0, 1);
+    ui->pnlInfComplPF->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    ui->shpGrade->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    static_cast<QBoxLayout *>(ui->NaturezaPJ->layout())->setStretch(1, 1);
+    static_cast<QBoxLayout *>(ui->pnlInfComplPJ->layout())->addStretch(0);
+    for (QLabel *titulo : {ui->lblInfComplPF, ui->Label24, ui->lblObsIN4})
+        titulo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     ui->PageControl1->setCurrentWidget(ui->ComprovanteVazio);
     CriaBotoes();
     LigaMemos();
@@ -400,9 +410,12 @@ void TFrComprovante::AtualizaTela()
             ui->shpNatureza->setVisible(false);
             ui->lblObsIN4->setVisible(in4);
             if (!in4) {
+                // The memo fills the panel.
                 ui->Label24->setText(kInfCompl);
                 ui->edtInfComplPJ->setToolTip(QString());
+                ui->edtInfComplPJ->setMinimumHeight(kAlturaMemo);
                 ui->edtInfComplPJ->setMaximumHeight(QWIDGETSIZE_MAX);
+                static_cast<QBoxLayout *>(ui->pnlInfComplPJ->layout())->setStretch(1, 1);
             }
             ui->grdNatRendPJ->setEnabled(true);
             ui->pnlInfComplPJ->setEnabled(true);
@@ -415,6 +428,7 @@ void TFrComprovante::AtualizaTela()
             ui->lblObsIN4->setText(textos.observacao);
             ui->edtInfComplPJ->setToolTip(textos.titulo);
             ui->edtInfComplPJ->setFixedHeight(kAlturaMemo);
+            static_cast<QBoxLayout *>(ui->pnlInfComplPJ->layout())->setStretch(1, 0);
         }
     }
     if (!Gerado) {
