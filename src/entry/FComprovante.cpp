@@ -135,6 +135,8 @@ TFrComprovante::TFrComprovante(QWidget *parent) : QFrame(parent), ui(std::make_u
 
 TFrComprovante::~TFrComprovante()
 {
+    // The tree may be gone already when the window closes.
+    MostraNoArvore = nullptr;
     Libera();
 }
 
@@ -616,7 +618,7 @@ bool TFrComprovante::PodeSair()
     return true;
 }
 
-void TFrComprovante::FrameEnter()
+void TFrComprovante::FrameEnter(bool recarrega)
 {
     if (MostraNoArvore)
         MostraNoArvore(701, true);
@@ -624,7 +626,7 @@ void TFrComprovante::FrameEnter()
         e->setReadOnly(true);
     ui->edtInfComplPF->setEnabled(true);
     ui->edtInfComplPJ->setEnabled(true);
-    if (Entrou)
+    if (Entrou && recarrega)
         Recarrega();
 }
 

@@ -56,8 +56,8 @@ public:
     // Stores the statement; the statement never holds the user.
     bool PodeSair();
     // Entering the screen: the house look, and a reload once the declaration
-    // frame has shown the statements.
-    void FrameEnter();
+    // frame has shown the statements (unless the caller reloads next).
+    void FrameEnter(bool recarrega = true);
     void Recarrega();
 
     void BbFirstClick(QObject *sender = nullptr);

@@ -26,6 +26,7 @@
 #include "model/Erros.h"
 #include "model/Zorv.h"
 #include "platform/ui/gui/FocusGuard.h"
+#include "ui_FComprovante.h"
 #include "ui_FInformacoesZorv.h"
 
 qint32 FichaAtual = 0;
@@ -601,8 +602,9 @@ void TFrDeclaracao::PreparaComprovante(qint32 codigo)
     MostraPagina(tsComprovante_);
     if (pgDeclaracao_->currentWidget() != tsComprovante_)
         return;
+    // The preparation below reloads the statement.
     if (entra)
-        frComprovante_->FrameEnter();
+        frComprovante_->FrameEnter(false);
     // A big declaration asks before its statements are put together.
     qint64 total = 0;
     qint64 rraDeclarante = 0;
@@ -633,4 +635,14 @@ void TFrDeclaracao::PreparaComprovante(qint32 codigo)
     // of the beneficiaries, whose title stays theirs.
     if (SelecionaNoArvore)
         SelecionaNoArvore(codigo);
+    // Coming to the page, the first amount of the person or the company's
+    // lines take the focus.
+    if (entra) {
+        Ui::TFrComprovante *c = frComprovante_->Interface();
+        for (QWidget *w : {static_cast<QWidget *>(c->edtPrevOficial), static_cast<QWidget *>(c->grdNatRendPJ)})
+            if (w->isVisibleTo(frComprovante_) && w->isEnabled() && c->PageControl1->currentWidget()->isAncestorOf(w)) {
+                w->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+    }
 }

@@ -194,6 +194,47 @@ TEST_F(ComprovanteTest, TheSearchPositionsAndThePrintingInstalledPrintsTheBenefi
         j->close();
 }
 
+// The main window's keys and its positioning reach the statement: Alt+C
+// brings it with the focus on the first amount, Alt+arrows and Alt+End walk,
+// Alt+Backspace drops what was typed, and a location of the pending-error
+// list brings the beneficiary named.
+TEST_F(ComprovanteTest, KeysAndPositioningOfTheMainWindowReachTheStatement)
+{
+    GravaBeneficiarios();
+    TFrDeclaracao *frame = janela->Declaracao();
+    frame->MostraFicha(101);
+    Processa();
+    QTest::keyClick(Foco(), Qt::Key_C, Qt::AltModifier);
+    Processa();
+    ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsComprovante());
+    EXPECT_EQ(Foco(), ui()->edtPrevOficial);
+    EXPECT_EQ(ui()->edtNomeBenef->text(), QStringLiteral("ANA PEREIRA"));
+    QTest::keyClick(Foco(), Qt::Key_Right, Qt::AltModifier);
+    Processa();
+    EXPECT_EQ(ui()->edtNomeBenef->text(), QStringLiteral("BETO SOUZA"));
+    QTest::keyClick(Foco(), Qt::Key_End, Qt::AltModifier);
+    Processa();
+    EXPECT_EQ(ui()->edtNomeBenef->text(), QStringLiteral("EMPRESA DOIS SA"));
+    ui()->edtInfComplPJ->setFocus();
+    Processa();
+    QTest::keyClicks(ui()->edtInfComplPJ, QStringLiteral("RASCUNHO"));
+    QTest::keyClick(Foco(), Qt::Key_Backspace, Qt::AltModifier);
+    Processa();
+    EXPECT_TRUE(ui()->edtInfComplPJ->toPlainText().isEmpty());
+    EXPECT_EQ(Pagina(), ui()->NaturezaPJ);
+    QTest::keyClick(Foco(), Qt::Key_Home, Qt::AltModifier);
+    Processa();
+    EXPECT_EQ(ui()->edtNomeBenef->text(), QStringLiteral("ANA PEREIRA"));
+
+    // From another page, a pending item of a statement.
+    frame->MostraFicha(101);
+    janela->Posicionar(QStringLiteral("0"), QStringLiteral("52998224725"), 44);
+    Processa();
+    EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsComprovante());
+    EXPECT_EQ(ui()->edtNomeBenef->text(), QStringLiteral("BETO SOUZA"));
+    EXPECT_TRUE(ui()->BbFirst->isEnabled());
+}
+
 // The person's memo refuses what would add beyond 200 characters or a
 // sixteenth line, with its message, but lets the user delete; the company's
 // refuses the sixteenth line and keeps the text typed.
