@@ -76,7 +76,6 @@ const bool kFabrica = [] {
         return CriaColecao<TColecaoZorvItem>(declaracao, fonte);
     };
     TColecaoComprovante::AdicionaItens() = [](TZorv &declaracao, TComprovante &comprovante) {
-        comprovante.Limpa();
         TBeneficiarioZorv *beneficiario = comprovante.GetBeneficiario();
         TColecaoZorvItem *itens = declaracao.GetColecaoItens();
         if (!beneficiario || !itens || beneficiario->GetNi().isEmpty())

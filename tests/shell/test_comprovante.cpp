@@ -279,6 +279,30 @@ TEST_F(ComprovanteTest, TheMemosKeepTheirLimitsAndNeverLoseTheText)
     EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Limite de linhas ultrapassado."));
 }
 
+// What is typed in a memo is written when the declaration closes with the
+// focus still in it, and the next declaration starts at its first statement.
+TEST_F(ComprovanteTest, TypedInformationIsKeptWhenTheDeclarationCloses)
+{
+    GravaBeneficiarios();
+    janela->Posicionar(QStringLiteral("0"), QStringLiteral("52998224725"), 44);
+    Processa();
+    ASSERT_EQ(ui()->edtNomeBenef->text(), QStringLiteral("BETO SOUZA"));
+    ui()->edtInfComplPF->setFocus();
+    Processa();
+    QTest::keyClicks(ui()->edtInfComplPF, QStringLiteral("PENSAO PAGA A MARIA"));
+    janela->MiFecharDeclaracaoClick();
+    ASSERT_FALSE(janela->DeclaracaoAberta());
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select INFO_COMPL from INFOCOMPS where IN_PF_PJ = '1' and NR_PF_PJ = '529982247'"))
+                  .asString(),
+              QStringLiteral("PENSAO PAGA A MARIA"));
+    Reabre();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    AbreNo(700);
+    EXPECT_EQ(ui()->edtNomeBenef->text(), QStringLiteral("ANA PEREIRA"));
+    Clica(ui()->BbNext);
+    EXPECT_EQ(ui()->edtInfComplPF->toPlainText(), QStringLiteral("PENSAO PAGA A MARIA"));
+}
+
 // Without statements the page says so; a big declaration asks first, and a
 // "Não" leaves the page saying the statements were not made.
 TEST_F(ComprovanteTest, EmptyAndDeclinedStatementsSaySo)
