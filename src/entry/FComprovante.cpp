@@ -221,6 +221,9 @@ void TFrComprovante::Inicializa()
 
 void TFrComprovante::Libera()
 {
+    // The search windows read the declaration's file, which goes now.
+    for (TFrmPesquisarComprovante *janela : findChildren<TFrmPesquisarComprovante *>())
+        janela->close();
     LiberaQuadrosRra();
     ui->grdNatRendPJ->AssociaComprovante(nullptr);
     // The controls let go of the objects before these go away.

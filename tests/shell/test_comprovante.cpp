@@ -190,8 +190,11 @@ TEST_F(ComprovanteTest, TheSearchPositionsAndThePrintingInstalledPrintsTheBenefi
     EXPECT_FALSE(ui()->BbNext->isEnabled());
     Clica(ui()->btnImprimirComprovante);
     EXPECT_EQ(impressos.last(), QStringLiteral("11.444.777/0001-61 visualiza"));
-    for (TFrmPesquisarComprovante *j : janelas)
-        j->close();
+    // They close with the declaration, whose file they read.
+    janela->MiFecharDeclaracaoClick();
+    Processa();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<TFrmPesquisarComprovante *>(w) && w->isVisible());
 }
 
 // The main window's keys and its positioning reach the statement: Alt+C
