@@ -463,8 +463,10 @@ template <class Q> void TColecaoZorvItem::CarregaLinha(TZorvItem &item, const Q 
     const QString codigo = Campo(q, k.codigo).asString();
     QString anexo = AnexoCodigo;
     if (variante == 1) {
-        // Items of every source: the code of an attachment's item is that of the attachments.
+        // Items of every source: the code of an attachment's item is that of
+        // the attachments, and the item is an attachment's.
         anexo = Campo(q, k.fonte).asInt() >= 2 ? TipoItemAnexo : TipoItemDeclarante;
+        item.SetTipoItem(anexo);
     } else if (variante == 2) {
         anexo = QStringLiteral("2");
     } else if (Declaracao->Advogado() && Anexo->GetContribuinte()->CodigoTipo() == 1) {

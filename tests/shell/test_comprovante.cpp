@@ -238,6 +238,41 @@ TEST_F(ComprovanteTest, KeysAndPositioningOfTheMainWindowReachTheStatement)
     EXPECT_TRUE(ui()->BbFirst->isEnabled());
 }
 
+// A company's page follows its lines: without the contributions' code the
+// plain heading and no note; paid only through a fund in a declaration that
+// administers none, an empty page without a text.
+TEST_F(ComprovanteTest, ACompanyStatementFollowsItsLines)
+{
+    bancos::Executa(arquivo, QStringLiteral("insert into FONTES (FONTE_DK, IN_TIPO, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR) "
+                                            "values (2, 0, '2', '778889990001', 'FUNDO ALFA')"));
+    const struct {
+        const char *numero, *nome;
+        int fonte;
+    } empresas[] = {{"114447770001", "SERVICOS UM LTDA", 1}, {"445556660001", "PAGA PELO FUNDO SA", 2}};
+    int chave = 950;
+    for (const auto &e : empresas) {
+        bancos::Executa(arquivo, QStringLiteral("insert into BENEFICIARIOS (IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR) values ('2', '%1', '%2')")
+                                     .arg(QLatin1String(e.numero), QLatin1String(e.nome)));
+        bancos::Executa(arquivo, QStringLiteral("insert into ZORV_ITENS (ZORV_ITEM_DK, E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, "
+                                                "E_NR_PF_PJ, VL_RENDIME_JAN, VL_RETIDO_JAN) values (%1, %2, '1708', '2', '%3', 800, 12)")
+                                     .arg(++chave)
+                                     .arg(e.fonte)
+                                     .arg(QLatin1String(e.numero)));
+    }
+    AbreNo(700);
+    ASSERT_EQ(ui()->edtNomeBenef->text(), QStringLiteral("SERVICOS UM LTDA"));
+    EXPECT_EQ(Pagina(), ui()->NaturezaPJ);
+    EXPECT_FALSE(ui()->lblObsIN4->isVisible());
+    EXPECT_EQ(ui()->Label24->text(), QStringLiteral("Informações complementares"));
+    SalvaTela(janela.get(), QStringLiteral("comprovante"), QStringLiteral("empresa_sem_in4"));
+
+    Clica(ui()->BbNext);
+    ASSERT_EQ(ui()->edtNomeBenef->text(), QStringLiteral("PAGA PELO FUNDO SA"));
+    EXPECT_EQ(Pagina(), ui()->ComprovanteVazio);
+    for (QLabel *texto : {ui()->lbVazioBeneficiario, ui()->lbVazioComprovante, ui()->lbVazioNaoGerado})
+        EXPECT_FALSE(texto->isVisible()) << qPrintable(texto->objectName());
+}
+
 // The person's memo refuses what would add beyond 200 characters or a
 // sixteenth line, with its message, but lets the user delete; the company's
 // refuses the sixteenth line and keeps the text typed.
