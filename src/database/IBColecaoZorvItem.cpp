@@ -463,10 +463,8 @@ template <class Q> void TColecaoZorvItem::CarregaLinha(TZorvItem &item, const Q 
     const QString codigo = Campo(q, k.codigo).asString();
     QString anexo = AnexoCodigo;
     if (variante == 1) {
-        // Items of every source: the code of an attachment's item is that of
-        // the attachments, and the item is an attachment's.
+        // Items of every source: the code of an attachment's item is that of the attachments.
         anexo = Campo(q, k.fonte).asInt() >= 2 ? TipoItemAnexo : TipoItemDeclarante;
-        item.SetTipoItem(anexo);
     } else if (variante == 2) {
         anexo = QStringLiteral("2");
     } else if (Declaracao->Advogado() && Anexo->GetContribuinte()->CodigoTipo() == 1) {
@@ -658,6 +656,9 @@ void TColecaoZorvItem::CarregaItensBeneficiario(const QString &tipo, const QStri
         return;
     for (; !ConsultaItensBeneficiario->eof(); ConsultaItensBeneficiario->next()) {
         CarregaLinha(rascunho, *ConsultaItensBeneficiario, 1);
+        // The statement tells the declarant's own lines from a fund's or a process's.
+        rascunho.SetTipoItem(Campo(*ConsultaItensBeneficiario, gColunas.fonte).asInt() >= 2 ? TipoItemAnexo
+                                                                                           : TipoItemDeclarante);
         adiciona(rascunho);
     }
     ConsultaItensBeneficiario->close();
