@@ -4,8 +4,10 @@
 
 #include "database/CargaItens.h"
 #include "database/IBColecaoCodigoRetencao.h"
+#include "database/IBColecaoComprovante.h"
 #include "database/IBColecaoResumo.h"
 #include "database/LinhaItem.h"
+#include "model/Comprovante.h"
 #include "model/Erros.h"
 #include "model/Resumo.h"
 #include "model/Zorv.h"
@@ -119,10 +121,20 @@ struct ColunasItem {
 };
 ColunasItem gColunas;
 
-// The declaration and its attachments make their item collections through this factory.
+// The declaration and its attachments make their item collections through
+// this factory; a beneficiary's income statement takes its items, in every
+// source, from the declaration's collection.
 const bool kFabrica = [] {
     FabricasColecoes().ColecaoItens = [](TZorv *declaracao, TZorvAnexo *fonte) {
         return CriaColecao<TColecaoZorvItem>(declaracao, fonte);
+    };
+    TColecaoComprovante::AdicionaItens() = [](TZorv &declaracao, TComprovante &comprovante) {
+        TBeneficiarioZorv *beneficiario = comprovante.GetBeneficiario();
+        TColecaoZorvItem *itens = declaracao.GetColecaoItens();
+        if (!beneficiario || !itens || beneficiario->GetNi().isEmpty())
+            return;
+        itens->CarregaItensBeneficiario(QString::number(beneficiario->Tipo()), beneficiario->GetNiSemDV(),
+                                        [&](TZorvItem &item) { comprovante.AdicionaItem(item); });
     };
     return true;
 }();
@@ -774,6 +786,9 @@ void TColecaoZorvItem::CarregaItensBeneficiario(const QString &tipo, const QStri
         return;
     for (; !ConsultaItensBeneficiario->eof(); ConsultaItensBeneficiario->next()) {
         CarregaLinha(rascunho, *ConsultaItensBeneficiario, 1);
+        // The statement tells the declarant's own lines from a fund's or a process's.
+        rascunho.SetTipoItem(Campo(*ConsultaItensBeneficiario, gColunas.fonte).asInt() >= 2 ? TipoItemAnexo
+                                                                                           : TipoItemDeclarante);
         adiciona(rascunho);
     }
     ConsultaItensBeneficiario->close();

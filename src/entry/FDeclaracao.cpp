@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "entry/FBeneficiariosZorv.h"
+#include "entry/FComprovante.h"
 #include "entry/FInformacoesZorv.h"
 #include "entry/FPesquisarRra.h"
 #include "entry/FPlanoSaude.h"
@@ -15,12 +16,17 @@
 #include "entry/FRra.h"
 #include "database/qmtRemessaControlador.h"
 #include "entry/FResumo.h"
+#include "entry/LeituraConsulta.h"
+#include "database/IBColecao.h"
+#include "platform/fb/FbStatement.h"
+#include "ui/FormMessageZorv.h"
 #include "entry/RoteadorFoco.h"
 #include "ui/ZorvEdit.h"
 #include "ui/ZorvCustomGrid.h"
 #include "model/Erros.h"
 #include "model/Zorv.h"
 #include "platform/ui/gui/FocusGuard.h"
+#include "ui_FComprovante.h"
 #include "ui_FInformacoesZorv.h"
 
 qint32 FichaAtual = 0;
@@ -113,6 +119,7 @@ TFrDeclaracao::TFrDeclaracao(QWidget *parent)
         pgDeclaracao_->addWidget(pagina);
     }
     CriaPaginasAnexos();
+    CriaPaginaComprovante();
     setStyleSheet(QString::fromLatin1(kEstiloTelas));
     hide();
     setEnabled(false);
@@ -142,6 +149,21 @@ void TFrDeclaracao::CriaPaginasAnexos()
     cria(tsAdvogado_, frBeneficiariosAdv_, "TsAdvogado", "FrBeneficiariosAdv");
 }
 
+// The income statements: a page of their own, off until the calendar year
+// has statements (the main window decides).
+void TFrDeclaracao::CriaPaginaComprovante()
+{
+    tsComprovante_ = new QWidget;
+    tsComprovante_->setObjectName(QStringLiteral("TsComprovante"));
+    frComprovante_ = new TFrComprovante;
+    frComprovante_->setObjectName(QStringLiteral("FrComprovante"));
+    auto *layout = new QVBoxLayout(tsComprovante_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frComprovante_);
+    pgDeclaracao_->addWidget(tsComprovante_);
+    tsComprovante_->setEnabled(false);
+}
+
 QWidget *TFrDeclaracao::ControleAtivo() const
 {
     QWidget *janela = window();
@@ -156,6 +178,7 @@ void TFrDeclaracao::AssociaZorv(TZorv *zorv)
     frBeneficiariosZorv_->Zorv = zorv;
     frBeneficiariosAnexo_->Zorv = zorv;
     frBeneficiariosAdv_->Zorv = zorv;
+    frComprovante_->AssociaZorv(zorv);
 }
 
 void TFrDeclaracao::AssociaColecao(TColecaoZorv *colecao)
@@ -170,6 +193,10 @@ void TFrDeclaracao::AbrirDeclaracao(TPosicionar aoPosicionar)
     EscondeAbas();
     FichaAtual = 101;
     frInformacoesZorv_->Abrir(this);
+    if (!tsComprovante_->isEnabled() && comprovanteHabilitado_) {
+        tsComprovante_->setEnabled(true);
+        frComprovante_->Inicializa();
+    }
     frBeneficiariosZorv_->Abrir(0, aoPosicionar_, window());
     frResumo_->Abrir();
     CriaPlanoSaude();
@@ -241,8 +268,18 @@ void TFrDeclaracao::HabilitaProcessos(bool on)
 
 void TFrDeclaracao::HabilitaComprovante(bool on)
 {
-    if (!on)
+    if (on && !tsComprovante_->isEnabled() && aberta_) {
+        tsComprovante_->setEnabled(true);
+        frComprovante_->Inicializa();
+    } else if (!on) {
         MostraPagina(tsInformacoes_);
+        if (tsComprovante_->isEnabled()) {
+            // What was typed in a memo is written before the statements go.
+            frComprovante_->SalvaComprovante();
+            frComprovante_->Libera();
+        }
+        tsComprovante_->setEnabled(false);
+    }
     comprovanteHabilitado_ = on;
 }
 
@@ -262,6 +299,9 @@ bool TFrDeclaracao::PodeSair()
         return false;
     if (!frInformacoesZorv_->PodeSair())
         return false;
+    // The statement never holds the user; it stores its memos.
+    if (tsComprovante_->isEnabled())
+        frComprovante_->PodeSair();
     if (formRraDeclarante_ && !formRraDeclarante_->PodeSair())
         return false;
     if (formPlanoSaude_ && !formPlanoSaude_->PodeSair())
@@ -366,7 +406,8 @@ bool TFrDeclaracao::TemPagina(qint32 codigo)
 {
     return codigo == 100 || codigo == 101 || codigo == 102 || (codigo >= 201 && codigo <= 206) || codigo == 150
            || codigo == 450 || codigo == 800 || codigo == 801 || (codigo >= 300 && codigo <= 306)
-           || (codigo >= 400 && codigo <= 406 && codigo != 404) || (codigo >= 600 && codigo <= 602);
+           || (codigo >= 400 && codigo <= 406 && codigo != 404) || (codigo >= 600 && codigo <= 602)
+           || (codigo >= 700 && codigo <= 707);
 }
 
 void TFrDeclaracao::EscondeAbas()
@@ -381,6 +422,8 @@ void TFrDeclaracao::MostraPagina(QWidget *pagina)
     if (!PgDeclaracaoChanging(pagina))
         return;
     paginaAnterior_ = pgDeclaracao_->currentWidget();
+    if (paginaAnterior_ == tsComprovante_)
+        frComprovante_->PodeSair();
     pgDeclaracao_->setCurrentWidget(pagina);
     {
         const QSignalBlocker bloqueio(abas_);
@@ -417,6 +460,13 @@ void TFrDeclaracao::VoltaPagina()
 
 bool TFrDeclaracao::MudaPagina(QWidget *pagina)
 {
+    // The statements are prepared as the tree's statement node does.
+    if (pagina == tsComprovante_ && pgDeclaracao_->currentWidget() != pagina) {
+        if (!tsComprovante_->isEnabled() || !PodeSair())
+            return false;
+        MostraFicha(700);
+        return pgDeclaracao_->currentWidget() == pagina;
+    }
     if (pgDeclaracao_->currentWidget() != pagina && !PodeSair()) {
         const QSignalBlocker bloqueio(abas_);
         QWidget *atual = pgDeclaracao_->currentWidget();
@@ -525,6 +575,14 @@ void TFrDeclaracao::MostraFicha(qint32 codigo)
             formRemessa_->update();
         }
         break;
+    case 700:
+    case 701:
+    case 702:
+    case 703:
+    case 704:
+    case 705:
+    case 706:
+    case 707: PreparaComprovante(codigo); break;
     case 800:
     case 801:
         MostraPagina(tsPlanoSaude_);
@@ -533,5 +591,58 @@ void TFrDeclaracao::MostraFicha(qint32 codigo)
         break;
     default:
         break;
+    }
+}
+
+void TFrDeclaracao::PreparaComprovante(qint32 codigo)
+{
+    if (!tsComprovante_->isEnabled())
+        return;
+    const bool entra = pgDeclaracao_->currentWidget() != tsComprovante_;
+    MostraPagina(tsComprovante_);
+    if (pgDeclaracao_->currentWidget() != tsComprovante_)
+        return;
+    // The preparation below reloads the statement.
+    if (entra)
+        frComprovante_->FrameEnter(false);
+    // A big declaration asks before its statements are put together.
+    qint64 total = 0;
+    qint64 rraDeclarante = 0;
+    qint64 rraJustica = 0;
+    LeLinhasConsulta(TColecao::BancoDeclaracao(), QStringLiteral("select sum(tot_benef) as total from resumos"),
+                     [&](const fb::Statement &q) { total = q.field(QStringLiteral("TOTAL")).asInt(); });
+    bool primeira = true;
+    LeLinhasConsulta(TColecao::BancoDeclaracao(), QStringLiteral("select rt.rradec, rt.rrajus from rra_item_total rt"),
+                     [&](const fb::Statement &q) {
+                         if (!primeira)
+                             return;
+                         primeira = false;
+                         rraDeclarante = q.field(QStringLiteral("RRADEC")).asInt();
+                         rraJustica = q.field(QStringLiteral("RRAJUS")).asInt();
+                     });
+    frComprovante_->Gerado = true;
+    if (total + rraDeclarante + rraJustica > 50000
+        && TFormMessageZorv::MostraMensagem(
+               QStringLiteral("A geração de comprovante pode demorar vários minutos. Deseja continuar?"),
+               QStringLiteral("Geração de Comprovante"), 0x20 | 4)
+            != 6)
+        frComprovante_->Gerado = false;
+    frComprovante_->AtualizaColecao();
+    frComprovante_->Entrou = true;
+    frComprovante_->Sincroniza();
+    frComprovante_->MostraFicha(codigo);
+    // The tree follows; its description of a statement node is not a page
+    // of the beneficiaries, whose title stays theirs.
+    if (SelecionaNoArvore)
+        SelecionaNoArvore(codigo);
+    // Coming to the page, the first amount of the person or the company's
+    // lines take the focus.
+    if (entra) {
+        Ui::TFrComprovante *c = frComprovante_->Interface();
+        for (QWidget *w : {static_cast<QWidget *>(c->edtPrevOficial), static_cast<QWidget *>(c->grdNatRendPJ)})
+            if (w->isVisibleTo(frComprovante_) && w->isEnabled() && c->PageControl1->currentWidget()->isAncestorOf(w)) {
+                w->setFocus(Qt::OtherFocusReason);
+                break;
+            }
     }
 }

@@ -15,6 +15,7 @@
 class QStackedWidget;
 class QTabBar;
 class TFrResumo;
+class TFrComprovante;
 class QWidget;
 class TZorv;
 class TColecaoZorv;
@@ -52,6 +53,8 @@ public:
     TFrBeneficiarios *FrBeneficiariosAdv() const { return frBeneficiariosAdv_; }
     QWidget *TsResumo() const { return tsResumo_; }
     TFrResumo *FrResumo() const { return frResumo_; }
+    QWidget *TsComprovante() const { return tsComprovante_; }
+    TFrComprovante *FrComprovante() const { return frComprovante_; }
     QWidget *tsPlanoSaude() const { return tsPlanoSaude_; }
     // The health-plan screen, made at each opening (nullptr while closed).
     TfrmPlanoSaude *FormPlanoSaude() const { return formPlanoSaude_; }
@@ -111,6 +114,9 @@ public:
 private:
     void MostraPagina(QWidget *pagina);
     void CriaPaginasAnexos();
+    void CriaPaginaComprovante();
+    // The statements of the declaration prepared for the node shown.
+    void PreparaComprovante(qint32 codigo);
     void CriaPlanoSaude();
     void CriaRemessa();
     void CriaRraDeclarante();
@@ -139,6 +145,8 @@ private:
     TFrBeneficiarios *frBeneficiariosAnexo_ = nullptr;
     QWidget *tsAdvogado_ = nullptr;
     TFrBeneficiarios *frBeneficiariosAdv_ = nullptr;
+    QWidget *tsComprovante_ = nullptr;
+    TFrComprovante *frComprovante_ = nullptr;
     TfrmRra *formRraDeclarante_ = nullptr;
     TfrmRra *formRraJustica_ = nullptr;
 

@@ -82,6 +82,8 @@ public:
     QString GetChave() const { return chave_; }
     void SetChave(const QString &chave) { chave_ = chave; }
     QString TipoItem() const { return tipoItem_; }
+    // A row read for every source at once (a statement's items) says its own kind.
+    void SetTipoItem(const QString &tipo) { tipoItem_ = tipo; }
     TZorv *Declaracao() const { return declaracao_; }
     TZorvAnexo *Fonte() const { return fonte_; }
 

@@ -27,6 +27,7 @@
 
 #include "database/IBColecao.h"
 #include "entry/FBeneficiariosZorv.h"
+#include "entry/FComprovante.h"
 #include "entry/FDeclaracao.h"
 #include "ui/ZorvCustomGrid.h"
 #include "ui/ZorvEdit.h"
@@ -1020,6 +1021,8 @@ bool TZorv2014::AbrirDeclaracao()
         declaracaoFrame_->MarcaSincronizacao(false);
         declaracaoFrame_->HabilitaFundos(d->AdministradorFC());
         declaracaoFrame_->HabilitaProcessos(d->Advogado());
+        // The statements' page and entries follow the opened frame.
+        atualizaMenus();
     }
     FechaAguarde();
     return true;
@@ -1042,6 +1045,15 @@ void TZorv2014::LigaBeneficiarios()
     benef->OnMudouOpcaoMolestia = [muda](bool molestia) { muda(TTqmtTree::mostraMolestia, molestia); };
     for (TFrBeneficiarios *b : {benef, declaracaoFrame_->FrBeneficiariosAnexo(), declaracaoFrame_->FrBeneficiariosAdv()})
         b->OnPesquisar = [this](int tipo) { PesquisarTipo(tipo); };
+    declaracaoFrame_->FrComprovante()->MostraNoArvore = [this](qint32 codigo, bool mostra) {
+        static const QHash<qint32, TTqmtTree::Chave> chaves = {
+            {701, TTqmtTree::mostraCompRendimentosTributaveis}, {702, TTqmtTree::mostraCompRendimentosIsentos},
+            {703, TTqmtTree::mostraCompTributacaoExclusiva},   {704, TTqmtTree::mostraCompInformacoesComplementares},
+            {705, TTqmtTree::mostraCompNaturezaRendimento},    {706, TTqmtTree::mostraCompInfCompRetencoes},
+            {707, TTqmtTree::mostraCompInfCompRetencoesOrgaos}};
+        if (chaves.contains(codigo) && arvore_->Mostra(chaves.value(codigo)) != mostra)
+            arvore_->SetMostra(chaves.value(codigo), mostra);
+    };
     benef->AoFicarSemItens = [muda] {
         for (TTqmtTree::Chave c : {TTqmtTree::mostraCompRendimentosTributaveis, TTqmtTree::mostraCompRendimentosIsentos,
                                    TTqmtTree::mostraCompTributacaoExclusiva, TTqmtTree::mostraCompInformacoesComplementares,
@@ -1203,7 +1215,10 @@ void TZorv2014::atualizaMenus()
         setWindowTitle(titulo);
         lbAnoRet_->setText(QStringLiteral("Ano-calendário: ") + declaracao_->GetAnoCalendario());
         Mostra(QStringLiteral("ActAltera"), declarante.Tipo() == TipoNiCnpj);
+        // A calendar year before the base year has no income statements.
         const bool anterior = declaracao_->GetAnoCalendario() < declaracao_->GetAnoBase();
+        if (declaracaoFrame_->ComprovanteHabilitado() == anterior)
+            declaracaoFrame_->HabilitaComprovante(!anterior);
         Habilita(QStringLiteral("MiSincronizar"), !anterior);
         Mostra(QStringLiteral("MiSincronizar"), false);
     } else {
@@ -1215,7 +1230,11 @@ void TZorv2014::atualizaMenus()
     const bool comprovante = declaracaoFrame_ && declaracaoFrame_->ComprovanteHabilitado();
     for (QMenu *menu : findChildren<QMenu *>(QStringLiteral("miCompRend")))
         menu->menuAction()->setVisible(comprovante);
+    Habilita(QStringLiteral("actImpCompRendTodos"), comprovante);
+    Habilita(QStringLiteral("actImpCompRendUmBenef"), comprovante);
     Mostra(QStringLiteral("MiSincronizar"), comprovante);
+    if (arvore_ && arvore_->Mostra(TTqmtTree::mostraComprovante) != comprovante)
+        arvore_->SetMostra(TTqmtTree::mostraComprovante, comprovante);
 }
 
 // --- commands -----------------------------------------------------------------------------------------
@@ -1835,7 +1854,24 @@ bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
     QWidget *frame = quadro.Quadro(pagina);
     QWidget *identificacao = frame ? frame->findChild<QWidget *>(QStringLiteral("grpFCProcesso")) : nullptr;
     const bool blocoFundo = identificacao && ativo && identificacao->isAncestorOf(ativo);
-    const TRespostaAlt resposta = RespostaAlt(pagina, tecla, teclado, blocoFundo, false);
+    auto *comprovante = qobject_cast<TFrComprovante *>(frame);
+    QWidget *naturezaPJ = comprovante ? comprovante->findChild<QWidget *>(QStringLiteral("NaturezaPJ")) : nullptr;
+    const bool naturezaVisivel = naturezaPJ && naturezaPJ->isEnabled();
+    const TRespostaAlt resposta = RespostaAlt(pagina, tecla, teclado, blocoFundo, naturezaVisivel);
+    if (comprovante) {
+        if (resposta.naturezaPJ)
+            comprovante->findChild<QStackedWidget *>(QStringLiteral("PageControl1"))->setCurrentWidget(naturezaPJ);
+        static const QHash<QString, void (TFrComprovante::*)(QObject *)> botoes = {
+            {QStringLiteral("BbPrior"), &TFrComprovante::BbPriorClick},
+            {QStringLiteral("BbNext"), &TFrComprovante::BbNextClick},
+            {QStringLiteral("BbFirst"), &TFrComprovante::BbFirstClick},
+            {QStringLiteral("BbLast"), &TFrComprovante::BbLastClick},
+            {QStringLiteral("BbCancel"), &TFrComprovante::BbCancelClick}};
+        auto *w = comprovante->findChild<QWidget *>(resposta.botao);
+        if (!resposta.botao.isEmpty() && w && w->isEnabled() && botoes.contains(resposta.botao))
+            (comprovante->*botoes.value(resposta.botao))(nullptr);
+        return resposta.passa;
+    }
     auto *b = qobject_cast<TFrBeneficiarios *>(frame);
     if (!resposta.botao.isEmpty() && b) {
         static const QHash<QString, void (TFrBeneficiarios::*)(QObject *)> cliques = {

@@ -5,6 +5,7 @@
 
 #include "database/IBColecaoAnexo.h"
 #include "entry/FBeneficiariosZorv.h"
+#include "entry/FComprovante.h"
 #include "entry/FDeclaracao.h"
 #include "entry/FInformacoesZorv.h"
 #include "entry/FPlanoSaude.h"
@@ -22,6 +23,8 @@ QWidget *TQuadroPrincipal::Pagina(TPagina pagina) const
     // The funds' and the court's pages count while they are on.
     case TPagina::Fundos: return frame_->TsFundos()->isEnabled() ? frame_->TsFundos() : nullptr;
     case TPagina::Advogado: return frame_->TsAdvogado()->isEnabled() ? frame_->TsAdvogado() : nullptr;
+    // The income statements count while the calendar year has them.
+    case TPagina::Comprovante: return frame_->TsComprovante()->isEnabled() ? frame_->TsComprovante() : nullptr;
     // The health-plan and accumulated-income pages count while their screens
     // exist (the court's only with the processes page on).
     case TPagina::PlanoSaude: return frame_->FormPlanoSaude() ? frame_->tsPlanoSaude() : nullptr;
@@ -40,6 +43,7 @@ QWidget *TQuadroPrincipal::Quadro(TPagina pagina) const
     case TPagina::Fundos:
     case TPagina::Advogado: return Pagina(pagina) ? Beneficiarios(pagina) : nullptr;
     case TPagina::Resumo: return frame_->FrResumo();
+    case TPagina::Comprovante: return Pagina(pagina) ? frame_->FrComprovante() : nullptr;
     case TPagina::PlanoSaude: return frame_->FormPlanoSaude();
     case TPagina::Remessa: return frame_->FormRemessa();
     case TPagina::RraDeclarante: return frame_->FormRraDeclarante();
@@ -52,7 +56,7 @@ TPagina TQuadroPrincipal::PaginaAtiva() const
 {
     QWidget *atual = frame_->PgDeclaracao()->currentWidget();
     for (TPagina p : {TPagina::Informacoes, TPagina::BeneficiariosZorv, TPagina::Fundos, TPagina::Advogado,
-                      TPagina::Resumo, TPagina::Responsavel, TPagina::PlanoSaude, TPagina::Remessa,
+                      TPagina::Comprovante, TPagina::Resumo, TPagina::Responsavel, TPagina::PlanoSaude, TPagina::Remessa,
                       TPagina::RraDeclarante, TPagina::RraJustica})
         if (atual && Pagina(p) == atual)
             return p;
@@ -155,4 +159,27 @@ void TQuadroPrincipal::Foca(TPagina quadro, const QString &controle)
 void TQuadroPrincipal::ProcessaMensagens()
 {
     QApplication::processEvents();
+}
+
+bool TQuadroPrincipal::PodeSairComprovante()
+{
+    return !Pagina(TPagina::Comprovante) || frame_->FrComprovante()->PodeSair();
+}
+
+void TQuadroPrincipal::PosicionaBeneficiarioComprovante(const QString &ni)
+{
+    if (Pagina(TPagina::Comprovante))
+        frame_->FrComprovante()->PosicionaBeneficiario(ni);
+}
+
+bool TQuadroPrincipal::PodeRecarregarComprovante() const
+{
+    QWidget *nome = frame_->FrComprovante()->findChild<QWidget *>(QStringLiteral("edtNomeBenef"));
+    return Pagina(TPagina::Comprovante) && nome && nome->isVisible() && nome->isEnabled();
+}
+
+void TQuadroPrincipal::CarregaComprovante()
+{
+    if (Pagina(TPagina::Comprovante))
+        frame_->FrComprovante()->CarregaComprovante();
 }

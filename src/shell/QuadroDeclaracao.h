@@ -1,8 +1,8 @@
 #pragma once
 // The positioning interface over the program's declaration frame: the pages
 // it has (the declarant, the beneficiaries of the declarant, the funds and
-// the court, the summary, health plans, accumulated income) answer; the
-// others are absent, so their locations do nothing.
+// the court, the income statements, the summary, health plans, accumulated
+// income) answer; the others are absent, so their locations do nothing.
 #include "shell/Posicionar.h"
 
 class QWidget;
@@ -20,12 +20,12 @@ public:
     TPagina PaginaAtiva() const override;
     bool TemPagina(TPagina pagina) const override;
     void MostraPagina(TPagina pagina) override;
-    bool PodeSairComprovante() override { return true; }
+    bool PodeSairComprovante() override;
     bool TemColecaoAnexo() const override;
     int TipoFonte(qint32 chave) override;
-    void PosicionaBeneficiarioComprovante(const QString &) override {}
-    bool PodeRecarregarComprovante() const override { return false; }
-    void CarregaComprovante() override {}
+    void PosicionaBeneficiarioComprovante(const QString &ni) override;
+    bool PodeRecarregarComprovante() const override;
+    void CarregaComprovante() override;
     void PosicionaZorvItem(TPagina quadro, const QString &chave) override;
     void PosicionaAnexo(TPagina quadro, const QString &chave, int tipo) override;
     void PosicionaRemessa(const QString &chave1, const QString &codigo, const QString &chave2) override;

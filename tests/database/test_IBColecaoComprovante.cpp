@@ -54,6 +54,9 @@ protected:
         zorv = std::make_unique<TZorv>();
         zorv->SetChaveDeclaracao(QStringLiteral("1"));
         zorv->SetArquivo(kArquivo);
+        // As in the program, the declaration's items are open before any
+        // statement is loaded.
+        zorv->GetColecaoItens();
     }
     void TearDown() override
     {

@@ -726,15 +726,16 @@ TEST_F(BeneficiariosTest, AltKeysBringPagesForwardAndPressTheRecordBar)
     EXPECT_EQ(dir.messages.shown.size(), 2u);
     EXPECT_EQ(Tela()->ColecaoItens->TotalItens(), 2);
 
-    // Pages: I the declarant, B the beneficiaries; U and J lead to pages
-    // this program does not have, so nothing changes.
+    // Pages: I the declarant, B the beneficiaries, C the income statements;
+    // U and J lead to pages this declaration has off, so nothing changes.
     TFrDeclaracao *f = janela->Declaracao();
     alt(Qt::Key_I);
     EXPECT_EQ(f->PgDeclaracao()->currentWidget(), f->TsInformacoes());
     alt(Qt::Key_U);
     alt(Qt::Key_J);
-    alt(Qt::Key_C);
     EXPECT_EQ(f->PgDeclaracao()->currentWidget(), f->TsInformacoes());
+    alt(Qt::Key_C);
+    EXPECT_EQ(f->PgDeclaracao()->currentWidget(), f->TsComprovante());
     alt(Qt::Key_B);
     EXPECT_EQ(f->PgDeclaracao()->currentWidget(), f->TsBeneficiariosZorv());
 
@@ -882,10 +883,10 @@ TEST_F(BeneficiariosTest, LocationCodesBringThePagesOfTheProgramForward)
     EXPECT_EQ(f->PgDeclaracao()->currentWidget(), f->TsBeneficiariosZorv());
     EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("ANA PEREIRA"));
     EXPECT_EQ(Foco(), ui()->DeNomeBenef);
-    // Codes of pages the program does not have, and unknown codes, change
-    // nothing (the health-plan and accumulated-income codes have their pages
-    // now: their screens' tests position them).
-    for (int codigo : {4, 30, 44, 47, 61}) {
+    // Codes of pages this declaration has off, and unknown codes, change
+    // nothing (the health-plan, accumulated-income and statement codes have
+    // their pages now: their screens' tests position them).
+    for (int codigo : {4, 30, 47, 61}) {
         janela->Posicionar(QStringLiteral("1"), QStringLiteral("1"), static_cast<quint8>(codigo));
         Processa();
         EXPECT_EQ(f->PgDeclaracao()->currentWidget(), f->TsBeneficiariosZorv()) << codigo;

@@ -199,10 +199,10 @@ TEST_F(EntradaTest, ANewDeclarationOpensOnTheDeclarantPageWithItsTree)
     for (QTreeWidgetItemIterator it(arvore); *it; ++it)
         if (!(*it)->isHidden())
             visiveis << TTqmtTree::CodigoDe(*it);
-    // The declarant's page, the beneficiaries' taxable income and the
-    // declarant's accumulated income; the item's other pages follow its
-    // revenue code.
-    EXPECT_EQ(visiveis, QList<int>({100, 101, 205, 201, 150}));
+    // The declarant's page, the beneficiaries' taxable income, the
+    // declarant's accumulated income and the income statements; the item's
+    // other pages follow its revenue code.
+    EXPECT_EQ(visiveis, QList<int>({100, 101, 205, 201, 150, 700}));
 
     Ui::TFrInformacoesZorv *t = Tela();
     EXPECT_EQ(t->DeCpfCnpj->text(), QStringLiteral("123.456.789-09"));
