@@ -22,6 +22,8 @@
 #include "database/qmtValorRemessa.h"
 #include "database/qmtValorRemessaDAO.h"
 #include "entry/FValoresRemessa.h"
+#include "controlsuite/uxClientDataSet.h"
+#include "controlsuite/Uxdbgrid.h"
 #include "shell/FPrincipal.h"
 #include "shell/TQMTTreeView.h"
 #include "ui/ZorvButton.h"
@@ -488,7 +490,7 @@ TEST_F(RemessaTest, ThePaymentsOfTheBeneficiaryAreListedWithTheirTotals)
     CriaDeclaracao();
     DuasEmpresas(QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"), QStringLiteral("SEGUNDA SA"));
     // The new record has no payments.
-    EXPECT_EQ(ui()->grdValores->rowCount(), 0);
+    EXPECT_EQ(Tela()->TabelaValores()->RecordCount(), 0);
     EXPECT_EQ(Tela()->Totais(), QStringLiteral("Total:   Valor pago em R$ 0,00   IRRF 0,00"));
 
     // Two payments of the first beneficiary, as an import leaves them.
@@ -508,25 +510,26 @@ TEST_F(RemessaTest, ThePaymentsOfTheBeneficiaryAreListedWithTheirTotals)
     }
     Clica(ui()->btnBbFirst);
     EXPECT_EQ(ui()->edtNome->text(), QStringLiteral("PRIMEIRA GMBH"));
-    ASSERT_EQ(ui()->grdValores->rowCount(), 2);
-    EXPECT_EQ(ui()->grdValores->item(0, 4)->text(), QStringLiteral("1.234,56"));
+    ASSERT_EQ(Tela()->TabelaValores()->RecordCount(), 2);
+    EXPECT_EQ(Tela()->TabelaValores()->FieldByName(QStringLiteral("TVRE_VL_RENDIMENTO_PAGO"))->DisplayText(),
+              QStringLiteral("1.234,56"));
     EXPECT_EQ(Tela()->Totais(), QStringLiteral("Total:   Valor pago em R$ 1.001.234,56   IRRF 185,18"));
     SalvaTela(janela.get(), QStringLiteral("remessa"), QStringLiteral("pagamentos"));
     // The second payment deleted after the confirmation; "Não" keeps it.
-    ui()->grdValores->setCurrentCell(1, 0);
+    Tela()->TabelaValores()->SetRecNo(2);
     dir.messages.clear();
     dir.messages.answers = {MessageService::No};
     Clica(ui()->btnExcluiValor);
     ASSERT_FALSE(dir.messages.shown.empty());
     EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Confirma a exclusão das informações da remessa?"));
-    EXPECT_EQ(ui()->grdValores->rowCount(), 2);
+    EXPECT_EQ(Tela()->TabelaValores()->RecordCount(), 2);
     dir.messages.answers = {MessageService::Yes};
     Clica(ui()->btnExcluiValor);
-    ASSERT_EQ(ui()->grdValores->rowCount(), 1);
+    ASSERT_EQ(Tela()->TabelaValores()->RecordCount(), 1);
     EXPECT_EQ(Tela()->Totais(), QStringLiteral("Total:   Valor pago em R$ 1.234,56   IRRF 185,18"));
     EXPECT_EQ(bancos::Le(ArquivoDeclaracao(), QStringLiteral("select count(*) from TB_VALOR_REMESSA")).asInt(), 1);
     Clica(ui()->btnBbNext);
-    EXPECT_EQ(ui()->grdValores->rowCount(), 0);
+    EXPECT_EQ(Tela()->TabelaValores()->RecordCount(), 0);
     EXPECT_FALSE(ui()->btnExcluiValor->isEnabled());
     EXPECT_EQ(Tela()->Totais(), QStringLiteral("Total:   Valor pago em R$ 0,00   IRRF 0,00"));
 }
