@@ -153,6 +153,8 @@ public:
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void resizeEvent(QResizeEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
 
 private:
     enum class Estado { Navegando, Editando, Inserindo };

@@ -102,9 +102,10 @@ void TfrmRemessa::CriaGradeValores()
     lista(cdsCdRetencao_, QStringLiteral("CdRetencao"), ftString, 4);
     cdsCdRetencao_->AddFieldDef(QStringLiteral("TipoBeneficiario"), ftString, 1);
     cdsCdRetencao_->CreateDataSet();
-    lista(cdsTipoRendimento_, QStringLiteral("CdTipoRendimento"), ftInteger, 0);
+    // Codes are texts of digits: the grid shows them from the left like any code.
+    lista(cdsTipoRendimento_, QStringLiteral("CdTipoRendimento"), ftString, 3);
     cdsTipoRendimento_->CreateDataSet();
-    lista(cdsFormaTributacao_, QStringLiteral("CdFormaTributacao"), ftInteger, 0);
+    lista(cdsFormaTributacao_, QStringLiteral("CdFormaTributacao"), ftString, 3);
     cdsFormaTributacao_->AddFieldDef(QStringLiteral("InZero"), ftBoolean);
     cdsFormaTributacao_->AddFieldDef(QStringLiteral("InNaoZero"), ftBoolean);
     cdsFormaTributacao_->CreateDataSet();
@@ -114,8 +115,8 @@ void TfrmRemessa::CriaGradeValores()
     IBTable1_->SetOwner(this);
     IBTable1_->AddFieldDef(kData, ftDate);
     IBTable1_->AddFieldDef(kCodigo, ftString, 4);
-    IBTable1_->AddFieldDef(kTipo, ftInteger);
-    IBTable1_->AddFieldDef(kForma, ftInteger);
+    IBTable1_->AddFieldDef(kTipo, ftString, 3);
+    IBTable1_->AddFieldDef(kForma, ftString, 3);
     IBTable1_->AddFieldDef(kPago, ftCurrency);
     IBTable1_->AddFieldDef(kIrrf, ftCurrency);
     IBTable1_->AddFieldDef(kIdRemessa, ftInteger);
@@ -148,7 +149,7 @@ void TfrmRemessa::CriaGradeValores()
         RecusaValor(TErro::TextoMensagem(214), QStringLiteral("Código de receita"));
     };
     IBTable1_->FieldByName(kForma)->OnValidate = [this](TField &f) {
-        if (f.IsNull() || cdsFormaTributacao_->Locate(QStringLiteral("cdFormaTributacao"), f.AsInteger(), loCaseInsensitive))
+        if (f.IsNull() || cdsFormaTributacao_->Locate(QStringLiteral("cdFormaTributacao"), QString::number(f.AsInteger()), loCaseInsensitive))
             return;
         RecusaValor(QStringLiteral("Código de forma de tributação inválido"), QStringLiteral("Forma de tributação"));
     };
@@ -274,14 +275,15 @@ void TfrmRemessa::CarregaListasValores()
     };
     cdsFormaTributacao_->EmptyDataSet();
     for (const auto &f : TqmtFormaTributacaoDAO().Lista())
-        cdsFormaTributacao_->AppendRecord({f->Codigo, f->Descricao, texto(QString::number(f->Codigo), f->Descricao),
+        cdsFormaTributacao_->AppendRecord({QString::number(f->Codigo), f->Descricao, texto(QString::number(f->Codigo), f->Descricao),
                                            f->InZero == QLatin1String("V"), f->InNaoZero == QLatin1String("V")});
     cdsTipoRendimento_->EmptyDataSet();
     // The kinds of the sports event only when the declaration says it has them.
     for (const auto &t : TqmtTipoRendimentoDAO().Lista())
         if (zorv_->GetIndicadorCopa() || (t->Codigo != 240 && t->Codigo != 250))
             cdsTipoRendimento_->AppendRecord(
-                {t->Codigo, t->Descricao, texto(QString::number(t->Codigo).rightJustified(3, u'0'), t->Descricao)});
+                {QString::number(t->Codigo).rightJustified(3, u'0'), t->Descricao,
+                 texto(QString::number(t->Codigo).rightJustified(3, u'0'), t->Descricao)});
     cdsCdRetencao_->EmptyDataSet();
     const QString natureza = zorv_->GetNatureza() ? QString::number(zorv_->GetNatureza()->Codigo()) : QString();
     for (const auto &c : TqmtCdRetencaoRemessaDAO().ListaPorNatureza(natureza))
@@ -335,12 +337,17 @@ void TfrmRemessa::AbreValores()
                     const fb::Value &v = q.field(nome);
                     return v.isNull() ? QVariant() : QVariant(v.asInt());
                 };
+                const auto codigo = [&](const QString &nome, int casas) {
+                    const fb::Value &v = q.field(nome);
+                    return v.isNull() || v.asInt() == 0 ? QVariant()
+                                                        : QVariant(QString::number(v.asInt()).rightJustified(casas, u'0'));
+                };
                 const fb::Value &data = q.field(kData);
                 const QDate dia = data.isNull() ? QDate() : data.asDate();
                 carregando_ = true;
                 t.AppendRecord({dia.isValid() && dia != QDate(1899, 12, 30) ? QVariant(dia) : QVariant(),
                                 q.field(kCodigo).isNull() ? QVariant() : QVariant(q.field(kCodigo).asString().trimmed()),
-                                inteiro(kTipo), inteiro(kForma), QVariant(q.field(kPago).asMoney()),
+                                codigo(kTipo, 3), codigo(kForma, 2), QVariant(q.field(kPago).asMoney()),
                                 QVariant(q.field(kIrrf).asMoney()), inteiro(kIdRemessa), inteiro(kId)});
                 carregando_ = false;
             });
@@ -599,11 +606,12 @@ void TfrmRemessa::SaiTipoRendimento()
     TuxClientDataSet &t = *IBTable1_;
     if (t.State() == dsBrowse && !t.FieldByName(kTipo)->IsNull() && t.FieldByName(kTipo)->AsInteger() == v)
         return;
-    if (cdsTipoRendimento_->Locate(QStringLiteral("CdTipoRendimento"), v, 0)) {
-        if (t.FieldByName(kTipo)->IsNull() || t.FieldByName(kTipo)->AsInteger() != v) {
+    const QString codigo = QString::number(v).rightJustified(3, u'0');
+    if (cdsTipoRendimento_->Locate(QStringLiteral("CdTipoRendimento"), codigo, 0)) {
+        if (t.FieldByName(kTipo)->AsString() != codigo) {
             if (!EditandoValor())
                 t.Edit();
-            t.FieldByName(kTipo)->SetAsInteger(v);
+            t.FieldByName(kTipo)->SetAsString(codigo);
         }
         // Kinds of the sports event are for persons only.
         if ((v == 240 || v == 250) && GetTipoBeneficiario() == QLatin1String("2")) {
@@ -632,11 +640,11 @@ void TfrmRemessa::SaiFormaTributacao()
         return;
     bool numero = false;
     const int v = texto.toInt(&numero);
-    if (numero && cdsFormaTributacao_->Locate(QStringLiteral("CdFormaTributacao"), v, 0)) {
+    if (numero && cdsFormaTributacao_->Locate(QStringLiteral("CdFormaTributacao"), QString::number(v), 0)) {
         FormaTributacaoInvalida = false;
         TField *f = IBTable1_->FieldByName(kForma);
         if (f->IsNull() || f->AsInteger() != v)
-            f->SetAsInteger(v);
+            f->SetAsString(QString::number(v).rightJustified(2, u'0'));
         return;
     }
     // The next save of the row is refused without a second message.
@@ -829,4 +837,16 @@ void TfrmRemessa::AjustaColunas()
                 break;
     } catch (...) {
     }
+}
+
+void TfrmRemessa::resizeEvent(QResizeEvent *evento)
+{
+    QWidget::resizeEvent(evento);
+    QTimer::singleShot(0, this, [this] { AjustaColunas(); });
+}
+
+void TfrmRemessa::showEvent(QShowEvent *evento)
+{
+    QWidget::showEvent(evento);
+    QTimer::singleShot(0, this, [this] { AjustaColunas(); });
 }
