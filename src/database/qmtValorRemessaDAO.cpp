@@ -76,8 +76,9 @@ void TqmtValorRemessaDAO::Atualiza(TqmtValorRemessa &valor)
 int TqmtValorRemessaDAO::ProximoId()
 {
     auto consulta = NovaConsulta(QStringLiteral("select max(tvre_id) from TB_VALOR_REMESSA"));
-    consulta->open();
-    const int maior = consulta->next() && !consulta->field(0).isNull() ? consulta->field(0).asInt() : 0;
+    if (!AbrirConsulta(consulta.get()))
+        return 1;
+    const int maior = !consulta->eof() && !consulta->field(0).isNull() ? consulta->field(0).asInt() : 0;
     consulta->close();
     return maior + 1;
 }

@@ -24,6 +24,8 @@
 #include "entry/FValoresRemessa.h"
 #include "controlsuite/uxClientDataSet.h"
 #include "controlsuite/Uxdbgrid.h"
+#include "controlsuite/uxdbedit.h"
+#include "platform/ui/MessageService.h"
 #include "shell/FPrincipal.h"
 #include "shell/TQMTTreeView.h"
 #include "ui/ZorvButton.h"
@@ -532,4 +534,205 @@ TEST_F(RemessaTest, ThePaymentsOfTheBeneficiaryAreListedWithTheirTotals)
     EXPECT_EQ(Tela()->TabelaValores()->RecordCount(), 0);
     EXPECT_FALSE(ui()->btnExcluiValor->isEnabled());
     EXPECT_EQ(Tela()->Totais(), QStringLiteral("Total:   Valor pago em R$ 0,00   IRRF 0,00"));
+}
+
+namespace {
+
+const QString kData = QStringLiteral("TVRE_DATA");
+const QString kCodigo = QStringLiteral("TVRE_CD_RETENCAO");
+const QString kTipo = QStringLiteral("TVRE_CD_TIPO_RENDIMENTO");
+const QString kForma = QStringLiteral("TVRE_CD_FORMA_TRIBUTACAO");
+const QString kPago = QStringLiteral("TVRE_VL_RENDIMENTO_PAGO");
+const QString kIrrf = QStringLiteral("TVRE_VL_IRRF");
+
+class PagamentosTest : public RemessaTest {
+protected:
+    static bool ZorvButtonAtivo(QWidget *botao) { return botao->isEnabled(); }
+    TuxClientDataSet *Tabela() const { return Tela()->TabelaValores(); }
+    int Pagamentos(const QString &onde = QString()) const
+    {
+        return bancos::Le(ArquivoDeclaracao(), QStringLiteral("select count(*) from TB_VALOR_REMESSA") + onde).asInt();
+    }
+    // A new payment row through the screen's add button, its values set as
+    // the cell editors set them (an empty text leaves the value null).
+    void NovaLinha(const QString &data, const QString &codigo, const QString &tipo, const QString &forma,
+                   const QString &pago, const QString &irrf)
+    {
+        Clica(ui()->btnIncluiValor);
+        ASSERT_EQ(Tabela()->State(), dsInsert) << qPrintable(dir.messages.lastText());
+        const struct {
+            const QString &campo, &valor;
+        } valores[] = {{kData, data}, {kCodigo, codigo}, {kTipo, tipo}, {kForma, forma}, {kPago, pago}, {kIrrf, irrf}};
+        for (const auto &v : valores)
+            if (!v.valor.isEmpty())
+                Tabela()->FieldByName(v.campo)->SetAsString(v.valor);
+    }
+};
+
+} // namespace
+
+TEST_F(PagamentosTest, EachPaymentIsCheckedBeforeItIsWritten)
+{
+    CriaDeclaracao();
+    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
+    Clica(ui()->btnBbAdd);
+    Clica(ui()->btnBbFirst);
+    ASSERT_EQ(Gravadas(), 1);
+    const struct {
+        const char *data, *codigo, *tipo, *forma, *pago, *irrf;
+        const char *mensagem; // nullptr: stored
+        const char *irrfGravado;
+    } casos[] = {
+        {"", "0422", "100", "10", "100,00", "10,00", "A data de remessa deve ser informada", nullptr},
+        {"15/03/2013", "", "100", "10", "100,00", "10,00", "O código de receita deve ser informado", nullptr},
+        {"15/03/2013", "0422", "", "10", "100,00", "10,00", "O tipo de rendimento deve ser informado", nullptr},
+        {"15/03/2013", "0422", "100", "", "100,00", "10,00", "A forma de tributação deve ser informada", nullptr},
+        {"15/03/2013", "0422", "100", "10", "", "10,00", "Valor rendimento pago inválido", nullptr},
+        {"15/03/2013", "0422", "100", "10", "100,00", "0", "Valor de IRRF inválido", nullptr},
+        {"15/03/2013", "0422", "100", "40", "100,00", "5,00",
+         "O IRRF não pode ser maior que zero para essa forma de tributação", nullptr},
+        {"15/03/2013", "0422", "100", "10", "100,00", "100,01", "O IRRF não pode ser maior que o valor pago", nullptr},
+        {"15/03/2013", "0422", "240", "10", "100,00", "10,00",
+         "Esse tipo de rendimento só pode ser utilizado para Beneficiário Pessoa Física", nullptr},
+        {"15/03/2013", "0422", "100", "40", "100,00", "", nullptr, "0"},
+        {"16/03/2013", "0422", "100", "10", "100,00", "100,00", nullptr, "100"},
+    };
+    int gravados = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.mensagem ? c.mensagem : "stored");
+        NovaLinha(QString::fromUtf8(c.data), QString::fromUtf8(c.codigo), QString::fromUtf8(c.tipo),
+                  QString::fromUtf8(c.forma), QString::fromUtf8(c.pago), QString::fromUtf8(c.irrf));
+        dir.messages.clear();
+        const bool saiu = janela->Declaracao()->PodeSair();
+        if (c.mensagem) {
+            EXPECT_FALSE(saiu);
+            ASSERT_FALSE(dir.messages.shown.empty());
+            EXPECT_EQ(dir.messages.lastText(), QString::fromUtf8(c.mensagem));
+            EXPECT_EQ(Tabela()->State(), dsInsert) << "the row keeps what was typed";
+            EXPECT_EQ(Pagamentos(), gravados);
+            Clica(ui()->btnDesfazValor);
+            EXPECT_EQ(Tabela()->State(), dsBrowse);
+        } else {
+            EXPECT_TRUE(saiu) << qPrintable(dir.messages.lastText());
+            EXPECT_TRUE(dir.messages.shown.empty());
+            ++gravados;
+            EXPECT_EQ(Pagamentos(QStringLiteral(" where TVRE_VL_IRRF = ") + QString::fromUtf8(c.irrfGravado)
+                                 + QStringLiteral(" and TVRE_DATA = '") + QString::fromUtf8(c.data).replace(u'/', u'.')
+                                 + QStringLiteral("'")),
+                      1);
+        }
+    }
+    // A date of another year is refused when it is typed.
+    NovaLinha(QString(), QString(), QString(), QString(), QString(), QString());
+    dir.messages.clear();
+    EXPECT_ANY_THROW(Tabela()->FieldByName(kData)->SetAsString(QStringLiteral("31/12/2012")));
+    ASSERT_FALSE(dir.messages.shown.empty());
+    EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Data da remessa deve ser do ano-calendário."));
+    EXPECT_TRUE(Tabela()->FieldByName(kData)->IsNull());
+    // Leaving a new row where nothing was typed drops it without a word.
+    dir.messages.clear();
+    EXPECT_TRUE(janela->Declaracao()->PodeSair());
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Pagamentos(), gravados);
+    EXPECT_EQ(Tela()->Rodape(kPago), QStringLiteral("200,00"));
+    EXPECT_EQ(Tela()->Rodape(kIrrf), QStringLiteral("100,00"));
+}
+
+TEST_F(PagamentosTest, NewKeysFollowTheHighestOfEveryBeneficiaryAndTheFooterTheSums)
+{
+    CriaDeclaracao();
+    DuasEmpresas(QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"), QStringLiteral("SEGUNDA SA"));
+    Clica(ui()->btnBbFirst);
+    // No payment: zeros and the word under the kind of income.
+    EXPECT_EQ(Tela()->Rodape(kPago), QStringLiteral("0,00"));
+    EXPECT_EQ(Tela()->Rodape(kIrrf), QStringLiteral("0,00"));
+    EXPECT_EQ(Tela()->Rodape(kTipo), QStringLiteral("Total:"));
+    const struct {
+        bool segundo;
+        const char *pago, *irrf;
+        int chave;
+    } pagamentos[] = {{false, "1234,56", "185,18", 1}, {true, "50,00", "7,50", 2}, {false, "1000000", "1,00", 3}};
+    for (const auto &p : pagamentos) {
+        if (ZorvButtonAtivo(p.segundo ? ui()->btnBbLast : ui()->btnBbFirst))
+            Clica(p.segundo ? ui()->btnBbLast : ui()->btnBbFirst);
+        EXPECT_EQ(ui()->edtNome->text(), p.segundo ? QStringLiteral("SEGUNDA SA") : QStringLiteral("PRIMEIRA GMBH"));
+        NovaLinha(QStringLiteral("20/03/2013"), QStringLiteral("0422"), QStringLiteral("100"), QStringLiteral("10"),
+                  QString::fromLatin1(p.pago), QString::fromLatin1(p.irrf));
+        EXPECT_EQ(Tabela()->FieldByName(QStringLiteral("TVRE_ID"))->AsInteger(), p.chave);
+        SaiDoPainel();
+        EXPECT_EQ(Tabela()->State(), dsBrowse) << qPrintable(dir.messages.lastText());
+    }
+    EXPECT_EQ(Pagamentos(QStringLiteral(" where TREM_ID = 2 and TVRE_ID = 2")), 1);
+    EXPECT_EQ(Tabela()->RecordCount(), 2);
+    EXPECT_EQ(Tela()->Rodape(kPago), QStringLiteral("1.001.234,56"));
+    EXPECT_EQ(Tela()->Rodape(kIrrf), QStringLiteral("186,18"));
+    EXPECT_TRUE(ui()->btnExcluiValor->isEnabled());
+    ui()->grdValores->setFocus();
+    Processa();
+    SalvaTela(janela.get(), QStringLiteral("remessa"), QStringLiteral("grade_pagamentos"));
+    // After reopening the declaration everything is there.
+    janela->MiFecharDeclaracaoClick();
+    Reabre();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    AbreNo(600);
+    Clica(ui()->btnBbFirst);
+    EXPECT_EQ(Tabela()->RecordCount(), 2);
+    EXPECT_EQ(Tela()->Rodape(kPago), QStringLiteral("1.001.234,56"));
+    Clica(ui()->btnBbNext);
+    EXPECT_EQ(Tela()->Rodape(kIrrf), QStringLiteral("7,50"));
+}
+
+TEST_F(PagamentosTest, TheAmountEditorsKeepTwoDecimalsAndElevenDigits)
+{
+    const struct {
+        const char *digitado, *guardado;
+    } casos[] = {{"", "0"},
+                 {"1.234,567", "1234,56"},
+                 {"12,5", "12,5"},
+                 {"123456789012", "12345678901"},
+                 {"1.000.000", "1000000"}};
+    for (const auto &c : casos)
+        EXPECT_EQ(TfrmRemessa::AjustaTextoValor(QString::fromLatin1(c.digitado)), QString::fromLatin1(c.guardado))
+            << c.digitado;
+
+    CriaDeclaracao();
+    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
+    Clica(ui()->btnBbAdd);
+    Clica(ui()->btnBbFirst);
+    Clica(ui()->btnIncluiValor);
+    auto *edit = Tela()->findChild<TuxDBEdit *>(QStringLiteral("edttvre_vl_rendimento_pago"));
+    ASSERT_NE(edit, nullptr);
+    // Letters, a minus and a second comma are refused; the twelfth digit
+    // brings its comma first.
+    edit->setText(QString());
+    QTest::keyClicks(edit, QStringLiteral("12345678901"));
+    QTest::keyClicks(edit, QStringLiteral("2a-,"));
+    EXPECT_EQ(edit->text(), QStringLiteral("12345678901,2"));
+}
+
+TEST_F(PagamentosTest, EscAsksBeforeDroppingTheRowAndTheTelephoneLeadsToTheGrid)
+{
+    CriaDeclaracao();
+    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
+    // A letter typed into the telephone goes on to the payments.
+    ui()->edtTelefone->setFocus();
+    Processa();
+    QTest::keyClick(ui()->edtTelefone, Qt::Key_X);
+    Processa();
+    EXPECT_TRUE(ui()->grdValores->hasFocus() || ui()->grdValores->isAncestorOf(Foco()))
+        << qPrintable(Foco() ? Foco()->objectName() : QString());
+    EXPECT_TRUE(ui()->edtTelefone->text().isEmpty());
+    ASSERT_EQ(Gravadas(), 1) << qPrintable(dir.messages.lastText());
+
+    NovaLinha(QStringLiteral("20/03/2013"), QString(), QString(), QString(), QString(), QString());
+    for (auto resposta : {MessageService::No, MessageService::Yes}) {
+        dir.messages.clear();
+        dir.messages.answers = {resposta};
+        QTest::keyClick(ui()->grdValores, Qt::Key_Escape);
+        Processa();
+        ASSERT_FALSE(dir.messages.shown.empty());
+        EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Deseja cancelar as alterações?"));
+        EXPECT_EQ(Tabela()->State(), resposta == MessageService::Yes ? dsBrowse : dsInsert);
+    }
+    EXPECT_EQ(Pagamentos(), 0);
 }
