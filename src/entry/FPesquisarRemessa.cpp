@@ -50,6 +50,8 @@ TfrmPesquisarRemessa::TfrmPesquisarRemessa(TPosiciona posiciona, QWidget *parent
                       {QStringLiteral("TipoBeneficiario\t18\tBeneficiário"), QStringLiteral("TPAI_NOME\t30\tPaís"),
                        QStringLiteral("TREM_NIF\t20\tNº Ident. Fiscal"), QStringLiteral("TREM_NI\t18\tCPF/CNPJ"),
                        QStringLiteral("TREM_NOME\t150\tNome/Nome empresarial")});
+    // Below and right of the rows the list shows its own colour.
+    grade->SetPadColumnStyle(pcsPadHeader);
     grade->SetDataSource(fonte_.get());
     LigaBotoesPesquisa(
         this, grade, ui->btnTbExecutar, ui->btnTbLimpar, ui->btnTbLocalizar, [this] { btnTbExecutarClick(); },

@@ -226,6 +226,8 @@ void TfrmRemessa::CriaGradeValores()
                   | dgBit(dgShowFooter));
     g->SetKeyOptions(dgKeyBit(dgEnterToTab) | dgKeyBit(dgAllowInsert));
     g->SetColor(aparencia::Area);
+    // Below and right of the rows the grid shows its own colour.
+    g->SetPadColumnStyle(pcsPadHeader);
     g->SetTitleColor(aparencia::TituloGrade);
     g->SetTitleTextColor(Qt::white);
     g->SetTitleAlignment(Qt::AlignCenter);
@@ -811,9 +813,13 @@ void TfrmRemessa::AjustaColunas()
                 s += g->ColWidths(c + g->IndicatorColCount());
             return s;
         };
+        // Narrowing spares the date and the amounts, whose texts have a fixed
+        // length: only the descriptions give way.
         const auto passo = [&](int delta) {
             int mudou = 0;
             for (int c = 0; c < colunas; ++c) {
+                if (delta < 0 && (c == ColData || c >= ColPago))
+                    continue;
                 TuxColumn *coluna = g->GetColumnByIndex(c);
                 if (!coluna)
                     continue;
@@ -826,6 +832,12 @@ void TfrmRemessa::AjustaColunas()
             g->viewport()->update();
             return mudou > 0;
         };
+        // Each fitting starts from the designed widths, so that it comes to
+        // the same result whatever size the grid had before.
+        static const int projeto[] = {12, 26, 28, 25, 14, 14};
+        for (int c = 0; c < colunas && c < 6; ++c)
+            if (TuxColumn *coluna = g->GetColumnByIndex(c))
+                coluna->SetDisplayWidth(projeto[c]);
         // Widen until the columns fill the grid, then narrow until they leave
         // room for the scroll bar; a column that will not change ends it.
         const int largura = g->viewport()->width();
