@@ -34,6 +34,7 @@
 #include "controlsuite/uxClientDataSet.h"
 #include "controlsuite/uxdbdatetimepicker.h"
 #include "controlsuite/uxdbedit.h"
+#include "controlsuite/uxdblookcombo.h"
 #include "platform/ui/MessageService.h"
 #include "ui_FRemessa.h"
 
@@ -244,6 +245,10 @@ void TfrmRemessa::LigaEventos()
 bool TfrmRemessa::eventFilter(QObject *objeto, QEvent *evento)
 {
     const bool valor = objeto == edttvre_vl_rendimento_pago || objeto == edttvre_vl_irrf;
+    if (evento->type() == QEvent::FocusOut
+        && (objeto == static_cast<QObject *>(uxDBLookupCombo1) || objeto == static_cast<QObject *>(uxDBLookupCombo2)
+            || objeto == static_cast<QObject *>(uxDBLookupCombo3)))
+        textoDigitado_ = static_cast<QLineEdit *>(objeto)->text();
     if (valor && evento->type() == QEvent::FocusOut) {
         // The amount is cut to what is stored before the edit writes it.
         Protege([&] { SaiValor(static_cast<TuxDBEdit *>(objeto)); });

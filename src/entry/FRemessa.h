@@ -229,6 +229,7 @@ private:
     TuxDBEdit *edttvre_vl_rendimento_pago = nullptr, *edttvre_vl_irrf = nullptr;
     QDate dataMinima_, dataMaxima_;
     bool carregando_ = false; // stored payments being read into the grid
+    QString textoDigitado_;   // the text of the code list being left
     Money somaPago_ = 0;
     Money somaIrrf_ = 0;
     TEventoCampo onValidaCampo_;

@@ -189,6 +189,8 @@ void TfrmRemessa::CriaGradeValores()
         combo->SetOptions(combo->Options() | loBit(loTitles) | loBit(loColLines) | loBit(loRowLines));
         combo->SetDropDownWidth(380);
         combo->hide();
+        // What was typed is kept before the list resolves it on leaving.
+        combo->installEventFilter(this);
         // Only digits, Backspace and Enter (Esc still closes the list).
         combo->OnKeyPress = [](QObject *, QChar &tecla) {
             if (!Digito(tecla) && tecla != QChar(8) && tecla != QChar(13) && tecla != QChar(27))
@@ -575,7 +577,7 @@ bool TfrmRemessa::SaiGrade()
 void TfrmRemessa::SaiCodigoRetencao()
 {
     TuxDBLookupCombo *combo = uxDBLookupCombo1;
-    const QString texto = combo->text().trimmed();
+    const QString texto = textoDigitado_.trimmed();
     if (texto.size() > 5 || texto.isEmpty())
         return;
     TuxClientDataSet &t = *IBTable1_;
@@ -598,7 +600,7 @@ void TfrmRemessa::SaiCodigoRetencao()
 void TfrmRemessa::SaiTipoRendimento()
 {
     TuxDBLookupCombo *combo = uxDBLookupCombo2;
-    const QString texto = combo->text().trimmed();
+    const QString texto = textoDigitado_.trimmed();
     if (texto.size() > 5 || texto.isEmpty())
         return;
     bool numero = false;
@@ -637,7 +639,7 @@ void TfrmRemessa::SaiFormaTributacao()
     if (!EditandoValor())
         return;
     TuxDBLookupCombo *combo = uxDBLookupCombo3;
-    const QString texto = combo->text().trimmed();
+    const QString texto = textoDigitado_.trimmed();
     if (texto.size() > 5)
         return;
     bool numero = false;

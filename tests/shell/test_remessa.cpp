@@ -25,6 +25,8 @@
 #include "controlsuite/uxClientDataSet.h"
 #include "controlsuite/Uxdbgrid.h"
 #include "controlsuite/uxdbedit.h"
+#include "controlsuite/uxdbdatetimepicker.h"
+#include "controlsuite/uxdblookcombo.h"
 #include "platform/ui/MessageService.h"
 #include "shell/FPrincipal.h"
 #include "shell/TQMTTreeView.h"
@@ -735,4 +737,68 @@ TEST_F(PagamentosTest, EscAsksBeforeDroppingTheRowAndTheTelephoneLeadsToTheGrid)
         EXPECT_EQ(Tabela()->State(), resposta == MessageService::Yes ? dsBrowse : dsInsert);
     }
     EXPECT_EQ(Pagamentos(), 0);
+}
+
+TEST_F(PagamentosTest, TypedThroughTheCellEditorsOfTheGrid)
+{
+    CriaDeclaracao();
+    // An incomplete beneficiary keeps the grid closed: its field is asked for.
+    Escolhe(ui()->cbbInTipoBeneficiario, kJuridica);
+    dir.messages.clear();
+    ui()->grdValores->setFocus();
+    Processa();
+    ASSERT_FALSE(dir.messages.shown.empty());
+    EXPECT_TRUE(dir.messages.lastText().startsWith(QStringLiteral("Informe o país de residência")))
+        << qPrintable(dir.messages.lastText());
+    EXPECT_TRUE(Foco() == ui()->cbbCdPais || Foco() == ui()->cbbInTipoBeneficiario);
+    Escolhe(ui()->cbbCdPais, QStringLiteral("Alemanha"));
+    Escreve(ui()->edtNIF, QStringLiteral("DE1"));
+    EscolheRelacao(8);
+    Escreve(ui()->edtNome, QStringLiteral("PRIMEIRA GMBH"));
+
+    // Into the grid: the beneficiary is written, a row started by the button.
+    dir.messages.clear();
+    ui()->grdValores->setFocus();
+    Processa();
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    ASSERT_EQ(Gravadas(), 1);
+    Clica(ui()->btnIncluiValor);
+    ASSERT_EQ(Tabela()->State(), dsInsert);
+    // A digit in the empty date gives a January date of the calendar year.
+    auto *data = Tela()->findChild<TuxDBDateTimePicker *>(QStringLiteral("uxDBDateTimePicker1"));
+    ASSERT_NE(data, nullptr);
+    QTest::keyClick(data, Qt::Key_2);
+    Processa();
+    EXPECT_EQ(Tabela()->FieldByName(kData)->Value().toDate(), QDate(2013, 1, 20));
+    EXPECT_EQ(Tela()->DataMinima(), QDate(2013, 1, 1));
+    EXPECT_EQ(Tela()->DataMaxima(), QDate(2013, 12, 31));
+    // A revenue code the list does not hold is refused on leaving its list.
+    auto *codigo = Tela()->findChild<TuxDBLookupCombo *>(QStringLiteral("uxDBLookupCombo1"));
+    ASSERT_NE(codigo, nullptr);
+    ui()->grdValores->SelectColumnByIndex(1);
+    ui()->grdValores->PlaceCellControl();
+    codigo->setFocus();
+    Processa();
+    QTest::keyClicks(codigo, QStringLiteral("x7"));
+    EXPECT_EQ(codigo->text(), QStringLiteral("7")) << "letters are refused";
+    Processa();
+    SalvaTela(janela.get(), QStringLiteral("remessa"), QStringLiteral("grade_digitando"));
+    dir.messages.clear();
+    QTest::keyClick(codigo, Qt::Key_Tab);
+    Processa();
+    // The code reaches the row and is refused there, once.
+    ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(codigo->text());
+    EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Código não existente"));
+    EXPECT_EQ(dir.messages.shown.back().caption, QStringLiteral("Código de receita"));
+    EXPECT_TRUE(Tabela()->FieldByName(kCodigo)->IsNull());
+    // A code of the list is taken.
+    codigo->setFocus();
+    Processa();
+    codigo->setText(QString());
+    QTest::keyClicks(codigo, QStringLiteral("0422"));
+    dir.messages.clear();
+    QTest::keyClick(codigo, Qt::Key_Tab);
+    Processa();
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Tabela()->FieldByName(kCodigo)->AsString(), QStringLiteral("0422"));
 }
