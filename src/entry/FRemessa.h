@@ -230,6 +230,7 @@ private:
     QDate dataMinima_, dataMaxima_;
     bool carregando_ = false; // stored payments being read into the grid
     QString textoDigitado_;   // the text of the code list being left
+    QString recusaRecente_;   // a value refused in this turn of the event loop
     Money somaPago_ = 0;
     Money somaIrrf_ = 0;
     TEventoCampo onValidaCampo_;

@@ -132,13 +132,18 @@ void TfrmRemessa::CriaGradeValores()
                                kIrrf + QStringLiteral(";CustomEdit;frmRemessa.edttvre_vl_irrf")});
     dsValores_ = std::make_unique<TDataSource>(IBTable1_.get());
 
-    IBTable1_->OnNewRecord = [this](TDataSet &ds) { NovoValor(ds); };
+    IBTable1_->OnNewRecord = [this](TDataSet &ds) {
+        recusaRecente_.clear();
+        NovoValor(ds);
+    };
     IBTable1_->BeforePost = [this](TDataSet &ds) { AntesGravarValor(ds); };
     IBTable1_->AfterPost = [this](TDataSet &) {
+        recusaRecente_.clear();
         AtualizaTotais();
         AtualizaBotoes();
     };
     IBTable1_->AfterCancel = [this](TDataSet &) {
+        recusaRecente_.clear();
         AtualizaTotais();
         AtualizaBotoes();
     };
@@ -192,7 +197,8 @@ void TfrmRemessa::CriaGradeValores()
         // What was typed is kept before the list resolves it on leaving.
         combo->installEventFilter(this);
         // Only digits, Backspace and Enter (Esc still closes the list).
-        combo->OnKeyPress = [](QObject *, QChar &tecla) {
+        combo->OnKeyPress = [this](QObject *, QChar &tecla) {
+            recusaRecente_.clear();
             if (!Digito(tecla) && tecla != QChar(8) && tecla != QChar(13) && tecla != QChar(27))
                 tecla = QChar();
         };
@@ -210,7 +216,10 @@ void TfrmRemessa::CriaGradeValores()
         e->setMaxLength(14);
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         e->hide();
-        e->OnKeyPress = [e](QObject *, QChar &tecla) { TeclaValor(e, tecla); };
+        e->OnKeyPress = [this, e](QObject *, QChar &tecla) {
+            recusaRecente_.clear();
+            TeclaValor(e, tecla);
+        };
         e->installEventFilter(this);
     }
     // Entering the tax withheld drops the thousands separators.
@@ -388,7 +397,12 @@ void TfrmRemessa::RecusaValor(const QString &texto, const QString &titulo)
 {
     if (carregando_)
         return;
-    TFormMessageZorv::MostraMensagem(texto, titulo, kIconeErro);
+    // Leaving a cell offers its value twice (the grid's move, then the focus
+    // change): the same refusal is said once, until the user types again.
+    if (recusaRecente_ != texto) {
+        recusaRecente_ = texto;
+        TFormMessageZorv::MostraMensagem(texto, titulo, kIconeErro);
+    }
     throw EAbort();
 }
 
@@ -662,6 +676,7 @@ void TfrmRemessa::SaiFormaTributacao()
 
 void TfrmRemessa::TeclaData(QChar &tecla)
 {
+    recusaRecente_.clear();
     if (!Digito(tecla)) {
         return;
     }
@@ -753,18 +768,16 @@ void TfrmRemessa::btnIncluiValorClick()
 {
     if (!zorv_)
         return;
-    if (EditandoValor()) {
-        try {
-            IBTable1_->Post();
-        } catch (const EAbort &) {
-            return;
-        }
+    if (!GravaValorPendente())
+        return;
+    // A beneficiary still being typed is written first: its payments need its key.
+    if (Editando() && !SalvaRemessa())
+        return;
+    if (id_ <= 0 || posicao_ < 0) {
+        FocaCampo(0);
+        return;
     }
     ui->grdValores->setFocus(Qt::OtherFocusReason);
-    if (!ui->grdValores->hasFocus() && !ui->grdValores->isAncestorOf(QApplication::focusWidget()))
-        return; // the beneficiary was refused: the focus is on the field to mend
-    if (id_ <= 0 || posicao_ < 0)
-        return;
     IBTable1_->Append();
     ui->grdValores->SelectColumnByIndex(ColData);
 }

@@ -787,7 +787,10 @@ TEST_F(PagamentosTest, TypedThroughTheCellEditorsOfTheGrid)
     QTest::keyClick(codigo, Qt::Key_Tab);
     Processa();
     // The code reaches the row and is refused there, once.
-    ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(codigo->text());
+    QStringList textos;
+    for (const auto &m : dir.messages.shown)
+        textos << m.caption + QStringLiteral(": ") + m.text;
+    ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(textos.join(QStringLiteral(" / ")));
     EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Código não existente"));
     EXPECT_EQ(dir.messages.shown.back().caption, QStringLiteral("Código de receita"));
     EXPECT_TRUE(Tabela()->FieldByName(kCodigo)->IsNull());
@@ -801,4 +804,30 @@ TEST_F(PagamentosTest, TypedThroughTheCellEditorsOfTheGrid)
     Processa();
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
     EXPECT_EQ(Tabela()->FieldByName(kCodigo)->AsString(), QStringLiteral("0422"));
+}
+
+TEST_F(PagamentosTest, TheColumnFittingEndsAtAnyWidth)
+{
+    CriaDeclaracao();
+    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
+    Clica(ui()->btnBbAdd);
+    TuxDBGrid *grade = ui()->grdValores;
+    const auto soma = [&] {
+        int s = 0;
+        for (int c = 0; c < grade->FieldCount(); ++c)
+            s += grade->ColWidths(c + grade->IndicatorColCount());
+        return s;
+    };
+    for (int largura : {1180, 2600, 640}) {
+        SCOPED_TRACE(largura);
+        janela->resize(largura, 900);
+        Processa();
+        Tela()->AjustaColunas();
+        const int area = grade->viewport()->width();
+        if (area >= 550)
+            EXPECT_LT(soma(), area) << "the columns leave the grid's last pixels free";
+        // The date and the amounts are never cut below their designed widths.
+        EXPECT_GE(grade->GetColumnByIndex(0)->GetDisplayWidth(), 12);
+        EXPECT_GE(grade->GetColumnByIndex(4)->GetDisplayWidth(), 14);
+    }
 }
