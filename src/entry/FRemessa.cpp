@@ -2,23 +2,20 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QTableWidget>
 #include <QToolButton>
 
 #include "database/IBColecao.h"
 #include "database/qmtRemessa.h"
 #include "database/qmtRemessaControlador.h"
 #include "database/qmtRemessaDAO.h"
-#include "database/qmtValorRemessa.h"
-#include "database/qmtValorRemessaDAO.h"
 #include "entry/FPesquisarRemessa.h"
 #include "entry/FiltroPesquisaRemessa.h"
 #include "entry/FRelFonteBeneficiario.h"
@@ -600,7 +597,7 @@ void TfrmRemessa::EscGrade()
 bool TfrmRemessa::SalvaRemessa()
 {
     // A payment row being typed is written first (or dropped when empty).
-    if (zorv_ && !GravaValorPendente())
+    if (zorv_ && !SaiGrade())
         return false;
     if (!zorv_ || !Editando())
         return true;
@@ -708,25 +705,15 @@ void TfrmRemessa::MostraRegistro(const TqmtRemessa *r)
     mostrando_ = false;
 }
 
-void TfrmRemessa::MostraValores()
-{
-    AbreValores();
-}
-
 QString TfrmRemessa::Totais() const
 {
     return QStringLiteral("Total:   Valor pago em R$ %1   IRRF %2")
         .arg(MoneyParaTexto(somaPago_, 2, true), MoneyParaTexto(somaIrrf_, 2, true));
 }
 
-bool TfrmRemessa::GravaValorPendente()
-{
-    return SaiGrade();
-}
-
 void TfrmRemessa::MostraRemessa()
 {
-    MostraValores();
+    AbreValores();
     AtualizaContador();
     AtualizaBotoes();
     nifSalvo_ = ui->edtNIF->text();

@@ -165,7 +165,6 @@ private:
     void Carrega();
     void MostraRegistro(const TqmtRemessa *r);
     void MostraRemessa();
-    void MostraValores();
     void VaiPara(int posicao);
     void Novo();
     void Alterou();
@@ -200,8 +199,9 @@ private:
     void RecusaNegativo(const QString &texto, const QString &titulo, int coluna);
     void ValidaData(TField &f);
     void EntraGrade();
+    // Leaving the payments: a row being typed is written, or dropped when
+    // nothing was typed into it; false when it was refused.
     bool SaiGrade();
-    bool GravaValorPendente();
     void SaiCodigoRetencao();
     void SaiTipoRendimento();
     void SaiFormaTributacao();

@@ -768,7 +768,7 @@ void TfrmRemessa::btnIncluiValorClick()
 {
     if (!zorv_)
         return;
-    if (!GravaValorPendente())
+    if (!SaiGrade())
         return;
     // A beneficiary still being typed is written first: its payments need its key.
     if (Editando() && !SalvaRemessa())
@@ -842,7 +842,9 @@ void TfrmRemessa::AjustaColunas()
                 if (antes + delta < 1)
                     continue;
                 coluna->SetDisplayWidth(antes + delta);
-                mudou += coluna->GetDisplayWidth() != antes;
+                // A new width lays the grid out again: the column is asked for anew.
+                coluna = g->GetColumnByIndex(c);
+                mudou += coluna && coluna->GetDisplayWidth() != antes;
             }
             g->viewport()->update();
             return mudou > 0;
