@@ -230,7 +230,8 @@ private:
     QDate dataMinima_, dataMaxima_;
     bool carregando_ = false; // stored payments being read into the grid
     QString textoDigitado_;   // the text of the code list being left
-    QString recusaRecente_;   // a value refused in this turn of the event loop
+    QString recusaRecente_;   // a value refused, said once until the user types again
+    bool naGrade_ = false;    // the focus entered the payments and has not left them
     Money somaPago_ = 0;
     Money somaIrrf_ = 0;
     TEventoCampo onValidaCampo_;

@@ -527,7 +527,8 @@ QString TfrmRemessa::Rodape(const QString &campo) const
 
 void TfrmRemessa::EntraGrade()
 {
-    if (!zorv_)
+    // Moving between the grid and its cell editors is no entry.
+    if (!zorv_ || naGrade_)
         return;
     AtualizaBotoes();
     AjustaColunas();
@@ -562,13 +563,16 @@ void TfrmRemessa::EntraGrade()
         return;
     if (!ui->grdValores->hasFocus() && !ui->grdValores->isAncestorOf(QApplication::focusWidget()))
         ui->grdValores->setFocus(Qt::OtherFocusReason);
+    naGrade_ = true;
 }
 
 bool TfrmRemessa::SaiGrade()
 {
     TuxClientDataSet &t = *IBTable1_;
-    if (!EditandoValor())
+    if (!EditandoValor()) {
+        naGrade_ = false;
         return true;
+    }
     bool vazia = true;
     for (const QString &campo : {kData, kCodigo, kTipo, kPago, kIrrf, kForma})
         if (!t.FieldByName(campo)->IsNull())
@@ -576,6 +580,7 @@ bool TfrmRemessa::SaiGrade()
     if (vazia) {
         // A row where nothing was typed is dropped without a word.
         t.Cancel();
+        naGrade_ = false;
         return true;
     }
     try {
@@ -583,6 +588,7 @@ bool TfrmRemessa::SaiGrade()
     } catch (const EAbort &) {
         return false;
     }
+    naGrade_ = false;
     return true;
 }
 
