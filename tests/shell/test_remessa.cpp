@@ -28,6 +28,7 @@
 #include "controlsuite/uxdbdatetimepicker.h"
 #include "controlsuite/uxdblookcombo.h"
 #include "platform/ui/MessageService.h"
+#include "model/Zorv.h"
 #include "shell/FPrincipal.h"
 #include "shell/TQMTTreeView.h"
 #include "ui/ZorvButton.h"
@@ -830,4 +831,25 @@ TEST_F(PagamentosTest, TheColumnFittingEndsAtAnyWidth)
         EXPECT_GE(grade->GetColumnByIndex(0)->GetDisplayWidth(), 12);
         EXPECT_GE(grade->GetColumnByIndex(4)->GetDisplayWidth(), 14);
     }
+}
+
+TEST_F(PagamentosTest, TheEventDateLimitsThePaymentDates)
+{
+    CriaDeclaracao();
+    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
+    Clica(ui()->btnBbAdd);
+    Clica(ui()->btnBbFirst);
+    auto *zorv = dynamic_cast<TZorv *>(Tela()->GetDeclaracao());
+    ASSERT_NE(zorv, nullptr);
+    EXPECT_EQ(Tela()->DataMaxima(), QDate(2013, 12, 31));
+    // The declarant screen changed the event: the month's last day bounds the payments.
+    zorv->SetDataEvento(QStringLiteral("15/06/2013"));
+    janela->Declaracao()->AtualizaRemessa();
+    EXPECT_EQ(Tela()->DataMinima(), QDate(2013, 1, 1));
+    EXPECT_EQ(Tela()->DataMaxima(), QDate(2013, 6, 30));
+    // With a special situation the event day itself, once the grid is entered.
+    zorv->SetSituacaoEspecial(true);
+    ui()->grdValores->setFocus();
+    Processa();
+    EXPECT_EQ(Tela()->DataMaxima(), QDate(2013, 6, 15));
 }
