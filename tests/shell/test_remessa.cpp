@@ -853,3 +853,30 @@ TEST_F(PagamentosTest, TheEventDateLimitsThePaymentDates)
     Processa();
     EXPECT_EQ(Tela()->DataMaxima(), QDate(2013, 6, 15));
 }
+
+TEST_F(PagamentosTest, MovingOffAnIncompleteRowInTheGridIsRefused)
+{
+    CriaDeclaracao();
+    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
+    Clica(ui()->btnBbAdd);
+    Clica(ui()->btnBbFirst);
+    NovaLinha(QStringLiteral("20/03/2013"), QStringLiteral("0422"), QStringLiteral("100"), QStringLiteral("10"),
+              QStringLiteral("10,00"), QStringLiteral("1,00"));
+    EXPECT_TRUE(janela->Declaracao()->PodeSair()) << qPrintable(dir.messages.lastText());
+    NovaLinha(QStringLiteral("21/03/2013"), QString(), QString(), QString(), QString(), QString());
+    ui()->grdValores->setFocus();
+    Processa();
+    dir.messages.clear();
+    QTest::keyClick(ui()->grdValores, Qt::Key_Up);
+    Processa();
+    ASSERT_FALSE(dir.messages.shown.empty());
+    EXPECT_EQ(dir.messages.lastText(), QStringLiteral("O código de receita deve ser informado"));
+    EXPECT_EQ(Tabela()->State(), dsInsert);
+    EXPECT_EQ(Tabela()->FieldByName(kData)->Value().toDate(), QDate(2013, 3, 21));
+    EXPECT_EQ(ui()->grdValores->SelectedIndex(), 1) << "the column to mend";
+    EXPECT_EQ(Pagamentos(), 1);
+    // Another beneficiary is not reached while the row is refused.
+    Clica(ui()->btnBbAdd);
+    EXPECT_EQ(ui()->edtNome->text(), QStringLiteral("PRIMEIRA GMBH"));
+    EXPECT_EQ(Tabela()->State(), dsInsert);
+}
