@@ -12,6 +12,11 @@
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 
+#include "controlsuite/Uxdbgrid.h"
+#include "controlsuite/uxClientDataSet.h"
+#include "controlsuite/uxdbdatetimepicker.h"
+#include "controlsuite/uxdbedit.h"
+#include "controlsuite/uxdblookcombo.h"
 #include "database/IBColecao.h"
 #include "database/qmtRemessa.h"
 #include "database/qmtRemessaControlador.h"
@@ -25,14 +30,9 @@
 #include "model/Contribuinte.h"
 #include "model/Zorv.h"
 #include "platform/fb/FbStatement.h"
+#include "platform/ui/MessageService.h"
 #include "ui/FormMessageZorv.h"
 #include "ui/ZorvButton.h"
-#include "controlsuite/Uxdbgrid.h"
-#include "controlsuite/uxClientDataSet.h"
-#include "controlsuite/uxdbdatetimepicker.h"
-#include "controlsuite/uxdbedit.h"
-#include "controlsuite/uxdblookcombo.h"
-#include "platform/ui/MessageService.h"
 #include "ui_FRemessa.h"
 
 QString RemessaAtual;

@@ -3,7 +3,6 @@
 // amount edits laid over the current cell), each row checked and written as
 // soon as it is left, with the totals in the grid's footer.
 #include <QApplication>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -30,7 +29,6 @@
 #include "platform/ui/MessageService.h"
 #include "ui/Aparencia.h"
 #include "ui/FormMessageZorv.h"
-#include "ui/ZorvButton.h"
 #include "ui_FRemessa.h"
 
 bool FormaTributacaoInvalida = false;
