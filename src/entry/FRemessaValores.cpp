@@ -57,16 +57,6 @@ bool Digito(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-bool SoDigitos(const QString &texto)
-{
-    if (texto.isEmpty())
-        return false;
-    for (QChar c : texto)
-        if (!Digito(c))
-            return false;
-    return true;
-}
-
 } // namespace
 
 // A code list of the grid: it stores the code and, in the rows it does not
@@ -656,7 +646,6 @@ void TfrmRemessa::SaiFormaTributacao()
 {
     if (!EditandoValor())
         return;
-    TuxDBLookupCombo *combo = uxDBLookupCombo3;
     const QString texto = textoDigitado_.trimmed();
     if (texto.size() > 5)
         return;
