@@ -711,6 +711,22 @@ TEST_F(PagamentosTest, TheAmountEditorsKeepTwoDecimalsAndElevenDigits)
     QTest::keyClicks(edit, QStringLiteral("12345678901"));
     QTest::keyClicks(edit, QStringLiteral("2a-,"));
     EXPECT_EQ(edit->text(), QStringLiteral("12345678901,2"));
+
+    // Leaving the editor in its cell cuts the third decimal and stores the rest.
+    Tabela()->FieldByName(kData)->SetAsString(QStringLiteral("20/03/2013"));
+    ui()->grdValores->setFocus();
+    Processa();
+    ui()->grdValores->SelectColumnByIndex(4);
+    ui()->grdValores->PlaceCellControl();
+    edit->setFocus();
+    Processa();
+    ASSERT_TRUE(edit->hasFocus());
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("1234,567"));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    Processa();
+    EXPECT_EQ(Tabela()->FieldByName(kPago)->AsScaled(), 12345600) << qPrintable(edit->text());
+    EXPECT_EQ(Tabela()->FieldByName(kPago)->DisplayText(), QStringLiteral("1.234,56"));
 }
 
 TEST_F(PagamentosTest, EscAsksBeforeDroppingTheRowAndTheTelephoneLeadsToTheGrid)
