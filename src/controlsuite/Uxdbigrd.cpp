@@ -1973,6 +1973,8 @@ bool TuxCustomDBGrid::ExitCheck()
             ds->Cancel();
         else
             dataLink_->UpdateRecord();
+    } catch (const EAbort &) {
+        return false;
     } catch (const std::exception &e) {
         // The row whose writing failed keeps the user: the focus stays.
         MessageService::instance().show(QString::fromUtf8(e.what()), QStringLiteral("Erro"), MessageService::IconError);

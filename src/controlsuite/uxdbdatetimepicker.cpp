@@ -113,6 +113,7 @@ bool TuxDBCustomDateTimePicker::runSafely(const std::function<void()> &step)
     try {
         step();
         return true;
+    } catch (const EAbort &) {
     } catch (const std::exception &e) {
         MessageService::instance().show(QString::fromUtf8(e.what()), QStringLiteral("Erro"), MessageService::IconError);
     }

@@ -992,6 +992,7 @@ void uxShowException(const std::function<void()> &step)
 {
     try {
         step();
+    } catch (const EAbort &) {
     } catch (const std::exception &ex) {
         MessageService::instance().show(QString::fromUtf8(ex.what()), QStringLiteral("Erro"), MessageService::IconError);
     } catch (...) {

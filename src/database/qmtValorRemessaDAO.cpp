@@ -73,6 +73,41 @@ void TqmtValorRemessaDAO::Atualiza(TqmtValorRemessa &valor)
         CommitRetaining();
 }
 
+int TqmtValorRemessaDAO::ProximoId()
+{
+    auto consulta = NovaConsulta(QStringLiteral("select max(tvre_id) from TB_VALOR_REMESSA"));
+    if (!AbrirConsulta(consulta.get()))
+        return 1;
+    const int maior = !consulta->eof() && !consulta->field(0).isNull() ? consulta->field(0).asInt() : 0;
+    consulta->close();
+    return maior + 1;
+}
+
+void TqmtValorRemessaDAO::Grava(const TLinha &linha, bool nova)
+{
+    auto comando = NovaConsulta(
+        nova ? QStringLiteral("insert into TB_VALOR_REMESSA (TVRE_ID, TREM_ID, TVRE_DATA, TVRE_CD_RETENCAO, "
+                              "TVRE_CD_TIPO_RENDIMENTO, TVRE_CD_FORMA_TRIBUTACAO, TVRE_VL_RENDIMENTO_PAGO, TVRE_VL_IRRF) "
+                              "values (:TVRE_ID, :TREM_ID, :TVRE_DATA, :TVRE_CD_RETENCAO, :TVRE_CD_TIPO_RENDIMENTO, "
+                              ":TVRE_CD_FORMA_TRIBUTACAO, :TVRE_VL_RENDIMENTO_PAGO, :TVRE_VL_IRRF)")
+             : QStringLiteral("update TB_VALOR_REMESSA set TREM_ID = :TREM_ID, TVRE_DATA = :TVRE_DATA, "
+                              "TVRE_CD_RETENCAO = :TVRE_CD_RETENCAO, TVRE_CD_TIPO_RENDIMENTO = :TVRE_CD_TIPO_RENDIMENTO, "
+                              "TVRE_CD_FORMA_TRIBUTACAO = :TVRE_CD_FORMA_TRIBUTACAO, "
+                              "TVRE_VL_RENDIMENTO_PAGO = :TVRE_VL_RENDIMENTO_PAGO, TVRE_VL_IRRF = :TVRE_VL_IRRF "
+                              "where TVRE_ID = :TVRE_ID"));
+    const auto inteiro = [](const std::optional<int> &v) { return v ? fb::Value(*v) : fb::Value(); };
+    comando->setParam(QStringLiteral("TVRE_ID"), linha.id);
+    comando->setParam(QStringLiteral("TREM_ID"), linha.idRemessa);
+    comando->setParam(QStringLiteral("TVRE_DATA"), linha.data.isValid() ? fb::Value(linha.data) : fb::Value());
+    comando->setParam(QStringLiteral("TVRE_CD_RETENCAO"), linha.cdRetencao);
+    comando->setParam(QStringLiteral("TVRE_CD_TIPO_RENDIMENTO"), inteiro(linha.tipoRendimento));
+    comando->setParam(QStringLiteral("TVRE_CD_FORMA_TRIBUTACAO"), inteiro(linha.formaTributacao));
+    comando->setParam(QStringLiteral("TVRE_VL_RENDIMENTO_PAGO"), fb::Value::money(linha.valorPago));
+    comando->setParam(QStringLiteral("TVRE_VL_IRRF"), fb::Value::money(linha.valorIrrf));
+    comando->execute();
+    CommitRetaining();
+}
+
 TqmtValorRemessaDAO::TLista TqmtValorRemessaDAO::Lista(int idRemessa)
 {
     TLista lista;

@@ -1,6 +1,8 @@
 #pragma once
 // Payments to beneficiaries abroad (TB_VALOR_REMESSA) of the open declaration.
+#include <QDate>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "database/qmtDAO.h"
@@ -16,6 +18,22 @@ public:
     // Stores the payment of its key (commit retaining).
     void Atualiza(TqmtValorRemessa &valor);
     TLista Lista(int idRemessa);
+    // The key a new payment takes: the highest of every beneficiary plus one
+    // (1 on an empty table).
+    int ProximoId();
+    // Writes one payment of the screen's grid under its key, new or stored
+    // (commit retaining); a null date, kind or form is written as null.
+    struct TLinha {
+        int id = 0;
+        int idRemessa = 0;
+        QDate data;
+        QString cdRetencao;
+        std::optional<int> tipoRendimento;
+        std::optional<int> formaTributacao;
+        qint64 valorPago = 0;
+        qint64 valorIrrf = 0;
+    };
+    void Grava(const TLinha &linha, bool nova);
     // Appends the payments of the beneficiary to the caller's list.
     void ListaObjetos(int idRemessa, TLista &lista);
 

@@ -359,6 +359,14 @@ void TFrDeclaracao::CriaRemessa()
     formRemessa_->SelecionaNoArvore = [this](qint32 codigo) {
         return SelecionaNoArvore ? SelecionaNoArvore(codigo) : QString();
     };
+    formRemessa_->IgnoraComando = [this] {
+        if (IgnorarComando)
+            IgnorarComando(true);
+    };
+    formRemessa_->IgnoraComandoLimpa = [this] {
+        if (IgnorarComando)
+            IgnorarComando(false);
+    };
     formRemessa_->AssociaZorv(zorv_);
     formRemessa_->show();
     // The controller fills the countries and starts the screen on a new record.
@@ -367,6 +375,12 @@ void TFrDeclaracao::CriaRemessa()
         valores->AssociaZorv(declaracao);
         return std::unique_ptr<IqmtValoresRemessaVisao>(std::move(valores));
     });
+}
+
+void TFrDeclaracao::AtualizaRemessa()
+{
+    if (formRemessa_)
+        formRemessa_->atualizaFormExterno();
 }
 
 void TFrDeclaracao::PosicionaRemessa(const QString &chave, const QString &local, const QString &campo)

@@ -110,6 +110,11 @@ public:
     std::function<void()> AoMudarDeclarante;
     // Raised after the shown page changed (the main window binds it).
     std::function<void()> OnChange;
+    // Set by the main window: true makes its next write, verify or print
+    // command only clear the flag (a screen refused a record); false clears it.
+    std::function<void(bool)> IgnorarComando;
+    // The event date changed: the payments abroad read their limits again.
+    void AtualizaRemessa();
 
 private:
     void MostraPagina(QWidget *pagina);

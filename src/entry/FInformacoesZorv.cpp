@@ -539,6 +539,9 @@ bool TFrInformacoesZorv::EdDataEventoExit()
         SalvaDeclaracao();
         if (Colecao)
             Colecao->AtualizaEncerramento(data);
+        // The payments abroad take their date limits from the event.
+        if (Declaracao)
+            Declaracao->AtualizaRemessa();
     } else {
         restaura();
     }

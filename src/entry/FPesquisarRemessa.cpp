@@ -31,6 +31,8 @@ TfrmPesquisarRemessa::TfrmPesquisarRemessa(TPosiciona posiciona, QWidget *parent
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("frmPesquisarRemessa"));
+    // The filters sit on the framed panel colour.
+    ui->pnlFiltros->setProperty("area", true);
     aparencia::AplicaDialogo(this);
     ui->cbbInTipoBeneficiario->addItems({QStringLiteral(" "), QStringLiteral("Pessoa Física"), QStringLiteral("Pessoa Jurídica")});
     ui->cbbCdPais->view()->setMinimumWidth(206);
@@ -50,6 +52,13 @@ TfrmPesquisarRemessa::TfrmPesquisarRemessa(TPosiciona posiciona, QWidget *parent
                       {QStringLiteral("TipoBeneficiario\t18\tBeneficiário"), QStringLiteral("TPAI_NOME\t30\tPaís"),
                        QStringLiteral("TREM_NIF\t20\tNº Ident. Fiscal"), QStringLiteral("TREM_NI\t18\tCPF/CNPJ"),
                        QStringLiteral("TREM_NOME\t150\tNome/Nome empresarial")});
+    // Below and right of the rows the list shows its own colour; its lines
+    // are the rows' light shade, with the title colour for the shadow.
+    grade->SetPadColumnStyle(pcsPadHeader);
+    grade->LineColors()->DataColor = aparencia::LinhaPar;
+    grade->LineColors()->FixedColor = aparencia::LinhaPar;
+    grade->LineColors()->HighlightColor = aparencia::LinhaPar;
+    grade->LineColors()->ShadowColor = aparencia::TituloGrade;
     grade->SetDataSource(fonte_.get());
     LigaBotoesPesquisa(
         this, grade, ui->btnTbExecutar, ui->btnTbLimpar, ui->btnTbLocalizar, [this] { btnTbExecutarClick(); },

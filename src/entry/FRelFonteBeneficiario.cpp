@@ -1,7 +1,10 @@
 #include "entry/FRelFonteBeneficiario.h"
 
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTableWidget>
+
+#include "ui/Aparencia.h"
 
 #include "ui_FRelFonteBeneficiario.h"
 
@@ -46,6 +49,13 @@ TfrmRelFonteBeneficiario::TfrmRelFonteBeneficiario(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmRelFonteBeneficiario>())
 {
     ui->setupUi(this);
+    // The house looks: the list on the panel colour in its frame, the
+    // buttons on the window colour.
+    aparencia::AplicaDialogo(this);
+    ui->grdRelacao->setStyleSheet(QStringLiteral("QTableView { background: #DFE8ED; color: #525252;"
+                                                 " border: 1px solid #B9D0DE; gridline-color: #B9D0DE; }"));
+    for (QPushButton *b : {ui->btnOk, ui->btnCancelar})
+        b->setProperty("comando", true);
     QTableWidget *grade = ui->grdRelacao;
     const auto &relacoes = RelacaoFonteBeneficiario();
     grade->setColumnCount(2);

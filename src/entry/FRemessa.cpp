@@ -2,23 +2,25 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QTableWidget>
 #include <QToolButton>
 
+#include "controlsuite/Uxdbgrid.h"
+#include "controlsuite/uxClientDataSet.h"
+#include "controlsuite/uxdbdatetimepicker.h"
+#include "controlsuite/uxdbedit.h"
+#include "controlsuite/uxdblookcombo.h"
 #include "database/IBColecao.h"
 #include "database/qmtRemessa.h"
 #include "database/qmtRemessaControlador.h"
 #include "database/qmtRemessaDAO.h"
-#include "database/qmtValorRemessa.h"
-#include "database/qmtValorRemessaDAO.h"
 #include "entry/FPesquisarRemessa.h"
 #include "entry/FiltroPesquisaRemessa.h"
 #include "entry/FRelFonteBeneficiario.h"
@@ -28,6 +30,7 @@
 #include "model/Contribuinte.h"
 #include "model/Zorv.h"
 #include "platform/fb/FbStatement.h"
+#include "platform/ui/MessageService.h"
 #include "ui/FormMessageZorv.h"
 #include "ui/ZorvButton.h"
 #include "ui_FRemessa.h"
@@ -71,19 +74,23 @@ TfrmRemessa::TfrmRemessa(QWidget *parent)
     ui->edtNI->setValidator(filtro("[0-9]*"));
     ui->edtCxdPostal->setValidator(filtro("[0-9]*"));
     ui->edtTelefone->setValidator(filtro("[0-9]*"));
+    // The house looks: the identification panel and the button bars on the
+    // panel colour, the headings, the relation text on grey.
+    ui->Panel3->setProperty("papel", QStringLiteral("indicador"));
+    ui->Panel2->setProperty("papel", QStringLiteral("indicador"));
+    ui->pnlBotoesValores->setProperty("papel", QStringLiteral("indicador"));
+    ui->lblTituloIdentificacao->setProperty("papel", QStringLiteral("grupo"));
+    ui->lblTituloValores->setProperty("papel", QStringLiteral("titulo"));
     ui->uxdbedit3->setProperty("papel", QStringLiteral("relacao"));
+    ui->Shape2->setStyleSheet(QStringLiteral("QFrame#Shape2 { background: #E1E1E1; border: 1px solid #B9D0DE; }"
+                                             "QLabel { background: #E1E1E1; color: #525252; border: none; }"));
+    for (QCheckBox *caixa : {ui->CheckBox1, ui->CheckBox2}) {
+        QFont fonte = caixa->font();
+        fonte.setFamily(QStringLiteral("Arial"));
+        caixa->setFont(fonte);
+    }
     ui->Shape2->hide();
-    // The payments of a beneficiary are listed here; typing them is not part
-    // of the screen yet.
-    ui->grdValores->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ui->grdValores->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ui->grdValores->setFocusPolicy(Qt::NoFocus);
-    // The columns share the grid's width: no fitting loop to run away.
-    ui->grdValores->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    ui->grdValores->setColumnCount(6);
-    ui->grdValores->setHorizontalHeaderLabels(
-        {QStringLiteral("Data"), QStringLiteral("Código de receita"), QStringLiteral("Tipo de rendimento"),
-         QStringLiteral("Forma de tributação"), QStringLiteral("Valor pago em R$"), QStringLiteral("IRRF")});
+    CriaGradeValores();
     CriaBotoes();
     LigaEventos();
     AplicaTipo();
@@ -111,17 +118,14 @@ void TfrmRemessa::CriaBotoes()
                   {ui->btnBbAdd, 'a', &TfrmRemessa::btnBbAddClick},
                   {ui->btnBbDelete, 'd', &TfrmRemessa::btnBbDeleteClick},
                   {ui->btnBbDesfazer, 'u', &TfrmRemessa::btnBbDesfazerClick},
-                  {ui->btnIncluiValor, 'a', nullptr},
+                  {ui->btnIncluiValor, 'a', &TfrmRemessa::btnIncluiValorClick},
                   {ui->btnExcluiValor, 'd', &TfrmRemessa::btnExcluiValorClick},
-                  {ui->btnDesfazValor, 'u', nullptr}};
+                  {ui->btnDesfazValor, 'u', &TfrmRemessa::btnDesfazValorClick}};
     for (const auto &b : botoes) {
         PreparaBotaoBarra(b.botao, b.glifo);
         const auto acao = b.acao;
-        if (!acao) {
-            // Typing payments is not part of the screen yet.
-            b.botao->setEnabled(false);
+        if (!acao)
             continue;
-        }
         connect(b.botao, &TZorvButton::clicked, this, [this, acao] {
             if (zorv_)
                 Protege([&] { (this->*acao)(); });
@@ -237,9 +241,41 @@ void TfrmRemessa::LigaEventos()
 
 bool TfrmRemessa::eventFilter(QObject *objeto, QEvent *evento)
 {
+    const bool valor = objeto == edttvre_vl_rendimento_pago || objeto == edttvre_vl_irrf;
+    if (evento->type() == QEvent::FocusOut
+        && (objeto == static_cast<QObject *>(uxDBLookupCombo1) || objeto == static_cast<QObject *>(uxDBLookupCombo2)
+            || objeto == static_cast<QObject *>(uxDBLookupCombo3)))
+        textoDigitado_ = static_cast<QLineEdit *>(objeto)->text();
+    if (valor && evento->type() == QEvent::FocusOut) {
+        // The amount is cut to what is stored before the edit writes it.
+        Protege([&] { SaiValor(static_cast<TuxDBEdit *>(objeto)); });
+        return QWidget::eventFilter(objeto, evento);
+    }
     if (evento->type() != QEvent::KeyPress)
         return QWidget::eventFilter(objeto, evento);
     const auto *tecla = static_cast<QKeyEvent *>(evento);
+    if (tecla->key() == Qt::Key_Escape
+        && (valor || objeto == ui->grdValores || objeto == static_cast<QObject *>(uxDBDateTimePicker1))) {
+        Protege([&] { EscGrade(); });
+        return true;
+    }
+    if (valor || objeto == ui->grdValores)
+        return QWidget::eventFilter(objeto, evento);
+    if (objeto == ui->edtTelefone) {
+        // Digits and the editing keys stay; Enter and anything refused go
+        // on to the payments.
+        const QString texto = tecla->text();
+        const bool editar = tecla->modifiers() & Qt::ControlModifier
+                            || texto.isEmpty() || texto.at(0).isDigit()
+                            || tecla->key() == Qt::Key_Backspace || tecla->key() == Qt::Key_Tab
+                            || tecla->key() == Qt::Key_Escape || tecla->key() == Qt::Key_Backtab;
+        const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+        if (enter || !editar) {
+            if (PodeFocar(ui->grdValores))
+                ui->grdValores->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
     const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
     if (enter && !(tecla->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
         focusNextPrevChild(!(tecla->modifiers() & Qt::ShiftModifier));
@@ -255,6 +291,7 @@ bool TfrmRemessa::eventFilter(QObject *objeto, QEvent *evento)
 void TfrmRemessa::AssociaZorv(TZorv *zorv)
 {
     zorv_ = zorv;
+    CarregaListasValores();
     Carrega();
 }
 
@@ -421,6 +458,15 @@ void TfrmRemessa::AplicaTipo()
     ui->cbbRelFonteBeneficiario->setEnabled(relacao);
     ui->btnRelacao->setEnabled(relacao);
     MostraRelacao();
+    // The revenue codes of the payments follow the kind of beneficiary.
+    if (cdsCdRetencao_) {
+        cdsCdRetencao_->SetFiltered(false);
+        if (tipo >= 0) {
+            cdsCdRetencao_->SetFilter(tipo == 0 ? QStringLiteral("TipoBeneficiario <> 'J'")
+                                                : QStringLiteral("TipoBeneficiario <> 'F'"));
+            cdsCdRetencao_->SetFiltered(true);
+        }
+    }
 }
 
 void TfrmRemessa::MostraRelacao()
@@ -458,6 +504,8 @@ bool TfrmRemessa::Recusa(QWidget *campo, const QString &texto)
         campo->setFocus(Qt::OtherFocusReason);
     if (!texto.isEmpty())
         TFormMessageZorv::MostraMensagem(texto, kErro, kIconeErro);
+    if (IgnoraComando)
+        IgnoraComando();
     return false;
 }
 
@@ -535,8 +583,22 @@ bool TfrmRemessa::Completo() const
            && !ui->edtNome->text().trimmed().isEmpty();
 }
 
+void TfrmRemessa::EscGrade()
+{
+    // Esc never goes further than the grid.
+    if (!EditandoValor())
+        return;
+    if (TFormMessageZorv::MostraMensagem(QStringLiteral("Deseja cancelar as alterações?"), QStringLiteral("Cancelar"),
+                                         kPergunta)
+        == kSim)
+        IBTable1_->Cancel();
+}
+
 bool TfrmRemessa::SalvaRemessa()
 {
+    // A payment row being typed is written first (or dropped when empty).
+    if (zorv_ && !SaiGrade())
+        return false;
     if (!zorv_ || !Editando())
         return true;
     // Without kind and country the record waits: nothing is written.
@@ -643,54 +705,6 @@ void TfrmRemessa::MostraRegistro(const TqmtRemessa *r)
     mostrando_ = false;
 }
 
-void TfrmRemessa::MostraValores()
-{
-    std::vector<std::unique_ptr<TqmtValorRemessa>> valores;
-    if (zorv_ && id_ > 0 && posicao_ >= 0)
-        valores = TqmtValorRemessaDAO().Lista(id_);
-    const auto valor = [](const QString &texto) {
-        Money m = 0;
-        return TextoParaMoney(texto.trimmed(), m) ? m : Money(0);
-    };
-    QTableWidget *grade = ui->grdValores;
-    grade->setRowCount(int(valores.size()));
-    idsValores_.clear();
-    somaPago_ = somaIrrf_ = 0;
-    for (int i = 0; i < int(valores.size()); ++i) {
-        const TqmtValorRemessa &v = *valores[size_t(i)];
-        idsValores_.push_back(v.Id());
-        const Money pago = valor(v.ValorPago());
-        const Money irrf = valor(v.ValorIrrf());
-        somaPago_ += pago;
-        somaIrrf_ += irrf;
-        const QString textos[] = {v.Data(), v.CodigoRetencao(), v.TipoRendimento(), v.FormaTributacao(),
-                                  MoneyParaTexto(pago, 2, true), MoneyParaTexto(irrf, 2, true)};
-        for (int c = 0; c < 6; ++c) {
-            auto *celula = new QTableWidgetItem(textos[c]);
-            if (c >= 4)
-                celula->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            grade->setItem(i, c, celula);
-        }
-    }
-    if (!valores.empty())
-        grade->setCurrentCell(0, 0);
-    ui->btnExcluiValor->setEnabled(!valores.empty());
-    ui->lblTotais->setText(Totais());
-}
-
-void TfrmRemessa::btnExcluiValorClick()
-{
-    const int linha = ui->grdValores->currentRow();
-    if (linha < 0 || linha >= int(idsValores_.size()))
-        return;
-    if (TFormMessageZorv::MostraMensagem(QStringLiteral("Confirma a exclusão das informações da remessa?"),
-                                         QStringLiteral("Excluir informaçoes da remessa"), kPergunta)
-        != kSim)
-        return;
-    TqmtValorRemessaDAO().Exclui(idsValores_[size_t(linha)]);
-    MostraValores();
-}
-
 QString TfrmRemessa::Totais() const
 {
     return QStringLiteral("Total:   Valor pago em R$ %1   IRRF %2")
@@ -699,7 +713,7 @@ QString TfrmRemessa::Totais() const
 
 void TfrmRemessa::MostraRemessa()
 {
-    MostraValores();
+    AbreValores();
     AtualizaContador();
     AtualizaBotoes();
     nifSalvo_ = ui->edtNIF->text();
@@ -752,6 +766,11 @@ void TfrmRemessa::AtualizaBotoes()
     ui->btnPesquisar->setEnabled(n > 0);
     ui->btnBbAdd->setEnabled(true);
     ui->btnBbDesfazer->setEnabled(true);
+    // The payments' own buttons: a named beneficiary takes payments.
+    const bool nome = !ui->edtNome->text().trimmed().isEmpty();
+    ui->btnIncluiValor->setEnabled(nome);
+    ui->btnDesfazValor->setEnabled(nome);
+    ui->btnExcluiValor->setEnabled(IBTable1_ && IBTable1_->RecordCount() > 0);
 }
 
 // ---- buttons --------------------------------------------------------------

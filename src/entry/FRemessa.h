@@ -5,6 +5,7 @@
 // moves to another beneficiary, adds one or searches; there is no save
 // command. The controller gives the country list and checks single fields
 // through the handler it registers; everything else is the screen's own.
+#include <QDate>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -19,6 +20,13 @@ class TfrmRemessa;
 }
 class QComboBox;
 class TZorv;
+class TField;
+class TDataSet;
+class TDataSource;
+class TuxClientDataSet;
+class TuxDBDateTimePicker;
+class TuxDBLookupCombo;
+class TuxDBEdit;
 class TqmtRemessa;
 class TfrmRelFonteBeneficiario;
 class TfrmPesquisarRemessa;
@@ -26,6 +34,9 @@ class TfrmPesquisarRemessa;
 // TREM_ID of the current beneficiary abroad: the screen comes back to it
 // after its list is read again; it outlives the closing of a declaration.
 extern QString RemessaAtual;
+// The form-of-taxation editor refused its text on its last exit: the next
+// save of the payment row is refused without a message of its own.
+extern bool FormaTributacaoInvalida;
 
 class TfrmRemessa : public QWidget, public IqmtRemessaVisao {
     Q_OBJECT
@@ -58,9 +69,23 @@ public:
     bool Inserindo() const { return estado_ == Estado::Inserindo; }
     bool Editando() const { return estado_ != Estado::Navegando; }
     int Total() const { return int(lista_.size()); }
-    // The footer of the payments: "Total:" with the sums of the amount paid
-    // and of the tax withheld.
+    // The footer of the payments: "Total:" under the kind of income, the
+    // sums of the amount paid and of the tax withheld under theirs.
     QString Totais() const;
+    QString Rodape(const QString &campo) const;
+    // The payments of the beneficiary shown (the grid's dataset).
+    TuxClientDataSet *TabelaValores() const { return IBTable1_.get(); }
+    QDate DataMinima() const { return dataMinima_; }
+    QDate DataMaxima() const { return dataMaxima_; }
+    // The declarant screen changed the event date: the payments and the date
+    // limits are read again.
+    void atualizaFormExterno();
+    // The amount editors' text as it is stored on leaving them: two decimals
+    // at most, no thousands separators, at most eleven integer digits, "0"
+    // for nothing.
+    static QString AjustaTextoValor(const QString &texto);
+    // The column widths fitted to the grid (always ends).
+    void AjustaColunas();
 
     void btnBbFirstClick();
     void btnBbPriorClick();
@@ -70,14 +95,21 @@ public:
     void btnBbDeleteClick();
     void btnBbDesfazerClick();
     void btnRelacaoClick();
-    // Deletes the payment of the grid's current row after the confirmation.
+    // Starts a payment row; deletes the current one after the confirmation;
+    // drops what the row being typed holds.
+    void btnIncluiValorClick();
     void btnExcluiValorClick();
+    void btnDesfazValorClick();
     // Opens a new search window; nullptr when the record being edited was
     // refused.
     TfrmPesquisarRemessa *btnPesquisarClick();
 
     // Set by the frame: the tree's node selection (answers its description).
     std::function<QString(qint32 codigo)> SelecionaNoArvore;
+    // Set by the frame: the main window's next write, verify or print command
+    // only clears the flag (a record was refused); and its clearing.
+    std::function<void()> IgnoraComando;
+    std::function<void()> IgnoraComandoLimpa;
 
     // IqmtRemessaVisao
     void Posicionar(const QString &chave, const QString &objeto, const QString &campo) override;
@@ -121,6 +153,8 @@ public:
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void resizeEvent(QResizeEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
 
 private:
     enum class Estado { Navegando, Editando, Inserindo };
@@ -131,7 +165,6 @@ private:
     void Carrega();
     void MostraRegistro(const TqmtRemessa *r);
     void MostraRemessa();
-    void MostraValores();
     void VaiPara(int posicao);
     void Novo();
     void Alterou();
@@ -152,6 +185,31 @@ private:
     QWidget *ControleDoCampo(int campo) const;
     bool PodeFocar(QWidget *w) const;
     void Protege(const std::function<void()> &acao);
+    // The payments grid.
+    void CriaGradeValores();
+    void CarregaListasValores();
+    void DefineLimitesData(bool entrada);
+    void AbreValores();
+    void AtualizaTotais();
+    void NovoValor(TDataSet &ds);
+    void AntesGravarValor(TDataSet &ds);
+    bool EditandoValor() const;
+    [[noreturn]] void RecusaLinha(const QString &texto, const QString &titulo, int coluna);
+    void RecusaValor(const QString &texto, const QString &titulo);
+    void RecusaNegativo(const QString &texto, const QString &titulo, int coluna);
+    void ValidaData(TField &f);
+    void EntraGrade();
+    // Leaving the payments: a row being typed is written, or dropped when
+    // nothing was typed into it; false when it was refused.
+    bool SaiGrade();
+    void SaiCodigoRetencao();
+    void SaiTipoRendimento();
+    void SaiFormaTributacao();
+    void TeclaData(QChar &tecla);
+    static void TeclaValor(TuxDBEdit *edit, QChar &tecla);
+    static void RemovePontos(TuxDBEdit *edit);
+    void SaiValor(TuxDBEdit *edit);
+    void EscGrade();
 
     std::unique_ptr<Ui::TfrmRemessa> ui;
     TfrmRelFonteBeneficiario *formRelacao_;
@@ -164,7 +222,16 @@ private:
     bool incluindo_ = false;  // the add button is running
     QString nifSalvo_;
     QString relacao_;
-    std::vector<int> idsValores_;
+    std::unique_ptr<TuxClientDataSet> IBTable1_, cdsCdRetencao_, cdsTipoRendimento_, cdsFormaTributacao_;
+    std::unique_ptr<TDataSource> dsValores_;
+    TuxDBDateTimePicker *uxDBDateTimePicker1 = nullptr;
+    TuxDBLookupCombo *uxDBLookupCombo1 = nullptr, *uxDBLookupCombo2 = nullptr, *uxDBLookupCombo3 = nullptr;
+    TuxDBEdit *edttvre_vl_rendimento_pago = nullptr, *edttvre_vl_irrf = nullptr;
+    QDate dataMinima_, dataMaxima_;
+    bool carregando_ = false; // stored payments being read into the grid
+    QString textoDigitado_;   // the text of the code list being left
+    QString recusaRecente_;   // a value refused, said once until the user types again
+    bool naGrade_ = false;    // the focus entered the payments and has not left them
     Money somaPago_ = 0;
     Money somaIrrf_ = 0;
     TEventoCampo onValidaCampo_;

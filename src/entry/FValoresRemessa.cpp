@@ -15,6 +15,23 @@ Money LeValor(const QString &texto)
 
 } // namespace
 
+const QMap<QString, QString> &TfrmValoresRemessa::MapaCampos()
+{
+    static const QMap<QString, QString> mapa = {
+        {QStringLiteral("0"), QStringLiteral("edtData")},          {QStringLiteral("1"), QStringLiteral("edtRendimentoPago")},
+        {QStringLiteral("2"), QStringLiteral("cbbCdRetencao")},    {QStringLiteral("4"), QStringLiteral("cbbFormaTributacao")},
+        {QStringLiteral("6"), QStringLiteral("edtIRRF")},          {QStringLiteral("7"), QStringLiteral("cbbTipoRendimento")}};
+    return mapa;
+}
+
+bool TfrmValoresRemessa::VerificaCampo(quint8 campo, const QString &destino, bool botaoBitmap)
+{
+    if (botaoBitmap || !onValidaCampo_ || destino == QLatin1String("btnBbDesfazer"))
+        return false;
+    onValidaCampo_(campo);
+    return true;
+}
+
 QString TfrmValoresRemessa::Contador() const
 {
     const int n = int(linhas_.size());

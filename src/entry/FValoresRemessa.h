@@ -4,6 +4,7 @@
 // beneficiary and by the tax withheld, and the date limits of the calendar
 // year. It is never shown: the payments are typed in the screen's own grid.
 #include <QDate>
+#include <QMap>
 #include <QString>
 #include <vector>
 
@@ -32,6 +33,14 @@ public:
         bool inZero = false;
         bool inNaoZero = false;
     };
+
+    // The control of each field number the controller's check speaks of
+    // (sorted by the number as decimal text): 0 date, 1 amount paid, 2
+    // revenue code, 4 form of taxation, 6 tax withheld, 7 kind of income.
+    static const QMap<QString, QString> &MapaCampos();
+    // The controller's check of one field, unless the focus goes to a
+    // picture button or to "Desfaz": true when the check ran.
+    bool VerificaCampo(quint8 campo, const QString &destino = QString(), bool botaoBitmap = false);
 
     // Keeps the declaration (not owned) for the date limits.
     void AssociaZorv(IqmtDeclaracao *declaracao) { declaracao_ = declaracao; }

@@ -93,6 +93,7 @@ bool TRoteadorFoco::Protege(const std::function<void()> &trabalho)
     try {
         trabalho();
         return true;
+    } catch (const EAbort &) {
     } catch (const TErro &erro) {
         erro.Exibe();
     } catch (const std::exception &e) {

@@ -192,6 +192,7 @@ TZorv2014::TZorv2014(QWidget *parent) : QMainWindow(parent)
     // The window sees every Alt key before the focused control.
     qApp->installEventFilter(this);
     declaracaoFrame_->SelecionaNoArvore = [this](qint32 codigo) { return arvore_->SelecionaNo(codigo); };
+    declaracaoFrame_->IgnorarComando = [this](bool valor) { SetIgnorarComando(valor); };
     LigaBeneficiarios();
     arvore_->onChangeCE = [this](TTqmtTree *arvore) { ArvoreMudou(arvore->UltimoClicado()); };
     declaracaoFrame_->AoMudarDeclarante = [this] {

@@ -88,3 +88,25 @@ TEST(ValoresRemessa, TheListSumsFiltersAndLimitsWhatItIsHanded)
 }
 
 } // namespace
+
+TEST(ValoresRemessa, FieldNumbersNameTheirControlsAndTheCheckSkipsTheButtons)
+{
+    const auto &mapa = TfrmValoresRemessa::MapaCampos();
+    EXPECT_EQ(mapa.keys(), (QStringList{"0", "1", "2", "4", "6", "7"}));
+    EXPECT_EQ(mapa.value("6"), QStringLiteral("edtIRRF"));
+    EXPECT_EQ(mapa.value("7"), QStringLiteral("cbbTipoRendimento"));
+    EXPECT_FALSE(mapa.contains("3"));
+
+    TfrmValoresRemessa v;
+    EXPECT_FALSE(v.VerificaCampo(0)) << "no handler registered";
+    std::vector<int> checados;
+    v.SetOnValidaCampo([&](quint8 campo) { checados.push_back(campo); });
+    const struct {
+        const char *destino;
+        bool bitmap, checa;
+    } casos[] = {{"edtRendimentoPago", false, true}, {"btnBbDesfazer", false, false}, {"btnPrimeiro", true, false},
+                 {"", false, true}};
+    for (const auto &c : casos)
+        EXPECT_EQ(v.VerificaCampo(7, QString::fromLatin1(c.destino), c.bitmap), c.checa) << c.destino;
+    EXPECT_EQ(checados, (std::vector<int>{7, 7}));
+}

@@ -22,6 +22,13 @@
 #include "database/qmtValorRemessa.h"
 #include "database/qmtValorRemessaDAO.h"
 #include "entry/FValoresRemessa.h"
+#include "controlsuite/uxClientDataSet.h"
+#include "controlsuite/Uxdbgrid.h"
+#include "controlsuite/uxdbedit.h"
+#include "controlsuite/uxdbdatetimepicker.h"
+#include "controlsuite/uxdblookcombo.h"
+#include "platform/ui/MessageService.h"
+#include "model/Zorv.h"
 #include "shell/FPrincipal.h"
 #include "shell/TQMTTreeView.h"
 #include "ui/ZorvButton.h"
@@ -488,7 +495,7 @@ TEST_F(RemessaTest, ThePaymentsOfTheBeneficiaryAreListedWithTheirTotals)
     CriaDeclaracao();
     DuasEmpresas(QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"), QStringLiteral("SEGUNDA SA"));
     // The new record has no payments.
-    EXPECT_EQ(ui()->grdValores->rowCount(), 0);
+    EXPECT_EQ(Tela()->TabelaValores()->RecordCount(), 0);
     EXPECT_EQ(Tela()->Totais(), QStringLiteral("Total:   Valor pago em R$ 0,00   IRRF 0,00"));
 
     // Two payments of the first beneficiary, as an import leaves them.
@@ -508,25 +515,384 @@ TEST_F(RemessaTest, ThePaymentsOfTheBeneficiaryAreListedWithTheirTotals)
     }
     Clica(ui()->btnBbFirst);
     EXPECT_EQ(ui()->edtNome->text(), QStringLiteral("PRIMEIRA GMBH"));
-    ASSERT_EQ(ui()->grdValores->rowCount(), 2);
-    EXPECT_EQ(ui()->grdValores->item(0, 4)->text(), QStringLiteral("1.234,56"));
+    ASSERT_EQ(Tela()->TabelaValores()->RecordCount(), 2);
+    EXPECT_EQ(Tela()->TabelaValores()->FieldByName(QStringLiteral("TVRE_VL_RENDIMENTO_PAGO"))->DisplayText(),
+              QStringLiteral("1.234,56"));
     EXPECT_EQ(Tela()->Totais(), QStringLiteral("Total:   Valor pago em R$ 1.001.234,56   IRRF 185,18"));
     SalvaTela(janela.get(), QStringLiteral("remessa"), QStringLiteral("pagamentos"));
     // The second payment deleted after the confirmation; "Não" keeps it.
-    ui()->grdValores->setCurrentCell(1, 0);
+    Tela()->TabelaValores()->SetRecNo(2);
     dir.messages.clear();
     dir.messages.answers = {MessageService::No};
     Clica(ui()->btnExcluiValor);
     ASSERT_FALSE(dir.messages.shown.empty());
     EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Confirma a exclusão das informações da remessa?"));
-    EXPECT_EQ(ui()->grdValores->rowCount(), 2);
+    EXPECT_EQ(Tela()->TabelaValores()->RecordCount(), 2);
     dir.messages.answers = {MessageService::Yes};
     Clica(ui()->btnExcluiValor);
-    ASSERT_EQ(ui()->grdValores->rowCount(), 1);
+    ASSERT_EQ(Tela()->TabelaValores()->RecordCount(), 1);
     EXPECT_EQ(Tela()->Totais(), QStringLiteral("Total:   Valor pago em R$ 1.234,56   IRRF 185,18"));
     EXPECT_EQ(bancos::Le(ArquivoDeclaracao(), QStringLiteral("select count(*) from TB_VALOR_REMESSA")).asInt(), 1);
     Clica(ui()->btnBbNext);
-    EXPECT_EQ(ui()->grdValores->rowCount(), 0);
+    EXPECT_EQ(Tela()->TabelaValores()->RecordCount(), 0);
     EXPECT_FALSE(ui()->btnExcluiValor->isEnabled());
     EXPECT_EQ(Tela()->Totais(), QStringLiteral("Total:   Valor pago em R$ 0,00   IRRF 0,00"));
+}
+
+namespace {
+
+const QString kData = QStringLiteral("TVRE_DATA");
+const QString kCodigo = QStringLiteral("TVRE_CD_RETENCAO");
+const QString kTipo = QStringLiteral("TVRE_CD_TIPO_RENDIMENTO");
+const QString kForma = QStringLiteral("TVRE_CD_FORMA_TRIBUTACAO");
+const QString kPago = QStringLiteral("TVRE_VL_RENDIMENTO_PAGO");
+const QString kIrrf = QStringLiteral("TVRE_VL_IRRF");
+
+class PagamentosTest : public RemessaTest {
+protected:
+    static bool ZorvButtonAtivo(QWidget *botao) { return botao->isEnabled(); }
+    TuxClientDataSet *Tabela() const { return Tela()->TabelaValores(); }
+    int Pagamentos(const QString &onde = QString()) const
+    {
+        return bancos::Le(ArquivoDeclaracao(), QStringLiteral("select count(*) from TB_VALOR_REMESSA") + onde).asInt();
+    }
+    // A new payment row through the screen's add button, its values set as
+    // the cell editors set them (an empty text leaves the value null).
+    void NovaLinha(const QString &data, const QString &codigo, const QString &tipo, const QString &forma,
+                   const QString &pago, const QString &irrf)
+    {
+        Clica(ui()->btnIncluiValor);
+        ASSERT_EQ(Tabela()->State(), dsInsert) << qPrintable(dir.messages.lastText());
+        const struct {
+            const QString &campo, &valor;
+        } valores[] = {{kData, data}, {kCodigo, codigo}, {kTipo, tipo}, {kForma, forma}, {kPago, pago}, {kIrrf, irrf}};
+        for (const auto &v : valores)
+            if (!v.valor.isEmpty())
+                Tabela()->FieldByName(v.campo)->SetAsString(v.valor);
+    }
+};
+
+} // namespace
+
+TEST_F(PagamentosTest, EachPaymentIsCheckedBeforeItIsWritten)
+{
+    CriaDeclaracao();
+    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
+    Clica(ui()->btnBbAdd);
+    Clica(ui()->btnBbFirst);
+    ASSERT_EQ(Gravadas(), 1);
+    const struct {
+        const char *data, *codigo, *tipo, *forma, *pago, *irrf;
+        const char *mensagem; // nullptr: stored
+        const char *irrfGravado;
+    } casos[] = {
+        {"", "0422", "100", "10", "100,00", "10,00", "A data de remessa deve ser informada", nullptr},
+        {"15/03/2013", "", "100", "10", "100,00", "10,00", "O código de receita deve ser informado", nullptr},
+        {"15/03/2013", "0422", "", "10", "100,00", "10,00", "O tipo de rendimento deve ser informado", nullptr},
+        {"15/03/2013", "0422", "100", "", "100,00", "10,00", "A forma de tributação deve ser informada", nullptr},
+        {"15/03/2013", "0422", "100", "10", "", "10,00", "Valor rendimento pago inválido", nullptr},
+        {"15/03/2013", "0422", "100", "10", "100,00", "0", "Valor de IRRF inválido", nullptr},
+        {"15/03/2013", "0422", "100", "40", "100,00", "5,00",
+         "O IRRF não pode ser maior que zero para essa forma de tributação", nullptr},
+        {"15/03/2013", "0422", "100", "10", "100,00", "100,01", "O IRRF não pode ser maior que o valor pago", nullptr},
+        {"15/03/2013", "0422", "240", "10", "100,00", "10,00",
+         "Esse tipo de rendimento só pode ser utilizado para Beneficiário Pessoa Física", nullptr},
+        {"15/03/2013", "0422", "100", "40", "100,00", "", nullptr, "0"},
+        {"16/03/2013", "0422", "100", "10", "100,00", "100,00", nullptr, "100"},
+    };
+    int gravados = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.mensagem ? c.mensagem : "stored");
+        NovaLinha(QString::fromUtf8(c.data), QString::fromUtf8(c.codigo), QString::fromUtf8(c.tipo),
+                  QString::fromUtf8(c.forma), QString::fromUtf8(c.pago), QString::fromUtf8(c.irrf));
+        dir.messages.clear();
+        const bool saiu = janela->Declaracao()->PodeSair();
+        if (c.mensagem) {
+            EXPECT_FALSE(saiu);
+            ASSERT_FALSE(dir.messages.shown.empty());
+            EXPECT_EQ(dir.messages.lastText(), QString::fromUtf8(c.mensagem));
+            EXPECT_EQ(Tabela()->State(), dsInsert) << "the row keeps what was typed";
+            EXPECT_EQ(Pagamentos(), gravados);
+            Clica(ui()->btnDesfazValor);
+            EXPECT_EQ(Tabela()->State(), dsBrowse);
+        } else {
+            EXPECT_TRUE(saiu) << qPrintable(dir.messages.lastText());
+            EXPECT_TRUE(dir.messages.shown.empty());
+            ++gravados;
+            EXPECT_EQ(Pagamentos(QStringLiteral(" where TVRE_VL_IRRF = ") + QString::fromUtf8(c.irrfGravado)
+                                 + QStringLiteral(" and TVRE_DATA = '") + QString::fromUtf8(c.data).replace(u'/', u'.')
+                                 + QStringLiteral("'")),
+                      1);
+        }
+    }
+    // A date of another year is refused when it is typed.
+    NovaLinha(QString(), QString(), QString(), QString(), QString(), QString());
+    dir.messages.clear();
+    EXPECT_ANY_THROW(Tabela()->FieldByName(kData)->SetAsString(QStringLiteral("31/12/2012")));
+    ASSERT_FALSE(dir.messages.shown.empty());
+    EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Data da remessa deve ser do ano-calendário."));
+    EXPECT_TRUE(Tabela()->FieldByName(kData)->IsNull());
+    // Leaving a new row where nothing was typed drops it without a word.
+    dir.messages.clear();
+    EXPECT_TRUE(janela->Declaracao()->PodeSair());
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Pagamentos(), gravados);
+    EXPECT_EQ(Tela()->Rodape(kPago), QStringLiteral("200,00"));
+    EXPECT_EQ(Tela()->Rodape(kIrrf), QStringLiteral("100,00"));
+}
+
+TEST_F(PagamentosTest, NewKeysFollowTheHighestOfEveryBeneficiaryAndTheFooterTheSums)
+{
+    CriaDeclaracao();
+    DuasEmpresas(QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"), QStringLiteral("SEGUNDA SA"));
+    Clica(ui()->btnBbFirst);
+    // No payment: zeros and the word under the kind of income.
+    EXPECT_EQ(Tela()->Rodape(kPago), QStringLiteral("0,00"));
+    EXPECT_EQ(Tela()->Rodape(kIrrf), QStringLiteral("0,00"));
+    EXPECT_EQ(Tela()->Rodape(kTipo), QStringLiteral("Total:"));
+    const struct {
+        bool segundo;
+        const char *pago, *irrf;
+        int chave;
+    } pagamentos[] = {{false, "1234,56", "185,18", 1}, {true, "50,00", "7,50", 2}, {false, "1000000", "1,00", 3}};
+    for (const auto &p : pagamentos) {
+        if (ZorvButtonAtivo(p.segundo ? ui()->btnBbLast : ui()->btnBbFirst))
+            Clica(p.segundo ? ui()->btnBbLast : ui()->btnBbFirst);
+        EXPECT_EQ(ui()->edtNome->text(), p.segundo ? QStringLiteral("SEGUNDA SA") : QStringLiteral("PRIMEIRA GMBH"));
+        NovaLinha(QStringLiteral("20/03/2013"), QStringLiteral("0422"), QStringLiteral("100"), QStringLiteral("10"),
+                  QString::fromLatin1(p.pago), QString::fromLatin1(p.irrf));
+        EXPECT_EQ(Tabela()->FieldByName(QStringLiteral("TVRE_ID"))->AsInteger(), p.chave);
+        SaiDoPainel();
+        EXPECT_EQ(Tabela()->State(), dsBrowse) << qPrintable(dir.messages.lastText());
+    }
+    EXPECT_EQ(Pagamentos(QStringLiteral(" where TREM_ID = 2 and TVRE_ID = 2")), 1);
+    EXPECT_EQ(Tabela()->RecordCount(), 2);
+    EXPECT_EQ(Tela()->Rodape(kPago), QStringLiteral("1.001.234,56"));
+    EXPECT_EQ(Tela()->Rodape(kIrrf), QStringLiteral("186,18"));
+    EXPECT_TRUE(ui()->btnExcluiValor->isEnabled());
+    ui()->grdValores->setFocus();
+    Processa();
+    SalvaTela(janela.get(), QStringLiteral("remessa"), QStringLiteral("grade_pagamentos"));
+    // After reopening the declaration everything is there.
+    janela->MiFecharDeclaracaoClick();
+    Reabre();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    AbreNo(600);
+    Clica(ui()->btnBbFirst);
+    EXPECT_EQ(Tabela()->RecordCount(), 2);
+    EXPECT_EQ(Tela()->Rodape(kPago), QStringLiteral("1.001.234,56"));
+    Clica(ui()->btnBbNext);
+    EXPECT_EQ(Tela()->Rodape(kIrrf), QStringLiteral("7,50"));
+}
+
+TEST_F(PagamentosTest, TheAmountEditorsKeepTwoDecimalsAndElevenDigits)
+{
+    const struct {
+        const char *digitado, *guardado;
+    } casos[] = {{"", "0"},
+                 {"1.234,567", "1234,56"},
+                 {"12,5", "12,5"},
+                 {"123456789012", "12345678901"},
+                 {"1.000.000", "1000000"}};
+    for (const auto &c : casos)
+        EXPECT_EQ(TfrmRemessa::AjustaTextoValor(QString::fromLatin1(c.digitado)), QString::fromLatin1(c.guardado))
+            << c.digitado;
+
+    CriaDeclaracao();
+    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
+    Clica(ui()->btnBbAdd);
+    Clica(ui()->btnBbFirst);
+    Clica(ui()->btnIncluiValor);
+    auto *edit = Tela()->findChild<TuxDBEdit *>(QStringLiteral("edttvre_vl_rendimento_pago"));
+    ASSERT_NE(edit, nullptr);
+    // Letters, a minus and a second comma are refused; the twelfth digit
+    // brings its comma first.
+    edit->setText(QString());
+    QTest::keyClicks(edit, QStringLiteral("12345678901"));
+    QTest::keyClicks(edit, QStringLiteral("2a-,"));
+    EXPECT_EQ(edit->text(), QStringLiteral("12345678901,2"));
+
+    // Leaving the editor in its cell cuts the third decimal and stores the rest.
+    Tabela()->FieldByName(kData)->SetAsString(QStringLiteral("20/03/2013"));
+    ui()->grdValores->setFocus();
+    Processa();
+    ui()->grdValores->SelectColumnByIndex(4);
+    ui()->grdValores->PlaceCellControl();
+    edit->setFocus();
+    Processa();
+    ASSERT_TRUE(edit->hasFocus());
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("1234,567"));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    Processa();
+    EXPECT_EQ(Tabela()->FieldByName(kPago)->AsScaled(), 12345600) << qPrintable(edit->text());
+    EXPECT_EQ(Tabela()->FieldByName(kPago)->DisplayText(), QStringLiteral("1.234,56"));
+}
+
+TEST_F(PagamentosTest, EscAsksBeforeDroppingTheRowAndTheTelephoneLeadsToTheGrid)
+{
+    CriaDeclaracao();
+    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
+    // A letter typed into the telephone goes on to the payments.
+    ui()->edtTelefone->setFocus();
+    Processa();
+    QTest::keyClick(ui()->edtTelefone, Qt::Key_X);
+    Processa();
+    EXPECT_TRUE(ui()->grdValores->hasFocus() || ui()->grdValores->isAncestorOf(Foco()))
+        << qPrintable(Foco() ? Foco()->objectName() : QString());
+    EXPECT_TRUE(ui()->edtTelefone->text().isEmpty());
+    ASSERT_EQ(Gravadas(), 1) << qPrintable(dir.messages.lastText());
+
+    NovaLinha(QStringLiteral("20/03/2013"), QString(), QString(), QString(), QString(), QString());
+    for (auto resposta : {MessageService::No, MessageService::Yes}) {
+        dir.messages.clear();
+        dir.messages.answers = {resposta};
+        QTest::keyClick(ui()->grdValores, Qt::Key_Escape);
+        Processa();
+        ASSERT_FALSE(dir.messages.shown.empty());
+        EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Deseja cancelar as alterações?"));
+        EXPECT_EQ(Tabela()->State(), resposta == MessageService::Yes ? dsBrowse : dsInsert);
+    }
+    EXPECT_EQ(Pagamentos(), 0);
+}
+
+TEST_F(PagamentosTest, TypedThroughTheCellEditorsOfTheGrid)
+{
+    CriaDeclaracao();
+    // An incomplete beneficiary keeps the grid closed: its field is asked for.
+    Escolhe(ui()->cbbInTipoBeneficiario, kJuridica);
+    dir.messages.clear();
+    ui()->grdValores->setFocus();
+    Processa();
+    ASSERT_FALSE(dir.messages.shown.empty());
+    EXPECT_TRUE(dir.messages.lastText().startsWith(QStringLiteral("Informe o país de residência")))
+        << qPrintable(dir.messages.lastText());
+    EXPECT_TRUE(Foco() == ui()->cbbCdPais || Foco() == ui()->cbbInTipoBeneficiario);
+    Escolhe(ui()->cbbCdPais, QStringLiteral("Alemanha"));
+    Escreve(ui()->edtNIF, QStringLiteral("DE1"));
+    EscolheRelacao(8);
+    Escreve(ui()->edtNome, QStringLiteral("PRIMEIRA GMBH"));
+
+    // Into the grid: the beneficiary is written, a row started by the button.
+    dir.messages.clear();
+    ui()->grdValores->setFocus();
+    Processa();
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    ASSERT_EQ(Gravadas(), 1);
+    Clica(ui()->btnIncluiValor);
+    ASSERT_EQ(Tabela()->State(), dsInsert);
+    // A digit in the empty date gives a January date of the calendar year.
+    auto *data = Tela()->findChild<TuxDBDateTimePicker *>(QStringLiteral("uxDBDateTimePicker1"));
+    ASSERT_NE(data, nullptr);
+    QTest::keyClick(data, Qt::Key_2);
+    Processa();
+    EXPECT_EQ(Tabela()->FieldByName(kData)->Value().toDate(), QDate(2013, 1, 20));
+    EXPECT_EQ(Tela()->DataMinima(), QDate(2013, 1, 1));
+    EXPECT_EQ(Tela()->DataMaxima(), QDate(2013, 12, 31));
+    // A revenue code the list does not hold is refused on leaving its list.
+    auto *codigo = Tela()->findChild<TuxDBLookupCombo *>(QStringLiteral("uxDBLookupCombo1"));
+    ASSERT_NE(codigo, nullptr);
+    ui()->grdValores->SelectColumnByIndex(1);
+    ui()->grdValores->PlaceCellControl();
+    codigo->setFocus();
+    Processa();
+    QTest::keyClicks(codigo, QStringLiteral("x7"));
+    EXPECT_EQ(codigo->text(), QStringLiteral("7")) << "letters are refused";
+    Processa();
+    SalvaTela(janela.get(), QStringLiteral("remessa"), QStringLiteral("grade_digitando"));
+    dir.messages.clear();
+    QTest::keyClick(codigo, Qt::Key_Tab);
+    Processa();
+    // The code reaches the row and is refused there, once.
+    QStringList textos;
+    for (const auto &m : dir.messages.shown)
+        textos << m.caption + QStringLiteral(": ") + m.text;
+    ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(textos.join(QStringLiteral(" / ")));
+    EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Código não existente"));
+    EXPECT_EQ(dir.messages.shown.back().caption, QStringLiteral("Código de receita"));
+    EXPECT_TRUE(Tabela()->FieldByName(kCodigo)->IsNull());
+    // A code of the list is taken.
+    codigo->setFocus();
+    Processa();
+    codigo->setText(QString());
+    QTest::keyClicks(codigo, QStringLiteral("0422"));
+    dir.messages.clear();
+    QTest::keyClick(codigo, Qt::Key_Tab);
+    Processa();
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Tabela()->FieldByName(kCodigo)->AsString(), QStringLiteral("0422"));
+}
+
+TEST_F(PagamentosTest, TheColumnFittingEndsAtAnyWidth)
+{
+    CriaDeclaracao();
+    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
+    Clica(ui()->btnBbAdd);
+    TuxDBGrid *grade = ui()->grdValores;
+    const auto soma = [&] {
+        int s = 0;
+        for (int c = 0; c < grade->FieldCount(); ++c)
+            s += grade->ColWidths(c + grade->IndicatorColCount());
+        return s;
+    };
+    for (int largura : {1180, 2600, 640}) {
+        SCOPED_TRACE(largura);
+        janela->resize(largura, 900);
+        Processa();
+        Tela()->AjustaColunas();
+        const int area = grade->viewport()->width();
+        if (area >= 550)
+            EXPECT_LT(soma(), area) << "the columns leave the grid's last pixels free";
+        // The date and the amounts are never cut below their designed widths.
+        EXPECT_GE(grade->GetColumnByIndex(0)->GetDisplayWidth(), 12);
+        EXPECT_GE(grade->GetColumnByIndex(4)->GetDisplayWidth(), 14);
+    }
+}
+
+TEST_F(PagamentosTest, TheEventDateLimitsThePaymentDates)
+{
+    CriaDeclaracao();
+    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
+    Clica(ui()->btnBbAdd);
+    Clica(ui()->btnBbFirst);
+    auto *zorv = dynamic_cast<TZorv *>(Tela()->GetDeclaracao());
+    ASSERT_NE(zorv, nullptr);
+    EXPECT_EQ(Tela()->DataMaxima(), QDate(2013, 12, 31));
+    // The declarant screen changed the event: the month's last day bounds the payments.
+    zorv->SetDataEvento(QStringLiteral("15/06/2013"));
+    janela->Declaracao()->AtualizaRemessa();
+    EXPECT_EQ(Tela()->DataMinima(), QDate(2013, 1, 1));
+    EXPECT_EQ(Tela()->DataMaxima(), QDate(2013, 6, 30));
+    // With a special situation the event day itself, once the grid is entered.
+    zorv->SetSituacaoEspecial(true);
+    ui()->grdValores->setFocus();
+    Processa();
+    EXPECT_EQ(Tela()->DataMaxima(), QDate(2013, 6, 15));
+}
+
+TEST_F(PagamentosTest, MovingOffAnIncompleteRowInTheGridIsRefused)
+{
+    CriaDeclaracao();
+    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
+    Clica(ui()->btnBbAdd);
+    Clica(ui()->btnBbFirst);
+    NovaLinha(QStringLiteral("20/03/2013"), QStringLiteral("0422"), QStringLiteral("100"), QStringLiteral("10"),
+              QStringLiteral("10,00"), QStringLiteral("1,00"));
+    EXPECT_TRUE(janela->Declaracao()->PodeSair()) << qPrintable(dir.messages.lastText());
+    NovaLinha(QStringLiteral("21/03/2013"), QString(), QString(), QString(), QString(), QString());
+    ui()->grdValores->setFocus();
+    Processa();
+    dir.messages.clear();
+    QTest::keyClick(ui()->grdValores, Qt::Key_Up);
+    Processa();
+    ASSERT_FALSE(dir.messages.shown.empty());
+    EXPECT_EQ(dir.messages.lastText(), QStringLiteral("O código de receita deve ser informado"));
+    EXPECT_EQ(Tabela()->State(), dsInsert);
+    EXPECT_EQ(Tabela()->FieldByName(kData)->Value().toDate(), QDate(2013, 3, 21));
+    EXPECT_EQ(ui()->grdValores->SelectedIndex(), 1) << "the column to mend";
+    EXPECT_EQ(Pagamentos(), 1);
+    // Another beneficiary is not reached while the row is refused.
+    Clica(ui()->btnBbAdd);
+    EXPECT_EQ(ui()->edtNome->text(), QStringLiteral("PRIMEIRA GMBH"));
+    EXPECT_EQ(Tabela()->State(), dsInsert);
 }

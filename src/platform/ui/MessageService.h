@@ -1,10 +1,18 @@
 #pragma once
+#include <exception>
 // Every message box and confirmation of the program goes through this seam.
 // The program installs the window-based service at start-up; tests install a
 // ScriptedMessageService that records the texts and answers from a script.
 #include <QString>
 #include <deque>
 #include <vector>
+
+// The silent end of an action whose refusal was shown already (a record a
+// screen would not write): the handlers that catch errors let it go quietly.
+class EAbort : public std::exception {
+public:
+    const char *what() const noexcept override { return "Operation aborted"; }
+};
 
 class MessageService {
 public:

@@ -360,6 +360,7 @@ void TCustomGrid::Guarded(const std::function<void()> &op)
 {
     try {
         op();
+    } catch (const EAbort &) {
     } catch (const EInvalidGridOperation &e) {
         MessageService::instance().show(e.Message(), QStringLiteral("Erro"), MessageService::IconError);
     } catch (const std::exception &e) {

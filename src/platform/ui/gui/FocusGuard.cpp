@@ -56,6 +56,7 @@ bool FocusGuard::runCheck(QWidget *widget)
     bool mayLeave = false;
     try {
         mayLeave = check();
+    } catch (const EAbort &) {
     } catch (const std::exception &e) {
         MessageService::instance().show(QString::fromUtf8(e.what()), QStringLiteral("Erro"),
                                         MessageService::IconError);

@@ -1,0 +1,874 @@
+// The payments grid of the payments-abroad screen: the payments of the
+// beneficiary shown, typed in place (a date picker, three code lists and two
+// amount edits laid over the current cell), each row checked and written as
+// soon as it is left, with the totals in the grid's footer.
+#include <QApplication>
+#include <QPainter>
+#include <QTimer>
+
+#include "controlsuite/Uxdbgrid.h"
+#include "controlsuite/uxClientDataSet.h"
+#include "controlsuite/uxdbdatetimepicker.h"
+#include "controlsuite/uxdbedit.h"
+#include "controlsuite/uxdblookcombo.h"
+#include "database/IBColecao.h"
+#include "database/qmtCdRetencaoRemessaDAO.h"
+#include "database/qmtFormaTributacaoDAO.h"
+#include "database/qmtRemessaControlador.h"
+#include "database/qmtTipoRendimentoDAO.h"
+#include "database/qmtValorRemessaDAO.h"
+#include "entry/FRemessa.h"
+#include "entry/LeituraConsulta.h"
+#include "entry/RoteadorFoco.h"
+#include "model/Erros.h"
+#include "model/NaturezaDeclarante.h"
+#include "model/Zorv.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/fb/FbStatement.h"
+#include "platform/text/DateTimeValue.h"
+#include "platform/ui/MessageService.h"
+#include "ui/Aparencia.h"
+#include "ui/FormMessageZorv.h"
+#include "ui_FRemessa.h"
+
+bool FormaTributacaoInvalida = false;
+
+namespace {
+
+const QString kData = QStringLiteral("TVRE_DATA");
+const QString kCodigo = QStringLiteral("TVRE_CD_RETENCAO");
+const QString kTipo = QStringLiteral("TVRE_CD_TIPO_RENDIMENTO");
+const QString kForma = QStringLiteral("TVRE_CD_FORMA_TRIBUTACAO");
+const QString kPago = QStringLiteral("TVRE_VL_RENDIMENTO_PAGO");
+const QString kIrrf = QStringLiteral("TVRE_VL_IRRF");
+const QString kIdRemessa = QStringLiteral("TREM_ID");
+const QString kId = QStringLiteral("TVRE_ID");
+const QString kFormatoValor = QStringLiteral("#,###,###,##0.00");
+constexpr unsigned kIconeErro = 16;
+constexpr unsigned kPergunta = 36;
+constexpr int kSim = 6;
+// Columns of the grid, counted from 0 without the indicator.
+enum Coluna { ColData, ColCodigo, ColTipo, ColForma, ColPago, ColIrrf };
+// The forms of taxation from this code on take no tax withheld.
+constexpr int kFormaSemImposto = 40;
+
+bool Digito(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace
+
+// A code list of the grid: it stores the code and, in the rows it does not
+// edit, the grid shows the code with its description.
+class TComboCodigoRemessa : public TuxDBLookupCombo {
+public:
+    using TuxDBLookupCombo::TuxDBLookupCombo;
+    bool GetMappedDisplayText(const QString &value, QString &display) const override
+    {
+        TDataSet *tabela = LookupTable();
+        if (!tabela || !tabela->Active() || value.trimmed().isEmpty())
+            return false;
+        const QVariant achado = tabela->Lookup(LookupField(), value.trimmed(), QStringLiteral("codigodescricao"));
+        if (!achado.isValid())
+            return false;
+        display = achado.toString();
+        return true;
+    }
+};
+
+// ---- building -------------------------------------------------------------
+
+void TfrmRemessa::CriaGradeValores()
+{
+    const auto lista = [](std::unique_ptr<TuxClientDataSet> &cds, const QString &codigo, TFieldType tipo, int tamanho) {
+        cds = std::make_unique<TuxClientDataSet>();
+        cds->AddFieldDef(codigo, tipo, tamanho);
+        cds->AddFieldDef(QStringLiteral("Descricao"), ftString, 150);
+        cds->AddFieldDef(QStringLiteral("codigodescricao"), ftString, 160);
+    };
+    lista(cdsCdRetencao_, QStringLiteral("CdRetencao"), ftString, 4);
+    cdsCdRetencao_->AddFieldDef(QStringLiteral("TipoBeneficiario"), ftString, 1);
+    cdsCdRetencao_->CreateDataSet();
+    // Codes are texts of digits: the grid shows them from the left like any code.
+    lista(cdsTipoRendimento_, QStringLiteral("CdTipoRendimento"), ftString, 3);
+    cdsTipoRendimento_->CreateDataSet();
+    lista(cdsFormaTributacao_, QStringLiteral("CdFormaTributacao"), ftString, 3);
+    cdsFormaTributacao_->AddFieldDef(QStringLiteral("InZero"), ftBoolean);
+    cdsFormaTributacao_->AddFieldDef(QStringLiteral("InNaoZero"), ftBoolean);
+    cdsFormaTributacao_->CreateDataSet();
+
+    IBTable1_ = std::make_unique<TuxClientDataSet>();
+    IBTable1_->SetName(QStringLiteral("IBTable1"));
+    IBTable1_->SetOwner(this);
+    IBTable1_->AddFieldDef(kData, ftDate);
+    IBTable1_->AddFieldDef(kCodigo, ftString, 4);
+    IBTable1_->AddFieldDef(kTipo, ftString, 3);
+    IBTable1_->AddFieldDef(kForma, ftString, 3);
+    IBTable1_->AddFieldDef(kPago, ftCurrency);
+    IBTable1_->AddFieldDef(kIrrf, ftCurrency);
+    IBTable1_->AddFieldDef(kIdRemessa, ftInteger);
+    IBTable1_->AddFieldDef(kId, ftInteger);
+    IBTable1_->CreateDataSet();
+    for (const QString &campo : {kPago, kIrrf})
+        IBTable1_->FieldByName(campo)->SetDisplayFormat(kFormatoValor);
+    IBTable1_->SetControlType({kData + QStringLiteral(";CustomEdit;frmRemessa.uxDBDateTimePicker1"),
+                               kCodigo + QStringLiteral(";CustomEdit;frmRemessa.uxDBLookupCombo1"),
+                               kTipo + QStringLiteral(";CustomEdit;frmRemessa.uxDBLookupCombo2"),
+                               kForma + QStringLiteral(";CustomEdit;frmRemessa.uxDBLookupCombo3"),
+                               kPago + QStringLiteral(";CustomEdit;frmRemessa.edttvre_vl_rendimento_pago"),
+                               kIrrf + QStringLiteral(";CustomEdit;frmRemessa.edttvre_vl_irrf")});
+    dsValores_ = std::make_unique<TDataSource>(IBTable1_.get());
+
+    IBTable1_->OnNewRecord = [this](TDataSet &ds) {
+        recusaRecente_.clear();
+        NovoValor(ds);
+    };
+    IBTable1_->BeforePost = [this](TDataSet &ds) { AntesGravarValor(ds); };
+    IBTable1_->AfterPost = [this](TDataSet &) {
+        recusaRecente_.clear();
+        AtualizaTotais();
+        AtualizaBotoes();
+    };
+    IBTable1_->AfterCancel = [this](TDataSet &) {
+        recusaRecente_.clear();
+        AtualizaTotais();
+        AtualizaBotoes();
+    };
+    IBTable1_->FieldByName(kData)->OnValidate = [this](TField &f) { ValidaData(f); };
+    IBTable1_->FieldByName(kCodigo)->OnValidate = [this](TField &f) {
+        if (f.IsNull() || cdsCdRetencao_->Locate(QStringLiteral("cdretencao"), f.AsString().trimmed(), loCaseInsensitive))
+            return;
+        RecusaValor(TErro::TextoMensagem(214), QStringLiteral("Código de receita"));
+    };
+    IBTable1_->FieldByName(kForma)->OnValidate = [this](TField &f) {
+        if (f.IsNull() || cdsFormaTributacao_->Locate(QStringLiteral("cdFormaTributacao"), QString::number(f.AsInteger()), loCaseInsensitive))
+            return;
+        RecusaValor(QStringLiteral("Código de forma de tributação inválido"), QStringLiteral("Forma de tributação"));
+    };
+    IBTable1_->FieldByName(kPago)->OnValidate = [this](TField &f) {
+        if (!f.IsNull() && f.AsScaled() < 0)
+            RecusaNegativo(QStringLiteral("O valor do rendimento pago deve ser maior que zero"),
+                           QStringLiteral("Rendimento pago"), ColPago);
+    };
+    IBTable1_->FieldByName(kIrrf)->OnValidate = [this](TField &f) {
+        if (!f.IsNull() && f.AsScaled() < 0)
+            RecusaNegativo(QStringLiteral("O valor do imposto retido deve ser maior ou igual a zero"),
+                           QStringLiteral("Imposto retido"), ColIrrf);
+    };
+
+    // The editors the grid lays over its cells; it takes them in as its own.
+    uxDBDateTimePicker1 = new TuxDBDateTimePicker(ui->pnlValores);
+    uxDBDateTimePicker1->setObjectName(QStringLiteral("uxDBDateTimePicker1"));
+    uxDBDateTimePicker1->SetDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    uxDBDateTimePicker1->SetEpoch(1950);
+    uxDBDateTimePicker1->OnKeyPress = [this](QObject *, QChar &tecla) { TeclaData(tecla); };
+    const struct {
+        TuxDBLookupCombo **combo;
+        const char *nome;
+        TuxClientDataSet *tabela;
+        QString campo;
+        int largura;
+    } combos[] = {{&uxDBLookupCombo1, "uxDBLookupCombo1", cdsCdRetencao_.get(), QStringLiteral("CdRetencao"), 4},
+                  {&uxDBLookupCombo2, "uxDBLookupCombo2", cdsTipoRendimento_.get(), QStringLiteral("CdTipoRendimento"), 3},
+                  {&uxDBLookupCombo3, "uxDBLookupCombo3", cdsFormaTributacao_.get(), QStringLiteral("CdFormaTributacao"), 3}};
+    for (const auto &c : combos) {
+        auto *combo = new TComboCodigoRemessa(ui->pnlValores);
+        combo->setObjectName(QString::fromLatin1(c.nome));
+        combo->SetLookupTable(c.tabela);
+        combo->SetLookupField(c.campo);
+        combo->SetSelected({c.campo + QStringLiteral("\t%1\tCódigo").arg(c.largura),
+                            QStringLiteral("Descricao\t60\tDescrição")});
+        combo->SetOptions(combo->Options() | loBit(loTitles) | loBit(loColLines) | loBit(loRowLines));
+        combo->SetDropDownWidth(380);
+        combo->hide();
+        // What was typed is kept before the list resolves it on leaving.
+        combo->installEventFilter(this);
+        // Only digits, Backspace and Enter (Esc still closes the list).
+        combo->OnKeyPress = [this](QObject *, QChar &tecla) {
+            recusaRecente_.clear();
+            if (!Digito(tecla) && tecla != QChar(8) && tecla != QChar(13) && tecla != QChar(27))
+                tecla = QChar();
+        };
+        *c.combo = combo;
+    }
+    uxDBLookupCombo1->SetAutoDropDown(true);
+    uxDBLookupCombo1->OnExit = [this](QObject *) { SaiCodigoRetencao(); };
+    uxDBLookupCombo2->OnExit = [this](QObject *) { SaiTipoRendimento(); };
+    uxDBLookupCombo3->OnExit = [this](QObject *) { SaiFormaTributacao(); };
+    edttvre_vl_rendimento_pago = new TuxDBEdit(ui->pnlValores);
+    edttvre_vl_rendimento_pago->setObjectName(QStringLiteral("edttvre_vl_rendimento_pago"));
+    edttvre_vl_irrf = new TuxDBEdit(ui->pnlValores);
+    edttvre_vl_irrf->setObjectName(QStringLiteral("edttvre_vl_irrf"));
+    for (TuxDBEdit *e : {edttvre_vl_rendimento_pago, edttvre_vl_irrf}) {
+        e->setMaxLength(14);
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        e->hide();
+        e->OnKeyPress = [this, e](QObject *, QChar &tecla) {
+            recusaRecente_.clear();
+            TeclaValor(e, tecla);
+        };
+        e->installEventFilter(this);
+    }
+    // Entering the tax withheld drops the thousands separators.
+    edttvre_vl_irrf->OnEnter = [this](QObject *) { RemovePontos(edttvre_vl_irrf); };
+    uxDBDateTimePicker1->hide();
+
+    TuxDBGrid *g = ui->grdValores;
+    g->SetUseTFields(false);
+    g->SetSelected({kData + QStringLiteral("\t12\tData"), kCodigo + QStringLiteral("\t26\tCódigo de receita"),
+                    kTipo + QStringLiteral("\t28\tTipo de rendimento"),
+                    kForma + QStringLiteral("\t25\tForma de tributação"),
+                    kPago + QStringLiteral("\t14\tValor pago em R$"), kIrrf + QStringLiteral("\t14\tIRRF")});
+    g->SetOptions(dgBit(dgEditing) | dgBit(dgTitles) | dgBit(dgIndicator) | dgBit(dgColLines) | dgBit(dgRowLines)
+                  | dgBit(dgTabs) | dgBit(dgAlwaysShowSelection) | dgBit(dgConfirmDelete) | dgBit(dgWordWrap)
+                  | dgBit(dgShowFooter));
+    g->SetKeyOptions(dgKeyBit(dgEnterToTab) | dgKeyBit(dgAllowInsert));
+    g->SetColor(aparencia::Area);
+    // Below and right of the rows the grid shows its own colour.
+    g->SetPadColumnStyle(pcsPadHeader);
+    g->SetTitleColor(aparencia::TituloGrade);
+    g->SetTitleTextColor(Qt::white);
+    g->SetTitleAlignment(Qt::AlignCenter);
+    QFont titulo = g->font();
+    titulo.setBold(true);
+    g->SetTitleFont(titulo);
+    g->LineColors()->DataColor = aparencia::Moldura;
+    g->LineColors()->FixedColor = aparencia::Moldura;
+    g->SetFooterColor(QColor(151, 159, 162));
+    g->SetFooterCellColor(QColor(151, 159, 162));
+    g->OnCalcCellColors = [this](TField *, TGridDrawState, bool destaque, QFont &fonte, QColor &fundo, QColor &texto) {
+        // Rows by record number: odd and even take the two house shades.
+        const int registro = IBTable1_->RecNo();
+        fundo = registro % 2 != 0 ? aparencia::LinhaImpar : aparencia::LinhaPar;
+        fonte.setBold(destaque);
+        texto = destaque ? QColor(Qt::black) : aparencia::Texto;
+    };
+    g->OnDrawFooterCell = [](QPainter &p, const QRect &r, TField *campo, const QString &texto, bool &padrao) {
+        padrao = false;
+        p.fillRect(r, QColor(151, 159, 162));
+        QFont fonte = p.font();
+        fonte.setBold(true);
+        p.setFont(fonte);
+        p.setPen(Qt::white);
+        const bool valor = campo && (campo->FieldName() == kPago || campo->FieldName() == kIrrf);
+        p.drawText(r.adjusted(3, 0, -3, 0), (valor ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, texto);
+    };
+    g->SetDataSource(dsValores_.get());
+
+    // Entering and leaving the grid, with its editors inside.
+    TRoteadorFoco::AoEntrar(g, [this] { EntraGrade(); });
+    TRoteadorFoco::AoSairDaArea(ui->pnlValores, [this] { return SaiGrade(); });
+    for (QWidget *w : std::initializer_list<QWidget *>{g, uxDBDateTimePicker1, uxDBLookupCombo1, uxDBLookupCombo2,
+                                                        uxDBLookupCombo3, edttvre_vl_rendimento_pago, edttvre_vl_irrf})
+        if (w != g)
+            TRoteadorFoco::AoSair(w, {});
+    g->installEventFilter(this);
+    AtualizaTotais();
+}
+
+void TfrmRemessa::CarregaListasValores()
+{
+    if (!zorv_)
+        return;
+    const auto texto = [](const QString &codigo, const QString &descricao) {
+        return codigo + QStringLiteral("-") + descricao;
+    };
+    cdsFormaTributacao_->EmptyDataSet();
+    for (const auto &f : TqmtFormaTributacaoDAO().Lista())
+        cdsFormaTributacao_->AppendRecord({QString::number(f->Codigo), f->Descricao, texto(QString::number(f->Codigo), f->Descricao),
+                                           f->InZero == QLatin1String("V"), f->InNaoZero == QLatin1String("V")});
+    cdsTipoRendimento_->EmptyDataSet();
+    // The kinds of the sports event only when the declaration says it has them.
+    for (const auto &t : TqmtTipoRendimentoDAO().Lista())
+        if (zorv_->GetIndicadorCopa() || (t->Codigo != 240 && t->Codigo != 250))
+            cdsTipoRendimento_->AppendRecord(
+                {QString::number(t->Codigo).rightJustified(3, u'0'), t->Descricao,
+                 texto(QString::number(t->Codigo).rightJustified(3, u'0'), t->Descricao)});
+    cdsCdRetencao_->EmptyDataSet();
+    const QString natureza = zorv_->GetNatureza() ? QString::number(zorv_->GetNatureza()->Codigo()) : QString();
+    for (const auto &c : TqmtCdRetencaoRemessaDAO().ListaPorNatureza(natureza))
+        cdsCdRetencao_->AppendRecord(
+            {c->GetCodigo(), c->GetResumo(), texto(c->GetCodigo(), c->GetResumo()), c->GetPfPjAmbos()});
+    for (TuxClientDataSet *cds : {cdsCdRetencao_.get(), cdsTipoRendimento_.get(), cdsFormaTributacao_.get()})
+        cds->First();
+    DefineLimitesData(false);
+}
+
+void TfrmRemessa::DefineLimitesData(bool entrada)
+{
+    const int ano = zorv_ ? zorv_->GetAnoCalendario().toInt() : 0;
+    if (ano <= 0)
+        return;
+    dataMinima_ = QDate(ano, 1, 1);
+    dataMaxima_ = QDate(ano, 12, 31);
+    const int mes = zorv_->MesEvento();
+    if (!entrada) {
+        if (mes >= 1 && mes < 12)
+            dataMaxima_ = QDate(ano, mes + 1, 1).addDays(-1);
+    } else if (zorv_->GetSituacaoEspecial()) {
+        // With a special situation nothing is paid after the event.
+        const QDate evento = QDate::fromString(zorv_->GetDataEvento(), QStringLiteral("dd/MM/yyyy"));
+        if (evento.isValid() && evento != QDate(1899, 12, 30))
+            dataMaxima_ = evento;
+    }
+    uxDBDateTimePicker1->SetMinDate(0);
+    uxDBDateTimePicker1->SetMaxDate(0);
+    uxDBDateTimePicker1->SetMinDate(datetimevalue::fromDate(dataMinima_));
+    uxDBDateTimePicker1->SetMaxDate(datetimevalue::fromDate(dataMaxima_));
+}
+
+// ---- the table --------------------------------------------------------------
+
+void TfrmRemessa::AbreValores()
+{
+    TuxClientDataSet &t = *IBTable1_;
+    if (t.State() == dsEdit || t.State() == dsInsert)
+        t.Cancel();
+    t.DisableControls();
+    t.EmptyDataSet();
+    if (zorv_ && id_ > 0 && posicao_ >= 0) {
+        LeLinhasConsulta(
+            TColecao::BancoDeclaracao(),
+            QStringLiteral("select TVRE_ID, TREM_ID, TVRE_DATA, TVRE_CD_RETENCAO, TVRE_CD_TIPO_RENDIMENTO, "
+                           "TVRE_CD_FORMA_TRIBUTACAO, TVRE_VL_RENDIMENTO_PAGO, TVRE_VL_IRRF from TB_VALOR_REMESSA "
+                           "where TREM_ID = :trem order by TREM_ID, TVRE_ID"),
+            {{QStringLiteral("trem"), QString::number(id_)}}, [&](const fb::Statement &q) {
+                const auto inteiro = [&](const QString &nome) {
+                    const fb::Value &v = q.field(nome);
+                    return v.isNull() ? QVariant() : QVariant(v.asInt());
+                };
+                const auto codigo = [&](const QString &nome, int casas) {
+                    const fb::Value &v = q.field(nome);
+                    return v.isNull() || v.asInt() == 0 ? QVariant()
+                                                        : QVariant(QString::number(v.asInt()).rightJustified(casas, u'0'));
+                };
+                const fb::Value &data = q.field(kData);
+                const QDate dia = data.isNull() ? QDate() : data.asDate();
+                carregando_ = true;
+                t.AppendRecord({dia.isValid() && dia != QDate(1899, 12, 30) ? QVariant(dia) : QVariant(),
+                                q.field(kCodigo).isNull() ? QVariant() : QVariant(q.field(kCodigo).asString().trimmed()),
+                                codigo(kTipo, 3), codigo(kForma, 2), QVariant(q.field(kPago).asMoney()),
+                                QVariant(q.field(kIrrf).asMoney()), inteiro(kIdRemessa), inteiro(kId)});
+                carregando_ = false;
+            });
+    }
+    t.First();
+    t.EnableControls();
+    AtualizaTotais();
+}
+
+void TfrmRemessa::NovoValor(TDataSet &ds)
+{
+    if (carregando_)
+        return;
+    ds.FieldByName(kIdRemessa)->SetAsInteger(id_);
+    ds.FieldByName(kId)->SetAsInteger(TqmtValorRemessaDAO().ProximoId());
+}
+
+bool TfrmRemessa::EditandoValor() const
+{
+    return IBTable1_->State() == dsEdit || IBTable1_->State() == dsInsert;
+}
+
+void TfrmRemessa::RecusaLinha(const QString &texto, const QString &titulo, int coluna)
+{
+    TFormMessageZorv::MostraMensagem(texto, titulo, kIconeErro);
+    ui->grdValores->setFocus(Qt::OtherFocusReason);
+    ui->grdValores->SelectColumnByIndex(coluna);
+    if (IgnoraComando)
+        IgnoraComando();
+    throw EAbort();
+}
+
+void TfrmRemessa::RecusaValor(const QString &texto, const QString &titulo)
+{
+    if (carregando_)
+        return;
+    // Leaving a cell offers its value twice (the grid's move, then the focus
+    // change): the same refusal is said once, until the user types again.
+    if (recusaRecente_ != texto) {
+        recusaRecente_ = texto;
+        TFormMessageZorv::MostraMensagem(texto, titulo, kIconeErro);
+    }
+    throw EAbort();
+}
+
+void TfrmRemessa::RecusaNegativo(const QString &texto, const QString &titulo, int coluna)
+{
+    if (carregando_)
+        return;
+    TFormMessageZorv::MostraMensagem(texto, titulo, kIconeErro);
+    // The row goes back to what is stored once the assignment is over.
+    QTimer::singleShot(0, this, [this, coluna] {
+        if (EditandoValor())
+            IBTable1_->Cancel();
+        ui->grdValores->SelectColumnByIndex(coluna);
+    });
+    throw EAbort();
+}
+
+void TfrmRemessa::ValidaData(TField &f)
+{
+    if (f.IsNull() || carregando_ || !zorv_)
+        return;
+    if (f.Value().toDate().toString(QStringLiteral("yyyy")) != zorv_->GetAnoCalendario())
+        RecusaValor(QStringLiteral("Data da remessa deve ser do ano-calendário."), QStringLiteral("Ano"));
+}
+
+void TfrmRemessa::AntesGravarValor(TDataSet &ds)
+{
+    if (carregando_)
+        return;
+    if (IgnoraComandoLimpa)
+        IgnoraComandoLimpa();
+    const auto selecionaNo = [this] {
+        if (SelecionaNoArvore)
+            SelecionaNoArvore(601);
+    };
+    if (FormaTributacaoInvalida) {
+        // The form's editor said why already.
+        FormaTributacaoInvalida = false;
+        ui->grdValores->setFocus(Qt::OtherFocusReason);
+        selecionaNo();
+        if (IgnoraComando)
+            IgnoraComando();
+        throw EAbort();
+    }
+    if (ds.FieldByName(kData)->IsNull()) {
+        selecionaNo();
+        RecusaLinha(QStringLiteral("A data de remessa deve ser informada"), QStringLiteral("Data de remessa"), ColData);
+    }
+    if (ds.FieldByName(kCodigo)->AsString().trimmed().isEmpty())
+        RecusaLinha(QStringLiteral("O código de receita deve ser informado"), QStringLiteral("Código de receita"),
+                    ColCodigo);
+    if (ds.FieldByName(kTipo)->IsNull())
+        RecusaLinha(QStringLiteral("O tipo de rendimento deve ser informado"), QStringLiteral("Tipo de rendimento"),
+                    ColTipo);
+    if (ds.FieldByName(kForma)->IsNull())
+        RecusaLinha(QStringLiteral("A forma de tributação deve ser informada"), QStringLiteral("Forma de tributação"),
+                    ColForma);
+    ds.FieldByName(kIdRemessa)->SetAsInteger(id_);
+    if (ds.FieldByName(kPago)->IsNull())
+        RecusaLinha(QStringLiteral("Valor rendimento pago inválido"), QStringLiteral("Valor pago em R$"), ColPago);
+    const int forma = ds.FieldByName(kForma)->AsInteger();
+    TField *irrf = ds.FieldByName(kIrrf);
+    if (forma >= kFormaSemImposto && !irrf->IsNull() && irrf->AsScaled() > 0)
+        RecusaLinha(QStringLiteral("O IRRF não pode ser maior que zero para essa forma de tributação"),
+                    QStringLiteral("Erro"), ColIrrf);
+    if (irrf->IsNull() || irrf->AsScaled() == 0) {
+        if (forma < kFormaSemImposto)
+            RecusaLinha(QStringLiteral("Valor de IRRF inválido"), QStringLiteral("IRRF"), ColIrrf);
+        irrf->SetAsScaled(0);
+    }
+    if (irrf->AsScaled() > ds.FieldByName(kPago)->AsScaled())
+        RecusaLinha(QStringLiteral("O IRRF não pode ser maior que o valor pago"), QStringLiteral("Erro"), ColPago);
+    const int tipo = ds.FieldByName(kTipo)->AsInteger();
+    if ((tipo == 240 || tipo == 250) && GetTipoBeneficiario() == QLatin1String("2"))
+        RecusaLinha(QStringLiteral("Esse tipo de rendimento só pode ser utilizado para Beneficiário Pessoa Física"),
+                    QStringLiteral("Erro"), ColTipo);
+
+    TqmtValorRemessaDAO::TLinha linha;
+    linha.id = ds.FieldByName(kId)->AsInteger();
+    linha.idRemessa = id_;
+    linha.data = ds.FieldByName(kData)->Value().toDate();
+    linha.cdRetencao = ds.FieldByName(kCodigo)->AsString().trimmed();
+    linha.tipoRendimento = tipo;
+    linha.formaTributacao = forma;
+    linha.valorPago = ds.FieldByName(kPago)->AsScaled();
+    linha.valorIrrf = irrf->AsScaled();
+    TqmtValorRemessaDAO().Grava(linha, ds.State() == dsInsert);
+}
+
+void TfrmRemessa::AtualizaTotais()
+{
+    // The sums come from what is stored, never from floating point.
+    Money pago = 0, irrf = 0;
+    if (zorv_ && id_ > 0 && posicao_ >= 0) {
+        LeLinhasConsulta(TColecao::BancoDeclaracao(),
+                         QStringLiteral("select sum(tvre_vl_rendimento_pago) as rendimento, sum(tvre_vl_irrf) as irrf "
+                                        "from TB_VALOR_REMESSA where TREM_ID = :trem"),
+                         {{QStringLiteral("trem"), QString::number(id_)}}, [&](const fb::Statement &q) {
+                             pago = q.field(QStringLiteral("RENDIMENTO")).isNull() ? 0 : q.field(QStringLiteral("RENDIMENTO")).asMoney();
+                             irrf = q.field(QStringLiteral("IRRF")).isNull() ? 0 : q.field(QStringLiteral("IRRF")).asMoney();
+                         });
+    }
+    somaPago_ = pago;
+    somaIrrf_ = irrf;
+    TuxDBGrid *g = ui->grdValores;
+    const auto texto = [](Money v) { return MoneyParaTexto(v > 0 ? v : 0, 2, true); };
+    if (TuxColumn *c = g->FindColumnByFieldName(kPago))
+        c->SetFooterValue(texto(pago));
+    if (TuxColumn *c = g->FindColumnByFieldName(kIrrf))
+        c->SetFooterValue(texto(irrf));
+    if (TuxColumn *c = g->FindColumnByFieldName(kTipo))
+        c->SetFooterValue(QStringLiteral("Total:"));
+}
+
+QString TfrmRemessa::Rodape(const QString &campo) const
+{
+    TuxColumn *c = ui->grdValores->FindColumnByFieldName(campo);
+    return c ? c->FooterValue() : QString();
+}
+
+// ---- entering and leaving the grid -------------------------------------------
+
+void TfrmRemessa::EntraGrade()
+{
+    // Moving between the grid and its cell editors is no entry.
+    if (!zorv_ || naGrade_)
+        return;
+    AtualizaBotoes();
+    AjustaColunas();
+    if (SelecionaNoArvore)
+        SelecionaNoArvore(601);
+    UltimoCampoValido = true;
+    VerificaCampo(0);
+    if (!UltimoCampoValido) {
+        FocaCampo(0);
+        return;
+    }
+    const auto recusa = [this](QWidget *campo, const QString &texto) {
+        TFormMessageZorv::MostraMensagem(texto, QStringLiteral("Erro"), kIconeErro);
+        if (PodeFocar(campo))
+            campo->setFocus(Qt::OtherFocusReason);
+    };
+    const bool empresa = DeclaranteEmpresa();
+    if (ui->cbbCdPais->currentIndex() < 0)
+        return recusa(ui->cbbCdPais, QStringLiteral("Informe o país de residência"));
+    if (ui->lbl2->text() == QLatin1String("CNPJ") && empresa && relacao_.isEmpty())
+        return recusa(ui->cbbRelFonteBeneficiario, QStringLiteral("Informe a relação fonte pagadora/beneficiário"));
+    if (ui->edtNome->text().trimmed().isEmpty())
+        return recusa(ui->edtNome, ui->lbl2->text() == QLatin1String("CNPJ") ? QStringLiteral("Informe o nome empresarial")
+                                                                             : QStringLiteral("Informe o nome"));
+    if (ui->cbbInTipoBeneficiario->currentIndex() < 0)
+        return recusa(ui->cbbInTipoBeneficiario, QStringLiteral("Tipo de beneficiário inválido."));
+    if (ui->cbbInTipoBeneficiario->currentIndex() == 1 && empresa && relacao_.isEmpty())
+        return recusa(ui->cbbRelFonteBeneficiario, QStringLiteral("Relação fonte pagadora inválida"));
+    DefineLimitesData(true);
+    // A beneficiary still being typed is written first: its payments need its key.
+    if (Editando() && !SalvaRemessa())
+        return;
+    if (!ui->grdValores->hasFocus() && !ui->grdValores->isAncestorOf(QApplication::focusWidget()))
+        ui->grdValores->setFocus(Qt::OtherFocusReason);
+    naGrade_ = true;
+}
+
+bool TfrmRemessa::SaiGrade()
+{
+    TuxClientDataSet &t = *IBTable1_;
+    if (!EditandoValor()) {
+        naGrade_ = false;
+        return true;
+    }
+    bool vazia = true;
+    for (const QString &campo : {kData, kCodigo, kTipo, kPago, kIrrf, kForma})
+        if (!t.FieldByName(campo)->IsNull())
+            vazia = false;
+    if (vazia) {
+        // A row where nothing was typed is dropped without a word.
+        t.Cancel();
+        naGrade_ = false;
+        return true;
+    }
+    try {
+        t.Post();
+    } catch (const EAbort &) {
+        return false;
+    }
+    naGrade_ = false;
+    return true;
+}
+
+// ---- the cell editors ---------------------------------------------------------
+
+void TfrmRemessa::SaiCodigoRetencao()
+{
+    TuxDBLookupCombo *combo = uxDBLookupCombo1;
+    const QString texto = textoDigitado_.trimmed();
+    if (texto.size() > 5 || texto.isEmpty())
+        return;
+    TuxClientDataSet &t = *IBTable1_;
+    if (t.State() == dsBrowse && t.FieldByName(kCodigo)->AsString().trimmed() == texto)
+        return;
+    if (cdsCdRetencao_->Locate(QStringLiteral("CdRetencao"), texto, loCaseInsensitive)) {
+        if (t.FieldByName(kCodigo)->AsString().trimmed() != texto) {
+            if (!EditandoValor())
+                t.Edit();
+            t.FieldByName(kCodigo)->SetAsString(texto);
+        }
+        return;
+    }
+    ui->grdValores->SelectColumnByIndex(ColCodigo);
+    combo->SetLookupValue(t.FieldByName(kCodigo)->AsString());
+    TFormMessageZorv::MostraMensagem(QStringLiteral("Código de receita inválido"), QStringLiteral("Erro"), kIconeErro);
+    throw EAbort();
+}
+
+void TfrmRemessa::SaiTipoRendimento()
+{
+    TuxDBLookupCombo *combo = uxDBLookupCombo2;
+    const QString texto = textoDigitado_.trimmed();
+    if (texto.size() > 5 || texto.isEmpty())
+        return;
+    bool numero = false;
+    const int v = texto.toInt(&numero);
+    if (!numero)
+        return;
+    TuxClientDataSet &t = *IBTable1_;
+    if (t.State() == dsBrowse && !t.FieldByName(kTipo)->IsNull() && t.FieldByName(kTipo)->AsInteger() == v)
+        return;
+    const QString codigo = QString::number(v).rightJustified(3, u'0');
+    if (cdsTipoRendimento_->Locate(QStringLiteral("CdTipoRendimento"), codigo, 0)) {
+        if (t.FieldByName(kTipo)->AsString() != codigo) {
+            if (!EditandoValor())
+                t.Edit();
+            t.FieldByName(kTipo)->SetAsString(codigo);
+        }
+        // Kinds of the sports event are for persons only.
+        if ((v == 240 || v == 250) && GetTipoBeneficiario() == QLatin1String("2")) {
+            TFormMessageZorv::MostraMensagem(
+                QStringLiteral("Esse tipo de rendimento só pode ser utilizado para Beneficiário Pessoa Física"),
+                QStringLiteral("Erro"), kIconeErro);
+            if (IgnoraComando)
+                IgnoraComando();
+            QTimer::singleShot(0, this, [this] { ui->grdValores->SelectColumnByIndex(ColForma); });
+        }
+        return;
+    }
+    ui->grdValores->SelectColumnByIndex(ColTipo);
+    combo->SetLookupValue(t.FieldByName(kTipo)->AsString());
+    TFormMessageZorv::MostraMensagem(QStringLiteral("Tipo de rendimento inválido"), QStringLiteral("Erro"), kIconeErro);
+    throw EAbort();
+}
+
+void TfrmRemessa::SaiFormaTributacao()
+{
+    if (!EditandoValor())
+        return;
+    const QString texto = textoDigitado_.trimmed();
+    if (texto.size() > 5)
+        return;
+    bool numero = false;
+    const int v = texto.toInt(&numero);
+    if (numero && cdsFormaTributacao_->Locate(QStringLiteral("CdFormaTributacao"), QString::number(v), 0)) {
+        FormaTributacaoInvalida = false;
+        TField *f = IBTable1_->FieldByName(kForma);
+        if (f->IsNull() || f->AsInteger() != v)
+            f->SetAsString(QString::number(v).rightJustified(2, u'0'));
+        return;
+    }
+    // The next save of the row is refused without a second message.
+    FormaTributacaoInvalida = true;
+    if (!numero)
+        return;
+    ui->grdValores->SelectColumnByIndex(ColForma);
+    TFormMessageZorv::MostraMensagem(QStringLiteral("Forma de tributação inválida"), QStringLiteral("Erro"), kIconeErro);
+    throw EAbort();
+}
+
+void TfrmRemessa::TeclaData(QChar &tecla)
+{
+    recusaRecente_.clear();
+    if (!Digito(tecla)) {
+        return;
+    }
+    TuxClientDataSet &t = *IBTable1_;
+    if (!t.FieldByName(kData)->IsNull() || !zorv_)
+        return;
+    // A digit in an empty date starts a January date of the calendar year:
+    // 0 the first, 1 to 3 the tenth, twentieth and thirtieth, 4 to 9 that day.
+    const int d = tecla.unicode() - u'0';
+    const int dia = d == 0 ? 1 : (d <= 3 ? d * 10 : d);
+    const QDate data(zorv_->GetAnoCalendario().toInt(), 1, dia);
+    if (!data.isValid())
+        return;
+    if (t.State() == dsBrowse)
+        t.Append();
+    t.FieldByName(kData)->SetValue(data);
+    tecla = QChar();
+}
+
+void TfrmRemessa::TeclaValor(TuxDBEdit *edit, QChar &tecla)
+{
+    const QString texto = edit->text();
+    const bool enter = tecla == QChar(13);
+    if (!Digito(tecla) && tecla != u',' && tecla != QChar(8) && !enter) {
+        tecla = QChar();
+        return;
+    }
+    if (tecla == u',' && (texto.contains(u',') && !edit->selectedText().contains(u','))) {
+        tecla = QChar();
+        return;
+    }
+    // At most eleven digits before the comma: the comma comes by itself.
+    QString digitos = texto;
+    digitos.remove(u'.');
+    if ((Digito(tecla) || enter) && !texto.contains(u',') && digitos.size() >= 11 && edit->selectedText().isEmpty()) {
+        edit->setText(texto + QStringLiteral(","));
+        edit->setCursorPosition(int(edit->text().size()));
+    }
+}
+
+void TfrmRemessa::RemovePontos(TuxDBEdit *edit)
+{
+    QString texto = edit->text();
+    if (!texto.contains(u'.'))
+        return;
+    texto.remove(u'.');
+    edit->setText(texto);
+    edit->selectAll();
+}
+
+QString TfrmRemessa::AjustaTextoValor(const QString &entrada)
+{
+    QString texto = entrada.trimmed();
+    if (texto.isEmpty())
+        return QStringLiteral("0");
+    const int p = int(texto.indexOf(u','));
+    if (p >= 0) {
+        if (texto.size() > p + 3)
+            texto.truncate(p + 3);
+        texto.remove(u'.');
+        return texto;
+    }
+    texto.remove(u'.');
+    if (texto.size() > 11)
+        texto.truncate(11);
+    return texto;
+}
+
+void TfrmRemessa::SaiValor(TuxDBEdit *edit)
+{
+    const QString texto = AjustaTextoValor(edit->text());
+    TField *campo = edit == edttvre_vl_irrf ? IBTable1_->FieldByName(kIrrf) : IBTable1_->FieldByName(kPago);
+    if (!EditandoValor()) {
+        if (edit->text().trimmed().isEmpty())
+            edit->setText(QStringLiteral("0"));
+        return;
+    }
+    Money valor = 0;
+    if (!TextoParaMoney(texto, valor))
+        return;
+    if (campo->IsNull() || campo->AsScaled() != valor)
+        campo->SetAsScaled(valor);
+    edit->setText(campo->Text());
+}
+
+// ---- buttons ------------------------------------------------------------------
+
+void TfrmRemessa::btnIncluiValorClick()
+{
+    if (!zorv_)
+        return;
+    if (!SaiGrade())
+        return;
+    // A beneficiary still being typed is written first: its payments need its key.
+    if (Editando() && !SalvaRemessa())
+        return;
+    if (id_ <= 0 || posicao_ < 0) {
+        FocaCampo(0);
+        return;
+    }
+    ui->grdValores->setFocus(Qt::OtherFocusReason);
+    IBTable1_->Append();
+    ui->grdValores->SelectColumnByIndex(ColData);
+}
+
+void TfrmRemessa::btnExcluiValorClick()
+{
+    TuxClientDataSet &t = *IBTable1_;
+    if (t.RecordCount() == 0 || t.State() == dsInsert)
+        return;
+    if (TFormMessageZorv::MostraMensagem(QStringLiteral("Confirma a exclusão das informações da remessa?"),
+                                         QStringLiteral("Excluir informaçoes da remessa"), kPergunta)
+        != kSim)
+        return;
+    if (t.State() == dsEdit)
+        t.Cancel();
+    TqmtValorRemessaDAO().Exclui(t.FieldByName(kId)->AsInteger());
+    AbreValores();
+    AtualizaBotoes();
+}
+
+void TfrmRemessa::btnDesfazValorClick()
+{
+    if (EditandoValor())
+        IBTable1_->Cancel();
+}
+
+void TfrmRemessa::atualizaFormExterno()
+{
+    if (!zorv_)
+        return;
+    DefineLimitesData(false);
+    AbreValores();
+    ui->grdValores->viewport()->update();
+}
+
+// ---- column widths ------------------------------------------------------------
+
+void TfrmRemessa::AjustaColunas()
+{
+    TuxDBGrid *g = ui->grdValores;
+    if (!IBTable1_->Active() || g->width() < 550)
+        return;
+    try {
+        const int colunas = g->FieldCount();
+        const auto soma = [&] {
+            int s = 0;
+            for (int c = 0; c < colunas; ++c)
+                s += g->ColWidths(c + g->IndicatorColCount());
+            return s;
+        };
+        // Narrowing spares the date and the amounts, whose texts have a fixed
+        // length: only the descriptions give way.
+        const auto passo = [&](int delta) {
+            int mudou = 0;
+            for (int c = 0; c < colunas; ++c) {
+                if (delta < 0 && (c == ColData || c >= ColPago))
+                    continue;
+                TuxColumn *coluna = g->GetColumnByIndex(c);
+                if (!coluna)
+                    continue;
+                const int antes = coluna->GetDisplayWidth();
+                if (antes + delta < 1)
+                    continue;
+                coluna->SetDisplayWidth(antes + delta);
+                // A new width lays the grid out again: the column is asked for anew.
+                coluna = g->GetColumnByIndex(c);
+                mudou += coluna && coluna->GetDisplayWidth() != antes;
+            }
+            g->viewport()->update();
+            return mudou > 0;
+        };
+        // Each fitting starts from the designed widths, so that it comes to
+        // the same result whatever size the grid had before.
+        static const int projeto[] = {12, 26, 28, 25, 14, 14};
+        for (int c = 0; c < colunas && c < 6; ++c)
+            if (TuxColumn *coluna = g->GetColumnByIndex(c))
+                coluna->SetDisplayWidth(projeto[c]);
+        // Widen until the columns fill the grid, then narrow until they leave
+        // room for the scroll bar; a column that will not change ends it.
+        const int largura = g->viewport()->width();
+        for (int volta = 0; volta < 500 && soma() < largura; ++volta)
+            if (!passo(1))
+                break;
+        for (int volta = 0; volta < 500 && soma() >= largura - 30; ++volta)
+            if (!passo(-1))
+                break;
+    } catch (...) {
+    }
+}
+
+void TfrmRemessa::resizeEvent(QResizeEvent *evento)
+{
+    QWidget::resizeEvent(evento);
+    QTimer::singleShot(0, this, [this] { AjustaColunas(); });
+}
+
+void TfrmRemessa::showEvent(QShowEvent *evento)
+{
+    QWidget::showEvent(evento);
+    QTimer::singleShot(0, this, [this] { AjustaColunas(); });
+}
