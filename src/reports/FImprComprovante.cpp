@@ -5,6 +5,11 @@
 
 #include "database/IBColecaoBeneficiario.h"
 #include "database/IBColecaoComprovante.h"
+#include "database/IBColecaoZorvItem.h"
+#include "model/ZorvItem.h"
+#include "platform/fb/FbDatabase.h"
+#include "platform/fb/FbStatement.h"
+#include "platform/fb/FbTransaction.h"
 #include "database/qmtRraDAO.h"
 #include "model/BeneficiarioZorv.h"
 #include "model/Comprovante.h"
@@ -69,6 +74,46 @@ Money Positivo(Money v)
 
 // --- the source over the declaration's collections -----------------------------------
 
+// The declarant's own items of the statement's beneficiary, each loaded with
+// its code's attributes and added to the statement (what the statement
+// collection asks of the items when no other loader is installed).
+void AdicionaItensDeclarante(TZorv &declaracao, TComprovante &comprovante)
+{
+    TBeneficiarioZorv *b = comprovante.GetBeneficiario();
+    TColecaoZorvItem *itens = declaracao.GetColecaoItens();
+    fb::Database *banco = TColecao::BancoDeclaracao();
+    if (!b || !itens || !banco)
+        return;
+    QStringList codigos;
+    {
+        fb::Transaction *compartilhada = declaracao.TransacaoDeclaracao().get();
+        std::unique_ptr<fb::Transaction> propria;
+        if (!compartilhada || !compartilhada->active()) {
+            propria = std::make_unique<fb::Transaction>(banco);
+            compartilhada = propria.get();
+        }
+        fb::Statement q(banco, compartilhada);
+        q.setSql(QStringLiteral("select distinct TRIB_TRIBU from ZORV_ITENS where E_FONTE_DK = 1 and E_IN_PF_PJ = :TIPO "
+                                "and E_NR_PF_PJ = :NI order by TRIB_TRIBU"));
+        q.setParam(QStringLiteral("TIPO"), fb::Value(QString::number(b->Tipo())));
+        q.setParam(QStringLiteral("NI"), fb::Value(b->GetNiSemDV()));
+        q.open();
+        while (!q.eof()) {
+            codigos << q.field(0).asString().trimmed();
+            q.next();
+        }
+        q.close();
+    }
+    for (const QString &codigo : codigos) {
+        TZorvItem item(&declaracao, &declaracao);
+        item.Beneficiario().SetTipo(b->Tipo());
+        item.Beneficiario().AtribuiNi(b->GetNi());
+        item.CodigoRetencao().SetCodigo(codigo);
+        if (itens->Carrega(item))
+            comprovante.AdicionaItem(item);
+    }
+}
+
 class TFonteDeclaracao : public TFonteComprovantes {
 public:
     explicit TFonteDeclaracao(TZorv &declaracao) : declaracao_(declaracao)
@@ -83,7 +128,12 @@ public:
     void Carrega(TBeneficiarioZorv &b) override { beneficiarios_->Carrega(b); }
     void Posiciona(TBeneficiarioZorv &b) override { beneficiarios_->PosicionaComprovante(b); }
     QString NomeRra(const QString &niSemDv) override { return TqmtRraDAO().NomeBeneficiario(niSemDv, 1); }
-    void CarregaComprovante(TComprovante &c) override { declaracao_.GetColecaoComprovante()->Carrega(c); }
+    void CarregaComprovante(TComprovante &c) override
+    {
+        if (!TColecaoComprovante::AdicionaItens())
+            AdicionaItensDeclarante(declaracao_, c);
+        declaracao_.GetColecaoComprovante()->Carrega(c);
+    }
     int TotalBeneficiarios() override
     {
         return int(declaracao_.GetResumoDeclaracao()->TotalBeneficiarios.GetValor() / MoneyUnidade);
@@ -168,6 +218,8 @@ TFoImprComprovante::TFoImprComprovante()
     QRImprComprovante.setTitle(QStringLiteral("Comprovante de rendimentos"));
     QRImprComprovante.setPaperSize(QPageSize::A4);
     QRImprComprovante.setOrientation(QPageLayout::Portrait);
+    // No statement, no page.
+    QRImprComprovante.setPrintIfEmpty(false);
     MontaCabecalho();
     MontaQuadro1();
     MontaPessoa();
