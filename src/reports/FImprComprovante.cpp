@@ -285,7 +285,7 @@ void TFoImprComprovante::MontaCabecalho()
           360, 32, 358, 9, true);
     texto(PageHeader, QStringLiteral("TituloComprovanteIN4a"), QString(), 360, 8, 358, 9, true);
     texto(PageHeader, QStringLiteral("TituloComprovanteIN4b"), QString(), 360, 22, 358, 9, true);
-    texto(PageHeader, QStringLiteral("TituloAnoCalendario"), QString(), 360, 48, 358, 9, true);
+    texto(PageHeader, QStringLiteral("TituloAnoCalendario"), QString(), 360, 52, 358, 9, true);
     texto(PageHeader, QStringLiteral("lbAviso1"),
           QStringLiteral("Verifique as condições e o prazo para a apresentação da Declaração do Imposto sobre a Renda da "
                          "Pessoa Física"),
@@ -304,7 +304,7 @@ void TFoImprComprovante::MontaCabecalho()
 
     // The column titles again on the continuation pages of a company's lines.
     const auto continuacao = [this](ReportBand *band, bool in4) {
-        band->setHeight(40);
+        band->setHeight(48);
         band->setEnabled(true);
         band->beforePrint = [this, in4](ReportBand &, bool &print) {
             print = Comprovante && Comprovante == ComprovantePJ.get() && PassagemIN4 == in4 && IndiceLinha > 0 &&
@@ -316,7 +316,10 @@ void TFoImprComprovante::MontaCabecalho()
     texto(headerPJ, QStringLiteral("lbContinuacaoPJ"), QStringLiteral("3. RENDIMENTO E IMPOSTO RETIDO NA FONTE (Continuação)"),
           0, 2, 718, 8, true);
     texto(headerPJ, QStringLiteral("lbMesPJc"), QStringLiteral("Mês"), 4, 22, 28, 7, true);
-    texto(headerPJ, QStringLiteral("lbCodigoPJc"), QStringLiteral("Código de retenção"), 45, 22, 55, 7, true);
+    ReportLabel *codigoContinuacao =
+        texto(headerPJ, QStringLiteral("lbCodigoPJc"), QStringLiteral("Código de retenção"), 36, 20, 58, 7, true);
+    codigoContinuacao->setWordWrap(true);
+    codigoContinuacao->setHeight(26);
     texto(headerPJ, QStringLiteral("lbDescricaoPJc"), QStringLiteral("Descrição do rendimento"), 103, 22, 386, 7, true);
     texto(headerPJ, QStringLiteral("lbRendimentoPJc"), QStringLiteral("Rendimento (R$)"), 503, 22, 100, 7, true);
     texto(headerPJ, QStringLiteral("lbImpostoPJc"), QStringLiteral("Imposto retido (R$)"), 610, 22, 108, 7, true);
@@ -526,11 +529,11 @@ void TFoImprComprovante::MontaEmpresa()
 
     PJRendimentos = QRImprComprovante.addSubDetail(QStringLiteral("PJRendimentos"));
     PJQuadro03 = PJRendimentos->header();
-    PJQuadro03->setHeight(42);
+    PJQuadro03->setHeight(48);
     texto(PJQuadro03, QStringLiteral("PJQ3Titulo"), QString(), 0, 4, 718, 8, true);
-    quadro(PJQuadro03, QStringLiteral("PJQ3Moldura"), 18, 718, 24);
+    quadro(PJQuadro03, QStringLiteral("PJQ3Moldura"), 18, 718, 30);
     texto(PJQuadro03, QStringLiteral("lbMes"), QString(), 4, 24, 28, 7, true);
-    texto(PJQuadro03, QStringLiteral("lbCodigo"), QString(), 45, 24, 55, 7, true);
+    texto(PJQuadro03, QStringLiteral("lbCodigo"), QString(), 45, 21, 55, 7, true)->setHeight(26);
     texto(PJQuadro03, QStringLiteral("lbDescricao"), QString(), 103, 24, 386, 7, true);
     texto(PJQuadro03, QStringLiteral("lbRendimento"), QString(), 503, 24, 100, 7, true);
     texto(PJQuadro03, QStringLiteral("lbImposto"), QString(), 610, 24, 106, 7, true);
@@ -724,7 +727,10 @@ void TFoImprComprovante::AjustaCabecalho(bool pessoa)
         q3->label(QStringLiteral("lbMes"))->setText(QStringLiteral("Mês"));
         q3->label(QStringLiteral("lbMes"))->setLeft(4);
         q3->label(QStringLiteral("lbCodigo"))->setText(QStringLiteral("Código de retenção"));
-        q3->label(QStringLiteral("lbCodigo"))->setLeft(45);
+        q3->label(QStringLiteral("lbCodigo"))->setLeft(36);
+        // Two lines in the narrow column.
+        q3->label(QStringLiteral("lbCodigo"))->setWidth(58);
+        q3->label(QStringLiteral("lbCodigo"))->setWordWrap(true);
         q3->label(QStringLiteral("lbDescricao"))->setText(QStringLiteral("Descrição do rendimento"));
         q3->label(QStringLiteral("lbDescricao"))->setVisible(true);
         q3->label(QStringLiteral("lbRendimento"))->setText(QStringLiteral("Rendimento (R$)"));
@@ -740,6 +746,7 @@ void TFoImprComprovante::AjustaCabecalho(bool pessoa)
     q3->label(QStringLiteral("lbCodigo"))->setText(QStringLiteral("CÓDIGO DA RETENÇÃO"));
     q3->label(QStringLiteral("lbCodigo"))->setLeft(220);
     q3->label(QStringLiteral("lbCodigo"))->setWidth(130);
+    q3->label(QStringLiteral("lbCodigo"))->setWordWrap(false);
     q3->label(QStringLiteral("lbDescricao"))->setText(QStringLiteral("."));
     q3->label(QStringLiteral("lbDescricao"))->setVisible(false);
     q3->label(QStringLiteral("lbRendimento"))->setText(QStringLiteral("VALOR PAGO"));
