@@ -510,6 +510,8 @@ TFoRelatoResumo::TFoRelatoResumo()
     texto(QRSubDetail2, QStringLiteral("lbTituloRra"), QString(), 0, 6, 500, 9, true);
     ReportBand *childBand3 = QRSubDetail2->childBand(QStringLiteral("ChildBand3"));
     childBand3->setHeight(112);
+    // The title stays on the page of its figures.
+    QRSubDetail2->setLinkBand(childBand3);
     Coluna(childBand3, QStringLiteral("R"), 0, 0, QString(),
            {{QStringLiteral("QTDE"), QStringLiteral("Beneficiários")},
             {QStringLiteral("RENDIME"), QStringLiteral("Rentimento tributável")},
