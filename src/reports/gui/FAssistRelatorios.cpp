@@ -328,6 +328,9 @@ bool TFoAssistRelatorios::PodeAvancar(int indice)
             return true;
         const Linha &l = linhas_[size_t(linha)];
         Declaracao->Limpa();
+        Declaracao->SetChaveDeclaracao(QString());
+        // The catalogue as the grid showed it (declarations made since it was read).
+        Catalogo->Atualizar();
         Declaracao->GetContribuinte()->SetTipo(l.inPfPj == QLatin1String("1") ? 1 : 2);
         Declaracao->GetContribuinte()->AtribuiNiSemDV(l.nrPfPj);
         Declaracao->ValidaESetAnoCalendario(l.ano);
@@ -429,14 +432,15 @@ bool TFoAssistRelatorios::LeDeclaracoes(const QString &ni, const QString &nome, 
     fb::Database *banco = TColecao::BancoComum();
     if (!banco)
         return false;
-    // The typed texts are parameters, never part of the statement.
+    // The typed texts are parameters, never part of the statement (wider than
+    // the columns: the pattern adds its "%").
     QStringList condicoes;
     if (!ni.isEmpty())
-        condicoes << QStringLiteral("NR_PF_PJ LIKE :NI");
+        condicoes << QStringLiteral("NR_PF_PJ LIKE cast(:NI as varchar(160))");
     if (!nome.isEmpty())
-        condicoes << QStringLiteral("Upper(NM_NM_EMPR) LIKE :NOME");
+        condicoes << QStringLiteral("Upper(NM_NM_EMPR) LIKE cast(:NOME as varchar(160))");
     if (!ano.isEmpty())
-        condicoes << QStringLiteral("AN_RETENCA LIKE :ANO");
+        condicoes << QStringLiteral("AN_RETENCA LIKE cast(:ANO as varchar(160))");
     QString sql = QStringLiteral("select ZORV_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, AN_RETENCA, IN_STATUS from ZORVS ");
     if (!condicoes.isEmpty())
         sql += QStringLiteral("where ") + condicoes.join(QStringLiteral(" AND ")) + u' ';
