@@ -149,9 +149,10 @@ TFoAssistRelatorios::TFoAssistRelatorios(QWidget *dono, int tipo, const QString 
         {QStringLiteral("CPF/CNPJ"), QStringLiteral("Nome/Nome Empresarial"), QStringLiteral("Ano"), QStringLiteral("Situação")});
     const QFontMetrics fm(grade->font());
     grade->setColumnWidth(0, fm.horizontalAdvance(u'0') * 17 + 8);
-    grade->setColumnWidth(1, fm.horizontalAdvance(u'0') * 45);
     grade->setColumnWidth(2, fm.horizontalAdvance(u'0') * 5 + 12);
-    grade->horizontalHeader()->setStretchLastSection(true);
+    grade->setColumnWidth(3, fm.horizontalAdvance(QStringLiteral("Situação")) + 24);
+    // The name takes what the window gives.
+    grade->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     grade->verticalHeader()->hide();
     grade->installEventFilter(this);
     connect(grade, &QTableWidget::currentCellChanged, this, [this] { MostraLinhas(); });
