@@ -1436,8 +1436,11 @@ void TZorv2014::MiImprimirClick()
         TErros errosTrabalho(false);
         TZorv trabalho;
         trabalho.SetErros(&errosTrabalho);
-        if (declaracaoAberta_ && declaracao_)
+        if (declaracaoAberta_ && declaracao_) {
             declaracao_->CopiaPara(trabalho);
+            // The reports read the open declaration's own file.
+            trabalho.SetArquivo(declaracao_->Arquivo());
+        }
         if (!TemImpressora()) {
             CaixaMensagem(TErro::FormataMensagem(104, QString()), TErro::Informacao);
             return;
