@@ -3,7 +3,9 @@
 #include "delivery/gui/FPesquisaDeclaracoes.h"
 #include "entry/FPesquisarZorv.h"
 #include "controlsuite/uxClientDataSet.h"
+#include "reports/FImprComprovante.h"
 #include "reports/gui/QuadrosRelatorios.h"
+#include "ui/ImpressaoComprovante.h"
 
 namespace {
 
@@ -61,6 +63,10 @@ private:
 
 void InstalaQuadrosRelatorios()
 {
+    // The statement screen prints its beneficiary's statement through this.
+    ImprimeComprovanteInstalado() = [](TZorv &declaracao, const QString &ni, bool visualizar) {
+        ImprimeComprovantes(declaracao, ni, visualizar);
+    };
     FabricaPesquisaBeneficiario() = [](QWidget *pai) -> std::unique_ptr<IPesquisaBeneficiario> {
         return std::make_unique<TPesquisaBeneficiario>(pai);
     };

@@ -403,3 +403,28 @@ TEST_F(AssistRelatoriosTest, ThePresentationPageAndTheHiddenChoices)
     EXPECT_TRUE(TFoAssistRelatorios::NiCompletoValido(QStringLiteral("11222333000181")));
     EXPECT_FALSE(TFoAssistRelatorios::NiCompletoValido(QStringLiteral("112223330001")));
 }
+
+TEST_F(AssistRelatoriosTest, OneBeneficiaryWithoutADeclarationOpenChoosesTheDeclarationFirst)
+{
+    Declaracoes({QStringLiteral("2|112223330001|2013|EMPRESA UM LTDA|0")});
+    BeneficiarioFalso *falso = nullptr;
+    FabricaPesquisaBeneficiario() = [&](QWidget *) {
+        auto f = std::make_unique<BeneficiarioFalso>();
+        falso = f.get();
+        return std::unique_ptr<IPesquisaBeneficiario>(std::move(f));
+    };
+    const int resultado = Executa(4, false, [&](TFoAssistRelatorios &a) {
+        Processa();
+        EXPECT_EQ(a.PaginaMostrada(), 2);
+        a.Grade()->setCurrentCell(0, 0);
+        a.BtnAvancarClick();
+        EXPECT_EQ(a.PaginaMostrada(), 4);
+        ASSERT_NE(falso, nullptr);
+        EXPECT_TRUE(falso->inicializado);
+        falso->selecionado = QStringLiteral("111.444.777-35");
+        a.BtnAvancarClick();
+    });
+    EXPECT_EQ(resultado, 18);
+    EXPECT_EQ(beneficiario, QStringLiteral("111.444.777-35"));
+    EXPECT_EQ(zorv.GetContribuinte()->GetNiSemDV(), QStringLiteral("112223330001"));
+}

@@ -18,6 +18,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/FileDialogs.h"
 #include "reports/gui/FAssistRelatorios.h"
+#include "ui/ImpressaoComprovante.h"
 #include "ui_FNovaDeclaracao.h"
 #include "ui_FTipoDeclarante.h"
 
@@ -71,6 +72,8 @@ protected:
 TEST_F(ImpressaoPrincipalTest, WithADeclarationOpenTheStatementsAndTheSummaryGoStraightToThePreview)
 {
     DeclaracaoComItem();
+    // The statement screen's printing is installed with the window.
+    EXPECT_TRUE(bool(ImprimeComprovanteInstalado()));
     ASSERT_TRUE(janela->Acao(QStringLiteral("actImpCompRendTodos"))->isEnabled());
     janela->Acao(QStringLiteral("actImpCompRendTodos"))->trigger();
     Processa();

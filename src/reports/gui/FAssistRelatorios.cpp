@@ -208,7 +208,12 @@ TFoAssistRelatorios::TFoAssistRelatorios(QWidget *dono, int tipo, const QString 
                                                  p = -1;
                                                  return false;
                                              }
-                                             p = a->PodeAvancar(1) ? 0 : 2;
+                                             if (!a->PodeAvancar(1)) {
+                                                 p = 2;
+                                                 return false;
+                                             }
+                                             // One beneficiary's statement: the beneficiary of the declaration chosen.
+                                             p = a->Tipo() == 4 ? 4 : 0;
                                              return false;
                                          }));
     // 3: the delivered declarations found.
@@ -232,7 +237,7 @@ TFoAssistRelatorios::TFoAssistRelatorios(QWidget *dono, int tipo, const QString 
     // 6: the folder, then the search.
     AdicionaEstado(new TEstadoRelatorios(this, 6, nullptr, [avanca](TFoAssistRelatorios *, int evento, int &p) {
         p = avanca(evento) ? 3 : -1;
-        return avanca(evento);
+        return false;
     }));
     AdicionaEstado(new TEstadoRelatorios(this, 6, nullptr, [](TFoAssistRelatorios *, int, int &p) {
         p = -1;
@@ -242,7 +247,9 @@ TFoAssistRelatorios::TFoAssistRelatorios(QWidget *dono, int tipo, const QString 
     if (tipo == 2)
         passoInicial_ = 6;
     else if (tipo == 4)
-        passoInicial_ = 4;
+        // Without a declaration open, the declaration is chosen first: the
+        // search runs on a declaration's file.
+        passoInicial_ = declaracaoAberta ? 4 : 2;
     else if (RelatorioDeDeclaracao(tipo) && !declaracaoAberta)
         passoInicial_ = 2;
     else

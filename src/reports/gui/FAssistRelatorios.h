@@ -37,6 +37,7 @@ public:
 
     // The step the run starts on (1, 2, 4 or 6) and whether it is shown.
     int PassoInicial() const { return passoInicial_; }
+    int Tipo() const { return tipo_; }
     bool MostraAssistente() const;
     // The result code of the run (0 cancelled).
     int Resultado() const;
