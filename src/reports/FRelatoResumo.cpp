@@ -30,6 +30,15 @@ QString Soma(const QString &alias, const QString &familia, int meses = 13)
     return QStringLiteral("sum(") + partes.join(u'+') + u')';
 }
 
+// Several sums, "family as NAME" each, joined for a select list.
+QString Somas(const QString &alias, const std::vector<std::pair<const char *, const char *>> &colunas, int meses = 13)
+{
+    QStringList partes;
+    for (const auto &[familia, nome] : colunas)
+        partes << Soma(alias, QString::fromLatin1(familia), meses) + QStringLiteral(" as ") + QString::fromLatin1(nome);
+    return partes.join(QStringLiteral(", "));
+}
+
 // One query, read row by row as named values: amounts in ten-thousandths
 // (a null reads as zero).
 class Consulta {
@@ -103,9 +112,38 @@ void linha(ReportBand *band, const QString &name, qreal top, qreal width = 718)
     s->setGeometry(0, top, width, 1);
 }
 
+using Linhas = std::vector<std::pair<QString, QString>>; // name of the figure, caption
+
+// The columns the declarant, fund and process blocks share.
+Linhas LinhasRendimentos()
+{
+    return {{QStringLiteral("RENDIMENTO"), QStringLiteral("Tributáveis")},
+            {QStringLiteral("PO"), QStringLiteral("Previdência oficial")},
+            {QStringLiteral("PP"), QStringLiteral("Prev. privada/Fapi")},
+            {QStringLiteral("DP"), QStringLiteral("Dependentes")},
+            {QStringLiteral("PA"), QStringLiteral("Pensão alimentícia")},
+            {QStringLiteral("RETIDO"), QStringLiteral("Imposto retido")}};
+}
+
+Linhas LinhasSuspensa()
+{
+    return {{QStringLiteral("RENDIMENTO_ES"), QStringLiteral("Rendimentos")},
+            {QStringLiteral("PO_ES"), QStringLiteral("Previdência oficial")},
+            {QStringLiteral("PP_ES"), QStringLiteral("Prev. privada/Fapi")},
+            {QStringLiteral("DP_ES"), QStringLiteral("Dependentes")},
+            {QStringLiteral("PA_ES"), QStringLiteral("Pensão alimentícia")},
+            {QStringLiteral("RETIDO_ES"), QStringLiteral("IRRF")},
+            {QStringLiteral("DEPOSITO_ES"), QStringLiteral("Depósito judicial")}};
+}
+
+Linhas LinhasCompensacao()
+{
+    return {{QStringLiteral("ANOATUAL"), QStringLiteral("Ano-calendário")},
+            {QStringLiteral("ANOANTERIOR"), QStringLiteral("Anos anteriores")}};
+}
+
 // A column of captioned amounts; answers the next top.
-qreal Coluna(ReportBand *band, const QString &prefixo, qreal left, qreal top, const QString &titulo,
-             const std::vector<std::pair<QString, QString>> &linhas)
+qreal Coluna(ReportBand *band, const QString &prefixo, qreal left, qreal top, const QString &titulo, const Linhas &linhas)
 {
     if (!titulo.isEmpty()) {
         texto(band, prefixo + QStringLiteral("Titulo"), titulo, left, top, 230, 8, true);
@@ -203,39 +241,29 @@ TDadosResumo LeDadosResumo(fb::Database *banco, bool cnpj)
     const QStringList itens = {QStringLiteral("RENDIMENTO"), QStringLiteral("PO"), QStringLiteral("PP"),
                                QStringLiteral("DP"),         QStringLiteral("PA"), QStringLiteral("RETIDO"),
                                QStringLiteral("MOLESTIA")};
-    const QString somaItens = Soma(QStringLiteral("DI"), QStringLiteral("VL_RENDIME_")) + QStringLiteral(" as RENDIMENTO, ") +
-                              Soma(QStringLiteral("DI"), QStringLiteral("VL_DEDUCAO_PO_")) + QStringLiteral(" as PO, ") +
-                              Soma(QStringLiteral("DI"), QStringLiteral("VL_DEDUCAO_PP_")) + QStringLiteral(" as PP, ") +
-                              Soma(QStringLiteral("DI"), QStringLiteral("VL_DEDUCAO_DP_")) + QStringLiteral(" as DP, ") +
-                              Soma(QStringLiteral("DI"), QStringLiteral("VL_DEDUCAO_PA_")) + QStringLiteral(" as PA, ") +
-                              Soma(QStringLiteral("DI"), QStringLiteral("VL_RETIDO_")) + QStringLiteral(" as RETIDO, ") +
-                              Soma(QStringLiteral("DI"), QStringLiteral("VL_MOLESTIA_")) + QStringLiteral(" as MOLESTIA");
+    const QString somaItens = Somas(QStringLiteral("DI"), {{"VL_RENDIME_", "RENDIMENTO"}, {"VL_DEDUCAO_PO_", "PO"},
+                                                           {"VL_DEDUCAO_PP_", "PP"}, {"VL_DEDUCAO_DP_", "DP"},
+                                                           {"VL_DEDUCAO_PA_", "PA"}, {"VL_RETIDO_", "RETIDO"},
+                                                           {"VL_MOLESTIA_", "MOLESTIA"}});
     C(QStringLiteral("select ") + somaItens + QStringLiteral(" from ZORV_ITENS DI where DI.E_FONTE_DK = 1"))->copia(d.Declarante, itens);
     const QStringList judiciais = {QStringLiteral("RENDIMENTO_ES"), QStringLiteral("PO_ES"),      QStringLiteral("PP_ES"),
                                    QStringLiteral("DP_ES"),         QStringLiteral("PA_ES"),      QStringLiteral("RETIDO_ES"),
                                    QStringLiteral("DEPOSITO_ES"),   QStringLiteral("ANOATUAL"),   QStringLiteral("ANOANTERIOR")};
     const QString somaJudiciais =
-        Soma(QStringLiteral("JUD"), QStringLiteral("VL_RENDIME_")) + QStringLiteral(" as RENDIMENTO_ES, ") +
-        Soma(QStringLiteral("JUD"), QStringLiteral("VL_DEDUCAO_PO_")) + QStringLiteral(" as PO_ES, ") +
-        Soma(QStringLiteral("JUD"), QStringLiteral("VL_DEDUCAO_PP_")) + QStringLiteral(" as PP_ES, ") +
-        Soma(QStringLiteral("JUD"), QStringLiteral("VL_DEDUCAO_DP_")) + QStringLiteral(" as DP_ES, ") +
-        Soma(QStringLiteral("JUD"), QStringLiteral("VL_DEDUCAO_PA_")) + QStringLiteral(" as PA_ES, ") +
-        Soma(QStringLiteral("JUD"), QStringLiteral("VL_RETIDO_")) + QStringLiteral(" as RETIDO_ES, ") +
-        Soma(QStringLiteral("JUD"), QStringLiteral("VL_DEPOSITO_")) + QStringLiteral(" as DEPOSITO_ES, ") +
-        Soma(QStringLiteral("JUD"), QStringLiteral("VL_ANOATUAL_")) + QStringLiteral(" as ANOATUAL, ") +
-        Soma(QStringLiteral("JUD"), QStringLiteral("VL_ANOANTERIOR_")) + QStringLiteral(" as ANOANTERIOR");
+        Somas(QStringLiteral("JUD"), {{"VL_RENDIME_", "RENDIMENTO_ES"}, {"VL_DEDUCAO_PO_", "PO_ES"}, {"VL_DEDUCAO_PP_", "PP_ES"},
+                                      {"VL_DEDUCAO_DP_", "DP_ES"}, {"VL_DEDUCAO_PA_", "PA_ES"}, {"VL_RETIDO_", "RETIDO_ES"},
+                                      {"VL_DEPOSITO_", "DEPOSITO_ES"}, {"VL_ANOATUAL_", "ANOATUAL"},
+                                      {"VL_ANOANTERIOR_", "ANOANTERIOR"}});
     C(QStringLiteral("select ") + somaJudiciais +
       QStringLiteral(" from JUDICIAIS JUD, ZORV_ITENS DI where JUD.E_ZORV_ITEM_DK = DI.ZORV_ITEM_DK and DI.E_FONTE_DK = 1"))
         ->copia(d.Declarante, judiciais);
     const QStringList isentos = {QStringLiteral("RIP65"), QStringLiteral("DAC"),   QStringLiteral("BOLSA"),
                                  QStringLiteral("PDV"),   QStringLiteral("AP"),    QStringLiteral("COPA"),
                                  QStringLiteral("LUCRO"), QStringLiteral("TITULAR"), QStringLiteral("OUTROS")};
-    C(QStringLiteral("select ") + Soma(QStringLiteral("ISE"), QStringLiteral("VL_RIP65_")) + QStringLiteral(" as RIP65, ") +
-      Soma(QStringLiteral("ISE"), QStringLiteral("VL_DAC_")) + QStringLiteral(" as DAC, ") +
-      Soma(QStringLiteral("ISE"), QStringLiteral("VL_BOLSA_")) + QStringLiteral(" as BOLSA, ") +
-      Soma(QStringLiteral("ISE"), QStringLiteral("VL_PDV_")) + QStringLiteral(" as PDV, ") +
-      Soma(QStringLiteral("ISE"), QStringLiteral("VL_AP_")) + QStringLiteral(" as AP, ") +
-      Soma(QStringLiteral("ISE"), QStringLiteral("VL_COPA_"), 12) + QStringLiteral(" as COPA, ") +
+    C(QStringLiteral("select ") +
+      Somas(QStringLiteral("ISE"), {{"VL_RIP65_", "RIP65"}, {"VL_DAC_", "DAC"}, {"VL_BOLSA_", "BOLSA"}, {"VL_PDV_", "PDV"},
+                                    {"VL_AP_", "AP"}}) +
+      QStringLiteral(", ") + Somas(QStringLiteral("ISE"), {{"VL_COPA_", "COPA"}}, 12) + QStringLiteral(", ") +
       QStringLiteral("sum(ISE.VL_ANUAL_LUCDIV) as LUCRO, sum(ISE.VL_ANUAL_TITSOC) as TITULAR, sum(ISE.VL_ANUAL_OUTRO) as "
                      "OUTROS from ISENTOS ISE, ZORV_ITENS DI where ISE.E_ZORV_ITEM_DK = DI.ZORV_ITEM_DK and DI.E_FONTE_DK "
                      "= 1"))
@@ -246,14 +274,12 @@ TDadosResumo LeDadosResumo(fb::Database *banco, bool cnpj)
         d.TemFundo = true;
         d.Fundo.set(QStringLiteral("QTDA"), d.Fundos);
         auto c = C(QStringLiteral("select count(DI.E_FONTE_DK) as QTDE, ") +
-                   Soma(QStringLiteral("DI"), QStringLiteral("VL_RENDIME_")) + QStringLiteral(" as RENDIMENTO, ") +
-                   Soma(QStringLiteral("DI"), QStringLiteral("VL_MOLESTIA_")) + QStringLiteral(" as MOLESTIA, ") +
-                   Soma(QStringLiteral("DI"), QStringLiteral("VL_RETIDO_")) + QStringLiteral(" as RETIDO, ") +
-                   Soma(QStringLiteral("JUD"), QStringLiteral("VL_ANOANTERIOR_")) + QStringLiteral(" as ANOANTERIOR, ") +
-                   Soma(QStringLiteral("JUD"), QStringLiteral("VL_ANOATUAL_")) + QStringLiteral(" as ANOATUAL, ") +
-                   Soma(QStringLiteral("JUD"), QStringLiteral("VL_RENDIME_")) + QStringLiteral(" as ESTRIB, ") +
-                   Soma(QStringLiteral("JUD"), QStringLiteral("VL_RETIDO_")) + QStringLiteral(" as ESRETIDO, ") +
-                   Soma(QStringLiteral("JUD"), QStringLiteral("VL_DEPOSITO_")) + QStringLiteral(" as ESDEPOSITO, ") +
+                   Somas(QStringLiteral("DI"), {{"VL_RENDIME_", "RENDIMENTO"}, {"VL_MOLESTIA_", "MOLESTIA"}, {"VL_RETIDO_", "RETIDO"}}) +
+                   QStringLiteral(", ") +
+                   Somas(QStringLiteral("JUD"), {{"VL_ANOANTERIOR_", "ANOANTERIOR"}, {"VL_ANOATUAL_", "ANOATUAL"},
+                                                 {"VL_RENDIME_", "ESTRIB"}, {"VL_RETIDO_", "ESRETIDO"},
+                                                 {"VL_DEPOSITO_", "ESDEPOSITO"}}) +
+                   QStringLiteral(", ") +
                    QStringLiteral("sum(ISE.VL_ANUAL_OUTRO) as ISOUTROS from ZORV_ITENS DI left join JUDICIAIS JUD on "
                                   "DI.ZORV_ITEM_DK = JUD.E_ZORV_ITEM_DK left join ISENTOS ISE on DI.ZORV_ITEM_DK = "
                                   "ISE.E_ZORV_ITEM_DK inner join FONTES FO on FO.FONTE_DK = DI.E_FONTE_DK where "
@@ -399,23 +425,11 @@ TFoRelatoResumo::TFoRelatoResumo()
     BandaValores->setHeight(190);
     texto(BandaValores, QStringLiteral("lbValoresPagos"), QStringLiteral("Valores pagos"), 0, 4, 300, 9, true);
     qreal y = Coluna(BandaValores, QStringLiteral("V"), 0, 22, QStringLiteral("Rendimentos"),
-                     {{QStringLiteral("RENDIMENTO"), QStringLiteral("Tributáveis")},
-                      {QStringLiteral("PO"), QStringLiteral("Previdência oficial")},
-                      {QStringLiteral("PP"), QStringLiteral("Prev. privada/Fapi")},
-                      {QStringLiteral("DP"), QStringLiteral("Dependentes")},
-                      {QStringLiteral("PA"), QStringLiteral("Pensão alimentícia")},
-                      {QStringLiteral("RETIDO"), QStringLiteral("Imposto retido")}});
+                     LinhasRendimentos());
     Coluna(BandaValores, QStringLiteral("VComp"), 0, y + 4, QStringLiteral("Compensação judicial"),
-           {{QStringLiteral("ANOATUAL"), QStringLiteral("Ano-calendário")},
-            {QStringLiteral("ANOANTERIOR"), QStringLiteral("Anos anteriores")}});
+           LinhasCompensacao());
     Coluna(BandaValores, QStringLiteral("V"), 240, 22, QStringLiteral("Tribut. com exig. suspensa"),
-           {{QStringLiteral("RENDIMENTO_ES"), QStringLiteral("Rendimentos")},
-            {QStringLiteral("PO_ES"), QStringLiteral("Previdência oficial")},
-            {QStringLiteral("PP_ES"), QStringLiteral("Prev. privada/Fapi")},
-            {QStringLiteral("DP_ES"), QStringLiteral("Dependentes")},
-            {QStringLiteral("PA_ES"), QStringLiteral("Pensão alimentícia")},
-            {QStringLiteral("RETIDO_ES"), QStringLiteral("IRRF")},
-            {QStringLiteral("DEPOSITO_ES"), QStringLiteral("Depósito judicial")}});
+           LinhasSuspensa());
     Coluna(BandaValores, QStringLiteral("V"), 480, 22, QStringLiteral("Rendimentos isentos"),
            {{QStringLiteral("RIP65"), QStringLiteral("Parc. isenção aposent. 65 anos")},
             {QStringLiteral("BOLSA"), QStringLiteral("Bolsa médico-residente")},
@@ -439,7 +453,7 @@ TFoRelatoResumo::TFoRelatoResumo()
     y = Coluna(BandaFundo, QStringLiteral("F"), 0, 24, QStringLiteral("Rendimentos"),
                {{QStringLiteral("RENDIMENTO"), QStringLiteral("Tributáveis")}, {QStringLiteral("RETIDO"), QStringLiteral("Imposto retido")}});
     Coluna(BandaFundo, QStringLiteral("FComp"), 0, y + 4, QStringLiteral("Compensação judicial"),
-           {{QStringLiteral("ANOATUAL"), QStringLiteral("Ano-calendário")}, {QStringLiteral("ANOANTERIOR"), QStringLiteral("Anos anteriores")}});
+           LinhasCompensacao());
     Coluna(BandaFundo, QStringLiteral("F"), 240, 24, QStringLiteral("Tribut. com exig. suspensa"),
            {{QStringLiteral("ESTRIB"), QStringLiteral("Rendimentos")},
             {QStringLiteral("ESRETIDO"), QStringLiteral("IRRF")},
@@ -470,23 +484,15 @@ TFoRelatoResumo::TFoRelatoResumo()
     texto(BandaProcesso, QStringLiteral("lbProcBenefCaption"), QStringLiteral("Quantidade de beneficiários:"), 300, 22, 180, 8, true);
     texto(BandaProcesso, QStringLiteral("lbProcBenef"), QString(), 485, 22, 80, 8);
     y = Coluna(BandaProcesso, QStringLiteral("P"), 0, 40, QStringLiteral("Rendimentos"),
-               {{QStringLiteral("RENDIMENTO"), QStringLiteral("Tributáveis")},
-                {QStringLiteral("PO"), QStringLiteral("Previdência oficial")},
-                {QStringLiteral("PP"), QStringLiteral("Prev. privada/Fapi")},
-                {QStringLiteral("DP"), QStringLiteral("Dependentes")},
-                {QStringLiteral("PA"), QStringLiteral("Pensão alimentícia")},
-                {QStringLiteral("RETIDO"), QStringLiteral("Imposto retido")},
-                {QStringLiteral("MOLESTIA"), QStringLiteral("Pensão ap. mol. grave")}});
+               [] {
+                   Linhas l = LinhasRendimentos();
+                   l.emplace_back(QStringLiteral("MOLESTIA"), QStringLiteral("Pensão ap. mol. grave"));
+                   return l;
+               }());
     Coluna(BandaProcesso, QStringLiteral("P"), 240, 40, QStringLiteral("Tribut. com exig. suspensa"),
-           {{QStringLiteral("RENDIMENTO_ES"), QStringLiteral("Rendimentos")},
-            {QStringLiteral("PO_ES"), QStringLiteral("Previdência oficial")},
-            {QStringLiteral("PP_ES"), QStringLiteral("Prev. privada/Fapi")},
-            {QStringLiteral("DP_ES"), QStringLiteral("Dependentes")},
-            {QStringLiteral("PA_ES"), QStringLiteral("Pensão alimentícia")},
-            {QStringLiteral("RETIDO_ES"), QStringLiteral("IRRF")},
-            {QStringLiteral("DEPOSITO_ES"), QStringLiteral("Depósito judicial")}});
+           LinhasSuspensa());
     Coluna(BandaProcesso, QStringLiteral("P"), 480, 40, QStringLiteral("Compensação judicial"),
-           {{QStringLiteral("ANOATUAL"), QStringLiteral("Ano-calendário")}, {QStringLiteral("ANOANTERIOR"), QStringLiteral("Anos anteriores")}});
+           LinhasCompensacao());
     (void)y;
     BandaProcesso->needData = [this](bool &more) {
         more = dados_ && processo_ < dados_->ProcessosPorTipo.size();
