@@ -253,7 +253,8 @@ QString TFoImprComprovante::FormataPagina(int pagina) const
 
 QString TFoImprComprovante::ArquivoNaoImpressos()
 {
-    return AppPaths::withoutTrailingSeparators(AppPaths::dataDir()) + QStringLiteral("/ErroImp/ImprComp.err");
+    // The same file the list of statements not printed reads.
+    return TFrRelCompRendNaoImp::ArquivoNaoImpressos();
 }
 
 void TFoImprComprovante::MontaCabecalho()
