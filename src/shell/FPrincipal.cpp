@@ -1388,7 +1388,8 @@ bool TemImpressora()
 bool DeclaracaoTemDados(TZorv &trabalho)
 {
     fb::Database *banco = TColecao::BancoDeclaracao();
-    if (!banco)
+    // A connection left from a declaration closed since is not this one's.
+    if (!banco || trabalho.Arquivo().isEmpty())
         return !trabalho.GetResumoDeclaracao()->TotalBeneficiarios.EhZero();
     fb::Transaction t(banco, {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait"),
                               QStringLiteral("read")});

@@ -166,3 +166,16 @@ TEST_F(ImpressaoPrincipalTest, TheReceiptsWizardPlacesTheFinderOfDeliveredFiles)
     EXPECT_TRUE(viu);
     EXPECT_TRUE(arquivos.isEmpty());
 }
+
+TEST_F(ImpressaoPrincipalTest, TheStatementsWithoutADeclarationOpenHaveNothingToPrint)
+{
+    DeclaracaoComItem();
+    ASSERT_TRUE(janela->FecharDeclaracao());
+    dir.messages.clear();
+    janela->Acao(QStringLiteral("actImpCompRendTodos"))->trigger();
+    Processa();
+    EXPECT_EQ(host.previews, 0);
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_EQ(dir.messages.shown[0].text, QStringLiteral("Não existem dados a serem impressos."));
+    EXPECT_FALSE(Ocupado);
+}
