@@ -706,6 +706,7 @@ void TFoImprComprovante::AjustaCabecalho(bool pessoa)
     h->element(QStringLiteral("imgWQT"))->setVisible(retencao);
     h->element(QStringLiteral("imgBrasao"))->setVisible(!retencao);
     h->label(QStringLiteral("labelHeader1"))->setText(QStringLiteral("Secretaria da Norvalia"));
+    h->label(QStringLiteral("labelHeader1"))->setBold(true);
     h->label(QStringLiteral("labelHeader1b"))->setVisible(false);
     h->label(QStringLiteral("labelHeader2"))->setVisible(false);
     h->element(QStringLiteral("QRShape77"))->setVisible(false);
