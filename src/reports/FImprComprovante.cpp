@@ -730,6 +730,7 @@ void TFoImprComprovante::AjustaCabecalho(bool pessoa)
         q3->label(QStringLiteral("lbMes"))->setLeft(4);
         q3->label(QStringLiteral("lbCodigo"))->setText(QStringLiteral("Código de retenção"));
         q3->label(QStringLiteral("lbCodigo"))->setLeft(36);
+        q3->label(QStringLiteral("lbCodigo"))->setTop(21);
         // Two lines in the narrow column.
         q3->label(QStringLiteral("lbCodigo"))->setWidth(58);
         q3->label(QStringLiteral("lbCodigo"))->setWordWrap(true);
@@ -749,6 +750,7 @@ void TFoImprComprovante::AjustaCabecalho(bool pessoa)
     q3->label(QStringLiteral("lbCodigo"))->setLeft(220);
     q3->label(QStringLiteral("lbCodigo"))->setWidth(130);
     q3->label(QStringLiteral("lbCodigo"))->setWordWrap(false);
+    q3->label(QStringLiteral("lbCodigo"))->setTop(24);
     q3->label(QStringLiteral("lbDescricao"))->setText(QStringLiteral("."));
     q3->label(QStringLiteral("lbDescricao"))->setVisible(false);
     q3->label(QStringLiteral("lbRendimento"))->setText(QStringLiteral("VALOR PAGO"));
