@@ -2,6 +2,7 @@
 #include "database/IBColecao.h"
 #include "platform/os/gui/QtPrinters.h"
 #include "platform/report/gui/FPreview.h"
+#include "reports/gui/FAndamentoImpressao.h"
 #include "ui/QmtFileDialogs.h"
 #include "ui/QtMessageService.h"
 #include "shell/AplicacaoZorv.h"
@@ -16,11 +17,13 @@ int main(int argc, char **argv)
     TQmtFileDialogs fileDialogs;
     FileDialogs::setInstance(&fileDialogs);
     InstallPreviewWindow();
+    InstalaAndamentoImpressao();
 
     const int rc = ExecutaPrograma(app);
 
     TColecao::LiberaConexoes();
     PreviewHost::setInstance(nullptr);
+    TAndamentoImpressao::SetInstancia(nullptr);
     FileDialogs::setInstance(nullptr);
     Printers::setInstance(nullptr);
     MessageService::setInstance(nullptr);

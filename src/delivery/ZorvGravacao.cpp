@@ -306,13 +306,8 @@ QString TfoGravacao::Campo(const QString &texto)
 
 QString TfoGravacao::Normaliza(const QString &texto, bool nomePessoa)
 {
-    // The apostrophe rule of NormalizaNome depends on the report printed last;
-    // a delivery file must not: person names always lose their apostrophes.
-    const int tipoAnterior = TipoImpressao;
-    TipoImpressao = 0;
-    const QString r = NormalizaNome(texto, nomePessoa);
-    TipoImpressao = tipoAnterior;
-    return r;
+    // No report: person names always lose their apostrophes.
+    return NormalizaNome(texto, nomePessoa, 0);
 }
 
 QString TfoGravacao::Limpa(const QString &texto, bool nomePessoa)

@@ -536,8 +536,6 @@ const QStringList NomesPeriodos = {
     QStringLiteral("13º"),
 };
 
-int TipoImpressao = 0;
-
 int ContaPalavras(const QString &texto)
 {
     return int(texto.split(u' ', Qt::SkipEmptyParts).size());
@@ -628,13 +626,13 @@ QString TextoAposDelimitador(const QString &texto, QChar delimitador)
     return texto.mid(texto.lastIndexOf(delimitador) + 1);
 }
 
-QString NormalizaNome(const QString &texto, bool apostrofoPorTipoRelatorio)
+QString NormalizaNome(const QString &texto, bool apostrofoPorTipoRelatorio, int tipoRelatorio)
 {
     static const QString deA = QStringLiteral("ÀÁÂÃàáâã");
     static const QString deE = QStringLiteral("ÉÊéê");
     static const QString deO = QStringLiteral("ÓÔÕóôõ");
     static const QString deU = QStringLiteral("ÚÜúü");
-    const bool mantemApostrofo = TipoImpressao == 1 || (TipoImpressao >= 3 && TipoImpressao <= 9);
+    const bool mantemApostrofo = tipoRelatorio == 1 || (tipoRelatorio >= 3 && tipoRelatorio <= 9);
     QString saida;
     saida.reserve(texto.size());
     for (QChar c : texto.trimmed()) {

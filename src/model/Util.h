@@ -177,9 +177,6 @@ std::int64_t ImpostoTabelaProgressiva(const QString &ano, std::int64_t baseMensa
 // "Janeiro" .. "Dezembro", "13º".
 extern const QStringList NomesPeriodos;
 
-// The report the user picked (1 to 10; 0 before any), set by the print commands.
-extern int TipoImpressao;
-
 int ContaPalavras(const QString &texto);
 QString ObtemPalavra(const QString &texto, int n);
 QString PalavraCapitalizada(const QString &texto, int n);
@@ -193,6 +190,10 @@ QString ZerosAEsquerda(const QString &texto, int tamanho);
 QString CompletaTexto(const QString &texto, int largura, QChar preenchimento, bool aEsquerda);
 QString TextoAteDelimitador(const QString &texto, QChar delimitador);
 QString TextoAposDelimitador(const QString &texto, QChar delimitador);
-QString NormalizaNome(const QString &texto, bool apostrofoPorTipoRelatorio);
+// Upper case, accents folded, double blanks collapsed. With
+// `apostrofoPorTipoRelatorio` the apostrophe is kept only for the report kinds
+// that print it (1 and 3 to 9, `tipoRelatorio`), blanked for every other kind
+// (0: no report, e.g. the delivery file).
+QString NormalizaNome(const QString &texto, bool apostrofoPorTipoRelatorio, int tipoRelatorio);
 QString NormalizaTexto(QString &texto);
 void SeparaPalavrasNome(const QString &texto, QStringList &lista, bool semParticulas);

@@ -71,6 +71,8 @@
 #include "entry/FCalculaResumo.h"
 #include "shell/FExcluiDeclaracao.h"
 #include "shell/FInicial.h"
+#include "shell/QuadrosImpressao.h"
+#include "reports/gui/FAssistRelatorios.h"
 #include "shell/FNovaDeclaracao.h"
 #include "shell/FNovidade.h"
 #include "shell/Sobreu.h"
@@ -81,6 +83,7 @@
 
 bool Ocupado = false;
 bool InicioRecusado = false;
+int TipoImpressao = 0;
 
 namespace {
 
@@ -150,6 +153,12 @@ TZorv2014::TZorv2014(QWidget *parent) : QMainWindow(parent)
     setWindowIcon(EmblemaZorv(QSize(64, 64)));
     // Printed report headers carry the program's emblem.
     SetReportEmblem(EmblemaZorv(QSize(128, 128)).toImage());
+    InstalaQuadrosRelatorios();
+    AssistRelatorios = [this](QStringList &nomes, TZorv &trabalho, TColecaoZorv &catalogo, const QString &titulo,
+                              QString &beneficiario) {
+        return ExecutaAssistRelatorios(nomes, trabalho, catalogo, titulo, beneficiario, TipoImpressao, declaracaoAberta_,
+                                       this);
+    };
     setMinimumSize(800, 600);
     resize(1016, 700);
     CriaAcoes();
@@ -374,11 +383,14 @@ void TZorv2014::CriaAcoes()
     // The print entries, in the menu's submenu and in the tool bar's pop-up.
     // They ask the report wizard, which is not part of the program yet.
     for (const EntradaImpressao &e : kImpressao) {
-        QAction *acao = NovaAcao(QString::fromLatin1(e.acao), QString::fromUtf8(e.texto));
+        // An entry is on once its report has a run in the dispatch table.
+        QAction *acao = NovaAcao(QString::fromLatin1(e.acao), QString::fromUtf8(e.texto), -1, QString(),
+                                 Despacho.Slot(CodigoVisualizacao(e.tipo)) != nullptr);
         const int tipo = e.tipo;
         connect(acao, &QAction::triggered, this, [this, tipo] { Protegido([&] { ImprimeTipo(tipo); }); });
     }
-    QAction *resumoPopup = NovaAcao(QStringLiteral("miResumoDeclaracao"), QStringLiteral("R&esumo da declaração"));
+    QAction *resumoPopup = NovaAcao(QStringLiteral("miResumoDeclaracao"), QStringLiteral("R&esumo da declaração"), -1,
+                                    QString(), Despacho.Slot(CodigoVisualizacao(10)) != nullptr);
     connect(resumoPopup, &QAction::triggered, this, [this] { Protegido([&] { ImprimeTipo(10); }); });
     const auto preencheImpressao = [this](QMenu *menu, QAction *resumo) {
         menu->addAction(Acao(QStringLiteral("actImpDecComp")));
@@ -420,7 +432,8 @@ void TZorv2014::CriaAcoes()
         "QMenu::item { background: #F2F2F2; color: black; padding: 1px 20px 1px 4px; border: 1px solid #F2F2F2; }"
         "QMenu::item:selected { background: #C6D3EF; border: 1px solid #3169C6; color: black; }"
         "QMenu::item:disabled { color: #A0A0A0; }"));
-    QAction *miImprimir = NovaAcao(QStringLiteral("MiImprimir"), QStringLiteral("&Imprimir"), ImgImprimir, QStringLiteral("M"));
+    QAction *miImprimir =
+        NovaAcao(QStringLiteral("MiImprimir"), QStringLiteral("&Imprimir"), ImgImprimir, QStringLiteral("M"), true);
     const auto segueImprimir = [imprimir, miImprimir] { imprimir->menuAction()->setEnabled(miImprimir->isEnabled()); };
     connect(miImprimir, &QAction::changed, imprimir, segueImprimir);
     segueImprimir();
@@ -1418,36 +1431,6 @@ QString TituloImpressao(int tipo)
     return tipo >= 1 && tipo <= 10 ? QString::fromUtf8(titulos[tipo - 1]) : QString();
 }
 
-TAcaoImpressao AcaoImpressao(int resultado)
-{
-    TAcaoImpressao a;
-    using R = TAcaoImpressao;
-    const auto com = [&a](R::Relatorio r, bool visualiza) {
-        a.relatorio = r;
-        a.visualiza = visualiza;
-        return a;
-    };
-    switch (resultado) {
-    case 1: return com(R::BenefPorCodigo, true);
-    case 3: a.analitico = true; return com(R::BenefPorCodigo, true);
-    case 5: return com(R::ListBenef, true);
-    case 7: a.fechaDeclaracao = true; return com(R::Gerencial, true);
-    case 8: return com(R::Gerencial, false);
-    case 10: return com(R::DeclaracaoDed, true);
-    case 12: return com(R::Recibo, false);
-    case 14:
-    case 15: return com(R::Comprovantes, resultado == 14);
-    case 16:
-    case 17: return com(R::Pendencias, resultado == 16);
-    case 18:
-    case 19: a.umBeneficiario = true; return com(R::Comprovantes, resultado == 18);
-    case 20: return com(R::TotalMensal, true);
-    case 22:
-    case 23: return com(R::Resumo, true);
-    default: return a;
-    }
-}
-
 namespace {
 
 // Printing needs a printer: the PDF printer counts, so this fails only
@@ -1456,6 +1439,29 @@ bool TemImpressora()
 {
     const Printers &impressoras = Printers::instance();
     return !impressoras.installedPrinters().isEmpty() && !impressoras.defaultPrinter().isEmpty();
+}
+
+// Whether the declaration file holds anything the declaration reports print:
+// items, payments abroad, funds, clubs or processes, health-plan operators or
+// accumulated-income items. Without a connection, the summary's count.
+bool DeclaracaoTemDados(TZorv &trabalho)
+{
+    fb::Database *banco = TColecao::BancoDeclaracao();
+    // A connection left from a declaration closed since is not this one's.
+    if (!banco || trabalho.Arquivo().isEmpty())
+        return !trabalho.GetResumoDeclaracao()->TotalBeneficiarios.EhZero();
+    fb::Transaction t(banco, {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait"),
+                              QStringLiteral("read")});
+    for (const char *sql : {"select first 1 1 from ZORV_ITENS", "select first 1 1 from TB_REMESSA",
+                            "select first 1 1 from FONTES where FONTE_DK > 1", "select first 1 1 from TB_PS_OPERADORA",
+                            "select first 1 1 from RRA_ITEM where IN_TIPO_RRA in ('1', '2')"}) {
+        fb::Statement q(banco, &t);
+        q.setRawSql(QString::fromLatin1(sql));
+        q.open();
+        if (!q.eof())
+            return true;
+    }
+    return false;
 }
 
 void AvisaImpressoraIndisponivel()
@@ -1520,8 +1526,11 @@ void TZorv2014::MiImprimirClick()
         TErros errosTrabalho(false);
         TZorv trabalho;
         trabalho.SetErros(&errosTrabalho);
-        if (declaracaoAberta_ && declaracao_)
+        if (declaracaoAberta_ && declaracao_) {
             declaracao_->CopiaPara(trabalho);
+            // The reports read the open declaration's own file.
+            trabalho.SetArquivo(declaracao_->Arquivo());
+        }
         if (!TemImpressora()) {
             CaixaMensagem(TErro::FormataMensagem(104, QString()), TErro::Informacao);
             return;
@@ -1536,20 +1545,22 @@ void TZorv2014::MiImprimirClick()
             return;
         const int tipo = TipoImpressao;
         const bool semVerificacao = tipo == 1 || tipo == 2 || tipo == 6 || tipo == 7 || tipo == 10;
-        const bool vazio = tipo == 9 ? ColecaoDeclaracoes()->Vazia()
-                                     : !semVerificacao && trabalho.GetResumoDeclaracao()->TotalBeneficiarios.EhZero();
+        bool vazio = false;
+        if (tipo == 9)
+            vazio = ColecaoDeclaracoes()->Vazia();
+        else if (!semVerificacao)
+            vazio = TemDadosImpressao ? !TemDadosImpressao(trabalho) : !DeclaracaoTemDados(trabalho);
         if (vazio) {
             CaixaMensagem(QStringLiteral("Não existem dados a serem impressos."), TErro::Aviso);
             return;
         }
-        const TAcaoImpressao acao = AcaoImpressao(resultado);
-        if (acao.relatorio == TAcaoImpressao::Nenhum)
+        const TExecutaImpressao *executa = Despacho.Slot(resultado);
+        if (!executa)
             return;
-        if (acao.fechaDeclaracao && !trabalho.GetContribuinte()->GetNi().isEmpty())
+        if (Despacho.fechaDeclaracao[size_t(resultado)] && !trabalho.GetContribuinte()->GetNi().isEmpty())
             FecharDeclaracao();
-        if (ImprimeRelatorio)
-            ImprimeRelatorio(acao, trabalho, nomes, beneficiario);
-        if (acao.relatorio == TAcaoImpressao::Recibo)
+        (*executa)(TPedidoImpressao{trabalho, *ColecaoDeclaracoes(), nomes, beneficiario});
+        if (resultado == 12)
             QFile::remove(AppPaths::findNoCase(AppPaths::dataDir(), QStringLiteral("Recibo.ini")));
     });
 }

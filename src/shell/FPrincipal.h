@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+#include "shell/DespachoImpressao.h"
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -26,34 +28,14 @@ class TColecaoZorv;
 class TTqmtTree;
 class TFrDeclaracao;
 
-// What the print dispatch runs for a choice of the report wizard.
-struct TAcaoImpressao {
-    enum Relatorio {
-        Nenhum,
-        BenefPorCodigo,   // totals by code (analitico: the analytic form)
-        ListBenef,        // list of beneficiaries
-        Gerencial,        // management report (of the catalogue)
-        DeclaracaoDed,    // the whole declaration
-        Recibo,           // delivery receipts of the names the wizard listed
-        Comprovantes,     // income statements (umBeneficiario: of the wizard's beneficiary)
-        Pendencias,       // the pending-errors window's print (visualiza: its print option)
-        TotalMensal,      // monthly total by code
-        Resumo,           // the declaration's summary
-    };
-    Relatorio relatorio = Nenhum;
-    bool visualiza = false;
-    bool analitico = false;
-    bool umBeneficiario = false;
-    bool fechaDeclaracao = false; // the open declaration is closed first
-};
-// The wizard's result (1 to 23) to what runs; anything else runs nothing.
-TAcaoImpressao AcaoImpressao(int resultado);
 // The title handed to the wizard for a print kind (TipoImpressao 1 to 10).
 QString TituloImpressao(int tipo);
 
 // Program-wide flags of the main window's unit.
 extern bool Ocupado;        // a command, the start dialog or the exit question runs
 extern bool InicioRecusado; // start-up refused: the entry sequence ends the program
+// The report the user picked last (1 to 10; 0 before any), set by the print entries.
+extern int TipoImpressao;
 
 class TZorv2014 : public QMainWindow {
     Q_OBJECT
@@ -134,15 +116,16 @@ public:
     QMenu *PmImpressao() const { return pmImpressao_; }
     void SetIgnorarComando(bool valor) { ignorarComando_ = valor; }
 
-    // The report wizard, installed by the reports subsystem (none yet: the
-    // print entries stay off): fills the names for receipts, answers its
-    // choice (0: nothing) and the chosen beneficiary's number.
+    // The report wizard (the reports subsystem's, for the kind TipoImpressao):
+    // fills the names for receipts, answers its choice (0: nothing) and the
+    // chosen beneficiary's number. Tests replace it.
     std::function<int(QStringList &nomes, TZorv &trabalho, TColecaoZorv &catalogo, const QString &titulo,
                       QString &beneficiario)>
         AssistRelatorios;
-    // Runs a report the dispatch chose, with the working declaration.
-    std::function<void(const TAcaoImpressao &acao, TZorv &trabalho, const QStringList &nomes, const QString &beneficiario)>
-        ImprimeRelatorio;
+    // What runs for each of the wizard's result codes (TabelaImpressao).
+    TDespachoImpressao Despacho = TabelaImpressao();
+    // Whether the working declaration has anything a declaration report prints.
+    std::function<bool(TZorv &trabalho)> TemDadosImpressao;
 
     // The installation databases are copied from here into an empty program
     // folder on the first start (the build's bin/DADOS beside the executable).

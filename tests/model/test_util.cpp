@@ -176,11 +176,8 @@ TEST(Util, NameNormalisation)
         {2, false, "d'ávila", "D'AVILA"},
         {0, true, "ÀÉÍÓÚÜÇ èñ", "AEIOUUC èñ"},
     };
-    for (const auto &c : nomes) {
-        TipoImpressao = c.tipo;
-        EXPECT_EQ(NormalizaNome(QString::fromUtf8(c.in), c.porTipo), QString::fromUtf8(c.out)) << c.in;
-    }
-    TipoImpressao = 0;
+    for (const auto &c : nomes)
+        EXPECT_EQ(NormalizaNome(QString::fromUtf8(c.in), c.porTipo, c.tipo), QString::fromUtf8(c.out)) << c.in;
 
     QString texto = QStringLiteral("Ação çÑÿŸ ÆØ€ x-1");
     EXPECT_EQ(NormalizaTexto(texto), QStringLiteral("ACAO CNYY     X-1"));

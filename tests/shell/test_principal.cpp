@@ -411,10 +411,15 @@ TEST_F(PrincipalTest, EveryCommandHasItsCaptionShortcutHelpAndPlace)
     EXPECT_TRUE(ajuda->isVisible());
     EXPECT_EQ(ajuda->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(ajuda->text(), QStringLiteral("A&juda Contextual"));
-    // Without the report wizard the print entries stay off; the analyser's
-    // writing shows only with the analyser.
+    // Printing waits for a declaration in the catalogue; the entries whose
+    // report is built are on, the others off. The analyser's writing shows
+    // only with the analyser.
     EXPECT_FALSE(Habilitada("MiImprimir"));
-    EXPECT_FALSE(Habilitada("actImpDecComp"));
+    for (const char *nome : {"actImpCompRendTodos", "actImpCompRendUmBenef", "actImpResumoDeclaracao", "miResumoDeclaracao"})
+        EXPECT_TRUE(Habilitada(nome)) << nome;
+    for (const char *nome : {"actImpDecComp", "actImpRecibo", "actImpListaBenef", "actImpTotCodAnalitico",
+                             "actImpTotCodSintetico", "actImpTotMensCod", "actImpGerencial"})
+        EXPECT_FALSE(Habilitada(nome)) << nome;
     EXPECT_FALSE(janela->Acao(QStringLiteral("actAnalisarGravar"))->isVisible());
     janela->Acao(QStringLiteral("actHabilitarAnalisador"))->trigger();
     EXPECT_TRUE(janela->Acao(QStringLiteral("actAnalisarGravar"))->isVisible());
@@ -486,33 +491,22 @@ TEST_F(PrincipalTest, InternetCommandsOpenTheirPagesAndHelpOpensTheManual)
 
 // --- print dispatch --------------------------------------------------------------------------------
 
-TEST(DespachoImpressao, EachWizardResultRunsItsReport)
+TEST(DespachoImpressao, TheTableRunsTheBuiltReportsAndLeavesTheOthersEmpty)
 {
-    using R = TAcaoImpressao;
-    const struct {
-        int resultado;
-        R::Relatorio relatorio;
-        bool visualiza, analitico, umBeneficiario, fecha;
-    } casos[] = {
-        {1, R::BenefPorCodigo, true, false, false, false}, {3, R::BenefPorCodigo, true, true, false, false},
-        {5, R::ListBenef, true, false, false, false},      {7, R::Gerencial, true, false, false, true},
-        {8, R::Gerencial, false, false, false, false},     {10, R::DeclaracaoDed, true, false, false, false},
-        {12, R::Recibo, false, false, false, false},       {14, R::Comprovantes, true, false, false, false},
-        {15, R::Comprovantes, false, false, false, false}, {16, R::Pendencias, true, false, false, false},
-        {17, R::Pendencias, false, false, false, false},   {18, R::Comprovantes, true, false, true, false},
-        {19, R::Comprovantes, false, false, true, false},  {20, R::TotalMensal, true, false, false, false},
-        {22, R::Resumo, true, false, false, false},        {23, R::Resumo, true, false, false, false},
-        {0, R::Nenhum, false, false, false, false},        {2, R::Nenhum, false, false, false, false},
-        {21, R::Nenhum, false, false, false, false},       {99, R::Nenhum, false, false, false, false},
-    };
-    for (const auto &c : casos) {
-        const TAcaoImpressao a = AcaoImpressao(c.resultado);
-        EXPECT_EQ(a.relatorio, c.relatorio) << c.resultado;
-        EXPECT_EQ(a.visualiza, c.visualiza) << c.resultado;
-        EXPECT_EQ(a.analitico, c.analitico) << c.resultado;
-        EXPECT_EQ(a.umBeneficiario, c.umBeneficiario) << c.resultado;
-        EXPECT_EQ(a.fechaDeclaracao, c.fecha) << c.resultado;
+    const TDespachoImpressao t = TabelaImpressao();
+    // Statements (14, 15, 18, 19) and the summary (22, 23) are built here; the
+    // other reports' codes wait for their run functions.
+    for (int codigo = 0; codigo < TDespachoImpressao::Codigos; ++codigo) {
+        const bool construido = codigo == 14 || codigo == 15 || codigo == 18 || codigo == 19 || codigo == 22 || codigo == 23;
+        EXPECT_EQ(t.Slot(codigo) != nullptr, construido) << codigo;
     }
+    EXPECT_EQ(t.Slot(99), nullptr);
+    EXPECT_TRUE(t.fechaDeclaracao[7]);
+    const struct {
+        int tipo, codigo;
+    } visualizacao[] = {{1, 10}, {2, 12}, {3, 14}, {4, 18}, {5, 5}, {6, 3}, {7, 1}, {8, 20}, {9, 7}, {10, 22}};
+    for (const auto &v : visualizacao)
+        EXPECT_EQ(CodigoVisualizacao(v.tipo), v.codigo) << v.tipo;
     EXPECT_EQ(TituloImpressao(1), QStringLiteral("Declaração completa"));
     EXPECT_EQ(TituloImpressao(4), QString());
     EXPECT_EQ(TituloImpressao(7), QStringLiteral("Totais por código - Sintético"));
@@ -533,16 +527,15 @@ TEST_F(PrincipalTest, ThePrintCommandGatesTheWizardAndChecksForData)
     int chamadas = 0;
     int resposta = 0;
     QString titulo;
-    std::vector<TAcaoImpressao> impressos;
+    std::vector<int> impressos;
     janela->AssistRelatorios = [&](QStringList &nomes, TZorv &, TColecaoZorv &, const QString &t, QString &) {
         ++chamadas;
         titulo = t;
         nomes << QStringLiteral("um");
         return resposta;
     };
-    janela->ImprimeRelatorio = [&](const TAcaoImpressao &a, TZorv &, const QStringList &, const QString &) {
-        impressos.push_back(a);
-    };
+    for (int codigo = 1; codigo < TDespachoImpressao::Codigos; ++codigo)
+        janela->Despacho.executa[size_t(codigo)] = [&impressos, codigo](const TPedidoImpressao &) { impressos.push_back(codigo); };
 
     // Busy: nothing; a command flag consumed once.
     Ocupado = true;
@@ -577,7 +570,7 @@ TEST_F(PrincipalTest, ThePrintCommandGatesTheWizardAndChecksForData)
     dir.messages.clear();
     janela->ImprimeTipo(2);
     ASSERT_EQ(impressos.size(), 1u);
-    EXPECT_EQ(impressos[0].relatorio, TAcaoImpressao::Recibo);
+    EXPECT_EQ(impressos[0], 12);
     EXPECT_FALSE(QFile::exists(recibo));
     ASSERT_EQ(dir.messages.shown.size(), 1u);
     EXPECT_EQ(dir.messages.shown[0].text, TErro::FormataMensagem(301, QString()));
