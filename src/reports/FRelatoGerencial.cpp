@@ -273,9 +273,10 @@ QString Conta(int n)
     return MoneyParaTexto(Money(n) * MoneyUnidade, 0, true);
 }
 
-QString Reais(Money valor)
+// A caption with an amount: "R$" and the amount in their columns.
+QStringList Reais(const QString &legenda, Money valor)
 {
-    return QStringLiteral("R$ ") + FormataValor(valor);
+    return {legenda, QString(), QStringLiteral("R$"), FormataValor(valor)};
 }
 
 } // namespace
@@ -320,13 +321,14 @@ void TFoRelatoGerencial::CriaBandas()
     traco->setGeometry(0, 56, w, 1);
     b.QRBCabecPagina->beforePrint = [this](ReportBand &, bool &) { b_->QRImage1->setImage(ReportEmblem()); };
 
-    const qreal x[4] = {0, 250, 440, 560};
-    const qreal larguras[4] = {250, 190, 110, 150};
+    const qreal x[4] = {0, 310, 470, 570};
+    const qreal larguras[4] = {310, 160, 100, 148};
     b.QRBand1 = r.band(BandType::Detail);
     b.declarante = std::make_unique<TGrade>(b.QRBand1, QStringLiteral("Declarante"), 24, x, larguras);
 
-    const qreal xv[4] = {20, 320, 420, 440};
-    const qreal lv[4] = {300, 100, 20, 160};
+    // The amounts right-aligned, each "R$" at one left position before them.
+    const qreal xv[4] = {20, 320, 490, 505};
+    const qreal lv[4] = {300, 80, 15, 110};
     b.totais = b.QRBand1->childBand(QStringLiteral("QRChildBand1"));
     b.gradeTotais = std::make_unique<TGrade>(b.totais, QStringLiteral("Totais"), 12, xv, lv);
     b.compensacao = b.totais->childBand(QStringLiteral("QRChildBand2"));
@@ -458,31 +460,29 @@ void TFoRelatoGerencial::PreencheDeclaracao(const TDeclaracaoCatalogo &d, const 
 
     QList<L> totais;
     totais << L{{QStringLiteral("Totais")}, true, 2};
-    totais << L{{QStringLiteral("Rendimentos tributáveis:"), QString(), QString(),
-                 Reais(SomaCentavos(g.rendimento, g.rraRendimento))}};
-    totais << L{{QStringLiteral("Deduções:"), QString(), QString(), Reais(SomaCentavos(g.deducoes, g.rraDeducoes))}};
-    totais << L{{QStringLiteral("Imposto retido na fonte:"), QString(), QString(), Reais(SomaCentavos(g.irrf, g.rraRetido))}};
-    totais << L{{QStringLiteral("Rendimentos isentos:"), QString(), QString(), Reais(SomaCentavos(g.isentos, g.rraMolestia))}};
-    totais << L{{QStringLiteral("Despesa com ação judicial"), QString(), QString(), Reais(g.rraCustas)}};
+    totais << L{Reais(QStringLiteral("Rendimentos tributáveis:"), SomaCentavos(g.rendimento, g.rraRendimento))};
+    totais << L{Reais(QStringLiteral("Deduções:"), SomaCentavos(g.deducoes, g.rraDeducoes))};
+    totais << L{Reais(QStringLiteral("Imposto retido na fonte:"), SomaCentavos(g.irrf, g.rraRetido))};
+    totais << L{Reais(QStringLiteral("Rendimentos isentos:"), SomaCentavos(g.isentos, g.rraMolestia))};
+    totais << L{Reais(QStringLiteral("Despesa com ação judicial"), g.rraCustas)};
     totais << L{{QStringLiteral("Tributação com exigibilidade suspensa")}, true, 4};
-    totais << L{{QStringLiteral("Rendimentos tributáveis:"), QString(), QString(), Reais(g.rendimentoSuspenso)}};
-    totais << L{{QStringLiteral("Deduções:"), QString(), QString(), Reais(g.deducoesSuspensas)}};
-    totais << L{{QStringLiteral("Imposto retido na fonte:"), QString(), QString(), Reais(g.irrfSuspenso)}};
-    totais << L{{QStringLiteral("Depósito judicial:"), QString(), QString(), Reais(g.depositoJudicial)}};
+    totais << L{Reais(QStringLiteral("Rendimentos tributáveis:"), g.rendimentoSuspenso)};
+    totais << L{Reais(QStringLiteral("Deduções:"), g.deducoesSuspensas)};
+    totais << L{Reais(QStringLiteral("Imposto retido na fonte:"), g.irrfSuspenso)};
+    totais << L{Reais(QStringLiteral("Depósito judicial:"), g.depositoJudicial)};
     b_->gradeTotais->Mostra(totais);
 
     b_->gradeCompensacao->Mostra({L{{QStringLiteral("Compensação de imposto por decisão judicial")}, true, 2},
-                                  L{{QStringLiteral("Ano-calendário:"), QString(), QString(), Reais(g.compensacaoAno)}},
-                                  L{{QStringLiteral("Anos anteriores:"), QString(), QString(),
-                                     Reais(g.compensacaoAnteriores)}}});
+                                  L{Reais(QStringLiteral("Ano-calendário:"), g.compensacaoAno)},
+                                  L{Reais(QStringLiteral("Anos anteriores:"), g.compensacaoAnteriores)}});
     b_->exterior->setEnabled(d.remessa);
     b_->gradeExterior->Mostra(
         {L{{QStringLiteral("Rendimentos pagos a residentes ou domiciliados no exterior")}, true, 2},
-         L{{QStringLiteral("Rendimentos tributáveis:"), QString(), QString(), Reais(g.remessa)}},
-         L{{QStringLiteral("Imposto retido na fonte:"), QString(), QString(), Reais(g.retidoRemessa)}}});
+         L{Reais(QStringLiteral("Rendimentos tributáveis:"), g.remessa)},
+         L{Reais(QStringLiteral("Imposto retido na fonte:"), g.retidoRemessa)}});
     b_->planoSaude->setEnabled(d.planoSaude);
     b_->gradePlano->Mostra({L{{QStringLiteral("Operadoras - Plano de saúde")}, true, 2},
-                            L{{QStringLiteral("Valor pago:"), QString(), QString(), Reais(g.planoSaude)}}});
+                            L{Reais(QStringLiteral("Valor pago:"), g.planoSaude)}});
     b_->lbCodigos->setText(ListaCodigosGerencial(g.codigos, g.rraDeclarante + g.rraJustica > 0));
 }
 

@@ -11,6 +11,25 @@
 
 using namespace relatorioteste;
 
+TEST(GerencialCodigos, TheAccumulatedIncomeCodeGoesInOnce)
+{
+    const struct {
+        QStringList codigos;
+        bool rra;
+        const char *esperado;
+    } casos[] = {
+        {{QStringLiteral("0561"), QStringLiteral("3208")}, true, "0561 1889 3208 "},
+        {{QStringLiteral("3208")}, true, "3208 1889 "},
+        {{QStringLiteral("0561")}, true, "0561 1889 "},
+        {{QStringLiteral("0561"), QStringLiteral("0588")}, true, "0561 0588 1889 "},
+        {{}, true, "1889 "},
+        {{QStringLiteral("0561"), QStringLiteral("3208")}, false, "0561 3208 "},
+        {{}, false, ""},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(ListaCodigosGerencial(c.codigos, c.rra), QLatin1String(c.esperado)) << qPrintable(c.codigos.join(u','));
+}
+
 namespace {
 
 class GerencialBanco : public RelatorioTeste {
@@ -30,30 +49,83 @@ protected:
 
 } // namespace
 
-TEST_F(GerencialBanco, Explora)
+TEST_F(GerencialBanco, OneSectionPerDeclarationAMissingFileReportedAndLeftOut)
 {
-    auto d = DeclaracaoCompleta();
-    auto p = NovaDeclaracao(QStringLiteral("123456789"), QStringLiteral("JOSE PESSOA FISICA"), 9);
-    auto pessoa = Cria(std::move(p));
+    auto empresa = DeclaracaoCompleta();
+    auto pessoa = Cria(NovaDeclaracao(QStringLiteral("123456789"), QStringLiteral("JOSE PESSOA FISICA"), 9));
     Sql(*pessoa, Item(1, 1, QStringLiteral("0561"), QStringLiteral("1"), QStringLiteral("987654321"),
-                      QStringLiteral("VL_RENDIME_JAN=100")));
+                      QStringLiteral("VL_RENDIME_JAN=100, VL_RETIDO_13=7.5")));
     auto sumida = Cria(NovaDeclaracao(QStringLiteral("445556660001"), QStringLiteral("EMPRESA SUMIDA LTDA"), 0));
-    ASSERT_TRUE(QFile::remove(bancos::Dados(TColecaoZorv::NomeArquivo(*sumida))));
-    printf("existe antes %d\n", int(QFile::exists(bancos::Dados(TColecaoZorv::NomeArquivo(*sumida)))));
-    {
-        TDadosGerencial g;
-        QString erro;
-        printf("le %d %s\n", int(LeDeclaracaoGerencial(bancos::Dados(TColecaoZorv::NomeArquivo(*sumida)), g, erro)), qPrintable(erro));
-        printf("existe apos leitura %d\n", int(QFile::exists(bancos::Dados(TColecaoZorv::NomeArquivo(*sumida)))));
-    }
+    const QString arquivoSumido = bancos::Dados(TColecaoZorv::NomeArquivo(*sumida));
+    ASSERT_TRUE(QFile::remove(arquivoSumido));
+    // Another declaration is open in the program: the counts come from each
+    // file's own connection, never from the open one.
+    ASSERT_TRUE(catalogo->AbrirDeclaracao(*pessoa));
+
     RecordingPreviewHost host;
     std::vector<int> progresso;
-    const auto paginas = Roda(host, &progresso);
-    for (const QString &pg : paginas)
-        printf("----\n%s\n", qPrintable(pg));
-    printf("existe depois %d\n", int(QFile::exists(bancos::Dados(TColecaoZorv::NomeArquivo(*sumida)))));
-    for (int x : progresso)
-        printf("%d ", x);
-    for (const auto &m : programa.dir.messages.shown)
-        printf("MSG %s\n", qPrintable(m.text));
+    const QString tudo = Tudo(Roda(host, &progresso));
+    EXPECT_EQ(progresso.front(), 33);
+    EXPECT_EQ(progresso.at(1), 66);
+    EXPECT_EQ(progresso.back(), 100);
+
+    // The missing file: its message, no section, no file made in its place,
+    // and the program's stop flag left alone.
+    ASSERT_EQ(programa.dir.messages.shown.size(), 1u);
+    EXPECT_TRUE(programa.dir.messages.lastText().startsWith(
+        QStringLiteral("Não foi possível estabelecer a conexão com o banco de dados ") + arquivoSumido +
+        QStringLiteral(". Mensagem retornada: ")))
+        << qPrintable(programa.dir.messages.lastText());
+    EXPECT_FALSE(tudo.contains(QStringLiteral("EMPRESA SUMIDA")));
+    EXPECT_FALSE(QFile::exists(arquivoSumido));
+    EXPECT_FALSE(FalhaBancoDeclaracao);
+    EXPECT_EQ(TColecao::BancoDeclaracao()->databaseName(), bancos::Dados(TColecaoZorv::NomeArquivo(*pessoa)));
+
+    // The person's section: no fund, court or court RRA rows, no responsible before a CNPJ.
+    const QString pf = tudo.mid(tudo.indexOf(QStringLiteral("CPF: 123.456.789-09")));
+    const QString pfSecao = pf.left(pf.indexOf(QStringLiteral("Códigos de receita")));
+    EXPECT_TRUE(pfSecao.contains(QStringLiteral("Encerramento de espólio/saída definitiva do país: Não")));
+    EXPECT_FALSE(pfSecao.contains(QStringLiteral("Fundos ou clubes")));
+    EXPECT_FALSE(pfSecao.contains(QStringLiteral("Justiça")));
+    EXPECT_FALSE(pfSecao.contains(QStringLiteral("CPF do responsável perante CNPJ:")));
+    EXPECT_TRUE(pfSecao.contains(QStringLiteral("Declarante Beneficiários 1")));
+    EXPECT_TRUE(pfSecao.contains(QStringLiteral("Imposto retido na fonte: R$ 7,50")));
+
+    // The company's section.
+    const QString pj = tudo.mid(tudo.indexOf(QStringLiteral("CNPJ: 11.222.333/0001-81")));
+    EXPECT_TRUE(pj.startsWith(QStringLiteral("CNPJ: 11.222.333/0001-81\nNome empresarial: EMPRESA DECLARANTE SA\n"
+                                             "Ano-calendário: 2013\nData de gravação:\nExtinção: Não\nTipo: Original\n"
+                                             "CPF do responsável perante CNPJ:\nResponsável pelo preenchimento:\n"
+                                             "Quantidades Beneficiários/código\n"
+                                             "Declarante Beneficiários 5\n"
+                                             "Rendimentos recebidos acumuladamente 1\n"
+                                             "Fundos ou clubes de investimento 1 0\n"
+                                             "Justiça Federal 1 1\n"
+                                             "Trabalho 0 0\n"
+                                             "Estadual/Distrito Federal 0 0\n"
+                                             "Rendimentos recebidos acumuladamente 1\n"
+                                             "Pagamento a residentes ou domiciliados no exterior 3 2\n")))
+        << qPrintable(pj.left(900));
+    // Items, exempt (serious illness included) and accumulated income together.
+    EXPECT_TRUE(pj.contains(QStringLiteral("Rendimentos tributáveis: R$ 19.600,10")));
+    EXPECT_TRUE(pj.contains(QStringLiteral("Despesa com ação judicial R$ 100,00")));
+    EXPECT_TRUE(pj.contains(QStringLiteral("Depósito judicial: R$ 70,00")));
+    EXPECT_TRUE(pj.contains(QStringLiteral("Rendimentos pagos a residentes ou domiciliados no exterior\n"
+                                           "Rendimentos tributáveis: R$ 900,00\nImposto retido na fonte: R$ 135,00")));
+    EXPECT_TRUE(pj.contains(QStringLiteral("Códigos de receita\n0473 0561 0588 1708 1889 3426 5928 9999")));
+
+    ASSERT_EQ(host.blocks.size(), 1u);
+    GravaPagina(*host.blocks[0], 0, QStringLiteral("gerencial"));
+    const QString pdf = programa.dir.file(QStringLiteral("gerencial.pdf"));
+    QString erro;
+    ASSERT_TRUE(host.blocks[0]->writePdf(pdf, 1, host.blocks[0]->availablePages(), QStringLiteral("Gerencial"), &erro));
+    const QString texto = TextoPdf(pdf);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Relatório gerencial")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("19.600,10")));
+
+    // A second run gives the same pages and the same message.
+    RecordingPreviewHost outra;
+    programa.dir.messages.clear();
+    EXPECT_EQ(Tudo(Roda(outra)), tudo);
+    EXPECT_EQ(programa.dir.messages.shown.size(), 1u);
 }
