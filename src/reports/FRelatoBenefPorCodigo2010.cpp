@@ -887,14 +887,15 @@ void TFoRelatoBenefPorCodigo2010::PageFooterBeforePrint()
 void ImprimeBenefPorCodigo(TZorv &declaracao, TColecaoZorv &colecao, bool visualizar, bool analitico,
                            const TProgressoRelatorio &progresso)
 {
+    // The copy outlives the form, whose inputs refer to it.
+    TErros erros(false);
+    TZorv copia;
     ReportRunFrame<TFoRelatoBenefPorCodigo2010> frame(FoRelatoBenefPorCodigo2010, ReportInstance::ReturnWhenOpen);
     if (frame.skipped())
         return;
     TFoRelatoBenefPorCodigo2010 &form = *frame.form();
 
     // The report works on a copy of its own, never on the open declaration's object.
-    TErros erros(false);
-    TZorv copia;
     copia.SetErros(&erros);
     copia.SetChaveDeclaracao(declaracao.GetChaveDeclaracao());
     if (declaracao.GetChaveDeclaracao().isEmpty()) {

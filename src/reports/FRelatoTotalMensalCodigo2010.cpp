@@ -707,13 +707,14 @@ void ImprimeTotalMensalCodigoCom(TZorv &declaracao, TColecaoZorv &colecao, bool 
                                  const TProgressoRelatorio &progresso, int tipoImpressao,
                                  const TMontagemTotalMensal &montagem)
 {
+    // The copy outlives the form, whose inputs refer to it.
+    TErros erros(false);
+    TZorv copia;
     ReportRunFrame<TFoRelatoTotalMensalCodigo2010> frame(FoRelatoTotalMensalCodigo2010, ReportInstance::ReturnWhenOpen);
     if (frame.skipped())
         return;
     TFoRelatoTotalMensalCodigo2010 &form = *frame.form();
 
-    TErros erros(false);
-    TZorv copia;
     copia.SetErros(&erros);
     copia.SetChaveDeclaracao(declaracao.GetChaveDeclaracao());
     if (declaracao.GetChaveDeclaracao().isEmpty()) {
