@@ -7,6 +7,7 @@
 
 #include "RelatorioTeste.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/ui/FileDialogs.h"
 #include "reports/FRelatoGerencial.h"
 
 using namespace relatorioteste;
@@ -128,4 +129,23 @@ TEST_F(GerencialBanco, OneSectionPerDeclarationAMissingFileReportedAndLeftOut)
     programa.dir.messages.clear();
     EXPECT_EQ(Tudo(Roda(outra)), tudo);
     EXPECT_EQ(programa.dir.messages.shown.size(), 1u);
+}
+
+TEST_F(GerencialBanco, PrintingGoesStraightToTheCurrentPrinter)
+{
+    auto empresa = DeclaracaoCompleta();
+    ScriptedFileDialogs dialogs;
+    ScopedFileDialogs escopoDialogos(&dialogs);
+    const QString pdf = programa.dir.file(QStringLiteral("gerencial-impresso.pdf"));
+    dialogs.answers.push_back(pdf);
+    RecordingPreviewHost host;
+    ScopedPreviewHost escopo(&host);
+    ImprimeGerencial(*catalogo, false);
+    EXPECT_EQ(host.previews, 0);
+    EXPECT_EQ(FoRelatoGerencial, nullptr);
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString texto = TextoPdf(pdf);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Relatório gerencial")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("EMPRESA DECLARANTE SA")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("19.600,10")));
 }

@@ -4,7 +4,13 @@
 // breaks), and runs over a real declaration file read from the recorded
 // pages, a PDF and a picture of a page.
 #include <QFile>
+#include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
+
+#include "GravaTela.h"
+#include "platform/report/gui/FPreview.h"
+#include "platform/report/gui/ReportPreviewWidget.h"
 
 #include "RelatorioTeste.h"
 #include "model/Util.h"
@@ -488,4 +494,30 @@ TEST_F(TotaisBanco, TheProgressHookCancelsTheRunAndTheNextRunIsWhole)
     EXPECT_LT(host.pageTexts().size(), todas.size());
     RecordingPreviewHost depois;
     EXPECT_EQ(Roda(*d, true, depois), todas);
+}
+
+TEST_F(TotaisBanco, ThePreviewWindowShowsTheReport)
+{
+    auto d = DeclaracaoCompleta();
+    InstallPreviewWindow();
+    bool mostrado = false;
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [&mostrado, timer] {
+        TFoPreview *form = QtPreviewHost::current();
+        if (!form || form->isPreparing() || !form->isVisible() || form->preview()->availablePages() == 0)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        mostrado = true;
+        EXPECT_TRUE(form->pageIndicator().startsWith(QStringLiteral("Página 1/"))) << qPrintable(form->pageIndicator());
+        form->button(QStringLiteral("ZoomFit"))->click();
+        testsupport::GravaTela(form, QStringLiteral("reports"), QStringLiteral("totais_por_codigo_visualizar"));
+        form->reject();
+    });
+    timer->start();
+    ImprimeBenefPorCodigo(*d, *catalogo, true, true);
+    PreviewHost::setInstance(nullptr);
+    EXPECT_TRUE(mostrado);
+    EXPECT_EQ(FoRelatoBenefPorCodigo2010, nullptr);
 }
