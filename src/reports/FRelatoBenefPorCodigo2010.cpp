@@ -826,6 +826,7 @@ void TFoRelatoBenefPorCodigo2010::RelatorioNeedData(bool &more)
             bloco_ = std::move(seguinte);
         }
     }
+    MostraFonte();
     if (bloco_.novaPagina)
         Relatorio.newPage();
     if (!InformaProgresso(Relatorio, progresso_, percurso_->Progresso()))
@@ -863,19 +864,28 @@ void TFoRelatoBenefPorCodigo2010::PageHeaderBeforePrint()
         }
         b.lbDataEvento->setText(evento);
     }
+    asteriscoPagina_ = bloco_.cabecalho.asterisco;
+}
+
+void TFoRelatoBenefPorCodigo2010::MostraFonte()
+{
+    // Set with each record, before the engine measures the page header.
+    Bandas &b = *b_;
     const TCabecalhoFonte &c = bloco_.cabecalho;
     b.BandaFundo->setEnabled(c.visivel);
     b.lbFundo->setText(c.legenda);
     for (int i = 0; i < 3; ++i) {
         b.titulos[i]->setText(i < c.titulos.size() ? c.titulos.at(i) : QString());
         b.valores[i]->setText(i < c.valores.size() ? c.valores.at(i) : QString());
+        // Hidden labels take no room: a caption alone makes a short band.
+        b.titulos[i]->setVisible(i < c.titulos.size());
+        b.valores[i]->setVisible(i < c.titulos.size());
     }
     // Fund and process headers place their columns: two for a fund, three for a process.
     const bool processo = c.titulos.size() == 3;
     b.titulos[1]->setLeft(processo ? 240 : 180);
     b.valores[1]->setLeft(processo ? 240 : 180);
     b.BandaFundo->setHeight(c.titulos.isEmpty() ? 26 : 58);
-    asteriscoPagina_ = c.asterisco;
 }
 
 void TFoRelatoBenefPorCodigo2010::PageFooterBeforePrint()

@@ -73,6 +73,7 @@ private:
     void RelatorioNeedData(bool &more);
     void PageHeaderBeforePrint();
     void PageFooterBeforePrint();
+    void MostraFonte();
     void CriaBandas();
 
     struct Bandas;

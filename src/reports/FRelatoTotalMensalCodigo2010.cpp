@@ -701,6 +701,11 @@ void TFoRelatoTotalMensalCodigo2010::CabecalhoBeforePrint()
         b.lbFonte->setText(QStringLiteral("Rendimentos pagos a residentes ou domiciliados no exterior"));
         f->setHeight(21);
     }
+    // The payments abroad show the caption alone; hidden labels take no room.
+    for (int i = 0; i < 3; ++i) {
+        b.titulos[i]->setVisible(tipoFonte != FonteExterior);
+        b.valores[i]->setVisible(tipoFonte != FonteExterior);
+    }
 }
 
 void ImprimeTotalMensalCodigoCom(TZorv &declaracao, TColecaoZorv &colecao, bool visualizar,
