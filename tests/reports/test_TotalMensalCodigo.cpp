@@ -274,3 +274,21 @@ TEST_F(TotalMensalBanco, AFailureWhileTheFiguresAreReadReleasesEverythingAndTheN
     RecordingPreviewHost depois;
     EXPECT_GE(Roda(*d, depois).size(), 6u);
 }
+
+TEST_F(TotalMensalBanco, TheLargestAmountsAreSummedWithoutOverflow)
+{
+    auto d = Cria(NovaDeclaracao(QStringLiteral("112223330001"), QStringLiteral("EMPRESA GRANDE SA"), 0));
+    QStringList s;
+    for (int i = 1; i <= 3; ++i)
+        s << Item(i, 1, QStringLiteral("0561"), QStringLiteral("1"), QStringLiteral("12345678%1").arg(i),
+                  QStringLiteral("VL_RENDIME_JAN=99999999999.99"));
+    s << QStringLiteral("INSERT INTO RRA_ITEM (RRA_ITEM_ID, IN_TIPO_RRA, IN_PF_PJ, NR_PF_PJ, VL_RENDIME_JAN, "
+                        "VL_RENDIME_FEV) VALUES (1, '1', '1', '123456781', 99999999999.99, 99999999999.99)");
+    Sql(*d, s);
+    RecordingPreviewHost host;
+    const QString tudo = Tudo(Roda(*d, host));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Rendimentos tributáveis\n299.999.999.999,97 0,00")));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("99.999.999.999,99 99.999.999.999,99 0,00")));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("199.999.999.999,98")));
+    EXPECT_TRUE(programa.dir.messages.shown.empty());
+}
