@@ -91,18 +91,6 @@ private:
     bool primeiro_ = true;
 };
 
-// Twelve months of an accumulated-income column summed and added, each month
-// read in a type wide enough for every amount the program accepts.
-QString SomaMesesRRA(const QString &coluna, const QString &alias)
-{
-    static const char *const meses[12] = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN",
-                                          "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
-    QStringList partes;
-    for (const char *m : meses)
-        partes << QStringLiteral("coalesce(cast(rra_item.%1_%2 as numeric(18,2)), 0)").arg(coluna, QLatin1String(m));
-    return QStringLiteral("sum(") + partes.join(QStringLiteral(" + ")) + QStringLiteral(") as ") + alias;
-}
-
 QString Texto(const fb::Statement &q, const char *coluna)
 {
     return q.field(QLatin1String(coluna)).asString().trimmed();

@@ -95,20 +95,6 @@ std::vector<TDeclaracaoCatalogo> LeCatalogoGerencial(fb::Database *comum)
 
 // --- Reading one declaration file ----------------------------------------------------------
 
-namespace {
-
-QString SomaMeses(const QString &coluna, const QString &alias)
-{
-    static const char *const meses[12] = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN",
-                                          "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
-    QStringList partes;
-    for (const char *m : meses)
-        partes << QStringLiteral("coalesce(cast(rra_item.%1_%2 as numeric(18,2)), 0)").arg(coluna, QLatin1String(m));
-    return QStringLiteral("sum(") + partes.join(QStringLiteral(" + ")) + QStringLiteral(") as ") + alias;
-}
-
-} // namespace
-
 bool LeDeclaracaoGerencial(const QString &arquivo, TDadosGerencial &g, QString &erro)
 {
     fb::Database banco(arquivo);
@@ -141,12 +127,12 @@ bool LeDeclaracaoGerencial(const QString &arquivo, TDadosGerencial &g, QString &
                          g.codigos << q.field(0).asString().trimmed();
                  });
         consulta(QStringLiteral("select rra_item.in_tipo_rra, count(rra_item.rra_item_id) as qtde,\n       ") +
-                     QStringList{SomaMeses(QStringLiteral("vl_rendime"), QStringLiteral("rendime")),
-                                 SomaMeses(QStringLiteral("vl_retido"), QStringLiteral("retido")),
-                                 SomaMeses(QStringLiteral("vl_deducao_po"), QStringLiteral("deducao_po")),
-                                 SomaMeses(QStringLiteral("vl_deducao_pa"), QStringLiteral("deducao_pa")),
-                                 SomaMeses(QStringLiteral("vl_molestia"), QStringLiteral("molestia")),
-                                 SomaMeses(QStringLiteral("vl_custas"), QStringLiteral("custas"))}
+                     QStringList{SomaMesesRRA(QStringLiteral("vl_rendime"), QStringLiteral("rendime")),
+                                 SomaMesesRRA(QStringLiteral("vl_retido"), QStringLiteral("retido")),
+                                 SomaMesesRRA(QStringLiteral("vl_deducao_po"), QStringLiteral("deducao_po")),
+                                 SomaMesesRRA(QStringLiteral("vl_deducao_pa"), QStringLiteral("deducao_pa")),
+                                 SomaMesesRRA(QStringLiteral("vl_molestia"), QStringLiteral("molestia")),
+                                 SomaMesesRRA(QStringLiteral("vl_custas"), QStringLiteral("custas"))}
                          .join(QStringLiteral(",\n       ")) +
                      QStringLiteral("\nfrom rra_item\ngroup by rra_item.in_tipo_rra\norder by rra_item.in_tipo_rra"),
                  [&](const fb::Statement &q) {

@@ -1,5 +1,7 @@
 #include "reports/RelatorioComum.h"
 
+#include <QStringList>
+
 #include <limits>
 #include <stdexcept>
 
@@ -77,4 +79,14 @@ bool InformaProgresso(Report &report, const TProgressoRelatorio &progresso, int 
         return false;
     }
     return !report.isCancelled();
+}
+
+QString SomaMesesRRA(const QString &coluna, const QString &alias)
+{
+    static const char *const meses[12] = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN",
+                                          "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
+    QStringList partes;
+    for (const char *m : meses)
+        partes << QStringLiteral("coalesce(cast(rra_item.%1_%2 as numeric(18,2)), 0)").arg(coluna, QLatin1String(m));
+    return QStringLiteral("sum(") + partes.join(QStringLiteral(" + ")) + QStringLiteral(") as ") + alias;
 }

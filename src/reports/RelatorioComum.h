@@ -37,6 +37,11 @@ QString NomeCapitalizado(const QString &nome, int tipoImpressao);
 // followed by one blank.
 QString PalavrasCapitalizadas(const QString &texto);
 
+// "sum(m1 + ... + m12) as alias" over the twelve monthly columns of an
+// accumulated-income column of RRA_ITEM, each month read as numeric(18,2) and
+// an empty one as 0.
+QString SomaMesesRRA(const QString &coluna, const QString &alias);
+
 // Shows the progress and asks the hook whether to go on; cancels the run of
 // the report when it answers no. True while the run goes on.
 bool InformaProgresso(Report &report, const TProgressoRelatorio &progresso, int percentual);

@@ -80,11 +80,9 @@ void TPercursoTotaisCodigo::Empilha(TBlocoTotais bloco)
 
 void TPercursoTotaisCodigo::Passo()
 {
-    TItemTotais item;
-    switch (fase_) {
-    case Fase::Declarante:
-        if (!itens_)
-            itens_ = dados_.ItensDeclarante();
+    // The items of a source, one at a time; after the last, the next source.
+    const auto itens = [this] {
+        TItemTotais item;
         if (itens_ && itens_->Proximo(item)) {
             ++passos_;
             Item(item);
@@ -93,6 +91,12 @@ void TPercursoTotaisCodigo::Passo()
         FechaCodigo();
         itens_.reset();
         fase_ = Fase::Fontes;
+    };
+    switch (fase_) {
+    case Fase::Declarante:
+        if (!itens_)
+            itens_ = dados_.ItensDeclarante();
+        itens();
         return;
     case Fase::Fontes: {
         TFonteTotais fonte;
@@ -128,14 +132,7 @@ void TPercursoTotaisCodigo::Passo()
         return;
     }
     case Fase::ItensFonte:
-        if (itens_ && itens_->Proximo(item)) {
-            ++passos_;
-            Item(item);
-            return;
-        }
-        FechaCodigo();
-        itens_.reset();
-        fase_ = Fase::Fontes;
+        itens();
         return;
     case Fase::RRA: {
         TLinhaRRA linha;
