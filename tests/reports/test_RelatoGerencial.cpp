@@ -149,3 +149,38 @@ TEST_F(GerencialBanco, PrintingGoesStraightToTheCurrentPrinter)
     EXPECT_TRUE(texto.contains(QStringLiteral("EMPRESA DECLARANTE SA")));
     EXPECT_TRUE(texto.contains(QStringLiteral("19.600,10")));
 }
+
+TEST_F(GerencialBanco, CaptionsFollowTheDeclarantKindAndItsSpecialSituation)
+{
+    auto nova = NovaDeclaracao(QStringLiteral("123456789"), QStringLiteral("JOSE PESSOA FISICA"), 9);
+    nova->GetResponsavel()->SetNiSemDV(QStringLiteral("987654321"));
+    nova->GetResponsavel()->Nome().SetTexto(QStringLiteral("MARIA DA CONCEIÇÃO SOUZA"));
+    auto pessoa = Cria(std::move(nova));
+    Sql(*pessoa, Item(1, 1, QStringLiteral("0561"), QStringLiteral("1"), QStringLiteral("987654321"),
+                      QStringLiteral("VL_RENDIME_JAN=100")));
+    const QString comum = bancos::Dados(QStringLiteral("Zorv.FDB"));
+    const struct {
+        const char *encerra;
+        int evento;
+        const char *retific;
+        const char *linha;
+        const char *tipo;
+    } casos[] = {
+        {"0", 0, "O", "Encerramento de espólio/saída definitiva do país: Não", "Tipo: Original"},
+        {"1", 1, "R", "Encerramento de espólio: Sim", "Tipo: Retificadora"},
+        {"1", 2, "O", "Saída definitiva do país: Sim", "Tipo: Original"},
+    };
+    for (const auto &c : casos) {
+        bancos::Executa(comum, QStringLiteral("UPDATE ZORVS SET IN_ENCERRA = '%1', TIPO_EVENTO = %2, IN_RETIFIC = '%3'")
+                                   .arg(QLatin1String(c.encerra))
+                                   .arg(c.evento)
+                                   .arg(QLatin1String(c.retific)));
+        RecordingPreviewHost host;
+        const QString tudo = Tudo(Roda(host));
+        EXPECT_TRUE(tudo.contains(QString::fromUtf8(c.linha))) << c.linha << "\n" << qPrintable(tudo.left(500));
+        EXPECT_TRUE(tudo.contains(QString::fromUtf8(c.tipo))) << c.tipo;
+        // The name word by word, normalised and capitalised, two-letter words in lower case.
+        EXPECT_TRUE(tudo.contains(QStringLiteral("Responsável pelo preenchimento: 987.654.321-00 - Maria da Conceicao Souza")))
+            << qPrintable(tudo.left(600));
+    }
+}
