@@ -5,12 +5,12 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "RelatorioTeste.h"
+#include "RelatoriosTotaisTeste.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/FileDialogs.h"
 #include "reports/FRelatoGerencial.h"
 
-using namespace relatorioteste;
+using namespace totaisteste;
 
 TEST(GerencialCodigos, TheAccumulatedIncomeCodeGoesInOnce)
 {

@@ -12,14 +12,14 @@
 #include "platform/report/gui/FPreview.h"
 #include "platform/report/gui/ReportPreviewWidget.h"
 
-#include "RelatorioTeste.h"
+#include "RelatoriosTotaisTeste.h"
 #include "model/Util.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportRun.h"
 #include "reports/FRelatoBenefPorCodigo2010.h"
 #include "reports/TotaisPorCodigo.h"
 
-using namespace relatorioteste;
+using namespace totaisteste;
 
 namespace {
 

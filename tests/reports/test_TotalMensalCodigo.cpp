@@ -5,12 +5,12 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "RelatorioTeste.h"
+#include "RelatoriosTotaisTeste.h"
 #include "platform/report/ReportPreview.h"
 #include "reports/FRelatoTotalMensalCodigo2010.h"
 #include "reports/TotalMensalCodigo.h"
 
-using namespace relatorioteste;
+using namespace totaisteste;
 
 namespace {
 Money R(qint64 reais) { return reais * MoneyUnidade; }

@@ -24,7 +24,7 @@
 #include "platform/report/ReportPages.h"
 #include "platform/report/ReportPreview.h"
 
-namespace relatorioteste {
+namespace totaisteste {
 
 // Thirteen monthly columns of a family ("VL_RENDIME") set to the values given
 // (SQL literals; empty ones left out).
@@ -201,4 +201,4 @@ protected:
     }
 };
 
-} // namespace relatorioteste
+} // namespace totaisteste
