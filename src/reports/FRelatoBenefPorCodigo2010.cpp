@@ -433,8 +433,8 @@ struct TColunasValores {
     }
 
     // Lays the rows of the block out from `topo`; the height used.
-    qreal Mostra(const TValoresTotais &v, const TLinhasTotais &l, const QString &codigo, bool negrito,
-                 const QString &tituloRendimentos, const QString &descricaoOutros, qreal topo)
+    qreal Mostra(const TValoresTotais &v, const TLinhasTotais &l, bool negrito, const QString &tituloRendimentos,
+                 const QString &descricaoOutros, qreal topo)
     {
         const auto valor = [&](int i) { return FormataValor(v[size_t(i)]); };
         QList<QPair<QString, QString>> r;
@@ -476,7 +476,6 @@ struct TColunasValores {
                 i << qMakePair(QStringLiteral("Voluntário copa"), valor(VlCopa));
             i << qMakePair(QStringLiteral("Outros"), valor(VlOutros));
         }
-        Q_UNUSED(codigo);
         qreal altura = rendimentos.Mostra(tituloRendimentos, r, topo, negrito);
         altura = qMax(altura, compensacao.Mostra(QStringLiteral("Compensação judicial"), c, topo, negrito));
         altura = qMax(altura,
@@ -634,7 +633,7 @@ void TFoRelatoBenefPorCodigo2010::CriaBandas()
         const qreal h = b_->codigoDetalhe->Mostra(tituloCodigo_);
         b_->lbBeneficiarioNome->setTop(4 + h);
         b_->lbBeneficiarioNome->setText(QStringLiteral("Beneficiário: ") + bloco_.beneficiario);
-        const qreal altura = b_->detalhe->Mostra(bloco_.valores, bloco_.linhas, bloco_.codigo, false,
+        const qreal altura = b_->detalhe->Mostra(bloco_.valores, bloco_.linhas, false,
                                                  QStringLiteral("Rendimentos"), bloco_.descricaoOutros, 22 + h);
         banda.setHeight(22 + h + altura + 6);
     };
@@ -732,7 +731,7 @@ void TFoRelatoBenefPorCodigo2010::CriaBandas()
         b_->lbTotalBeneficiarios->setText(QStringLiteral("Quantidade de beneficiários  ") +
                                           QString::number(bloco_.quantidade));
         b_->lbTotalBeneficiarios->setBold(analitico_);
-        const qreal altura = b_->totais->Mostra(bloco_.valores, bloco_.linhas, bloco_.codigo, analitico_,
+        const qreal altura = b_->totais->Mostra(bloco_.valores, bloco_.linhas, analitico_,
                                                 QStringLiteral("Rendimentos"), QString(), topo + 18);
         banda.setHeight(topo + 18 + altura + 8);
     };

@@ -170,7 +170,6 @@ private:
     void FechaCodigo();
     void Empilha(TBlocoTotais bloco);
     void FechaRRA();
-    bool Analitico() const { return analitico_; }
 
     IDadosTotaisCodigo &dados_;
     bool analitico_;
