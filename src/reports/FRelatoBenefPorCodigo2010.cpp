@@ -892,14 +892,7 @@ void ImprimeBenefPorCodigo(TZorv &declaracao, TColecaoZorv &colecao, bool visual
         return;
     TFoRelatoBenefPorCodigo2010 &form = *frame.form();
 
-    // The report works on a copy of its own, never on the open declaration's object.
-    copia.SetErros(&erros);
-    copia.SetChaveDeclaracao(declaracao.GetChaveDeclaracao());
-    if (declaracao.GetChaveDeclaracao().isEmpty()) {
-        copia.GetContribuinte()->AtribuiNi(declaracao.GetContribuinte()->GetNi());
-        copia.ValidaESetAnoCalendario(declaracao.GetAnoCalendario());
-    }
-    if (!colecao.AbrirDeclaracao(copia) || FalhaBancoDeclaracao)
+    if (!AbreCopiaDeclaracao(declaracao, colecao, copia, erros))
         return;
     {
         TDadosTotaisCodigoBanco consulta(&copia, analitico);

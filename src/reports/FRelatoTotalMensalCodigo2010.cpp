@@ -720,13 +720,7 @@ void ImprimeTotalMensalCodigoCom(TZorv &declaracao, TColecaoZorv &colecao, bool 
         return;
     TFoRelatoTotalMensalCodigo2010 &form = *frame.form();
 
-    copia.SetErros(&erros);
-    copia.SetChaveDeclaracao(declaracao.GetChaveDeclaracao());
-    if (declaracao.GetChaveDeclaracao().isEmpty()) {
-        copia.GetContribuinte()->AtribuiNi(declaracao.GetContribuinte()->GetNi());
-        copia.ValidaESetAnoCalendario(declaracao.GetAnoCalendario());
-    }
-    if (!colecao.AbrirDeclaracao(copia) || FalhaBancoDeclaracao || !TColecao::BancoDeclaracao())
+    if (!AbreCopiaDeclaracao(declaracao, colecao, copia, erros))
         return;
     // Everything read before the report runs; a failure leaves through the
     // frame, which releases the form, and the figures go with this scope.

@@ -5,8 +5,11 @@
 #include <limits>
 #include <stdexcept>
 
+#include "database/IBColecao.h"
+#include "database/IBColecaoZorv.h"
 #include "model/Contribuinte.h"
 #include "model/Util.h"
+#include "model/Zorv.h"
 #include "platform/report/Report.h"
 
 Money SomaCentavos(Money a, Money b)
@@ -89,4 +92,15 @@ QString SomaMesesRRA(const QString &coluna, const QString &alias)
     for (const char *m : meses)
         partes << QStringLiteral("coalesce(cast(rra_item.%1_%2 as numeric(18,2)), 0)").arg(coluna, QLatin1String(m));
     return QStringLiteral("sum(") + partes.join(QStringLiteral(" + ")) + QStringLiteral(") as ") + alias;
+}
+
+bool AbreCopiaDeclaracao(const TZorv &escolhida, TColecaoZorv &colecao, TZorv &copia, TErros &erros)
+{
+    copia.SetErros(&erros);
+    copia.SetChaveDeclaracao(escolhida.GetChaveDeclaracao());
+    if (escolhida.GetChaveDeclaracao().isEmpty()) {
+        copia.GetContribuinte()->AtribuiNi(escolhida.GetContribuinte()->GetNi());
+        copia.ValidaESetAnoCalendario(escolhida.GetAnoCalendario());
+    }
+    return colecao.AbrirDeclaracao(copia) && !FalhaBancoDeclaracao && TColecao::BancoDeclaracao();
 }

@@ -8,6 +8,9 @@
 #include "model/Monetario.h"
 
 class Report;
+class TColecaoZorv;
+class TErros;
+class TZorv;
 
 // Called between records with the progress of the run (0 to 100); answering
 // false cancels the run (the pages made so far stay in the preview).
@@ -41,6 +44,12 @@ QString PalavrasCapitalizadas(const QString &texto);
 // accumulated-income column of RRA_ITEM, each month read as numeric(18,2) and
 // an empty one as 0.
 QString SomaMesesRRA(const QString &coluna, const QString &alias);
+
+// A report works on a copy of its own, never on the open declaration's
+// object: `copia` (with `erros` as its error list) is loaded with the chosen
+// declaration through the catalogue, which points the declaration connection
+// at its file. False when it cannot be opened (the catalogue said why).
+bool AbreCopiaDeclaracao(const TZorv &escolhida, TColecaoZorv &colecao, TZorv &copia, TErros &erros);
 
 // Shows the progress and asks the hook whether to go on; cancels the run of
 // the report when it answers no. True while the run goes on.
