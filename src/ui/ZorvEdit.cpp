@@ -97,15 +97,27 @@ FiltroMonetario::Resultado FiltroMonetario::Filtra(const QString &texto, int ini
     if (p == 0 || (S <= p && p < E))
         p = static_cast<int>(texto.size()) + 1;
     const int b = p - L; // where the separator will stand once the selection is replaced
+    // The integer part is counted in digits: the grouping separators of a
+    // shown or pasted amount ("99.999.999.999,99") take no digit's place.
+    const QChar grupo = FormatSettings::global().ThousandSeparator;
+    auto digitosEntre = [&](int de, int ate) {
+        int n = 0;
+        for (int i = std::max(0, de); i < std::min<int>(ate, static_cast<int>(texto.size())); ++i)
+            if (texto.at(i) != grupo)
+                ++n;
+        return n;
+    };
+    const int antes = digitosEntre(0, S);                          // integer digits before the caret
+    const int inteiros = antes + digitosEntre(E, p - 1);           // integer digits once the selection is gone
     if (c == u'.' || c == u',') {
-        if (b <= S || S > digitos)
+        if (b <= S || antes > digitos)
             return Recusa;
         return AceitaSeparador;
     }
     if (c < u'0' || c > u'9')
         return Recusa;
     if (S < b)
-        return (S >= digitos || b > digitos) ? Recusa : Aceita;
+        return (antes >= digitos || inteiros >= digitos) ? Recusa : Aceita;
     if (S == b) {
         avanca = decimais == 1;
         return Aceita;

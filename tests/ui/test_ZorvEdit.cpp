@@ -77,6 +77,11 @@ TEST(ZorvEdit, AmountFilterTypedKeyByKey)
         {"123456789012", 12, ",", "123456789012"}, // a caret at 12 refuses the separator
         {"1,23", 4, "4", "1,23"},                 // no third decimal
         {"", 0, "a-b 1", "1"},                    // anything else is dropped
+        // The grouping separators of a shown or pasted amount take no digit's place.
+        {"99.999.999.999", 14, ",99", "99.999.999.999,99"}, // the largest amount
+        {"9.999.999.999", 0, "9", "99.999.999.999"},        // ten digits and separators take an eleventh
+        {"99.999.999.999", 0, "9", "99.999.999.999"},       // but not a twelfth
+        {"99.999.999.999,9", 16, "9", "99.999.999.999,99"}, // the second decimal after separators
     };
     for (const Caso &c : casos) {
         Janela j;
