@@ -624,6 +624,8 @@ void TuxCustomDBGrid::LayoutChanged()
         if (visible != VisibleRowCount())
             UpdateRowCount();
         CheckFooterUpdate();
+        if (OnAfterLayout)
+            OnAfterLayout();
     }
     UpdateActive();
     ClearURLHover();

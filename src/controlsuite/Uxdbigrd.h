@@ -412,6 +412,10 @@ public:
     std::function<void(QPainter &, TField *, bool &defaultDrawing, const QRect &)> OnDrawTitleCell;
     std::function<void(QPainter &, const QString &group, bool &defaultDrawing, const QRect &)> OnDrawGroupHeaderCell;
     std::function<void()> OnBeforePaint;
+    // After the columns were laid out again (data, options, a width change):
+    // widths set here are the layout's own, not written back into `Selected`
+    // in characters, so a column can take an exact pixel width.
+    std::function<void()> OnAfterLayout;
     std::function<void(QPainter &, const QRect &, TField *, const QString &text, bool &defaultDrawing)>
         OnDrawFooterCell;
 

@@ -16,6 +16,8 @@
 #include "platform/os/AppPaths.h"
 #include "ui/Excecoes.h"
 #include "shell/FAbreDeclaracao.h"
+#include "controlsuite/Uxdbgrid.h"
+#include "ui/Aparencia.h"
 #include "ui/FAguarde.h"
 #include "shell/FExcluiDeclaracao.h"
 #include "shell/FInicial.h"
@@ -103,6 +105,47 @@ TEST_F(DialogosTest, StartDialogOpensTheChosenDeclaration)
     EXPECT_EQ(declaracao->Arquivo(), QStringLiteral("ZORV201411222333000181") + QStringLiteral("2013.FDB"));
     ASSERT_NE(FrmAguarde(), nullptr); // the caller removes it once the declaration is open
     FechaAguarde();
+}
+
+// The catalogue lists of the three dialogs: the empty area below and beside
+// the rows is the list's own background (no title blue), and the name column
+// takes the spare width so that the last column ends at the list's right
+// edge, at the dialog's first size and once it is widened.
+TEST_F(DialogosTest, CatalogueListsFillTheirWidthWithTheNameAndShowTheirBackgroundBelow)
+{
+    Cria(QStringLiteral("112223330001"), QStringLiteral("EMPRESA UM LTDA"));
+    Cria(QStringLiteral("123456789"), QStringLiteral("JOSE DA SILVA"));
+    const auto verifica = [](TDialogoCatalogo *dialogo, const QString &nome) {
+        TuxDBGrid *g = dialogo->Grade();
+        for (int passo = 0; passo < 2; ++passo) {
+            const int ultima = g->ColCount() - 1;
+            const QRect celula = g->CellRect(ultima, 1);
+            const int borda = celula.left() + g->ColWidths(ultima) + 1;
+            EXPECT_NEAR(borda, g->viewport()->size().width(), 1) << qPrintable(nome) << " step " << passo;
+            const QImage imagem = g->viewport()->grab().toImage();
+            const QColor abaixo = imagem.pixelColor(g->viewport()->size().width() / 2, g->viewport()->size().height() - 4);
+            EXPECT_EQ(abaixo, aparencia::Area) << qPrintable(nome) << " step " << passo;
+            SalvaTela(dialogo, QStringLiteral("dialogos"), nome + (passo ? QStringLiteral("_larga") : QString()));
+            dialogo->resize(dialogo->width() + 200, dialogo->height() + 60);
+            for (int i = 0; i < 10; ++i)
+                QApplication::processEvents();
+        }
+    };
+    QuandoAbrir<TFoInicial>([&](TFoInicial *d) {
+        verifica(d, QStringLiteral("lista_inicial"));
+        d->reject();
+    });
+    EXPECT_FALSE(ExecutaInicial(*declaracao, *catalogo));
+    QuandoAbrir<TFoAbreDeclaracao>([&](TFoAbreDeclaracao *d) {
+        verifica(d, QStringLiteral("lista_abrir"));
+        d->reject();
+    });
+    EXPECT_FALSE(ExecutaAbreDeclaracao(*declaracao, *catalogo, QStringLiteral("Abrir declaração")));
+    QuandoAbrir<TFoExcluiDeclaracao>([&](TFoExcluiDeclaracao *d) {
+        verifica(d, QStringLiteral("lista_excluir"));
+        d->reject();
+    });
+    EXPECT_FALSE(ExecutaExcluiDeclaracao(*catalogo));
 }
 
 TEST_F(DialogosTest, StartDialogAnswersFalseWhenTheChosenNumberIsRefused)
