@@ -17,6 +17,7 @@
 #include "ui/Excecoes.h"
 #include "shell/FAbreDeclaracao.h"
 #include "controlsuite/Uxdbgrid.h"
+#include "controlsuite/uxdbdatetimepicker.h"
 #include "ui/Aparencia.h"
 #include "ui/FAguarde.h"
 #include "shell/FExcluiDeclaracao.h"
@@ -56,6 +57,15 @@ protected:
     void Executa(const QString &sql)
     {
         bancos::Executa(AppPaths::join(AppPaths::dataDir(), QStringLiteral("Zorv.FDB")), sql);
+    }
+    // The event date emptied as the dialog empties it, the cursor on the day.
+    static void LimpaData(TuxDBDateTimePicker *campo)
+    {
+        campo->setFocus();
+        campo->ClearDate();
+        campo->UpdateDisplayText();
+        campo->Model().ForgetTypedDay();
+        QTest::keyClick(campo, Qt::Key_Home);
     }
     static void Digita(QLineEdit *edicao, const QString &texto)
     {
@@ -311,10 +321,13 @@ TEST_F(DialogosTest, NewDialogEventDateTakes2014AndAnInvalidOneIsEmpty)
             const char *digitado;
             const char *mostrado;
             const char *guardado;
-        } casos[] = {{"15032013", "15/03/2014", "15/03/2014"}, {"31022014", "31/02/2014", ""}, {"450", "45/0/", ""}};
+        } casos[] = {
+            {"15032013", "15/03/2014", "15/03/2014"}, // another year takes 2014
+            {"31022014", "28/02/2014", ""},           // the picker's last day of February is no date typed
+            {"450", "04/05/0", ""},                   // 45 is no day: 4 May, its year still being typed
+        };
         for (const auto &caso : casos) {
-            ui->edtDataEvento->clear();
-            ui->edtDataEvento->setFocus();
+            LimpaData(ui->edtDataEvento);
             QTest::keyClicks(ui->edtDataEvento, QString::fromLatin1(caso.digitado));
             EXPECT_EQ(ui->edtDataEvento->text(), QString::fromLatin1(caso.mostrado)) << caso.digitado;
             EXPECT_EQ(declaracao->GetDataEvento(), QString::fromLatin1(caso.guardado)) << caso.digitado;
@@ -335,18 +348,19 @@ TEST_F(DialogosTest, NewDialogRefusesAnImpossibleEventDate)
     Nova(*declaracao, *catalogo, false, [&](TFoNovaDeclaracao *nova) {
         auto *ui = nova->Interface();
         ui->edtNI->setText(QStringLiteral("11222333000181"));
-        ui->DeNome->setText(QStringLiteral("EMPRESA UM LTDA"));
-        ui->cbbCbTipoDeclarante->setCurrentIndex(ui->cbbCbTipoDeclarante->findData(0));
+        // The name as typed and left: stored in its object, which the bound field shows.
+        declaracao->GetContribuinte()->Nome().SetTexto(QStringLiteral("EMPRESA UM LTDA"));
+        EXPECT_EQ(ui->DeNome->text(), QStringLiteral("EMPRESA UM LTDA"));
+        nova->SelecionaNatureza(0);
         ui->rbRbSimEncerramento->setEnabled(true);
         ui->rbRbSimEncerramento->click();
         Mensagens().clear(); // the message of the year 2014
-        ui->edtDataEvento->setFocus();
+        LimpaData(ui->edtDataEvento);
         QTest::keyClicks(ui->edtDataEvento, QStringLiteral("15032014"));
         ui->DeNome->setFocus();
         QApplication::processEvents();
         EXPECT_TRUE(Mensagens().shown.empty());
-        ui->edtDataEvento->setFocus();
-        ui->edtDataEvento->clear();
+        LimpaData(ui->edtDataEvento);
         QTest::keyClicks(ui->edtDataEvento, QStringLiteral("31022014"));
         ui->DeNome->setFocus();
         QApplication::processEvents();
@@ -359,7 +373,7 @@ TEST_F(DialogosTest, NewDialogRefusesAnImpossibleEventDate)
 
         // Typed again and OK pressed at once: refused the same way, nothing created.
         Mensagens().clear();
-        ui->edtDataEvento->clear();
+        LimpaData(ui->edtDataEvento);
         QTest::keyClicks(ui->edtDataEvento, QStringLiteral("30022014"));
         nova->BbOkClick();
         ASSERT_FALSE(Mensagens().shown.empty());
@@ -374,14 +388,14 @@ TEST_F(DialogosTest, NewDialogBoxesFollowTheLegalNatureAndThePersonsRules)
     Nova(*declaracao, *catalogo, false, [](TFoNovaDeclaracao *nova) {
         auto *ui = nova->Interface();
         EXPECT_FALSE(ui->pnlFC->isVisibleTo(nova));
-        ui->cbbCbTipoDeclarante->setCurrentIndex(ui->cbbCbTipoDeclarante->findData(0));
+        nova->SelecionaNatureza(0);
         EXPECT_TRUE(ui->pnlCopa->isVisibleTo(nova));
         ui->chkFC->setChecked(true);
         ui->chkCopa->setChecked(true);
         ui->edtNI->setText(QStringLiteral("11222333000181"));
         ui->DeNome->setText(QStringLiteral("EMPRESA UM LTDA"));
         SalvaTela(nova, QStringLiteral("dialogos"), QStringLiteral("nova_empresa"));
-        ui->cbbCbTipoDeclarante->setCurrentIndex(ui->cbbCbTipoDeclarante->findData(1));
+        nova->SelecionaNatureza(1);
         EXPECT_FALSE(ui->pnlFC->isVisibleTo(nova));
         EXPECT_FALSE(ui->chkFC->isChecked());
         EXPECT_FALSE(ui->chkCopa->isChecked());
