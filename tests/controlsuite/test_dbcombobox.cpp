@@ -14,6 +14,7 @@
 #include "controlsuite/uxClientDataSet.h"
 #include "controlsuite/uxdbedit.h"
 #include "platform/ini/IniFile.h"
+#include "platform/os/Registro.h"
 
 namespace {
 
@@ -164,6 +165,41 @@ TEST(HistoryList, LoadsOlderNumberingAndSavesTheNewest)
     EXPECT_EQ(all.MRUCount(), 1);
     all.SetMRUEnabled(false);
     EXPECT_EQ(all.MRUCount(), 0);
+}
+
+// A registry history is kept in the registry's stand-in: one value of CR LF
+// lines under its key, the newest MaxSize written, read back by another
+// history; a value never written leaves the entries as they are.
+TEST(HistoryList, ARegistryHistoryIsKeptInTheRegistryStandIn)
+{
+    testsupport::TempProgramDir home;
+    TRegistro::SetArquivo(home.file(QStringLiteral("registro.ini")));
+    struct Restaura {
+        ~Restaura() { TRegistro::SetArquivo(QString()); }
+    } restaura;
+    const QString chave = QStringLiteral("\\Software\\Teste\\Historico");
+    {
+        TuxHistoryList h;
+        h.SetStorageType(stRegistry);
+        h.SetSection(QStringLiteral("PesquisasNome"));
+        h.SetFileName(chave);
+        h.SetMaxSize(2);
+        QStringList lista{QStringLiteral("já na lista")};
+        h.Entries() << QStringLiteral("antes");
+        h.LoadInto(lista); // nothing stored yet: the entries stay
+        EXPECT_EQ(h.Entries(), QStringList{QStringLiteral("antes")});
+        EXPECT_EQ(lista, (QStringList{QStringLiteral("já na lista"), QStringLiteral("antes")}));
+        h.Entries() << QStringLiteral("JOSÉ") << QStringLiteral("MARIA");
+    } // saved on destruction, once loaded
+    EXPECT_FALSE(TRegistro::LeValor(chave, QStringLiteral("PesquisasNome")).isEmpty());
+    TuxHistoryList outra;
+    outra.SetStorageType(stRegistry);
+    outra.SetSection(QStringLiteral("PesquisasNome"));
+    outra.SetFileName(chave);
+    QStringList lista;
+    outra.LoadInto(lista);
+    EXPECT_EQ(outra.Entries(), (QStringList{QStringLiteral("JOSÉ"), QStringLiteral("MARIA")}));
+    EXPECT_EQ(lista, outra.Entries());
 }
 
 TEST(DBComboBox, HistoryHeadsTheListAboveASeparatorAndIsSavedOnExit)
