@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyleOptionFrame>
 #include <cmath>
+
+#include "controlsuite/uxwrapedit.h"
 
 #include "controlsuite/Uxcommon.h"
 #include "controlsuite/Uxintl.h"
@@ -1127,6 +1130,17 @@ void TuxDBCustomEdit::paintEvent(QPaintEvent *event)
             pal.setColor(QPalette::Text, fr->NonFocusFontColor());
         if (fr->IsTransparentEffective())
             pal.setColor(QPalette::Base, Qt::transparent);
+    }
+    if (WordWrap() && !GridParent() && uxEditHasSeveralLines(this)) {
+        QPainter p(this);
+        QStyleOptionFrame opt;
+        initStyleOption(&opt);
+        opt.palette = pal;
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
+        uxPaintWrappedText(this, p);
+        if (fr->IsFrameEffective())
+            DrawFrame(p);
+        return;
     }
     if (pal != saved) {
         // Painting colours only: no palette-change events while painting.

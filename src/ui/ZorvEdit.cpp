@@ -10,13 +10,18 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 
 #include "ui/ZorvButton.h"
 #include "model/Contribuinte.h"
 #include "model/Erros.h"
 #include "model/Monetario.h"
+#include "controlsuite/uxwrapedit.h"
+#include "platform/ui/gui/SystemBeep.h"
 #include "platform/text/FormatSettings.h"
 #include "platform/ui/gui/FocusGuard.h"
 
@@ -207,9 +212,39 @@ bool TZorvCustomEdit::RecusaColagem(const QString &texto) const
 
 void TZorvCustomEdit::Cola()
 {
-    if (isReadOnly() || RecusaColagem(QApplication::clipboard()->text()))
+    const QString colado = QApplication::clipboard()->text();
+    if (isReadOnly() || RecusaColagem(colado))
         return;
+    if (!Cabe(colado)) {
+        systembeep::beep();
+        return;
+    }
     paste();
+}
+
+bool TZorvCustomEdit::Cabe(const QString &novo) const
+{
+    if (!limitado_)
+        return true;
+    QString texto = text();
+    const int inicio = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int tamanho = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;
+    texto.replace(inicio, tamanho, novo);
+    return uxTextFitsEdit(this, texto, multiline_);
+}
+
+void TZorvCustomEdit::paintEvent(QPaintEvent *event)
+{
+    if (!multiline_ || !uxEditHasSeveralLines(this)) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    // The box and its frame as usual, the text (and caret) wrapped over its lines.
+    QPainter p(this);
+    QStyleOptionFrame opcao;
+    initStyleOption(&opcao);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opcao, &p, this);
+    uxPaintWrappedText(this, p);
 }
 
 void TZorvCustomEdit::focusInEvent(QFocusEvent *event)
@@ -283,6 +318,10 @@ void TZorvCustomEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         if (isReadOnly() || !FiltraCaractere(c, avanca))
             return;
+        if (!Cabe(QString(c))) {
+            systembeep::beep();
+            return;
+        }
         if (c != t.at(0)) {
             insert(QString(c));
         } else {
