@@ -910,6 +910,10 @@ void TuxDBGrid::ApplySelected()
     TDataSet *ds = DataLink()->DataSet();
     if (applying_ || !DataSource() || !ds)
         return;
+    // The widths of Selected hold again, not the proportions of an earlier sizing.
+    DropReferenceWidths();
+    if (HasOption(dgProportionalColResize))
+        LayoutChanged();
     applying_ = true;
     AttachEditControls();
     ds->DisableControls();

@@ -402,6 +402,7 @@ void TuxCustomDBGrid::SetUseTFields(bool on)
     if (useTFields_ == on)
         return;
     useTFields_ = on;
+    referenceWidths_.clear();
     LayoutChanged();
 }
 

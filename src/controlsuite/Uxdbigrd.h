@@ -428,6 +428,10 @@ protected:
     friend class TuxGridDataLink;
     friend class TuxInplaceEdit;
 
+    // Forgets the proportions a user's sizing left (the next layout takes
+    // the widths of Selected again).
+    void DropReferenceWidths() { referenceWidths_.clear(); }
+
     // Set by GetCellText when the text is a control's display of the value
     // (a combo's name for a stored code): its hint reads from the left.
     bool cellTextFromControl_ = false;
