@@ -1065,7 +1065,9 @@ bool TuxDBCustomLookupCombo::HandleKeyDown(QKeyEvent *e)
         grid_->SetLookupValueOnly(0, savedValue_);
         modified_ = false;
         selectAll();
-        if (bound() && inGrid)
+        // The text cannot be typed (a list-style combo), or the combo is a
+        // grid's: the parent control takes the focus.
+        if (bound() && (inGrid || !IsTextEditable()) && parentWidget() && parentWidget()->isVisible())
             parentWidget()->setFocus(Qt::OtherFocusReason);
         return true;
     }
@@ -1174,11 +1176,12 @@ void TuxDBCustomLookupCombo::contextMenuEvent(QContextMenuEvent *e)
 void TuxDBCustomLookupCombo::keyPressEvent(QKeyEvent *e)
 {
     // A borderless combo on a form leaves Enter, and Esc while nothing was
-    // changed, to its window (a dialog's default and cancel buttons); a
-    // closed list-style combo has nothing to undo and leaves its Esc too.
+    // changed, to its window (a dialog's default and cancel buttons); so does
+    // a closed list-style combo bound to nothing. A bound list-style combo
+    // takes its Esc and hands the focus to its parent, as inside grids.
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     const bool escLivre = e->key() == Qt::Key_Escape && !modified_;
-    if ((!hasFrame() || Style() == csDropDownList) && !IsDroppedDown() && !GridParent() &&
+    if ((!hasFrame() || (Style() == csDropDownList && !bound())) && !IsDroppedDown() && !GridParent() &&
         ((enter && !hasFrame()) || escLivre) && !(e->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
         e->ignore();
         return;

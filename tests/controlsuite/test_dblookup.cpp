@@ -400,12 +400,13 @@ TEST(DBLookupCombo, DraggingPastTheListScrollsItAndTheScrollBarMovesByLines)
     EXPECT_EQ(t.stored(), chosen);
 }
 
-TEST(DBLookupCombo, EscOnAClosedListStyleComboReachesItsWindow)
+// Esc on a closed list-style combo on a form: bound to a field it restores
+// the value and hands the focus to its parent control, as inside grids;
+// bound to nothing it leaves the key to its window (a dialog's Cancel). An
+// open list takes the Esc that closes it; a bound combo then hands the focus
+// on as well.
+TEST(DBLookupCombo, EscOnAClosedListStyleComboOnAForm)
 {
-    testsupport::TempProgramDir home;
-    Tables t;
-    Window w(t);
-    w.combo->SetStyle(csDropDownList);
     struct ContaEsc : QObject {
         int vezes = 0;
         bool eventFilter(QObject *, QEvent *e) override
@@ -414,16 +415,31 @@ TEST(DBLookupCombo, EscOnAClosedListStyleComboReachesItsWindow)
                 ++vezes;
             return false;
         }
-    } janela;
-    w.top.installEventFilter(&janela);
-    QTest::keyClick(w.combo, Qt::Key_Escape);
-    EXPECT_EQ(janela.vezes, 1);
-    // An open list takes the Esc that closes it.
-    QTest::keyClick(w.combo, Qt::Key_F4);
-    ASSERT_TRUE(w.combo->IsDroppedDown());
-    QTest::keyClick(w.combo, Qt::Key_Escape);
-    EXPECT_FALSE(w.combo->IsDroppedDown());
-    EXPECT_EQ(janela.vezes, 1);
+    };
+    for (const bool ligado : {true, false}) {
+        SCOPED_TRACE(ligado ? "bound" : "unbound");
+        testsupport::TempProgramDir home;
+        Tables t;
+        Window w(t, ligado);
+        w.combo->SetStyle(csDropDownList);
+        ContaEsc janela;
+        w.top.installEventFilter(&janela);
+        w.top.setFocusPolicy(Qt::StrongFocus);
+        // An open list first: Esc closes it, nothing else.
+        QTest::keyClick(w.combo, Qt::Key_F4);
+        ASSERT_TRUE(w.combo->IsDroppedDown());
+        QTest::keyClick(w.combo, Qt::Key_Escape);
+        settle();
+        EXPECT_FALSE(w.combo->IsDroppedDown());
+        EXPECT_EQ(w.combo->hasFocus(), !ligado);
+        EXPECT_EQ(janela.vezes, 0);
+        w.combo->setFocus();
+        settle();
+        QTest::keyClick(w.combo, Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(janela.vezes, ligado ? 0 : 1);
+        EXPECT_EQ(QApplication::focusWidget() == &w.top, ligado);
+    }
 }
 
 TEST(DBLookupCombo, EscRestoresAndAClickOutsideClosesWithoutChoosing)
