@@ -664,7 +664,9 @@ void TuxDBCustomLookupCombo::PlaceDropDown()
     grid_->setHorizontalScrollBarPolicy(hbar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     if (hbar && rows > 0)
         height += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    int top = origin.y() + this->height() - 1;
+    // The list overlaps the combo's lower border by one pixel; a borderless
+    // combo has none to overlap, and its list starts right below it.
+    int top = origin.y() + this->height() - 1 + (hasFrame() ? 0 : 1);
     if (top + height > work.bottom() + 1) {
         top = origin.y() - height + 1; // no room below: the list opens above the combo
         if (top < work.top())

@@ -994,6 +994,19 @@ TEST(DBLookupCombo, ListIsPlacedInsideTheWorkAreaAndSizedToItsRows)
     EXPECT_GE(g.width(), w.combo->width() - 4);
     EXPECT_EQ(g.top(), w.combo->mapToGlobal(QPoint(0, 0)).y() + w.combo->height() - 1);
     QTest::keyClick(w.combo, Qt::Key_Escape);
+    // A borderless combo has no lower border to overlap: its list opens one pixel lower.
+    w.combo->setFrame(false);
+    w.combo->setFocus();
+    settle();
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    ASSERT_TRUE(w.combo->IsDroppedDown());
+    EXPECT_EQ(w.list()->geometry().top(), w.combo->mapToGlobal(QPoint(0, 0)).y() + w.combo->height());
+    QTest::keyClick(w.combo, Qt::Key_Escape);
+    settle();
+    ASSERT_FALSE(w.combo->IsDroppedDown());
+    w.combo->setFrame(true);
+    w.combo->setFocus();
+    settle();
 
     // Right-aligned and wider than the combo: the list's right edge stays at the combo's.
     w.combo->SetDropDownAlignment(taRightJustify);
