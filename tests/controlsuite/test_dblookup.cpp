@@ -1559,10 +1559,19 @@ TEST(DBLookupCombo, KeysInTheListMoveOnFromTheValue)
         Window w(t, false);
         t.codes.Last();
         QTest::keyClick(w.combo, Qt::Key_F4);
+        // The list's key event hears the first key as key 0 (it chose the
+        // first record, it moved nothing), the next one as itself.
+        QList<int> teclas;
+        w.list()->OnKeyDown = [&](int &tecla, Qt::KeyboardModifiers) { teclas.append(tecla); };
         QTest::keyClick(w.combo, Qt::Key_Down);
         EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1000"));
+        ASSERT_FALSE(teclas.isEmpty());
+        EXPECT_EQ(teclas.first(), 0);
+        teclas.clear();
         QTest::keyClick(w.combo, Qt::Key_Down);
         EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1001"));
+        EXPECT_FALSE(teclas.contains(0));
+        w.list()->OnKeyDown = nullptr;
         QTest::keyClick(w.combo, Qt::Key_Return);
         EXPECT_EQ(w.combo->GetLookupValue(), QStringLiteral("1001"));
     }
