@@ -1149,6 +1149,35 @@ TEST(DBLookupCombo, InsideAGridColumn)
     testsupport::GravaTela(&w.top, QStringLiteral("DBLookupCombo"), QStringLiteral("in_grid"));
 }
 
+// Alt+Down pressed on the grid itself, its current cell showing the
+// column's control: the control takes the focus with its list open.
+TEST(DBLookupCombo, AltDownOnTheGridOpensTheEmbeddedControl)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    GridWindow w(t);
+    ASSERT_EQ(w.grid->ActiveControl(), w.combo);
+    ASSERT_TRUE(w.combo->isVisible());
+    w.grid->setFocus();
+    settle();
+    ASSERT_TRUE(w.grid->hasFocus());
+    QTest::keyClick(w.grid, Qt::Key_Down, Qt::AltModifier);
+    settle();
+    EXPECT_TRUE(w.combo->hasFocus());
+    EXPECT_TRUE(w.combo->IsDroppedDown());
+    QTest::keyClick(w.combo, Qt::Key_Down);
+    QTest::keyClick(w.combo, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(t.stored(), QStringLiteral("1501"));
+    // Without Alt, Down on the grid moves its row and opens nothing.
+    w.grid->setFocus();
+    settle();
+    QTest::keyClick(w.grid, Qt::Key_Down);
+    settle();
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    EXPECT_EQ(t.data.RecNo(), 2);
+}
+
 TEST(DBLookupCombo, EnterAndEscInAGridCellWithTheListOpen)
 {
     testsupport::TempProgramDir home;
