@@ -472,7 +472,7 @@ void TuxDBCustomEdit::DataChange()
         if (link_->DataSource() || !link_->FieldName().isEmpty())
             setText(QString());
     } else {
-        const Qt::Alignment a = f->IsNumeric() ? Qt::AlignRight : Qt::AlignLeft;
+        const Qt::Alignment a = f->Alignment() & Qt::AlignHorizontal_Mask;
         if (a != fieldAlignment_) {
             setText(QString());
             fieldAlignment_ = a;

@@ -7,10 +7,12 @@
 #include <QFormLayout>
 #include <QStyle>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "GravaTela.h"
 #include "TestSupport.h"
+#include "controlsuite/Uxdbgrid.h"
 #include "controlsuite/uxClientDataSet.h"
 #include "controlsuite/uxdbdatetimepicker.h"
 #include "controlsuite/uxdbedit.h"
@@ -470,4 +472,85 @@ TEST(DBDateTimePicker, AWholeDateTypedIntoAnEmptyBoundPickerAndItsLimits)
             QTest::keyClick(w.picker, Qt::Key_Escape); // back to the empty date
         }
     }
+}
+
+// The picker's text stands where the bound field's stands (left for dates
+// unless the field says otherwise), and on the left without a field.
+TEST(DBDateTimePicker, AlignmentFollowsTheBoundField)
+{
+    testsupport::TempProgramDir home;
+    PickerWindow w;
+    TuxClientDataSet ds;
+    ds.AddFieldDef(QStringLiteral("DATA"), ftDate);
+    ds.CreateDataSet();
+    ds.AppendRecord({QDate(2014, 3, 1)});
+    ds.AppendRecord({QDate(2014, 4, 2)});
+    ds.First();
+    TDataSource fonte(&ds);
+    w.picker->SetDataSource(&fonte);
+    w.picker->SetDataField(QStringLiteral("DATA"));
+    settle();
+    EXPECT_EQ(w.picker->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    ds.FieldByName(QStringLiteral("DATA"))->SetAlignment(Qt::AlignRight);
+    ds.Next(); // the next data change reads the field's side
+    settle();
+    EXPECT_EQ(w.picker->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(w.picker->text(), QStringLiteral("02/04/2014"));
+    testsupport::GravaTela(&w.top, QStringLiteral("dbdatetimepicker"), QStringLiteral("alinhado_direita"));
+    w.picker->SetDataSource(nullptr);
+    settle();
+    EXPECT_EQ(w.picker->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+}
+
+// The grid's picker in the current cell of a focused grid, the picker not
+// focused itself: it paints as the highlighted cell, in the colours the
+// grid's cell-colour event gives it (asked with the highlight).
+TEST(DBDateTimePicker, InAFocusedGridItPaintsAsTheHighlightedCell)
+{
+    testsupport::TempProgramDir home;
+    TuxClientDataSet ds;
+    ds.AddFieldDef(QStringLiteral("NOME"), ftString, 20);
+    ds.AddFieldDef(QStringLiteral("DATA"), ftDate);
+    ds.CreateDataSet();
+    ds.AppendRecord({QStringLiteral("ANA"), QDate(2014, 3, 1)});
+    ds.AppendRecord({QStringLiteral("BETO"), QDate(2014, 4, 2)});
+    ds.First();
+    TDataSource fonte(&ds);
+    QWidget top;
+    auto *l = new QVBoxLayout(&top);
+    auto *grade = new TuxDBGrid(&top);
+    l->addWidget(grade);
+    grade->SetOptions(dgBit(dgEditing) | dgBit(dgTitles) | dgBit(dgIndicator) | dgBit(dgColLines) | dgBit(dgRowLines));
+    grade->SetDataSource(&fonte);
+    int chamadas = 0;
+    bool comDestaque = false;
+    grade->OnCalcCellColors = [&](TField *f, TGridDrawState, bool destaque, QFont &, QColor &fundo, QColor &texto) {
+        if (f && f->FieldName() == QLatin1String("DATA")) {
+            ++chamadas;
+            comDestaque = comDestaque || destaque;
+            if (destaque) {
+                fundo = QColor(0xFF, 0xE0, 0x40);
+                texto = Qt::darkBlue;
+            }
+        }
+    };
+    top.resize(360, 160);
+    top.show();
+    top.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&top));
+    grade->setFocus();
+    settle();
+    ASSERT_TRUE(grade->SetActiveFieldByName(QStringLiteral("DATA")));
+    grade->PlaceCellControl();
+    settle();
+    TuxDBDateTimePicker *picker = grade->DateTimePicker();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(picker->isVisible());
+    ASSERT_TRUE(grade->hasFocus());
+    chamadas = 0;
+    const QImage imagem = picker->grab().toImage();
+    EXPECT_GT(chamadas, 0);
+    EXPECT_TRUE(comDestaque);
+    EXPECT_EQ(imagem.pixelColor(4, 0), QColor(0xFF, 0xE0, 0x40)); // above the text
+    testsupport::GravaTela(&top, QStringLiteral("dbdatetimepicker"), QStringLiteral("na_grade"));
 }
