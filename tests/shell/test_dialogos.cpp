@@ -447,6 +447,53 @@ TEST_F(DialogosTest, NewDialogRefusesWhatIsWrongAndStaysOpen)
     EXPECT_EQ(catalogo->Recontar(), 1);
 }
 
+// The dialog typed through as a user does: number, name (stored in the
+// declarant's name as the field is left), the legal nature chosen in its list
+// by keys, Enter to create; the suite's controls carry each step.
+TEST_F(DialogosTest, NewDialogTypedWithTheKeyboard)
+{
+    bool criada = false;
+    Mensagens().answers = {MessageService::Yes};
+    Nova(
+        *declaracao, *catalogo, false,
+        [&](TFoNovaDeclaracao *nova) {
+            auto *ui = nova->Interface();
+            nova->activateWindow();
+            QTest::qWaitForWindowActive(nova);
+            ui->edtNI->setFocus();
+            QApplication::processEvents();
+            QTest::keyClicks(ui->edtNI, QStringLiteral("11222333000181"));
+            QTest::keyClick(ui->edtNI, Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), ui->CbAnoRet);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), ui->DeNome);
+            QTest::keyClicks(ui->DeNome, QStringLiteral("EMPRESA DO TECLADO LTDA"));
+            ui->cbbCbTipoDeclarante->setFocus(); // leaving the name stores it
+            QApplication::processEvents();
+            EXPECT_EQ(declaracao->GetContribuinte()->Nome().GetTexto(), QStringLiteral("EMPRESA DO TECLADO LTDA"));
+            EXPECT_EQ(nova->Natureza(), -1);
+            EXPECT_FALSE(ui->bbOK->isEnabled());
+            // The list opens on its first line; Enter takes it.
+            QTest::keyClick(ui->cbbCbTipoDeclarante, Qt::Key_Down, Qt::AltModifier);
+            QApplication::processEvents();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+            EXPECT_EQ(nova->Natureza(), 0);
+            EXPECT_TRUE(ui->pnlCopa->isVisibleTo(nova));
+            EXPECT_TRUE(ui->bbOK->isEnabled());
+            SalvaTela(nova, QStringLiteral("dialogos"), QStringLiteral("nova_teclado"));
+            Protegido([&] { nova->BbOkClick(); });
+        },
+        &criada);
+    EXPECT_TRUE(criada) << qPrintable(Mensagens().lastText());
+    EXPECT_EQ(catalogo->Recontar(), 1);
+    EXPECT_EQ(declaracao->GetContribuinte()->Nome().GetTexto(), QStringLiteral("EMPRESA DO TECLADO LTDA"));
+    EXPECT_EQ(declaracao->GetCodigoNatureza(), 0);
+    FechaAguarde();
+}
+
 TEST(Colecao, AnEmptyFileNameIsAClearErrorAndNotTheEndOfTheProgram)
 {
     shellteste::ProgramaComBancos programa;
