@@ -238,16 +238,73 @@ private:
     TuxDBCustomComboBox *combo_;
 };
 
+// Owner-drawn lines: an unselected line gets the list's colours first, then
+// the screen's handler draws it; a handler that fails leaves the line as
+// prepared. Other lines (the separator, or no handler) as the list draws them.
+class OwnerDrawDelegate : public QStyledItemDelegate {
+public:
+    OwnerDrawDelegate(TuxDBCustomComboBox *combo, QAbstractItemDelegate *usual)
+        : QStyledItemDelegate(combo), combo_(combo), usual_(usual)
+    {
+        usual_->setParent(this);
+    }
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const int line = index.row() - combo_->MRUCountShown();
+        if (!combo_->OwnerDrawn() || line < 0
+            || index.data(Qt::AccessibleDescriptionRole).toString() == QStringLiteral("separator")) {
+            usual_->paint(painter, option, index);
+            return;
+        }
+        const bool selected = option.state & QStyle::State_Selected;
+        if (!selected)
+            painter->fillRect(option.rect, option.palette.color(QPalette::Base));
+        else
+            painter->fillRect(option.rect, option.palette.color(QPalette::Highlight));
+        painter->save();
+        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setFont(combo_->font());
+        try {
+            combo_->OnDrawItem(combo_, *painter, line, option.rect,
+                               (selected ? odSelected : 0) | (option.state & QStyle::State_HasFocus ? odFocused : 0));
+        } catch (...) {
+        }
+        painter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return usual_->sizeHint(option, index);
+    }
+
+private:
+    TuxDBCustomComboBox *combo_;
+    QAbstractItemDelegate *usual_;
+};
+
 } // namespace
 
 void TuxDBCustomComboBox::SetTwoColumnDisplay(bool v)
 {
     twoColumnDisplay_ = v;
-    if (v)
-        view()->setItemDelegate(new TwoColumnDelegate(this));
-    else
-        view()->setItemDelegate(new QStyledItemDelegate(this));
+    SetDelegate();
     FillDropDownList();
+}
+
+void TuxDBCustomComboBox::SetOwnerDraw(TuxComboOwnerDraw v)
+{
+    ownerDraw_ = v;
+    SetDelegate();
+    update();
+}
+
+void TuxDBCustomComboBox::SetDelegate()
+{
+    QAbstractItemDelegate *usual =
+        twoColumnDisplay_ ? static_cast<QAbstractItemDelegate *>(new TwoColumnDelegate(this)) : new QStyledItemDelegate(this);
+    if (ownerDraw_ != odNone)
+        view()->setItemDelegate(new OwnerDrawDelegate(this, usual));
+    else
+        view()->setItemDelegate(usual);
 }
 
 QString TuxDBCustomComboBox::GetStoredText() const
@@ -599,6 +656,26 @@ void TuxDBCustomComboBox::SetButtonGlyph(const QPixmap &glyph)
 
 void TuxDBCustomComboBox::paintEvent(QPaintEvent *event)
 {
+    if (OwnerDrawn() && !isEditable()) {
+        // The frame and button as usual, the chosen line by the handler.
+        QStylePainter p(this);
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        opt.currentText.clear();
+        opt.currentIcon = QIcon();
+        p.drawComplexControl(QStyle::CC_ComboBox, opt);
+        const QRect area = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+        p.fillRect(area, palette().color(isEnabled() ? QPalette::Base : QPalette::Window));
+        p.save();
+        p.setClipRect(area);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+        try {
+            OnDrawItem(this, p, ItemIndex(), area, odComboBoxEdit | (hasFocus() ? odFocused : 0));
+        } catch (...) {
+        }
+        p.restore();
+        return;
+    }
     if (buttonGlyph_.isNull()) {
         QComboBox::paintEvent(event);
         return;

@@ -17,6 +17,11 @@
 #include "controlsuite/uxhistorylist.h"
 #include "platform/dataset/DataSource.h"
 
+// Owner-drawn lines: the screen draws each line of the list, and the chosen
+// one in the edit area, through OnDrawItem.
+enum TuxComboOwnerDraw { odNone, odOwnerDrawFixed, odOwnerDrawVariable };
+enum TuxOwnerDrawStateFlag { odSelected = 1, odFocused = 2, odComboBoxEdit = 4 };
+
 class TuxDBCustomComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -63,6 +68,14 @@ public:
     bool DisableDropDownList() const { return disableDropDownList_; }
     void SetDisableDropDownList(bool v) { disableDropDownList_ = v; }
     TuxHistoryList *HistoryList() { return history_.get(); }
+    // The owner-draw styles: with OnDrawItem assigned, each list line (index
+    // in Items, its rectangle, odSelected/odFocused) and the edit area (the
+    // chosen line, odFocused | odComboBoxEdit) are drawn by the handler.
+    TuxComboOwnerDraw OwnerDraw() const { return ownerDraw_; }
+    void SetOwnerDraw(TuxComboOwnerDraw v);
+    bool OwnerDrawn() const { return ownerDraw_ != odNone && OnDrawItem; }
+    // The rows of recent entries (and their separator) above Items' lines.
+    int MRUCountShown() const { return mruRows_; }
     // A glyph drawn on the drop-down button in place of the arrow (none: the arrow).
     QPixmap ButtonGlyph() const { return buttonGlyph_; }
     void SetButtonGlyph(const QPixmap &glyph);
@@ -96,6 +109,8 @@ public:
     std::function<void(QObject *, bool)> OnCloseUp;
     // (sender, value, accept in/out)
     std::function<void(QObject *, const QString &, bool &)> OnAddHistoryItem;
+    // (sender, painter, line index, rectangle, state flags)
+    std::function<void(QObject *, QPainter &, int, const QRect &, int)> OnDrawItem;
 
     void showPopup() override;
     void hidePopup() override;
@@ -117,6 +132,7 @@ private:
     void SetModified();
     bool BeginEdit();
     int firstItemRow() const; // the row of Items' first line (after the recent entries)
+    void SetDelegate();
     void selectRow(int row);
 
     std::unique_ptr<TFieldDataLink> link_;
@@ -132,6 +148,7 @@ private:
     int dropDownWidth_ = 0;
     int column1Width_ = 0;
     bool twoColumnDisplay_ = false;
+    TuxComboOwnerDraw ownerDraw_ = odNone;
     QPixmap buttonGlyph_;
     bool readOnly_ = false;
     bool modified_ = false;

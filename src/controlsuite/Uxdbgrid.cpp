@@ -862,8 +862,14 @@ QString TuxDBGrid::GetCellText(int dataCol)
             return QString();
         if (!(memoAttributes_ & memoBit(mGridShow)))
             return QStringLiteral("(Memo)");
-        const QByteArray bytes = f->AsBytes();
-        return uxIsRtfText(bytes) ? uxRtfToText(bytes) : f->AsString();
+        // A memo whose text cannot be read shows what it is rather than
+        // breaking the painting of the whole grid.
+        try {
+            const QByteArray bytes = f->AsBytes();
+            return uxIsRtfText(bytes) ? uxRtfToText(bytes) : f->AsString();
+        } catch (const std::exception &) {
+            return QStringLiteral("(Memo)");
+        }
     }
     // A column edited by a control that maps its stored values (a lookup
     // combo) shows the mapped text in every row.
@@ -910,6 +916,10 @@ void TuxDBGrid::ApplySelected()
     TDataSet *ds = DataLink()->DataSet();
     if (applying_ || !DataSource() || !ds)
         return;
+    // The widths of Selected hold again, not the proportions of an earlier sizing.
+    DropReferenceWidths();
+    if (HasOption(dgProportionalColResize))
+        LayoutChanged();
     applying_ = true;
     AttachEditControls();
     ds->DisableControls();

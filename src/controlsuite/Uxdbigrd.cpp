@@ -402,6 +402,7 @@ void TuxCustomDBGrid::SetUseTFields(bool on)
     if (useTFields_ == on)
         return;
     useTFields_ = on;
+    referenceWidths_.clear();
     LayoutChanged();
 }
 
@@ -624,6 +625,8 @@ void TuxCustomDBGrid::LayoutChanged()
         if (visible != VisibleRowCount())
             UpdateRowCount();
         CheckFooterUpdate();
+        if (OnAfterLayout)
+            OnAfterLayout();
     }
     UpdateActive();
     ClearURLHover();

@@ -412,6 +412,10 @@ public:
     std::function<void(QPainter &, TField *, bool &defaultDrawing, const QRect &)> OnDrawTitleCell;
     std::function<void(QPainter &, const QString &group, bool &defaultDrawing, const QRect &)> OnDrawGroupHeaderCell;
     std::function<void()> OnBeforePaint;
+    // After the columns were laid out again (data, options, a width change):
+    // widths set here are the layout's own, not written back into `Selected`
+    // in characters, so a column can take an exact pixel width.
+    std::function<void()> OnAfterLayout;
     std::function<void(QPainter &, const QRect &, TField *, const QString &text, bool &defaultDrawing)>
         OnDrawFooterCell;
 
@@ -423,6 +427,10 @@ public:
 protected:
     friend class TuxGridDataLink;
     friend class TuxInplaceEdit;
+
+    // Forgets the proportions a user's sizing left (the next layout takes
+    // the widths of Selected again).
+    void DropReferenceWidths() { referenceWidths_.clear(); }
 
     // Set by GetCellText when the text is a control's display of the value
     // (a combo's name for a stored code): its hint reads from the left.

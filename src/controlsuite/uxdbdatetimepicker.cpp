@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "controlsuite/Uxcommon.h"
+#include "controlsuite/Uxdbigrd.h"
 #include "controlsuite/uxSystem.h"
 #include "controlsuite/uxdbedit.h"
 #include "platform/os/Clock.h"
@@ -281,6 +282,14 @@ void TuxDBCustomDateTimePicker::dataChange()
         return;
     syncBinding();
     TField *f = Field();
+    // The text stands as the bound field's stands (left without a field); a
+    // change of side empties it first, as the edit does.
+    const Qt::Alignment lado = f ? (f->Alignment() & Qt::AlignHorizontal_Mask) : Qt::AlignLeft;
+    if ((alignment() & Qt::AlignHorizontal_Mask) != lado) {
+        if (f)
+            model_.SetText(QString());
+        setAlignment(lado | Qt::AlignVCenter);
+    }
     if (!f) {
         model_.UpdateDisplayText();
         show_();
@@ -796,6 +805,30 @@ void TuxDBCustomDateTimePicker::changeEvent(QEvent *e)
 
 void TuxDBCustomDateTimePicker::paintEvent(QPaintEvent *e)
 {
+    // The current cell of a focused grid, the picker not focused itself: it
+    // paints as the grid's highlighted cell, in the colours the grid's
+    // cell-colour event gives it.
+    auto *grade = qobject_cast<TuxCustomDBGrid *>(parentWidget());
+    if (grade && !hasFocus() && grade->hasFocus() && Field()) {
+        QPainter p(this);
+        QColor fundo = palette().color(QPalette::Active, QPalette::Highlight);
+        QColor texto = palette().color(QPalette::Active, QPalette::HighlightedText);
+        QFont fonte = font();
+        if (grade->OnCalcCellColors) {
+            try {
+                grade->OnCalcCellColors(Field(), gdSelected | gdFocused, true, fonte, fundo, texto);
+            } catch (...) {
+            }
+        }
+        p.fillRect(rect(), fundo);
+        p.setFont(fonte);
+        p.setPen(texto);
+        QRect area = rect().adjusted(2, 1, -1, -1);
+        if (button_->isVisible())
+            area.setRight(button_->geometry().left() - 2);
+        p.drawText(area, int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, text());
+        return;
+    }
     QLineEdit::paintEvent(e);
     if (frame_->IsFrameEffective()) {
         QPainter p(this);

@@ -36,6 +36,7 @@ public:
     ~TuxDBCustomDateTimePicker() override;
 
     TuxDateTimePickerModel &Model() { return model_; }
+    const TuxDateTimePickerModel &Model() const { return model_; }
 
     // ---- binding ----
     TDataSource *DataSource() const { return link_->DataSource(); }

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyleOptionFrame>
 #include <cmath>
+
+#include "controlsuite/uxwrapedit.h"
 
 #include "controlsuite/Uxcommon.h"
 #include "controlsuite/Uxintl.h"
@@ -469,7 +472,7 @@ void TuxDBCustomEdit::DataChange()
         if (link_->DataSource() || !link_->FieldName().isEmpty())
             setText(QString());
     } else {
-        const Qt::Alignment a = f->IsNumeric() ? Qt::AlignRight : Qt::AlignLeft;
+        const Qt::Alignment a = f->Alignment() & Qt::AlignHorizontal_Mask;
         if (a != fieldAlignment_) {
             setText(QString());
             fieldAlignment_ = a;
@@ -1128,6 +1131,17 @@ void TuxDBCustomEdit::paintEvent(QPaintEvent *event)
             pal.setColor(QPalette::Text, fr->NonFocusFontColor());
         if (fr->IsTransparentEffective())
             pal.setColor(QPalette::Base, Qt::transparent);
+    }
+    if (WordWrap() && !GridParent() && uxEditHasSeveralLines(this)) {
+        QPainter p(this);
+        QStyleOptionFrame opt;
+        initStyleOption(&opt);
+        opt.palette = pal;
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
+        uxPaintWrappedText(this, p);
+        if (fr->IsFrameEffective())
+            DrawFrame(p);
+        return;
     }
     if (pal != saved) {
         // Painting colours only: no palette-change events while painting.

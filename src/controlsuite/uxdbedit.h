@@ -112,6 +112,14 @@ public:
     void SetUsePictureMask(bool v) { usePictureMask_ = v; }
     bool WantReturns() const { return wantReturns_; }
     void SetWantReturns(bool v) { wantReturns_ = v; }
+    // An edit taller than one line shows its text wrapped at words over its
+    // lines (a one-line edit, or one in a grid, keeps one line).
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool v)
+    {
+        wordWrap_ = v;
+        update();
+    }
     bool MaskStoreLiteralTemplate() const { return maskStoreLiteralTemplate_; }
     void SetMaskStoreLiteralTemplate(bool v) { maskStoreLiteralTemplate_ = v; }
     // The edit's own modified flag (setText does not clear it).
@@ -146,6 +154,7 @@ private:
     std::unique_ptr<TuxEditFrame> frame_;
     bool usePictureMask_ = true;
     bool wantReturns_ = false;
+    bool wordWrap_ = false;
     bool maskStoreLiteralTemplate_ = false;
 };
 

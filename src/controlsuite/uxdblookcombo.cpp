@@ -664,7 +664,9 @@ void TuxDBCustomLookupCombo::PlaceDropDown()
     grid_->setHorizontalScrollBarPolicy(hbar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     if (hbar && rows > 0)
         height += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    int top = origin.y() + this->height() - 1;
+    // The list overlaps the combo's lower border by one pixel; a borderless
+    // combo has none to overlap, and its list starts right below it.
+    int top = origin.y() + this->height() - 1 + (hasFrame() ? 0 : 1);
     if (top + height > work.bottom() + 1) {
         top = origin.y() - height + 1; // no room below: the list opens above the combo
         if (top < work.top())
@@ -1065,7 +1067,9 @@ bool TuxDBCustomLookupCombo::HandleKeyDown(QKeyEvent *e)
         grid_->SetLookupValueOnly(0, savedValue_);
         modified_ = false;
         selectAll();
-        if (bound() && inGrid)
+        // The text cannot be typed (a list-style combo), or the combo is a
+        // grid's: the parent control takes the focus.
+        if (bound() && (inGrid || !IsTextEditable()) && parentWidget() && parentWidget()->isVisible())
             parentWidget()->setFocus(Qt::OtherFocusReason);
         return true;
     }
@@ -1174,11 +1178,12 @@ void TuxDBCustomLookupCombo::contextMenuEvent(QContextMenuEvent *e)
 void TuxDBCustomLookupCombo::keyPressEvent(QKeyEvent *e)
 {
     // A borderless combo on a form leaves Enter, and Esc while nothing was
-    // changed, to its window (a dialog's default and cancel buttons); a
-    // closed list-style combo has nothing to undo and leaves its Esc too.
+    // changed, to its window (a dialog's default and cancel buttons); so does
+    // a closed list-style combo bound to nothing. A bound list-style combo
+    // takes its Esc and hands the focus to its parent, as inside grids.
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     const bool escLivre = e->key() == Qt::Key_Escape && !modified_;
-    if ((!hasFrame() || Style() == csDropDownList) && !IsDroppedDown() && !GridParent() &&
+    if ((!hasFrame() || (Style() == csDropDownList && !bound())) && !IsDroppedDown() && !GridParent() &&
         ((enter && !hasFrame()) || escLivre) && !(e->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
         e->ignore();
         return;

@@ -198,8 +198,13 @@ void TuxDBLookupList::KeyDown(int &key, Qt::KeyboardModifiers shift)
     const bool nav = key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_End ||
                      key == Qt::Key_Home || key == Qt::Key_Up || key == Qt::Key_Down;
     if (nav && DataLink()->Active() && selectedRow_ < 0 && !found_ && CanChangeValue()) {
-        // The first key in a list without a highlighted row selects the first record.
+        // The first key in a list without a highlighted row selects the first
+        // record; the list's key event hears of it as key 0 (no key moved it).
         LookupTable()->First();
+        if (OnKeyDown) {
+            int nenhuma = 0;
+            OnKeyDown(nenhuma, shift);
+        }
         ListClick();
         InvalidateGrid();
         key = 0;

@@ -7,6 +7,7 @@
 #include "controlsuite/Uxstr.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/AppPaths.h"
+#include "platform/os/Registro.h"
 #include "platform/text/Win1252.h"
 
 TuxHistoryList::~TuxHistoryList()
@@ -62,7 +63,12 @@ void TuxHistoryList::LoadInto(QStringList &strings)
         for (const auto &kv : ini.sectionValues(section_))
             entries_.append(kv.second);
         loaded_ = true;
-    } else if (storageType_ == stRegistry && !section_.isEmpty()) {
+    } else if (usesRegistry()) {
+        // The entries are a binary value of CR LF lines under the key; a value
+        // not written yet leaves the entries as they are.
+        const QString hex = TRegistro::LeValor(FileName(), section_);
+        if (!hex.isEmpty())
+            LoadFromStream(QByteArray::fromHex(hex.toLatin1()));
         loaded_ = true;
     }
     for (const QString &e : std::as_const(entries_))
@@ -70,8 +76,18 @@ void TuxHistoryList::LoadInto(QStringList &strings)
             strings.append(e);
 }
 
+bool TuxHistoryList::usesRegistry() const
+{
+    return storageType_ == stRegistry && !section_.isEmpty() && !FileName().isEmpty();
+}
+
 void TuxHistoryList::Save()
 {
+    if (usesRegistry()) {
+        if (!TRegistro::GravaValor(FileName(), section_, QString::fromLatin1(SaveToStream().toHex())))
+            throw std::runtime_error("the history could not be written to the registry");
+        return;
+    }
     if (!usesStorage())
         return;
     IniFile ini(resolve(FileName()));

@@ -31,7 +31,9 @@ public:
     // Number of newest entries kept when saving; 0 or less keeps all.
     int MaxSize() const { return maxSize_; }
     void SetMaxSize(int v) { maxSize_ = v; }
-    // The registry has no place on this platform: a registry history lives in memory only.
+    // A registry history is one value (the entries as CR LF lines, written as
+    // hexadecimal bytes) named Section under the key FileName of the registry's
+    // stand-in.
     TuxStorageType StorageType() const { return storageType_; }
     void SetStorageType(TuxStorageType v) { storageType_ = v; }
     bool MRUEnabled() const { return mruEnabled_; }
@@ -57,6 +59,7 @@ public:
 
 private:
     bool usesStorage() const;
+    bool usesRegistry() const;
 
     QObject *owner_;
     bool enabled_ = false;

@@ -29,8 +29,10 @@ TDialogoCatalogo::TDialogoCatalogo(QWidget *dono) : QDialog(dono)
 
 TDialogoCatalogo::~TDialogoCatalogo()
 {
-    if (grade_)
+    if (grade_) {
+        grade_->OnAfterLayout = nullptr;
         grade_->SetDataSource(nullptr);
+    }
 }
 
 void TDialogoCatalogo::Prepara(TuxDBGrid *grade, QLineEdit *numero, QLineEdit *nome, QLineEdit *ano, QPushButton *ok,
@@ -71,6 +73,13 @@ void TDialogoCatalogo::Prepara(TuxDBGrid *grade, QLineEdit *numero, QLineEdit *n
     grade_->SetOptions(opcoes);
     grade_->SetReadOnly(true);
     aparencia::AplicaGradeLista(grade_, dados_.get(), kLinha, [this] { AoPintar(); });
+    // Below and beside the rows the list shows its own background, not the
+    // titles' blue.
+    grade_->SetPadColumnStyle(pcsPadHeader);
+    for (int i = 0; i < colunas_.size(); ++i)
+        if (colunas_.at(i).campo == QLatin1String("NM_NM_EMPR"))
+            colunaNome_ = i;
+    grade_->OnAfterLayout = [this] { AjustaColunaNome(); };
     grade_->OnDblClick = [this] {
         if (OkHabilitado())
             Protegido([this] { Confirma(); });
@@ -82,6 +91,7 @@ void TDialogoCatalogo::Prepara(TuxDBGrid *grade, QLineEdit *numero, QLineEdit *n
     for (QLineEdit *edicao : {edtNumero_, edtNome_, edtAno_})
         connect(edicao, &QLineEdit::textEdited, this, [this] { Protegido([this] { AplicaFiltro(); }); });
     grade_->installEventFilter(this);
+    grade_->viewport()->installEventFilter(this);
     connect(btnOk_, &QPushButton::clicked, this, [this] { Protegido([this] { Confirma(); }); });
 }
 
@@ -107,6 +117,26 @@ void TDialogoCatalogo::MostraLista()
     }
     dados_->First();
     dados_->EnableControls();
+    AjustaColunaNome();
+}
+
+void TDialogoCatalogo::AjustaColunaNome()
+{
+    if (!grade_ || colunaNome_ < 0)
+        return;
+    const int coluna = grade_->IndicatorColCount() + colunaNome_;
+    if (coluna >= grade_->ColCount())
+        return;
+    const int linha = grade_->HasOption(dgColLines) ? grade_->GridLineWidth() : 0;
+    int outras = 0;
+    for (int c = 0; c < grade_->ColCount(); ++c)
+        if (c != coluna)
+            outras += grade_->ColWidths(c) + linha;
+    // Never narrower than the width the dialog gives it in characters.
+    const int minima = colunas_.at(colunaNome_).largura * grade_->fontMetrics().horizontalAdvance(QLatin1Char('0')) + 4;
+    const int largura = std::max(minima, grade_->viewport()->width() - outras - linha);
+    if (grade_->ColWidths(coluna) != largura)
+        grade_->SetColWidths(coluna, largura);
 }
 
 int TDialogoCatalogo::LinhaAtual() const
@@ -215,6 +245,9 @@ void TDialogoCatalogo::keyPressEvent(QKeyEvent *evento)
 
 bool TDialogoCatalogo::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (grade_ && (objeto == grade_ || objeto == grade_->viewport())
+        && (evento->type() == QEvent::Resize || evento->type() == QEvent::Show))
+        AjustaColunaNome();
     if (objeto == grade_ && evento->type() == QEvent::KeyPress) {
         auto *tecla = static_cast<QKeyEvent *>(evento);
         const QString texto = tecla->text();

@@ -77,12 +77,16 @@ protected:
 
 private:
     void TimerBusca();
+    // The name column takes the width the others leave, so that the list
+    // has no gap at its right, at any size of the dialog.
+    void AjustaColunaNome();
 
     TModeloCatalogo modelo_;
     TuxDBGrid *grade_ = nullptr;
     std::unique_ptr<TuxClientDataSet> dados_;
     std::unique_ptr<TDataSource> fonte_;
     QList<Coluna> colunas_;
+    int colunaNome_ = -1; // data column of the name
     QString buscaRapida_;
     QElapsedTimer ultimaTecla_;
     QTimer timer_;

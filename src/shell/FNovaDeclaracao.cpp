@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QSignalBlocker>
 
+#include "controlsuite/Uxdbcomb.h"
+#include "controlsuite/uxdbdatetimepicker.h"
 #include "database/IBColecao.h"
 #include "database/IBColecaoZorv.h"
 #include "model/Erros.h"
@@ -17,7 +19,9 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/gui/FocusGuard.h"
 #include "ui/Aparencia.h"
+#include "platform/text/DateTimeValue.h"
 #include "ui/Excecoes.h"
+#include "ui/ZorvEdit.h"
 #include "ui/FAguarde.h"
 #include "ui/geral.h"
 #include "ui_FNovaDeclaracao.h"
@@ -40,11 +44,11 @@ QPointer<TfrmTipoDeclarante> &ReferenciaTipo()
 const QString kAno2013 = QStringLiteral("2013");
 const QString kAno2014 = QStringLiteral("2014");
 
-struct Natureza {
+struct NaturezaLista {
     const char *texto;
     int valor;
 };
-const Natureza kNaturezas[] = {
+const NaturezaLista kNaturezas[] = {
     {"Pessoa jurídica de direito privado", 0},
     {"Órgãos, autarquias e fundações da administração pública federal", 1},
     {"Órgãos, autarquias e fundações da administração pública estadual, municipal ou do distrito federal", 2},
@@ -92,12 +96,37 @@ TFoNovaDeclaracao::TFoNovaDeclaracao(QWidget *dono, TZorv *declaracao, TColecaoZ
     ui->chkDepositario->setText(ui->chkDepositario->text().replace(QStringLiteral(" de decisão da justiça"),
                                                                    QStringLiteral("\nde decisão da justiça")));
 
-    ui->CbAnoRet->addItems({kAno2013, kAno2014});
-    ui->cbbCbTipoEvento->addItems({QStringLiteral(" "), QStringLiteral("Encerramento de Espólio"),
+    // The suite's lists: choose a line, never type one.
+    ui->CbAnoRet->SetStyle(csDropDownList);
+    ui->CbAnoRet->SetItems({kAno2013, kAno2014});
+    ui->CbAnoRet->SetItemIndex(0);
+    ui->cbbCbTipoEvento->SetStyle(csDropDownList);
+    ui->cbbCbTipoEvento->SetItems({QStringLiteral(" "), QStringLiteral("Encerramento de Espólio"),
                                    QStringLiteral("Saída definitiva do país")});
-    for (const Natureza &n : kNaturezas)
-        ui->cbbCbTipoDeclarante->addItem(QString::fromUtf8(n.texto), n.valor);
-    ui->cbbCbTipoDeclarante->setCurrentIndex(-1);
+    ui->cbbCbTipoEvento->SetItemIndex(-1);
+    // The legal nature shows its text and stands for its code.
+    QStringList naturezas;
+    for (const NaturezaLista &n : kNaturezas)
+        naturezas << QString::fromUtf8(n.texto) + QLatin1Char('\t') + QString::number(n.valor);
+    ui->cbbCbTipoDeclarante->SetStyle(csDropDownList);
+    ui->cbbCbTipoDeclarante->SetMapList(true);
+    ui->cbbCbTipoDeclarante->SetAutoDropDown(true);
+    ui->cbbCbTipoDeclarante->SetItems(naturezas);
+    ui->cbbCbTipoDeclarante->SetItemIndex(-1);
+    // The event date: a date only, typed day, month and year, field by field.
+    // The picker is given no limits of its own (it refuses digits that pass a
+    // limit on the way to a whole date): a date of another year takes 2014
+    // while it is typed, and the check on leaving the field does the rest.
+    ui->edtDataEvento->SetUnboundDataType(uxDTEdtDate);
+    ui->edtDataEvento->SetDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    ui->edtDataEvento->SetEpoch(1950);
+    ui->edtDataEvento->ClearDate();
+    ui->edtDataEvento->UpdateDisplayText();
+    ui->edtDataEvento->OnChange = [this](QObject *) {
+        declaracao_->SetDataEvento(DataEventoValida());
+        AtualizaBotaoOk();
+    };
+    ui->DeNome->SetAutoAvanco(true);
     ui->pnlPnTipoEvento->hide();
     ui->pnlNatureza->hide();
     for (QFrame *painel : {ui->pnlServicoNotarial, ui->pnlPlanoSaude, ui->pnlFC, ui->pnlDepositario, ui->pnlRemessa,
@@ -117,8 +146,7 @@ TFoNovaDeclaracao::TFoNovaDeclaracao(QWidget *dono, TZorv *declaracao, TColecaoZ
     connect(ui->rbRbSimEncerramento, &QRadioButton::clicked, this, [this] { Protegido([this] { SituacaoEspecialClick(true); }); });
     connect(ui->rbRbNaoEncerramento, &QRadioButton::clicked, this, [this] { Protegido([this] { SituacaoEspecialClick(false); }); });
     connect(ui->chkServicoNotarial, &QCheckBox::clicked, this, [this] { RegraNotarialPlanoSaude(); });
-    connect(ui->edtDataEvento, &QLineEdit::textEdited, this, [this] { Protegido([this] { edtDataEventoKeyUp(); }); });
-    for (QLineEdit *edicao : {ui->edtNI, ui->DeNome})
+    for (QLineEdit *edicao : {ui->edtNI, static_cast<QLineEdit *>(ui->DeNome)})
         connect(edicao, &QLineEdit::textChanged, this, &TFoNovaDeclaracao::AtualizaBotaoOk);
 
     FocusGuard::instance().watch(ui->edtNI, [this] {
@@ -126,16 +154,20 @@ TFoNovaDeclaracao::TFoNovaDeclaracao(QWidget *dono, TZorv *declaracao, TColecaoZ
         Protegido([&] { sai = edtNIExit(); });
         return sai;
     });
-    FocusGuard::instance().watch(ui->DeNome, [this] {
-        bool sai = true;
-        Protegido([&] { sai = DeNomeExit(); });
-        return sai;
-    });
-    FocusGuard::instance().watch(ui->edtDataEvento, [this] {
-        bool sai = true;
-        Protegido([&] { sai = edtDataEventoExit(); });
-        return sai;
-    });
+    // The controls' own exit checks first (the name stored into its object,
+    // the date's typing finished), then the dialog's.
+    const auto encadeia = [this](QWidget *campo, std::function<bool()> passo) {
+        FocusGuard::ExitCheck doControle = FocusGuard::instance().checkOf(campo);
+        FocusGuard::instance().watch(campo, [doControle, passo] {
+            if (doControle && !doControle())
+                return false;
+            bool sai = true;
+            Protegido([&] { sai = passo(); });
+            return sai;
+        });
+    };
+    encadeia(ui->DeNome, [this] { return DeNomeExit(); });
+    encadeia(ui->edtDataEvento, [this] { return edtDataEventoExit(); });
     AtualizaBotaoOk();
 }
 
@@ -255,13 +287,27 @@ void TFoNovaDeclaracao::ConfiguraNatureza(int codigo)
     AjustaAltura();
 }
 
+int TFoNovaDeclaracao::Natureza() const
+{
+    if (ui->cbbCbTipoDeclarante->ItemIndex() < 0)
+        return -1;
+    bool ok = false;
+    const int codigo = ui->cbbCbTipoDeclarante->GetValue().toInt(&ok);
+    return ok ? codigo : -1;
+}
+
+void TFoNovaDeclaracao::SelecionaNatureza(int codigo)
+{
+    ui->cbbCbTipoDeclarante->ShowValue(QString::number(codigo));
+}
+
 void TFoNovaDeclaracao::cbbCbTipoDeclaranteChange()
 {
-    const QVariant valor = ui->cbbCbTipoDeclarante->currentData();
-    if (valor.isValid()) {
-        if (valor.toInt() == 8)
+    const int codigo = Natureza();
+    if (codigo >= 0) {
+        if (codigo == 8)
             TErro::ExibeMensagem(TErro::FormataMensagem(141, QString()), TErro::Informacao);
-        ConfiguraNatureza(valor.toInt());
+        ConfiguraNatureza(codigo);
     }
     AtualizaBotaoOk();
 }
@@ -305,7 +351,7 @@ void TFoNovaDeclaracao::SituacaoEspecialClick(bool sim)
 {
     {
         const QSignalBlocker bloqueio(ui->CbAnoRet);
-        ui->CbAnoRet->setCurrentText(sim ? kAno2014 : kAno2013);
+        ui->CbAnoRet->SetItemIndex(sim ? 1 : 0);
     }
     declaracao_->SetAnoCalendario(sim ? kAno2014 : kAno2013);
     declaracao_->SetSituacaoEspecial(sim);
@@ -318,33 +364,60 @@ void TFoNovaDeclaracao::SituacaoEspecialClick(bool sim)
     if (sim) {
         (pessoaFisica_ ? static_cast<QWidget *>(ui->cbbCbTipoEvento) : ui->edtDataEvento)->setFocus();
     } else {
-        ui->edtDataEvento->clear();
+        ui->edtDataEvento->ClearDate();
+        ui->edtDataEvento->UpdateDisplayText();
+        ui->edtDataEvento->Model().ForgetTypedDay();
+        dataEventoAnterior_ = QDate();
         declaracao_->SetDataEvento(QString());
         if (pessoaFisica_)
-            ui->cbbCbTipoEvento->setCurrentIndex(-1);
+            ui->cbbCbTipoEvento->SetItemIndex(-1);
     }
     AtualizaBotaoOk();
 }
 
+QDate TFoNovaDeclaracao::DataEvento() const
+{
+    const double valor = ui->edtDataEvento->Value();
+    return valor == 0 ? QDate() : datetimevalue::toDate(valor);
+}
+
 QString TFoNovaDeclaracao::DataEventoValida() const
 {
-    const QDate data = QDate::fromString(ui->edtDataEvento->text(), QStringLiteral("dd/MM/yyyy"));
-    if (!data.isValid() || data < QDate(2014, 1, 1) || data > QDate(2014, 12, 31))
+    // A day the month does not have (31/02), which the picker moved to the
+    // month's last day, is no date at all.
+    const QDate data = DataEvento();
+    const int diaDigitado = ui->edtDataEvento->Model().TypedDay();
+    if (!data.isValid() || (diaDigitado > 0 && diaDigitado != data.day()) || data < QDate(2014, 1, 1)
+        || data > QDate(2014, 12, 31))
         return QString();
-    return data.toString(QStringLiteral("dd/MM/yyyy"));
+    // Nor is a date whose year is still being typed ("04/05/20").
+    const QString texto = data.toString(QStringLiteral("dd/MM/yyyy"));
+    return ui->edtDataEvento->hasFocus() && ui->edtDataEvento->text() != texto ? QString() : texto;
 }
 
 bool TFoNovaDeclaracao::edtDataEventoExit()
 {
-    const QString texto = ui->edtDataEvento->text();
-    const bool completa = texto.size() == 10 && !texto.contains(QLatin1Char(' '));
-    if (!completa || !DataEventoValida().isEmpty()) {
-        if (!DataEventoValida().isEmpty())
-            dataEventoAnterior_ = texto;
+    TuxDBDateTimePicker *campo = ui->edtDataEvento;
+    const QDate data = DataEvento();
+    if (!data.isValid() || !DataEventoValida().isEmpty()) {
+        dataEventoAnterior_ = data;
+        campo->Model().ForgetTypedDay();
+        declaracao_->SetDataEvento(DataEventoValida());
         return true;
     }
-    Erro(TErro::FormataMensagem(251, texto));
-    ui->edtDataEvento->setText(dataEventoAnterior_);
+    // An impossible date (31/02) or one outside 2014 is refused, never
+    // changed into another one: the date held before comes back.
+    const int diaDigitado = campo->Model().TypedDay();
+    const QString digitada = QStringLiteral("%1/%2/%3")
+                                 .arg(diaDigitado > 0 ? diaDigitado : data.day(), 2, 10, QLatin1Char('0'))
+                                 .arg(data.month(), 2, 10, QLatin1Char('0'))
+                                 .arg(data.year());
+    campo->Model().ForgetTypedDay();
+    Erro(TErro::FormataMensagem(251, digitada));
+    campo->ClearDate();
+    if (dataEventoAnterior_.isValid())
+        campo->StoreDateTime(datetimevalue::fromDate(dataEventoAnterior_));
+    campo->UpdateDisplayText();
     declaracao_->SetDataEvento(DataEventoValida());
     AtualizaBotaoOk();
     return false;
@@ -353,13 +426,18 @@ bool TFoNovaDeclaracao::edtDataEventoExit()
 void TFoNovaDeclaracao::edtDataEventoKeyUp()
 {
     // Only dates of 2014 are events of this declaration: a complete date of
-    // another year takes 2014. A date that is still not valid (31/02, 45/13...)
-    // counts as no date.
-    const QString texto = ui->edtDataEvento->text();
-    if (texto.size() == 10 && texto.mid(6, 4) != kAno2014) {
-        const int cursor = ui->edtDataEvento->cursorPosition();
-        ui->edtDataEvento->setText(texto.left(6) + kAno2014);
-        ui->edtDataEvento->setCursorPosition(cursor);
+    // another year takes 2014.
+    TuxDBDateTimePicker *campo = ui->edtDataEvento;
+    const QString texto = campo->text();
+    if (texto.size() == 10 && texto.at(2) == QLatin1Char('/') && texto.at(5) == QLatin1Char('/')
+        && texto.mid(6, 4) != kAno2014) {
+        const QDate data = QDate::fromString(texto.left(6) + kAno2014, QStringLiteral("dd/MM/yyyy"));
+        if (data.isValid()) {
+            const int inicio = campo->selectionStart() >= 0 ? campo->selectionStart() : campo->cursorPosition();
+            campo->StoreDateTime(datetimevalue::fromDate(data));
+            campo->UpdateDisplayText();
+            campo->setCursorPosition(qMin(inicio, int(campo->text().size())));
+        }
     }
     declaracao_->SetDataEvento(DataEventoValida());
     AtualizaBotaoOk();
@@ -397,10 +475,11 @@ bool TFoNovaDeclaracao::RegraMesmaRaiz(bool aposNumero, bool naConfirmacao)
         ui->chkRemessa->setChecked(declaracao_->IndicadorRemessa());
         ui->chkOstensivo->setChecked(declaracao_->IndicadorOstensivo());
     }
-    const int indice = ui->cbbCbTipoDeclarante->findData(natureza);
-    if (indice >= 0 && indice != ui->cbbCbTipoDeclarante->currentIndex()) {
-        const QSignalBlocker bloqueio(ui->cbbCbTipoDeclarante);
-        ui->cbbCbTipoDeclarante->setCurrentIndex(indice);
+    if (Natureza() != natureza) {
+        {
+            const QSignalBlocker bloqueio(ui->cbbCbTipoDeclarante);
+            ui->cbbCbTipoDeclarante->ShowValue(QString::number(natureza));
+        }
         ConfiguraNatureza(natureza);
     }
     LiberaNaturezaEMarcas(false);
@@ -465,7 +544,7 @@ bool TFoNovaDeclaracao::DeNomeExit()
 void TFoNovaDeclaracao::AtualizaBotaoOk()
 {
     const bool dados = !TextoNi().isEmpty() && !ui->DeNome->text().trimmed().isEmpty();
-    const bool ativo = pessoaFisica_ ? dados : dados && ui->cbbCbTipoDeclarante->currentIndex() >= 0;
+    const bool ativo = pessoaFisica_ ? dados : dados && Natureza() >= 0;
     ui->bbOK->setEnabled(ativo);
 }
 
@@ -482,6 +561,9 @@ void TFoNovaDeclaracao::ArmazenaMarcas()
 
 void TFoNovaDeclaracao::BbOkClick()
 {
+    // What the name field shows now is what is stored (entering the bound
+    // field below would show the name object's text again).
+    const QString nome = ui->DeNome->text();
     if (QApplication::focusWidget() == ui->edtNI) {
         if (!edtNIExit())
             return;
@@ -499,20 +581,20 @@ void TFoNovaDeclaracao::BbOkClick()
     declaracao_->SetSituacaoEspecial(ui->rbRbSimEncerramento->isChecked());
 
     try {
-        declarante.Nome().SetTexto(ui->DeNome->text());
+        declarante.Nome().SetTexto(nome);
     } catch (const EContribuinteInvalido &e) {
         e.Exibe();
         ui->DeNome->setFocus();
         return;
     }
-    if (ui->DeNome->text().trimmed().isEmpty()) {
+    if (nome.trimmed().isEmpty()) {
         MessageService::instance().show(pessoaFisica_ ? QStringLiteral("Nome inválido ou ausente.")
                                                       : QStringLiteral("Nome empresarial inválido ou ausente."),
                                         QStringLiteral("Erro"), MessageService::IconError);
         ui->DeNome->setFocus();
         return;
     }
-    if (!pessoaFisica_ && ui->cbbCbTipoDeclarante->currentIndex() < 0) {
+    if (!pessoaFisica_ && Natureza() < 0) {
         MessageService::instance().show(QStringLiteral("Informe natureza do declarante."), QStringLiteral("Erro"),
                                         MessageService::IconError);
         ui->cbbCbTipoDeclarante->setFocus();
@@ -540,9 +622,9 @@ void TFoNovaDeclaracao::BbOkClick()
     declaracao_->SetChaveDeclaracao(QString());
     if (pessoaFisica_) {
         declaracao_->SetCodigoNatureza(9);
-        declaracao_->SetTipoEvento(static_cast<qint16>(qMax(0, ui->cbbCbTipoEvento->currentIndex())));
-    } else if (ui->cbbCbTipoDeclarante->currentIndex() >= 0) {
-        declaracao_->SetCodigoNatureza(ui->cbbCbTipoDeclarante->currentData().toInt());
+        declaracao_->SetTipoEvento(static_cast<qint16>(qMax(0, ui->cbbCbTipoEvento->ItemIndex())));
+    } else if (Natureza() >= 0) {
+        declaracao_->SetCodigoNatureza(Natureza());
     }
     declaracao_->SetDataEvento(ui->rbRbSimEncerramento->isChecked() ? DataEventoValida() : QString());
     ArmazenaMarcas();
@@ -597,6 +679,8 @@ void TFoNovaDeclaracao::keyPressEvent(QKeyEvent *evento)
 
 bool TFoNovaDeclaracao::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (objeto == ui->edtDataEvento && evento->type() == QEvent::KeyRelease)
+        Protegido([this] { edtDataEventoKeyUp(); });
     if (objeto == ui->edtNI) {
         if (evento->type() == QEvent::FocusIn)
             Protegido([this] { edtNIEnter(); });
@@ -626,6 +710,7 @@ bool ExecutaNovaDeclaracao(TZorv &declaracao, TColecaoZorv &catalogo, QWidget *d
     declaracao.SetChaveDeclaracao(QString());
     TFoNovaDeclaracao dialogo(dono, &declaracao, &catalogo);
     Referencia() = &dialogo;
+    dialogo.Interface()->DeNome->AssociaDado(&declaracao.GetContribuinte()->Nome());
     // The declarant's kind comes first; cancelling it ends the dialog at once.
     bool escolhido = false;
     bool juridica = true;

@@ -6,6 +6,7 @@
 // asks for confirmation and has the catalogue create the declaration and its
 // file. The declaration just created is then opened the way the open dialog
 // opens one, so that its file name is known before anything asks for it.
+#include <QDate>
 #include <QDialog>
 #include <memory>
 
@@ -59,7 +60,11 @@ public:
     bool edtDataEventoExit();
     // The event date typed, or empty when the text is not a valid date.
     QString DataEventoValida() const;
-    QString dataEventoAnterior_;
+    QDate DataEvento() const;
+    // The legal nature chosen (its code; -1 when none), and choosing one as
+    // the user does.
+    int Natureza() const;
+    void SelecionaNatureza(int codigo);
 
     Ui::TFoNovaDeclaracao *Interface() const { return ui.get(); }
 
@@ -82,6 +87,7 @@ private:
     TColecaoZorv *catalogo_;
     bool pessoaFisica_ = false;
     bool criando_ = false;
+    QDate dataEventoAnterior_; // the last date that passed its check
 };
 
 // True when a declaration was created and opened into `declaracao` (its file

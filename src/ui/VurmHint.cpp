@@ -42,6 +42,13 @@ TVurmHint::TVurmHint(QObject *parent) : QObject(parent)
         MostraDica(textoPendente_, cursorPendente_, controlePendente_);
         areaDica_ = areaPendente_;
     });
+    pausaCurta_.setSingleShot(true);
+    connect(&pausaCurta_, &QTimer::timeout, this, [this] {
+        if (!sobMouse_ || !sobMouse_->isVisible() || janela_ || !ativo_)
+            return;
+        QHelpEvent ajuda(QEvent::ToolTip, posicaoMouse_, sobMouse_->mapToGlobal(posicaoMouse_));
+        QApplication::sendEvent(sobMouse_, &ajuda);
+    });
     qApp->installEventFilter(this);
     SetHintActive(true);
 }
@@ -250,8 +257,11 @@ bool TVurmHint::eventFilter(QObject *watched, QEvent *event)
                 texto = w->toolTip();
         }
         QToolTip::hideText();
+        pausaCurta_.stop();
         if (texto.isEmpty()) {
             EscondeDica();
+        } else if (janela_ && janela_->Texto() == texto && controleDica_ == controle) {
+            // The platform's late request for the balloon the short pause showed.
         } else if (janela_ || EsperaAdicional() == 0) {
             // A balloon already shows: the next one follows at once.
             MostraDica(texto, ajuda->globalPos(), controle);
@@ -266,6 +276,14 @@ bool TVurmHint::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     case QEvent::MouseMove:
+        if (ativo_ && !janela_ && watched->isWidgetType() && pausa_ < QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay)) {
+            auto *m = static_cast<QMouseEvent *>(event);
+            if (m->buttons() == Qt::NoButton) {
+                sobMouse_ = static_cast<QWidget *>(watched);
+                posicaoMouse_ = m->position().toPoint();
+                pausaCurta_.start(std::max(0, pausa_));
+            }
+        }
         // A hint per cell goes when the mouse leaves its cell.
         if (janela_ && watched == controleDica_ && areaDica_.isValid()) {
             auto *m = static_cast<QMouseEvent *>(event);
@@ -274,12 +292,15 @@ bool TVurmHint::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::Leave:
+        if (watched == sobMouse_)
+            pausaCurta_.stop();
         if ((janela_ && watched == controleDica_) || (espera_.isActive() && watched == controlePendente_))
             EscondeDica();
         break;
     case QEvent::MouseButtonPress:
     case QEvent::KeyPress:
     case QEvent::Wheel:
+        pausaCurta_.stop();
         if (janela_ || espera_.isActive())
             EscondeDica();
         break;

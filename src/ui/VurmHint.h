@@ -113,6 +113,11 @@ private:
     QPoint cursorPendente_;
     QPointer<QWidget> controlePendente_;
     QRect areaPendente_;
+    // A pause shorter than the platform's wait for a tooltip: the mouse at
+    // rest over a control for that long asks for its hint itself.
+    QTimer pausaCurta_;
+    QPointer<QWidget> sobMouse_;
+    QPoint posicaoMouse_;
 };
 
 // The balloon window.

@@ -258,6 +258,15 @@ bool TZorvButton::eventFilter(QObject *watched, QEvent *event)
                 Click();
                 return true;
             }
+            // In a dialog the accelerator's letter alone clicks too, when the
+            // control that has the focus did not take it (a button, a check
+            // box; never an edit, which types it).
+            const QKeySequence mnemonico = QKeySequence::mnemonic(caption_);
+            if (!mnemonico.isEmpty() && qobject_cast<QDialog *>(window()) && !k->text().isEmpty()
+                && mnemonico[0].key() == Qt::Key(k->text().at(0).toUpper().unicode())) {
+                Click();
+                return true;
+            }
         }
     }
     return QWidget::eventFilter(watched, event);

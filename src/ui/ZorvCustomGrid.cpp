@@ -269,7 +269,15 @@ void TZorvCustomGrid::SetEditText(int col, int row, const QString &value)
 
 int TZorvCustomGrid::GetEditLimit()
 {
-    return editLimit_;
+    // An amount's limit counts its digits (13: eleven integer places and two
+    // decimals), not the characters of its text: the decimal comma and the
+    // grouping separators of a pasted "99.999.999.999,99" take no digit's
+    // place. Counted in characters it would refuse the largest amounts.
+    if (!monetario_ || editLimit_ <= 0)
+        return editLimit_;
+    const int decimais = DigitosInteiros() == 3 ? 1 : 2;
+    const int inteiros = std::max(1, editLimit_ - decimais);
+    return editLimit_ + 1 + (inteiros - 1) / 3;
 }
 
 TInplaceEdit *TZorvCustomGrid::CreateEditor()

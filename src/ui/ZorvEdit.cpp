@@ -10,13 +10,18 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 
 #include "ui/ZorvButton.h"
 #include "model/Contribuinte.h"
 #include "model/Erros.h"
 #include "model/Monetario.h"
+#include "controlsuite/uxwrapedit.h"
+#include "platform/ui/gui/SystemBeep.h"
 #include "platform/text/FormatSettings.h"
 #include "platform/ui/gui/FocusGuard.h"
 
@@ -97,15 +102,27 @@ FiltroMonetario::Resultado FiltroMonetario::Filtra(const QString &texto, int ini
     if (p == 0 || (S <= p && p < E))
         p = static_cast<int>(texto.size()) + 1;
     const int b = p - L; // where the separator will stand once the selection is replaced
+    // The integer part is counted in digits: the grouping separators of a
+    // shown or pasted amount ("99.999.999.999,99") take no digit's place.
+    const QChar grupo = FormatSettings::global().ThousandSeparator;
+    auto digitosEntre = [&](int de, int ate) {
+        int n = 0;
+        for (int i = std::max(0, de); i < std::min<int>(ate, static_cast<int>(texto.size())); ++i)
+            if (texto.at(i) != grupo)
+                ++n;
+        return n;
+    };
+    const int antes = digitosEntre(0, S);                          // integer digits before the caret
+    const int inteiros = antes + digitosEntre(E, p - 1);           // integer digits once the selection is gone
     if (c == u'.' || c == u',') {
-        if (b <= S || S > digitos)
+        if (b <= S || antes > digitos)
             return Recusa;
         return AceitaSeparador;
     }
     if (c < u'0' || c > u'9')
         return Recusa;
     if (S < b)
-        return (S >= digitos || b > digitos) ? Recusa : Aceita;
+        return (antes >= digitos || inteiros >= digitos) ? Recusa : Aceita;
     if (S == b) {
         avanca = decimais == 1;
         return Aceita;
@@ -195,9 +212,39 @@ bool TZorvCustomEdit::RecusaColagem(const QString &texto) const
 
 void TZorvCustomEdit::Cola()
 {
-    if (isReadOnly() || RecusaColagem(QApplication::clipboard()->text()))
+    const QString colado = QApplication::clipboard()->text();
+    if (isReadOnly() || RecusaColagem(colado))
         return;
+    if (!Cabe(colado)) {
+        systembeep::beep();
+        return;
+    }
     paste();
+}
+
+bool TZorvCustomEdit::Cabe(const QString &novo) const
+{
+    if (!limitado_)
+        return true;
+    QString texto = text();
+    const int inicio = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int tamanho = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;
+    texto.replace(inicio, tamanho, novo);
+    return uxTextFitsEdit(this, texto, multiline_);
+}
+
+void TZorvCustomEdit::paintEvent(QPaintEvent *event)
+{
+    if (!multiline_ || !uxEditHasSeveralLines(this)) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    // The box and its frame as usual, the text (and caret) wrapped over its lines.
+    QPainter p(this);
+    QStyleOptionFrame opcao;
+    initStyleOption(&opcao);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opcao, &p, this);
+    uxPaintWrappedText(this, p);
 }
 
 void TZorvCustomEdit::focusInEvent(QFocusEvent *event)
@@ -271,6 +318,10 @@ void TZorvCustomEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         if (isReadOnly() || !FiltraCaractere(c, avanca))
             return;
+        if (!Cabe(QString(c))) {
+            systembeep::beep();
+            return;
+        }
         if (c != t.at(0)) {
             insert(QString(c));
         } else {

@@ -62,6 +62,7 @@ class TZorvCustomEdit : public QLineEdit {
     Q_PROPERTY(int TipoDeDado READ TipoDeDadoIndice WRITE SetTipoDeDadoIndice)
     Q_PROPERTY(bool AutoAvanco READ AutoAvanco WRITE SetAutoAvanco)
     Q_PROPERTY(bool Limitado READ Limitado WRITE SetLimitado)
+    Q_PROPERTY(bool Multiline READ Multiline WRITE SetMultiline)
 public:
     using TNotifyEvent = std::function<void(QObject *sender)>;
 
@@ -72,10 +73,18 @@ public:
     void SetAlignment(Qt::Alignment a) { setAlignment(a); }
     // Kept for the screens that set it; a single-line edit never scrolls its
     // text vertically, and Qt edits cannot refuse to scroll horizontally.
+    // The text cannot scroll beyond the visible box: what would not fit
+    // (typed or pasted) is refused.
     bool Limitado() const { return limitado_; }
     void SetLimitado(bool v) { limitado_ = v; }
+    // The text is shown wrapped at words over the box's lines (when the box
+    // is taller than one line); with Limitado, what fits those lines goes in.
     bool Multiline() const { return multiline_; }
-    void SetMultiline(bool v) { multiline_ = v; }
+    void SetMultiline(bool v)
+    {
+        multiline_ = v;
+        update();
+    }
     TTipoDeDado TipoDeDado() const { return tipoDeDado_; }
     void SetTipoDeDado(TTipoDeDado t) { tipoDeDado_ = t; }
     int TipoDeDadoIndice() const { return static_cast<int>(tipoDeDado_); }
@@ -117,6 +126,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    // Whether the text that replaces the selection with `novo` fits the box
+    // (always, unless Limitado).
+    bool Cabe(const QString &novo) const;
     // The filter of one typed character; true when it goes in (the caller
     // inserts `c`, which may have become the decimal separator).
     virtual bool FiltraCaractere(QChar &c, bool &avanca);

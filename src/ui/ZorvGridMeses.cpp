@@ -1,5 +1,7 @@
 #include "ui/ZorvGridMeses.h"
 
+#include <algorithm>
+
 #include <QPainter>
 
 #include "model/Comprovante.h"
@@ -43,6 +45,49 @@ void ConfiguraGradeMeses(TZorvCustomGrid *g, int colunas, int linhas, int largur
 TZorvGridMesesBase::TZorvGridMesesBase(QWidget *parent) : TZorvCustomGrid(parent)
 {
     SetMonetario(true);
+}
+
+TZorvGridMesesBase::~TZorvGridMesesBase()
+{
+    DeixaDeObservar();
+}
+
+void TZorvGridMesesBase::DeixaDeObservar()
+{
+    for (IDadoBasico *d : observados_)
+        d->RemoveObservador(this);
+    observados_.clear();
+}
+
+void TZorvGridMesesBase::ObservaCelulas()
+{
+    DeixaDeObservar();
+    if (!TemObjeto())
+        return;
+    // Every logical column a grid of this family may show, whether shown now
+    // or not (a column shown later needs no new binding).
+    constexpr int kColunas = 12;
+    const auto observa = [this](TMonetario *c) {
+        if (c && std::find(observados_.begin(), observados_.end(), c) == observados_.end()) {
+            c->AdicionaObservador(this);
+            observados_.push_back(c);
+        }
+    };
+    for (int coluna = 1; coluna <= kColunas; ++coluna) {
+        for (int linha = 1; linha <= 13; ++linha)
+            observa(CelulaValor(coluna, linha));
+        observa(CelulaTotal(coluna));
+    }
+}
+
+void TZorvGridMesesBase::Atualiza(IDadoBasico *)
+{
+    viewport()->update();
+}
+
+void TZorvGridMesesBase::Desliga(IDadoBasico *sujeito)
+{
+    observados_.erase(std::remove(observados_.begin(), observados_.end(), sujeito), observados_.end());
 }
 
 void TZorvGridMesesBase::SetDecimoTerceiro(bool v)
@@ -242,6 +287,7 @@ TZorvGridMeses::TZorvGridMeses(QWidget *parent) : TZorvGridMesesBase(parent)
 void TZorvGridMeses::AssociaItem(TZorvItem *item)
 {
     item_ = item;
+    ObservaCelulas();
     InvalidateGrid();
 }
 
@@ -346,6 +392,7 @@ TZorvGridIsentos::TZorvGridIsentos(QWidget *parent) : TZorvGridMeses(parent)
 void TZorvGridIsentos::AssociaItem(TZorvItem *item)
 {
     item_ = item;
+    ObservaCelulas();
 }
 
 QString TZorvGridIsentos::GetTituloColuna(int coluna)
@@ -528,6 +575,7 @@ void TZorvGridMesesDeducoes::SetModoMolestia(bool v)
 void TZorvGridMesesDeducoes::SetZorvItem(TZorvItem *item)
 {
     item_ = item;
+    ObservaCelulas();
     InvalidateGrid();
 }
 
@@ -690,6 +738,7 @@ TZorvGridRra::TZorvGridRra(QWidget *parent) : TZorvGridMesesBase(parent)
 void TZorvGridRra::SetRra(TqmtRra *rra)
 {
     rra_ = rra;
+    ObservaCelulas();
     InvalidateGrid();
 }
 

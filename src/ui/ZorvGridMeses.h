@@ -15,7 +15,9 @@
 // stays editable); the "Totais" row never takes input.
 #include <QString>
 #include <array>
+#include <vector>
 
+#include "model/Observacao.h"
 #include "ui/ZorvCustomGrid.h"
 
 class TZorvItem;
@@ -25,11 +27,21 @@ class TComprovantePJ;
 
 // Base of the month grids: the row map, the titles, the event-month lock, the
 // layout, the cells through CelulaValor / CelulaTotal.
-class TZorvGridMesesBase : public TZorvCustomGrid {
+//
+// The grid observes the cells it shows, so that an amount changed elsewhere
+// (another screen, a recompute, an import into the open item) repaints it.
+class TZorvGridMesesBase : public TZorvCustomGrid, public IObservavel {
     Q_OBJECT
     Q_PROPERTY(bool DecimoTerceiro READ DecimoTerceiro WRITE SetDecimoTerceiro)
 public:
     explicit TZorvGridMesesBase(QWidget *parent = nullptr);
+    ~TZorvGridMesesBase() override;
+
+    // IObservavel: a shown cell changed, or goes away.
+    void Atualiza(IDadoBasico *sujeito) override;
+    void Desliga(IDadoBasico *sujeito) override;
+    // Observes the cells of the bound object (after binding another one).
+    void ObservaCelulas();
 
     bool DecimoTerceiro() const { return decimoTerceiro_; }
     virtual void SetDecimoTerceiro(bool v);
@@ -77,6 +89,8 @@ protected:
     // Row 0 taller for titles on two lines.
     virtual bool TitulosMultiLinha() const { return MultiLinha(); }
     virtual void AposGravar(int coluna, int linha);
+    // Stops observing every cell.
+    void DeixaDeObservar();
     QString GetEditText(int col, int row) override;
     void GravaTextoCelula(int ACol, int ARow, const QString &texto) override;
     bool AceitaArrasto(int ACol, int ARow) override;
@@ -85,6 +99,7 @@ protected:
     int LarguraColunaMes() const;
 
     bool decimoTerceiro_ = true;
+    std::vector<IDadoBasico *> observados_;
 };
 
 // Base of the grids of TZorvGridCompensacao and TZorvGridIsentos.

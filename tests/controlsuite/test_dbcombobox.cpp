@@ -14,6 +14,7 @@
 #include "controlsuite/uxClientDataSet.h"
 #include "controlsuite/uxdbedit.h"
 #include "platform/ini/IniFile.h"
+#include "platform/os/Registro.h"
 
 namespace {
 
@@ -166,6 +167,41 @@ TEST(HistoryList, LoadsOlderNumberingAndSavesTheNewest)
     EXPECT_EQ(all.MRUCount(), 0);
 }
 
+// A registry history is kept in the registry's stand-in: one value of CR LF
+// lines under its key, the newest MaxSize written, read back by another
+// history; a value never written leaves the entries as they are.
+TEST(HistoryList, ARegistryHistoryIsKeptInTheRegistryStandIn)
+{
+    testsupport::TempProgramDir home;
+    TRegistro::SetArquivo(home.file(QStringLiteral("registro.ini")));
+    struct Restaura {
+        ~Restaura() { TRegistro::SetArquivo(QString()); }
+    } restaura;
+    const QString chave = QStringLiteral("\\Software\\Teste\\Historico");
+    {
+        TuxHistoryList h;
+        h.SetStorageType(stRegistry);
+        h.SetSection(QStringLiteral("PesquisasNome"));
+        h.SetFileName(chave);
+        h.SetMaxSize(2);
+        QStringList lista{QStringLiteral("já na lista")};
+        h.Entries() << QStringLiteral("antes");
+        h.LoadInto(lista); // nothing stored yet: the entries stay
+        EXPECT_EQ(h.Entries(), QStringList{QStringLiteral("antes")});
+        EXPECT_EQ(lista, (QStringList{QStringLiteral("já na lista"), QStringLiteral("antes")}));
+        h.Entries() << QStringLiteral("JOSÉ") << QStringLiteral("MARIA");
+    } // saved on destruction, once loaded
+    EXPECT_FALSE(TRegistro::LeValor(chave, QStringLiteral("PesquisasNome")).isEmpty());
+    TuxHistoryList outra;
+    outra.SetStorageType(stRegistry);
+    outra.SetSection(QStringLiteral("PesquisasNome"));
+    outra.SetFileName(chave);
+    QStringList lista;
+    outra.LoadInto(lista);
+    EXPECT_EQ(outra.Entries(), (QStringList{QStringLiteral("JOSÉ"), QStringLiteral("MARIA")}));
+    EXPECT_EQ(lista, outra.Entries());
+}
+
 TEST(DBComboBox, HistoryHeadsTheListAboveASeparatorAndIsSavedOnExit)
 {
     testsupport::TempProgramDir home;
@@ -250,6 +286,62 @@ TEST(DBComboBox, LooksInEveryState)
     settle();
     const QString file = testsupport::GravaTela(&top, QStringLiteral("dbcombobox"), QStringLiteral("combos"));
     EXPECT_FALSE(QImage(file).isNull());
+}
+
+// The owner-draw styles: each list line and the edit area are drawn by the
+// handler (a colour swatch before the text here), with the line's index and
+// state; a handler that fails leaves the line prepared and the list alive.
+TEST(DBComboBox, OwnerDrawnLinesAreDrawnByTheirHandler)
+{
+    ComboWindow w;
+    const QList<QColor> cores{Qt::red, Qt::darkGreen, Qt::blue};
+    w.combo->SetStyle(csDropDownList);
+    w.combo->SetItems({QStringLiteral("Vermelho"), QStringLiteral("Verde"), QStringLiteral("Azul")});
+    QList<std::pair<int, int>> chamadas; // index, state
+    w.combo->OnDrawItem = [&](QObject *, QPainter &p, int indice, const QRect &r, int estado) {
+        chamadas.append({indice, estado});
+        if (indice == 1 && !(estado & odComboBoxEdit) && !(estado & odSelected))
+            throw std::runtime_error("falha");
+        if (indice < 0)
+            return;
+        p.fillRect(QRect(r.left() + 2, r.top() + 3, 14, r.height() - 6), cores.at(indice));
+        p.drawText(r.adjusted(22, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, w.combo->itemText(indice));
+    };
+    w.combo->SetOwnerDraw(odOwnerDrawFixed);
+    w.combo->SetItemIndex(2);
+    w.combo->setFocus();
+    settle();
+    const QImage edit = w.combo->grab().toImage();
+    ASSERT_FALSE(chamadas.isEmpty());
+    EXPECT_EQ(chamadas.last().first, 2);
+    EXPECT_TRUE(chamadas.last().second & odComboBoxEdit);
+    EXPECT_TRUE(chamadas.last().second & odFocused);
+    // The swatch of the chosen line in the edit area.
+    bool azul = false;
+    for (int x = 0; x < edit.width() && !azul; ++x)
+        azul = edit.pixelColor(x, edit.height() / 2) == QColor(Qt::blue);
+    EXPECT_TRUE(azul);
+    testsupport::GravaTela(&w.top, QStringLiteral("dbcombobox"), QStringLiteral("desenhado_fechado"));
+
+    chamadas.clear();
+    w.combo->showPopup();
+    settle();
+    QWidget *lista = w.combo->view()->window();
+    testsupport::GravaTela(lista, QStringLiteral("dbcombobox"), QStringLiteral("desenhado_lista"));
+    QList<int> linhas;
+    for (const auto &c : chamadas)
+        if (!(c.second & odComboBoxEdit) && !linhas.contains(c.first))
+            linhas.append(c.first);
+    std::sort(linhas.begin(), linhas.end());
+    EXPECT_EQ(linhas, (QList<int>{0, 1, 2}));
+    w.combo->hidePopup();
+    // Back to the list's own drawing.
+    w.combo->SetOwnerDraw(odNone);
+    chamadas.clear();
+    w.combo->update();
+    settle();
+    w.combo->grab();
+    EXPECT_TRUE(chamadas.isEmpty());
 }
 
 TEST(DBComboBox, TypingOpensTheListAndDropDownCountLimitsIt)

@@ -2,18 +2,22 @@
 // write-back (NULL when cleared), and how it looks closed and dropped down.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QFormLayout>
 #include <QStyle>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "GravaTela.h"
 #include "TestSupport.h"
+#include "controlsuite/Uxdbgrid.h"
 #include "controlsuite/uxClientDataSet.h"
 #include "controlsuite/uxdbdatetimepicker.h"
 #include "controlsuite/uxdbedit.h"
+#include "controlsuite/uxmonthcalendar.h"
 #include "platform/os/Clock.h"
 #include "platform/text/DateTimeValue.h"
 
@@ -470,4 +474,243 @@ TEST(DBDateTimePicker, AWholeDateTypedIntoAnEmptyBoundPickerAndItsLimits)
             QTest::keyClick(w.picker, Qt::Key_Escape); // back to the empty date
         }
     }
+}
+
+// The picker's text stands where the bound field's stands (left for dates
+// unless the field says otherwise), and on the left without a field.
+TEST(DBDateTimePicker, AlignmentFollowsTheBoundField)
+{
+    testsupport::TempProgramDir home;
+    PickerWindow w;
+    TuxClientDataSet ds;
+    ds.AddFieldDef(QStringLiteral("DATA"), ftDate);
+    ds.CreateDataSet();
+    ds.AppendRecord({QDate(2014, 3, 1)});
+    ds.AppendRecord({QDate(2014, 4, 2)});
+    ds.First();
+    TDataSource fonte(&ds);
+    w.picker->SetDataSource(&fonte);
+    w.picker->SetDataField(QStringLiteral("DATA"));
+    settle();
+    EXPECT_EQ(w.picker->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    ds.FieldByName(QStringLiteral("DATA"))->SetAlignment(Qt::AlignRight);
+    ds.Next(); // the next data change reads the field's side
+    settle();
+    EXPECT_EQ(w.picker->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(w.picker->text(), QStringLiteral("02/04/2014"));
+    testsupport::GravaTela(&w.top, QStringLiteral("dbdatetimepicker"), QStringLiteral("alinhado_direita"));
+    w.picker->SetDataSource(nullptr);
+    settle();
+    EXPECT_EQ(w.picker->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+}
+
+// The grid's picker in the current cell of a focused grid, the picker not
+// focused itself: it paints as the highlighted cell, in the colours the
+// grid's cell-colour event gives it (asked with the highlight).
+TEST(DBDateTimePicker, InAFocusedGridItPaintsAsTheHighlightedCell)
+{
+    testsupport::TempProgramDir home;
+    TuxClientDataSet ds;
+    ds.AddFieldDef(QStringLiteral("NOME"), ftString, 20);
+    ds.AddFieldDef(QStringLiteral("DATA"), ftDate);
+    ds.CreateDataSet();
+    ds.AppendRecord({QStringLiteral("ANA"), QDate(2014, 3, 1)});
+    ds.AppendRecord({QStringLiteral("BETO"), QDate(2014, 4, 2)});
+    ds.First();
+    TDataSource fonte(&ds);
+    QWidget top;
+    auto *l = new QVBoxLayout(&top);
+    auto *grade = new TuxDBGrid(&top);
+    l->addWidget(grade);
+    grade->SetOptions(dgBit(dgEditing) | dgBit(dgTitles) | dgBit(dgIndicator) | dgBit(dgColLines) | dgBit(dgRowLines));
+    grade->SetDataSource(&fonte);
+    int chamadas = 0;
+    bool comDestaque = false;
+    grade->OnCalcCellColors = [&](TField *f, TGridDrawState, bool destaque, QFont &, QColor &fundo, QColor &texto) {
+        if (f && f->FieldName() == QLatin1String("DATA")) {
+            ++chamadas;
+            comDestaque = comDestaque || destaque;
+            if (destaque) {
+                fundo = QColor(0xFF, 0xE0, 0x40);
+                texto = Qt::darkBlue;
+            }
+        }
+    };
+    top.resize(360, 160);
+    top.show();
+    top.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&top));
+    grade->setFocus();
+    settle();
+    ASSERT_TRUE(grade->SetActiveFieldByName(QStringLiteral("DATA")));
+    grade->PlaceCellControl();
+    settle();
+    TuxDBDateTimePicker *picker = grade->DateTimePicker();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(picker->isVisible());
+    ASSERT_TRUE(grade->hasFocus());
+    chamadas = 0;
+    const QImage imagem = picker->grab().toImage();
+    EXPECT_GT(chamadas, 0);
+    EXPECT_TRUE(comDestaque);
+    EXPECT_EQ(imagem.pixelColor(4, 0), QColor(0xFF, 0xE0, 0x40)); // above the text
+    testsupport::GravaTela(&top, QStringLiteral("dbdatetimepicker"), QStringLiteral("na_grade"));
+}
+
+namespace {
+// Where a day of the page stands in the calendar.
+QPoint PontoDoDia(TuxMonthCalendar &cal, const QDate &dia)
+{
+    for (int y = 2; y < cal.height(); y += 3)
+        for (int x = 2; x < cal.width(); x += 3)
+            if (cal.DateAt(QPoint(x, y)) == dia) {
+                // The middle of that cell: walk on while the same day.
+                int x2 = x, y2 = y;
+                while (cal.DateAt(QPoint(x2 + 1, y)) == dia)
+                    ++x2;
+                while (cal.DateAt(QPoint(x, y2 + 1)) == dia)
+                    ++y2;
+                return QPoint((x + x2) / 2, (y + y2) / 2);
+            }
+    return QPoint(-1, -1);
+}
+QWidget *Dias(TuxMonthCalendar &cal)
+{
+    return cal.findChild<QAbstractItemView *>()->viewport();
+}
+} // namespace
+
+// The part colours: each shows where it belongs (the title, the month's
+// background, the days of the month, the trailing days), set one by one.
+TEST(MonthCalendar, PartColoursShowWhereTheyBelong)
+{
+    TuxMonthCalendar cal;
+    cal.resize(300, 220);
+    cal.SetDateTimeClamped(D(2014, 3, 12));
+    cal.show();
+    QTest::qWaitForWindowExposed(&cal);
+    TuxDateTimeColors *c = cal.CalColors();
+    c->SetTitleBackColor(QColor(0x20, 0x60, 0x20));
+    c->SetTitleTextColor(Qt::yellow);
+    c->SetMonthBackColor(QColor(0xFF, 0xF4, 0xD0));
+    c->SetTextColor(Qt::darkBlue);
+    c->SetTrailingTextColor(QColor(0xC0, 0x40, 0x40));
+    settle();
+    const QImage img = cal.grab().toImage();
+    const auto contem = [&](const QRect &r, const QColor &cor) {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (img.pixelColor(x, y) == cor)
+                    return true;
+        return false;
+    };
+    const auto celula = [&](const QDate &d) {
+        const QPoint p = PontoDoDia(cal, d);
+        return QRect(p - QPoint(8, 6), QSize(17, 13));
+    };
+    const QWidget *titulo = cal.findChild<QWidget *>(QStringLiteral("qt_calendar_navigationbar"));
+    ASSERT_NE(titulo, nullptr);
+    const struct {
+        const char *parte;
+        QRect onde;
+        QColor cor;
+    } casos[] = {
+        {"titulo", QRect(titulo->mapTo(&cal, QPoint(titulo->width() / 4, 2)), QSize(4, 4)), QColor(0x20, 0x60, 0x20)},
+        {"fundo do mes", celula(QDate(2014, 3, 20)), QColor(0xFF, 0xF4, 0xD0)},
+        {"dia do mes", celula(QDate(2014, 3, 20)), QColor(Qt::darkBlue)},
+        {"dia de outro mes", celula(QDate(2014, 4, 2)), QColor(0xC0, 0x40, 0x40)},
+    };
+    for (const auto &k : casos)
+        EXPECT_TRUE(contem(k.onde, k.cor)) << k.parte;
+    // Assign copies the published colours only.
+    TuxDateTimeColors outra;
+    outra.Assign(*c);
+    EXPECT_EQ(outra.TitleBackColor(), QColor(0x20, 0x60, 0x20));
+    EXPECT_EQ(outra.TrailingTextColor(), QColor(0xC0, 0x40, 0x40));
+    testsupport::GravaTela(&cal, QStringLiteral("monthcalendar"), QStringLiteral("cores"));
+}
+
+// Mouse events carry the day under the pointer (day 0 off the days), and
+// the multi-selection: Shift with a click or the arrows stretches a range
+// from the date, never past MaxSelectCount days; one change at mouse-up.
+TEST(MonthCalendar, MouseEventsCarryTheDayAndShiftSelectsARange)
+{
+    TuxMonthCalendar cal;
+    cal.resize(300, 220);
+    cal.SetOptions(cal.Options() | mdoMultiSelect);
+    cal.SetDateTimeClamped(D(2014, 3, 12));
+    cal.show();
+    QTest::qWaitForWindowExposed(&cal);
+    settle();
+    struct Evento {
+        int mes, dia, ano;
+    };
+    QList<Evento> descidas, subidas;
+    cal.OnMouseDown = [&](QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int, int m, int d, int a) {
+        descidas.append({m, d, a});
+    };
+    cal.OnMouseUp = [&](QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int, int m, int d, int a) {
+        subidas.append({m, d, a});
+    };
+    int mudancas = 0;
+    cal.OnChange = [&](QObject *) { ++mudancas; };
+    QWidget *dias = Dias(cal);
+    const auto clica = [&](const QDate &d, Qt::KeyboardModifiers m = {}) {
+        const QPoint p = PontoDoDia(cal, d);
+        ASSERT_GE(p.x(), 0) << d.toString().toStdString();
+        QTest::mouseClick(dias, Qt::LeftButton, m, dias->mapFrom(&cal, p));
+        settle();
+    };
+    // A day of the month, and one of the next month on the same page.
+    const struct {
+        QDate dia;
+    } clicados[] = {{QDate(2014, 3, 20)}, {QDate(2014, 4, 3)}};
+    for (const auto &k : clicados) {
+        descidas.clear();
+        subidas.clear();
+        cal.SetDateTimeClamped(D(2014, 3, 12));
+        settle();
+        clica(k.dia);
+        ASSERT_EQ(descidas.size(), 1);
+        EXPECT_EQ(descidas[0].dia, k.dia.day());
+        EXPECT_EQ(descidas[0].mes, k.dia.month());
+        EXPECT_EQ(descidas[0].ano, 2014);
+        ASSERT_EQ(subidas.size(), 1);
+        EXPECT_EQ(subidas[0].dia, k.dia.day());
+    }
+    // Off the days (the day names): day 0, the month shown.
+    descidas.clear();
+    cal.SetDateTimeClamped(D(2014, 3, 12));
+    settle();
+    QTest::mouseClick(dias, Qt::LeftButton, {}, QPoint(dias->width() / 2, 3));
+    ASSERT_EQ(descidas.size(), 1);
+    EXPECT_EQ(descidas[0].dia, 0);
+    EXPECT_EQ(descidas[0].mes, 3);
+
+    // Shift and a click: the range from the date to that day, one change.
+    cal.SetDateTimeClamped(D(2014, 3, 12));
+    mudancas = 0;
+    clica(QDate(2014, 3, 18), Qt::ShiftModifier);
+    EXPECT_EQ(cal.SelStart(), D(2014, 3, 12));
+    EXPECT_EQ(cal.SelEnd(), D(2014, 3, 18));
+    EXPECT_EQ(cal.Date(), D(2014, 3, 12)); // the anchor
+    EXPECT_EQ(mudancas, 1);
+    testsupport::GravaTela(&cal, QStringLiteral("monthcalendar"), QStringLiteral("intervalo"));
+    // Shift and the arrows move the loose end.
+    EXPECT_TRUE(cal.HandleKey(Qt::Key_Right, Qt::ShiftModifier));
+    EXPECT_EQ(cal.SelEnd(), D(2014, 3, 19));
+    EXPECT_TRUE(cal.HandleKey(Qt::Key_Up, Qt::ShiftModifier));
+    EXPECT_EQ(cal.SelEnd(), D(2014, 3, 12));
+    EXPECT_TRUE(cal.HandleKey(Qt::Key_Left, Qt::ShiftModifier));
+    EXPECT_EQ(cal.SelStart(), D(2014, 3, 11));
+    EXPECT_EQ(cal.SelEnd(), D(2014, 3, 12));
+    // Never longer than MaxSelectCount days.
+    cal.SetMaxSelectCount(5);
+    clica(QDate(2014, 3, 28), Qt::ShiftModifier);
+    EXPECT_EQ(cal.SelStart(), D(2014, 3, 12));
+    EXPECT_EQ(cal.SelEnd(), D(2014, 3, 16));
+    // Without the option a Shift click selects the one day.
+    cal.SetOptions(cal.Options() & ~mdoMultiSelect);
+    clica(QDate(2014, 3, 25), Qt::ShiftModifier);
+    EXPECT_EQ(cal.SelStart(), cal.SelEnd());
 }

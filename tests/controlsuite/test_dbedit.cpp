@@ -522,3 +522,42 @@ TEST(DBEdit, SpaceFillsTheTimePartsOfADateTimeEdit)
     EXPECT_EQ(w.edit->text(), QStringLiteral("07/03/2014 2:05:09 PM"));
     Clock::setInstance(nullptr);
 }
+
+// WordWrap: an edit taller than one line shows its text wrapped at words over
+// its lines, focused (with the caret) or not; a one-line edit keeps one line.
+TEST(DBEdit, WordWrapShowsTheTextOverTheLines)
+{
+    testsupport::TempProgramDir home;
+    QWidget top;
+    auto *l = new QFormLayout(&top);
+    const QString texto = QStringLiteral("RUA DAS FLORES AMARELAS, NÚMERO MIL DUZENTOS E TRINTA E QUATRO, APARTAMENTO 56");
+    auto *alta = new TuxDBEdit(&top);
+    alta->SetWordWrap(true);
+    alta->setFixedSize(180, 70);
+    alta->setText(texto);
+    l->addRow(QStringLiteral("Com quebra:"), alta);
+    auto *semQuebra = new TuxDBEdit(&top);
+    semQuebra->setFixedSize(180, 70);
+    semQuebra->setText(texto);
+    l->addRow(QStringLiteral("Sem quebra:"), semQuebra);
+    top.show();
+    top.activateWindow();
+    QTest::qWaitForWindowActive(&top);
+    // Text in the lower half of the box only where it wraps.
+    const auto linhasAbaixo = [](QWidget *w) {
+        const QImage img = w->grab().toImage();
+        const QColor fundo = img.pixelColor(img.width() - 6, img.height() - 6);
+        for (int y = img.height() * 2 / 3; y < img.height() - 4; ++y)
+            for (int x = 4; x < img.width() - 4; ++x)
+                if (img.pixelColor(x, y) != fundo)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(linhasAbaixo(alta));
+    EXPECT_FALSE(linhasAbaixo(semQuebra));
+    alta->setFocus();
+    alta->setCursorPosition(int(texto.size()));
+    QApplication::processEvents();
+    EXPECT_TRUE(linhasAbaixo(alta));
+    testsupport::GravaTela(&top, QStringLiteral("dbedit"), QStringLiteral("quebra_de_linha"));
+}

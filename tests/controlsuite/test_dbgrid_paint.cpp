@@ -635,6 +635,22 @@ TEST(DBGridPaint, ProportionalColumnsShareTheWidth)
     EXPECT_NEAR(g.ColWidths(1), first.width() + 40, w0);
     EXPECT_EQ(g.ColWidths(0) + 1 + g.ColWidths(1) + 1 + g.ColWidths(2) + 1 + g.ColWidths(3) + 1, client);
     EXPECT_NEAR(double(g.ColWidths(2)) / g.ColWidths(3), 2.0, 0.35);
+    // ApplySelected drops the saved proportions: the references come from
+    // Selected again (which the sizing wrote back in characters).
+    const auto referenciasDeSelected = [&] {
+        std::vector<int> r;
+        for (const QString &linha : *g.Selected())
+            r.push_back(linha.section(QLatin1Char('\t'), 1, 1).toInt() * w0 + 4);
+        return r;
+    };
+    // (The last column takes what is left, so its own reference follows the layout.)
+    const auto duas = [](const std::vector<int> &v) { return std::vector<int>(v.begin(), v.begin() + 2); };
+    EXPECT_NE(duas(g.ReferenceWidths()), duas(referenciasDeSelected()));
+    g.ApplySelected();
+    settle();
+    ASSERT_GE(g.ReferenceWidths().size(), 3u);
+    EXPECT_EQ(duas(g.ReferenceWidths()), duas(referenciasDeSelected()));
+    EXPECT_EQ(g.ColWidths(0) + 1 + g.ColWidths(1) + 1 + g.ColWidths(2) + 1 + g.ColWidths(3) + 1, client);
     // Without proportional sizing the widths follow Selected again.
     g.SetOptions(g.Options() & ~dgBit(dgProportionalColResize));
     EXPECT_TRUE(g.ReferenceWidths().empty());

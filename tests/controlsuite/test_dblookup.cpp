@@ -400,12 +400,13 @@ TEST(DBLookupCombo, DraggingPastTheListScrollsItAndTheScrollBarMovesByLines)
     EXPECT_EQ(t.stored(), chosen);
 }
 
-TEST(DBLookupCombo, EscOnAClosedListStyleComboReachesItsWindow)
+// Esc on a closed list-style combo on a form: bound to a field it restores
+// the value and hands the focus to its parent control, as inside grids;
+// bound to nothing it leaves the key to its window (a dialog's Cancel). An
+// open list takes the Esc that closes it; a bound combo then hands the focus
+// on as well.
+TEST(DBLookupCombo, EscOnAClosedListStyleComboOnAForm)
 {
-    testsupport::TempProgramDir home;
-    Tables t;
-    Window w(t);
-    w.combo->SetStyle(csDropDownList);
     struct ContaEsc : QObject {
         int vezes = 0;
         bool eventFilter(QObject *, QEvent *e) override
@@ -414,16 +415,31 @@ TEST(DBLookupCombo, EscOnAClosedListStyleComboReachesItsWindow)
                 ++vezes;
             return false;
         }
-    } janela;
-    w.top.installEventFilter(&janela);
-    QTest::keyClick(w.combo, Qt::Key_Escape);
-    EXPECT_EQ(janela.vezes, 1);
-    // An open list takes the Esc that closes it.
-    QTest::keyClick(w.combo, Qt::Key_F4);
-    ASSERT_TRUE(w.combo->IsDroppedDown());
-    QTest::keyClick(w.combo, Qt::Key_Escape);
-    EXPECT_FALSE(w.combo->IsDroppedDown());
-    EXPECT_EQ(janela.vezes, 1);
+    };
+    for (const bool ligado : {true, false}) {
+        SCOPED_TRACE(ligado ? "bound" : "unbound");
+        testsupport::TempProgramDir home;
+        Tables t;
+        Window w(t, ligado);
+        w.combo->SetStyle(csDropDownList);
+        ContaEsc janela;
+        w.top.installEventFilter(&janela);
+        w.top.setFocusPolicy(Qt::StrongFocus);
+        // An open list first: Esc closes it, nothing else.
+        QTest::keyClick(w.combo, Qt::Key_F4);
+        ASSERT_TRUE(w.combo->IsDroppedDown());
+        QTest::keyClick(w.combo, Qt::Key_Escape);
+        settle();
+        EXPECT_FALSE(w.combo->IsDroppedDown());
+        EXPECT_EQ(w.combo->hasFocus(), !ligado);
+        EXPECT_EQ(janela.vezes, 0);
+        w.combo->setFocus();
+        settle();
+        QTest::keyClick(w.combo, Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(janela.vezes, ligado ? 0 : 1);
+        EXPECT_EQ(QApplication::focusWidget() == &w.top, ligado);
+    }
 }
 
 TEST(DBLookupCombo, EscRestoresAndAClickOutsideClosesWithoutChoosing)
@@ -978,6 +994,19 @@ TEST(DBLookupCombo, ListIsPlacedInsideTheWorkAreaAndSizedToItsRows)
     EXPECT_GE(g.width(), w.combo->width() - 4);
     EXPECT_EQ(g.top(), w.combo->mapToGlobal(QPoint(0, 0)).y() + w.combo->height() - 1);
     QTest::keyClick(w.combo, Qt::Key_Escape);
+    // A borderless combo has no lower border to overlap: its list opens one pixel lower.
+    w.combo->setFrame(false);
+    w.combo->setFocus();
+    settle();
+    QTest::keyClick(w.combo, Qt::Key_F4);
+    ASSERT_TRUE(w.combo->IsDroppedDown());
+    EXPECT_EQ(w.list()->geometry().top(), w.combo->mapToGlobal(QPoint(0, 0)).y() + w.combo->height());
+    QTest::keyClick(w.combo, Qt::Key_Escape);
+    settle();
+    ASSERT_FALSE(w.combo->IsDroppedDown());
+    w.combo->setFrame(true);
+    w.combo->setFocus();
+    settle();
 
     // Right-aligned and wider than the combo: the list's right edge stays at the combo's.
     w.combo->SetDropDownAlignment(taRightJustify);
@@ -1118,6 +1147,35 @@ TEST(DBLookupCombo, InsideAGridColumn)
     EXPECT_EQ(shown, QStringLiteral("Item 1500"));
     EXPECT_FALSE(combo->GetMappedDisplayText(QStringLiteral("0001"), shown));
     testsupport::GravaTela(&w.top, QStringLiteral("DBLookupCombo"), QStringLiteral("in_grid"));
+}
+
+// Alt+Down pressed on the grid itself, its current cell showing the
+// column's control: the control takes the focus with its list open.
+TEST(DBLookupCombo, AltDownOnTheGridOpensTheEmbeddedControl)
+{
+    testsupport::TempProgramDir home;
+    Tables t;
+    GridWindow w(t);
+    ASSERT_EQ(w.grid->ActiveControl(), w.combo);
+    ASSERT_TRUE(w.combo->isVisible());
+    w.grid->setFocus();
+    settle();
+    ASSERT_TRUE(w.grid->hasFocus());
+    QTest::keyClick(w.grid, Qt::Key_Down, Qt::AltModifier);
+    settle();
+    EXPECT_TRUE(w.combo->hasFocus());
+    EXPECT_TRUE(w.combo->IsDroppedDown());
+    QTest::keyClick(w.combo, Qt::Key_Down);
+    QTest::keyClick(w.combo, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(t.stored(), QStringLiteral("1501"));
+    // Without Alt, Down on the grid moves its row and opens nothing.
+    w.grid->setFocus();
+    settle();
+    QTest::keyClick(w.grid, Qt::Key_Down);
+    settle();
+    EXPECT_FALSE(w.combo->IsDroppedDown());
+    EXPECT_EQ(t.data.RecNo(), 2);
 }
 
 TEST(DBLookupCombo, EnterAndEscInAGridCellWithTheListOpen)
@@ -1530,10 +1588,19 @@ TEST(DBLookupCombo, KeysInTheListMoveOnFromTheValue)
         Window w(t, false);
         t.codes.Last();
         QTest::keyClick(w.combo, Qt::Key_F4);
+        // The list's key event hears the first key as key 0 (it chose the
+        // first record, it moved nothing), the next one as itself.
+        QList<int> teclas;
+        w.list()->OnKeyDown = [&](int &tecla, Qt::KeyboardModifiers) { teclas.append(tecla); };
         QTest::keyClick(w.combo, Qt::Key_Down);
         EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1000"));
+        ASSERT_FALSE(teclas.isEmpty());
+        EXPECT_EQ(teclas.first(), 0);
+        teclas.clear();
         QTest::keyClick(w.combo, Qt::Key_Down);
         EXPECT_EQ(w.combo->text(), QStringLiteral("Item 1001"));
+        EXPECT_FALSE(teclas.contains(0));
+        w.list()->OnKeyDown = nullptr;
         QTest::keyClick(w.combo, Qt::Key_Return);
         EXPECT_EQ(w.combo->GetLookupValue(), QStringLiteral("1001"));
     }

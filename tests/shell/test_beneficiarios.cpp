@@ -20,6 +20,7 @@
 #include "ShellTeste.h"
 #include "controlsuite/uxdblook.h"
 #include "database/IBColecaoZorvItem.h"
+#include "delivery/ZorvGravacao.h"
 #include "entry/FBeneficiariosZorv.h"
 #include "entry/FDeclaracao.h"
 #include "entry/FPesquisar.h"
@@ -280,6 +281,115 @@ TEST_F(BeneficiariosTest, TheTreeLeadsToTheCourtPagesAndWhatIsTypedThereIsKept)
     EXPECT_EQ(ui()->DgcCompensacao->GetCelula(2, 1), QStringLiteral("150,00")); // the calendar year's column
     EXPECT_EQ(ui()->DgsSubJudiceDeducoes->GetCelula(1, 1), QStringLiteral("300,00"));
     EXPECT_EQ(ui()->DgrRendimentosDeducoes->GetCelula(1, 2), QStringLiteral("2.000,00"));
+}
+
+// The largest amount the model takes, eleven integer digits with cents,
+// typed key by key into a month cell (plain, and over the shown text with its
+// grouping separators), stored, read back, opened again in the cell's editor
+// uncut and written to the delivery file unchanged; one cent more is refused
+// and the stored amount stays.
+TEST_F(BeneficiariosTest, TheLargestAmountGoesFromTheGridToTheDeliveryFileUnchanged)
+{
+    CriaDeclaracao();
+    AbreBeneficiarios();
+    dir.messages.clear();
+    DigitaChave(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("0561"));
+    TZorvGridRendimentosDeducoes *g = ui()->DgrRendimentosDeducoes;
+    ASSERT_EQ(Foco(), g) << qPrintable(dir.messages.lastText());
+    g->SelecionaCelula(1, 1);
+    DigitaGrade(QStringLiteral("99999999999,99")); // the second decimal moves on to the next cell
+    Processa();
+    ASSERT_EQ(Foco(), g);
+    EXPECT_EQ(g->Col(), 2);
+    // February: the shown form pasted in, as a user copies a cell's text.
+    g->SelecionaCelula(1, 2);
+    DigitaGrade(QStringLiteral("1"));
+    ASSERT_NE(Foco(), g); // the cell's editor
+    auto *editor = qobject_cast<QLineEdit *>(Foco());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    editor->insert(QStringLiteral("99.999.999.999,99"));
+    EXPECT_EQ(editor->text(), QStringLiteral("99.999.999.999,99"));
+    Tecla(Qt::Key_Return);
+    g->SelecionaCelula(1, 3);
+    // March: one cent above the limit is refused with the amount message.
+    DigitaGrade(QStringLiteral("9999999999999")); // the thirteenth integer digit is dropped
+    editor = qobject_cast<QLineEdit *>(Foco());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("99999999999"));
+    Tecla(Qt::Key_Return);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(g->GetCelula(1, 1), QStringLiteral("99.999.999.999,99"));
+    EXPECT_EQ(g->GetCelula(1, 2), QStringLiteral("99.999.999.999,99"));
+    EXPECT_EQ(g->GetCelula(1, 3), QStringLiteral("99.999.999.999,00"));
+    SalvaTela(janela.get(), QStringLiteral("beneficiarios"), QStringLiteral("maior_valor"));
+
+    janela->MiFecharDeclaracaoClick();
+    ASSERT_FALSE(janela->DeclaracaoAberta());
+    const QString arquivo = ArquivoDeclaracao();
+    const QString onde = QStringLiteral(" from ZORV_ITENS where E_NR_PF_PJ = '%1'").arg(kAna.left(9));
+    for (const char *mes : {"JAN", "FEV"})
+        EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select cast(VL_RENDIME_%1 * 100 as bigint)").arg(QLatin1String(mes)) +
+                                          onde)
+                      .asString(),
+                  QStringLiteral("9999999999999"))
+            << mes;
+
+    Reabre();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    AbreBeneficiarios();
+    Clica(ui()->BbFirst);
+    g = ui()->DgrRendimentosDeducoes;
+    EXPECT_EQ(g->GetCelula(1, 1), QStringLiteral("99.999.999.999,99"));
+    EXPECT_EQ(g->GetCelula(1, 2), QStringLiteral("99.999.999.999,99"));
+    // The cell's editor holds the whole amount; leaving it untouched stores nothing.
+    g->setFocus();
+    Processa();
+    g->SelecionaCelula(1, 1);
+    Tecla(Qt::Key_F2);
+    editor = qobject_cast<QLineEdit *>(Foco());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("99999999999,99"));
+    // One cent more, typed over it, is refused and the stored amount stays.
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("100000000000"));
+    EXPECT_EQ(editor->text(), QStringLiteral("10000000000")); // eleven digits at most
+    dir.messages.clear();
+    dir.messages.answers = {MessageService::Ok};
+    editor->setText(QStringLiteral("100.000.000.000,00")); // pasted
+    editor->setModified(true);
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_EQ(g->GetCelula(1, 1), QStringLiteral("99.999.999.999,99"));
+    if (QWidget *f = Foco(); f && f != g)
+        QTest::keyClick(f, Qt::Key_Escape);
+    Processa();
+
+    janela->MiFecharDeclaracaoClick();
+    ASSERT_FALSE(janela->DeclaracaoAberta());
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select cast(VL_RENDIME_JAN * 100 as bigint)") + onde).asString(),
+              QStringLiteral("9999999999999"));
+
+    // The delivery file carries the amounts in centavos, digit for digit.
+    TfoGravacao w;
+    w.ArquivoBanco = arquivo;
+    w.AnoCalendario = w.AnoCodigos = 2013;
+    w.Retificadora = QStringLiteral("O");
+    w.UF = QStringLiteral("DF");
+    const QString pasta = dir.file(QStringLiteral("entrega"));
+    QDir().mkpath(pasta);
+    QString caminho = pasta + QStringLiteral("/MAIOR.dec");
+    TProgressoGravacao progresso;
+    progresso.Maximo = 100;
+    bool cancelado = false;
+    ASSERT_EQ(w.GravaDeclaracao(caminho, cancelado, progresso, true), TfoGravacao::Gravado)
+        << qPrintable(w.MensagemErro);
+    const QString texto = QString::fromLatin1(testsupport::readBytes(caminho.left(caminho.size() - 3) + QStringLiteral("TXT")));
+    QString rtrt;
+    for (const QString &linha : texto.split(QStringLiteral("\r\n")))
+        if (linha.startsWith(QLatin1String("RTRT|")))
+            rtrt = linha;
+    EXPECT_TRUE(rtrt.startsWith(QStringLiteral("RTRT|9999999999999|9999999999999|9999999999900|"))) << qPrintable(rtrt);
 }
 
 // The positioning the pending-error list and the search use: an item brought

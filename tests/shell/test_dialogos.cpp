@@ -16,6 +16,9 @@
 #include "platform/os/AppPaths.h"
 #include "ui/Excecoes.h"
 #include "shell/FAbreDeclaracao.h"
+#include "controlsuite/Uxdbgrid.h"
+#include "controlsuite/uxdbdatetimepicker.h"
+#include "ui/Aparencia.h"
 #include "ui/FAguarde.h"
 #include "shell/FExcluiDeclaracao.h"
 #include "shell/FInicial.h"
@@ -54,6 +57,15 @@ protected:
     void Executa(const QString &sql)
     {
         bancos::Executa(AppPaths::join(AppPaths::dataDir(), QStringLiteral("Zorv.FDB")), sql);
+    }
+    // The event date emptied as the dialog empties it, the cursor on the day.
+    static void LimpaData(TuxDBDateTimePicker *campo)
+    {
+        campo->setFocus();
+        campo->ClearDate();
+        campo->UpdateDisplayText();
+        campo->Model().ForgetTypedDay();
+        QTest::keyClick(campo, Qt::Key_Home);
     }
     static void Digita(QLineEdit *edicao, const QString &texto)
     {
@@ -103,6 +115,47 @@ TEST_F(DialogosTest, StartDialogOpensTheChosenDeclaration)
     EXPECT_EQ(declaracao->Arquivo(), QStringLiteral("ZORV201411222333000181") + QStringLiteral("2013.FDB"));
     ASSERT_NE(FrmAguarde(), nullptr); // the caller removes it once the declaration is open
     FechaAguarde();
+}
+
+// The catalogue lists of the three dialogs: the empty area below and beside
+// the rows is the list's own background (no title blue), and the name column
+// takes the spare width so that the last column ends at the list's right
+// edge, at the dialog's first size and once it is widened.
+TEST_F(DialogosTest, CatalogueListsFillTheirWidthWithTheNameAndShowTheirBackgroundBelow)
+{
+    Cria(QStringLiteral("112223330001"), QStringLiteral("EMPRESA UM LTDA"));
+    Cria(QStringLiteral("123456789"), QStringLiteral("JOSE DA SILVA"));
+    const auto verifica = [](TDialogoCatalogo *dialogo, const QString &nome) {
+        TuxDBGrid *g = dialogo->Grade();
+        for (int passo = 0; passo < 2; ++passo) {
+            const int ultima = g->ColCount() - 1;
+            const QRect celula = g->CellRect(ultima, 1);
+            const int borda = celula.left() + g->ColWidths(ultima) + 1;
+            EXPECT_NEAR(borda, g->viewport()->size().width(), 1) << qPrintable(nome) << " step " << passo;
+            const QImage imagem = g->viewport()->grab().toImage();
+            const QColor abaixo = imagem.pixelColor(g->viewport()->size().width() / 2, g->viewport()->size().height() - 4);
+            EXPECT_EQ(abaixo, aparencia::Area) << qPrintable(nome) << " step " << passo;
+            SalvaTela(dialogo, QStringLiteral("dialogos"), nome + (passo ? QStringLiteral("_larga") : QString()));
+            dialogo->resize(dialogo->width() + 200, dialogo->height() + 60);
+            for (int i = 0; i < 10; ++i)
+                QApplication::processEvents();
+        }
+    };
+    QuandoAbrir<TFoInicial>([&](TFoInicial *d) {
+        verifica(d, QStringLiteral("lista_inicial"));
+        d->reject();
+    });
+    EXPECT_FALSE(ExecutaInicial(*declaracao, *catalogo));
+    QuandoAbrir<TFoAbreDeclaracao>([&](TFoAbreDeclaracao *d) {
+        verifica(d, QStringLiteral("lista_abrir"));
+        d->reject();
+    });
+    EXPECT_FALSE(ExecutaAbreDeclaracao(*declaracao, *catalogo, QStringLiteral("Abrir declaração")));
+    QuandoAbrir<TFoExcluiDeclaracao>([&](TFoExcluiDeclaracao *d) {
+        verifica(d, QStringLiteral("lista_excluir"));
+        d->reject();
+    });
+    EXPECT_FALSE(ExecutaExcluiDeclaracao(*catalogo));
 }
 
 TEST_F(DialogosTest, StartDialogAnswersFalseWhenTheChosenNumberIsRefused)
@@ -268,10 +321,13 @@ TEST_F(DialogosTest, NewDialogEventDateTakes2014AndAnInvalidOneIsEmpty)
             const char *digitado;
             const char *mostrado;
             const char *guardado;
-        } casos[] = {{"15032013", "15/03/2014", "15/03/2014"}, {"31022014", "31/02/2014", ""}, {"450", "45/0/", ""}};
+        } casos[] = {
+            {"15032013", "15/03/2014", "15/03/2014"}, // another year takes 2014
+            {"31022014", "28/02/2014", ""},           // the picker's last day of February is no date typed
+            {"450", "04/05/0", ""},                   // 45 is no day: 4 May, its year still being typed
+        };
         for (const auto &caso : casos) {
-            ui->edtDataEvento->clear();
-            ui->edtDataEvento->setFocus();
+            LimpaData(ui->edtDataEvento);
             QTest::keyClicks(ui->edtDataEvento, QString::fromLatin1(caso.digitado));
             EXPECT_EQ(ui->edtDataEvento->text(), QString::fromLatin1(caso.mostrado)) << caso.digitado;
             EXPECT_EQ(declaracao->GetDataEvento(), QString::fromLatin1(caso.guardado)) << caso.digitado;
@@ -292,18 +348,19 @@ TEST_F(DialogosTest, NewDialogRefusesAnImpossibleEventDate)
     Nova(*declaracao, *catalogo, false, [&](TFoNovaDeclaracao *nova) {
         auto *ui = nova->Interface();
         ui->edtNI->setText(QStringLiteral("11222333000181"));
-        ui->DeNome->setText(QStringLiteral("EMPRESA UM LTDA"));
-        ui->cbbCbTipoDeclarante->setCurrentIndex(ui->cbbCbTipoDeclarante->findData(0));
+        // The name as typed and left: stored in its object, which the bound field shows.
+        declaracao->GetContribuinte()->Nome().SetTexto(QStringLiteral("EMPRESA UM LTDA"));
+        EXPECT_EQ(ui->DeNome->text(), QStringLiteral("EMPRESA UM LTDA"));
+        nova->SelecionaNatureza(0);
         ui->rbRbSimEncerramento->setEnabled(true);
         ui->rbRbSimEncerramento->click();
         Mensagens().clear(); // the message of the year 2014
-        ui->edtDataEvento->setFocus();
+        LimpaData(ui->edtDataEvento);
         QTest::keyClicks(ui->edtDataEvento, QStringLiteral("15032014"));
         ui->DeNome->setFocus();
         QApplication::processEvents();
         EXPECT_TRUE(Mensagens().shown.empty());
-        ui->edtDataEvento->setFocus();
-        ui->edtDataEvento->clear();
+        LimpaData(ui->edtDataEvento);
         QTest::keyClicks(ui->edtDataEvento, QStringLiteral("31022014"));
         ui->DeNome->setFocus();
         QApplication::processEvents();
@@ -316,7 +373,7 @@ TEST_F(DialogosTest, NewDialogRefusesAnImpossibleEventDate)
 
         // Typed again and OK pressed at once: refused the same way, nothing created.
         Mensagens().clear();
-        ui->edtDataEvento->clear();
+        LimpaData(ui->edtDataEvento);
         QTest::keyClicks(ui->edtDataEvento, QStringLiteral("30022014"));
         nova->BbOkClick();
         ASSERT_FALSE(Mensagens().shown.empty());
@@ -331,14 +388,14 @@ TEST_F(DialogosTest, NewDialogBoxesFollowTheLegalNatureAndThePersonsRules)
     Nova(*declaracao, *catalogo, false, [](TFoNovaDeclaracao *nova) {
         auto *ui = nova->Interface();
         EXPECT_FALSE(ui->pnlFC->isVisibleTo(nova));
-        ui->cbbCbTipoDeclarante->setCurrentIndex(ui->cbbCbTipoDeclarante->findData(0));
+        nova->SelecionaNatureza(0);
         EXPECT_TRUE(ui->pnlCopa->isVisibleTo(nova));
         ui->chkFC->setChecked(true);
         ui->chkCopa->setChecked(true);
         ui->edtNI->setText(QStringLiteral("11222333000181"));
         ui->DeNome->setText(QStringLiteral("EMPRESA UM LTDA"));
         SalvaTela(nova, QStringLiteral("dialogos"), QStringLiteral("nova_empresa"));
-        ui->cbbCbTipoDeclarante->setCurrentIndex(ui->cbbCbTipoDeclarante->findData(1));
+        nova->SelecionaNatureza(1);
         EXPECT_FALSE(ui->pnlFC->isVisibleTo(nova));
         EXPECT_FALSE(ui->chkFC->isChecked());
         EXPECT_FALSE(ui->chkCopa->isChecked());
@@ -388,6 +445,53 @@ TEST_F(DialogosTest, NewDialogRefusesWhatIsWrongAndStaysOpen)
         EXPECT_EQ(Mensagens().shown.back().caption, QStringLiteral("Criar nova Zorv"));
     });
     EXPECT_EQ(catalogo->Recontar(), 1);
+}
+
+// The dialog typed through as a user does: number, name (stored in the
+// declarant's name as the field is left), the legal nature chosen in its list
+// by keys, Enter to create; the suite's controls carry each step.
+TEST_F(DialogosTest, NewDialogTypedWithTheKeyboard)
+{
+    bool criada = false;
+    Mensagens().answers = {MessageService::Yes};
+    Nova(
+        *declaracao, *catalogo, false,
+        [&](TFoNovaDeclaracao *nova) {
+            auto *ui = nova->Interface();
+            nova->activateWindow();
+            QTest::qWaitForWindowActive(nova);
+            ui->edtNI->setFocus();
+            QApplication::processEvents();
+            QTest::keyClicks(ui->edtNI, QStringLiteral("11222333000181"));
+            QTest::keyClick(ui->edtNI, Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), ui->CbAnoRet);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), ui->DeNome);
+            QTest::keyClicks(ui->DeNome, QStringLiteral("EMPRESA DO TECLADO LTDA"));
+            ui->cbbCbTipoDeclarante->setFocus(); // leaving the name stores it
+            QApplication::processEvents();
+            EXPECT_EQ(declaracao->GetContribuinte()->Nome().GetTexto(), QStringLiteral("EMPRESA DO TECLADO LTDA"));
+            EXPECT_EQ(nova->Natureza(), -1);
+            EXPECT_FALSE(ui->bbOK->isEnabled());
+            // The list opens on its first line; Enter takes it.
+            QTest::keyClick(ui->cbbCbTipoDeclarante, Qt::Key_Down, Qt::AltModifier);
+            QApplication::processEvents();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+            EXPECT_EQ(nova->Natureza(), 0);
+            EXPECT_TRUE(ui->pnlCopa->isVisibleTo(nova));
+            EXPECT_TRUE(ui->bbOK->isEnabled());
+            SalvaTela(nova, QStringLiteral("dialogos"), QStringLiteral("nova_teclado"));
+            Protegido([&] { nova->BbOkClick(); });
+        },
+        &criada);
+    EXPECT_TRUE(criada) << qPrintable(Mensagens().lastText());
+    EXPECT_EQ(catalogo->Recontar(), 1);
+    EXPECT_EQ(declaracao->GetContribuinte()->Nome().GetTexto(), QStringLiteral("EMPRESA DO TECLADO LTDA"));
+    EXPECT_EQ(declaracao->GetCodigoNatureza(), 0);
+    FechaAguarde();
 }
 
 TEST(Colecao, AnEmptyFileNameIsAClearErrorAndNotTheEndOfTheProgram)

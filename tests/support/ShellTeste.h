@@ -85,7 +85,7 @@ protected:
             QuandoAbrir<Nova>([=](Nova *nova) {
                 auto *ui = nova->Interface();
                 if (!pessoa) {
-                    ui->cbbCbTipoDeclarante->setCurrentIndex(ui->cbbCbTipoDeclarante->findData(natureza));
+                    nova->SelecionaNatureza(natureza);
                     ui->chkCopa->setChecked(copa);
                 }
                 ui->edtNI->setText(numero);

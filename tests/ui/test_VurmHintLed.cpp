@@ -2,6 +2,8 @@
 // per cell) and the seven-segment LED label.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -228,5 +230,33 @@ TEST(TVurmHint, WaitsForTheRestOfThePause)
     QApplication::sendEvent(&rotulo, &ajuda);
     QTest::keyClick(&rotulo, Qt::Key_A);
     QTest::qWait(500);
+    EXPECT_FALSE(hint.Janela());
+}
+
+// A pause shorter than the platform's wait for tooltips: the mouse at rest
+// over a control shows its balloon after that pause, not the platform's.
+TEST(TVurmHint, AShortPauseShowsTheHintSooner)
+{
+    TVurmHint hint;
+    const int qt = QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay);
+    hint.SetHintPauseTime(50);
+    QLabel rotulo(QStringLiteral("Nome"));
+    rotulo.setToolTip(QStringLiteral("Nome do beneficiário"));
+    rotulo.setMouseTracking(true);
+    rotulo.show();
+    QTest::qWaitForWindowExposed(&rotulo);
+    QElapsedTimer relogio;
+    relogio.start();
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), rotulo.mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&rotulo, &move);
+    QTRY_VERIFY_WITH_TIMEOUT(hint.Janela() != nullptr, 2000);
+    EXPECT_LT(relogio.elapsed(), qt);
+    EXPECT_EQ(hint.Janela()->Texto(), QStringLiteral("Nome do beneficiário"));
+    // A click before the pause ends shows nothing.
+    hint.EscondeDica();
+    QApplication::sendEvent(&rotulo, &move);
+    QTest::mouseClick(&rotulo, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::qWait(200);
     EXPECT_FALSE(hint.Janela());
 }

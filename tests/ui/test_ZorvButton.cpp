@@ -230,6 +230,39 @@ TEST(TZorvButton, KeysMouseAndModalResult)
     });
     EXPECT_EQ(dlg.exec(), 2);
     EXPECT_EQ(cliquesCancelar, 3);
+
+    // In a dialog the letter alone clicks when the focused control does not
+    // take it (a button); in the edit it is typed.
+    QTimer::singleShot(0, &dlg, [&] {
+        QTest::qWaitForWindowActive(&dlg);
+        edit->setFocus();
+        Processa();
+        QTest::keyClick(edit, Qt::Key_C);
+        EXPECT_EQ(edit->text(), QStringLiteral("c"));
+        EXPECT_EQ(cliquesCancelar, 3);
+        ok->setFocus();
+        Processa();
+        QTest::keyClick(ok, Qt::Key_C);
+    });
+    EXPECT_EQ(dlg.exec(), 2);
+    EXPECT_EQ(cliquesCancelar, 4);
+    EXPECT_EQ(cliquesOk, 2);
+
+    // Outside a dialog the letter alone does nothing.
+    QWidget janela;
+    auto *outro = new TZorvButton(&janela);
+    outro->SetCaption(QStringLiteral("&Pesquisar"));
+    int cliquesOutro = 0;
+    QObject::connect(outro, &TZorvButton::clicked, [&] { ++cliquesOutro; });
+    janela.show();
+    janela.activateWindow();
+    QTest::qWaitForWindowActive(&janela);
+    outro->setFocus();
+    Processa();
+    QTest::keyClick(outro, Qt::Key_P);
+    EXPECT_EQ(cliquesOutro, 0);
+    QTest::keyClick(outro, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(cliquesOutro, 1);
 }
 
 TEST(TZorvButton, PicturesOfEverySchemeAndState)

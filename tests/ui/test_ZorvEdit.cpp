@@ -77,6 +77,11 @@ TEST(ZorvEdit, AmountFilterTypedKeyByKey)
         {"123456789012", 12, ",", "123456789012"}, // a caret at 12 refuses the separator
         {"1,23", 4, "4", "1,23"},                 // no third decimal
         {"", 0, "a-b 1", "1"},                    // anything else is dropped
+        // The grouping separators of a shown or pasted amount take no digit's place.
+        {"99.999.999.999", 14, ",99", "99.999.999.999,99"}, // the largest amount
+        {"9.999.999.999", 0, "9", "99.999.999.999"},        // ten digits and separators take an eleventh
+        {"99.999.999.999", 0, "9", "99.999.999.999"},       // but not a twelfth
+        {"99.999.999.999,9", 16, "9", "99.999.999.999,99"}, // the second decimal after separators
     };
     for (const Caso &c : casos) {
         Janela j;
@@ -414,4 +419,73 @@ TEST(ZorvEdit, DialogButtonsTakeEnterAndEscFirst)
         EXPECT_EQ(dlg.exec(), c.resultado) << c.tecla;
     }
     edit->AssociaDado(nullptr);
+}
+
+// Limitado refuses what would not fit the visible box, typed or pasted;
+// Multiline shows the text wrapped over the box's lines, and with Limitado
+// takes what fits those lines. A table of boxes and what goes in.
+TEST(ZorvEdit, LimitedAndMultilineBoxes)
+{
+    testsupport::TempProgramDir dir;
+    struct Caso {
+        const char *nome;
+        bool limitado, multiline;
+        int altura;
+        bool cabeTudo; // the long text goes in whole
+    } casos[] = {
+        {"livre", false, false, 0, true},
+        {"limitado", true, false, 0, false},
+        {"multilinha", false, true, 64, true},
+        {"limitado_multilinha", true, true, 64, false},
+    };
+    const QString longo = QStringLiteral("UM NOME BEM COMPRIDO QUE NAO CABE NUMA CAIXA PEQUENA DE UMA LINHA SO E MAIS");
+    QWidget top;
+    auto *l = new QVBoxLayout(&top);
+    QList<TZorvCustomEdit *> edicoes;
+    for (const Caso &c : casos) {
+        auto *e = new TZorvCustomEdit(&top);
+        e->setObjectName(QString::fromLatin1(c.nome));
+        e->SetLimitado(c.limitado);
+        e->SetMultiline(c.multiline);
+        e->setFixedWidth(160);
+        if (c.altura)
+            e->setFixedHeight(c.altura);
+        l->addWidget(e);
+        edicoes << e;
+    }
+    top.show();
+    top.activateWindow();
+    QTest::qWaitForWindowActive(&top);
+    for (int i = 0; i < edicoes.size(); ++i) {
+        TZorvCustomEdit *e = edicoes[i];
+        e->setFocus();
+        Processa();
+        QTest::keyClicks(e, longo);
+        EXPECT_EQ(e->text() == longo, casos[i].cabeTudo) << casos[i].nome;
+        if (!casos[i].cabeTudo) // the characters that still fit went in
+            EXPECT_FALSE(e->text().isEmpty()) << casos[i].nome;
+    }
+    // A wrapping box takes more than a one-line box of the same width.
+    EXPECT_GT(edicoes[3]->text().size(), edicoes[1]->text().size());
+    // Pasting what does not fit is refused whole; what fits goes in.
+    TZorvCustomEdit *limitado = edicoes[1];
+    limitado->setFocus();
+    limitado->clear();
+    QApplication::clipboard()->setText(longo);
+    QTest::keyClick(limitado, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(limitado->text().isEmpty());
+    QApplication::clipboard()->setText(QStringLiteral("ANA"));
+    QTest::keyClick(limitado, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(limitado->text(), QStringLiteral("ANA"));
+    // The wrapping box shows its second line: text drawn in its lower half.
+    edicoes[0]->setFocus();
+    Processa();
+    const QImage imagem = edicoes[2]->grab().toImage();
+    const QColor fundo = imagem.pixelColor(imagem.width() - 6, imagem.height() - 6);
+    bool segundaLinha = false;
+    for (int y = imagem.height() / 2; y < imagem.height() - 4 && !segundaLinha; ++y)
+        for (int x = 4; x < imagem.width() - 4 && !segundaLinha; ++x)
+            segundaLinha = imagem.pixelColor(x, y) != fundo;
+    EXPECT_TRUE(segundaLinha);
+    testsupport::GravaTela(&top, QStringLiteral("ZorvEdit"), QStringLiteral("limitado_multilinha"));
 }

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
+#include <memory>
 
 #include "GravaTela.h"
 #include "TestSupport.h"
@@ -26,6 +28,7 @@
 #include "ui/QtMessageService.h"
 #include "model/Zorv.h"
 #include "model/ZorvItem.h"
+#include "model/RendimentosIsentos.h"
 
 namespace {
 
@@ -520,4 +523,74 @@ TEST(TZorvGridRendimentosDeducoes, RefusedAmountWithTheRealMessageBox)
     EXPECT_EQ(j.grade->Row(), 1);
     EXPECT_EQ(j.item.Tributaveis().Rendimento(1)->GetTexto(), QStringLiteral("0,00"));
     j.grade->SetZorvItem(nullptr);
+}
+
+// An amount changed elsewhere (another screen, a recompute) repaints the
+// grids that show it, their totals with it; a grid destroyed first leaves
+// the cells' observers.
+namespace {
+struct ContaPinturas : QObject {
+    int pinturas = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++pinturas;
+        return false;
+    }
+};
+} // namespace
+
+TEST(TZorvGridMesesBase, AnAmountChangedElsewhereRepaintsTheGrid)
+{
+    const struct {
+        const char *grade;
+        std::function<TZorvGridMesesBase *(QWidget *, TZorvItem *)> cria;
+        std::function<TMonetario *(TZorvItem &)> celula;
+        int coluna; // display column of that cell
+    } casos[] = {
+        {"tributaveis",
+         [](QWidget *p, TZorvItem *i) {
+             auto *g = new TZorvGridRendimentosDeducoes(p);
+             g->SetZorvItem(i);
+             return g;
+         },
+         [](TZorvItem &i) { return i.Tributaveis().Rendimento(3); }, 1},
+        {"compensacao",
+         [](QWidget *p, TZorvItem *i) {
+             auto *g = new TZorvGridCompensacao(p);
+             g->AssociaItem(i);
+             return g;
+         },
+         [](TZorvItem &i) { return i.Compensacao().GetAnoAtual(3); }, 2},
+        {"isentos",
+         [](QWidget *p, TZorvItem *i) {
+             auto *g = new TZorvGridIsentos(p);
+             g->AssociaItem(i);
+             return g;
+         },
+         [](TZorvItem &i) { return i.Isentos().Coluna(TRendimentosIsentos::TipoColuna(0)).Celula(3); }, 1},
+    };
+    for (const auto &c : casos) {
+        testsupport::TempProgramDir dir;
+        TZorv zorv;
+        auto item = std::make_unique<TZorvItem>(&zorv, &zorv);
+        QWidget top;
+        auto *l = new QVBoxLayout(&top);
+        TZorvGridMesesBase *g = c.cria(&top, item.get());
+        l->addWidget(g);
+        top.resize(640, 360);
+        top.show();
+        QTest::qWaitForWindowExposed(&top);
+        Processa();
+        ContaPinturas conta;
+        g->viewport()->installEventFilter(&conta);
+        c.celula(*item)->SetTexto(QStringLiteral("1234,56"));
+        Processa();
+        EXPECT_GT(conta.pinturas, 0) << c.grade;
+        EXPECT_EQ(g->GetCelula(c.coluna, 3), QStringLiteral("1.234,56")) << c.grade;
+        EXPECT_EQ(g->GetCelula(c.coluna, TZorvGridMesesBase::LinhaTotais), QStringLiteral("1.234,56")) << c.grade;
+        // The grid goes first (before its item): it leaves the cells' observers.
+        delete g;
+        c.celula(*item)->SetTexto(QStringLiteral("1,00"));
+    }
 }

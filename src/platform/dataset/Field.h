@@ -99,6 +99,17 @@ public:
     QString DisplayName() const { return DisplayLabel(); }
     int DisplayWidth() const;
     void SetDisplayWidth(int v);
+    // How controls bound to the field align its text: right for numbers,
+    // left for anything else, unless set.
+    Qt::Alignment Alignment() const
+    {
+        return alignmentSet_ ? alignment_ : (IsNumeric() ? Qt::AlignRight : Qt::AlignLeft);
+    }
+    void SetAlignment(Qt::Alignment v)
+    {
+        alignment_ = v;
+        alignmentSet_ = true;
+    }
     const QString &EditMask() const { return editMask_; }
     void SetEditMask(const QString &v) { editMask_ = v; }
     const QString &DisplayFormat() const { return displayFormat_; }
@@ -169,6 +180,8 @@ private:
     bool visible_ = true;
     QString displayLabel_;
     int displayWidth_ = -1;
+    Qt::Alignment alignment_ = Qt::AlignLeft;
+    bool alignmentSet_ = false;
     QString editMask_;
     QString displayFormat_;
     QString editFormat_;
