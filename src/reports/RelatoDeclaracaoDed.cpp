@@ -714,9 +714,14 @@ bool TFoRelatoDeclaracaoDed::Carrega(const TZorv &escolhida, TColecaoZorv &catal
 bool TFoRelatoDeclaracaoDed::SemDados()
 {
     {
-        TLeituraItens leitura(declaracao_.get(), declaracao_.get(), 1);
-        TZorvItem item(declaracao_.get(), declaracao_.get());
-        if (leitura.Primeiro(item))
+        // One row answers the question; the ordered read of every item would
+        // cost as much as the report's first page.
+        fb::Statement itens(TColecao::BancoDeclaracao(), transacao_.get());
+        itens.setSql(QStringLiteral("select first 1 zorv_item_dk from zorv_itens where e_fonte_dk = 1"));
+        itens.open();
+        const bool tem = !itens.eof();
+        itens.close();
+        if (tem)
             return false;
     }
     if (!remessas_.empty())

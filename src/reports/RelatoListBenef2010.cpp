@@ -68,6 +68,19 @@ QString DigitosVerificacao(const QString &raiz, int tamanho, int pesoMaximo)
 
 } // namespace
 
+QString LinhaEventoListaBeneficiarios(bool situacaoEspecial, bool declaranteCnpj, const QString &dataEvento,
+                                      int tipoEvento)
+{
+    const QString inicio = QStringLiteral("Data do evento: ") + DataArmazenadaImpressa(dataEvento);
+    if (!declaranteCnpj && tipoEvento == 1)
+        return inicio + QStringLiteral("  -   Encerramento de espólio");
+    if (!declaranteCnpj && tipoEvento == 2)
+        return inicio + QStringLiteral("  -   Saída definitiva do país");
+    if (declaranteCnpj && situacaoEspecial)
+        return inicio + QStringLiteral("  -   Extinção");
+    return QString();
+}
+
 // --- NI routines ------------------------------------------------------------------------------
 
 QString TFoRelatoListBenef2010::DigitoCpf(const QString &raiz)
@@ -582,15 +595,9 @@ void TFoRelatoListBenef2010::PageHeaderBeforePrint()
                                               : tipo == QStringLiteral("R") ? QStringLiteral("Tipo: Retificadora")
                                                                             : QString());
     const bool cnpj = declaracao_->GetContribuinte()->Tipo() == TipoNiCnpj;
-    const QString data = DataArmazenadaImpressa(declaracao_->GetDataEvento());
-    QString evento;
-    if (!cnpj && declaracao_->TipoEvento() == 1)
-        evento = QStringLiteral("Data do evento: ") + data + QStringLiteral("  -   Encerramento de espólio");
-    else if (!cnpj && declaracao_->TipoEvento() == 2)
-        evento = QStringLiteral("Data do evento: ") + data + QStringLiteral("  -   Saída definitiva do país");
-    else if (cnpj && declaracao_->GetSituacaoEspecial())
-        evento = QStringLiteral("Data do evento: ") + data + QStringLiteral("  -   Extinção");
-    Label(QStringLiteral("QRLEvento"))->setText(evento);
+    Label(QStringLiteral("QRLEvento"))
+        ->setText(LinhaEventoListaBeneficiarios(declaracao_->GetSituacaoEspecial(), cnpj, declaracao_->GetDataEvento(),
+                                                declaracao_->TipoEvento()));
     Label(QStringLiteral("QRLTitNi"))->setText(cnpj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"));
     Label(QStringLiteral("QRLTitNome"))->setText(cnpj ? QStringLiteral("Nome empresarial") : QStringLiteral("Nome"));
     Label(QStringLiteral("QRLNi"))->setText(declaracao_->GetContribuinte()->GetNiFormatado());

@@ -40,6 +40,10 @@ struct TLinhasBeneficiario {
     bool operator==(const TLinhasBeneficiario &) const = default;
 };
 
+// The event line of the list's page header.
+QString LinhaEventoListaBeneficiarios(bool situacaoEspecial, bool declaranteCnpj, const QString &dataEvento,
+                                      int tipoEvento);
+
 class TFoRelatoListBenef2010 {
 public:
     TFoRelatoListBenef2010();

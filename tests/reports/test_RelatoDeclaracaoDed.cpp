@@ -13,6 +13,9 @@
 #include "platform/os/Printers.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportRun.h"
+#include "platform/report/gui/FPreview.h"
+#include <QTimer>
+#include <QToolButton>
 #include "platform/ui/FileDialogs.h"
 #include "reports/RelatoDeclaracaoDed.h"
 
@@ -337,6 +340,49 @@ TEST_F(DeclaracaoCompleta, ProgressReachesTheEndAndTheHookCancels)
     const std::vector<QString> p = host.pageTexts();
     ASSERT_EQ(p.size(), 1u);
     EXPECT_FALSE(p[0].contains(Letras(3, QStringLiteral("PESSOA "))));
+}
+
+TEST_F(DeclaracaoCompleta, ThePreviewWindowPagesThroughTheBlocksWithTheNextPagesButton)
+{
+    Completa();
+    SetReportBlockPages(3);
+    InstallPreviewWindow();
+    QStringList indicadores;
+    int passo = 0;
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [&] {
+        TFoPreview *form = QtPreviewHost::current();
+        // A block is ready once Print is back on.
+        if (!form || form->isPreparing() || !form->isVisible() || !form->button(QStringLiteral("Print"))->isEnabled())
+            return;
+        QToolButton *proximas = form->button(QStringLiteral("ProximasPaginas"));
+        const QString dir = testsupport::buildDir() + QStringLiteral("/screens/DeclaracaoCompleta");
+        QDir().mkpath(dir);
+        indicadores << form->pageIndicator();
+        if (passo == 0) {
+            EXPECT_TRUE(proximas->isEnabled());
+            EXPECT_TRUE(form->button(QStringLiteral("Print"))->isEnabled());
+            form->grab().save(dir + QStringLiteral("/visualizar.png"));
+        }
+        if (proximas->isEnabled() && passo < 5) {
+            ++passo;
+            proximas->click();
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        EXPECT_FALSE(proximas->isEnabled());
+        form->reject();
+    });
+    timer->start();
+    ImprimeDeclaracaoDed(*declaracao, *catalogo, true, 1);
+    PreviewHost::setInstance(nullptr);
+    // Blocks of three pages, the last one shorter.
+    EXPECT_EQ(indicadores, (QStringList{QStringLiteral("Página 1/3"), QStringLiteral("Página 1/3"),
+                                        QStringLiteral("Página 1/2")}))
+        << indicadores.join(u',').toStdString();
+    EXPECT_EQ(passo, 2);
 }
 
 TEST(DeclaracaoCompletaTextos, EventLine)

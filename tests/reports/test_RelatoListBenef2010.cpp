@@ -97,6 +97,26 @@ TEST(ListaBeneficiariosNi, CheckDigitsAndFormats)
     }
 }
 
+TEST(ListaBeneficiariosTextos, EventLine)
+{
+    struct Caso {
+        bool especial;
+        bool cnpj;
+        const char *data;
+        int tipo;
+        const char *linha;
+    } casos[] = {
+        {true, true, "31/03/2013", 0, "Data do evento: 31/03/2013  -   Extinção"},
+        {false, true, "31/03/2013", 0, ""},
+        {false, false, "15/06/2013", 1, "Data do evento: 15/06/2013  -   Encerramento de espólio"},
+        {false, false, "30/12/1899", 2, "Data do evento:   -   Saída definitiva do país"},
+        {true, false, "15/06/2013", 0, ""},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(LinhaEventoListaBeneficiarios(c.especial, c.cnpj, QString::fromLatin1(c.data), c.tipo),
+                  QString::fromUtf8(c.linha));
+}
+
 TEST(ListaBeneficiariosLinhas, CaseTable)
 {
     const TLinhasBeneficiario todas = L::HabilitaValores(false);
