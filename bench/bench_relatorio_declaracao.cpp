@@ -18,6 +18,7 @@
 #include "BenchComum.h"
 #include "BenchItens.h"
 #include "database/IBColecaoZorv.h"
+#include "database/LeituraItens.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
 #include "reports/RelatoDeclaracaoDed.h"
@@ -200,6 +201,18 @@ int main(int argc, char **argv)
         return 5;
     }
 
+    // The first page's floor: the ordered read of the declarant's items
+    // standing on its first row (the engine sorts the whole source first).
+    qint64 primeiroItemMs = -1;
+    if (catalogo->AbrirDeclaracao(*declaracao)) {
+        QElapsedTimer t;
+        t.start();
+        TLeituraItens leitura(declaracao.get(), declaracao.get(), 1);
+        TZorvItem item(declaracao.get(), declaracao.get());
+        leitura.Primeiro(item);
+        primeiroItemMs = t.elapsed();
+    }
+
     int paginasTotal = 0;
     for (int p : preview.paginas)
         paginasTotal += p;
@@ -209,6 +222,7 @@ int main(int argc, char **argv)
 
     std::printf("first page shown %lld ms after the command (%lld ms after the preview opened)\n",
                 static_cast<long long>(preview.primeiraPaginaComandoMs), static_cast<long long>(preview.primeiraPaginaMs));
+    std::printf("first item of the ordered read alone: %lld ms\n", static_cast<long long>(primeiroItemMs));
     std::printf("blocks: %zu, pages: %d (%d texts a page)\n", preview.blocosMs.size(), paginasTotal, textosPorPagina);
     qint64 soma = 0, maior = 0;
     double memMaior = 0;
