@@ -254,14 +254,11 @@ TFoRelatoDeclaracaoDed::~TFoRelatoDeclaracaoDed()
 {
     consultaPagamentos_.reset();
     consultaRra_.reset();
-    if (transacao_)
-        transacao_->end(fb::Transaction::Action::Rollback);
     itensAnexo_.reset();
     itensDeclarante_.reset();
     itemAnexo_.reset();
     anexoAtual_.reset();
     itemAtual_.reset();
-    declaracao_.reset();
 }
 
 void TFoRelatoDeclaracaoDed::CriaCabecalho()
@@ -666,41 +663,29 @@ bool TFoRelatoDeclaracaoDed::Carrega(const TZorv &escolhida, TColecaoZorv &catal
     tipoImpressao_ = tipoImpressao;
     // The attachment loads its kind and lawyer through these.
     InstalaAcessoVerificacao();
-    erros_ = std::make_unique<TErros>(false);
-    declaracao_ = std::make_unique<TZorv>();
-    declaracao_->SetErros(erros_.get());
-    declaracao_->SetChaveDeclaracao(escolhida.GetChaveDeclaracao());
-    declaracao_->GetContribuinte()->SetNiSemDV(escolhida.GetContribuinte()->GetNiSemDV());
-    declaracao_->ValidaESetAnoCalendario(escolhida.GetAnoCalendario());
-    if (!catalogo.AbrirDeclaracao(*declaracao_) || FalhaBancoDeclaracao || !TColecao::BancoDeclaracao())
+    if (!dados_.Abre(escolhida, catalogo))
         return false;
+    declaracao_ = dados_.Declaracao();
 
-    itemAtual_ = std::make_unique<TZorvItem>(declaracao_.get(), declaracao_.get());
+    itemAtual_ = std::make_unique<TZorvItem>(declaracao_, declaracao_);
     DeslocamentoPagina = 0;
-    anexoAtual_ = std::make_unique<TAnexoFC>(declaracao_.get(), AnexoProcesso);
+    anexoAtual_ = std::make_unique<TAnexoFC>(declaracao_, AnexoProcesso);
     anexoAtual_->SetChaveFonte(QStringLiteral("0"));
     anexos_ = declaracao_->GetColecaoAnexo();
     anexos_->ListaImpressao();
-    itemAnexo_ = std::make_unique<TZorvItem>(declaracao_.get(), anexoAtual_.get());
+    itemAnexo_ = std::make_unique<TZorvItem>(declaracao_, anexoAtual_.get());
 
     remessas_ = TqmtRemessaDAO().Lista();
     for (auto &p : TqmtPaisDAO().Lista())
         paises_[QString::number(p->Codigo)] = p->Nome;
     operadoras_ = TqmtPlanoSaudeDAO().ListaPorCnpj();
 
-    // The report's own cursors read in a read-only transaction of their own,
-    // kept open from block to block.
-    transacao_ = std::make_unique<fb::Transaction>(
-        TColecao::BancoDeclaracao(), QStringList{QStringLiteral("read"), QStringLiteral("read_committed"),
-                                                 QStringLiteral("rec_version"), QStringLiteral("nowait")});
-    transacao_->setDefaultAction(fb::Transaction::Action::Rollback);
-    transacao_->start();
-    fb::Statement relacoes(TColecao::BancoDeclaracao(), transacao_.get());
-    relacoes.setSql(QStringLiteral("select tb_ps_rel_dependencia.tprd_cd, tb_ps_rel_dependencia.tprd_descricao from "
-                                   "tb_ps_rel_dependencia order by tb_ps_rel_dependencia.tprd_cd"));
-    for (relacoes.open(); !relacoes.eof(); relacoes.next())
-        relacoesDependencia_.emplace(relacoes.field(0).asString().trimmed().toUpper(), relacoes.field(1).asString());
-    relacoes.close();
+    auto relacoes = dados_.NovaConsulta(
+        QStringLiteral("select tb_ps_rel_dependencia.tprd_cd, tb_ps_rel_dependencia.tprd_descricao from "
+                       "tb_ps_rel_dependencia order by tb_ps_rel_dependencia.tprd_cd"));
+    for (relacoes->open(); !relacoes->eof(); relacoes->next())
+        relacoesDependencia_.emplace(relacoes->field(0).asString().trimmed().toUpper(), relacoes->field(1).asString());
+    relacoes->close();
 
     const int beneficiarios =
         int(declaracao_->GetResumoDeclaracao()->TotalBeneficiarios.GetValor() / MoneyUnidade);
@@ -716,11 +701,10 @@ bool TFoRelatoDeclaracaoDed::SemDados()
     {
         // One row answers the question; the ordered read of every item would
         // cost as much as the report's first page.
-        fb::Statement itens(TColecao::BancoDeclaracao(), transacao_.get());
-        itens.setSql(QStringLiteral("select first 1 zorv_item_dk from zorv_itens where e_fonte_dk = 1"));
-        itens.open();
-        const bool tem = !itens.eof();
-        itens.close();
+        auto itens = dados_.NovaConsulta(QStringLiteral("select first 1 zorv_item_dk from zorv_itens where e_fonte_dk = 1"));
+        itens->open();
+        const bool tem = !itens->eof();
+        itens->close();
         if (tem)
             return false;
     }
@@ -747,10 +731,7 @@ void TFoRelatoDeclaracaoDed::QRBCabecPaginaBeforePrint()
     if (auto *logo = dynamic_cast<ReportImage *>(QRBCabecPagina->element(QStringLiteral("QRImage1"))))
         logo->setImage(ReportEmblem());
     Label(QStringLiteral("QRLAnoCalendario"))->setText(QStringLiteral("Ano-calendário: ") + declaracao_->GetAnoCalendario());
-    const QString tipo = declaracao_->GetTipoDeclaracao();
-    Label(QStringLiteral("QRLTipo"))->setText(tipo == QStringLiteral("O")   ? QStringLiteral("Tipo: Original")
-                                              : tipo == QStringLiteral("R") ? QStringLiteral("Tipo: Retificadora")
-                                                                            : QString());
+    Label(QStringLiteral("QRLTipo"))->setText(TextoTipoDeclaracao(declaracao_->GetTipoDeclaracao()));
     const bool cnpj = declaracao_->GetContribuinte()->Tipo() == TipoNiCnpj;
     Label(QStringLiteral("QRLEvento"))
         ->setText(LinhaEventoDeclaracaoCompleta(declaracao_->GetSituacaoEspecial(), cnpj, declaracao_->GetDataEvento(),
@@ -770,7 +751,7 @@ void TFoRelatoDeclaracaoDed::QRRelatoDeclaracaoDedBeforePrint()
     if (primeiraExecucao_) {
         ContagemProgresso = 0;
         temItemDeclarante_ = false;
-        itensDeclarante_ = std::make_unique<TLeituraItens>(declaracao_.get(), declaracao_.get(), 1);
+        itensDeclarante_ = std::make_unique<TLeituraItens>(declaracao_, declaracao_, 1);
         temItemDeclarante_ = itensDeclarante_->Primeiro(*itemAtual_);
         anexos_->CarregaPrimeiro(anexoAtual_.get());
         anexosFim_ = anexos_->EhFim();
@@ -821,7 +802,7 @@ void TFoRelatoDeclaracaoDed::ProximoBloco()
 
 void TFoRelatoDeclaracaoDed::AbreItensAnexo()
 {
-    itensAnexo_ = std::make_unique<TLeituraItens>(declaracao_.get(), anexoAtual_.get(), 1);
+    itensAnexo_ = std::make_unique<TLeituraItens>(declaracao_, anexoAtual_.get(), 1);
     temItemAnexo_ = itensAnexo_->Primeiro(*itemAnexo_);
 }
 
@@ -880,7 +861,6 @@ void TFoRelatoDeclaracaoDed::QRRelatoDeclaracaoDedNeedData(bool &more)
     if (!imprimeCabecalhoItem_ && anexosFim_ && !temItemDeclarante_) {
         if (!rraAberta_) {
             rraAberta_ = true;
-            consultaRra_ = std::make_unique<fb::Statement>(TColecao::BancoDeclaracao(), transacao_.get());
             QString sql = QStringLiteral(
                 "select r.in_tipo_rra, r.rra_processo, r.in_pf_pj_advogado, r.nr_advogado, adv.nm_nm_empr as "
                 "nm_advogado, r.in_pf_pj, r.nr_pf_pj, benef.nm_nm_empr, r.natureza, r.data_laudo, r.in_molestia");
@@ -892,7 +872,7 @@ void TFoRelatoDeclaracaoDed::QRRelatoDeclaracaoDedNeedData(bool &more)
                 "r.nr_advogado inner join beneficiarios benef on benef.in_pf_pj = r.in_pf_pj and benef.nr_pf_pj = "
                 "r.nr_pf_pj order by r.in_tipo_rra, r.rra_processo nulls first, r.in_pf_pj_advogado nulls first, "
                 "r.nr_advogado nulls first, r.nr_pf_pj nulls first, r.natureza nulls first");
-            consultaRra_->setSql(sql);
+            consultaRra_ = dados_.NovaConsulta(sql);
             consultaRra_->open();
             rraFim_ = consultaRra_->eof();
             if (!rraFim_) {
@@ -1365,10 +1345,9 @@ void TFoRelatoDeclaracaoDed::PreencheRemessa(TqmtRemessa &b)
 
 void TFoRelatoDeclaracaoDed::AbreValoresRemessa(const TqmtRemessa &beneficiario)
 {
-    consultaPagamentos_ = std::make_unique<fb::Statement>(TColecao::BancoDeclaracao(), transacao_.get());
     // Left joins: a payment whose code is missing from a reference table is
     // still printed.
-    consultaPagamentos_->setSql(QStringLiteral(
+    consultaPagamentos_ = dados_.NovaConsulta(QStringLiteral(
         "select v.TVRE_DATA, v.TVRE_CD_RETENCAO, r.tcrr_descricao, v.TVRE_CD_TIPO_RENDIMENTO, t.ttir_descricao, "
         "v.TVRE_CD_FORMA_TRIBUTACAO, f.tfot_descricao, v.TVRE_VL_RENDIMENTO_PAGO, v.TVRE_VL_IRRF "
         "from TB_VALOR_REMESSA v "

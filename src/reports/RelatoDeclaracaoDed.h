@@ -22,6 +22,7 @@
 
 #include "model/Monetario.h"
 #include "platform/report/Report.h"
+#include "reports/DeclaracaoRelatorio.h"
 
 class TZorv;
 class TZorvItem;
@@ -143,8 +144,8 @@ private:
     QString NiDeclaranteFormatado() const;
 
     // The declaration and what the walk reads.
-    std::unique_ptr<TErros> erros_;
-    std::unique_ptr<TZorv> declaracao_;
+    TDeclaracaoRelatorio dados_;
+    TZorv *declaracao_ = nullptr;
     TColecaoZorv *catalogo_ = nullptr;
     int tipoImpressao_ = 1;
     std::unique_ptr<TZorvItem> itemAtual_;
@@ -163,7 +164,6 @@ private:
     std::vector<std::unique_ptr<TqmtDependentePlanoSaude>> dependentes_;
     std::map<QString, QString> relacoesDependencia_;
     bool rraComDados_ = false;
-    std::unique_ptr<fb::Transaction> transacao_;
     std::unique_ptr<fb::Statement> consultaRra_;
     std::unique_ptr<fb::Statement> consultaPagamentos_;
 

@@ -217,9 +217,6 @@ TFoRelatoListBenef2010::~TFoRelatoListBenef2010()
     IBQueryIsentos.reset();
     IBQueryJudiciais.reset();
     DBQuery.reset();
-    if (transacao_)
-        transacao_->end(fb::Transaction::Action::Rollback);
-    declaracao_.reset();
 }
 
 void TFoRelatoListBenef2010::CriaCabecalho()
@@ -454,36 +451,21 @@ void TFoRelatoListBenef2010::CriaRemessa()
 
 bool TFoRelatoListBenef2010::Carrega(const TZorv &escolhida, TColecaoZorv &catalogo)
 {
-    erros_ = std::make_unique<TErros>(false);
-    declaracao_ = std::make_unique<TZorv>();
-    declaracao_->SetErros(erros_.get());
-    declaracao_->SetChaveDeclaracao(escolhida.GetChaveDeclaracao());
-    declaracao_->GetContribuinte()->SetNiSemDV(escolhida.GetContribuinte()->GetNiSemDV());
-    declaracao_->ValidaESetAnoCalendario(escolhida.GetAnoCalendario());
-    if (!catalogo.AbrirDeclaracao(*declaracao_) || FalhaBancoDeclaracao || !TColecao::BancoDeclaracao())
+    if (!dados_.Abre(escolhida, catalogo))
         return false;
+    declaracao_ = dados_.Declaracao();
     grupoAnterior_ = -1;
     QuantidadeBeneficiarios = 0;
     PrepareReportForm(Relatorio, true, QStringLiteral("qrlVersao"));
     Relatorio.setOrientation(QPageLayout::Landscape);
 
-    transacao_ = std::make_unique<fb::Transaction>(
-        TColecao::BancoDeclaracao(), QStringList{QStringLiteral("read"), QStringLiteral("read_committed"),
-                                                 QStringLiteral("rec_version"), QStringLiteral("nowait")});
-    transacao_->setDefaultAction(fb::Transaction::Action::Rollback);
-    transacao_->start();
-    fb::Statement conta(TColecao::BancoDeclaracao(), transacao_.get());
-    conta.setSql(QStringLiteral("select (select count(*) from zorv_itens) + (select count(*) from rra_item) + "
-                                "(select count(*) from tb_remessa) from rdb$database"));
-    conta.open();
-    total_ = conta.eof() ? 0 : conta.field(0).asInt();
-    conta.close();
+    auto conta = dados_.NovaConsulta(QStringLiteral("select (select count(*) from zorv_itens) + (select count(*) from "
+                                                    "rra_item) + (select count(*) from tb_remessa) from rdb$database"));
+    conta->open();
+    total_ = conta->eof() ? 0 : conta->field(0).asInt();
+    conta->close();
 
-    const auto nova = [this](const QString &sql) {
-        auto q = std::make_unique<fb::Statement>(TColecao::BancoDeclaracao(), transacao_.get());
-        q->setSql(sql);
-        return q;
-    };
+    const auto nova = [this](const QString &sql) { return dados_.NovaConsulta(sql); };
     const QString i = QStringLiteral("di");
     // The kind joins too: a CPF and a CNPJ root never share a row.
     DBQuery = nova(
@@ -590,10 +572,7 @@ void TFoRelatoListBenef2010::PageHeaderBeforePrint()
     if (auto *logo = dynamic_cast<ReportImage *>(PageHeader->element(QStringLiteral("QRImage1"))))
         logo->setImage(ReportEmblem());
     Label(QStringLiteral("QRLAnoCalendario"))->setText(QStringLiteral("Ano-calendário: ") + declaracao_->GetAnoCalendario());
-    const QString tipo = declaracao_->GetTipoDeclaracao();
-    Label(QStringLiteral("QRLTipo"))->setText(tipo == QStringLiteral("O")   ? QStringLiteral("Tipo: Original")
-                                              : tipo == QStringLiteral("R") ? QStringLiteral("Tipo: Retificadora")
-                                                                            : QString());
+    Label(QStringLiteral("QRLTipo"))->setText(TextoTipoDeclaracao(declaracao_->GetTipoDeclaracao()));
     const bool cnpj = declaracao_->GetContribuinte()->Tipo() == TipoNiCnpj;
     Label(QStringLiteral("QRLEvento"))
         ->setText(LinhaEventoListaBeneficiarios(declaracao_->GetSituacaoEspecial(), cnpj, declaracao_->GetDataEvento(),

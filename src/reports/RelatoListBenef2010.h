@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/report/Report.h"
+#include "reports/DeclaracaoRelatorio.h"
 #include "reports/RelatoDeclaracaoDed.h"
 
 class TZorv;
@@ -102,9 +103,8 @@ private:
     bool PermiteIsento(const QString &codigo);
     void Progresso();
 
-    std::unique_ptr<TErros> erros_;
-    std::unique_ptr<TZorv> declaracao_;
-    std::unique_ptr<fb::Transaction> transacao_;
+    TDeclaracaoRelatorio dados_;
+    TZorv *declaracao_ = nullptr;
     std::unique_ptr<fb::Statement> DBQuery;
     std::unique_ptr<fb::Statement> IBQueryJudiciais;
     std::unique_ptr<fb::Statement> IBQueryIsentos;

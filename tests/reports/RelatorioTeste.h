@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QStringList>
 #include <memory>
@@ -16,6 +19,7 @@
 #include "model/Responsavel.h"
 #include "model/Zorv.h"
 #include "platform/os/Clock.h"
+#include "platform/report/ReportPages.h"
 #include "platform/report/ReportPreview.h"
 
 namespace relatorioteste {
@@ -180,6 +184,20 @@ protected:
         processo.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         processo.waitForFinished(30000);
         return QString::fromUtf8(processo.readAllStandardOutput());
+    }
+
+    // Saves one recorded page as a picture under build/screens/<pasta>, to look at.
+    static void SalvaPagina(const ReportPages &paginas, int indice, const QString &pasta, const QString &nome)
+    {
+        const ReportPage &p = paginas.page(indice);
+        QImage imagem(p.size.toSize(), QImage::Format_ARGB32);
+        imagem.fill(Qt::white);
+        QPainter pintor(&imagem);
+        paginas.paintPage(pintor, indice, 1.0);
+        pintor.end();
+        const QString dir = testsupport::buildDir() + QStringLiteral("/screens/") + pasta;
+        QDir().mkpath(dir);
+        imagem.save(dir + u'/' + nome + QStringLiteral(".png"));
     }
 
     // The page on which a text first appears (-1 when none).

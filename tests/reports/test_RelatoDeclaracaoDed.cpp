@@ -3,8 +3,6 @@
 // a list of payments abroad or of dependants, page numbers across blocks, the
 // no-data warning, printing to PDF, and the small texts.
 #include <QDir>
-#include <QImage>
-#include <QPainter>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -85,20 +83,6 @@ protected:
         return host.pageTexts();
     }
 
-    // Saves one page as a picture under build/screens.
-    static void SalvaPagina(const ReportPages &paginas, int indice, const QString &nome)
-    {
-        const ReportPage &p = paginas.page(indice);
-        QImage imagem(p.size.toSize(), QImage::Format_ARGB32);
-        imagem.fill(Qt::white);
-        QPainter pintor(&imagem);
-        paginas.paintPage(pintor, indice, 1.0);
-        pintor.end();
-        const QString dir = testsupport::buildDir() + QStringLiteral("/screens/DeclaracaoCompleta");
-        QDir().mkpath(dir);
-        imagem.save(dir + u'/' + nome + QStringLiteral(".png"));
-    }
-
     int previews = 0;
     int blocosFeitos = 0;
     std::vector<std::shared_ptr<ReportPages>> primeiraPagina;
@@ -172,9 +156,10 @@ TEST_F(DeclaracaoCompleta, EverySectionStartsOnAPageOfItsOwnUnderItsTitle)
 
     // Pictures of the first page and of a section page, to look at.
     ASSERT_FALSE(primeiraPagina.empty());
-    SalvaPagina(*primeiraPagina[0], 0, QStringLiteral("primeira"));
-    SalvaPagina(*primeiraPagina[0], 3, QStringLiteral("rra"));
-    SalvaPagina(*primeiraPagina[0], 5, QStringLiteral("exterior"));
+    const QString pasta = QStringLiteral("DeclaracaoCompleta");
+    SalvaPagina(*primeiraPagina[0], 0, pasta, QStringLiteral("primeira"));
+    SalvaPagina(*primeiraPagina[0], 3, pasta, QStringLiteral("rra"));
+    SalvaPagina(*primeiraPagina[0], 5, pasta, QStringLiteral("exterior"));
 }
 
 TEST_F(DeclaracaoCompleta, ADeclarationWithoutItemsOfItsOwnStartsItsFundOnPageTwo)

@@ -2,9 +2,6 @@
 // routines, the case table of the rows shown, page breaks by source with the
 // source header, the RRA and payments-abroad sections with their titles from
 // the next page on, the 13th-salary note, the count, and a PDF.
-#include <QDir>
-#include <QImage>
-#include <QPainter>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -49,16 +46,7 @@ protected:
     void SalvaPagina(int indice, const QString &nome)
     {
         ASSERT_FALSE(blocos.empty());
-        const ReportPages &paginas = *blocos[0];
-        const ReportPage &p = paginas.page(indice);
-        QImage imagem(p.size.toSize(), QImage::Format_ARGB32);
-        imagem.fill(Qt::white);
-        QPainter pintor(&imagem);
-        paginas.paintPage(pintor, indice, 1.0);
-        pintor.end();
-        const QString dir = testsupport::buildDir() + QStringLiteral("/screens/ListaBeneficiarios");
-        QDir().mkpath(dir);
-        imagem.save(dir + u'/' + nome + QStringLiteral(".png"));
+        RelatorioTeste::SalvaPagina(*blocos[0], indice, QStringLiteral("ListaBeneficiarios"), nome);
     }
 
     std::vector<std::shared_ptr<ReportPages>> blocos;
