@@ -1,7 +1,5 @@
 #include "reports/RelatoDeclaracaoDed.h"
 
-#include <QDate>
-
 #include "database/IBColecao.h"
 #include "database/IBColecaoAnexo.h"
 #include "database/IBColecaoZorv.h"
@@ -27,10 +25,7 @@
 #include "model/qmtPlanoSaude.h"
 #include "model/qmtRra.h"
 #include "model/qmtTitularPlanoSaude.h"
-#include "platform/fb/FbDatabase.h"
 #include "platform/fb/FbStatement.h"
-#include "platform/fb/FbTransaction.h"
-#include "platform/os/Clock.h"
 #include "platform/os/Printers.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportPrint.h"
@@ -659,7 +654,6 @@ QString TFoRelatoDeclaracaoDed::NiDeclaranteFormatado() const
 
 bool TFoRelatoDeclaracaoDed::Carrega(const TZorv &escolhida, TColecaoZorv &catalogo, int tipoImpressao)
 {
-    catalogo_ = &catalogo;
     tipoImpressao_ = tipoImpressao;
     // The attachment loads its kind and lawyer through these.
     InstalaAcessoVerificacao();
@@ -775,7 +769,7 @@ void TFoRelatoDeclaracaoDed::QRRelatoDeclaracaoDedBeforePrint()
     if (cabecalhoAnexo_)
         SecaoAnexo();
     else if (!anexosFim_ || temItemDeclarante_ || itensNaoIniciados_)
-        SecaoOculta();
+        secaoVisivel_ = false;
     Label(QStringLiteral("QRLCnpjDeclaranteFooter"))->setText(QStringLiteral("Declarante: ") + NiDeclaranteFormatado());
     if (AnexarPreview) {
         AnexarPreview = false;
@@ -960,11 +954,6 @@ void TFoRelatoDeclaracaoDed::Progresso(bool more)
 
 // --- section header ---------------------------------------------------------------------------
 
-void TFoRelatoDeclaracaoDed::SecaoOculta()
-{
-    secaoVisivel_ = false;
-}
-
 void TFoRelatoDeclaracaoDed::PreencheNomeFundo(const QString &texto)
 {
     const QStringList linhas = NomeEmDuasLinhas(texto);
@@ -986,6 +975,7 @@ void TFoRelatoDeclaracaoDed::SecaoAnexo()
 {
     secaoVisivel_ = true;
     bandaFundoClube->setHeight(54);
+    bandaFundoClube->element(QStringLiteral("QRShapeSecao"))->setTop(53);
     MostraRotulos({Label(QStringLiteral("QRLTitNiSecao")), Label(QStringLiteral("QRLNiSecao")),
                    Label(QStringLiteral("QRLTitNomeSecao")), Label(QStringLiteral("QRLNomeSecao1")),
                    Label(QStringLiteral("QRLNomeSecao2"))},

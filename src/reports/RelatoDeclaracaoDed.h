@@ -30,13 +30,11 @@ class TAnexoFC;
 class TColecaoZorv;
 class TColecaoAnexo;
 class TLeituraItens;
-class TErros;
 class TqmtRemessa;
 class TqmtPlanoSaude;
 class TqmtTitularPlanoSaude;
 class TqmtDependentePlanoSaude;
 namespace fb {
-class Transaction;
 class Statement;
 }
 
@@ -128,7 +126,6 @@ private:
     void CriaRemessa();
     void CriaPlanoSaude();
     ReportBand *NovaBanda(ReportBand *pai, const QString &nome, qreal altura, const std::function<bool()> &imprime);
-    void SecaoOculta();
     void SecaoAnexo();
     void SecaoRra(const QString &tipo);
     void SecaoRemessa();
@@ -146,7 +143,6 @@ private:
     // The declaration and what the walk reads.
     TDeclaracaoRelatorio dados_;
     TZorv *declaracao_ = nullptr;
-    TColecaoZorv *catalogo_ = nullptr;
     int tipoImpressao_ = 1;
     std::unique_ptr<TZorvItem> itemAtual_;
     std::unique_ptr<TLeituraItens> itensDeclarante_;
