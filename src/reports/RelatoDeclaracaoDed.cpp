@@ -78,29 +78,6 @@ std::array<Money, 13> Celulas(const std::function<TMonetario *(quint8)> &celula)
     return c;
 }
 
-Money SomaMeses(const std::array<Money, 13> &c)
-{
-    Money total = 0;
-    for (int m = 0; m < 12; ++m)
-        total += c[size_t(m)];
-    return total;
-}
-
-QString NiFormatado(const QString &semDV, quint8 tipo)
-{
-    if (semDV.isEmpty())
-        return QString();
-    QString texto = semDV;
-    if (tipo == TipoNiCpf) {
-        texto += TCpf::CalculaDV(semDV);
-        TCpf::FormataCpf(texto);
-    } else {
-        texto += TCnpj::CalculaDV(semDV);
-        TCnpj::FormataCnpj(texto);
-    }
-    return texto;
-}
-
 // Keeps the report kind the names are normalised for while it lives.
 class TipoImpressaoTemporario {
 public:
@@ -996,7 +973,7 @@ void TFoRelatoDeclaracaoDed::SecaoAnexo()
             ->setText(QStringLiteral("Justiça do trabalho/federal/estadual/Distrito Federal : "));
         Label(QStringLiteral("QRLTitNiSecao"))->setText(QStringLiteral("Número do processo"));
         Label(QStringLiteral("QRLNiSecao"))->setText(a.Titular()->GetNi());
-        const quint8 tipo = adv.GetNi().isEmpty() ? TipoNiIndefinido : adv.Tipo();
+        const quint8 tipo = adv.GetNi().isEmpty() ? quint8(TipoNiIndefinido) : adv.Tipo();
         Label(QStringLiteral("QRLTitNomeSecao"))
             ->setText(tipo == TipoNiCpf    ? QStringLiteral("CPF                         Advogado")
                       : tipo == TipoNiCnpj ? QStringLiteral("CNPJ                              Escritório de advocacia")
