@@ -16,6 +16,18 @@ namespace bench {
 
 inline QString Cpf(int i) { return QString::number(100000000 + i); }
 
+// A beneficiary's name for each number: digits are not allowed in names, so
+// the number in syllables ("BENEFICIARIO BABABABA", ...).
+inline QString NomeSemDigitos(int i)
+{
+    static const char *const silabas[20] = {"BA", "BE", "BI", "BO", "BU", "DA", "DE", "DI", "DO", "DU",
+                                            "LA", "LE", "LI", "LO", "LU", "MA", "ME", "MI", "MO", "MU"};
+    QString nome = QStringLiteral("BENEFICIARIO ");
+    for (int k = i, d = 0; d < 4; ++d, k /= 20)
+        nome += QLatin1String(silabas[k % 20]);
+    return nome;
+}
+
 // One beneficiary's item: income every month, official pension, withheld tax.
 inline void Gera(TZorvItem &item, int i)
 {

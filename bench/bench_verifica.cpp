@@ -53,13 +53,7 @@ int main(int argc, char **argv)
         TZorvItem item(declaracao.get(), declaracao.get());
         for (int i = 0; i < n; ++i) {
             Gera(item, i);
-            // Digits are not allowed in names: the number in letters.
-            static const char *const silabas[20] = {"BA", "BE", "BI", "BO", "BU", "DA", "DE", "DI", "DO", "DU",
-                                                    "LA", "LE", "LI", "LO", "LU", "MA", "ME", "MI", "MO", "MU"};
-            QString nome = QStringLiteral("BENEFICIARIO ");
-            for (int k = i, d = 0; d < 4; ++d, k /= 20)
-                nome += QLatin1String(silabas[k % 20]);
-            item.Beneficiario().Nome().AtribuiNome(nome);
+            item.Beneficiario().Nome().AtribuiNome(NomeSemDigitos(i));
             if (col.Grava(item) != 1) {
                 std::fprintf(stderr, "item %d not added\n", i);
                 return 4;

@@ -96,12 +96,6 @@ private:
 
 } // namespace
 
-TFrComprovante::TImprimeComprovantes &TFrComprovante::ImprimeComprovantes()
-{
-    static TImprimeComprovantes imprime;
-    return imprime;
-}
-
 TFrComprovante::TFrComprovante(QWidget *parent) : QFrame(parent), ui(std::make_unique<Ui::TFrComprovante>())
 {
     ui->setupUi(this);

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include "ui/ImpressaoComprovante.h"
 
 namespace Ui {
 class TFrComprovante;
@@ -29,11 +30,11 @@ class TFrComprovante : public QFrame {
 public:
     // Prints the income statements of the declaration: those of the beneficiary
     // with the formatted number, or all of them for an empty number; in the
-    // print preview when asked.
-    using TImprimeComprovantes = std::function<void(TZorv &declaracao, const QString &niFormatado, bool visualiza)>;
-    // The printing the program installs (the entry screens do not link the
-    // reports). While nothing is installed the print button stays disabled.
-    static TImprimeComprovantes &ImprimeComprovantes();
+    // print preview when asked. The program installs it (the entry screens do
+    // not link the reports); while nothing is installed the print button
+    // stays disabled.
+    using TImprimeComprovantes = TImprimeComprovante;
+    static TImprimeComprovantes &ImprimeComprovantes() { return ImprimeComprovanteInstalado(); }
 
     explicit TFrComprovante(QWidget *parent = nullptr);
     ~TFrComprovante() override;

@@ -51,8 +51,7 @@ QString CnpjFormatadoDeSemDV(const QString &semDV)
 
 QString NormalizaNomeRelatorio(const QString &texto, int tipoImpressao)
 {
-    const bool mantemApostrofo = tipoImpressao == 1 || (tipoImpressao >= 3 && tipoImpressao <= 9);
-    return NormalizaNome(mantemApostrofo ? texto : QString(texto).replace(u'\'', u' '), false);
+    return NormalizaNome(texto, true, tipoImpressao);
 }
 
 QString NomeCapitalizado(const QString &nome, int tipoImpressao)

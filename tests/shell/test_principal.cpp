@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <set>
 
 #include "ShellTeste.h"
 #include "BancosInstalados.h"
@@ -494,10 +495,10 @@ TEST_F(PrincipalTest, InternetCommandsOpenTheirPagesAndHelpOpensTheManual)
 TEST(DespachoImpressao, TheTableRunsTheBuiltReportsAndLeavesTheOthersEmpty)
 {
     const TDespachoImpressao t = TabelaImpressao();
-    // Statements (14, 15, 18, 19) and the summary (22, 23) are built here; the
-    // other reports' codes wait for their run functions.
+    // Every report has its codes; 9, 13, 16 and 17 are no report of the table.
+    const std::set<int> construidos = {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 14, 15, 18, 19, 20, 21, 22, 23};
     for (int codigo = 0; codigo < TDespachoImpressao::Codigos; ++codigo) {
-        const bool construido = codigo == 14 || codigo == 15 || codigo == 18 || codigo == 19 || codigo == 22 || codigo == 23;
+        const bool construido = construidos.count(codigo) > 0;
         EXPECT_EQ(t.Slot(codigo) != nullptr, construido) << codigo;
     }
     EXPECT_EQ(t.Slot(99), nullptr);
