@@ -87,13 +87,16 @@ public:
     // (701 to 707).
     std::function<void(qint32 codigo, bool mostra)> MostraNoArvore;
 
+    // The record and print buttons as the statement shown allows (also after
+    // the printing was installed or removed).
+    void AtualizaNavegacao();
+
 private:
     void CriaBotoes();
     void LigaMemos();
     void LimiteMemo(TZorvMemo *memo, bool pessoa);
     void AssociaValores();
     void AtualizaTela();
-    void AtualizaNavegacao();
     void MontaQuadrosRra();
     void LiberaQuadrosRra();
     // The walk's choice of a beneficiary from the one shown.

@@ -227,7 +227,11 @@ void TFrDeclaracao::FecharDeclaracao()
     formRemessa_ = nullptr;
     HabilitaFundos(false);
     HabilitaProcessos(false);
+    // The statement page goes with the declaration (its memo written first);
+    // the flag stays, since the print entries follow it with no declaration open.
+    const bool comprovante = comprovanteHabilitado_;
     HabilitaComprovante(false);
+    comprovanteHabilitado_ = comprovante;
     hide();
     setEnabled(false);
     pgDeclaracao_->setEnabled(false);

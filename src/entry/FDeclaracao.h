@@ -158,7 +158,7 @@ private:
     TZorv *zorv_ = nullptr;
     TColecaoZorv *colecao_ = nullptr;
     bool fundosHabilitados_ = false;
-    bool comprovanteHabilitado_ = false;
+    bool comprovanteHabilitado_ = true; // the statement page is on until a year before the base year turns it off
     bool processosHabilitados_ = false;
     bool sincronizado_ = false;
     bool aberta_ = false;

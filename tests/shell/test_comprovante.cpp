@@ -107,8 +107,17 @@ TEST_F(ComprovanteTest, EachBeneficiaryShowsTheStatementOfItsKind)
     EXPECT_FALSE(ui()->BbFirst->isEnabled());
     EXPECT_FALSE(ui()->BbPrior->isEnabled());
     EXPECT_TRUE(ui()->BbNext->isEnabled());
-    // Nothing installed to print with: the button stays off.
-    EXPECT_FALSE(ui()->btnImprimirComprovante->isEnabled());
+    // The program installs the statement printing: the button is on; with
+    // nothing installed it stays off.
+    EXPECT_TRUE(ui()->btnImprimirComprovante->isEnabled());
+    {
+        const TFrComprovante::TImprimeComprovantes instalada = TFrComprovante::ImprimeComprovantes();
+        TFrComprovante::ImprimeComprovantes() = nullptr;
+        Tela()->AtualizaNavegacao();
+        EXPECT_FALSE(ui()->btnImprimirComprovante->isEnabled());
+        TFrComprovante::ImprimeComprovantes() = instalada;
+        Tela()->AtualizaNavegacao();
+    }
     SalvaTela(janela.get(), QStringLiteral("comprovante"), QStringLiteral("pessoa"));
 
     // Accumulated income only: the person's page with its block.

@@ -134,10 +134,9 @@ TEST_F(ImpressaoPrincipalTest, OneBeneficiarysStatementAsksForTheBeneficiary)
 
 TEST_F(ImpressaoPrincipalTest, TheReceiptsWizardPlacesTheFinderOfDeliveredFiles)
 {
-    // The receipts' entry waits for their printing; the wizard's pages are
-    // ready for it: the folder, then the finder.
+    // The receipts' wizard: the folder, then the finder.
     DeclaracaoComItem();
-    EXPECT_FALSE(janela->Acao(QStringLiteral("actImpRecibo"))->isEnabled());
+    EXPECT_TRUE(janela->Acao(QStringLiteral("actImpRecibo"))->isEnabled());
     bool viu = false;
     QuandoAbrir<TFoAssistRelatorios>([&](TFoAssistRelatorios *a) {
         [&] {
@@ -172,6 +171,7 @@ TEST_F(ImpressaoPrincipalTest, TheStatementsWithoutADeclarationOpenHaveNothingTo
     DeclaracaoComItem();
     ASSERT_TRUE(janela->FecharDeclaracao());
     dir.messages.clear();
+    ASSERT_TRUE(janela->Acao(QStringLiteral("actImpCompRendTodos"))->isEnabled());
     janela->Acao(QStringLiteral("actImpCompRendTodos"))->trigger();
     Processa();
     EXPECT_EQ(host.previews, 0);

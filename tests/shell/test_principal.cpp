@@ -80,8 +80,8 @@ TEST_F(PrincipalTest, AnEmptyProgramFolderTakesTheInstalledDatabases)
         EXPECT_FALSE(Habilitada(nome)) << nome;
     // The transmission looks for written files: it needs no declaration.
     EXPECT_TRUE(Habilitada("MiTransmitirviaInternet"));
-    // The receipt entry waits for the print dispatch.
-    EXPECT_FALSE(Habilitada("actImpRecibo"));
+    // The receipts are printed from the delivered files: no declaration needed.
+    EXPECT_TRUE(Habilitada("actImpRecibo"));
     // The internet pages need nothing of the program's state.
     EXPECT_TRUE(Habilitada("ActExtrato"));
     // Report headers carry the emblem.
@@ -353,7 +353,7 @@ const Entrada kEntradas[] = {
     {"MiImportarAnosAnteriores", "Importar &declaração de anos anteriores", "", 0, false},
     {"MiResumo", "Atualizar o resumo da &declaração", "", 12030, false},
     {"MiCalculadora", "&Calculadora", "Ctrl+L", 11080, true},
-    {"MiSincronizar", "&Sincronizar o comprovante de rendimentos", "", 16500, false},
+    {"MiSincronizar", "&Sincronizar o comprovante de rendimentos", "", 16500, true},
     {"MiReparaBancodeDados", "Verificação de consistência do &banco de dados", "", 11095, true},
     {"MiIndexador", "&Reorganizar tabelas de dados", "", 11095, false},
     {"actHabilitarAnalisador", "&Habilitar analisador", "", 0, false},
@@ -412,15 +412,13 @@ TEST_F(PrincipalTest, EveryCommandHasItsCaptionShortcutHelpAndPlace)
     EXPECT_TRUE(ajuda->isVisible());
     EXPECT_EQ(ajuda->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(ajuda->text(), QStringLiteral("A&juda Contextual"));
-    // Printing waits for a declaration in the catalogue; the entries whose
-    // report is built are on, the others off. The analyser's writing shows
-    // only with the analyser.
+    // Printing waits for a declaration in the catalogue; every report's entry
+    // is on. The analyser's writing shows only with the analyser.
     EXPECT_FALSE(Habilitada("MiImprimir"));
-    for (const char *nome : {"actImpCompRendTodos", "actImpCompRendUmBenef", "actImpResumoDeclaracao", "miResumoDeclaracao"})
-        EXPECT_TRUE(Habilitada(nome)) << nome;
-    for (const char *nome : {"actImpDecComp", "actImpRecibo", "actImpListaBenef", "actImpTotCodAnalitico",
+    for (const char *nome : {"actImpCompRendTodos", "actImpCompRendUmBenef", "actImpResumoDeclaracao", "miResumoDeclaracao",
+                             "actImpDecComp", "actImpRecibo", "actImpListaBenef", "actImpTotCodAnalitico",
                              "actImpTotCodSintetico", "actImpTotMensCod", "actImpGerencial"})
-        EXPECT_FALSE(Habilitada(nome)) << nome;
+        EXPECT_TRUE(Habilitada(nome)) << nome;
     EXPECT_FALSE(janela->Acao(QStringLiteral("actAnalisarGravar"))->isVisible());
     janela->Acao(QStringLiteral("actHabilitarAnalisador"))->trigger();
     EXPECT_TRUE(janela->Acao(QStringLiteral("actAnalisarGravar"))->isVisible());
