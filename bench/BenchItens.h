@@ -58,6 +58,22 @@ inline std::unique_ptr<TZorv> NovaDeclaracao()
     return declaracao;
 }
 
+// The declaring company's 2013 declaration, ready to be catalogued (for 2014
+// the catalogue asks for the special situation): name, legal nature 0 and the
+// 2013 revenue codes.
+inline std::unique_ptr<TZorv> DeclaracaoDeProva2013()
+{
+    auto declaracao = NovaDeclaracao();
+    FabricasColecoes().ColecaoCodigoRetencao = [](TZorvAnexo *fonte) {
+        return CriaColecao<TColecaoCodigoRetencao>(fonte, QStringLiteral("2013"), false, QStringLiteral("J"), quint8(8));
+    };
+    declaracao->ValidaESetAnoCalendario(QStringLiteral("2013"));
+    declaracao->GetContribuinte()->Nome().SetTexto(QStringLiteral("EMPRESA DO BANCO DE PROVA"));
+    declaracao->SelecionaNaturezas();
+    declaracao->SetCodigoNatureza(0);
+    return declaracao;
+}
+
 // Stages N generated items in `col` (batch mode); the caller ends the batch.
 // Answers 0, or the program's exit code for the failure (said on stderr).
 inline int CarregaItens(TColecaoZorvItem &col, TZorv *declaracao, int n)

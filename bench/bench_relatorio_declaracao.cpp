@@ -141,14 +141,7 @@ int main(int argc, char **argv)
     if (!PreparaPastaPrograma(pasta, PastaOrigem(argc, argv)))
         return 2;
 
-    auto declaracao = NovaDeclaracao();
-    FabricasColecoes().ColecaoCodigoRetencao = [](TZorvAnexo *fonte) {
-        return CriaColecao<TColecaoCodigoRetencao>(fonte, QStringLiteral("2013"), false, QStringLiteral("J"), quint8(8));
-    };
-    declaracao->ValidaESetAnoCalendario(QStringLiteral("2013"));
-    declaracao->GetContribuinte()->Nome().SetTexto(QStringLiteral("EMPRESA DO BANCO DE PROVA"));
-    declaracao->SelecionaNaturezas();
-    declaracao->SetCodigoNatureza(0);
+    auto declaracao = DeclaracaoDeProva2013();
     declaracao->SetTipoDeclaracao(QStringLiteral("O"));
     declaracao->GetResponsavel()->SetNiSemDV(QStringLiteral("987654321"));
     declaracao->GetResponsavel()->Nome().SetTexto(QStringLiteral("RESPONSAVEL DA EMPRESA"));

@@ -30,14 +30,7 @@ int main(int argc, char **argv)
         return 2;
 
     // --- the declaration: catalogued, N beneficiaries through the batch path ------------------
-    auto declaracao = NovaDeclaracao();
-    FabricasColecoes().ColecaoCodigoRetencao = [](TZorvAnexo *fonte) {
-        return CriaColecao<TColecaoCodigoRetencao>(fonte, QStringLiteral("2013"), false, QStringLiteral("J"), quint8(8));
-    };
-    declaracao->ValidaESetAnoCalendario(QStringLiteral("2013"));
-    declaracao->GetContribuinte()->Nome().SetTexto(QStringLiteral("EMPRESA DO BANCO DE PROVA"));
-    declaracao->SelecionaNaturezas();
-    declaracao->SetCodigoNatureza(0);
+    auto declaracao = DeclaracaoDeProva2013();
     TColecaoZorv catalogo;
     try {
         catalogo.NovaDeclaracao(*declaracao);

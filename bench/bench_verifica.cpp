@@ -27,15 +27,7 @@ int main(int argc, char **argv)
         return 2;
 
     // --- the declaration: catalogued, complete, N beneficiaries through the batch path --
-    // A 2013 declaration: for 2014 the catalogue asks for the special situation.
-    auto declaracao = NovaDeclaracao();
-    FabricasColecoes().ColecaoCodigoRetencao = [](TZorvAnexo *fonte) {
-        return CriaColecao<TColecaoCodigoRetencao>(fonte, QStringLiteral("2013"), false, QStringLiteral("J"), quint8(8));
-    };
-    declaracao->ValidaESetAnoCalendario(QStringLiteral("2013"));
-    declaracao->GetContribuinte()->Nome().SetTexto(QStringLiteral("EMPRESA DO BANCO DE PROVA"));
-    declaracao->SelecionaNaturezas();
-    declaracao->SetCodigoNatureza(0);
+    auto declaracao = DeclaracaoDeProva2013();
     declaracao->GetResponsavel()->SetNiSemDV(QStringLiteral("987654321"));
     declaracao->GetResponsavel()->Nome().SetTexto(QStringLiteral("RESPONSAVEL DA EMPRESA"));
     declaracao->GetResponsavel()->Fone().DDD().SetTexto(QStringLiteral("61"));

@@ -12,6 +12,7 @@
 // per page (overriding AoEntrar and Transicao) and MostraPagina and
 // ExecutaPasso; PodeAvancar where a page must be checked before leaving it.
 // The caller shows it modally: ModalResult() 1 (OK) or 2 (Cancel).
+#include <functional>
 #include <QDialog>
 #include <array>
 #include <memory>
@@ -137,6 +138,36 @@ class TEstadoNovo : public TEstadoBase {
 public:
     TEstadoNovo(TFormAssistNovo *dono, int pagina);
     TFormAssistNovo *Dono() const;
+};
+
+// A step of a wizard `Assistente` (a TFormAssistNovo) whose entering and
+// transition are functions of the wizard: `transicao` answers the next index
+// for the event and whether to go on at once.
+template <class Assistente>
+class TEstadoPorFuncao : public TEstadoNovo {
+public:
+    using Entrar = std::function<void(Assistente *)>;
+    using Transicao_ = std::function<bool(Assistente *, int evento, int &proximo)>;
+    TEstadoPorFuncao(Assistente *dono, int pagina, Entrar entrar, Transicao_ transicao)
+        : TEstadoNovo(dono, pagina), entrar_(std::move(entrar)), transicao_(std::move(transicao))
+    {
+    }
+    void AoEntrar() override
+    {
+        if (entrar_)
+            entrar_(static_cast<Assistente *>(Dono()));
+    }
+    bool Transicao(int evento) override
+    {
+        int proximo = GetProximo();
+        const bool segue = transicao_ ? transicao_(static_cast<Assistente *>(Dono()), evento, proximo) : false;
+        SetProximo(proximo);
+        return segue;
+    }
+
+private:
+    Entrar entrar_;
+    Transicao_ transicao_;
 };
 
 // The newer form: each button an active face with an inactive twin (a

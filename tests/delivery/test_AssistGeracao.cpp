@@ -20,6 +20,7 @@
 
 #include <QProcess>
 
+#include "SqlTeste.h"
 #include "CatalogoTeste.h"
 #include "GravaTela.h"
 #include "RecepcaoTeste.h"
@@ -99,13 +100,7 @@ protected:
     {
         fb::Database *banco = TColecao::BancoDeclaracao();
         ASSERT_NE(banco, nullptr);
-        fb::Transaction t(banco);
-        for (const QString &sql : sqls) {
-            fb::Statement q(banco, &t);
-            q.setRawSql(sql);
-            q.execute();
-        }
-        t.commit();
+        testsupport::ExecutaSql(*banco, sqls);
     }
 
     void Abre()

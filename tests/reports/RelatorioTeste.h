@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "SqlTeste.h"
 #include "BancosInstalados.h"
 #include "CatalogoTeste.h"
 #include "TestSupport.h"
@@ -24,18 +25,7 @@
 
 namespace relatorioteste {
 
-// Thirteen periods of an item family ("VL_RENDIME", ...) set to `valores`
-// (SQL literals; empty leaves the period).
-inline QString Periodos(const QString &familia, const QStringList &valores)
-{
-    static const char *const s[13] = {"_JAN", "_FEV", "_MAR", "_ABR", "_MAI", "_JUN", "_JUL",
-                                      "_AGO", "_SET", "_OUT", "_NOV", "_DEZ", "_13"};
-    QStringList partes;
-    for (int m = 0; m < valores.size() && m < 13; ++m)
-        if (!valores.at(m).isEmpty())
-            partes << familia + QLatin1String(s[m]) + QStringLiteral("=") + valores.at(m);
-    return partes.join(QStringLiteral(", "));
-}
+using testsupport::Meses;
 
 inline QString Doze(const QString &v)
 {

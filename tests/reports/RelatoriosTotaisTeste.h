@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "SqlTeste.h"
 #include "BancosInstalados.h"
 #include "CatalogoTeste.h"
 #include "TestSupport.h"
@@ -26,18 +27,7 @@
 
 namespace totaisteste {
 
-// Thirteen monthly columns of a family ("VL_RENDIME") set to the values given
-// (SQL literals; empty ones left out).
-inline QString Meses(const QString &familia, const QStringList &valores)
-{
-    static const char *const s[13] = {"_JAN", "_FEV", "_MAR", "_ABR", "_MAI", "_JUN", "_JUL",
-                                      "_AGO", "_SET", "_OUT", "_NOV", "_DEZ", "_13"};
-    QStringList partes;
-    for (int m = 0; m < valores.size() && m < 13; ++m)
-        if (!valores.at(m).isEmpty())
-            partes << familia + QLatin1String(s[m]) + QStringLiteral("=") + valores.at(m);
-    return partes.join(QStringLiteral(", "));
-}
+using testsupport::Meses;
 
 inline std::unique_ptr<TZorv> NovaDeclaracao(const QString &niSemDV, const QString &nome, int natureza)
 {
@@ -67,13 +57,7 @@ protected:
     {
         fb::Database banco(bancos::Dados(TColecaoZorv::NomeArquivo(d)));
         banco.connect();
-        fb::Transaction t(&banco);
-        for (const QString &sql : sqls) {
-            fb::Statement q(&banco, &t);
-            q.setRawSql(sql);
-            q.execute();
-        }
-        t.commit();
+        testsupport::ExecutaSql(banco, sqls);
         banco.disconnect();
     }
 

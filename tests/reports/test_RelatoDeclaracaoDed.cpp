@@ -18,7 +18,7 @@
 #include "reports/RelatoDeclaracaoDed.h"
 
 using relatorioteste::Doze;
-using relatorioteste::Periodos;
+using relatorioteste::Meses;
 
 namespace {
 
@@ -35,9 +35,9 @@ protected:
     {
         Item(1, 1, QStringLiteral("0561"), QStringLiteral("1"), QStringLiteral("111444777"),
              QStringLiteral("JOAO DA SILVA"),
-             Periodos(QStringLiteral("VL_RENDIME"), Doze(QStringLiteral("1000")).split(u'|') << QStringLiteral("1000")) +
+             Meses(QStringLiteral("VL_RENDIME"), Doze(QStringLiteral("1000")).split(u'|') << QStringLiteral("1000")) +
                  QStringLiteral(", ") +
-                 Periodos(QStringLiteral("VL_RETIDO"), Doze(QStringLiteral("50")).split(u'|') << QStringLiteral("50")));
+                 Meses(QStringLiteral("VL_RETIDO"), Doze(QStringLiteral("50")).split(u'|') << QStringLiteral("50")));
         Sql({QStringLiteral("INSERT INTO JUDICIAIS (E_ZORV_ITEM_DK, VL_RENDIME_MAR, VL_DEPOSITO_MAR, VL_ANOATUAL_ABR) "
                             "VALUES (1, 300, 30, 12)")});
         Fundo(2, QStringLiteral("445556660001"), QStringLiteral("FUNDO DE INVESTIMENTO ALFA"));
@@ -267,7 +267,7 @@ TEST_F(DeclaracaoCompleta, PageNumbersRunOnAcrossBlocksAndTheDeclarantBlockIsNot
     for (int i = 1; i <= 12; ++i)
         Item(i, 1, QStringLiteral("0561"), QStringLiteral("1"), QString::number(100000000 + i),
              Letras(i, QStringLiteral("PESSOA ")),
-             Periodos(QStringLiteral("VL_RENDIME"), Doze(QStringLiteral("10")).split(u'|')));
+             Meses(QStringLiteral("VL_RENDIME"), Doze(QStringLiteral("10")).split(u'|')));
     const std::vector<QString> p = Executa(2);
     ASSERT_GE(p.size(), 4u);
     EXPECT_GE(blocosFeitos, 2);

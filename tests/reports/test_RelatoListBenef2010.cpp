@@ -10,7 +10,7 @@
 #include "platform/ui/FileDialogs.h"
 #include "reports/RelatoListBenef2010.h"
 
-using relatorioteste::Periodos;
+using relatorioteste::Meses;
 using L = TFoRelatoListBenef2010;
 
 namespace {
@@ -146,7 +146,7 @@ TEST(ListaBeneficiariosLinhas, CaseTable)
 TEST_F(ListaBeneficiarios, SourcesStartPagesAndTheNoteAndCountFollowTheSections)
 {
     Item(1, 1, QStringLiteral("0561"), QStringLiteral("1"), QStringLiteral("111444777"), QStringLiteral("JOAO DA SILVA"),
-         Periodos(QStringLiteral("VL_RENDIME"), {QStringLiteral("100"), QString(), QString(), QString(), QString(),
+         Meses(QStringLiteral("VL_RENDIME"), {QStringLiteral("100"), QString(), QString(), QString(), QString(),
                                                   QString(), QString(), QString(), QString(), QString(), QString(),
                                                   QString(), QStringLiteral("50")}));
     Item(2, 1, QStringLiteral("0588"), QStringLiteral("1"), QStringLiteral("111444777"), QStringLiteral("JOAO DA SILVA"),

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include "SqlTeste.h"
 #include "BancosInstalados.h"
 #include "TestSupport.h"
 #include "platform/fb/FbDatabase.h"
@@ -23,17 +24,7 @@
 
 namespace {
 
-// Thirteen monthly columns of a family set to the values given.
-QString Meses(const QString &familia, const QStringList &valores)
-{
-    static const char *const s[13] = {"_JAN", "_FEV", "_MAR", "_ABR", "_MAI", "_JUN", "_JUL",
-                                      "_AGO", "_SET", "_OUT", "_NOV", "_DEZ", "_13"};
-    QStringList partes;
-    for (int m = 0; m < valores.size() && m < 13; ++m)
-        if (!valores.at(m).isEmpty())
-            partes << familia + QLatin1String(s[m]) + QStringLiteral("=") + valores.at(m);
-    return partes.join(QStringLiteral(", "));
-}
+using testsupport::Meses;
 
 class ResumoTest : public ::testing::Test {
 protected:
@@ -43,13 +34,7 @@ protected:
             banco = std::make_unique<fb::Database>(arquivoBanco);
             banco->connect();
         }
-        fb::Transaction t(banco.get());
-        for (const QString &sql : sqls) {
-            fb::Statement q(banco.get(), &t);
-            q.setRawSql(sql);
-            q.execute();
-        }
-        t.commit();
+        testsupport::ExecutaSql(*banco, sqls);
     }
     void Item(int chave, int fonte, const QString &codigo, const QString &tipo, const QString &nr,
               const QString &valores = QString())

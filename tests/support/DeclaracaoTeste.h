@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "SqlTeste.h"
 #include "BancosInstalados.h"
 #include "TestSupport.h"
 #include "delivery/ZorvGravacao.h"
@@ -19,18 +20,7 @@
 
 namespace entregateste {
 
-// Thirteen monthly columns of a family set to the values given (reais with
-// up to four decimals, as SQL literals), the rest left at their default.
-inline QString Meses(const QString &familia, const QStringList &valores)
-{
-    static const char *const s[13] = {"_JAN", "_FEV", "_MAR", "_ABR", "_MAI", "_JUN", "_JUL",
-                                      "_AGO", "_SET", "_OUT", "_NOV", "_DEZ", "_13"};
-    QStringList partes;
-    for (int m = 0; m < valores.size() && m < 13; ++m)
-        if (!valores.at(m).isEmpty())
-            partes << familia + QLatin1String(s[m]) + QStringLiteral("=") + valores.at(m);
-    return partes.join(QStringLiteral(", "));
-}
+using testsupport::Meses;
 
 class DeclaracaoTeste : public ::testing::Test {
 protected:
@@ -64,13 +54,7 @@ protected:
             banco = std::make_unique<fb::Database>(arquivoBanco);
             banco->connect();
         }
-        fb::Transaction t(banco.get());
-        for (const QString &sql : sqls) {
-            fb::Statement q(banco.get(), &t);
-            q.setRawSql(sql);
-            q.execute();
-        }
-        t.commit();
+        testsupport::ExecutaSql(*banco, sqls);
     }
 
     // The declarant row and the declarant's own source.

@@ -37,37 +37,7 @@ const QStringList &Unidades()
     return u;
 }
 
-TFoAssistGeracao *Assistente(TEstadoNovo *estado)
-{
-    return static_cast<TFoAssistGeracao *>(estado->Dono());
-}
-
-// One step a page; `transicao` answers the next index for the event and
-// whether to go on at once.
-class TEstadoGeracao : public TEstadoNovo {
-public:
-    using Transicao_ = std::function<bool(TFoAssistGeracao *, int evento, int &proximo)>;
-    TEstadoGeracao(TFoAssistGeracao *dono, int pagina, std::function<void(TFoAssistGeracao *)> entrar, Transicao_ t)
-        : TEstadoNovo(dono, pagina), entrar_(std::move(entrar)), transicao_(std::move(t))
-    {
-    }
-    void AoEntrar() override
-    {
-        if (entrar_)
-            entrar_(Assistente(this));
-    }
-    bool Transicao(int evento) override
-    {
-        int proximo = GetProximo();
-        const bool segue = transicao_(Assistente(this), evento, proximo);
-        SetProximo(proximo);
-        return segue;
-    }
-
-private:
-    std::function<void(TFoAssistGeracao *)> entrar_;
-    Transicao_ transicao_;
-};
+using TEstadoGeracao = TEstadoPorFuncao<TFoAssistGeracao>;
 
 QPointer<TFoAssistGeracao> &Aberto()
 {

@@ -37,37 +37,7 @@ QPointer<TFoAssistRelatorios> &Aberto()
     return a;
 }
 
-TFoAssistRelatorios *Assistente(TEstadoBase *estado)
-{
-    return static_cast<TFoAssistRelatorios *>(estado->DonoBase());
-}
-
-// One step a page; `transicao` answers the next index for the event and
-// whether to go on at once.
-class TEstadoRelatorios : public TEstadoNovo {
-public:
-    using Transicao_ = std::function<bool(TFoAssistRelatorios *, int evento, int &proximo)>;
-    TEstadoRelatorios(TFoAssistRelatorios *dono, int pagina, std::function<void(TFoAssistRelatorios *)> entrar, Transicao_ t)
-        : TEstadoNovo(dono, pagina), entrar_(std::move(entrar)), transicao_(std::move(t))
-    {
-    }
-    void AoEntrar() override
-    {
-        if (entrar_)
-            entrar_(Assistente(this));
-    }
-    bool Transicao(int evento) override
-    {
-        int proximo = GetProximo();
-        const bool segue = transicao_ ? transicao_(Assistente(this), evento, proximo) : false;
-        SetProximo(proximo);
-        return segue;
-    }
-
-private:
-    std::function<void(TFoAssistRelatorios *)> entrar_;
-    Transicao_ transicao_;
-};
+using TEstadoRelatorios = TEstadoPorFuncao<TFoAssistRelatorios>;
 
 // Delphi colour values (0x00BBGGRR) of the grid's rows.
 QColor CorDelphi(quint32 valor)

@@ -1,0 +1,38 @@
+#pragma once
+// Rows stored in a declaration file with plain SQL, as the tests of every
+// layer seed their scenarios.
+#include <QString>
+#include <QStringList>
+
+#include "platform/fb/FbDatabase.h"
+#include "platform/fb/FbStatement.h"
+#include "platform/fb/FbTransaction.h"
+
+namespace testsupport {
+
+// Thirteen monthly columns of a family ("VL_RENDIME") set to the values given
+// (SQL literals; empty ones left out), as an UPDATE's SET list.
+inline QString Meses(const QString &familia, const QStringList &valores)
+{
+    static const char *const s[13] = {"_JAN", "_FEV", "_MAR", "_ABR", "_MAI", "_JUN", "_JUL",
+                                      "_AGO", "_SET", "_OUT", "_NOV", "_DEZ", "_13"};
+    QStringList partes;
+    for (int m = 0; m < valores.size() && m < 13; ++m)
+        if (!valores.at(m).isEmpty())
+            partes << familia + QLatin1String(s[m]) + QStringLiteral("=") + valores.at(m);
+    return partes.join(QStringLiteral(", "));
+}
+
+// Runs the statements on a connected database in one transaction, committed.
+inline void ExecutaSql(fb::Database &banco, const QStringList &sqls)
+{
+    fb::Transaction t(&banco);
+    for (const QString &sql : sqls) {
+        fb::Statement q(&banco, &t);
+        q.setRawSql(sql);
+        q.execute();
+    }
+    t.commit();
+}
+
+} // namespace testsupport
