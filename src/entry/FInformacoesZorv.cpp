@@ -695,8 +695,11 @@ bool TFrInformacoesZorv::PodeSair()
         // A value refused on this screen keeps the user here unless the
         // focus is already back in one of the screen's own edits, where the
         // edit itself holds the user until the value is mended.
-        if (codigo != 0 && !(qobject_cast<TZorvCustomEdit *>(ativo) && isAncestorOf(ativo)))
+        if (codigo != 0 && !(qobject_cast<TZorvCustomEdit *>(ativo) && isAncestorOf(ativo))) {
+            // The user is held here: say why, with the refused value's message.
+            TErro::ExibeMensagem(TErro::FormataMensagem(static_cast<quint16>(codigo), QString()), TErro::Erro);
             return false;
+        }
     }
     if (!Zorv || !Colecao)
         return false;

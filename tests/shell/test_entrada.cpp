@@ -498,6 +498,10 @@ TEST_F(EntradaTest, APendingRefusalKeepsTheUserUnlessTheFocusIsOnTheScreensOwnEd
     ASSERT_EQ(Foco(), t->RbNaoRetificadora);
     TErroEdit::SetCodigo(49);
     EXPECT_FALSE(tela->PodeSair());
+    // Held with a word: the refused value's message.
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_EQ(dir.messages.shown[0].text, QStringLiteral("Nome inválido."));
+    dir.messages.clear();
 
     t->DeNome->setFocus();
     Processa();
