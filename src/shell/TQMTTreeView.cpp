@@ -172,6 +172,8 @@ void TTqmtTree::MontaArvore(int codigoExpandir)
 
     const auto novo = [](const NoModelo &m, QTreeWidgetItem *item) {
         item->setText(0, QString::fromUtf8(m.texto));
+        // The whole label, for when the pane is too narrow to show it.
+        item->setToolTip(0, item->text(0));
         item->setData(0, kPapelCodigo, m.codigo);
         item->setData(0, Qt::UserRole, m.imagem);
         return item;
