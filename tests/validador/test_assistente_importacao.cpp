@@ -24,6 +24,8 @@
 #include "platform/fb/FbDatabase.h"
 #include "platform/fb/FbStatement.h"
 #include "platform/fb/FbTransaction.h"
+#include "model/Erros.h"
+#include "platform/os/Printers.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/FileDialogs.h"
 #include "model/Zorv.h"
@@ -47,7 +49,8 @@ TEST_F(AssistenteImportacaoTest, ArquivoValidoImportadoAteOFim)
     EXPECT_EQ(quantidade, 0);
     EXPECT_EQ(FoAssistImportacao2010(), nullptr);
     ASSERT_EQ(dialogos.asked.size(), 1u);
-    EXPECT_EQ(dialogos.asked[0].filter.toStdString(), "Zorv original (*.dec);;Todos os arquivos (*.*)");
+    // The open dialog adds "Todos os arquivos (*.*)" before it, once.
+    EXPECT_EQ(dialogos.asked[0].filter.toStdString(), "Zorv original (*.dec)");
     // Stored in the declaration's file and listed in the catalogue.
     EXPECT_EQ(Linhas(QStringLiteral("select E_NR_PF_PJ, VL_RENDIME_JAN from ZORV_ITENS order by 1")).join(u'|').toStdString(),
               "111444777 2000.0000|222333444 1000.0000");
@@ -273,6 +276,77 @@ TEST_F(AssistenteImportacaoTest, AnaliseComErrosMostraRelatorioENaoImporta)
     EXPECT_FALSE(QFile::exists(AppPaths::join(AppPaths::dataDir(), kArquivoDeclaracao)));
     catalogo->Atualizar();
     EXPECT_TRUE(catalogo->Vazia());
+}
+
+// The report asked for on the result page, by what the machine can print to:
+// without any printer the report cannot go anywhere and the user is told as
+// information (the import itself went as it went); an unavailable default
+// printer is warned about and the preview still comes.
+class SemImpressoras : public Printers {
+public:
+    QStringList installedPrinters() const override { return {}; }
+    QString defaultPrinter() const override { return {}; }
+    bool isAvailable(const QString &) const override { return false; }
+    int paperSize(const QString &) const override { return 0; }
+};
+
+TEST_F(AssistenteImportacaoTest, RelatorioPedidoConformeAsImpressoras)
+{
+    struct Caso {
+        const char *nome;
+        bool semImpressora;
+        bool indisponivel;
+        const char *mensagem; // caption and message number; empty: none
+        int previews;
+    };
+    const Caso casos[] = {
+        {"sem impressora", true, false, "Informação 104", 0},
+        {"padrão indisponível", false, true, "Aviso 301", 1},
+        {"padrão disponível", false, false, "", 1},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        SemImpressoras nenhuma;
+        FakePrinters sala;
+        sala.systemPrinters = {QStringLiteral("Sala")};
+        sala.systemDefault = QStringLiteral("Sala");
+        if (caso.indisponivel)
+            sala.unavailable = {QStringLiteral("Sala")};
+        Printers::setInstance(caso.semImpressora ? static_cast<Printers *>(&nenhuma) : &sala);
+        struct Restaura {
+            ~Restaura() { Printers::setInstance(nullptr); }
+        } restaura;
+        programa.dir.messages.clear();
+        preview.previews = 0;
+        dialogos.answers.push_back(testsupport::fixture(QStringLiteral("validador/v4_estrutura.txt")));
+        QuandoAbrir<TFoAssistImportacao2010>([](TFoAssistImportacao2010 *a) {
+            [a] {
+                EscolheArquivo(a);
+                a->BotaoAvancarOnClick();
+                ASSERT_EQ(a->IndiceAtual(), TFoAssistImportacao2010::PassoResultado);
+                EXPECT_TRUE(a->Interface()->CheckMostrRel->isChecked());
+            }();
+            if (a->IndiceAtual() == TFoAssistImportacao2010::PassoResultado)
+                a->BtnOKClick();
+            else
+                a->BotaoCancelarOnClick();
+        });
+        EXPECT_FALSE(ImportaDeclaracao(*catalogo, nullptr));
+        QStringList mostradas;
+        for (const auto &m : programa.dir.messages.shown)
+            mostradas << m.caption + u' ' + m.text;
+        const QString esperada = QString::fromUtf8(caso.mensagem);
+        if (esperada.isEmpty()) {
+            EXPECT_TRUE(mostradas.isEmpty()) << mostradas.join(u'|').toStdString();
+        } else {
+            const QStringList partes = esperada.split(u' ');
+            const QString texto = partes[0] + u' ' + TErro::FormataMensagem(partes[1].toInt(), QString());
+            EXPECT_EQ(mostradas.join(u'|').toStdString(), texto.toStdString());
+        }
+        EXPECT_EQ(preview.previews, caso.previews);
+        EXPECT_FALSE(TArquivoDados::Existe());
+    }
+    programa.dir.messages.clear();
 }
 
 // The second import of the same beneficiaries: the page compares the stored,

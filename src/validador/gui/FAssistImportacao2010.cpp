@@ -17,6 +17,7 @@
 #include "model/ZorvItem.h"
 #include "platform/fb/FbDataset.h"
 #include "platform/os/AppPaths.h"
+#include "platform/os/Printers.h"
 #include "platform/ui/FileDialogs.h"
 #include "ui/Aparencia.h"
 #include "ui/Excecoes.h"
@@ -38,7 +39,8 @@ QPointer<TFoAssistImportacao2010> &Referencia()
 }
 
 const QString kSecao = QStringLiteral("Importacao");
-const QString kFiltro = QStringLiteral("Zorv original (*.dec);;Todos os arquivos (*.*)");
+// The open dialog puts "Todos os arquivos (*.*)" before the types it is given.
+const QString kFiltro = QStringLiteral("Zorv original (*.dec)");
 
 // The steps: each knows its page; the work is the form's.
 class TEstadoImportacao1 : public TEstadoNovo {
@@ -681,8 +683,19 @@ void TFoAssistImportacao2010::ExecutaAnaliseImportacao()
         return;
     d.AoProgredir = Progresso(ui->GaugeImportacao);
     TFachadaImportacao importacao;
-    if (!importacao.Arquivo().Abre(arquivo_))
+    if (!importacao.Arquivo().Abre(arquivo_)) {
+        // The file went away between the passes (a disk taken out, a file
+        // moved) and the user gave up the retry: nothing was written, which
+        // is no finished import.
+        falhou_ = true;
+        MostraResumo();
+        MostraErroResumo(d.QtdErros > 0 || d.QtdAvisos > 0);
+        ui->LbDestino->setText(
+            QStringLiteral("Nenhum dado foi gravado: o arquivo %1 não pôde ser aberto para a importação.")
+                .arg(QDir::toNativeSeparators(arquivo_)));
+        ui->LbDestino->show();
         return;
+    }
     bool continua = true;
     if (d.RraJaExiste && d.BlocoLido[1]) {
         const int resposta = TFormMessageZorv::MostraMensagem(
@@ -882,11 +895,12 @@ bool ImportaDeclaracao(TColecaoZorv &colecao, QWidget *dono, QString *ni, QStrin
     if (TArquivoDados::Existe()) {
         TArquivoDados &d = TArquivoDados::Instancia();
         if (mostraRelatorio) {
-            if (ImpressoraPadrao().isEmpty()) {
-                TErro::ExibeMensagem(TErro::FormataMensagem(104, QString()), TErro::Erro);
+            if (Printers::instance().installedPrinters().isEmpty() || ImpressoraPadrao().isEmpty()) {
+                // Not an error of the import: the report just has nowhere to go.
+                CaixaMensagem(TErro::FormataMensagem(104, QString()), TErro::Informacao);
             } else {
                 if (ImpressoraIndisponivel())
-                    TErro::ExibeMensagem(TErro::FormataMensagem(301, QString()), TErro::Aviso);
+                    CaixaMensagem(TErro::FormataMensagem(301, QString()), TErro::Aviso);
                 ImprimeErrosImp2010(true, d.CaminhoLog, d.NiDeclarante, d.NomeDeclarante,
                                     TContagensImportacao::De(d), d.ResultadoImportacao(),
                                     d.RraJaExiste && d.ArquivoComRra);
