@@ -349,6 +349,59 @@ TEST_F(AssistenteImportacaoTest, RelatorioPedidoConformeAsImpressoras)
     programa.dir.messages.clear();
 }
 
+// A file with accumulated income imported into a declaration that holds
+// some already: the question; Não writes nothing and ends the wizard as a
+// cancel, the analysis' warnings still offered in the report; Sim imports
+// them again.
+TEST_F(AssistenteImportacaoTest, RraJaGuardadoPerguntaAntesDeImportar)
+{
+    const QString fixture = QStringLiteral("delivery/secao_rra.txt");
+    const QString arquivo = QStringLiteral("ZORV2014112223330001812014.FDB");
+    const QString contagem = QStringLiteral("select count(*) from RRA_ITEM");
+    struct Caso {
+        int resposta;
+        bool resultado;
+        int parado;
+        const char *itens; // RRA_ITEM rows afterwards
+    };
+    const Caso casos[] = {{MessageService::No, false, 1, "1"}, {MessageService::Yes, true, 0, "2"}};
+    bool relatorio = false;
+    int quantidade = 0;
+    ASSERT_TRUE(Importa(fixture, relatorio, quantidade));
+    ASSERT_EQ(Linhas(contagem, arquivo).join(u'|').toStdString(), "1");
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.resposta);
+        TArquivoDados::Libera();
+        programa.dir.messages.clear();
+        programa.dir.messages.answers.push_back(caso.resposta);
+        dialogos.answers.push_back(testsupport::fixture(fixture));
+        QuandoAbrir<TFoAssistImportacao2010>([](TFoAssistImportacao2010 *a) {
+            [a] {
+                EscolheArquivo(a);
+                a->BotaoAvancarOnClick();
+            }();
+            if (a->isVisible() && a->IndiceAtual() == TFoAssistImportacao2010::PassoResultado)
+                a->BtnOKClick();
+            else if (a->isVisible())
+                a->BotaoCancelarOnClick();
+        });
+        relatorio = false;
+        EXPECT_EQ(Executa(relatorio, quantidade), caso.resultado);
+        // The file's own warnings (indicators without their records) are counted either way.
+        EXPECT_TRUE(relatorio);
+        EXPECT_EQ(TArquivoDados::Instancia().Parado, caso.parado);
+        const auto &mostradas = programa.dir.messages.shown;
+        ASSERT_EQ(mostradas.size(), 1u);
+        EXPECT_EQ(mostradas[0].caption.toStdString(), "Aviso de Importação de RRA");
+        EXPECT_EQ(mostradas[0].text.toStdString(),
+                  "Já constam informações de Rendimentos Recebidos Acumuladamente - RRA na base de dados. "
+                  "O brelnac não verifica a duplicidade desses registros.\r\rDeseja continuar?");
+        TColecao::FechaBancoDeclaracao();
+        EXPECT_EQ(Linhas(contagem, arquivo).join(u'|').toStdString(), caso.itens);
+    }
+    programa.dir.messages.clear();
+}
+
 // The second import of the same beneficiaries: the page compares the stored,
 // the imported and the summed item, and each answer reaches the file.
 struct CasoDuplicado {

@@ -706,8 +706,12 @@ void TFoAssistImportacao2010::ExecutaAnaliseImportacao()
         continua = resposta == 6;
     }
     if (!continua) {
-        importacao.Arquivo().Fecha();
+        // Nothing is written; the findings of the analysis stay offered in
+        // the report, which then says that the user cancelled.
         BotaoCancelarOnClick();
+        MostraResumo();
+        MostraErroResumo(d.QtdErros > 0 || d.QtdAvisos > 0 || d.Abortado);
+        importacao.Arquivo().Fecha();
         return;
     }
     TOpcoesImportacao opcoes;
