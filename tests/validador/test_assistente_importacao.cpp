@@ -431,6 +431,8 @@ TEST_P(AssistenteDuplicado, RespostaGravadaNoItem)
         EXPECT_FALSE(a->BotaoAvancar()->isEnabled());
         Ui::TFrDecideAcaoBeneficiario *ui = pagina->Interface();
         if (perguntas == 1) {
+            // The keyboard is on the choices, not on Cancelar.
+            EXPECT_EQ(a->focusWidget(), ui->RBManter);
             EXPECT_EQ(pagina->Texto().toStdString(),
                       "O beneficiário CPF 111.444.777-35 já consta na base para o código de receita 0561.");
             // Stored 2.000,00; imported 1.000,00 in January and February; the sum.
@@ -485,6 +487,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasoDuplicado{1, false, "111444777 2000.0000 0.0000", "222333444 1000.0000 0.0000", 2},
                       CasoDuplicado{2, false, "111444777 1000.0000 1000.0000", "222333444 3000.0000 0.0000", 2},
                       CasoDuplicado{3, true, "111444777 3000.0000 1000.0000", "222333444 4000.0000 0.0000", 1}));
+
+// The duplicate-item page comes up in the middle of the import: the window
+// keeps the size it had on the file page.
+TEST_F(AssistenteImportacaoTest, PaginaDoDuplicadoNaoMudaOTamanho)
+{
+    TFoAssistImportacao2010 assistente(nullptr, catalogo.get());
+    assistente.show();
+    QCoreApplication::processEvents();
+    const QSize inicial = assistente.size();
+    assistente.TrocaPagina(TFoAssistImportacao2010::PaginaDuplicado);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(assistente.size(), inicial);
+    assistente.TrocaPagina(TFoAssistImportacao2010::PassoResultado);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(assistente.size(), inicial);
+    assistente.hide();
+}
 
 TEST_F(AssistenteImportacaoTest, CancelarNaPerguntaMantemOGuardado)
 {

@@ -28,6 +28,7 @@
 #include "validador/Importacao.h"
 #include "validador/ItemConflito.h"
 #include "validador/RelatoErrosImp.h"
+#include "ui_FrDecideAcaoBeneficiario.h"
 #include "validador/gui/FrDecideAcaoBeneficiario.h"
 
 namespace {
@@ -113,10 +114,12 @@ TFoAssistImportacao2010::TFoAssistImportacao2010(QWidget *dono, TColecaoZorv *co
     AdicionaPagina(duplicado_);
     duplicado_->hide();
     paginas->hide();
-    // The window takes the size its pages need (the duplicate-item page is
-    // the widest); the pages keep the wizard's usual size.
+    // Every page is as wide as the duplicate-item page, the widest: the
+    // window keeps its size and place when that page comes up in the middle
+    // of the import.
+    const QSize tamanho = QSize(640, 400).expandedTo(duplicado_->sizeHint());
     for (QWidget *pagina : {ui->PnArquivo, ui->PnDeclarante, ui->PnAnalise, ui->PnResultado})
-        pagina->setMinimumSize(640, 400);
+        pagina->setMinimumSize(tamanho);
     ui->LbDepositario->installEventFilter(this);
 
     // The option rows keep their places whatever is hidden.
@@ -757,6 +760,9 @@ quint8 TFoAssistImportacao2010::DecideAcaoBeneficiario(TZorvItem &atual, TZorvIt
     HabilitaAvancar(false);
     const int pagina = PaginaMostrada();
     TrocaPagina(PaginaDuplicado);
+    // The keyboard starts on the choices, not on Cancelar, which a space
+    // would press.
+    duplicado_->Interface()->RBManter->setFocus();
     if (!d.Parado) {
         QEventLoop espera;
         esperaDecisao_ = &espera;
