@@ -73,6 +73,8 @@ TEST_F(AssistenteImportacaoTest, DeclarantePaginaMostraOsDadosDoArquivo)
         EXPECT_EQ(ui->LAlteracaoDados->text().toStdString(), "Dados da declaração para importação:");
         EXPECT_TRUE(ui->chkEspecial->isVisibleTo(a));
         EXPECT_TRUE(a->BotaoVoltar()->isEnabled());
+        // The keyboard is on the year, not on Cancelar.
+        EXPECT_EQ(a->focusWidget(), ui->CbAnoCalendario);
         // Voltar to the file step and forward again: the pre-scan runs anew.
         a->BtnRetornarClick();
         EXPECT_EQ(a->IndiceAtual(), TFoAssistImportacao2010::PassoArquivo);

@@ -3,7 +3,9 @@
 // answered Sim once the file is back, goes on; Não keeps the file step. And
 // the result page, which says where the imported data went, and the help
 // topic of the wizard's buttons.
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -124,7 +126,14 @@ TEST_F(AssistenteImportacaoTest, ResultadoDizOndeFicaramOsDados)
         EXPECT_FALSE(a->Interface()->LbDestino->isHidden());
         destino = a->Interface()->LbDestino->text();
         SalvaTela(a, QStringLiteral("assistente_importacao"), QStringLiteral("resultado_destino"));
-        a->BtnOKClick();
+        // Enter on the result page is Concluir.
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(a, &enter);
+        QCoreApplication::processEvents();
+        if (a->isVisible()) {
+            ADD_FAILURE() << "Enter did not end the wizard";
+            a->BtnOKClick();
+        }
     });
     bool relatorio = false;
     EXPECT_TRUE(Executa(relatorio));

@@ -212,6 +212,11 @@ void TFoAssistImportacao2010::keyPressEvent(QKeyEvent *evento)
             Protege(&TFoAssistImportacao2010::btLocalizarClick);
         else if (AvancarPermitido())
             Protege(&TFoAssistImportacao2010::BotaoAvancarOnClick);
+        else if (IndiceAtual() == PassoResultado && PaginaMostrada() == PassoResultado
+                 && BotaoConcluir()->isEnabled())
+            // The result page's one way on, which the step's own transition
+            // takes too: Enter there is Concluir.
+            Protegido([this] { BtnOKClick(); });
         return;
     }
     if (evento->key() == Qt::Key_Escape) {
@@ -246,6 +251,9 @@ void TFoAssistImportacao2010::MostraPagina(int pagina)
         TArquivoDados::Instancia().ReiniciaLog();
         HabilitaVoltar(true);
         HabilitaAvancar(true);
+        // The file-name edit is gone with its page: the keyboard goes to the
+        // year, the page's one choice, rather than falling on Cancelar.
+        ui->CbAnoCalendario->setFocus();
         break;
     case PassoResultado:
         HabilitaCancelar(false);
