@@ -117,7 +117,7 @@ TFoAssistImportacao2010::TFoAssistImportacao2010(QWidget *dono, TColecaoZorv *co
     // Every page is as wide as the duplicate-item page, the widest: the
     // window keeps its size and place when that page comes up in the middle
     // of the import.
-    const QSize tamanho = QSize(640, 400).expandedTo(duplicado_->sizeHint());
+    const QSize tamanho = QSize(640, 400).expandedTo(duplicado_->minimumSizeHint());
     for (QWidget *pagina : {ui->PnArquivo, ui->PnDeclarante, ui->PnAnalise, ui->PnResultado})
         pagina->setMinimumSize(tamanho);
     ui->LbDepositario->installEventFilter(this);
