@@ -129,10 +129,10 @@ protected:
         EXPECT_FALSE(QFile::exists(AppPaths::join(AppPaths::dataDir(), kArquivoDeclaracao)));
     }
 
-    static QStringList Linhas(const QString &sql)
+    static QStringList Linhas(const QString &sql, const QString &arquivo = kArquivoDeclaracao)
     {
         QStringList linhas;
-        fb::Database banco(AppPaths::join(AppPaths::dataDir(), kArquivoDeclaracao));
+        fb::Database banco(AppPaths::join(AppPaths::dataDir(), arquivo));
         banco.connect();
         fb::Transaction t(&banco);
         fb::Statement q(&banco, &t);

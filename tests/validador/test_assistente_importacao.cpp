@@ -24,6 +24,8 @@
 #include "platform/fb/FbDatabase.h"
 #include "platform/fb/FbStatement.h"
 #include "platform/fb/FbTransaction.h"
+#include "model/Erros.h"
+#include "platform/os/Printers.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/FileDialogs.h"
 #include "model/Zorv.h"
@@ -47,7 +49,8 @@ TEST_F(AssistenteImportacaoTest, ArquivoValidoImportadoAteOFim)
     EXPECT_EQ(quantidade, 0);
     EXPECT_EQ(FoAssistImportacao2010(), nullptr);
     ASSERT_EQ(dialogos.asked.size(), 1u);
-    EXPECT_EQ(dialogos.asked[0].filter.toStdString(), "Zorv original (*.dec);;Todos os arquivos (*.*)");
+    // The open dialog adds "Todos os arquivos (*.*)" before it, once.
+    EXPECT_EQ(dialogos.asked[0].filter.toStdString(), "Zorv original (*.dec)");
     // Stored in the declaration's file and listed in the catalogue.
     EXPECT_EQ(Linhas(QStringLiteral("select E_NR_PF_PJ, VL_RENDIME_JAN from ZORV_ITENS order by 1")).join(u'|').toStdString(),
               "111444777 2000.0000|222333444 1000.0000");
@@ -70,6 +73,8 @@ TEST_F(AssistenteImportacaoTest, DeclarantePaginaMostraOsDadosDoArquivo)
         EXPECT_EQ(ui->LAlteracaoDados->text().toStdString(), "Dados da declaração para importação:");
         EXPECT_TRUE(ui->chkEspecial->isVisibleTo(a));
         EXPECT_TRUE(a->BotaoVoltar()->isEnabled());
+        // The keyboard is on the year, not on Cancelar.
+        EXPECT_EQ(a->focusWidget(), ui->CbAnoCalendario);
         // Voltar to the file step and forward again: the pre-scan runs anew.
         a->BtnRetornarClick();
         EXPECT_EQ(a->IndiceAtual(), TFoAssistImportacao2010::PassoArquivo);
@@ -275,6 +280,130 @@ TEST_F(AssistenteImportacaoTest, AnaliseComErrosMostraRelatorioENaoImporta)
     EXPECT_TRUE(catalogo->Vazia());
 }
 
+// The report asked for on the result page, by what the machine can print to:
+// without any printer the report cannot go anywhere and the user is told as
+// information (the import itself went as it went); an unavailable default
+// printer is warned about and the preview still comes.
+class SemImpressoras : public Printers {
+public:
+    QStringList installedPrinters() const override { return {}; }
+    QString defaultPrinter() const override { return {}; }
+    bool isAvailable(const QString &) const override { return false; }
+    int paperSize(const QString &) const override { return 0; }
+};
+
+TEST_F(AssistenteImportacaoTest, RelatorioPedidoConformeAsImpressoras)
+{
+    struct Caso {
+        const char *nome;
+        bool semImpressora;
+        bool indisponivel;
+        const char *mensagem; // caption and message number; empty: none
+        int previews;
+    };
+    const Caso casos[] = {
+        {"sem impressora", true, false, "Informação 104", 0},
+        {"padrão indisponível", false, true, "Aviso 301", 1},
+        {"padrão disponível", false, false, "", 1},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        SemImpressoras nenhuma;
+        FakePrinters sala;
+        sala.systemPrinters = {QStringLiteral("Sala")};
+        sala.systemDefault = QStringLiteral("Sala");
+        if (caso.indisponivel)
+            sala.unavailable = {QStringLiteral("Sala")};
+        Printers::setInstance(caso.semImpressora ? static_cast<Printers *>(&nenhuma) : &sala);
+        struct Restaura {
+            ~Restaura() { Printers::setInstance(nullptr); }
+        } restaura;
+        programa.dir.messages.clear();
+        preview.previews = 0;
+        dialogos.answers.push_back(testsupport::fixture(QStringLiteral("validador/v4_estrutura.txt")));
+        QuandoAbrir<TFoAssistImportacao2010>([](TFoAssistImportacao2010 *a) {
+            [a] {
+                EscolheArquivo(a);
+                a->BotaoAvancarOnClick();
+                ASSERT_EQ(a->IndiceAtual(), TFoAssistImportacao2010::PassoResultado);
+                EXPECT_TRUE(a->Interface()->CheckMostrRel->isChecked());
+            }();
+            if (a->IndiceAtual() == TFoAssistImportacao2010::PassoResultado)
+                a->BtnOKClick();
+            else
+                a->BotaoCancelarOnClick();
+        });
+        EXPECT_FALSE(ImportaDeclaracao(*catalogo, nullptr));
+        QStringList mostradas;
+        for (const auto &m : programa.dir.messages.shown)
+            mostradas << m.caption + u' ' + m.text;
+        const QString esperada = QString::fromUtf8(caso.mensagem);
+        if (esperada.isEmpty()) {
+            EXPECT_TRUE(mostradas.isEmpty()) << mostradas.join(u'|').toStdString();
+        } else {
+            const QStringList partes = esperada.split(u' ');
+            const QString texto = partes[0] + u' ' + TErro::FormataMensagem(partes[1].toInt(), QString());
+            EXPECT_EQ(mostradas.join(u'|').toStdString(), texto.toStdString());
+        }
+        EXPECT_EQ(preview.previews, caso.previews);
+        EXPECT_FALSE(TArquivoDados::Existe());
+    }
+    programa.dir.messages.clear();
+}
+
+// A file with accumulated income imported into a declaration that holds
+// some already: the question; Não writes nothing and ends the wizard as a
+// cancel, the analysis' warnings still offered in the report; Sim imports
+// them again.
+TEST_F(AssistenteImportacaoTest, RraJaGuardadoPerguntaAntesDeImportar)
+{
+    const QString fixture = QStringLiteral("delivery/secao_rra.txt");
+    const QString arquivo = QStringLiteral("ZORV2014112223330001812014.FDB");
+    const QString contagem = QStringLiteral("select count(*) from RRA_ITEM");
+    struct Caso {
+        int resposta;
+        bool resultado;
+        int parado;
+        const char *itens; // RRA_ITEM rows afterwards
+    };
+    const Caso casos[] = {{MessageService::No, false, 1, "1"}, {MessageService::Yes, true, 0, "2"}};
+    bool relatorio = false;
+    int quantidade = 0;
+    ASSERT_TRUE(Importa(fixture, relatorio, quantidade));
+    ASSERT_EQ(Linhas(contagem, arquivo).join(u'|').toStdString(), "1");
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.resposta);
+        TArquivoDados::Libera();
+        programa.dir.messages.clear();
+        programa.dir.messages.answers.push_back(caso.resposta);
+        dialogos.answers.push_back(testsupport::fixture(fixture));
+        QuandoAbrir<TFoAssistImportacao2010>([](TFoAssistImportacao2010 *a) {
+            [a] {
+                EscolheArquivo(a);
+                a->BotaoAvancarOnClick();
+            }();
+            if (a->isVisible() && a->IndiceAtual() == TFoAssistImportacao2010::PassoResultado)
+                a->BtnOKClick();
+            else if (a->isVisible())
+                a->BotaoCancelarOnClick();
+        });
+        relatorio = false;
+        EXPECT_EQ(Executa(relatorio, quantidade), caso.resultado);
+        // The file's own warnings (indicators without their records) are counted either way.
+        EXPECT_TRUE(relatorio);
+        EXPECT_EQ(TArquivoDados::Instancia().Parado, caso.parado);
+        const auto &mostradas = programa.dir.messages.shown;
+        ASSERT_EQ(mostradas.size(), 1u);
+        EXPECT_EQ(mostradas[0].caption.toStdString(), "Aviso de Importação de RRA");
+        EXPECT_EQ(mostradas[0].text.toStdString(),
+                  "Já constam informações de Rendimentos Recebidos Acumuladamente - RRA na base de dados. "
+                  "O brelnac não verifica a duplicidade desses registros.\r\rDeseja continuar?");
+        TColecao::FechaBancoDeclaracao();
+        EXPECT_EQ(Linhas(contagem, arquivo).join(u'|').toStdString(), caso.itens);
+    }
+    programa.dir.messages.clear();
+}
+
 // The second import of the same beneficiaries: the page compares the stored,
 // the imported and the summed item, and each answer reaches the file.
 struct CasoDuplicado {
@@ -304,6 +433,8 @@ TEST_P(AssistenteDuplicado, RespostaGravadaNoItem)
         EXPECT_FALSE(a->BotaoAvancar()->isEnabled());
         Ui::TFrDecideAcaoBeneficiario *ui = pagina->Interface();
         if (perguntas == 1) {
+            // The keyboard is on the choices, not on Cancelar.
+            EXPECT_EQ(a->focusWidget(), ui->RBManter);
             EXPECT_EQ(pagina->Texto().toStdString(),
                       "O beneficiário CPF 111.444.777-35 já consta na base para o código de receita 0561.");
             // Stored 2.000,00; imported 1.000,00 in January and February; the sum.
@@ -358,6 +489,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasoDuplicado{1, false, "111444777 2000.0000 0.0000", "222333444 1000.0000 0.0000", 2},
                       CasoDuplicado{2, false, "111444777 1000.0000 1000.0000", "222333444 3000.0000 0.0000", 2},
                       CasoDuplicado{3, true, "111444777 3000.0000 1000.0000", "222333444 4000.0000 0.0000", 1}));
+
+// The duplicate-item page comes up in the middle of the import: the window
+// keeps the size it had on the file page.
+TEST_F(AssistenteImportacaoTest, PaginaDoDuplicadoNaoMudaOTamanho)
+{
+    TFoAssistImportacao2010 assistente(nullptr, catalogo.get());
+    assistente.show();
+    QCoreApplication::processEvents();
+    const QSize inicial = assistente.size();
+    assistente.TrocaPagina(TFoAssistImportacao2010::PaginaDuplicado);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(assistente.size(), inicial);
+    assistente.TrocaPagina(TFoAssistImportacao2010::PassoResultado);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(assistente.size(), inicial);
+    assistente.hide();
+}
 
 TEST_F(AssistenteImportacaoTest, CancelarNaPerguntaMantemOGuardado)
 {

@@ -3,7 +3,9 @@
 // answered Sim once the file is back, goes on; Não keeps the file step. And
 // the result page, which says where the imported data went, and the help
 // topic of the wizard's buttons.
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -69,6 +71,46 @@ TEST_F(AssistenteImportacaoTest, NovaTentativaDeAbrirOArquivo)
     }
 }
 
+// The file gone between the analysis and the import (the analysis read it
+// through the handle it held): the retry question, answered Não; nothing is
+// written, the result page says so, and the run is no success.
+TEST_F(AssistenteImportacaoTest, ArquivoSumidoAntesDaImportacaoNaoEhSucesso)
+{
+    const QString arquivo = programa.dir.file(QStringLiteral("entrada.txt"));
+    ASSERT_TRUE(QFile::copy(testsupport::fixture(QStringLiteral("validador/importa_b.txt")), arquivo));
+    dialogos.answers.push_back(arquivo);
+    QString destino;
+    QuandoAbrir<TFoAssistImportacao2010>([&](TFoAssistImportacao2010 *a) {
+        [&] {
+            EscolheArquivo(a);
+            ASSERT_TRUE(QFile::remove(arquivo));
+            a->BotaoAvancarOnClick();
+            ASSERT_EQ(a->IndiceAtual(), TFoAssistImportacao2010::PassoResultado);
+            EXPECT_FALSE(a->Interface()->LbDestino->isHidden());
+            destino = a->Interface()->LbDestino->text();
+            EXPECT_EQ(a->Interface()->VlAdicionados->text().toStdString(), "0");
+            SalvaTela(a, QStringLiteral("assistente_importacao"), QStringLiteral("resultado_arquivo_sumido"));
+        }();
+        if (a->IndiceAtual() == TFoAssistImportacao2010::PassoResultado)
+            a->BtnOKClick();
+        else
+            a->BotaoCancelarOnClick();
+    });
+    bool relatorio = true;
+    EXPECT_FALSE(Executa(relatorio));
+    EXPECT_FALSE(relatorio);
+    EXPECT_EQ(destino.toStdString(), ("Nenhum dado foi gravado: o arquivo " + QDir::toNativeSeparators(arquivo) +
+                                      " não pôde ser aberto para a importação.")
+                                         .toStdString());
+    const auto &mostradas = programa.dir.messages.shown;
+    ASSERT_EQ(mostradas.size(), 1u);
+    EXPECT_TRUE(mostradas[0].text.startsWith(QStringLiteral("Não foi possível abrir o arquivo "))) << mostradas[0].text.toStdString();
+    programa.dir.messages.clear();
+    EXPECT_FALSE(QFile::exists(AppPaths::join(AppPaths::dataDir(), kArquivoDeclaracao)));
+    catalogo->Atualizar();
+    EXPECT_TRUE(catalogo->Vazia());
+}
+
 TEST_F(AssistenteImportacaoTest, ResultadoDizOndeFicaramOsDados)
 {
     dialogos.answers.push_back(testsupport::fixture(QStringLiteral("validador/importa_b.txt")));
@@ -84,7 +126,14 @@ TEST_F(AssistenteImportacaoTest, ResultadoDizOndeFicaramOsDados)
         EXPECT_FALSE(a->Interface()->LbDestino->isHidden());
         destino = a->Interface()->LbDestino->text();
         SalvaTela(a, QStringLiteral("assistente_importacao"), QStringLiteral("resultado_destino"));
-        a->BtnOKClick();
+        // Enter on the result page is Concluir.
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(a, &enter);
+        QCoreApplication::processEvents();
+        if (a->isVisible()) {
+            ADD_FAILURE() << "Enter did not end the wizard";
+            a->BtnOKClick();
+        }
     });
     bool relatorio = false;
     EXPECT_TRUE(Executa(relatorio));

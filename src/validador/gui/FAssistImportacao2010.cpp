@@ -17,6 +17,7 @@
 #include "model/ZorvItem.h"
 #include "platform/fb/FbDataset.h"
 #include "platform/os/AppPaths.h"
+#include "platform/os/Printers.h"
 #include "platform/ui/FileDialogs.h"
 #include "ui/Aparencia.h"
 #include "ui/Excecoes.h"
@@ -27,6 +28,7 @@
 #include "validador/Importacao.h"
 #include "validador/ItemConflito.h"
 #include "validador/RelatoErrosImp.h"
+#include "ui_FrDecideAcaoBeneficiario.h"
 #include "validador/gui/FrDecideAcaoBeneficiario.h"
 
 namespace {
@@ -38,7 +40,8 @@ QPointer<TFoAssistImportacao2010> &Referencia()
 }
 
 const QString kSecao = QStringLiteral("Importacao");
-const QString kFiltro = QStringLiteral("Zorv original (*.dec);;Todos os arquivos (*.*)");
+// The open dialog puts "Todos os arquivos (*.*)" before the types it is given.
+const QString kFiltro = QStringLiteral("Zorv original (*.dec)");
 
 // The steps: each knows its page; the work is the form's.
 class TEstadoImportacao1 : public TEstadoNovo {
@@ -111,10 +114,12 @@ TFoAssistImportacao2010::TFoAssistImportacao2010(QWidget *dono, TColecaoZorv *co
     AdicionaPagina(duplicado_);
     duplicado_->hide();
     paginas->hide();
-    // The window takes the size its pages need (the duplicate-item page is
-    // the widest); the pages keep the wizard's usual size.
+    // Every page is as wide as the duplicate-item page, the widest: the
+    // window keeps its size and place when that page comes up in the middle
+    // of the import.
+    const QSize tamanho = QSize(640, 400).expandedTo(duplicado_->minimumSizeHint());
     for (QWidget *pagina : {ui->PnArquivo, ui->PnDeclarante, ui->PnAnalise, ui->PnResultado})
-        pagina->setMinimumSize(640, 400);
+        pagina->setMinimumSize(tamanho);
     ui->LbDepositario->installEventFilter(this);
 
     // The option rows keep their places whatever is hidden.
@@ -207,6 +212,11 @@ void TFoAssistImportacao2010::keyPressEvent(QKeyEvent *evento)
             Protege(&TFoAssistImportacao2010::btLocalizarClick);
         else if (AvancarPermitido())
             Protege(&TFoAssistImportacao2010::BotaoAvancarOnClick);
+        else if (IndiceAtual() == PassoResultado && PaginaMostrada() == PassoResultado
+                 && BotaoConcluir()->isEnabled())
+            // The result page's one way on, which the step's own transition
+            // takes too: Enter there is Concluir.
+            Protegido([this] { BtnOKClick(); });
         return;
     }
     if (evento->key() == Qt::Key_Escape) {
@@ -241,6 +251,9 @@ void TFoAssistImportacao2010::MostraPagina(int pagina)
         TArquivoDados::Instancia().ReiniciaLog();
         HabilitaVoltar(true);
         HabilitaAvancar(true);
+        // The file-name edit is gone with its page: the keyboard goes to the
+        // year, the page's one choice, rather than falling on Cancelar.
+        ui->CbAnoCalendario->setFocus();
         break;
     case PassoResultado:
         HabilitaCancelar(false);
@@ -681,8 +694,19 @@ void TFoAssistImportacao2010::ExecutaAnaliseImportacao()
         return;
     d.AoProgredir = Progresso(ui->GaugeImportacao);
     TFachadaImportacao importacao;
-    if (!importacao.Arquivo().Abre(arquivo_))
+    if (!importacao.Arquivo().Abre(arquivo_)) {
+        // The file went away between the passes (a disk taken out, a file
+        // moved) and the user gave up the retry: nothing was written, which
+        // is no finished import.
+        falhou_ = true;
+        MostraResumo();
+        MostraErroResumo(d.QtdErros > 0 || d.QtdAvisos > 0);
+        ui->LbDestino->setText(
+            QStringLiteral("Nenhum dado foi gravado: o arquivo %1 não pôde ser aberto para a importação.")
+                .arg(QDir::toNativeSeparators(arquivo_)));
+        ui->LbDestino->show();
         return;
+    }
     bool continua = true;
     if (d.RraJaExiste && d.BlocoLido[1]) {
         const int resposta = TFormMessageZorv::MostraMensagem(
@@ -693,8 +717,12 @@ void TFoAssistImportacao2010::ExecutaAnaliseImportacao()
         continua = resposta == 6;
     }
     if (!continua) {
-        importacao.Arquivo().Fecha();
+        // Nothing is written; the findings of the analysis stay offered in
+        // the report, which then says that the user cancelled.
         BotaoCancelarOnClick();
+        MostraResumo();
+        MostraErroResumo(d.QtdErros > 0 || d.QtdAvisos > 0 || d.Abortado);
+        importacao.Arquivo().Fecha();
         return;
     }
     TOpcoesImportacao opcoes;
@@ -740,6 +768,9 @@ quint8 TFoAssistImportacao2010::DecideAcaoBeneficiario(TZorvItem &atual, TZorvIt
     HabilitaAvancar(false);
     const int pagina = PaginaMostrada();
     TrocaPagina(PaginaDuplicado);
+    // The keyboard starts on the choices, not on Cancelar, which a space
+    // would press.
+    duplicado_->Interface()->RBManter->setFocus();
     if (!d.Parado) {
         QEventLoop espera;
         esperaDecisao_ = &espera;
@@ -882,11 +913,12 @@ bool ImportaDeclaracao(TColecaoZorv &colecao, QWidget *dono, QString *ni, QStrin
     if (TArquivoDados::Existe()) {
         TArquivoDados &d = TArquivoDados::Instancia();
         if (mostraRelatorio) {
-            if (ImpressoraPadrao().isEmpty()) {
-                TErro::ExibeMensagem(TErro::FormataMensagem(104, QString()), TErro::Erro);
+            if (Printers::instance().installedPrinters().isEmpty() || ImpressoraPadrao().isEmpty()) {
+                // Not an error of the import: the report just has nowhere to go.
+                CaixaMensagem(TErro::FormataMensagem(104, QString()), TErro::Informacao);
             } else {
                 if (ImpressoraIndisponivel())
-                    TErro::ExibeMensagem(TErro::FormataMensagem(301, QString()), TErro::Aviso);
+                    CaixaMensagem(TErro::FormataMensagem(301, QString()), TErro::Aviso);
                 ImprimeErrosImp2010(true, d.CaminhoLog, d.NiDeclarante, d.NomeDeclarante,
                                     TContagensImportacao::De(d), d.ResultadoImportacao(),
                                     d.RraJaExiste && d.ArquivoComRra);

@@ -9,8 +9,9 @@
 // between the wizard and the passes and outlives the wizard: the caller shows
 // the import report and then frees it.
 //
-// It lives in the shell because it is a wizard of the shell's framework; its
-// duplicate-item page is the validador's TFrDecideAcaoBeneficiario.
+// It lives beside the import engine it drives; its duplicate-item page is
+// TFrDecideAcaoBeneficiario, shown over the progress page while the import
+// pass waits for the answer.
 #include <QPointer>
 #include <QString>
 #include <memory>
