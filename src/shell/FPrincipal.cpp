@@ -1290,6 +1290,11 @@ void TZorv2014::MiImportarClick()
     });
 }
 
+namespace {
+bool TemImpressora();
+void AvisaImpressoraIndisponivel();
+} // namespace
+
 void TZorv2014::MiImportarAnosAnterioresExecute()
 {
     Comando([this] {
@@ -1299,12 +1304,13 @@ void TZorv2014::MiImportarAnosAnterioresExecute()
             int quantidade = 0;
             ExecutaAssistImportacao(arquivo, ColecaoDeclaracoes(), relatorio, quantidade, this);
             // The import of earlier years writes no report of its own: the
-            // printer is only checked as for one.
+            // printer is only checked as for one, with the same messages as
+            // the import of declaration files.
             if (relatorio) {
-                if (ImpressoraPadrao().isEmpty())
-                    TErro::ExibeMensagem(TErro::FormataMensagem(104, QString()), TErro::Erro);
-                else if (ImpressoraIndisponivel())
-                    TErro::ExibeMensagem(TErro::FormataMensagem(301, QString()), TErro::Aviso);
+                if (!TemImpressora())
+                    CaixaMensagem(TErro::FormataMensagem(104, QString()), TErro::Informacao);
+                else
+                    AvisaImpressoraIndisponivel();
             }
             ColecaoDeclaracoes()->Atualizar();
         }
