@@ -896,3 +896,31 @@ TEST_F(PagamentosTest, MovingOffAnIncompleteRowInTheGridIsRefused)
     EXPECT_EQ(ui()->edtNome->text(), QStringLiteral("PRIMEIRA GMBH"));
     EXPECT_EQ(Tabela()->State(), dsInsert);
 }
+
+// Typed at a person's pace, each key after the list's search has run: the
+// code typed is the code stored.
+TEST_F(PagamentosTest, ACodeTypedKeyByKeyIsTheCodeStored)
+{
+    CriaDeclaracao();
+    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
+    ui()->grdValores->setFocus();
+    Processa();
+    Clica(ui()->btnIncluiValor);
+    ASSERT_EQ(Tabela()->State(), dsInsert);
+    Tabela()->FieldByName(kData)->SetAsString(QStringLiteral("15/03/2013"));
+    auto *codigo = Tela()->findChild<TuxDBLookupCombo *>(QStringLiteral("uxDBLookupCombo1"));
+    ASSERT_NE(codigo, nullptr);
+    ui()->grdValores->SelectColumnByIndex(1);
+    ui()->grdValores->PlaceCellControl();
+    codigo->setFocus();
+    Processa();
+    for (const QChar c : QStringLiteral("0422")) {
+        QTest::keyClick(codigo, c.toLatin1());
+        QTest::qWait(260);
+    }
+    dir.messages.clear();
+    QTest::keyClick(codigo, Qt::Key_Tab);
+    Processa();
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Tabela()->FieldByName(kCodigo)->AsString(), QStringLiteral("0422"));
+}
