@@ -924,3 +924,35 @@ TEST_F(PagamentosTest, ACodeTypedKeyByKeyIsTheCodeStored)
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
     EXPECT_EQ(Tabela()->FieldByName(kCodigo)->AsString(), QStringLiteral("0422"));
 }
+
+// After the add button the keys go to the focused cell: the whole date typed
+// is the date stored, its first digit included.
+TEST_F(PagamentosTest, TheFirstDigitOfTheDateTypedAfterTheAddButtonCounts)
+{
+    CriaDeclaracao();
+    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
+    ui()->grdValores->setFocus();
+    Processa();
+    const struct {
+        const char *digitado;
+        QDate data;
+    } casos[] = {{"15032013", QDate(2013, 3, 15)},
+                 {"04072013", QDate(2013, 7, 4)},
+                 {"4072013", QDate(2013, 7, 4)},
+                 {"31122013", QDate(2013, 12, 31)},
+                 {"2", QDate(2013, 1, 20)}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.digitado);
+        Clica(ui()->btnIncluiValor);
+        ASSERT_EQ(Tabela()->State(), dsInsert);
+        for (const char c : QByteArray(caso.digitado)) {
+            QTest::keyClick(Foco(), c);
+            QTest::qWait(20);
+        }
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(Tabela()->FieldByName(kData)->Value().toDate(), caso.data);
+        Tabela()->Cancel();
+        ui()->grdValores->setFocus();
+        Processa();
+    }
+}
