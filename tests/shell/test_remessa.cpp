@@ -437,6 +437,38 @@ TEST_F(RemessaTest, ThePickerKeepsItsRowAndCancelChangesNothing)
     EXPECT_EQ(ui()->cbbRelFonteBeneficiario->text(), QStringLiteral("510"));
 }
 
+// The relation picker from the keyboard: F4 or the space bar on the
+// relation's edit open it, and its choice is taken as the button's.
+TEST_F(RemessaTest, TheRelationPickerOpensFromTheKeyboard)
+{
+    CriaDeclaracao();
+    Escolhe(ui()->cbbInTipoBeneficiario, kJuridica);
+    Escolhe(ui()->cbbCdPais, QStringLiteral("Alemanha"));
+    Escreve(ui()->edtNIF, QStringLiteral("DE1"));
+    const struct {
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificadores;
+        int linha;
+        const char *codigo;
+    } casos[] = {{Qt::Key_F4, Qt::NoModifier, 8, "900"}, {Qt::Key_Space, Qt::NoModifier, 1, "510"}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.codigo);
+        ui()->cbbRelFonteBeneficiario->setFocus();
+        Processa();
+        bool abriu = false;
+        const int linha = caso.linha;
+        QuandoAbrir<TfrmRelFonteBeneficiario>([&abriu, linha](TfrmRelFonteBeneficiario *picker) {
+            abriu = true;
+            picker->Interface()->grdRelacao->setCurrentCell(linha, 1);
+            picker->accept();
+        });
+        QTest::keyClick(ui()->cbbRelFonteBeneficiario, caso.tecla, caso.modificadores);
+        Processa();
+        EXPECT_TRUE(abriu);
+        EXPECT_EQ(ui()->cbbRelFonteBeneficiario->text(), QString::fromLatin1(caso.codigo));
+    }
+}
+
 TEST_F(RemessaTest, TheControllerDrivesTheHiddenPaymentsView)
 {
     CriaDeclaracao();
