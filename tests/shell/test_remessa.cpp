@@ -988,3 +988,24 @@ TEST_F(PagamentosTest, TheFirstDigitOfTheDateTypedAfterTheAddButtonCounts)
         Processa();
     }
 }
+
+// A window closed by a signal while the payments-abroad screen refuses to
+// store its incomplete record: the screens let go of the declaration before
+// it goes, and the window is destroyed without touching its freed
+// transactions (the fund screen held one).
+TEST_F(RemessaTest, ClosingWithAnIncompleteRecordLetsTheScreensGoFirst)
+{
+    novaAdministraFundos = true;
+    CriaDeclaracao();
+    Escolhe(ui()->cbbInTipoBeneficiario, kJuridica);
+    Escolhe(ui()->cbbCdPais, QStringLiteral("Alemanha"));
+    Escreve(ui()->edtNIF, QStringLiteral("DE1"));
+    dir.messages.clear();
+    EXPECT_FALSE(janela->FecharDeclaracao());
+    ASSERT_FALSE(dir.messages.shown.empty());
+    EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Informe a relação fonte pagadora/beneficiário"));
+    janela->FecharColecoes();
+    EXPECT_FALSE(janela->Declaracao()->Aberta());
+    EXPECT_EQ(Gravadas(), 0);
+    janela.reset(); // the screens are destroyed after the declaration: no crash
+}
