@@ -1009,3 +1009,34 @@ TEST_F(RemessaTest, ClosingWithAnIncompleteRecordLetsTheScreensGoFirst)
     EXPECT_EQ(Gravadas(), 0);
     janela.reset(); // the screens are destroyed after the declaration: no crash
 }
+
+// A whole payment typed as a person types it after the add button, each
+// cell left with Tab: every value typed is the value stored.
+TEST_F(PagamentosTest, AWholePaymentTypedCellByCellIsStoredAsTyped)
+{
+    CriaDeclaracao();
+    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
+    ui()->grdValores->setFocus();
+    Processa();
+    Clica(ui()->btnIncluiValor);
+    ASSERT_EQ(Tabela()->State(), dsInsert);
+    dir.messages.clear();
+    for (const char *celula : {"15032013", "0422", "130", "10", "10000", "1500"}) {
+        for (const char c : QByteArray(celula)) {
+            QTest::keyClick(Foco(), c);
+            QTest::qWait(20);
+        }
+        QTest::qWait(250);
+        Tecla(Qt::Key_Tab);
+    }
+    Processa();
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    ASSERT_EQ(Pagamentos(), 1);
+    EXPECT_EQ(bancos::Le(ArquivoDeclaracao(),
+                         QStringLiteral("select TVRE_CD_RETENCAO || '|' || TVRE_CD_TIPO_RENDIMENTO || '|' || "
+                                        "TVRE_CD_FORMA_TRIBUTACAO || '|' || TVRE_DATA || '|' || "
+                                        "cast(TVRE_VL_RENDIMENTO_PAGO as numeric(15,2)) || '|' || "
+                                        "cast(TVRE_VL_IRRF as numeric(15,2)) from TB_VALOR_REMESSA"))
+                  .asString(),
+              QStringLiteral("0422|130|10|2013-03-15|10000.00|1500.00"));
+}
