@@ -518,7 +518,14 @@ void TuxCustomDBGrid::DrawCellLines(QPainter &p, const QRect &rect, int col, TGr
     if (!dataRowCell || col < indicatorColCount_)
         return;
     const int dataRow = DataRowOf(row), dataCol = DataColOf(col);
-    if (DataColorOrDefault().rgb() == kWhite.rgb() && IsCellHighlighted(dataCol, dataRow, state)) {
+    // The question is asked with the row's record in the fields, as the cell
+    // painting asks it: a lookup list takes the row whose fields hold its
+    // value for the selected one, and the current record's fields would make
+    // every row hold it (the last row painted then being chosen).
+    bool highlighted = false;
+    if (DataColorOrDefault().rgb() == kWhite.rgb())
+        dataLink_->ReadBufferRecord(dataRow, [&] { highlighted = IsCellHighlighted(dataCol, dataRow, state); });
+    if (highlighted) {
         const QColor brush = p.brush().color();
         const QColor active = paintOptions_.ActiveRecordColor();
         if (brush == palette().color(QPalette::Highlight) || (active.isValid() && brush == active)) {

@@ -127,7 +127,7 @@ QString kufa::NomeBiblioteca()
 
 int kufa::ImprimeKufa(const QStringList &argumentos)
 {
-    const QString arquivo = AppPaths::findNoCase(AppPaths::programDir(), NomeBiblioteca());
+    const QString arquivo = AppPaths::findNoCase(AppPaths::libraryDir(NomeBiblioteca()), NomeBiblioteca());
     if (!QFile::exists(arquivo))
         return 0;
     QLibrary biblioteca(arquivo);

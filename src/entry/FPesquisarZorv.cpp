@@ -1,9 +1,12 @@
 #include "entry/FPesquisarZorv.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "controlsuite/Uxdbgrid.h"
 #include "controlsuite/uxClientDataSet.h"
@@ -215,6 +218,16 @@ TConsultaPesquisa MontaConsultaPesquisa(const TCriteriosPesquisa &c)
             q.linhas << QStringLiteral(" (NM_NM_EMPR_CV LIKE :NOME_PREFIXO)");
         }
     }
+    // Only what the statement names is bound: the selection mode leaves the
+    // item part's name range out, and a value bound to no name of the
+    // statement stops the query.
+    const QString sql = q.Sql();
+    q.parametros.erase(std::remove_if(q.parametros.begin(), q.parametros.end(),
+                                      [&sql](const auto &p) {
+                                          return !sql.contains(QRegularExpression(
+                                              QStringLiteral(":%1\\b").arg(QRegularExpression::escape(p.first))));
+                                      }),
+                       q.parametros.end());
     return q;
 }
 

@@ -281,6 +281,13 @@ bool TfrmRemessa::eventFilter(QObject *objeto, QEvent *evento)
         focusNextPrevChild(!(tecla->modifiers() & Qt::ShiftModifier));
         return true;
     }
+    // The relation is chosen only in its picker: from the keyboard, F4 or
+    // the space bar on its edit open it as the button does.
+    if (objeto == ui->cbbRelFonteBeneficiario && ui->btnRelacao->isEnabled() && tecla->modifiers() == Qt::NoModifier
+        && (tecla->key() == Qt::Key_F4 || tecla->key() == Qt::Key_Space)) {
+        Protege([&] { btnRelacaoClick(); });
+        return true;
+    }
     if (objeto == ui->cbbCdPais && tecla->key() == Qt::Key_Down && tecla->modifiers() == Qt::NoModifier) {
         ui->cbbCdPais->showPopup();
         return true;

@@ -232,6 +232,8 @@ private:
     QString textoDigitado_;   // the text of the code list being left
     QString recusaRecente_;   // a value refused, said once until the user types again
     bool naGrade_ = false;    // the focus entered the payments and has not left them
+    QDate dataIniciada_;      // the January date a first digit filled in, while its next key is awaited
+    int digitoIniciado_ = -1; // that first digit
     Money somaPago_ = 0;
     Money somaIrrf_ = 0;
     TEventoCampo onValidaCampo_;

@@ -3,6 +3,7 @@
 // amount edits laid over the current cell), each row checked and written as
 // soon as it is left, with the totals in the grid's footer.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -674,6 +675,19 @@ void TfrmRemessa::TeclaData(QChar &tecla)
         return;
     }
     TuxClientDataSet &t = *IBTable1_;
+    const int digito = digitoIniciado_;
+    digitoIniciado_ = -1;
+    if (digito >= 0 && !t.FieldByName(kData)->IsNull() && t.FieldByName(kData)->Value().toDate() == dataIniciada_
+        && uxDBDateTimePicker1->Model().CurrentField() == 1 && !uxDBDateTimePicker1->Model().DigitEntry()) {
+        // The key after the one that filled the date in goes on from where
+        // that one left the selection: the day's second digit after 0 to 3,
+        // the month after 4 to 9. So a date typed whole is the date stored.
+        const bool dezena = digito <= 3;
+        QKeyEvent antes(QEvent::KeyPress, dezena ? Qt::Key(Qt::Key_0 + digito) : Qt::Key_Right, Qt::NoModifier,
+                        dezena ? QString(QChar(u'0' + digito)) : QString());
+        QCoreApplication::sendEvent(uxDBDateTimePicker1, &antes);
+        return;
+    }
     if (!t.FieldByName(kData)->IsNull() || !zorv_)
         return;
     // A digit in an empty date starts a January date of the calendar year:
@@ -686,6 +700,8 @@ void TfrmRemessa::TeclaData(QChar &tecla)
     if (t.State() == dsBrowse)
         t.Append();
     t.FieldByName(kData)->SetValue(data);
+    dataIniciada_ = data;
+    digitoIniciado_ = d;
     tecla = QChar();
 }
 

@@ -45,7 +45,7 @@ std::uint32_t CalculaCRC32Texto(const QString &texto, std::int32_t tamanho, std:
 
 void *CarregaBibliotecaPellit(TVA5 &entrada)
 {
-    return signaturelibrary::load(AppPaths::programDir(), entrada);
+    return signaturelibrary::load(AppPaths::libraryDir(QStringLiteral("Pellit32.so")), entrada);
 }
 
 void LiberaBibliotecaPellit(void *modulo)

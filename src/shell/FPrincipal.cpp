@@ -1152,6 +1152,14 @@ bool TZorv2014::FecharDeclaracao()
 
 void TZorv2014::FecharColecoes()
 {
+    // The screens let go of the declaration before it goes: a screen that
+    // refused to store what it holds (a signal closes the window anyway)
+    // would keep collections on the freed declaration's transactions.
+    if (declaracaoFrame_ && declaracaoFrame_->Aberta()) {
+        declaracaoFrame_->FecharDeclaracao();
+        declaracaoFrame_->AssociaZorv(nullptr);
+        declaracaoFrame_->AssociaColecao(nullptr);
+    }
     declaracao_.reset();
     erros_.reset();
     catalogo_.reset();

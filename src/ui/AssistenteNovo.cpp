@@ -241,7 +241,13 @@ void TFormAssistNovo::keyPressEvent(QKeyEvent *evento)
 {
     try {
         if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
-            BtnAvancarClick();
+            // A page whose only way on is Concluir (the last one, often with
+            // Cancelar off too) ends with Enter: the keyboard alone must be
+            // able to leave every page.
+            if (!proximoPermitido_ && ui->btnFinish->isEnabled() && !ui->btnNext->isEnabled())
+                BtnOKClick();
+            else
+                BtnAvancarClick();
             return;
         }
         if (evento->key() == Qt::Key_Escape) {

@@ -95,6 +95,7 @@ TQmtFileDialogBase::TQmtFileDialogBase(QWidget *dono, bool salvar)
     connect(ui->SpeedButton3, &TZorvButton::clicked, this, [this] { SpeedButton3Click(); });
     ui->ShellListView1->installEventFilter(this);
     ui->ShellTreeView1->installEventFilter(this);
+    ui->Edit1->installEventFilter(this);
 }
 
 TQmtFileDialogBase::~TQmtFileDialogBase() = default;
@@ -231,6 +232,12 @@ bool TQmtFileDialogBase::eventFilter(QObject *objeto, QEvent *evento)
     if (evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent *>(evento)->key();
         const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+        // Enter in the name does what the dialog's button does: the
+        // button takes no focus, and the keyboard alone must end the dialog.
+        if (objeto == ui->Edit1 && enter) {
+            SpeedButton2Click();
+            return true;
+        }
         if (objeto == ui->ShellListView1 && enter) {
             ShellListView1DblClick();
             return true;

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "GravaTela.h"
@@ -339,3 +340,21 @@ TEST_F(AssistTransmissaoTeste, TheFolderIsSearchedAgainWhenItChanges)
 }
 
 } // namespace
+
+// The keyboard alone: Enter in the list of files found goes on as Avançar
+// does, and Enter on the results page, where Concluir is the only way on,
+// ends the wizard.
+TEST_F(AssistTransmissaoTeste, EnterInTheListOfFilesGoesOnAndEnterOnTheResultsEnds)
+{
+    Configura({{"Resultado", QStringLiteral("0")}});
+    AteSelecao();
+    TuxDBGrid *grade = assistente->FrPesquisaDeclaracoes()->DbgGeradas();
+    grade->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(grade, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(assistente->PaginaMostrada(), 3);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : assistente.get(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(assistente->ModalResult(), TAssistenteBase::ResultadoOk);
+}

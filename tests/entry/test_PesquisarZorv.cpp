@@ -140,6 +140,10 @@ TEST(PesquisaSql, SelectionModeListsBeneficiariesOnce)
                                          "IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, NM_NM_EMPR_CV, '1' AS FONTE, 1 as IN_TIPO",
                                          "from V_SELECIONABENEFRRA", " WHERE ", " (NM_NM_EMPR_CV LIKE :NOME_PREFIXO)"}));
     EXPECT_EQ(vazio.Parametro(QStringLiteral("NOME_PREFIXO")), QStringLiteral("ANA%"));
+    // Every value bound is named by the statement: none of the item part's.
+    for (const auto &p : vazio.parametros)
+        EXPECT_TRUE(vazio.Sql().contains(QLatin1Char(':') + p.first)) << qPrintable(p.first);
+    EXPECT_EQ(vazio.parametros.size(), 1);
     const TConsultaPesquisa numero = MontaConsultaPesquisa(Criterios(3, {}, "52998224725", 0, "Beto", 0, true));
     EXPECT_EQ(numero.linhas.mid(3), QStringList({"    WHERE  IN_PF_PJ = :NI_TIPO", "    AND  NR_PF_PJ = :NI", " AND ",
                                                  " (NM_NM_EMPR_CV = :NOME)"}));

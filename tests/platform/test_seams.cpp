@@ -53,6 +53,24 @@ TEST(AppPaths, ZorvHomeOverridesAndNamesAreFoundWithoutCase)
     qunsetenv("ZORV_HOME");
 }
 
+// A run-time library is taken from the program folder when it holds one,
+// else from the "plugins" folder beside the executable, where the build puts
+// them: a program folder of its own still prints receipts.
+TEST(AppPaths, LibrariesComeFromTheProgramFolderElseThePluginsBesideTheExecutable)
+{
+    QTemporaryDir home, executavel;
+    AppPaths::setProgramDir(home.path());
+    const QString plugins = executavel.path() + QStringLiteral("/plugins");
+    EXPECT_EQ(AppPaths::libraryDir(QStringLiteral("Pellit32.so"), executavel.path()), home.path())
+        << "found nowhere: the program folder, whose absence the caller reports";
+    ASSERT_TRUE(QDir().mkpath(plugins));
+    testsupport::writeBytes(plugins + QStringLiteral("/Pellit32.so"), "x");
+    EXPECT_EQ(AppPaths::libraryDir(QStringLiteral("Pellit32.so"), executavel.path()), plugins);
+    testsupport::writeBytes(home.path() + QStringLiteral("/pellit32.so"), "x");
+    EXPECT_EQ(AppPaths::libraryDir(QStringLiteral("Pellit32.so"), executavel.path()), home.path());
+    AppPaths::setProgramDir(QString());
+}
+
 TEST(Clock, FixedClockServesToday)
 {
     FixedClock fixed(QDateTime(QDate(2014, 4, 30), QTime(23, 59)));

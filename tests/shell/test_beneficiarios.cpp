@@ -933,7 +933,8 @@ TEST_F(BeneficiariosTest, TheSearchFindsByNameAndNumberAndBringsTheBeneficiaryFo
     EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("ANA PEREIRA"));
 
     // Selection mode (the report wizard's page): no code, no positioning;
-    // it lists the beneficiaries of accumulated income only.
+    // it lists each beneficiary with a statement (items or accumulated
+    // income) once.
     {
         TFrPesquisarZorv selecao;
         selecao.SetSelBeneficiario(true);
@@ -946,9 +947,9 @@ TEST_F(BeneficiariosTest, TheSearchFindsByNameAndNumberAndBringsTheBeneficiaryFo
         selecao.Interface()->DbcbNome->setEditText(QStringLiteral("ana"));
         dir.messages.clear();
         Protegido([&] { selecao.ExecutarClick(); });
-        EXPECT_EQ(selecao.Resultado()->RecordCount(), 0);
-        EXPECT_EQ(dir.messages.shown.size(), 1u);
-        EXPECT_EQ(selecao.CpfCnpjSelecionado(), QString());
+        EXPECT_EQ(selecao.Resultado()->RecordCount(), 1);
+        EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+        EXPECT_EQ(selecao.CpfCnpjSelecionado(), QStringLiteral("111.444.777-35"));
         selecao.Interface()->DbgZorvItem->OnDblClick();
         EXPECT_EQ(duplos, 1);
         selecao.Finaliza();

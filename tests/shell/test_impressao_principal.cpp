@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "ShellTeste.h"
+#include "controlsuite/uxClientDataSet.h"
 #include "database/IBColecaoZorvItem.h"
+#include "entry/FPesquisarZorv.h"
 #include "model/Zorv.h"
 #include "model/ZorvItem.h"
 #include "platform/os/AppPaths.h"
@@ -20,6 +22,7 @@
 #include "reports/gui/FAssistRelatorios.h"
 #include "ui/ImpressaoComprovante.h"
 #include "ui_FNovaDeclaracao.h"
+#include "ui_FPesquisarZorv.h"
 #include "ui_FTipoDeclarante.h"
 
 using janelateste::QuandoAbrir;
@@ -130,6 +133,38 @@ TEST_F(ImpressaoPrincipalTest, OneBeneficiarysStatementAsksForTheBeneficiary)
     Processa();
     EXPECT_TRUE(viu);
     EXPECT_EQ(host.previews, 0);
+}
+
+// The beneficiary page finds a beneficiary of the declaration's items, with
+// or without a name typed, and the statement chosen there is the one printed.
+TEST_F(ImpressaoPrincipalTest, TheBeneficiaryPageFindsTheItemsBeneficiaryAndPrintsHisStatement)
+{
+    DeclaracaoComItem();
+    for (const QString nome : {QString(), QStringLiteral("ANA")}) {
+        SCOPED_TRACE(nome.toStdString());
+        dir.messages.clear();
+        QuandoAbrir<TFoAssistRelatorios>([&](TFoAssistRelatorios *a) {
+            [&] {
+                Processa();
+                auto *quadro = a->findChild<TFrPesquisarZorv *>(QStringLiteral("FrPesquisarZorv"));
+                ASSERT_NE(quadro, nullptr);
+                quadro->Interface()->DbcbNome->setEditText(nome);
+                quadro->ExecutarClick();
+                Processa();
+                EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+                ASSERT_EQ(quadro->Resultado()->RecordCount(), 1);
+                EXPECT_EQ(quadro->CpfCnpjSelecionado(), QStringLiteral("111.444.777-35"));
+                a->BtnAvancarClick();
+                Processa();
+            }();
+            if (a->isVisible())
+                a->CancelBtnClick();
+        });
+        janela->Acao(QStringLiteral("actImpCompRendUmBenef"))->trigger();
+        Processa();
+    }
+    EXPECT_EQ(host.previews, 2);
+    EXPECT_TRUE(Paginas().contains(QStringLiteral("ANA DA IMPRESSAO"))) << qPrintable(Paginas());
 }
 
 TEST_F(ImpressaoPrincipalTest, TheReceiptsWizardPlacesTheFinderOfDeliveredFiles)

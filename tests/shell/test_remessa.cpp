@@ -437,6 +437,38 @@ TEST_F(RemessaTest, ThePickerKeepsItsRowAndCancelChangesNothing)
     EXPECT_EQ(ui()->cbbRelFonteBeneficiario->text(), QStringLiteral("510"));
 }
 
+// The relation picker from the keyboard: F4 or the space bar on the
+// relation's edit open it, and its choice is taken as the button's.
+TEST_F(RemessaTest, TheRelationPickerOpensFromTheKeyboard)
+{
+    CriaDeclaracao();
+    Escolhe(ui()->cbbInTipoBeneficiario, kJuridica);
+    Escolhe(ui()->cbbCdPais, QStringLiteral("Alemanha"));
+    Escreve(ui()->edtNIF, QStringLiteral("DE1"));
+    const struct {
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificadores;
+        int linha;
+        const char *codigo;
+    } casos[] = {{Qt::Key_F4, Qt::NoModifier, 8, "900"}, {Qt::Key_Space, Qt::NoModifier, 1, "510"}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.codigo);
+        ui()->cbbRelFonteBeneficiario->setFocus();
+        Processa();
+        bool abriu = false;
+        const int linha = caso.linha;
+        QuandoAbrir<TfrmRelFonteBeneficiario>([&abriu, linha](TfrmRelFonteBeneficiario *picker) {
+            abriu = true;
+            picker->Interface()->grdRelacao->setCurrentCell(linha, 1);
+            picker->accept();
+        });
+        QTest::keyClick(ui()->cbbRelFonteBeneficiario, caso.tecla, caso.modificadores);
+        Processa();
+        EXPECT_TRUE(abriu);
+        EXPECT_EQ(ui()->cbbRelFonteBeneficiario->text(), QString::fromLatin1(caso.codigo));
+    }
+}
+
 TEST_F(RemessaTest, TheControllerDrivesTheHiddenPaymentsView)
 {
     CriaDeclaracao();
@@ -895,4 +927,116 @@ TEST_F(PagamentosTest, MovingOffAnIncompleteRowInTheGridIsRefused)
     Clica(ui()->btnBbAdd);
     EXPECT_EQ(ui()->edtNome->text(), QStringLiteral("PRIMEIRA GMBH"));
     EXPECT_EQ(Tabela()->State(), dsInsert);
+}
+
+// Typed at a person's pace, each key after the list's search has run: the
+// code typed is the code stored.
+TEST_F(PagamentosTest, ACodeTypedKeyByKeyIsTheCodeStored)
+{
+    CriaDeclaracao();
+    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
+    ui()->grdValores->setFocus();
+    Processa();
+    Clica(ui()->btnIncluiValor);
+    ASSERT_EQ(Tabela()->State(), dsInsert);
+    Tabela()->FieldByName(kData)->SetAsString(QStringLiteral("15/03/2013"));
+    auto *codigo = Tela()->findChild<TuxDBLookupCombo *>(QStringLiteral("uxDBLookupCombo1"));
+    ASSERT_NE(codigo, nullptr);
+    ui()->grdValores->SelectColumnByIndex(1);
+    ui()->grdValores->PlaceCellControl();
+    codigo->setFocus();
+    Processa();
+    for (const QChar c : QStringLiteral("0422")) {
+        QTest::keyClick(codigo, c.toLatin1());
+        QTest::qWait(260);
+    }
+    dir.messages.clear();
+    QTest::keyClick(codigo, Qt::Key_Tab);
+    Processa();
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Tabela()->FieldByName(kCodigo)->AsString(), QStringLiteral("0422"));
+}
+
+// After the add button the keys go to the focused cell: the whole date typed
+// is the date stored, its first digit included.
+TEST_F(PagamentosTest, TheFirstDigitOfTheDateTypedAfterTheAddButtonCounts)
+{
+    CriaDeclaracao();
+    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
+    ui()->grdValores->setFocus();
+    Processa();
+    const struct {
+        const char *digitado;
+        QDate data;
+    } casos[] = {{"15032013", QDate(2013, 3, 15)},
+                 {"04072013", QDate(2013, 7, 4)},
+                 {"4072013", QDate(2013, 7, 4)},
+                 {"31122013", QDate(2013, 12, 31)},
+                 {"2", QDate(2013, 1, 20)}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.digitado);
+        Clica(ui()->btnIncluiValor);
+        ASSERT_EQ(Tabela()->State(), dsInsert);
+        for (const char c : QByteArray(caso.digitado)) {
+            QTest::keyClick(Foco(), c);
+            QTest::qWait(20);
+        }
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(Tabela()->FieldByName(kData)->Value().toDate(), caso.data);
+        Tabela()->Cancel();
+        ui()->grdValores->setFocus();
+        Processa();
+    }
+}
+
+// A window closed by a signal while the payments-abroad screen refuses to
+// store its incomplete record: the screens let go of the declaration before
+// it goes, and the window is destroyed without touching its freed
+// transactions (the fund screen held one).
+TEST_F(RemessaTest, ClosingWithAnIncompleteRecordLetsTheScreensGoFirst)
+{
+    novaAdministraFundos = true;
+    CriaDeclaracao();
+    Escolhe(ui()->cbbInTipoBeneficiario, kJuridica);
+    Escolhe(ui()->cbbCdPais, QStringLiteral("Alemanha"));
+    Escreve(ui()->edtNIF, QStringLiteral("DE1"));
+    dir.messages.clear();
+    EXPECT_FALSE(janela->FecharDeclaracao());
+    ASSERT_FALSE(dir.messages.shown.empty());
+    EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Informe a relação fonte pagadora/beneficiário"));
+    janela->FecharColecoes();
+    EXPECT_FALSE(janela->Declaracao()->Aberta());
+    EXPECT_EQ(Gravadas(), 0);
+    janela.reset(); // the screens are destroyed after the declaration: no crash
+}
+
+// A whole payment typed as a person types it after the add button, each
+// cell left with Tab: every value typed is the value stored.
+TEST_F(PagamentosTest, AWholePaymentTypedCellByCellIsStoredAsTyped)
+{
+    CriaDeclaracao();
+    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
+    ui()->grdValores->setFocus();
+    Processa();
+    Clica(ui()->btnIncluiValor);
+    ASSERT_EQ(Tabela()->State(), dsInsert);
+    dir.messages.clear();
+    for (const char *celula : {"15032013", "0422", "130", "10", "10000", "1500"}) {
+        for (const char c : QByteArray(celula)) {
+            QTest::keyClick(Foco(), c);
+            QTest::qWait(20);
+        }
+        QTest::qWait(250);
+        Tecla(Qt::Key_Tab);
+    }
+    Processa();
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    ASSERT_EQ(Pagamentos(), 1);
+    EXPECT_EQ(bancos::Le(ArquivoDeclaracao(),
+                         QStringLiteral("select TVRE_CD_RETENCAO || '|' || TVRE_CD_TIPO_RENDIMENTO || '|' || "
+                                        "TVRE_CD_FORMA_TRIBUTACAO || '|' || TVRE_DATA || '|' || "
+                                        "cast(TVRE_VL_RENDIMENTO_PAGO as numeric(15,2)) || '|' || "
+                                        "cast(TVRE_VL_IRRF as numeric(15,2)) from TB_VALOR_REMESSA"))
+                  .asString(),
+              QStringLiteral("0422|130|10|2013-03-15|10000.00|1500.00"));
 }

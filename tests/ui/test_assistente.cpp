@@ -159,6 +159,22 @@ TEST(Assistente, GuardsAgainstSecondClicksAndBlockedSteps)
     EXPECT_EQ(a.IndiceAtual(), 2);
 }
 
+// The last page, with Concluir the only button on (Cancelar off as well):
+// Enter ends the wizard, so the keyboard alone can leave it.
+TEST(Assistente, EnterEndsAPageWhoseOnlyWayOnIsConcluir)
+{
+    Assistente a(2);
+    a.BtnAvancarClick();
+    ASSERT_EQ(a.IndiceAtual(), 2);
+    a.HabilitaAvancar(false);
+    a.HabilitaCancelar(false);
+    ASSERT_TRUE(a.BotaoConcluir()->isEnabled());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&a, &enter);
+    EXPECT_EQ(a.ModalResult(), TAssistenteBase::ResultadoOk);
+    EXPECT_EQ(a.passos[1]->eventos, std::vector<int>{TEstadoBase::EventoConcluir});
+}
+
 TEST(Assistente, EscCancelsEvenWithCancelarInactiveAndAFailingStepLeavesTheWizardOpen)
 {
     Assistente a(2);

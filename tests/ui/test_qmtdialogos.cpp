@@ -85,6 +85,30 @@ TEST_F(QmtDialogos, SalvarComeca_NaPastaDoNome_ComOTipoDaExtensao)
     EXPECT_TRUE(home.messages.shown.empty());
 }
 
+// Enter in the name field acts as the dialog's own button, so the keyboard
+// alone gets a file named and the dialog closed.
+TEST_F(QmtDialogos, EnterNoNome_FazOQueOBotaoFaz)
+{
+    for (const bool salvar : {true, false}) {
+        SCOPED_TRACE(salvar ? "salvar" : "abrir");
+        std::unique_ptr<TQmtFileDialogBase> d;
+        if (salvar)
+            d = std::make_unique<TQmtSaveDialogBox>();
+        else
+            d = std::make_unique<TQmtOpenDialogBox>();
+        d->DiretorioInicial = copSeg;
+        d->show();
+        janelateste::Processa();
+        d->Interface()->Edit1->setFocus();
+        d->Interface()->Edit1->setText(QStringLiteral("notas.txt"));
+        QTest::keyClick(d->Interface()->Edit1, Qt::Key_Return);
+        janelateste::Processa();
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(d->NomeArquivo, copSeg + QStringLiteral("/notas.txt"));
+    }
+}
+
 TEST_F(QmtDialogos, SalvarComPastaInexistente_AvisaEVaiParaCopSeg)
 {
     TQmtSaveDialogBox d;

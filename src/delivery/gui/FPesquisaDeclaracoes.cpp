@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QRegularExpression>
 
 #include "controlsuite/Uxdbgrid.h"
@@ -83,6 +84,22 @@ TFrPesquisaDeclaracoes::TFrPesquisaDeclaracoes(QWidget *parent)
     };
     AjustaColunas();
     grade->SetDataSource(fonte_.get());
+    grade->installEventFilter(this);
+}
+
+bool TFrPesquisaDeclaracoes::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // The list edits nothing: Enter on it is the window's, which goes on to
+    // the next page as its Avançar does.
+    if (objeto == ui->DbgGeradas && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(evento)->key();
+        if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && window() != this) {
+            QKeyEvent copia(QEvent::KeyPress, tecla, static_cast<QKeyEvent *>(evento)->modifiers());
+            QCoreApplication::sendEvent(window(), &copia);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
 }
 
 TFrPesquisaDeclaracoes::~TFrPesquisaDeclaracoes()

@@ -49,6 +49,9 @@ public:
     TuxDBGrid *DbgGeradas() const;
     QString TextoResultado() const;
 
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
 private:
     void MostraResultado();
     void ProcuraArquivos(const QString &pasta, bool recursivo);

@@ -40,6 +40,20 @@ QString AppPaths::programDir()
     return stripSlash(base) + QStringLiteral("/Zorv2014");
 }
 
+QString AppPaths::libraryDir(const QString &name, const QString &executableDir)
+{
+    const QString programa = programDir();
+    if (QFileInfo(findNoCase(programa, name)).isFile())
+        return programa;
+    QString executavel = executableDir;
+    if (executavel.isEmpty() && QCoreApplication::instance())
+        executavel = QCoreApplication::applicationDirPath();
+    if (executavel.isEmpty())
+        return programa;
+    const QString plugins = stripSlash(executavel) + QStringLiteral("/plugins");
+    return QFileInfo(findNoCase(plugins, name)).isFile() ? plugins : programa;
+}
+
 QString AppPaths::dataDir()
 {
     return findNoCase(programDir(), QStringLiteral("DADOS"));

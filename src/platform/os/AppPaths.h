@@ -33,6 +33,13 @@ public:
     // program folder.
     static QString windowsDir() { return programDir(); }
 
+    // The folder that holds the run-time library `name`: the program folder
+    // when it has one (an installation copies them there), else the
+    // "plugins" folder beside the executable, where the build puts them, so
+    // that a program folder of its own (ZORV_HOME) still finds them.
+    // (`executableDir` stands for the executable's folder in tests.)
+    static QString libraryDir(const QString &name, const QString &executableDir = QString());
+
     // The path without trailing separators ('/' or '\'); the root "/" stays.
     static QString withoutTrailingSeparators(QString path);
 };
