@@ -73,9 +73,6 @@ void TDialogoCatalogo::Prepara(TuxDBGrid *grade, QLineEdit *numero, QLineEdit *n
     grade_->SetOptions(opcoes);
     grade_->SetReadOnly(true);
     aparencia::AplicaGradeLista(grade_, dados_.get(), kLinha, [this] { AoPintar(); });
-    // Below and beside the rows the list shows its own background, not the
-    // titles' blue.
-    grade_->SetPadColumnStyle(pcsPadHeader);
     for (int i = 0; i < colunas_.size(); ++i)
         if (colunas_.at(i).campo == QLatin1String("NM_NM_EMPR"))
             colunaNome_ = i;

@@ -49,6 +49,9 @@ void AplicaGradeLista(TuxDBGrid *grade, TDataSet *dados, const QString &campoLin
     QFont titulo = grade->font();
     titulo.setBold(true);
     grade->SetTitleFont(titulo);
+    // Below and beside the rows the list shows its own background, not the
+    // titles' blue.
+    grade->SetPadColumnStyle(pcsPadHeader);
     grade->OnCalcCellColors = [grade, dados, campoLinha, aoPintar](TField *, TGridDrawState, bool destaque, QFont &fonte,
                                                                    QColor &fundo, QColor &texto) {
         const int linha = dados->FieldByName(campoLinha)->AsInteger();
