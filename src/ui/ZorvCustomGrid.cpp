@@ -119,19 +119,7 @@ void TZorvInplaceEditMonetario::KeyPress(QChar &key)
 void TZorvInplaceEditMonetario::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier)) {
-        QString texto;
-        try {
-            TDragMonetario arrasto(text());
-            texto = arrasto.Monetario()->GetTexto();
-        } catch (const TErro &erro) {
-            erro.Exibe();
-            return;
-        }
-        auto *dados = new QMimeData;
-        dados->setData(MimeMonetario(), texto.toUtf8());
-        auto *drag = new QDrag(this);
-        drag->setMimeData(dados);
-        drag->exec(Qt::CopyAction);
+        ArrastaMonetario(this, text());
         return;
     }
     TZorvCustomInplaceEdit::mousePressEvent(event);
@@ -685,19 +673,7 @@ void TZorvCustomGrid::mouseMoveEvent(QMouseEvent *event)
         // The scroll area hands over the viewport's events in its coordinates.
         const TGridCoord c = MouseCoord(inicioArrasto_.x(), inicioArrasto_.y());
         if (c.X >= FixedCols() && c.Y >= FixedRows()) {
-            QString texto;
-            try {
-                TDragMonetario arrasto(GetCelula(c.X, c.Y));
-                texto = arrasto.Monetario()->GetTexto();
-            } catch (const TErro &erro) {
-                erro.Exibe();
-                return;
-            }
-            auto *dados = new QMimeData;
-            dados->setData(MimeMonetario(), texto.toUtf8());
-            auto *drag = new QDrag(this);
-            drag->setMimeData(dados);
-            drag->exec(Qt::CopyAction);
+            ArrastaMonetario(this, GetCelula(c.X, c.Y));
             return;
         }
     }

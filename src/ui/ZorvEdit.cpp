@@ -79,6 +79,23 @@ QString MimeMonetario()
     return QStringLiteral("application/x-zorv-monetario");
 }
 
+void ArrastaMonetario(QWidget *origem, const QString &texto)
+{
+    QString valor;
+    try {
+        TDragMonetario arrasto(texto); // refuses a text that is not an amount
+        valor = arrasto.Monetario()->GetTexto();
+    } catch (const TErro &erro) {
+        erro.Exibe();
+        return;
+    }
+    auto *dados = new QMimeData;
+    dados->setData(MimeMonetario(), valor.toUtf8());
+    auto *drag = new QDrag(origem);
+    drag->setMimeData(dados);
+    drag->exec(Qt::CopyAction);
+}
+
 bool FocoIndoParaCancelar()
 {
     QWidget *foco = QApplication::focusWidget();
@@ -456,19 +473,7 @@ void TZorvEdit::mouseReleaseEvent(QMouseEvent *event)
 
 void TZorvEdit::IniciaArrasto()
 {
-    QString texto;
-    try {
-        TDragMonetario arrasto(text()); // refuses a text that is not an amount
-        texto = arrasto.Monetario()->GetTexto();
-    } catch (const TErro &erro) {
-        erro.Exibe();
-        return;
-    }
-    auto *dados = new QMimeData;
-    dados->setData(MimeMonetario(), texto.toUtf8());
-    auto *drag = new QDrag(this);
-    drag->setMimeData(dados);
-    drag->exec(Qt::CopyAction);
+    ArrastaMonetario(this, text());
 }
 
 bool TZorvEdit::AceitaArrasto(const QMimeData *dados) const

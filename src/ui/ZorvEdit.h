@@ -37,6 +37,9 @@ enum class TTipoDeDado : quint8 {
 
 // The MIME type of an amount dragged between the own edits and grids.
 QString MimeMonetario();
+// Drags `texto` from `origem` as an amount; a text that is no amount is
+// refused with its message and nothing is dragged.
+void ArrastaMonetario(QWidget *origem, const QString &texto);
 
 // Whether the focus is going to a button that cancels (an own button whose
 // ModalResult is 2, a button with the dynamic property "ModalResult" 2, or the
