@@ -294,6 +294,40 @@ void TColecao::GaranteArquivoSeguro(fb::Database &banco)
     } catch (const fb::Error &e) {
         Mostra(QStringLiteral("Não foi possível alterar o modo de escrita do banco") + kRetornada + e.text());
     }
+    AtualizaSelecaoBeneficiarios(banco);
+}
+
+void TColecao::AtualizaSelecaoBeneficiarios(fb::Database &banco)
+{
+    // Files made before the statement of one beneficiary could choose among
+    // the declaration's own beneficiaries list only those with accumulated
+    // income: their list gets the definition of the current template.
+    try {
+        QString fonte;
+        {
+            fb::Transaction t(&banco, {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                       QStringLiteral("nowait"), QStringLiteral("read")});
+            t.start();
+            fb::Statement q(&banco, &t);
+            q.setSql(QStringLiteral("select RDB$VIEW_SOURCE from RDB$RELATIONS where RDB$RELATION_NAME = 'V_SELECIONABENEFRRA'"));
+            q.open();
+            if (q.eof())
+                return;
+            fonte = q.field(0).asString();
+            q.close();
+            t.commit();
+        }
+        if (fonte.contains(QLatin1String("ZORV_ITENS"), Qt::CaseInsensitive))
+            return;
+        banco.executeImmediate(QStringLiteral(
+            "CREATE OR ALTER VIEW V_SELECIONABENEFRRA (IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, NM_NM_EMPR_CV) AS "
+            "SELECT B.IN_PF_PJ, B.NR_PF_PJ, B.NM_NM_EMPR, B.NM_NM_EMPR_CV FROM BENEFICIARIOS B "
+            "WHERE EXISTS(SELECT 1 FROM ZORV_ITENS D WHERE D.E_IN_PF_PJ = B.IN_PF_PJ AND D.E_NR_PF_PJ = B.NR_PF_PJ) "
+            "OR EXISTS(SELECT 1 FROM RRA_ITEM R WHERE R.IN_PF_PJ = B.IN_PF_PJ AND R.NR_PF_PJ = B.NR_PF_PJ)"));
+    } catch (const fb::Error &) {
+        // The list stays as it was (another connection may be using it): the
+        // search still finds the beneficiaries with accumulated income.
+    }
 }
 
 // --- counting -------------------------------------------------------------------

@@ -67,6 +67,9 @@ public:
     // index of the staging table is active (a bulk load killed while it was
     // switched off left it inactive). Failures are shown, never fatal.
     static void GaranteArquivoSeguro(fb::Database &banco);
+    // The one-beneficiary selection list of a file made by an older version
+    // brought to the current definition (once; a failure leaves it as it was).
+    static void AtualizaSelecaoBeneficiarios(fb::Database &banco);
 
     void AbrirBancoComum();
     // Raises EColecaoError 121 for an empty file name.

@@ -514,6 +514,24 @@ TEST_F(ColecaoZorvItemTest, AnEmptySourceStandsAtBothEndsInBothModes)
     EXPECT_FALSE(FalhaBancoDeclaracao);
 }
 
+// A file made by an older version, whose one-beneficiary selection list held
+// only the beneficiaries with accumulated income, lists those with items too
+// once the program has connected to it.
+TEST_F(ColecaoZorvItemTest, AnOlderFilesSelectionListTakesTheBeneficiariesOfItems)
+{
+    {
+        auto col = Colecao();
+        ASSERT_EQ(col->Grava(*Item(QStringLiteral("111444777"))), 1);
+    }
+    TColecao::BancoDeclaracao()->executeImmediate(QStringLiteral(
+        "CREATE OR ALTER VIEW V_SELECIONABENEFRRA (IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, NM_NM_EMPR_CV) AS "
+        "SELECT B.IN_PF_PJ, B.NR_PF_PJ, B.NM_NM_EMPR, B.NM_NM_EMPR_CV FROM BENEFICIARIOS B "
+        "WHERE EXISTS(SELECT 1 FROM RRA_ITEM R WHERE R.IN_PF_PJ = B.IN_PF_PJ AND R.NR_PF_PJ = B.NR_PF_PJ)"));
+    TColecao::LiberaConexoes();
+    auto col = Colecao();
+    EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from V_SELECIONABENEFRRA where NR_PF_PJ = '111444777'")), 1);
+}
+
 TEST_F(ColecaoZorvItemTest, TheStagedBatchStoresItemsWithTheirSummaries)
 {
     constexpr int N = 300;
