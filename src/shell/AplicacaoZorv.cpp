@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <csignal>
+#include <memory>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -70,28 +71,44 @@ std::unique_ptr<QSocketNotifier> InstalaSinais(TZorv2014 &janela, bool iniciando
         gEncerrado = true;
         if (iniciando)
             return;
-        // Each tick closes the innermost modal dialog (whose loop then ends);
-        // once only the main loop is left, the window closes and the loop ends.
-        auto *passo = new QTimer(&janela);
-        QObject::connect(passo, &QTimer::timeout, &janela, [&janela, passo] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (modal && modal != &janela) {
-                if (auto *dialogo = qobject_cast<QDialog *>(modal))
-                    dialogo->reject();
-                else
-                    modal->close();
-                return;
-            }
-            passo->stop();
-            janela.Encerra();
-            QApplication::exit(0);
-        });
-        passo->start(20);
+        EncerraAposSinal(&janela, [&janela] { janela.Encerra(); });
     });
     return notificador;
 }
 
 } // namespace
+
+void EncerraAposSinal(QWidget *janela, std::function<void()> encerra)
+{
+    // Each tick closes the innermost modal dialog (whose loop then ends);
+    // once only the main loop is left, the window closes and the loop ends.
+    // The ticks go on while the window closes, so that a box its closing
+    // opens (a screen refusing its record) is closed too.
+    auto *passo = new QTimer(janela);
+    auto encerrando = std::make_shared<bool>(false);
+    QObject::connect(passo, &QTimer::timeout, janela, [janela, passo, encerra, encerrando] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal != janela) {
+            if (auto *dialogo = qobject_cast<QDialog *>(modal))
+                dialogo->reject();
+            else
+                modal->close();
+            return;
+        }
+        if (*encerrando)
+            return;
+        *encerrando = true;
+        // Outside this tick: a timer is not called again while its own call
+        // runs, and the boxes of the closing need the next ticks.
+        QTimer::singleShot(0, janela, [passo, encerra] {
+            encerra();
+            passo->stop();
+            passo->deleteLater();
+            QApplication::exit(0);
+        });
+    });
+    passo->start(20);
+}
 
 bool TAplicacaoZorv::notify(QObject *receptor, QEvent *evento)
 {

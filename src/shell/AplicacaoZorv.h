@@ -3,6 +3,7 @@
 // loop is shown with its text in the program's message box ("Erro") and the
 // program goes on.
 #include <QApplication>
+#include <functional>
 
 class TAplicacaoZorv : public QApplication {
     Q_OBJECT
@@ -14,6 +15,11 @@ public:
 // Installs Qt's own Portuguese texts (standard buttons, context menus); false
 // when the installed Qt has none.
 bool CarregaTraducoesQt(QCoreApplication &aplicacao);
+
+// Ends the program after a termination signal without a question: closes
+// the open dialogs innermost first, runs `encerra` (the window's closing)
+// once, also closing every box that closing opens, then ends the loop.
+void EncerraAposSinal(QWidget *janela, std::function<void()> encerra);
 
 // The entry sequence of the program: single instance, regional formats, data
 // module, main window, start-up, start dialog and the message loop. Answers

@@ -2,13 +2,16 @@
 // folder gets the installed databases and the server configuration, and a
 // second start with the same folder ends at once, asking the first to come to
 // the front.
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -139,6 +142,43 @@ TEST(Programa, QtsOwnTextsSpeakPortuguese)
     ASSERT_TRUE(CarregaTraducoesQt(*QCoreApplication::instance()));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
     EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("&Copiar"));
+}
+
+} // namespace
+
+namespace {
+
+// After a termination signal the open dialogs close, and so does every box
+// the window's closing opens (a screen refusing its record): the closing
+// runs once and ends.
+TEST(Programa, AfterASignalTheBoxesTheClosingOpensAreClosedToo)
+{
+    QWidget janela;
+    janela.show();
+    int fechamentos = 0;
+    bool terminou = false;
+    QDialog aberto(&janela);
+    aberto.setModal(true);
+    bool salvaguarda = false;
+    EncerraAposSinal(&janela, [&] {
+        ++fechamentos;
+        QDialog recusa(&janela); // as a refusal box shown while a screen closes
+        // Should the ticks leave it open, the test ends it rather than hang.
+        QTimer::singleShot(3000, &recusa, [&] {
+            salvaguarda = true;
+            recusa.reject();
+        });
+        recusa.exec();
+        terminou = true;
+    });
+    aberto.exec(); // closed by the first tick
+    QElapsedTimer t;
+    t.start();
+    while (!terminou && t.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(terminou);
+    EXPECT_FALSE(salvaguarda) << "the box the closing opened stayed open";
+    EXPECT_EQ(fechamentos, 1);
 }
 
 } // namespace
