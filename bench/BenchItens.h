@@ -75,8 +75,10 @@ inline std::unique_ptr<TZorv> DeclaracaoDeProva2013()
 }
 
 // Stages N generated items in `col` (batch mode); the caller ends the batch.
-// Answers 0, or the program's exit code for the failure (said on stderr).
-inline int CarregaItens(TColecaoZorvItem &col, TZorv *declaracao, int n)
+// With `nomesSemDigitos` each beneficiary gets a name without digits (the
+// reports normalise names). Answers 0, or the program's exit code for the
+// failure (said on stderr).
+inline int CarregaItens(TColecaoZorvItem &col, TZorv *declaracao, int n, bool nomesSemDigitos = false)
 {
     if (FalhaBancoDeclaracao)
         return 3;
@@ -86,6 +88,8 @@ inline int CarregaItens(TColecaoZorvItem &col, TZorv *declaracao, int n)
     TZorvItem item(declaracao, declaracao);
     for (int i = 0; i < n; ++i) {
         Gera(item, i);
+        if (nomesSemDigitos)
+            item.Beneficiario().Nome().AtribuiNome(NomeSemDigitos(i));
         if (col.Grava(item) != 1) {
             std::fprintf(stderr, "item %d not added\n", i);
             return 4;
@@ -96,10 +100,10 @@ inline int CarregaItens(TColecaoZorvItem &col, TZorv *declaracao, int n)
 
 // Stores N generated items through the batch path into the declaration's
 // fresh file and ends the batch; 0 or the failure's exit code.
-inline int GravaItens(TZorv *declaracao, int n)
+inline int GravaItens(TZorv *declaracao, int n, bool nomesSemDigitos = false)
 {
     TColecaoZorvItem col(declaracao, declaracao);
-    if (const int r = CarregaItens(col, declaracao, n))
+    if (const int r = CarregaItens(col, declaracao, n, nomesSemDigitos))
         return r;
     col.SetCargaImportacao(false);
     return 0;

@@ -38,20 +38,8 @@ int main(int argc, char **argv)
         TColecaoZorv catalogo;
         catalogo.NovaDeclaracao(*declaracao);
         catalogo.GravaDeclaracao(*declaracao);
-        TColecaoZorvItem col(declaracao.get(), declaracao.get());
-        col.SetLeituraSequencial(true);
-        col.SetInterativo(false);
-        col.SetCargaImportacao(true);
-        TZorvItem item(declaracao.get(), declaracao.get());
-        for (int i = 0; i < n; ++i) {
-            Gera(item, i);
-            item.Beneficiario().Nome().AtribuiNome(NomeSemDigitos(i));
-            if (col.Grava(item) != 1) {
-                std::fprintf(stderr, "item %d not added\n", i);
-                return 4;
-            }
-        }
-        col.SetCargaImportacao(false);
+        if (const int r = GravaItens(declaracao.get(), n, true))
+            return r;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "the declaration cannot be made: %s\n", e.what());
         return 3;
