@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "ui/Centraliza.h"
 #include "database/IBColecao.h"
 #include "database/IBColecaoAnexo.h"
 #include "database/IBColecaoResumo.h"
@@ -52,7 +53,7 @@ TFoCalculaResumo::TFoCalculaResumo(TZorv *declaracao, QWidget *dono)
     connect(timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
     connect(ui->BbCancelar, &QPushButton::clicked, this, [this] { BbCancelarClick(); });
     if (dono)
-        move(dono->geometry().center() - rect().center());
+        TCentralizaJanelas::Centraliza(this, dono->window());
     // The first tick, once the dialog is on screen, starts the work.
     timer1_->start();
 }

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ui/Centraliza.h"
 #include "controlsuite/Uxdbgrid.h"
 #include "controlsuite/uxClientDataSet.h"
 #include "database/IBColecaoZorv.h"
@@ -156,10 +157,8 @@ TFoAssistAlteracao::~TFoAssistAlteracao()
 
 void TFoAssistAlteracao::showEvent(QShowEvent *evento)
 {
-    if (QWidget *dono = parentWidget()) {
-        const QRect area = dono->geometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    }
+    if (QWidget *dono = parentWidget())
+        TCentralizaJanelas::Centraliza(this, dono->window());
     TFormAssistNovo::showEvent(evento);
 }
 

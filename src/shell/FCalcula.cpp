@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ui/Centraliza.h"
 #include "model/Monetario.h"
 #include "ui/Aparencia.h"
 #include "ui/Excecoes.h"
@@ -576,7 +577,7 @@ void ExibeCalculadora(QWidget *dono)
     Referencia() = janela;
     janela->AtualizaVisor(false);
     if (dono)
-        janela->move(dono->geometry().center() - janela->rect().center());
+        TCentralizaJanelas::Centraliza(janela, dono->window());
     janela->show();
 }
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <functional>
 
+#include "ui/Centraliza.h"
 #include "model/Erros.h"
 #include "platform/os/AppPaths.h"
 #include "platform/os/Registro.h"
@@ -98,7 +99,7 @@ void ExecutaCopiaAutomatica(QWidget *dono)
     janela.setWindowModality(Qt::ApplicationModal);
     if (dono) {
         janela.adjustSize();
-        janela.move(dono->geometry().center() - janela.rect().center());
+        TCentralizaJanelas::Centraliza(&janela, dono->window());
     }
     janela.Executa();
 }

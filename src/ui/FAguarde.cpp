@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QPointer>
 
+#include "ui/Centraliza.h"
 #include "ui/Aparencia.h"
 #include "ui_FAguarde.h"
 
@@ -41,7 +42,7 @@ TfrmAguarde::TfrmAguarde(QWidget *parent) : QDialog(parent), ui(std::make_unique
     if (parent) {
         // Over the main window, centred on it.
         resize(parent->size().boundedTo(QSize(792, 536)).expandedTo(QSize(420, 240)));
-        move(parent->geometry().center() - rect().center());
+        TCentralizaJanelas::Centraliza(this, parent->window());
     }
 }
 

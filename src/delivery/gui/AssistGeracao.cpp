@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include "ui/Centraliza.h"
 #include "database/IBColecao.h"
 #include "database/IBColecaoZorv.h"
 #include "delivery/Transmissao.h"
@@ -209,10 +210,8 @@ bool TFoAssistGeracao::UFValida(const QString &uf)
 
 void TFoAssistGeracao::showEvent(QShowEvent *evento)
 {
-    if (QWidget *dono = parentWidget()) {
-        const QRect area = dono->geometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    }
+    if (QWidget *dono = parentWidget())
+        TCentralizaJanelas::Centraliza(this, dono->window());
     TFormAssistNovo::showEvent(evento);
 }
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "ui/Centraliza.h"
 #include "controlsuite/Uxdbgrid.h"
 #include "delivery/ArquivoZorv.h"
 #include "delivery/Transmissao.h"
@@ -118,10 +119,8 @@ QString TFoAssistTransmissao::PastaPadrao()
 
 void TFoAssistTransmissao::showEvent(QShowEvent *evento)
 {
-    if (QWidget *dono = parentWidget()) {
-        const QRect area = dono->geometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    }
+    if (QWidget *dono = parentWidget())
+        TCentralizaJanelas::Centraliza(this, dono->window());
     TFormAssistNovo::showEvent(evento);
 }
 

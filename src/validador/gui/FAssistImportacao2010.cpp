@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "ui/Centraliza.h"
 #include "database/IBColecaoZorv.h"
 #include "ui/FormMessageZorv.h"
 #include "model/Contribuinte.h"
@@ -198,10 +199,8 @@ bool TFoAssistImportacao2010::eventFilter(QObject *objeto, QEvent *evento)
 void TFoAssistImportacao2010::showEvent(QShowEvent *evento)
 {
     TFormAssistNovo::showEvent(evento);
-    if (QWidget *dono = parentWidget()) {
-        const QRect area = dono->geometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    }
+    if (QWidget *dono = parentWidget())
+        TCentralizaJanelas::Centraliza(this, dono->window());
 }
 
 void TFoAssistImportacao2010::keyPressEvent(QKeyEvent *evento)
