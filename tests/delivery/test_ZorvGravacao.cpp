@@ -19,6 +19,7 @@
 #include "model/Zorv.h"
 #include "model/ZorvItem.h"
 #include "model/NumeroRecibo.h"
+#include "model/Erros.h"
 #include "model/Util.h"
 #include "platform/archive/Crc32.h"
 #include "platform/envelope/Envelope.h"
@@ -557,8 +558,9 @@ TEST_F(Gravacao, AFailureMidwayLeavesNoFileAndIsNotSuccess)
 }
 
 // The disk fills while the records are written (a full device stands for
-// the temporary file): the message names the system's reason, the old pair
-// survives byte for byte, and nothing else is left.
+// the temporary file): the answer is the writing page's "no room" code with
+// the catalogue's text, not an exception dump; the old pair survives byte for
+// byte, and nothing else is left.
 TEST_F(Gravacao, AFullDiskKeepsTheOldPairAndSaysWhy)
 {
     if (!QFileInfo(QStringLiteral("/dev/full")).isWritable())
@@ -567,9 +569,10 @@ TEST_F(Gravacao, AFullDiskKeepsTheOldPairAndSaysWhy)
     QString caminho = ParAntigo(QStringLiteral("cheio"));
     TfoGravacao w;
     w.Dispositivo = QStringLiteral("/dev/full");
-    EXPECT_EQ(Grava(w, caminho), TfoGravacao::FalhaNaGravacao);
-    EXPECT_TRUE(w.MensagemErro.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << qPrintable(w.MensagemErro);
-    EXPECT_FALSE(w.MensagemErro.contains(QStringLiteral("Unknown error"))) << qPrintable(w.MensagemErro);
+    EXPECT_EQ(Grava(w, caminho), TfoGravacao::SemEspaco);
+    EXPECT_FALSE(FalhaGravacao);
+    EXPECT_EQ(w.MensagemErro, QStringLiteral("Não há espaço em disco suficiente para executar esta operação."));
+    EXPECT_EQ(TErro::FormataMensagem(TfoGravacao::SemEspaco, QString()), w.MensagemErro);
     EXPECT_EQ(Arquivos(), (QStringList{QStringLiteral("cheio.DEC"), QStringLiteral("cheio.TXT")}));
     EXPECT_EQ(testsupport::readBytes(pasta + QStringLiteral("/cheio.DEC")), QByteArray("antigo DEC"));
     EXPECT_EQ(testsupport::readBytes(pasta + QStringLiteral("/cheio.TXT")), QByteArray("antigo TXT"));
