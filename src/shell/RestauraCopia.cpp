@@ -178,6 +178,14 @@ void RecuperaTrocaInterrompida()
     QDir(reserva).removeRecursively();
 }
 
+void RecuperaNoInicio()
+{
+    RecuperaTrocaInterrompida();
+    // Whatever a run cut short left in the work folder (a restore's unpacked
+    // files, an import's work files) is of no use now: no job runs yet.
+    EsvaziaTemporaria();
+}
+
 QString CentenaPorExtenso(const QString &abc)
 {
     const QChar a = abc.at(0), b = abc.at(1), c = abc.at(2);
@@ -357,6 +365,10 @@ bool TrocaBanco(QString &erro, const std::function<void(int)> &progresso)
     return true;
 }
 
+namespace {
+int RestauraDeclaracaoValida(const QString &nome, const QString &restaurado, QString &erro);
+} // namespace
+
 int RestauraDeclaracao(QString &erro)
 {
     EsvaziaAoSair esvazia;
@@ -370,7 +382,23 @@ int RestauraDeclaracao(QString &erro)
     const QString restaurado = AppPaths::join(AppPaths::tempDir(), nome);
     if (!ArquivoValido(restaurado, erro))
         return 0;
+    // Any failure from here on (a declaration the model refuses, the engine,
+    // the catalogue row) answers 0: the swap not confirmed puts the old file
+    // back as the stack unwinds.
+    try {
+        return RestauraDeclaracaoValida(nome, restaurado, erro);
+    } catch (const std::exception &e) {
+        erro = QStringLiteral("A declaração da cópia de segurança não pôde ser restaurada: ") + QString::fromUtf8(e.what());
+    } catch (...) {
+        erro = QStringLiteral("A declaração da cópia de segurança não pôde ser restaurada.");
+    }
+    return 0;
+}
 
+namespace {
+
+int RestauraDeclaracaoValida(const QString &nome, const QString &restaurado, QString &erro)
+{
     TColecaoZorv catalogo;
     TZorv declaracao;
     TErros erros(false);
@@ -424,5 +452,7 @@ int RestauraDeclaracao(QString &erro)
     troca.Confirma();
     return 1;
 }
+
+} // namespace
 
 } // namespace restauracopia
