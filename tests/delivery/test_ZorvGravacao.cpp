@@ -8,6 +8,8 @@
 #include "DeclaracaoTeste.h"
 
 #include <QCryptographicHash>
+#include <QProcess>
+#include <csignal>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -633,3 +635,59 @@ TEST_F(Gravacao, AFileThatCannotBeCreatedGives233)
 }
 
 } // namespace
+
+namespace {
+const char *const kFilhoGravacao = "ZORV_TESTE_GRAVACAO_FILHO";
+} // namespace
+
+// The process ends in the middle of the records (killed): the pair written
+// before stays byte for byte under its names; the next run over it removes
+// the half-written work files and leaves only the new pair.
+TEST_F(Gravacao, AKilledRunKeepsTheOldPairAndTheNextOneLeavesOnlyThePair)
+{
+    DeclaracaoPessoa();
+    banco->disconnect(); // the child attaches the declaration alone
+    banco.reset();
+    QString caminho = ParAntigo(QStringLiteral("morto"));
+    QProcess filho;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kFilhoGravacao), arquivoBanco + u'|' + caminho);
+    filho.setProcessEnvironment(env);
+    filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=GravacaoFilho.Passo")});
+    ASSERT_TRUE(filho.waitForFinished(60000));
+    EXPECT_EQ(filho.exitStatus(), QProcess::CrashExit) << filho.readAllStandardOutput().toStdString();
+    EXPECT_EQ(testsupport::readBytes(pasta + QStringLiteral("/morto.DEC")), QByteArray("antigo DEC"));
+    EXPECT_EQ(testsupport::readBytes(pasta + QStringLiteral("/morto.TXT")), QByteArray("antigo TXT"));
+    EXPECT_TRUE(Arquivos().contains(QStringLiteral("morto.DEC.gravando"))) << Arquivos().join(u' ').toStdString();
+
+    TfoGravacao w;
+    ASSERT_EQ(Grava(w, caminho), TfoGravacao::Gravado) << qPrintable(w.MensagemErro);
+    EXPECT_EQ(Arquivos(), (QStringList{QStringLiteral("morto.DEC"), QStringLiteral("morto.TXT")}));
+    EXPECT_TRUE(testsupport::readBytes(pasta + QStringLiteral("/morto.DEC")).startsWith("ZORV|"));
+}
+
+// The child's side: writes the declaration named in the environment and dies
+// at the second step of the records.
+TEST(GravacaoFilho, Passo)
+{
+    const QStringList pedido = qEnvironmentVariable(kFilhoGravacao).split(u'|');
+    if (pedido.size() != 2)
+        GTEST_SKIP() << "run by the kill test in a child process";
+    testsupport::TempProgramDir programa;
+    programa.messages.answers.push_back(MessageService::Yes);
+    TfoGravacao w;
+    w.ArquivoBanco = pedido[0];
+    w.AnoCalendario = w.AnoCodigos = 2013;
+    w.Retificadora = QStringLiteral("O");
+    w.UF = QStringLiteral("DF");
+    TProgressoGravacao gauge;
+    gauge.Maximo = 100;
+    gauge.AoAvancar = [](int p) {
+        if (p == 2)
+            std::raise(SIGKILL);
+    };
+    QString caminho = pedido[1];
+    bool cancelado = true;
+    const qint16 r = w.GravaDeclaracao(caminho, cancelado, gauge, true);
+    FAIL() << "the run did not end the process: " << r << " " << w.MensagemErro.toStdString();
+}
