@@ -67,6 +67,7 @@
 #include "platform/os/Printers.h"
 #include "shell/FCopSegAuto.h"
 #include "shell/FoRepararBanco.h"
+#include "delivery/ArquivoZorv.h"
 #include "shell/CopiaSeguranca.h"
 #include "shell/RestauraCopia.h"
 #include "entry/FCalculaResumo.h"
@@ -710,6 +711,7 @@ bool TZorv2014::FormCreate()
     // and leaves no unpacked files; a backup cut short, no work file.
     restauracopia::RecuperaNoInicio();
     copiaseguranca::RemoveTrabalhosDasPastasDeCopia();
+    TArquivoZorv::RemoveTrabalhosAbandonados(TArquivoZorv::DrivePadrao());
     EscreveConfiguracaoServidor();
     FormatSettings::global().forceProgramValues();
     if (FormatSettings::global().ShortDateFormat.toUpper() != QLatin1String("DD/MM/YYYY")) {

@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "database/IBColecaoCodigoRetencao.h"
+#include "delivery/ArquivoZorv.h"
 #include "database/IBColecaoZorvItem.h"
 #include "model/Contribuinte.h"
 #include "model/Resumo.h"
@@ -664,6 +665,25 @@ TEST_F(Gravacao, AKilledRunKeepsTheOldPairAndTheNextOneLeavesOnlyThePair)
     ASSERT_EQ(Grava(w, caminho), TfoGravacao::Gravado) << qPrintable(w.MensagemErro);
     EXPECT_EQ(Arquivos(), (QStringList{QStringLiteral("morto.DEC"), QStringLiteral("morto.TXT")}));
     EXPECT_TRUE(testsupport::readBytes(pasta + QStringLiteral("/morto.DEC")).startsWith("ZORV|"));
+}
+
+// The start of the program removes the work files that writings cut short
+// left in the delivery folders, and nothing else there.
+TEST(GravacaoInicio, WorkFilesLeftInTheDeliveryFoldersGoAtStartUp)
+{
+    QTemporaryDir casa;
+    const QString pasta = TArquivoZorv::PastaDeclaracao(casa.path(), QStringLiteral("12345678909"), QStringLiteral("2013"));
+    const QStringList saem{pasta + QStringLiteral("12345678909-ZORV-2014-2013-ORIGI-NORMAL.DEC.gravando"),
+                           pasta + QStringLiteral("12345678909-ZORV-2014-2013-ORIGI-NORMAL.TXT.gravando")};
+    const QStringList ficam{pasta + QStringLiteral("12345678909-ZORV-2014-2013-ORIGI-NORMAL.DEC"),
+                            pasta + QStringLiteral("notas.gravando"), casa.filePath(QStringLiteral("x.DEC.gravando"))};
+    for (const QString &f : saem + ficam)
+        testsupport::writeBytes(f, "x");
+    TArquivoZorv::RemoveTrabalhosAbandonados(casa.path());
+    for (const QString &f : saem)
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    for (const QString &f : ficam)
+        EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
 }
 
 // The child's side: writes the declaration named in the environment and dies
