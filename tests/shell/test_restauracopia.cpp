@@ -189,7 +189,11 @@ TEST_F(RestauraCopiaTeste, UmaDeclaracao_RecusadaPeloModelo_PaginaDeFalha)
             return;
         viuFalha = a->PaginaMostrada() == TFormAssistRestCopSeg::PaginaFalha;
         EXPECT_EQ(a->Interface()->Label4->text(), QStringLiteral("Houve um erro na restauração de cópia de segurança."));
-    });
+        // The cause, as the model words it.
+        EXPECT_TRUE(a->Interface()->Label3->text().startsWith(
+            QStringLiteral("A declaração da cópia de segurança não pôde ser restaurada: ")))
+            << a->Interface()->Label3->text().toStdString();
+    }, QStringLiteral("pagina5_recusada_pelo_modelo"));
     EXPECT_TRUE(viuFalha);
     EXPECT_EQ(Declaracoes(), antes);
     EXPECT_EQ(Catalogados(), 1);
