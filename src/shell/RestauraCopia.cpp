@@ -18,6 +18,7 @@
 #include "platform/fb/FbError.h"
 #include "platform/fb/FbTransaction.h"
 #include "platform/os/AppPaths.h"
+#include "platform/os/ErroSistema.h"
 #include "platform/os/Volumes.h"
 
 namespace restauracopia {
@@ -153,6 +154,7 @@ struct EsvaziaAoSair {
 } // namespace
 
 std::function<void()> Passo;
+QString DispositivoDeTeste;
 
 void RecuperaTrocaInterrompida()
 {
@@ -270,10 +272,15 @@ int Descomprime(const QString &origem, const std::function<void(int)> &progresso
         return Compression::Failed;
     }
     Compression compressao;
+    if (!DispositivoDeTeste.isEmpty())
+        compressao.setOutputDevice(DispositivoDeTeste);
     try {
         const int r = compressao.decompress(origem, AppPaths::tempDir(), progresso);
         if (r != Compression::Done)
             EsvaziaTemporaria();
+        // A write the system refused (a full disk) is told with its cause.
+        if (r == Compression::Failed && erro && compressao.lastSystemError() != 0)
+            *erro = errosistema::CausaGravacao(compressao.lastSystemError(), AppPaths::tempDir());
         return r;
     } catch (...) {
         EsvaziaTemporaria();

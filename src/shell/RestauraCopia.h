@@ -54,5 +54,7 @@ void RecuperaNoInicio();
 
 // Tests: runs before each new file is moved in (they end the process there).
 extern std::function<void()> Passo;
+// Tests: the unpacked files go into this device (a full disk: /dev/full).
+extern QString DispositivoDeTeste;
 
 } // namespace restauracopia

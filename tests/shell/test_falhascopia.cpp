@@ -95,6 +95,25 @@ TEST_F(FalhasCopia, DiscoCheioNaCompressao_CopiaAnteriorFicaEMensagemDizPorQue)
     Integro(0);
 }
 
+// The disk fills while the backup is unpacked (a full device stands for the
+// work folder): the restore fails with the cause, the work folder is emptied
+// and the current set is as it was.
+TEST_F(FalhasCopia, DiscoCheioNaDescompressao_MensagemDizPorQue)
+{
+    if (!QFileInfo(QStringLiteral("/dev/full")).isWritable())
+        GTEST_SKIP() << "no /dev/full";
+    GravaCopia();
+    restauracopia::DispositivoDeTeste = QStringLiteral("/dev/full");
+    QString erro;
+    const int r = restauracopia::Descomprime(Copia(), {}, &erro);
+    restauracopia::DispositivoDeTeste.clear();
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(erro, QStringLiteral("Não há espaço suficiente em disco na pasta ") + AppPaths::tempDir()
+                        + QStringLiteral(". Libere espaço nessa unidade ou escolha outra pasta e tente novamente."));
+    EXPECT_TRUE(QDir(AppPaths::tempDir()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    Integro(0);
+}
+
 TEST_F(FalhasCopia, VolumeSemEspaco_RestauracaoRecusada)
 {
     GravaCopia();

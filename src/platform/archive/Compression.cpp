@@ -403,6 +403,10 @@ Compression::Result Compression::extract(const QString &archivePath, const QStri
                                          const Progress &progress)
 {
     error_.clear();
+    systemError_ = 0;
+    replacing_ = false;
+    const QString device = device_;
+    device_.clear();
     if (running_) {
         error_ = QStringLiteral("compressão já em andamento");
         return Failed;
@@ -470,8 +474,11 @@ Compression::Result Compression::extract(const QString &archivePath, const QStri
         // Written beside the target and renamed at the end: a failed or
         // cancelled run never leaves a half-written file under the real name.
         QSaveFile out(QDir(folder).filePath(entry.name));
-        if (!out.open(QIODevice::WriteOnly)) {
-            error_ = out.fileName() + QStringLiteral(": ") + out.errorString();
+        QFile dispositivo(device);
+        QFileDevice &saida = device.isEmpty() ? static_cast<QFileDevice &>(out) : dispositivo;
+        if (!saida.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            systemError_ = errno;
+            error_ = saida.fileName() + QStringLiteral(": ") + saida.errorString();
             return Failed;
         }
         for (;;) {
@@ -482,8 +489,10 @@ Compression::Result Compression::extract(const QString &archivePath, const QStri
             }
             if (n == 0)
                 break;
-            if (out.write(buffer.data(), n) != n) {
-                error_ = out.fileName() + QStringLiteral(": ") + out.errorString();
+            if (saida.write(buffer.data(), n) != n) {
+                // The system's reason, taken before anything else can change it.
+                systemError_ = errno;
+                error_ = saida.fileName() + QStringLiteral(": ") + saida.errorString();
                 return Failed;
             }
             done += zip_uint64_t(n);
@@ -492,7 +501,8 @@ Compression::Result Compression::extract(const QString &archivePath, const QStri
             if (cancel_)
                 return Cancelled;
         }
-        if (!out.commit()) {
+        if (device.isEmpty() && !out.commit()) {
+            systemError_ = errno;
             error_ = out.fileName() + QStringLiteral(": ") + out.errorString();
             return Failed;
         }

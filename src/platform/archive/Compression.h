@@ -39,8 +39,9 @@ public:
     // The next compression writes the target itself, without the work file
     // (a medium too small for two copies).
     void setWriteInPlace(bool inPlace) { inPlace_ = inPlace; }
-    // Tests: the next compression writes its archive into this device (a full
-    // disk is tried on /dev/full) in place of the work file.
+    // Tests: the next compression writes its archive (the next unpacking, its
+    // files) into this device (a full disk is tried on /dev/full) in place of
+    // the files.
     void setOutputDevice(const QString &device) { device_ = device; }
     // The deflate level of the next compressions (1 fastest .. 9 smallest;
     // 0, the default, leaves the library's own).
@@ -64,8 +65,8 @@ public:
 
     // Why the last run failed (for the log), empty after a success.
     QString lastError() const { return error_; }
-    // The system's error number (errno) of the last compression's failed
-    // write, 0 when it did not fail writing; and whether that failure was the
+    // The system's error number (errno) of the last run's failed write, 0
+    // when it did not fail writing; and whether a compression's failure was the
     // replacing of the target by the complete work file.
     int lastSystemError() const { return systemError_; }
     bool lastFailureReplacing() const { return replacing_; }
