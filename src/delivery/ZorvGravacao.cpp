@@ -22,6 +22,7 @@
 #include "platform/fb/FbStoredProc.h"
 #include "platform/fb/FbTransaction.h"
 #include "platform/os/ErroSistema.h"
+#include "platform/os/Volumes.h"
 #include "platform/text/Win1252.h"
 #include "platform/ui/MessageService.h"
 
@@ -1370,6 +1371,15 @@ void TfoGravacao::GravaEnvelope()
     auto verifica = [&](std::int32_t r) {
         if (r == envelope::Ok)
             return;
+        // The envelope could not be written and its volume has no room left:
+        // the disk filled up, which the writing page answers itself.
+        if (r == envelope::ErroGravacao) {
+            const qint64 livre = Volumes::instance().freeBytes(QFileInfo(caminhoTemporario_).absolutePath());
+            if (livre >= 0 && livre < 64 * 1024) {
+                lib.Fechar(h);
+                throw EGravacaoArquivo(caminhoTemporario_, ENOSPC);
+            }
+        }
         MostraErroEnvelope(r);
         lib.Fechar(h);
         const QString texto = envelope::Library::TextoErro(r);

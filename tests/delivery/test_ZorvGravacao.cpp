@@ -27,6 +27,7 @@
 #include "platform/archive/Crc32.h"
 #include "platform/envelope/Envelope.h"
 #include "platform/fb/FbError.h"
+#include "platform/os/Volumes.h"
 
 namespace {
 
@@ -579,6 +580,27 @@ TEST_F(Gravacao, AFullDiskKeepsTheOldPairAndSaysWhy)
     EXPECT_EQ(Arquivos(), (QStringList{QStringLiteral("cheio.DEC"), QStringLiteral("cheio.TXT")}));
     EXPECT_EQ(testsupport::readBytes(pasta + QStringLiteral("/cheio.DEC")), QByteArray("antigo DEC"));
     EXPECT_EQ(testsupport::readBytes(pasta + QStringLiteral("/cheio.TXT")), QByteArray("antigo TXT"));
+}
+
+// The envelope cannot be appended and the volume has no room left: the
+// same answer as a full disk during the records, without the library's box.
+TEST_F(Gravacao, AnEnvelopeThatDoesNotFitIsAFullDisk)
+{
+    DeclaracaoPessoa();
+    QString caminho = ParAntigo(QStringLiteral("envelope"));
+    EnvelopeQueFalha falho;
+    envelope::ScopedLibrary lib(&falho);
+    FakeVolumes volumes;
+    volumes.volumes.insert(pasta, {1024, false, false, false});
+    Volumes::setInstance(&volumes);
+    TfoGravacao w;
+    const qint16 r = Grava(w, caminho);
+    Volumes::setInstance(nullptr);
+    EXPECT_EQ(r, TfoGravacao::SemEspaco);
+    EXPECT_EQ(w.MensagemErro, QStringLiteral("Não há espaço em disco suficiente para executar esta operação."));
+    EXPECT_EQ(programa.messages.shown.size(), 1u); // the overwrite question only
+    EXPECT_EQ(Arquivos(), (QStringList{QStringLiteral("envelope.DEC"), QStringLiteral("envelope.TXT")}));
+    EXPECT_EQ(testsupport::readBytes(pasta + QStringLiteral("/envelope.DEC")), QByteArray("antigo DEC"));
 }
 
 // Agreeing to overwrite, with a run that succeeds: the new pair takes both
