@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHash>
+#include <QLineEdit>
 #include <QTimer>
 #include <exception>
 
@@ -10,6 +11,7 @@
 #include "model/Erros.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/gui/FocusGuard.h"
+#include "platform/ui/gui/OrdemTeclas.h"
 
 namespace {
 
@@ -35,8 +37,27 @@ bool Dentro(const QWidget *area, const QWidget *w)
     return w && (w == area || area->isAncestorOf(w));
 }
 
+bool EncadeiaPassos(QWidget *campo);
+
 // Field, then each enclosing area the focus is leaving, innermost first.
+// Qt has given the focus to the next field before these steps run: a field
+// they fill (the name known for a number) is selected whole once they are
+// over, as entering it after them would have, so that a name typed over it
+// replaces it.
 bool Encadeia(QWidget *campo)
+{
+    QPointer<QLineEdit> destino(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    if (destino == campo)
+        destino = nullptr;
+    const QString antes = destino ? destino->text() : QString();
+    const bool sai = EncadeiaPassos(campo);
+    if (sai && destino && destino->hasFocus() && destino->text() != antes
+        && QApplication::mouseButtons() == Qt::NoButton)
+        destino->selectAll();
+    return sai;
+}
+
+bool EncadeiaPassos(QWidget *campo)
 {
     const Campo c = Campos().value(campo);
     const TRoteadorFoco::Passo &proprio = c.proprio;
@@ -74,7 +95,7 @@ public:
         // stayed here.
         if (evento->type() == QEvent::FocusIn && !FocusGuard::instance().busy()) {
             QPointer<QWidget> controle(static_cast<QWidget *>(parent()));
-            QTimer::singleShot(0, this, [this, controle] {
+            OrdemTeclas::Depois(this, [this, controle] {
                 if (controle && controle->hasFocus() && !FocusGuard::instance().pendingRestore())
                     TRoteadorFoco::Protege(passo_);
             });

@@ -1,0 +1,58 @@
+#pragma once
+// Keys typed ahead reach the field in order.
+//
+// A clerk types without looking at the screen: every key must reach the
+// control that has the focus once the program has handled the keys typed
+// before it, whatever the program does between them. Qt delivers the keys
+// that wait in the window system's queue (or were posted) before the work a
+// control leaves for later (a focus put back after a refused exit, the step
+// run on entering a field, the focus moved on by a screen once an exit is
+// over, the Tab a full amount cell sends itself), so such work never goes
+// through a bare zero timer: it goes through `Depois`, and the keys that
+// reach the focus while any is pending are held and handed, in order, to the
+// control that has the focus once it has run. Nested event loops run for
+// the program's own reasons (`Segura`) hold them likewise.
+#include <QObject>
+#include <QPointer>
+#include <deque>
+#include <functional>
+#include <memory>
+
+class QKeyEvent;
+
+class OrdemTeclas : public QObject {
+public:
+    // Runs `trabalho` once the event being handled is over (as a zero timer
+    // does; not when `contexto` was destroyed meanwhile), holding the keys
+    // that arrive until then.
+    static void Depois(QObject *contexto, std::function<void()> trabalho);
+
+    // Holds the keys that arrive while it lives (around a processEvents that
+    // the program runs while it handles a key).
+    class Segura {
+    public:
+        Segura();
+        ~Segura();
+        Segura(const Segura &) = delete;
+        Segura &operator=(const Segura &) = delete;
+    };
+
+    // True while keys are being held or wait to be handed on.
+    static bool Retendo();
+
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    OrdemTeclas();
+    static OrdemTeclas &Instancia();
+    void Libera();
+    void Entrega(QWidget *foco, QKeyEvent *evento);
+
+    int pendentes_ = 0;                     // deferred work not yet run, and Segura's alive
+    int executando_ = 0;                    // deferred work running now
+    int nivelExecucao_ = -1;                // the event-loop level it runs at
+    std::deque<std::unique_ptr<QKeyEvent>> fila_;
+    QKeyEvent *entregando_ = nullptr;       // the key being handed on now
+    int tecla_ = 0;                         // keys being handled now
+    int nivelTecla_ = -1;                   // the event-loop level the innermost runs at
+};

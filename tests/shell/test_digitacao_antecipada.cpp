@@ -1,0 +1,146 @@
+// A clerk typing ahead on the entry screens: the keys of whole records are
+// posted at once, before the program has handled any of them, each going to
+// the widget that has the focus when its turn comes; what is stored in the
+// declaration file is what was typed, field by field.
+#include <QApplication>
+#include <QStackedWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "BancosInstalados.h"
+#include "DigitacaoAntecipada.h"
+#include "ShellTeste.h"
+#include "entry/FBeneficiariosZorv.h"
+#include "entry/FDeclaracao.h"
+#include "entry/FPlanoSaude.h"
+#include "entry/FRra.h"
+#include "model/RegistroAns.h"
+#include "shell/FPrincipal.h"
+#include "shell/TQMTTreeView.h"
+#include "ui_FBeneficiariosZorv.h"
+#include "ui_FNovaDeclaracao.h"
+#include "ui_FPlanoSaude.h"
+#include "ui_FRra.h"
+#include "ui_FTipoDeclarante.h"
+
+using namespace shellteste;
+
+namespace {
+
+const QString kAna = QStringLiteral("11144477735");
+const QString kBeto = QStringLiteral("52998224725");
+const QString kCaio = QStringLiteral("39053344705");
+const QString kEmpresa = QStringLiteral("11444777000161");
+
+// One stored value and what the clerk typed for it.
+struct Campo {
+    QString consulta; // select of one value from the declaration file
+    QString esperado;
+};
+
+class DigitacaoAntecipadaTest : public shellteste::JanelaPrincipalTeste {
+protected:
+    void CriaDeclaracao(bool pessoa)
+    {
+        AbreNovaDeclaracao({1180, 860}, pessoa);
+        ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+    }
+
+    // The keys typed ahead; none may be left unhandled.
+    void Digita(const QString &teclas)
+    {
+        ASSERT_TRUE(teclado.Digita(teclas)) << teclado.Pendentes() << " keys left";
+    }
+
+    // The declaration closed (what is on screen is stored), then each value
+    // read from its file.
+    void ConfereGravado(const std::vector<Campo> &campos)
+    {
+        janela->MiFecharDeclaracaoClick();
+        Processa();
+        ASSERT_FALSE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+        const QString arquivo = ArquivoDeclaracao();
+        ASSERT_FALSE(arquivo.isEmpty());
+        for (const Campo &c : campos)
+            EXPECT_EQ(bancos::Le(arquivo, c.consulta).asString().trimmed(), c.esperado) << qPrintable(c.consulta);
+    }
+
+    static QString Nome(const QString &ni)
+    {
+        return QStringLiteral("select NM_NM_EMPR from BENEFICIARIOS where NR_PF_PJ = '%1'")
+            .arg(ni.left(ni.size() == 11 ? 9 : 12));
+    }
+    static QString Centavos(const QString &tabela, const QString &coluna, const QString &onde)
+    {
+        return QStringLiteral("select cast(%1 * 100 as integer) from %2 where %3").arg(coluna, tabela, onde);
+    }
+
+    testsupport::DigitacaoAntecipada teclado;
+};
+
+} // namespace
+
+// Two beneficiaries with their months, then the accumulated income of a
+// beneficiary whose name the declaration knows from the first screen: the
+// name typed over the one filled in replaces it.
+TEST_F(DigitacaoAntecipadaTest, BeneficiariesAndAccumulatedIncomeTypedAheadAreStoredAsTyped)
+{
+    CriaDeclaracao(true);
+    AbreNo(201);
+    auto *benef = janela->Declaracao()->FrBeneficiariosZorv()->Interface();
+    ASSERT_EQ(Foco(), benef->DeCpfCnpjBenef);
+    dir.messages.clear();
+    Digita(kAna + QStringLiteral("{Tab}ANA PEREIRA{Tab}0561{Tab}1000{Down}2000,5{Enter}"));
+    Digita(QStringLiteral("{AltInsert}") + kBeto + QStringLiteral("{Tab}BETO SOUZA{Tab}0588{Tab}300{Down}400{Enter}"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+
+    AbreNo(150);
+    auto *rra = janela->Declaracao()->FormRraDeclarante()->Interface();
+    ASSERT_EQ(Foco(), rra->edtCpfBeneficiario);
+    Digita(kAna + QStringLiteral("{Tab}ANA PEREIRA{Tab}DIFERENCAS SALARIAIS{Tab}00012342013{Tab}") + kEmpresa
+           + QStringLiteral("{Tab}ESCRITORIO UM{Tab}1500{Enter}{BackTab}{BackTab}"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+
+    const QString ana = QStringLiteral("E_NR_PF_PJ = '%1'").arg(kAna.left(9));
+    const QString beto = QStringLiteral("E_NR_PF_PJ = '%1'").arg(kBeto.left(9));
+    const QString anaRra = QStringLiteral("NR_PF_PJ = '%1'").arg(kAna.left(9));
+    ConfereGravado({
+        {Nome(kAna), QStringLiteral("ANA PEREIRA")},
+        {Nome(kBeto), QStringLiteral("BETO SOUZA")},
+        {Nome(kEmpresa), QStringLiteral("ESCRITORIO UM")},
+        {QStringLiteral("select TRIB_TRIBU from ZORV_ITENS where ") + ana, QStringLiteral("0561")},
+        {QStringLiteral("select TRIB_TRIBU from ZORV_ITENS where ") + beto, QStringLiteral("0588")},
+        {Centavos(QStringLiteral("ZORV_ITENS"), QStringLiteral("VL_RENDIME_JAN"), ana), QStringLiteral("100000")},
+        {Centavos(QStringLiteral("ZORV_ITENS"), QStringLiteral("VL_RENDIME_FEV"), ana), QStringLiteral("200050")},
+        {Centavos(QStringLiteral("ZORV_ITENS"), QStringLiteral("VL_RENDIME_JAN"), beto), QStringLiteral("30000")},
+        {Centavos(QStringLiteral("ZORV_ITENS"), QStringLiteral("VL_RENDIME_FEV"), beto), QStringLiteral("40000")},
+        {QStringLiteral("select NATUREZA from RRA_ITEM where ") + anaRra, QStringLiteral("DIFERENCAS SALARIAIS")},
+        {QStringLiteral("select RRA_PROCESSO from RRA_ITEM where ") + anaRra, QStringLiteral("00012342013")},
+        {QStringLiteral("select NR_ADVOGADO from RRA_ITEM where ") + anaRra, kEmpresa.left(12)},
+        {Centavos(QStringLiteral("RRA_ITEM"), QStringLiteral("VL_RENDIME_JAN"), anaRra), QStringLiteral("150000")},
+    });
+}
+
+// An operator, its holder and a dependant with a birth date.
+TEST_F(DigitacaoAntecipadaTest, AHealthPlanTypedAheadIsStoredAsTyped)
+{
+    CriaDeclaracao(false);
+    janela->Arvore()->SetMostra(TTqmtTree::mostraPlanoSaude, true);
+    AbreNo(800);
+    auto *ui = janela->Declaracao()->FormPlanoSaude()->Interface();
+    ui->edtCNPJOperadora->setFocus();
+    Processa();
+    dir.messages.clear();
+    const QString registro = QStringLiteral("12345") + TRegistroAns::CalculaDigito(QStringLiteral("12345"));
+    Digita(kEmpresa + QStringLiteral("{Tab}") + registro + QStringLiteral("{Tab}OPERADORA UM{Tab}") + kAna
+           + QStringLiteral("{Tab}ANA VIEIRA TITULAR{Tab}1000{Tab}"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    SalvaTela(janela.get(), QStringLiteral("digitacao_antecipada"), QStringLiteral("plano_saude"));
+
+    ConfereGravado({
+        {Nome(kEmpresa), QStringLiteral("OPERADORA UM")},
+        {Nome(kAna), QStringLiteral("ANA VIEIRA TITULAR")},
+        {QStringLiteral("select TPO_REGISTRO_ANS from TB_PS_OPERADORA"), registro},
+        {QStringLiteral("select cast(TPT_VL_PAGO * 100 as integer) from TB_PS_TITULAR"), QStringLiteral("100000")},
+    });
+}
