@@ -91,7 +91,7 @@ TEST_F(DigitacaoAntecipadaTest, BeneficiariesAndAccumulatedIncomeTypedAheadAreSt
     ASSERT_EQ(Foco(), benef->DeCpfCnpjBenef);
     dir.messages.clear();
     Digita(kAna + QStringLiteral("{Tab}ANA PEREIRA{Tab}0561{Tab}1000{Down}2000,5{Enter}"));
-    Digita(QStringLiteral("{AltInsert}") + kBeto + QStringLiteral("{Tab}BETO SOUZA{Tab}0588{Tab}300{Down}400{Enter}"));
+    Digita(QStringLiteral("{AltInsert}") + kBeto + QStringLiteral("{Tab}BETO SOUZA{Tab}0588{Tab}300,0045,00{Enter}"));
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
 
     AbreNo(150);
@@ -113,7 +113,8 @@ TEST_F(DigitacaoAntecipadaTest, BeneficiariesAndAccumulatedIncomeTypedAheadAreSt
         {Centavos(QStringLiteral("ZORV_ITENS"), QStringLiteral("VL_RENDIME_JAN"), ana), QStringLiteral("100000")},
         {Centavos(QStringLiteral("ZORV_ITENS"), QStringLiteral("VL_RENDIME_FEV"), ana), QStringLiteral("200050")},
         {Centavos(QStringLiteral("ZORV_ITENS"), QStringLiteral("VL_RENDIME_JAN"), beto), QStringLiteral("30000")},
-        {Centavos(QStringLiteral("ZORV_ITENS"), QStringLiteral("VL_RENDIME_FEV"), beto), QStringLiteral("40000")},
+        // A cell full with its cents moves on by itself: the next amount goes to the next cell.
+        {Centavos(QStringLiteral("ZORV_ITENS"), QStringLiteral("VL_DEDUCAO_PO_JAN"), beto), QStringLiteral("4500")},
         {QStringLiteral("select NATUREZA from RRA_ITEM where ") + anaRra, QStringLiteral("DIFERENCAS SALARIAIS")},
         {QStringLiteral("select RRA_PROCESSO from RRA_ITEM where ") + anaRra, QStringLiteral("00012342013")},
         {QStringLiteral("select NR_ADVOGADO from RRA_ITEM where ") + anaRra, kEmpresa.left(12)},
