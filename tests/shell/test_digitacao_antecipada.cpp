@@ -12,12 +12,15 @@
 #include "ShellTeste.h"
 #include "entry/FBeneficiariosZorv.h"
 #include "entry/FDeclaracao.h"
+#include "entry/FInformacoesZorv.h"
 #include "entry/FPlanoSaude.h"
 #include "entry/FRra.h"
+#include "model/Contribuinte.h"
 #include "model/RegistroAns.h"
 #include "shell/FPrincipal.h"
 #include "shell/TQMTTreeView.h"
 #include "ui_FBeneficiariosZorv.h"
+#include "ui_FInformacoesZorv.h"
 #include "ui_FNovaDeclaracao.h"
 #include "ui_FPlanoSaude.h"
 #include "ui_FRra.h"
@@ -31,6 +34,13 @@ const QString kAna = QStringLiteral("11144477735");
 const QString kBeto = QStringLiteral("52998224725");
 const QString kCaio = QStringLiteral("39053344705");
 const QString kEmpresa = QStringLiteral("11444777000161");
+const QString kProcesso = QStringLiteral("00012345620134010000");
+
+QString Cnpj(const char *raizFilial)
+{
+    const QString base = QString::fromLatin1(raizFilial);
+    return base + TCnpj::CalculaDV(base);
+}
 
 // One stored value and what the clerk typed for it.
 struct Campo {
@@ -40,9 +50,9 @@ struct Campo {
 
 class DigitacaoAntecipadaTest : public shellteste::JanelaPrincipalTeste {
 protected:
-    void CriaDeclaracao(bool pessoa)
+    void CriaDeclaracao(bool pessoa, int natureza = 0)
     {
-        AbreNovaDeclaracao({1180, 860}, pessoa);
+        AbreNovaDeclaracao({1180, 860}, pessoa, false, natureza);
         ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
     }
 
@@ -54,12 +64,12 @@ protected:
 
     // The declaration closed (what is on screen is stored), then each value
     // read from its file.
-    void ConfereGravado(const std::vector<Campo> &campos)
+    void ConfereGravado(const std::vector<Campo> &campos, const QString &banco = QString())
     {
         janela->MiFecharDeclaracaoClick();
         Processa();
         ASSERT_FALSE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
-        const QString arquivo = ArquivoDeclaracao();
+        const QString arquivo = banco.isEmpty() ? ArquivoDeclaracao() : bancos::Dados(banco);
         ASSERT_FALSE(arquivo.isEmpty());
         for (const Campo &c : campos)
             EXPECT_EQ(bancos::Le(arquivo, c.consulta).asString().trimmed(), c.esperado) << qPrintable(c.consulta);
@@ -143,5 +153,72 @@ TEST_F(DigitacaoAntecipadaTest, AHealthPlanTypedAheadIsStoredAsTyped)
         {Nome(kAna), QStringLiteral("ANA VIEIRA TITULAR")},
         {QStringLiteral("select TPO_REGISTRO_ANS from TB_PS_OPERADORA"), registro},
         {QStringLiteral("select cast(TPT_VL_PAGO * 100 as integer) from TB_PS_TITULAR"), QStringLiteral("100000")},
+    });
+}
+
+// The declarant's name, then its responsible person, whose name the program
+// skips to once the CPF is left, and the telephone numbers after it.
+TEST_F(DigitacaoAntecipadaTest, TheDeclarantAndItsResponsibleTypedAheadAreStoredAsTyped)
+{
+    CriaDeclaracao(true);
+    janela->Arvore()->SelecionaNo(100);
+    janela->Declaracao()->MostraFicha(101);
+    Processa();
+    auto *ui = janela->Declaracao()->FrInformacoesZorv()->Interface();
+    ASSERT_EQ(Foco(), ui->DeNome);
+    dir.messages.clear();
+    Digita(QStringLiteral("{CtrlA}{Del}JOSE DA SILVA SAURO{Tab}{Tab}") + kAna
+           + QStringLiteral("{Tab}MARIA RESPONSAVEL{Tab}61{Tab}33334444{Tab}12{Tab}33335555{Tab}maria@exemplo.com.br{Tab}"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+
+    const QString onde = QStringLiteral(" from RESPONSAVEIS where NR_PF = '%1'").arg(kAna.left(9));
+    ConfereGravado({{QStringLiteral("select NM_NM_EMPR from ZORVS where NR_PF_PJ = '123456789'"),
+                     QStringLiteral("JOSE DA SILVA SAURO")},
+                    {QStringLiteral("select NM_RESP") + onde, QStringLiteral("MARIA RESPONSAVEL")},
+                    {QStringLiteral("select ED_TELEFONE") + onde, QStringLiteral("33334444")},
+                    {QStringLiteral("select ED_RAMAL") + onde, QStringLiteral("12")},
+                    {QStringLiteral("select ED_FAX") + onde, QStringLiteral("33335555")},
+                    {QStringLiteral("select ED_EMAIL") + onde, QStringLiteral("maria@exemplo.com.br")}},
+                   QStringLiteral("Zorv.FDB"));
+}
+
+// A fund and its beneficiary with the months of its grid; a court process
+// with its court, its lawyer and a beneficiary.
+TEST_F(DigitacaoAntecipadaTest, AFundAndACourtProcessTypedAheadAreStoredAsTyped)
+{
+    novaAdministraFundos = true;
+    novaPagaPorProcesso = true;
+    CriaDeclaracao(false, 3);
+    AbreNo(300);
+    ASSERT_EQ(Foco(), janela->Declaracao()->FrBeneficiariosAnexo()->Interface()->DeCnpjFundo);
+    dir.messages.clear();
+    const QString fundo = Cnpj("778889990001");
+    Digita(fundo + QStringLiteral("{Tab}FUNDO ALFA{Tab}") + kAna + QStringLiteral("{Tab}ANA PEREIRA{Tab}3426{Tab}1000,00"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+
+    AbreNo(400);
+    auto *adv = janela->Declaracao()->FrBeneficiariosAdv()->Interface();
+    ASSERT_EQ(Foco(), adv->DeNrProcesso);
+    // The court chosen with the arrow tells which codes it takes (a message
+    // of information); the beneficiary's keys land in its fields.
+    Digita(kProcesso + QStringLiteral("{Tab}{Down}{Tab}") + kBeto + QStringLiteral("{Tab}ADVOGADO UM{Tab}") + kCaio
+           + QStringLiteral("{Tab}CAIO LIMA"));
+    EXPECT_EQ(adv->DeCpfCnpjBenef->text(), QStringLiteral("390.533.447-05"));
+    EXPECT_EQ(adv->DeNomeBenef->text(), QStringLiteral("CAIO LIMA"));
+    EXPECT_EQ(Foco(), adv->DeNomeBenef);
+    SalvaTela(janela.get(), QStringLiteral("digitacao_antecipada"), QStringLiteral("processo"));
+
+    const QString processo = QStringLiteral(" from FONTES where IN_TIPO = 1");
+    const QString itemFundo = QStringLiteral("E_NR_PF_PJ = '%1'").arg(kAna.left(9));
+    ConfereGravado({
+        {QStringLiteral("select NM_NM_EMPR from FONTES where IN_TIPO = 0 and NR_PF_PJ = '%1'").arg(fundo.left(12)),
+         QStringLiteral("FUNDO ALFA")},
+        {Nome(kAna), QStringLiteral("ANA PEREIRA")},
+        {QStringLiteral("select TRIB_TRIBU from ZORV_ITENS where ") + itemFundo, QStringLiteral("3426")},
+        {Centavos(QStringLiteral("ZORV_ITENS"), QStringLiteral("VL_RENDIME_JAN"), itemFundo), QStringLiteral("100000")},
+        {QStringLiteral("select NR_PF_PJ") + processo, kProcesso},
+        {QStringLiteral("select TIPO_PROCESSO") + processo, QStringLiteral("1")},
+        {QStringLiteral("select NR_ADVOGADO") + processo, kBeto.left(9)},
+        {QStringLiteral("select NM_ADVOGADO") + processo, QStringLiteral("ADVOGADO UM")},
     });
 }
