@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 #include <memory>
 
 namespace testsupport {
@@ -80,13 +81,17 @@ bool DigitacaoAntecipada::event(QEvent *evento)
     if (evento->type() != QEvent::KeyPress && evento->type() != QEvent::KeyRelease)
         return QObject::event(evento);
     --pendentes_;
-    QWidget *foco = QApplication::focusWidget();
-    if (!foco)
-        foco = QApplication::activeWindow();
-    if (foco) {
+    // The window system hands a key to the window that has the focus, which
+    // gives it to its focused control.
+    QWindow *janela = QGuiApplication::focusWindow();
+    if (!janela) {
+        if (QWidget *foco = QApplication::focusWidget())
+            janela = foco->window()->windowHandle();
+    }
+    if (janela) {
         std::unique_ptr<QEvent> copia(evento->clone());
         copia->setAccepted(true);
-        QCoreApplication::sendEvent(foco, copia.get());
+        QCoreApplication::sendEvent(janela, copia.get());
     }
     return true;
 }

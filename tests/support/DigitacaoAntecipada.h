@@ -2,9 +2,9 @@
 // A clerk typing ahead: a whole record's keys are posted at once, before the
 // program has handled any of them, as the window system queues what is typed
 // while the program is busy. Each key goes, when its turn comes, to the
-// widget that has the focus at that moment (as the window system hands a key
-// to the window's focus), so that a focus the program moves too late sends
-// the keys that follow to the wrong field.
+// window that has the focus at that moment, which gives it to its focused
+// control (as a key from the window system goes), so that a focus the
+// program moves too late sends the keys that follow to the wrong field.
 //
 // The text is typed as written; these words stand for keys: {Tab},
 // {BackTab}, {Enter}, {Esc}, {Up}, {Down}, {Left}, {Right}, {Home}, {End},

@@ -1,10 +1,9 @@
 #include "platform/ui/gui/OrdemTeclas.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QThread>
+#include <QWindow>
 #include <QTimer>
-#include <QWidget>
 #include <exception>
 
 OrdemTeclas &OrdemTeclas::Instancia()
@@ -29,18 +28,11 @@ void OrdemTeclas::Depois(QObject *contexto, std::function<void()> trabalho)
     QTimer::singleShot(0, &o, [&o, alvo, comContexto, trabalho = std::move(trabalho)] {
         --o.pendentes_;
         if (!comContexto || alvo) {
-            // What the work sends (the Tab of a full cell) goes before the
-            // keys held; keys typed into a box it opens do not.
-            const int nivelAnterior = o.nivelExecucao_;
-            ++o.executando_;
-            o.nivelExecucao_ = QThread::currentThread()->loopLevel();
             try {
                 trabalho();
             } catch (const std::exception &) {
             } catch (...) {
             }
-            --o.executando_;
-            o.nivelExecucao_ = nivelAnterior;
         }
         o.Libera();
     });
@@ -72,24 +64,13 @@ bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
     const QEvent::Type tipo = evento->type();
     if (tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease)
         return false;
-    // Only a key on its way to the focus: not one handed on here, nor its
-    // way up to the parents, nor a key sent to another control.
-    if (evento == entregando_ || !objeto->isWidgetType() || objeto != QApplication::focusWidget())
+    // Only a key the window system hands to a window: the keys the program
+    // sends to its controls itself (a grid handing the key that opened its
+    // editor on to it, the Tab of a full cell) go at once.
+    if (!objeto->isWindowType() || evento == entregando_)
         return false;
-    // A key the program sends itself while it handles a key (a grid hands
-    // the key that opened its editor on to it) or in deferred work (the Tab
-    // of a full cell) goes at once; a key typed into a box opened meanwhile
-    // runs in a deeper event loop and takes its turn.
-    const int nivel = QThread::currentThread()->loopLevel();
-    if ((tecla_ > 0 && nivel == nivelTecla_) || (executando_ > 0 && nivel == nivelExecucao_))
+    if (pendentes_ == 0 && fila_.empty())
         return false;
-    auto *tecla = static_cast<QKeyEvent *>(evento);
-    if (pendentes_ == 0 && fila_.empty()) {
-        // Handed on from here, so that the keys sent while it is handled
-        // are known as the program's.
-        Entrega(static_cast<QWidget *>(objeto), tecla);
-        return true;
-    }
     fila_.emplace_back(static_cast<QKeyEvent *>(evento->clone()));
     if (pendentes_ == 0)
         Libera(); // those held before it first, then this one
@@ -101,27 +82,15 @@ void OrdemTeclas::Libera()
     while (pendentes_ == 0 && !fila_.empty()) {
         std::unique_ptr<QKeyEvent> evento = std::move(fila_.front());
         fila_.pop_front();
-        QWidget *foco = QApplication::focusWidget();
-        if (!foco)
-            foco = QApplication::activeWindow();
-        if (foco) {
-            evento->setAccepted(true);
-            Entrega(foco, evento.get());
-        }
+        // To the window that has the focus now, which hands it to its focus
+        // as the window system's keys are.
+        QWindow *janela = QGuiApplication::focusWindow();
+        if (!janela)
+            continue;
+        QKeyEvent *anterior = entregando_;
+        entregando_ = evento.get();
+        evento->setAccepted(true);
+        QCoreApplication::sendEvent(janela, evento.get());
+        entregando_ = anterior;
     }
-}
-
-void OrdemTeclas::Entrega(QWidget *foco, QKeyEvent *evento)
-{
-    QKeyEvent *anterior = entregando_;
-    const int nivelAnterior = nivelTecla_;
-    entregando_ = evento;
-    nivelTecla_ = QThread::currentThread()->loopLevel();
-    ++tecla_;
-    QCoreApplication::sendEvent(foco, evento);
-    --tecla_;
-    nivelTecla_ = nivelAnterior;
-    entregando_ = anterior;
-    // Its way up to the parents is over: the caller must not take it again.
-    evento->setAccepted(true);
 }

@@ -8,10 +8,12 @@
 // control leaves for later (a focus put back after a refused exit, the step
 // run on entering a field, the focus moved on by a screen once an exit is
 // over, the Tab a full amount cell sends itself), so such work never goes
-// through a bare zero timer: it goes through `Depois`, and the keys that
-// reach the focus while any is pending are held and handed, in order, to the
-// control that has the focus once it has run. Nested event loops run for
-// the program's own reasons (`Segura`) hold them likewise.
+// through a bare zero timer: it goes through `Depois`, and the keys the
+// window system hands to a window while any is pending are held and handed,
+// in order, to the window that has the focus once it has run (which gives
+// them to its focused control). Nested event loops run for the program's own
+// reasons (`Segura`) hold them likewise. Keys the program sends to a
+// control itself are never held.
 #include <QObject>
 #include <QPointer>
 #include <deque>
@@ -46,13 +48,8 @@ private:
     OrdemTeclas();
     static OrdemTeclas &Instancia();
     void Libera();
-    void Entrega(QWidget *foco, QKeyEvent *evento);
 
     int pendentes_ = 0;                     // deferred work not yet run, and Segura's alive
-    int executando_ = 0;                    // deferred work running now
-    int nivelExecucao_ = -1;                // the event-loop level it runs at
     std::deque<std::unique_ptr<QKeyEvent>> fila_;
-    QKeyEvent *entregando_ = nullptr;       // the key being handed on now
-    int tecla_ = 0;                         // keys being handled now
-    int nivelTecla_ = -1;                   // the event-loop level the innermost runs at
+    QKeyEvent *entregando_ = nullptr;       // the held key being handed on now
 };
