@@ -3,6 +3,8 @@
 // the widget that has the focus when its turn comes; what is stored in the
 // declaration file is what was typed, field by field.
 #include <QApplication>
+#include <QComboBox>
+#include <QTableWidget>
 #include <QStackedWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -14,6 +16,8 @@
 #include "entry/FDeclaracao.h"
 #include "entry/FInformacoesZorv.h"
 #include "entry/FPlanoSaude.h"
+#include "entry/FRelFonteBeneficiario.h"
+#include "entry/FRemessa.h"
 #include "entry/FRra.h"
 #include "model/Contribuinte.h"
 #include "model/RegistroAns.h"
@@ -23,6 +27,8 @@
 #include "ui_FInformacoesZorv.h"
 #include "ui_FNovaDeclaracao.h"
 #include "ui_FPlanoSaude.h"
+#include "ui_FRelFonteBeneficiario.h"
+#include "ui_FRemessa.h"
 #include "ui_FRra.h"
 #include "ui_FTipoDeclarante.h"
 
@@ -102,6 +108,9 @@ TEST_F(DigitacaoAntecipadaTest, BeneficiariesAndAccumulatedIncomeTypedAheadAreSt
     dir.messages.clear();
     Digita(kAna + QStringLiteral("{Tab}ANA PEREIRA{Tab}0561{Tab}1000{Down}2000,5{Enter}"));
     Digita(QStringLiteral("{AltInsert}") + kBeto + QStringLiteral("{Tab}BETO SOUZA{Tab}0588{Tab}300,0045,00{Enter}"));
+    // Ana again under another code: the name the program fills in from her
+    // number is typed over.
+    Digita(QStringLiteral("{AltInsert}") + kAna + QStringLiteral("{Tab}ANA PEREIRA{Tab}0588{Tab}70{Enter}"));
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
 
     AbreNo(150);
@@ -118,10 +127,16 @@ TEST_F(DigitacaoAntecipadaTest, BeneficiariesAndAccumulatedIncomeTypedAheadAreSt
         {Nome(kAna), QStringLiteral("ANA PEREIRA")},
         {Nome(kBeto), QStringLiteral("BETO SOUZA")},
         {Nome(kEmpresa), QStringLiteral("ESCRITORIO UM")},
-        {QStringLiteral("select TRIB_TRIBU from ZORV_ITENS where ") + ana, QStringLiteral("0561")},
+        {QStringLiteral("select list(TRIB_TRIBU) from (select TRIB_TRIBU from ZORV_ITENS where ") + ana
+             + QStringLiteral(" order by TRIB_TRIBU)"),
+         QStringLiteral("0561,0588")},
         {QStringLiteral("select TRIB_TRIBU from ZORV_ITENS where ") + beto, QStringLiteral("0588")},
-        {Centavos(QStringLiteral("ZORV_ITENS"), QStringLiteral("VL_RENDIME_JAN"), ana), QStringLiteral("100000")},
-        {Centavos(QStringLiteral("ZORV_ITENS"), QStringLiteral("VL_RENDIME_FEV"), ana), QStringLiteral("200050")},
+        {Centavos(QStringLiteral("ZORV_ITENS"), QStringLiteral("VL_RENDIME_JAN"), ana + QStringLiteral(" and TRIB_TRIBU = '0561'")),
+         QStringLiteral("100000")},
+        {Centavos(QStringLiteral("ZORV_ITENS"), QStringLiteral("VL_RENDIME_FEV"), ana + QStringLiteral(" and TRIB_TRIBU = '0561'")),
+         QStringLiteral("200050")},
+        {Centavos(QStringLiteral("ZORV_ITENS"), QStringLiteral("VL_RENDIME_JAN"), ana + QStringLiteral(" and TRIB_TRIBU = '0588'")),
+         QStringLiteral("7000")},
         {Centavos(QStringLiteral("ZORV_ITENS"), QStringLiteral("VL_RENDIME_JAN"), beto), QStringLiteral("30000")},
         // A cell full with its cents moves on by itself: the next amount goes to the next cell.
         {Centavos(QStringLiteral("ZORV_ITENS"), QStringLiteral("VL_DEDUCAO_PO_JAN"), beto), QStringLiteral("4500")},
@@ -220,5 +235,53 @@ TEST_F(DigitacaoAntecipadaTest, AFundAndACourtProcessTypedAheadAreStoredAsTyped)
         {QStringLiteral("select TIPO_PROCESSO") + processo, QStringLiteral("1")},
         {QStringLiteral("select NR_ADVOGADO") + processo, kBeto.left(9)},
         {QStringLiteral("select NM_ADVOGADO") + processo, QStringLiteral("ADVOGADO UM")},
+    });
+}
+
+// A company abroad chosen as the payments screen's own tests choose it, then
+// a payment typed ahead cell by cell: date, code, kind and form of the lists
+// in the cells, amount paid and tax.
+TEST_F(DigitacaoAntecipadaTest, APaymentAbroadTypedAheadIsStoredAsTyped)
+{
+    comRemessa = true;
+    CriaDeclaracao(false);
+    AbreNo(600);
+    auto *ui = janela->Declaracao()->FormRemessa()->Interface();
+    const auto escolhe = [](QComboBox *lista, const QString &texto) {
+        lista->setFocus();
+        Processa();
+        lista->setCurrentIndex(lista->findText(texto));
+        Processa();
+        Tecla(Qt::Key_Tab);
+    };
+    escolhe(ui->cbbInTipoBeneficiario, QStringLiteral("Pessoa Jurídica"));
+    escolhe(ui->cbbCdPais, QStringLiteral("Alemanha"));
+    ui->edtNIF->setFocus();
+    Processa();
+    Digita(QStringLiteral("DE811234567"));
+    QuandoAbrir<TfrmRelFonteBeneficiario>([](TfrmRelFonteBeneficiario *picker) {
+        picker->Interface()->grdRelacao->setCurrentCell(8, 1);
+        picker->accept();
+    });
+    Clica(ui->btnRelacao);
+    janela->activateWindow();
+    QTest::qWaitForWindowActive(janela.get());
+    ui->edtNome->setFocus();
+    Processa();
+    dir.messages.clear();
+    Digita(QStringLiteral("MASCHINEN GMBH{Tab}"));
+    ui->grdValores->setFocus();
+    Processa();
+    Clica(ui->btnIncluiValor);
+    Digita(QStringLiteral("15032013{Tab}0422{Tab}130{Tab}10{Tab}10000{Tab}1500{Tab}"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    SalvaTela(janela.get(), QStringLiteral("digitacao_antecipada"), QStringLiteral("remessa"));
+
+    ConfereGravado({
+        {QStringLiteral("select TREM_NOME from TB_REMESSA"), QStringLiteral("MASCHINEN GMBH")},
+        {QStringLiteral("select TVRE_CD_RETENCAO || '|' || TVRE_CD_TIPO_RENDIMENTO || '|' || TVRE_CD_FORMA_TRIBUTACAO"
+                        " || '|' || TVRE_DATA || '|' || cast(TVRE_VL_RENDIMENTO_PAGO as numeric(15,2)) || '|' ||"
+                        " cast(TVRE_VL_IRRF as numeric(15,2)) from TB_VALOR_REMESSA"),
+         QStringLiteral("0422|130|10|2013-03-15|10000.00|1500.00")},
     });
 }
