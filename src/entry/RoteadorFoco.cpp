@@ -39,11 +39,10 @@ bool Dentro(const QWidget *area, const QWidget *w)
 
 bool EncadeiaPassos(QWidget *campo);
 
-// Field, then each enclosing area the focus is leaving, innermost first.
-// Qt has given the focus to the next field before these steps run: a field
-// they fill (the name known for a number) is selected whole once they are
-// over, as entering it after them would have, so that a name typed over it
-// replaces it.
+// The steps of leaving a field. Qt has given the focus to the next field
+// before they run: a field they fill (the name known for a number) is
+// selected whole once they are over, as entering it after them would have,
+// so that a name typed over it replaces it.
 bool Encadeia(QWidget *campo)
 {
     QPointer<QLineEdit> destino(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
@@ -57,6 +56,7 @@ bool Encadeia(QWidget *campo)
     return sai;
 }
 
+// Field, then each enclosing area the focus is leaving, innermost first.
 bool EncadeiaPassos(QWidget *campo)
 {
     const Campo c = Campos().value(campo);
@@ -72,7 +72,10 @@ bool EncadeiaPassos(QWidget *campo)
     QWidget *destino = QApplication::focusWidget();
     if (destino == campo)
         destino = nullptr; // a check run by a command: every area is left
-    for (QWidget *area = campo->parentWidget(); area; area = area->parentWidget()) {
+    // A field that is an area of its own (a grid whose editor is a child of
+    // it) is left as an area too, whether the focus was in its editor or on
+    // the grid itself.
+    for (QWidget *area = campo; area; area = area->parentWidget()) {
         const auto it = PassosDeArea().constFind(area);
         if (it == PassosDeArea().constEnd() || Dentro(area, destino))
             continue;

@@ -74,7 +74,10 @@ protected:
     {
         janela->MiFecharDeclaracaoClick();
         Processa();
-        ASSERT_FALSE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+        QStringList mensagens;
+        for (const auto &m : dir.messages.shown)
+            mensagens << m.text;
+        ASSERT_FALSE(janela->DeclaracaoAberta()) << qPrintable(mensagens.join(QStringLiteral(" | ")));
         const QString arquivo = banco.isEmpty() ? ArquivoDeclaracao() : bancos::Dados(banco);
         ASSERT_FALSE(arquivo.isEmpty());
         for (const Campo &c : campos)
@@ -98,7 +101,8 @@ protected:
 
 // Two beneficiaries with their months, then the accumulated income of a
 // beneficiary whose name the declaration knows from the first screen: the
-// name typed over the one filled in replaces it.
+// name typed over the one filled in replaces it, and the amount typed last
+// in the grid is stored when the declaration is closed.
 TEST_F(DigitacaoAntecipadaTest, BeneficiariesAndAccumulatedIncomeTypedAheadAreStoredAsTyped)
 {
     CriaDeclaracao(true);
@@ -117,7 +121,7 @@ TEST_F(DigitacaoAntecipadaTest, BeneficiariesAndAccumulatedIncomeTypedAheadAreSt
     auto *rra = janela->Declaracao()->FormRraDeclarante()->Interface();
     ASSERT_EQ(Foco(), rra->edtCpfBeneficiario);
     Digita(kAna + QStringLiteral("{Tab}ANA PEREIRA{Tab}DIFERENCAS SALARIAIS{Tab}00012342013{Tab}") + kEmpresa
-           + QStringLiteral("{Tab}ESCRITORIO UM{Tab}1500{Enter}{BackTab}{BackTab}"));
+           + QStringLiteral("{Tab}ESCRITORIO UM{Tab}1500{Enter}"));
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
 
     const QString ana = QStringLiteral("E_NR_PF_PJ = '%1'").arg(kAna.left(9));
