@@ -62,6 +62,16 @@ bool OrdemTeclas::Retendo()
 bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
 {
     const QEvent::Type tipo = evento->type();
+    if (tipo == QEvent::ShortcutOverride) {
+        // The window system asks the focus whether a key is a shortcut before
+        // it hands the key to the window. While keys are held, the focus takes
+        // it: the key is held with them, and its shortcut is tried when its
+        // turn comes.
+        if (entregando_ || (pendentes_ == 0 && fila_.empty()))
+            return false;
+        evento->accept();
+        return true;
+    }
     if (tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease)
         return false;
     // Only a key the window system hands to a window: the keys the program
