@@ -4,6 +4,7 @@
 // declaration file is what was typed, field by field.
 #include <QApplication>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QStackedWidget>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include "DigitacaoAntecipada.h"
 #include "ShellTeste.h"
 #include "entry/FBeneficiariosZorv.h"
+#include "entry/FComprovante.h"
 #include "entry/FDeclaracao.h"
 #include "entry/FInformacoesZorv.h"
 #include "entry/FPlanoSaude.h"
@@ -24,6 +26,7 @@
 #include "shell/FPrincipal.h"
 #include "shell/TQMTTreeView.h"
 #include "ui_FBeneficiariosZorv.h"
+#include "ui_FComprovante.h"
 #include "ui_FInformacoesZorv.h"
 #include "ui_FNovaDeclaracao.h"
 #include "ui_FPlanoSaude.h"
@@ -165,6 +168,9 @@ TEST_F(DigitacaoAntecipadaTest, AHealthPlanTypedAheadIsStoredAsTyped)
     Digita(kEmpresa + QStringLiteral("{Tab}") + registro + QStringLiteral("{Tab}OPERADORA UM{Tab}") + kAna
            + QStringLiteral("{Tab}ANA VIEIRA TITULAR{Tab}1000{Tab}"));
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    Clica(ui->btnIncluiDependente);
+    Digita(kCaio + QStringLiteral("{Tab}CAIO VIEIRA{Tab}01022010{Tab}03{Tab}250,00"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
     SalvaTela(janela.get(), QStringLiteral("digitacao_antecipada"), QStringLiteral("plano_saude"));
 
     ConfereGravado({
@@ -172,6 +178,11 @@ TEST_F(DigitacaoAntecipadaTest, AHealthPlanTypedAheadIsStoredAsTyped)
         {Nome(kAna), QStringLiteral("ANA VIEIRA TITULAR")},
         {QStringLiteral("select TPO_REGISTRO_ANS from TB_PS_OPERADORA"), registro},
         {QStringLiteral("select cast(TPT_VL_PAGO * 100 as integer) from TB_PS_TITULAR"), QStringLiteral("100000")},
+        {Nome(kCaio), QStringLiteral("CAIO VIEIRA")},
+        {QStringLiteral("select TPD_NR_PF_PJ from TB_PS_DEPENDENTE"), kCaio.left(9)},
+        {QStringLiteral("select TPD_DT_NASC from TB_PS_DEPENDENTE"), QStringLiteral("20100201")},
+        {QStringLiteral("select TPD_TPRD_CD from TB_PS_DEPENDENTE"), QStringLiteral("03")},
+        {QStringLiteral("select cast(TPD_VL_PAGO * 100 as integer) from TB_PS_DEPENDENTE"), QStringLiteral("25000")},
     });
 }
 
@@ -288,4 +299,27 @@ TEST_F(DigitacaoAntecipadaTest, APaymentAbroadTypedAheadIsStoredAsTyped)
                         " cast(TVRE_VL_IRRF as numeric(15,2)) from TB_VALOR_REMESSA"),
          QStringLiteral("0422|130|10|2013-03-15|10000.00|1500.00")},
     });
+}
+
+// The complementary information of a person's income statement, typed ahead
+// in one go.
+TEST_F(DigitacaoAntecipadaTest, TheInformationOfAnIncomeStatementTypedAheadIsStoredAsTyped)
+{
+    CriaDeclaracao(false);
+    const QString arquivo = ArquivoDeclaracao();
+    bancos::Executa(arquivo, QStringLiteral("insert into BENEFICIARIOS (IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR) "
+                                            "values ('1', '529982247', 'BETO SOUZA')"));
+    bancos::Executa(arquivo, QStringLiteral("insert into ZORV_ITENS (ZORV_ITEM_DK, E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, "
+                                            "E_NR_PF_PJ, VL_RENDIME_JAN, VL_RETIDO_JAN) "
+                                            "values (901, 1, '0561', '1', '529982247', 1000, 100)"));
+    janela->Posicionar(QStringLiteral("0"), kBeto, 44);
+    Processa();
+    auto *ui = janela->Declaracao()->FrComprovante()->Interface();
+    ASSERT_EQ(ui->edtNomeBenef->text(), QStringLiteral("BETO SOUZA"));
+    ui->edtInfComplPF->setFocus();
+    Processa();
+    dir.messages.clear();
+    Digita(QStringLiteral("PENSAO PAGA A MARIA, 13 SALARIO EM DEZEMBRO"));
+    ConfereGravado({{QStringLiteral("select INFO_COMPL from INFOCOMPS where IN_PF_PJ = '1' and NR_PF_PJ = '529982247'"),
+                     QStringLiteral("PENSAO PAGA A MARIA, 13 SALARIO EM DEZEMBRO")}});
 }
