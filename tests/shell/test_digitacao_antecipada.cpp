@@ -1,7 +1,7 @@
 // A clerk typing ahead on the entry screens: the keys of whole records are
-// posted at once, before the program has handled any of them, each going to
-// the widget that has the focus when its turn comes; what is stored in the
-// declaration file is what was typed, field by field.
+// posted at once, before the program has handled any of them, each handed,
+// when its turn comes, to the window that has the focus then; what is stored
+// in the declaration file is what was typed, field by field.
 #include <QApplication>
 #include <QComboBox>
 #include <QPlainTextEdit>
