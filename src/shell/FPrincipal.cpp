@@ -65,6 +65,7 @@
 #include "delivery/gui/FPendencias.h"
 #include "platform/os/Desktop.h"
 #include "platform/os/Printers.h"
+#include "platform/ui/gui/OrdemTeclas.h"
 #include "shell/FCopSegAuto.h"
 #include "shell/FoRepararBanco.h"
 #include "delivery/ArquivoZorv.h"
@@ -281,7 +282,11 @@ void TZorv2014::Comando(F &&trabalho)
     // another runs does nothing.
     if (QWidget *foco = QApplication::focusWidget(); foco && foco->window() == this)
         setFocus();
-    QApplication::processEvents();
+    {
+        // The keys typed after the command's key wait for the command.
+        const OrdemTeclas::Segura segura;
+        QApplication::processEvents();
+    }
     if (Ocupado)
         return;
     Ocupado = true;

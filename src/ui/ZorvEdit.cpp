@@ -24,6 +24,7 @@
 #include "platform/ui/gui/SystemBeep.h"
 #include "platform/text/FormatSettings.h"
 #include "platform/ui/gui/FocusGuard.h"
+#include "platform/ui/gui/OrdemTeclas.h"
 
 namespace {
 
@@ -216,7 +217,7 @@ bool TZorvCustomEdit::Sai()
 
 void TZorvCustomEdit::AvancaControle()
 {
-    QTimer::singleShot(0, this, [this] {
+    OrdemTeclas::Depois(this, [this] {
         if (hasFocus())
             focusNextPrevChild(true);
     });
