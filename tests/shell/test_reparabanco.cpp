@@ -3,8 +3,11 @@
 // lines, which leaves the declaration's file whole.
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QtEndian>
 
 #include "ShellTeste.h"
+#include "SqlTeste.h"
+#include "database/IBColecao.h"
 #include "platform/os/AppPaths.h"
 #include "shell/FoRepararBanco.h"
 #include "ui_FNovaDeclaracao.h"
@@ -98,3 +101,83 @@ TEST_F(ReparaBancoTeste, AvisoRecusadoOuParada_VoltaAoInicio)
 }
 
 } // namespace
+
+namespace {
+
+// Overwrites 4 bytes inside the first record of the first data page of
+// `tabela` in the (detached) database file; answers whether one was found.
+bool DanificaPagina(const QString &arquivo, const QString &tabela)
+{
+    const int relacao =
+        bancos::Le(arquivo, QStringLiteral("select RDB$RELATION_ID from RDB$RELATIONS where RDB$RELATION_NAME = '") +
+                                tabela + u'\'')
+            .asInt();
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray cabecalho = f.read(32);
+    const int pagina = qFromLittleEndian<quint16>(reinterpret_cast<const uchar *>(cabecalho.constData()) + 16);
+    for (qint64 p = 2; (p + 1) * pagina <= f.size(); ++p) {
+        f.seek(p * pagina);
+        const QByteArray pg = f.read(pagina);
+        const auto *b = reinterpret_cast<const uchar *>(pg.constData());
+        if (b[0] != 5 || qFromLittleEndian<quint16>(b + 20) != relacao || qFromLittleEndian<quint16>(b + 22) == 0)
+            continue;
+        const int deslocamento = qFromLittleEndian<quint16>(b + 24);
+        f.seek(p * pagina + deslocamento + 2);
+        f.write(QByteArray("\xde\xad\xbe\xef", 4));
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// A really damaged file (4 bytes overwritten in a data page of the
+// beneficiaries): the repair goes on past the validation's findings through
+// the backup and the restore, the file is replaced by the rebuilt one and
+// the user is told, in Portuguese, what could not be saved.
+TEST_F(ReparaBancoTeste, ArquivoDanificado_CopiaERestauraEDizOQueSePerdeu)
+{
+    AbreNovaDeclaracao(QSize(1000, 700));
+    const QString arquivo = Arquivo();
+    {
+        fb::Database banco(arquivo);
+        banco.connect();
+        testsupport::ExecutaSql(banco, {QStringLiteral(
+            "execute block as declare i integer = 0; begin while (i < 400) do begin "
+            "insert into BENEFICIARIOS (IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, NM_NM_EMPR_CV) values ('1', lpad(:i, 9, '0'), "
+            "'BENEFICIARIO NUMERO ' || :i, 'BENEFICIARIO NUMERO ' || :i); i = i + 1; end end")});
+    }
+
+    dir.messages.answers = {MessageService::Yes, MessageService::Ok};
+    Executa([&](TFoRepararBanco *f) {
+        // The declaration is closed while the dialog is open.
+        ASSERT_TRUE(DanificaPagina(arquivo, QStringLiteral("BENEFICIARIOS")));
+        f->OKBtnClick();
+        EXPECT_TRUE(f->Concluido());
+        const QStringList linhas = f->Interface()->Memo1->toPlainText().split(QLatin1Char('\n'));
+        EXPECT_EQ(linhas.mid(1), (QStringList{"Iniciando Validação", "   procurando registros corrompidos ...",
+                                               "   validando estrutura de páginas ...", "Iniciando Cópia",
+                                               "Iniciando Restauração", "... concluída !",
+                                               "   registros danificados não puderam ser recuperados"}));
+        EXPECT_EQ(f->Interface()->BitBtn2->text(), QStringLiteral("Fechar"));
+        SalvaTela(f, QStringLiteral("ReparaBanco"), QStringLiteral("danificado"));
+    });
+    // The last box tells what was lost, in Portuguese; no engine text reaches the user.
+    ASSERT_FALSE(dir.messages.shown.empty());
+    EXPECT_EQ(dir.messages.shown.back().caption, QStringLiteral("Verificação de consistência"));
+    EXPECT_EQ(dir.messages.shown.back().text,
+              QStringLiteral("O banco de dados da declaração estava danificado. Foram encontrados registros danificados "
+                             "em: beneficiários. Os registros danificados não puderam ser recuperados e não constam "
+                             "mais da declaração. Confira esses dados na declaração e, se faltarem, digite-os "
+                             "novamente, restaure a última cópia de segurança ou importe os dados outra vez."));
+    for (const auto &m : dir.messages.shown)
+        EXPECT_FALSE(m.text.contains(QStringLiteral("validation")) || m.text.contains(QStringLiteral("error")))
+            << m.text.toStdString();
+    // The rebuilt file took the declaration's place: it attaches and keeps
+    // every record but the damaged one.
+    TColecao::LiberaConexoes();
+    EXPECT_EQ(bancos::Le(Arquivo(), QStringLiteral("select count(*) from BENEFICIARIOS")).asInt(), 399);
+    Integro();
+}
