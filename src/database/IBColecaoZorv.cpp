@@ -492,10 +492,12 @@ bool TColecaoZorv::AbrirDeclaracao(TZorv &declaracao)
 {
     if (!LocalizaDeclaracao(declaracao))
         return false;
+    // Checked before anything reads the file (loading the declaration does).
+    const QString arquivo = Texto(ConsultaPrincipal.get(), QStringLiteral("ARQUIVO"));
+    if (!ArquivoIntegro(arquivo.isEmpty() ? NomeArquivo(declaracao) : arquivo))
+        return false;
     declaracao.LiberaColecoes();
     CarregaObjeto(&declaracao, ConsultaPrincipal.get());
-    if (!ArquivoIntegro(NomeArquivo(declaracao)))
-        return false;
     AbrirBancoDeclaracao(NomeArquivo(declaracao), false);
     return true;
 }
