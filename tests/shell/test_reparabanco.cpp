@@ -9,6 +9,7 @@
 #include "SqlTeste.h"
 #include "database/IBColecao.h"
 #include "platform/os/AppPaths.h"
+#include "shell/FAbreDeclaracao.h"
 #include "shell/FoRepararBanco.h"
 #include "ui_FNovaDeclaracao.h"
 #include "ui_FTipoDeclarante.h"
@@ -180,4 +181,38 @@ TEST_F(ReparaBancoTeste, ArquivoDanificado_CopiaERestauraEDizOQueSePerdeu)
     TColecao::LiberaConexoes();
     EXPECT_EQ(bancos::Le(Arquivo(), QStringLiteral("select count(*) from BENEFICIARIOS")).asInt(), 399);
     Integro();
+}
+
+// A declaration file cut short is refused by the open dialog of the main
+// window before anything reads it: the user is sent to the repair, nothing
+// opens, the program goes on and the file stays as it was.
+TEST_F(ReparaBancoTeste, ArquivoCortado_NaoAbreEApontaOReparo)
+{
+    AbreNovaDeclaracao(QSize(1000, 700));
+    const QString arquivo = Arquivo();
+    janela->MiFecharDeclaracaoClick();
+    ASSERT_FALSE(janela->DeclaracaoAberta());
+    TColecao::FechaBancoDeclaracao();
+    const QByteArray inteiro = testsupport::readBytes(arquivo);
+    const QByteArray cortado = inteiro.left(inteiro.size() / 2 + 100);
+    testsupport::writeBytes(arquivo, cortado);
+    dir.messages.clear();
+    QuandoAbrir<TFoAbreDeclaracao>([](TFoAbreDeclaracao *abre) {
+        abre->SetLinhaAtual(0);
+        Protegido([&] { abre->Confirma(); });
+        if (abre->isVisible())
+            abre->reject();
+    });
+    janela->MiAbrirClick();
+    Processa();
+    EXPECT_FALSE(janela->DeclaracaoAberta());
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_EQ(dir.messages.shown[0].text,
+              QStringLiteral("O arquivo da declaração ") + arquivo +
+                  QStringLiteral(" está incompleto (danificado) e não pode ser aberto. Utilize a opção \"Verificação "
+                                 "de consistência do banco de dados\" do menu Ferramentas para tentar recuperá-lo, ou "
+                                 "restaure a última cópia de segurança."));
+    EXPECT_FALSE(dir.fatal.called());
+    EXPECT_EQ(testsupport::readBytes(arquivo), cortado);
+    EXPECT_TRUE(janela->Acao(QStringLiteral("MiReparaBancodeDados"))->isEnabled());
 }
