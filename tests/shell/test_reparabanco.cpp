@@ -105,9 +105,9 @@ TEST_F(ReparaBancoTeste, AvisoRecusadoOuParada_VoltaAoInicio)
 
 namespace {
 
-// Overwrites 4 bytes inside the first record of the first data page of
-// `tabela` in the (detached) database file; answers whether one was found.
-bool DanificaPagina(const QString &arquivo, const QString &tabela)
+// Overwrites 4 bytes at `onde` in the first record of the first data page
+// of `tabela` in the (detached) database file; answers whether one was found.
+bool DanificaPagina(const QString &arquivo, const QString &tabela, int onde)
 {
     const int relacao =
         bancos::Le(arquivo, QStringLiteral("select RDB$RELATION_ID from RDB$RELATIONS where RDB$RELATION_NAME = '") +
@@ -125,7 +125,7 @@ bool DanificaPagina(const QString &arquivo, const QString &tabela)
         if (b[0] != 5 || qFromLittleEndian<quint16>(b + 20) != relacao || qFromLittleEndian<quint16>(b + 22) == 0)
             continue;
         const int deslocamento = qFromLittleEndian<quint16>(b + 24);
-        f.seek(p * pagina + deslocamento + 2);
+        f.seek(p * pagina + deslocamento + onde);
         f.write(QByteArray("\xde\xad\xbe\xef", 4));
         return true;
     }
@@ -135,10 +135,14 @@ bool DanificaPagina(const QString &arquivo, const QString &tabela)
 } // namespace
 
 // A really damaged file (4 bytes overwritten in a data page of the
-// beneficiaries): the repair goes on past the validation's findings through
-// the backup and the restore, the file is replaced by the rebuilt one and
-// the user is told, in Portuguese, what could not be saved.
-TEST_F(ReparaBancoTeste, ArquivoDanificado_CopiaERestauraEDizOQueSePerdeu)
+// beneficiaries, in a record's header or its data, which the engine's
+// validation reports as a read error or as a summary of validation errors):
+// the repair goes on past the validation's findings through the backup and
+// the restore, the file is replaced by the rebuilt one and the user is
+// told, in Portuguese, what could not be saved.
+class ReparaDanificado : public ReparaBancoTeste, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ReparaDanificado, CopiaERestauraEDizOQueSePerdeu)
 {
     AbreNovaDeclaracao(QSize(1000, 700));
     const QString arquivo = Arquivo();
@@ -154,7 +158,7 @@ TEST_F(ReparaBancoTeste, ArquivoDanificado_CopiaERestauraEDizOQueSePerdeu)
     dir.messages.answers = {MessageService::Yes, MessageService::Ok};
     Executa([&](TFoRepararBanco *f) {
         // The declaration is closed while the dialog is open.
-        ASSERT_TRUE(DanificaPagina(arquivo, QStringLiteral("BENEFICIARIOS")));
+        ASSERT_TRUE(DanificaPagina(arquivo, QStringLiteral("BENEFICIARIOS"), GetParam()));
         f->OKBtnClick();
         EXPECT_TRUE(f->Concluido());
         const QStringList linhas = f->Interface()->Memo1->toPlainText().split(QLatin1Char('\n'));
@@ -182,6 +186,11 @@ TEST_F(ReparaBancoTeste, ArquivoDanificado_CopiaERestauraEDizOQueSePerdeu)
     EXPECT_EQ(bancos::Le(Arquivo(), QStringLiteral("select count(*) from BENEFICIARIOS")).asInt(), 399);
     Integro();
 }
+
+INSTANTIATE_TEST_SUITE_P(Registro, ReparaDanificado, ::testing::Values(2, 14),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return info.param == 2 ? std::string("Cabecalho") : std::string("Dados");
+                         });
 
 // A declaration file cut short is refused by the open dialog of the main
 // window before anything reads it: the user is sent to the repair, nothing
