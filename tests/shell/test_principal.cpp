@@ -10,9 +10,11 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 #include "ShellTeste.h"
@@ -1043,4 +1045,67 @@ TEST_F(AlteracaoTest, AFileThatCannotFollowLeavesTheCatalogueOnTheFormerNumber)
                   .asString()
                   .trimmed(),
               QFileInfo(original).fileName());
+}
+
+namespace {
+
+// The letter a menu entry answers to (its "&" letter), or none.
+QChar Acelerador(const QString &texto)
+{
+    for (int i = 0; i + 1 < texto.size(); ++i) {
+        if (texto.at(i) != u'&')
+            continue;
+        if (texto.at(i + 1) == u'&') {
+            ++i;
+            continue;
+        }
+        return texto.at(i + 1).toUpper();
+    }
+    return QChar();
+}
+
+} // namespace
+
+// Every entry shown in every menu of the main window (submenus and the print
+// pop-up included) answers a letter of its own within its menu, and the
+// keyboard reaches the print submenu of "Declaração" with its letter.
+TEST_F(PrincipalTest, EveryMenuEntryHasAnAcceleratorOfItsOwnWithinItsMenu)
+{
+    AbreNovaDeclaracao(QSize(1016, 700));
+    std::vector<QMenu *> menus;
+    for (QAction *a : janela->menuBar()->actions())
+        if (a->menu())
+            menus.push_back(a->menu());
+    menus.push_back(janela->PmImpressao());
+    for (size_t i = 0; i < menus.size(); ++i) {
+        QMenu *menu = menus[i];
+        std::map<QChar, QString> letras;
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            if (a->menu())
+                menus.push_back(a->menu());
+            const QChar letra = Acelerador(a->text());
+            EXPECT_FALSE(letra.isNull()) << qPrintable(menu->title() + QStringLiteral(" / ") + a->text());
+            if (letra.isNull())
+                continue;
+            const auto [onde, nova] = letras.emplace(letra, a->text());
+            EXPECT_TRUE(nova) << qPrintable(menu->title() + QStringLiteral(": ") + a->text() + QStringLiteral(" and ") + onde->second);
+        }
+    }
+    EXPECT_GE(menus.size(), 9u);
+
+    QMenu *declaracao = janela->findChild<QMenu *>(QStringLiteral("MenuDeclaracao"));
+    QMenu *imprimir = janela->findChild<QMenu *>(QStringLiteral("MiImprimir"));
+    ASSERT_TRUE(declaracao && imprimir);
+    ASSERT_TRUE(imprimir->menuAction()->isEnabled());
+    declaracao->popup(janela->mapToGlobal(QPoint(10, 30)));
+    Processa();
+    QTest::keyClick(declaracao, Qt::Key_I);
+    Processa();
+    EXPECT_EQ(declaracao->activeAction(), imprimir->menuAction());
+    EXPECT_TRUE(imprimir->isVisible());
+    SalvaTela(declaracao, QStringLiteral("principal_menus"), QStringLiteral("teclaI"));
+    imprimir->hide();
+    declaracao->hide();
 }
