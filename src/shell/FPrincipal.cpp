@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include "database/IBColecao.h"
+#include "entry/FInformacoesZorv.h"
 #include "entry/FBeneficiariosZorv.h"
 #include "entry/FComprovante.h"
 #include "entry/FDeclaracao.h"
@@ -1039,6 +1040,10 @@ bool TZorv2014::AbrirDeclaracao()
         atualizaMenus();
     }
     FechaAguarde();
+    // The clerk starts typing in the declarant's name.
+    if (QWidget *nome = declaracaoFrame_->FrInformacoesZorv()->findChild<QWidget *>(QStringLiteral("DeNome"));
+        nome && nome->isEnabled() && nome->isVisibleTo(this) && nome->focusPolicy() != Qt::NoFocus)
+        nome->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -1108,4 +1109,20 @@ TEST_F(PrincipalTest, EveryMenuEntryHasAnAcceleratorOfItsOwnWithinItsMenu)
     SalvaTela(declaracao, QStringLiteral("principal_menus"), QStringLiteral("teclaI"));
     imprimir->hide();
     declaracao->hide();
+}
+
+// A declaration just opened: the caret stands in the declarant's name, and
+// keys typed go there.
+TEST_F(PrincipalTest, AnOpenedDeclarationStartsOnTheDeclarantsName)
+{
+    AbreNovaDeclaracao(QSize(1016, 700));
+    QWidget *foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    EXPECT_EQ(foco->objectName(), QStringLiteral("DeNome"));
+    auto *nome = qobject_cast<QLineEdit *>(foco);
+    ASSERT_NE(nome, nullptr);
+    QTest::keyClick(nome, Qt::Key_End);
+    QTest::keyClicks(nome, QStringLiteral(" JR"));
+    EXPECT_EQ(nome->text(), QStringLiteral("JOSE DA SILVA JR"));
+    SalvaTela(janela.get(), QStringLiteral("principal"), QStringLiteral("aberta_foco_nome"));
 }
