@@ -1751,8 +1751,30 @@ bool TZorv2014::FormCloseQuery()
     return pode;
 }
 
+namespace {
+const QString kJanelaMaximizada = QStringLiteral("JanelaMaximizada");
+}
+
+void TZorv2014::GravaEstadoJanela() const
+{
+    // Kept beside the program's other per-user values; a file that cannot be
+    // written only loses the state.
+    TRegistro::GravaValor(TRegistro::ChavePrograma(), kJanelaMaximizada,
+                          isMaximized() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TZorv2014::MostraComoDeixada()
+{
+    if (TRegistro::LeValor(TRegistro::ChavePrograma(), kJanelaMaximizada, QStringLiteral("0")) == QLatin1String("1"))
+        showMaximized();
+    else
+        show();
+}
+
 void TZorv2014::FormClose()
 {
+    if (isVisible())
+        GravaEstadoJanela();
     if (FalhaBancoDeclaracao)
         return;
     WaitCursor espera;

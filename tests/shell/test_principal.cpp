@@ -27,6 +27,7 @@
 #include "platform/os/AppPaths.h"
 #include "platform/os/Desktop.h"
 #include "platform/os/Printers.h"
+#include "platform/os/Registro.h"
 #include "platform/report/ReportRun.h"
 #include "model/Erros.h"
 #include "shell/FAbreDeclaracao.h"
@@ -1125,4 +1126,32 @@ TEST_F(PrincipalTest, AnOpenedDeclarationStartsOnTheDeclarantsName)
     QTest::keyClicks(nome, QStringLiteral(" JR"));
     EXPECT_EQ(nome->text(), QStringLiteral("JOSE DA SILVA JR"));
     SalvaTela(janela.get(), QStringLiteral("principal"), QStringLiteral("aberta_foco_nome"));
+}
+
+// The window left maximised opens maximised at the next start, and one left
+// at its normal size opens so.
+TEST_F(PrincipalTest, TheMaximisedStateIsKeptAcrossStarts)
+{
+    ASSERT_TRUE(janela->FormCreate());
+    janela->showMaximized();
+    Processa();
+    ASSERT_TRUE(janela->isMaximized());
+    dir.messages.answers = {MessageService::Yes};
+    EXPECT_TRUE(janela->close());
+    Processa();
+    EXPECT_EQ(TRegistro::LeValor(TRegistro::ChavePrograma(), QStringLiteral("JanelaMaximizada")), QStringLiteral("1"));
+    janela.reset();
+    TColecao::LiberaConexoes();
+
+    janela = std::make_unique<TZorv2014>();
+    ASSERT_TRUE(janela->FormCreate());
+    janela->MostraComoDeixada();
+    Processa();
+    EXPECT_TRUE(janela->windowState() & Qt::WindowMaximized);
+    janela->showNormal();
+    Processa();
+    dir.messages.answers = {MessageService::Yes};
+    EXPECT_TRUE(janela->close());
+    Processa();
+    EXPECT_EQ(TRegistro::LeValor(TRegistro::ChavePrograma(), QStringLiteral("JanelaMaximizada")), QStringLiteral("0"));
 }
