@@ -194,7 +194,9 @@ bool TZorvCustomEdit::ValidaConteudo()
             setFocus(Qt::OtherFocusReason);
         erro.Exibe();
         selectAll();
-        setModified(false);
+        // The refused text stays as typed and stays unstored: leaving the
+        // field again checks it again instead of showing the stored value.
+        setModified(true);
         return false;
     }
 }
