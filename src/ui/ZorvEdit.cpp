@@ -194,9 +194,9 @@ bool TZorvCustomEdit::ValidaConteudo()
             setFocus(Qt::OtherFocusReason);
         erro.Exibe();
         selectAll();
-        // The refused text stays as typed and stays unstored: leaving the
-        // field again checks it again instead of showing the stored value.
-        setModified(true);
+        // Leaving again without typing shows the stored value again, unless
+        // the screen keeps refused texts to be corrected.
+        setModified(mantemRecusado_);
         return false;
     }
 }
