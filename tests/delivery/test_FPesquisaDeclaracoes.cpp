@@ -198,6 +198,13 @@ TEST_F(PesquisaDeclaracoes, TheKeyboardChoosesTheFiles)
     QTest::keyClick(grade, Qt::Key_End);
     EXPECT_EQ(cds.RecNo(), 3);
     EXPECT_EQ(frame.ArquivosSelecionados(), QStringList{arquivo()});
+    // Shift adds the row moved to; Ctrl moves without choosing.
+    QTest::keyClick(grade, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(cds.RecNo(), 2);
+    EXPECT_EQ(frame.QtdSelecionadas, 2);
+    QTest::keyClick(grade, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(cds.RecNo(), 1);
+    EXPECT_EQ(frame.QtdSelecionadas, 2);
     testsupport::GravaTela(&frame, QStringLiteral("FPesquisaDeclaracoes"), QStringLiteral("teclado"));
 }
 

@@ -95,15 +95,20 @@ bool TFrPesquisaDeclaracoes::eventFilter(QObject *objeto, QEvent *evento)
         const int tecla = static_cast<QKeyEvent *>(evento)->key();
         const Qt::KeyboardModifiers mods = static_cast<QKeyEvent *>(evento)->modifiers() & ~Qt::KeypadModifier;
         // A plain move with the keys chooses the row it lands on, as a plain
-        // click does (Shift extends, Ctrl moves alone, Space ticks or unticks).
+        // click does; with Shift the row is added to those chosen, with Ctrl
+        // the move chooses nothing; Space ticks or unticks the current row.
         const bool movimento = tecla == Qt::Key_Up || tecla == Qt::Key_Down || tecla == Qt::Key_PageUp ||
                                tecla == Qt::Key_PageDown || tecla == Qt::Key_Home || tecla == Qt::Key_End;
-        if (movimento && mods == Qt::NoModifier && cdsGeradas_.Active() && cdsGeradas_.RecordCount() > 0) {
-            QKeyEvent copia(QEvent::KeyPress, tecla, static_cast<QKeyEvent *>(evento)->modifiers());
+        if (movimento && (mods == Qt::NoModifier || mods == Qt::ShiftModifier || mods == Qt::ControlModifier) &&
+            cdsGeradas_.Active() && cdsGeradas_.RecordCount() > 0) {
+            QKeyEvent copia(QEvent::KeyPress, tecla, Qt::NoModifier);
             movendo_ = true;
             QCoreApplication::sendEvent(ui->DbgGeradas, &copia);
             movendo_ = false;
-            EscolheAtual();
+            if (mods == Qt::NoModifier)
+                EscolheAtual();
+            else if (mods == Qt::ShiftModifier)
+                ui->DbgGeradas->SelectRecord();
             return true;
         }
         if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && window() != this) {
