@@ -1848,6 +1848,18 @@ bool TZorv2014::eventFilter(QObject *objeto, QEvent *evento)
         return QMainWindow::eventFilter(objeto, evento);
     }
     teclaConsumida_ = 0;
+    // Ctrl plus a letter of the command table is the command's, also in an
+    // edit that would keep it (select all, the desktop's line-editing keys):
+    // the caret stands in a field most of the time.
+    if ((tecla->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier && tecla->key() >= Qt::Key_A &&
+        tecla->key() <= Qt::Key_Z) {
+        const QKeySequence sequencia(Qt::ControlModifier | Qt::Key(tecla->key()));
+        for (QAction *acao : std::as_const(acoes_))
+            if (acao->shortcut() == sequencia && acao->isEnabled()) {
+                evento->ignore();
+                return true;
+            }
+    }
     if (!(tecla->modifiers() & Qt::AltModifier))
         return QMainWindow::eventFilter(objeto, evento);
     bool passa = true;

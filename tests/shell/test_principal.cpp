@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -1125,6 +1126,17 @@ TEST_F(PrincipalTest, AnOpenedDeclarationStartsOnTheDeclarantsName)
     QTest::keyClick(nome, Qt::Key_End);
     QTest::keyClicks(nome, QStringLiteral(" JR"));
     EXPECT_EQ(nome->text(), QStringLiteral("JOSE DA SILVA JR"));
+    // The commands' Ctrl keys stay the commands' with the caret in a field
+    // (the edit would keep Ctrl+A for itself, and the desktop Ctrl+E).
+    for (Qt::Key letra : {Qt::Key_A, Qt::Key_E, Qt::Key_G}) {
+        QKeyEvent sobrepoe(QEvent::ShortcutOverride, letra, Qt::ControlModifier);
+        QApplication::sendEvent(nome, &sobrepoe);
+        EXPECT_FALSE(sobrepoe.isAccepted()) << letra;
+    }
+    // Other Ctrl keys (copy, paste) stay the edit's.
+    QKeyEvent copia(QEvent::ShortcutOverride, Qt::Key_C, Qt::ControlModifier);
+    QApplication::sendEvent(nome, &copia);
+    EXPECT_TRUE(copia.isAccepted());
     SalvaTela(janela.get(), QStringLiteral("principal"), QStringLiteral("aberta_foco_nome"));
 }
 
