@@ -157,6 +157,9 @@ void ExibePendencias(TZorv *declaracao, TFoPendencias::TPosicionar posicionar, Q
     janela->setWindowState(janela->windowState() & ~Qt::WindowMinimized);
     janela->show();
     janela->raise();
+    // Shown, the window takes the keyboard: the clerk who asked for the list
+    // reads it, ticks "Mostrar avisos" or jumps from it without the mouse.
+    janela->activateWindow();
     janela->Timer1.start();
 }
 
