@@ -1849,9 +1849,14 @@ bool TZorv2014::eventFilter(QObject *objeto, QEvent *evento)
     }
     teclaConsumida_ = 0;
     // Ctrl plus a letter of the command table is the command's, also in an
-    // edit that would keep it (select all, the desktop's line-editing keys):
-    // the caret stands in a field most of the time.
-    if ((tecla->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier && tecla->key() >= Qt::Key_A &&
+    // edit that would keep it for the desktop's line-editing keys (Ctrl+E,
+    // end of line): the caret stands in a field most of the time. The
+    // editing keys every desktop shares (select all, copy, paste, cut,
+    // undo) stay the field's.
+    const bool edicao = tecla->matches(QKeySequence::SelectAll) || tecla->matches(QKeySequence::Copy) ||
+                        tecla->matches(QKeySequence::Paste) || tecla->matches(QKeySequence::Cut) ||
+                        tecla->matches(QKeySequence::Undo) || tecla->matches(QKeySequence::Redo);
+    if (!edicao && (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier && tecla->key() >= Qt::Key_A &&
         tecla->key() <= Qt::Key_Z) {
         const QKeySequence sequencia(Qt::ControlModifier | Qt::Key(tecla->key()));
         for (QAction *acao : std::as_const(acoes_))

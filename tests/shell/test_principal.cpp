@@ -1126,17 +1126,31 @@ TEST_F(PrincipalTest, AnOpenedDeclarationStartsOnTheDeclarantsName)
     QTest::keyClick(nome, Qt::Key_End);
     QTest::keyClicks(nome, QStringLiteral(" JR"));
     EXPECT_EQ(nome->text(), QStringLiteral("JOSE DA SILVA JR"));
-    // The commands' Ctrl keys stay the commands' with the caret in a field
-    // (the edit would keep Ctrl+A for itself, and the desktop Ctrl+E).
-    for (Qt::Key letra : {Qt::Key_A, Qt::Key_E, Qt::Key_G}) {
+    // The commands' Ctrl keys stay the commands' with the caret in a field,
+    // also where the desktop's line editing keeps Ctrl+E (end of line) and
+    // the like for the edit (stood for here by a filter that claims them).
+    struct LinhaDoDesktop : QObject {
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::ShortcutOverride)
+                e->accept();
+            return false;
+        }
+    } desktop;
+    nome->installEventFilter(&desktop);
+    for (Qt::Key letra : {Qt::Key_E, Qt::Key_G, Qt::Key_N}) {
         QKeyEvent sobrepoe(QEvent::ShortcutOverride, letra, Qt::ControlModifier);
         QApplication::sendEvent(nome, &sobrepoe);
         EXPECT_FALSE(sobrepoe.isAccepted()) << letra;
     }
-    // Other Ctrl keys (copy, paste) stay the edit's.
-    QKeyEvent copia(QEvent::ShortcutOverride, Qt::Key_C, Qt::ControlModifier);
-    QApplication::sendEvent(nome, &copia);
-    EXPECT_TRUE(copia.isAccepted());
+    // The editing keys every desktop shares stay the edit's: select all,
+    // copy, paste.
+    for (Qt::Key letra : {Qt::Key_A, Qt::Key_C, Qt::Key_V}) {
+        QKeyEvent edicao(QEvent::ShortcutOverride, letra, Qt::ControlModifier);
+        QApplication::sendEvent(nome, &edicao);
+        EXPECT_TRUE(edicao.isAccepted()) << letra;
+    }
+    nome->removeEventFilter(&desktop);
     SalvaTela(janela.get(), QStringLiteral("principal"), QStringLiteral("aberta_foco_nome"));
 }
 
