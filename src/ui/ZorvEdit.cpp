@@ -195,7 +195,9 @@ bool TZorvCustomEdit::ValidaConteudo()
             setFocus(Qt::OtherFocusReason);
         erro.Exibe();
         selectAll();
-        setModified(false);
+        // Leaving again without typing shows the stored value again, unless
+        // the screen keeps refused texts to be corrected.
+        setModified(mantemRecusado_);
         return false;
     }
 }
