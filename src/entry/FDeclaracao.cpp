@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -33,6 +36,35 @@ qint32 FichaAtual = 0;
 
 namespace {
 
+// The button tabs of the pages a clerk moves between by hand. On a page that
+// has no tab of its own (the court's, the health plan's, ...) no tab is drawn
+// as the current one: the bar shows where the clerk is, or nothing.
+class TAbasDeclaracao : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+    void SetSemAtual(bool valor)
+    {
+        if (semAtual_ == valor)
+            return;
+        semAtual_ = valor;
+        update();
+    }
+    bool SemAtual() const { return semAtual_; }
+
+protected:
+    void initStyleOption(QStyleOptionTab *opcao, int indice) const override
+    {
+        QTabBar::initStyleOption(opcao, indice);
+        if (semAtual_) {
+            opcao->state &= ~QStyle::State_Selected;
+            opcao->selectedPosition = QStyleOptionTab::NotAdjacent;
+        }
+    }
+
+private:
+    bool semAtual_ = false;
+};
+
 // The house colours of the entry screens, in one place: backgrounds, field
 // panels and their borders, labels, group headings and the screen title.
 const char *const kEstiloTelas = R"(
@@ -52,6 +84,7 @@ TFrDeclaracao QLabel[papel="simnao"] { color: #57879F; font-weight: bold; }
 TFrDeclaracao QRadioButton { color: #525252; background: #DFE8ED; }
 TFrDeclaracao QGroupBox { color: #57879F; font-weight: bold; }
 TFrDeclaracao QGroupBox QLabel, TFrDeclaracao QGroupBox QLineEdit { font-weight: normal; }
+TFrDeclaracao QScrollArea#RolagemPaginas, TFrDeclaracao QScrollArea#RolagemPaginas > QWidget { background: #F2F2F2; }
 )";
 
 } // namespace
@@ -60,7 +93,7 @@ TFrDeclaracao::TFrDeclaracao(QWidget *parent)
     : QFrame(parent), pgDeclaracao_(new QStackedWidget(this)), tsInformacoes_(new QWidget),
       tsResponsavel_(new QWidget), frInformacoesZorv_(new TFrInformacoesZorv), tsBeneficiariosZorv_(new QWidget),
       frBeneficiariosZorv_(new TFrBeneficiarios), tsResumo_(new QWidget),
-      frResumo_(new TFrResumo), abas_(new QTabBar(this)), tsPlanoSaude_(new QWidget), tsRemessa_(new QWidget), tsRraDeclarante_(new QWidget), tsRraJustica_(new QWidget)
+      frResumo_(new TFrResumo), abas_(new TAbasDeclaracao(this)), tsPlanoSaude_(new QWidget), tsRemessa_(new QWidget), tsRraDeclarante_(new QWidget), tsRraJustica_(new QWidget)
 {
     setObjectName(QStringLiteral("FrDeclaracao"));
     pgDeclaracao_->setObjectName(QStringLiteral("PgDeclaracao"));
@@ -96,7 +129,22 @@ TFrDeclaracao::TFrDeclaracao(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     layout->addWidget(abas_);
-    layout->addWidget(pgDeclaracao_);
+    // A page taller or wider than the window scrolls: no layout squeezes a
+    // control below its size. Only the page shown counts for the scrolled
+    // size, so a short page does not scroll by the height of a long one.
+    rolagem_ = new QScrollArea(this);
+    rolagem_->setObjectName(QStringLiteral("RolagemPaginas"));
+    rolagem_->setFrameShape(QFrame::NoFrame);
+    rolagem_->setWidgetResizable(true);
+    rolagem_->setFocusPolicy(Qt::NoFocus);
+    rolagem_->setWidget(pgDeclaracao_);
+    layout->addWidget(rolagem_, 1);
+    connect(pgDeclaracao_, &QStackedWidget::currentChanged, this, [this] { AjustaRolagem(); });
+    // The field that takes the focus is scrolled into view, however it got it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *agora) {
+        if (agora && agora->isVisible() && pgDeclaracao_->isAncestorOf(agora))
+            rolagem_->ensureWidgetVisible(agora, 8, 8);
+    });
     auto *layoutResumo = new QVBoxLayout(tsResumo_);
     layoutResumo->setContentsMargins(0, 0, 0, 0);
     layoutResumo->addWidget(frResumo_);
@@ -120,12 +168,31 @@ TFrDeclaracao::TFrDeclaracao(QWidget *parent)
     }
     CriaPaginasAnexos();
     CriaPaginaComprovante();
+    AjustaRolagem();
     setStyleSheet(QString::fromLatin1(kEstiloTelas));
     hide();
     setEnabled(false);
 }
 
 TFrDeclaracao::~TFrDeclaracao() = default;
+
+void TFrDeclaracao::AjustaRolagem()
+{
+    QWidget *atual = pgDeclaracao_->currentWidget();
+    for (int i = 0; i < pgDeclaracao_->count(); ++i) {
+        QWidget *pagina = pgDeclaracao_->widget(i);
+        const auto politica = pagina == atual ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        pagina->setSizePolicy(politica, politica);
+    }
+    pgDeclaracao_->updateGeometry();
+    QEvent pedido(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(rolagem_, &pedido);
+    rolagem_->horizontalScrollBar()->setValue(0);
+    rolagem_->verticalScrollBar()->setValue(0);
+    // The bar marks the page's own tab; the pages without one mark none.
+    static_cast<TAbasDeclaracao *>(abas_)->SetSemAtual(atual != tsInformacoes_ && atual != tsBeneficiariosZorv_
+                                                       && atual != tsResumo_);
+}
 
 // The funds' and the court's beneficiaries: the same screen as the
 // declarant's, each with the identification of its paying source.

@@ -195,6 +195,8 @@ TZorv2014::TZorv2014(QWidget *parent) : QMainWindow(parent)
     lbDeclaracao_->setObjectName(QStringLiteral("lbDeclaracao"));
     lbDeclaracao_->setStyleSheet(QStringLiteral("QLabel { color: #094181; font-weight: bold; font-size: 11pt;"
                                                 " border-bottom: 1px solid #B9D0DE; padding-bottom: 6px; }"));
+    // A long name wraps rather than being cut at the smaller window sizes.
+    lbDeclaracao_->setWordWrap(true);
     layoutFrame->addWidget(lbDeclaracao_);
     declaracaoFrame_ = new TFrDeclaracao(frDeclaracao_);
     layoutFrame->addWidget(declaracaoFrame_, 1);

@@ -1,0 +1,95 @@
+// Every screen fits: each entry page of the tree, shown in the main window at
+// the program's minimum window size and at the client area of a maximised
+// window on a 1366x768 screen, shows each of its controls whole (or scrolls
+// to it), each group with its children, each grid with its rows and totals
+// line or a scroll bar.
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "ShellTeste.h"
+#include "VerificaTela.h"
+#include "entry/FDeclaracao.h"
+#include "shell/FPrincipal.h"
+#include "shell/TQMTTreeView.h"
+#include "ui_FNovaDeclaracao.h"
+#include "ui_FTipoDeclarante.h"
+
+using namespace shellteste;
+
+namespace {
+
+// A maximised window on a 1366x768 screen keeps a title bar's height less.
+const QSize kTela1366(1366, 738);
+
+class TelasCabemTest : public JanelaPrincipalTeste {
+protected:
+    // A company declaration with every optional page on and every node of the
+    // tree shown.
+    void AbreTudo(QSize tamanho)
+    {
+        novaAdministraFundos = true;
+        novaPagaPorProcesso = true;
+        comRemessa = true;
+        AbreNovaDeclaracao(tamanho, false);
+        ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+        MostraTodosOsNos();
+    }
+
+    void MostraTodosOsNos()
+    {
+        for (int chave = 0; chave < TTqmtTree::NumeroDeChaves; ++chave)
+            janela->Arvore()->SetMostra(TTqmtTree::Chave(chave), true);
+        Processa();
+    }
+
+    QList<int> CodigosDasPaginas() const
+    {
+        QList<int> codigos;
+        for (QTreeWidgetItemIterator it(janela->Arvore()->tArvore()); *it; ++it) {
+            const int codigo = TTqmtTree::CodigoDe(*it);
+            if (!(*it)->isHidden() && TFrDeclaracao::TemPagina(codigo) && !codigos.contains(codigo))
+                codigos << codigo;
+        }
+        return codigos;
+    }
+
+    // The faults of every page at the window's size; the pictures kept.
+    QStringList VerificaPaginas(const QString &tamanho)
+    {
+        QStringList falhas;
+        for (int codigo : CodigosDasPaginas()) {
+            // A page shown may hide the nodes of what its record lacks.
+            MostraTodosOsNos();
+            dir.messages.answers = {MessageService::Ok};
+            AbreNo(codigo);
+            dir.messages.clear();
+            Processa();
+            SalvaTela(janela.get(), QStringLiteral("telas_cabem"), tamanho + QLatin1Char('_') + QString::number(codigo));
+            for (const QString &f : verificatela::VerificaTela(janela.get()))
+                falhas << QString::number(codigo) + QStringLiteral(": ") + f;
+        }
+        // The summary has no node: its tab leads there.
+        janela->Declaracao()->MudaPagina(janela->Declaracao()->TsResumo());
+        Processa();
+        SalvaTela(janela.get(), QStringLiteral("telas_cabem"), tamanho + QStringLiteral("_resumo"));
+        for (const QString &f : verificatela::VerificaTela(janela.get()))
+            falhas << QStringLiteral("resumo: ") + f;
+        return falhas;
+    }
+};
+
+} // namespace
+
+TEST_F(TelasCabemTest, EveryEntryPageFitsAtTheMinimumSizeAndAt1366x768)
+{
+    AbreTudo(kTela1366);
+    ASSERT_GE(CodigosDasPaginas().size(), 30);
+    EXPECT_EQ(VerificaPaginas(QStringLiteral("1366x768")).join(QLatin1Char('\n')).toStdString(), "");
+    // The program's minimum window size: what the window manager lets a clerk make.
+    janela->resize(janela->minimumSize());
+    Processa();
+    EXPECT_EQ(janela->size(), janela->minimumSize());
+    EXPECT_EQ(VerificaPaginas(QStringLiteral("minimo")).join(QLatin1Char('\n')).toStdString(), "");
+}
