@@ -66,7 +66,10 @@ private:
 };
 
 // The house colours of the entry screens, in one place: backgrounds, field
-// panels and their borders, labels, group headings and the screen title.
+// panels and their borders, labels, group headings and the screen title. An
+// editor laid over a grid cell has the cell's height: it takes no border or
+// padding of a field, which would cut the foot of its text (a comma would
+// read as a point).
 const char *const kEstiloTelas = R"(
 TFrDeclaracao, TFrDeclaracao QStackedWidget, TFrDeclaracao QStackedWidget > QWidget { background: #F2F2F2; }
 TFrDeclaracao QLabel { color: #525252; font-family: Arial; }
@@ -84,6 +87,7 @@ TFrDeclaracao QLabel[papel="simnao"] { color: #57879F; font-weight: bold; }
 TFrDeclaracao QRadioButton { color: #525252; background: #DFE8ED; }
 TFrDeclaracao QGroupBox { color: #57879F; font-weight: bold; }
 TFrDeclaracao QGroupBox QLabel, TFrDeclaracao QGroupBox QLineEdit { font-weight: normal; }
+TFrDeclaracao TCustomGrid QLineEdit, TFrDeclaracao TCustomGrid QComboBox { border: none; padding: 0px 2px; }
 TFrDeclaracao QScrollArea#RolagemPaginas, TFrDeclaracao QScrollArea#RolagemPaginas > QWidget { background: #F2F2F2; }
 )";
 
