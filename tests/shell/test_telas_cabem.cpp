@@ -5,6 +5,7 @@
 // line or a scroll bar.
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -92,4 +93,30 @@ TEST_F(TelasCabemTest, EveryEntryPageFitsAtTheMinimumSizeAndAt1366x768)
     Processa();
     EXPECT_EQ(janela->size(), janela->minimumSize());
     EXPECT_EQ(VerificaPaginas(QStringLiteral("minimo")).join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// The tab bar shows where the clerk is, or nothing: on the pages that have no
+// tab of their own (court, health plan, accumulated income, payments abroad,
+// income statement) no tab is drawn as the current one.
+TEST_F(TelasCabemTest, TheTabBarMarksNoTabOnPagesWithoutOne)
+{
+    AbreTudo(kTela1366);
+    QTabBar *abas = janela->Declaracao()->Abas();
+    const auto abaInformacoes = [&] { return abas->grab(abas->tabRect(0)).toImage(); };
+    AbreNo(101);
+    const QImage marcada = abaInformacoes();
+    janela->Declaracao()->MudaPagina(janela->Declaracao()->TsResumo());
+    Processa();
+    const QImage solta = abaInformacoes();
+    ASSERT_NE(marcada, solta);
+    for (int codigo : {401, 800, 150, 450, 600, 700}) {
+        MostraTodosOsNos();
+        dir.messages.answers = {MessageService::Ok};
+        AbreNo(codigo);
+        Processa();
+        SalvaTela(abas, QStringLiteral("telas_cabem"), QStringLiteral("abas_%1").arg(codigo));
+        EXPECT_EQ(abaInformacoes(), solta) << codigo;
+    }
+    AbreNo(101);
+    EXPECT_EQ(abaInformacoes(), marcada);
 }
