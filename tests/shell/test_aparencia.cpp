@@ -1,0 +1,91 @@
+// What the court page shows a clerk: the revenue code of the court with its
+// description, the tree's pages of a process changing the page shown, and
+// the record counters telling the record on screen.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "ShellTeste.h"
+#include "entry/FBeneficiariosZorv.h"
+#include "entry/FDeclaracao.h"
+#include "shell/FPrincipal.h"
+#include "ui/ZorvGridMeses.h"
+#include "ui_FBeneficiariosZorv.h"
+#include "ui_FNovaDeclaracao.h"
+#include "ui_FTipoDeclarante.h"
+
+using namespace shellteste;
+
+namespace {
+
+const QString kAdvogado = QStringLiteral("52998224725");
+const QString kBeneficiario = QStringLiteral("11144477735");
+const QString kNumeroProcesso = QStringLiteral("00012345620134010000");
+
+class TelaProcessoTest : public JanelaPrincipalTeste {
+protected:
+    // A company paying by court order (legal nature 2, which the courts'
+    // codes admit), on the court page with a "Federal" process, its lawyer
+    // and a beneficiary typed.
+    void DigitaProcesso()
+    {
+        novaPagaPorProcesso = true;
+        AbreNovaDeclaracao({1366, 738}, false, false, 2);
+        ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+        AbreNo(400);
+        Ui::TFrBeneficiarios *u = ui();
+        ASSERT_EQ(Foco(), u->DeNrProcesso);
+        Digita(kNumeroProcesso);
+        ASSERT_EQ(Foco(), u->cmbTipoProcesso) << qPrintable(dir.messages.lastText());
+        Tecla(Qt::Key_Down); // "Federal"
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(Foco(), u->DeCpfCnpjAdvogado) << qPrintable(dir.messages.lastText());
+        // The court's code is in its box with its description from the start.
+        EXPECT_EQ(Tela()->TextoCodigo(), QStringLiteral("5928"));
+        EXPECT_FALSE(u->edtCdDescricao->text().trimmed().isEmpty());
+        Digita(kAdvogado);
+        Digita(QStringLiteral("ADVOGADO UM"));
+        ASSERT_EQ(Foco(), u->DeCpfCnpjBenef) << qPrintable(dir.messages.lastText());
+        Digita(kBeneficiario);
+        ASSERT_EQ(Foco(), u->DeNomeBenef) << qPrintable(dir.messages.lastText());
+        Digita(QStringLiteral("ANA PEREIRA"));
+        dir.messages.clear();
+    }
+
+    TFrBeneficiarios *Tela() const { return janela->Declaracao()->FrBeneficiariosAdv(); }
+    Ui::TFrBeneficiarios *ui() const { return Tela()->Interface(); }
+};
+
+} // namespace
+
+TEST_F(TelaProcessoTest, TheCourtsCodeShowsItsDescription)
+{
+    DigitaProcesso();
+    EXPECT_EQ(Tela()->TextoCodigo(), QStringLiteral("5928"));
+    EXPECT_FALSE(ui()->edtCdDescricao->text().trimmed().isEmpty());
+    SalvaTela(janela.get(), QStringLiteral("aparencia"), QStringLiteral("processo_codigo"));
+}
+
+TEST_F(TelaProcessoTest, TheTreesPagesOfAProcessChangeThePage)
+{
+    DigitaProcesso();
+    const struct {
+        int codigo;
+        QWidget *pagina;
+    } casos[] = {{402, ui()->TSCompensacao}, {403, ui()->TSSubJudice}, {401, ui()->TSRendimentosTrib}};
+    for (const auto &caso : casos) {
+        AbreNo(caso.codigo);
+        EXPECT_EQ(ui()->PCZorvItem->currentWidget(), caso.pagina) << caso.codigo;
+        SalvaTela(janela.get(), QStringLiteral("aparencia"), QStringLiteral("processo_%1").arg(caso.codigo));
+    }
+}
+
+TEST_F(TelaProcessoTest, TheProcessCounterTellsTheProcessShown)
+{
+    DigitaProcesso();
+    // One process, stored, on screen.
+    EXPECT_EQ(ui()->lblContadorFC->text(), QStringLiteral("1/1"));
+}
