@@ -3,6 +3,7 @@
 // window on a 1366x768 screen, shows each of its controls whole (or scrolls
 // to it), each group with its children, each grid with its rows and totals
 // line or a scroll bar.
+#include <QDialog>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -12,6 +13,18 @@
 #include "ShellTeste.h"
 #include "VerificaTela.h"
 #include "entry/FDeclaracao.h"
+#include "shell/FAbreDeclaracao.h"
+#include "shell/FAssistCopSeg.h"
+#include "shell/FAssistRestCopSeg.h"
+#include "shell/FCalcula.h"
+#include "shell/FConfiguraImpressora.h"
+#include "shell/FCopSegAuto.h"
+#include "shell/FExcluiDeclaracao.h"
+#include "shell/FInicial.h"
+#include "shell/FNovaDeclaracao.h"
+#include "shell/FNovidade.h"
+#include "shell/Sobreu.h"
+#include "ui/AssistenteNovo.h"
 #include "shell/FPrincipal.h"
 #include "shell/TQMTTreeView.h"
 #include "ui_FNovaDeclaracao.h"
@@ -119,4 +132,61 @@ TEST_F(TelasCabemTest, TheTabBarMarksNoTabOnPagesWithoutOne)
     }
     AbreNo(101);
     EXPECT_EQ(abaInformacoes(), marcada);
+}
+
+namespace {
+
+// A dialog fits a 1366x768 screen (and the minimum window size's 800x600)
+// and shows every control whole; a wizard, on each of its pages.
+QStringList VerificaDialogo(QDialog *dialogo, const QString &nome)
+{
+    dialogo->show();
+    QApplication::processEvents();
+    QStringList falhas;
+    const QSize tela(800, 600);
+    if (dialogo->frameGeometry().width() > tela.width() || dialogo->frameGeometry().height() > tela.height())
+        falhas << QStringLiteral("maior que a tela de 800x600: %1x%2")
+                      .arg(dialogo->frameGeometry().width())
+                      .arg(dialogo->frameGeometry().height());
+    if (auto *assistente = qobject_cast<TAssistenteBase *>(dialogo)) {
+        falhas << verificatela::VerificaPaginasAssistente(assistente, [&](int pagina) {
+            SalvaTela(dialogo, QStringLiteral("telas_cabem"), nome + QStringLiteral("_%1").arg(pagina));
+        });
+    } else {
+        SalvaTela(dialogo, QStringLiteral("telas_cabem"), nome);
+        falhas << verificatela::VerificaTela(dialogo);
+    }
+    for (QString &f : falhas)
+        f.prepend(nome + QStringLiteral(": "));
+    dialogo->hide();
+    return falhas;
+}
+
+} // namespace
+
+// The main window's own dialogs and the backup and restore wizards, page by
+// page, with a declaration open.
+TEST_F(TelasCabemTest, EveryDialogAndWizardPageOfTheMainWindowFits)
+{
+    AbreTudo(kTela1366);
+    QWidget *dono = janela.get();
+    QStringList falhas;
+    const auto verifica = [&](QDialog *dialogo, const char *nome) {
+        std::unique_ptr<QDialog> dono_(dialogo);
+        falhas << VerificaDialogo(dialogo, QString::fromLatin1(nome));
+    };
+    verifica(new TFoNovidade(dono), "novidade");
+    verifica(new TFormSobre(dono), "sobre");
+    verifica(new TFoCalcula(dono), "calculadora");
+    verifica(new TFoConfiguraImpressora(dono), "configura_impressora");
+    verifica(new TFormCopSegAuto(dono), "copia_automatica");
+    verifica(new TfrmTipoDeclarante(dono), "tipo_declarante");
+    verifica(new TFoInicial(dono, janela->DeclaracaoAtual(), janela->ColecaoDeclaracoes()), "inicial");
+    verifica(new TFoAbreDeclaracao(dono, janela->DeclaracaoAtual(), janela->ColecaoDeclaracoes(),
+                                   QStringLiteral("Abrir declaração")),
+             "abre_declaracao");
+    verifica(new TFoExcluiDeclaracao(dono, janela->ColecaoDeclaracoes()), "exclui_declaracao");
+    verifica(new TFormAssistCopSeg(dono), "assistente_copia");
+    verifica(new TFormAssistRestCopSeg(dono), "assistente_restauracao");
+    EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
 }

@@ -245,4 +245,21 @@ inline QStringList VerificaTela(QWidget *raiz)
     return falhas;
 }
 
+// The faults of every page of a wizard of either form (anything with
+// Pagina(n) and TrocaPagina(n), pages numbered from 1), each line prefixed
+// with its page; `aoMostrar` runs on each page shown (a picture, say).
+template <class Assistente, class AoMostrar>
+QStringList VerificaPaginasAssistente(Assistente *assistente, AoMostrar aoMostrar)
+{
+    QStringList falhas;
+    for (int n = 1; assistente->Pagina(n); ++n) {
+        assistente->TrocaPagina(n);
+        QApplication::processEvents();
+        aoMostrar(n);
+        for (const QString &f : VerificaTela(assistente))
+            falhas << QStringLiteral("página %1: ").arg(n) + f;
+    }
+    return falhas;
+}
+
 } // namespace verificatela
