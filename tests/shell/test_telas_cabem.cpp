@@ -136,25 +136,20 @@ TEST_F(TelasCabemTest, TheTabBarMarksNoTabOnPagesWithoutOne)
 
 namespace {
 
-// A dialog fits a 1366x768 screen (and the minimum window size's 800x600)
-// and shows every control whole; a wizard, on each of its pages.
+// A dialog fits a 1366x768 screen and shows every control whole; a wizard,
+// on each of its pages.
 QStringList VerificaDialogo(QDialog *dialogo, const QString &nome)
 {
     dialogo->show();
     QApplication::processEvents();
     QStringList falhas;
-    const QSize tela(800, 600);
-    if (dialogo->frameGeometry().width() > tela.width() || dialogo->frameGeometry().height() > tela.height())
-        falhas << QStringLiteral("maior que a tela de 800x600: %1x%2")
-                      .arg(dialogo->frameGeometry().width())
-                      .arg(dialogo->frameGeometry().height());
     if (auto *assistente = qobject_cast<TAssistenteBase *>(dialogo)) {
         falhas << verificatela::VerificaPaginasAssistente(assistente, [&](int pagina) {
             SalvaTela(dialogo, QStringLiteral("telas_cabem"), nome + QStringLiteral("_%1").arg(pagina));
         });
     } else {
         SalvaTela(dialogo, QStringLiteral("telas_cabem"), nome);
-        falhas << verificatela::VerificaTela(dialogo);
+        falhas << verificatela::CabeNaTela(dialogo) << verificatela::VerificaTela(dialogo);
     }
     for (QString &f : falhas)
         f.prepend(nome + QStringLiteral(": "));

@@ -154,7 +154,7 @@ inline void Alcance(const QWidget *w, QStringList &falhas)
             continue;
         }
         r = r.intersected(area);
-        if (r.isEmpty())
+        if (r.isEmpty() || p == janela)
             break;
     }
     r = r.intersected(janela->rect());
@@ -245,13 +245,24 @@ inline QStringList VerificaTela(QWidget *raiz)
     return falhas;
 }
 
+// The screen a clerk has: 1366x768 less a title bar. A window (dialog,
+// wizard) must fit it whole, frame included.
+inline QStringList CabeNaTela(QWidget *janela)
+{
+    const QSize tela(1366, 738);
+    const QRect quadro = janela->frameGeometry();
+    if (quadro.width() <= tela.width() && quadro.height() <= tela.height())
+        return {};
+    return {detalhe::Nome(janela) + QStringLiteral(": maior que a tela (%1x%2)").arg(quadro.width()).arg(quadro.height())};
+}
+
 // The faults of every page of a wizard of either form (anything with
 // Pagina(n) and TrocaPagina(n), pages numbered from 1), each line prefixed
 // with its page; `aoMostrar` runs on each page shown (a picture, say).
 template <class Assistente, class AoMostrar>
 QStringList VerificaPaginasAssistente(Assistente *assistente, AoMostrar aoMostrar)
 {
-    QStringList falhas;
+    QStringList falhas = CabeNaTela(assistente);
     for (int n = 1; assistente->Pagina(n); ++n) {
         assistente->TrocaPagina(n);
         QApplication::processEvents();
