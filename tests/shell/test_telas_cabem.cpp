@@ -13,7 +13,14 @@
 #include "ShellTeste.h"
 #include "VerificaTela.h"
 #include "entry/FDeclaracao.h"
+#include "entry/FCalculaResumo.h"
+#include "entry/FPesquisarFundo.h"
+#include "entry/FPesquisarProcesso.h"
+#include "entry/FPesquisarRemessa.h"
+#include "entry/FRelFonteBeneficiario.h"
+#include "shell/AssistAlteracao.h"
 #include "shell/FAbreDeclaracao.h"
+#include "shell/FoRepararBanco.h"
 #include "shell/FAssistCopSeg.h"
 #include "shell/FAssistRestCopSeg.h"
 #include "shell/FCalcula.h"
@@ -159,8 +166,8 @@ QStringList VerificaDialogo(QDialog *dialogo, const QString &nome)
 
 } // namespace
 
-// The main window's own dialogs and the backup and restore wizards, page by
-// page, with a declaration open.
+// The main window's own dialogs, the backup, restore and alteration wizards
+// page by page, and the windows of the entry screens, with a declaration open.
 TEST_F(TelasCabemTest, EveryDialogAndWizardPageOfTheMainWindowFits)
 {
     AbreTudo(kTela1366);
@@ -183,5 +190,16 @@ TEST_F(TelasCabemTest, EveryDialogAndWizardPageOfTheMainWindowFits)
     verifica(new TFoExcluiDeclaracao(dono, janela->ColecaoDeclaracoes()), "exclui_declaracao");
     verifica(new TFormAssistCopSeg(dono), "assistente_copia");
     verifica(new TFormAssistRestCopSeg(dono), "assistente_restauracao");
+    verifica(new TFoRepararBanco(dono), "reparar_banco");
+    verifica(new TFoAssistAlteracao(dono, janela->ColecaoDeclaracoes(), janela->DeclaracaoAtual()),
+             "assistente_alteracao");
+    // The entry screens' own windows: the searches, the relation picker and
+    // the rebuild of the summary.
+    TZorv *zorv = janela->DeclaracaoAtual();
+    verifica(new TFoCalculaResumo(zorv, dono), "calcula_resumo");
+    verifica(new TfrmRelFonteBeneficiario(dono), "relacao_fonte_beneficiario");
+    verifica(new TfrmPesquisarRemessa([](const QString &) {}, dono), "pesquisar_remessa");
+    verifica(new TfrmPesquisarProcesso(zorv, [](qint32) {}, dono), "pesquisar_processo");
+    verifica(new TfrmPesquisarFundo(zorv, [](qint32) {}, dono), "pesquisar_fundo");
     EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
 }
