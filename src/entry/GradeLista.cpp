@@ -23,6 +23,9 @@ void PreparaGradeLista(TuxDBGrid *grade, TDataSet *dados, const QStringList &col
                       | dgBit(dgRowSelect) | dgBit(dgAlwaysShowSelection) | dgBit(dgTrailingEllipsis));
     grade->SetReadOnly(true);
     grade->SetColor(aparencia::Area);
+    // Below and right of the rows the list shows its own colour, not a block
+    // of the titles' blue.
+    grade->SetPadColumnStyle(pcsPadHeader);
     grade->SetTitleColor(aparencia::TituloGrade);
     grade->SetTitleTextColor(Qt::white);
     grade->SetTitleAlignment(Qt::AlignCenter);
