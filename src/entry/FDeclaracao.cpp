@@ -147,7 +147,7 @@ TFrDeclaracao::TFrDeclaracao(QWidget *parent)
     // The field that takes the focus is scrolled into view, however it got it.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *agora) {
         if (agora && agora->isVisible() && pgDeclaracao_->isAncestorOf(agora))
-            rolagem_->ensureWidgetVisible(agora, 8, 8);
+            MostraControle(agora);
     });
     auto *layoutResumo = new QVBoxLayout(tsResumo_);
     layoutResumo->setContentsMargins(0, 0, 0, 0);
@@ -179,6 +179,19 @@ TFrDeclaracao::TFrDeclaracao(QWidget *parent)
 }
 
 TFrDeclaracao::~TFrDeclaracao() = default;
+
+void TFrDeclaracao::MostraControle(QWidget *controle)
+{
+    // A control bigger than the view (a wide grid) shows its top-left corner,
+    // where its first column and first row are, rather than its middle.
+    const int margem = 8;
+    const QSize vista = rolagem_->viewport()->size();
+    QRect area(controle->mapTo(pgDeclaracao_, QPoint(0, 0)), controle->size());
+    area.setWidth(qMax(1, qMin(area.width(), vista.width() - 2 * margem)));
+    area.setHeight(qMax(1, qMin(area.height(), vista.height() - 2 * margem)));
+    rolagem_->ensureVisible(area.center().x(), area.center().y(), area.width() / 2 + margem,
+                            area.height() / 2 + margem);
+}
 
 void TFrDeclaracao::AjustaRolagem()
 {

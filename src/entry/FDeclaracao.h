@@ -123,6 +123,8 @@ private:
     void MostraPagina(QWidget *pagina);
     // The page shown sets the scrolled size and the tab marked.
     void AjustaRolagem();
+    // Scrolls the control that takes the focus into view.
+    void MostraControle(QWidget *controle);
     void CriaPaginasAnexos();
     void CriaPaginaComprovante();
     // The statements of the declaration prepared for the node shown.

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "entry/FBeneficiariosZorv.h"
 #include "entry/FDeclaracao.h"
 #include "shell/FPrincipal.h"
+#include "ui/ZorvCustomGrid.h"
 #include "ui/ZorvGridMeses.h"
 #include "ui_FBeneficiariosZorv.h"
 #include "ui_FNovaDeclaracao.h"
@@ -88,4 +91,41 @@ TEST_F(TelaProcessoTest, TheProcessCounterTellsTheProcessShown)
     DigitaProcesso();
     // One process, stored, on screen.
     EXPECT_EQ(ui()->lblContadorFC->text(), QStringLiteral("1/1"));
+}
+
+// A month below the fold of the page: the cell being typed is brought into
+// view, with the totals line, as the clerk goes down the grid.
+TEST_F(TelaProcessoTest, TheCellBeingTypedIsScrolledIntoView)
+{
+    DigitaProcesso();
+    TZorvCustomGrid *grade = ui()->DgrRendimentosDeducoes;
+    QScrollArea *rolagem = janela->Declaracao()->Rolagem();
+    grade->setFocus();
+    Processa();
+    rolagem->verticalScrollBar()->setValue(0);
+    Processa();
+    const auto vista = [&](int linha) {
+        const QRect celula = grade->CellRect(1, linha);
+        const QRect naJanela(grade->viewport()->mapTo(rolagem->viewport(), celula.topLeft()), celula.size());
+        return rolagem->viewport()->rect().contains(naJanela);
+    };
+    // From January down to December with the arrow key, typing on the way,
+    // at 1366x768 and at the program's minimum window size.
+    for (const QSize tamanho : {janela->size(), janela->minimumSize()}) {
+        janela->resize(tamanho);
+        Processa();
+        rolagem->verticalScrollBar()->setValue(0);
+        grade->SelecionaCelula(1, 1);
+        Processa();
+        for (int mes = 1; mes < 12; ++mes)
+            Tecla(Qt::Key_Down);
+        ASSERT_EQ(grade->Row(), 12);
+        DigitaGrade(QStringLiteral("500"));
+        SalvaTela(janela.get(), QStringLiteral("aparencia"),
+                  QStringLiteral("dezembro_visivel_%1x%2").arg(tamanho.width()).arg(tamanho.height()));
+        EXPECT_TRUE(vista(grade->Row())) << tamanho.width() << 'x' << tamanho.height();
+        // The months' names stay in view beside it.
+        EXPECT_GE(grade->mapTo(rolagem->viewport(), QPoint(0, 0)).x(), 0) << tamanho.width() << 'x' << tamanho.height();
+        Tecla(Qt::Key_Escape);
+    }
 }
