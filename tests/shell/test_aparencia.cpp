@@ -33,10 +33,10 @@ protected:
     // A company paying by court order (legal nature 2, which the courts'
     // codes admit), on the court page with a "Federal" process, its lawyer
     // and a beneficiary typed.
-    void DigitaProcesso()
+    void DigitaProcesso(int natureza = 2)
     {
         novaPagaPorProcesso = true;
-        AbreNovaDeclaracao({1366, 738}, false, false, 2);
+        AbreNovaDeclaracao({1366, 738}, false, false, natureza);
         ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
         AbreNo(400);
         Ui::TFrBeneficiarios *u = ui();
@@ -68,10 +68,22 @@ TEST_F(TelaProcessoTest, TheCourtsCodeShowsItsDescription)
 {
     DigitaProcesso();
     EXPECT_EQ(Tela()->TextoCodigo(), QStringLiteral("5928"));
-    EXPECT_FALSE(ui()->edtCdDescricao->text().trimmed().isEmpty());
+    EXPECT_EQ(ui()->edtCdDescricao->text(), QStringLiteral("Rendimentos decorrentes de decisão da Justiça Federal"));
     SalvaTela(janela.get(), QStringLiteral("aparencia"), QStringLiteral("processo_codigo"));
 }
 
+// A company of private law: the court's code is not among the codes its
+// nature offers, and still shows its description when the court is chosen.
+TEST_F(TelaProcessoTest, TheCourtsCodeShowsItsDescriptionForAnyNature)
+{
+    DigitaProcesso(0);
+    EXPECT_EQ(Tela()->TextoCodigo(), QStringLiteral("5928"));
+    EXPECT_EQ(ui()->edtCdDescricao->text(), QStringLiteral("Rendimentos decorrentes de decisão da Justiça Federal"));
+    SalvaTela(janela.get(), QStringLiteral("aparencia"), QStringLiteral("processo_codigo_direito_privado"));
+}
+
+// With a beneficiary under the court's code, the tree's pages of the process
+// show their grids.
 TEST_F(TelaProcessoTest, TheTreesPagesOfAProcessChangeThePage)
 {
     DigitaProcesso();
@@ -84,14 +96,10 @@ TEST_F(TelaProcessoTest, TheTreesPagesOfAProcessChangeThePage)
         EXPECT_EQ(ui()->PCZorvItem->currentWidget(), caso.pagina) << caso.codigo;
         SalvaTela(janela.get(), QStringLiteral("aparencia"), QStringLiteral("processo_%1").arg(caso.codigo));
     }
-}
-
-TEST_F(TelaProcessoTest, TheProcessCounterTellsTheProcessShown)
-{
-    DigitaProcesso();
-    // One process, stored, on screen.
+    // One process, stored, on screen: the counter tells it.
     EXPECT_EQ(ui()->lblContadorFC->text(), QStringLiteral("1/1"));
 }
+
 
 // A month below the fold of the page: the cell being typed is brought into
 // view, with the totals line, as the clerk goes down the grid.
