@@ -32,6 +32,7 @@
 #include "shell/FNovidade.h"
 #include "shell/Sobreu.h"
 #include "ui/AssistenteNovo.h"
+#include "ui/Centraliza.h"
 #include "shell/FPrincipal.h"
 #include "shell/TQMTTreeView.h"
 #include "ui_FNovaDeclaracao.h"
@@ -170,6 +171,8 @@ QStringList VerificaDialogo(QDialog *dialogo, const QString &nome)
 // page by page, and the windows of the entry screens, with a declaration open.
 TEST_F(TelasCabemTest, EveryDialogAndWizardPageOfTheMainWindowFits)
 {
+    // As the program does: dialogs open centred, grown to what their layout needs.
+    InstalaCentralizacaoJanelas();
     AbreTudo(kTela1366);
     QWidget *dono = janela.get();
     QStringList falhas;

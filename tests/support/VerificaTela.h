@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStringList>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QWidget>
@@ -237,6 +238,20 @@ inline QStringList VerificaTela(QWidget *raiz)
                                     .arg(w->height())
                                     .arg(minimo.width())
                                     .arg(minimo.height());
+        // A list box shows its choice whole.
+        if (auto *lista = qobject_cast<QComboBox *>(w); lista && !lista->isEditable() && !lista->currentText().isEmpty()) {
+            QStyleOptionComboBox opcao;
+            opcao.initFrom(lista);
+            opcao.editable = false;
+            const QRect texto =
+                lista->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, lista);
+            const int precisa = lista->fontMetrics().horizontalAdvance(lista->currentText());
+            if (texto.width() + 2 < precisa)
+                falhas << Nome(w) + QStringLiteral(": \"%1\" cortado (%2 de %3 pixels)")
+                                        .arg(lista->currentText())
+                                        .arg(texto.width())
+                                        .arg(precisa);
+        }
         if (w != raiz)
             Alcance(w, falhas);
         Grade(w, falhas);
