@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyleOptionTab>
@@ -65,6 +66,59 @@ private:
     bool semAtual_ = false;
 };
 
+// What the scroll area of the pages scrolls: the page shown and nothing
+// else. Its least size is the page's own, with the height of its wrapped texts
+// taken at the width it has (a layout's minimum takes them at their
+// narrowest, which would make a page that fits scroll all the same).
+class TConteudoPaginas : public QWidget {
+public:
+    TConteudoPaginas(QStackedWidget *paginas, QScrollArea *area) : QWidget(area), paginas_(paginas), area_(area)
+    {
+        setObjectName(QStringLiteral("ConteudoPaginas"));
+        paginas->setParent(this);
+    }
+    QSize minimumSizeHint() const override
+    {
+        QWidget *pagina = paginas_->currentWidget();
+        if (!pagina)
+            return QSize(0, 0);
+        QSize minimo = pagina->minimumSizeHint().expandedTo(pagina->minimumSize());
+        if (pagina->hasHeightForWidth()) {
+            const int altura = pagina->heightForWidth(qMax(width(), minimo.width()));
+            if (altura > 0)
+                minimo.setHeight(qMax(altura, pagina->minimumHeight()));
+        }
+        return minimo;
+    }
+    QSize sizeHint() const override { return minimumSizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent *evento) override
+    {
+        paginas_->setGeometry(rect());
+        // A new width changes the height of the wrapped texts.
+        if (evento->oldSize().width() != width())
+            Reavalia();
+    }
+    bool event(QEvent *evento) override
+    {
+        if (evento->type() == QEvent::LayoutRequest)
+            Reavalia();
+        return QWidget::event(evento);
+    }
+
+private:
+    void Reavalia()
+    {
+        updateGeometry();
+        QEvent pedido(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(area_, &pedido);
+    }
+
+    QStackedWidget *paginas_;
+    QScrollArea *area_;
+};
+
 // The house colours of the entry screens, in one place: backgrounds, field
 // panels and their borders, labels, group headings and the screen title. An
 // editor laid over a grid cell has the cell's height: it takes no border or
@@ -88,7 +142,8 @@ TFrDeclaracao QRadioButton { color: #525252; background: #DFE8ED; }
 TFrDeclaracao QGroupBox { color: #57879F; font-weight: bold; }
 TFrDeclaracao QGroupBox QLabel, TFrDeclaracao QGroupBox QLineEdit { font-weight: normal; }
 TFrDeclaracao TCustomGrid QLineEdit, TFrDeclaracao TCustomGrid QComboBox { border: none; padding: 0px 2px; }
-TFrDeclaracao QScrollArea#RolagemPaginas, TFrDeclaracao QScrollArea#RolagemPaginas > QWidget { background: #F2F2F2; }
+TFrDeclaracao QScrollArea#RolagemPaginas, TFrDeclaracao QScrollArea#RolagemPaginas > QWidget,
+TFrDeclaracao QWidget#ConteudoPaginas { background: #F2F2F2; }
 )";
 
 } // namespace
@@ -141,7 +196,7 @@ TFrDeclaracao::TFrDeclaracao(QWidget *parent)
     rolagem_->setFrameShape(QFrame::NoFrame);
     rolagem_->setWidgetResizable(true);
     rolagem_->setFocusPolicy(Qt::NoFocus);
-    rolagem_->setWidget(pgDeclaracao_);
+    rolagem_->setWidget(new TConteudoPaginas(pgDeclaracao_, rolagem_));
     layout->addWidget(rolagem_, 1);
     connect(pgDeclaracao_, &QStackedWidget::currentChanged, this, [this] { AjustaRolagem(); });
     // The field that takes the focus is scrolled into view, however it got it.
@@ -186,7 +241,7 @@ void TFrDeclaracao::MostraControle(QWidget *controle)
     // where its first column and first row are, rather than its middle.
     const int margem = 8;
     const QSize vista = rolagem_->viewport()->size();
-    QRect area(controle->mapTo(pgDeclaracao_, QPoint(0, 0)), controle->size());
+    QRect area(controle->mapTo(rolagem_->widget(), QPoint(0, 0)), controle->size());
     area.setWidth(qMax(1, qMin(area.width(), vista.width() - 2 * margem)));
     area.setHeight(qMax(1, qMin(area.height(), vista.height() - 2 * margem)));
     rolagem_->ensureVisible(area.center().x(), area.center().y(), area.width() / 2 + margem,
@@ -202,6 +257,7 @@ void TFrDeclaracao::AjustaRolagem()
         pagina->setSizePolicy(politica, politica);
     }
     pgDeclaracao_->updateGeometry();
+    rolagem_->widget()->updateGeometry();
     QEvent pedido(QEvent::LayoutRequest);
     QCoreApplication::sendEvent(rolagem_, &pedido);
     rolagem_->horizontalScrollBar()->setValue(0);

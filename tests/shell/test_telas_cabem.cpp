@@ -5,6 +5,7 @@
 // line or a scroll bar.
 #include <QDialog>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -205,4 +206,25 @@ TEST_F(TelasCabemTest, EveryDialogAndWizardPageOfTheMainWindowFits)
     verifica(new TfrmPesquisarProcesso(zorv, [](qint32) {}, dono), "pesquisar_processo");
     verifica(new TfrmPesquisarFundo(zorv, [](qint32) {}, dono), "pesquisar_fundo");
     EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// A page that fits does not scroll, whatever taller page was shown before
+// and whatever size the window had.
+TEST_F(TelasCabemTest, APageThatFitsDoesNotScroll)
+{
+    AbreTudo(QSize(1016, 700));
+    for (int codigo : {801, 600, 705, 101})
+        AbreNo(codigo);
+    janela->showMaximized();
+    QTest::qWait(300);
+    Processa();
+    AbreNo(150);
+    AbreNo(101);
+    Processa();
+    QScrollArea *rolagem = janela->Declaracao()->Rolagem();
+    QWidget *pagina = janela->Declaracao()->PgDeclaracao()->currentWidget();
+    SalvaTela(janela.get(), QStringLiteral("telas_cabem"), QStringLiteral("declarante_sem_rolagem"));
+    EXPECT_LE(pagina->minimumSizeHint().height(), rolagem->viewport()->height());
+    EXPECT_EQ(rolagem->verticalScrollBar()->maximum(), 0)
+        << rolagem->widget()->height() << " in " << rolagem->viewport()->height();
 }
