@@ -249,6 +249,9 @@ TZorv2014::~TZorv2014()
 {
     declaracao_.reset();
     catalogo_.reset();
+    // A value refused in one of this window's edits goes with the window:
+    // left behind, it would hold the next window on its declarant page.
+    TErroEdit::RetiraCodigo();
     if (Principal() == this)
         Principal() = nullptr;
 }
