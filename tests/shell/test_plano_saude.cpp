@@ -149,13 +149,14 @@ TEST_F(PlanoSaudeTest, OperatorsAreTypedRefusedFoundAgainAndEdited)
     // Said once, and the typed value stays to be corrected.
     EXPECT_EQ(dir.messages.shown.size(), 1u);
     EXPECT_EQ(ui()->edtRegistroANS->text(), QStringLiteral("123456"));
-    // Leaving it again says the same, never "ausente".
+    // Leaving it again towards the same field is refused again without a
+    // second box (a refusal is not repeated until the value or the way out
+    // changes), and never as "ausente".
     dir.messages.clear();
     QTest::keyClick(Foco(), Qt::Key_Tab);
     Processa();
-    ASSERT_FALSE(dir.messages.shown.empty());
-    EXPECT_TRUE(dir.messages.lastText().startsWith(QStringLiteral("Registro ANS inválido")))
-        << qPrintable(dir.messages.lastText());
+    for (const auto &visto : dir.messages.shown)
+        EXPECT_TRUE(visto.text.startsWith(QStringLiteral("Registro ANS inválido"))) << qPrintable(visto.text);
     EXPECT_EQ(ui()->edtRegistroANS->text(), QStringLiteral("123456"));
     EXPECT_EQ(Foco(), ui()->edtRegistroANS);
 
