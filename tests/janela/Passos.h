@@ -50,6 +50,9 @@ inline void NovaDeclaracaoPJ(Condutor &c, const QString &cnpj, const QString &no
     c.Tecla(QStringLiteral("Return"));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Criar nova Zorv")));
     c.Tecla(QStringLiteral("Return"));
+    // The window takes the declaration's title before the dialog is gone.
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
+    ASSERT_TRUE(c.EsperaSumir(QStringLiteral("Nova declaração|Criar nova Zorv")));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
     c.Foto(QStringLiteral("declaracao"));
 }
