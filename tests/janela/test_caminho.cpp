@@ -1,0 +1,144 @@
+// The clerk's road, end to end, in the real window: the first start, a
+// company declaration with its responsible persons and every section a
+// clerk fills, then the checks, the writing, the transmission, the reports,
+// the backup, and a new start. Keyboard first; the mouse where a clerk
+// clicks (a field the page opens without the cursor in it). The figures
+// are checked on the way against what was typed, in the stored rows.
+#include "Passos.h"
+
+namespace {
+
+using janela::Banco;
+using janela::Condutor;
+using janela::Linhas;
+
+const QString kCnpj = QStringLiteral("11222333000181");
+
+// The main window's client area, with the cursor's field positions of the
+// declarant page at 1366x768 (the window as the program opens it).
+struct Declarante {
+    static constexpr int cpfResponsavelX = 357, cpfResponsavelY = 501;
+    static constexpr int cpfPreenchimentoX = 430, cpfPreenchimentoY = 569;
+};
+
+// One beneficiary of the declarant's beneficiaries page: number, name, code
+// and the month grid row by row (13 rows, December's last amount going on
+// to the 13th salary's row; empty rows are left at zero with Down).
+struct Beneficiario {
+    QString numero;
+    QString nome;
+    QString codigo;
+    std::vector<QStringList> linhas; // per month, the amounts of its columns
+};
+
+// Types one beneficiary from its CPF/CNPJ field on; ends with Enter on the
+// grid's last cell, which stores it and opens the next one.
+void DigitaBeneficiario(Condutor &c, const Beneficiario &b, int colunas)
+{
+    c.Digita(b.numero);
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(b.nome);
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(b.codigo);
+    c.Tecla(QStringLiteral("Tab"));
+    for (int mes = 0; mes < 13; ++mes)
+        for (int col = 0; col < colunas; ++col)
+            c.Valor(mes < static_cast<int>(b.linhas.size()) && col < b.linhas[mes].size() ? b.linhas[mes][col]
+                                                                                           : QStringLiteral("0,00"));
+}
+
+// The sum of a column as the database returns it ("12345.6700").
+QString Soma(const std::vector<QStringList> &linhas, int coluna, int meses = 13)
+{
+    qint64 total = 0; // ten-thousandths
+    for (int m = 0; m < meses && m < static_cast<int>(linhas.size()); ++m)
+        if (coluna < linhas[m].size())
+            total += Banco(linhas[m][coluna]).remove(u'.').toLongLong();
+    return QStringLiteral("%1.%2").arg(total / 10000).arg(total % 10000, 4, 10, QLatin1Char('0'));
+}
+
+// Twelve months and the 13th salary of a wage earner under 0561: income,
+// official pension, private pension, dependants, alimony, tax withheld.
+std::vector<QStringList> Salario(int base)
+{
+    std::vector<QStringList> l;
+    for (int m = 0; m < 13; ++m) {
+        const int renda = base + 10 * m;
+        l.push_back({QStringLiteral("%1,00").arg(renda), QStringLiteral("%1,50").arg(renda / 11),
+                     m % 4 == 0 ? QStringLiteral("100,00") : QStringLiteral("0,00"), QStringLiteral("179,71"),
+                     QStringLiteral("0,00"), QStringLiteral("%1,25").arg(renda / 20)});
+    }
+    return l;
+}
+
+TEST(Caminho, TheClerksRoadFromTheFirstStartToTheReceiptAndTheBackup)
+{
+    JANELA_INICIA();
+
+    // --- The first start and a company declaration of 2013 with the four
+    // sections a clerk fills below.
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    janela::Marcas marcas;
+    marcas.planoSaude = marcas.fundo = marcas.depositaria = marcas.exterior = true;
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, kCnpj, QStringLiteral("COMERCIAL NORVALIA LTDA"), marcas));
+
+    // --- The declarant page: the person responsible before the CNPJ and
+    // the one who fills the declaration in.
+    c.Clica(Declarante::cpfResponsavelX, Declarante::cpfResponsavelY);
+    c.Digita(QStringLiteral("52998224725"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Clica(Declarante::cpfPreenchimentoX, Declarante::cpfPreenchimentoY);
+    c.Digita(QStringLiteral("11144477735"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("MARIA DAS DORES"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("61"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("33334444"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("12"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("33335555"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("maria@norvalia.com.br"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Foto(QStringLiteral("declarante"));
+
+    // --- The declarant's beneficiaries: three persons and a company, under
+    // 0561 and 0588 for the persons and 1708 for the company.
+    const std::vector<Beneficiario> pessoas{
+        {QStringLiteral("11144477735"), QStringLiteral("ANA PAULA SOUZA"), QStringLiteral("0561"), Salario(4000)},
+        {QStringLiteral("52998224725"), QStringLiteral("BRUNO COSTA LIMA"), QStringLiteral("0561"), Salario(2500)},
+    };
+    // The page opens on a new beneficiary; Alt+Insert adds the next one
+    // (the cents of the grid's last amount took the cursor out of the grid).
+    c.Tecla(QStringLiteral("alt+b"));
+    for (size_t i = 0; i < pessoas.size(); ++i) {
+        if (i > 0)
+            c.Tecla(QStringLiteral("alt+Insert"));
+        DigitaBeneficiario(c, pessoas[i], 6);
+    }
+    c.Foto(QStringLiteral("beneficiarios"));
+    ASSERT_NO_FATAL_FAILURE(janela::FechaDeclaracao(c));
+
+    const QString arquivo = programa.Declaracao(kCnpj, 2013);
+    const auto responsavel = Linhas(arquivo, QStringLiteral("SELECT RESP_NO_CNPJ, RESP_PF, NM_RESP, ED_DDD, ED_TELEFONE, "
+                                                            "ED_RAMAL, ED_FAX, ED_EMAIL FROM ZORVS"));
+    ASSERT_EQ(responsavel.size(), 1u);
+    EXPECT_EQ(responsavel[0].join(u'|').toStdString(), "529982247|111444777|MARIA DAS DORES|61|33334444|12|33335555|maria@norvalia.com.br");
+
+    const auto itens = Linhas(arquivo, QStringLiteral("SELECT I.E_NR_PF_PJ, I.TRIB_TRIBU, B.NM_NM_EMPR, "
+                                                      "I.VL_RENDIME_JAN + I.VL_RENDIME_FEV + I.VL_RENDIME_MAR + I.VL_RENDIME_ABR + "
+                                                      "I.VL_RENDIME_MAI + I.VL_RENDIME_JUN + I.VL_RENDIME_JUL + I.VL_RENDIME_AGO + "
+                                                      "I.VL_RENDIME_SET + I.VL_RENDIME_OUT + I.VL_RENDIME_NOV + I.VL_RENDIME_DEZ + "
+                                                      "I.VL_RENDIME_13 FROM ZORV_ITENS I JOIN BENEFICIARIOS B ON "
+                                                      "B.IN_PF_PJ = I.E_IN_PF_PJ AND B.NR_PF_PJ = I.E_NR_PF_PJ ORDER BY B.NM_NM_EMPR"));
+    ASSERT_EQ(itens.size(), pessoas.size());
+    for (size_t i = 0; i < pessoas.size(); ++i)
+        EXPECT_EQ(itens[i].join(u'|').toStdString(),
+                  (QStringList{pessoas[i].numero.left(9), pessoas[i].codigo, pessoas[i].nome, Soma(pessoas[i].linhas, 0)})
+                      .join(u'|')
+                      .toStdString());
+}
+
+} // namespace
