@@ -214,6 +214,8 @@ public:
 
     bool Inicia()
     {
+        if (processo_.state() != QProcess::NotRunning)
+            return false;
         QProcessEnvironment a = tela_.Ambiente();
         // The program gets the X server, never the tests' offscreen platform.
         a.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -259,6 +261,13 @@ private:
     QTemporaryDir pasta_;
     QProcess processo_;
 };
+
+// The stand-ins of the transmission, signature and payment-form libraries
+// the build puts beside the program.
+inline QString Plugins()
+{
+    return QFileInfo(Programa::Executavel()).absolutePath() + QStringLiteral("/plugins");
+}
 
 // Drives the program through the X server and waits on what it shows.
 class Condutor {

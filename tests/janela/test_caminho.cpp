@@ -33,18 +33,18 @@ struct Beneficiario {
 
 // Types one beneficiary from its CPF/CNPJ field on; ends with Enter on the
 // grid's last cell, which stores it and opens the next one.
-void DigitaBeneficiario(Condutor &c, const Beneficiario &b, int colunas)
+void DigitaBeneficiario(Condutor &c, const Beneficiario &b)
 {
+    const int colunas = static_cast<int>(b.linhas.front().size());
     c.Digita(b.numero);
     c.Tecla(QStringLiteral("Tab"));
     c.Digita(b.nome);
     c.Tecla(QStringLiteral("Tab"));
     c.Digita(b.codigo);
     c.Tecla(QStringLiteral("Tab"));
-    for (int mes = 0; mes < 13; ++mes)
+    for (const QStringList &linha : b.linhas)
         for (int col = 0; col < colunas; ++col)
-            c.Valor(mes < static_cast<int>(b.linhas.size()) && col < b.linhas[mes].size() ? b.linhas[mes][col]
-                                                                                           : QStringLiteral("0,00"));
+            c.Valor(col < linha.size() ? linha[col] : QStringLiteral("0,00"));
 }
 
 // The sum of a column as the database returns it ("12345.6700").
@@ -71,7 +71,52 @@ std::vector<QStringList> Salario(int base)
     return l;
 }
 
-TEST(Caminho, TheClerksRoadFromTheFirstStartToTheReceiptAndTheBackup)
+// A company's twelve months under 1708: income and tax withheld.
+std::vector<QStringList> Servicos(int base)
+{
+    std::vector<QStringList> l;
+    for (int m = 0; m < 12; ++m)
+        l.push_back({QStringLiteral("%1,00").arg(base + 100 * m), QStringLiteral("%1,50").arg((base + 100 * m) * 15 / 1000)});
+    return l;
+}
+
+// The delivery files' folder of the declaration, under the home.
+QString PastaEntrega(const janela::Programa &programa)
+{
+    return programa.Home() + QStringLiteral("/Declaracoes Gravadas VRQ/Zorv2014/") + kCnpj + QStringLiteral("/2013/");
+}
+
+const QString kArquivoEntrega = kCnpj + QStringLiteral("-ZORV-2014-2013-ORIGI-NORMAL");
+
+// Waits for the pending-error list of a check (DADOS/Verifica.xml, written
+// whole at its end) and answers the rows of an error or a warning.
+::testing::AssertionResult EsperaVerificacao(Condutor &c, const janela::Programa &programa, QStringList &pendencias)
+{
+    const QString arquivo = programa.Arquivo(QStringLiteral("DADOS/Verifica.xml"));
+    auto r = c.EsperaArquivo(arquivo);
+    if (!r)
+        return r;
+    QString xml;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < janela::Espera()) {
+        QFile f(arquivo);
+        if (f.open(QIODevice::ReadOnly))
+            xml = QString::fromUtf8(f.readAll());
+        if (xml.contains(QStringLiteral("</DATAPACKET>")))
+            break;
+        QThread::msleep(50);
+    }
+    static const QRegularExpression linha(QStringLiteral("<ROW DESCRICAO=\"([^\"]*)\"[^>]*GRAVIDADE=\"(\\d+)\""));
+    for (auto m = linha.globalMatch(xml); m.hasNext();) {
+        const auto l = m.next();
+        if (l.captured(2) != QStringLiteral("255"))
+            pendencias << l.captured(1);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(Caminho, TheClerksRoadInTheRealWindow)
 {
     JANELA_INICIA();
 
@@ -109,6 +154,8 @@ TEST(Caminho, TheClerksRoadFromTheFirstStartToTheReceiptAndTheBackup)
     const std::vector<Beneficiario> pessoas{
         {QStringLiteral("11144477735"), QStringLiteral("ANA PAULA SOUZA"), QStringLiteral("0561"), Salario(4000)},
         {QStringLiteral("52998224725"), QStringLiteral("BRUNO COSTA LIMA"), QStringLiteral("0561"), Salario(2500)},
+        {QStringLiteral("98765432100"), QStringLiteral("CARLA MENDES ROCHA"), QStringLiteral("0588"), Salario(1800)},
+        {QStringLiteral("33000167000101"), QStringLiteral("DELTA SERVICOS TECNICOS SA"), QStringLiteral("1708"), Servicos(7000)},
     };
     // The page opens on a new beneficiary; Alt+Insert adds the next one
     // (the cents of the grid's last amount took the cursor out of the grid).
@@ -116,10 +163,70 @@ TEST(Caminho, TheClerksRoadFromTheFirstStartToTheReceiptAndTheBackup)
     for (size_t i = 0; i < pessoas.size(); ++i) {
         if (i > 0)
             c.Tecla(QStringLiteral("alt+Insert"));
-        DigitaBeneficiario(c, pessoas[i], 6);
+        DigitaBeneficiario(c, pessoas[i]);
     }
     c.Foto(QStringLiteral("beneficiarios"));
-    ASSERT_NO_FATAL_FAILURE(janela::FechaDeclaracao(c));
+
+    // --- The summary of the declaration, rebuilt as its page opens.
+    c.Tecla(QStringLiteral("alt+r"));
+    c.Foto(QStringLiteral("resumo"));
+
+    // --- The pending-error check (Ctrl+E), clean; its window stays beside
+    // the main window until Alt+F4 closes it.
+    const QString verifica = programa.Arquivo(QStringLiteral("DADOS/Verifica.xml"));
+    QFile::remove(verifica);
+    c.Tecla(QStringLiteral("ctrl+e"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Verificação de pendências")));
+    QStringList pendencias;
+    ASSERT_TRUE(EsperaVerificacao(c, programa, pendencias));
+    c.Foto(QStringLiteral("pendencias"));
+    EXPECT_TRUE(pendencias.isEmpty()) << pendencias.join(QStringLiteral("\n")).toStdString();
+    c.Tecla(QStringLiteral("alt+F4"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
+
+    // --- The writing wizard (Ctrl+G): the place of transmission, the check
+    // (its list written again), the proposed folder, "Não" to transmitting
+    // at once, and the closing page.
+    QFile::remove(verifica);
+    c.Tecla(QStringLiteral("ctrl+g"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Gravação da declaração")));
+    c.Teclas({QStringLiteral("Down"), QStringLiteral("Return")});
+    pendencias.clear();
+    ASSERT_TRUE(EsperaVerificacao(c, programa, pendencias));
+    EXPECT_TRUE(pendencias.isEmpty()) << pendencias.join(QStringLiteral("\n")).toStdString();
+    c.Foto(QStringLiteral("gravacao-verificacao"));
+    c.Tecla(QStringLiteral("Return"));
+    c.Foto(QStringLiteral("gravacao-pasta"));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaArquivo(PastaEntrega(programa) + kArquivoEntrega + QStringLiteral(".DEC")));
+    c.Foto(QStringLiteral("gravacao-transmitir"));
+    c.Tecla(QStringLiteral("Return"));
+    c.Foto(QStringLiteral("gravacao-fim"));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaSumir(QStringLiteral("Gravação da declaração")));
+
+    // --- The transmission (Ctrl+T) through the reception stand-in: it
+    // closes the declaration, finds the file written, sends the one chosen
+    // (a click on its row) and leaves the receipt beside it.
+    {
+        QFile ini(programa.Arquivo(QStringLiteral("quorvex.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Quorvex]\r\nVersao=201401\r\nPath=" + janela::Plugins().toLocal8Bit()
+                  + "\r\n[Recepcao]\r\nDataHora=31/12/2013 23:59:58\r\n");
+    }
+    c.Tecla(QStringLiteral("ctrl+t"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Transmissão de declaração")));
+    c.Tecla(QStringLiteral("Return"));
+    c.Tecla(QStringLiteral("Return"));
+    c.Foto(QStringLiteral("transmissao-arquivos"));
+    c.Clica(90, 148);
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaArquivo(PastaEntrega(programa) + kArquivoEntrega + QStringLiteral(".REC")));
+    c.Foto(QStringLiteral("transmissao-resultado"));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Confirmação")));
+    c.Tecla(QStringLiteral("alt+n")); // no receipt printed here
+    ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
 
     const QString arquivo = programa.Declaracao(kCnpj, 2013);
     const auto responsavel = Linhas(arquivo, QStringLiteral("SELECT RESP_NO_CNPJ, RESP_PF, NM_RESP, ED_DDD, ED_TELEFONE, "
@@ -136,9 +243,40 @@ TEST(Caminho, TheClerksRoadFromTheFirstStartToTheReceiptAndTheBackup)
     ASSERT_EQ(itens.size(), pessoas.size());
     for (size_t i = 0; i < pessoas.size(); ++i)
         EXPECT_EQ(itens[i].join(u'|').toStdString(),
-                  (QStringList{pessoas[i].numero.left(9), pessoas[i].codigo, pessoas[i].nome, Soma(pessoas[i].linhas, 0)})
+                  (QStringList{pessoas[i].numero.chopped(2), pessoas[i].codigo, pessoas[i].nome, Soma(pessoas[i].linhas, 0)})
                       .join(u'|')
                       .toStdString());
+
+    // The summary's totals of the declarant's own source: the beneficiaries,
+    // the income and the tax withheld of the twelve months and the 13th.
+    QString rendimentos, retido;
+    {
+        qint64 r = 0, i = 0;
+        for (const Beneficiario &b : pessoas) {
+            r += Soma(b.linhas, 0).remove(u'.').toLongLong();
+            i += Soma(b.linhas, static_cast<int>(b.linhas.front().size()) - 1).remove(u'.').toLongLong();
+        }
+        rendimentos = QStringLiteral("%1.%2").arg(r / 10000).arg(r % 10000, 4, 10, QLatin1Char('0'));
+        retido = QStringLiteral("%1.%2").arg(i / 10000).arg(i % 10000, 4, 10, QLatin1Char('0'));
+    }
+    const auto resumo = Linhas(arquivo, QStringLiteral("SELECT TOT_BENEF, TOT_REND, TOT_IRRF FROM RESUMOS WHERE E_FONTE_DK = 1"));
+    ASSERT_EQ(resumo.size(), 1u);
+    EXPECT_EQ(resumo[0].join(u'|').toStdString(),
+              (QStringList{QString::number(pessoas.size()), rendimentos, retido}).join(u'|').toStdString());
+
+    // --- The close box (the window manager's Alt+F4 asks the window to
+    // close): the program ends with code 0; started again on the same
+    // folder it opens on its start dialog.
+    c.Tecla(QStringLiteral("alt+F4"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Sair do programa")));
+    c.Tecla(QStringLiteral("alt+s"));
+    ASSERT_TRUE(c.EsperaFim());
+    EXPECT_EQ(programa.Codigo(), 0);
+    ASSERT_TRUE(programa.Inicia());
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Novidades")));
+    c.Tecla(QStringLiteral("Escape"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014")));
+    c.Foto(QStringLiteral("de-novo"));
 }
 
 } // namespace
