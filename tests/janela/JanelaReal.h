@@ -226,6 +226,9 @@ public:
         a.insert(QStringLiteral("XDG_DATA_HOME"), pasta_.filePath(QStringLiteral("home/.local/share")));
         a.insert(QStringLiteral("XDG_CACHE_HOME"), pasta_.filePath(QStringLiteral("home/.cache")));
         a.insert(QStringLiteral("XDG_RUNTIME_DIR"), pasta_.filePath(QStringLiteral("run")));
+        // No print server: the PDF printer is the current one, whatever
+        // queues the machine has, and it asks for the file's name.
+        a.insert(QStringLiteral("CUPS_SERVER"), pasta_.filePath(QStringLiteral("run/sem-cups")));
         processo_.setProcessEnvironment(a);
         processo_.setProcessChannelMode(QProcess::MergedChannels);
         processo_.setStandardOutputFile(Log(), QIODevice::Append);
@@ -447,6 +450,26 @@ inline QString Banco(const QString &tela)
     if (!s.contains(u'.'))
         s += QStringLiteral(".00");
     return s + QStringLiteral("00");
+}
+
+// An amount as the database returns it ("200840.0000") as the screens and
+// the reports show it ("200.840,00").
+inline QString Tela(const QString &banco)
+{
+    const qsizetype ponto = banco.indexOf(u'.');
+    QString inteiro = ponto < 0 ? banco : banco.left(ponto);
+    const QString centavos = ponto < 0 ? QStringLiteral("00") : banco.mid(ponto + 1, 2);
+    for (qsizetype i = inteiro.size() - 3; i > 0; i -= 3)
+        inteiro.insert(i, u'.');
+    return inteiro + u',' + centavos;
+}
+
+// The text of a PDF file, its layout kept (pdftotext).
+inline QString TextoPdf(const QString &arquivo)
+{
+    return Executa(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")},
+                   QProcessEnvironment::systemEnvironment())
+        .texto;
 }
 
 } // namespace janela

@@ -225,7 +225,23 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
     c.Foto(QStringLiteral("transmissao-resultado"));
     c.Tecla(QStringLiteral("Return"));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Confirmação")));
-    c.Tecla(QStringLiteral("alt+n")); // no receipt printed here
+
+    // --- The receipt, printed as the transmission's closing offers: the
+    // report wizard finds the file transmitted (a click on its row), and
+    // the PDF printer asks for the file's name.
+    c.Tecla(QStringLiteral("alt+s"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Impressão - Recibo de entrega")));
+    c.Tecla(QStringLiteral("Return"));
+    c.Foto(QStringLiteral("recibo-arquivos"));
+    c.Clica(80, 78);
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Salvar arquivo")));
+    const QString recibo = programa.Home() + QStringLiteral("/recibo.pdf");
+    c.Digita(recibo);
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Informação")));
+    c.Foto(QStringLiteral("recibo-fim"));
+    c.Tecla(QStringLiteral("Return"));
     ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
 
     const QString arquivo = programa.Declaracao(kCnpj, 2013);
@@ -263,6 +279,14 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
     ASSERT_EQ(resumo.size(), 1u);
     EXPECT_EQ(resumo[0].join(u'|').toStdString(),
               (QStringList{QString::number(pessoas.size()), rendimentos, retido}).join(u'|').toStdString());
+
+    // The receipt's extract says the same.
+    const QString textoRecibo = janela::TextoPdf(recibo);
+    for (const QString &linha : {QStringLiteral("01. Beneficiários PF +3"), QStringLiteral("02. Beneficiários PJ +1"),
+                                 QStringLiteral("03. Rendimentos tributáveis +") + janela::Tela(rendimentos),
+                                 QStringLiteral("08. Imposto retido +") + janela::Tela(retido)})
+        EXPECT_TRUE(QRegularExpression(linha).match(textoRecibo).hasMatch()) << linha.toStdString() << "\n"
+                                                                             << textoRecibo.toStdString();
 
     // --- The close box (the window manager's Alt+F4 asks the window to
     // close): the program ends with code 0; started again on the same
