@@ -244,7 +244,42 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
     c.Tecla(QStringLiteral("Return"));
     ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
 
+    // --- A backup of the whole database (Ferramentas > Cópia de segurança >
+    // Gravar), the declaration deleted (Declaração > Excluir, its row
+    // ticked with a click) and the backup restored: what follows reads the
+    // restored file.
     const QString arquivo = programa.Declaracao(kCnpj, 2013);
+    const QString copia = programa.Arquivo(QStringLiteral("CopSeg/CopSeg.cmp"));
+    c.Teclas({QStringLiteral("alt+f"), QStringLiteral("i"), QStringLiteral("g")});
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Gravação de cópia de segurança")));
+    c.Tecla(QStringLiteral("Return")); // the whole database
+    c.Tecla(QStringLiteral("Return")); // CopSeg/CopSeg.cmp in the program folder
+    ASSERT_TRUE(c.EsperaArquivo(copia));
+    c.Foto(QStringLiteral("copia-gravada"));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaSumir(QStringLiteral("Gravação de cópia de segurança")));
+
+    c.Teclas({QStringLiteral("alt+d"), QStringLiteral("e")});
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Excluir declaração")));
+    c.Clica(33, 105);
+    c.Foto(QStringLiteral("excluir"));
+    c.Tecla(QStringLiteral("alt+o"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Confirmação")));
+    c.Tecla(QStringLiteral("alt+s"));
+    ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
+    ASSERT_TRUE(c.EsperaSumir(QStringLiteral("Excluir declaração")));
+    EXPECT_FALSE(QFile::exists(arquivo));
+
+    c.Teclas({QStringLiteral("alt+f"), QStringLiteral("i"), QStringLiteral("r")});
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Restauração de cópia de segurança")));
+    c.Tecla(QStringLiteral("Return")); // the whole database
+    c.Tecla(QStringLiteral("Return")); // the backup just written
+    ASSERT_TRUE(c.EsperaArquivo(arquivo));
+    c.Foto(QStringLiteral("copia-restaurada"));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaSumir(QStringLiteral("Restauração de cópia de segurança")));
+    ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
+
     const auto responsavel = Linhas(arquivo, QStringLiteral("SELECT RESP_NO_CNPJ, RESP_PF, NM_RESP, ED_DDD, ED_TELEFONE, "
                                                             "ED_RAMAL, ED_FAX, ED_EMAIL FROM ZORVS"));
     ASSERT_EQ(responsavel.size(), 1u);
