@@ -4,6 +4,8 @@
 // the backup, and a new start. Keyboard first; the mouse where a clerk
 // clicks (a field the page opens without the cursor in it). The figures
 // are checked on the way against what was typed, in the stored rows.
+#include <map>
+
 #include "Passos.h"
 
 namespace {
@@ -322,6 +324,52 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
                                  QStringLiteral("08. Imposto retido +") + janela::Tela(retido)})
         EXPECT_TRUE(QRegularExpression(linha).match(textoRecibo).hasMatch()) << linha.toStdString() << "\n"
                                                                              << textoRecibo.toStdString();
+
+    // --- The reports of the print menu (Ctrl+M), each to a PDF file: its
+    // wizard takes the declaration of the list, the preview prints (Ctrl+M)
+    // through the print dialog to the PDF printer, which asks for the name.
+    struct Relatorio {
+        QStringList teclas;
+        QString assistente; // empty: straight to the preview
+        QString arquivo;
+    };
+    const std::vector<Relatorio> relatorios{
+        {{QStringLiteral("d")}, QStringLiteral("Impressão - Declaração completa"), QStringLiteral("completa")},
+        {{QStringLiteral("l")}, QStringLiteral("Impressão - Lista de beneficiários"), QStringLiteral("lista")},
+        {{QStringLiteral("t"), QStringLiteral("a")}, QStringLiteral("Impressão - Totais por código - Analítico"), QStringLiteral("analitico")},
+        {{QStringLiteral("t"), QStringLiteral("s")}, QStringLiteral("Impressão - Totais por código - Sintético"), QStringLiteral("sintetico")},
+        {{QStringLiteral("t"), QStringLiteral("m")}, QStringLiteral("Impressão - Total mensal por código"), QStringLiteral("mensal")},
+        {{QStringLiteral("e")}, QStringLiteral("Impressão - Resumo da declaração"), QStringLiteral("resumo")},
+        {{QStringLiteral("g")}, QString(), QStringLiteral("gerencial")},
+    };
+    std::map<QString, QString> textos;
+    for (const Relatorio &r : relatorios) {
+        SCOPED_TRACE(r.arquivo.toStdString());
+        c.Teclas(QStringList{QStringLiteral("ctrl+m")} + r.teclas);
+        if (!r.assistente.isEmpty()) {
+            ASSERT_TRUE(c.EsperaJanela(r.assistente));
+            c.Tecla(QStringLiteral("Return"));
+        }
+        ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Visualizar Impressão")));
+        c.Foto(r.arquivo);
+        c.Tecla(QStringLiteral("ctrl+m"));
+        ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Imprimir")));
+        c.Tecla(QStringLiteral("Return"));
+        ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Salvar arquivo")));
+        const QString pdf = programa.Home() + u'/' + r.arquivo + QStringLiteral(".pdf");
+        c.Digita(pdf);
+        c.Tecla(QStringLiteral("Return"));
+        ASSERT_TRUE(c.EsperaArquivo(pdf));
+        ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Visualizar Impressão")));
+        c.Tecla(QStringLiteral("Escape"));
+        ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
+        textos[r.arquivo] = janela::TextoPdf(pdf);
+        EXPECT_TRUE(textos[r.arquivo].contains(QStringLiteral("11.222.333/0001-81"))) << textos[r.arquivo].toStdString();
+    }
+    for (const Beneficiario &b : pessoas) {
+        EXPECT_TRUE(textos[QStringLiteral("completa")].contains(b.nome)) << b.nome.toStdString();
+        EXPECT_TRUE(textos[QStringLiteral("lista")].contains(b.nome)) << b.nome.toStdString();
+    }
 
     // --- The close box (the window manager's Alt+F4 asks the window to
     // close): the program ends with code 0; started again on the same
