@@ -14,6 +14,7 @@
 // Xvfb (to watch them); ZORV_JANELA_ATRASO=<ms> slows the keys down (20 ms a
 // key otherwise); ZORV_JANELA_FATOR=<n> multiplies every time-out.
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -354,6 +355,29 @@ public:
             QThread::msleep(50);
         }
         return Falha(QStringLiteral("a janela \"") + titulo + QStringLiteral("\" não fechou"));
+    }
+
+    // Waits until the screen stops changing (two pictures alike, 100 ms
+    // apart): the program has done what the last keys started, deferred
+    // steps included. Only where a clerk would look at the screen.
+    ::testing::AssertionResult EsperaTelaQuieta()
+    {
+        QElapsedTimer t;
+        t.start();
+        QByteArray anterior;
+        while (t.elapsed() < Espera()) {
+            QProcess p;
+            p.setProcessEnvironment(tela_.Ambiente());
+            p.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-depth"),
+                                               QStringLiteral("8"), QStringLiteral("rgb:-")});
+            p.waitForFinished(30000);
+            const QByteArray foto = QCryptographicHash::hash(p.readAllStandardOutput(), QCryptographicHash::Md5);
+            if (!anterior.isEmpty() && foto == anterior)
+                return ::testing::AssertionSuccess();
+            anterior = foto;
+            QThread::msleep(100);
+        }
+        return Falha(QStringLiteral("a tela não parou de mudar"));
     }
 
     ::testing::AssertionResult EsperaArquivo(const QString &arquivo)

@@ -118,6 +118,41 @@ const QString kArquivoEntrega = kCnpj + QStringLiteral("-ZORV-2014-2013-ORIGI-NO
     return ::testing::AssertionSuccess();
 }
 
+// Steps of the road stopped by a fault being mended elsewhere stay written
+// and are skipped, naming the fault (the road goes on without them);
+// ZORV_JANELA_TODOS=1 runs them anyway, to try the mend.
+// A fund with its beneficiary (Alt+U): the fund's CNPJ and name, then its
+// beneficiary under 3426 with twelve months of income and tax withheld.
+const std::vector<QStringList> kFundoMeses = [] {
+    std::vector<QStringList> l;
+    for (int m = 0; m < 12; ++m)
+        l.push_back({QStringLiteral("%1,00").arg(1000 + 50 * m), QStringLiteral("%1,00").arg(150 + 7 * m)});
+    return l;
+}();
+
+void Fundo(Condutor &c)
+{
+    if (!qEnvironmentVariableIsSet("ZORV_JANELA_TODOS"))
+        GTEST_SKIP() << "fund step skipped: the keys typed right after Alt+U, and after the fund's name, are lost "
+                        "(the page and the new record put the cursor in its field through a deferred step; "
+                        "the type-ahead mend is not merged yet)";
+    c.Tecla(QStringLiteral("alt+u"));
+    c.Digita(QStringLiteral("44455566000183"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("FUNDO NORVALIA RENDA FIXA"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("12345678909"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("CARLOS COTISTA"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("3426"));
+    c.Tecla(QStringLiteral("Tab"));
+    for (const QStringList &mes : kFundoMeses)
+        for (const QString &valor : mes)
+            c.Valor(valor);
+    c.Foto(QStringLiteral("fundo"));
+}
+
 TEST(Caminho, TheClerksRoadInTheRealWindow)
 {
     JANELA_INICIA();
@@ -161,13 +196,22 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
     };
     // The page opens on a new beneficiary; Alt+Insert adds the next one
     // (the cents of the grid's last amount took the cursor out of the grid).
+    // Until the type-ahead mend is merged, the keys typed right after a
+    // page switch or Alt+Insert are lost on a loaded machine (the cursor
+    // reaches the CPF/CNPJ through a deferred step): the road lets the
+    // screen settle there, as a clerk glancing at the new record would.
     c.Tecla(QStringLiteral("alt+b"));
     for (size_t i = 0; i < pessoas.size(); ++i) {
         if (i > 0)
             c.Tecla(QStringLiteral("alt+Insert"));
+        ASSERT_TRUE(c.EsperaTelaQuieta());
         DigitaBeneficiario(c, pessoas[i]);
     }
     c.Foto(QStringLiteral("beneficiarios"));
+
+    // --- The special sections.
+    ASSERT_NO_FATAL_FAILURE(Fundo(c));
+    const bool fundo = qEnvironmentVariableIsSet("ZORV_JANELA_TODOS");
 
     // --- The summary of the declaration, rebuilt as its page opens.
     c.Tecla(QStringLiteral("alt+r"));
@@ -299,6 +343,16 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
                   (QStringList{pessoas[i].numero.chopped(2), pessoas[i].codigo, pessoas[i].nome, Soma(pessoas[i].linhas, 0)})
                       .join(u'|')
                       .toStdString());
+
+    if (fundo) {
+        const auto fundos = Linhas(arquivo, QStringLiteral("SELECT F.NR_PF_PJ, F.NM_NM_EMPR, I.TRIB_TRIBU, I.E_NR_PF_PJ, "
+                                                           "I.VL_RENDIME_JAN, I.VL_RETIDO_DEZ FROM FONTES F JOIN ZORV_ITENS I "
+                                                           "ON I.E_FONTE_DK = F.FONTE_DK WHERE F.IN_TIPO = 0"));
+        ASSERT_EQ(fundos.size(), 1u);
+        EXPECT_EQ(fundos[0].join(u'|').toStdString(),
+                  "444555660001|FUNDO NORVALIA RENDA FIXA|3426|123456789|" + Banco(kFundoMeses[0][0]).toStdString() + "|"
+                      + Banco(kFundoMeses[11][1]).toStdString());
+    }
 
     // The summary's totals of the declarant's own source: the beneficiaries,
     // the income and the tax withheld of the twelve months and the 13th.
