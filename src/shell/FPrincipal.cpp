@@ -67,6 +67,8 @@
 #include "platform/os/Printers.h"
 #include "shell/FCopSegAuto.h"
 #include "shell/FoRepararBanco.h"
+#include "delivery/ArquivoZorv.h"
+#include "shell/CopiaSeguranca.h"
 #include "shell/RestauraCopia.h"
 #include "entry/FCalculaResumo.h"
 #include "shell/FExcluiDeclaracao.h"
@@ -705,8 +707,11 @@ void TZorv2014::EscreveConfiguracaoServidor()
 bool TZorv2014::FormCreate()
 {
     InicioRecusado = false;
-    // A restore cut short by the end of the process gets the old files back.
-    restauracopia::RecuperaTrocaInterrompida();
+    // A restore cut short by the end of the process gets the old files back
+    // and leaves no unpacked files; a backup cut short, no work file.
+    restauracopia::RecuperaNoInicio();
+    copiaseguranca::RemoveTrabalhosDasPastasDeCopia();
+    TArquivoZorv::RemoveTrabalhosAbandonados(TArquivoZorv::DrivePadrao());
     EscreveConfiguracaoServidor();
     FormatSettings::global().forceProgramValues();
     if (FormatSettings::global().ShortDateFormat.toUpper() != QLatin1String("DD/MM/YYYY")) {

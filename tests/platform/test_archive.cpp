@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <zip.h>
 
 #include "platform/archive/Compression.h"
@@ -100,6 +102,48 @@ TEST(Compression, CancelDuringCompressionKeepsTheOldTargetAndClearsTheList)
     c.cancel();
     ASSERT_TRUE(c.addFile(big));
     EXPECT_EQ(c.compress(target), Compression::Done);
+}
+
+// The archive is written into the target + ".tmp" and renamed at the end; a
+// full disk (a full device stands for the work file) fails the run with the
+// system's error number kept for the message, the old target as it was, and
+// no work file of any name left beside it.
+TEST(Compression, AFullDiskFailsWithItsCauseAndLeavesOnlyTheOldTarget)
+{
+    if (!QFileInfo(QStringLiteral("/dev/full")).isWritable())
+        GTEST_SKIP() << "no /dev/full";
+    QTemporaryDir dir;
+    const QString big = dir.filePath(QStringLiteral("ZORV.FDB"));
+    writeBytes(big, randomBytes(1024 * 1024));
+    const QString target = dir.filePath(QStringLiteral("CopSeg.cmp"));
+    writeBytes(target, "old backup");
+    EXPECT_EQ(Compression::workFile(target), target + QStringLiteral(".tmp"));
+
+    Compression c;
+    ASSERT_TRUE(c.addFile(big));
+    c.setOutputDevice(QStringLiteral("/dev/full"));
+    EXPECT_EQ(c.compress(target), Compression::Failed);
+    EXPECT_EQ(c.lastSystemError(), ENOSPC);
+    EXPECT_FALSE(c.lastFailureReplacing());
+    EXPECT_EQ(readBytes(target), QByteArray("old backup"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("CopSeg.cmp"), QStringLiteral("ZORV.FDB")}));
+
+    // The device was for that run only; the next one succeeds through the work file.
+    ASSERT_TRUE(c.addFile(big));
+    EXPECT_EQ(c.compress(target), Compression::Done);
+    EXPECT_EQ(c.lastSystemError(), 0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("CopSeg.cmp"), QStringLiteral("ZORV.FDB")}));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    ASSERT_EQ(c.decompress(target, out), Compression::Done);
+    EXPECT_EQ(readBytes(out + QStringLiteral("/ZORV.FDB")), readBytes(big));
+
+    // A folder in the work file's place: the cause is the system's, kept.
+    ASSERT_TRUE(QDir().mkpath(target + QStringLiteral(".tmp")));
+    ASSERT_TRUE(c.addFile(big));
+    EXPECT_EQ(c.compress(target), Compression::Failed);
+    EXPECT_EQ(c.lastSystemError(), EISDIR);
 }
 
 TEST(Compression, AnExceptionFromTheProgressRoutineReachesTheCallerAndLeavesNoFile)

@@ -59,6 +59,7 @@ private:
         QString key;    // trimmed, as written
         QString value;  // trimmed
         QString raw;    // comments, blank lines and other text kept as read
+        QString comment; // a comment after the value (" ; ..."), written back after it
     };
     struct Section {
         QString name;   // as written between the brackets; empty for the lines before the first section
