@@ -153,6 +153,36 @@ void Fundo(Condutor &c)
     c.Foto(QStringLiteral("fundo"));
 }
 
+// A judicial process with its lawyer and a beneficiary (Alt+J): the
+// process number, the court (Federal, which sets the code 5928), the
+// lawyer's CPF and name, then the beneficiary and its twelve months.
+void Processo(Condutor &c)
+{
+    if (!qEnvironmentVariableIsSet("ZORV_JANELA_TODOS"))
+        GTEST_SKIP() << "court step skipped: the lawyer's group of the court page is squeezed to nothing at 1366x768 "
+                        "(the layout mend), the court page's error box comes back without end and its beneficiary "
+                        "is not stored (the court mend), and the keys typed right after Alt+J are lost (the "
+                        "type-ahead mend); none is merged yet";
+    c.Tecla(QStringLiteral("alt+j"));
+    ASSERT_TRUE(c.EsperaTelaQuieta());
+    c.Digita(QStringLiteral("00012345620135100001"));
+    c.Teclas({QStringLiteral("Tab"), QStringLiteral("Down"), QStringLiteral("Tab")});
+    c.Digita(QStringLiteral("52998224725"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("PEDRO ADVOGADO"));
+    c.Tecla(QStringLiteral("Tab"));
+    ASSERT_TRUE(c.EsperaTelaQuieta());
+    c.Digita(QStringLiteral("13579246828"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("DORA RECLAMANTE"));
+    c.Tecla(QStringLiteral("Tab"));
+    for (int m = 0; m < 12; ++m) {
+        c.Valor(QStringLiteral("%1,00").arg(2000 + m));
+        c.Valor(QStringLiteral("%1,00").arg(30 + m));
+    }
+    c.Foto(QStringLiteral("processo"));
+}
+
 TEST(Caminho, TheClerksRoadInTheRealWindow)
 {
     JANELA_INICIA();
@@ -211,6 +241,7 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
 
     // --- The special sections.
     ASSERT_NO_FATAL_FAILURE(Fundo(c));
+    ASSERT_NO_FATAL_FAILURE(Processo(c));
     const bool fundo = qEnvironmentVariableIsSet("ZORV_JANELA_TODOS");
 
     // --- The summary of the declaration, rebuilt as its page opens.
