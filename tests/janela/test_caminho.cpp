@@ -40,6 +40,10 @@ void DigitaBeneficiario(Condutor &c, const Beneficiario &b)
     const int colunas = static_cast<int>(b.linhas.front().size());
     c.Digita(b.numero);
     c.Tecla(QStringLiteral("Tab"));
+    // The number's exit looks the name up through a deferred step that, on a
+    // loaded machine, can come after the first keys of the name (the
+    // type-ahead mend is not merged yet): the screen settles first.
+    ASSERT_TRUE(c.EsperaTelaQuieta());
     c.Digita(b.nome);
     c.Tecla(QStringLiteral("Tab"));
     c.Digita(b.codigo);
@@ -235,7 +239,7 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
         if (i > 0)
             c.Tecla(QStringLiteral("alt+Insert"));
         ASSERT_TRUE(c.EsperaTelaQuieta());
-        DigitaBeneficiario(c, pessoas[i]);
+        ASSERT_NO_FATAL_FAILURE(DigitaBeneficiario(c, pessoas[i]));
     }
     c.Foto(QStringLiteral("beneficiarios"));
 
