@@ -138,7 +138,8 @@ qint16 TArquivoZorv::Grava(QString &caminho, bool &cancelado, TZorv *declaracao,
     const qint16 resultado = escritor.GravaDeclaracao(copia, cancelado, gauge, gravaTxt);
     MensagemErro = escritor.MensagemErro;
 
-    declaracao->RegistraDataGeracao(datetimevalue::fromDate(Clock::instance().now().date()));
+    // The date and the time of day: the management report prints both.
+    declaracao->RegistraDataGeracao(datetimevalue::fromDateTime(Clock::instance().now()));
     if (resultado == TfoGravacao::Gravado && colecao)
         colecao->AtualizaStatus(*declaracao, 1);
     return resultado;

@@ -36,6 +36,7 @@
 #include "platform/text/DateTimeValue.h"
 #include "platform/ui/gui/FocusGuard.h"
 #include "ui_FBeneficiariosZorv.h"
+#include "platform/ui/gui/OrdemTeclas.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ void TFrBeneficiarios::LigaEventos()
     TRoteadorFoco::AoEntrar(ui->DeCpfCnpjBenef, [this] {
         // The items of a fund or process wait for it to be identified.
         if (SemFonte()) {
-            QTimer::singleShot(0, this, [this] { Foca(CampoFonte()); });
+            OrdemTeclas::Depois(this, [this] { Foca(CampoFonte()); });
             return;
         }
         if (Item && !redesenhando_)
@@ -235,12 +236,12 @@ void TFrBeneficiarios::LigaEventos()
     ui->DblcCodRet->OnBeforeDropDown = [this](QObject *) {
         // The list waits for the beneficiary.
         if (ui->DeCpfCnpjBenef->text().trimmed().isEmpty()) {
-            QTimer::singleShot(0, this, [this] {
+            OrdemTeclas::Depois(this, [this] {
                 ui->DblcCodRet->CloseDropDown(false);
                 Foca(ui->DeCpfCnpjBenef);
             });
         } else if (ui->DeNomeBenef->text().trimmed().isEmpty() && PodeFocar(ui->DeNomeBenef)) {
-            QTimer::singleShot(0, this, [this] {
+            OrdemTeclas::Depois(this, [this] {
                 ui->DblcCodRet->CloseDropDown(false);
                 Foca(ui->DeNomeBenef);
             });
@@ -363,7 +364,11 @@ void TFrBeneficiarios::AbrirItens()
 {
     if (!AnexoItens || !Zorv)
         return;
-    QCoreApplication::processEvents();
+    {
+        // Painted now; the keys typed meanwhile wait for what follows.
+        const OrdemTeclas::Segura segura;
+        QCoreApplication::processEvents();
+    }
     ColecaoItens = AnexoItens->GetColecaoItens();
     if (ColecaoItens) {
         ColecaoItens->SetLeituraSequencial(false);
@@ -1019,7 +1024,7 @@ bool TFrBeneficiarios::DblcCodRetExit()
         // leaves it for good).
         if (!destino || !isAncestorOf(destino))
             return true;
-        QTimer::singleShot(0, this, [this] {
+        OrdemTeclas::Depois(this, [this] {
             if (!Item || !isVisible())
                 return;
             QWidget *agora = QApplication::focusWidget();
@@ -1040,7 +1045,7 @@ bool TFrBeneficiarios::DblcCodRetExit()
     }
     if (v == 80) {
         TErro::ExibeMensagem(TErro::FormataMensagem(80, Item->Beneficiario().Nome().Nome()), TErro::Erro);
-        QTimer::singleShot(0, this, [this] { Foca(ui->DeNomeBenef); });
+        OrdemTeclas::Depois(this, [this] { Foca(ui->DeNomeBenef); });
         return true;
     }
     TErro::ExibeMensagem(TErro::FormataMensagem(v, TextoCodigo()), TErro::Erro);
@@ -1082,7 +1087,7 @@ bool TFrBeneficiarios::DeCpfCnpjBenefExit()
         const quint16 v = Item->Valida();
         if (v == 80) {
             TErro::ExibeMensagem(TErro::FormataMensagem(80, benef.Nome().Nome()), TErro::Erro);
-            QTimer::singleShot(0, this, [this] { Foca(ui->DeNomeBenef); });
+            OrdemTeclas::Depois(this, [this] { Foca(ui->DeNomeBenef); });
         } else if (v != 0) {
             TErro::ExibeMensagem(TErro::FormataMensagem(v, QString()), TErro::Erro);
             ErroExibido = true;
@@ -1121,15 +1126,15 @@ bool TFrBeneficiarios::Panel2Exit()
     if (!paraDentro)
         return true;
     if (ui->DeCpfCnpjBenef->text().trimmed().isEmpty()) {
-        QTimer::singleShot(0, this, [this] { Foca(ui->DeCpfCnpjBenef); });
+        OrdemTeclas::Depois(this, [this] { Foca(ui->DeCpfCnpjBenef); });
         return true;
     }
     if (ui->DeNomeBenef->text().trimmed().isEmpty()) {
-        QTimer::singleShot(0, this, [this] { Foca(ui->DeNomeBenef); });
+        OrdemTeclas::Depois(this, [this] { Foca(ui->DeNomeBenef); });
         return true;
     }
     if (TextoCodigo().isEmpty())
-        QTimer::singleShot(0, this, [this] { Foca(ui->DblcCodRet); });
+        OrdemTeclas::Depois(this, [this] { Foca(ui->DblcCodRet); });
     return true;
 }
 
@@ -1571,7 +1576,11 @@ void TFrBeneficiarios::BbAddClick(QObject *)
     }
     Item->SetAlterado(false);
     Foca(ui->DeCpfCnpjBenef);
-    QCoreApplication::processEvents();
+    {
+        // Painted now; the keys typed meanwhile wait for what follows.
+        const OrdemTeclas::Segura segura;
+        QCoreApplication::processEvents();
+    }
     MostraPaginaItem(ui->TSRendimentosTrib);
     RefazTela();
     AtualizaBotoes();

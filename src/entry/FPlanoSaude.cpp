@@ -82,6 +82,10 @@ TfrmPlanoSaude::TfrmPlanoSaude(QWidget *parent) : QWidget(parent), ui(std::make_
     ui->edtCNPJOperadora->SetTipoDeDado(TTipoDeDado::ApenasNumeros);
     ui->edtCNPJOperadora->setMaxLength(14);
     ui->edtRegistroANS->SetTipoDeDado(TTipoDeDado::ApenasNumeros);
+    // A registration with a wrong check digit stays to be corrected: leaving
+    // the field again refuses it again, it is never emptied behind the
+    // clerk's back (the save would then call it missing).
+    ui->edtRegistroANS->SetMantemRecusado(true);
     ui->edtCPFTitular->SetTipoDeDado(TTipoDeDado::ApenasNumeros);
     ui->edtCPFTitular->setMaxLength(11);
     ui->edtTitularValor->SetTipoDeDado(TTipoDeDado::Numerico);

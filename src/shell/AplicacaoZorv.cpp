@@ -191,7 +191,7 @@ int ExecutaPrograma(TAplicacaoZorv &aplicacao)
     QObject::connect(&aplicacao, &QGuiApplication::commitDataRequest, &janela, [&janela](QSessionManager &) {
         janela.Encerra();
     }, Qt::DirectConnection);
-    janela.show();
+    janela.MostraComoDeixada();
     QTimer::singleShot(0, &janela, [&janela] {
         if (!FalhaBancoComum)
             janela.AbrirDialogoInicial();

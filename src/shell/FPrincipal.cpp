@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include "database/IBColecao.h"
+#include "entry/FInformacoesZorv.h"
 #include "entry/FBeneficiariosZorv.h"
 #include "entry/FComprovante.h"
 #include "entry/FDeclaracao.h"
@@ -65,6 +66,7 @@
 #include "delivery/gui/FPendencias.h"
 #include "platform/os/Desktop.h"
 #include "platform/os/Printers.h"
+#include "platform/ui/gui/OrdemTeclas.h"
 #include "shell/FCopSegAuto.h"
 #include "shell/FoRepararBanco.h"
 #include "delivery/ArquivoZorv.h"
@@ -281,7 +283,11 @@ void TZorv2014::Comando(F &&trabalho)
     // another runs does nothing.
     if (QWidget *foco = QApplication::focusWidget(); foco && foco->window() == this)
         setFocus();
-    QApplication::processEvents();
+    {
+        // The keys typed after the command's key wait for the command.
+        const OrdemTeclas::Segura segura;
+        QApplication::processEvents();
+    }
     if (Ocupado)
         return;
     Ocupado = true;
@@ -1044,6 +1050,10 @@ bool TZorv2014::AbrirDeclaracao()
         atualizaMenus();
     }
     FechaAguarde();
+    // The clerk starts typing in the declarant's name.
+    if (QWidget *nome = declaracaoFrame_->FrInformacoesZorv()->findChild<QWidget *>(QStringLiteral("DeNome"));
+        nome && nome->isEnabled() && nome->isVisibleTo(this) && nome->focusPolicy() != Qt::NoFocus)
+        nome->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
@@ -1751,8 +1761,30 @@ bool TZorv2014::FormCloseQuery()
     return pode;
 }
 
+namespace {
+const QString kJanelaMaximizada = QStringLiteral("JanelaMaximizada");
+}
+
+void TZorv2014::GravaEstadoJanela() const
+{
+    // Kept beside the program's other per-user values; a file that cannot be
+    // written only loses the state.
+    TRegistro::GravaValor(TRegistro::ChavePrograma(), kJanelaMaximizada,
+                          isMaximized() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TZorv2014::MostraComoDeixada()
+{
+    if (TRegistro::LeValor(TRegistro::ChavePrograma(), kJanelaMaximizada, QStringLiteral("0")) == QLatin1String("1"))
+        showMaximized();
+    else
+        show();
+}
+
 void TZorv2014::FormClose()
 {
+    if (isVisible())
+        GravaEstadoJanela();
     if (FalhaBancoDeclaracao)
         return;
     WaitCursor espera;
@@ -1826,6 +1858,23 @@ bool TZorv2014::eventFilter(QObject *objeto, QEvent *evento)
         return QMainWindow::eventFilter(objeto, evento);
     }
     teclaConsumida_ = 0;
+    // Ctrl plus a letter of the command table is the command's, also in an
+    // edit that would keep it for the desktop's line-editing keys (Ctrl+E,
+    // end of line): the caret stands in a field most of the time. The
+    // editing keys every desktop shares (select all, copy, paste, cut,
+    // undo) stay the field's.
+    const bool edicao = tecla->matches(QKeySequence::SelectAll) || tecla->matches(QKeySequence::Copy) ||
+                        tecla->matches(QKeySequence::Paste) || tecla->matches(QKeySequence::Cut) ||
+                        tecla->matches(QKeySequence::Undo) || tecla->matches(QKeySequence::Redo);
+    if (!edicao && (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier && tecla->key() >= Qt::Key_A &&
+        tecla->key() <= Qt::Key_Z) {
+        const QKeySequence sequencia(Qt::ControlModifier | Qt::Key(tecla->key()));
+        for (QAction *acao : std::as_const(acoes_))
+            if (acao->shortcut() == sequencia && acao->isEnabled()) {
+                evento->ignore();
+                return true;
+            }
+    }
     if (!(tecla->modifiers() & Qt::AltModifier))
         return QMainWindow::eventFilter(objeto, evento);
     bool passa = true;

@@ -24,6 +24,7 @@
 #include "platform/ui/gui/SystemBeep.h"
 #include "platform/text/FormatSettings.h"
 #include "platform/ui/gui/FocusGuard.h"
+#include "platform/ui/gui/OrdemTeclas.h"
 
 namespace {
 
@@ -194,7 +195,9 @@ bool TZorvCustomEdit::ValidaConteudo()
             setFocus(Qt::OtherFocusReason);
         erro.Exibe();
         selectAll();
-        setModified(false);
+        // Leaving again without typing shows the stored value again, unless
+        // the screen keeps refused texts to be corrected.
+        setModified(mantemRecusado_);
         return false;
     }
 }
@@ -216,7 +219,7 @@ bool TZorvCustomEdit::Sai()
 
 void TZorvCustomEdit::AvancaControle()
 {
-    QTimer::singleShot(0, this, [this] {
+    OrdemTeclas::Depois(this, [this] {
         if (hasFocus())
             focusNextPrevChild(true);
     });

@@ -232,7 +232,10 @@ TEST_F(AssistGeracao, AReceiptAlreadyPresentIsNotOverwritten)
     EXPECT_TRUE(I()->LbPrimeiraParteErro->text().startsWith(
         QStringLiteral("Existe  recibo  de  entrega  na  pasta  ") + home + QStringLiteral("/Declaracoes Gravadas VRQ, ")))
         << qPrintable(I()->LbPrimeiraParteErro->text());
-    EXPECT_EQ(I()->LErro->text(), Pasta() + u'/');
+    // The folder follows the notice after a blank line, in the one text.
+    EXPECT_TRUE(I()->LbPrimeiraParteErro->text().endsWith(QStringLiteral("local seguro.\n\n") + Pasta() + u'/'))
+        << qPrintable(I()->LbPrimeiraParteErro->text());
+    EXPECT_FALSE(I()->LErro->isVisible());
     EXPECT_FALSE(QFile::exists(Pasta() + QStringLiteral("/11222333000181-ZORV-2014-2013-ORIGI-NORMAL.dec")));
     Foto(QStringLiteral("6_recibo"));
 }

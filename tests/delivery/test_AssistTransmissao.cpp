@@ -73,7 +73,9 @@ protected:
         TFrPesquisaDeclaracoes *pesquisa = assistente->FrPesquisaDeclaracoes();
         TClientDataSet &cds = pesquisa->CdsGeradas();
         ASSERT_GE(cds.RecordCount(), 1);
-        EXPECT_FALSE(assistente->BotaoAvancar()->isEnabled());
+        // The first file found is chosen: Avançar is on without a click.
+        EXPECT_EQ(pesquisa->QtdSelecionadas, 1);
+        EXPECT_TRUE(assistente->BotaoAvancar()->isEnabled());
         for (int r = 1; r <= cds.RecordCount(); ++r) {
             cds.SetRecNo(r);
             pesquisa->DbgGeradas()->SelectRecord();

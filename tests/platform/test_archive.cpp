@@ -217,7 +217,7 @@ TEST(Compression, EntriesWithFoldersAreWrittenUnderTheirOwnName)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("fora.txt"))));
 }
 
-TEST(Compression, DeclarationFromArchiveOrPlainText)
+TEST(Compression, DeclarationFromArchiveNeverFromPlainText)
 {
     QTemporaryDir dir;
     const QByteArray text("ZORV|2014|2013|N||F8UCL6S|\r\nFIMZORV|\r\n");
@@ -225,8 +225,10 @@ TEST(Compression, DeclarationFromArchiveOrPlainText)
     writeBytes(plain, text);
     Compression c;
     const QString data = dir.filePath(QStringLiteral("DADOS"));
-    ASSERT_EQ(c.decompressDeclaration(plain, data), Compression::Done);
-    EXPECT_EQ(readBytes(data + QStringLiteral("/declar.txt")), text);
+    // Plain text under a compressed declaration's name is not unpacked: it fails.
+    EXPECT_EQ(c.decompressDeclaration(plain, data), Compression::Failed);
+    EXPECT_FALSE(QFile::exists(data + QStringLiteral("/declar.txt")));
+    EXPECT_FALSE(c.lastError().isEmpty());
 
     const QString source = dir.filePath(QStringLiteral("orig/DECLARACAO.TXT"));
     // Another declaration (calendar year 2014), so that the packed one is told apart.

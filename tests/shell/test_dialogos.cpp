@@ -470,8 +470,11 @@ TEST_F(DialogosTest, NewDialogTypedWithTheKeyboard)
             QApplication::processEvents();
             ASSERT_EQ(QApplication::focusWidget(), ui->DeNome);
             QTest::keyClicks(ui->DeNome, QStringLiteral("EMPRESA DO TECLADO LTDA"));
-            ui->cbbCbTipoDeclarante->setFocus(); // leaving the name stores it
+            // Enter in the name goes on to the legal nature (leaving the
+            // name stores it), not to the special-situation radios.
+            QTest::keyClick(ui->DeNome, Qt::Key_Return);
             QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), ui->cbbCbTipoDeclarante);
             EXPECT_EQ(declaracao->GetContribuinte()->Nome().GetTexto(), QStringLiteral("EMPRESA DO TECLADO LTDA"));
             EXPECT_EQ(nova->Natureza(), -1);
             EXPECT_FALSE(ui->bbOK->isEnabled());

@@ -141,6 +141,18 @@ TEST_F(PlanoSaudeTest, OperatorsAreTypedRefusedFoundAgainAndEdited)
     EXPECT_TRUE(dir.messages.lastText().startsWith(QStringLiteral("Registro ANS inválido")))
         << qPrintable(dir.messages.lastText());
     EXPECT_EQ(Foco(), ui()->edtRegistroANS);
+    // Said once, and the typed value stays to be corrected.
+    EXPECT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_EQ(ui()->edtRegistroANS->text(), QStringLiteral("123456"));
+    // Leaving it again says the same, never "ausente".
+    dir.messages.clear();
+    QTest::keyClick(Foco(), Qt::Key_Tab);
+    Processa();
+    ASSERT_FALSE(dir.messages.shown.empty());
+    EXPECT_TRUE(dir.messages.lastText().startsWith(QStringLiteral("Registro ANS inválido")))
+        << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(ui()->edtRegistroANS->text(), QStringLiteral("123456"));
+    EXPECT_EQ(Foco(), ui()->edtRegistroANS);
 
     dir.messages.clear();
     Digita(Registro(QStringLiteral("12345")));

@@ -44,7 +44,14 @@ TEST_F(AssistenteImportacaoTest, ArquivoValidoImportadoAteOFim)
 {
     bool relatorio = true;
     int quantidade = -1;
-    EXPECT_TRUE(Importa(QStringLiteral("validador/importa_b.txt"), relatorio, quantidade, QStringLiteral("valido")));
+    // With no error and no warning the result page says nothing of errors.
+    EXPECT_TRUE(Importa(QStringLiteral("validador/importa_b.txt"), relatorio, quantidade, QStringLiteral("valido"),
+                        [](TFoAssistImportacao2010 *a) {
+                            EXPECT_EQ(a->Interface()->VlErros->text(), QStringLiteral("0"));
+                            EXPECT_EQ(a->Interface()->VlAvisos->text(), QStringLiteral("0"));
+                            EXPECT_FALSE(a->Interface()->lblMnsErro->isVisibleTo(a));
+                            EXPECT_FALSE(a->Interface()->CheckMostrRel->isVisibleTo(a));
+                        }));
     EXPECT_FALSE(relatorio);
     EXPECT_EQ(quantidade, 0);
     EXPECT_EQ(FoAssistImportacao2010(), nullptr);

@@ -377,7 +377,12 @@ Compression::Result Compression::decompressDeclaration(const QString &file, cons
     in.close();
     if (magic == QByteArray("PK\x03\x04", 4) || magic == QByteArray("PK\x05\x06", 4))
         return extract(file, folder, declaration, progress);
-    return copyPlain(file, QDir(folder).filePath(declaration), progress);
+    // A compressed declaration's name on a file that holds something else
+    // (plain text, another program's archive): nothing to unpack. Copying it
+    // as if unpacked made its content look like a layout fault of a file the
+    // user never chose.
+    error_ = file + QStringLiteral(": não é uma declaração compactada");
+    return Failed;
 }
 
 qint64 Compression::uncompressedSize(const QString &archivePath)
@@ -508,61 +513,6 @@ Compression::Result Compression::extract(const QString &archivePath, const QStri
         }
         if (cancel_)
             return Cancelled;
-    }
-    reporter.report(100);
-    return Done;
-}
-
-Compression::Result Compression::copyPlain(const QString &file, const QString &target, const Progress &progress)
-{
-    error_.clear();
-    if (running_) {
-        error_ = QStringLiteral("compressão já em andamento");
-        return Failed;
-    }
-    RunningFlag runningFlag(running_);
-    cancel_ = false;
-
-    if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
-        error_ = target + QStringLiteral(": pasta não pôde ser criada");
-        return Failed;
-    }
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
-        error_ = file + QStringLiteral(": ") + in.errorString();
-        return Failed;
-    }
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        error_ = target + QStringLiteral(": ") + out.errorString();
-        return Failed;
-    }
-    ProgressReporter reporter(progress);
-    reporter.start();
-    const qint64 total = in.size();
-    qint64 done = 0;
-    std::vector<char> buffer(64 * 1024);
-    for (;;) {
-        const qint64 n = in.read(buffer.data(), qint64(buffer.size()));
-        if (n < 0) {
-            error_ = file + QStringLiteral(": ") + in.errorString();
-            return Failed;
-        }
-        if (n == 0)
-            break;
-        if (out.write(buffer.data(), n) != n) {
-            error_ = target + QStringLiteral(": ") + out.errorString();
-            return Failed;
-        }
-        done += n;
-        if (total > 0)
-            reporter.report(static_cast<int>(done * 100 / total));
-        if (cancel_)
-            return Cancelled;
-    }
-    if (!out.commit()) {
-        error_ = target + QStringLiteral(": ") + out.errorString();
-        return Failed;
     }
     reporter.report(100);
     return Done;

@@ -54,8 +54,8 @@ public:
     Result decompress(const QString &archive, const QString &folder, const Progress &progress = {});
 
     // Writes the declaration held in `file` into `folder` as "declar.txt". The
-    // file is either an archive (its first file is the declaration) or the
-    // delivery text itself, which is copied.
+    // file must be an archive (its first file is the declaration); any other
+    // content fails, whatever the file's name.
     Result decompressDeclaration(const QString &file, const QString &folder, const Progress &progress = {});
 
     // Asks a running compress() or decompress() to stop (it then answers
@@ -76,7 +76,6 @@ public:
 
 private:
     Result extract(const QString &archive, const QString &folder, const QString &singleName, const Progress &progress);
-    Result copyPlain(const QString &file, const QString &target, const Progress &progress);
 
     QStringList files_;
     std::atomic<bool> cancel_{false};

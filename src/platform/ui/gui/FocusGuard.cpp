@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "platform/ui/MessageService.h"
+#include "platform/ui/gui/OrdemTeclas.h"
 
 FocusGuard &FocusGuard::instance()
 {
@@ -84,8 +85,9 @@ void FocusGuard::restoreFocus(QWidget *widget)
     pending_ = widget;
     restoring_ = true;
     // After the event that moved the focus (and after a message box, which
-    // hands the focus back to the window's last focus widget) has been handled.
-    QTimer::singleShot(0, this, [this] {
+    // hands the focus back to the window's last focus widget) has been handled;
+    // the keys typed meanwhile wait for it and go to the field.
+    OrdemTeclas::Depois(this, [this] {
         if (QWidget *w = pending_.data()) {
             if (w->isVisible() && w->isEnabled()) {
                 w->activateWindow();
