@@ -288,7 +288,7 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
 
     // --- The transmission (Ctrl+T) through the reception stand-in: it
     // closes the declaration, finds the file written, sends the one chosen
-    // (a click on its row) and leaves the receipt beside it.
+    // and leaves the receipt beside it.
     {
         QFile ini(programa.Arquivo(QStringLiteral("quorvex.ini")));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -297,11 +297,8 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
     }
     c.Tecla(QStringLiteral("ctrl+t"));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Transmissão de declaração")));
-    c.Tecla(QStringLiteral("Return"));
-    c.Tecla(QStringLiteral("Return"));
-    c.Foto(QStringLiteral("transmissao-arquivos"));
-    c.Clica(90, 148);
-    c.Tecla(QStringLiteral("Return"));
+    c.Tecla(QStringLiteral("Return")); // the note on the transmission program
+    c.Tecla(QStringLiteral("Return")); // the standard folder: its file is found, chosen and sent
     ASSERT_TRUE(c.EsperaArquivo(PastaEntrega(programa) + kArquivoEntrega + QStringLiteral(".REC")));
     c.Foto(QStringLiteral("transmissao-resultado"));
     c.Tecla(QStringLiteral("Return"));
