@@ -137,9 +137,11 @@ const std::vector<QStringList> kFundoMeses = [] {
 void Fundo(Condutor &c)
 {
     if (!qEnvironmentVariableIsSet("ZORV_JANELA_TODOS"))
-        GTEST_SKIP() << "fund step skipped: the keys typed right after Alt+U, and after the fund's name, are lost "
-                        "(the page and the new record put the cursor in its field through a deferred step; "
-                        "the type-ahead mend is not merged yet)";
+        GTEST_SKIP() << "fund step skipped: Alt+U from the declarant's beneficiaries page, once the cents of the "
+                        "last amount took the cursor out of the grid, shows the fund page without the cursor in "
+                        "the fund's CNPJ: the number typed is lost and the next Tab says \"CNPJ não informado.\" "
+                        "(the same keys from the declarant's page reach the CNPJ)";
+    ASSERT_TRUE(c.EsperaTelaQuieta());
     c.Tecla(QStringLiteral("alt+u"));
     c.Digita(QStringLiteral("44455566000183"));
     c.Tecla(QStringLiteral("Tab"));
@@ -164,9 +166,8 @@ void Processo(Condutor &c)
 {
     if (!qEnvironmentVariableIsSet("ZORV_JANELA_TODOS"))
         GTEST_SKIP() << "court step skipped: the lawyer's group of the court page is squeezed to nothing at 1366x768 "
-                        "(the layout mend), the court page's error box comes back without end and its beneficiary "
-                        "is not stored (the court mend), and the keys typed right after Alt+J are lost (the "
-                        "type-ahead mend); none is merged yet";
+                        "(the layout mend), and the court page's error box comes back without end and its "
+                        "beneficiary is not stored (the court mend); neither is merged yet";
     c.Tecla(QStringLiteral("alt+j"));
     ASSERT_TRUE(c.EsperaTelaQuieta());
     c.Digita(QStringLiteral("00012345620135100001"));
