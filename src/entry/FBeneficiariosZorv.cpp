@@ -910,6 +910,13 @@ quint16 TFrBeneficiarios::AtualizaCodigo()
     }
     if (!Item->CodigoRetencao().GetCodigo().isEmpty() && Item->CodigoRetencao().Ano.isEmpty())
         Item->CodigoRetencao().Ano = anoCalendario;
+    // A code outside the list the declarant's nature offers (the court's own
+    // code, put in the box by the court chosen) describes itself.
+    if (ui->edtCdDescricao->text().isEmpty() && Item->CodigoRetencao().GetCodigo() == texto
+        && !Item->CodigoRetencao().GetResumo().isEmpty()) {
+        ui->edtCdDescricao->setText(Item->CodigoRetencao().GetResumo());
+        ui->edtCdDescricao->setCursorPosition(0);
+    }
     Item->SetTipoAnexoItem(EhAdv() ? 1 : 0);
     Item->CodigoRetencao().SetAnexo(EhAdv() ? QStringLiteral("2") : (EhAnexo() ? QStringLiteral("1") : QStringLiteral("0")));
     const quint16 r = Item->ValidaCodigoRetencao();

@@ -156,7 +156,11 @@ void TfrmPlanoSaude::CriaListas()
                        QStringLiteral("dt_nascimento\t12\tData de nascimento"),
                        QStringLiteral("relacao_dependencia\t24\tRelação de dependência"),
                        QStringLiteral("valor\t14\tValor pago no ano")});
+    // Amounts stand to the right as in every other grid, and the name takes
+    // the width the others leave.
+    cdsDependente_->FieldByName(QStringLiteral("valor"))->SetAlignment(Qt::AlignRight);
     grade->SetDataSource(fonteDependente_.get());
+    AjustaColunasAoEspaco(grade, 1, 12);
 }
 
 void TfrmPlanoSaude::CriaBotoes()

@@ -19,6 +19,7 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/gui/FocusGuard.h"
 #include "ui/Aparencia.h"
+#include "ui/Centraliza.h"
 #include "platform/text/DateTimeValue.h"
 #include "ui/Excecoes.h"
 #include "ui/ZorvEdit.h"
@@ -196,6 +197,9 @@ void TFoNovaDeclaracao::AjustaAltura()
     if (layout())
         layout()->activate();
     adjustSize();
+    // A dialog that grows with its indicators stays centred where it opened.
+    if (isVisible())
+        TCentralizaJanelas::Centraliza(this, TCentralizaJanelas::Referencia(this));
 }
 
 void TFoNovaDeclaracao::ConfiguraPessoaJuridica()

@@ -194,11 +194,14 @@ TZorv2014::TZorv2014(QWidget *parent) : QMainWindow(parent)
     frDeclaracao_->setObjectName(QStringLiteral("FrDeclaracao"));
     frDeclaracao_->setStyleSheet(QStringLiteral("QFrame#FrDeclaracao { background: #F2F2F2; }"));
     auto *layoutFrame = new QVBoxLayout(frDeclaracao_);
-    layoutFrame->setContentsMargins(16, 12, 16, 12);
+    // Narrow side margins: the pages' width goes to their fields and grids.
+    layoutFrame->setContentsMargins(8, 12, 8, 12);
     lbDeclaracao_ = new QLabel(frDeclaracao_);
     lbDeclaracao_->setObjectName(QStringLiteral("lbDeclaracao"));
     lbDeclaracao_->setStyleSheet(QStringLiteral("QLabel { color: #094181; font-weight: bold; font-size: 11pt;"
                                                 " border-bottom: 1px solid #B9D0DE; padding-bottom: 6px; }"));
+    // A long name wraps rather than being cut at the smaller window sizes.
+    lbDeclaracao_->setWordWrap(true);
     layoutFrame->addWidget(lbDeclaracao_);
     declaracaoFrame_ = new TFrDeclaracao(frDeclaracao_);
     layoutFrame->addWidget(declaracaoFrame_, 1);

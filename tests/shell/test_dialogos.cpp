@@ -18,6 +18,7 @@
 #include "shell/FAbreDeclaracao.h"
 #include "controlsuite/Uxdbgrid.h"
 #include "controlsuite/uxdbdatetimepicker.h"
+#include "VerificaTela.h"
 #include "ui/Aparencia.h"
 #include "ui/FAguarde.h"
 #include "shell/FExcluiDeclaracao.h"
@@ -412,6 +413,29 @@ TEST_F(DialogosTest, NewDialogBoxesFollowTheLegalNatureAndThePersonsRules)
         EXPECT_FALSE(ui->chkPlanoSaude->isEnabled());
         EXPECT_FALSE(ui->chkPlanoSaude->isChecked());
         SalvaTela(nova, QStringLiteral("dialogos"), QStringLiteral("nova_pessoa"));
+    });
+}
+
+// The dialog grows when the indicators of a legal nature appear, and stays
+// centred where it opened, with every control shown.
+TEST_F(DialogosTest, NewDialogStaysCentredWhenItsIndicatorsAppear)
+{
+    Nova(*declaracao, *catalogo, false, [](TFoNovaDeclaracao *nova) {
+        QApplication::processEvents();
+        const QPoint centro = nova->frameGeometry().center();
+        const QSize antes = nova->size();
+        nova->SelecionaNatureza(0);
+        QApplication::processEvents();
+        EXPECT_GT(nova->height(), antes.height());
+        EXPECT_LE((nova->frameGeometry().center() - centro).manhattanLength(), 4)
+            << centro.x() << ',' << centro.y() << " -> " << nova->frameGeometry().center().x() << ','
+            << nova->frameGeometry().center().y();
+        EXPECT_EQ(verificatela::VerificaTela(nova).join(QLatin1Char('\n')).toStdString(), "");
+        SalvaTela(nova, QStringLiteral("dialogos"), QStringLiteral("nova_empresa_indicadores"));
+    });
+    Nova(*declaracao, *catalogo, true, [](TFoNovaDeclaracao *nova) {
+        QApplication::processEvents();
+        EXPECT_EQ(verificatela::VerificaTela(nova).join(QLatin1Char('\n')).toStdString(), "");
     });
 }
 

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
+#include "VerificaTela.h"
 #include "AssistenteImportacaoTeste.h"
 #include "database/IBColecaoZorv.h"
 #include "ui/ZorvEdit.h"
@@ -678,3 +679,19 @@ TEST(ConsolidaItens, CadaColunaSomadaCelulaACelula)
 }
 
 } // namespace
+
+// Every page of the import wizard fits a 1366x768 screen and shows its
+// controls whole.
+TEST_F(AssistenteImportacaoTest, TodasAsPaginasCabem)
+{
+    QStringList falhas;
+    QuandoAbrir<TFoAssistImportacao2010>([&](TFoAssistImportacao2010 *a) {
+        falhas = verificatela::VerificaPaginasAssistente(a, [&](int pagina) {
+            testsupport::GravaTela(a, QStringLiteral("assistente_importacao"), QStringLiteral("cabe_%1").arg(pagina));
+        });
+        a->BotaoCancelarOnClick();
+    });
+    bool relatorio = true;
+    Executa(relatorio);
+    EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
+}
