@@ -16,13 +16,6 @@ using janela::Linhas;
 
 const QString kCnpj = QStringLiteral("11222333000181");
 
-// The main window's client area, with the cursor's field positions of the
-// declarant page at 1366x768 (the window as the program opens it).
-struct Declarante {
-    static constexpr int cpfResponsavelX = 357, cpfResponsavelY = 501;
-    static constexpr int cpfPreenchimentoX = 430, cpfPreenchimentoY = 569;
-};
-
 // One beneficiary of the declarant's beneficiaries page: number, name, code
 // and the month grid row by row (13 rows, December's last amount going on
 // to the 13th salary's row; empty rows are left at zero with Down).
@@ -201,10 +194,13 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
 
     // --- The declarant page: the person responsible before the CNPJ and
     // the one who fills the declaration in.
-    c.Clica(Declarante::cpfResponsavelX, Declarante::cpfResponsavelY);
-    c.Digita(QStringLiteral("52998224725"));
+    // The declaration opens with the caret in the declarant's name; Tab goes
+    // to the CPF of the person responsible before the CNPJ, then past the
+    // amending radios to the CPF of the one who fills it in.
+    ASSERT_TRUE(c.EsperaTelaQuieta());
     c.Tecla(QStringLiteral("Tab"));
-    c.Clica(Declarante::cpfPreenchimentoX, Declarante::cpfPreenchimentoY);
+    c.Digita(QStringLiteral("52998224725"));
+    c.Teclas({QStringLiteral("Tab"), QStringLiteral("Tab")});
     c.Digita(QStringLiteral("11144477735"));
     c.Tecla(QStringLiteral("Tab"));
     c.Digita(QStringLiteral("MARIA DAS DORES"));
