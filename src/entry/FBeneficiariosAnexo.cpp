@@ -247,6 +247,9 @@ void TFrBeneficiarios::TrocaAnexo()
 {
     if (!AnexoTela || !anexoItens_)
         return;
+    // The item and the collection pointer go before the source frees its
+    // collection: nothing on the screen may count through the old one.
+    SoltaItem();
     anexoItens_->Limpa();
     AnexoTela->CopiaPara(*anexoItens_);
     AbrirItens();
@@ -512,6 +515,9 @@ void TFrBeneficiarios::BbDeleteFundoClick(QObject *)
         return;
     ColecaoAnexos->Exclui(*AnexoTela);
     ColecaoAnexos->Atualizar();
+    // Its beneficiaries went with it: the one on screen, stored or half
+    // typed, is neither written again nor left on the screen.
+    SoltaItem();
     qint32 &total = EhAdv() ? TotalProcessos : TotalFundos;
     total = EhAdv() ? ColecaoAnexos->TotalProcessos() : ColecaoAnexos->TotalTipo(AnexoFundoClube);
     if (total == 0) {

@@ -337,10 +337,10 @@ void TFrBeneficiarios::Abrir(quint8 tipo, TPosicionar aoPosicionar, QWidget *pri
         ui->edtCdDescricao->clear();
 }
 
-void TFrBeneficiarios::Fechar()
+// The item's edits and grids let go of it, the item goes, and the screen
+// forgets the source's collection (its source frees it).
+void TFrBeneficiarios::SoltaItem()
 {
-    if (!aberto_ && !Item)
-        return;
     for (TZorvEdit *e : {ui->DeNomeBenef, ui->edtAnualLucrosDiv96, ui->edtAnualTitularSocio, ui->edtAnualOutros,
                          ui->edtAnualEspecificarOutros})
         e->AssociaDado(nullptr);
@@ -350,9 +350,16 @@ void TFrBeneficiarios::Fechar()
     ui->DgcCompensacao->AssociaItem(nullptr);
     ui->DgsRendimentosIsentos->AssociaItem(nullptr);
     Item.reset();
+    ColecaoItens = nullptr;
+}
+
+void TFrBeneficiarios::Fechar()
+{
+    if (!aberto_ && !Item)
+        return;
+    SoltaItem();
     IBQryCodigos->close();
     cdsCodigos_->EmptyDataSet();
-    ColecaoItens = nullptr;
     AnexoItens = nullptr;
     FecharAnexo();
     AoPosicionar = nullptr;
@@ -1437,13 +1444,21 @@ bool TFrBeneficiarios::PodeSair()
     const quint16 s = SalvaZorvItem();
     if (s == 0 || (Item->GetChave().isEmpty() && (s == 34 || s == 35 || s == 36)))
         return true;
+    MostraRecusaItem(s);
+    return false;
+}
+
+// Tells why the item was not written (the messages that the write step
+// showed itself are not repeated) and puts the focus where it is mended.
+void TFrBeneficiarios::MostraRecusaItem(quint16 s)
+{
     if (s == 34 || s == 35 || s == 36) {
         QString ni = ui->DeCpfCnpjBenef->text();
         TNiContribuinte::FormataNi(ni);
         TErro::ExibeMensagem(TErro::FormataMensagem(s, ni), TErro::Erro);
     } else if (s >= 117 && s <= 120) {
         Foca(ui->DblcCodRet);
-        return false;
+        return;
     } else if (s != 1 && s != 2 && s != 8 && s != 48 && s != 67 && s != 68 && s != 179) {
         TErro::ExibeMensagem(TErro::FormataMensagem(s, QString()), TErro::Erro);
     }
@@ -1453,7 +1468,6 @@ bool TFrBeneficiarios::PodeSair()
         Foca(ui->DeCpfCnpjBenef);
         ui->DeCpfCnpjBenef->selectAll();
     }
-    return false;
 }
 
 void TFrBeneficiarios::PosicionaZorvItem(const QString &chave)
@@ -1554,8 +1568,15 @@ void TFrBeneficiarios::BbAddClick(QObject *)
     // A name being typed is stored first, as Enter would.
     if (ui->DeNomeBenef->hasFocus() && !ui->DeNomeBenef->ValidaConteudo())
         return;
-    if (Item->FoiAlterado() && SalvaZorvItem() != 0)
-        return;
+    // An item that cannot be written says why: "+" is never silent.
+    if (Item->FoiAlterado()) {
+        if (const quint16 s = SalvaZorvItem(); s != 0) {
+            // A new item without its key fields has nothing to tell yet.
+            if (!(Item->GetChave().isEmpty() && (s == 34 || s == 35 || s == 36)))
+                MostraRecusaItem(s);
+            return;
+        }
+    }
     if (!ui->DeCpfCnpjBenef->text().isEmpty()) {
         if (ui->DeNomeBenef->text().trimmed().isEmpty()) {
             TErro::ExibeMensagem(TErro::FormataMensagem(191, QString()), TErro::Aviso);

@@ -254,8 +254,21 @@ TZorv2014::TZorv2014(QWidget *parent) : QMainWindow(parent)
 
 TZorv2014::~TZorv2014()
 {
+    // The screens are children of the window and go after this body: they
+    // let go of the declaration's collections first, which work in its
+    // transactions and would otherwise outlive them.
+    if (declaracaoFrame_ && declaracaoFrame_->Aberta()) {
+        Protegido([this] {
+            declaracaoFrame_->FecharDeclaracao();
+            declaracaoFrame_->AssociaZorv(nullptr);
+            declaracaoFrame_->AssociaColecao(nullptr);
+        });
+    }
     declaracao_.reset();
     catalogo_.reset();
+    // A value refused in one of this window's edits goes with the window:
+    // left behind, it would hold the next window on its declarant page.
+    TErroEdit::RetiraCodigo();
     if (Principal() == this)
         Principal() = nullptr;
 }
@@ -1757,8 +1770,13 @@ bool TZorv2014::FormCloseQuery()
     Protegido([&] {
         if (MessageService::instance().show(QStringLiteral("Confirma sair do programa?"), QStringLiteral("Sair do programa"),
                                             MessageService::IconQuestion | MessageService::YesNo)
-            == MessageService::Yes)
-            pode = FecharDeclaracao();
+            == MessageService::Yes) {
+            // What passes its checks is stored; a value that a screen
+            // refused (its message shown) does not keep the program open:
+            // the user asked to leave, and the window always closes.
+            FecharDeclaracao();
+            pode = true;
+        }
     });
     Ocupado = false;
     return pode;

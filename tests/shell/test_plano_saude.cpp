@@ -534,3 +534,39 @@ TEST_F(PlanoSaudeTest, TheDependantsGridFitsItsWidthAndReadsAsAList)
     EXPECT_EQ(ui()->lblContadorTitular->text(), QStringLiteral("1/1"));
     EXPECT_EQ(ui()->lblContadorOperadora->text(), QStringLiteral("1/1"));
 }
+
+// A window that goes while a refused registration holds the focus leaves
+// nothing behind: the next window of the process opens its tree's pages.
+TEST_F(PlanoSaudeTest, AWindowGoneOnARefusedRegistrationLeavesTheNextWindowWhole)
+{
+    AbrePlanoSaude();
+    Em(ui()->edtCNPJOperadora);
+    Digita(kOperadoraUm);
+    ASSERT_EQ(Foco(), ui()->edtRegistroANS) << qPrintable(dir.messages.lastText());
+    dir.messages.clear();
+    Digita(QStringLiteral("123456"));
+    ASSERT_TRUE(dir.messages.lastText().startsWith(QStringLiteral("Registro ANS inválido")))
+        << qPrintable(dir.messages.lastText());
+    ASSERT_EQ(Foco(), ui()->edtRegistroANS);
+
+    janela.reset();
+    TColecao::LiberaConexoes();
+    Processa();
+
+    janela = std::make_unique<TZorv2014>();
+    ASSERT_TRUE(janela->FormCreate());
+    janela->resize(1180, 900);
+    janela->show();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    dir.messages.clear();
+    Reabre();
+    ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+    TFrDeclaracao *frame = janela->Declaracao();
+    janela->Arvore()->SetMostra(TTqmtTree::mostraPlanoSaude, true);
+    AbreNo(800);
+    EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->tsPlanoSaude());
+    AbreNo(201);
+    EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsBeneficiariosZorv());
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
