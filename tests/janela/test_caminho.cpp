@@ -158,9 +158,9 @@ void Fundo(Condutor &c)
 void Processo(Condutor &c)
 {
     if (!qEnvironmentVariableIsSet("ZORV_JANELA_TODOS"))
-        GTEST_SKIP() << "court step skipped: the lawyer's group of the court page is squeezed to nothing at 1366x768 "
-                        "(the layout mend), and the court page's error box comes back without end and its "
-                        "beneficiary is not stored (the court mend); neither is merged yet";
+        GTEST_SKIP() << "court step skipped: typed at 20 ms a key, the process number, Tab, Down (Justiça: Federal), "
+                        "Tab and the lawyer's CPF and name do not land: the lawyer's CPF stays empty, the lawyer's "
+                        "name gets the end of the beneficiary's name and the beneficiary's CPF gets the amounts";
     c.Tecla(QStringLiteral("alt+j"));
     ASSERT_TRUE(c.EsperaTelaQuieta());
     c.Digita(QStringLiteral("00012345620135100001"));
