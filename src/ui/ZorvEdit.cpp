@@ -351,6 +351,13 @@ void TZorvCustomEdit::keyPressEvent(QKeyEvent *event)
             AvancaControle();
         return;
     }
+    // An Alt+letter is a command of the window (a page, a menu, a button),
+    // never a character: the line edit would type it past the filter.
+    if (!t.isEmpty() && t.at(0) >= u' ' && (event->modifiers() & Qt::AltModifier)
+        && !(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
     QLineEdit::keyPressEvent(event);
 }
 
