@@ -6,6 +6,7 @@
 #include "BancosInstalados.h"
 
 #include <QFile>
+#include <functional>
 
 #include "TestSupport.h"
 #include "database/IBColecao.h"
@@ -441,6 +442,50 @@ TEST_F(IBColecaoTest, DatabaseFailuresShowFlagAndEnd)
     EXPECT_TRUE(dir.messages.lastText().startsWith(QStringLiteral("Não foi possível iniciar a transação. Mensagem retornada: ")))
         << dir.messages.lastText().toStdString();
     EXPECT_TRUE(FalhaBancoDeclaracao);
+}
+
+// A failure of a kind the user is told about in his own words (a full disk, a
+// file held by another program, ...) reaches the box alone: the procedure's or
+// the query's name and the engine's text are for the log. Any other failure
+// keeps the program's own message.
+TEST_F(IBColecaoTest, KnownEngineFailuresAreToldAloneWithoutTheLeadIn)
+{
+    TColecaoConta colecao(transacaoDeclaracao, QStringLiteral("K.FDB"));
+    ASSERT_TRUE(colecao.Inclui(1, QStringLiteral("x")));
+    fb::Dataset consulta(nullptr, colecao.TransacaoDeclaracao);
+    consulta.setSql(QStringLiteral("select * from CONTA"));
+    const QString arquivo = Dados(QStringLiteral("K.FDB"));
+    const QString motor = QStringLiteral("I/O error during \"write\" operation for file \"%1\"\n-No space left on device")
+                              .arg(arquivo);
+    const struct {
+        const char *nome;
+        std::function<void()> operacao;
+        bool termina;
+    } operacoes[] = {
+        {"procedure", [&] { colecao.Inclui(2, QStringLiteral("y")); }, true},
+        {"consulta", [&] { colecao.ExecutaConsulta(colecao.ConsultaExecucao.get()); }, true},
+        {"abrir", [&] { consulta.close(); colecao.AbrirConsulta(&consulta); }, true},
+        {"tenta abrir", [&] { consulta.close(); TColecao::TentaAbrirConsulta(&consulta); }, false},
+    };
+    for (fb::Error::Kind tipo : {fb::Error::Kind::NoSpace, fb::Error::Kind::InUse, fb::Error::Kind::Damaged}) {
+        const QString paraUsuario = fb::Error::textOf(tipo, arquivo);
+        for (const auto &o : operacoes) {
+            SCOPED_TRACE(o.nome);
+            FalhaBancoDeclaracao = false;
+            const size_t fins = dir.fatal.calls.size();
+            fb::Diagnostics::failNextExecute(fb::Error(tipo, paraUsuario, motor, -902, 335544344, QString()));
+            o.operacao();
+            EXPECT_EQ(dir.messages.lastText(), paraUsuario);
+            EXPECT_EQ(dir.fatal.calls.size(), fins + (o.termina ? 1 : 0));
+            colecao.RollbackRetaining();
+        }
+    }
+    // The engine's other failures keep the lead-in.
+    FalhaBancoDeclaracao = false;
+    fb::Diagnostics::failNextExecute(fb::Error(QStringLiteral("lock conflict on no wait transaction")));
+    colecao.Inclui(3, QStringLiteral("z"));
+    EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Não foi possível executar a procedure INCLUI_CONTA. Mensagem "
+                                                      "retornada: lock conflict on no wait transaction"));
 }
 
 // The installation databases the build makes (skipped when a build has none).
