@@ -395,7 +395,7 @@ int RestauraDeclaracao(QString &erro)
     try {
         return RestauraDeclaracaoValida(nome, restaurado, erro);
     } catch (const std::exception &e) {
-        erro = QStringLiteral("A declaração da cópia de segurança não pôde ser restaurada: ") + QString::fromUtf8(e.what());
+        erro = QStringLiteral("A declaração da cópia de segurança não pôde ser restaurada: ") + errosistema::TextoExcecao(e);
     } catch (...) {
         erro = QStringLiteral("A declaração da cópia de segurança não pôde ser restaurada.");
     }

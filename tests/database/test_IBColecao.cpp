@@ -5,6 +5,7 @@
 
 #include "BancosInstalados.h"
 
+#include <QDir>
 #include <QFile>
 #include <functional>
 
@@ -486,6 +487,24 @@ TEST_F(IBColecaoTest, KnownEngineFailuresAreToldAloneWithoutTheLeadIn)
     colecao.Inclui(3, QStringLiteral("z"));
     EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Não foi possível executar a procedure INCLUI_CONTA. Mensagem "
                                                       "retornada: lock conflict on no wait transaction"));
+}
+
+// A declaration file that cannot be made names the system's cause in
+// Portuguese (here a folder in the way of the work copy), never its English.
+TEST_F(IBColecaoTest, ANewDeclarationFileThatCannotBeMadeSaysWhyInPortuguese)
+{
+    ASSERT_TRUE(QDir().mkpath(Dados(QStringLiteral("N.FDB.copia/dentro"))));
+    TColecaoConta colecao(transacaoDeclaracao, QStringLiteral("N.FDB"));
+    EXPECT_TRUE(FalhaBancoDeclaracao);
+    EXPECT_FALSE(QFile::exists(Dados(QStringLiteral("N.FDB"))));
+    const QString texto = dir.messages.lastText();
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Não foi possível criar o arquivo da declaração ") + Dados(QStringLiteral("N.FDB"))
+                                 + QStringLiteral(". ")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith(QStringLiteral("tente novamente."))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("Mensagem retornada"))) << texto.toStdString();
+    for (const char *ingles : {"directory", "exists", "error", "Unknown"})
+        EXPECT_FALSE(texto.contains(QLatin1String(ingles), Qt::CaseInsensitive)) << texto.toStdString();
 }
 
 // The installation databases the build makes (skipped when a build has none).
