@@ -20,6 +20,7 @@
 #include "platform/os/Desktop.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/gui/FocusGuard.h"
+#include "platform/os/ErroSistema.h"
 
 using uxgridselected::selectedWidth;
 using uxgridselected::tabItem;
@@ -1980,7 +1981,7 @@ bool TuxCustomDBGrid::ExitCheck()
         return false;
     } catch (const std::exception &e) {
         // The row whose writing failed keeps the user: the focus stays.
-        MessageService::instance().show(QString::fromUtf8(e.what()), QStringLiteral("Erro"), MessageService::IconError);
+        MessageService::instance().show(errosistema::TextoExcecao(e), QStringLiteral("Erro"), MessageService::IconError);
         return false;
     }
     hasFocus_ = false;

@@ -17,6 +17,7 @@
 #include "platform/text/DateTimeValue.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/gui/FocusGuard.h"
+#include "platform/os/ErroSistema.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ bool TuxDBCustomDateTimePicker::runSafely(const std::function<void()> &step)
         return true;
     } catch (const EAbort &) {
     } catch (const std::exception &e) {
-        MessageService::instance().show(QString::fromUtf8(e.what()), QStringLiteral("Erro"), MessageService::IconError);
+        MessageService::instance().show(errosistema::TextoExcecao(e), QStringLiteral("Erro"), MessageService::IconError);
     }
     return false;
 }

@@ -19,6 +19,7 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/gui/FocusGuard.h"
 #include "platform/ui/gui/SystemBeep.h"
+#include "platform/os/ErroSistema.h"
 
 // ---------------------------------------------------------------- picture typing
 
@@ -997,7 +998,7 @@ void uxShowException(const std::function<void()> &step)
         step();
     } catch (const EAbort &) {
     } catch (const std::exception &ex) {
-        MessageService::instance().show(QString::fromUtf8(ex.what()), QStringLiteral("Erro"), MessageService::IconError);
+        MessageService::instance().show(errosistema::TextoExcecao(ex), QStringLiteral("Erro"), MessageService::IconError);
     } catch (...) {
         MessageService::instance().show(QStringLiteral("Erro inesperado."), QStringLiteral("Erro"),
                                         MessageService::IconError);

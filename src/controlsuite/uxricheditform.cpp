@@ -29,6 +29,7 @@
 #include "controlsuite/uxruler.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageService.h"
+#include "platform/os/ErroSistema.h"
 
 namespace {
 
@@ -378,7 +379,7 @@ void TuxRichEditForm::Guard(const std::function<void()> &command)
     } catch (const EConvertError &e) {
         MessageService::instance().show(e.Message(), windowTitle(), MessageService::IconError);
     } catch (const std::exception &e) {
-        MessageService::instance().show(QString::fromUtf8(e.what()), windowTitle(), MessageService::IconError);
+        MessageService::instance().show(errosistema::TextoExcecao(e), windowTitle(), MessageService::IconError);
     }
     RefreshControls();
 }

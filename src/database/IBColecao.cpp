@@ -1,12 +1,15 @@
 #include "database/IBColecao.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <filesystem>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/fb/FbServices.h"
 #include "platform/os/AppPaths.h"
+#include "platform/os/ErroSistema.h"
 #include "platform/os/FatalExit.h"
 
 bool FalhaBancoComum = false;
@@ -17,7 +20,6 @@ namespace {
 const QString kArquivoComum = QStringLiteral("Zorv.FDB");
 const QString kArquivoModelo = QStringLiteral("Zorv") + QString::number(TColecao::AnoBanco) + QStringLiteral("PD.FDB");
 const QString kMensagemVersao = QStringLiteral("A versão do banco de dados é incompatível com esta versão do programa.");
-const QString kRetornada = QStringLiteral(". Mensagem retornada: ");
 
 // The two connections are process-wide. They are never destroyed by the
 // static teardown: the embedded engine is shut down at exit before that.
@@ -53,8 +55,8 @@ void Termina(const QString &motivo)
 
 QString MensagemConexao(const fb::Database &banco, const fb::Error &e)
 {
-    return QStringLiteral("Não foi possível estabelecer a conexão com o banco de dados ") + banco.databaseName()
-        + kRetornada + e.text();
+    return e.userMessage(QStringLiteral("Não foi possível estabelecer a conexão com o banco de dados ")
+                         + banco.databaseName());
 }
 
 fb::Database *NovaConexaoDeclaracao()
@@ -92,7 +94,8 @@ bool CopiaModelo(const QString &alvo, QString &falha)
 {
     const QString modelo = ArquivoModelo();
     if (!QFile::exists(modelo)) {
-        falha = QStringLiteral("arquivo modelo não encontrado: ") + modelo;
+        falha = QStringLiteral("O arquivo modelo %1 não foi encontrado. Instale o programa novamente.")
+                    .arg(QDir::toNativeSeparators(modelo));
         return false;
     }
     const std::filesystem::path destino = alvo.toStdString();
@@ -104,7 +107,7 @@ bool CopiaModelo(const QString &alvo, QString &falha)
                                     erro)) {
         std::error_code ignora;
         std::filesystem::remove(temporario, ignora);
-        falha = QString::fromStdString(erro.message());
+        falha = errosistema::CausaGravacao(erro.value(), QFileInfo(alvo).absolutePath());
         return false;
     }
     std::filesystem::permissions(temporario,
@@ -114,7 +117,7 @@ bool CopiaModelo(const QString &alvo, QString &falha)
     if (erro) {
         std::error_code ignora;
         std::filesystem::remove(temporario, ignora);
-        falha = QString::fromStdString(erro.message());
+        falha = errosistema::CausaGravacao(erro.value(), QFileInfo(alvo).absolutePath());
         return false;
     }
     return true;
@@ -252,7 +255,8 @@ void TColecao::AbrirBancoDeclaracao(const QString &nomeArquivo, bool forca)
             if (!CopiaModelo(alvo, falha)) {
                 c.declaracaoAtual->setDatabaseName(QString());
                 FalhaBancoDeclaracao = true;
-                Mostra(QStringLiteral("Não foi possível criar o arquivo da declaração ") + alvo + kRetornada + falha);
+                Mostra(QStringLiteral("Não foi possível criar o arquivo da declaração ") + QDir::toNativeSeparators(alvo)
+                       + QStringLiteral(". ") + falha);
                 return;
             }
         } else {
@@ -292,7 +296,7 @@ void TColecao::GaranteArquivoSeguro(fb::Database &banco)
         if (indiceInativo)
             banco.executeImmediate(QStringLiteral("alter index IMPITENS_IDX1 active"));
     } catch (const fb::Error &e) {
-        Mostra(QStringLiteral("Não foi possível alterar o modo de escrita do banco") + kRetornada + e.text());
+        Mostra(e.userMessage(QStringLiteral("Não foi possível alterar o modo de escrita do banco")));
     }
     AtualizaSelecaoBeneficiarios(banco);
 }
@@ -378,7 +382,7 @@ void TColecao::Atualizar()
                 t->rollback();
             t->start();
         } catch (const fb::Error &e) {
-            FalhaTransacao(e, TErro::FormataMensagem(305, e.text()));
+            FalhaTransacao(e, e.userMessage([](const QString &t) { return TErro::FormataMensagem(305, t); }));
             return;
         }
     }
@@ -546,7 +550,7 @@ void TColecao::Commit()
     try {
         TransacaoDeclaracao->commit();
     } catch (const fb::Error &e) {
-        FalhaTransacao(e, QStringLiteral("Não foi possível salvar as alterações") + kRetornada + e.text());
+        FalhaTransacao(e, e.userMessage(QStringLiteral("Não foi possível salvar as alterações")));
     }
 }
 
@@ -557,7 +561,7 @@ void TColecao::CommitRetaining()
     try {
         TransacaoDeclaracao->commitRetaining();
     } catch (const fb::Error &e) {
-        FalhaTransacao(e, QStringLiteral("Não foi possível salvar as alterações") + kRetornada + e.text());
+        FalhaTransacao(e, e.userMessage(QStringLiteral("Não foi possível salvar as alterações")));
     }
 }
 
@@ -568,7 +572,7 @@ void TColecao::Rollback()
     try {
         TransacaoDeclaracao->rollback();
     } catch (const fb::Error &e) {
-        FalhaTransacao(e, TErro::FormataMensagem(304, e.text()));
+        FalhaTransacao(e, e.userMessage([](const QString &t) { return TErro::FormataMensagem(304, t); }));
     }
 }
 
@@ -579,7 +583,7 @@ void TColecao::RollbackRetaining()
     try {
         TransacaoDeclaracao->rollbackRetaining();
     } catch (const fb::Error &e) {
-        FalhaTransacao(e, TErro::FormataMensagem(304, e.text()));
+        FalhaTransacao(e, e.userMessage([](const QString &t) { return TErro::FormataMensagem(304, t); }));
     }
 }
 
@@ -594,7 +598,7 @@ void TColecao::IniciaTransacao()
     try {
         TransacaoDeclaracao->start();
     } catch (const fb::Error &e) {
-        FalhaTransacao(e, TErro::FormataMensagem(305, e.text()));
+        FalhaTransacao(e, e.userMessage([](const QString &t) { return TErro::FormataMensagem(305, t); }));
     }
 }
 
@@ -613,8 +617,8 @@ bool TColecao::ExecutaProcedure(fb::StoredProc *procedimento)
         procedimento->execProc();
         return true;
     } catch (const fb::Error &e) {
-        const QString texto = QStringLiteral("Não foi possível executar a procedure ") + procedimento->storedProcName()
-            + kRetornada + e.text();
+        const QString texto
+            = e.userMessage(QStringLiteral("Não foi possível executar a procedure ") + procedimento->storedProcName());
         Mostra(texto);
         Termina(texto);
         return false;
@@ -629,7 +633,7 @@ bool TColecao::ExecutaConsulta(fb::Statement *consulta)
         consulta->execute();
         return true;
     } catch (const fb::Error &e) {
-        const QString texto = QStringLiteral("Não foi possível executar a consulta") + kRetornada + e.text();
+        const QString texto = e.userMessage(QStringLiteral("Não foi possível executar a consulta"));
         Mostra(texto);
         FlagFalhaConsulta() = true;
         Termina(texto);
@@ -649,9 +653,10 @@ bool TColecao::AbreComFalhaFatal(Abrir abrir)
         const QString texto = e.isOutOfMemory()
             ? QStringLiteral("Recurso de Memória insuficiente para esta operação. Esta execução do sistema está instável.")
                 + QChar(13) + QStringLiteral("O programa será fechado automaticamente. Mensagem retornada: ") + e.text()
-            : QStringLiteral("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text() + QStringLiteral(".")
-                + QChar(13)
-                + QStringLiteral("O programa será fechado automaticamente. Por favor entrar em contato com o suporte Zorv.");
+            : e.userMessage(QStringLiteral("Não foi possível abrir a consulta"),
+                            QStringLiteral(".") + QChar(13)
+                                + QStringLiteral("O programa será fechado automaticamente. Por favor entrar em contato "
+                                                 "com o suporte Zorv."));
         Mostra(texto);
         FlagFalhaConsulta() = true;
         Termina(texto);
@@ -681,7 +686,7 @@ bool TColecao::TentaAbrir(Abrir abrir)
         const QString texto = e.isOutOfMemory()
             ? QStringLiteral("Recurso de Memória insuficiente para esta operação. Esta execução do sistema está instável. "
                              "Deve-se obrigatóriamente reiniciar o programa. Mensagem retornada: ") + e.text()
-            : QStringLiteral("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text();
+            : e.userMessage(QStringLiteral("Não foi possível abrir a consulta"));
         Mostra(texto);
         FalhaBancoDeclaracao = true;
         return false;

@@ -16,7 +16,6 @@
 
 namespace {
 
-const QString kRetornada = QStringLiteral(". Mensagem retornada: ");
 const QString kZorvDk = QStringLiteral("ZORV_DK");
 const QString kIdentidade = QStringLiteral("IN_PF_PJ;NR_PF_PJ;AN_RETENCA");
 
@@ -252,7 +251,7 @@ TColecaoZorv::TColecaoZorv()
         ConsultaExecucao->prepare();
     } catch (const fb::Error &e) {
         FalhaBancoComum = true;
-        Mostra(QStringLiteral("Não foi possível abrir a consulta") + kRetornada + e.text());
+        Mostra(e.userMessage(QStringLiteral("Não foi possível abrir a consulta")));
     }
 }
 
@@ -284,7 +283,7 @@ void TColecaoZorv::PreparaProcedimentoDeclaracao(const QString &nome)
     } catch (const fb::Error &e) {
         FalhaBancoDeclaracao = true;
         ProcedimentoDeclaracao.reset();
-        Mostra(QStringLiteral("Não foi possível executar a procedure ") + nome + kRetornada + e.text());
+        Mostra(e.userMessage(QStringLiteral("Não foi possível executar a procedure ") + nome));
     }
 }
 
@@ -379,11 +378,10 @@ bool TColecaoZorv::TransacaoCatalogo(fb::Transaction *t, bool comum, void (fb::T
     } catch (const fb::Error &e) {
         QString texto;
         if (commit)
-            texto = (comum ? QStringLiteral("Não foi possível salvar as alterações no banco Zorv")
-                           : QStringLiteral("Não foi possível salvar as alterações"))
-                + kRetornada + e.text();
+            texto = e.userMessage(comum ? QStringLiteral("Não foi possível salvar as alterações no banco Zorv")
+                                        : QStringLiteral("Não foi possível salvar as alterações"));
         else
-            texto = TErro::FormataMensagem(304, e.text());
+            texto = e.userMessage([](const QString &t) { return TErro::FormataMensagem(304, t); });
         Mostra(texto);
         (comum ? FalhaBancoComum : FalhaBancoDeclaracao) = true;
         return false;
@@ -424,7 +422,7 @@ void TColecaoZorv::IniciaTransacao()
         try {
             t->start();
         } catch (const fb::Error &e) {
-            Mostra(TErro::FormataMensagem(305, e.text()));
+            Mostra(e.userMessage([](const QString &t) { return TErro::FormataMensagem(305, t); }));
             falha = true;
         }
     };

@@ -388,8 +388,7 @@ namespace {
 // As a failing item procedure: said, and the program ends.
 void FalhaCarga(const fb::Error &e)
 {
-    const QString texto = QStringLiteral("Não foi possível executar a procedure INCLUI_ATU_ZORV_ITEM")
-                          + QStringLiteral(". Mensagem retornada: ") + e.text();
+    const QString texto = e.userMessage(QStringLiteral("Não foi possível executar a procedure INCLUI_ATU_ZORV_ITEM"));
     TErro::ExibeMensagem(texto, TErro::Erro, TErro::BotaoOk);
     FatalExit::instance().exit(1, texto);
 }

@@ -36,8 +36,7 @@ std::unique_ptr<fb::StoredProc> TqmtDAO::NovaProcedure(const QString &nome)
         try {
             procedimento->prepare();
         } catch (const fb::Error &e) {
-            const QString texto = QStringLiteral("Não foi possível executar a procedure ") + nome
-                + QStringLiteral(". Mensagem retornada: ") + e.text();
+            const QString texto = e.userMessage(QStringLiteral("Não foi possível executar a procedure ") + nome);
             TErro::ExibeMensagem(texto, TErro::Erro, TErro::BotaoOk);
             FatalExit::instance().exit(1, texto);
         }

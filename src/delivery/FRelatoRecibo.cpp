@@ -18,6 +18,7 @@
 #include "platform/text/Win1252.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageService.h"
+#include "platform/os/ErroSistema.h"
 
 namespace tn = textosnotificacao;
 
@@ -871,7 +872,7 @@ void ImprimeRecibo(const QStringList &lista, bool umArquivo, const QString &arqu
         } catch (const ReportError &e) {
             TErro::ExibeMensagem(e.text(), TErro::Erro);
         } catch (const std::exception &e) {
-            TErro::ExibeMensagem(QString::fromUtf8(e.what()), TErro::Erro);
+            TErro::ExibeMensagem(errosistema::TextoExcecao(e), TErro::Erro);
         }
     }
     CaixaMensagem(QStringLiteral("Fim da Impressão."), TErro::Informacao);

@@ -200,17 +200,17 @@ bool SubstituiPar(const QString &decNovo, const QString &dec, const QString &txt
 void DigestoECrc(const QString &arquivo, Md5::Digest &digesto, std::uint32_t &crc32)
 {
     QFile f(arquivo);
+    errno = 0;
     if (!f.open(QIODevice::ReadOnly))
-        throw EGravacao(QStringLiteral("Não foi possível ler o arquivo ") + arquivo + QStringLiteral(": ") +
-                        f.errorString());
+        throw EGravacao(errosistema::CausaLeitura(errno, arquivo));
     Md5 md5;
     std::uint32_t registro = 0xFFFFFFFFu;
     QByteArray bloco;
     while (!f.atEnd()) {
+        errno = 0;
         bloco = f.read(1 << 20);
         if (bloco.isEmpty() && f.error() != QFileDevice::NoError)
-            throw EGravacao(QStringLiteral("Erro ao ler o arquivo ") + arquivo + QStringLiteral(": ") +
-                            f.errorString());
+            throw EGravacao(errosistema::CausaLeitura(errno, arquivo));
         md5.update(bloco.constData(), static_cast<std::size_t>(bloco.size()));
         registro = crc::update(registro, bloco.constData(), bloco.size());
     }
@@ -477,8 +477,7 @@ qint16 TfoGravacao::GravaDeclaracao(QString &caminho, bool &cancelado, TProgress
         FalhaGravacao = true;
         MensagemErro = QStringLiteral("Exception class name = ") + NomeClasse(typeid(e)) +
                        QStringLiteral("\nException message = ") +
-                       (dynamic_cast<const fb::Error *>(&e) ? static_cast<const fb::Error &>(e).text()
-                                                            : QString::fromStdString(e.what())) +
+                       errosistema::TextoExcecao(e) +
                        QStringLiteral("\n\nEntre em contato com o Norvalia do Brasil \ne informe a mensagem acima.");
         resultado = FalhaNaGravacao;
     } catch (...) {

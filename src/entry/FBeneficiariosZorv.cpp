@@ -417,7 +417,7 @@ void TFrBeneficiarios::CarregaListaCodigos()
         else
             codigos->ListaCodigos(*Zorv, IBQryCodigos.get(), EhAdv() ? 1 : 0, anexo);
     } catch (const fb::Error &e) {
-        TErro::ExibeMensagem(QStringLiteral("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text(),
+        TErro::ExibeMensagem(e.userMessage(QStringLiteral("Não foi possível abrir a consulta")),
                              TErro::Erro);
         return;
     }

@@ -455,7 +455,7 @@ void TFrPesquisarZorv::CarregaCodigos()
             }
             consulta.close();
         } catch (const fb::Error &e) {
-            TErro::ExibeMensagem(QStringLiteral("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text(), TErro::Erro);
+            TErro::ExibeMensagem(e.userMessage(QStringLiteral("Não foi possível abrir a consulta")), TErro::Erro);
         }
     }
     codigos_->First();

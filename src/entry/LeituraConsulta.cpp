@@ -28,7 +28,7 @@ void LeLinhasConsulta(fb::Database *banco, const QString &sql, const QList<QPair
         consulta.close();
         transacao.commit();
     } catch (const fb::Error &e) {
-        TErro::ExibeMensagem(QStringLiteral("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text(),
+        TErro::ExibeMensagem(e.userMessage(QStringLiteral("Não foi possível abrir a consulta")),
                              TErro::Erro);
     }
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/gui/FocusGuard.h"
 #include "platform/ui/gui/OrdemTeclas.h"
+#include "platform/os/ErroSistema.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ bool TRoteadorFoco::Protege(const std::function<void()> &trabalho)
     } catch (const TErro &erro) {
         erro.Exibe();
     } catch (const std::exception &e) {
-        MessageService::instance().show(QString::fromLocal8Bit(e.what()), QStringLiteral("Erro"), 0x10);
+        MessageService::instance().show(errosistema::TextoExcecao(e), QStringLiteral("Erro"), 0x10);
     }
     return false;
 }

@@ -101,8 +101,7 @@ bool LeDeclaracaoGerencial(const QString &arquivo, TDadosGerencial &g, QString &
     try {
         banco.connect();
     } catch (const fb::Error &e) {
-        erro = QStringLiteral("Não foi possível estabelecer a conexão com o banco de dados ") + arquivo +
-               QStringLiteral(". Mensagem retornada: ") + e.text();
+        erro = e.userMessage(QStringLiteral("Não foi possível estabelecer a conexão com o banco de dados ") + arquivo);
         return false;
     }
     {

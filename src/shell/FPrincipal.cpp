@@ -42,6 +42,7 @@
 #include "platform/fb/FbStatement.h"
 #include "platform/fb/FbTransaction.h"
 #include "platform/os/AppPaths.h"
+#include "platform/os/ErroSistema.h"
 #include "platform/os/Registro.h"
 #include "platform/os/WaitCursor.h"
 #include "platform/report/ReportRun.h"
@@ -1664,14 +1665,14 @@ bool MoveArquivoDeclaracao(const QString &anterior, const QString &novo, QString
 {
     std::error_code erro;
     if (!QFileInfo::exists(anterior)) {
-        falha = QStringLiteral("arquivo não encontrado");
+        falha = QStringLiteral("O arquivo não foi encontrado.");
         return false;
     }
     // One rename that replaces the target: never a moment without either file.
     std::filesystem::rename(anterior.toStdString(), novo.toStdString(), erro);
     if (!erro)
         return true;
-    falha = QString::fromStdString(erro.message());
+    falha = errosistema::CausaGravacao(erro.value(), QFileInfo(novo).absolutePath());
     return false;
 }
 
@@ -1726,8 +1727,8 @@ void TZorv2014::AlteraMatriz()
                                   d->ArquivoAnterior());
             QFile::remove(novo);
             CaixaMensagem(QStringLiteral("Não foi possível renomear o arquivo da declaração ") + anterior + QStringLiteral(" para ")
-                              + novo + QStringLiteral(". Mensagem retornada: ") + falha
-                              + QStringLiteral(". A declaração permanece com o número anterior."),
+                              + novo + QStringLiteral(". ") + falha
+                              + QStringLiteral(" A declaração permanece com o número anterior."),
                           TErro::Erro);
         }
         d->SetRenomearArquivo(false);

@@ -60,6 +60,18 @@ QStringList Coluna(fb::Database &banco, const QString &sql)
     return valores;
 }
 
+// What the user is told when a restored file cannot be read: the engine's
+// common failures in their own words (a full disk, a damaged file); any other
+// (a file of another program, without the tables it should have) as damage of
+// the backup. The engine's text goes to the log.
+QString FalhaLeitura(const fb::Error &e, const QString &arquivo)
+{
+    if (e.kind() != fb::Error::Kind::Other)
+        return e.text();
+    qWarning("%s: %s", qPrintable(arquivo), qPrintable(e.engineText()));
+    return QStringLiteral("O arquivo ") + QFileInfo(arquivo).fileName() + QStringLiteral(" da cópia de segurança está danificado.");
+}
+
 // A file of this program's year that attaches.
 bool ArquivoValido(const QString &arquivo, QString &erro)
 {
@@ -330,7 +342,7 @@ bool TrocaBanco(QString &erro, const std::function<void(int)> &progresso)
         arquivos = Coluna(*banco, QStringLiteral("SELECT ARQUIVO FROM ZORVS"));
         banco->disconnect();
     } catch (const fb::Error &e) {
-        erro = QString::fromUtf8(e.what());
+        erro = FalhaLeitura(e, catalogo);
         return false;
     }
     for (const QString &arquivo : arquivos)
@@ -395,7 +407,7 @@ int RestauraDeclaracao(QString &erro)
     try {
         return RestauraDeclaracaoValida(nome, restaurado, erro);
     } catch (const std::exception &e) {
-        erro = QStringLiteral("A declaração da cópia de segurança não pôde ser restaurada: ") + QString::fromUtf8(e.what());
+        erro = QStringLiteral("A declaração da cópia de segurança não pôde ser restaurada: ") + errosistema::TextoExcecao(e);
     } catch (...) {
         erro = QStringLiteral("A declaração da cópia de segurança não pôde ser restaurada.");
     }
@@ -439,7 +451,7 @@ int RestauraDeclaracaoValida(const QString &nome, const QString &restaurado, QSt
         t.commit();
         banco->disconnect();
     } catch (const fb::Error &e) {
-        erro = QString::fromUtf8(e.what());
+        erro = FalhaLeitura(e, restaurado);
         return 0;
     }
     declaracao.SetChaveDeclaracao(QString());

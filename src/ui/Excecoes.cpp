@@ -5,6 +5,7 @@
 #include "model/Erros.h"
 #include "model/Util.h"
 #include "platform/os/FatalExit.h"
+#include "platform/os/ErroSistema.h"
 
 void MostraExcecao(const std::exception &e)
 {
@@ -15,7 +16,7 @@ void MostraExcecao(const std::exception &e)
         erro->Exibe();
         return;
     }
-    CaixaMensagem(QString::fromUtf8(e.what()), TErro::Erro);
+    CaixaMensagem(errosistema::TextoExcecao(e), TErro::Erro);
 }
 
 void MostraExcecaoDesconhecida()

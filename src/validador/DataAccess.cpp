@@ -8,8 +8,6 @@
 
 namespace {
 
-const QString kRetornada = QStringLiteral(". Mensagem retornada: ");
-
 QString Raiz(const QString &ni, int tamanho)
 {
     return ni.left(tamanho);
@@ -154,7 +152,7 @@ const std::vector<fb::Value> &TDataAccess::ValoresIniciais(fb::StoredProc *proce
 bool TDataAccess::Falha(const QString &oque, const fb::Error &e)
 {
     Falhou = true;
-    TErro::ExibeMensagem(oque + kRetornada + e.text(), TErro::Erro);
+    TErro::ExibeMensagem(e.userMessage(oque), TErro::Erro);
     return false;
 }
 
@@ -176,8 +174,7 @@ bool TDataAccess::FalhaCarga(const fb::Error &e)
     // As a failing item procedure (which the staged load stands in for):
     // said, the run marked failed, and the program ends.
     Falhou = true;
-    const QString texto = QStringLiteral("Não foi possível executar a procedure INCLUI_ATU_ZORV_ITEM") + kRetornada
-                          + e.text();
+    const QString texto = e.userMessage(QStringLiteral("Não foi possível executar a procedure INCLUI_ATU_ZORV_ITEM"));
     TErro::ExibeMensagem(texto, TErro::Erro, TErro::BotaoOk);
     FatalExit::instance().exit(1, texto);
     return false;
@@ -219,8 +216,8 @@ bool TDataAccess::InsereValoresItem(const fb::StoredProc &valores, const QString
         cargaItens_->InsereValores(valores, tabela);
     } catch (const fb::Error &e) {
         Falhou = true;
-        const QString texto = QStringLiteral("Não foi possível executar a procedure ") + valores.storedProcName()
-                              + kRetornada + e.text();
+        const QString texto
+            = e.userMessage(QStringLiteral("Não foi possível executar a procedure ") + valores.storedProcName());
         TErro::ExibeMensagem(texto, TErro::Erro, TErro::BotaoOk);
         FatalExit::instance().exit(1, texto);
         return false;
@@ -380,8 +377,7 @@ bool TDataAccess::BuscaBeneficiario(const QString &tipo, const QString &ni)
         beneficiario_->close();
     } catch (const fb::Error &e) {
         beneficiario_->close();
-        TErro::ExibeMensagem(QStringLiteral("Não foi possível executar a consulta") + kRetornada + e.text(),
-                             TErro::Erro);
+        TErro::ExibeMensagem(e.userMessage(QStringLiteral("Não foi possível executar a consulta")), TErro::Erro);
         return false;
     }
     return achou;

@@ -1,5 +1,9 @@
 #include "validador/Linha.h"
 
+#include <cerrno>
+
+#include "platform/os/ErroSistema.h"
+
 #include <QStringDecoder>
 
 #include <QFileInfo>
@@ -201,8 +205,9 @@ QString TLeitorLinhas::Recusa(const QString &nome)
     if (!info.isFile())
         return QStringLiteral("O nome indicado não é um arquivo comum.");
     QFile arquivo(nome);
+    errno = 0;
     if (!arquivo.open(QIODevice::ReadOnly))
-        return QStringLiteral("Não foi possível abrir o arquivo: ") + arquivo.errorString();
+        return errosistema::CausaLeitura(errno, nome);
     const QByteArray inicio = arquivo.read(4096);
     if (inicio.isEmpty())
         return QStringLiteral("O arquivo está vazio.");

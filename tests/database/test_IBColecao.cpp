@@ -5,7 +5,9 @@
 
 #include "BancosInstalados.h"
 
+#include <QDir>
 #include <QFile>
+#include <functional>
 
 #include "TestSupport.h"
 #include "database/IBColecao.h"
@@ -441,6 +443,68 @@ TEST_F(IBColecaoTest, DatabaseFailuresShowFlagAndEnd)
     EXPECT_TRUE(dir.messages.lastText().startsWith(QStringLiteral("Não foi possível iniciar a transação. Mensagem retornada: ")))
         << dir.messages.lastText().toStdString();
     EXPECT_TRUE(FalhaBancoDeclaracao);
+}
+
+// A failure of a kind the user is told about in his own words (a full disk, a
+// file held by another program, ...) reaches the box alone: the procedure's or
+// the query's name and the engine's text are for the log. Any other failure
+// keeps the program's own message.
+TEST_F(IBColecaoTest, KnownEngineFailuresAreToldAloneWithoutTheLeadIn)
+{
+    TColecaoConta colecao(transacaoDeclaracao, QStringLiteral("K.FDB"));
+    ASSERT_TRUE(colecao.Inclui(1, QStringLiteral("x")));
+    fb::Dataset consulta(nullptr, colecao.TransacaoDeclaracao);
+    consulta.setSql(QStringLiteral("select * from CONTA"));
+    const QString arquivo = Dados(QStringLiteral("K.FDB"));
+    const QString motor = QStringLiteral("I/O error during \"write\" operation for file \"%1\"\n-No space left on device")
+                              .arg(arquivo);
+    const struct {
+        const char *nome;
+        std::function<void()> operacao;
+        bool termina;
+    } operacoes[] = {
+        {"procedure", [&] { colecao.Inclui(2, QStringLiteral("y")); }, true},
+        {"consulta", [&] { colecao.ExecutaConsulta(colecao.ConsultaExecucao.get()); }, true},
+        {"abrir", [&] { consulta.close(); colecao.AbrirConsulta(&consulta); }, true},
+        {"tenta abrir", [&] { consulta.close(); TColecao::TentaAbrirConsulta(&consulta); }, false},
+    };
+    for (fb::Error::Kind tipo : {fb::Error::Kind::NoSpace, fb::Error::Kind::InUse, fb::Error::Kind::Damaged}) {
+        const QString paraUsuario = fb::Error::textOf(tipo, arquivo);
+        for (const auto &o : operacoes) {
+            SCOPED_TRACE(o.nome);
+            FalhaBancoDeclaracao = false;
+            const size_t fins = dir.fatal.calls.size();
+            fb::Diagnostics::failNextExecute(fb::Error(tipo, paraUsuario, motor, -902, 335544344, QString()));
+            o.operacao();
+            EXPECT_EQ(dir.messages.lastText(), paraUsuario);
+            EXPECT_EQ(dir.fatal.calls.size(), fins + (o.termina ? 1 : 0));
+            colecao.RollbackRetaining();
+        }
+    }
+    // The engine's other failures keep the lead-in.
+    FalhaBancoDeclaracao = false;
+    fb::Diagnostics::failNextExecute(fb::Error(QStringLiteral("lock conflict on no wait transaction")));
+    colecao.Inclui(3, QStringLiteral("z"));
+    EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Não foi possível executar a procedure INCLUI_CONTA. Mensagem "
+                                                      "retornada: lock conflict on no wait transaction"));
+}
+
+// A declaration file that cannot be made names the system's cause in
+// Portuguese (here a folder in the way of the work copy), never its English.
+TEST_F(IBColecaoTest, ANewDeclarationFileThatCannotBeMadeSaysWhyInPortuguese)
+{
+    ASSERT_TRUE(QDir().mkpath(Dados(QStringLiteral("N.FDB.copia/dentro"))));
+    TColecaoConta colecao(transacaoDeclaracao, QStringLiteral("N.FDB"));
+    EXPECT_TRUE(FalhaBancoDeclaracao);
+    EXPECT_FALSE(QFile::exists(Dados(QStringLiteral("N.FDB"))));
+    const QString texto = dir.messages.lastText();
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Não foi possível criar o arquivo da declaração ") + Dados(QStringLiteral("N.FDB"))
+                                 + QStringLiteral(". ")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith(QStringLiteral("tente novamente."))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("Mensagem retornada"))) << texto.toStdString();
+    for (const char *ingles : {"directory", "exists", "error", "Unknown"})
+        EXPECT_FALSE(texto.contains(QLatin1String(ingles), Qt::CaseInsensitive)) << texto.toStdString();
 }
 
 // The installation databases the build makes (skipped when a build has none).

@@ -116,3 +116,37 @@ TEST(FbFalhas, AFullDiskUnderTheEngineIsToldAsSuch)
     EXPECT_EQ(int(c.kind()), int(fb::Error::Kind::Other));
     EXPECT_EQ(c.text(), QStringLiteral("lock conflict on no wait transaction"));
 }
+
+// The program's own message (a lead-in, the engine's text, a closing) stands
+// for any other failure; a known kind is told alone and the program's message
+// with the engine's text goes to the log.
+TEST(FbFalhas, TheLeadInStaysOnlyForFailuresOfNoKnownKind)
+{
+    const QString motor = QStringLiteral("I/O error during \"write\" operation for file \"/d/A.FDB\"");
+    const QString semEspaco = fb::Error::textOf(fb::Error::Kind::NoSpace, QStringLiteral("/d/A.FDB"));
+    const auto catalogo = [](const QString &t) { return QStringLiteral("Não foi possível iniciar a transação. Mensagem retornada: ") + t; };
+    const struct {
+        fb::Error erro;
+        QString abertura, fecho;
+        QString esperado, esperadoCatalogo;
+    } casos[] = {
+        {fb::Error(fb::Error::Kind::NoSpace, semEspaco, motor, -902, isc_io_error, QString()),
+         QStringLiteral("Não foi possível executar a procedure INCLUI_ATU_ZORV_ITEM"), QString(), semEspaco, semEspaco},
+        {fb::Error(fb::Error::Kind::NoSpace, semEspaco, motor, -902, isc_io_error, QString()),
+         QStringLiteral("Não foi possível abrir a consulta"), QStringLiteral(".\rO programa será fechado."), semEspaco,
+         semEspaco},
+        {fb::Error(QStringLiteral("violation of PRIMARY or UNIQUE KEY")),
+         QStringLiteral("Não foi possível executar a procedure P"), QString(),
+         QStringLiteral("Não foi possível executar a procedure P. Mensagem retornada: violation of PRIMARY or UNIQUE KEY"),
+         QStringLiteral("Não foi possível iniciar a transação. Mensagem retornada: violation of PRIMARY or UNIQUE KEY")},
+        {fb::Error(QString()), QStringLiteral("Não foi possível abrir a consulta"), QStringLiteral("."),
+         QStringLiteral("Não foi possível abrir a consulta. Mensagem retornada: ."),
+         QStringLiteral("Não foi possível iniciar a transação. Mensagem retornada: ")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.abertura.toStdString());
+        EXPECT_EQ(c.erro.userMessage(c.abertura, c.fecho), c.esperado);
+        EXPECT_EQ(c.erro.userMessage(catalogo), c.esperadoCatalogo);
+        EXPECT_FALSE(c.erro.userMessage(c.abertura, c.fecho).contains(QStringLiteral("I/O error")));
+    }
+}

@@ -11,6 +11,7 @@
 
 #include "ShellTeste.h"
 #include "platform/archive/Compression.h"
+#include "platform/fb/FbDatabase.h"
 #include "platform/os/AppPaths.h"
 #include "shell/FAssistCopSeg.h"
 #include "shell/FAssistRestCopSeg.h"
@@ -205,7 +206,8 @@ TEST_F(RestauraCopiaTeste, UmaDeclaracao_RecusadaPeloModelo_PaginaDeFalha)
 // Failures at each step leave the current set as it was and attaching.
 struct CasoFalha {
     const char *nome;
-    const char *texto; // the failure page's cause
+    const char *texto;           // the failure page's cause
+    const char *causa = nullptr; // its detail, when the case checks it
 };
 
 class RestauraCopiaFalhas : public RestauraCopiaTeste, public ::testing::WithParamInterface<CasoFalha> {};
@@ -221,6 +223,26 @@ TEST_P(RestauraCopiaFalhas, ConjuntoAtualFica)
     if (caso == "danificada") {
         copia = dir.file(QStringLiteral("danificada.cmp"));
         testsupport::writeBytes(copia, "isto não é uma cópia");
+    } else if (caso == "catalogo_de_outro_programa") {
+        // A database of the right year whose catalogue lacks its columns: the
+        // engine's English about them is for the log.
+        ASSERT_EQ(Compression().decompress(copia, temporaria), Compression::Done);
+        const QString estranho = temporaria + QStringLiteral("/Zorv.FDB");
+        QFile::remove(estranho);
+        {
+            fb::Database d(estranho);
+            d.createDatabase(8192, QStringLiteral("WIN1252"), false);
+            d.executeImmediate(QStringLiteral("CREATE TABLE VERSAO (ANO INTEGER, VERSAO INTEGER, GERACAO VARCHAR(20))"));
+            d.executeImmediate(QStringLiteral("CREATE TABLE ZORVS (ZORV_DK INTEGER)"));
+            d.disconnect();
+        }
+        bancos::Executa(estranho, QStringLiteral("INSERT INTO VERSAO VALUES (2014, 120, NULL)"));
+        bancos::Executa(estranho, QStringLiteral("INSERT INTO ZORVS VALUES (1)"));
+        Compression c;
+        ASSERT_TRUE(c.addFile(estranho));
+        ASSERT_TRUE(c.addFile(temporaria + QLatin1Char('/') + antes.first()));
+        copia = dir.file(QStringLiteral("estranha.cmp"));
+        ASSERT_EQ(c.compress(copia), Compression::Done);
     } else if (caso == "outra_versao" || caso == "falta_arquivo") {
         // A backup made by hand from the current files.
         ASSERT_EQ(Compression().decompress(copia, temporaria), Compression::Done);
@@ -238,6 +260,9 @@ TEST_P(RestauraCopiaFalhas, ConjuntoAtualFica)
             return;
         EXPECT_EQ(a->PaginaMostrada(), TFormAssistRestCopSeg::PaginaFalha);
         EXPECT_EQ(a->Interface()->Label4->text(), QString::fromUtf8(GetParam().texto));
+        if (GetParam().causa)
+            EXPECT_EQ(a->Interface()->Label3->text(), QString::fromUtf8(GetParam().causa))
+                << a->Interface()->Label3->text().toStdString();
     }, QStringLiteral("pagina5_") + QString::fromStdString(caso));
     EXPECT_EQ(Declaracoes(), antes);
     EXPECT_EQ(Catalogados(), 1);
@@ -248,7 +273,10 @@ TEST_P(RestauraCopiaFalhas, ConjuntoAtualFica)
 INSTANTIATE_TEST_SUITE_P(Casos, RestauraCopiaFalhas,
                          ::testing::Values(CasoFalha{"danificada", "Houve um erro na descompressão do arquivo de cópia de segurança."},
                                            CasoFalha{"outra_versao", "Houve um erro na restauração de cópia de segurança."},
-                                           CasoFalha{"falta_arquivo", "Houve um erro na restauração de cópia de segurança."}),
+                                           CasoFalha{"falta_arquivo", "Houve um erro na restauração de cópia de segurança."},
+                                           CasoFalha{"catalogo_de_outro_programa",
+                                                     "Houve um erro na restauração de cópia de segurança.",
+                                                     "O arquivo Zorv.FDB da cópia de segurança está danificado."}),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 // Localizar on both wizards opens the program's own dialogs in the backup

@@ -28,6 +28,7 @@
 #include "ui/Excecoes.h"
 #include "ui/FormMessageZorv.h"
 #include "ui_AssistGeracao.h"
+#include "platform/os/ErroSistema.h"
 
 namespace {
 
@@ -419,7 +420,7 @@ void TFoAssistGeracao::EntraGravacao()
                                    verificados_, false, ui->DBLCUF->currentText().trimmed().toUpper(), banco);
     } catch (const std::exception &e) {
         FalhaGravacao = true;
-        ui->LErro->setText(QString::fromUtf8(e.what()));
+        ui->LErro->setText(errosistema::TextoExcecao(e));
         Resultado = 234;
     }
     if (!arquivo_.MensagemErro.isEmpty() && Resultado != 0 && Resultado != 100 && Resultado != 99 &&

@@ -11,6 +11,7 @@
 #include "platform/os/AppPaths.h"
 #include "platform/os/WaitCursor.h"
 #include "ui_FResultTrans.h"
+#include "platform/os/ErroSistema.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ void TFrResultTrans::Transmite()
     } catch (const std::exception &e) {
         // The file being sent, if any, failed; every file not answered keeps
         // the failure's text, and the first of them is shown.
-        const QString texto = QString::fromUtf8(e.what());
+        const QString texto = errosistema::TextoExcecao(e);
         const int primeiro = int(mensagens_.size());
         for (int i = primeiro; i < ui->LbxResultado->count(); ++i) {
             QListWidgetItem *item = ui->LbxResultado->item(i);

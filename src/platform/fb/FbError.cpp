@@ -18,6 +18,7 @@ constexpr intptr_t kOutOfMemory = 335544430; // isc_virmemexh
 std::optional<QString> failCommit;
 std::optional<QString> failRollback;
 std::optional<QString> failExecute;
+std::optional<Error> failExecuteWith;
 quint64 executed = 0;
 quint64 prepared = 0;
 
@@ -149,6 +150,21 @@ Error Error::fromStatusVector(const intptr_t *vector, const QString &formatted)
     return Error(kind, textOf(kind, file), formatted, sqlCode, gds, QString::fromLatin1(state));
 }
 
+QString Error::userMessage(const QString &lead, const QString &tail) const
+{
+    return userMessage([&lead, &tail](const QString &engine) {
+        return lead + QStringLiteral(". Mensagem retornada: ") + engine + tail;
+    });
+}
+
+QString Error::userMessage(const std::function<QString(const QString &)> &message) const
+{
+    if (kind_ == Kind::Other)
+        return message(text_);
+    qCWarning(lcEngine).noquote() << message(engineText_);
+    return text_;
+}
+
 bool Error::isOutOfMemory() const
 {
     return gdsCode_ == kOutOfMemory;
@@ -157,12 +173,14 @@ bool Error::isOutOfMemory() const
 void Diagnostics::failNextCommit(const QString &text) { failCommit = text; }
 void Diagnostics::failNextRollback(const QString &text) { failRollback = text; }
 void Diagnostics::failNextExecute(const QString &text) { failExecute = text; }
+void Diagnostics::failNextExecute(const Error &error) { failExecuteWith = error; }
 
 void Diagnostics::clearFaults()
 {
     failCommit.reset();
     failRollback.reset();
     failExecute.reset();
+    failExecuteWith.reset();
 }
 
 quint64 Diagnostics::statementCount() { return executed; }
@@ -180,6 +198,11 @@ void Diagnostics::beforeRollback() { raiseIfSet(failRollback); }
 void Diagnostics::beforeExecute()
 {
     raiseIfSet(failExecute);
+    if (failExecuteWith) {
+        const Error error = *failExecuteWith;
+        failExecuteWith.reset();
+        throw error;
+    }
     ++executed;
 }
 

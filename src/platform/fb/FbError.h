@@ -4,6 +4,7 @@
 // engine (GDS) code of the status vector.
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 
 namespace fb {
@@ -35,6 +36,19 @@ public:
     // error number read from the vector. The layer raises through here; the
     // engine's text goes to the log when the kind is known.
     static Error fromStatusVector(const intptr_t *vector, const QString &formatted);
+
+    // What the user is told of this failure where the program's own message
+    // puts the engine's text after a lead-in that says what was being done:
+    // `lead` + ". Mensagem retornada: " + the engine's text + `tail`. A failure
+    // of a known kind is told alone, in the user's words (a procedure's or a
+    // query's name means nothing to a clerk); the program's message with the
+    // engine's text goes to the log. Any other failure is told in the
+    // program's message.
+    QString userMessage(const QString &lead, const QString &tail = QString()) const;
+    // The same where the program's message is made by `message` from the
+    // engine's text (a catalogue text with its argument).
+    QString userMessage(const std::function<QString(const QString &)> &message) const;
+
     int sqlCode() const { return sqlCode_; }
     intptr_t gdsCode() const { return gdsCode_; }
     QString sqlState() const { return sqlState_; }
@@ -61,6 +75,8 @@ public:
     static void failNextCommit(const QString &text = QStringLiteral("injected commit failure"));
     static void failNextRollback(const QString &text = QStringLiteral("injected rollback failure"));
     static void failNextExecute(const QString &text = QStringLiteral("injected statement failure"));
+    // The next statement run fails with `error` (a failure of a known kind).
+    static void failNextExecute(const Error &error);
     static void clearFaults();
 
     static quint64 statementCount();

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "platform/ui/MessageService.h"
+#include "platform/os/ErroSistema.h"
 
 namespace {
 
@@ -364,7 +365,7 @@ void TCustomGrid::Guarded(const std::function<void()> &op)
     } catch (const EInvalidGridOperation &e) {
         MessageService::instance().show(e.Message(), QStringLiteral("Erro"), MessageService::IconError);
     } catch (const std::exception &e) {
-        MessageService::instance().show(QString::fromUtf8(e.what()), QStringLiteral("Erro"),
+        MessageService::instance().show(errosistema::TextoExcecao(e), QStringLiteral("Erro"),
                                         MessageService::IconError);
     } catch (...) {
         MessageService::instance().show(QStringLiteral("Erro inesperado."), QStringLiteral("Erro"),

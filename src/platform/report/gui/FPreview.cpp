@@ -15,6 +15,7 @@
 #include "platform/report/gui/ReportPreviewWidget.h"
 #include "platform/ui/MessageService.h"
 #include "ui_FPreview.h"
+#include "platform/os/ErroSistema.h"
 
 static void initPreviewResources()
 {
@@ -134,7 +135,7 @@ void TFoPreview::runGuarded(const std::function<void()> &step)
     } catch (const ReportError &e) {
         MessageService::instance().show(e.text(), QStringLiteral("Erro"), MessageService::IconError);
     } catch (const std::exception &e) {
-        MessageService::instance().show(QString::fromLocal8Bit(e.what()), QStringLiteral("Erro"), MessageService::IconError);
+        MessageService::instance().show(errosistema::TextoExcecao(e), QStringLiteral("Erro"), MessageService::IconError);
     } catch (...) {
         MessageService::instance().show(QStringLiteral("Erro inesperado na preparação do relatório."), QStringLiteral("Erro"),
                                         MessageService::IconError);

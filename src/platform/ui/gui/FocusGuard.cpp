@@ -12,6 +12,7 @@
 
 #include "platform/ui/MessageService.h"
 #include "platform/ui/gui/OrdemTeclas.h"
+#include "platform/os/ErroSistema.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ bool FocusGuard::runCheck(QWidget *widget)
         mayLeave = check();
     } catch (const EAbort &) {
     } catch (const std::exception &e) {
-        MessageService::instance().show(QString::fromUtf8(e.what()), QStringLiteral("Erro"),
+        MessageService::instance().show(errosistema::TextoExcecao(e), QStringLiteral("Erro"),
                                         MessageService::IconError);
     } catch (...) {
         MessageService::instance().show(QStringLiteral("Erro inesperado."), QStringLiteral("Erro"),

@@ -1,0 +1,250 @@
+// An import that runs out of room on a real full disk: a child process (this
+// test program run again with one case selected) works on a copy of the
+// program folder in a small tmpfs of its own (a mount namespace of an
+// unprivileged user, `unshare`), fills the disk and imports. The engine fails
+// to write, the program tells the user in his words and ends at once. The
+// parent then takes back what the child left on the disk and opens the
+// declaration: it is as it was before the import, and importing again (now
+// with room) stores what a clean import stores.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "AnaliseTeste.h"
+#include "BancosInstalados.h"
+#include "ImportacaoTeste.h"
+#include "TestSupport.h"
+#include "database/IBColecao.h"
+#include "model/Contribuinte.h"
+#include "platform/fb/FbError.h"
+#include "platform/os/AppPaths.h"
+#include "validador/Importacao.h"
+
+namespace {
+
+// The declaration's earlier import, and the bigger one that meets the full disk.
+constexpr int kAntes = 1500;
+constexpr int kNovos = 8000;
+const QString kArquivoBanco = QStringLiteral("ZORV2014CHEIO.FDB");
+
+// The program folder on the small disk, the import file, and where the child
+// leaves the texts it showed.
+const char *const kVarPasta = "ZORV_TESTE_CHEIO_PASTA";
+const char *const kVarArquivo = "ZORV_TESTE_CHEIO_ARQUIVO";
+const char *const kVarSaida = "ZORV_TESTE_CHEIO_SAIDA";
+
+QString Cpf(int i)
+{
+    const QString base = QString::number(200000000 + qint64(i) * 11);
+    return base + TCpf::CalculaDV(base);
+}
+
+void GeraArquivo(const QString &nome, int primeiro, int quantos)
+{
+    QByteArray texto = "ZORV|2014|2013|N||F8UCL6S|\r\nRESPO|12345678909|JOAO DA SILVA|61|33334444||||\r\n"
+                       "DECPJ|12345678000195|EMPRESA MODELO LTDA|0|12345678909|N|N|N|N|N|N|N||\r\nIDREC|0561|\r\n";
+    QByteArray meses;
+    for (int m = 0; m < 13; ++m)
+        meses += "1000|";
+    for (int i = primeiro; i < primeiro + quantos; ++i) {
+        QByteArray nome = "PESSOA CHEIA ";
+        for (int n = i; nome.size() < 17; n /= 26)
+            nome += char('A' + n % 26);
+        texto += "BPFDEC|" + Cpf(i).toLatin1() + "|" + nome + "||\r\n";
+        texto += "RTRT|" + meses + "\r\n";
+        texto += "RTIRF|" + meses + "\r\n";
+    }
+    texto += "FIMZORV|\r\n";
+    testsupport::writeBytes(nome, texto);
+}
+
+// Answers 3 (add the amounts) to every duplicate.
+TFimImportacao Importa(const QString &nome, const QString &arquivoBanco = kArquivoBanco)
+{
+    TArquivoDados &d = analiseteste::NovaExecucao();
+    if (!AnalisaArquivoCompleto(nome) || !d.Concluido)
+        return TFimImportacao::Falhou;
+    d.ArquivoBanco = arquivoBanco;
+    TOpcoesImportacao opcoes;
+    opcoes.Lote = 100;
+    opcoes.TratadorConflito = [](const TConflitoItem &, bool &paraTodos) {
+        paraTodos = true;
+        return quint8(3);
+    };
+    return ImportaArquivoCompleto(nome, opcoes);
+}
+
+QString Estado(fb::Database *banco)
+{
+    fb::Transaction t(banco);
+    t.start();
+    fb::Statement q(banco, &t);
+    q.setSql(QStringLiteral(
+        "select (select count(*) from ZORV_ITENS), (select coalesce(sum(VL_RENDIME_JAN), 0) from ZORV_ITENS), "
+        "(select count(*) from BENEFICIARIOS), (select count(*) from ZORVS), "
+        "(select coalesce(sum(TOT_BENEF), 0) from RESUMOS), (select coalesce(sum(TOT_REND), 0) from RESUMOS) "
+        "from RDB$DATABASE"));
+    q.open();
+    QStringList c;
+    for (int i = 0; i < q.fieldCount(); ++i)
+        c << q.field(i).asString();
+    q.close();
+    t.commit();
+    return c.join(u' ');
+}
+
+class TAbreArquivo : public TColecao {
+public:
+    explicit TAbreArquivo(const QString &arquivo) { AbrirBancoDeclaracao(arquivo, false); }
+};
+
+// The child's end: what it showed goes to the parent's file, then the
+// process ends at once as the program's own service ends it.
+class FimGravado : public FatalExit {
+public:
+    FimGravado(const ScriptedMessageService &mensagens, QString saida) : mensagens_(mensagens), saida_(std::move(saida)) {}
+    void exit(int code, const QString &) override
+    {
+        Grava(QStringLiteral("FIM"));
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    void Grava(const QString &fim) const
+    {
+        QStringList linhas;
+        for (const auto &m : mensagens_.shown)
+            linhas << m.text;
+        linhas << fim;
+        testsupport::writeBytes(saida_, linhas.join(QStringLiteral("\n--\n")).toUtf8());
+    }
+
+private:
+    const ScriptedMessageService &mensagens_;
+    QString saida_;
+};
+
+// Fills the disk of `pasta` but `sobra` bytes.
+void EnchePasta(const QString &pasta, qint64 sobra)
+{
+    const QByteArray caminho = QFile::encodeName(pasta + QStringLiteral("/enchimento"));
+    const int fd = ::open(caminho.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    const QByteArray bloco(64 * 1024, '\0');
+    qint64 total = 0;
+    for (;;) {
+        const ssize_t n = ::write(fd, bloco.constData(), size_t(bloco.size()));
+        if (n <= 0)
+            break;
+        total += n;
+    }
+    ASSERT_EQ(errno, ENOSPC);
+    ASSERT_EQ(::ftruncate(fd, std::max<qint64>(0, total - sobra)), 0);
+    ::close(fd);
+}
+
+// The child's part. Skipped when the test program runs normally.
+TEST(DiscoCheioImportacaoFilho, ImportaSemEspaco)
+{
+    const QString pasta = qEnvironmentVariable(kVarPasta);
+    if (pasta.isEmpty())
+        GTEST_SKIP() << "run by DiscoCheioImportacao only";
+    AppPaths::setProgramDir(pasta);
+    ScriptedMessageService mensagens;
+    ScopedMessageService escopo(&mensagens);
+    FimGravado fim(mensagens, qEnvironmentVariable(kVarSaida));
+    ScopedFatalExit escopoFim(&fim);
+    EnchePasta(pasta, 256 * 1024);
+    const TFimImportacao r = Importa(qEnvironmentVariable(kVarArquivo));
+    fim.Grava(QStringLiteral("TERMINOU %1").arg(int(r)));
+}
+
+bool TemUnshare()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty()
+        && QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("true")}) == 0;
+}
+
+class DiscoCheioImportacao : public importacaoteste::ProgramaComBancos<> {};
+
+TEST_F(DiscoCheioImportacao, TerminaDizendoOQueHouveEDeixaADeclaracaoComoEra)
+{
+    if (!TemUnshare())
+        GTEST_SKIP() << "no user namespaces here: a small disk of the test's own cannot be mounted";
+    const QString nome = dir.file(QStringLiteral("cheio.txt"));
+    GeraArquivo(nome, kAntes, kNovos);
+    QString antes, limpa;
+    const QString primeiro = dir.file(QStringLiteral("antes.txt"));
+    GeraArquivo(primeiro, 0, kAntes);
+    {
+        // What both imports store with room enough, in a declaration of its own.
+        const QString outra = QStringLiteral("ZORV2014LIMPA.FDB");
+        TAbreArquivo abre(outra);
+        ASSERT_EQ(Importa(primeiro, outra), TFimImportacao::Concluida);
+        ASSERT_EQ(Importa(nome, outra), TFimImportacao::Concluida);
+        limpa = Estado(TColecao::BancoDeclaracao());
+    }
+    TArquivoDados::Libera();
+    TColecao::LiberaConexoes();
+    {
+        TAbreArquivo abre(kArquivoBanco);
+        ASSERT_EQ(Importa(primeiro), TFimImportacao::Concluida);
+        antes = Estado(TColecao::BancoDeclaracao());
+    }
+    TArquivoDados::Libera();
+    TColecao::LiberaConexoes();
+
+    QTemporaryDir disco;
+    const QString saida = dir.file(QStringLiteral("mensagens.txt"));
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QLatin1String(kVarPasta), disco.path());
+    ambiente.insert(QLatin1String(kVarArquivo), nome);
+    ambiente.insert(QLatin1String(kVarSaida), saida);
+    ambiente.insert(QStringLiteral("ORIGEM"), dir.path());
+    ambiente.insert(QStringLiteral("DISCO"), disco.path());
+    ambiente.insert(QStringLiteral("TESTE"), QCoreApplication::applicationFilePath());
+    QProcess filho;
+    filho.setProcessEnvironment(ambiente);
+    filho.setProcessChannelMode(QProcess::ForwardedChannels);
+    // The child's disk lives as long as its namespace: what the failed
+    // import left there is copied back before it goes.
+    filho.start(QStringLiteral("unshare"),
+                {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                 QStringLiteral("mount -t tmpfs -o size=40m tmpfs \"$DISCO\" && cp -a \"$ORIGEM\"/DADOS \"$DISCO\"/ "
+                                "&& { \"$TESTE\" --gtest_filter=DiscoCheioImportacaoFilho.ImportaSemEspaco; r=$?; "
+                                "cp -a \"$DISCO\"/DADOS/. \"$ORIGEM\"/DADOS/; exit $r; }")});
+    ASSERT_TRUE(filho.waitForFinished(180000));
+    EXPECT_EQ(filho.exitCode(), 1) << "the program ends through its forced exit";
+
+    // One box, in the user's words, naming the file; nothing of the engine.
+    const QStringList mostrou = QString::fromUtf8(testsupport::readBytes(saida)).split(QStringLiteral("\n--\n"));
+    ASSERT_EQ(mostrou.size(), 2) << mostrou.join(u'|').toStdString();
+    EXPECT_EQ(mostrou.last(), QStringLiteral("FIM"));
+    EXPECT_TRUE(mostrou.first().startsWith(QStringLiteral("Não há espaço suficiente em disco para gravar no arquivo ")))
+        << mostrou.first().toStdString();
+    EXPECT_TRUE(mostrou.first().contains(disco.path() + QStringLiteral("/DADOS/"))) << mostrou.first().toStdString();
+    EXPECT_FALSE(mostrou.first().contains(QStringLiteral("Mensagem retornada")));
+    EXPECT_FALSE(mostrou.first().contains(QStringLiteral("procedure")));
+
+    // The declaration as it was.
+    EXPECT_EQ(bancos::ErrosDeValidacao(AppPaths::findNoCase(AppPaths::dataDir(), kArquivoBanco)).toStdString(), "");
+    TAbreArquivo abre(kArquivoBanco);
+    EXPECT_TRUE(importacaoteste::EscritaForcada());
+    EXPECT_EQ(Estado(TColecao::BancoDeclaracao()).toStdString(), antes.toStdString());
+    EXPECT_TRUE(dir.messages.shown.empty());
+
+    // With room again the same import stores all of its beneficiaries.
+    ASSERT_EQ(Importa(nome), TFimImportacao::Concluida);
+    EXPECT_EQ(Estado(TColecao::BancoDeclaracao()).toStdString(), limpa.toStdString());
+    EXPECT_NE(limpa, antes);
+}
+
+} // namespace
