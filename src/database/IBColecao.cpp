@@ -53,6 +53,15 @@ void Termina(const QString &motivo)
     FatalExit::instance().exit(1, motivo);
 }
 
+// A failure told in the user's own words no longer carries the program's
+// lead-in, which said that the program would close: say it after the cause.
+QString AvisaFim(const fb::Error &e, const QString &texto)
+{
+    if (e.kind() == fb::Error::Kind::Other)
+        return texto;
+    return texto + QStringLiteral("\n\nO programa será fechado.");
+}
+
 QString MensagemConexao(const fb::Database &banco, const fb::Error &e)
 {
     return e.userMessage(QStringLiteral("Não foi possível estabelecer a conexão com o banco de dados ")
@@ -76,7 +85,7 @@ bool ConectaDeclaracao(fb::Database &banco, const QString &arquivo)
         return true;
     } catch (const fb::Error &e) {
         FalhaBancoDeclaracao = true;
-        const QString texto = MensagemConexao(banco, e);
+        const QString texto = AvisaFim(e, MensagemConexao(banco, e));
         Mostra(texto);
         Termina(texto);
         return false;
@@ -212,7 +221,7 @@ void TColecao::AbrirBancoComum()
             c.comum->setParams(parametrosConexao());
             c.comum->connect();
         } catch (const fb::Error &e) {
-            const QString texto = MensagemConexao(*c.comum, e);
+            const QString texto = AvisaFim(e, MensagemConexao(*c.comum, e));
             if (!FalhaBancoComum)
                 Mostra(texto);
             FalhaBancoComum = true;
@@ -535,8 +544,9 @@ void TColecao::CarregaAtual(void *objeto)
 
 // --- transactions -------------------------------------------------------------------
 
-bool TColecao::FalhaTransacao(const fb::Error &, const QString &mensagem)
+bool TColecao::FalhaTransacao(const fb::Error &e, const QString &texto)
 {
+    const QString mensagem = AvisaFim(e, texto);
     FalhaBancoDeclaracao = true;
     Mostra(mensagem);
     Termina(mensagem);
@@ -617,8 +627,8 @@ bool TColecao::ExecutaProcedure(fb::StoredProc *procedimento)
         procedimento->execProc();
         return true;
     } catch (const fb::Error &e) {
-        const QString texto
-            = e.userMessage(QStringLiteral("Não foi possível executar a procedure ") + procedimento->storedProcName());
+        const QString texto = AvisaFim(
+            e, e.userMessage(QStringLiteral("Não foi possível executar a procedure ") + procedimento->storedProcName()));
         Mostra(texto);
         Termina(texto);
         return false;
@@ -633,7 +643,7 @@ bool TColecao::ExecutaConsulta(fb::Statement *consulta)
         consulta->execute();
         return true;
     } catch (const fb::Error &e) {
-        const QString texto = e.userMessage(QStringLiteral("Não foi possível executar a consulta"));
+        const QString texto = AvisaFim(e, e.userMessage(QStringLiteral("Não foi possível executar a consulta")));
         Mostra(texto);
         FlagFalhaConsulta() = true;
         Termina(texto);
@@ -653,10 +663,10 @@ bool TColecao::AbreComFalhaFatal(Abrir abrir)
         const QString texto = e.isOutOfMemory()
             ? QStringLiteral("Recurso de Memória insuficiente para esta operação. Esta execução do sistema está instável.")
                 + QChar(13) + QStringLiteral("O programa será fechado automaticamente. Mensagem retornada: ") + e.text()
-            : e.userMessage(QStringLiteral("Não foi possível abrir a consulta"),
+            : AvisaFim(e, e.userMessage(QStringLiteral("Não foi possível abrir a consulta"),
                             QStringLiteral(".") + QChar(13)
                                 + QStringLiteral("O programa será fechado automaticamente. Por favor entrar em contato "
-                                                 "com o suporte Zorv."));
+                                                 "com o suporte Zorv.")));
         Mostra(texto);
         FlagFalhaConsulta() = true;
         Termina(texto);

@@ -476,7 +476,9 @@ TEST_F(IBColecaoTest, KnownEngineFailuresAreToldAloneWithoutTheLeadIn)
             const size_t fins = dir.fatal.calls.size();
             fb::Diagnostics::failNextExecute(fb::Error(tipo, paraUsuario, motor, -902, 335544344, QString()));
             o.operacao();
-            EXPECT_EQ(dir.messages.lastText(), paraUsuario);
+            // Where the program then closes, the box says so after the cause.
+            EXPECT_EQ(dir.messages.lastText(),
+                      o.termina ? paraUsuario + QStringLiteral("\n\nO programa será fechado.") : paraUsuario);
             EXPECT_EQ(dir.fatal.calls.size(), fins + (o.termina ? 1 : 0));
             colecao.RollbackRetaining();
         }

@@ -233,6 +233,7 @@ TEST_F(DiscoCheioImportacao, TerminaDizendoOQueHouveEDeixaADeclaracaoComoEra)
     EXPECT_TRUE(mostrou.first().contains(disco.path() + QStringLiteral("/DADOS/"))) << mostrou.first().toStdString();
     EXPECT_FALSE(mostrou.first().contains(QStringLiteral("Mensagem retornada")));
     EXPECT_FALSE(mostrou.first().contains(QStringLiteral("procedure")));
+    EXPECT_TRUE(mostrou.first().endsWith(QStringLiteral("O programa será fechado."))) << mostrou.first().toStdString();
 
     // The declaration as it was.
     EXPECT_EQ(bancos::ErrosDeValidacao(AppPaths::findNoCase(AppPaths::dataDir(), kArquivoBanco)).toStdString(), "");
