@@ -93,13 +93,12 @@ endfunction()
 # --- unity builds: a target's units compiled a few at a time in one unit each,
 # so that the headers they share (Qt's, the folder's own) are read and their
 # templates made once per batch. ZORV_UNITY_BATCH sets the batch size (0: no
-# unity build). A unit whose names clash with another's in the same batch is
-# built on its own: set_source_files_properties(<file> PROPERTIES
-# SKIP_UNITY_BUILD_INCLUSION ON) in the folder's CMakeLists.txt.
-# Units that define the same file-local name as another (cmake/unity_clashes.py
-# finds them) are built on their own. Test programs are not unity-built: their
-# files repeat helper names freely.
+# unity build). Units that define the same file-local name as another (cmake/unity_clashes.py
+# finds them) are built on their own, and so are those of ZORV_UNITY_ALONE
+# (paths from the checkout), whose clashes the scan does not see.
 set(ZORV_UNITY_BATCH 8 CACHE STRING "Units per unity batch (0: no unity build)")
+# test_suite.cpp: two controlsuite headers define TuxFormPosition each.
+set(ZORV_UNITY_ALONE tests/controlsuite/test_suite.cpp)
 function(zorv_unity target srcs)
   if(NOT ZORV_UNITY_BATCH GREATER 0)
     return()
@@ -109,6 +108,9 @@ function(zorv_unity target srcs)
   if(srcs)
     execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/unity_clashes.py ${srcs}
       OUTPUT_VARIABLE alone COMMAND_ERROR_IS_FATAL ANY)
+    foreach(f IN LISTS ZORV_UNITY_ALONE)
+      list(APPEND alone ${CMAKE_SOURCE_DIR}/${f})
+    endforeach()
     if(alone)
       set_source_files_properties(${alone} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
@@ -204,6 +206,7 @@ function(zorv_tests label)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(exe test_${label})
   add_executable(${exe} ${srcs})
+  zorv_unity(${exe} "${srcs}")
   target_link_libraries(${exe} PRIVATE zorv_testsupport ${Z_LINKS})
   target_compile_options(${exe} PRIVATE ${ZORV_TEST_COMPILE_OPTIONS})
   target_precompile_headers(${exe} REUSE_FROM zorv_pch_tests)

@@ -5,9 +5,11 @@ Units of a unity batch are compiled as one, so two units that define the same
 file-local name (in an anonymous namespace, or static) would clash. Given the
 target's .cpp files, prints (separated by ';') every unit that defines such a
 name already defined by an earlier unit; cmake/Zorv.cmake builds those on their
-own. The scan reads declarations at file scope by their form, not by a full
-parse: a clash it misses shows as a "redefinition" error, and the unit then goes
-on the list in src/CMakeLists.txt.
+own, and so is every unit that opens a namespace to the units after it
+(a "using namespace" at file scope). The scan reads declarations at file
+scope by their form, not by a full parse: a clash it misses shows as a
+"redefinition" or "ambiguous" error, and the unit then goes on the list
+ZORV_UNITY_ALONE in cmake/Zorv.cmake.
 """
 import re
 import sys
@@ -35,10 +37,13 @@ def local_names(path):
                 anonymous.append(depth)
                 depth += 1
                 continue
+            if depth == 0 and re.match(r'^using\s+namespace\b', text):
+                names.add(' using namespace')
             inside = anonymous and depth == anonymous[-1] + 1
-            if inside or (depth == 0 and text.startswith('static ')):
+            if inside or (depth == 0 and re.match(r'^(static|inline|using)\s', text)):
                 m = (re.match(r'^(?:struct|class|enum(?:\s+class)?|union)\s+(\w+)', text)
-                     or re.match(r'^using\s+(\w+)\s*=', text))
+                     or re.match(r'^using\s+(\w+)\s*=', text)
+                     or re.match(r'^using\s+[\w:]*::(\w+)\s*;', text))
                 if m:
                     names.add(m.group(1))
                 else:
@@ -60,7 +65,7 @@ def main(files):
     alone = []
     for path in sorted(f for f in files if f.endswith('.cpp')):
         names = local_names(path)
-        if names & seen:
+        if names & seen or ' using namespace' in names:
             alone.append(path)
         else:
             seen |= names
