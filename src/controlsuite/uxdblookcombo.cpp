@@ -22,6 +22,7 @@
 #include "controlsuite/uxdblook_p.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/gui/FocusGuard.h"
+#include "platform/ui/gui/OrdemTeclas.h"
 
 using uxdblook::FlagScope;
 using uxdblook::kDuplicateSource;
@@ -1297,7 +1298,7 @@ void TuxDBCustomLookupCombo::focusOutEvent(QFocusEvent *e)
     if (IsDroppedDown() && e->reason() == Qt::ActiveWindowFocusReason && QApplication::activeWindow() == grid_) {
         // A platform that activates the list's window: the combo's window takes it back.
         QPointer<TuxDBCustomLookupCombo> self = this;
-        QTimer::singleShot(0, this, [self] {
+        OrdemTeclas::Depois(this, [self] {
             if (self && self->window()) {
                 self->window()->activateWindow();
                 self->setFocus(Qt::OtherFocusReason);

@@ -479,7 +479,7 @@ void TuxCustomDBGrid::DrawFooterCell(QPainter &p, int gridCol, const QRect &band
     const int textTop = b + (d - b - fm.height()) / 2;
     const int textLeft = a + 5;
     const int textRight = textLeft + ColWidths(gridCol) - 7;
-    const Qt::Alignment align = field && field->IsNumeric() ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment align = field ? field->Alignment() & Qt::AlignHorizontal_Mask : Qt::AlignLeft;
     p.setPen(palette().color(QPalette::ButtonText));
     p.drawText(rectLTRB(textLeft, textTop, textRight, d), int(align) | Qt::AlignTop | Qt::TextWordWrap, text);
 }
@@ -1031,9 +1031,9 @@ void TuxCustomDBGrid::DrawDataCellAt(QPainter &p, int col, int dataRow, const QR
             else
                 PaintDataBackground(p, rect, dataRow, false);
         }
-        Qt::Alignment a = Qt::AlignLeft;
-        if (field && field->IsNumeric())
-            a = Qt::AlignRight;
+        // The field's alignment: right for numbers unless it says otherwise
+        // (an amount kept as text says right too).
+        Qt::Alignment a = field ? field->Alignment() & Qt::AlignHorizontal_Mask : Qt::AlignLeft;
         if (field) {
             QString word, params;
             GetControlInfo(field->FieldName(), word, params);

@@ -11,6 +11,7 @@
 #include "database/IBColecaoResumo.h"
 #include "model/Zorv.h"
 #include "platform/os/WaitCursor.h"
+#include "platform/fb/FbDatabase.h"
 #include "platform/os/AppPaths.h"
 
 namespace {
@@ -491,10 +492,34 @@ bool TColecaoZorv::AbrirDeclaracao(TZorv &declaracao)
 {
     if (!LocalizaDeclaracao(declaracao))
         return false;
+    // Checked before anything reads the file (loading the declaration does).
+    const QString arquivo = Texto(ConsultaPrincipal.get(), QStringLiteral("ARQUIVO"));
+    if (!ArquivoIntegro(arquivo.isEmpty() ? NomeArquivo(declaracao) : arquivo))
+        return false;
     declaracao.LiberaColecoes();
     CarregaObjeto(&declaracao, ConsultaPrincipal.get());
     AbrirBancoDeclaracao(NomeArquivo(declaracao), false);
     return true;
+}
+
+bool TColecaoZorv::ArquivoIntegro(const QString &nomeArquivo)
+{
+    // A cut file (a full disk, a copy that stopped) would open and lose its
+    // missing pages only when they are read: the user is sent to the repair
+    // before anything is stored in it. A missing file is the connection's
+    // business (a new declaration makes it).
+    const QString arquivo = AppPaths::findNoCase(AppPaths::dataDir(), nomeArquivo);
+    QString detalhe;
+    const fb::Database::FileState estado = fb::Database::checkFile(arquivo, &detalhe);
+    if (estado == fb::Database::FileState::Ok || estado == fb::Database::FileState::Missing)
+        return true;
+    qWarning("%s: %s", qPrintable(arquivo), qPrintable(detalhe));
+    Mostra(QStringLiteral("O arquivo da declaração ") + arquivo +
+           (estado == fb::Database::FileState::Truncated ? QStringLiteral(" está incompleto (danificado)")
+                                                          : QStringLiteral(" está danificado")) +
+           QStringLiteral(" e não pode ser aberto. Utilize a opção \"Verificação de consistência do banco de dados\" "
+                          "do menu Ferramentas para tentar recuperá-lo, ou restaure a última cópia de segurança."));
+    return false;
 }
 
 bool TColecaoZorv::ReabrirDeclaracao(TZorv &declaracao)

@@ -46,7 +46,10 @@ public:
     // Raises EColecaoError 46 (CNPJ) or 47 (CPF) for a declaration already
     // catalogued.
     void NovaDeclaracao(TZorv &declaracao);
+    // False (with a message pointing to the repair) when the declaration's
+    // file fails the quick check of its header and page count.
     bool AbrirDeclaracao(TZorv &declaracao);
+    static bool ArquivoIntegro(const QString &nomeArquivo);
     bool ReabrirDeclaracao(TZorv &declaracao);
     void Salvar(TZorv &declaracao) { GravaDeclaracao(declaracao); }
     // Raises EColecaoError 46 or 47 when a changed declarant number or year

@@ -548,6 +548,11 @@ void TColecaoZorvItem::CarregaParaVerificacao(TZorvItem &item, fb::Dataset *cons
     CarregaLinha(item, *consulta, 2);
 }
 
+void TColecaoZorvItem::CarregaParaVerificacao(TZorvItem &item, const fb::Statement &linha)
+{
+    CarregaLinha(item, linha, 2);
+}
+
 // ---------------------------------------------------------------------------------------
 // Loading
 

@@ -73,6 +73,8 @@ public:
     // --- loaders --------------------------------------------------------------------
     void CarregaDoDataSet(TZorvItem &item, fb::Dataset *consulta);
     void CarregaParaVerificacao(TZorvItem &item, fb::Dataset *consulta);
+    // The same from a row of the process walk (ZORV_ITENS_PROC_VP).
+    void CarregaParaVerificacao(TZorvItem &item, const fb::Statement &linha);
     void CarregaJudiciais(TZorvItem &item);
     void LimpaJudiciais(TZorvItem &item);
     void CarregaIsentos(TZorvItem &item);

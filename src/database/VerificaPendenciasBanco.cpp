@@ -55,7 +55,8 @@ void CarregaItemDaLinha(TZorvItem &item, fb::Statement &linha)
 // The rows of ZORV_ITENS_PROC_VP, one item (or one source without items) each.
 class TLinhasProcessoBanco : public ILinhasProcesso {
 public:
-    explicit TLinhasProcessoBanco(TZorv &declaracao) : colecao_(TColecaoAnexo::CreateProcessos(&declaracao)) {}
+    explicit TLinhasProcessoBanco(TZorv &declaracao)
+        : declaracao_(declaracao), colecao_(TColecaoAnexo::CreateProcessos(&declaracao)) {}
 
     bool Proxima() override
     {
@@ -78,11 +79,20 @@ public:
     {
         anexo.Limpa();
         colecao_->CarregaDeConsulta(anexo, linha());
+        if (!itens_) {
+            itens_ = TColecaoZorvItem::CreateLeitura(&declaracao_, &anexo);
+            if (FalhaBancoDeclaracao)
+                itens_.reset();
+        }
     }
     void CarregaItem(TZorvItem &item) override
     {
         if (CarregaItemProcesso())
             CarregaItemProcesso()(item, *linha());
+        else if (itens_)
+            // The whole item, with its court-suspended and exempt values,
+            // as the declarant's own items are checked.
+            itens_->CarregaParaVerificacao(item, *linha());
         else
             CarregaItemDaLinha(item, *linha());
     }
@@ -90,7 +100,9 @@ public:
 private:
     fb::Statement *linha() const { return colecao_->ConsultaProcessos.get(); }
 
+    TZorv &declaracao_;
     std::unique_ptr<TColecaoAnexo> colecao_;
+    std::unique_ptr<TColecaoZorvItem> itens_;
     bool aberta_ = false;
 };
 

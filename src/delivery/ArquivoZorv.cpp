@@ -1,6 +1,8 @@
 #include "delivery/ArquivoZorv.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 
 #include "database/IBColecaoZorv.h"
@@ -45,6 +47,20 @@ QString TArquivoZorv::NomeArquivo(const QString &extensao) const
 QString TArquivoZorv::DrivePadrao()
 {
     return QDir::homePath();
+}
+
+void TArquivoZorv::RemoveTrabalhosAbandonados(const QString &drive)
+{
+    const QString raiz = AppPaths::withoutTrailingSeparators(drive) + QStringLiteral("/Declaracoes Gravadas VRQ/Zorv2014");
+    if (!QFileInfo(raiz).isDir())
+        return;
+    QDirIterator it(raiz, {QStringLiteral("*.gravando")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString arquivo = it.next();
+        if (arquivo.endsWith(QLatin1String(".DEC.gravando"), Qt::CaseInsensitive)
+            || arquivo.endsWith(QLatin1String(".TXT.gravando"), Qt::CaseInsensitive))
+            QFile::remove(arquivo);
+    }
 }
 
 QString TArquivoZorv::PastaDeclaracao(const QString &drive, const QString &niComDV, const QString &anoCalendario)
@@ -122,7 +138,8 @@ qint16 TArquivoZorv::Grava(QString &caminho, bool &cancelado, TZorv *declaracao,
     const qint16 resultado = escritor.GravaDeclaracao(copia, cancelado, gauge, gravaTxt);
     MensagemErro = escritor.MensagemErro;
 
-    declaracao->RegistraDataGeracao(datetimevalue::fromDate(Clock::instance().now().date()));
+    // The date and the time of day: the management report prints both.
+    declaracao->RegistraDataGeracao(datetimevalue::fromDateTime(Clock::instance().now()));
     if (resultado == TfoGravacao::Gravado && colecao)
         colecao->AtualizaStatus(*declaracao, 1);
     return resultado;

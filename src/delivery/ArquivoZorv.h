@@ -39,6 +39,10 @@ public:
     QString NomeArquivo(const QString &extensao) const;
     // The default drive: the user's home folder.
     static QString DrivePadrao();
+    // The work files (".DEC.gravando", ".TXT.gravando") that a writing cut
+    // short by the end of the process left in the delivery folders of `drive`
+    // are removed (the start of the program; a run removes its own).
+    static void RemoveTrabalhosAbandonados(const QString &drive);
     static QString PastaDeclaracao(const QString &drive, const QString &niComDV, const QString &anoCalendario);
     QString PastaDeclaracao(const QString &drive) const;
 

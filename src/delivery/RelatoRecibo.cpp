@@ -1,5 +1,6 @@
 #include "delivery/RelatoRecibo.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "model/Contribuinte.h"
@@ -49,6 +50,39 @@ QString Cnpj(QString ni)
 QString Telefone(const QString &t)
 {
     return t.isEmpty() ? QString() : t.left(5) + u'-' + t.mid(5, 4);
+}
+
+// The receipt as the reception writes it: every line ended by CR LF, the HC
+// line first, the TC line (58 characters: its text and its CRC) last, and at
+// most the NC and VC lines between. A cut file, line ends of another kind or
+// a second receipt written after the first are damage, whatever the CRC
+// chain of the lines read would say.
+bool ReciboInteiro(const QString &caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray b = f.read(64 * 1024 + 1);
+    if (b.size() > 64 * 1024 || !b.endsWith("\r\n"))
+        return false;
+    for (qsizetype i = 0; i < b.size(); ++i) {
+        if (b[i] == '\n' && (i == 0 || b[i - 1] != '\r'))
+            return false;
+        if (b[i] == '\r' && (i + 1 >= b.size() || b[i + 1] != '\n'))
+            return false;
+    }
+    const QList<QByteArray> linhas = b.chopped(2).split('\n');
+    if (linhas.size() < 3 || linhas.size() > 5)
+        return false;
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        const QByteArray linha = linhas[i].endsWith('\r') ? linhas[i].chopped(1) : linhas[i];
+        const bool primeira = i == 0, ultima = i == linhas.size() - 1;
+        if (linha.startsWith("HC") != primeira || linha.startsWith("TC") != ultima)
+            return false;
+        if (ultima && linha.size() != 58)
+            return false;
+    }
+    return true;
 }
 
 QString DataDeYmd(const QString &ymd)
@@ -203,7 +237,7 @@ void TFoRelatoRecibo::LeRecibo(const QString &caminhoRecibo)
         return l;
     };
     const QString hc = le();
-    if (!hc.startsWith(QStringLiteral("HC"))) {
+    if (!hc.startsWith(QStringLiteral("HC")) || !ReciboInteiro(caminhoRecibo)) {
         SituacaoRecibo = ReciboCorrompido;
         return;
     }
@@ -285,7 +319,10 @@ void TFoRelatoRecibo::LeRecibo(const QString &caminhoRecibo)
                                 segundo) != 0;
     LiberaBibliotecaPellit(modulo);
     if (!confirmado) {
-        SituacaoRecibo = ReciboCorrompido;
+        // An unbroken receipt that the signature does not confirm for this
+        // file is the receipt of another declaration of the declarant (a
+        // later delivery): it does not match, it is not damaged.
+        SituacaoRecibo = ConfereCrc(hc, rc, terceira, tc, vc) ? OutroDeclarante : ReciboCorrompido;
         return;
     }
 

@@ -8,7 +8,10 @@
 // A check of one entry (Confere) establishes, in this order: the receipt file
 // exists; the delivery file's records still have the digest sealed in its
 // envelope; the receipt file names this declarant, carries an unbroken CRC-32
-// chain, and the signature library confirms its reception data. Files are
+// chain, and the signature library confirms its reception data. A receipt file
+// is whole only as the reception writes it (CR LF line ends, nothing after its
+// TC line); an unbroken receipt the signature does not confirm for this file
+// is another declaration's (message 5), not a damaged one (message 4). Files are
 // found without regard to the case of their names, and are closed and the
 // signature library released before Confere returns, whatever the outcome.
 #include <QDate>

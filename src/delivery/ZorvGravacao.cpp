@@ -1,8 +1,12 @@
 #include "delivery/ZorvGravacao.h"
 #include <algorithm>
 
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cxxabi.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
 #include <typeinfo>
 
@@ -17,6 +21,8 @@
 #include "platform/fb/FbStatement.h"
 #include "platform/fb/FbStoredProc.h"
 #include "platform/fb/FbTransaction.h"
+#include "platform/os/ErroSistema.h"
+#include "platform/os/Volumes.h"
 #include "platform/text/Win1252.h"
 #include "platform/ui/MessageService.h"
 
@@ -146,6 +152,12 @@ void Remove(const QString &caminho)
 // old TXT waits under another name until the new DEC has its name: a failure
 // between the two renames puts it back. False with the system's reason in
 // `falha`; the old pair is then as it was.
+// The file's name and the system's reason, in the user's words.
+QString Causa(const QString &arquivo, const std::error_code &erro)
+{
+    return arquivo + QStringLiteral(": ") + errosistema::CausaGravacao(erro.value(), QFileInfo(arquivo).absolutePath());
+}
+
 bool SubstituiPar(const QString &decNovo, const QString &dec, const QString &txtNovo, const QString &txt,
                   QString &falha)
 {
@@ -158,7 +170,7 @@ bool SubstituiPar(const QString &decNovo, const QString &dec, const QString &txt
         if (fs::exists(txt.toStdString(), ignora)) {
             fs::rename(txt.toStdString(), antigo, erro);
             if (erro) {
-                falha = txt + QStringLiteral(": ") + QString::fromLocal8Bit(erro.message());
+                falha = Causa(txt, erro);
                 return false;
             }
             guardado = true;
@@ -167,13 +179,13 @@ bool SubstituiPar(const QString &decNovo, const QString &dec, const QString &txt
         if (erro) {
             if (guardado)
                 fs::rename(antigo, txt.toStdString(), ignora);
-            falha = txt + QStringLiteral(": ") + QString::fromLocal8Bit(erro.message());
+            falha = Causa(txt, erro);
             return false;
         }
     }
     fs::rename(decNovo.toStdString(), dec.toStdString(), erro);
     if (erro) {
-        falha = dec + QStringLiteral(": ") + QString::fromLocal8Bit(erro.message());
+        falha = Causa(dec, erro);
         if (guardado)
             fs::rename(antigo, txt.toStdString(), ignora);
         else if (!txtNovo.isEmpty())
@@ -211,13 +223,16 @@ void DigestoECrc(const QString &arquivo, Md5::Digest &digesto, std::uint32_t &cr
 // --- the output file -------------------------------------------------------------
 
 // Lines in Windows-1252 with CR LF, buffered; every failure of the system
-// (a full disk among them) raises EGravacao.
+// (a full disk among them) raises EGravacaoArquivo with the system's error
+// number, taken at the call that failed.
 class TfoGravacao::Saida {
 public:
+    ~Saida() { Abandona(); }
     bool Abre(const QString &nome)
     {
-        arquivo_.setFileName(nome);
-        return arquivo_.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        nome_ = nome;
+        fd_ = ::open(QFile::encodeName(nome).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        return fd_ >= 0;
     }
     void Linha(const QString &texto)
     {
@@ -228,41 +243,60 @@ public:
     }
     void Fecha()
     {
-        if (!arquivo_.isOpen())
+        if (fd_ < 0)
             return;
         Descarrega();
-        if (!arquivo_.flush())
-            Falha();
-        arquivo_.close();
-        if (arquivo_.error() != QFileDevice::NoError)
-            Falha();
+        // The bytes are on the disk before the file takes the official name;
+        // a device that keeps nothing (EINVAL) has nothing to flush.
+        if (::fsync(fd_) != 0 && errno != EINVAL && errno != ENOTSUP)
+            Falha(errno);
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0 && errno != EINTR)
+            Falha(errno);
     }
     void Abandona()
     {
         buffer_.clear();
-        if (arquivo_.isOpen())
-            arquivo_.close();
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
     }
 
 private:
     void Descarrega()
     {
-        if (buffer_.isEmpty())
-            return;
-        if (arquivo_.write(buffer_) != buffer_.size())
-            Falha();
+        const char *dados = buffer_.constData();
+        qsizetype falta = buffer_.size();
+        while (falta > 0) {
+            const ssize_t n = ::write(fd_, dados, static_cast<size_t>(falta));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                Falha(errno);
+            if (n == 0)
+                Falha(ENOSPC); // the device takes nothing more
+            dados += n;
+            falta -= n;
+        }
         buffer_.clear();
     }
-    [[noreturn]] void Falha()
+    [[noreturn]] void Falha(int erro)
     {
-        const QString texto = QStringLiteral("Erro ao gravar no arquivo ") + arquivo_.fileName() +
-                              QStringLiteral(": ") + arquivo_.errorString();
         buffer_.clear();
-        throw EGravacao(texto);
+        throw EGravacaoArquivo(nome_, erro);
     }
-    QFile arquivo_;
+    QString nome_;
+    int fd_ = -1;
     QByteArray buffer_;
 };
+
+EGravacaoArquivo::EGravacaoArquivo(const QString &arquivo, int erro)
+    : EGravacao(QStringLiteral("Erro ao gravar o arquivo ") + arquivo + QStringLiteral(": ")
+                + errosistema::CausaGravacao(erro, QFileInfo(arquivo).absolutePath())),
+      Arquivo(arquivo), Erro(erro)
+{
+}
 
 // --- shared routines ---------------------------------------------------------------
 
@@ -427,6 +461,18 @@ qint16 TfoGravacao::GravaDeclaracao(QString &caminho, bool &cancelado, TProgress
         }
         gauge.Posicao = gauge.Maximo;
         gauge.Avanca(0);
+    } catch (const EGravacaoArquivo &e) {
+        // The system refused the bytes: a full volume is the writing page's
+        // own answer (the catalogue text of SemEspaco); any other refusal is
+        // told with its cause.
+        if (errosistema::SemEspaco(e.Erro)) {
+            MensagemErro = TextoSemEspaco;
+            resultado = SemEspaco;
+        } else {
+            FalhaGravacao = true;
+            MensagemErro = QString::fromUtf8(e.what());
+            resultado = FalhaNaGravacao;
+        }
     } catch (const std::exception &e) {
         FalhaGravacao = true;
         MensagemErro = QStringLiteral("Exception class name = ") + NomeClasse(typeid(e)) +
@@ -483,8 +529,7 @@ void TfoGravacao::FinalizaProcesso()
         std::error_code erro;
         std::filesystem::copy_file(caminhoTemporario_.toStdString(), txtTemporario_.toStdString(), erro);
         if (erro)
-            throw EGravacao(QStringLiteral("Não foi possível copiar o arquivo para ") + txtTemporario_
-                            + QStringLiteral(": ") + QString::fromLocal8Bit(erro.message()));
+            throw EGravacaoArquivo(txtTemporario_, erro.value());
     }
 }
 
@@ -1326,6 +1371,15 @@ void TfoGravacao::GravaEnvelope()
     auto verifica = [&](std::int32_t r) {
         if (r == envelope::Ok)
             return;
+        // The envelope could not be written and its volume has no room left:
+        // the disk filled up, which the writing page answers itself.
+        if (r == envelope::ErroGravacao) {
+            const qint64 livre = Volumes::instance().freeBytes(QFileInfo(caminhoTemporario_).absolutePath());
+            if (livre >= 0 && livre < 64 * 1024) {
+                lib.Fechar(h);
+                throw EGravacaoArquivo(caminhoTemporario_, ENOSPC);
+            }
+        }
         MostraErroEnvelope(r);
         lib.Fechar(h);
         const QString texto = envelope::Library::TextoErro(r);

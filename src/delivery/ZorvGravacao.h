@@ -59,11 +59,21 @@ public:
     explicit EGravacao(const QString &texto) : std::runtime_error(texto.toStdString()) {}
 };
 
+// The system refused to write a file of the run: its name and the error
+// number (errno); the text names the cause in the user's words.
+class EGravacaoArquivo : public EGravacao {
+public:
+    EGravacaoArquivo(const QString &arquivo, int erro);
+    QString Arquivo;
+    int Erro = 0;
+};
+
 class TfoGravacao {
 public:
     // Results of GravaDeclaracao.
     enum : qint16 {
         Gravado = 0,
+        SemEspaco = 99,        // the volume filled up; nothing was left on disk
         NaoGravado = 102,      // overwrite declined or run cancelled
         ArquivoNaoCriado = 233,
         FalhaNaGravacao = 234, // the run failed midway; nothing was left on disk
@@ -106,6 +116,9 @@ public:
 
     // The text the writing page shows after a failure.
     QString MensagemErro;
+    // The catalogue's text of SemEspaco.
+    static inline const QString TextoSemEspaco =
+        QStringLiteral("Não há espaço em disco suficiente para executar esta operação.");
 
     // Writes the delivery file. `caminho` gets "DEC" in place of its last three
     // characters; `cancelado` becomes false once the records are written.

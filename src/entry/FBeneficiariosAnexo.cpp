@@ -27,6 +27,7 @@
 #include "ui/ZorvButton.h"
 #include "ui/ZorvEdit.h"
 #include "ui_FBeneficiariosZorv.h"
+#include "platform/ui/gui/OrdemTeclas.h"
 
 namespace {
 
@@ -146,14 +147,14 @@ void TFrBeneficiarios::LigaEventosAnexo()
 
     TRoteadorFoco::AoEntrar(ui->DeNomeFundo, [this] {
         if (ui->DeCnpjFundo->text().trimmed().isEmpty())
-            QTimer::singleShot(0, this, [this] { Foca(ui->DeCnpjFundo); });
+            OrdemTeclas::Depois(this, [this] { Foca(ui->DeCnpjFundo); });
     });
     // The court, then the lawyer, only after the process number.
     const auto ordem = [this](bool precisaJustica) {
         if (ui->DeNrProcesso->text().trimmed().isEmpty())
-            QTimer::singleShot(0, this, [this] { Foca(ui->DeNrProcesso); });
+            OrdemTeclas::Depois(this, [this] { Foca(ui->DeNrProcesso); });
         else if (precisaJustica && ui->cmbTipoProcesso->currentIndex() < 0)
-            QTimer::singleShot(0, this, [this] { Foca(ui->cmbTipoProcesso); });
+            OrdemTeclas::Depois(this, [this] { Foca(ui->cmbTipoProcesso); });
     };
     TRoteadorFoco::AoEntrar(ui->cmbTipoProcesso, [this, ordem] {
         UltimaJustica = ui->cmbTipoProcesso->currentIndex();
@@ -246,6 +247,9 @@ void TFrBeneficiarios::TrocaAnexo()
 {
     if (!AnexoTela || !anexoItens_)
         return;
+    // The item and the collection pointer go before the source frees its
+    // collection: nothing on the screen may count through the old one.
+    SoltaItem();
     anexoItens_->Limpa();
     AnexoTela->CopiaPara(*anexoItens_);
     AbrirItens();
@@ -511,6 +515,9 @@ void TFrBeneficiarios::BbDeleteFundoClick(QObject *)
         return;
     ColecaoAnexos->Exclui(*AnexoTela);
     ColecaoAnexos->Atualizar();
+    // Its beneficiaries went with it: the one on screen, stored or half
+    // typed, is neither written again nor left on the screen.
+    SoltaItem();
     qint32 &total = EhAdv() ? TotalProcessos : TotalFundos;
     total = EhAdv() ? ColecaoAnexos->TotalProcessos() : ColecaoAnexos->TotalTipo(AnexoFundoClube);
     if (total == 0) {
@@ -594,7 +601,7 @@ bool TFrBeneficiarios::DeCnpjFundoExit()
         titular->SetNi(digitos);
         if (Zorv && Zorv->AdministradorFC() && ColecaoAnexos->OperadoraExiste(titular->GetNiSemDV())) {
             TErro::ExibeMensagem(TErro::FormataMensagem(268, titular->GetNiFormatado()), TErro::Erro);
-            QTimer::singleShot(0, this, [this] { Foca(ui->DeCnpjFundo); });
+            OrdemTeclas::Depois(this, [this] { Foca(ui->DeCnpjFundo); });
         }
         if (Zorv && Zorv->Posterior2005()) {
             if (TCnpj::ValidaCnpj(digitos, true, false) != 0)
@@ -630,7 +637,7 @@ bool TFrBeneficiarios::DeCnpjFundoExit()
         guardado.Titular()->AtribuiNi(digitos);
         if (ColecaoAnexos->Carrega(guardado) && !guardado.GetChaveFonte().isEmpty()) {
             CarregaAnexo(guardado.GetChaveFonte());
-            QTimer::singleShot(0, this, [this] { Foca(ui->DeCpfCnpjBenef); });
+            OrdemTeclas::Depois(this, [this] { Foca(ui->DeCpfCnpjBenef); });
         }
     }
     AtualizaBotoesAnexo();
@@ -689,7 +696,7 @@ bool TFrBeneficiarios::DeNrProcessoExit()
     }
     if (ui->cmbTipoProcesso->currentIndex() < 0) {
         ui->cmbTipoProcesso->setEnabled(true);
-        QTimer::singleShot(0, this, [this] { Foca(ui->cmbTipoProcesso); });
+        OrdemTeclas::Depois(this, [this] { Foca(ui->cmbTipoProcesso); });
     }
     AtualizaBotoesAnexo();
     return true;
@@ -779,7 +786,11 @@ void TFrBeneficiarios::RecodificaItensProcesso(const QString &codigo)
 {
     if (!Zorv || !AnexoItens)
         return;
-    QCoreApplication::processEvents();
+    {
+        // Painted now; the keys typed meanwhile wait for what follows.
+        const OrdemTeclas::Segura segura;
+        QCoreApplication::processEvents();
+    }
     TColecaoZorvItem *colecao = AnexoItens->GetColecaoItens();
     if (!colecao)
         return;

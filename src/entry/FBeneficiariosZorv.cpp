@@ -36,6 +36,7 @@
 #include "platform/text/DateTimeValue.h"
 #include "platform/ui/gui/FocusGuard.h"
 #include "ui_FBeneficiariosZorv.h"
+#include "platform/ui/gui/OrdemTeclas.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ void TFrBeneficiarios::LigaEventos()
     TRoteadorFoco::AoEntrar(ui->DeCpfCnpjBenef, [this] {
         // The items of a fund or process wait for it to be identified.
         if (SemFonte()) {
-            QTimer::singleShot(0, this, [this] { Foca(CampoFonte()); });
+            OrdemTeclas::Depois(this, [this] { Foca(CampoFonte()); });
             return;
         }
         if (Item && !redesenhando_)
@@ -235,12 +236,12 @@ void TFrBeneficiarios::LigaEventos()
     ui->DblcCodRet->OnBeforeDropDown = [this](QObject *) {
         // The list waits for the beneficiary.
         if (ui->DeCpfCnpjBenef->text().trimmed().isEmpty()) {
-            QTimer::singleShot(0, this, [this] {
+            OrdemTeclas::Depois(this, [this] {
                 ui->DblcCodRet->CloseDropDown(false);
                 Foca(ui->DeCpfCnpjBenef);
             });
         } else if (ui->DeNomeBenef->text().trimmed().isEmpty() && PodeFocar(ui->DeNomeBenef)) {
-            QTimer::singleShot(0, this, [this] {
+            OrdemTeclas::Depois(this, [this] {
                 ui->DblcCodRet->CloseDropDown(false);
                 Foca(ui->DeNomeBenef);
             });
@@ -336,10 +337,10 @@ void TFrBeneficiarios::Abrir(quint8 tipo, TPosicionar aoPosicionar, QWidget *pri
         ui->edtCdDescricao->clear();
 }
 
-void TFrBeneficiarios::Fechar()
+// The item's edits and grids let go of it, the item goes, and the screen
+// forgets the source's collection (its source frees it).
+void TFrBeneficiarios::SoltaItem()
 {
-    if (!aberto_ && !Item)
-        return;
     for (TZorvEdit *e : {ui->DeNomeBenef, ui->edtAnualLucrosDiv96, ui->edtAnualTitularSocio, ui->edtAnualOutros,
                          ui->edtAnualEspecificarOutros})
         e->AssociaDado(nullptr);
@@ -349,9 +350,16 @@ void TFrBeneficiarios::Fechar()
     ui->DgcCompensacao->AssociaItem(nullptr);
     ui->DgsRendimentosIsentos->AssociaItem(nullptr);
     Item.reset();
+    ColecaoItens = nullptr;
+}
+
+void TFrBeneficiarios::Fechar()
+{
+    if (!aberto_ && !Item)
+        return;
+    SoltaItem();
     IBQryCodigos->close();
     cdsCodigos_->EmptyDataSet();
-    ColecaoItens = nullptr;
     AnexoItens = nullptr;
     FecharAnexo();
     AoPosicionar = nullptr;
@@ -363,7 +371,11 @@ void TFrBeneficiarios::AbrirItens()
 {
     if (!AnexoItens || !Zorv)
         return;
-    QCoreApplication::processEvents();
+    {
+        // Painted now; the keys typed meanwhile wait for what follows.
+        const OrdemTeclas::Segura segura;
+        QCoreApplication::processEvents();
+    }
     ColecaoItens = AnexoItens->GetColecaoItens();
     if (ColecaoItens) {
         ColecaoItens->SetLeituraSequencial(false);
@@ -905,6 +917,13 @@ quint16 TFrBeneficiarios::AtualizaCodigo()
     }
     if (!Item->CodigoRetencao().GetCodigo().isEmpty() && Item->CodigoRetencao().Ano.isEmpty())
         Item->CodigoRetencao().Ano = anoCalendario;
+    // A code outside the list the declarant's nature offers (the court's own
+    // code, put in the box by the court chosen) describes itself.
+    if (ui->edtCdDescricao->text().isEmpty() && Item->CodigoRetencao().GetCodigo() == texto
+        && !Item->CodigoRetencao().GetResumo().isEmpty()) {
+        ui->edtCdDescricao->setText(Item->CodigoRetencao().GetResumo());
+        ui->edtCdDescricao->setCursorPosition(0);
+    }
     Item->SetTipoAnexoItem(EhAdv() ? 1 : 0);
     Item->CodigoRetencao().SetAnexo(EhAdv() ? QStringLiteral("2") : (EhAnexo() ? QStringLiteral("1") : QStringLiteral("0")));
     const quint16 r = Item->ValidaCodigoRetencao();
@@ -1019,7 +1038,7 @@ bool TFrBeneficiarios::DblcCodRetExit()
         // leaves it for good).
         if (!destino || !isAncestorOf(destino))
             return true;
-        QTimer::singleShot(0, this, [this] {
+        OrdemTeclas::Depois(this, [this] {
             if (!Item || !isVisible())
                 return;
             QWidget *agora = QApplication::focusWidget();
@@ -1040,7 +1059,7 @@ bool TFrBeneficiarios::DblcCodRetExit()
     }
     if (v == 80) {
         TErro::ExibeMensagem(TErro::FormataMensagem(80, Item->Beneficiario().Nome().Nome()), TErro::Erro);
-        QTimer::singleShot(0, this, [this] { Foca(ui->DeNomeBenef); });
+        OrdemTeclas::Depois(this, [this] { Foca(ui->DeNomeBenef); });
         return true;
     }
     TErro::ExibeMensagem(TErro::FormataMensagem(v, TextoCodigo()), TErro::Erro);
@@ -1082,7 +1101,7 @@ bool TFrBeneficiarios::DeCpfCnpjBenefExit()
         const quint16 v = Item->Valida();
         if (v == 80) {
             TErro::ExibeMensagem(TErro::FormataMensagem(80, benef.Nome().Nome()), TErro::Erro);
-            QTimer::singleShot(0, this, [this] { Foca(ui->DeNomeBenef); });
+            OrdemTeclas::Depois(this, [this] { Foca(ui->DeNomeBenef); });
         } else if (v != 0) {
             TErro::ExibeMensagem(TErro::FormataMensagem(v, QString()), TErro::Erro);
             ErroExibido = true;
@@ -1121,15 +1140,15 @@ bool TFrBeneficiarios::Panel2Exit()
     if (!paraDentro)
         return true;
     if (ui->DeCpfCnpjBenef->text().trimmed().isEmpty()) {
-        QTimer::singleShot(0, this, [this] { Foca(ui->DeCpfCnpjBenef); });
+        OrdemTeclas::Depois(this, [this] { Foca(ui->DeCpfCnpjBenef); });
         return true;
     }
     if (ui->DeNomeBenef->text().trimmed().isEmpty()) {
-        QTimer::singleShot(0, this, [this] { Foca(ui->DeNomeBenef); });
+        OrdemTeclas::Depois(this, [this] { Foca(ui->DeNomeBenef); });
         return true;
     }
     if (TextoCodigo().isEmpty())
-        QTimer::singleShot(0, this, [this] { Foca(ui->DblcCodRet); });
+        OrdemTeclas::Depois(this, [this] { Foca(ui->DblcCodRet); });
     return true;
 }
 
@@ -1425,13 +1444,21 @@ bool TFrBeneficiarios::PodeSair()
     const quint16 s = SalvaZorvItem();
     if (s == 0 || (Item->GetChave().isEmpty() && (s == 34 || s == 35 || s == 36)))
         return true;
+    MostraRecusaItem(s);
+    return false;
+}
+
+// Tells why the item was not written (the messages that the write step
+// showed itself are not repeated) and puts the focus where it is mended.
+void TFrBeneficiarios::MostraRecusaItem(quint16 s)
+{
     if (s == 34 || s == 35 || s == 36) {
         QString ni = ui->DeCpfCnpjBenef->text();
         TNiContribuinte::FormataNi(ni);
         TErro::ExibeMensagem(TErro::FormataMensagem(s, ni), TErro::Erro);
     } else if (s >= 117 && s <= 120) {
         Foca(ui->DblcCodRet);
-        return false;
+        return;
     } else if (s != 1 && s != 2 && s != 8 && s != 48 && s != 67 && s != 68 && s != 179) {
         TErro::ExibeMensagem(TErro::FormataMensagem(s, QString()), TErro::Erro);
     }
@@ -1441,7 +1468,6 @@ bool TFrBeneficiarios::PodeSair()
         Foca(ui->DeCpfCnpjBenef);
         ui->DeCpfCnpjBenef->selectAll();
     }
-    return false;
 }
 
 void TFrBeneficiarios::PosicionaZorvItem(const QString &chave)
@@ -1542,8 +1568,15 @@ void TFrBeneficiarios::BbAddClick(QObject *)
     // A name being typed is stored first, as Enter would.
     if (ui->DeNomeBenef->hasFocus() && !ui->DeNomeBenef->ValidaConteudo())
         return;
-    if (Item->FoiAlterado() && SalvaZorvItem() != 0)
-        return;
+    // An item that cannot be written says why: "+" is never silent.
+    if (Item->FoiAlterado()) {
+        if (const quint16 s = SalvaZorvItem(); s != 0) {
+            // A new item without its key fields has nothing to tell yet.
+            if (!(Item->GetChave().isEmpty() && (s == 34 || s == 35 || s == 36)))
+                MostraRecusaItem(s);
+            return;
+        }
+    }
     if (!ui->DeCpfCnpjBenef->text().isEmpty()) {
         if (ui->DeNomeBenef->text().trimmed().isEmpty()) {
             TErro::ExibeMensagem(TErro::FormataMensagem(191, QString()), TErro::Aviso);
@@ -1571,7 +1604,11 @@ void TFrBeneficiarios::BbAddClick(QObject *)
     }
     Item->SetAlterado(false);
     Foca(ui->DeCpfCnpjBenef);
-    QCoreApplication::processEvents();
+    {
+        // Painted now; the keys typed meanwhile wait for what follows.
+        const OrdemTeclas::Segura segura;
+        QCoreApplication::processEvents();
+    }
     MostraPaginaItem(ui->TSRendimentosTrib);
     RefazTela();
     AtualizaBotoes();

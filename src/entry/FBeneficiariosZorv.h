@@ -179,6 +179,8 @@ private:
     void AjustaLayout();
     void FecharAnexo();
     void TrocaAnexo();
+    void SoltaItem();
+    void MostraRecusaItem(quint16 codigo);
     void ContaAnexos();
     void MostraAnexo();
     void AtualizaBotoesAnexo();

@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -33,8 +37,93 @@ qint32 FichaAtual = 0;
 
 namespace {
 
+// The button tabs of the pages a clerk moves between by hand. On a page that
+// has no tab of its own (the court's, the health plan's, ...) no tab is drawn
+// as the current one: the bar shows where the clerk is, or nothing.
+class TAbasDeclaracao : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+    void SetSemAtual(bool valor)
+    {
+        if (semAtual_ == valor)
+            return;
+        semAtual_ = valor;
+        update();
+    }
+    bool SemAtual() const { return semAtual_; }
+
+protected:
+    void initStyleOption(QStyleOptionTab *opcao, int indice) const override
+    {
+        QTabBar::initStyleOption(opcao, indice);
+        if (semAtual_) {
+            opcao->state &= ~QStyle::State_Selected;
+            opcao->selectedPosition = QStyleOptionTab::NotAdjacent;
+        }
+    }
+
+private:
+    bool semAtual_ = false;
+};
+
+// What the scroll area of the pages scrolls: the page shown and nothing
+// else. Its least size is the page's own, with the height of its wrapped texts
+// taken at the width it has (a layout's minimum takes them at their
+// narrowest, which would make a page that fits scroll all the same).
+class TConteudoPaginas : public QWidget {
+public:
+    TConteudoPaginas(QStackedWidget *paginas, QScrollArea *area) : QWidget(area), paginas_(paginas), area_(area)
+    {
+        setObjectName(QStringLiteral("ConteudoPaginas"));
+        paginas->setParent(this);
+    }
+    QSize minimumSizeHint() const override
+    {
+        QWidget *pagina = paginas_->currentWidget();
+        if (!pagina)
+            return QSize(0, 0);
+        QSize minimo = pagina->minimumSizeHint().expandedTo(pagina->minimumSize());
+        if (pagina->hasHeightForWidth()) {
+            const int altura = pagina->heightForWidth(qMax(width(), minimo.width()));
+            if (altura > 0)
+                minimo.setHeight(qMax(altura, pagina->minimumHeight()));
+        }
+        return minimo;
+    }
+    QSize sizeHint() const override { return minimumSizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent *evento) override
+    {
+        paginas_->setGeometry(rect());
+        // A new width changes the height of the wrapped texts.
+        if (evento->oldSize().width() != width())
+            Reavalia();
+    }
+    bool event(QEvent *evento) override
+    {
+        if (evento->type() == QEvent::LayoutRequest)
+            Reavalia();
+        return QWidget::event(evento);
+    }
+
+private:
+    void Reavalia()
+    {
+        updateGeometry();
+        QEvent pedido(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(area_, &pedido);
+    }
+
+    QStackedWidget *paginas_;
+    QScrollArea *area_;
+};
+
 // The house colours of the entry screens, in one place: backgrounds, field
-// panels and their borders, labels, group headings and the screen title.
+// panels and their borders, labels, group headings and the screen title. An
+// editor laid over a grid cell has the cell's height: it takes no border or
+// padding of a field, which would cut the foot of its text (a comma would
+// read as a point).
 const char *const kEstiloTelas = R"(
 TFrDeclaracao, TFrDeclaracao QStackedWidget, TFrDeclaracao QStackedWidget > QWidget { background: #F2F2F2; }
 TFrDeclaracao QLabel { color: #525252; font-family: Arial; }
@@ -52,6 +141,9 @@ TFrDeclaracao QLabel[papel="simnao"] { color: #57879F; font-weight: bold; }
 TFrDeclaracao QRadioButton { color: #525252; background: #DFE8ED; }
 TFrDeclaracao QGroupBox { color: #57879F; font-weight: bold; }
 TFrDeclaracao QGroupBox QLabel, TFrDeclaracao QGroupBox QLineEdit { font-weight: normal; }
+TFrDeclaracao TCustomGrid QLineEdit, TFrDeclaracao TCustomGrid QComboBox { border: none; padding: 0px 2px; }
+TFrDeclaracao QScrollArea#RolagemPaginas, TFrDeclaracao QScrollArea#RolagemPaginas > QWidget,
+TFrDeclaracao QWidget#ConteudoPaginas { background: #F2F2F2; }
 )";
 
 } // namespace
@@ -60,7 +152,7 @@ TFrDeclaracao::TFrDeclaracao(QWidget *parent)
     : QFrame(parent), pgDeclaracao_(new QStackedWidget(this)), tsInformacoes_(new QWidget),
       tsResponsavel_(new QWidget), frInformacoesZorv_(new TFrInformacoesZorv), tsBeneficiariosZorv_(new QWidget),
       frBeneficiariosZorv_(new TFrBeneficiarios), tsResumo_(new QWidget),
-      frResumo_(new TFrResumo), abas_(new QTabBar(this)), tsPlanoSaude_(new QWidget), tsRemessa_(new QWidget), tsRraDeclarante_(new QWidget), tsRraJustica_(new QWidget)
+      frResumo_(new TFrResumo), abas_(new TAbasDeclaracao(this)), tsPlanoSaude_(new QWidget), tsRemessa_(new QWidget), tsRraDeclarante_(new QWidget), tsRraJustica_(new QWidget)
 {
     setObjectName(QStringLiteral("FrDeclaracao"));
     pgDeclaracao_->setObjectName(QStringLiteral("PgDeclaracao"));
@@ -96,7 +188,22 @@ TFrDeclaracao::TFrDeclaracao(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     layout->addWidget(abas_);
-    layout->addWidget(pgDeclaracao_);
+    // A page taller or wider than the window scrolls: no layout squeezes a
+    // control below its size. Only the page shown counts for the scrolled
+    // size, so a short page does not scroll by the height of a long one.
+    rolagem_ = new QScrollArea(this);
+    rolagem_->setObjectName(QStringLiteral("RolagemPaginas"));
+    rolagem_->setFrameShape(QFrame::NoFrame);
+    rolagem_->setWidgetResizable(true);
+    rolagem_->setFocusPolicy(Qt::NoFocus);
+    rolagem_->setWidget(new TConteudoPaginas(pgDeclaracao_, rolagem_));
+    layout->addWidget(rolagem_, 1);
+    connect(pgDeclaracao_, &QStackedWidget::currentChanged, this, [this] { AjustaRolagem(); });
+    // The field that takes the focus is scrolled into view, however it got it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *agora) {
+        if (agora && agora->isVisible() && pgDeclaracao_->isAncestorOf(agora))
+            MostraControle(agora);
+    });
     auto *layoutResumo = new QVBoxLayout(tsResumo_);
     layoutResumo->setContentsMargins(0, 0, 0, 0);
     layoutResumo->addWidget(frResumo_);
@@ -120,12 +227,45 @@ TFrDeclaracao::TFrDeclaracao(QWidget *parent)
     }
     CriaPaginasAnexos();
     CriaPaginaComprovante();
+    AjustaRolagem();
     setStyleSheet(QString::fromLatin1(kEstiloTelas));
     hide();
     setEnabled(false);
 }
 
 TFrDeclaracao::~TFrDeclaracao() = default;
+
+void TFrDeclaracao::MostraControle(QWidget *controle)
+{
+    // A control bigger than the view (a wide grid) shows its top-left corner,
+    // where its first column and first row are, rather than its middle.
+    const int margem = 8;
+    const QSize vista = rolagem_->viewport()->size();
+    QRect area(controle->mapTo(rolagem_->widget(), QPoint(0, 0)), controle->size());
+    area.setWidth(qMax(1, qMin(area.width(), vista.width() - 2 * margem)));
+    area.setHeight(qMax(1, qMin(area.height(), vista.height() - 2 * margem)));
+    rolagem_->ensureVisible(area.center().x(), area.center().y(), area.width() / 2 + margem,
+                            area.height() / 2 + margem);
+}
+
+void TFrDeclaracao::AjustaRolagem()
+{
+    QWidget *atual = pgDeclaracao_->currentWidget();
+    for (int i = 0; i < pgDeclaracao_->count(); ++i) {
+        QWidget *pagina = pgDeclaracao_->widget(i);
+        const auto politica = pagina == atual ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        pagina->setSizePolicy(politica, politica);
+    }
+    pgDeclaracao_->updateGeometry();
+    rolagem_->widget()->updateGeometry();
+    QEvent pedido(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(rolagem_, &pedido);
+    rolagem_->horizontalScrollBar()->setValue(0);
+    rolagem_->verticalScrollBar()->setValue(0);
+    // The bar marks the page's own tab; the pages without one mark none.
+    static_cast<TAbasDeclaracao *>(abas_)->SetSemAtual(atual != tsInformacoes_ && atual != tsBeneficiariosZorv_
+                                                       && atual != tsResumo_);
+}
 
 // The funds' and the court's beneficiaries: the same screen as the
 // declarant's, each with the identification of its paying source.

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class QScrollArea;
 class QStackedWidget;
 class QTabBar;
 class TFrResumo;
@@ -70,6 +71,8 @@ public:
     TqmtRemessaControlador *ControladorRemessa() const { return controladorRemessa_.get(); }
     // The button tabs of the pages the user moves between by hand.
     QTabBar *Abas() const { return abas_; }
+    // The scroll area around the pages: a page bigger than the window scrolls.
+    QScrollArea *Rolagem() const { return rolagem_; }
     // Shows a page after the leave check of the one shown; false when refused.
     bool MudaPagina(QWidget *pagina);
 
@@ -118,6 +121,10 @@ public:
 
 private:
     void MostraPagina(QWidget *pagina);
+    // The page shown sets the scrolled size and the tab marked.
+    void AjustaRolagem();
+    // Scrolls the control that takes the focus into view.
+    void MostraControle(QWidget *controle);
     void CriaPaginasAnexos();
     void CriaPaginaComprovante();
     // The statements of the declaration prepared for the node shown.
@@ -139,6 +146,7 @@ private:
     QWidget *tsResumo_;
     TFrResumo *frResumo_;
     QTabBar *abas_;
+    QScrollArea *rolagem_ = nullptr;
     QWidget *tsPlanoSaude_;
     TfrmPlanoSaude *formPlanoSaude_ = nullptr;
     QWidget *tsRemessa_;

@@ -26,6 +26,7 @@
 #include "platform/text/DateTimeValue.h"
 #include "platform/ui/gui/FocusGuard.h"
 #include "ui_FInformacoesZorv.h"
+#include "platform/ui/gui/OrdemTeclas.h"
 
 namespace {
 
@@ -648,7 +649,7 @@ void TFrInformacoesZorv::SegueParaNomeResponsavel()
     if (!novo)
         return;
     QPointer<QWidget> de(destino), para(novo);
-    QTimer::singleShot(0, this, [de, para] {
+    OrdemTeclas::Depois(this, [de, para] {
         if (de && para && de->hasFocus())
             para->setFocus(Qt::TabFocusReason);
     });

@@ -82,6 +82,10 @@ TfrmPlanoSaude::TfrmPlanoSaude(QWidget *parent) : QWidget(parent), ui(std::make_
     ui->edtCNPJOperadora->SetTipoDeDado(TTipoDeDado::ApenasNumeros);
     ui->edtCNPJOperadora->setMaxLength(14);
     ui->edtRegistroANS->SetTipoDeDado(TTipoDeDado::ApenasNumeros);
+    // A registration with a wrong check digit stays to be corrected: leaving
+    // the field again refuses it again, it is never emptied behind the
+    // clerk's back (the save would then call it missing).
+    ui->edtRegistroANS->SetMantemRecusado(true);
     ui->edtCPFTitular->SetTipoDeDado(TTipoDeDado::ApenasNumeros);
     ui->edtCPFTitular->setMaxLength(11);
     ui->edtTitularValor->SetTipoDeDado(TTipoDeDado::Numerico);
@@ -152,7 +156,11 @@ void TfrmPlanoSaude::CriaListas()
                        QStringLiteral("dt_nascimento\t12\tData de nascimento"),
                        QStringLiteral("relacao_dependencia\t24\tRelação de dependência"),
                        QStringLiteral("valor\t14\tValor pago no ano")});
+    // Amounts stand to the right as in every other grid, and the name takes
+    // the width the others leave.
+    cdsDependente_->FieldByName(QStringLiteral("valor"))->SetAlignment(Qt::AlignRight);
     grade->SetDataSource(fonteDependente_.get());
+    AjustaColunasAoEspaco(grade, 1, 12);
 }
 
 void TfrmPlanoSaude::CriaBotoes()

@@ -31,6 +31,7 @@
 #include "ui/Aparencia.h"
 #include "ui/FormMessageZorv.h"
 #include "ui_FRemessa.h"
+#include "platform/ui/gui/OrdemTeclas.h"
 
 bool FormaTributacaoInvalida = false;
 
@@ -401,7 +402,7 @@ void TfrmRemessa::RecusaNegativo(const QString &texto, const QString &titulo, in
         return;
     TFormMessageZorv::MostraMensagem(texto, titulo, kIconeErro);
     // The row goes back to what is stored once the assignment is over.
-    QTimer::singleShot(0, this, [this, coluna] {
+    OrdemTeclas::Depois(this, [this, coluna] {
         if (EditandoValor())
             IBTable1_->Cancel();
         ui->grdValores->SelectColumnByIndex(coluna);
@@ -633,7 +634,7 @@ void TfrmRemessa::SaiTipoRendimento()
                 QStringLiteral("Erro"), kIconeErro);
             if (IgnoraComando)
                 IgnoraComando();
-            QTimer::singleShot(0, this, [this] { ui->grdValores->SelectColumnByIndex(ColForma); });
+            OrdemTeclas::Depois(this, [this] { ui->grdValores->SelectColumnByIndex(ColForma); });
         }
         return;
     }

@@ -82,7 +82,10 @@ TFrResumo::TFrResumo(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     ui->setupUi(this);
     ui->DtpDataGera->SetEpoch(1950);
     ui->DtpDataGera->SetDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    // The date of the last writing is shown, never typed: like the totals
+    // beside it, it takes no focus.
     ui->DtpDataGera->SetReadOnly(true);
+    ui->DtpDataGera->setFocusPolicy(Qt::NoFocus);
     ui->DeTotBen->SetTipoDeDado(TTipoDeDado::ApenasNumeros);
     ui->DeQtdVolumes->SetTipoDeDado(TTipoDeDado::ApenasNumeros);
     ui->uxDBGrid2->setColumnCount(2);

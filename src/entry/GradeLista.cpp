@@ -1,7 +1,9 @@
 #include "entry/GradeLista.h"
 
+#include <QEvent>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 
 #include "controlsuite/Uxdbcomb.h"
 #include "controlsuite/Uxdbgrid.h"
@@ -21,6 +23,9 @@ void PreparaGradeLista(TuxDBGrid *grade, TDataSet *dados, const QStringList &col
                       | dgBit(dgRowSelect) | dgBit(dgAlwaysShowSelection) | dgBit(dgTrailingEllipsis));
     grade->SetReadOnly(true);
     grade->SetColor(aparencia::Area);
+    // Below and right of the rows the list shows its own colour, not a block
+    // of the titles' blue.
+    grade->SetPadColumnStyle(pcsPadHeader);
     grade->SetTitleColor(aparencia::TituloGrade);
     grade->SetTitleTextColor(Qt::white);
     grade->SetTitleAlignment(Qt::AlignCenter);
@@ -34,6 +39,82 @@ void PreparaGradeLista(TuxDBGrid *grade, TDataSet *dados, const QStringList &col
         fonte.setBold(destaque);
         texto = destaque ? QColor(Qt::black) : aparencia::Texto;
     };
+}
+
+namespace {
+
+// Fits the columns again after each change of the grid's size.
+class TAjusteColunas : public QObject {
+public:
+    TAjusteColunas(TuxDBGrid *grade, int elastica, int minimo)
+        : QObject(grade), grade_(grade), elastica_(elastica), minimo_(minimo)
+    {
+        grade->installEventFilter(this);
+    }
+
+    void Ajusta()
+    {
+        const int colunas = grade_->FieldCount();
+        if (colunas <= elastica_)
+            return;
+        TuxColumn *coluna = grade_->GetColumnByIndex(elastica_);
+        if (!coluna)
+            return;
+        if (projeto_ <= 0)
+            projeto_ = coluna->GetDisplayWidth();
+        const auto soma = [&] {
+            int s = 0;
+            for (int c = 0; c < grade_->IndicatorColCount() + colunas && c < grade_->ColCount(); ++c)
+                s += grade_->ColWidths(c) + grade_->GridLineWidth();
+            return s;
+        };
+        coluna->SetDisplayWidth(projeto_);
+        const int largura = grade_->viewport()->width();
+        for (int volta = 0; volta < 500 && soma() < largura; ++volta) {
+            coluna = grade_->GetColumnByIndex(elastica_);
+            const int antes = coluna->GetDisplayWidth();
+            coluna->SetDisplayWidth(antes + 1);
+            if (grade_->GetColumnByIndex(elastica_)->GetDisplayWidth() == antes)
+                break;
+        }
+        for (int volta = 0; volta < 500 && soma() > largura; ++volta) {
+            coluna = grade_->GetColumnByIndex(elastica_);
+            const int antes = coluna->GetDisplayWidth();
+            if (antes <= minimo_)
+                break;
+            coluna->SetDisplayWidth(antes - 1);
+            if (grade_->GetColumnByIndex(elastica_)->GetDisplayWidth() == antes)
+                break;
+        }
+        grade_->viewport()->update();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *evento) override
+    {
+        if ((evento->type() == QEvent::Resize || evento->type() == QEvent::Show) && !pendente_) {
+            pendente_ = true;
+            QTimer::singleShot(0, this, [this] {
+                pendente_ = false;
+                Ajusta();
+            });
+        }
+        return false;
+    }
+
+private:
+    TuxDBGrid *grade_;
+    int elastica_;
+    int minimo_;
+    int projeto_ = 0;
+    bool pendente_ = false;
+};
+
+} // namespace
+
+void AjustaColunasAoEspaco(TuxDBGrid *grade, int elastica, int minimo)
+{
+    (new TAjusteColunas(grade, elastica, minimo))->Ajusta();
 }
 
 void LigaAtalhosPesquisa(QWidget *janela, QPushButton *executar, QPushButton *limpar, QPushButton *localizar)

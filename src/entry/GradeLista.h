@@ -16,6 +16,11 @@ class TuxDBComboBox;
 // `colunas` as "field\twidth\ttitle".
 void PreparaGradeLista(TuxDBGrid *grade, TDataSet *dados, const QStringList &colunas);
 
+// The columns fill the grid's width at every size: the column `elastica`
+// (a data column's index) takes what the others leave, down to `minimo`
+// characters; below that the grid scrolls sideways.
+void AjustaColunasAoEspaco(TuxDBGrid *grade, int elastica, int minimo);
+
 // Ctrl+J, Ctrl+H and Ctrl+K press the search's buttons while they can be pressed.
 void LigaAtalhosPesquisa(QWidget *janela, QPushButton *executar, QPushButton *limpar, QPushButton *localizar);
 

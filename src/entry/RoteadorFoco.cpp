@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHash>
+#include <QLineEdit>
 #include <QTimer>
 #include <exception>
 
@@ -10,6 +11,7 @@
 #include "model/Erros.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/gui/FocusGuard.h"
+#include "platform/ui/gui/OrdemTeclas.h"
 
 namespace {
 
@@ -35,8 +37,27 @@ bool Dentro(const QWidget *area, const QWidget *w)
     return w && (w == area || area->isAncestorOf(w));
 }
 
-// Field, then each enclosing area the focus is leaving, innermost first.
+bool EncadeiaPassos(QWidget *campo);
+
+// The steps of leaving a field. Qt has given the focus to the next field
+// before they run: a field they fill (the name known for a number) is
+// selected whole once they are over, as entering it after them would have,
+// so that a name typed over it replaces it.
 bool Encadeia(QWidget *campo)
+{
+    QPointer<QLineEdit> destino(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    if (destino == campo)
+        destino = nullptr;
+    const QString antes = destino ? destino->text() : QString();
+    const bool sai = EncadeiaPassos(campo);
+    if (sai && destino && destino->hasFocus() && destino->text() != antes
+        && QApplication::mouseButtons() == Qt::NoButton)
+        destino->selectAll();
+    return sai;
+}
+
+// Field, then each enclosing area the focus is leaving, innermost first.
+bool EncadeiaPassos(QWidget *campo)
 {
     const Campo c = Campos().value(campo);
     const TRoteadorFoco::Passo &proprio = c.proprio;
@@ -51,7 +72,10 @@ bool Encadeia(QWidget *campo)
     QWidget *destino = QApplication::focusWidget();
     if (destino == campo)
         destino = nullptr; // a check run by a command: every area is left
-    for (QWidget *area = campo->parentWidget(); area; area = area->parentWidget()) {
+    // A field that is an area of its own (a grid whose editor is a child of
+    // it) is left as an area too, whether the focus was in its editor or on
+    // the grid itself.
+    for (QWidget *area = campo; area; area = area->parentWidget()) {
         const auto it = PassosDeArea().constFind(area);
         if (it == PassosDeArea().constEnd() || Dentro(area, destino))
             continue;
@@ -74,7 +98,7 @@ public:
         // stayed here.
         if (evento->type() == QEvent::FocusIn && !FocusGuard::instance().busy()) {
             QPointer<QWidget> controle(static_cast<QWidget *>(parent()));
-            QTimer::singleShot(0, this, [this, controle] {
+            OrdemTeclas::Depois(this, [this, controle] {
                 if (controle && controle->hasFocus() && !FocusGuard::instance().pendingRestore())
                     TRoteadorFoco::Protege(passo_);
             });

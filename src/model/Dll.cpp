@@ -12,6 +12,9 @@ int AdicionaArquivo(const QString &caminho)
 
 int Comprimir(const QString &destino, const TProgressoCompressao &progresso)
 {
+    // The binding writes the path it is given (its callers name their own
+    // work file and rename it); a failed or cancelled run removes it.
+    Compression::shared().setWriteInPlace(true);
     return Compression::shared().compress(destino, progresso);
 }
 

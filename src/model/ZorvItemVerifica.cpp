@@ -128,6 +128,9 @@ quint16 TZorvItem::ValidaCodigoRetencao()
                 if (fc->TipoProcesso() == ProcessoEstadual && codigo != QLatin1String("1895"))
                     return 178;
             }
+            // A court's code on its own process page passes: the rules of the
+            // declarant's nature and of the court page belong to other sources.
+            return 0;
         }
         if (tipoItem_ == TipoItemDeclarante && anexo != QLatin1String("0")) {
             if (anexo == QLatin1String("2"))

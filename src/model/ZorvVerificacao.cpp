@@ -517,10 +517,14 @@ void TZorv::VerificaDependentes(TErros *erros, IZorvVerifica *frame, int &contad
             Pendencia(erros, 247, QString(), TErro::Erro, dono, QStringLiteral("nome"), 56);
         }
         if (!d.NascimentoNulo && !d.Nascimento.trimmed().isEmpty()) {
+            // The birth date is stored "yyyymmdd"; the date check reads the
+            // typed form "ddmmyyyy".
+            const QString digitado = TqmtDependentePlanoSaude::AnoMesDiaParaData(d.Nascimento.trimmed());
             const quint16 c = TqmtDependentePlanoSaude::ValidaDataNascimento(
-                d.Nascimento, GetAnoCalendario().toInt(), GetDataEvento(), GetSituacaoEspecial());
-            if (c == 264)
-                Pendencia(erros, c, TqmtDependentePlanoSaude::AnoMesDiaParaData(d.Nascimento), TErro::Erro, dono,
+                digitado, GetAnoCalendario().toInt(), GetDataEvento(), GetSituacaoEspecial());
+            // The date in the messages that name it, as the screen shows it.
+            if (c == 264 || c == 251)
+                Pendencia(erros, c, TqmtDependentePlanoSaude::AplicaBarras(digitado), TErro::Erro, dono,
                           QStringLiteral("dt_nascimento"), 56);
             else if (c == 265 || c == 271)
                 Pendencia(erros, c, QString(), TErro::Aviso, dono, QStringLiteral("dt_nascimento"), 56);

@@ -64,13 +64,34 @@ std::unique_ptr<QSocketNotifier> InstalaSinais(TZorv2014 &janela, bool iniciando
     if (gSinalPipe[0] < 0)
         return nullptr;
     auto notificador = std::make_unique<QSocketNotifier>(gSinalPipe[0], QSocketNotifier::Read);
-    QObject::connect(notificador.get(), &QSocketNotifier::activated, &janela, [&janela, iniciando] {
+    QSocketNotifier *dono = notificador.get();
+    QObject::connect(notificador.get(), &QSocketNotifier::activated, &janela, [&janela, iniciando, dono] {
         char c;
         while (::read(gSinalPipe[0], &c, 1) > 0) {
         }
+        const bool primeiro = !gEncerrado;
         gEncerrado = true;
-        if (iniciando)
+        if (iniciando) {
+            // A box of the start-up waiting for an answer ("Não foi possível
+            // gravar na pasta ...") would hold the start-up, and the end,
+            // for good: each tick closes the box open then, so that the
+            // start-up reaches its next step and ends there. The ticks stop
+            // with the start-up (the notifier owns them).
+            if (primeiro) {
+                auto *passo = new QTimer(dono);
+                QObject::connect(passo, &QTimer::timeout, dono, [&janela] {
+                    QWidget *modal = QApplication::activeModalWidget();
+                    if (!modal || modal == &janela)
+                        return;
+                    if (auto *dialogo = qobject_cast<QDialog *>(modal))
+                        dialogo->reject();
+                    else
+                        modal->close();
+                });
+                passo->start(20);
+            }
             return;
+        }
         EncerraAposSinal(&janela, [&janela] { janela.Encerra(); });
     });
     return notificador;
@@ -170,7 +191,7 @@ int ExecutaPrograma(TAplicacaoZorv &aplicacao)
     QObject::connect(&aplicacao, &QGuiApplication::commitDataRequest, &janela, [&janela](QSessionManager &) {
         janela.Encerra();
     }, Qt::DirectConnection);
-    janela.show();
+    janela.MostraComoDeixada();
     QTimer::singleShot(0, &janela, [&janela] {
         if (!FalhaBancoComum)
             janela.AbrirDialogoInicial();

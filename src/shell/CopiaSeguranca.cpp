@@ -3,12 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
+#include <QLoggingCategory>
 
 #include "database/IBColecao.h"
 #include "database/IBColecaoZorv.h"
 #include "platform/archive/Compression.h"
+#include "model/Util.h"
 #include "platform/os/AppPaths.h"
+#include "platform/os/ErroSistema.h"
 #include "shell/ModeloCatalogo.h"
 
 namespace copiaseguranca {
@@ -27,7 +29,69 @@ QString TextoNaoLido(const QString &arquivo)
         + QStringLiteral(". A cópia de segurança não foi gravada.");
 }
 
+Q_LOGGING_CATEGORY(lcCopia, "zorv.copiaseguranca")
+
+// "<nome>.tmp" (ours) or "<nome>.tmp." + six letters and digits (the name
+// earlier versions' work files took), where <nome> is a backup's name.
+bool EhTrabalho(const QString &arquivo, const QString &nomeCopia)
+{
+    const QString base = nomeCopia + QStringLiteral(".tmp");
+    if (arquivo == base)
+        return true;
+    if (arquivo.size() != base.size() + 7 || !arquivo.startsWith(base + u'.'))
+        return false;
+    for (const QChar c : arquivo.right(6))
+        if (!(c.isLetterOrNumber() && c.unicode() < 128))
+            return false;
+    return true;
+}
+
+void RemoveTrabalhos(const QString &pasta, const std::function<bool(const QString &)> &eTrabalho)
+{
+    QDir dir(pasta);
+    if (pasta.isEmpty() || !dir.exists())
+        return;
+    for (const QString &nome : dir.entryList({QStringLiteral("*.tmp"), QStringLiteral("*.tmp.??????")},
+                                             QDir::Files | QDir::Hidden | QDir::System))
+        if (eTrabalho(nome) && dir.remove(nome))
+            qCInfo(lcCopia) << "trabalho abandonado removido:" << dir.filePath(nome);
+}
+
 } // namespace
+
+void RemoveTrabalhosAbandonados(const QString &destino)
+{
+    const QFileInfo fi(destino);
+    const QString nome = fi.fileName();
+    RemoveTrabalhos(fi.absolutePath(), [&nome](const QString &arquivo) { return EhTrabalho(arquivo, nome); });
+}
+
+void RemoveTrabalhosAbandonadosNaPasta(const QString &pasta)
+{
+    RemoveTrabalhos(pasta, [](const QString &arquivo) {
+        // Only the work files of backups: "<x>.cmp.tmp" or "<x>.dbk.tmp", and
+        // those followed by the six characters.
+        for (const QString ext : {QStringLiteral(".cmp"), QStringLiteral(".dbk")}) {
+            const qsizetype em = arquivo.lastIndexOf(ext + QStringLiteral(".tmp"), -1, Qt::CaseInsensitive);
+            if (em > 0 && EhTrabalho(arquivo, arquivo.left(em + ext.size())))
+                return true;
+        }
+        return false;
+    });
+}
+
+void RemoveTrabalhosDasPastasDeCopia()
+{
+    QStringList pastas{AppPaths::join(AppPaths::programDir(), QStringLiteral("CopSeg"))};
+    for (const char *chave : {"DirCsDefault", "DirCsUltimo"}) {
+        const QString pasta = TArquivoIni::LeValor(QStringLiteral("Copia de Seguranca"), QString::fromLatin1(chave), QString());
+        if (!pasta.trimmed().isEmpty())
+            pastas << AppPaths::withoutTrailingSeparators(pasta.trimmed());
+    }
+    pastas.removeDuplicates();
+    for (const QString &pasta : std::as_const(pastas))
+        RemoveTrabalhosAbandonadosNaPasta(pasta);
+}
 
 QStringList ArquivosBanco()
 {
@@ -64,6 +128,9 @@ int Grava(const QStringList &arquivos, const QString &destino, bool direto,
           const std::function<void(int)> &progresso, QString &erro)
 {
     erro.clear();
+    // A backup of this name that an ended process cut short left its work
+    // file: it goes now, whatever this run's outcome.
+    RemoveTrabalhosAbandonados(destino);
     Compression &compressao = Compression::shared();
     compressao.clearFiles();
     // Database pages pack well at the fastest level; the backup of a large
@@ -81,32 +148,26 @@ int Grava(const QStringList &arquivos, const QString &destino, bool direto,
             return Falhou;
         }
     }
-    const QString trabalho = direto ? destino : destino + QStringLiteral(".tmp");
+    // The archive is written into the target + ".tmp", which takes the
+    // target's name only once complete (one rename: there is never a moment
+    // without a backup); a medium too small for two copies takes it directly.
+    compressao.setWriteInPlace(direto);
     int resultado = Falhou;
     try {
-        resultado = compressao.compress(trabalho, progresso);
+        resultado = compressao.compress(destino, progresso);
     } catch (...) {
         resultado = Falhou;
     }
-    if (resultado != Gravada) {
-        if (!direto)
-            QFile::remove(trabalho);
-        if (resultado == Falhou)
-            erro = QStringLiteral("Houve um erro na geração de sua cópia de segurança.");
+    if (resultado != Falhou)
         return resultado;
-    }
-    if (direto)
-        return Gravada;
-    // One rename replaces the old backup: there is never a moment without one.
-    std::error_code falha;
-    std::filesystem::rename(trabalho.toStdString(), destino.toStdString(), falha);
-    if (falha) {
-        QFile::remove(trabalho);
+    qCWarning(lcCopia) << "a compressão falhou:" << compressao.lastError() << "errno" << compressao.lastSystemError();
+    const int sistema = compressao.lastSystemError();
+    if (compressao.lastFailureReplacing())
         erro = QStringLiteral("A cópia de segurança anterior ") + QDir::toNativeSeparators(destino)
             + QStringLiteral(" não pôde ser substituída. A nova cópia não foi gravada.");
-        return Falhou;
-    }
-    return Gravada;
+    else if (sistema != 0)
+        erro = errosistema::CausaGravacao(sistema, QFileInfo(destino).absolutePath());
+    return Falhou;
 }
 
 } // namespace copiaseguranca

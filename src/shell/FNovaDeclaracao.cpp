@@ -19,6 +19,7 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/gui/FocusGuard.h"
 #include "ui/Aparencia.h"
+#include "ui/Centraliza.h"
 #include "platform/text/DateTimeValue.h"
 #include "ui/Excecoes.h"
 #include "ui/ZorvEdit.h"
@@ -137,6 +138,7 @@ TFoNovaDeclaracao::TFoNovaDeclaracao(QWidget *dono, TZorv *declaracao, TColecaoZ
     // each other even when one is disabled.
     ui->edtNI->installEventFilter(this);
     ui->edtDataEvento->installEventFilter(this);
+    ui->DeNome->installEventFilter(this);
 
     connect(ui->bbOK, &QPushButton::clicked, this, [this] { Protegido([this] { BbOkClick(); }); });
     connect(ui->bbCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -195,6 +197,9 @@ void TFoNovaDeclaracao::AjustaAltura()
     if (layout())
         layout()->activate();
     adjustSize();
+    // A dialog that grows with its indicators stays centred where it opened.
+    if (isVisible())
+        TCentralizaJanelas::Centraliza(this, TCentralizaJanelas::Referencia(this));
 }
 
 void TFoNovaDeclaracao::ConfiguraPessoaJuridica()
@@ -671,6 +676,17 @@ void TFoNovaDeclaracao::keyPressEvent(QKeyEvent *evento)
             Protegido([this] { BbOkClick(); });
             return;
         }
+        // From the name the clerk goes on to what the declarant still has
+        // to tell: the notary box of a person, the legal nature of a company
+        // (not the special-situation radios that follow in tab order).
+        if (foco == ui->DeNome && !(evento->modifiers() & Qt::ShiftModifier)) {
+            for (QWidget *proximo : {static_cast<QWidget *>(ui->chkServicoNotarial), static_cast<QWidget *>(ui->cbbCbTipoDeclarante)}) {
+                if (proximo->isVisibleTo(this) && proximo->isEnabled() && proximo->focusPolicy() != Qt::NoFocus) {
+                    proximo->setFocus(Qt::TabFocusReason);
+                    return;
+                }
+            }
+        }
         focusNextPrevChild(!(evento->modifiers() & Qt::ShiftModifier));
         return;
     }
@@ -681,6 +697,15 @@ bool TFoNovaDeclaracao::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == ui->edtDataEvento && evento->type() == QEvent::KeyRelease)
         Protegido([this] { edtDataEventoKeyUp(); });
+    // The dialog sees Enter in the name before the field's own move to the
+    // next control in tab order.
+    if (objeto == ui->DeNome && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            keyPressEvent(static_cast<QKeyEvent *>(evento));
+            return true;
+        }
+    }
     if (objeto == ui->edtNI) {
         if (evento->type() == QEvent::FocusIn)
             Protegido([this] { edtNIEnter(); });

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include "database/IBColecao.h"
+#include "entry/FInformacoesZorv.h"
 #include "entry/FBeneficiariosZorv.h"
 #include "entry/FComprovante.h"
 #include "entry/FDeclaracao.h"
@@ -65,8 +66,11 @@
 #include "delivery/gui/FPendencias.h"
 #include "platform/os/Desktop.h"
 #include "platform/os/Printers.h"
+#include "platform/ui/gui/OrdemTeclas.h"
 #include "shell/FCopSegAuto.h"
 #include "shell/FoRepararBanco.h"
+#include "delivery/ArquivoZorv.h"
+#include "shell/CopiaSeguranca.h"
 #include "shell/RestauraCopia.h"
 #include "entry/FCalculaResumo.h"
 #include "shell/FExcluiDeclaracao.h"
@@ -190,11 +194,14 @@ TZorv2014::TZorv2014(QWidget *parent) : QMainWindow(parent)
     frDeclaracao_->setObjectName(QStringLiteral("FrDeclaracao"));
     frDeclaracao_->setStyleSheet(QStringLiteral("QFrame#FrDeclaracao { background: #F2F2F2; }"));
     auto *layoutFrame = new QVBoxLayout(frDeclaracao_);
-    layoutFrame->setContentsMargins(16, 12, 16, 12);
+    // Narrow side margins: the pages' width goes to their fields and grids.
+    layoutFrame->setContentsMargins(8, 12, 8, 12);
     lbDeclaracao_ = new QLabel(frDeclaracao_);
     lbDeclaracao_->setObjectName(QStringLiteral("lbDeclaracao"));
     lbDeclaracao_->setStyleSheet(QStringLiteral("QLabel { color: #094181; font-weight: bold; font-size: 11pt;"
                                                 " border-bottom: 1px solid #B9D0DE; padding-bottom: 6px; }"));
+    // A long name wraps rather than being cut at the smaller window sizes.
+    lbDeclaracao_->setWordWrap(true);
     layoutFrame->addWidget(lbDeclaracao_);
     declaracaoFrame_ = new TFrDeclaracao(frDeclaracao_);
     layoutFrame->addWidget(declaracaoFrame_, 1);
@@ -247,8 +254,21 @@ TZorv2014::TZorv2014(QWidget *parent) : QMainWindow(parent)
 
 TZorv2014::~TZorv2014()
 {
+    // The screens are children of the window and go after this body: they
+    // let go of the declaration's collections first, which work in its
+    // transactions and would otherwise outlive them.
+    if (declaracaoFrame_ && declaracaoFrame_->Aberta()) {
+        Protegido([this] {
+            declaracaoFrame_->FecharDeclaracao();
+            declaracaoFrame_->AssociaZorv(nullptr);
+            declaracaoFrame_->AssociaColecao(nullptr);
+        });
+    }
     declaracao_.reset();
     catalogo_.reset();
+    // A value refused in one of this window's edits goes with the window:
+    // left behind, it would hold the next window on its declarant page.
+    TErroEdit::RetiraCodigo();
     if (Principal() == this)
         Principal() = nullptr;
 }
@@ -279,7 +299,11 @@ void TZorv2014::Comando(F &&trabalho)
     // another runs does nothing.
     if (QWidget *foco = QApplication::focusWidget(); foco && foco->window() == this)
         setFocus();
-    QApplication::processEvents();
+    {
+        // The keys typed after the command's key wait for the command.
+        const OrdemTeclas::Segura segura;
+        QApplication::processEvents();
+    }
     if (Ocupado)
         return;
     Ocupado = true;
@@ -705,8 +729,11 @@ void TZorv2014::EscreveConfiguracaoServidor()
 bool TZorv2014::FormCreate()
 {
     InicioRecusado = false;
-    // A restore cut short by the end of the process gets the old files back.
-    restauracopia::RecuperaTrocaInterrompida();
+    // A restore cut short by the end of the process gets the old files back
+    // and leaves no unpacked files; a backup cut short, no work file.
+    restauracopia::RecuperaNoInicio();
+    copiaseguranca::RemoveTrabalhosDasPastasDeCopia();
+    TArquivoZorv::RemoveTrabalhosAbandonados(TArquivoZorv::DrivePadrao());
     EscreveConfiguracaoServidor();
     FormatSettings::global().forceProgramValues();
     if (FormatSettings::global().ShortDateFormat.toUpper() != QLatin1String("DD/MM/YYYY")) {
@@ -1039,6 +1066,10 @@ bool TZorv2014::AbrirDeclaracao()
         atualizaMenus();
     }
     FechaAguarde();
+    // The clerk starts typing in the declarant's name.
+    if (QWidget *nome = declaracaoFrame_->FrInformacoesZorv()->findChild<QWidget *>(QStringLiteral("DeNome"));
+        nome && nome->isEnabled() && nome->isVisibleTo(this) && nome->focusPolicy() != Qt::NoFocus)
+        nome->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
@@ -1739,15 +1770,42 @@ bool TZorv2014::FormCloseQuery()
     Protegido([&] {
         if (MessageService::instance().show(QStringLiteral("Confirma sair do programa?"), QStringLiteral("Sair do programa"),
                                             MessageService::IconQuestion | MessageService::YesNo)
-            == MessageService::Yes)
-            pode = FecharDeclaracao();
+            == MessageService::Yes) {
+            // What passes its checks is stored; a value that a screen
+            // refused (its message shown) does not keep the program open:
+            // the user asked to leave, and the window always closes.
+            FecharDeclaracao();
+            pode = true;
+        }
     });
     Ocupado = false;
     return pode;
 }
 
+namespace {
+const QString kJanelaMaximizada = QStringLiteral("JanelaMaximizada");
+}
+
+void TZorv2014::GravaEstadoJanela() const
+{
+    // Kept beside the program's other per-user values; a file that cannot be
+    // written only loses the state.
+    TRegistro::GravaValor(TRegistro::ChavePrograma(), kJanelaMaximizada,
+                          isMaximized() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TZorv2014::MostraComoDeixada()
+{
+    if (TRegistro::LeValor(TRegistro::ChavePrograma(), kJanelaMaximizada, QStringLiteral("0")) == QLatin1String("1"))
+        showMaximized();
+    else
+        show();
+}
+
 void TZorv2014::FormClose()
 {
+    if (isVisible())
+        GravaEstadoJanela();
     if (FalhaBancoDeclaracao)
         return;
     WaitCursor espera;
@@ -1821,6 +1879,23 @@ bool TZorv2014::eventFilter(QObject *objeto, QEvent *evento)
         return QMainWindow::eventFilter(objeto, evento);
     }
     teclaConsumida_ = 0;
+    // Ctrl plus a letter of the command table is the command's, also in an
+    // edit that would keep it for the desktop's line-editing keys (Ctrl+E,
+    // end of line): the caret stands in a field most of the time. The
+    // editing keys every desktop shares (select all, copy, paste, cut,
+    // undo) stay the field's.
+    const bool edicao = tecla->matches(QKeySequence::SelectAll) || tecla->matches(QKeySequence::Copy) ||
+                        tecla->matches(QKeySequence::Paste) || tecla->matches(QKeySequence::Cut) ||
+                        tecla->matches(QKeySequence::Undo) || tecla->matches(QKeySequence::Redo);
+    if (!edicao && (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier && tecla->key() >= Qt::Key_A &&
+        tecla->key() <= Qt::Key_Z) {
+        const QKeySequence sequencia(Qt::ControlModifier | Qt::Key(tecla->key()));
+        for (QAction *acao : std::as_const(acoes_))
+            if (acao->shortcut() == sequencia && acao->isEnabled()) {
+                evento->ignore();
+                return true;
+            }
+    }
     if (!(tecla->modifiers() & Qt::AltModifier))
         return QMainWindow::eventFilter(objeto, evento);
     bool passa = true;

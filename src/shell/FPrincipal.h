@@ -63,6 +63,10 @@ public:
     // screen is stored when it passes its checks, the connections are
     // closed and the window closes, without the exit question.
     void Encerra();
+    // Shows the window as the user left it last time: maximised, or at its
+    // normal size. The state is kept per user when the window closes.
+    void MostraComoDeixada();
+    void GravaEstadoJanela() const;
     bool PodeAbrirForm(const QString &nome);
     void atualizaMenus();
     void HabilitaMenus(bool valor);

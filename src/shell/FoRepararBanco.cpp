@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QHash>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <filesystem>
 
 #include "database/IBColecao.h"
@@ -166,27 +168,75 @@ bool TFoRepararBanco::Iniciar()
     TColecao::FechaBancoDeclaracao();
     Adiciona(QStringLiteral("Iniciando Validação"));
     Adiciona(QStringLiteral("   procurando registros corrompidos ..."));
-    fb::Services::mend(banco);
+    // The validation passes report what they find as a failure; the repair
+    // goes on through the copy and the restore all the same, which keep what
+    // can be read. What they found goes to the log, and the tables with
+    // damaged records are named to the user at the end.
+    QStringList danificadas;
+    const auto registra = [](const QString &passo, const fb::Error &e) {
+        qWarning("%s: %s", qPrintable(passo), qPrintable(e.text()));
+    };
+    try {
+        fb::Services::validateOnline(banco, [&danificadas](const QString &linha) {
+            static const QRegularExpression erro(QStringLiteral("\\(([A-Z0-9_$]+)\\)\\s*:\\s*(\\d+) ERRORS? found"));
+            const QRegularExpressionMatch m = erro.match(linha);
+            if (m.hasMatch() && m.captured(2).toInt() > 0 && !danificadas.contains(m.captured(1)))
+                danificadas << m.captured(1);
+        });
+    } catch (const fb::Error &e) {
+        registra(QStringLiteral("validação em uso"), e);
+    }
+    bool danificado = !danificadas.isEmpty();
+    try {
+        fb::Services::mend(banco);
+    } catch (const fb::Error &e) {
+        registra(QStringLiteral("recuperação"), e);
+        danificado = true;
+    }
     Adiciona(QStringLiteral("   validando estrutura de páginas ..."));
-    fb::Services::validate(banco);
+    try {
+        fb::Services::validate(banco);
+    } catch (const fb::Error &e) {
+        registra(QStringLiteral("validação"), e);
+        danificado = true;
+    }
     Adiciona(QStringLiteral("Iniciando Cópia"));
     const auto continua = [this] { return Continua(); };
-    if (!fb::Services::backup(banco, copia, {}, continua)) {
-        Adiciona(kCancelada);
-        return false;
+    // A copy or a restore the engine refuses leaves the declaration's file in
+    // place; the user is told so in Portuguese, the engine's text goes to the
+    // log. The run ends as an exception would (Fechar).
+    const auto falhou = [&](const QString &passo, const fb::Error &e) {
+        registra(passo, e);
+        Adiciona(QStringLiteral("   ... não foi possível concluir a ") + passo);
+        MessageService::instance().show(
+            QStringLiteral("Não foi possível recuperar o banco de dados da declaração: a ") + passo +
+                QStringLiteral(" dos dados falhou. O arquivo da declaração foi mantido como está. Restaure a última "
+                               "cópia de segurança ou importe os dados outra vez."),
+            kTitulo, MessageService::IconError);
+        return true;
+    };
+    try {
+        if (!fb::Services::backup(banco, copia, {}, continua)) {
+            Adiciona(kCancelada);
+            return false;
+        }
+    } catch (const fb::Error &e) {
+        return falhou(QStringLiteral("cópia"), e);
     }
     Adiciona(QStringLiteral("Iniciando Restauração"));
-    if (!fb::Services::restore(copia, novo, false, 0, {}, continua)) {
-        Adiciona(kCancelada);
-        return false;
-    }
-    // The rebuilt file takes the declaration's place only once it stands and
-    // attaches; one rename replaces it.
-    {
+    try {
+        if (!fb::Services::restore(copia, novo, false, 0, {}, continua)) {
+            Adiciona(kCancelada);
+            return false;
+        }
+        // The rebuilt file takes the declaration's place only once it stands
+        // and attaches; one rename replaces it.
         fb::Database teste(novo);
         teste.setParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=plumtreed")});
         teste.connect();
         teste.disconnect();
+    } catch (const fb::Error &e) {
+        return falhou(QStringLiteral("restauração"), e);
     }
     std::error_code falha;
     std::filesystem::rename(QFile::encodeName(novo).toStdString(), QFile::encodeName(banco).toStdString(), falha);
@@ -194,7 +244,51 @@ bool TFoRepararBanco::Iniciar()
         throw fb::Error(QStringLiteral("Não foi possível substituir o arquivo ") + QDir::toNativeSeparators(banco) + QLatin1Char('.'));
     Adiciona(QStringLiteral("... concluída !"));
     concluido_ = true;
+    if (danificado)
+        InformaPerdas(danificadas);
     return true;
+}
+
+namespace {
+
+// What a table holds, in the user's words.
+QString ConteudoDaTabela(const QString &tabela)
+{
+    static const QHash<QString, QString> nomes{
+        {QStringLiteral("ZORVS"), QStringLiteral("identificação do declarante")},
+        {QStringLiteral("BENEFICIARIOS"), QStringLiteral("beneficiários")},
+        {QStringLiteral("ZORV_ITENS"), QStringLiteral("valores dos beneficiários")},
+        {QStringLiteral("JUDICIAIS"), QStringLiteral("valores com exigibilidade suspensa")},
+        {QStringLiteral("ISENTOS"), QStringLiteral("rendimentos isentos")},
+        {QStringLiteral("FONTES"), QStringLiteral("fundos, clubes e processos judiciais")},
+        {QStringLiteral("RESUMOS"), QStringLiteral("resumo da declaração")},
+        {QStringLiteral("RRA_ITEM"), QStringLiteral("rendimentos recebidos acumuladamente")},
+        {QStringLiteral("TB_PS_OPERADORA"), QStringLiteral("planos de saúde")},
+        {QStringLiteral("TB_PS_TITULAR"), QStringLiteral("titulares de planos de saúde")},
+        {QStringLiteral("TB_PS_DEPENDENTE"), QStringLiteral("dependentes de planos de saúde")},
+        {QStringLiteral("TB_REMESSA"), QStringLiteral("beneficiários no exterior")},
+        {QStringLiteral("TB_VALOR_REMESSA"), QStringLiteral("pagamentos a residentes no exterior")},
+        {QStringLiteral("INFOCOMPS"), QStringLiteral("informações complementares")},
+    };
+    return nomes.value(tabela, tabela);
+}
+
+} // namespace
+
+void TFoRepararBanco::InformaPerdas(const QStringList &tabelas)
+{
+    QStringList partes;
+    for (const QString &t : tabelas)
+        partes << ConteudoDaTabela(t);
+    const QString onde = partes.isEmpty() ? QString()
+                                          : QStringLiteral(" Foram encontrados registros danificados em: ") +
+                                                partes.join(QStringLiteral(", ")) + u'.';
+    const QString texto = QStringLiteral("O banco de dados da declaração estava danificado.") + onde +
+                          QStringLiteral(" Os registros danificados não puderam ser recuperados e não constam mais da "
+                                         "declaração. Confira esses dados na declaração e, se faltarem, digite-os "
+                                         "novamente, restaure a última cópia de segurança ou importe os dados outra vez.");
+    Adiciona(QStringLiteral("   registros danificados não puderam ser recuperados"));
+    MessageService::instance().show(texto, kTitulo, MessageService::IconWarning);
 }
 
 bool ExecutaRepararBanco(TColecaoZorv &, QWidget *dono)

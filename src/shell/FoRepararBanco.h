@@ -41,6 +41,9 @@ protected:
 
 private:
     void Adiciona(const QString &linha);
+    // Tells the user that damaged records were lost, naming what the tables
+    // in `tabelas` hold.
+    void InformaPerdas(const QStringList &tabelas);
     bool Continua();
 
     std::unique_ptr<Ui::TFoRepararBanco> ui;

@@ -18,6 +18,7 @@
 #include "platform/fb/FbError.h"
 #include "platform/fb/FbTransaction.h"
 #include "platform/os/AppPaths.h"
+#include "platform/os/ErroSistema.h"
 #include "platform/os/Volumes.h"
 
 namespace restauracopia {
@@ -153,6 +154,7 @@ struct EsvaziaAoSair {
 } // namespace
 
 std::function<void()> Passo;
+QString DispositivoDeTeste;
 
 void RecuperaTrocaInterrompida()
 {
@@ -176,6 +178,14 @@ void RecuperaTrocaInterrompida()
         }
     }
     QDir(reserva).removeRecursively();
+}
+
+void RecuperaNoInicio()
+{
+    RecuperaTrocaInterrompida();
+    // Whatever a run cut short left in the work folder (a restore's unpacked
+    // files, an import's work files) is of no use now: no job runs yet.
+    EsvaziaTemporaria();
 }
 
 QString CentenaPorExtenso(const QString &abc)
@@ -262,10 +272,15 @@ int Descomprime(const QString &origem, const std::function<void(int)> &progresso
         return Compression::Failed;
     }
     Compression compressao;
+    if (!DispositivoDeTeste.isEmpty())
+        compressao.setOutputDevice(DispositivoDeTeste);
     try {
         const int r = compressao.decompress(origem, AppPaths::tempDir(), progresso);
         if (r != Compression::Done)
             EsvaziaTemporaria();
+        // A write the system refused (a full disk) is told with its cause.
+        if (r == Compression::Failed && erro && compressao.lastSystemError() != 0)
+            *erro = errosistema::CausaGravacao(compressao.lastSystemError(), AppPaths::tempDir());
         return r;
     } catch (...) {
         EsvaziaTemporaria();
@@ -357,6 +372,10 @@ bool TrocaBanco(QString &erro, const std::function<void(int)> &progresso)
     return true;
 }
 
+namespace {
+int RestauraDeclaracaoValida(const QString &nome, const QString &restaurado, QString &erro);
+} // namespace
+
 int RestauraDeclaracao(QString &erro)
 {
     EsvaziaAoSair esvazia;
@@ -370,7 +389,23 @@ int RestauraDeclaracao(QString &erro)
     const QString restaurado = AppPaths::join(AppPaths::tempDir(), nome);
     if (!ArquivoValido(restaurado, erro))
         return 0;
+    // Any failure from here on (a declaration the model refuses, the engine,
+    // the catalogue row) answers 0: the swap not confirmed puts the old file
+    // back as the stack unwinds.
+    try {
+        return RestauraDeclaracaoValida(nome, restaurado, erro);
+    } catch (const std::exception &e) {
+        erro = QStringLiteral("A declaração da cópia de segurança não pôde ser restaurada: ") + QString::fromUtf8(e.what());
+    } catch (...) {
+        erro = QStringLiteral("A declaração da cópia de segurança não pôde ser restaurada.");
+    }
+    return 0;
+}
 
+namespace {
+
+int RestauraDeclaracaoValida(const QString &nome, const QString &restaurado, QString &erro)
+{
     TColecaoZorv catalogo;
     TZorv declaracao;
     TErros erros(false);
@@ -424,5 +459,7 @@ int RestauraDeclaracao(QString &erro)
     troca.Confirma();
     return 1;
 }
+
+} // namespace
 
 } // namespace restauracopia

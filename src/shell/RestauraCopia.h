@@ -48,7 +48,13 @@ int RestauraDeclaracao(QString &erro);
 // Run at start-up, and before every swap.
 void RecuperaTrocaInterrompida();
 
+// The start of the program: a swap cut short is undone and the work folder
+// emptied of what any run cut short left there (a restore's unpacked files).
+void RecuperaNoInicio();
+
 // Tests: runs before each new file is moved in (they end the process there).
 extern std::function<void()> Passo;
+// Tests: the unpacked files go into this device (a full disk: /dev/full).
+extern QString DispositivoDeTeste;
 
 } // namespace restauracopia

@@ -43,3 +43,13 @@ QPushButton *TFormAssist::CancelBtn() const { return ui->CancelBtn; }
 QPushButton *TFormAssist::BtnRetornar() const { return ui->BtnRetornar; }
 QPushButton *TFormAssist::BtnAvancar() const { return ui->BtnAvancar; }
 QPushButton *TFormAssist::BtnOK() const { return ui->BtnOK; }
+
+void TFormAssist::TeclaEnter()
+{
+    // The default button when it is on; on a page where Concluir alone is on,
+    // that one.
+    if (ui->BtnAvancar->isVisible() && ui->BtnAvancar->isEnabled())
+        ui->BtnAvancar->click();
+    else if (ui->BtnOK->isVisible() && ui->BtnOK->isEnabled())
+        ui->BtnOK->click();
+}

@@ -31,6 +31,7 @@ public:
 
 protected:
     bool CancelaRepeteResultado() const override { return false; }
+    void TeclaEnter() override;
 
 private:
     std::unique_ptr<Ui::TFormAssist> ui;

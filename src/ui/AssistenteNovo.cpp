@@ -1,6 +1,13 @@
 #include "ui/AssistenteNovo.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -35,7 +42,13 @@ TFormAssistNovo *TEstadoNovo::Dono() const
 
 // --- the protocol -------------------------------------------------------------------
 
-TAssistenteBase::TAssistenteBase(QWidget *dono) : QDialog(dono) {}
+TAssistenteBase::TAssistenteBase(QWidget *dono) : QDialog(dono)
+{
+    // Enter and Esc reach the wizard before the control with the focus: an
+    // editable combo, a list or an edit that keeps Enter for itself must not
+    // leave the clerk without a key to go on.
+    qApp->installEventFilter(this);
+}
 
 TAssistenteBase::~TAssistenteBase() = default;
 
@@ -92,9 +105,35 @@ void TAssistenteBase::TrocaPagina(int n)
 {
     if (QWidget *mostrada = Pagina(paginaMostrada_))
         mostrada->hide();
-    if (QWidget *nova = Pagina(n))
+    if (QWidget *nova = Pagina(n)) {
         nova->show();
+        FocaPagina(nova);
+    }
     paginaMostrada_ = n;
+}
+
+void TAssistenteBase::FocaPagina(QWidget *pagina)
+{
+    // The page's first control takes the focus unless the focus is on the
+    // page already (a page that focuses a control of its own does so after
+    // this): the clerk starts typing on the page, not on Cancelar. The
+    // chosen one of a group of radio buttons stands for the group.
+    QWidget *atual = focusWidget();
+    if (atual && pagina->isAncestorOf(atual) && atual->isVisibleTo(pagina))
+        return;
+    QWidget *primeiro = nullptr;
+    for (QWidget *w = pagina->nextInFocusChain(); w && w != pagina; w = w->nextInFocusChain()) {
+        if (!pagina->isAncestorOf(w))
+            continue;
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(pagina))
+            continue;
+        if (auto *b = qobject_cast<QAbstractButton *>(w); b && b->autoExclusive() && b->isCheckable() && !b->isChecked())
+            continue;
+        primeiro = w;
+        break;
+    }
+    if (primeiro)
+        primeiro->setFocus(Qt::TabFocusReason);
 }
 
 TEstadoBase *TAssistenteBase::Estado(int indice) const
@@ -168,6 +207,57 @@ void TAssistenteBase::BtnRetornarClick()
     AposVoltar();
 }
 
+namespace {
+
+// A control that does something of its own with Enter: a button the clerk
+// moved to, a text with several lines.
+bool EnterDoControle(QWidget *w)
+{
+    if (qobject_cast<QPushButton *>(w) || qobject_cast<QToolButton *>(w))
+        return true;
+    if (auto *t = qobject_cast<QPlainTextEdit *>(w))
+        return !t->isReadOnly();
+    if (auto *t = qobject_cast<QTextEdit *>(w))
+        return !t->isReadOnly();
+    // An editor open inside a grid or list takes Enter to end the edit.
+    for (QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (qobject_cast<QAbstractItemView *>(p) || p->inherits("TCustomGrid"))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool TAssistenteBase::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() != QEvent::KeyPress || !objeto->isWidgetType() || objeto == this)
+        return QDialog::eventFilter(objeto, evento);
+    auto *w = static_cast<QWidget *>(objeto);
+    auto *tecla = static_cast<QKeyEvent *>(evento);
+    const Qt::KeyboardModifiers mods = tecla->modifiers() & ~Qt::KeypadModifier;
+    // Only the key as the focused control of this wizard receives it (not
+    // on its way up to the parents, not in a list that drops down, not
+    // while a box opened by the wizard is on top).
+    if (mods != Qt::NoModifier || w != QApplication::focusWidget() || w->window() != this ||
+        QApplication::activePopupWidget() || (QApplication::activeModalWidget() && QApplication::activeModalWidget() != this))
+        return QDialog::eventFilter(objeto, evento);
+    const int k = tecla->key();
+    try {
+        if ((k == Qt::Key_Return || k == Qt::Key_Enter) && !EnterDoControle(w)) {
+            TeclaEnter();
+            return true;
+        }
+        if (k == Qt::Key_Escape) {
+            CancelBtnClick();
+            return true;
+        }
+    } catch (const std::exception &e) {
+        MostraExcecao(e);
+        return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
 void TAssistenteBase::reject()
 {
     Protegido([this] { CancelBtnClick(); });
@@ -237,17 +327,22 @@ void TFormAssistNovo::HabilitaAvancar(bool valor)
     proximoPermitido_ = valor;
 }
 
+void TFormAssistNovo::TeclaEnter()
+{
+    // A page whose only way on is Concluir (the last one, often with
+    // Cancelar off too) ends with Enter: the keyboard alone must be able to
+    // leave every page.
+    if (!proximoPermitido_ && ui->btnFinish->isEnabled() && !ui->btnNext->isEnabled())
+        BtnOKClick();
+    else
+        BtnAvancarClick();
+}
+
 void TFormAssistNovo::keyPressEvent(QKeyEvent *evento)
 {
     try {
         if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
-            // A page whose only way on is Concluir (the last one, often with
-            // Cancelar off too) ends with Enter: the keyboard alone must be
-            // able to leave every page.
-            if (!proximoPermitido_ && ui->btnFinish->isEnabled() && !ui->btnNext->isEnabled())
-                BtnOKClick();
-            else
-                BtnAvancarClick();
+            TeclaEnter();
             return;
         }
         if (evento->key() == Qt::Key_Escape) {

@@ -6,7 +6,10 @@
 // (1..count a step, 0 end with success, -1 end as cancelled) and go on by
 // themselves while it answers true; Voltar walks back along the steps actually
 // visited without re-entering them; Cancelar ends as cancelled. A second click
-// while a step works is ignored. Enter is Avançar and Esc Cancelar.
+// while a step works is ignored. Enter is Avançar and Esc Cancelar, whichever
+// control of the page has the focus (the form sees the keys first); the
+// buttons carry the accelerators of their captions (Alt+C, Alt+V, Alt+A,
+// Alt+O).
 //
 // A derived wizard supplies its page panels (AdicionaPagina), one step class
 // per page (overriding AoEntrar and Transicao) and MostraPagina and
@@ -80,7 +83,8 @@ public:
     // The page panels (page n at position n, 1-based), shown one at a time.
     void AdicionaPagina(QWidget *pagina);
     QWidget *Pagina(int n) const;
-    // The usual MostraPagina: hides the page shown and shows page n.
+    // The usual MostraPagina: hides the page shown and shows page n, the
+    // focus on its first control.
     void TrocaPagina(int n);
 
     int IndiceAtual() const { return indiceAtual_; }
@@ -96,6 +100,7 @@ public:
 
     // Closing the window (Esc of the older form, the close box) is Cancelar.
     void reject() override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
     // The button handlers (public so that tests and derived forms press them).
     void BtnAvancarClick();
@@ -107,6 +112,9 @@ protected:
     void SetModalResult(int resultado);
     // Avançar's guard of the newer form.
     virtual bool AvancarPermitido() const { return true; }
+    // Enter on the wizard: Avançar, or Concluir where it is the page's only
+    // way on; a page with neither on keeps its place.
+    virtual void TeclaEnter() = 0;
     virtual void AposVoltar() {}
     // The older form takes its result from EntraEstado alone.
     virtual bool CancelaRepeteResultado() const { return true; }
@@ -115,6 +123,7 @@ protected:
 
 private:
     void Avanca(int evento);
+    void FocaPagina(QWidget *pagina);
 
     bool ocupado_ = false;
     bool cancelando_ = false;
@@ -191,6 +200,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *evento) override;
+    void TeclaEnter() override;
     bool AvancarPermitido() const override { return proximoPermitido_; }
     void AposVoltar() override { proximoPermitido_ = true; }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QLayout>
 #include <QMainWindow>
 #include <QScreen>
 #include <QWidget>
@@ -19,6 +20,22 @@ bool PertoDe(QPoint posta, QPoint agora)
 {
     const QPoint d = agora - posta;
     return qAbs(d.x()) <= 10 && qAbs(d.y()) <= 40;
+}
+
+// A dialog designed smaller than its layout needs (its designed size is its
+// minimum) grows to what the layout needs, within its maximum: no control is
+// squeezed below its size or laid over its neighbour.
+void CresceAoLeiaute(QWidget *dialogo)
+{
+    QLayout *leiaute = dialogo->layout();
+    if (!leiaute || leiaute->sizeConstraint() == QLayout::SetFixedSize)
+        return;
+    const QSize precisa = leiaute->totalMinimumSize().boundedTo(dialogo->maximumSize());
+    if (!precisa.isValid())
+        return;
+    dialogo->setMinimumSize(dialogo->minimumSize().expandedTo(precisa));
+    if (dialogo->width() < dialogo->minimumWidth() || dialogo->height() < dialogo->minimumHeight())
+        dialogo->resize(dialogo->size().expandedTo(dialogo->minimumSize()));
 }
 }
 
@@ -68,6 +85,7 @@ bool TCentralizaJanelas::eventFilter(QObject *objeto, QEvent *evento)
         // where it goes (it called move() before showing it).
         if (w->isWindow() && qobject_cast<QDialog *>(w) && !w->property(kCentrada).toBool()) {
             w->setProperty(kCentrada, true);
+            CresceAoLeiaute(w);
             if (!w->testAttribute(Qt::WA_Moved) && !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
                 Centraliza(w, Referencia(w));
         }

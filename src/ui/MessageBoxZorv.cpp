@@ -1,5 +1,7 @@
 #include "ui/MessageBoxZorv.h"
 
+#include <QTimer>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QFrame>
@@ -374,7 +376,31 @@ void MessageBoxZorv::showEvent(QShowEvent *event)
         const QRect area = tela->availableGeometry();
         move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
     }
+    raise();
+    activateWindow();
     setFocus(Qt::OtherFocusReason);
+}
+
+void MessageBoxZorv::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // While the box is up, a window it blocks may still be handed the
+    // activation (a field given its focus back after a click in the tree, a
+    // window manager that honours the click below): the box takes it back,
+    // so that Enter and Esc keep answering it. Another program's window is
+    // left alone.
+    if (event->type() != QEvent::ActivationChange || !isVisible() || isActiveWindow())
+        return;
+    QWidget *ativa = QApplication::activeWindow();
+    if (!ativa || ativa == this || QApplication::activeModalWidget() != this)
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && !isActiveWindow() && QApplication::activeModalWidget() == this) {
+            raise();
+            activateWindow();
+            setFocus(Qt::OtherFocusReason);
+        }
+    });
 }
 
 int MessageBoxZorv::Mostra()

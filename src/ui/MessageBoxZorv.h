@@ -4,7 +4,7 @@
 // boxes look alike: an icon column at the left, the text centred in the rest,
 // a button bar at the bottom with "&Sim" and "&Não" or "&OK".
 //
-// The flag word is that of a Windows message box: icon 0x10 error, 0x20
+// The flag word is the program's usual one for message boxes: icon 0x10 error, 0x20
 // question, 0x30 warning, 0x40 information, plus button value 4 for Yes/No or
 // 3 for Yes/No/Cancel (anything else gives OK alone). Results: 6 "&Sim",
 // 7 "&Não", 2 "&Cancelar", 1 "&OK", 0 when closed another way (the window's
@@ -77,6 +77,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

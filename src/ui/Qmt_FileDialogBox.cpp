@@ -13,6 +13,8 @@
 #include "ui/FormMessageZorv.h"
 #include "ui_Qmt_FileDialogBox.h"
 
+#include "platform/text/FormatSettings.h"
+
 namespace {
 
 const QString kTodos = QStringLiteral("Todos os arquivos (*.*)");
@@ -27,7 +29,8 @@ const char *kFolha =
     "QTreeView { background: #F2F2F2; color: #525252; border: none; }"
     "QFrame#Shape3 QLineEdit, QFrame#Shape4 QComboBox { border: none; }";
 
-// The list's column titles in the program's language.
+// The list's column titles, sizes, kinds and dates in the program's language
+// and regional formats, whatever the system locale is.
 class TModeloLista : public QFileSystemModel {
 public:
     using QFileSystemModel::QFileSystemModel;
@@ -37,6 +40,51 @@ public:
         if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole && secao >= 0 && secao < 4)
             return QString::fromUtf8(titulos[secao]);
         return QFileSystemModel::headerData(secao, orientacao, papel);
+    }
+    QVariant data(const QModelIndex &indice, int papel) const override
+    {
+        if (papel != Qt::DisplayRole || !indice.isValid() || indice.column() < 1 || indice.column() > 3)
+            return QFileSystemModel::data(indice, papel);
+        const QFileInfo info = fileInfo(indice);
+        switch (indice.column()) {
+        case 1:
+            return info.isDir() ? QString() : TamanhoTexto(info.size());
+        case 2:
+            return info.isDir() ? QStringLiteral("Pasta de arquivos")
+                   : info.suffix().isEmpty() ? QStringLiteral("Arquivo")
+                                             : QStringLiteral("Arquivo ") + info.suffix().toUpper();
+        default:
+            return DataHoraTexto(lastModified(indice));
+        }
+    }
+
+    // Date and time in the program's short formats ("13/12/2026 14:05").
+    static QString DataHoraTexto(const QDateTime &quando)
+    {
+        if (!quando.isValid())
+            return QString();
+        const FormatSettings &f = FormatSettings::global();
+        const auto doisDigitos = [](int v) { return QString::number(v).rightJustified(2, u'0'); };
+        QString data = f.ShortDateFormat.toLower();
+        data.replace(QStringLiteral("yyyy"), QString::number(quando.date().year()))
+            .replace(QStringLiteral("dd"), doisDigitos(quando.date().day()))
+            .replace(QStringLiteral("mm"), doisDigitos(quando.date().month()))
+            .replace(u'/', f.DateSeparator);
+        QString hora = f.ShortTimeFormat.toLower();
+        hora.replace(QStringLiteral("hh"), doisDigitos(quando.time().hour()))
+            .replace(QStringLiteral("nn"), doisDigitos(quando.time().minute()))
+            .replace(u':', f.TimeSeparator);
+        return data + u' ' + hora;
+    }
+
+    // Whole kilobytes, rounded up, with the program's thousands separator.
+    static QString TamanhoTexto(qint64 bytes)
+    {
+        const qint64 kb = (bytes + 1023) / 1024;
+        QString numero = QString::number(kb);
+        for (qsizetype i = numero.size() - 3; i > 0; i -= 3)
+            numero.insert(i, FormatSettings::global().ThousandSeparator);
+        return numero + QStringLiteral(" KB");
     }
 };
 

@@ -13,6 +13,7 @@
 #include "model/Erros.h"
 #include "model/Monetario.h"
 #include "platform/ui/gui/FocusGuard.h"
+#include "platform/ui/gui/OrdemTeclas.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TZorvCustomInplaceEdit::TZorvCustomInplaceEdit(TZorvCustomGrid *grid) : TInplace
         if (grid->Sai())
             return true;
         QPointer<TZorvCustomGrid> g(grid);
-        QTimer::singleShot(0, grid, [g] {
+        OrdemTeclas::Depois(grid, [g] {
             if (g && g->isVisible()) {
                 g->activateWindow(); // after the message box, its window again
                 g->setFocus(Qt::OtherFocusReason);
@@ -107,7 +108,7 @@ void TZorvInplaceEditMonetario::KeyPress(QChar &key)
     key = QChar();
     if (avanca) {
         QPointer<TZorvInplaceEditMonetario> eu(this);
-        QTimer::singleShot(0, this, [eu] {
+        OrdemTeclas::Depois(this, [eu] {
             if (!eu)
                 return;
             QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
@@ -382,7 +383,7 @@ void TZorvCustomGrid::KeyDown(int &key, Qt::KeyboardModifiers shift)
             key = 0;
             if (auto *editor = InplaceEditor()) {
                 QPointer<TInplaceEdit> ed(editor);
-                QTimer::singleShot(0, this, [ed] {
+                OrdemTeclas::Depois(this, [ed] {
                     if (ed && ed->isVisible()) {
                         ed->selectAll();
                         ed->paste();
@@ -413,7 +414,7 @@ void TZorvCustomGrid::KeyDown(int &key, Qt::KeyboardModifiers shift)
             key = 0;
             if (!ValidaConteudo())
                 return;
-            QTimer::singleShot(0, this, [this, volta] {
+            OrdemTeclas::Depois(this, [this, volta] {
                 if (hasFocus())
                     QWidget::focusNextPrevChild(!volta);
             });

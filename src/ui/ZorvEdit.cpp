@@ -24,6 +24,7 @@
 #include "platform/ui/gui/SystemBeep.h"
 #include "platform/text/FormatSettings.h"
 #include "platform/ui/gui/FocusGuard.h"
+#include "platform/ui/gui/OrdemTeclas.h"
 
 namespace {
 
@@ -194,7 +195,9 @@ bool TZorvCustomEdit::ValidaConteudo()
             setFocus(Qt::OtherFocusReason);
         erro.Exibe();
         selectAll();
-        setModified(false);
+        // Leaving again without typing shows the stored value again, unless
+        // the screen keeps refused texts to be corrected.
+        setModified(mantemRecusado_);
         return false;
     }
 }
@@ -216,7 +219,7 @@ bool TZorvCustomEdit::Sai()
 
 void TZorvCustomEdit::AvancaControle()
 {
-    QTimer::singleShot(0, this, [this] {
+    OrdemTeclas::Depois(this, [this] {
         if (hasFocus())
             focusNextPrevChild(true);
     });
@@ -346,6 +349,13 @@ void TZorvCustomEdit::keyPressEvent(QKeyEvent *event)
         }
         if (avanca)
             AvancaControle();
+        return;
+    }
+    // An Alt+letter is a command of the window (a page, a menu, a button),
+    // never a character: the line edit would type it past the filter.
+    if (!t.isEmpty() && t.at(0) >= u' ' && (event->modifiers() & Qt::AltModifier)
+        && !(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();
         return;
     }
     QLineEdit::keyPressEvent(event);

@@ -94,6 +94,9 @@ public:
     void SetTipoDeDadoIndice(int v) { tipoDeDado_ = static_cast<TTipoDeDado>(v >= 0 && v <= 2 ? v : 0); }
     bool AutoAvanco() const { return autoAvanco_; }
     void SetAutoAvanco(bool v) { autoAvanco_ = v; }
+    // A refused text stays in the field, unstored, and is checked again each
+    // time the field is left (off: leaving again shows the stored value).
+    void SetMantemRecusado(bool v) { mantemRecusado_ = v; }
     bool ErroPendente() const { return erroPendente_; }
 
     TNotifyEvent OnPressEnter;
@@ -147,6 +150,7 @@ private:
     bool multiline_ = false;
     TTipoDeDado tipoDeDado_ = TTipoDeDado::AlfaNumerico;
     bool autoAvanco_ = false;
+    bool mantemRecusado_ = false;
     bool erroPendente_ = false;
 };
 

@@ -275,6 +275,11 @@ public:
             p->setParam(EntradaItem::E_IN_PF_PJ, pf ? "1" : "2");
             p->setParam(EntradaItem::E_NR_PF_PJ, l.Campo(1).left(pf ? 9 : 12));
             p->setParam(EntradaItem::NM_NM_EMPR, l.Campo(2).trimmed());
+            // What the entry screen stores for an item: no serious illness
+            // until a report date or a serious-illness line says so, and the
+            // deductions kept in detail.
+            p->setParam(EntradaItem::IN_MOLESTIA, "N");
+            p->setParam(EntradaItem::DEDUCAO_ESPECIALIZADA, "T");
             a.NiBeneficiario = l.Campo(1);
             conflito_.ChaveFonte = Dados->ChavePai;
             conflito_.CodigoReceita = Dados->CodigoReceitaAtual;
@@ -653,7 +658,11 @@ public:
         }
         p->setParam(QStringLiteral("TREM_IN_BENEF_DISPENSA_NIF"), benef);
         p->setParam(QStringLiteral("TREM_IN_PAIS_DISPENSA_NIF"), pais);
-        p->setParam(QStringLiteral("TREM_IN_PF_PJ"), l.Campo(6).size() == 14 ? 2 : 1);
+        // The kind of the Brazilian number; without one, the kind of person
+        // abroad (field 1: "2" a company), as the screen stores it.
+        const QString ni = l.Campo(6).trimmed();
+        const bool empresa = ni.isEmpty() ? l.Campo(1).trimmed() == QLatin1String("2") : ni.size() == 14;
+        p->setParam(QStringLiteral("TREM_IN_PF_PJ"), empresa ? 2 : 1);
         p->setParam(QStringLiteral("TREM_NI"), l.Campo(6));
         p->setParam(QStringLiteral("TREM_NOME"), l.Campo(7));
         if (l.Campo(1) == QLatin1String("2"))

@@ -331,3 +331,36 @@ TEST_F(CatalogoTest, IndicatorsStatusAndOtherEstablishments)
 }
 
 } // namespace
+
+namespace {
+
+// A declaration file cut short (a full disk, a copy that stopped) is not
+// opened: the user is sent to the repair and the file stays as it was; a
+// whole file opens.
+TEST_F(CatalogoTest, ACutDeclarationFileIsNotOpenedAndPointsToTheRepair)
+{
+    auto d = Cria(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2013"), 0);
+    const QString arquivo = bancos::Dados(TColecaoZorv::NomeArquivo(*d));
+    const QByteArray inteiro = testsupport::readBytes(arquivo);
+    ASSERT_GT(inteiro.size(), 65536);
+    for (const qint64 tamanho : {qint64(inteiro.size() - 100), qint64(inteiro.size() / 2 / 8192 * 8192)}) {
+        SCOPED_TRACE(tamanho);
+        testsupport::writeBytes(arquivo, inteiro.left(tamanho));
+        dir.messages.shown.clear();
+        EXPECT_FALSE(catalogo->AbrirDeclaracao(*d));
+        ASSERT_EQ(dir.messages.shown.size(), 1u);
+        EXPECT_EQ(dir.messages.lastText(),
+                  QStringLiteral("O arquivo da declaração ") + arquivo +
+                      QStringLiteral(" está incompleto (danificado) e não pode ser aberto. Utilize a opção "
+                                     "\"Verificação de consistência do banco de dados\" do menu Ferramentas para "
+                                     "tentar recuperá-lo, ou restaure a última cópia de segurança."));
+        EXPECT_EQ(QFileInfo(arquivo).size(), tamanho);
+        EXPECT_TRUE(dir.fatal.calls.empty());
+    }
+    testsupport::writeBytes(arquivo, inteiro);
+    dir.messages.shown.clear();
+    EXPECT_TRUE(catalogo->AbrirDeclaracao(*d));
+    EXPECT_TRUE(dir.messages.shown.empty());
+}
+
+} // namespace

@@ -197,6 +197,65 @@ TEST_F(VerificaBanco, ProcessWalkReadsTheProcessRows)
     EXPECT_FALSE(declaracao->AnexosProcessoValidos());
 }
 
+// A process's beneficiary item is checked with its court-suspended values,
+// as an item of the declarant's own is: a company beneficiary admits none
+// (64: suspended income or a judicial deposit); an item without them is
+// not refused for them.
+TEST_F(VerificaBanco, ProcessItemsAreCheckedWithTheirCourtSuspendedValues)
+{
+    struct Caso {
+        const char *tipo, *numero, *judiciais;
+        int esperado;
+    };
+    const Caso casos[] = {
+        {"2", "445556660001", "VL_RENDIME_MAR = 300, VL_DEPOSITO_MAR = 10", 64},
+        {"2", "445556660001", "VL_DEPOSITO_ABR = 25", 64},
+        {"2", "445556660001", nullptr, 0},
+    };
+    TAnexoFC processo(declaracao.get(), AnexoProcesso);
+    processo.Titular()->SetTipo(TipoNiProcesso);
+    processo.Titular()->AtribuiNi(QStringLiteral("00012345620134010000"));
+    processo.SetTipoProcesso(ProcessoFederal);
+    processo.Advogado()->Nome().SetTexto(QStringLiteral("ADVOGADO UM"));
+    processo.Advogado()->SetNi(QStringLiteral("123456789") + TCpf::CalculaDV(QStringLiteral("123456789")));
+    declaracao->SetTipoAnexo(AnexoProcesso);
+    declaracao->GetColecaoAnexo()->GravaProcesso(processo);
+    ASSERT_FALSE(processo.GetChaveFonte().isEmpty());
+    declaracao->GetColecaoAnexo()->CommitRetaining();
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(std::string(caso.judiciais ? caso.judiciais : "sem valores"));
+        {
+            fb::Transaction t(TColecao::BancoDeclaracao());
+            QStringList sqls{
+                QStringLiteral("DELETE FROM JUDICIAIS"), QStringLiteral("DELETE FROM ZORV_ITENS"),
+                QStringLiteral("DELETE FROM BENEFICIARIOS"),
+                QStringLiteral("INSERT INTO BENEFICIARIOS (IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR) VALUES ('%1', '%2', "
+                               "'CONSTRUTORA BETA LTDA')")
+                    .arg(QLatin1String(caso.tipo), QLatin1String(caso.numero)),
+                QStringLiteral("INSERT INTO ZORV_ITENS (ZORV_ITEM_DK, E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ, "
+                               "VL_RENDIME_MAR, VL_RETIDO_MAR) VALUES (91, %1, '5928', '%2', '%3', 1000, 30)")
+                    .arg(processo.GetChaveFonte(), QLatin1String(caso.tipo), QLatin1String(caso.numero))};
+            if (caso.judiciais)
+                sqls << QStringLiteral("INSERT INTO JUDICIAIS (E_ZORV_ITEM_DK) VALUES (91)")
+                     << QStringLiteral("UPDATE JUDICIAIS SET %1 WHERE E_ZORV_ITEM_DK = 91").arg(QLatin1String(caso.judiciais));
+            for (const QString &sql : sqls) {
+                fb::Statement s(TColecao::BancoDeclaracao(), &t);
+                s.setSql(sql);
+                s.execute();
+            }
+            t.commit();
+        }
+
+        FrameTeste frame;
+        TErros erros;
+        int contador = 0;
+        TAnexoFC trabalho(declaracao.get(), AnexoProcesso);
+        trabalho.VerificaProcessos(erros, frame, contador);
+        const QString tudo = frame.linhas.join(u',');
+        EXPECT_EQ(frame.linhas.contains(QStringLiteral("64")), caso.esperado == 64) << tudo.toStdString();
+    }
+}
+
 TEST_F(VerificaBanco, EverySectionReaderInstalled)
 {
     const TVerificacaoColecoes &c = VerificacaoColecoes();

@@ -7,6 +7,8 @@
 #include "delivery/ArquivoZorv.h"
 #include "model/Zorv.h"
 #include "platform/os/AppPaths.h"
+#include "platform/os/Clock.h"
+#include "platform/text/DateTimeValue.h"
 #include "platform/os/Volumes.h"
 
 namespace {
@@ -107,6 +109,21 @@ TEST_F(ArquivoZorv, FreeSpaceIsTheDestinationsVolume)
     EXPECT_TRUE(QFile::exists(destino + QStringLiteral("12345678909-ZORV-2014-2013-ORIGI-NORMAL.DEC")));
     EXPECT_TRUE(ArquivoGravado.endsWith(QStringLiteral(".dec")));
     EXPECT_GT(declaracao.GetDataGeracao(), 0.0);
+}
+
+// The declaration keeps the time of day of its writing, not only the date:
+// the management report prints "Data de gravação" with both.
+TEST_F(ArquivoZorv, TheGenerationKeepsItsTimeOfDay)
+{
+    volumes.volumes.insert(AppPaths::withoutTrailingSeparators(destino), {qint64(1) << 40, false});
+    const QDateTime quando(QDate(2014, 3, 10), QTime(14, 35, 20));
+    FixedClock relogio(quando);
+    Clock::setInstance(&relogio);
+    const qint16 resultado = Grava(10);
+    Clock::setInstance(nullptr);
+    EXPECT_EQ(resultado, TfoGravacao::Gravado) << qPrintable(arquivo.MensagemErro);
+    EXPECT_EQ(datetimevalue::toDateTime(declaracao.GetDataGeracao()).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
+              QStringLiteral("10/03/2014 14:35:20"));
 }
 
 } // namespace

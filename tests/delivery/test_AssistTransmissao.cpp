@@ -4,6 +4,7 @@
 // certificate notice, the folder checks of the first page, the offer to print
 // the receipts on closing, several files with different answers, a stop
 // between files, a path too long for the library and a failure while sending.
+#include "VerificaTela.h"
 #include "RecepcaoTeste.h"
 
 #include <QApplication>
@@ -73,7 +74,9 @@ protected:
         TFrPesquisaDeclaracoes *pesquisa = assistente->FrPesquisaDeclaracoes();
         TClientDataSet &cds = pesquisa->CdsGeradas();
         ASSERT_GE(cds.RecordCount(), 1);
-        EXPECT_FALSE(assistente->BotaoAvancar()->isEnabled());
+        // The first file found is chosen: Avançar is on without a click.
+        EXPECT_EQ(pesquisa->QtdSelecionadas, 1);
+        EXPECT_TRUE(assistente->BotaoAvancar()->isEnabled());
         for (int r = 1; r <= cds.RecordCount(); ++r) {
             cds.SetRecNo(r);
             pesquisa->DbgGeradas()->SelectRecord();
@@ -357,4 +360,14 @@ TEST_F(AssistTransmissaoTeste, EnterInTheListOfFilesGoesOnAndEnterOnTheResultsEn
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : assistente.get(), Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(assistente->ModalResult(), TAssistenteBase::ResultadoOk);
+}
+
+// Every page of the transmission wizard fits a 1366x768 screen and shows
+// its controls whole.
+TEST_F(AssistTransmissaoTeste, EveryPageFits)
+{
+    Abre();
+    const QStringList falhas = verificatela::VerificaPaginasAssistente(
+        assistente.get(), [&](int pagina) { Foto(QStringLiteral("cabe_%1").arg(pagina)); });
+    EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
 }

@@ -4,6 +4,7 @@
 // row does not, a close request during a check is refused until the check has
 // stopped, messages stay silent while the window exists; and the printed list
 // with its row texts and totals.
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -91,6 +92,23 @@ TEST_F(Pendencias, ListsTheFindingsAndJumpsFromThemOnly)
     EXPECT_TRUE(frame->Interface()->BbImprimir->isEnabled());
     EXPECT_FALSE(frame->Interface()->BbStop->isEnabled());
     testsupport::GravaTela(janela, QStringLiteral("FPendencias"), QStringLiteral("erros_e_avisos"));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+
+    // Unticking "Mostrar avisos" checks again at once: the warnings leave
+    // the list (still counted); ticking it brings them back.
+    if (v.NumAvisos() > 0) {
+        const int linhas = v.CdsVerifica().RecordCount();
+        frame->Interface()->CkbAvisos->click();
+        EXPECT_TRUE(janela->Timer1.isActive());
+        EsperaVerificacao(janela);
+        EXPECT_LT(v.CdsVerifica().RecordCount(), linhas);
+        EXPECT_GT(v.NumAvisos(), 0);
+        frame->Interface()->CkbAvisos->click();
+        EsperaVerificacao(janela);
+        EXPECT_EQ(v.CdsVerifica().RecordCount(), linhas);
+    } else {
+        ADD_FAILURE() << "the declaration of the test has no warning";
+    }
 
     // A title row: nothing; an error row: the jump, with the window minimised.
     TClientDataSet &cds = v.CdsVerifica();

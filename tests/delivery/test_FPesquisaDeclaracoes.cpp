@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 #include "DeclaracaoTeste.h"
 #include "GravaTela.h"
@@ -133,6 +134,10 @@ TEST_F(PesquisaDeclaracoes, SelectionInItsOrder)
     Poe(padrao + QStringLiteral("/12345678909/2011"), QStringLiteral("72345678909-ZORV-2014-2013-ORIGI-NORMAL.dec"));
     frame.Pesquisar(&resultado);
     ASSERT_EQ(frame.CdsGeradas().RecordCount(), 3);
+    // The search chose its first file.
+    EXPECT_EQ(frame.ArquivosSelecionados().size(), 1);
+    EXPECT_EQ(frame.QtdSelecionadas, 1);
+    frame.LimpaSelecao();
     EXPECT_TRUE(frame.ArquivosSelecionados().isEmpty());
 
     int eventos = 0;
@@ -157,6 +162,50 @@ TEST_F(PesquisaDeclaracoes, SelectionInItsOrder)
     frame.LimpaSelecao();
     EXPECT_TRUE(frame.ArquivosSelecionados().isEmpty());
     EXPECT_EQ(frame.QtdSelecionadas, 0);
+}
+
+// The keyboard alone: the first file found is the current and chosen one;
+// the arrows choose the row they land on, Space ticks or unticks it, each
+// change told to the owner.
+TEST_F(PesquisaDeclaracoes, TheKeyboardChoosesTheFiles)
+{
+    frame.Pasta = padrao;
+    frame.Transmitidas = false;
+    Poe(padrao + QStringLiteral("/12345678909/2011"), QStringLiteral("72345678909-ZORV-2014-2013-ORIGI-NORMAL.dec"));
+    int eventos = 0;
+    frame.OnChangeSelection = [&](QObject *) { ++eventos; };
+    frame.Pesquisar(&resultado);
+    ASSERT_EQ(frame.CdsGeradas().RecordCount(), 3);
+    TClientDataSet &cds = frame.CdsGeradas();
+    TuxDBGrid *grade = frame.DbgGeradas();
+    EXPECT_EQ(cds.RecNo(), 1);
+    EXPECT_EQ(frame.QtdSelecionadas, 1);
+    EXPECT_GE(eventos, 1);
+    const auto arquivo = [&] {
+        return AppPaths::join(cds.FieldByName(QStringLiteral("CAMINHO"))->AsString(),
+                              cds.FieldByName(QStringLiteral("NOME_ARQUIVO"))->AsString());
+    };
+    frame.show();
+    grade->setFocus();
+    QTest::keyClick(grade, Qt::Key_Down);
+    EXPECT_EQ(cds.RecNo(), 2);
+    EXPECT_EQ(frame.QtdSelecionadas, 1);
+    EXPECT_EQ(frame.ArquivosSelecionados(), QStringList{arquivo()});
+    QTest::keyClick(grade, Qt::Key_Space);
+    EXPECT_EQ(frame.QtdSelecionadas, 0);
+    QTest::keyClick(grade, Qt::Key_Space);
+    EXPECT_EQ(frame.QtdSelecionadas, 1);
+    QTest::keyClick(grade, Qt::Key_End);
+    EXPECT_EQ(cds.RecNo(), 3);
+    EXPECT_EQ(frame.ArquivosSelecionados(), QStringList{arquivo()});
+    // Shift adds the row moved to; Ctrl moves without choosing.
+    QTest::keyClick(grade, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(cds.RecNo(), 2);
+    EXPECT_EQ(frame.QtdSelecionadas, 2);
+    QTest::keyClick(grade, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(cds.RecNo(), 1);
+    EXPECT_EQ(frame.QtdSelecionadas, 2);
+    testsupport::GravaTela(&frame, QStringLiteral("FPesquisaDeclaracoes"), QStringLiteral("teclado"));
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 // avisos" unticked counts warnings without listing them and is remembered.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QScrollBar>
 #include <QLabel>
 #include <QPushButton>
 
@@ -85,6 +87,55 @@ TEST_F(FrZorvVerificaTela, TheWarningLimitRowAndHiddenWarnings)
     EXPECT_FALSE(outra.Interface()->CkbAvisos->isChecked());
     I()->CkbAvisos->click();
     EXPECT_TRUE(TFrZorvVerifica::LeMostraAvisos());
+}
+
+} // namespace
+
+namespace {
+
+// Lines longer than the list: the one column fills the list at any width (no
+// fixed 857 pixels with an empty right part), a line too long for it keeps
+// its end in sight and gives its whole text as the tooltip; "Mostrar avisos"
+// asks the holding window to check again.
+TEST_F(FrZorvVerificaTela, LongLinesFillTheListAndKeepTheirEnd)
+{
+    TClientDataSet &cds = tela.Verifica().CdsVerifica();
+    const QString comeco = QStringLiteral("Valor do imposto retido maior que o rendimento tributável informado para o "
+                                          "beneficiário no mês, verifique os valores R$ 171,97: 0561 111.444.777-35 ");
+    for (const char *mes : {"janeiro", "fevereiro", "março"}) {
+        cds.Append();
+        cds.FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("00") + comeco + QString::fromUtf8(mes));
+        cds.Post();
+    }
+    tela.Verifica().SetConcluida(true);
+    cds.First();
+    TuxDBGrid *grade = I()->DbgErrosEncontrados;
+    const auto desenha = [&](const QString &nome) {
+        QApplication::processEvents();
+        testsupport::GravaTela(&tela, QStringLiteral("FrZorvVerifica"), nome);
+    };
+    desenha(QStringLiteral("linhas_longas_610"));
+    EXPECT_NEAR(grade->ColWidths(0), grade->viewport()->width(), 8);
+    EXPECT_FALSE(grade->horizontalScrollBar()->isVisible());
+    // Each line drawn shortened gives its whole text, the month included.
+    QStringList inteiras;
+    for (int linha = 0; linha < 6; ++linha)
+        if (const QString t = tela.TextoInteiro(grade->CellRect(0, linha).center().y()); !t.isEmpty())
+            inteiras << t;
+    EXPECT_EQ(inteiras, (QStringList{comeco + QStringLiteral("janeiro"), comeco + QStringLiteral("fevereiro"),
+                                     comeco + QStringLiteral("março")}));
+
+    tela.resize(1340, 700);
+    desenha(QStringLiteral("linhas_longas_1340"));
+    EXPECT_NEAR(grade->ColWidths(0), grade->viewport()->width(), 8);
+    EXPECT_GT(grade->ColWidths(0), 1200);
+
+    int pedidos = 0;
+    tela.AoMudarAvisos = [&] { ++pedidos; };
+    I()->CkbAvisos->click();
+    EXPECT_EQ(pedidos, 1);
+    I()->CkbAvisos->click();
+    EXPECT_EQ(pedidos, 2);
 }
 
 } // namespace

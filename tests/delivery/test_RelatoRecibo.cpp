@@ -169,7 +169,9 @@ TEST_F(Recibo, EveryStateOfTheCheck)
         {Caso::ReciboAlterado, TFoRelatoRecibo::ReciboCorrompido},
         {Caso::OutroDeclarante, TFoRelatoRecibo::OutroDeclarante},
         {Caso::SemRecibo, TFoRelatoRecibo::ReciboInexistente},
-        {Caso::AssinaturaRecusada, TFoRelatoRecibo::ReciboCorrompido},
+        // An unbroken receipt whose signature is not this file's: the
+        // receipt of another declaration of the declarant (message 5).
+        {Caso::AssinaturaRecusada, TFoRelatoRecibo::OutroDeclarante},
         {Caso::SemBiblioteca, TFoRelatoRecibo::SemBibliotecaAssinatura},
     };
     const QByteArray original = testsupport::readBytes(dec);
@@ -218,6 +220,48 @@ TEST_F(Recibo, EveryStateOfTheCheck)
         // Nothing stays held: neither file is open any more.
         EXPECT_FALSE(Aberto(Rec()));
         EXPECT_FALSE(Aberto(dec));
+    }
+}
+
+// A receipt file whose bytes are not those the reception wrote is damaged
+// (message 4), though every line it holds would pass: its last byte cut,
+// line ends of another kind, the receipt written twice into one file, a
+// blank line after it.
+TEST_F(Recibo, OddReceiptFilesAreDamaged)
+{
+    Configura({{"DataHora", "31/12/2013 23:59:58"}});
+    ASSERT_EQ(Transmite(), 0);
+    const QByteArray original = testsupport::readBytes(Rec());
+    ASSERT_TRUE(original.endsWith("\r\n"));
+    {
+        TFoRelatoRecibo r;
+        ASSERT_EQ(r.Confere(dec), TFoRelatoRecibo::ReciboValido);
+    }
+    QByteArray soLf = original;
+    soLf.replace("\r\n", "\n");
+    QByteArray soCr = original;
+    soCr.replace("\r\n", "\r");
+    const struct {
+        const char *nome;
+        QByteArray bytes;
+    } casos[] = {
+        {"ultimo byte cortado", original.chopped(1)},
+        {"dois ultimos bytes cortados", original.chopped(2)},
+        {"fins de linha LF", soLf},
+        {"fins de linha CR", soCr},
+        {"gravado duas vezes", original + original},
+        {"linha em branco depois", original + "\r\n"},
+        {"ultimo caractere do TC cortado", original.chopped(3) + "\r\n"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        testsupport::writeBytes(Rec(), c.bytes);
+        TFoRelatoRecibo r;
+        EXPECT_EQ(r.Confere(dec), TFoRelatoRecibo::ReciboCorrompido);
+        EXPECT_EQ(TFoRelatoRecibo::MensagemSituacao(r.SituacaoRecibo),
+                  QStringLiteral("As informações do recibo de entrega foram corrompidas após a sua gravação. O recibo não "
+                                 "será impresso."));
+        EXPECT_FALSE(Aberto(Rec()));
     }
 }
 

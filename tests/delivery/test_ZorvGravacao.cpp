@@ -8,21 +8,26 @@
 #include "DeclaracaoTeste.h"
 
 #include <QCryptographicHash>
+#include <QProcess>
+#include <csignal>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
 #include "database/IBColecaoCodigoRetencao.h"
+#include "delivery/ArquivoZorv.h"
 #include "database/IBColecaoZorvItem.h"
 #include "model/Contribuinte.h"
 #include "model/Resumo.h"
 #include "model/Zorv.h"
 #include "model/ZorvItem.h"
 #include "model/NumeroRecibo.h"
+#include "model/Erros.h"
 #include "model/Util.h"
 #include "platform/archive/Crc32.h"
 #include "platform/envelope/Envelope.h"
 #include "platform/fb/FbError.h"
+#include "platform/os/Volumes.h"
 
 namespace {
 
@@ -557,8 +562,9 @@ TEST_F(Gravacao, AFailureMidwayLeavesNoFileAndIsNotSuccess)
 }
 
 // The disk fills while the records are written (a full device stands for
-// the temporary file): the message names the system's reason, the old pair
-// survives byte for byte, and nothing else is left.
+// the temporary file): the answer is the writing page's "no room" code with
+// the catalogue's text, not an exception dump; the old pair survives byte for
+// byte, and nothing else is left.
 TEST_F(Gravacao, AFullDiskKeepsTheOldPairAndSaysWhy)
 {
     if (!QFileInfo(QStringLiteral("/dev/full")).isWritable())
@@ -567,12 +573,34 @@ TEST_F(Gravacao, AFullDiskKeepsTheOldPairAndSaysWhy)
     QString caminho = ParAntigo(QStringLiteral("cheio"));
     TfoGravacao w;
     w.Dispositivo = QStringLiteral("/dev/full");
-    EXPECT_EQ(Grava(w, caminho), TfoGravacao::FalhaNaGravacao);
-    EXPECT_TRUE(w.MensagemErro.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << qPrintable(w.MensagemErro);
-    EXPECT_FALSE(w.MensagemErro.contains(QStringLiteral("Unknown error"))) << qPrintable(w.MensagemErro);
+    EXPECT_EQ(Grava(w, caminho), TfoGravacao::SemEspaco);
+    EXPECT_FALSE(FalhaGravacao);
+    EXPECT_EQ(w.MensagemErro, QStringLiteral("Não há espaço em disco suficiente para executar esta operação."));
+    EXPECT_EQ(TErro::FormataMensagem(TfoGravacao::SemEspaco, QString()), w.MensagemErro);
     EXPECT_EQ(Arquivos(), (QStringList{QStringLiteral("cheio.DEC"), QStringLiteral("cheio.TXT")}));
     EXPECT_EQ(testsupport::readBytes(pasta + QStringLiteral("/cheio.DEC")), QByteArray("antigo DEC"));
     EXPECT_EQ(testsupport::readBytes(pasta + QStringLiteral("/cheio.TXT")), QByteArray("antigo TXT"));
+}
+
+// The envelope cannot be appended and the volume has no room left: the
+// same answer as a full disk during the records, without the library's box.
+TEST_F(Gravacao, AnEnvelopeThatDoesNotFitIsAFullDisk)
+{
+    DeclaracaoPessoa();
+    QString caminho = ParAntigo(QStringLiteral("envelope"));
+    EnvelopeQueFalha falho;
+    envelope::ScopedLibrary lib(&falho);
+    FakeVolumes volumes;
+    volumes.volumes.insert(pasta, {1024, false, false, false});
+    Volumes::setInstance(&volumes);
+    TfoGravacao w;
+    const qint16 r = Grava(w, caminho);
+    Volumes::setInstance(nullptr);
+    EXPECT_EQ(r, TfoGravacao::SemEspaco);
+    EXPECT_EQ(w.MensagemErro, QStringLiteral("Não há espaço em disco suficiente para executar esta operação."));
+    EXPECT_EQ(programa.messages.shown.size(), 1u); // the overwrite question only
+    EXPECT_EQ(Arquivos(), (QStringList{QStringLiteral("envelope.DEC"), QStringLiteral("envelope.TXT")}));
+    EXPECT_EQ(testsupport::readBytes(pasta + QStringLiteral("/envelope.DEC")), QByteArray("antigo DEC"));
 }
 
 // Agreeing to overwrite, with a run that succeeds: the new pair takes both
@@ -630,3 +658,78 @@ TEST_F(Gravacao, AFileThatCannotBeCreatedGives233)
 }
 
 } // namespace
+
+namespace {
+const char *const kFilhoGravacao = "ZORV_TESTE_GRAVACAO_FILHO";
+} // namespace
+
+// The process ends in the middle of the records (killed): the pair written
+// before stays byte for byte under its names; the next run over it removes
+// the half-written work files and leaves only the new pair.
+TEST_F(Gravacao, AKilledRunKeepsTheOldPairAndTheNextOneLeavesOnlyThePair)
+{
+    DeclaracaoPessoa();
+    banco->disconnect(); // the child attaches the declaration alone
+    banco.reset();
+    QString caminho = ParAntigo(QStringLiteral("morto"));
+    QProcess filho;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kFilhoGravacao), arquivoBanco + u'|' + caminho);
+    filho.setProcessEnvironment(env);
+    filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=GravacaoFilho.Passo")});
+    ASSERT_TRUE(filho.waitForFinished(60000));
+    EXPECT_EQ(filho.exitStatus(), QProcess::CrashExit) << filho.readAllStandardOutput().toStdString();
+    EXPECT_EQ(testsupport::readBytes(pasta + QStringLiteral("/morto.DEC")), QByteArray("antigo DEC"));
+    EXPECT_EQ(testsupport::readBytes(pasta + QStringLiteral("/morto.TXT")), QByteArray("antigo TXT"));
+    EXPECT_TRUE(Arquivos().contains(QStringLiteral("morto.DEC.gravando"))) << Arquivos().join(u' ').toStdString();
+
+    TfoGravacao w;
+    ASSERT_EQ(Grava(w, caminho), TfoGravacao::Gravado) << qPrintable(w.MensagemErro);
+    EXPECT_EQ(Arquivos(), (QStringList{QStringLiteral("morto.DEC"), QStringLiteral("morto.TXT")}));
+    EXPECT_TRUE(testsupport::readBytes(pasta + QStringLiteral("/morto.DEC")).startsWith("ZORV|"));
+}
+
+// The start of the program removes the work files that writings cut short
+// left in the delivery folders, and nothing else there.
+TEST(GravacaoInicio, WorkFilesLeftInTheDeliveryFoldersGoAtStartUp)
+{
+    QTemporaryDir casa;
+    const QString pasta = TArquivoZorv::PastaDeclaracao(casa.path(), QStringLiteral("12345678909"), QStringLiteral("2013"));
+    const QStringList saem{pasta + QStringLiteral("12345678909-ZORV-2014-2013-ORIGI-NORMAL.DEC.gravando"),
+                           pasta + QStringLiteral("12345678909-ZORV-2014-2013-ORIGI-NORMAL.TXT.gravando")};
+    const QStringList ficam{pasta + QStringLiteral("12345678909-ZORV-2014-2013-ORIGI-NORMAL.DEC"),
+                            pasta + QStringLiteral("notas.gravando"), casa.filePath(QStringLiteral("x.DEC.gravando"))};
+    for (const QString &f : saem + ficam)
+        testsupport::writeBytes(f, "x");
+    TArquivoZorv::RemoveTrabalhosAbandonados(casa.path());
+    for (const QString &f : saem)
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    for (const QString &f : ficam)
+        EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+}
+
+// The child's side: writes the declaration named in the environment and dies
+// at the second step of the records.
+TEST(GravacaoFilho, Passo)
+{
+    const QStringList pedido = qEnvironmentVariable(kFilhoGravacao).split(u'|');
+    if (pedido.size() != 2)
+        GTEST_SKIP() << "run by the kill test in a child process";
+    testsupport::TempProgramDir programa;
+    programa.messages.answers.push_back(MessageService::Yes);
+    TfoGravacao w;
+    w.ArquivoBanco = pedido[0];
+    w.AnoCalendario = w.AnoCodigos = 2013;
+    w.Retificadora = QStringLiteral("O");
+    w.UF = QStringLiteral("DF");
+    TProgressoGravacao gauge;
+    gauge.Maximo = 100;
+    gauge.AoAvancar = [](int p) {
+        if (p == 2)
+            std::raise(SIGKILL);
+    };
+    QString caminho = pedido[1];
+    bool cancelado = true;
+    const qint16 r = w.GravaDeclaracao(caminho, cancelado, gauge, true);
+    FAIL() << "the run did not end the process: " << r << " " << w.MensagemErro.toStdString();
+}

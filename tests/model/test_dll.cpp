@@ -53,8 +53,9 @@ TEST(Dll, BackupCallingOrderAndResults)
     EXPECT_EQ(Descomprimir(home.file(QStringLiteral("corrompido.cmp")), restore, {}), 0);
     EXPECT_EQ(DescomprimirZorv(home.file(QStringLiteral("corrompido.cmp")), restore, {}), 0);
     writeBytes(home.file(QStringLiteral("decl.dec")), "ZORV|2014|2013|N||F8UCL6S|\r\nFIMZORV|\r\n");
-    EXPECT_EQ(DescomprimirZorv(home.file(QStringLiteral("decl.dec")), restore, {}), 1);
-    EXPECT_TRUE(QFile::exists(restore + QStringLiteral("/declar.txt")));
+    // A delivery text is not a compressed declaration.
+    EXPECT_EQ(DescomprimirZorv(home.file(QStringLiteral("decl.dec")), restore, {}), 0);
+    EXPECT_FALSE(QFile::exists(restore + QStringLiteral("/declar.txt")));
 }
 
 TEST(Dll, CrcOfTextsChainedFromAllBitsSet)

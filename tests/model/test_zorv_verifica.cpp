@@ -267,3 +267,77 @@ TEST_F(ZorvVerifica, HealthPlanRowsUnderTheirOperator)
     EXPECT_EQ(contador, 4);
     EXPECT_FALSE(zorv.PlanoSaudeValido);
 }
+
+// A dependant's birth date is read in the form it is stored in ("yyyymmdd",
+// as the health-plan screen and the import store it): a valid date gives no
+// finding, and each rule of the date check still holds on the stored form.
+TEST_F(ZorvVerifica, StoredBirthDatesOfDependantsAreReadAsStored)
+{
+    struct Caso {
+        const char *nascimento;
+        bool especial;
+        const char *evento;
+        QStringList achados; // "code|severity|message"
+    };
+    const Caso casos[] = {
+        {"20050315", false, "", {}},
+        {"19800101", false, "", {}},
+        {"20130630", true, "30/06/2013", {}},
+        {"20120229", false, "", {}},
+        {"18950101", false, "", {QStringLiteral("265|0|O ano da data de nascimento é anterior a 1901.")}},
+        {"20140101", false, "", {QStringLiteral("250|1|Ano inválido.")}},
+        {"20130701", true, "30/06/2013",
+         {QStringLiteral("264|1|Informe a data de nascimento menor ou igual a data do evento: 01/07/2013.")}},
+        {"20050231", false, "", {QStringLiteral("251|1|Data inválida: 31/02/2005.")}},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nascimento);
+        zorv.SetSituacaoEspecial(caso.especial);
+        zorv.SetDataEvento(QString::fromLatin1(caso.evento));
+        UmItemLimpo();
+        TVerificacaoColecoes &c = VerificacaoColecoes();
+        c.ContaOperadoras = [](TZorv *) { return 1; };
+        c.Operadoras = [](TZorv *) {
+            return std::vector<TVerificacaoColecoes::TOperadora>{
+                {7, QStringLiteral("2"), QStringLiteral("445556660001"), QStringLiteral("123455"),
+                 QStringLiteral("SAUDE TOTAL SA")}};
+        };
+        c.Titulares = [](TZorv *, qint32) {
+            return std::vector<TVerificacaoColecoes::TTitular>{
+                {8, QStringLiteral("1"), QStringLiteral("987654321"), QStringLiteral("ANA SOUZA"), 100 * MoneyUnidade}};
+        };
+        const QString nascimento = QString::fromLatin1(caso.nascimento);
+        c.Dependentes = [nascimento](TZorv *, qint32) {
+            TVerificacaoColecoes::TDependente d;
+            d.Id = 9;
+            d.TipoNulo = d.NumeroNulo = true;
+            d.NascimentoNulo = false;
+            d.Nascimento = nascimento;
+            d.Nome = QStringLiteral("LUCAS SOUZA");
+            d.ValorPago = 50 * MoneyUnidade;
+            return std::vector<TVerificacaoColecoes::TDependente>{d};
+        };
+        zorv.SetIndicadorPlanoSaude(true);
+        // The findings of the dependant, read from what the frame was handed.
+        QStringList achados;
+        TErros erros{true};
+        class TFrameDependente : public TFrameFalso {
+        public:
+            TFrameDependente(TErros *e, QStringList *a) : TFrameFalso(e), a_(a) {}
+            bool TransfereErros(TErros &erros) override
+            {
+                for (int i = 0; i < erros.Quantidade(); ++i)
+                    if (erros.Item(i)->QuemEh() == QLatin1String("dt_nascimento"))
+                        *a_ << QString::number(erros.Item(i)->Codigo()) + u'|' +
+                                   QString::number(erros.Item(i)->Gravidade()) + u'|' + erros.Item(i)->Mensagem();
+                return TFrameFalso::TransfereErros(erros);
+            }
+
+        private:
+            QStringList *a_;
+        } frameDependente(&erros, &achados);
+        contador = 0;
+        zorv.VerificaPendencias(&erros, &frameDependente, contador);
+        EXPECT_EQ(achados, caso.achados);
+    }
+}

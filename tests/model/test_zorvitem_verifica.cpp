@@ -89,9 +89,13 @@ TEST_F(ItemVerifica, RevenueCodeRules)
     tabela[QStringLiteral("0589")] = Linha{.pfPj = QStringLiteral("J"), .ano = QStringLiteral("2012")};
     tabela[QStringLiteral("6800")] = Linha{.anexo = QStringLiteral("1")};
     tabela[QStringLiteral("1889")] = Linha{.anexo = QStringLiteral("1")};
-    tabela[QStringLiteral("5928")] = Linha{.anexo = QStringLiteral("2"), .especial = 1};
-    tabela[QStringLiteral("5936")] = Linha{.anexo = QStringLiteral("2"), .especial = 2};
-    tabela[QStringLiteral("1895")] = Linha{.anexo = QStringLiteral("2"), .especial = 3};
+    // The courts' codes admit natures 1 to 6 only, not the declarant's 0.
+    tabela[QStringLiteral("5928")] =
+        Linha{.anexo = QStringLiteral("2"), .naturezas = QStringLiteral("123456"), .especial = 1};
+    tabela[QStringLiteral("5936")] =
+        Linha{.anexo = QStringLiteral("2"), .naturezas = QStringLiteral("123456"), .especial = 2};
+    tabela[QStringLiteral("1895")] =
+        Linha{.anexo = QStringLiteral("2"), .naturezas = QStringLiteral("123456"), .especial = 3};
     tabela[QStringLiteral("3208")] = Linha{.naturezas = QStringLiteral("9")};
 
     EXPECT_EQ(Item(QStringLiteral("0561"))->ValidaCodigoRetencao(), 0);
@@ -110,7 +114,10 @@ TEST_F(ItemVerifica, RevenueCodeRules)
         const char *codigo;
         quint16 esperado;
     } processos[] = {{ProcessoTrabalhista, "5928", 177}, {ProcessoFederal, "5936", 176}, {ProcessoEstadual, "1895", 0},
-                     {ProcessoFederal, "5928", 0}};
+                     {ProcessoFederal, "5928", 0}, {ProcessoTrabalhista, "5936", 0}};
+    // A declarant that reports processes: a court's code on its own process
+    // page is never sent to the court page (143), whatever its nature.
+    zorv.SetAdvogado(true);
     for (const auto &p : processos) {
         SCOPED_TRACE(p.codigo);
         TAnexoFC processo(&zorv, AnexoProcesso);

@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <zip.h>
 
 #include "platform/archive/Compression.h"
@@ -102,6 +104,48 @@ TEST(Compression, CancelDuringCompressionKeepsTheOldTargetAndClearsTheList)
     EXPECT_EQ(c.compress(target), Compression::Done);
 }
 
+// The archive is written into the target + ".tmp" and renamed at the end; a
+// full disk (a full device stands for the work file) fails the run with the
+// system's error number kept for the message, the old target as it was, and
+// no work file of any name left beside it.
+TEST(Compression, AFullDiskFailsWithItsCauseAndLeavesOnlyTheOldTarget)
+{
+    if (!QFileInfo(QStringLiteral("/dev/full")).isWritable())
+        GTEST_SKIP() << "no /dev/full";
+    QTemporaryDir dir;
+    const QString big = dir.filePath(QStringLiteral("ZORV.FDB"));
+    writeBytes(big, randomBytes(1024 * 1024));
+    const QString target = dir.filePath(QStringLiteral("CopSeg.cmp"));
+    writeBytes(target, "old backup");
+    EXPECT_EQ(Compression::workFile(target), target + QStringLiteral(".tmp"));
+
+    Compression c;
+    ASSERT_TRUE(c.addFile(big));
+    c.setOutputDevice(QStringLiteral("/dev/full"));
+    EXPECT_EQ(c.compress(target), Compression::Failed);
+    EXPECT_EQ(c.lastSystemError(), ENOSPC);
+    EXPECT_FALSE(c.lastFailureReplacing());
+    EXPECT_EQ(readBytes(target), QByteArray("old backup"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("CopSeg.cmp"), QStringLiteral("ZORV.FDB")}));
+
+    // The device was for that run only; the next one succeeds through the work file.
+    ASSERT_TRUE(c.addFile(big));
+    EXPECT_EQ(c.compress(target), Compression::Done);
+    EXPECT_EQ(c.lastSystemError(), 0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("CopSeg.cmp"), QStringLiteral("ZORV.FDB")}));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    ASSERT_EQ(c.decompress(target, out), Compression::Done);
+    EXPECT_EQ(readBytes(out + QStringLiteral("/ZORV.FDB")), readBytes(big));
+
+    // A folder in the work file's place: the cause is the system's, kept.
+    ASSERT_TRUE(QDir().mkpath(target + QStringLiteral(".tmp")));
+    ASSERT_TRUE(c.addFile(big));
+    EXPECT_EQ(c.compress(target), Compression::Failed);
+    EXPECT_EQ(c.lastSystemError(), EISDIR);
+}
+
 TEST(Compression, AnExceptionFromTheProgressRoutineReachesTheCallerAndLeavesNoFile)
 {
     QTemporaryDir dir;
@@ -173,7 +217,7 @@ TEST(Compression, EntriesWithFoldersAreWrittenUnderTheirOwnName)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("fora.txt"))));
 }
 
-TEST(Compression, DeclarationFromArchiveOrPlainText)
+TEST(Compression, DeclarationFromArchiveNeverFromPlainText)
 {
     QTemporaryDir dir;
     const QByteArray text("ZORV|2014|2013|N||F8UCL6S|\r\nFIMZORV|\r\n");
@@ -181,8 +225,10 @@ TEST(Compression, DeclarationFromArchiveOrPlainText)
     writeBytes(plain, text);
     Compression c;
     const QString data = dir.filePath(QStringLiteral("DADOS"));
-    ASSERT_EQ(c.decompressDeclaration(plain, data), Compression::Done);
-    EXPECT_EQ(readBytes(data + QStringLiteral("/declar.txt")), text);
+    // Plain text under a compressed declaration's name is not unpacked: it fails.
+    EXPECT_EQ(c.decompressDeclaration(plain, data), Compression::Failed);
+    EXPECT_FALSE(QFile::exists(data + QStringLiteral("/declar.txt")));
+    EXPECT_FALSE(c.lastError().isEmpty());
 
     const QString source = dir.filePath(QStringLiteral("orig/DECLARACAO.TXT"));
     // Another declaration (calendar year 2014), so that the packed one is told apart.

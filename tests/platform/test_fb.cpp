@@ -2,6 +2,7 @@
 // parameters, data types, both cursor kinds, dataset moves and locate.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "platform/fb/FbDatabase.h"
@@ -400,3 +401,64 @@ TEST_F(FbTest, NowaitTransactionsConflictWithAServerMessage)
 }
 
 } // namespace
+
+namespace {
+
+QByteArray LeArquivo(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void GravaArquivo(const QString &caminho, const QByteArray &bytes)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+} // namespace
+
+// The quick check of a file before it is attached: a whole database passes
+// (also with bytes flipped inside a data page: it is no validation); a file
+// cut short, a text file or no file at all is told apart.
+TEST_F(FbTest, QuickCheckOfADatabaseFile)
+{
+    const QString arquivo = db.databaseName();
+    db.disconnect();
+    const QByteArray inteiro = LeArquivo(arquivo);
+    const int pagina = 4096;
+    ASSERT_EQ(inteiro.size() % pagina, 0);
+    QByteArray virado = inteiro;
+    for (int p = 0; p < inteiro.size() / pagina; ++p)
+        if (inteiro.at(p * pagina) == 5) { // a data page
+            for (int i = 100; i < 104; ++i)
+                virado[p * pagina + i] = char(~virado.at(p * pagina + i));
+            break;
+        }
+    using S = fb::Database::FileState;
+    const struct {
+        const char *nome;
+        QByteArray bytes;
+        S esperado;
+    } casos[] = {
+        {"inteiro", inteiro, S::Ok},
+        {"virado", virado, S::Ok},
+        {"cortado no meio de uma pagina", inteiro.left(inteiro.size() - 100), S::Truncated},
+        {"cortado entre paginas", inteiro.left(inteiro.size() / 2 / pagina * pagina), S::Truncated},
+        {"so o cabecalho", inteiro.left(pagina), S::Truncated},
+        {"texto", QByteArray("ZORV|2014|2013|N||\r\n").repeated(400), S::NotDatabase},
+        {"vazio", QByteArray(), S::NotDatabase},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString caminho = dir.filePath(QStringLiteral("caso.fdb"));
+        GravaArquivo(caminho, c.bytes);
+        QString detalhe;
+        EXPECT_EQ(fb::Database::checkFile(caminho, &detalhe), c.esperado) << detalhe.toStdString();
+        EXPECT_EQ(detalhe.isEmpty(), c.esperado == S::Ok);
+    }
+    EXPECT_EQ(fb::Database::checkFile(dir.filePath(QStringLiteral("nenhum.fdb"))), S::Missing);
+    // The whole file still attaches.
+    db.connect();
+}

@@ -7,8 +7,10 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <functional>
 
 #include "TestSupport.h"
+#include "platform/ui/MessageService.h"
 #include "platform/ui/gui/FocusGuard.h"
 
 namespace {
@@ -114,4 +116,68 @@ TEST(FocusGuard, AWatchedWidgetsCheckCanBeChained)
     settle();
     EXPECT_EQ(QApplication::focusWidget(), w.b);
     EXPECT_FALSE(FocusGuard::instance().checkOf(w.c));
+}
+
+// A refusal is shown once: the focus moving again from the refused field to
+// the same target, the value unchanged (a step that passes the focus on, the
+// window coming back after the message box), runs the check without its
+// notice and puts the focus back, so that the message cannot come back again
+// and again. A key that changes the value, or another target, shows it again;
+// a check that passes on the repeat lets the focus go.
+TEST(FocusGuard, ARefusalIsNotShownAgainUntilTheValueOrTheTargetChanges)
+{
+    testsupport::TempProgramDir dir;
+    Window w;
+    int aChecks = 0;
+    bool aValid = false;
+    FocusGuard::instance().watch(w.a, [&] {
+        ++aChecks;
+        if (!aValid)
+            MessageService::instance().show(QStringLiteral("recusado"), QStringLiteral("Erro"),
+                                            MessageService::IconError);
+        return aValid;
+    });
+    w.a->setFocus();
+    settle();
+    QTest::keyClicks(w.a, QStringLiteral("5928"));
+
+    w.b->setFocus();
+    settle();
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    ASSERT_TRUE(w.a->hasFocus());
+
+    const struct {
+        const char *caso;
+        std::function<void()> antes;
+        QLineEdit *destino;
+        size_t mensagens;
+    } casos[] = {
+        {"same value, same target", [] {}, w.b, 1},
+        {"same again", [] {}, w.b, 1},
+        {"a Tab typed does not change the value", [&] { QTest::keyClick(w.a, Qt::Key_Tab); settle(); }, w.b, 1},
+        {"another target", [] {}, w.c, 2},
+        {"back to the first target", [] {}, w.b, 3},
+        {"a key typed", [&] { QTest::keyClick(w.a, Qt::Key_1); }, w.b, 4},
+        {"a key typed and taken back", [&] { QTest::keyClick(w.a, Qt::Key_1); QTest::keyClick(w.a, Qt::Key_Backspace); },
+         w.b, 5},
+        {"another value set from outside", [&] { w.a->setText(QStringLiteral("5936")); }, w.b, 6},
+        {"and the same again", [] {}, w.b, 6},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        c.antes();
+        c.destino->setFocus();
+        settle();
+        EXPECT_EQ(dir.messages.shown.size(), c.mensagens);
+        EXPECT_TRUE(w.a->hasFocus());
+    }
+    EXPECT_GE(aChecks, 10) << "the repeats run the check, quietly";
+
+    // What the check depends on besides the value changed: the repeat passes.
+    aValid = true;
+    w.b->setFocus();
+    settle();
+    EXPECT_TRUE(w.b->hasFocus());
+    EXPECT_EQ(dir.messages.shown.size(), 6u);
+    FocusGuard::instance().unwatch(w.a);
 }

@@ -105,3 +105,43 @@ TEST(IniFile, MissingFileReadsDefaultsUtf8MarkIsReadAndUnwritableFolderFails)
     IniFile nowhere(dir.filePath(QStringLiteral("no/such/folder/x.ini")));
     EXPECT_FALSE(nowhere.writeString(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("c")));
 }
+
+// Whatever line ends a file was saved with (CR LF, LF, a lone CR, mixed), each
+// line is read as one, an inline comment after a blank is not part of the
+// value, and the first write keeps every line that was there, comments too.
+TEST(IniFile, EveryLineEndIsALineAndAWriteKeepsEveryLine)
+{
+    struct Caso {
+        const char *nome;
+        const char *fim;
+    };
+    const Caso casos[] = {{"CR LF", "\r\n"}, {"LF", "\n"}, {"CR", "\r"}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("Zorv2014.ini"));
+        const QByteArray fim(c.fim);
+        // The last line has no end of its own.
+        writeBytes(name, "; inicio" + fim + "[Analisador]" + fim + "exibe=1 ; fim" + fim + "[Copia de Seguranca]" + fim
+                             + "automatica=1" + fim + "DirCsDefault=/dados;copias" + fim + "ArqCsDefault=CopSeg.cmp");
+        {
+            IniFile ini(name);
+            EXPECT_EQ(ini.sections(), (QStringList{QStringLiteral("Analisador"), QStringLiteral("Copia de Seguranca")}));
+            EXPECT_EQ(ini.readString(QStringLiteral("Analisador"), QStringLiteral("exibe")), QStringLiteral("1"));
+            EXPECT_EQ(ini.readInteger(QStringLiteral("Analisador"), QStringLiteral("exibe"), 0), 1);
+            EXPECT_EQ(ini.readString(QStringLiteral("Copia de Seguranca"), QStringLiteral("DirCsDefault")),
+                      QStringLiteral("/dados;copias"));
+            EXPECT_EQ(ini.readString(QStringLiteral("Copia de Seguranca"), QStringLiteral("ArqCsDefault")),
+                      QStringLiteral("CopSeg.cmp"));
+            EXPECT_TRUE(ini.writeString(QStringLiteral("Copia de Seguranca"), QStringLiteral("automatica"),
+                                        QStringLiteral("0")));
+        }
+        EXPECT_EQ(readBytes(name), QByteArray("; inicio\r\n"
+                                              "[Analisador]\r\n"
+                                              "exibe=1 ; fim\r\n"
+                                              "[Copia de Seguranca]\r\n"
+                                              "automatica=0\r\n"
+                                              "DirCsDefault=/dados;copias\r\n"
+                                              "ArqCsDefault=CopSeg.cmp\r\n"));
+    }
+}

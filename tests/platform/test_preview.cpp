@@ -345,6 +345,47 @@ TEST_F(PreviewTest, PrintsAPageRangeOrThePageShownToPdf)
     EXPECT_TRUE(home.messages.shown.empty());
 }
 
+// Ctrl+M typed as the preview shows, before its pages are made (a report
+// opened straight from the print menu), prints once they are: the key is
+// not lost to the print button that is still off.
+TEST_F(PreviewTest, CtrlMTypedBeforeThePagesAreMadePrintsOnceTheyAre)
+{
+    ScriptedFileDialogs dialogs;
+    ScopedFileDialogs scoped(&dialogs);
+    BlockRows r(3);
+    const QString pdf = home.file(QStringLiteral("antecipado.pdf"));
+    dialogs.answers = {pdf};
+    bool antes = false;
+    auto *timer = new QTimer;
+    timer->setInterval(1);
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        TFoPreview *form = QtPreviewHost::current();
+        if (!form || !form->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        antes = !form->isPreparing() && !form->button(QStringLiteral("Print"))->isEnabled();
+        whenPrintDialog([](TFoImprimir &dialog) { dialog.accept(); });
+        key(*form, Qt::Key_M, Qt::ControlModifier);
+        auto *fim = new QTimer;
+        fim->setInterval(10);
+        QObject::connect(fim, &QTimer::timeout, [fim, &pdf] {
+            TFoPreview *aberta = QtPreviewHost::current();
+            if (!QFile::exists(pdf) || !aberta || QApplication::activeModalWidget() != aberta)
+                return;
+            fim->stop();
+            fim->deleteLater();
+            aberta->reject();
+        });
+        fim->start();
+    });
+    timer->start();
+    ShowPreview(r.report);
+    EXPECT_TRUE(antes);
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Página 1")));
+}
+
 TEST_F(PreviewTest, PrintingErrorsAreShownAndThePreviewStaysOpen)
 {
     printers.systemPrinters = {QStringLiteral("Laser")};

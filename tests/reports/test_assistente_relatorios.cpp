@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "VerificaTela.h"
 #include "BancosInstalados.h"
 #include "CatalogoTeste.h"
 #include "GravaTela.h"
@@ -427,4 +428,17 @@ TEST_F(AssistRelatoriosTest, OneBeneficiaryWithoutADeclarationOpenChoosesTheDecl
     EXPECT_EQ(resultado, 18);
     EXPECT_EQ(beneficiario, QStringLiteral("111.444.777-35"));
     EXPECT_EQ(zorv.GetContribuinte()->GetNiSemDV(), QStringLiteral("112223330001"));
+}
+
+// Every page of the report wizard fits a 1366x768 screen and shows its
+// controls whole.
+TEST_F(AssistRelatoriosTest, EveryPageFits)
+{
+    TFoAssistRelatorios a(nullptr, 3, QStringLiteral("Comprovante de rendimento"), true);
+    a.show();
+    Processa();
+    const QStringList falhas = verificatela::VerificaPaginasAssistente(&a, [&](int pagina) {
+        testsupport::GravaTela(&a, QStringLiteral("assistente_relatorios"), QStringLiteral("cabe_%1").arg(pagina));
+    });
+    EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
 }

@@ -18,6 +18,7 @@
 #include "shell/FAbreDeclaracao.h"
 #include "controlsuite/Uxdbgrid.h"
 #include "controlsuite/uxdbdatetimepicker.h"
+#include "VerificaTela.h"
 #include "ui/Aparencia.h"
 #include "ui/FAguarde.h"
 #include "shell/FExcluiDeclaracao.h"
@@ -415,6 +416,29 @@ TEST_F(DialogosTest, NewDialogBoxesFollowTheLegalNatureAndThePersonsRules)
     });
 }
 
+// The dialog grows when the indicators of a legal nature appear, and stays
+// centred where it opened, with every control shown.
+TEST_F(DialogosTest, NewDialogStaysCentredWhenItsIndicatorsAppear)
+{
+    Nova(*declaracao, *catalogo, false, [](TFoNovaDeclaracao *nova) {
+        QApplication::processEvents();
+        const QPoint centro = nova->frameGeometry().center();
+        const QSize antes = nova->size();
+        nova->SelecionaNatureza(0);
+        QApplication::processEvents();
+        EXPECT_GT(nova->height(), antes.height());
+        EXPECT_LE((nova->frameGeometry().center() - centro).manhattanLength(), 4)
+            << centro.x() << ',' << centro.y() << " -> " << nova->frameGeometry().center().x() << ','
+            << nova->frameGeometry().center().y();
+        EXPECT_EQ(verificatela::VerificaTela(nova).join(QLatin1Char('\n')).toStdString(), "");
+        SalvaTela(nova, QStringLiteral("dialogos"), QStringLiteral("nova_empresa_indicadores"));
+    });
+    Nova(*declaracao, *catalogo, true, [](TFoNovaDeclaracao *nova) {
+        QApplication::processEvents();
+        EXPECT_EQ(verificatela::VerificaTela(nova).join(QLatin1Char('\n')).toStdString(), "");
+    });
+}
+
 TEST_F(DialogosTest, NewDialogRefusesWhatIsWrongAndStaysOpen)
 {
     Cria(QStringLiteral("123456789"), QStringLiteral("JOSE DA SILVA"));
@@ -470,8 +494,11 @@ TEST_F(DialogosTest, NewDialogTypedWithTheKeyboard)
             QApplication::processEvents();
             ASSERT_EQ(QApplication::focusWidget(), ui->DeNome);
             QTest::keyClicks(ui->DeNome, QStringLiteral("EMPRESA DO TECLADO LTDA"));
-            ui->cbbCbTipoDeclarante->setFocus(); // leaving the name stores it
+            // Enter in the name goes on to the legal nature (leaving the
+            // name stores it), not to the special-situation radios.
+            QTest::keyClick(ui->DeNome, Qt::Key_Return);
             QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), ui->cbbCbTipoDeclarante);
             EXPECT_EQ(declaracao->GetContribuinte()->Nome().GetTexto(), QStringLiteral("EMPRESA DO TECLADO LTDA"));
             EXPECT_EQ(nova->Natureza(), -1);
             EXPECT_FALSE(ui->bbOK->isEnabled());

@@ -690,6 +690,36 @@ TEST_F(EntradaTest, TheSummaryTellsWhenTheDeclarationWasLastWritten)
     SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("resumo_gravado"));
 }
 
+// The writing date is the date of the last writing: keys, the arrows and the
+// calendar of its button change nothing, and it looks like the read-only
+// totals beside it.
+TEST_F(EntradaTest, TheWritingDateOfTheSummaryIsReadOnly)
+{
+    CriaDeclaracao();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    TFrDeclaracao *frame = janela->Declaracao();
+    Ui::TFrResumo *r = frame->FrResumo()->Interface();
+    janela->DeclaracaoAtual()->SetDataGeracao(datetimevalue::fromDate(QDate(2014, 3, 20)));
+    ClicaAba(2);
+    ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsResumo());
+    ASSERT_EQ(r->DtpDataGera->text(), QStringLiteral("20/03/2014"));
+    EXPECT_TRUE(r->DtpDataGera->isReadOnly());
+    EXPECT_EQ(r->DtpDataGera->focusPolicy(), r->DeTotBen->focusPolicy());
+    r->DtpDataGera->setFocus(Qt::OtherFocusReason);
+    Processa();
+    for (Qt::Key tecla : {Qt::Key_Home, Qt::Key_0, Qt::Key_1, Qt::Key_Up, Qt::Key_Down, Qt::Key_Delete,
+                          Qt::Key_Backspace, Qt::Key_Space})
+        QTest::keyClick(r->DtpDataGera, tecla);
+    QTest::keyClicks(r->DtpDataGera, QStringLiteral("01012020"));
+    Processa();
+    EXPECT_EQ(r->DtpDataGera->text(), QStringLiteral("20/03/2014"));
+    // Its background is the read-only totals' own.
+    const QImage data = r->DtpDataGera->grab().toImage();
+    const QImage total = r->DeTotBen->grab().toImage();
+    EXPECT_EQ(data.pixelColor(4, data.height() / 2).name(), total.pixelColor(4, total.height() / 2).name());
+    SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("resumo_data_gravacao"));
+}
+
 TEST_F(EntradaTest, TheDetailedSummaryShowsOneRowPerSourceWhenFundsAreOn)
 {
     CriaDeclaracao();

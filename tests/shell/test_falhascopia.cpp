@@ -7,11 +7,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
 
 #include "CatalogoTeste.h"
 #include "platform/archive/Compression.h"
 #include "platform/os/AppPaths.h"
+#include "model/Util.h"
 #include "platform/os/Volumes.h"
 #include "shell/CopiaSeguranca.h"
 #include "shell/RestauraCopia.h"
@@ -61,12 +63,54 @@ TEST_F(FalhasCopia, CompressaoQueNaoGrava_CopiaAnteriorFica)
 {
     GravaCopia();
     const QByteArray anterior = testsupport::readBytes(Copia());
-    // The work file's place is taken by a folder: the archive cannot be written.
+    // The work file's place is taken by a folder: the archive cannot be
+    // written, and the message says why (the failure page puts it after
+    // "Houve um erro na geração de sua cópia de segurança.").
     ASSERT_TRUE(QDir().mkpath(Copia() + QStringLiteral(".tmp")));
     QString erro;
     EXPECT_EQ(copiaseguranca::Grava({Catalogo()}, Copia(), false, {}, erro), copiaseguranca::Falhou);
-    EXPECT_EQ(erro, QStringLiteral("Houve um erro na geração de sua cópia de segurança."));
+    EXPECT_EQ(erro, QStringLiteral("Há uma pasta com o nome do arquivo em ") + programa.dir.path()
+                        + QStringLiteral(". Remova essa pasta ou escolha outro nome e tente novamente."));
     EXPECT_EQ(testsupport::readBytes(Copia()), anterior);
+    Integro(0);
+}
+
+// The disk fills while the backup is written (a full device stands for the
+// work file): the old backup stays byte for byte, no work file is left, and
+// the message names the cause and the folder.
+TEST_F(FalhasCopia, DiscoCheioNaCompressao_CopiaAnteriorFicaEMensagemDizPorQue)
+{
+    if (!QFileInfo(QStringLiteral("/dev/full")).isWritable())
+        GTEST_SKIP() << "no /dev/full";
+    GravaCopia();
+    const QByteArray anterior = testsupport::readBytes(Copia());
+    Compression::shared().setOutputDevice(QStringLiteral("/dev/full"));
+    QString erro;
+    EXPECT_EQ(copiaseguranca::Grava({Catalogo()}, Copia(), false, {}, erro), copiaseguranca::Falhou);
+    EXPECT_EQ(erro, QStringLiteral("Não há espaço suficiente em disco na pasta ") + programa.dir.path()
+                        + QStringLiteral(". Libere espaço nessa unidade ou escolha outra pasta e tente novamente."));
+    EXPECT_EQ(testsupport::readBytes(Copia()), anterior);
+    EXPECT_EQ(QDir(programa.dir.path()).entryList({QStringLiteral("CopSeg*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("CopSeg.cmp")});
+    Integro(0);
+}
+
+// The disk fills while the backup is unpacked (a full device stands for the
+// work folder): the restore fails with the cause, the work folder is emptied
+// and the current set is as it was.
+TEST_F(FalhasCopia, DiscoCheioNaDescompressao_MensagemDizPorQue)
+{
+    if (!QFileInfo(QStringLiteral("/dev/full")).isWritable())
+        GTEST_SKIP() << "no /dev/full";
+    GravaCopia();
+    restauracopia::DispositivoDeTeste = QStringLiteral("/dev/full");
+    QString erro;
+    const int r = restauracopia::Descomprime(Copia(), {}, &erro);
+    restauracopia::DispositivoDeTeste.clear();
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(erro, QStringLiteral("Não há espaço suficiente em disco na pasta ") + AppPaths::tempDir()
+                        + QStringLiteral(". Libere espaço nessa unidade ou escolha outra pasta e tente novamente."));
+    EXPECT_TRUE(QDir(AppPaths::tempDir()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     Integro(0);
 }
 
@@ -91,9 +135,63 @@ TEST_F(FalhasCopia, ProcessoMortoNaCompressao_CopiaAnteriorFica)
     const QByteArray anterior = testsupport::readBytes(Copia());
     EXPECT_TRUE(Filho(QStringLiteral("grava")));
     EXPECT_EQ(testsupport::readBytes(Copia()), anterior);
-    // The next backup writes over the work file the killed one left.
+    // The killed run left its work file, of the program's own naming; one
+    // that an earlier version left has six characters more.
+    EXPECT_TRUE(QFileInfo::exists(Copia() + QStringLiteral(".tmp")));
+    testsupport::writeBytes(Copia() + QStringLiteral(".tmp.a1B2c3"), "antigo");
+    testsupport::writeBytes(Copia() + QStringLiteral(".tmp.outro"), "do usuário");
+    // The next backup of that name removes them, whatever its outcome.
     GravaCopia();
-    EXPECT_FALSE(QFileInfo::exists(Copia() + QStringLiteral(".tmp")));
+    EXPECT_EQ(QDir(programa.dir.path()).entryList({QStringLiteral("CopSeg*")}, QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("CopSeg.cmp"), QStringLiteral("CopSeg.cmp.tmp.outro")}));
+    Integro(0);
+}
+
+// The start of the program removes the work files that backups cut short
+// left in the backup folders it knows (the program's "CopSeg" folder and the
+// one the settings name), and nothing else there.
+TEST_F(FalhasCopia, TrabalhosAbandonadosSaemNoInicio)
+{
+    const QString copseg = AppPaths::join(AppPaths::programDir(), QStringLiteral("CopSeg"));
+    const QString outra = programa.dir.file(QStringLiteral("Semanais"));
+    ASSERT_TRUE(QDir().mkpath(copseg));
+    ASSERT_TRUE(QDir().mkpath(outra));
+    TArquivoIni::GravaValor(QStringLiteral("Copia de Seguranca"), QStringLiteral("DirCsUltimo"), outra);
+    const QStringList abandonados{copseg + QStringLiteral("/copsegauto.cmp.tmp"), copseg + QStringLiteral("/CopSeg.cmp.tmp.Xy12Zw"),
+                                  outra + QStringLiteral("/ZORV2014123456789092013.dbk.tmp")};
+    const QStringList ficam{copseg + QStringLiteral("/CopSeg.cmp"), copseg + QStringLiteral("/notas.tmp"),
+                            outra + QStringLiteral("/planilha.xls.tmp"), outra + QStringLiteral("/x.cmp.tmp.longo123")};
+    for (const QString &f : abandonados + ficam)
+        testsupport::writeBytes(f, "x");
+    copiaseguranca::RemoveTrabalhosDasPastasDeCopia();
+    for (const QString &f : abandonados)
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    for (const QString &f : ficam)
+        EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+}
+
+// A restore killed while it unpacks leaves its files in the work folder: the
+// start of the program empties it, and the current set is as it was.
+TEST_F(FalhasCopia, ProcessoMortoNaDescompressao_TemporariaEsvaziadaNoInicio)
+{
+    // The catalogue and a large second file: the kill comes while the
+    // second is unpacked, the first standing whole in the work folder.
+    catalogo.reset();
+    TColecao::LiberaConexoes();
+    const QString grande = programa.dir.file(QStringLiteral("ZORV2014123456789092013.FDB"));
+    QFile f(grande);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 16; ++i)
+        f.write(QByteArray(1 << 20, char(i)));
+    f.close();
+    Compression c;
+    ASSERT_TRUE(c.addFile(Catalogo()));
+    ASSERT_TRUE(c.addFile(grande));
+    ASSERT_EQ(c.compress(Copia()), Compression::Done);
+    EXPECT_TRUE(Filho(QStringLiteral("descomprime")));
+    EXPECT_FALSE(QDir(AppPaths::tempDir()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    restauracopia::RecuperaNoInicio();
+    EXPECT_TRUE(QDir(AppPaths::tempDir()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     Integro(0);
 }
 
@@ -105,7 +203,7 @@ TEST_F(FalhasCopia, ProcessoMortoNaTroca_ConjuntoAnteriorVoltaNoInicio)
     EXPECT_TRUE(Filho(QStringLiteral("restaura")));
     // Killed with the current catalogue moved aside.
     EXPECT_FALSE(QFileInfo::exists(Catalogo()));
-    restauracopia::RecuperaTrocaInterrompida(); // as the start of the program does
+    restauracopia::RecuperaNoInicio(); // as the start of the program does
     ASSERT_TRUE(QFileInfo::exists(Catalogo()));
     EXPECT_EQ(bancos::Le(Catalogo(), QStringLiteral("select NM_RESP from RESPONSAVEIS where NR_PF = '123456789'")).asString().trimmed(),
               QStringLiteral("ATUAL"));
@@ -133,6 +231,8 @@ TEST(FalhasCopiaFilho, Passo)
             f.write(QByteArray(1 << 20, char(i)));
         f.close();
         copiaseguranca::Grava({catalogo, arquivo}, copia, false, [](int p) { if (p > 0) std::raise(SIGKILL); }, erro);
+    } else if (pedido[0] == QLatin1String("descomprime")) {
+        restauracopia::Descomprime(copia, [](int p) { if (p >= 60) std::raise(SIGKILL); }, &erro);
     } else {
         ASSERT_EQ(restauracopia::Descomprime(copia, {}), 1);
         restauracopia::Passo = [] { std::raise(SIGKILL); };

@@ -287,6 +287,94 @@ TEST_F(FundosTest, AProcessKeepsItsItemsUnderTheCodeOfItsCourt)
     EXPECT_EQ(u->lblContadorFC->text(), QStringLiteral("1/1"));
 }
 
+// The clerk's road on the court page of a company of nature 0, which the
+// court codes' table does not list: the code the court gives is accepted on
+// its own page, the beneficiary's March is stored as on the declarant's page,
+// the delete of the process shows it gone, and the main window's close box
+// closes even with a refused number on the page.
+TEST_F(FundosTest, ACourtBeneficiaryIsStoredWithItsMonthsAndTheWindowStillCloses)
+{
+    CriaDeclaracao(0);
+    Ui::TFrBeneficiarios *u = ui(true);
+    AbreNo(400);
+    ASSERT_EQ(Foco(), u->DeNrProcesso);
+    Digita(kProcesso);
+    ASSERT_EQ(Foco(), u->cmbTipoProcesso) << qPrintable(dir.messages.lastText());
+    Tecla(Qt::Key_Down); // "Federal"
+    Tecla(Qt::Key_Tab);
+    ASSERT_EQ(Foco(), u->DeCpfCnpjAdvogado) << qPrintable(dir.messages.lastText());
+    Digita(kBeto);
+    Digita(QStringLiteral("ADVOGADO UM"));
+    ASSERT_EQ(Foco(), u->DeCpfCnpjBenef) << qPrintable(dir.messages.lastText());
+    const QString fonte = Le(QStringLiteral("select FONTE_DK from FONTES where IN_TIPO = 1")).asString();
+    ASSERT_FALSE(fonte.isEmpty());
+    EXPECT_EQ(Tela(true)->TextoCodigo(), QStringLiteral("5928"));
+
+    // The name left with Tab: no message about the court page, on it.
+    dir.messages.clear();
+    Digita(kAna);
+    ASSERT_EQ(Foco(), u->DeNomeBenef) << qPrintable(dir.messages.lastText());
+    Digita(QStringLiteral("ANA PEREIRA"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_NE(Foco(), u->DeNomeBenef);
+
+    // March: 20.000,00 of income and 300,00 withheld, typed into the grid.
+    TZorvGridRendimentosDeducoes *g = u->DgrRendimentosDeducoes;
+    int retido = -1;
+    for (int c = 1; c < g->ColCount() && retido < 0; ++c)
+        if (g->GetCelula(c, 0).contains(QStringLiteral("Retido")))
+            retido = c;
+    ASSERT_GT(retido, 1);
+    g->setFocus();
+    Processa();
+    g->SelecionaCelula(1, 3);
+    DigitaGrade(QStringLiteral("20000"));
+    Tecla(Qt::Key_Return);
+    g->SelecionaCelula(retido, 3);
+    DigitaGrade(QStringLiteral("300"));
+    Tecla(Qt::Key_Return);
+    Clica(u->BbAdd);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    const QString onde = QStringLiteral(" from ZORV_ITENS where E_FONTE_DK = ") + fonte;
+    EXPECT_EQ(Le(QStringLiteral("select count(*)") + onde).asInt(), 1);
+    EXPECT_EQ(Le(QStringLiteral("select TRIB_TRIBU") + onde).asString(), QStringLiteral("5928"));
+    EXPECT_EQ(Le(QStringLiteral("select cast(VL_RENDIME_MAR * 100 as integer)") + onde).asInt(), 2000000);
+    EXPECT_EQ(u->lblContador->text(), QStringLiteral("2/2"));
+    EXPECT_EQ(Foco(), u->DeCpfCnpjBenef);
+    Clica(u->BbFirst);
+    EXPECT_EQ(u->DeNomeBenef->text(), QStringLiteral("ANA PEREIRA"));
+    EXPECT_EQ(u->lblContador->text(), QStringLiteral("1/1"));
+
+    // The process deleted while a new beneficiary is half typed: its
+    // beneficiaries go from the database and the screen.
+    Clica(u->BbAdd);
+    ASSERT_EQ(Foco(), u->DeCpfCnpjBenef);
+    Digita(kBeto);
+    ASSERT_EQ(Foco(), u->DeNomeBenef) << qPrintable(dir.messages.lastText());
+    dir.messages.clear();
+    dir.messages.answers = {MessageService::Yes};
+    Clica(u->BbDeleteFundo);
+    EXPECT_EQ(Le(QStringLiteral("select count(*)") + onde).asInt(), 0);
+    EXPECT_TRUE(u->DeNrProcesso->text().isEmpty());
+    EXPECT_TRUE(u->DeCpfCnpjBenef->text().isEmpty()) << qPrintable(u->DeCpfCnpjBenef->text());
+    EXPECT_TRUE(u->DeNomeBenef->text().isEmpty()) << qPrintable(u->DeNomeBenef->text());
+    EXPECT_EQ(g->GetCelula(1, 3).remove(QLatin1Char(' ')), QStringLiteral("0,00"));
+
+    // A wrong fund number refused on the funds' page does not hold the
+    // close box: asked, the window closes.
+    AbreNo(300);
+    ASSERT_EQ(Foco(), ui()->DeCnpjFundo);
+    dir.messages.clear();
+    Digita(kAna);
+    ASSERT_EQ(Foco(), ui()->DeCnpjFundo);
+    ASSERT_FALSE(dir.messages.shown.empty());
+    dir.messages.clear();
+    dir.messages.answers = {MessageService::Yes};
+    EXPECT_TRUE(janela->close());
+    ASSERT_FALSE(dir.messages.shown.empty());
+    EXPECT_EQ(dir.messages.shown.front().text, QStringLiteral("Confirma sair do programa?"));
+}
+
 // The checks of a fund's number in each calendar-year regime: a person's
 // number is refused as a wrong CNPJ after 2005, and up to 2005 as a field
 // only for companies; a law office's root is refused in both.

@@ -4,7 +4,10 @@
 // edited, dependants listed with the total and deleted, and everything read
 // back through the data-access objects after reopening.
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -27,6 +30,8 @@
 #include "model/qmtTitularPlanoSaude.h"
 #include "shell/FPrincipal.h"
 #include "shell/TQMTTreeView.h"
+#include "controlsuite/Uxdbgrid.h"
+#include "ui/Aparencia.h"
 #include "ui/ZorvButton.h"
 #include "ui/ZorvEdit.h"
 #include "ui_FNovaDeclaracao.h"
@@ -140,6 +145,19 @@ TEST_F(PlanoSaudeTest, OperatorsAreTypedRefusedFoundAgainAndEdited)
     Digita(QStringLiteral("123456"));
     EXPECT_TRUE(dir.messages.lastText().startsWith(QStringLiteral("Registro ANS inválido")))
         << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Foco(), ui()->edtRegistroANS);
+    // Said once, and the typed value stays to be corrected.
+    EXPECT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_EQ(ui()->edtRegistroANS->text(), QStringLiteral("123456"));
+    // Leaving it again towards the same field is refused again without a
+    // second box (a refusal is not repeated until the value or the way out
+    // changes), and never as "ausente".
+    dir.messages.clear();
+    QTest::keyClick(Foco(), Qt::Key_Tab);
+    Processa();
+    for (const auto &visto : dir.messages.shown)
+        EXPECT_TRUE(visto.text.startsWith(QStringLiteral("Registro ANS inválido"))) << qPrintable(visto.text);
+    EXPECT_EQ(ui()->edtRegistroANS->text(), QStringLiteral("123456"));
     EXPECT_EQ(Foco(), ui()->edtRegistroANS);
 
     dir.messages.clear();
@@ -465,4 +483,91 @@ TEST_F(PlanoSaudeTest, DependantsAreTypedRefusedDroppedAndDeleted)
     EXPECT_EQ(deAna[0]->DataNascimento(), QStringLiteral("20100201"));
     EXPECT_EQ(deAna[0]->Relacao().trimmed(), QStringLiteral("03"));
     EXPECT_EQ(deAna[0]->ValorPago()->GetValor(), 2500000);
+}
+
+// The dependants' grid at the width of a 1180-pixel window: every column
+// whole without a sideways bar, the amounts to the right, the grid's own
+// colour below the rows (not the titles' blue), and the counters telling
+// the record shown.
+TEST_F(PlanoSaudeTest, TheDependantsGridFitsItsWidthAndReadsAsAList)
+{
+    AbrePlanoSaude();
+    DigitaOperadora(kOperadoraUm, Registro(QStringLiteral("12345")), QStringLiteral("OPERADORA UM"));
+    DigitaTitular(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("1000"));
+    const struct {
+        const QString &cpf;
+        const char *nome, *nascimento, *relacao, *valor;
+    } dependentes[] = {{kCaio, "CAIO PEREIRA", "010210", "03", "250"}, {kBeto, "BETO PEREIRA", "05051990", "03", "1234,5"}};
+    for (const auto &d : dependentes) {
+        Clica(ui()->btnIncluiDependente);
+        ASSERT_EQ(Foco(), ui()->edtCPFDependente) << qPrintable(dir.messages.lastText());
+        for (const char *texto : {"", d.nome, d.nascimento, d.relacao, d.valor})
+            Digita(*texto ? QString::fromUtf8(texto) : d.cpf);
+    }
+    ASSERT_EQ(Tela()->cdsDependente()->RecordCount(), 2) << qPrintable(dir.messages.lastText());
+    Em(ui()->edtCPFTitular);
+    Processa();
+    TuxDBGrid *grade = ui()->grdDependente;
+    // The page fits the window's width: nothing scrolls sideways.
+    EXPECT_LE(Tela()->minimumSizeHint().width(), janela->Declaracao()->Rolagem()->viewport()->width());
+    SalvaTela(janela.get(), QStringLiteral("plano_saude"), QStringLiteral("grade_dependentes_1180"));
+    int largura = 0;
+    for (int c = 0; c < grade->ColCount(); ++c)
+        largura += grade->ColWidths(c) + grade->GridLineWidth();
+    EXPECT_LE(largura, grade->viewport()->width() + 1);
+    EXPECT_FALSE(grade->horizontalScrollBar()->isVisible() && grade->horizontalScrollBar()->maximum() > 0);
+    EXPECT_TRUE(Tela()->cdsDependente()->FieldByName(QStringLiteral("valor"))->Alignment() & Qt::AlignRight);
+    // Below the rows: not the titles' colour.
+    const QImage imagem = grade->grab().toImage();
+    const QColor abaixo = imagem.pixelColor(imagem.width() / 2, imagem.height() - 25);
+    EXPECT_NE(abaixo.rgb(), aparencia::TituloGrade.rgb()) << qPrintable(abaixo.name());
+    // The amount's text ends at the right of its cell.
+    const QRect celula = grade->CellRect(grade->IndicatorColCount() + 4, 1);
+    int direita = -1;
+    const QColor fundo = imagem.pixelColor(celula.left() + 3, celula.top() + 2);
+    for (int x = celula.left() + 1; x < celula.right() - 1; ++x)
+        for (int y = celula.top() + 2; y < celula.bottom() - 1; ++y)
+            if (imagem.pixelColor(x, y) != fundo)
+                direita = x;
+    EXPECT_GT(direita, celula.center().x()) << "the amount stands to the right of its cell";
+    // Two dependants stored, none being typed: the counter tells the row shown.
+    EXPECT_EQ(ui()->lblContadorDependente->text().section(u'/', 1), QStringLiteral("2"));
+    EXPECT_EQ(ui()->lblContadorTitular->text(), QStringLiteral("1/1"));
+    EXPECT_EQ(ui()->lblContadorOperadora->text(), QStringLiteral("1/1"));
+}
+
+// A window that goes while a refused registration holds the focus leaves
+// nothing behind: the next window of the process opens its tree's pages.
+TEST_F(PlanoSaudeTest, AWindowGoneOnARefusedRegistrationLeavesTheNextWindowWhole)
+{
+    AbrePlanoSaude();
+    Em(ui()->edtCNPJOperadora);
+    Digita(kOperadoraUm);
+    ASSERT_EQ(Foco(), ui()->edtRegistroANS) << qPrintable(dir.messages.lastText());
+    dir.messages.clear();
+    Digita(QStringLiteral("123456"));
+    ASSERT_TRUE(dir.messages.lastText().startsWith(QStringLiteral("Registro ANS inválido")))
+        << qPrintable(dir.messages.lastText());
+    ASSERT_EQ(Foco(), ui()->edtRegistroANS);
+
+    janela.reset();
+    TColecao::LiberaConexoes();
+    Processa();
+
+    janela = std::make_unique<TZorv2014>();
+    ASSERT_TRUE(janela->FormCreate());
+    janela->resize(1180, 900);
+    janela->show();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    dir.messages.clear();
+    Reabre();
+    ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+    TFrDeclaracao *frame = janela->Declaracao();
+    janela->Arvore()->SetMostra(TTqmtTree::mostraPlanoSaude, true);
+    AbreNo(800);
+    EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->tsPlanoSaude());
+    AbreNo(201);
+    EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsBeneficiariosZorv());
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
 }

@@ -9,10 +9,14 @@
 #include <QProcess>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 #include "ShellTeste.h"
@@ -24,6 +28,7 @@
 #include "platform/os/AppPaths.h"
 #include "platform/os/Desktop.h"
 #include "platform/os/Printers.h"
+#include "platform/os/Registro.h"
 #include "platform/report/ReportRun.h"
 #include "model/Erros.h"
 #include "shell/FAbreDeclaracao.h"
@@ -1043,4 +1048,136 @@ TEST_F(AlteracaoTest, AFileThatCannotFollowLeavesTheCatalogueOnTheFormerNumber)
                   .asString()
                   .trimmed(),
               QFileInfo(original).fileName());
+}
+
+namespace {
+
+// The letter a menu entry answers to (its "&" letter), or none.
+QChar Acelerador(const QString &texto)
+{
+    for (int i = 0; i + 1 < texto.size(); ++i) {
+        if (texto.at(i) != u'&')
+            continue;
+        if (texto.at(i + 1) == u'&') {
+            ++i;
+            continue;
+        }
+        return texto.at(i + 1).toUpper();
+    }
+    return QChar();
+}
+
+} // namespace
+
+// Every entry shown in every menu of the main window (submenus and the print
+// pop-up included) answers a letter of its own within its menu, and the
+// keyboard reaches the print submenu of "Declaração" with its letter.
+TEST_F(PrincipalTest, EveryMenuEntryHasAnAcceleratorOfItsOwnWithinItsMenu)
+{
+    AbreNovaDeclaracao(QSize(1016, 700));
+    std::vector<QMenu *> menus;
+    for (QAction *a : janela->menuBar()->actions())
+        if (a->menu())
+            menus.push_back(a->menu());
+    menus.push_back(janela->PmImpressao());
+    for (size_t i = 0; i < menus.size(); ++i) {
+        QMenu *menu = menus[i];
+        std::map<QChar, QString> letras;
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            if (a->menu())
+                menus.push_back(a->menu());
+            const QChar letra = Acelerador(a->text());
+            EXPECT_FALSE(letra.isNull()) << qPrintable(menu->title() + QStringLiteral(" / ") + a->text());
+            if (letra.isNull())
+                continue;
+            const auto [onde, nova] = letras.emplace(letra, a->text());
+            EXPECT_TRUE(nova) << qPrintable(menu->title() + QStringLiteral(": ") + a->text() + QStringLiteral(" and ") + onde->second);
+        }
+    }
+    EXPECT_GE(menus.size(), 9u);
+
+    QMenu *declaracao = janela->findChild<QMenu *>(QStringLiteral("MenuDeclaracao"));
+    QMenu *imprimir = janela->findChild<QMenu *>(QStringLiteral("MiImprimir"));
+    ASSERT_TRUE(declaracao && imprimir);
+    ASSERT_TRUE(imprimir->menuAction()->isEnabled());
+    declaracao->popup(janela->mapToGlobal(QPoint(10, 30)));
+    Processa();
+    QTest::keyClick(declaracao, Qt::Key_I);
+    Processa();
+    EXPECT_EQ(declaracao->activeAction(), imprimir->menuAction());
+    EXPECT_TRUE(imprimir->isVisible());
+    SalvaTela(declaracao, QStringLiteral("principal_menus"), QStringLiteral("teclaI"));
+    imprimir->hide();
+    declaracao->hide();
+}
+
+// A declaration just opened: the caret stands in the declarant's name, and
+// keys typed go there.
+TEST_F(PrincipalTest, AnOpenedDeclarationStartsOnTheDeclarantsName)
+{
+    AbreNovaDeclaracao(QSize(1016, 700));
+    QWidget *foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    EXPECT_EQ(foco->objectName(), QStringLiteral("DeNome"));
+    auto *nome = qobject_cast<QLineEdit *>(foco);
+    ASSERT_NE(nome, nullptr);
+    QTest::keyClick(nome, Qt::Key_End);
+    QTest::keyClicks(nome, QStringLiteral(" JR"));
+    EXPECT_EQ(nome->text(), QStringLiteral("JOSE DA SILVA JR"));
+    // The commands' Ctrl keys stay the commands' with the caret in a field,
+    // also where the desktop's line editing keeps Ctrl+E (end of line) and
+    // the like for the edit (stood for here by a filter that claims them).
+    struct LinhaDoDesktop : QObject {
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::ShortcutOverride)
+                e->accept();
+            return false;
+        }
+    } desktop;
+    nome->installEventFilter(&desktop);
+    for (Qt::Key letra : {Qt::Key_E, Qt::Key_G, Qt::Key_N}) {
+        QKeyEvent sobrepoe(QEvent::ShortcutOverride, letra, Qt::ControlModifier);
+        QApplication::sendEvent(nome, &sobrepoe);
+        EXPECT_FALSE(sobrepoe.isAccepted()) << letra;
+    }
+    // The editing keys every desktop shares stay the edit's: select all,
+    // copy, paste.
+    for (Qt::Key letra : {Qt::Key_A, Qt::Key_C, Qt::Key_V}) {
+        QKeyEvent edicao(QEvent::ShortcutOverride, letra, Qt::ControlModifier);
+        QApplication::sendEvent(nome, &edicao);
+        EXPECT_TRUE(edicao.isAccepted()) << letra;
+    }
+    nome->removeEventFilter(&desktop);
+    SalvaTela(janela.get(), QStringLiteral("principal"), QStringLiteral("aberta_foco_nome"));
+}
+
+// The window left maximised opens maximised at the next start, and one left
+// at its normal size opens so.
+TEST_F(PrincipalTest, TheMaximisedStateIsKeptAcrossStarts)
+{
+    ASSERT_TRUE(janela->FormCreate());
+    janela->showMaximized();
+    Processa();
+    ASSERT_TRUE(janela->isMaximized());
+    dir.messages.answers = {MessageService::Yes};
+    EXPECT_TRUE(janela->close());
+    Processa();
+    EXPECT_EQ(TRegistro::LeValor(TRegistro::ChavePrograma(), QStringLiteral("JanelaMaximizada")), QStringLiteral("1"));
+    janela.reset();
+    TColecao::LiberaConexoes();
+
+    janela = std::make_unique<TZorv2014>();
+    ASSERT_TRUE(janela->FormCreate());
+    janela->MostraComoDeixada();
+    Processa();
+    EXPECT_TRUE(janela->windowState() & Qt::WindowMaximized);
+    janela->showNormal();
+    Processa();
+    dir.messages.answers = {MessageService::Yes};
+    EXPECT_TRUE(janela->close());
+    Processa();
+    EXPECT_EQ(TRegistro::LeValor(TRegistro::ChavePrograma(), QStringLiteral("JanelaMaximizada")), QStringLiteral("0"));
 }

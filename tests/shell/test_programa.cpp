@@ -131,6 +131,41 @@ TEST(Programa, TerminationSignalsCloseTheRunningProgram)
     }
 }
 
+// A box of the start-up waits for an answer (the data folder cannot be
+// written: here its place is taken by a file, which no user may write into):
+// a termination signal closes it and ends the program with code 0.
+TEST(Programa, ATerminationSignalEndsTheProgramWhileAStartUpBoxIsOpen)
+{
+    ASSERT_TRUE(QFile::exists(Programa())) << qPrintable(Programa());
+    QTemporaryDir pasta;
+    QFile dados(pasta.filePath(QStringLiteral("DADOS")));
+    ASSERT_TRUE(dados.open(QIODevice::WriteOnly));
+    dados.write("um arquivo no lugar da pasta de dados");
+    dados.close();
+    QProcess programa;
+    programa.setProcessEnvironment(Ambiente(pasta));
+    programa.start(Programa());
+    ASSERT_TRUE(programa.waitForStarted(10000));
+    // The start-up writes the server's settings first, then tries the data
+    // folder and opens its box; the program is still running a moment later.
+    const QString conf = pasta.filePath(QStringLiteral("Firebird.conf"));
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(conf) && t.elapsed() < 30000)
+        QThread::msleep(50);
+    QThread::msleep(2000);
+    ASSERT_EQ(programa.state(), QProcess::Running) << programa.readAllStandardError().constData();
+    ::kill(pid_t(programa.processId()), SIGTERM);
+    const bool terminou = programa.waitForFinished(15000);
+    if (!terminou) {
+        programa.kill();
+        programa.waitForFinished(5000);
+    }
+    EXPECT_TRUE(terminou);
+    EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(programa.exitCode(), 0);
+}
+
 } // namespace
 
 namespace {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QStyleOptionFrame>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -1039,4 +1040,55 @@ TEST_F(PagamentosTest, AWholePaymentTypedCellByCellIsStoredAsTyped)
                                         "cast(TVRE_VL_IRRF as numeric(15,2)) from TB_VALOR_REMESSA"))
                   .asString(),
               QStringLiteral("0422|130|10|2013-03-15|10000.00|1500.00"));
+}
+
+// The amount editors read as the cells beside them, with a comma before the
+// cents, after a refusal and after the undo button too: an editor over a cell
+// has room for the whole height of its text.
+TEST_F(PagamentosTest, TheAmountEditorsShowTheCommaAfterARefusalAndAfterUndo)
+{
+    CriaDeclaracao();
+    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
+    auto *pago = Tela()->findChild<TuxDBEdit *>(QStringLiteral("edttvre_vl_rendimento_pago"));
+    ASSERT_NE(pago, nullptr);
+    const auto textoInteiro = [&](const char *quando) {
+        int vistos = 0;
+        for (QLineEdit *edit : ui()->grdValores->findChildren<QLineEdit *>()) {
+            if (!edit->isVisible())
+                continue;
+            ++vistos;
+            // What the edit's style leaves for the text inside its frame and padding.
+            QStyleOptionFrame opcao;
+            opcao.initFrom(edit);
+            opcao.rect = edit->rect();
+            opcao.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, edit) : 0;
+            const QRect texto = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opcao, edit);
+            EXPECT_GE(texto.height(), edit->fontMetrics().height())
+                << quando << ": " << qPrintable(edit->objectName() + QLatin1Char(' ') + edit->text());
+        }
+        EXPECT_GT(vistos, 0) << quando;
+    };
+    ui()->grdValores->setFocus();
+    Processa();
+    Clica(ui()->btnIncluiValor);
+    ASSERT_EQ(Tabela()->State(), dsInsert);
+    // More tax than paid: refused when the tax is left.
+    dir.messages.answers = {MessageService::Ok};
+    dir.messages.clear();
+    for (const char *celula : {"15032013", "0422", "100", "10", "1000", "2000"}) {
+        for (const char c : QByteArray(celula)) {
+            QTest::keyClick(Foco(), c);
+            QTest::qWait(20);
+        }
+        QTest::qWait(250);
+        Tecla(Qt::Key_Tab);
+    }
+    Processa();
+    ASSERT_FALSE(dir.messages.shown.empty());
+    SalvaTela(janela.get(), QStringLiteral("remessa"), QStringLiteral("valor_apos_recusa"));
+    EXPECT_EQ(pago->text(), QStringLiteral("1.000,00"));
+    textoInteiro("after the refusal");
+    Clica(ui()->btnDesfazValor);
+    Processa();
+    SalvaTela(janela.get(), QStringLiteral("remessa"), QStringLiteral("valor_apos_desfazer"));
 }

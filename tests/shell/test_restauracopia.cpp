@@ -163,6 +163,45 @@ TEST_F(RestauraCopiaTeste, UmaDeclaracao_ExcluidaEVolta)
     EXPECT_EQ(dir.messages.shown.front().text, QStringLiteral("Esta declaração já consta no banco, deseja sobrescrevê-la?"));
 }
 
+// A one-declaration backup whose declaration the model refuses when it is
+// read: the restore answers a failure (no error escapes), the wizard ends on
+// its failure page, and the data folder is as it was.
+TEST_F(RestauraCopiaTeste, UmaDeclaracao_RecusadaPeloModelo_PaginaDeFalha)
+{
+    AbreNovaDeclaracao(QSize(1000, 700), false);
+    const QStringList antes = Declaracoes();
+    QString copia = Grava(false);
+    const QString temporaria = dir.file(QStringLiteral("montagem"));
+    QDir().mkpath(temporaria);
+    ASSERT_EQ(Compression().decompress(copia, temporaria), Compression::Done);
+    const QString banco = temporaria + QLatin1Char('/') + antes.first();
+    // The last year without the special situation: the model refuses it.
+    bancos::Executa(banco, QStringLiteral("update ZORVS set AN_RETENCA = '2014', IN_ENCERRA = '0'"));
+    Compression c;
+    ASSERT_TRUE(c.addFile(banco));
+    ASSERT_EQ(c.compress(copia), Compression::Done);
+    const QString atual = AppPaths::join(AppPaths::dataDir(), antes.first());
+    const QDateTime alterado = QFileInfo(atual).lastModified();
+    dir.messages.answers = {MessageService::Yes, MessageService::Yes};
+    bool viuFalha = false;
+    Restaura(copia, false, [&](TFormAssistRestCopSeg *a) {
+        if (a->PaginaMostrada() == TFormAssistRestCopSeg::PaginaQuestao)
+            return;
+        viuFalha = a->PaginaMostrada() == TFormAssistRestCopSeg::PaginaFalha;
+        EXPECT_EQ(a->Interface()->Label4->text(), QStringLiteral("Houve um erro na restauração de cópia de segurança."));
+        // The cause, as the model words it.
+        EXPECT_TRUE(a->Interface()->Label3->text().startsWith(
+            QStringLiteral("A declaração da cópia de segurança não pôde ser restaurada: ")))
+            << a->Interface()->Label3->text().toStdString();
+    }, QStringLiteral("pagina5_recusada_pelo_modelo"));
+    EXPECT_TRUE(viuFalha);
+    EXPECT_EQ(Declaracoes(), antes);
+    EXPECT_EQ(Catalogados(), 1);
+    EXPECT_EQ(QFileInfo(atual).lastModified(), alterado);
+    EXPECT_EQ(bancos::Le(atual, QStringLiteral("select count(*) from ZORVS where AN_RETENCA = '2014'")).asInt(), 0);
+    EXPECT_TRUE(QDir(AppPaths::tempDir()).isEmpty());
+}
+
 // Failures at each step leave the current set as it was and attaching.
 struct CasoFalha {
     const char *nome;

@@ -91,15 +91,18 @@ protected:
 
     // The whole wizard on a fixture, answering duplicates with `decisao`
     // (0: no duplicate expected); Concluir at the end.
-    bool Importa(const QString &fixture, bool &relatorio, int &quantidade, const QString &png = QString())
+    bool Importa(const QString &fixture, bool &relatorio, int &quantidade, const QString &png = QString(),
+                 std::function<void(TFoAssistImportacao2010 *)> noResultado = {})
     {
         dialogos.answers.push_back(testsupport::fixture(fixture));
-        QuandoAbrir<TFoAssistImportacao2010>([png](TFoAssistImportacao2010 *a) {
+        QuandoAbrir<TFoAssistImportacao2010>([png, noResultado](TFoAssistImportacao2010 *a) {
             EscolheArquivo(a, png);
             if (!png.isEmpty())
                 SalvaTela(a, QStringLiteral("assistente_importacao"), png + QStringLiteral("_declarante"));
             a->BotaoAvancarOnClick();
             if (a->isVisible() && a->IndiceAtual() == TFoAssistImportacao2010::PassoResultado) {
+                if (noResultado)
+                    noResultado(a);
                 if (!png.isEmpty())
                     SalvaTela(a, QStringLiteral("assistente_importacao"), png + QStringLiteral("_resultado"));
                 a->BtnOKClick();

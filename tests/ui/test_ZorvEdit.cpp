@@ -105,6 +105,24 @@ TEST(ZorvEdit, SecondDecimalDigitMovesTheFocusOn)
     EXPECT_EQ(j.edit->text(), QStringLiteral("11.111.111.111,23"));
 }
 
+// An Alt+letter is a command (a page, a menu, a button) that goes on to the
+// window: it types nothing, whatever the edit takes. The main window's Alt+J
+// brings the court page forward and passes the key on to its process number.
+TEST(ZorvEdit, AltLetterTypesNothing)
+{
+    Janela j;
+    for (TTipoDeDado tipo : {TTipoDeDado::AlfaNumerico, TTipoDeDado::ApenasNumeros}) {
+        j.edit->SetTipoDeDado(tipo);
+        j.edit->clear();
+        QTest::keyClicks(j.edit, QStringLiteral("12"));
+        QKeyEvent alt(QEvent::KeyPress, Qt::Key_J, Qt::AltModifier, QStringLiteral("j"));
+        QApplication::sendEvent(j.edit, &alt);
+        QTest::keyClick(j.edit, Qt::Key_X, Qt::AltModifier | Qt::ShiftModifier);
+        EXPECT_EQ(j.edit->text(), QStringLiteral("12"));
+        EXPECT_FALSE(alt.isAccepted());
+    }
+}
+
 TEST(ZorvEdit, DigitsOnlyDropsLettersAndRefusesPastesOfThem)
 {
     Janela j;

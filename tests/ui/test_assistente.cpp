@@ -1,7 +1,12 @@
 // The wizard framework: which step comes next, going on by itself, Voltar
 // along the steps visited, the guards against a second click, Enter and Esc,
 // and the modal results.
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTest>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -239,3 +244,159 @@ TEST(Assistente, OlderFormRunsTheSameProtocol)
 }
 
 } // namespace
+
+// Keys as the clerk types them, on the control that has the focus.
+namespace teclas {
+
+// Page 1: an editable combo, a list and a button of its own; page 2 a pair of
+// radio buttons (the second one chosen); page 3 a line edit.
+class Paginas : public TFormAssistNovo {
+public:
+    Paginas() : TFormAssistNovo(nullptr)
+    {
+        auto *p1 = new QWidget;
+        auto *l1 = new QVBoxLayout(p1);
+        combo = new QComboBox;
+        combo->setEditable(true);
+        lista = new QListWidget;
+        lista->addItems({QStringLiteral("um"), QStringLiteral("dois")});
+        botao = new QPushButton(QStringLiteral("Procurar..."));
+        QObject::connect(botao, &QPushButton::clicked, [this] { ++cliquesBotao; });
+        l1->addWidget(combo);
+        l1->addWidget(lista);
+        l1->addWidget(botao);
+        auto *p2 = new QWidget;
+        auto *l2 = new QVBoxLayout(p2);
+        radio1 = new QRadioButton(QStringLiteral("Uma"));
+        radio2 = new QRadioButton(QStringLiteral("Outra"));
+        radio2->setChecked(true);
+        l2->addWidget(radio1);
+        l2->addWidget(radio2);
+        auto *p3 = new QWidget;
+        auto *l3 = new QVBoxLayout(p3);
+        edit = new QLineEdit;
+        l3->addWidget(edit);
+        for (QWidget *p : {p1, p2, p3})
+            AdicionaPagina(p);
+        for (int n = 1; n <= 3; ++n) {
+            auto *passo = new Passo(this, n, &entradas);
+            passo->proximo = n < 3 ? n + 1 : 0;
+            AdicionaEstado(passo);
+        }
+        EntraEstado();
+    }
+    void MostraPagina(int pagina) override
+    {
+        TrocaPagina(pagina);
+        HabilitaVoltar(pagina > 1);
+        HabilitaAvancar(pagina < 3);
+        HabilitaConcluir(pagina == 3);
+    }
+    bool ExecutaPasso(int) override { return true; }
+
+    QComboBox *combo;
+    QListWidget *lista;
+    QPushButton *botao;
+    QRadioButton *radio1, *radio2;
+    QLineEdit *edit;
+    int cliquesBotao = 0;
+    std::vector<int> entradas;
+};
+
+// Alt plus the letter on the focused control; a button that answers its
+// accelerator is pressed for a moment before it clicks.
+void Alt(Qt::Key letra)
+{
+    QTest::keyClick(QApplication::focusWidget(), letra, Qt::AltModifier);
+    QTest::qWait(200);
+}
+
+void Mostra(QWidget *w)
+{
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+}
+
+} // namespace teclas
+
+// Every wizard's buttons answer the accelerators of their captions, whatever
+// control of the page has the focus.
+TEST(Assistente, ButtonsAnswerTheAcceleratorsOfTheirCaptions)
+{
+    teclas::Paginas a;
+    EXPECT_EQ(a.BotaoAvancar()->text(), QStringLiteral("&Avançar"));
+    EXPECT_EQ(a.BotaoVoltar()->text(), QStringLiteral("&Voltar"));
+    EXPECT_EQ(a.BotaoConcluir()->text(), QStringLiteral("C&oncluir"));
+    EXPECT_EQ(a.BotaoCancelar()->text(), QStringLiteral("&Cancelar"));
+    teclas::Mostra(&a);
+    teclas::Alt(Qt::Key_A);
+    EXPECT_EQ(a.IndiceAtual(), 2);
+    teclas::Alt(Qt::Key_V);
+    EXPECT_EQ(a.IndiceAtual(), 1);
+    teclas::Alt(Qt::Key_A);
+    teclas::Alt(Qt::Key_A);
+    ASSERT_EQ(a.IndiceAtual(), 3);
+    // Avançar is off on the last page: Alt+A does nothing there.
+    teclas::Alt(Qt::Key_A);
+    EXPECT_EQ(a.IndiceAtual(), 3);
+    teclas::Alt(Qt::Key_O);
+    EXPECT_EQ(a.ModalResult(), TAssistenteBase::ResultadoOk);
+
+    teclas::Paginas b;
+    teclas::Mostra(&b);
+    teclas::Alt(Qt::Key_C);
+    EXPECT_EQ(b.ModalResult(), TAssistenteBase::ResultadoCancela);
+}
+
+// The wizard opens with the focus on its page (the chosen radio button stands
+// for its group), never on Cancelar; Enter goes on from an editable combo and
+// from a list, and presses a button of the page that the clerk moved to.
+TEST(Assistente, FocusStartsOnThePageAndEnterGoesOnFromAnyControl)
+{
+    teclas::Paginas a;
+    teclas::Mostra(&a);
+    EXPECT_EQ(QApplication::focusWidget(), a.combo);
+    QTest::keyClicks(a.combo, QStringLiteral("SP"));
+    QTest::keyClick(a.combo, Qt::Key_Return);
+    EXPECT_EQ(a.IndiceAtual(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), a.radio2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(a.ModalResult(), TAssistenteBase::ResultadoCancela);
+
+    teclas::Paginas b;
+    teclas::Mostra(&b);
+    b.lista->setFocus();
+    b.lista->setCurrentRow(1);
+    QTest::keyClick(b.lista, Qt::Key_Return);
+    EXPECT_EQ(b.IndiceAtual(), 2);
+    b.BtnRetornarClick();
+    b.botao->setFocus();
+    QTest::keyClick(b.botao, Qt::Key_Return);
+    EXPECT_EQ(b.cliquesBotao, 1);
+    EXPECT_EQ(b.IndiceAtual(), 1);
+    // On the last page Concluir is the only way on: Enter in the edit ends.
+    b.BtnAvancarClick();
+    b.BtnAvancarClick();
+    ASSERT_EQ(b.IndiceAtual(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), b.edit);
+    QTest::keyClick(b.edit, Qt::Key_Return);
+    EXPECT_EQ(b.ModalResult(), TAssistenteBase::ResultadoOk);
+}
+
+// The older form: Enter from an editable combo presses Avançar as well, and
+// its buttons carry the same accelerators.
+TEST(Assistente, OlderFormGoesOnWithEnterFromAnyControl)
+{
+    Antigo a;
+    auto *combo = new QComboBox(a.Pagina(1));
+    combo->setEditable(true);
+    a.Pagina(1)->setLayout(new QVBoxLayout);
+    a.Pagina(1)->layout()->addWidget(combo);
+    teclas::Mostra(&a);
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(a.IndiceAtual(), 2);
+    EXPECT_EQ(a.BtnOK()->text(), QStringLiteral("C&oncluir"));
+    EXPECT_EQ(a.BtnAvancar()->text(), QStringLiteral("&Avançar"));
+}

@@ -160,3 +160,30 @@ TEST(MessageBoxZorv, PicturesOfEveryIconAndButtonSet)
         testsupport::GravaTela(&box, QStringLiteral("MessageBoxZorv"), QLatin1String(c.nome));
     }
 }
+
+// A box opened while the window below still gets its activation back (the
+// focus handed back to a field after a click in a tree, a queued restore)
+// keeps the keyboard: Enter typed on the focused control answers it.
+TEST(MessageBoxZorv, TakesTheKeyboardBackFromTheWindowItBlocks)
+{
+    QWidget janela;
+    janela.resize(400, 300);
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    MessageBoxZorv box(QStringLiteral("Registro ANS inválido"), QStringLiteral("Erro"), 16, &janela);
+    bool ativa = false;
+    const int r = MostraE(box, [&](MessageBoxZorv &b) {
+        EXPECT_TRUE(b.isActiveWindow());
+        janela.activateWindow();
+        QApplication::setActiveWindow(&janela);
+        QTest::qWait(50);
+        ativa = b.isActiveWindow();
+        QWidget *foco = QApplication::focusWidget();
+        QTest::keyClick(foco ? foco : &b, Qt::Key_Return);
+        if (b.isVisible())
+            b.done(0);
+    });
+    EXPECT_TRUE(ativa);
+    EXPECT_EQ(r, 1);
+}

@@ -2,6 +2,8 @@
 // each shows first, the type filter, clicks, double clicks, the OK rules, and
 // the service behind the file-dialog seam.
 #include <QDir>
+#include <QFile>
+#include <QLocale>
 #include <QElapsedTimer>
 #include <QFileSystemModel>
 #include <QLineEdit>
@@ -83,6 +85,37 @@ TEST_F(QmtDialogos, SalvarComeca_NaPastaDoNome_ComOTipoDaExtensao)
     d.Interface()->ComboBox2->setCurrentIndex(0);
     EXPECT_EQ(Nomes(d).size(), 5);
     EXPECT_TRUE(home.messages.shown.empty());
+}
+
+// The list speaks the program's language and regional formats whatever the
+// system locale is: dates "dd/mm/yyyy hh:nn", sizes in KB, kinds in Portuguese.
+TEST_F(QmtDialogos, ListShowsDatesSizesAndKindsInTheProgramsFormats)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString arquivo = copSeg + QStringLiteral("/CopSeg.cmp");
+    writeBytes(arquivo, QByteArray(3000, 'x'));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 12, 13), QTime(14, 5)), QFileDevice::FileModificationTime));
+    }
+    TQmtSaveDialogBox d;
+    d.NomeArquivo = arquivo;
+    d.show();
+    janelateste::Processa();
+    ASSERT_TRUE(Nomes(d).contains(QStringLiteral("CopSeg.cmp")));
+    QTreeView *lista = d.Interface()->ShellListView1;
+    const QModelIndex linha = d.ModeloLista()->index(arquivo);
+    ASSERT_TRUE(linha.isValid());
+    const auto coluna = [&](int c) { return linha.siblingAtColumn(c).data().toString(); };
+    EXPECT_EQ(coluna(3), QStringLiteral("13/12/2026 14:05"));
+    EXPECT_EQ(coluna(1), QStringLiteral("3 KB"));
+    EXPECT_EQ(coluna(2), QStringLiteral("Arquivo CMP"));
+    EXPECT_EQ(d.ModeloLista()->index(copSeg + QStringLiteral("/Sub")).siblingAtColumn(2).data().toString(),
+              QStringLiteral("Pasta de arquivos"));
+    lista->setColumnWidth(0, 160);
+    janelateste::SalvaTela(&d, QStringLiteral("QmtDialogos"), QStringLiteral("salvar_datas"));
+    QLocale::setDefault(QLocale::c());
 }
 
 // Enter in the name field acts as the dialog's own button, so the keyboard

@@ -104,14 +104,17 @@ struct TMalformado {
 
 TEST(Analise, EntradaMalformadaTerminaEmFalhasRegistradas)
 {
+    // Control and high bytes, a line end, then three NULs: every byte of the
+    // literal but its terminator.
+    static const char kBinario[] = "\x00\x01\x02\xff\xfe|\x80\x81|\r\n\x00\x00\x00";
+    static_assert(sizeof kBinario - 1 == 14);
     const TMalformado casos[] = {
         {"vazio", QByteArray(), nullptr},
         {"sem RESPO",
          "ZORV|2014|2013|N||F8UCL6S|\r\nDECPJ|12345678000195|EMPRESA MODELO LTDA|0|12345678909|N|N|N|N|N|N|N||\r\n",
          "Não foi encontrada sequência válida de registros ZORV + RESPO + DECPJ ou DECPF no início do arquivo."},
         {"sem trailer", kInicio + "IDREC|0561|\r\n", "Registro não encontrado no arquivo."},
-        {"binario", kInicio + QByteArray("\x00\x01\x02\xff\xfe|\x80\x81|\r\n\x00\x00\x00", 17) + "\r\nFIMZORV|\r\n",
-         nullptr},
+        {"binario", kInicio + QByteArray(kBinario, sizeof kBinario - 1) + "\r\nFIMZORV|\r\n", nullptr},
         {"linha de 1 MB", kInicio + "RTRT|" + QByteArray(1024 * 1024, '9') + "|\r\nFIMZORV|\r\n", nullptr},
         {"cabecalho estranho", "ZORV|2014|2013|N||F8UCL6S|\xff|\r\n", "O número de campos do registro não é o esperado."},
     };

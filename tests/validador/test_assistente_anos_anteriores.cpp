@@ -192,10 +192,15 @@ TEST_F(AnosAnterioresTest, DeclaracaoComprimidaDescomprimidaEmDados)
 TEST_F(AnosAnterioresTest, ArquivoDeOutroCompressorNaoPodeSerLido)
 {
     // Each case: a name with a compressed declaration's extension whose
-    // content is not our archive.
+    // content is not our archive (plain text too: it is never taken as if
+    // it had been unpacked).
+    const QByteArray texto = testsupport::readBytes(Arquivo(QStringLiteral("declaracao.txt")));
+    ASSERT_FALSE(texto.isEmpty());
     const std::pair<const char *, QByteArray> casos[] = {
         {"OUTRO.DEC", QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00", 8) + QByteArray(64, '\0')},
         {"QUEBRADO.D00", QByteArray("PK\x03\x04", 4) + QByteArray(40, 'x')},
+        {"TEXTO.D91", texto},
+        {"TEXTO.DEC", texto},
     };
     for (const auto &[nome, bytes] : casos) {
         const QString caminho = programa.dir.file(QLatin1String(nome));

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
+#include "VerificaTela.h"
 #include "AssistenteImportacaoTeste.h"
 #include "database/IBColecaoZorv.h"
 #include "ui/ZorvEdit.h"
@@ -44,7 +45,14 @@ TEST_F(AssistenteImportacaoTest, ArquivoValidoImportadoAteOFim)
 {
     bool relatorio = true;
     int quantidade = -1;
-    EXPECT_TRUE(Importa(QStringLiteral("validador/importa_b.txt"), relatorio, quantidade, QStringLiteral("valido")));
+    // With no error and no warning the result page says nothing of errors.
+    EXPECT_TRUE(Importa(QStringLiteral("validador/importa_b.txt"), relatorio, quantidade, QStringLiteral("valido"),
+                        [](TFoAssistImportacao2010 *a) {
+                            EXPECT_EQ(a->Interface()->VlErros->text(), QStringLiteral("0"));
+                            EXPECT_EQ(a->Interface()->VlAvisos->text(), QStringLiteral("0"));
+                            EXPECT_FALSE(a->Interface()->lblMnsErro->isVisibleTo(a));
+                            EXPECT_FALSE(a->Interface()->CheckMostrRel->isVisibleTo(a));
+                        }));
     EXPECT_FALSE(relatorio);
     EXPECT_EQ(quantidade, 0);
     EXPECT_EQ(FoAssistImportacao2010(), nullptr);
@@ -671,3 +679,19 @@ TEST(ConsolidaItens, CadaColunaSomadaCelulaACelula)
 }
 
 } // namespace
+
+// Every page of the import wizard fits a 1366x768 screen and shows its
+// controls whole.
+TEST_F(AssistenteImportacaoTest, TodasAsPaginasCabem)
+{
+    QStringList falhas;
+    QuandoAbrir<TFoAssistImportacao2010>([&](TFoAssistImportacao2010 *a) {
+        falhas = verificatela::VerificaPaginasAssistente(a, [&](int pagina) {
+            testsupport::GravaTela(a, QStringLiteral("assistente_importacao"), QStringLiteral("cabe_%1").arg(pagina));
+        });
+        a->BotaoCancelarOnClick();
+    });
+    bool relatorio = true;
+    Executa(relatorio);
+    EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
+}

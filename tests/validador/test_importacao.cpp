@@ -103,8 +103,8 @@ TEST_F(Importacao, ItensLidosCelulaPorCelula)
     const QStringList itens = Itens();
     ASSERT_EQ(itens.size(), 3);
     EXPECT_EQ(itens[0].toStdString(),
-              "ZORV_ITEM_DK=1 E_FONTE_DK=1 TRIB_TRIBU=0561 E_IN_PF_PJ=1 E_NR_PF_PJ=111444777 DATA_LAUDO=18991230 "
-              "VL_RENDIME_JAN=1000.00 VL_RENDIME_FEV=1000.00 VL_RENDIME_MAR=1000.00 VL_RENDIME_ABR=1000.00 "
+              "ZORV_ITEM_DK=1 E_FONTE_DK=1 TRIB_TRIBU=0561 E_IN_PF_PJ=1 E_NR_PF_PJ=111444777 IN_MOLESTIA=N "
+              "DATA_LAUDO=18991230 DEDUCAO_ESPECIALIZADA=T VL_RENDIME_JAN=1000.00 VL_RENDIME_FEV=1000.00 VL_RENDIME_MAR=1000.00 VL_RENDIME_ABR=1000.00 "
               "VL_RENDIME_MAI=1000.00 VL_RENDIME_JUN=1000.00 VL_RENDIME_13=500.00 VL_DEDUCAO_JAN=10.00 "
               "VL_DEDUCAO_PO_JAN=10.00 NOME=MARIA SOUZA");
 }
@@ -543,18 +543,18 @@ INSTANTIATE_TEST_SUITE_P(
     Versoes, ImportacaoLidaPelaColecao,
     ::testing::Values(
         CasoColecao{1, "validador/v1_leiaute.txt", "2011", "1",
-                    "0561 1 222333444 BEATRIZ REIS laudo=30/12/1899  rend1=12345678901234500"},
+                    "0561 1 222333444 BEATRIZ REIS laudo=30/12/1899 N rend1=12345678901234500"},
         // The exempt line before the income line is not importable in this layout.
-        CasoColecao{0, "validador/v2_leiaute.txt", "2012", "1", "0561 1 111444777 MARIA SOUZA laudo=30/12/1899  rend1=10000"},
-        CasoColecao{0, "validador/v3_leiaute.txt", "2012", "2", "3426 1 222333444 BEATRIZ REIS laudo=30/12/1899  rend1=10000"},
+        CasoColecao{0, "validador/v2_leiaute.txt", "2012", "1", "0561 1 111444777 MARIA SOUZA laudo=30/12/1899 N rend1=10000"},
+        CasoColecao{0, "validador/v3_leiaute.txt", "2012", "2", "3426 1 222333444 BEATRIZ REIS laudo=30/12/1899 N rend1=10000"},
         // Months after the event (June) and the lines the log refuses are
         // missing; the deduction total is the sum of its details; a serious
         // illness marks the item without a report date.
         CasoColecao{0, "validador/v4_valores.txt", "2013", "1",
-                    "0561 1 111444777 MARIA SOUZA laudo=30/12/1899  rend1=10000000 ded1=100000 po1=100000 "
+                    "0561 1 111444777 MARIA SOUZA laudo=30/12/1899 N rend1=10000000 ded1=100000 po1=100000 "
                     "is-bolsa1=100000 rend2=10000000 rend3=10000000 rend4=10000000 rend5=10000000 rend6=10000000 "
                     "rend13=5000000 is-lucros=500000|"
-                    "1708 2 112223330001 FORNECEDOR LTDA laudo=30/12/1899 |"
+                    "1708 2 112223330001 FORNECEDOR LTDA laudo=30/12/1899 N|"
                     "3533 1 222333444 BEATRIZ REIS laudo=30/12/1899 S rend1=10000000 molestia1=100000 "
                     "comp-anterior1=50000"}));
 

@@ -98,7 +98,6 @@ protected:
         Beneficiario("1", "022222222", "Maria Conceição");
         Beneficiario("2", "123456780001", "Serviços Técnicos Ltda");
         Beneficiario("2", "334445550001", "Saúde Plena Ltda");
-        Beneficiario("1", "555666777", "Pedro Souza");
         // Own payments: wages with court-suspended and exempt values, a company.
         Item(1, 1, "0561", "1", "111444777",
              Meses("VL_RENDIME", {"1500", "1500", "", "", "", "", "", "", "", "", "", "", "1000"}) + ", " +
@@ -113,11 +112,16 @@ protected:
         Item(3, 1, "1708", "2", "123456780001", Meses("VL_RENDIME", {"1000"}) + ", " + Meses("VL_RETIDO", {"15"}));
         // A fund.
         Executa({"INSERT INTO FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO) "
-                 "VALUES (2, '2', '556667770001', 'Fundo Alfa de Ações', 0)"});
+                 "VALUES (2, '2', '556667770001', 'Fundo Alfa de Ações', 0)",
+                 // As the screens store them: the declarant's own source names
+                 // the declarant, a fund has no court.
+                 "UPDATE FONTES SET TIPO_PROCESSO = 0 WHERE FONTE_DK = 2",
+                 "UPDATE FONTES SET IN_PF_PJ = '2', NR_PF_PJ = '112223330001', "
+                 "NM_NM_EMPR = 'Indústria Exemplo S.A.' WHERE FONTE_DK = 1"});
         Item(11, 2, "3426", "1", "111444777", Meses("VL_RENDIME", {"100"}) + ", " + Meses("VL_RETIDO", {"5"}));
         // A judicial process with a lawyer.
         Executa({"INSERT INTO FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO, TIPO_PROCESSO, "
-                 "IN_PF_PJ_ADVOGADO, NR_ADVOGADO, NM_ADVOGADO) VALUES (4, '3', '00012345620134013400', NULL, 1, 3, "
+                 "IN_PF_PJ_ADVOGADO, NR_ADVOGADO, NM_ADVOGADO) VALUES (4, '2', '00012345620134013400', NULL, 1, 3, "
                  "'1', '555666777', 'Pedro Souza')"});
         Item(21, 4, "1895", "1", "111444777", Meses("VL_RENDIME", {"", "", "1000"}));
         Executa({"INSERT INTO JUDICIAIS (E_ZORV_ITEM_DK) VALUES (21)",
@@ -145,6 +149,84 @@ protected:
                  "VALUES (1, 1, '2013-01-05', '0473', 100, 11, 2000, 300)"});
         // Complementary information of a person.
         Executa({"INSERT INTO INFOCOMPS (IN_PF_PJ, NR_PF_PJ, INFO_COMPL) VALUES ('1', '111444777', 'Linha um')"});
+    }
+
+    // The rows of every section of a declaration file, each as its columns'
+    // "NAME=value" joined, sorted; a row names its parent by what the file
+    // carries (numbers, codes), never by a key the database chose, and the
+    // key columns are left out.
+    // A stored value as the delivery file carries it: names and texts in
+    // capitals without accents, no difference between an empty text, a null
+    // and the empty date.
+    static QString Significado(const fb::Value &v)
+    {
+        if (v.isNull())
+            return QString();
+        QString texto = v.asString();
+        if (texto == QLatin1String("1899-12-30"))
+            return QString();
+        texto = texto.normalized(QString::NormalizationForm_D);
+        texto.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+        return texto.toUpper();
+    }
+
+    static QStringList Linhas(const QString &arquivo)
+    {
+        struct Secao {
+            const char *sql;
+            QStringList chaves;
+        };
+        const Secao secoes[] = {
+            {"SELECT F.IN_TIPO AS F_TIPO, F.NR_PF_PJ AS F_NI, I.* FROM ZORV_ITENS I "
+             "JOIN FONTES F ON F.FONTE_DK = I.E_FONTE_DK",
+             {QStringLiteral("ZORV_ITEM_DK"), QStringLiteral("E_FONTE_DK")}},
+            {"SELECT F.NR_PF_PJ AS F_NI, I.TRIB_TRIBU AS I_CODIGO, I.E_NR_PF_PJ AS I_NI, J.* FROM JUDICIAIS J "
+             "JOIN ZORV_ITENS I ON I.ZORV_ITEM_DK = J.E_ZORV_ITEM_DK JOIN FONTES F ON F.FONTE_DK = I.E_FONTE_DK",
+             {QStringLiteral("E_ZORV_ITEM_DK")}},
+            {"SELECT F.NR_PF_PJ AS F_NI, I.TRIB_TRIBU AS I_CODIGO, I.E_NR_PF_PJ AS I_NI, S.* FROM ISENTOS S "
+             "JOIN ZORV_ITENS I ON I.ZORV_ITEM_DK = S.E_ZORV_ITEM_DK JOIN FONTES F ON F.FONTE_DK = I.E_FONTE_DK",
+             {QStringLiteral("E_ZORV_ITEM_DK")}},
+            {"SELECT * FROM FONTES", {QStringLiteral("FONTE_DK")}},
+            {"SELECT * FROM BENEFICIARIOS", {}},
+            {"SELECT * FROM INFOCOMPS", {}},
+            {"SELECT * FROM RRA_ITEM", {QStringLiteral("RRA_ITEM_ID")}},
+            {"SELECT * FROM TB_PS_OPERADORA", {QStringLiteral("TPO_ID")}},
+            {"SELECT O.TPO_NR_PF_PJ AS O_NI, T.* FROM TB_PS_TITULAR T JOIN TB_PS_OPERADORA O ON O.TPO_ID = T.TPT_TPO_ID",
+             {QStringLiteral("TPT_ID"), QStringLiteral("TPT_TPO_ID")}},
+            {"SELECT T.TPT_NR_PF_PJ AS T_NI, D.* FROM TB_PS_DEPENDENTE D JOIN TB_PS_TITULAR T ON T.TPT_ID = D.TPD_TPT_ID",
+             {QStringLiteral("TPD_ID"), QStringLiteral("TPD_TPT_ID")}},
+            {"SELECT * FROM TB_REMESSA", {QStringLiteral("TREM_ID")}},
+            {"SELECT R.TREM_NOME AS R_NOME, V.* FROM TB_VALOR_REMESSA V JOIN TB_REMESSA R ON R.TREM_ID = V.TREM_ID",
+             {QStringLiteral("TVRE_ID"), QStringLiteral("TREM_ID")}},
+        };
+        QStringList linhas;
+        fb::Database banco(arquivo);
+        banco.connect();
+        {
+            fb::Transaction t(&banco);
+            for (const Secao &secao : secoes) {
+                fb::Statement q(&banco, &t);
+                q.setRawSql(QString::fromLatin1(secao.sql));
+                q.execute();
+                QStringList daSecao;
+                for (; !q.eof(); q.next()) {
+                    QStringList colunas;
+                    for (int i = 0; i < q.fieldCount(); ++i) {
+                        if (secao.chaves.contains(q.fieldName(i)))
+                            continue;
+                        colunas << q.fieldName(i) + u'=' + Significado(q.field(i));
+                    }
+                    daSecao << colunas.join(u' ');
+                }
+                daSecao.sort();
+                linhas << QString::fromLatin1(secao.sql).section(u' ', 0, 5) + QStringLiteral(": ") +
+                              QString::number(daSecao.size());
+                linhas << daSecao;
+            }
+            t.commit();
+        }
+        banco.disconnect();
+        return linhas;
     }
 
     qint16 GravaEm(const QString &arquivo, const QString &caminho)
@@ -183,6 +265,21 @@ TEST_F(IdaEVolta, DeclaracaoComTodasAsSecoes)
     ASSERT_EQ(ImportaArquivoCompleto(texto), TFimImportacao::Concluida) << log;
     TArquivoDados::Libera();
     TColecao::LiberaConexoes();
+
+    // What the import stored means what was written: every row of every
+    // section equals the first declaration's.
+    const QStringList primeiras = Linhas(arquivoBanco);
+    const QStringList importadas = Linhas(bancos::Dados(QStringLiteral("ZORV2014IDAVOLTA.FDB")));
+    QStringList faltam, sobram;
+    for (const QString &l : primeiras)
+        if (!importadas.contains(l))
+            faltam << l;
+    for (const QString &l : importadas)
+        if (!primeiras.contains(l))
+            sobram << l;
+    EXPECT_TRUE(faltam.isEmpty() && sobram.isEmpty())
+        << "written, not imported:\n" << faltam.join(u'\n').toStdString() << "\nimported, not written:\n"
+        << sobram.join(u'\n').toStdString();
 
     const QString segunda = pasta + QStringLiteral("/SEGUNDA.dec");
     ASSERT_EQ(GravaEm(bancos::Dados(QStringLiteral("ZORV2014IDAVOLTA.FDB")), segunda), TfoGravacao::Gravado);

@@ -72,6 +72,7 @@ TFoAssistGeracao::TFoAssistGeracao(QWidget *dono, TZorv *declaracao, TColecaoZor
     ui->LbPrimeiraParteErro->setText(ui->LbPrimeiraParteErro->text().replace(
         QStringLiteral("C:\\Declaracoes Gravadas VRQ"),
         AppPaths::join(TArquivoZorv::DrivePadrao(), QStringLiteral("Declaracoes Gravadas VRQ"))));
+    textoRecibo_ = ui->LbPrimeiraParteErro->text();
 
     // The units: those of the common database, else the fixed 27.
     QStringList unidades;
@@ -442,9 +443,12 @@ int TFoAssistGeracao::DecideGravacao()
     if (arquivo_.ExisteRecibo(TArquivoZorv::DrivePadrao()))
         Resultado = 100;
     if (Resultado == 100) {
+        // One text: the notice, a blank line and the folder of the receipt.
+        ui->LbPrimeiraParteErro->setText(textoRecibo_ + QStringLiteral("\n\n") +
+                                         Caminho.left(Caminho.lastIndexOf(u'/') + 1));
         ui->LbPrimeiraParteErro->show();
-        ui->LErro->setText(Caminho.left(Caminho.lastIndexOf(u'/') + 1));
-        ui->LErro->show();
+        ui->LErro->clear();
+        ui->LErro->hide();
         return 6;
     }
     if (Resultado != 0) {

@@ -71,6 +71,8 @@ protected:
     void showEvent(QShowEvent *evento) override;
 
 private:
+    // The receipt notice as built, without the folder it names.
+    QString textoRecibo_;
     void MostraErro(const QString &texto);
     QString TextoSucesso() const;
     QString Pasta() const;

@@ -162,8 +162,8 @@ bool TFoAssistTransmissao::ExecutaPasso(int pagina)
         pesquisa->Pesquisar(&selecionados_);
         LocalAlterado = false;
         pesquisa->MostraNumeroRecibo(false);
-        // Nothing is chosen yet.
-        HabilitaAvancar(false);
+        // The search chose its first file: the keyboard goes on with it.
+        HabilitaAvancar(pesquisa->QtdSelecionadas > 0);
         HabilitaConcluir(false);
         if (pesquisa->DbgGeradas()->isVisible() && pesquisa->DbgGeradas()->isEnabled())
             pesquisa->DbgGeradas()->setFocus();

@@ -40,6 +40,8 @@ TFoPendencias::TFoPendencias(QWidget *principal)
     Timer2.setInterval(100);
     connect(&Timer1, &QTimer::timeout, this, [this] { Protegido([this] { Timer1Timer(); }); });
     connect(&Timer2, &QTimer::timeout, this, [this] { Protegido([this] { Timer2Timer(); }); });
+    // The list follows "Mostrar avisos" at once: the declaration is checked again.
+    FrZorvVerifica()->AoMudarAvisos = [this] { Timer1.start(); };
     FrZorvVerifica()->AoImprimir = [this] {
         TFrZorvVerifica &v = FrZorvVerifica()->Verifica();
         ImprimeListaPendencias(v.Visualizar);
@@ -155,6 +157,9 @@ void ExibePendencias(TZorv *declaracao, TFoPendencias::TPosicionar posicionar, Q
     janela->setWindowState(janela->windowState() & ~Qt::WindowMinimized);
     janela->show();
     janela->raise();
+    // Shown, the window takes the keyboard: the clerk who asked for the list
+    // reads it, ticks "Mostrar avisos" or jumps from it without the mouse.
+    janela->activateWindow();
     janela->Timer1.start();
 }
 

@@ -91,8 +91,26 @@ bool TFrPesquisaDeclaracoes::eventFilter(QObject *objeto, QEvent *evento)
 {
     // The list edits nothing: Enter on it is the window's, which goes on to
     // the next page as its Avançar does.
-    if (objeto == ui->DbgGeradas && evento->type() == QEvent::KeyPress) {
+    if (objeto == ui->DbgGeradas && evento->type() == QEvent::KeyPress && !movendo_) {
         const int tecla = static_cast<QKeyEvent *>(evento)->key();
+        const Qt::KeyboardModifiers mods = static_cast<QKeyEvent *>(evento)->modifiers() & ~Qt::KeypadModifier;
+        // A plain move with the keys chooses the row it lands on, as a plain
+        // click does; with Shift the row is added to those chosen, with Ctrl
+        // the move chooses nothing; Space ticks or unticks the current row.
+        const bool movimento = tecla == Qt::Key_Up || tecla == Qt::Key_Down || tecla == Qt::Key_PageUp ||
+                               tecla == Qt::Key_PageDown || tecla == Qt::Key_Home || tecla == Qt::Key_End;
+        if (movimento && (mods == Qt::NoModifier || mods == Qt::ShiftModifier || mods == Qt::ControlModifier) &&
+            cdsGeradas_.Active() && cdsGeradas_.RecordCount() > 0) {
+            QKeyEvent copia(QEvent::KeyPress, tecla, Qt::NoModifier);
+            movendo_ = true;
+            QCoreApplication::sendEvent(ui->DbgGeradas, &copia);
+            movendo_ = false;
+            if (mods == Qt::NoModifier)
+                EscolheAtual();
+            else if (mods == Qt::ShiftModifier)
+                ui->DbgGeradas->SelectRecord();
+            return true;
+        }
         if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && window() != this) {
             QKeyEvent copia(QEvent::KeyPress, tecla, static_cast<QKeyEvent *>(evento)->modifiers());
             QCoreApplication::sendEvent(window(), &copia);
@@ -188,8 +206,22 @@ void TFrPesquisaDeclaracoes::MostraResultado()
                       : QStringLiteral("O sistema não encontrou nenhuma declaração gravada para entrega à VRQ.");
     ui->LbResultado->setText(texto);
     ui->ShpGeradas->setVisible(achou || Modo > 1);
-    if (achou)
+    if (achou) {
+        // The first file is the current and chosen one: Avançar goes on
+        // with it unless the clerk picks others.
         cdsGeradas_.First();
+        EscolheAtual();
+    }
+}
+
+void TFrPesquisaDeclaracoes::EscolheAtual()
+{
+    TuxDBGrid *grade = ui->DbgGeradas;
+    if (!cdsGeradas_.Active() || cdsGeradas_.RecordCount() == 0)
+        return;
+    if (grade->SelectedCount() > 0)
+        grade->UnselectAll();
+    grade->SelectRecord();
 }
 
 void TFrPesquisaDeclaracoes::ProcuraArquivos(const QString &pasta, bool recursivo)

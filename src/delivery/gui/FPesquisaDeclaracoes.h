@@ -56,10 +56,13 @@ private:
     void MostraResultado();
     void ProcuraArquivos(const QString &pasta, bool recursivo);
     void AjustaColunas();
+    // The current row alone is chosen.
+    void EscolheAtual();
 
     std::unique_ptr<Ui::TFrPesquisaDeclaracoes> ui;
     TClientDataSet cdsGeradas_;
     std::unique_ptr<TDataSource> fonte_;
     QStringList *listaResultado_ = nullptr;
     bool mostraRecibo_ = true;
+    bool movendo_ = false;
 };

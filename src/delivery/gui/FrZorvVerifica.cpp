@@ -1,5 +1,9 @@
 #include "delivery/gui/FrZorvVerifica.h"
 
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QToolTip>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -83,7 +87,9 @@ TFrZorvVerificaTela::TFrZorvVerificaTela(QWidget *parent) : QWidget(parent), ui(
         AtualizaTela();
     };
     grade->installEventFilter(this);
+    grade->viewport()->installEventFilter(this);
     grade->SetDataSource(fonte_.get());
+    AjustaColuna();
 
     verifica_.AoAtualizar = [this] { AtualizaTela(); };
     verifica_.AoCursor = [](bool ampulheta) {
@@ -100,6 +106,8 @@ TFrZorvVerificaTela::TFrZorvVerificaTela(QWidget *parent) : QWidget(parent), ui(
     connect(ui->CkbAvisos, &QCheckBox::clicked, this, [this](bool marcado) {
         verifica_.SetMostraAvisos(marcado);
         TFrZorvVerifica::GravaMostraAvisos(marcado);
+        if (AoMudarAvisos && !rodando_)
+            Protegido([this] { AoMudarAvisos(); });
     });
     AtualizaTela();
 }
@@ -197,13 +205,55 @@ void TFrZorvVerificaTela::DesenhaCelula(const QRect &rect, TField *campo, unsign
     if (!e.icone.isNull())
         e.icone.paint(p, QRect(rect.left() + e.deslocaIcone, rect.top() + (rect.height() - lado) / 2, lado, lado));
     p->setPen((estado & gdSelected) ? QColor(0, 0, 128) : e.cor);
-    const QRect area = rect.adjusted(e.deslocaIcone + e.deslocaTexto, 0, 0, 0);
-    p->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, texto.mid(2, 298));
+    const QRect area = rect.adjusted(e.deslocaIcone + e.deslocaTexto, 0, -2, 0);
+    const QString linha = texto.mid(2, 298);
+    // A line longer than the list loses its middle, not its end (where the
+    // month and the beneficiary tell the lines of one item apart); the
+    // whole line is its tooltip.
+    const QFontMetrics medidas(fonte);
+    if (medidas.horizontalAdvance(linha) > area.width()) {
+        p->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    medidas.elidedText(linha, Qt::ElideMiddle, area.width()));
+        cortadas_.insert(rect.top(), linha);
+    } else {
+        p->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, linha);
+        cortadas_.remove(rect.top());
+    }
     p->restore();
+}
+
+void TFrZorvVerificaTela::AjustaColuna()
+{
+    TuxDBGrid *grade = ui->DbgErrosEncontrados;
+    const int largura = grade->viewport()->width();
+    if (largura > 0 && grade->ColCount() > 0 && grade->ColWidths(0) != largura)
+        grade->SetColWidths(0, largura);
+}
+
+QString TFrZorvVerificaTela::TextoInteiro(int y) const
+{
+    TuxDBGrid *grade = ui->DbgErrosEncontrados;
+    const TGridCoord celula = grade->MouseCoord(1, y);
+    if (celula.Y < 0)
+        return QString();
+    return cortadas_.value(grade->CellRect(0, celula.Y).top());
 }
 
 bool TFrZorvVerificaTela::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (objeto == ui->DbgErrosEncontrados->viewport()) {
+        if (evento->type() == QEvent::Resize)
+            AjustaColuna();
+        if (evento->type() == QEvent::ToolTip) {
+            const auto *ajuda = static_cast<QHelpEvent *>(evento);
+            const QString texto = TextoInteiro(ajuda->pos().y());
+            if (texto.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(ajuda->globalPos(), texto, ui->DbgErrosEncontrados->viewport());
+            return true;
+        }
+    }
     // Escape in the list does not reach the window.
     if (objeto == ui->DbgErrosEncontrados && evento->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Escape)

@@ -3,6 +3,7 @@
 // by row after its code, the counters, the stop, jump and print buttons and
 // the "Mostrar avisos" switch (kept in the settings file). The pending-error
 // window, the writing wizard and the report wizard place it.
+#include <QHash>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -33,6 +34,12 @@ public:
     void BbImprimirClick();
     // The print of the list (the window that holds the frame sets it).
     std::function<void()> AoImprimir;
+    // "Mostrar avisos" ticked or unticked: the holding window checks again,
+    // so that the list follows the box.
+    std::function<void()> AoMudarAvisos;
+    // The whole text of a line drawn shortened (its tooltip), empty for a
+    // line drawn whole; `y` in the list's viewport.
+    QString TextoInteiro(int y) const;
 
     Ui::TFrZorvVerificaTela *Interface() const { return ui.get(); }
 
@@ -42,9 +49,13 @@ protected:
 private:
     void AtualizaTela();
     void DesenhaCelula(const QRect &rect, TField *campo, unsigned estado);
+    // The one column takes the list's whole width.
+    void AjustaColuna();
 
     std::unique_ptr<Ui::TFrZorvVerificaTela> ui;
     TFrZorvVerifica verifica_;
     std::unique_ptr<TDataSource> fonte_;
     bool rodando_ = false;
+    // Lines drawn shortened, by the top of their row.
+    QHash<int, QString> cortadas_;
 };

@@ -4,7 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstdio>
 #include <exception>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 #include <zip.h>
 
@@ -102,7 +106,141 @@ int cancelCallback(zip_t *, void *data)
     return (state->thrown || state->cancel->load()) ? 1 : 0;
 }
 
+// Where an archive being written goes: a work file of the program's own
+// naming (the target + ".tmp"), which takes the target's name only once the
+// archive is complete; or, for tests, a device in place of the work file.
+// Every failure keeps the system's error number, taken at the call that
+// failed, so that the caller can name the cause.
+struct Output {
+    QString target;
+    QString work;         // the file written
+    bool inPlace = false; // the work file is the target itself (or a device)
+    bool device = false;  // a device: nothing to rename or remove
+    int fd = -1;
+    zip_error_t error;
+    int systemError = 0;
+    bool replacing = false; // the failure was the rename onto the target
+
+    Output() { zip_error_init(&error); }
+    ~Output()
+    {
+        closeFile();
+        zip_error_fini(&error);
+    }
+    zip_int64_t fail(int zipCode, int sys)
+    {
+        zip_error_set(&error, zipCode, sys);
+        systemError = sys;
+        return -1;
+    }
+    void closeFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+};
+
+zip_int64_t outputCallback(void *userdata, void *data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto *out = static_cast<Output *>(userdata);
+    switch (command) {
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                                              ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE,
+                                              ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE,
+                                              ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE, -1);
+    case ZIP_SOURCE_STAT:
+        // The archive is always written anew: there is nothing to read.
+        zip_error_set(&out->error, ZIP_ER_READ, ENOENT);
+        return -1;
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&out->error, data, length);
+    case ZIP_SOURCE_OPEN:
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+        return 0;
+    case ZIP_SOURCE_READ:
+    case ZIP_SOURCE_SEEK:
+    case ZIP_SOURCE_TELL:
+        zip_error_set(&out->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    case ZIP_SOURCE_BEGIN_WRITE:
+        out->closeFile();
+        out->systemError = 0;
+        out->fd = ::open(QFile::encodeName(out->work).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (out->fd < 0)
+            return out->fail(ZIP_ER_TMPOPEN, errno);
+        return 0;
+    case ZIP_SOURCE_WRITE: {
+        const char *bytes = static_cast<const char *>(data);
+        zip_uint64_t left = length;
+        while (left > 0) {
+            const ssize_t n = ::write(out->fd, bytes, left);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return out->fail(ZIP_ER_WRITE, errno);
+            if (n == 0)
+                return out->fail(ZIP_ER_WRITE, ENOSPC);
+            bytes += n;
+            left -= zip_uint64_t(n);
+        }
+        return zip_int64_t(length);
+    }
+    case ZIP_SOURCE_SEEK_WRITE: {
+        auto *args = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &out->error);
+        if (!args)
+            return -1;
+        if (::lseek(out->fd, args->offset, args->whence) < 0)
+            return out->fail(ZIP_ER_SEEK, errno);
+        return 0;
+    }
+    case ZIP_SOURCE_TELL_WRITE: {
+        const off_t at = ::lseek(out->fd, 0, SEEK_CUR);
+        if (at < 0)
+            return out->fail(ZIP_ER_TELL, errno);
+        return zip_int64_t(at);
+    }
+    case ZIP_SOURCE_COMMIT_WRITE: {
+        // On the disk before it takes the target's name; a device keeps nothing.
+        if (::fsync(out->fd) != 0 && errno != EINVAL && errno != ENOTSUP)
+            return out->fail(ZIP_ER_WRITE, errno);
+        const int fd = out->fd;
+        out->fd = -1;
+        if (::close(fd) != 0 && errno != EINTR)
+            return out->fail(ZIP_ER_WRITE, errno);
+        if (out->inPlace)
+            return 0;
+        if (std::rename(QFile::encodeName(out->work).constData(), QFile::encodeName(out->target).constData()) != 0) {
+            const int sys = errno;
+            ::unlink(QFile::encodeName(out->work).constData());
+            out->replacing = true;
+            return out->fail(ZIP_ER_RENAME, sys);
+        }
+        return 0;
+    }
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+        // A half-written archive never stays, under any name.
+        out->closeFile();
+        if (!out->device)
+            ::unlink(QFile::encodeName(out->work).constData());
+        return 0;
+    case ZIP_SOURCE_REMOVE:
+        return 0;
+    default:
+        zip_error_set(&out->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
 } // namespace
+
+QString Compression::workFile(const QString &target)
+{
+    return target + QStringLiteral(".tmp");
+}
 
 Compression &Compression::shared()
 {
@@ -128,6 +266,8 @@ Compression::Result Compression::compress(const QString &target, const Progress 
     const QStringList list = files_;
     files_.clear();
     error_.clear();
+    systemError_ = 0;
+    replacing_ = false;
     if (running_) {
         error_ = QStringLiteral("compressão já em andamento");
         return Failed;
@@ -139,12 +279,39 @@ Compression::Result Compression::compress(const QString &target, const Progress 
         return Failed;
     }
 
-    int code = 0;
+    Output output;
+    output.target = target;
+    output.inPlace = inPlace_ || !device_.isEmpty();
+    output.device = !device_.isEmpty();
+    output.work = !device_.isEmpty() ? device_ : (inPlace_ ? target : workFile(target));
+    inPlace_ = false;
+    device_.clear();
+    struct Outcome {
+        Output &output;
+        int &systemError;
+        bool &replacing;
+        ~Outcome()
+        {
+            systemError = output.systemError;
+            replacing = output.replacing;
+        }
+    } outcome{output, systemError_, replacing_};
+
     ArchiveCloser archive;
-    archive.za = zip_open(nativePath(target).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!archive.za) {
-        error_ = target + QStringLiteral(": ") + zipErrorText(code);
-        return Failed;
+    {
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t *source = zip_source_function_create(outputCallback, &output, &error);
+        if (source)
+            archive.za = zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error);
+        if (!archive.za) {
+            error_ = target + QStringLiteral(": ") + QString::fromLocal8Bit(zip_error_strerror(&error));
+            if (source)
+                zip_source_free(source);
+            zip_error_fini(&error);
+            return Failed;
+        }
+        zip_error_fini(&error);
     }
     for (const QString &path : list) {
         zip_error_t error;
@@ -210,7 +377,12 @@ Compression::Result Compression::decompressDeclaration(const QString &file, cons
     in.close();
     if (magic == QByteArray("PK\x03\x04", 4) || magic == QByteArray("PK\x05\x06", 4))
         return extract(file, folder, declaration, progress);
-    return copyPlain(file, QDir(folder).filePath(declaration), progress);
+    // A compressed declaration's name on a file that holds something else
+    // (plain text, another program's archive): nothing to unpack. Copying it
+    // as if unpacked made its content look like a layout fault of a file the
+    // user never chose.
+    error_ = file + QStringLiteral(": não é uma declaração compactada");
+    return Failed;
 }
 
 qint64 Compression::uncompressedSize(const QString &archivePath)
@@ -236,6 +408,10 @@ Compression::Result Compression::extract(const QString &archivePath, const QStri
                                          const Progress &progress)
 {
     error_.clear();
+    systemError_ = 0;
+    replacing_ = false;
+    const QString device = device_;
+    device_.clear();
     if (running_) {
         error_ = QStringLiteral("compressão já em andamento");
         return Failed;
@@ -303,8 +479,11 @@ Compression::Result Compression::extract(const QString &archivePath, const QStri
         // Written beside the target and renamed at the end: a failed or
         // cancelled run never leaves a half-written file under the real name.
         QSaveFile out(QDir(folder).filePath(entry.name));
-        if (!out.open(QIODevice::WriteOnly)) {
-            error_ = out.fileName() + QStringLiteral(": ") + out.errorString();
+        QFile dispositivo(device);
+        QFileDevice &saida = device.isEmpty() ? static_cast<QFileDevice &>(out) : dispositivo;
+        if (!saida.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            systemError_ = errno;
+            error_ = saida.fileName() + QStringLiteral(": ") + saida.errorString();
             return Failed;
         }
         for (;;) {
@@ -315,8 +494,10 @@ Compression::Result Compression::extract(const QString &archivePath, const QStri
             }
             if (n == 0)
                 break;
-            if (out.write(buffer.data(), n) != n) {
-                error_ = out.fileName() + QStringLiteral(": ") + out.errorString();
+            if (saida.write(buffer.data(), n) != n) {
+                // The system's reason, taken before anything else can change it.
+                systemError_ = errno;
+                error_ = saida.fileName() + QStringLiteral(": ") + saida.errorString();
                 return Failed;
             }
             done += zip_uint64_t(n);
@@ -325,67 +506,13 @@ Compression::Result Compression::extract(const QString &archivePath, const QStri
             if (cancel_)
                 return Cancelled;
         }
-        if (!out.commit()) {
+        if (device.isEmpty() && !out.commit()) {
+            systemError_ = errno;
             error_ = out.fileName() + QStringLiteral(": ") + out.errorString();
             return Failed;
         }
         if (cancel_)
             return Cancelled;
-    }
-    reporter.report(100);
-    return Done;
-}
-
-Compression::Result Compression::copyPlain(const QString &file, const QString &target, const Progress &progress)
-{
-    error_.clear();
-    if (running_) {
-        error_ = QStringLiteral("compressão já em andamento");
-        return Failed;
-    }
-    RunningFlag runningFlag(running_);
-    cancel_ = false;
-
-    if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
-        error_ = target + QStringLiteral(": pasta não pôde ser criada");
-        return Failed;
-    }
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
-        error_ = file + QStringLiteral(": ") + in.errorString();
-        return Failed;
-    }
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        error_ = target + QStringLiteral(": ") + out.errorString();
-        return Failed;
-    }
-    ProgressReporter reporter(progress);
-    reporter.start();
-    const qint64 total = in.size();
-    qint64 done = 0;
-    std::vector<char> buffer(64 * 1024);
-    for (;;) {
-        const qint64 n = in.read(buffer.data(), qint64(buffer.size()));
-        if (n < 0) {
-            error_ = file + QStringLiteral(": ") + in.errorString();
-            return Failed;
-        }
-        if (n == 0)
-            break;
-        if (out.write(buffer.data(), n) != n) {
-            error_ = target + QStringLiteral(": ") + out.errorString();
-            return Failed;
-        }
-        done += n;
-        if (total > 0)
-            reporter.report(static_cast<int>(done * 100 / total));
-        if (cancel_)
-            return Cancelled;
-    }
-    if (!out.commit()) {
-        error_ = target + QStringLiteral(": ") + out.errorString();
-        return Failed;
     }
     reporter.report(100);
     return Done;

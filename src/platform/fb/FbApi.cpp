@@ -41,13 +41,7 @@ Error makeError(Firebird::IStatus *status)
 {
     char buffer[4096];
     util()->formatStatus(buffer, sizeof buffer, status);
-    QString text = QString::fromUtf8(buffer).trimmed();
-    const intptr_t *errors = status->getErrors();
-    const int sqlCode = static_cast<int>(isc_sqlcode(errors));
-    const intptr_t gds = (errors[0] == isc_arg_gds) ? errors[1] : 0;
-    char state[FB_SQLSTATE_SIZE] = {};
-    fb_sqlstate(state, errors);
-    return Error(text, sqlCode, gds, QString::fromLatin1(state));
+    return Error::fromStatusVector(status->getErrors(), QString::fromUtf8(buffer).trimmed());
 }
 
 Status::Status() : BaseStatusWrapper(master()->getStatus()) {}

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <QFile>
+#include <QtEndian>
+
 #include "platform/fb/FbApi.h"
 #include "platform/fb/FbStatement.h"
 #include "platform/fb/FbTransaction.h"
@@ -192,6 +195,47 @@ void Database::addStatement(Statement *s)
 void Database::removeStatement(Statement *s)
 {
     statements_.erase(std::remove(statements_.begin(), statements_.end(), s), statements_.end());
+}
+
+Database::FileState Database::checkFile(const QString &path, QString *detail)
+{
+    const auto conta = [detail](FileState estado, const QString &texto) {
+        if (detail)
+            *detail = texto;
+        return estado;
+    };
+    QFile arquivo(path);
+    if (!arquivo.exists())
+        return conta(FileState::Missing, QStringLiteral("file not found"));
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return conta(FileState::Missing, arquivo.errorString());
+    const qint64 tamanho = arquivo.size();
+    // The header page: its type (1) first, the page size at 16 and the
+    // on-disk structure version at 18 (12 for this engine, with a flag bit).
+    const QByteArray cabecalho = arquivo.read(1024);
+    if (cabecalho.size() < 20 || static_cast<unsigned char>(cabecalho.at(0)) != 1)
+        return conta(FileState::NotDatabase, QStringLiteral("no database header page"));
+    const auto *bytes = reinterpret_cast<const uchar *>(cabecalho.constData());
+    const quint32 pagina = qFromLittleEndian<quint16>(bytes + 16);
+    const quint32 versao = qFromLittleEndian<quint16>(bytes + 18) & 0x7FFFu;
+    if (pagina < 1024 || pagina > 32768 || (pagina & (pagina - 1)) != 0 || versao < 12 || versao > 13)
+        return conta(FileState::NotDatabase,
+                     QStringLiteral("header: page size %1, on-disk structure %2").arg(pagina).arg(versao));
+    const qint64 paginas = tamanho / pagina;
+    if (tamanho % pagina != 0 || paginas < 2)
+        return conta(FileState::Truncated,
+                     QStringLiteral("%1 bytes: not a whole number of %2-byte pages").arg(tamanho).arg(pagina));
+    // The first page inventory (page 1): how many pages it has handed out.
+    if (!arquivo.seek(pagina))
+        return conta(FileState::Truncated, arquivo.errorString());
+    const QByteArray inventario = arquivo.read(28);
+    if (inventario.size() < 28 || static_cast<unsigned char>(inventario.at(0)) != 2)
+        return conta(FileState::Truncated, QStringLiteral("page 1 is not a page inventory"));
+    const quint32 usadas = qFromLittleEndian<quint32>(reinterpret_cast<const uchar *>(inventario.constData()) + 24);
+    if (usadas > paginas)
+        return conta(FileState::Truncated,
+                     QStringLiteral("%1 pages in the file, %2 in use").arg(paginas).arg(usadas));
+    return conta(FileState::Ok, QString());
 }
 
 } // namespace fb

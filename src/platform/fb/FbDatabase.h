@@ -65,6 +65,14 @@ public:
 
     Firebird::IAttachment *handle() const { return attachment_; }
 
+    // A quick look at a database file before it is attached, without the
+    // engine: its header page (page type, on-disk structure, page size) and
+    // whether the file still holds every page that its first page inventory
+    // counts as in use. Not a validation: a damaged record inside a page
+    // passes. `detail` receives the finding (for the log).
+    enum class FileState { Ok, Missing, NotDatabase, Truncated };
+    static FileState checkFile(const QString &path, QString *detail = nullptr);
+
 private:
     friend class Transaction;
     friend class Statement;

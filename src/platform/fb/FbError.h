@@ -10,10 +10,31 @@ namespace fb {
 
 class Error : public std::runtime_error {
 public:
-    explicit Error(const QString &text, int sqlCode = 0, intptr_t gdsCode = 0, const QString &sqlState = QString());
+    // The engine's common failures, which the user is told about in his own
+    // words (what happened to which file, and what to do).
+    enum class Kind { Other, NoSpace, NotADatabase, InUse, Damaged };
 
-    // The server's (or the layer's) text, several lines joined by "\n".
+    explicit Error(const QString &text, int sqlCode = 0, intptr_t gdsCode = 0, const QString &sqlState = QString());
+    // A failure of a known kind: `text` is the user's text, `engineText` the
+    // engine's own (for the log).
+    Error(Kind kind, const QString &text, const QString &engineText, int sqlCode, intptr_t gdsCode,
+          const QString &sqlState);
+
+    // The text for the user: the Portuguese text of a known kind, else the
+    // server's (or the layer's) text, several lines joined by "\n".
     QString text() const { return text_; }
+    // The engine's own text, as the client library words it.
+    QString engineText() const { return engineText_; }
+    Kind kind() const { return kind_; }
+
+    // The user's text of a known kind for `file` (the path, empty when the
+    // engine did not name it).
+    static QString textOf(Kind kind, const QString &file);
+    // An error from an engine status vector (the codes and arguments the
+    // client library returns) and its formatted text: its kind, file and
+    // error number read from the vector. The layer raises through here; the
+    // engine's text goes to the log when the kind is known.
+    static Error fromStatusVector(const intptr_t *vector, const QString &formatted);
     int sqlCode() const { return sqlCode_; }
     intptr_t gdsCode() const { return gdsCode_; }
     QString sqlState() const { return sqlState_; }
@@ -23,6 +44,8 @@ public:
 
 private:
     QString text_;
+    QString engineText_;
+    Kind kind_ = Kind::Other;
     int sqlCode_;
     intptr_t gdsCode_;
     QString sqlState_;

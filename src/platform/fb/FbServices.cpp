@@ -125,6 +125,14 @@ void Services::mend(const QString &database, const Output &output)
     }, output);
 }
 
+void Services::validateOnline(const QString &database, const Output &output)
+{
+    run([&](Xpb &spb) {
+        spb.tag(isc_action_svc_validate);
+        spb.string(isc_spb_dbname, database);
+    }, output);
+}
+
 void Services::setPageBuffers(const QString &database, int buffers)
 {
     run([&](Xpb &spb) {

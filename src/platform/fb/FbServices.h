@@ -31,6 +31,10 @@ public:
     static void validate(const QString &database, const Output &output = {});
     // Validation that also mends what it can (marks broken records and pages free).
     static void mend(const QString &database, const Output &output = {});
+    // The validation of a database that stays in use, without changes: one
+    // line per table and index checked, and for a damaged table a line
+    // "Relation <id> (<NAME>) : <n> ERRORS found".
+    static void validateOnline(const QString &database, const Output &output);
     // Database properties: the page buffers kept in its header (0 leaves them)
     // and its write mode (forced writes on: every page reaches the disk
     // before a commit answers; off: the system flushes when it likes).

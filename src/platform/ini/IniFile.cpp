@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include "platform/text/Win1252.h"
@@ -46,11 +47,12 @@ bool IniFile::load()
     Section preamble;
     preamble.header = false;
     sections_.append(preamble);
-    const QStringList lines = text.split(u'\n');
+    // Lines may end in CR LF, LF or a lone CR (files kept by older editors):
+    // each is one line end.
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = text.split(lineEnd);
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = lines.at(i);
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+        const QString line = lines.at(i);
         if (i == lines.size() - 1 && line.isEmpty())
             break; // the final line end
         const QString trimmed = line.trimmed();
@@ -68,7 +70,20 @@ bool IniFile::load()
         if (!trimmed.startsWith(u';') && eq > 0 && !line.left(eq).trimmed().isEmpty()) {
             entry.isKey = true;
             entry.key = line.left(eq).trimmed();
-            entry.value = line.mid(eq + 1).trimmed();
+            QString value = line.mid(eq + 1);
+            // A semicolon after a blank starts a comment; one inside a word
+            // belongs to the value.
+            for (qsizetype c = 1; c < value.size(); ++c) {
+                if (value.at(c) == u';' && value.at(c - 1).isSpace()) {
+                    qsizetype start = c;
+                    while (start > 0 && value.at(start - 1).isSpace())
+                        --start;
+                    entry.comment = value.mid(start);
+                    value.truncate(start);
+                    break;
+                }
+            }
+            entry.value = value.trimmed();
         } else {
             entry.raw = line;
         }
@@ -87,7 +102,7 @@ bool IniFile::save()
             text += u'[' + s.name + QStringLiteral("]\r\n");
         for (const Line &l : s.lines) {
             if (l.isKey)
-                text += l.key + u'=' + l.value + QStringLiteral("\r\n");
+                text += l.key + u'=' + l.value + l.comment + QStringLiteral("\r\n");
             else
                 text += l.raw + QStringLiteral("\r\n");
         }

@@ -5,7 +5,7 @@
 //
 // Section and key names are kept exactly as written (blanks and case included;
 // QSettings would escape them) and are looked up without regard to case, as the
-// Windows profile functions do. Sections and keys keep their order in the file;
+// classic settings-file functions do. Sections and keys keep their order in the file;
 // comment and blank lines survive a rewrite. Surrounding blanks of names and
 // values are not significant.
 //
@@ -59,6 +59,7 @@ private:
         QString key;    // trimmed, as written
         QString value;  // trimmed
         QString raw;    // comments, blank lines and other text kept as read
+        QString comment; // a comment after the value (" ; ..."), written back after it
     };
     struct Section {
         QString name;   // as written between the brackets; empty for the lines before the first section

@@ -29,8 +29,8 @@ public:
     // The program's settings file "Zorv2014.ini" in the program folder (an
     // existing file is found without regard to case).
     static QString settingsFile();
-    // Linux has no Windows folder: what the program kept there lives in the
-    // program folder.
+    // Linux has no system folder for programs to write in: what the program
+    // kept there lives in the program folder.
     static QString windowsDir() { return programDir(); }
 
     // The folder that holds the run-time library `name`: the program folder

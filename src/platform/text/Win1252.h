@@ -9,7 +9,8 @@ namespace win1252 {
 
 // Every byte maps to one character; the five bytes the code page leaves
 // undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 controls of the same
-// value, as Windows maps them, so any byte string survives decode + encode.
+// value, as the code page's usual mapping does, so any byte string survives
+// decode + encode.
 QString decode(const QByteArray &bytes);
 QString decode(const char *data, qsizetype size);
 

@@ -16,7 +16,7 @@ public:
 
 class MessageService {
 public:
-    // Flags as for a Windows message box: 0x10 error icon, 0x20 question icon,
+    // The program's message-box flags: 0x10 error icon, 0x20 question icon,
     // 0x30 warning icon, 0x40 information icon; bit value 4 gives Yes and No,
     // otherwise OK alone.
     enum Flags : unsigned {

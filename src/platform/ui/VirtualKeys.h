@@ -1,5 +1,5 @@
 #pragma once
-// Key codes as the original program numbers them (Windows virtual-key codes),
+// Key codes as the original program numbers them (its virtual-key numbers),
 // and their Qt keys. Code that keeps the original's key numbers (simulated
 // keys, key handlers ported with their constants) converts here.
 #include <Qt>

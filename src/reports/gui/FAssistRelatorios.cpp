@@ -39,8 +39,9 @@ QPointer<TFoAssistRelatorios> &Aberto()
 
 using TEstadoRelatorios = TEstadoPorFuncao<TFoAssistRelatorios>;
 
-// Delphi colour values (0x00BBGGRR) of the grid's rows.
-QColor CorDelphi(quint32 valor)
+// Colour values laid out as 0x00BBGGRR (red in the low byte), as the grid's
+// row colours are given.
+QColor CorBGR(quint32 valor)
 {
     return QColor(int(valor & 0xFF), int((valor >> 8) & 0xFF), int((valor >> 16) & 0xFF));
 }
@@ -485,13 +486,13 @@ void TFoAssistRelatorios::MostraLinhas()
     // Alternate colours; the selected row in black bold, the others in grey.
     const int selecionada = g->currentRow();
     for (int i = 0; i < g->rowCount(); ++i) {
-        const QColor fundo = CorDelphi((i + 1) % 2 == 1 ? 14867665 : 15525340);
+        const QColor fundo = CorBGR((i + 1) % 2 == 1 ? 14867665 : 15525340);
         for (int c = 0; c < 4; ++c) {
             QTableWidgetItem *item = g->item(i, c);
             if (!item)
                 continue;
             item->setBackground(fundo);
-            item->setForeground(i == selecionada ? QColor(Qt::black) : CorDelphi(5395026));
+            item->setForeground(i == selecionada ? QColor(Qt::black) : CorBGR(5395026));
             QFont f = g->font();
             f.setBold(i == selecionada);
             item->setFont(f);

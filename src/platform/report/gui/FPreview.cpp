@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QToolButton>
+#include <utility>
 
 #include "platform/os/Printers.h"
 #include "platform/report/Report.h"
@@ -89,6 +90,7 @@ void TFoPreview::setReport(Report *report)
 {
     report_ = report;
     closing_ = false;
+    imprimePendente_ = false;
     blockPending_ = false;
 }
 
@@ -158,11 +160,14 @@ void TFoPreview::Timer1Timer()
     ui_->Print->setEnabled(true);
     AtualizaPagina();
     if (ui_->QRPreview->availablePages() == 0) {
+        imprimePendente_ = false;
         closeNow();
         return;
     }
     if (isMinimized())
         showMaximized();
+    if (std::exchange(imprimePendente_, false))
+        PrintClick();
 }
 
 void TFoPreview::AtualizaPagina()
@@ -321,7 +326,12 @@ void TFoPreview::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_M:
         if (event->modifiers() & Qt::ControlModifier) {
-            PrintClick();
+            // Typed as the preview shows, before its pages are made: printed
+            // once they are, as a clerk typing ahead expects.
+            if (report_ && !ui_->Print->isEnabled() && (timer1_.isActive() || preparing_))
+                imprimePendente_ = true;
+            else
+                PrintClick();
             break;
         }
         QDialog::keyPressEvent(event);

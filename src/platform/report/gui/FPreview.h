@@ -82,6 +82,7 @@ private:
     bool preparing_ = false;
     bool blockPending_ = false;
     bool forceClose_ = false;
+    bool imprimePendente_ = false; // Ctrl+M typed before the pages were made
     std::function<void()> nextBlock_;
 };
 

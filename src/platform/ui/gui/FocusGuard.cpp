@@ -3,12 +3,36 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaProperty>
 #include <QTimer>
 #include <QWidget>
 #include <exception>
 
 #include "platform/ui/MessageService.h"
+#include "platform/ui/gui/OrdemTeclas.h"
+
+namespace {
+
+// Keeps the plain notices (an OK button alone) of a check quiet while it is
+// installed; questions still reach the user, since their answer decides.
+class QuietNotices : public MessageService {
+public:
+    QuietNotices() : previous_(&MessageService::instance()) { MessageService::setInstance(this); }
+    ~QuietNotices() override { MessageService::setInstance(previous_); }
+    int show(const QString &text, const QString &caption, unsigned flags) override
+    {
+        if (flags & (YesNo | YesNoCancel))
+            return previous_->show(text, caption, flags);
+        return Ok;
+    }
+
+private:
+    MessageService *previous_;
+};
+
+} // namespace
 
 FocusGuard &FocusGuard::instance()
 {
@@ -84,8 +108,9 @@ void FocusGuard::restoreFocus(QWidget *widget)
     pending_ = widget;
     restoring_ = true;
     // After the event that moved the focus (and after a message box, which
-    // hands the focus back to the window's last focus widget) has been handled.
-    QTimer::singleShot(0, this, [this] {
+    // hands the focus back to the window's last focus widget) has been handled;
+    // the keys typed meanwhile wait for it and go to the field.
+    OrdemTeclas::Depois(this, [this] {
         if (QWidget *w = pending_.data()) {
             if (w->isVisible() && w->isEnabled()) {
                 w->activateWindow();
@@ -102,10 +127,72 @@ bool FocusGuard::checkNow(QWidget *widget)
 {
     if (busy())
         return false;
-    if (runCheck(widget))
+    if (runCheck(widget)) {
+        if (refusal_.widget == widget)
+            forgetRefusal();
         return true;
+    }
     restoreFocus(widget);
     return false;
+}
+
+// The value a widget shows: its user property (the text of an edit, the
+// current text of a combo), empty for a widget without one.
+QString FocusGuard::valueOf(const QWidget *widget)
+{
+    if (!widget)
+        return QString();
+    const QMetaProperty user = widget->metaObject()->userProperty();
+    return user.isValid() ? user.read(widget).toString() : QString();
+}
+
+void FocusGuard::rememberRefusal(QWidget *widget, QWidget *target)
+{
+    if (refusal_.widget && refusal_.widget != widget)
+        refusal_.widget->removeEventFilter(this);
+    if (refusal_.widget != widget)
+        widget->installEventFilter(this);
+    refusal_.widget = widget;
+    refusal_.target = target;
+    refusal_.value = valueOf(widget);
+    refusal_.edited = false;
+}
+
+void FocusGuard::forgetRefusal()
+{
+    if (refusal_.widget)
+        refusal_.widget->removeEventFilter(this);
+    refusal_ = Refusal{};
+}
+
+bool FocusGuard::repeatsRefusal(const QWidget *widget, const QWidget *target) const
+{
+    return refusal_.widget && refusal_.widget == widget && refusal_.target == target && !refusal_.edited
+           && refusal_.value == valueOf(widget);
+}
+
+// Keys that may change the refused value (a widget without a user property,
+// such as a grid, tells its changes only so); moving keys do not count.
+bool FocusGuard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == refusal_.widget && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            break;
+        default:
+            if (!key->text().isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete
+                || key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut))
+                refusal_.edited = true;
+        }
+    } else if (watched == refusal_.widget && event->type() == QEvent::InputMethod) {
+        refusal_.edited = true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void FocusGuard::onFocusChanged(QWidget *old, QWidget *now)
@@ -120,6 +207,26 @@ void FocusGuard::onFocusChanged(QWidget *old, QWidget *now)
     // no exit from the field: the focus comes back to it with its window.
     if (now->window() != old->window())
         return;
-    if (!runCheck(old))
-        restoreFocus(old);
+    // The same refusal again, with nothing changed: the check runs without
+    // its notices (what it depends on besides the value may have changed),
+    // and a refusal puts the focus back without a second message.
+    if (repeatsRefusal(old, now)) {
+        bool mayLeave = false;
+        {
+            QuietNotices quiet;
+            mayLeave = runCheck(old);
+        }
+        if (mayLeave)
+            forgetRefusal();
+        else
+            restoreFocus(old);
+        return;
+    }
+    if (runCheck(old)) {
+        if (refusal_.widget == old)
+            forgetRefusal();
+        return;
+    }
+    rememberRefusal(old, now);
+    restoreFocus(old);
 }

@@ -9,6 +9,13 @@
 // the focus is being put back, no other check runs, so two failing fields never
 // play ping-pong with their message boxes.
 //
+// A refusal is shown once: while the refused widget keeps its value, the focus
+// moving again from it to the same target (a step that passes the focus on
+// when the field is entered, the window coming back after the message box)
+// puts the focus back without running the check, so that no message box can
+// raise itself again and again. Another value or another target runs the
+// check as usual.
+//
 // Not checked: the focus going nowhere (the window was deactivated), into a
 // child of the watched widget (a grid's in-place editor), or into another
 // window (a dialog, a message box, a calendar or list dropped down by the
@@ -55,9 +62,23 @@ private:
     bool runCheck(QWidget *widget);
     void restoreFocus(QWidget *widget);
     static void selectText(QWidget *widget);
+    static QString valueOf(const QWidget *widget);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The refusal last shown on leaving a widget for a target.
+    void rememberRefusal(QWidget *widget, QWidget *target);
+    void forgetRefusal();
+    bool repeatsRefusal(const QWidget *widget, const QWidget *target) const;
 
     QHash<const QWidget *, ExitCheck> checks_;
     QPointer<QWidget> pending_;
     bool checking_ = false;
     bool restoring_ = false;
+
+    struct Refusal {
+        QPointer<QWidget> widget;
+        QPointer<QWidget> target;
+        QString value;
+        bool edited = false; // a key that may change the value reached the widget
+    };
+    Refusal refusal_;
 };

@@ -1,0 +1,55 @@
+#pragma once
+// Keys typed ahead reach the field in order.
+//
+// A clerk types without looking at the screen: every key must reach the
+// control that has the focus once the program has handled the keys typed
+// before it, whatever the program does between them. Qt delivers the keys
+// that wait in the window system's queue (or were posted) before the work a
+// control leaves for later (a focus put back after a refused exit, the step
+// run on entering a field, the focus moved on by a screen once an exit is
+// over, the Tab a full amount cell sends itself), so such work never goes
+// through a bare zero timer: it goes through `Depois`, and the keys the
+// window system hands to a window while any is pending are held and handed,
+// in order, to the window that has the focus once it has run (which gives
+// them to its focused control). Nested event loops run for the program's own
+// reasons (`Segura`) hold them likewise. Keys the program sends to a
+// control itself are never held.
+#include <QObject>
+#include <QPointer>
+#include <deque>
+#include <functional>
+#include <memory>
+
+class QKeyEvent;
+
+class OrdemTeclas : public QObject {
+public:
+    // Runs `trabalho` once the event being handled is over (as a zero timer
+    // does; not when `contexto` was destroyed meanwhile), holding the keys
+    // that arrive until then.
+    static void Depois(QObject *contexto, std::function<void()> trabalho);
+
+    // Holds the keys that arrive while it lives (around a processEvents that
+    // the program runs while it handles a key).
+    class Segura {
+    public:
+        Segura();
+        ~Segura();
+        Segura(const Segura &) = delete;
+        Segura &operator=(const Segura &) = delete;
+    };
+
+    // True while keys are being held or wait to be handed on.
+    static bool Retendo();
+
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    OrdemTeclas();
+    static OrdemTeclas &Instancia();
+    void Libera();
+
+    int pendentes_ = 0;                     // deferred work not yet run, and Segura's alive
+    std::deque<std::unique_ptr<QKeyEvent>> fila_;
+    QKeyEvent *entregando_ = nullptr;       // the held key being handed on now
+};

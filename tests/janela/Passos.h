@@ -1,0 +1,68 @@
+#pragma once
+// The steps every real-window test walks first, keyboard only, as a clerk
+// walks them: the first start of the program and a new declaration.
+#include "JanelaReal.h"
+
+namespace janela {
+
+inline const QString kPrincipal = QStringLiteral("Zorv 2014 - Versão 1\\.2");
+
+// A new program folder: the what's-new window, then the start dialog.
+inline void PrimeiroInicio(Condutor &c)
+{
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Novidades")));
+    c.Foto(QStringLiteral("novidades"));
+    c.Tecla(QStringLiteral("Escape"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014")));
+    c.Foto(QStringLiteral("inicio"));
+}
+
+// The declaration options of the new-declaration dialog, in their order.
+struct Marcas {
+    bool planoSaude = false;
+    bool fundo = false;
+    bool depositaria = false;
+    bool exterior = false;
+};
+
+// "Criar uma nova declaração" from the start dialog: a company declaration
+// of 2013 with its number, name, nature (the first of the list) and the
+// options asked; ends on the declaration's main window.
+inline void NovaDeclaracaoPJ(Condutor &c, const QString &cnpj, const QString &nome, const Marcas &marcas = {})
+{
+    c.Tecla(QStringLiteral("Return")); // "Criar uma nova declaração" is the start dialog's choice
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Nova declaração")));
+    c.Tecla(QStringLiteral("Return")); // "Pessoa jurídica"
+    // The same title, now the declaration's own fields: the CNPJ has the cursor.
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Nova declaração")));
+    c.Digita(cnpj);
+    c.Teclas({QStringLiteral("Tab"), QStringLiteral("Tab")}); // the year stays 2013
+    c.Digita(nome);
+    c.Teclas({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Down")});
+    // The options follow the nature, one Tab each; the space bar checks one.
+    const bool marcadas[] = {marcas.planoSaude, marcas.fundo, marcas.depositaria, marcas.exterior};
+    for (bool m : marcadas) {
+        c.Tecla(QStringLiteral("Tab"));
+        if (m)
+            c.Tecla(QStringLiteral("space"));
+    }
+    c.Foto(QStringLiteral("nova-declaracao"));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Criar nova Zorv")));
+    c.Tecla(QStringLiteral("Return"));
+    // The window takes the declaration's title before the dialog is gone.
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
+    ASSERT_TRUE(c.EsperaSumir(QStringLiteral("Nova declaração|Criar nova Zorv")));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
+    c.Foto(QStringLiteral("declaracao"));
+}
+
+// "Fechar" (Ctrl+F): the open screen stores its record and the declaration
+// file is let go, so that the test reads it.
+inline void FechaDeclaracao(Condutor &c)
+{
+    c.Tecla(QStringLiteral("ctrl+f"));
+    ASSERT_TRUE(c.EsperaJanela(kPrincipal));
+}
+
+} // namespace janela

@@ -1,0 +1,79 @@
+// Every key lands: whole records typed through the X server at 20 ms a key,
+// as a clerk types them without waiting on the screen, are stored as typed,
+// field by field.
+#include "Passos.h"
+
+namespace {
+
+using janela::Banco;
+using janela::Linhas;
+
+const QStringList kMeses{QStringLiteral("JAN"), QStringLiteral("FEV"), QStringLiteral("MAR"), QStringLiteral("ABR"),
+                         QStringLiteral("MAI"), QStringLiteral("JUN"), QStringLiteral("JUL"), QStringLiteral("AGO"),
+                         QStringLiteral("SET"), QStringLiteral("OUT"), QStringLiteral("NOV"), QStringLiteral("DEZ"),
+                         QStringLiteral("13")};
+
+// The columns of the month grid of a person under 0561, left to right.
+const QStringList kColunas0561{QStringLiteral("VL_RENDIME"), QStringLiteral("VL_DEDUCAO_PO"), QStringLiteral("VL_DEDUCAO_PP"),
+                               QStringLiteral("VL_DEDUCAO_DP"), QStringLiteral("VL_DEDUCAO_PA"), QStringLiteral("VL_RETIDO")};
+
+// A different amount in every cell, some whole, some with cents, some with
+// thousands, so that a key landing in the wrong cell shows.
+QString Quantia(int mes, int coluna)
+{
+    if (coluna == 0)
+        return QStringLiteral("%1,%2").arg(3000 + 17 * mes).arg(mes * 7 % 100, 2, 10, QLatin1Char('0'));
+    if ((mes + coluna) % 3 == 0)
+        return QString::number(10 * coluna + mes); // whole: Tab moves on
+    return QStringLiteral("%1,%2").arg(coluna * 100 + mes).arg((mes * 13 + coluna) % 100, 2, 10, QLatin1Char('0'));
+}
+
+TEST(Digitacao, BeneficiaryRecordTypedThroughTheXServerIsStoredAsTyped)
+{
+    JANELA_INICIA();
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA")));
+
+    // The beneficiaries' page, the cursor on the CPF/CNPJ: the whole record
+    // at once, the month grid row by row (December's last amount goes on to
+    // the 13th salary's row).
+    c.Tecla(QStringLiteral("alt+b"));
+    // The page puts the cursor in the CPF/CNPJ through a deferred step, which
+    // on a loaded machine comes after keys typed at once (the type-ahead mend
+    // is not merged yet): the page settles first; the record is typed ahead.
+    ASSERT_TRUE(c.EsperaTelaQuieta());
+    c.Digita(QStringLiteral("11144477735"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("JOAO DA SILVA PEREIRA"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("0561"));
+    c.Tecla(QStringLiteral("Tab"));
+    for (int mes = 0; mes < 13; ++mes)
+        for (int coluna = 0; coluna < kColunas0561.size(); ++coluna)
+            c.Valor(Quantia(mes, coluna));
+    c.Foto(QStringLiteral("beneficiario-digitado"));
+    ASSERT_NO_FATAL_FAILURE(janela::FechaDeclaracao(c));
+    c.Foto(QStringLiteral("fechada"));
+
+    const QString arquivo = programa.Declaracao(QStringLiteral("11222333000181"), 2013);
+    const auto beneficiarios = Linhas(arquivo, QStringLiteral("SELECT IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR FROM BENEFICIARIOS"));
+    ASSERT_EQ(beneficiarios.size(), 1u);
+    // A person is kind 1; the number is stored without its check digits.
+    EXPECT_EQ(beneficiarios[0].join(u'|').toStdString(), "1|111444777|JOAO DA SILVA PEREIRA");
+
+    QStringList colunas;
+    for (const QString &col : kColunas0561)
+        for (const QString &mes : kMeses)
+            colunas << col + u'_' + mes;
+    const auto itens = Linhas(arquivo, QStringLiteral("SELECT TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ, ") + colunas.join(u',')
+                                           + QStringLiteral(" FROM ZORV_ITENS"));
+    ASSERT_EQ(itens.size(), 1u);
+    const QStringList &item = itens[0];
+    EXPECT_EQ(item.mid(0, 3).join(u'|').toStdString(), "0561|1|111444777");
+    for (int coluna = 0; coluna < kColunas0561.size(); ++coluna)
+        for (int mes = 0; mes < 13; ++mes)
+            EXPECT_EQ(item.at(3 + coluna * 13 + mes).toStdString(), Banco(Quantia(mes, coluna)).toStdString())
+                << qPrintable(colunas.at(coluna * 13 + mes)) << " digitado " << qPrintable(Quantia(mes, coluna));
+}
+
+} // namespace

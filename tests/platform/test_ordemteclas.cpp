@@ -1,0 +1,100 @@
+// Keys typed ahead (posted all at once, each handed to the window that has
+// the focus when its turn comes) reach the field that has the focus once the
+// program has handled the keys before them: after a refused exit the keys go
+// back to the refused field, after a focus moved on by deferred work they go
+// where it put the focus, and the keys the program sends itself meanwhile go
+// first.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "DigitacaoAntecipada.h"
+#include "platform/ui/gui/FocusGuard.h"
+#include "platform/ui/gui/OrdemTeclas.h"
+
+namespace {
+
+struct Janela {
+    QWidget topo;
+    QLineEdit *a = new QLineEdit(&topo);
+    QLineEdit *b = new QLineEdit(&topo);
+    QLineEdit *c = new QLineEdit(&topo);
+    Janela()
+    {
+        auto *l = new QVBoxLayout(&topo);
+        l->addWidget(a);
+        l->addWidget(b);
+        l->addWidget(c);
+        topo.show();
+        topo.activateWindow();
+        QTest::qWaitForWindowActive(&topo);
+        a->setFocus();
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST(OrdemTeclas, KeysTypedAfterARefusedExitGoBackToTheRefusedField)
+{
+    Janela j;
+    int recusas = 1;
+    FocusGuard::instance().watch(j.a, [&] { return recusas-- <= 0; });
+    testsupport::DigitacaoAntecipada teclado;
+    ASSERT_TRUE(teclado.Digita(QStringLiteral("12{Tab}34{Tab}56")));
+    FocusGuard::instance().unwatch(j.a);
+    // The refused "12" is selected on the way back, and typed over.
+    EXPECT_EQ(j.a->text(), QStringLiteral("34"));
+    EXPECT_EQ(j.b->text(), QStringLiteral("56"));
+    EXPECT_TRUE(j.c->text().isEmpty());
+}
+
+TEST(OrdemTeclas, KeysTypedAfterAFocusMovedOnLaterGoWhereItWasPut)
+{
+    Janela j;
+    // Entering b sends the focus on to c once the entering is over, and the
+    // program types a mark there itself before any key typed ahead.
+    struct Passa : QObject {
+        Janela &j;
+        explicit Passa(Janela &janela) : j(janela) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::FocusIn)
+                OrdemTeclas::Depois(j.c, [this] {
+                    j.c->setFocus();
+                    QKeyEvent marca(QEvent::KeyPress, Qt::Key_Asterisk, Qt::NoModifier, QStringLiteral("*"));
+                    QCoreApplication::sendEvent(j.c, &marca);
+                });
+            return false;
+        }
+    } passa(j);
+    j.b->installEventFilter(&passa);
+    testsupport::DigitacaoAntecipada teclado;
+    ASSERT_TRUE(teclado.Digita(QStringLiteral("12{Tab}34")));
+    EXPECT_EQ(j.a->text(), QStringLiteral("12"));
+    EXPECT_TRUE(j.b->text().isEmpty());
+    EXPECT_EQ(j.c->text(), QStringLiteral("*34"));
+    EXPECT_FALSE(OrdemTeclas::Retendo());
+}
+
+TEST(OrdemTeclas, KeysThatArriveWhileTheProgramLetsEventsThroughWaitForIt)
+{
+    Janela j;
+    // Enter in a lets the window system's events through, then empties the
+    // field: the keys typed after Enter are kept for what follows.
+    QObject::connect(j.a, &QLineEdit::returnPressed, j.a, [&j] {
+        {
+            const OrdemTeclas::Segura segura;
+            QCoreApplication::processEvents();
+        }
+        j.a->clear();
+    });
+    testsupport::DigitacaoAntecipada teclado;
+    ASSERT_TRUE(teclado.Digita(QStringLiteral("12{Enter}34")));
+    EXPECT_EQ(j.a->text(), QStringLiteral("34"));
+}

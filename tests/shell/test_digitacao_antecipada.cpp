@@ -1,0 +1,325 @@
+// A clerk typing ahead on the entry screens: the keys of whole records are
+// posted at once, before the program has handled any of them, each handed,
+// when its turn comes, to the window that has the focus then; what is stored
+// in the declaration file is what was typed, field by field.
+#include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QStackedWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "BancosInstalados.h"
+#include "DigitacaoAntecipada.h"
+#include "ShellTeste.h"
+#include "entry/FBeneficiariosZorv.h"
+#include "entry/FComprovante.h"
+#include "entry/FDeclaracao.h"
+#include "entry/FInformacoesZorv.h"
+#include "entry/FPlanoSaude.h"
+#include "entry/FRelFonteBeneficiario.h"
+#include "entry/FRemessa.h"
+#include "entry/FRra.h"
+#include "model/Contribuinte.h"
+#include "model/RegistroAns.h"
+#include "shell/FPrincipal.h"
+#include "shell/TQMTTreeView.h"
+#include "ui_FBeneficiariosZorv.h"
+#include "ui_FComprovante.h"
+#include "ui_FInformacoesZorv.h"
+#include "ui_FNovaDeclaracao.h"
+#include "ui_FPlanoSaude.h"
+#include "ui_FRelFonteBeneficiario.h"
+#include "ui_FRemessa.h"
+#include "ui_FRra.h"
+#include "ui_FTipoDeclarante.h"
+
+using namespace shellteste;
+
+namespace {
+
+const QString kAna = QStringLiteral("11144477735");
+const QString kBeto = QStringLiteral("52998224725");
+const QString kCaio = QStringLiteral("39053344705");
+const QString kEmpresa = QStringLiteral("11444777000161");
+const QString kProcesso = QStringLiteral("00012345620134010000");
+
+QString Cnpj(const char *raizFilial)
+{
+    const QString base = QString::fromLatin1(raizFilial);
+    return base + TCnpj::CalculaDV(base);
+}
+
+// One stored value and what the clerk typed for it.
+struct Campo {
+    QString consulta; // select of one value from the declaration file
+    QString esperado;
+};
+
+class DigitacaoAntecipadaTest : public shellteste::JanelaPrincipalTeste {
+protected:
+    void CriaDeclaracao(bool pessoa, int natureza = 0)
+    {
+        AbreNovaDeclaracao({1180, 860}, pessoa, false, natureza);
+        ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+    }
+
+    // The keys typed ahead; none may be left unhandled.
+    void Digita(const QString &teclas)
+    {
+        ASSERT_TRUE(teclado.Digita(teclas)) << teclado.Pendentes() << " keys left";
+    }
+
+    // The declaration closed (what is on screen is stored), then each value
+    // read from its file.
+    void ConfereGravado(const std::vector<Campo> &campos, const QString &banco = QString())
+    {
+        janela->MiFecharDeclaracaoClick();
+        Processa();
+        QStringList mensagens;
+        for (const auto &m : dir.messages.shown)
+            mensagens << m.text;
+        ASSERT_FALSE(janela->DeclaracaoAberta()) << qPrintable(mensagens.join(QStringLiteral(" | ")));
+        const QString arquivo = banco.isEmpty() ? ArquivoDeclaracao() : bancos::Dados(banco);
+        ASSERT_FALSE(arquivo.isEmpty());
+        for (const Campo &c : campos)
+            EXPECT_EQ(bancos::Le(arquivo, c.consulta).asString().trimmed(), c.esperado) << qPrintable(c.consulta);
+    }
+
+    static QString Nome(const QString &ni)
+    {
+        return QStringLiteral("select NM_NM_EMPR from BENEFICIARIOS where NR_PF_PJ = '%1'")
+            .arg(ni.left(ni.size() == 11 ? 9 : 12));
+    }
+    static QString Centavos(const QString &tabela, const QString &coluna, const QString &onde)
+    {
+        return QStringLiteral("select cast(%1 * 100 as integer) from %2 where %3").arg(coluna, tabela, onde);
+    }
+
+    testsupport::DigitacaoAntecipada teclado;
+};
+
+} // namespace
+
+// Two beneficiaries with their months, then the accumulated income of a
+// beneficiary whose name the declaration knows from the first screen: the
+// name typed over the one filled in replaces it, and the amount typed last
+// in the grid is stored when the declaration is closed.
+TEST_F(DigitacaoAntecipadaTest, BeneficiariesAndAccumulatedIncomeTypedAheadAreStoredAsTyped)
+{
+    CriaDeclaracao(true);
+    AbreNo(201);
+    auto *benef = janela->Declaracao()->FrBeneficiariosZorv()->Interface();
+    ASSERT_EQ(Foco(), benef->DeCpfCnpjBenef);
+    dir.messages.clear();
+    Digita(kAna + QStringLiteral("{Tab}ANA PEREIRA{Tab}0561{Tab}1000{Down}2000,5{Enter}"));
+    Digita(QStringLiteral("{AltInsert}") + kBeto + QStringLiteral("{Tab}BETO SOUZA{Tab}0588{Tab}300,0045,00{Enter}"));
+    // Ana again under another code: the name the program fills in from her
+    // number is typed over.
+    Digita(QStringLiteral("{AltInsert}") + kAna + QStringLiteral("{Tab}ANA PEREIRA{Tab}0588{Tab}70{Enter}"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+
+    AbreNo(150);
+    auto *rra = janela->Declaracao()->FormRraDeclarante()->Interface();
+    ASSERT_EQ(Foco(), rra->edtCpfBeneficiario);
+    Digita(kAna + QStringLiteral("{Tab}ANA PEREIRA{Tab}DIFERENCAS SALARIAIS{Tab}00012342013{Tab}") + kEmpresa
+           + QStringLiteral("{Tab}ESCRITORIO UM{Tab}1500{Enter}"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+
+    const QString ana = QStringLiteral("E_NR_PF_PJ = '%1'").arg(kAna.left(9));
+    const QString beto = QStringLiteral("E_NR_PF_PJ = '%1'").arg(kBeto.left(9));
+    const QString anaRra = QStringLiteral("NR_PF_PJ = '%1'").arg(kAna.left(9));
+    ConfereGravado({
+        {Nome(kAna), QStringLiteral("ANA PEREIRA")},
+        {Nome(kBeto), QStringLiteral("BETO SOUZA")},
+        {Nome(kEmpresa), QStringLiteral("ESCRITORIO UM")},
+        {QStringLiteral("select list(TRIB_TRIBU) from (select TRIB_TRIBU from ZORV_ITENS where ") + ana
+             + QStringLiteral(" order by TRIB_TRIBU)"),
+         QStringLiteral("0561,0588")},
+        {QStringLiteral("select TRIB_TRIBU from ZORV_ITENS where ") + beto, QStringLiteral("0588")},
+        {Centavos(QStringLiteral("ZORV_ITENS"), QStringLiteral("VL_RENDIME_JAN"), ana + QStringLiteral(" and TRIB_TRIBU = '0561'")),
+         QStringLiteral("100000")},
+        {Centavos(QStringLiteral("ZORV_ITENS"), QStringLiteral("VL_RENDIME_FEV"), ana + QStringLiteral(" and TRIB_TRIBU = '0561'")),
+         QStringLiteral("200050")},
+        {Centavos(QStringLiteral("ZORV_ITENS"), QStringLiteral("VL_RENDIME_JAN"), ana + QStringLiteral(" and TRIB_TRIBU = '0588'")),
+         QStringLiteral("7000")},
+        {Centavos(QStringLiteral("ZORV_ITENS"), QStringLiteral("VL_RENDIME_JAN"), beto), QStringLiteral("30000")},
+        // A cell full with its cents moves on by itself: the next amount goes to the next cell.
+        {Centavos(QStringLiteral("ZORV_ITENS"), QStringLiteral("VL_DEDUCAO_PO_JAN"), beto), QStringLiteral("4500")},
+        {QStringLiteral("select NATUREZA from RRA_ITEM where ") + anaRra, QStringLiteral("DIFERENCAS SALARIAIS")},
+        {QStringLiteral("select RRA_PROCESSO from RRA_ITEM where ") + anaRra, QStringLiteral("00012342013")},
+        {QStringLiteral("select NR_ADVOGADO from RRA_ITEM where ") + anaRra, kEmpresa.left(12)},
+        {Centavos(QStringLiteral("RRA_ITEM"), QStringLiteral("VL_RENDIME_JAN"), anaRra), QStringLiteral("150000")},
+    });
+}
+
+// An operator, its holder and a dependant with a birth date.
+TEST_F(DigitacaoAntecipadaTest, AHealthPlanTypedAheadIsStoredAsTyped)
+{
+    CriaDeclaracao(false);
+    janela->Arvore()->SetMostra(TTqmtTree::mostraPlanoSaude, true);
+    AbreNo(800);
+    auto *ui = janela->Declaracao()->FormPlanoSaude()->Interface();
+    ui->edtCNPJOperadora->setFocus();
+    Processa();
+    dir.messages.clear();
+    const QString registro = QStringLiteral("12345") + TRegistroAns::CalculaDigito(QStringLiteral("12345"));
+    Digita(kEmpresa + QStringLiteral("{Tab}") + registro + QStringLiteral("{Tab}OPERADORA UM{Tab}") + kAna
+           + QStringLiteral("{Tab}ANA VIEIRA TITULAR{Tab}1000{Tab}"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    Clica(ui->btnIncluiDependente);
+    Digita(kCaio + QStringLiteral("{Tab}CAIO VIEIRA{Tab}01022010{Tab}03{Tab}250,00"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    SalvaTela(janela.get(), QStringLiteral("digitacao_antecipada"), QStringLiteral("plano_saude"));
+
+    ConfereGravado({
+        {Nome(kEmpresa), QStringLiteral("OPERADORA UM")},
+        {Nome(kAna), QStringLiteral("ANA VIEIRA TITULAR")},
+        {QStringLiteral("select TPO_REGISTRO_ANS from TB_PS_OPERADORA"), registro},
+        {QStringLiteral("select cast(TPT_VL_PAGO * 100 as integer) from TB_PS_TITULAR"), QStringLiteral("100000")},
+        {Nome(kCaio), QStringLiteral("CAIO VIEIRA")},
+        {QStringLiteral("select TPD_NR_PF_PJ from TB_PS_DEPENDENTE"), kCaio.left(9)},
+        {QStringLiteral("select TPD_DT_NASC from TB_PS_DEPENDENTE"), QStringLiteral("20100201")},
+        {QStringLiteral("select TPD_TPRD_CD from TB_PS_DEPENDENTE"), QStringLiteral("03")},
+        {QStringLiteral("select cast(TPD_VL_PAGO * 100 as integer) from TB_PS_DEPENDENTE"), QStringLiteral("25000")},
+    });
+}
+
+// The declarant's name, then its responsible person, whose name the program
+// skips to once the CPF is left, and the telephone numbers after it.
+TEST_F(DigitacaoAntecipadaTest, TheDeclarantAndItsResponsibleTypedAheadAreStoredAsTyped)
+{
+    CriaDeclaracao(true);
+    janela->Arvore()->SelecionaNo(100);
+    janela->Declaracao()->MostraFicha(101);
+    Processa();
+    auto *ui = janela->Declaracao()->FrInformacoesZorv()->Interface();
+    ASSERT_EQ(Foco(), ui->DeNome);
+    dir.messages.clear();
+    Digita(QStringLiteral("{CtrlA}{Del}JOSE DA SILVA SAURO{Tab}{Tab}") + kAna
+           + QStringLiteral("{Tab}MARIA RESPONSAVEL{Tab}61{Tab}33334444{Tab}12{Tab}33335555{Tab}maria@exemplo.com.br{Tab}"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+
+    const QString onde = QStringLiteral(" from RESPONSAVEIS where NR_PF = '%1'").arg(kAna.left(9));
+    ConfereGravado({{QStringLiteral("select NM_NM_EMPR from ZORVS where NR_PF_PJ = '123456789'"),
+                     QStringLiteral("JOSE DA SILVA SAURO")},
+                    {QStringLiteral("select NM_RESP") + onde, QStringLiteral("MARIA RESPONSAVEL")},
+                    {QStringLiteral("select ED_TELEFONE") + onde, QStringLiteral("33334444")},
+                    {QStringLiteral("select ED_RAMAL") + onde, QStringLiteral("12")},
+                    {QStringLiteral("select ED_FAX") + onde, QStringLiteral("33335555")},
+                    {QStringLiteral("select ED_EMAIL") + onde, QStringLiteral("maria@exemplo.com.br")}},
+                   QStringLiteral("Zorv.FDB"));
+}
+
+// A fund and its beneficiary with the months of its grid; a court process
+// with its court, its lawyer and a beneficiary.
+TEST_F(DigitacaoAntecipadaTest, AFundAndACourtProcessTypedAheadAreStoredAsTyped)
+{
+    novaAdministraFundos = true;
+    novaPagaPorProcesso = true;
+    CriaDeclaracao(false, 3);
+    AbreNo(300);
+    ASSERT_EQ(Foco(), janela->Declaracao()->FrBeneficiariosAnexo()->Interface()->DeCnpjFundo);
+    dir.messages.clear();
+    const QString fundo = Cnpj("778889990001");
+    Digita(fundo + QStringLiteral("{Tab}FUNDO ALFA{Tab}") + kAna + QStringLiteral("{Tab}ANA PEREIRA{Tab}3426{Tab}1000,00"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+
+    AbreNo(400);
+    auto *adv = janela->Declaracao()->FrBeneficiariosAdv()->Interface();
+    ASSERT_EQ(Foco(), adv->DeNrProcesso);
+    // The court chosen with the arrow tells which codes it takes (a message
+    // of information); the beneficiary's keys land in its fields.
+    Digita(kProcesso + QStringLiteral("{Tab}{Down}{Tab}") + kBeto + QStringLiteral("{Tab}ADVOGADO UM{Tab}") + kCaio
+           + QStringLiteral("{Tab}CAIO LIMA"));
+    EXPECT_EQ(adv->DeCpfCnpjBenef->text(), QStringLiteral("390.533.447-05"));
+    EXPECT_EQ(adv->DeNomeBenef->text(), QStringLiteral("CAIO LIMA"));
+    EXPECT_EQ(Foco(), adv->DeNomeBenef);
+    SalvaTela(janela.get(), QStringLiteral("digitacao_antecipada"), QStringLiteral("processo"));
+
+    const QString processo = QStringLiteral(" from FONTES where IN_TIPO = 1");
+    const QString itemFundo = QStringLiteral("E_NR_PF_PJ = '%1'").arg(kAna.left(9));
+    ConfereGravado({
+        {QStringLiteral("select NM_NM_EMPR from FONTES where IN_TIPO = 0 and NR_PF_PJ = '%1'").arg(fundo.left(12)),
+         QStringLiteral("FUNDO ALFA")},
+        {Nome(kAna), QStringLiteral("ANA PEREIRA")},
+        {QStringLiteral("select TRIB_TRIBU from ZORV_ITENS where ") + itemFundo, QStringLiteral("3426")},
+        {Centavos(QStringLiteral("ZORV_ITENS"), QStringLiteral("VL_RENDIME_JAN"), itemFundo), QStringLiteral("100000")},
+        {QStringLiteral("select NR_PF_PJ") + processo, kProcesso},
+        {QStringLiteral("select TIPO_PROCESSO") + processo, QStringLiteral("1")},
+        {QStringLiteral("select NR_ADVOGADO") + processo, kBeto.left(9)},
+        {QStringLiteral("select NM_ADVOGADO") + processo, QStringLiteral("ADVOGADO UM")},
+    });
+}
+
+// A company abroad chosen as the payments screen's own tests choose it, then
+// a payment typed ahead cell by cell: date, code, kind and form of the lists
+// in the cells, amount paid and tax.
+TEST_F(DigitacaoAntecipadaTest, APaymentAbroadTypedAheadIsStoredAsTyped)
+{
+    comRemessa = true;
+    CriaDeclaracao(false);
+    AbreNo(600);
+    auto *ui = janela->Declaracao()->FormRemessa()->Interface();
+    const auto escolhe = [](QComboBox *lista, const QString &texto) {
+        lista->setFocus();
+        Processa();
+        lista->setCurrentIndex(lista->findText(texto));
+        Processa();
+        Tecla(Qt::Key_Tab);
+    };
+    escolhe(ui->cbbInTipoBeneficiario, QStringLiteral("Pessoa Jurídica"));
+    escolhe(ui->cbbCdPais, QStringLiteral("Alemanha"));
+    ui->edtNIF->setFocus();
+    Processa();
+    Digita(QStringLiteral("DE811234567"));
+    QuandoAbrir<TfrmRelFonteBeneficiario>([](TfrmRelFonteBeneficiario *picker) {
+        picker->Interface()->grdRelacao->setCurrentCell(8, 1);
+        picker->accept();
+    });
+    Clica(ui->btnRelacao);
+    janela->activateWindow();
+    QTest::qWaitForWindowActive(janela.get());
+    ui->edtNome->setFocus();
+    Processa();
+    dir.messages.clear();
+    Digita(QStringLiteral("MASCHINEN GMBH{Tab}"));
+    ui->grdValores->setFocus();
+    Processa();
+    Clica(ui->btnIncluiValor);
+    Digita(QStringLiteral("15032013{Tab}0422{Tab}130{Tab}10{Tab}10000{Tab}1500{Tab}"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    SalvaTela(janela.get(), QStringLiteral("digitacao_antecipada"), QStringLiteral("remessa"));
+
+    ConfereGravado({
+        {QStringLiteral("select TREM_NOME from TB_REMESSA"), QStringLiteral("MASCHINEN GMBH")},
+        {QStringLiteral("select TVRE_CD_RETENCAO || '|' || TVRE_CD_TIPO_RENDIMENTO || '|' || TVRE_CD_FORMA_TRIBUTACAO"
+                        " || '|' || TVRE_DATA || '|' || cast(TVRE_VL_RENDIMENTO_PAGO as numeric(15,2)) || '|' ||"
+                        " cast(TVRE_VL_IRRF as numeric(15,2)) from TB_VALOR_REMESSA"),
+         QStringLiteral("0422|130|10|2013-03-15|10000.00|1500.00")},
+    });
+}
+
+// The complementary information of a person's income statement, typed ahead
+// in one go.
+TEST_F(DigitacaoAntecipadaTest, TheInformationOfAnIncomeStatementTypedAheadIsStoredAsTyped)
+{
+    CriaDeclaracao(false);
+    const QString arquivo = ArquivoDeclaracao();
+    bancos::Executa(arquivo, QStringLiteral("insert into BENEFICIARIOS (IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR) "
+                                            "values ('1', '529982247', 'BETO SOUZA')"));
+    bancos::Executa(arquivo, QStringLiteral("insert into ZORV_ITENS (ZORV_ITEM_DK, E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, "
+                                            "E_NR_PF_PJ, VL_RENDIME_JAN, VL_RETIDO_JAN) "
+                                            "values (901, 1, '0561', '1', '529982247', 1000, 100)"));
+    janela->Posicionar(QStringLiteral("0"), kBeto, 44);
+    Processa();
+    auto *ui = janela->Declaracao()->FrComprovante()->Interface();
+    ASSERT_EQ(ui->edtNomeBenef->text(), QStringLiteral("BETO SOUZA"));
+    ui->edtInfComplPF->setFocus();
+    Processa();
+    dir.messages.clear();
+    Digita(QStringLiteral("PENSAO PAGA A MARIA, 13 SALARIO EM DEZEMBRO"));
+    ConfereGravado({{QStringLiteral("select INFO_COMPL from INFOCOMPS where IN_PF_PJ = '1' and NR_PF_PJ = '529982247'"),
+                     QStringLiteral("PENSAO PAGA A MARIA, 13 SALARIO EM DEZEMBRO")}});
+}

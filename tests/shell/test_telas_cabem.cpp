@@ -1,0 +1,230 @@
+// Every screen fits: each entry page of the tree, shown in the main window at
+// the program's minimum window size and at the client area of a maximised
+// window on a 1366x768 screen, shows each of its controls whole (or scrolls
+// to it), each group with its children, each grid with its rows and totals
+// line or a scroll bar.
+#include <QDialog>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "ShellTeste.h"
+#include "VerificaTela.h"
+#include "entry/FDeclaracao.h"
+#include "entry/FCalculaResumo.h"
+#include "entry/FPesquisarFundo.h"
+#include "entry/FPesquisarProcesso.h"
+#include "entry/FPesquisarRemessa.h"
+#include "entry/FRelFonteBeneficiario.h"
+#include "shell/AssistAlteracao.h"
+#include "shell/FAbreDeclaracao.h"
+#include "shell/FoRepararBanco.h"
+#include "shell/FAssistCopSeg.h"
+#include "shell/FAssistRestCopSeg.h"
+#include "shell/FCalcula.h"
+#include "shell/FConfiguraImpressora.h"
+#include "shell/FCopSegAuto.h"
+#include "shell/FExcluiDeclaracao.h"
+#include "shell/FInicial.h"
+#include "shell/FNovaDeclaracao.h"
+#include "shell/FNovidade.h"
+#include "shell/Sobreu.h"
+#include "ui/AssistenteNovo.h"
+#include "ui/Centraliza.h"
+#include "shell/FPrincipal.h"
+#include "shell/TQMTTreeView.h"
+#include "ui_FNovaDeclaracao.h"
+#include "ui_FTipoDeclarante.h"
+
+using namespace shellteste;
+
+namespace {
+
+// A maximised window on a 1366x768 screen keeps a title bar's height less.
+const QSize kTela1366(1366, 738);
+
+class TelasCabemTest : public JanelaPrincipalTeste {
+protected:
+    // A company declaration with every optional page on and every node of the
+    // tree shown.
+    void AbreTudo(QSize tamanho)
+    {
+        novaAdministraFundos = true;
+        novaPagaPorProcesso = true;
+        comRemessa = true;
+        AbreNovaDeclaracao(tamanho, false);
+        ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+        MostraTodosOsNos();
+    }
+
+    void MostraTodosOsNos()
+    {
+        for (int chave = 0; chave < TTqmtTree::NumeroDeChaves; ++chave)
+            janela->Arvore()->SetMostra(TTqmtTree::Chave(chave), true);
+        Processa();
+    }
+
+    QList<int> CodigosDasPaginas() const
+    {
+        QList<int> codigos;
+        for (QTreeWidgetItemIterator it(janela->Arvore()->tArvore()); *it; ++it) {
+            const int codigo = TTqmtTree::CodigoDe(*it);
+            if (!(*it)->isHidden() && TFrDeclaracao::TemPagina(codigo) && !codigos.contains(codigo))
+                codigos << codigo;
+        }
+        return codigos;
+    }
+
+    // The faults of every page at the window's size; the pictures kept.
+    QStringList VerificaPaginas(const QString &tamanho)
+    {
+        QStringList falhas;
+        for (int codigo : CodigosDasPaginas()) {
+            // A page shown may hide the nodes of what its record lacks.
+            MostraTodosOsNos();
+            dir.messages.answers = {MessageService::Ok};
+            AbreNo(codigo);
+            dir.messages.clear();
+            Processa();
+            SalvaTela(janela.get(), QStringLiteral("telas_cabem"), tamanho + QLatin1Char('_') + QString::number(codigo));
+            for (const QString &f : verificatela::VerificaTela(janela.get()))
+                falhas << QString::number(codigo) + QStringLiteral(": ") + f;
+        }
+        // The summary has no node: its tab leads there.
+        janela->Declaracao()->MudaPagina(janela->Declaracao()->TsResumo());
+        Processa();
+        SalvaTela(janela.get(), QStringLiteral("telas_cabem"), tamanho + QStringLiteral("_resumo"));
+        for (const QString &f : verificatela::VerificaTela(janela.get()))
+            falhas << QStringLiteral("resumo: ") + f;
+        return falhas;
+    }
+};
+
+} // namespace
+
+TEST_F(TelasCabemTest, EveryEntryPageFitsAtTheMinimumSizeAndAt1366x768)
+{
+    AbreTudo(kTela1366);
+    ASSERT_GE(CodigosDasPaginas().size(), 30);
+    EXPECT_EQ(VerificaPaginas(QStringLiteral("1366x768")).join(QLatin1Char('\n')).toStdString(), "");
+    // The program's minimum window size: what the window manager lets a clerk make.
+    janela->resize(janela->minimumSize());
+    Processa();
+    EXPECT_EQ(janela->size(), janela->minimumSize());
+    EXPECT_EQ(VerificaPaginas(QStringLiteral("minimo")).join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// The tab bar shows where the clerk is, or nothing: on the pages that have no
+// tab of their own (court, health plan, accumulated income, payments abroad,
+// income statement) no tab is drawn as the current one.
+TEST_F(TelasCabemTest, TheTabBarMarksNoTabOnPagesWithoutOne)
+{
+    AbreTudo(kTela1366);
+    QTabBar *abas = janela->Declaracao()->Abas();
+    const auto abaInformacoes = [&] { return abas->grab(abas->tabRect(0)).toImage(); };
+    AbreNo(101);
+    const QImage marcada = abaInformacoes();
+    janela->Declaracao()->MudaPagina(janela->Declaracao()->TsResumo());
+    Processa();
+    const QImage solta = abaInformacoes();
+    ASSERT_NE(marcada, solta);
+    for (int codigo : {401, 800, 150, 450, 600, 700}) {
+        MostraTodosOsNos();
+        dir.messages.answers = {MessageService::Ok};
+        AbreNo(codigo);
+        Processa();
+        SalvaTela(abas, QStringLiteral("telas_cabem"), QStringLiteral("abas_%1").arg(codigo));
+        EXPECT_EQ(abaInformacoes(), solta) << codigo;
+    }
+    AbreNo(101);
+    EXPECT_EQ(abaInformacoes(), marcada);
+}
+
+namespace {
+
+// A dialog fits a 1366x768 screen and shows every control whole; a wizard,
+// on each of its pages.
+QStringList VerificaDialogo(QDialog *dialogo, const QString &nome)
+{
+    dialogo->show();
+    QApplication::processEvents();
+    QStringList falhas;
+    if (auto *assistente = qobject_cast<TAssistenteBase *>(dialogo)) {
+        falhas << verificatela::VerificaPaginasAssistente(assistente, [&](int pagina) {
+            SalvaTela(dialogo, QStringLiteral("telas_cabem"), nome + QStringLiteral("_%1").arg(pagina));
+        });
+    } else {
+        SalvaTela(dialogo, QStringLiteral("telas_cabem"), nome);
+        falhas << verificatela::CabeNaTela(dialogo) << verificatela::VerificaTela(dialogo);
+    }
+    for (QString &f : falhas)
+        f.prepend(nome + QStringLiteral(": "));
+    dialogo->hide();
+    return falhas;
+}
+
+} // namespace
+
+// The main window's own dialogs, the backup, restore and alteration wizards
+// page by page, and the windows of the entry screens, with a declaration open.
+TEST_F(TelasCabemTest, EveryDialogAndWizardPageOfTheMainWindowFits)
+{
+    // As the program does: dialogs open centred, grown to what their layout needs.
+    InstalaCentralizacaoJanelas();
+    AbreTudo(kTela1366);
+    QWidget *dono = janela.get();
+    QStringList falhas;
+    const auto verifica = [&](QDialog *dialogo, const char *nome) {
+        std::unique_ptr<QDialog> dono_(dialogo);
+        falhas << VerificaDialogo(dialogo, QString::fromLatin1(nome));
+    };
+    verifica(new TFoNovidade(dono), "novidade");
+    verifica(new TFormSobre(dono), "sobre");
+    verifica(new TFoCalcula(dono), "calculadora");
+    verifica(new TFoConfiguraImpressora(dono), "configura_impressora");
+    verifica(new TFormCopSegAuto(dono), "copia_automatica");
+    verifica(new TfrmTipoDeclarante(dono), "tipo_declarante");
+    verifica(new TFoInicial(dono, janela->DeclaracaoAtual(), janela->ColecaoDeclaracoes()), "inicial");
+    verifica(new TFoAbreDeclaracao(dono, janela->DeclaracaoAtual(), janela->ColecaoDeclaracoes(),
+                                   QStringLiteral("Abrir declaração")),
+             "abre_declaracao");
+    verifica(new TFoExcluiDeclaracao(dono, janela->ColecaoDeclaracoes()), "exclui_declaracao");
+    verifica(new TFormAssistCopSeg(dono), "assistente_copia");
+    verifica(new TFormAssistRestCopSeg(dono), "assistente_restauracao");
+    verifica(new TFoRepararBanco(dono), "reparar_banco");
+    verifica(new TFoAssistAlteracao(dono, janela->ColecaoDeclaracoes(), janela->DeclaracaoAtual()),
+             "assistente_alteracao");
+    // The entry screens' own windows: the searches, the relation picker and
+    // the rebuild of the summary.
+    TZorv *zorv = janela->DeclaracaoAtual();
+    verifica(new TFoCalculaResumo(zorv, dono), "calcula_resumo");
+    verifica(new TfrmRelFonteBeneficiario(dono), "relacao_fonte_beneficiario");
+    verifica(new TfrmPesquisarRemessa([](const QString &) {}, dono), "pesquisar_remessa");
+    verifica(new TfrmPesquisarProcesso(zorv, [](qint32) {}, dono), "pesquisar_processo");
+    verifica(new TfrmPesquisarFundo(zorv, [](qint32) {}, dono), "pesquisar_fundo");
+    EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// A page that fits does not scroll, whatever taller page was shown before
+// and whatever size the window had.
+TEST_F(TelasCabemTest, APageThatFitsDoesNotScroll)
+{
+    AbreTudo(QSize(1016, 700));
+    for (int codigo : {801, 600, 705, 101})
+        AbreNo(codigo);
+    janela->showMaximized();
+    QTest::qWait(300);
+    Processa();
+    AbreNo(150);
+    AbreNo(101);
+    Processa();
+    QScrollArea *rolagem = janela->Declaracao()->Rolagem();
+    QWidget *pagina = janela->Declaracao()->PgDeclaracao()->currentWidget();
+    SalvaTela(janela.get(), QStringLiteral("telas_cabem"), QStringLiteral("declarante_sem_rolagem"));
+    EXPECT_LE(pagina->minimumSizeHint().height(), rolagem->viewport()->height());
+    EXPECT_EQ(rolagem->verticalScrollBar()->maximum(), 0)
+        << rolagem->widget()->height() << " in " << rolagem->viewport()->height();
+}

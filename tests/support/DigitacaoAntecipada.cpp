@@ -1,0 +1,113 @@
+#include "DigitacaoAntecipada.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
+#include <memory>
+
+namespace testsupport {
+
+namespace {
+
+struct Nomeada {
+    const char *nome;
+    int tecla;
+    Qt::KeyboardModifiers modificadores;
+    const char *texto;
+};
+
+const Nomeada kNomeadas[] = {
+    {"Tab", Qt::Key_Tab, Qt::NoModifier, "\t"},
+    {"BackTab", Qt::Key_Backtab, Qt::ShiftModifier, ""},
+    {"Enter", Qt::Key_Return, Qt::NoModifier, "\r"},
+    {"Esc", Qt::Key_Escape, Qt::NoModifier, "\x1b"},
+    {"Up", Qt::Key_Up, Qt::NoModifier, ""},
+    {"Down", Qt::Key_Down, Qt::NoModifier, ""},
+    {"Left", Qt::Key_Left, Qt::NoModifier, ""},
+    {"Right", Qt::Key_Right, Qt::NoModifier, ""},
+    {"Home", Qt::Key_Home, Qt::NoModifier, ""},
+    {"End", Qt::Key_End, Qt::NoModifier, ""},
+    {"Del", Qt::Key_Delete, Qt::NoModifier, "\x7f"},
+    {"Backspace", Qt::Key_Backspace, Qt::NoModifier, "\b"},
+    {"CtrlA", Qt::Key_A, Qt::ControlModifier, "\x01"},
+    {"AltInsert", Qt::Key_Insert, Qt::AltModifier, ""},
+};
+
+// The key code of a typed character, as the window system reports it.
+int TeclaDe(QChar c)
+{
+    if (c == QLatin1Char(' '))
+        return Qt::Key_Space;
+    return c.toUpper().unicode();
+}
+
+} // namespace
+
+DigitacaoAntecipada::DigitacaoAntecipada(QObject *parent) : QObject(parent) {}
+
+void DigitacaoAntecipada::PostaTecla(int tecla, Qt::KeyboardModifiers modificadores, const QString &texto)
+{
+    QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, tecla, modificadores, texto));
+    QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyRelease, tecla, modificadores, texto));
+    pendentes_ += 2;
+}
+
+void DigitacaoAntecipada::Posta(const QString &teclas)
+{
+    for (qsizetype i = 0; i < teclas.size(); ++i) {
+        const QChar c = teclas.at(i);
+        if (c == QLatin1Char('{')) {
+            const qsizetype fim = teclas.indexOf(QLatin1Char('}'), i);
+            const QString nome = fim > i ? teclas.mid(i + 1, fim - i - 1) : QString();
+            const Nomeada *achada = nullptr;
+            for (const Nomeada &n : kNomeadas)
+                if (nome == QLatin1String(n.nome))
+                    achada = &n;
+            if (achada) {
+                PostaTecla(achada->tecla, achada->modificadores, QString::fromLatin1(achada->texto));
+                i = fim;
+                continue;
+            }
+        }
+        PostaTecla(TeclaDe(c), Qt::NoModifier, QString(c));
+    }
+}
+
+bool DigitacaoAntecipada::event(QEvent *evento)
+{
+    if (evento->type() != QEvent::KeyPress && evento->type() != QEvent::KeyRelease)
+        return QObject::event(evento);
+    --pendentes_;
+    // The window system hands a key to the window that has the focus, which
+    // gives it to its focused control.
+    QWindow *janela = QGuiApplication::focusWindow();
+    if (!janela) {
+        if (QWidget *foco = QApplication::focusWidget())
+            janela = foco->window()->windowHandle();
+    }
+    if (janela) {
+        std::unique_ptr<QEvent> copia(evento->clone());
+        copia->setAccepted(true);
+        QCoreApplication::sendEvent(janela, copia.get());
+    }
+    return true;
+}
+
+bool DigitacaoAntecipada::Espera(int ms)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    while (pendentes_ > 0 && relogio.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // What the last keys started (a focus moved on, a row written).
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    return pendentes_ == 0;
+}
+
+} // namespace testsupport

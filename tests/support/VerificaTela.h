@@ -1,0 +1,291 @@
+#pragma once
+// Does a window show what a clerk needs? Every control shown under a widget is
+// checked as the window draws it: no layout squeezed it below its minimum
+// size, it lies inside the window (or its scroll area can bring it there), no
+// sibling drawn later covers it, and each grid shows all its rows and columns
+// (totals line included) or has the scroll bar that reaches them. The answer is
+// one line per fault, empty when the window is fine; any folder's tests call
+// it on their windows, wizards and dialogs.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStringList>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QWidget>
+
+#include "platform/grid/gui/Grids.h"
+
+namespace verificatela {
+
+namespace detalhe {
+
+inline QString Nome(const QWidget *w)
+{
+    QString nome = w->objectName();
+    if (nome.isEmpty()) {
+        if (auto *l = qobject_cast<const QLabel *>(w); l && !l->text().isEmpty())
+            nome = QLatin1Char('"') + l->text().left(40) + QLatin1Char('"');
+        else if (auto *b = qobject_cast<const QAbstractButton *>(w); b && !b->text().isEmpty())
+            nome = QLatin1Char('"') + b->text().left(40) + QLatin1Char('"');
+        else if (auto *g = qobject_cast<const QGroupBox *>(w))
+            nome = QLatin1Char('"') + g->title() + QLatin1Char('"');
+    }
+    return QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + nome;
+}
+
+// The parts a control draws itself with (a combo's list, a scroll area's bars
+// and viewport, a grid's in-place editor) are the control's business.
+inline bool ParteDeControle(const QWidget *w, const QWidget *raiz)
+{
+    for (const QWidget *p = w->parentWidget(); p && p != raiz->parentWidget(); p = p->parentWidget()) {
+        if (qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractSpinBox *>(p)
+            || qobject_cast<const QAbstractItemView *>(p) || qobject_cast<const TCustomGrid *>(p)
+            || qobject_cast<const QLineEdit *>(p) || qobject_cast<const QTextEdit *>(p)
+            || qobject_cast<const QPlainTextEdit *>(p) || qobject_cast<const QTabBar *>(p))
+            return true;
+        if (p == raiz)
+            break;
+    }
+    if (auto *pai = w->parentWidget()) {
+        // A scroll area's own bars, corner and viewport.
+        if (auto *area = qobject_cast<const QAbstractScrollArea *>(pai->parentWidget()); area && pai != area->viewport()
+            && !qobject_cast<const QScrollArea *>(area))
+            return true;
+        if (auto *area = qobject_cast<const QAbstractScrollArea *>(pai);
+            area && (w == area->viewport() || qobject_cast<const QScrollBar *>(w)))
+            return true;
+        if (qobject_cast<const QScrollBar *>(w))
+            return true;
+    }
+    return false;
+}
+
+// A part the screen folds away on purpose (a maximum size of nothing, as the
+// exempt months of a code without exempt income) is not shown.
+inline bool Recolhido(const QWidget *w, const QWidget *raiz)
+{
+    for (const QWidget *p = w; p; p = p->parentWidget()) {
+        if (p->maximumWidth() == 0 || p->maximumHeight() == 0)
+            return true;
+        if (p == raiz)
+            break;
+    }
+    return false;
+}
+
+inline bool Controle(const QWidget *w)
+{
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        return !l->text().trimmed().isEmpty() || !l->pixmap().isNull();
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w)
+           || qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+           || qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const TCustomGrid *>(w)
+           || qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w)
+           || qobject_cast<const QGroupBox *>(w) || qobject_cast<const QTabBar *>(w)
+           || w->focusPolicy() != Qt::NoFocus;
+}
+
+// The least size a layout may give the widget (what a layout itself honours:
+// the size hint where the policy may not shrink, the minimum hint where it may,
+// an explicit minimum above both).
+inline QSize Minimo(const QWidget *w)
+{
+    const QSize dica = w->sizeHint();
+    const QSize minDica = w->minimumSizeHint();
+    const QSizePolicy politica = w->sizePolicy();
+    QSize s(0, 0);
+    if (politica.horizontalPolicy() != QSizePolicy::Ignored)
+        s.setWidth(politica.horizontalPolicy() & QSizePolicy::ShrinkFlag ? minDica.width()
+                                                                         : qMax(dica.width(), minDica.width()));
+    if (politica.verticalPolicy() != QSizePolicy::Ignored)
+        s.setHeight(politica.verticalPolicy() & QSizePolicy::ShrinkFlag ? minDica.height()
+                                                                        : qMax(dica.height(), minDica.height()));
+    if (w->hasHeightForWidth())
+        s.setHeight(qMin(s.height(), w->heightForWidth(w->width())));
+    s = s.boundedTo(w->maximumSize());
+    if (w->minimumWidth() > 0)
+        s.setWidth(w->minimumWidth());
+    if (w->minimumHeight() > 0)
+        s.setHeight(w->minimumHeight());
+    return s.expandedTo(QSize(0, 0));
+}
+
+// Where the widget can be seen in its window: its rectangle clipped by every
+// ancestor, a scroll area answering for the part that scrolling reaches.
+inline void Alcance(const QWidget *w, QStringList &falhas)
+{
+    const QWidget *janela = w->window();
+    QRect r(w->mapTo(janela, QPoint(0, 0)), w->size());
+    const QRect inteiro = r;
+    bool rolou = false;
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+        const QRect area(p->mapTo(janela, QPoint(0, 0)), p->size());
+        auto *rolagem = qobject_cast<const QAbstractScrollArea *>(p->parentWidget());
+        if (rolagem && p == rolagem->viewport() && !qobject_cast<const QScrollArea *>(rolagem)) {
+            // A grid's own editor or a list's row widget: the view answers.
+            r = r.intersected(area);
+            continue;
+        }
+        if (rolagem && p == rolagem->viewport()) {
+            const bool faltaH = r.left() < area.left() || r.right() > area.right();
+            const bool faltaV = r.top() < area.top() || r.bottom() > area.bottom();
+            const QScrollBar *h = rolagem->horizontalScrollBar();
+            const QScrollBar *v = rolagem->verticalScrollBar();
+            if (faltaH && !(h->isVisible() && h->maximum() > 0))
+                falhas << Nome(w) + QStringLiteral(": cortado na largura e a área de rolagem não rola (%1 a %2 de %3)")
+                                        .arg(r.left() - area.left())
+                                        .arg(r.right() - area.left())
+                                        .arg(area.width());
+            if (faltaV && !(v->isVisible() && v->maximum() > 0))
+                falhas << Nome(w) + QStringLiteral(": cortado na altura e a área de rolagem não rola");
+            // From here on the scroll area itself must be seen.
+            rolou = true;
+            r = area;
+            continue;
+        }
+        r = r.intersected(area);
+        if (r.isEmpty() || p == janela)
+            break;
+    }
+    r = r.intersected(janela->rect());
+    if (r.isEmpty())
+        falhas << Nome(w) + QStringLiteral(": fora da área visível da janela");
+    else if (!rolou && r != inteiro)
+        falhas << Nome(w) + QStringLiteral(": só em parte na área visível (%1x%2 de %3x%4)")
+                                .arg(r.width())
+                                .arg(r.height())
+                                .arg(inteiro.width())
+                                .arg(inteiro.height());
+}
+
+inline void Grade(const QWidget *w, QStringList &falhas)
+{
+    auto *area = qobject_cast<const QAbstractScrollArea *>(w);
+    if (!area)
+        return;
+    int altura = 0;
+    int largura = 0;
+    if (auto *grade = qobject_cast<const TCustomGrid *>(w)) {
+        auto *g = const_cast<TCustomGrid *>(grade);
+        for (int i = 0; i < g->RowCount(); ++i)
+            altura += g->RowHeights(i) + g->GridLineWidth();
+        for (int i = 0; i < g->ColCount(); ++i)
+            largura += g->ColWidths(i) + g->GridLineWidth();
+    } else {
+        // Item views put their bars up by themselves.
+        return;
+    }
+    const QSize vista = area->viewport()->size();
+    const QScrollBar *h = area->horizontalScrollBar();
+    const QScrollBar *v = area->verticalScrollBar();
+    // One pixel of the closing grid line may fall outside.
+    if (altura - 1 > vista.height() && !(v->isVisible() && v->maximum() > v->minimum()))
+        falhas << Nome(w) + QStringLiteral(": linhas cortadas (%1 de %2 pixels) sem barra de rolagem")
+                                .arg(vista.height())
+                                .arg(altura);
+    if (largura - 1 > vista.width() && !(h->isVisible() && h->maximum() > h->minimum()))
+        falhas << Nome(w) + QStringLiteral(": colunas cortadas (%1 de %2 pixels) sem barra de rolagem")
+                                .arg(vista.width())
+                                .arg(largura);
+}
+
+} // namespace detalhe
+
+// The faults of what is shown under `raiz` (the window itself, a page, a
+// dialog), one line each.
+inline QStringList VerificaTela(QWidget *raiz)
+{
+    using namespace detalhe;
+    QApplication::processEvents();
+    QStringList falhas;
+    QList<QWidget *> todos = raiz->findChildren<QWidget *>();
+    todos.prepend(raiz);
+    for (QWidget *w : todos) {
+        if (!w->isVisible() || w->isWindow() != (w == raiz && raiz->isWindow()) || ParteDeControle(w, raiz)
+            || Recolhido(w, raiz))
+            continue;
+        if (w != raiz && w->window() != raiz->window())
+            continue;
+        // Covered by a sibling drawn after it.
+        if (QWidget *pai = w->parentWidget(); pai && w != raiz) {
+            const QObjectList &irmaos = pai->children();
+            for (qsizetype i = irmaos.indexOf(w) + 1; i < irmaos.size(); ++i) {
+                auto *irmao = qobject_cast<QWidget *>(irmaos.at(i));
+                if (!irmao || !irmao->isVisible() || irmao->isWindow() || ParteDeControle(irmao, raiz))
+                    continue;
+                const QRect comum = w->geometry().intersected(irmao->geometry());
+                if (comum.width() > 2 && comum.height() > 2)
+                    falhas << Nome(w) + QStringLiteral(": coberto por ") + Nome(irmao);
+            }
+        }
+        if (!Controle(w) && !qobject_cast<QGroupBox *>(w))
+            continue;
+        const QSize minimo = Minimo(w);
+        if (w->width() + 1 < minimo.width() || w->height() + 1 < minimo.height())
+            falhas << Nome(w) + QStringLiteral(": espremido em %1x%2, precisa de %3x%4")
+                                    .arg(w->width())
+                                    .arg(w->height())
+                                    .arg(minimo.width())
+                                    .arg(minimo.height());
+        // A list box shows its choice whole.
+        if (auto *lista = qobject_cast<QComboBox *>(w); lista && !lista->isEditable() && !lista->currentText().isEmpty()) {
+            QStyleOptionComboBox opcao;
+            opcao.initFrom(lista);
+            opcao.editable = false;
+            const QRect texto =
+                lista->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, lista);
+            const int precisa = lista->fontMetrics().horizontalAdvance(lista->currentText());
+            if (texto.width() + 2 < precisa)
+                falhas << Nome(w) + QStringLiteral(": \"%1\" cortado (%2 de %3 pixels)")
+                                        .arg(lista->currentText())
+                                        .arg(texto.width())
+                                        .arg(precisa);
+        }
+        if (w != raiz)
+            Alcance(w, falhas);
+        Grade(w, falhas);
+    }
+    falhas.removeDuplicates();
+    return falhas;
+}
+
+// The screen a clerk has: 1366x768 less a title bar. A window (dialog,
+// wizard) must fit it whole, frame included.
+inline QStringList CabeNaTela(QWidget *janela)
+{
+    const QSize tela(1366, 738);
+    const QRect quadro = janela->frameGeometry();
+    if (quadro.width() <= tela.width() && quadro.height() <= tela.height())
+        return {};
+    return {detalhe::Nome(janela) + QStringLiteral(": maior que a tela (%1x%2)").arg(quadro.width()).arg(quadro.height())};
+}
+
+// The faults of every page of a wizard of either form (anything with
+// Pagina(n) and TrocaPagina(n), pages numbered from 1), each line prefixed
+// with its page; `aoMostrar` runs on each page shown (a picture, say).
+template <class Assistente, class AoMostrar>
+QStringList VerificaPaginasAssistente(Assistente *assistente, AoMostrar aoMostrar)
+{
+    QStringList falhas = CabeNaTela(assistente);
+    for (int n = 1; assistente->Pagina(n); ++n) {
+        assistente->TrocaPagina(n);
+        QApplication::processEvents();
+        aoMostrar(n);
+        for (const QString &f : VerificaTela(assistente))
+            falhas << QStringLiteral("página %1: ").arg(n) + f;
+    }
+    return falhas;
+}
+
+} // namespace verificatela
