@@ -24,7 +24,11 @@ set(ZORV_PCH_GUI_HEADERS ${ZORV_PCH_HEADERS} <QtGui/QPainter> <QtGui/QColor> <Qt
     <QtWidgets/QPushButton> <QtWidgets/QFrame> <QtWidgets/QLayout> <QtWidgets/QApplication>)
 set(ZORV_PCH_TEST_HEADERS ${ZORV_PCH_GUI_HEADERS} <QtTest/QTest> <QtCore/QTemporaryDir>
     <gtest/gtest.h> <gmock/gmock.h>)
-set(ZORV_TEST_COMPILE_OPTIONS -O0)
+# Test code: no optimisation and line tables only (-g1): a failing case names
+# its file and line, a crash gives a backtrace with lines, and nobody steps
+# through a test's variables often enough to pay full debug information in
+# every build.
+set(ZORV_TEST_COMPILE_OPTIONS -O0 -g1)
 # Every test program sees the same Qt modules, so that their QT_*_LIB macros,
 # which Qt Test's headers read, match those of the tests' precompiled header.
 set(ZORV_TEST_QT Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Network)
@@ -86,6 +90,33 @@ function(zorv_precompiled_headers)
   endif()
 endfunction()
 
+# --- unity builds: a target's units compiled a few at a time in one unit each,
+# so that the headers they share (Qt's, the folder's own) are read and their
+# templates made once per batch. ZORV_UNITY_BATCH sets the batch size (0: no
+# unity build). Units that define the same file-local name as another (cmake/unity_clashes.py
+# finds them) are built on their own, and so are those of ZORV_UNITY_ALONE
+# (paths from the checkout), whose clashes the scan does not see.
+set(ZORV_UNITY_BATCH 8 CACHE STRING "Units per unity batch (0: no unity build)")
+# test_suite.cpp: two controlsuite headers define TuxFormPosition each.
+set(ZORV_UNITY_ALONE tests/controlsuite/test_suite.cpp)
+function(zorv_unity target srcs)
+  if(NOT ZORV_UNITY_BATCH GREATER 0)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZORV_UNITY_BATCH})
+  list(FILTER srcs INCLUDE REGEX "\\.cpp$")
+  if(srcs)
+    execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/unity_clashes.py ${srcs}
+      OUTPUT_VARIABLE alone COMMAND_ERROR_IS_FATAL ANY)
+    foreach(f IN LISTS ZORV_UNITY_ALONE)
+      list(APPEND alone ${CMAKE_SOURCE_DIR}/${f})
+    endforeach()
+    if(alone)
+      set_source_files_properties(${alone} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endif()
+endfunction()
+
 # --- include roots per folder
 function(zorv_include_root target folder)
   string(REPLACE "/" "_" name "${folder}")
@@ -136,6 +167,7 @@ function(_zorv_add_library target srcs gui folders links)
     set(srcs ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
   endif()
   add_library(${target} STATIC ${srcs})
+  zorv_unity(${target} "${srcs}")
   foreach(folder IN LISTS folders)
     zorv_include_root(${target} ${folder})
   endforeach()
@@ -174,6 +206,7 @@ function(zorv_tests label)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(exe test_${label})
   add_executable(${exe} ${srcs})
+  zorv_unity(${exe} "${srcs}")
   target_link_libraries(${exe} PRIVATE zorv_testsupport ${Z_LINKS})
   target_compile_options(${exe} PRIVATE ${ZORV_TEST_COMPILE_OPTIONS})
   target_precompile_headers(${exe} REUSE_FROM zorv_pch_tests)

@@ -2,7 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <cstdlib>
 
 #include "platform/os/AppPaths.h"
 #include "platform/os/Registro.h"
@@ -56,8 +60,65 @@ TempProgramDir::~TempProgramDir()
     AppPaths::setProgramDir(QString());
 }
 
+namespace {
+
+// Where the process's folder goes: the memory file system when it has room,
+// because the program writes its databases synchronously (forced writes) and on
+// a disk every test would wait for each page it writes; else the usual
+// temporary folder.
+QString baseDaPasta()
+{
+    const QString memoria = QStringLiteral("/dev/shm");
+    const QStorageInfo volume(memoria);
+    if (volume.isValid() && volume.isReady() && !volume.isReadOnly() && QFileInfo(memoria).isWritable() &&
+        volume.bytesAvailable() >= (qint64(2) << 30))
+        return memoria;
+    return QDir::tempPath();
+}
+
+// The process's own folder, made before anything reads the environment: the
+// user's folders (HOME and the XDG ones), the temporary folder (TMPDIR: every
+// QTemporaryDir of a test) and the database engine's lock and temporary
+// folders point into it, so that no test reads or writes the user's files (a
+// saved declaration in the home folder, settings, caches) nor meets another
+// test process's engine files, and whatever a test leaves goes with the
+// folder. A process started by a test (the program itself, a case run again in
+// a child) keeps its parent's folder: the engine of both must see the same
+// lock files.
+void pastaPropria()
+{
+    if (!qEnvironmentVariableIsEmpty("ZORV_TESTE_PASTA"))
+        return;
+    static QTemporaryDir *pasta = new QTemporaryDir(baseDaPasta() + QStringLiteral("/zorv-teste-XXXXXX"));
+    if (!pasta->isValid())
+        return;
+    // Registered before the engine's own shutdown (at its first use), so it
+    // runs after it: the engine's files go with the folder.
+    std::atexit([] { pasta->remove(); });
+    const QString raiz = pasta->path();
+    const auto aponta = [&raiz](const char *variavel, const QString &sub) {
+        const QString caminho = sub.isEmpty() ? raiz : raiz + u'/' + sub;
+        QDir().mkpath(caminho);
+        QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv(variavel, QFile::encodeName(caminho));
+    };
+    aponta("ZORV_TESTE_PASTA", QString());
+    aponta("HOME", QStringLiteral("home"));
+    aponta("XDG_CONFIG_HOME", QStringLiteral("home/.config"));
+    aponta("XDG_DATA_HOME", QStringLiteral("home/.local/share"));
+    aponta("XDG_CACHE_HOME", QStringLiteral("home/.cache"));
+    aponta("XDG_STATE_HOME", QStringLiteral("home/.local/state"));
+    aponta("XDG_RUNTIME_DIR", QStringLiteral("run"));
+    aponta("TMPDIR", QStringLiteral("tmp"));
+    aponta("FIREBIRD_LOCK", QStringLiteral("firebird"));
+    aponta("FIREBIRD_TMP", QStringLiteral("firebird-tmp"));
+}
+
+} // namespace
+
 void initProcess()
 {
+    pastaPropria();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("ZORV_SOURCE_DIR"))
