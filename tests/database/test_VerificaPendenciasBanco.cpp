@@ -73,6 +73,20 @@ protected:
         TColecao::LiberaConexoes();
     }
 
+    // Stores `processo` of kind `tipo` with its number and lawyer.
+    void GravaProcesso(TAnexoFC &processo, quint8 tipo)
+    {
+        processo.Titular()->SetTipo(TipoNiProcesso);
+        processo.Titular()->AtribuiNi(QStringLiteral("00012345620134010000"));
+        processo.SetTipoProcesso(tipo);
+        processo.Advogado()->Nome().SetTexto(QStringLiteral("ADVOGADO UM"));
+        processo.Advogado()->SetNi(QStringLiteral("123456789") + TCpf::CalculaDV(QStringLiteral("123456789")));
+        declaracao->SetTipoAnexo(AnexoProcesso);
+        declaracao->GetColecaoAnexo()->GravaProcesso(processo);
+        ASSERT_FALSE(processo.GetChaveFonte().isEmpty());
+        declaracao->GetColecaoAnexo()->CommitRetaining();
+    }
+
     testsupport::TempProgramDir dir;
     std::unique_ptr<TColecaoZorv> catalogo;
     std::unique_ptr<TZorv> declaracao;
@@ -176,15 +190,7 @@ TEST_F(VerificaBanco, FundStoredAndCheckedAgainstOperators)
 TEST_F(VerificaBanco, ProcessWalkReadsTheProcessRows)
 {
     TAnexoFC processo(declaracao.get(), AnexoProcesso);
-    processo.Titular()->SetTipo(TipoNiProcesso);
-    processo.Titular()->AtribuiNi(QStringLiteral("00012345620134010000"));
-    processo.SetTipoProcesso(ProcessoTrabalhista);
-    processo.Advogado()->Nome().SetTexto(QStringLiteral("ADVOGADO UM"));
-    processo.Advogado()->SetNi(QStringLiteral("123456789") + TCpf::CalculaDV(QStringLiteral("123456789")));
-    declaracao->SetTipoAnexo(AnexoProcesso);
-    declaracao->GetColecaoAnexo()->GravaProcesso(processo);
-    ASSERT_FALSE(processo.GetChaveFonte().isEmpty());
-    declaracao->GetColecaoAnexo()->CommitRetaining();
+    ASSERT_NO_FATAL_FAILURE(GravaProcesso(processo, ProcessoTrabalhista));
 
     FrameTeste frame;
     TErros erros;
@@ -213,15 +219,7 @@ TEST_F(VerificaBanco, ProcessItemsAreCheckedWithTheirCourtSuspendedValues)
         {"2", "445556660001", nullptr, 0},
     };
     TAnexoFC processo(declaracao.get(), AnexoProcesso);
-    processo.Titular()->SetTipo(TipoNiProcesso);
-    processo.Titular()->AtribuiNi(QStringLiteral("00012345620134010000"));
-    processo.SetTipoProcesso(ProcessoFederal);
-    processo.Advogado()->Nome().SetTexto(QStringLiteral("ADVOGADO UM"));
-    processo.Advogado()->SetNi(QStringLiteral("123456789") + TCpf::CalculaDV(QStringLiteral("123456789")));
-    declaracao->SetTipoAnexo(AnexoProcesso);
-    declaracao->GetColecaoAnexo()->GravaProcesso(processo);
-    ASSERT_FALSE(processo.GetChaveFonte().isEmpty());
-    declaracao->GetColecaoAnexo()->CommitRetaining();
+    ASSERT_NO_FATAL_FAILURE(GravaProcesso(processo, ProcessoFederal));
     for (const Caso &caso : casos) {
         SCOPED_TRACE(std::string(caso.judiciais ? caso.judiciais : "sem valores"));
         {

@@ -39,6 +39,30 @@ QProcessEnvironment Ambiente(const QTemporaryDir &pasta)
     return ambiente;
 }
 
+// Waits up to 30 s for `arquivo` to appear (the start-up's mark of progress).
+void EsperaArquivo(const QString &arquivo)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(arquivo) && t.elapsed() < 30000)
+        QThread::msleep(50);
+}
+
+// Sends `sinal` and expects the program to end by itself with code 0
+// (killed after 15 s so that the test never hangs).
+void TerminaComSinal(QProcess &programa, int sinal)
+{
+    ::kill(pid_t(programa.processId()), sinal);
+    const bool terminou = programa.waitForFinished(15000);
+    if (!terminou) {
+        programa.kill();
+        programa.waitForFinished(5000);
+    }
+    EXPECT_TRUE(terminou);
+    EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(programa.exitCode(), 0);
+}
+
 TEST(Programa, StartsOnAnEmptyFolderAndASecondStartEndsAtOnce)
 {
     ASSERT_TRUE(QFile::exists(Programa())) << qPrintable(Programa());
@@ -86,15 +110,7 @@ TEST(Programa, StartsOnAnEmptyFolderAndASecondStartEndsAtOnce)
 
     // SIGTERM closes the window the normal way (the start dialog first, no
     // exit question) and the program ends with code 0.
-    primeiro.terminate();
-    const bool terminou = primeiro.waitForFinished(15000);
-    if (!terminou) {
-        primeiro.kill();
-        primeiro.waitForFinished(5000);
-    }
-    EXPECT_TRUE(terminou);
-    EXPECT_EQ(primeiro.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(primeiro.exitCode(), 0);
+    TerminaComSinal(primeiro, SIGTERM);
 }
 
 // Signals once the program waits on its start dialog (in its message loop):
@@ -112,21 +128,10 @@ TEST(Programa, TerminationSignalsCloseTheRunningProgram)
         // Started and past its start-up: the catalogue file is installed and
         // the program is still running a moment later.
         const QString comum = pasta.filePath(QStringLiteral("DADOS/Zorv.FDB"));
-        QElapsedTimer t;
-        t.start();
-        while (!QFile::exists(comum) && t.elapsed() < 30000)
-            QThread::msleep(50);
+        EsperaArquivo(comum);
         QThread::msleep(1500);
         ASSERT_EQ(programa.state(), QProcess::Running);
-        ::kill(pid_t(programa.processId()), sinal);
-        const bool terminou = programa.waitForFinished(15000);
-        if (!terminou) {
-            programa.kill();
-            programa.waitForFinished(5000);
-        }
-        EXPECT_TRUE(terminou);
-        EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(programa.exitCode(), 0);
+        TerminaComSinal(programa, sinal);
         EXPECT_EQ(bancos::ErrosDeValidacao(comum).toStdString(), "");
     }
 }
@@ -148,22 +153,10 @@ TEST(Programa, ATerminationSignalEndsTheProgramWhileAStartUpBoxIsOpen)
     ASSERT_TRUE(programa.waitForStarted(10000));
     // The start-up writes the server's settings first, then tries the data
     // folder and opens its box; the program is still running a moment later.
-    const QString conf = pasta.filePath(QStringLiteral("Firebird.conf"));
-    QElapsedTimer t;
-    t.start();
-    while (!QFile::exists(conf) && t.elapsed() < 30000)
-        QThread::msleep(50);
+    EsperaArquivo(pasta.filePath(QStringLiteral("Firebird.conf")));
     QThread::msleep(2000);
     ASSERT_EQ(programa.state(), QProcess::Running) << programa.readAllStandardError().constData();
-    ::kill(pid_t(programa.processId()), SIGTERM);
-    const bool terminou = programa.waitForFinished(15000);
-    if (!terminou) {
-        programa.kill();
-        programa.waitForFinished(5000);
-    }
-    EXPECT_TRUE(terminou);
-    EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(programa.exitCode(), 0);
+    TerminaComSinal(programa, SIGTERM);
 }
 
 } // namespace

@@ -589,6 +589,18 @@ protected:
     {
         return bancos::Le(ArquivoDeclaracao(), QStringLiteral("select count(*) from TB_VALOR_REMESSA") + onde).asInt();
     }
+    // Types each cell's text key by key as a clerk does, then Tab to the next.
+    void DigitaCelulas(std::initializer_list<const char *> celulas)
+    {
+        for (const char *celula : celulas) {
+            for (const char c : QByteArray(celula)) {
+                QTest::keyClick(Foco(), c);
+                QTest::qWait(20);
+            }
+            QTest::qWait(250);
+            Tecla(Qt::Key_Tab);
+        }
+    }
     // A new payment row through the screen's add button, its values set as
     // the cell editors set them (an empty text leaves the value null).
     void NovaLinha(const QString &data, const QString &codigo, const QString &tipo, const QString &forma,
@@ -1022,14 +1034,7 @@ TEST_F(PagamentosTest, AWholePaymentTypedCellByCellIsStoredAsTyped)
     Clica(ui()->btnIncluiValor);
     ASSERT_EQ(Tabela()->State(), dsInsert);
     dir.messages.clear();
-    for (const char *celula : {"15032013", "0422", "130", "10", "10000", "1500"}) {
-        for (const char c : QByteArray(celula)) {
-            QTest::keyClick(Foco(), c);
-            QTest::qWait(20);
-        }
-        QTest::qWait(250);
-        Tecla(Qt::Key_Tab);
-    }
+    DigitaCelulas({"15032013", "0422", "130", "10", "10000", "1500"});
     Processa();
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
     ASSERT_EQ(Pagamentos(), 1);
@@ -1075,14 +1080,7 @@ TEST_F(PagamentosTest, TheAmountEditorsShowTheCommaAfterARefusalAndAfterUndo)
     // More tax than paid: refused when the tax is left.
     dir.messages.answers = {MessageService::Ok};
     dir.messages.clear();
-    for (const char *celula : {"15032013", "0422", "100", "10", "1000", "2000"}) {
-        for (const char c : QByteArray(celula)) {
-            QTest::keyClick(Foco(), c);
-            QTest::qWait(20);
-        }
-        QTest::qWait(250);
-        Tecla(Qt::Key_Tab);
-    }
+    DigitaCelulas({"15032013", "0422", "100", "10", "1000", "2000"});
     Processa();
     ASSERT_FALSE(dir.messages.shown.empty());
     SalvaTela(janela.get(), QStringLiteral("remessa"), QStringLiteral("valor_apos_recusa"));

@@ -7,12 +7,16 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include "AnaliseTeste.h"
 #include "TestSupport.h"
 #include "database/IBColecao.h"
 #include "platform/fb/FbStatement.h"
 #include "platform/fb/FbTransaction.h"
 #include "platform/os/AppPaths.h"
 #include "validador/ArquivoDados.h"
+#include "validador/Importacao.h"
+
+#include <functional>
 
 namespace importacaoteste {
 
@@ -34,6 +38,47 @@ inline bool EscritaForcada()
     q.close();
     t.commit();
     return forcada;
+}
+
+// What the user sees of the declaration: items, registered names, the
+// declarant's row and the summary's totals, as one line to compare.
+inline QString Estado(fb::Database *banco)
+{
+    fb::Transaction t(banco);
+    t.start();
+    fb::Statement q(banco, &t);
+    q.setSql(QStringLiteral(
+        "select (select count(*) from ZORV_ITENS), (select coalesce(sum(VL_RENDIME_JAN), 0) from ZORV_ITENS), "
+        "(select count(*) from BENEFICIARIOS), (select count(*) from ZORVS), "
+        "(select coalesce(sum(TOT_BENEF), 0) from RESUMOS), (select coalesce(sum(TOT_REND), 0) from RESUMOS) "
+        "from RDB$DATABASE"));
+    q.open();
+    QStringList c;
+    for (int i = 0; i < q.fieldCount(); ++i)
+        c << q.field(i).asString();
+    q.close();
+    t.commit();
+    return c.join(u' ');
+}
+
+// Analyses and imports `nome` into `arquivoBanco` in batches of 100 objects
+// (a kill or a full disk falls between batches as in a big file), answering
+// `resposta` to every item the declaration already holds.
+inline TFimImportacao ImportaEmLotes(const QString &nome, const QString &arquivoBanco, quint8 resposta,
+                                     std::function<void(qint64)> aoLer = {})
+{
+    TArquivoDados &d = analiseteste::NovaExecucao();
+    if (!AnalisaArquivoCompleto(nome) || !d.Concluido)
+        return TFimImportacao::Falhou;
+    d.ArquivoBanco = arquivoBanco;
+    TOpcoesImportacao opcoes;
+    opcoes.Lote = 100;
+    opcoes.AoLer = std::move(aoLer);
+    opcoes.TratadorConflito = [resposta](const TConflitoItem &, bool &paraTodos) {
+        paraTodos = true;
+        return resposta;
+    };
+    return ImportaArquivoCompleto(nome, opcoes);
 }
 
 // `Base` is ::testing::Test or a parameterised test.

@@ -70,37 +70,10 @@ void GeraArquivo(const QString &nome, int primeiro, int quantos)
 // Answers 3 (add the amounts) to every duplicate.
 TFimImportacao Importa(const QString &nome, const QString &arquivoBanco = kArquivoBanco)
 {
-    TArquivoDados &d = analiseteste::NovaExecucao();
-    if (!AnalisaArquivoCompleto(nome) || !d.Concluido)
-        return TFimImportacao::Falhou;
-    d.ArquivoBanco = arquivoBanco;
-    TOpcoesImportacao opcoes;
-    opcoes.Lote = 100;
-    opcoes.TratadorConflito = [](const TConflitoItem &, bool &paraTodos) {
-        paraTodos = true;
-        return quint8(3);
-    };
-    return ImportaArquivoCompleto(nome, opcoes);
+    return importacaoteste::ImportaEmLotes(nome, arquivoBanco, 3);
 }
 
-QString Estado(fb::Database *banco)
-{
-    fb::Transaction t(banco);
-    t.start();
-    fb::Statement q(banco, &t);
-    q.setSql(QStringLiteral(
-        "select (select count(*) from ZORV_ITENS), (select coalesce(sum(VL_RENDIME_JAN), 0) from ZORV_ITENS), "
-        "(select count(*) from BENEFICIARIOS), (select count(*) from ZORVS), "
-        "(select coalesce(sum(TOT_BENEF), 0) from RESUMOS), (select coalesce(sum(TOT_REND), 0) from RESUMOS) "
-        "from RDB$DATABASE"));
-    q.open();
-    QStringList c;
-    for (int i = 0; i < q.fieldCount(); ++i)
-        c << q.field(i).asString();
-    q.close();
-    t.commit();
-    return c.join(u' ');
-}
+using importacaoteste::Estado;
 
 class TAbreArquivo : public TColecao {
 public:

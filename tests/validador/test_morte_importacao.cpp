@@ -58,43 +58,12 @@ void GeraArquivo(const QString &nome, int valor)
     testsupport::writeBytes(nome, texto);
 }
 
-// Batches of 100 objects: a kill falls between batches as in a big file.
 TFimImportacao Importa(const QString &nome, quint8 resposta, std::function<void(qint64)> aoLer = {})
 {
-    TArquivoDados &d = analiseteste::NovaExecucao();
-    if (!AnalisaArquivoCompleto(nome) || !d.Concluido)
-        return TFimImportacao::Falhou;
-    d.ArquivoBanco = kArquivoBanco;
-    TOpcoesImportacao opcoes;
-    opcoes.Lote = 100;
-    opcoes.AoLer = std::move(aoLer);
-    opcoes.TratadorConflito = [resposta](const TConflitoItem &, bool &paraTodos) {
-        paraTodos = true;
-        return resposta;
-    };
-    return ImportaArquivoCompleto(nome, opcoes);
+    return importacaoteste::ImportaEmLotes(nome, kArquivoBanco, resposta, std::move(aoLer));
 }
 
-// What the user sees of the declaration: items, registered names, the
-// declarant's row and the summary's totals.
-QString Estado(fb::Database *banco)
-{
-    fb::Transaction t(banco);
-    t.start();
-    fb::Statement q(banco, &t);
-    q.setSql(QStringLiteral(
-        "select (select count(*) from ZORV_ITENS), (select coalesce(sum(VL_RENDIME_JAN), 0) from ZORV_ITENS), "
-        "(select count(*) from BENEFICIARIOS), (select count(*) from ZORVS), "
-        "(select coalesce(sum(TOT_BENEF), 0) from RESUMOS), (select coalesce(sum(TOT_REND), 0) from RESUMOS) "
-        "from RDB$DATABASE"));
-    q.open();
-    QStringList c;
-    for (int i = 0; i < q.fieldCount(); ++i)
-        c << q.field(i).asString();
-    q.close();
-    t.commit();
-    return c.join(u' ');
-}
+using importacaoteste::Estado;
 
 // The rows of the list of declarations that name the test's file.
 int NoCatalogo()
