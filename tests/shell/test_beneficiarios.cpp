@@ -47,12 +47,6 @@ using namespace shellteste;
 
 namespace {
 
-// Beneficiaries of the tests (valid check digits).
-const QString kAna = QStringLiteral("11144477735");
-const QString kBeto = QStringLiteral("52998224725");
-const QString kCaio = QStringLiteral("39053344705");
-const QString kEmpresa = QStringLiteral("11444777000161");
-
 class BeneficiariosTest : public shellteste::JanelaPrincipalTeste {
 protected:
     // A new declaration of a person, or of a company of legal nature 0 (with

@@ -39,11 +39,6 @@ using namespace shellteste;
 
 namespace {
 
-const QString kAna = QStringLiteral("11144477735");
-const QString kBeto = QStringLiteral("52998224725");
-const QString kCaio = QStringLiteral("39053344705");
-const QString kEmpresa = QStringLiteral("11444777000161");
-const QString kProcesso = QStringLiteral("00012345620134010000");
 
 QString Cnpj(const char *raizFilial)
 {

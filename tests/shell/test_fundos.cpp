@@ -31,9 +31,6 @@ using namespace shellteste;
 
 namespace {
 
-const QString kAna = QStringLiteral("11144477735");
-const QString kBeto = QStringLiteral("52998224725");
-const QString kProcesso = QStringLiteral("00012345620134010000");
 
 QString Cnpj(const char *raizFilial)
 {

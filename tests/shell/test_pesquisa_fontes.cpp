@@ -27,7 +27,6 @@ using namespace shellteste;
 
 namespace {
 
-const QString kProcesso = QStringLiteral("00012345620134010000");
 
 class PesquisaFontesTest : public shellteste::JanelaPrincipalTeste {
 protected:

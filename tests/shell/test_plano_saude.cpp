@@ -46,9 +46,6 @@ namespace {
 
 const QString kOperadoraUm = QStringLiteral("11444777000161");
 const QString kOperadoraDois = QStringLiteral("11222333000181");
-const QString kAna = QStringLiteral("11144477735");
-const QString kBeto = QStringLiteral("52998224725");
-const QString kCaio = QStringLiteral("39053344705");
 
 // A registration with its check digit, typed without the hyphen.
 QString Registro(const QString &cinco)

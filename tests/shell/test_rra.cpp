@@ -32,9 +32,6 @@ using namespace shellteste;
 
 namespace {
 
-const QString kAna = QStringLiteral("11144477735");
-const QString kBeto = QStringLiteral("52998224725");
-const QString kCaio = QStringLiteral("39053344705");
 const QString kEscritorio = QStringLiteral("11444777000161");
 
 class RraTest : public shellteste::JanelaPrincipalTeste {

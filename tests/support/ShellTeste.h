@@ -29,6 +29,13 @@ using bancos::ProgramaComBancos;
 inline const QString kCpfDeclarante = QStringLiteral("12345678909");
 inline const QString kCnpjDeclarante = QStringLiteral("11222333000181");
 
+// Beneficiaries, a company and a judicial process of the tests (valid check digits).
+inline const QString kAna = QStringLiteral("11144477735");
+inline const QString kBeto = QStringLiteral("52998224725");
+inline const QString kCaio = QStringLiteral("39053344705");
+inline const QString kEmpresa = QStringLiteral("11444777000161");
+inline const QString kProcesso = QStringLiteral("00012345620134010000");
+
 // The main window in a program folder of the test's own, the installation's
 // databases taken from the build.
 class JanelaPrincipalTeste : public ::testing::Test {
