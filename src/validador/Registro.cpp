@@ -64,6 +64,10 @@ quint16 ValidaCodigoImportacao(TArquivoDados &d, const QString &codigo, const QS
             if (d.TipoProcessoAnexo == 2 && codigo != QLatin1String("1895"))
                 return 178;
         }
+        // A court's code in its own process block passes whatever the
+        // declarant's nature, as the entry screens and the check take it: the
+        // program reads back every file it writes.
+        return 0;
     } else if (fase == 0 && a != QLatin1String("0")) {
         if (a == QLatin1String("2"))
             return 183;

@@ -296,3 +296,29 @@ TEST(Fabricas, RegistrosDeCadaVersao)
 }
 
 } // namespace
+
+// A court's own code in its process block passes whatever the declarant's
+// legal nature, as the entry screen and the pending-error check take it: a
+// private-law company that pays by court order gets its own file back.
+TEST(Analise, CodigoDaJusticaNoProprioProcessoPassaEmQualquerNatureza)
+{
+    for (const char *natureza : {"0", "3"}) {
+        SCOPED_TRACE(natureza);
+        testsupport::TempProgramDir programa;
+        const QByteArray conteudo = QByteArray("ZORV|2014|2013|N||F8UCL6S|\r\n"
+                                               "RESPO|12345678909|JOAO DA SILVA|61|33334444||||\r\n"
+                                               "DECPJ|12345678000195|EMPRESA MODELO LTDA|") +
+                                    natureza +
+                                    "|12345678909|N|S|N|N|N|N|N||\r\n"
+                                    "PROC|1|00012345620134013400|1|55566677720|PEDRO ADVOGADO|\r\n"
+                                    "IDREC|5928|\r\n"
+                                    "BPFPROC|11144477735|JOAO DA SILVA||\r\n"
+                                    "RTRT|||100000|||||||||||\r\n"
+                                    "FIMZORV|\r\n";
+        TArquivoDados &d = analiseteste::NovaExecucao();
+        ASSERT_TRUE(AnalisaArquivoCompleto(Grava(programa, conteudo)));
+        EXPECT_EQ(analiseteste::LeLog(d).toStdString(), "");
+        EXPECT_EQ(d.Concluido, 1);
+        TArquivoDados::Libera();
+    }
+}
