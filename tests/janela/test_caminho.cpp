@@ -242,7 +242,7 @@ void PlanoSaude(Condutor &c)
     const struct {
         const char *cpf, *nome, *nascimento, *relacao, *valor;
         int x; // where the "+" shows
-    } dependentes[] = {{"39053344705", "CAIO DEPENDENTE", "01022010", "03", "250,00", 407},
+    } dependentes[] = {{"24681357928", "CAIO DEPENDENTE", "01022010", "03", "250,00", 407},
                        {"86288366757", "DORA DEPENDENTE", "15062005", "04", "300,00", 368}};
     for (const auto &d : dependentes) {
         c.Clica(d.x, 449);
@@ -525,7 +525,7 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
                                                       "JOIN TB_PS_TITULAR T ON T.TPT_TPO_ID = O.TPO_ID "
                                                       "JOIN TB_PS_DEPENDENTE D ON D.TPD_TPT_ID = T.TPT_ID ORDER BY D.TPD_NR_PF_PJ"));
     ASSERT_EQ(plano.size(), 2u);
-    EXPECT_EQ(plano[0].join(u'|').toStdString(), "114447770001|123455|453178287|1000.0000|390533447|20100201|03");
+    EXPECT_EQ(plano[0].join(u'|').toStdString(), "114447770001|123455|453178287|1000.0000|246813579|20100201|03");
     EXPECT_EQ(plano[1].join(u'|').toStdString(), "114447770001|123455|453178287|1000.0000|862883667|20050615|04");
 
     const auto exterior = Linhas(arquivo, QStringLiteral("SELECT R.TREM_NIF, R.TREM_CD_PAIS, R.TREM_IN_TIPO_BENEFICIARIO, "
@@ -581,6 +581,8 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
         QStringList teclas;
         QString assistente; // empty: straight to the preview
         QString arquivo;
+        QString busca = {}; // the beneficiary's number the wizard searches, then "Avançar"
+        bool aberta = false; // printed from the open declaration (the statements)
     };
     const std::vector<Relatorio> relatorios{
         {{QStringLiteral("d")}, QStringLiteral("Impressão - Declaração completa"), QStringLiteral("completa")},
@@ -590,12 +592,33 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
         {{QStringLiteral("t"), QStringLiteral("m")}, QStringLiteral("Impressão - Total mensal por código"), QStringLiteral("mensal")},
         {{QStringLiteral("e")}, QStringLiteral("Impressão - Resumo da declaração"), QStringLiteral("resumo")},
         {{QStringLiteral("g")}, QString(), QStringLiteral("gerencial")},
+        {{QStringLiteral("c"), QStringLiteral("t")}, QString(), QStringLiteral("comprovantes"), QString(), true},
+        {{QStringLiteral("c"), QStringLiteral("c")}, QStringLiteral("Impressão"), QStringLiteral("comprovante"), pessoas[0].numero, true},
     };
+    // The statements print the open declaration's: it is opened (Ctrl+A,
+    // the list's only row) before them and closed (Ctrl+F) after them.
+    const QString declaracaoAberta = QStringLiteral("Zorv 2014 - .* - Versão 1\\.2");
+    bool aberta = false;
     std::map<QString, QString> textos;
     for (const Relatorio &r : relatorios) {
         SCOPED_TRACE(r.arquivo.toStdString());
+        if (r.aberta && !aberta) {
+            c.Tecla(QStringLiteral("ctrl+a"));
+            ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Abrir declaração")));
+            c.Tecla(QStringLiteral("Return"));
+            ASSERT_TRUE(c.EsperaJanela(declaracaoAberta));
+            ASSERT_TRUE(c.EsperaTelaQuieta());
+            aberta = true;
+        }
         c.Teclas(QStringList{QStringLiteral("ctrl+m")} + r.teclas);
-        if (!r.assistente.isEmpty()) {
+        if (!r.busca.isEmpty()) {
+            ASSERT_TRUE(c.EsperaJanela(r.assistente));
+            c.Digita(r.busca);
+            c.Tecla(QStringLiteral("alt+e")); // "Executar"
+            ASSERT_TRUE(c.EsperaTelaQuieta());
+            c.Foto(r.arquivo + QStringLiteral("-busca"));
+            c.Tecla(QStringLiteral("alt+a")); // "Avançar"
+        } else if (!r.assistente.isEmpty()) {
             ASSERT_TRUE(c.EsperaJanela(r.assistente));
             c.Tecla(QStringLiteral("Return"));
         }
@@ -611,13 +634,104 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
         ASSERT_TRUE(c.EsperaArquivo(pdf));
         ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Visualizar Impressão")));
         c.Tecla(QStringLiteral("Escape"));
-        ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
+        ASSERT_TRUE(c.EsperaJanela(aberta ? declaracaoAberta : janela::kPrincipal));
         textos[r.arquivo] = janela::TextoPdf(pdf);
         EXPECT_TRUE(textos[r.arquivo].contains(QStringLiteral("11.222.333/0001-81"))) << textos[r.arquivo].toStdString();
     }
+    if (aberta)
+        ASSERT_NO_FATAL_FAILURE(janela::FechaDeclaracao(c));
     for (const Beneficiario &b : pessoas) {
         EXPECT_TRUE(textos[QStringLiteral("completa")].contains(b.nome)) << b.nome.toStdString();
         EXPECT_TRUE(textos[QStringLiteral("lista")].contains(b.nome)) << b.nome.toStdString();
+        EXPECT_TRUE(textos[QStringLiteral("comprovantes")].contains(b.nome)) << b.nome.toStdString();
+    }
+    // The statements: every beneficiary's, the accumulated-income item's
+    // among them; one beneficiary's alone, with its year's income (the
+    // 13th salary apart).
+    EXPECT_TRUE(textos[QStringLiteral("comprovantes")].contains(QStringLiteral("EDUARDO ACUMULADO")));
+    const QString &umComprovante = textos[QStringLiteral("comprovante")];
+    EXPECT_TRUE(umComprovante.contains(pessoas[0].nome)) << umComprovante.toStdString();
+    EXPECT_TRUE(umComprovante.contains(QStringLiteral("111.444.777-35"))) << umComprovante.toStdString();
+    EXPECT_TRUE(umComprovante.contains(janela::Tela(Soma(pessoas[0].linhas, 0, 12)))) << umComprovante.toStdString();
+    EXPECT_FALSE(umComprovante.contains(pessoas[1].nome)) << umComprovante.toStdString();
+
+    // --- An import of a text file into a new declaration: the declaration
+    // deleted again (its rows read first), then "Importar dados" (Ctrl+I)
+    // of the delivery file the road wrote: the imported declaration holds
+    // the same rows.
+    const std::vector<QString> consultas{
+        QStringLiteral("SELECT NM_NM_EMPR, RESP_NO_CNPJ, RESP_PF, NM_RESP FROM ZORVS"),
+        QStringLiteral("SELECT IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR FROM BENEFICIARIOS ORDER BY IN_PF_PJ, NR_PF_PJ"),
+        QStringLiteral("SELECT E_NR_PF_PJ, TRIB_TRIBU, VL_RENDIME_JAN, VL_RENDIME_13, VL_RETIDO_DEZ, VL_RETIDO_13 "
+                       "FROM ZORV_ITENS ORDER BY E_NR_PF_PJ, TRIB_TRIBU"),
+        QStringLiteral("SELECT NR_PF_PJ, NATUREZA, RRA_PROCESSO, NR_ADVOGADO, VL_RENDIME_JAN, VL_RETIDO_JAN, "
+                       "VL_CUSTAS_JAN, QTDE_MESES_JAN FROM RRA_ITEM"),
+        QStringLiteral("SELECT O.TPO_NR_PF_PJ, O.TPO_REGISTRO_ANS, T.TPT_NR_PF_PJ, T.TPT_VL_PAGO, D.TPD_NR_PF_PJ, "
+                       "D.TPD_DT_NASC, D.TPD_TPRD_CD FROM TB_PS_OPERADORA O JOIN TB_PS_TITULAR T ON T.TPT_TPO_ID = "
+                       "O.TPO_ID JOIN TB_PS_DEPENDENTE D ON D.TPD_TPT_ID = T.TPT_ID ORDER BY D.TPD_NR_PF_PJ"),
+        QStringLiteral("SELECT R.TREM_NIF, R.TREM_CD_PAIS, R.TREM_CD_REL_FONTE_BENEFICIARIO, R.TREM_NOME, "
+                       "V.TVRE_DATA, V.TVRE_CD_RETENCAO, V.TVRE_VL_RENDIMENTO_PAGO, V.TVRE_VL_IRRF FROM TB_REMESSA R "
+                       "JOIN TB_VALOR_REMESSA V ON V.TREM_ID = R.TREM_ID"),
+    };
+    std::vector<std::vector<QStringList>> gravadas;
+    for (const QString &sql : consultas)
+        gravadas.push_back(Linhas(arquivo, sql));
+    c.Teclas({QStringLiteral("alt+d"), QStringLiteral("e")});
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Excluir declaração")));
+    c.Clica(33, 105);
+    c.Tecla(QStringLiteral("alt+o"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Confirmação")));
+    c.Tecla(QStringLiteral("alt+s"));
+    ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
+    ASSERT_TRUE(c.EsperaSumir(QStringLiteral("Excluir declaração")));
+    ASSERT_FALSE(QFile::exists(arquivo));
+
+    c.Tecla(QStringLiteral("ctrl+i"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Importação de declaração")));
+    c.Digita(PastaEntrega(programa) + kArquivoEntrega + QStringLiteral(".DEC"));
+    c.Tecla(QStringLiteral("alt+a")); // "Avançar": the file analysed, its declaration's data shown
+    ASSERT_TRUE(c.EsperaTelaQuieta());
+    c.Foto(QStringLiteral("importacao-dados"));
+    c.Tecla(QStringLiteral("alt+a")); // "Avançar": imported
+    ASSERT_TRUE(c.EsperaArquivo(arquivo));
+    ASSERT_TRUE(c.EsperaTelaQuieta());
+    c.Foto(QStringLiteral("importacao"));
+    c.Tecla(QStringLiteral("alt+o")); // "Concluir": the report of the file's warnings first
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Visualizar Impressão")));
+    ASSERT_TRUE(c.EsperaTelaQuieta());
+    c.Foto(QStringLiteral("importacao-avisos"));
+    const QString avisos = programa.Home() + QStringLiteral("/avisos.pdf");
+    c.Tecla(QStringLiteral("ctrl+m"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Imprimir")));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Salvar arquivo")));
+    c.Digita(avisos);
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaArquivo(avisos));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Visualizar Impressão")));
+    // The file is the road's own: no error; the only warnings say that the
+    // declaration is marked as a fund administrator and a court depositary
+    // but has no fund and no process, while those steps are held.
+    {
+        const QString texto = janela::TextoPdf(avisos);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("Quantidade de erro\\(s\\): +0\n")).match(texto).hasMatch())
+            << texto.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("Quantidade de aviso\\(s\\): +%1\n").arg(fundo ? 0 : 2))
+                        .match(texto)
+                        .hasMatch())
+            << texto.toStdString();
+    }
+    c.Tecla(QStringLiteral("Escape"));
+    ASSERT_TRUE(c.EsperaSumir(QStringLiteral("Importação de declaração|Visualizar Impressão")));
+    ASSERT_TRUE(c.EsperaTelaQuieta());
+    c.Foto(QStringLiteral("importada"));
+    for (size_t i = 0; i < consultas.size(); ++i) {
+        SCOPED_TRACE(consultas[i].toStdString());
+        const auto importadas = Linhas(arquivo, consultas[i]);
+        EXPECT_FALSE(gravadas[i].empty());
+        ASSERT_EQ(importadas.size(), gravadas[i].size());
+        for (size_t l = 0; l < importadas.size(); ++l)
+            EXPECT_EQ(importadas[l].join(u'|').toStdString(), gravadas[i][l].join(u'|').toStdString());
     }
 
     // --- The close box (the window manager's Alt+F4 asks the window to
