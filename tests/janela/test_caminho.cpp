@@ -1,7 +1,8 @@
 // The clerk's road, end to end, in the real window: the first start, a
 // company declaration with its responsible persons and every section a
-// clerk fills, then the checks, the writing, the transmission, the reports,
-// the backup, and a new start. Keyboard first; the mouse where a clerk
+// clerk fills, then the checks, the writing, the transmission, the reports
+// and the income statements, the backup, an import of the delivery file
+// into a new declaration, and a new start. Keyboard first; the mouse where a clerk
 // clicks (a field the page opens without the cursor in it). The figures
 // are checked on the way against what was typed, in the stored rows.
 #include <map>
