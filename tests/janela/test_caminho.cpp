@@ -562,11 +562,15 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
         const qint64 v = banco.toDouble() * 100 + Banco(tela).toDouble() * 100 + 0.5;
         return QStringLiteral("%1.%2").arg(v / 100).arg(v % 100, 2, 10, QLatin1Char('0'));
     };
+    // The court's beneficiary, when its step runs, counts among the persons
+    // with its twelve months (2000 to 2011 of income, 30 to 41 of tax).
     const QString textoRecibo = janela::TextoPdf(recibo);
+    const QString rendimentosRecibo = Mais(Mais(rendimentos, kRraJaneiro[0]), QString::fromLatin1(fundo ? "24066" : "0"));
+    const QString retidoRecibo = Mais(Mais(retido, kRraJaneiro[3]), QString::fromLatin1(fundo ? "426" : "0"));
     for (const QString &linha :
-         {QStringLiteral("01. Beneficiários PF +4"), QStringLiteral("02. Beneficiários PJ +2"),
-          QStringLiteral("03. Rendimentos tributáveis +") + janela::Tela(Mais(rendimentos, kRraJaneiro[0])),
-          QStringLiteral("08. Imposto retido +") + janela::Tela(Mais(retido, kRraJaneiro[3])),
+         {QStringLiteral("01. Beneficiários PF +%1").arg(fundo ? 5 : 4), QStringLiteral("02. Beneficiários PJ +2"),
+          QStringLiteral("03. Rendimentos tributáveis +") + janela::Tela(rendimentosRecibo),
+          QStringLiteral("08. Imposto retido +") + janela::Tela(retidoRecibo),
           QStringLiteral("10. Despesas com ação judicial +") + janela::Tela(Banco(kRraJaneiro[4])),
           QStringLiteral("20. Titulares +1"), QStringLiteral("21. Dependentes +2"),
           QStringLiteral("22. Valores pagos por titulares +1\\.000,00"),
