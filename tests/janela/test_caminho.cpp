@@ -1,7 +1,8 @@
 // The clerk's road, end to end, in the real window: the first start, a
 // company declaration with its responsible persons and every section a
-// clerk fills, then the checks, the writing, the transmission, the reports,
-// the backup, and a new start. Keyboard first; the mouse where a clerk
+// clerk fills, then the checks, the writing, the transmission, the reports
+// and the income statements, the backup, an import of the delivery file
+// into a new declaration, and a new start. Keyboard first; the mouse where a clerk
 // clicks (a field the page opens without the cursor in it). The figures
 // are checked on the way against what was typed, in the stored rows.
 #include <map>
@@ -181,6 +182,126 @@ void Processo(Condutor &c)
     c.Foto(QStringLiteral("processo"));
 }
 
+// An accumulated-income item of the declarant (the tree's "Rendimentos
+// recebidos acumuladamente", a click as a clerk clicks the tree): the
+// beneficiary, the nature, the process, the lawyer, then January's income,
+// official pension, alimony, tax withheld, court costs and months.
+const QStringList kRraJaneiro{QStringLiteral("15000,00"), QStringLiteral("500,00"), QStringLiteral("0,00"),
+                              QStringLiteral("1200,00"), QStringLiteral("300,00")};
+
+void Acumulado(Condutor &c)
+{
+    ASSERT_TRUE(c.EsperaTelaQuieta());
+    c.Clica(164, 118);
+    ASSERT_TRUE(c.EsperaTelaQuieta());
+    c.Digita(QStringLiteral("39053344705"));
+    c.Tecla(QStringLiteral("Tab"));
+    ASSERT_TRUE(c.EsperaTelaQuieta());
+    c.Digita(QStringLiteral("EDUARDO ACUMULADO"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("DIFERENCAS SALARIAIS"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("00012342013"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("71428793860"));
+    c.Tecla(QStringLiteral("Tab"));
+    ASSERT_TRUE(c.EsperaTelaQuieta());
+    c.Digita(QStringLiteral("FABIO ADVOGADO"));
+    c.Teclas({QStringLiteral("Tab"), QStringLiteral("Tab")}); // past the serious-illness box
+    for (const QString &valor : kRraJaneiro)
+        c.Valor(valor);
+    c.Valor(QStringLiteral("12"));
+    c.Foto(QStringLiteral("acumulado"));
+}
+
+// The health plan (the tree's "Titular/Dependente"): the operator's CNPJ,
+// ANS registration and name, the holder with the amount paid, and two
+// dependants with birth dates, each opened with the dependants' "+" (a click).
+void PlanoSaude(Condutor &c)
+{
+    ASSERT_TRUE(c.EsperaTelaQuieta());
+    c.Clica(97, 146);
+    ASSERT_TRUE(c.EsperaTelaQuieta());
+    c.Digita(QStringLiteral("11444777000161"));
+    c.Tecla(QStringLiteral("Tab"));
+    ASSERT_TRUE(c.EsperaTelaQuieta());
+    c.Digita(QStringLiteral("123455"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("OPERADORA SAUDE NORVALIA"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("45317828791"));
+    c.Tecla(QStringLiteral("Tab"));
+    ASSERT_TRUE(c.EsperaTelaQuieta());
+    c.Digita(QStringLiteral("HELENA TITULAR"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Valor(QStringLiteral("1000,00"));
+    ASSERT_TRUE(c.EsperaTelaQuieta());
+    c.Foto(QStringLiteral("plano-titular"));
+    // The page is wider than the window: the cursor in the holder's amount,
+    // then in a dependant's amount, scrolls it to the right, and the
+    // dependants' "+" with it.
+    const struct {
+        const char *cpf, *nome, *nascimento, *relacao, *valor;
+        int x; // where the "+" shows
+    } dependentes[] = {{"24681357928", "CAIO DEPENDENTE", "01022010", "03", "250,00", 407},
+                       {"86288366757", "DORA DEPENDENTE", "15062005", "04", "300,00", 368}};
+    for (const auto &d : dependentes) {
+        c.Clica(d.x, 449);
+        ASSERT_TRUE(c.EsperaTelaQuieta());
+        c.Digita(QString::fromLatin1(d.cpf));
+        c.Tecla(QStringLiteral("Tab"));
+        ASSERT_TRUE(c.EsperaTelaQuieta());
+        c.Digita(QString::fromLatin1(d.nome));
+        c.Tecla(QStringLiteral("Tab"));
+        c.Digita(QString::fromLatin1(d.nascimento));
+        c.Tecla(QStringLiteral("Tab"));
+        c.Digita(QString::fromLatin1(d.relacao));
+        c.Tecla(QStringLiteral("Tab"));
+        c.Valor(QString::fromLatin1(d.valor));
+        ASSERT_TRUE(c.EsperaTelaQuieta());
+        c.Foto(QStringLiteral("plano-dependente"));
+    }
+}
+
+// A payment abroad (the tree's "Beneficiário" of the payments abroad): a
+// company in Germany with its NIF, the relation chosen in its picker (the
+// space bar on its field, Enter on the first row), the name and address,
+// then one payment typed in the payments grid, which Enter from the
+// telephone reaches.
+void Exterior(Condutor &c)
+{
+    ASSERT_TRUE(c.EsperaTelaQuieta());
+    c.Clica(75, 342);
+    ASSERT_TRUE(c.EsperaTelaQuieta());
+    c.Teclas({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Tab")}); // "Pessoa Jurídica"
+    c.Digita(QStringLiteral("Alemanha"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("DE123456789"));
+    c.Tecla(QStringLiteral("Tab"));
+    ASSERT_TRUE(c.EsperaTelaQuieta());
+    c.Tecla(QStringLiteral("space"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Relação fonte pagadora/beneficiário")));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
+    ASSERT_TRUE(c.EsperaTelaQuieta());
+    c.Teclas({QStringLiteral("Tab"), QStringLiteral("Tab")}); // past the Brazilian CNPJ, empty
+    for (const char *campo : {"NORDWERK GMBH", "HAUPTSTRASSE", "10", "", "MITTE", "10115", "BERLIM", "BERLIM"}) {
+        c.Digita(QString::fromLatin1(campo));
+        c.Tecla(QStringLiteral("Tab"));
+    }
+    c.Digita(QStringLiteral("4930123456"));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaTelaQuieta());
+    for (const char *celula : {"20032013", "0422", "100", "10"}) {
+        c.Digita(QString::fromLatin1(celula));
+        c.Tecla(QStringLiteral("Tab"));
+    }
+    c.Valor(QStringLiteral("5000"));
+    c.Valor(QStringLiteral("750"));
+    ASSERT_TRUE(c.EsperaTelaQuieta());
+    c.Foto(QStringLiteral("exterior"));
+}
+
 TEST(Caminho, TheClerksRoadInTheRealWindow)
 {
     JANELA_INICIA();
@@ -244,9 +365,13 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
     ASSERT_NO_FATAL_FAILURE(Fundo(c));
     ASSERT_NO_FATAL_FAILURE(Processo(c));
     const bool fundo = qEnvironmentVariableIsSet("ZORV_JANELA_TODOS");
+    ASSERT_NO_FATAL_FAILURE(Acumulado(c));
+    ASSERT_NO_FATAL_FAILURE(PlanoSaude(c));
+    ASSERT_NO_FATAL_FAILURE(Exterior(c));
 
     // --- The summary of the declaration, rebuilt as its page opens.
     c.Tecla(QStringLiteral("alt+r"));
+    ASSERT_TRUE(c.EsperaTelaQuieta());
     c.Foto(QStringLiteral("resumo"));
 
     // --- The pending-error check (Ctrl+E), clean; its window stays beside
@@ -383,6 +508,36 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
                       + Banco(kFundoMeses[11][1]).toStdString());
     }
 
+    const auto rra = Linhas(arquivo, QStringLiteral("SELECT IN_TIPO_RRA, NR_PF_PJ, NATUREZA, RRA_PROCESSO, NR_ADVOGADO, "
+                                                    "VL_RENDIME_JAN, VL_DEDUCAO_PO_JAN, VL_DEDUCAO_PA_JAN, VL_RETIDO_JAN, "
+                                                    "VL_CUSTAS_JAN, QTDE_MESES_JAN FROM RRA_ITEM"));
+    ASSERT_EQ(rra.size(), 1u);
+    {
+        QStringList esperado{QStringLiteral("1"), QStringLiteral("390533447"), QStringLiteral("DIFERENCAS SALARIAIS"),
+                             QStringLiteral("00012342013"), QStringLiteral("714287938")};
+        for (const QString &v : kRraJaneiro)
+            esperado << Banco(v);
+        esperado << Banco(QStringLiteral("12"));
+        EXPECT_EQ(rra[0].join(u'|').toStdString(), esperado.join(u'|').toStdString());
+    }
+
+    const auto plano = Linhas(arquivo, QStringLiteral("SELECT O.TPO_NR_PF_PJ, O.TPO_REGISTRO_ANS, T.TPT_NR_PF_PJ, T.TPT_VL_PAGO, "
+                                                      "D.TPD_NR_PF_PJ, D.TPD_DT_NASC, D.TPD_TPRD_CD FROM TB_PS_OPERADORA O "
+                                                      "JOIN TB_PS_TITULAR T ON T.TPT_TPO_ID = O.TPO_ID "
+                                                      "JOIN TB_PS_DEPENDENTE D ON D.TPD_TPT_ID = T.TPT_ID ORDER BY D.TPD_NR_PF_PJ"));
+    ASSERT_EQ(plano.size(), 2u);
+    EXPECT_EQ(plano[0].join(u'|').toStdString(), "114447770001|123455|453178287|1000.0000|246813579|20100201|03");
+    EXPECT_EQ(plano[1].join(u'|').toStdString(), "114447770001|123455|453178287|1000.0000|862883667|20050615|04");
+
+    const auto exterior = Linhas(arquivo, QStringLiteral("SELECT R.TREM_NIF, R.TREM_CD_PAIS, R.TREM_IN_TIPO_BENEFICIARIO, "
+                                                        "R.TREM_CD_REL_FONTE_BENEFICIARIO, R.TREM_NOME, R.TREM_CIDADE, R.TREM_TELEFONE, "
+                                                        "V.TVRE_DATA, V.TVRE_CD_RETENCAO, V.TVRE_CD_TIPO_RENDIMENTO, "
+                                                        "V.TVRE_CD_FORMA_TRIBUTACAO, V.TVRE_VL_RENDIMENTO_PAGO, V.TVRE_VL_IRRF "
+                                                        "FROM TB_REMESSA R JOIN TB_VALOR_REMESSA V ON V.TREM_ID = R.TREM_ID"));
+    ASSERT_EQ(exterior.size(), 1u);
+    EXPECT_EQ(exterior[0].join(u'|').toStdString(),
+              "DE123456789|23|2|500|NORDWERK GMBH|BERLIM|4930123456|2013-03-20|0422|100|10|5000.0000|750.0000");
+
     // The summary's totals of the declarant's own source: the beneficiaries,
     // the income and the tax withheld of the twelve months and the 13th.
     QString rendimentos, retido;
@@ -400,11 +555,27 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
     EXPECT_EQ(resumo[0].join(u'|').toStdString(),
               (QStringList{QString::number(pessoas.size()), rendimentos, retido}).join(u'|').toStdString());
 
-    // The receipt's extract says the same.
+    // The receipt's extract says the same, with the accumulated-income item
+    // counted among the persons and its amounts added, and the health plan's
+    // holders, dependants and amounts paid.
+    auto Mais = [](const QString &banco, const QString &tela) {
+        const qint64 v = banco.toDouble() * 100 + Banco(tela).toDouble() * 100 + 0.5;
+        return QStringLiteral("%1.%2").arg(v / 100).arg(v % 100, 2, 10, QLatin1Char('0'));
+    };
+    // The court's beneficiary, when its step runs, counts among the persons
+    // with its twelve months (2000 to 2011 of income, 30 to 41 of tax).
     const QString textoRecibo = janela::TextoPdf(recibo);
-    for (const QString &linha : {QStringLiteral("01. Beneficiários PF +3"), QStringLiteral("02. Beneficiários PJ +1"),
-                                 QStringLiteral("03. Rendimentos tributáveis +") + janela::Tela(rendimentos),
-                                 QStringLiteral("08. Imposto retido +") + janela::Tela(retido)})
+    const QString rendimentosRecibo = Mais(Mais(rendimentos, kRraJaneiro[0]), QString::fromLatin1(fundo ? "24066" : "0"));
+    const QString retidoRecibo = Mais(Mais(retido, kRraJaneiro[3]), QString::fromLatin1(fundo ? "426" : "0"));
+    for (const QString &linha :
+         {QStringLiteral("01. Beneficiários PF +%1").arg(fundo ? 5 : 4), QStringLiteral("02. Beneficiários PJ +2"),
+          QStringLiteral("03. Rendimentos tributáveis +") + janela::Tela(rendimentosRecibo),
+          QStringLiteral("08. Imposto retido +") + janela::Tela(retidoRecibo),
+          QStringLiteral("10. Despesas com ação judicial +") + janela::Tela(Banco(kRraJaneiro[4])),
+          QStringLiteral("20. Titulares +1"), QStringLiteral("21. Dependentes +2"),
+          QStringLiteral("22. Valores pagos por titulares +1\\.000,00"),
+          QStringLiteral("23. Valores pagos por dependentes +550,00"),
+          QStringLiteral("24. Rendimentos pagos +5\\.000,00"), QStringLiteral("25. Imposto retido +750,00")})
         EXPECT_TRUE(QRegularExpression(linha).match(textoRecibo).hasMatch()) << linha.toStdString() << "\n"
                                                                              << textoRecibo.toStdString();
 
@@ -415,6 +586,8 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
         QStringList teclas;
         QString assistente; // empty: straight to the preview
         QString arquivo;
+        QString busca = {}; // the beneficiary's number the wizard searches, then "Avançar"
+        bool aberta = false; // printed from the open declaration (the statements)
     };
     const std::vector<Relatorio> relatorios{
         {{QStringLiteral("d")}, QStringLiteral("Impressão - Declaração completa"), QStringLiteral("completa")},
@@ -424,12 +597,33 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
         {{QStringLiteral("t"), QStringLiteral("m")}, QStringLiteral("Impressão - Total mensal por código"), QStringLiteral("mensal")},
         {{QStringLiteral("e")}, QStringLiteral("Impressão - Resumo da declaração"), QStringLiteral("resumo")},
         {{QStringLiteral("g")}, QString(), QStringLiteral("gerencial")},
+        {{QStringLiteral("c"), QStringLiteral("t")}, QString(), QStringLiteral("comprovantes"), QString(), true},
+        {{QStringLiteral("c"), QStringLiteral("c")}, QStringLiteral("Impressão"), QStringLiteral("comprovante"), pessoas[0].numero, true},
     };
+    // The statements print the open declaration's: it is opened (Ctrl+A,
+    // the list's only row) before them and closed (Ctrl+F) after them.
+    const QString declaracaoAberta = QStringLiteral("Zorv 2014 - .* - Versão 1\\.2");
+    bool aberta = false;
     std::map<QString, QString> textos;
     for (const Relatorio &r : relatorios) {
         SCOPED_TRACE(r.arquivo.toStdString());
+        if (r.aberta && !aberta) {
+            c.Tecla(QStringLiteral("ctrl+a"));
+            ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Abrir declaração")));
+            c.Tecla(QStringLiteral("Return"));
+            ASSERT_TRUE(c.EsperaJanela(declaracaoAberta));
+            ASSERT_TRUE(c.EsperaTelaQuieta());
+            aberta = true;
+        }
         c.Teclas(QStringList{QStringLiteral("ctrl+m")} + r.teclas);
-        if (!r.assistente.isEmpty()) {
+        if (!r.busca.isEmpty()) {
+            ASSERT_TRUE(c.EsperaJanela(r.assistente));
+            c.Digita(r.busca);
+            c.Tecla(QStringLiteral("alt+e")); // "Executar"
+            ASSERT_TRUE(c.EsperaTelaQuieta());
+            c.Foto(r.arquivo + QStringLiteral("-busca"));
+            c.Tecla(QStringLiteral("alt+a")); // "Avançar"
+        } else if (!r.assistente.isEmpty()) {
             ASSERT_TRUE(c.EsperaJanela(r.assistente));
             c.Tecla(QStringLiteral("Return"));
         }
@@ -445,13 +639,104 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
         ASSERT_TRUE(c.EsperaArquivo(pdf));
         ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Visualizar Impressão")));
         c.Tecla(QStringLiteral("Escape"));
-        ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
+        ASSERT_TRUE(c.EsperaJanela(aberta ? declaracaoAberta : janela::kPrincipal));
         textos[r.arquivo] = janela::TextoPdf(pdf);
         EXPECT_TRUE(textos[r.arquivo].contains(QStringLiteral("11.222.333/0001-81"))) << textos[r.arquivo].toStdString();
     }
+    if (aberta)
+        ASSERT_NO_FATAL_FAILURE(janela::FechaDeclaracao(c));
     for (const Beneficiario &b : pessoas) {
         EXPECT_TRUE(textos[QStringLiteral("completa")].contains(b.nome)) << b.nome.toStdString();
         EXPECT_TRUE(textos[QStringLiteral("lista")].contains(b.nome)) << b.nome.toStdString();
+        EXPECT_TRUE(textos[QStringLiteral("comprovantes")].contains(b.nome)) << b.nome.toStdString();
+    }
+    // The statements: every beneficiary's, the accumulated-income item's
+    // among them; one beneficiary's alone, with its year's income (the
+    // 13th salary apart).
+    EXPECT_TRUE(textos[QStringLiteral("comprovantes")].contains(QStringLiteral("EDUARDO ACUMULADO")));
+    const QString &umComprovante = textos[QStringLiteral("comprovante")];
+    EXPECT_TRUE(umComprovante.contains(pessoas[0].nome)) << umComprovante.toStdString();
+    EXPECT_TRUE(umComprovante.contains(QStringLiteral("111.444.777-35"))) << umComprovante.toStdString();
+    EXPECT_TRUE(umComprovante.contains(janela::Tela(Soma(pessoas[0].linhas, 0, 12)))) << umComprovante.toStdString();
+    EXPECT_FALSE(umComprovante.contains(pessoas[1].nome)) << umComprovante.toStdString();
+
+    // --- An import of a text file into a new declaration: the declaration
+    // deleted again (its rows read first), then "Importar dados" (Ctrl+I)
+    // of the delivery file the road wrote: the imported declaration holds
+    // the same rows.
+    const std::vector<QString> consultas{
+        QStringLiteral("SELECT NM_NM_EMPR, RESP_NO_CNPJ, RESP_PF, NM_RESP FROM ZORVS"),
+        QStringLiteral("SELECT IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR FROM BENEFICIARIOS ORDER BY IN_PF_PJ, NR_PF_PJ"),
+        QStringLiteral("SELECT E_NR_PF_PJ, TRIB_TRIBU, VL_RENDIME_JAN, VL_RENDIME_13, VL_RETIDO_DEZ, VL_RETIDO_13 "
+                       "FROM ZORV_ITENS ORDER BY E_NR_PF_PJ, TRIB_TRIBU"),
+        QStringLiteral("SELECT NR_PF_PJ, NATUREZA, RRA_PROCESSO, NR_ADVOGADO, VL_RENDIME_JAN, VL_RETIDO_JAN, "
+                       "VL_CUSTAS_JAN, QTDE_MESES_JAN FROM RRA_ITEM"),
+        QStringLiteral("SELECT O.TPO_NR_PF_PJ, O.TPO_REGISTRO_ANS, T.TPT_NR_PF_PJ, T.TPT_VL_PAGO, D.TPD_NR_PF_PJ, "
+                       "D.TPD_DT_NASC, D.TPD_TPRD_CD FROM TB_PS_OPERADORA O JOIN TB_PS_TITULAR T ON T.TPT_TPO_ID = "
+                       "O.TPO_ID JOIN TB_PS_DEPENDENTE D ON D.TPD_TPT_ID = T.TPT_ID ORDER BY D.TPD_NR_PF_PJ"),
+        QStringLiteral("SELECT R.TREM_NIF, R.TREM_CD_PAIS, R.TREM_CD_REL_FONTE_BENEFICIARIO, R.TREM_NOME, "
+                       "V.TVRE_DATA, V.TVRE_CD_RETENCAO, V.TVRE_VL_RENDIMENTO_PAGO, V.TVRE_VL_IRRF FROM TB_REMESSA R "
+                       "JOIN TB_VALOR_REMESSA V ON V.TREM_ID = R.TREM_ID"),
+    };
+    std::vector<std::vector<QStringList>> gravadas;
+    for (const QString &sql : consultas)
+        gravadas.push_back(Linhas(arquivo, sql));
+    c.Teclas({QStringLiteral("alt+d"), QStringLiteral("e")});
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Excluir declaração")));
+    c.Clica(33, 105);
+    c.Tecla(QStringLiteral("alt+o"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Confirmação")));
+    c.Tecla(QStringLiteral("alt+s"));
+    ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
+    ASSERT_TRUE(c.EsperaSumir(QStringLiteral("Excluir declaração")));
+    ASSERT_FALSE(QFile::exists(arquivo));
+
+    c.Tecla(QStringLiteral("ctrl+i"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Importação de declaração")));
+    c.Digita(PastaEntrega(programa) + kArquivoEntrega + QStringLiteral(".DEC"));
+    c.Tecla(QStringLiteral("alt+a")); // "Avançar": the file analysed, its declaration's data shown
+    ASSERT_TRUE(c.EsperaTelaQuieta());
+    c.Foto(QStringLiteral("importacao-dados"));
+    c.Tecla(QStringLiteral("alt+a")); // "Avançar": imported
+    ASSERT_TRUE(c.EsperaArquivo(arquivo));
+    ASSERT_TRUE(c.EsperaTelaQuieta());
+    c.Foto(QStringLiteral("importacao"));
+    c.Tecla(QStringLiteral("alt+o")); // "Concluir": the report of the file's warnings first
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Visualizar Impressão")));
+    ASSERT_TRUE(c.EsperaTelaQuieta());
+    c.Foto(QStringLiteral("importacao-avisos"));
+    const QString avisos = programa.Home() + QStringLiteral("/avisos.pdf");
+    c.Tecla(QStringLiteral("ctrl+m"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Imprimir")));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Salvar arquivo")));
+    c.Digita(avisos);
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaArquivo(avisos));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Visualizar Impressão")));
+    // The file is the road's own: no error; the only warnings say that the
+    // declaration is marked as a fund administrator and a court depositary
+    // but has no fund and no process, while those steps are held.
+    {
+        const QString texto = janela::TextoPdf(avisos);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("Quantidade de erro\\(s\\): +0\n")).match(texto).hasMatch())
+            << texto.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("Quantidade de aviso\\(s\\): +%1\n").arg(fundo ? 0 : 2))
+                        .match(texto)
+                        .hasMatch())
+            << texto.toStdString();
+    }
+    c.Tecla(QStringLiteral("Escape"));
+    ASSERT_TRUE(c.EsperaSumir(QStringLiteral("Importação de declaração|Visualizar Impressão")));
+    ASSERT_TRUE(c.EsperaTelaQuieta());
+    c.Foto(QStringLiteral("importada"));
+    for (size_t i = 0; i < consultas.size(); ++i) {
+        SCOPED_TRACE(consultas[i].toStdString());
+        const auto importadas = Linhas(arquivo, consultas[i]);
+        EXPECT_FALSE(gravadas[i].empty());
+        ASSERT_EQ(importadas.size(), gravadas[i].size());
+        for (size_t l = 0; l < importadas.size(); ++l)
+            EXPECT_EQ(importadas[l].join(u'|').toStdString(), gravadas[i][l].join(u'|').toStdString());
     }
 
     // --- The close box (the window manager's Alt+F4 asks the window to
