@@ -373,4 +373,15 @@ TEST_F(DigitacaoAntecipadaTest, AltKeysOfThePagesHandTheFocusToTheirFirstField)
     Processa();
     EXPECT_EQ(QString(adv->DeNrProcesso->text()).remove(QRegularExpression(QStringLiteral("\\D"))), kProcesso);
     EXPECT_FALSE(adv->DeNrProcesso->text().contains(QLatin1Char('j'), Qt::CaseInsensitive));
+    // Nor does an Alt letter of no menu, page or tab land in a field.
+    auto *nome = f->FrInformacoesZorv()->Interface()->DeNome;
+    QTest::keyClick(Foco(), Qt::Key_I, Qt::AltModifier);
+    Processa();
+    ASSERT_EQ(Foco(), nome);
+    const QString nomeAntes = nome->text();
+    for (Qt::Key tecla : {Qt::Key_X, Qt::Key_K, Qt::Key_3}) {
+        QTest::keyClick(Foco(), tecla, Qt::AltModifier);
+        Processa();
+    }
+    EXPECT_EQ(nome->text(), nomeAntes);
 }
