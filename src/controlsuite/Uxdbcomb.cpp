@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QCompleter>
 #include <QKeyEvent>
@@ -356,46 +357,60 @@ void TuxDBCustomComboBox::ShowValue(const QString &value)
 void TuxDBCustomComboBox::FillDropDownList()
 {
     const QString keep = currentText();
-    filling_ = true;
-    clear();
-    mruRows_ = 0;
-    QStringList lines;
-    for (const QString &line : items_) {
-        if (mapList_) {
-            lines.append(displayOf(line));
-        } else {
-            const QString v = valueOf(line);
-            lines.append(v.isEmpty() ? displayOf(line) : v);
+    const int antes = currentIndex();
+    // The list is rebuilt under the line shown: whoever follows the combo's
+    // changes hears of it only when the line shown ends up another one, never
+    // of the empty moment in between.
+    {
+        const QSignalBlocker silencio(this);
+        filling_ = true;
+        clear();
+        mruRows_ = 0;
+        QStringList lines;
+        for (const QString &line : items_) {
+            if (mapList_) {
+                lines.append(displayOf(line));
+            } else {
+                const QString v = valueOf(line);
+                lines.append(v.isEmpty() ? displayOf(line) : v);
+            }
+        }
+        if (history_->Enabled())
+            history_->LoadInto(lines);
+        if (sorted_)
+            lines.sort(Qt::CaseInsensitive);
+        const int mru = history_->MRUCount();
+        if (mru > 0) {
+            const QStringList &entries = history_->Entries();
+            for (int i = 0; i < mru; ++i)
+                addItem(entries.at(entries.size() - 1 - i));
+            insertSeparator(mru);
+            mruRows_ = mru + 1;
+        }
+        addItems(lines);
+        filling_ = false;
+        // The text shown stays.
+        int row = -1;
+        if (!keep.isEmpty())
+            for (int r = firstItemRow(); r < count(); ++r)
+                if (itemText(r).compare(keep, Qt::CaseInsensitive) == 0) {
+                    row = r;
+                    break;
+                }
+        selectRow(row);
+        if (isEditable()) {
+            filling_ = true;
+            setEditText(keep);
+            filling_ = false;
         }
     }
-    if (history_->Enabled())
-        history_->LoadInto(lines);
-    if (sorted_)
-        lines.sort(Qt::CaseInsensitive);
-    const int mru = history_->MRUCount();
-    if (mru > 0) {
-        const QStringList &entries = history_->Entries();
-        for (int i = 0; i < mru; ++i)
-            addItem(entries.at(entries.size() - 1 - i));
-        insertSeparator(mru);
-        mruRows_ = mru + 1;
-    }
-    addItems(lines);
+    // Still a fill for the combo's own change event.
+    filling_ = true;
+    if (currentIndex() != antes)
+        emit currentIndexChanged(currentIndex());
+    if (currentText() != keep)
+        emit currentTextChanged(currentText());
     filling_ = false;
-    // The text shown stays.
-    int row = -1;
-    if (!keep.isEmpty())
-        for (int r = firstItemRow(); r < count(); ++r)
-            if (itemText(r).compare(keep, Qt::CaseInsensitive) == 0) {
-                row = r;
-                break;
-            }
-    selectRow(row);
-    if (isEditable()) {
-        filling_ = true;
-        setEditText(keep);
-        filling_ = false;
-    }
 }
 
 void TuxDBCustomComboBox::AddHistoryItem(const QString &text, bool moveToEnd)
@@ -611,6 +626,12 @@ void TuxDBCustomComboBox::keyPress(QKeyEvent *e)
                           key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_F4;
     if (ReadOnly() && ((!e->text().isEmpty() && e->text().at(0).isPrint()) || stepping || key == Qt::Key_Delete ||
                        key == Qt::Key_Backspace)) {
+        e->accept();
+        return;
+    }
+    // The space bar is a character of the list's search, not a way to open
+    // it: a name typed ahead into a list must not drop it down.
+    if (key == Qt::Key_Space && !isEditable() && !(e->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
         e->accept();
         return;
     }

@@ -50,6 +50,24 @@ TfrmRra::TfrmRra(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::Tfr
                                static_cast<TZorvCustomEdit *>(ui->edtNomeAdvogado)})
         e->SetAutoAvanco(true);
     CriaBotoes();
+    // The record bar stands above the beneficiary's CPF and is reached from
+    // it with Shift+Tab: the keyboard's way to search, walk, add, delete and
+    // undo on this screen, whose Alt keys are not the record bar's. Tab alone
+    // still runs from field to field and into the grid; a click leaves the
+    // focus where it is.
+    {
+        QWidget *barra[] = {ui->btnPesquisaBeneficiario, ui->btnPrimeiroBeneficiarioAtivo,
+                            ui->btnAnteriorBeneficiarioAtivo, ui->btnProximoBeneficiarioAtivo,
+                            ui->btnUltimoBeneficiarioAtivo, ui->btnIncluiBeneficiario,
+                            ui->btnExcluiBeneficiario, ui->btnDesfazBeneficiario};
+        QWidget *anterior = ui->edtCpfBeneficiario->previousInFocusChain();
+        for (QWidget *botao : barra) {
+            botao->setFocusPolicy(Qt::TabFocus);
+            QWidget::setTabOrder(anterior, botao);
+            anterior = botao;
+        }
+        QWidget::setTabOrder(anterior, ui->edtCpfBeneficiario);
+    }
     LigaEventos();
 }
 

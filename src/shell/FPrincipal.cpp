@@ -1877,6 +1877,12 @@ bool TZorv2014::eventFilter(QObject *objeto, QEvent *evento)
             teclaConsumida_ = 0;
             return true;
         }
+        // An Alt letter or digit no menu took is a command key, never text:
+        // it must not land in the focused field (nor search the tree).
+        const Qt::KeyboardModifiers mods = tecla->modifiers() & ~Qt::KeypadModifier;
+        if ((mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier)) && !tecla->text().isEmpty()
+            && tecla->text().at(0).isPrint())
+            return true;
         return QMainWindow::eventFilter(objeto, evento);
     }
     teclaConsumida_ = 0;
@@ -1952,6 +1958,23 @@ bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
     if (destino != TPagina::Nenhuma && quadro.TemPagina(destino) && quadro.PaginaAtiva() != destino)
         quadro.MostraPagina(destino);
     const TPagina pagina = quadro.PaginaAtiva();
+    if (destino != TPagina::Nenhuma && pagina == destino) {
+        // The page's first field takes the focus, as the page's node of the
+        // tree gives it: what the clerk types next belongs to the page, not
+        // to the tree or to a field of the page left behind.
+        const int no = destino == TPagina::Informacoes         ? 101
+                       : destino == TPagina::BeneficiariosZorv ? 201
+                       : destino == TPagina::Fundos            ? 300
+                       : destino == TPagina::Advogado          ? 400
+                                                               : 0;
+        QWidget *quadroPagina = quadro.Quadro(destino);
+        QWidget *foco = QApplication::focusWidget();
+        if (no != 0 && quadroPagina && !(foco && quadroPagina->isAncestorOf(foco))) {
+            f->MostraFicha(no);
+            arvore_->SelecionaNo(no);
+            ativo = f->ControleAtivo();
+        }
+    }
     // The fund block: the focus in the fund's or process's identification.
     QWidget *frame = quadro.Quadro(pagina);
     QWidget *identificacao = frame ? frame->findChild<QWidget *>(QStringLiteral("grpFCProcesso")) : nullptr;

@@ -180,6 +180,23 @@ TEST_F(ZorvVerifica, WithoutReadersTheDeclarationHoldsNothing)
     EXPECT_FALSE(zorv.EmVerificacao());
 }
 
+// Court processes are no beneficiaries of the declaration's own: an original
+// declaration whose only beneficiaries are those of its processes is still
+// refused for having none; a rectifying one only gets the warning.
+TEST_F(ZorvVerifica, BeneficiariesOfCourtProcessesAloneDoNotMakeAnOriginalDeclarationDeliverable)
+{
+    VerificacaoColecoes().ContaFontes = [](TZorv *, qint16 tipo) { return tipo == 1 ? 1 : 0; };
+    zorv.SetAdvogado(true);
+    EXPECT_FALSE(Verifica());
+    EXPECT_TRUE(frame.linhas.contains(QStringLiteral("89|1||22|1"))) << qPrintable(frame.linhas.join(u'\n'));
+
+    frame.linhas.clear();
+    zorv.SetTipoDeclaracao(QStringLiteral("R"));
+    Verifica();
+    EXPECT_FALSE(frame.linhas.contains(QStringLiteral("89|1||22|1"))) << qPrintable(frame.linhas.join(u'\n'));
+    EXPECT_TRUE(frame.linhas.contains(QStringLiteral("90|1||22|0"))) << qPrintable(frame.linhas.join(u'\n'));
+}
+
 TEST_F(ZorvVerifica, PaymentsAbroadUnderTheirBeneficiaries)
 {
     UmItemLimpo();

@@ -537,3 +537,32 @@ TEST(Colecao, AnEmptyFileNameIsAClearErrorAndNotTheEndOfTheProgram)
 }
 
 } // namespace
+
+namespace {
+
+// The year list follows the number in tab order: a name typed there by
+// mistake, spaces included, selects no year, raises no message and does not
+// drop the list down; the year stays.
+TEST_F(DialogosTest, NewDialogNameTypedInTheYearListKeepsTheYearQuietly)
+{
+    Nova(*declaracao, *catalogo, false, [&](TFoNovaDeclaracao *nova) {
+        auto *ui = nova->Interface();
+        nova->activateWindow();
+        QTest::qWaitForWindowActive(nova);
+        ui->edtNI->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(ui->edtNI, QStringLiteral("11222333000181"));
+        QTest::keyClick(ui->edtNI, Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), ui->CbAnoRet);
+        Mensagens().clear();
+        for (QChar c : QStringLiteral("EMPRESA UM")) {
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            QApplication::processEvents();
+        }
+        EXPECT_TRUE(Mensagens().shown.empty()) << qPrintable(Mensagens().lastText());
+        EXPECT_EQ(ui->CbAnoRet->currentText(), QStringLiteral("2013"));
+        EXPECT_FALSE(ui->CbAnoRet->view()->isVisible());
+    });
+}
+} // namespace

@@ -4,6 +4,9 @@
 // in the declaration file is what was typed, field by field.
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTreeWidget>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QStackedWidget>
@@ -317,4 +320,63 @@ TEST_F(DigitacaoAntecipadaTest, TheInformationOfAnIncomeStatementTypedAheadIsSto
     Digita(QStringLiteral("PENSAO PAGA A MARIA, 13 SALARIO EM DEZEMBRO"));
     ConfereGravado({{QStringLiteral("select INFO_COMPL from INFOCOMPS where IN_PF_PJ = '1' and NR_PF_PJ = '529982247'"),
                      QStringLiteral("PENSAO PAGA A MARIA, 13 SALARIO EM DEZEMBRO")}});
+}
+
+// From the tree, each Alt key that brings a page forward hands the focus to
+// the page's first field, as the page's node of the tree does: what is typed
+// next lands there and never in the tree, and the Alt letter itself lands in
+// no field. The court process number is typed right after its Alt key.
+TEST_F(DigitacaoAntecipadaTest, AltKeysOfThePagesHandTheFocusToTheirFirstField)
+{
+    novaAdministraFundos = true;
+    novaPagaPorProcesso = true;
+    CriaDeclaracao(false, 3);
+    TFrDeclaracao *f = janela->Declaracao();
+    QTreeWidget *arvore = janela->Arvore()->tArvore();
+    const struct {
+        Qt::Key tecla;
+        QWidget *pagina;
+        QWidget *campo;
+    } casos[] = {
+        {Qt::Key_J, f->TsAdvogado(), f->FrBeneficiariosAdv()->Interface()->DeNrProcesso},
+        {Qt::Key_U, f->TsFundos(), f->FrBeneficiariosAnexo()->Interface()->DeCnpjFundo},
+        {Qt::Key_B, f->TsBeneficiariosZorv(), f->FrBeneficiariosZorv()->Interface()->DeCpfCnpjBenef},
+        {Qt::Key_I, f->TsInformacoes(), f->FrInformacoesZorv()->Interface()->DeNome},
+        {Qt::Key_J, f->TsAdvogado(), f->FrBeneficiariosAdv()->Interface()->DeNrProcesso},
+    };
+    for (const auto &c : casos) {
+        arvore->setFocus();
+        Processa();
+        ASSERT_EQ(Foco(), arvore);
+        auto *campo = qobject_cast<QLineEdit *>(c.campo);
+        ASSERT_NE(campo, nullptr);
+        const QString antes = campo->text();
+        QTest::keyClick(Foco(), c.tecla, Qt::AltModifier);
+        Processa();
+        EXPECT_EQ(f->PgDeclaracao()->currentWidget(), c.pagina) << c.tecla;
+        EXPECT_EQ(Foco(), c.campo) << c.tecla;
+        EXPECT_EQ(campo->text(), antes) << c.tecla;
+    }
+    dir.messages.clear();
+    Digita(kProcesso);
+    auto *adv = f->FrBeneficiariosAdv()->Interface();
+    EXPECT_EQ(Foco(), adv->DeNrProcesso);
+    EXPECT_EQ(QString(adv->DeNrProcesso->text()).remove(QRegularExpression(QStringLiteral("\\D"))), kProcesso);
+    EXPECT_EQ(f->PgDeclaracao()->currentWidget(), f->TsAdvogado());
+    // The Alt letter typed with the focus already in a field lands nowhere.
+    QTest::keyClick(Foco(), Qt::Key_J, Qt::AltModifier);
+    Processa();
+    EXPECT_EQ(QString(adv->DeNrProcesso->text()).remove(QRegularExpression(QStringLiteral("\\D"))), kProcesso);
+    EXPECT_FALSE(adv->DeNrProcesso->text().contains(QLatin1Char('j'), Qt::CaseInsensitive));
+    // Nor does an Alt letter of no menu, page or tab land in a field.
+    auto *nome = f->FrInformacoesZorv()->Interface()->DeNome;
+    QTest::keyClick(Foco(), Qt::Key_I, Qt::AltModifier);
+    Processa();
+    ASSERT_EQ(Foco(), nome);
+    const QString nomeAntes = nome->text();
+    for (Qt::Key tecla : {Qt::Key_X, Qt::Key_K, Qt::Key_3}) {
+        QTest::keyClick(Foco(), tecla, Qt::AltModifier);
+        Processa();
+    }
+    EXPECT_EQ(nome->text(), nomeAntes);
 }

@@ -315,3 +315,43 @@ TEST_F(RraTest, TheSearchFindsTheItemsOfItsKindAndPositionsTheScreen)
     });
     Clica(ui()->btnPesquisaBeneficiario);
 }
+
+// The screen's Alt keys are not the record bar's: the bar is reached with
+// Shift+Tab from the beneficiary's CPF, and the space bar on "Inclui
+// beneficiário" starts a new item after storing the one typed. Tab alone
+// still runs from the lawyer's name to the serious-illness box and the grid.
+TEST_F(RraTest, TheRecordBarIsReachedWithShiftTabFromTheCpfAndAddsAnItem)
+{
+    novaPagaPorProcesso = true;
+    AbreNovaDeclaracao({1180, 860}, false, false, 3);
+    ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+    AbreNo(450);
+    ASSERT_EQ(Foco(), ui(2)->edtCpfBeneficiario);
+    dir.messages.clear();
+    ASSERT_NO_FATAL_FAILURE(DigitaItem(2, kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("DIFERENCAS SALARIAIS"),
+                                       QStringLiteral("00012342013"), kEscritorio, QStringLiteral("ESCRITORIO UM"),
+                                       QStringLiteral("1500")));
+    ui(2)->edtNomeAdvogado->setFocus();
+    Processa();
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(Foco(), ui(2)->chkMolestia);
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(Foco(), ui(2)->ZorvGridRra1);
+
+    ui(2)->edtCpfBeneficiario->setFocus();
+    Processa();
+    QStringList caminho;
+    for (int i = 0; i < 8 && Foco() != ui(2)->btnIncluiBeneficiario; ++i) {
+        QTest::keyClick(Foco(), Qt::Key_Tab, Qt::ShiftModifier);
+        Processa();
+        caminho << (Foco() ? Foco()->objectName() : QString());
+    }
+    ASSERT_EQ(Foco(), ui(2)->btnIncluiBeneficiario) << qPrintable(caminho.join(u' '));
+    EXPECT_EQ(caminho.first(), QStringLiteral("btnDesfazBeneficiario"));
+    QTest::keyClick(Foco(), Qt::Key_Space);
+    Processa();
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(ui(2)->lblContadorBeneficiario->text(), QStringLiteral("2/2"));
+    EXPECT_TRUE(ui(2)->edtCpfBeneficiario->text().isEmpty());
+    EXPECT_EQ(Foco(), ui(2)->edtCpfBeneficiario);
+}
