@@ -1948,8 +1948,21 @@ bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
     estado.processosLigados = f->ProcessosHabilitados();
     estado.comprovantePermitido = declaracao_ && declaracao_->GetAnoCalendario() >= declaracao_->GetAnoBase();
     const TPagina destino = PaginaDoAtalho(tecla, estado);
-    if (destino != TPagina::Nenhuma && quadro.TemPagina(destino) && quadro.PaginaAtiva() != destino)
+    if (destino != TPagina::Nenhuma && quadro.TemPagina(destino) && quadro.PaginaAtiva() != destino) {
         quadro.MostraPagina(destino);
+        // The cursor goes into the page shown, where its node in the tree
+        // puts it, also when it stood outside the pages (on the window's
+        // panel, where the last amount of a grid leaves it): the keys typed
+        // next are the page's.
+        QWidget *foco = QApplication::focusWidget();
+        QWidget *paginaMostrada = quadro.Pagina(destino);
+        if (quadro.PaginaAtiva() == destino && paginaMostrada && !(foco && paginaMostrada->isAncestorOf(foco))) {
+            if (destino == TPagina::Fundos)
+                quadro.Foca(destino, QStringLiteral("DeCnpjFundo"));
+            else if (destino == TPagina::Advogado)
+                quadro.Foca(destino, QStringLiteral("DeNrProcesso"));
+        }
+    }
     const TPagina pagina = quadro.PaginaAtiva();
     // The fund block: the focus in the fund's or process's identification.
     QWidget *frame = quadro.Quadro(pagina);

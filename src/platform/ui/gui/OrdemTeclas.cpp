@@ -1,10 +1,27 @@
 #include "platform/ui/gui/OrdemTeclas.h"
 
+#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWindow>
 #include <QTimer>
 #include <exception>
+
+#if __has_include(<xcb/xproto.h>)
+#include <xcb/xproto.h>
+#define ZORV_TECLAS_XCB 1
+#endif
+
+namespace {
+
+// The window that may take a key now: the focus window while it is shown.
+QWindow *JanelaDoFoco()
+{
+    QWindow *janela = QGuiApplication::focusWindow();
+    return janela && janela->isVisible() ? janela : nullptr;
+}
+
+} // namespace
 
 OrdemTeclas &OrdemTeclas::Instancia()
 {
@@ -15,6 +32,13 @@ OrdemTeclas &OrdemTeclas::Instancia()
 OrdemTeclas::OrdemTeclas() : QObject(qApp)
 {
     qApp->installEventFilter(this);
+    if (QAbstractEventDispatcher *despacho = QAbstractEventDispatcher::instance(qApp->thread()))
+        despacho->installNativeEventFilter(this);
+    // Keys held while no window had the focus go on once one has it.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        if (pendentes_ == 0 && !fila_.empty())
+            Depois(nullptr, [] {});
+    });
 }
 
 void OrdemTeclas::Depois(QObject *contexto, std::function<void()> trabalho)
@@ -53,6 +77,11 @@ OrdemTeclas::Segura::~Segura()
         Depois(nullptr, [] {});
 }
 
+void OrdemTeclas::Inicia()
+{
+    Instancia();
+}
+
 bool OrdemTeclas::Retendo()
 {
     const OrdemTeclas &o = Instancia();
@@ -79,7 +108,10 @@ bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
     // editor on to it, the Tab of a full cell) go at once.
     if (!objeto->isWindowType() || evento == entregando_)
         return false;
-    if (pendentes_ == 0 && fila_.empty())
+    // A key read for a window no longer shown (a dialog just closed) is
+    // meant for the window that has the focus once the program is done.
+    const bool janelaOculta = !static_cast<QWindow *>(objeto)->isVisible();
+    if (pendentes_ == 0 && fila_.empty() && !janelaOculta)
         return false;
     fila_.emplace_back(static_cast<QKeyEvent *>(evento->clone()));
     if (pendentes_ == 0)
@@ -90,17 +122,51 @@ bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
 void OrdemTeclas::Libera()
 {
     while (pendentes_ == 0 && !fila_.empty()) {
-        std::unique_ptr<QKeyEvent> evento = std::move(fila_.front());
-        fila_.pop_front();
         // To the window that has the focus now, which hands it to its focus
         // as the window system's keys are.
-        QWindow *janela = QGuiApplication::focusWindow();
+        QWindow *janela = JanelaDoFoco();
         if (!janela)
-            continue;
+            return; // kept, in order, for the window that takes the focus next
+        std::unique_ptr<QKeyEvent> evento = std::move(fila_.front());
+        fila_.pop_front();
         QKeyEvent *anterior = entregando_;
         entregando_ = evento.get();
         evento->setAccepted(true);
         QCoreApplication::sendEvent(janela, evento.get());
         entregando_ = anterior;
     }
+}
+
+bool OrdemTeclas::nativeEventFilter(const QByteArray &tipo, void *mensagem, qintptr *)
+{
+#ifdef ZORV_TECLAS_XCB
+    if (tipo != "xcb_generic_event_t" || !mensagem)
+        return false;
+    auto *evento = static_cast<xcb_generic_event_t *>(mensagem);
+    const uint8_t t = evento->response_type & ~0x80;
+    if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE)
+        return false;
+    // The X server addresses a key to the window that had the keyboard when
+    // it was typed; a key for a window destroyed since (a dialog closed while
+    // the program was busy) would be dropped unread. Readdressed to a window
+    // that lives, it is read, and held for the window that has the focus.
+    auto *tecla = reinterpret_cast<xcb_key_press_event_t *>(evento);
+    QWindow *substituta = nullptr;
+    for (QWindow *w : QGuiApplication::topLevelWindows()) {
+        if (!w->handle())
+            continue;
+        if (w->winId() == tecla->event)
+            return false;
+        if (!substituta || (w->isVisible() && !substituta->isVisible()))
+            substituta = w;
+    }
+    if (QWindow *foco = QGuiApplication::focusWindow(); foco && foco->handle())
+        substituta = foco;
+    if (substituta)
+        tecla->event = static_cast<xcb_window_t>(substituta->winId());
+#else
+    Q_UNUSED(tipo);
+    Q_UNUSED(mensagem);
+#endif
+    return false;
 }

@@ -14,6 +14,15 @@
 // them to its focused control). Nested event loops run for the program's own
 // reasons (`Segura`) hold them likewise. Keys the program sends to a
 // control itself are never held.
+//
+// The window system addresses a key to the window that had the keyboard when
+// it was typed, which may be gone or hidden by the time the program reads it
+// (a dialog closed, the wait window of a long task): such a key is not
+// dropped but held like the others and handed to the window that has the
+// focus then; while no window of the program has it (between a dialog's
+// closing and the activation of the window below), the held keys wait for
+// one.
+#include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QPointer>
 #include <deque>
@@ -22,7 +31,7 @@
 
 class QKeyEvent;
 
-class OrdemTeclas : public QObject {
+class OrdemTeclas : public QObject, public QAbstractNativeEventFilter {
 public:
     // Runs `trabalho` once the event being handled is over (as a zero timer
     // does; not when `contexto` was destroyed meanwhile), holding the keys
@@ -39,10 +48,15 @@ public:
         Segura &operator=(const Segura &) = delete;
     };
 
+    // Starts watching the keys (before the first window is shown, so that a
+    // key addressed to a window closed since is read all the same).
+    static void Inicia();
+
     // True while keys are being held or wait to be handed on.
     static bool Retendo();
 
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    bool nativeEventFilter(const QByteArray &tipo, void *mensagem, qintptr *resultado) override;
 
 private:
     OrdemTeclas();
