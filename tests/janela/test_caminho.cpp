@@ -129,12 +129,7 @@ const std::vector<QStringList> kFundoMeses = [] {
 
 void Fundo(Condutor &c)
 {
-    if (!qEnvironmentVariableIsSet("ZORV_JANELA_TODOS"))
-        GTEST_SKIP() << "fund step skipped: Alt+U from the declarant's beneficiaries page, once the cents of the "
-                        "last amount took the cursor out of the grid, shows the fund page without the cursor in "
-                        "the fund's CNPJ: the number typed is lost and the next Tab says \"CNPJ não informado.\" "
-                        "(the same keys from the declarant's page reach the CNPJ)";
-    ASSERT_TRUE(c.EsperaTelaQuieta());
+    // Typed ahead: Alt+U right after the cents of the last amount.
     c.Tecla(QStringLiteral("alt+u"));
     c.Digita(QStringLiteral("44455566000183"));
     c.Tecla(QStringLiteral("Tab"));
@@ -157,19 +152,19 @@ void Fundo(Condutor &c)
 // lawyer's CPF and name, then the beneficiary and its twelve months.
 void Processo(Condutor &c)
 {
-    if (!qEnvironmentVariableIsSet("ZORV_JANELA_TODOS"))
-        GTEST_SKIP() << "court step skipped: typed at 20 ms a key, the process number, Tab, Down (Justiça: Federal), "
-                        "Tab and the lawyer's CPF and name do not land: the lawyer's CPF stays empty, the lawyer's "
-                        "name gets the end of the beneficiary's name and the beneficiary's CPF gets the amounts";
     c.Tecla(QStringLiteral("alt+j"));
-    ASSERT_TRUE(c.EsperaTelaQuieta());
     c.Digita(QStringLiteral("00012345620135100001"));
     c.Teclas({QStringLiteral("Tab"), QStringLiteral("Down"), QStringLiteral("Tab")});
     c.Digita(QStringLiteral("52998224725"));
     c.Tecla(QStringLiteral("Tab"));
     c.Digita(QStringLiteral("PEDRO ADVOGADO"));
     c.Tecla(QStringLiteral("Tab"));
-    ASSERT_TRUE(c.EsperaTelaQuieta());
+    // Leaving the court tells, once, which codes it takes; the keys typed
+    // while the notice is up wait behind it and land once Enter closes it.
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Informação")));
+    c.Foto(QStringLiteral("processo-aviso"));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
     c.Digita(QStringLiteral("13579246828"));
     c.Tecla(QStringLiteral("Tab"));
     c.Digita(QStringLiteral("DORA RECLAMANTE"));
@@ -243,7 +238,7 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
     // --- The special sections.
     ASSERT_NO_FATAL_FAILURE(Fundo(c));
     ASSERT_NO_FATAL_FAILURE(Processo(c));
-    const bool fundo = qEnvironmentVariableIsSet("ZORV_JANELA_TODOS");
+    const bool fundo = true;
 
     // --- The summary of the declaration, rebuilt as its page opens.
     c.Tecla(QStringLiteral("alt+r"));

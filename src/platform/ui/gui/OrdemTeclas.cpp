@@ -1,10 +1,12 @@
 #include "platform/ui/gui/OrdemTeclas.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWindow>
 #include <QTimer>
+#include <QWidget>
 #include <exception>
 
 #if __has_include(<xcb/xproto.h>)
@@ -77,6 +79,49 @@ OrdemTeclas::Segura::~Segura()
         Depois(nullptr, [] {});
 }
 
+OrdemTeclas::Aviso::Aviso()
+{
+    OrdemTeclas &o = Instancia();
+    ++o.pendentes_;
+    ++o.avisos_;
+}
+
+OrdemTeclas::Aviso::~Aviso()
+{
+    OrdemTeclas &o = Instancia();
+    --o.avisos_;
+    --o.pendentes_;
+    o.capturada_ = 0;
+    // Handed on once the notice is gone and the window below has the focus.
+    if (o.pendentes_ == 0 && !o.fila_.empty())
+        Depois(nullptr, [] {});
+}
+
+namespace {
+
+// The keys that answer a notice.
+bool RespondeAviso(const QKeyEvent *tecla)
+{
+    if (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return true; // its own mnemonics and the window's keys
+    switch (tecla->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape: return true;
+    default: return false;
+    }
+}
+
+// Whether `objeto` sits in a window behind the modal dialog that is up.
+bool BloqueadoPorModal(QObject *objeto)
+{
+    auto *widget = qobject_cast<QWidget *>(objeto);
+    QWidget *modal = QApplication::activeModalWidget();
+    return widget && modal && widget->window() != modal && !modal->isAncestorOf(widget);
+}
+
+} // namespace
+
 void OrdemTeclas::Inicia()
 {
     Instancia();
@@ -91,6 +136,22 @@ bool OrdemTeclas::Retendo()
 bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
 {
     const QEvent::Type tipo = evento->type();
+    if (tipo == QEvent::ShortcutOverride && avisos_ > 0 && !entregando_
+        && !RespondeAviso(static_cast<QKeyEvent *>(evento)) && BloqueadoPorModal(objeto)) {
+        // A key for a window the notice blocks, typed before the notice had
+        // the keyboard: its press is never handed out, so it is kept from its
+        // shortcut stage, for the field behind the notice.
+        auto *k = static_cast<QKeyEvent *>(evento);
+        auto *copia = new QKeyEvent(QEvent::KeyPress, k->key(), k->modifiers(), k->nativeScanCode(),
+                                    k->nativeVirtualKey(), k->nativeModifiers(), k->text(), k->isAutoRepeat(),
+                                    static_cast<quint16>(k->count()));
+        copia->setTimestamp(k->timestamp());
+        fila_.emplace_back(copia);
+        capturada_ = k->key();
+        capturadaEm_ = k->timestamp();
+        evento->accept();
+        return true;
+    }
     if (tipo == QEvent::ShortcutOverride) {
         // The window system asks the focus whether a key is a shortcut before
         // it hands the key to the window. While keys are held, the focus takes
@@ -108,6 +169,25 @@ bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
     // editor on to it, the Tab of a full cell) go at once.
     if (!objeto->isWindowType() || evento == entregando_)
         return false;
+    if (avisos_ > 0) {
+        auto *k = static_cast<QKeyEvent *>(evento);
+        if (RespondeAviso(k)) {
+            // The notice's, also when read for the window it blocks.
+            QWidget *modal = QApplication::activeModalWidget();
+            QWindow *aviso = modal ? modal->windowHandle() : nullptr;
+            if (!aviso || aviso == objeto)
+                return false;
+            QKeyEvent *anterior = entregando_;
+            entregando_ = k;
+            QCoreApplication::sendEvent(aviso, k);
+            entregando_ = anterior;
+            return true;
+        }
+        if (tipo == QEvent::KeyPress && capturada_ == k->key() && capturadaEm_ == k->timestamp()) {
+            capturada_ = 0;
+            return true; // kept already
+        }
+    }
     // A key read for a window no longer shown (a dialog just closed) is
     // meant for the window that has the focus once the program is done.
     const bool janelaOculta = !static_cast<QWindow *>(objeto)->isVisible();

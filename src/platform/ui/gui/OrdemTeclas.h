@@ -48,6 +48,18 @@ public:
         Segura &operator=(const Segura &) = delete;
     };
 
+    // While it lives, a notice that asks nothing (a box with OK alone) is
+    // up: it takes only the keys that close it (Enter, Esc); every other key
+    // is kept, in order, for the field behind it, once it is closed, so that
+    // a notice raised while the clerk types ahead eats none of the keys.
+    class Aviso {
+    public:
+        Aviso();
+        ~Aviso();
+        Aviso(const Aviso &) = delete;
+        Aviso &operator=(const Aviso &) = delete;
+    };
+
     // Starts watching the keys (before the first window is shown, so that a
     // key addressed to a window closed since is read all the same).
     static void Inicia();
@@ -63,7 +75,12 @@ private:
     static OrdemTeclas &Instancia();
     void Libera();
 
-    int pendentes_ = 0;                     // deferred work not yet run, and Segura's alive
+    int pendentes_ = 0;                     // deferred work not yet run, and Segura's and Aviso's alive
+    int avisos_ = 0;                        // notices up
+    // The key taken from its shortcut stage while a notice is up: its press
+    // that may follow is already kept.
+    int capturada_ = 0;
+    quint64 capturadaEm_ = 0;
     std::deque<std::unique_ptr<QKeyEvent>> fila_;
     QKeyEvent *entregando_ = nullptr;       // the held key being handed on now
 };
