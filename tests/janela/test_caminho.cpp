@@ -360,7 +360,8 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
                                                       "I.VL_RENDIME_MAI + I.VL_RENDIME_JUN + I.VL_RENDIME_JUL + I.VL_RENDIME_AGO + "
                                                       "I.VL_RENDIME_SET + I.VL_RENDIME_OUT + I.VL_RENDIME_NOV + I.VL_RENDIME_DEZ + "
                                                       "I.VL_RENDIME_13 FROM ZORV_ITENS I JOIN BENEFICIARIOS B ON "
-                                                      "B.IN_PF_PJ = I.E_IN_PF_PJ AND B.NR_PF_PJ = I.E_NR_PF_PJ ORDER BY B.NM_NM_EMPR"));
+                                                      "B.IN_PF_PJ = I.E_IN_PF_PJ AND B.NR_PF_PJ = I.E_NR_PF_PJ WHERE I.E_FONTE_DK = 1 "
+                                                      "ORDER BY B.NM_NM_EMPR"));
     ASSERT_EQ(itens.size(), pessoas.size());
     for (size_t i = 0; i < pessoas.size(); ++i)
         EXPECT_EQ(itens[i].join(u'|').toStdString(),

@@ -253,6 +253,22 @@ TEST_F(DigitacaoAntecipadaTest, AFundAndACourtProcessTypedAheadAreStoredAsTyped)
     });
 }
 
+// A lawyer whose number the declaration knows: the name the program puts in
+// the lawyer's name on entering it is replaced by the name typed ahead.
+TEST_F(DigitacaoAntecipadaTest, ALawyersNameTypedAheadReplacesTheNameFilledIn)
+{
+    novaPagaPorProcesso = true;
+    CriaDeclaracao(false, 3);
+    bancos::Executa(ArquivoDeclaracao(), QStringLiteral("insert into BENEFICIARIOS (IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR) "
+                                                        "values ('1', '529982247', 'BETO SOUZA')"));
+    AbreNo(400);
+    auto *adv = janela->Declaracao()->FrBeneficiariosAdv()->Interface();
+    ASSERT_EQ(Foco(), adv->DeNrProcesso);
+    Digita(kProcesso + QStringLiteral("{Tab}{Down}{Tab}") + kBeto + QStringLiteral("{Tab}ADVOGADO UM{Tab}"));
+    EXPECT_EQ(adv->DeNomeAdvogado->text(), QStringLiteral("ADVOGADO UM"));
+    EXPECT_EQ(Foco(), adv->DeCpfCnpjBenef);
+}
+
 // The fund's page opened with its Alt key while the cursor stands on the
 // window's panel (where the cents of a grid's last amount leave it): the
 // number and name typed right after it are the fund's.
