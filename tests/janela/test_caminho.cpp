@@ -372,7 +372,7 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
     if (fundo) {
         const auto fundos = Linhas(arquivo, QStringLiteral("SELECT F.NR_PF_PJ, F.NM_NM_EMPR, I.TRIB_TRIBU, I.E_NR_PF_PJ, "
                                                            "I.VL_RENDIME_JAN, I.VL_RETIDO_DEZ FROM FONTES F JOIN ZORV_ITENS I "
-                                                           "ON I.E_FONTE_DK = F.FONTE_DK WHERE F.IN_TIPO = 0"));
+                                                           "ON I.E_FONTE_DK = F.FONTE_DK WHERE F.IN_TIPO = 0 AND F.FONTE_DK <> 1"));
         ASSERT_EQ(fundos.size(), 1u);
         EXPECT_EQ(fundos[0].join(u'|').toStdString(),
                   "444555660001|FUNDO NORVALIA RENDA FIXA|3426|123456789|" + Banco(kFundoMeses[0][0]).toStdString() + "|"
@@ -396,11 +396,16 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
     EXPECT_EQ(resumo[0].join(u'|').toStdString(),
               (QStringList{QString::number(pessoas.size()), rendimentos, retido}).join(u'|').toStdString());
 
-    // The receipt's extract says the same.
+    // The receipt's extract says the same, with the court's beneficiary (a
+    // person) and its twelve months (2.000,00 to 2.011,00, tax 30,00 to 41,00).
+    const auto comProcesso = [](const QString &total, qint64 reais) {
+        const qint64 t = QString(total).remove(u'.').toLongLong() + reais * 10000;
+        return QStringLiteral("%1.%2").arg(t / 10000).arg(t % 10000, 4, 10, QLatin1Char('0'));
+    };
     const QString textoRecibo = janela::TextoPdf(recibo);
-    for (const QString &linha : {QStringLiteral("01. Beneficiários PF +3"), QStringLiteral("02. Beneficiários PJ +1"),
-                                 QStringLiteral("03. Rendimentos tributáveis +") + janela::Tela(rendimentos),
-                                 QStringLiteral("08. Imposto retido +") + janela::Tela(retido)})
+    for (const QString &linha : {QStringLiteral("01. Beneficiários PF +4"), QStringLiteral("02. Beneficiários PJ +1"),
+                                 QStringLiteral("03. Rendimentos tributáveis +") + janela::Tela(comProcesso(rendimentos, 24066)),
+                                 QStringLiteral("08. Imposto retido +") + janela::Tela(comProcesso(retido, 426))})
         EXPECT_TRUE(QRegularExpression(linha).match(textoRecibo).hasMatch()) << linha.toStdString() << "\n"
                                                                              << textoRecibo.toStdString();
 
