@@ -49,7 +49,8 @@ public:
     };
 
     // While it lives, a notice that asks nothing (a box with OK alone) is
-    // up: it takes only the keys that close it (Enter, Esc); every other key
+    // up: it takes only the keys that close it (Enter, Esc) and those with
+    // Ctrl or Alt (its mnemonic, the window's commands); every other key
     // is kept, in order, for the field behind it, once it is closed, so that
     // a notice raised while the clerk types ahead eats none of the keys.
     class Aviso {
