@@ -100,8 +100,17 @@ public:
         if (evento->type() == QEvent::FocusIn && !FocusGuard::instance().busy()) {
             QPointer<QWidget> controle(static_cast<QWidget *>(parent()));
             OrdemTeclas::Depois(this, [this, controle] {
-                if (controle && controle->hasFocus() && !FocusGuard::instance().pendingRestore())
-                    TRoteadorFoco::Protege(passo_);
+                if (!controle || !controle->hasFocus() || FocusGuard::instance().pendingRestore())
+                    return;
+                // A field the step fills (the name known for the number just
+                // typed) is selected whole, as the exit steps leave it, so that
+                // a name typed ahead replaces it instead of being appended.
+                QPointer<QLineEdit> campo(qobject_cast<QLineEdit *>(controle.data()));
+                const QString antes = campo ? campo->text() : QString();
+                TRoteadorFoco::Protege(passo_);
+                if (campo && campo->hasFocus() && campo->text() != antes && antes.isEmpty()
+                    && QApplication::mouseButtons() == Qt::NoButton)
+                    campo->selectAll();
             });
         }
         return false;

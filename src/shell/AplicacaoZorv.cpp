@@ -1,5 +1,7 @@
 #include "shell/AplicacaoZorv.h"
 
+#include "platform/ui/gui/OrdemTeclas.h"
+
 #include <QDialog>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -163,6 +165,7 @@ int ExecutaPrograma(TAplicacaoZorv &aplicacao)
     QApplication::setApplicationName(QStringLiteral("Zorv 2014"));
     CarregaTraducoesQt(aplicacao);
     InstalaCentralizacaoJanelas();
+    OrdemTeclas::Inicia();
     FormatSettings::global().forceProgramValues();
     TDmGeral::Instancia();
 

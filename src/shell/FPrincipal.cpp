@@ -310,6 +310,14 @@ void TZorv2014::Comando(F &&trabalho)
     Ocupado = true;
     Protegido(trabalho);
     Ocupado = false;
+    // A dialog that closes right after its own box (the deletion of a
+    // declaration) can leave no window of the program with the keyboard:
+    // the window manager hands it back to none. The main window takes it,
+    // so that the clerk's next keys are not lost.
+    OrdemTeclas::Depois(this, [this] {
+        if (isVisible() && !QApplication::activeWindow() && !QApplication::activeModalWidget())
+            activateWindow();
+    });
 }
 
 namespace {
@@ -1955,8 +1963,21 @@ bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
     estado.processosLigados = f->ProcessosHabilitados();
     estado.comprovantePermitido = declaracao_ && declaracao_->GetAnoCalendario() >= declaracao_->GetAnoBase();
     const TPagina destino = PaginaDoAtalho(tecla, estado);
-    if (destino != TPagina::Nenhuma && quadro.TemPagina(destino) && quadro.PaginaAtiva() != destino)
+    if (destino != TPagina::Nenhuma && quadro.TemPagina(destino) && quadro.PaginaAtiva() != destino) {
         quadro.MostraPagina(destino);
+        // The cursor goes into the page shown, where its node in the tree
+        // puts it, also when it stood outside the pages (on the window's
+        // panel, where the last amount of a grid leaves it): the keys typed
+        // next are the page's.
+        QWidget *foco = QApplication::focusWidget();
+        QWidget *paginaMostrada = quadro.Pagina(destino);
+        if (quadro.PaginaAtiva() == destino && paginaMostrada && !(foco && paginaMostrada->isAncestorOf(foco))) {
+            if (destino == TPagina::Fundos)
+                quadro.Foca(destino, QStringLiteral("DeCnpjFundo"));
+            else if (destino == TPagina::Advogado)
+                quadro.Foca(destino, QStringLiteral("DeNrProcesso"));
+        }
+    }
     const TPagina pagina = quadro.PaginaAtiva();
     if (destino != TPagina::Nenhuma && pagina == destino) {
         // The page's first field takes the focus, as the page's node of the

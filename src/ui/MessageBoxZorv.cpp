@@ -1,5 +1,9 @@
 #include "ui/MessageBoxZorv.h"
 
+#include <optional>
+
+#include "platform/ui/gui/OrdemTeclas.h"
+
 #include <QTimer>
 
 #include <QApplication>
@@ -409,7 +413,13 @@ int MessageBoxZorv::Mostra()
     // closed, so that the focus returns to its field (not every platform
     // does it by itself).
     QPointer<QWidget> anterior = QApplication::activeWindow();
+    // A box with OK alone asks nothing: the keys typed ahead while it is up
+    // are the fields', not its own (only Enter and Esc close it).
+    std::optional<OrdemTeclas::Aviso> aviso;
+    if (!simNao_ && !cancelar_)
+        aviso.emplace();
     const int r = exec();
+    aviso.reset();
     if (anterior && anterior != this && anterior->isVisible() && !QApplication::activeModalWidget())
         anterior->activateWindow();
     return (r == 1 || r == 2 || r == 6 || r == 7) ? r : 0;

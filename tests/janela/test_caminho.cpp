@@ -116,9 +116,6 @@ const QString kArquivoEntrega = kCnpj + QStringLiteral("-ZORV-2014-2013-ORIGI-NO
     return ::testing::AssertionSuccess();
 }
 
-// Steps of the road stopped by a fault being mended elsewhere stay written
-// and are skipped, naming the fault (the road goes on without them);
-// ZORV_JANELA_TODOS=1 runs them anyway, to try the mend.
 // A fund with its beneficiary (Alt+U): the fund's CNPJ and name, then its
 // beneficiary under 3426 with twelve months of income and tax withheld.
 const std::vector<QStringList> kFundoMeses = [] {
@@ -130,12 +127,7 @@ const std::vector<QStringList> kFundoMeses = [] {
 
 void Fundo(Condutor &c)
 {
-    if (!qEnvironmentVariableIsSet("ZORV_JANELA_TODOS"))
-        GTEST_SKIP() << "fund step skipped: Alt+U from the declarant's beneficiaries page, once the cents of the "
-                        "last amount took the cursor out of the grid, shows the fund page without the cursor in "
-                        "the fund's CNPJ: the number typed is lost and the next Tab says \"CNPJ não informado.\" "
-                        "(the same keys from the declarant's page reach the CNPJ)";
-    ASSERT_TRUE(c.EsperaTelaQuieta());
+    // Typed ahead: Alt+U right after the cents of the last amount.
     c.Tecla(QStringLiteral("alt+u"));
     c.Digita(QStringLiteral("44455566000183"));
     c.Tecla(QStringLiteral("Tab"));
@@ -158,19 +150,19 @@ void Fundo(Condutor &c)
 // lawyer's CPF and name, then the beneficiary and its twelve months.
 void Processo(Condutor &c)
 {
-    if (!qEnvironmentVariableIsSet("ZORV_JANELA_TODOS"))
-        GTEST_SKIP() << "court step skipped: typed at 20 ms a key, the process number, Tab, Down (Justiça: Federal), "
-                        "Tab and the lawyer's CPF and name do not land: the lawyer's CPF stays empty, the lawyer's "
-                        "name gets the end of the beneficiary's name and the beneficiary's CPF gets the amounts";
     c.Tecla(QStringLiteral("alt+j"));
-    ASSERT_TRUE(c.EsperaTelaQuieta());
     c.Digita(QStringLiteral("00012345620135100001"));
     c.Teclas({QStringLiteral("Tab"), QStringLiteral("Down"), QStringLiteral("Tab")});
     c.Digita(QStringLiteral("52998224725"));
     c.Tecla(QStringLiteral("Tab"));
     c.Digita(QStringLiteral("PEDRO ADVOGADO"));
     c.Tecla(QStringLiteral("Tab"));
-    ASSERT_TRUE(c.EsperaTelaQuieta());
+    // Leaving the court tells, once, which codes it takes; the keys typed
+    // while the notice is up wait behind it and land once Enter closes it.
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Informação")));
+    c.Foto(QStringLiteral("processo-aviso"));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
     c.Digita(QStringLiteral("13579246828"));
     c.Tecla(QStringLiteral("Tab"));
     c.Digita(QStringLiteral("DORA RECLAMANTE"));
@@ -364,7 +356,6 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
     // --- The special sections.
     ASSERT_NO_FATAL_FAILURE(Fundo(c));
     ASSERT_NO_FATAL_FAILURE(Processo(c));
-    const bool fundo = qEnvironmentVariableIsSet("ZORV_JANELA_TODOS");
     ASSERT_NO_FATAL_FAILURE(Acumulado(c));
     ASSERT_NO_FATAL_FAILURE(PlanoSaude(c));
     ASSERT_NO_FATAL_FAILURE(Exterior(c));
@@ -490,7 +481,8 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
                                                       "I.VL_RENDIME_MAI + I.VL_RENDIME_JUN + I.VL_RENDIME_JUL + I.VL_RENDIME_AGO + "
                                                       "I.VL_RENDIME_SET + I.VL_RENDIME_OUT + I.VL_RENDIME_NOV + I.VL_RENDIME_DEZ + "
                                                       "I.VL_RENDIME_13 FROM ZORV_ITENS I JOIN BENEFICIARIOS B ON "
-                                                      "B.IN_PF_PJ = I.E_IN_PF_PJ AND B.NR_PF_PJ = I.E_NR_PF_PJ ORDER BY B.NM_NM_EMPR"));
+                                                      "B.IN_PF_PJ = I.E_IN_PF_PJ AND B.NR_PF_PJ = I.E_NR_PF_PJ WHERE I.E_FONTE_DK = 1 "
+                                                      "ORDER BY B.NM_NM_EMPR"));
     ASSERT_EQ(itens.size(), pessoas.size());
     for (size_t i = 0; i < pessoas.size(); ++i)
         EXPECT_EQ(itens[i].join(u'|').toStdString(),
@@ -498,15 +490,14 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
                       .join(u'|')
                       .toStdString());
 
-    if (fundo) {
-        const auto fundos = Linhas(arquivo, QStringLiteral("SELECT F.NR_PF_PJ, F.NM_NM_EMPR, I.TRIB_TRIBU, I.E_NR_PF_PJ, "
-                                                           "I.VL_RENDIME_JAN, I.VL_RETIDO_DEZ FROM FONTES F JOIN ZORV_ITENS I "
-                                                           "ON I.E_FONTE_DK = F.FONTE_DK WHERE F.IN_TIPO = 0"));
-        ASSERT_EQ(fundos.size(), 1u);
-        EXPECT_EQ(fundos[0].join(u'|').toStdString(),
-                  "444555660001|FUNDO NORVALIA RENDA FIXA|3426|123456789|" + Banco(kFundoMeses[0][0]).toStdString() + "|"
-                      + Banco(kFundoMeses[11][1]).toStdString());
-    }
+    const auto fundos = Linhas(arquivo, QStringLiteral("SELECT F.NR_PF_PJ, F.NM_NM_EMPR, I.TRIB_TRIBU, I.E_NR_PF_PJ, "
+                                                       "I.VL_RENDIME_JAN, I.VL_RETIDO_DEZ FROM FONTES F JOIN ZORV_ITENS I "
+                                                       "ON I.E_FONTE_DK = F.FONTE_DK WHERE F.IN_TIPO = 0 AND F.FONTE_DK <> 1"));
+    ASSERT_EQ(fundos.size(), 1u);
+    EXPECT_EQ(fundos[0].join(u'|').toStdString(),
+              "444555660001|FUNDO NORVALIA RENDA FIXA|3426|123456789|" + Banco(kFundoMeses[0][0]).toStdString() + "|"
+                  + Banco(kFundoMeses[11][1]).toStdString());
+
 
     const auto rra = Linhas(arquivo, QStringLiteral("SELECT IN_TIPO_RRA, NR_PF_PJ, NATUREZA, RRA_PROCESSO, NR_ADVOGADO, "
                                                     "VL_RENDIME_JAN, VL_DEDUCAO_PO_JAN, VL_DEDUCAO_PA_JAN, VL_RETIDO_JAN, "
@@ -562,13 +553,13 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
         const qint64 v = banco.toDouble() * 100 + Banco(tela).toDouble() * 100 + 0.5;
         return QStringLiteral("%1.%2").arg(v / 100).arg(v % 100, 2, 10, QLatin1Char('0'));
     };
-    // The court's beneficiary, when its step runs, counts among the persons
+    // The court's beneficiary counts among the persons
     // with its twelve months (2000 to 2011 of income, 30 to 41 of tax).
     const QString textoRecibo = janela::TextoPdf(recibo);
-    const QString rendimentosRecibo = Mais(Mais(rendimentos, kRraJaneiro[0]), QString::fromLatin1(fundo ? "24066" : "0"));
-    const QString retidoRecibo = Mais(Mais(retido, kRraJaneiro[3]), QString::fromLatin1(fundo ? "426" : "0"));
+    const QString rendimentosRecibo = Mais(Mais(rendimentos, kRraJaneiro[0]), QStringLiteral("24066"));
+    const QString retidoRecibo = Mais(Mais(retido, kRraJaneiro[3]), QStringLiteral("426"));
     for (const QString &linha :
-         {QStringLiteral("01. Beneficiários PF +%1").arg(fundo ? 5 : 4), QStringLiteral("02. Beneficiários PJ +2"),
+         {QStringLiteral("01. Beneficiários PF +5"), QStringLiteral("02. Beneficiários PJ +2"),
           QStringLiteral("03. Rendimentos tributáveis +") + janela::Tela(rendimentosRecibo),
           QStringLiteral("08. Imposto retido +") + janela::Tela(retidoRecibo),
           QStringLiteral("10. Despesas com ação judicial +") + janela::Tela(Banco(kRraJaneiro[4])),
@@ -701,33 +692,10 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
     ASSERT_TRUE(c.EsperaArquivo(arquivo));
     ASSERT_TRUE(c.EsperaTelaQuieta());
     c.Foto(QStringLiteral("importacao"));
-    c.Tecla(QStringLiteral("alt+o")); // "Concluir": the report of the file's warnings first
-    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Visualizar Impressão")));
-    ASSERT_TRUE(c.EsperaTelaQuieta());
-    c.Foto(QStringLiteral("importacao-avisos"));
-    const QString avisos = programa.Home() + QStringLiteral("/avisos.pdf");
-    c.Tecla(QStringLiteral("ctrl+m"));
-    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Imprimir")));
-    c.Tecla(QStringLiteral("Return"));
-    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Salvar arquivo")));
-    c.Digita(avisos);
-    c.Tecla(QStringLiteral("Return"));
-    ASSERT_TRUE(c.EsperaArquivo(avisos));
-    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Visualizar Impressão")));
-    // The file is the road's own: no error; the only warnings say that the
-    // declaration is marked as a fund administrator and a court depositary
-    // but has no fund and no process, while those steps are held.
-    {
-        const QString texto = janela::TextoPdf(avisos);
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("Quantidade de erro\\(s\\): +0\n")).match(texto).hasMatch())
-            << texto.toStdString();
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("Quantidade de aviso\\(s\\): +%1\n").arg(fundo ? 0 : 2))
-                        .match(texto)
-                        .hasMatch())
-            << texto.toStdString();
-    }
-    c.Tecla(QStringLiteral("Escape"));
-    ASSERT_TRUE(c.EsperaSumir(QStringLiteral("Importação de declaração|Visualizar Impressão")));
+    // The file is the road's own: no error and no warning, so no report
+    // comes before the wizard closes.
+    c.Tecla(QStringLiteral("alt+o")); // "Concluir"
+    ASSERT_TRUE(c.EsperaSumir(QStringLiteral("Importação de declaração")));
     ASSERT_TRUE(c.EsperaTelaQuieta());
     c.Foto(QStringLiteral("importada"));
     for (size_t i = 0; i < consultas.size(); ++i) {

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <memory>
 
 #include "DigitacaoAntecipada.h"
 #include "platform/ui/gui/FocusGuard.h"
@@ -97,4 +98,33 @@ TEST(OrdemTeclas, KeysThatArriveWhileTheProgramLetsEventsThroughWaitForIt)
     testsupport::DigitacaoAntecipada teclado;
     ASSERT_TRUE(teclado.Digita(QStringLiteral("12{Enter}34")));
     EXPECT_EQ(j.a->text(), QStringLiteral("34"));
+}
+
+TEST(OrdemTeclas, KeysHeldWhileNoWindowHasTheFocusGoToTheNextWindowThatTakesIt)
+{
+    Janela j;
+    // A wait window takes the focus while the program works (keys typed
+    // meanwhile are held) and is destroyed before the window below gets the
+    // activation back: for a moment no window has the focus.
+    auto espera = std::make_unique<QWidget>();
+    espera->show();
+    espera->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(espera.get()));
+    testsupport::DigitacaoAntecipada teclado;
+    {
+        const OrdemTeclas::Segura segura;
+        ASSERT_TRUE(teclado.Digita(QStringLiteral("12{Tab}34")));
+        EXPECT_TRUE(OrdemTeclas::Retendo());
+        espera.reset();
+    }
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(j.a->text().isEmpty());
+    j.topo.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&j.topo));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(j.a->text(), QStringLiteral("12"));
+    EXPECT_EQ(j.b->text(), QStringLiteral("34"));
+    EXPECT_FALSE(OrdemTeclas::Retendo());
 }

@@ -251,6 +251,42 @@ TEST_F(DigitacaoAntecipadaTest, AFundAndACourtProcessTypedAheadAreStoredAsTyped)
     });
 }
 
+// A lawyer whose number the declaration knows: the name the program puts in
+// the lawyer's name on entering it is replaced by the name typed ahead.
+TEST_F(DigitacaoAntecipadaTest, ALawyersNameTypedAheadReplacesTheNameFilledIn)
+{
+    novaPagaPorProcesso = true;
+    CriaDeclaracao(false, 3);
+    bancos::Executa(ArquivoDeclaracao(), QStringLiteral("insert into BENEFICIARIOS (IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR) "
+                                                        "values ('1', '529982247', 'BETO SOUZA')"));
+    AbreNo(400);
+    auto *adv = janela->Declaracao()->FrBeneficiariosAdv()->Interface();
+    ASSERT_EQ(Foco(), adv->DeNrProcesso);
+    Digita(kProcesso + QStringLiteral("{Tab}{Down}{Tab}") + kBeto + QStringLiteral("{Tab}ADVOGADO UM{Tab}"));
+    EXPECT_EQ(adv->DeNomeAdvogado->text(), QStringLiteral("ADVOGADO UM"));
+    EXPECT_EQ(Foco(), adv->DeCpfCnpjBenef);
+}
+
+// The fund's page opened with its Alt key while the cursor stands on the
+// window's panel (where the cents of a grid's last amount leave it): the
+// number and name typed right after it are the fund's.
+TEST_F(DigitacaoAntecipadaTest, AFundOpenedWithItsKeyFromOutsideThePagesTakesTheKeysTypedAfterIt)
+{
+    novaAdministraFundos = true;
+    CriaDeclaracao(false, 3);
+    AbreNo(201);
+    QWidget *painel = janela->findChild<QWidget *>(QStringLiteral("Panel1"));
+    ASSERT_TRUE(painel);
+    painel->setFocus();
+    Processa();
+    ASSERT_EQ(Foco(), painel);
+    dir.messages.clear();
+    const QString fundo = Cnpj("778889990001");
+    Digita(QStringLiteral("{AltU}") + fundo + QStringLiteral("{Tab}FUNDO BETA{Tab}"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(janela->Declaracao()->FrBeneficiariosAnexo()->Interface()->DeNomeFundo->text(), QStringLiteral("FUNDO BETA"));
+}
+
 // A company abroad chosen as the payments screen's own tests choose it, then
 // a payment typed ahead cell by cell: date, code, kind and form of the lists
 // in the cells, amount paid and tax.

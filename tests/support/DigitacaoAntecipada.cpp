@@ -34,6 +34,9 @@ const Nomeada kNomeadas[] = {
     {"Backspace", Qt::Key_Backspace, Qt::NoModifier, "\b"},
     {"CtrlA", Qt::Key_A, Qt::ControlModifier, "\x01"},
     {"AltInsert", Qt::Key_Insert, Qt::AltModifier, ""},
+    {"AltB", Qt::Key_B, Qt::AltModifier, "b"},
+    {"AltU", Qt::Key_U, Qt::AltModifier, "u"},
+    {"AltJ", Qt::Key_J, Qt::AltModifier, "j"},
 };
 
 // The key code of a typed character, as the window system reports it.

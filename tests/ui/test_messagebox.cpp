@@ -5,12 +5,15 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include "DigitacaoAntecipada.h"
 #include "GravaTela.h"
 #include "TestSupport.h"
+#include "platform/ui/MessageService.h"
 #include "ui/MessageBoxZorv.h"
 
 namespace {
@@ -186,4 +189,34 @@ TEST(MessageBoxZorv, TakesTheKeyboardBackFromTheWindowItBlocks)
     });
     EXPECT_TRUE(ativa);
     EXPECT_EQ(r, 1);
+}
+
+// A box that asks nothing, raised while the clerk types ahead, takes only the
+// key that closes it: the keys typed meanwhile reach the field behind it, in
+// order, once it is closed (also an O or a space, which would close it when
+// pressed on it).
+TEST(MessageBoxZorv, ANoticeRaisedWhileTypingAheadLeavesTheKeysToTheField)
+{
+    QWidget janela;
+    auto *campo = new QLineEdit(&janela);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    campo->setFocus();
+    int avisos = 0;
+    QObject::connect(campo, &QLineEdit::returnPressed, campo, [&janela, &avisos] {
+        if (avisos++ > 0)
+            return; // one notice; an Enter of the field's beyond it does nothing
+        MessageBoxZorv box(QStringLiteral("O código selecionado deve ser utilizado..."), QStringLiteral("Informação"),
+                           MessageService::IconInformation, &janela);
+        QTimer::singleShot(3000, &box, [&box] { box.reject(); }); // never left up
+        box.Mostra();
+    });
+    testsupport::DigitacaoAntecipada teclado;
+    ASSERT_TRUE(teclado.Digita(QStringLiteral("12{Enter}3 O4{Enter}")));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(campo->text(), QStringLiteral("123 O4"));
+    EXPECT_FALSE(QApplication::activeModalWidget());
+    EXPECT_EQ(avisos, 1);
 }

@@ -1,10 +1,29 @@
 #include "platform/ui/gui/OrdemTeclas.h"
 
+#include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWindow>
 #include <QTimer>
+#include <QWidget>
 #include <exception>
+
+#if __has_include(<xcb/xproto.h>)
+#include <xcb/xproto.h>
+#define ZORV_TECLAS_XCB 1
+#endif
+
+namespace {
+
+// The window that may take a key now: the focus window while it is shown.
+QWindow *JanelaDoFoco()
+{
+    QWindow *janela = QGuiApplication::focusWindow();
+    return janela && janela->isVisible() ? janela : nullptr;
+}
+
+} // namespace
 
 OrdemTeclas &OrdemTeclas::Instancia()
 {
@@ -15,6 +34,13 @@ OrdemTeclas &OrdemTeclas::Instancia()
 OrdemTeclas::OrdemTeclas() : QObject(qApp)
 {
     qApp->installEventFilter(this);
+    if (QAbstractEventDispatcher *despacho = QAbstractEventDispatcher::instance(qApp->thread()))
+        despacho->installNativeEventFilter(this);
+    // Keys held while no window had the focus go on once one has it.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        if (pendentes_ == 0 && !fila_.empty())
+            Depois(nullptr, [] {});
+    });
 }
 
 void OrdemTeclas::Depois(QObject *contexto, std::function<void()> trabalho)
@@ -53,6 +79,54 @@ OrdemTeclas::Segura::~Segura()
         Depois(nullptr, [] {});
 }
 
+OrdemTeclas::Aviso::Aviso()
+{
+    OrdemTeclas &o = Instancia();
+    ++o.pendentes_;
+    ++o.avisos_;
+}
+
+OrdemTeclas::Aviso::~Aviso()
+{
+    OrdemTeclas &o = Instancia();
+    --o.avisos_;
+    --o.pendentes_;
+    o.capturada_ = 0;
+    // Handed on once the notice is gone and the window below has the focus.
+    if (o.pendentes_ == 0 && !o.fila_.empty())
+        Depois(nullptr, [] {});
+}
+
+namespace {
+
+// The keys that answer a notice.
+bool RespondeAviso(const QKeyEvent *tecla)
+{
+    if (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return true; // its own mnemonics and the window's keys
+    switch (tecla->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape: return true;
+    default: return false;
+    }
+}
+
+// Whether `objeto` sits in a window behind the modal dialog that is up.
+bool BloqueadoPorModal(QObject *objeto)
+{
+    auto *widget = qobject_cast<QWidget *>(objeto);
+    QWidget *modal = QApplication::activeModalWidget();
+    return widget && modal && widget->window() != modal && !modal->isAncestorOf(widget);
+}
+
+} // namespace
+
+void OrdemTeclas::Inicia()
+{
+    Instancia();
+}
+
 bool OrdemTeclas::Retendo()
 {
     const OrdemTeclas &o = Instancia();
@@ -62,6 +136,22 @@ bool OrdemTeclas::Retendo()
 bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
 {
     const QEvent::Type tipo = evento->type();
+    if (tipo == QEvent::ShortcutOverride && avisos_ > 0 && !entregando_
+        && !RespondeAviso(static_cast<QKeyEvent *>(evento)) && BloqueadoPorModal(objeto)) {
+        // A key for a window the notice blocks, typed before the notice had
+        // the keyboard: its press is never handed out, so it is kept from its
+        // shortcut stage, for the field behind the notice.
+        auto *k = static_cast<QKeyEvent *>(evento);
+        auto *copia = new QKeyEvent(QEvent::KeyPress, k->key(), k->modifiers(), k->nativeScanCode(),
+                                    k->nativeVirtualKey(), k->nativeModifiers(), k->text(), k->isAutoRepeat(),
+                                    static_cast<quint16>(k->count()));
+        copia->setTimestamp(k->timestamp());
+        fila_.emplace_back(copia);
+        capturada_ = k->key();
+        capturadaEm_ = k->timestamp();
+        evento->accept();
+        return true;
+    }
     if (tipo == QEvent::ShortcutOverride) {
         // The window system asks the focus whether a key is a shortcut before
         // it hands the key to the window. While keys are held, the focus takes
@@ -79,7 +169,29 @@ bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
     // editor on to it, the Tab of a full cell) go at once.
     if (!objeto->isWindowType() || evento == entregando_)
         return false;
-    if (pendentes_ == 0 && fila_.empty())
+    if (avisos_ > 0) {
+        auto *k = static_cast<QKeyEvent *>(evento);
+        if (RespondeAviso(k)) {
+            // The notice's, also when read for the window it blocks.
+            QWidget *modal = QApplication::activeModalWidget();
+            QWindow *aviso = modal ? modal->windowHandle() : nullptr;
+            if (!aviso || aviso == objeto)
+                return false;
+            QKeyEvent *anterior = entregando_;
+            entregando_ = k;
+            QCoreApplication::sendEvent(aviso, k);
+            entregando_ = anterior;
+            return true;
+        }
+        if (tipo == QEvent::KeyPress && capturada_ == k->key() && capturadaEm_ == k->timestamp()) {
+            capturada_ = 0;
+            return true; // kept already
+        }
+    }
+    // A key read for a window no longer shown (a dialog just closed) is
+    // meant for the window that has the focus once the program is done.
+    const bool janelaOculta = !static_cast<QWindow *>(objeto)->isVisible();
+    if (pendentes_ == 0 && fila_.empty() && !janelaOculta)
         return false;
     fila_.emplace_back(static_cast<QKeyEvent *>(evento->clone()));
     if (pendentes_ == 0)
@@ -90,17 +202,51 @@ bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
 void OrdemTeclas::Libera()
 {
     while (pendentes_ == 0 && !fila_.empty()) {
-        std::unique_ptr<QKeyEvent> evento = std::move(fila_.front());
-        fila_.pop_front();
         // To the window that has the focus now, which hands it to its focus
         // as the window system's keys are.
-        QWindow *janela = QGuiApplication::focusWindow();
+        QWindow *janela = JanelaDoFoco();
         if (!janela)
-            continue;
+            return; // kept, in order, for the window that takes the focus next
+        std::unique_ptr<QKeyEvent> evento = std::move(fila_.front());
+        fila_.pop_front();
         QKeyEvent *anterior = entregando_;
         entregando_ = evento.get();
         evento->setAccepted(true);
         QCoreApplication::sendEvent(janela, evento.get());
         entregando_ = anterior;
     }
+}
+
+bool OrdemTeclas::nativeEventFilter(const QByteArray &tipo, void *mensagem, qintptr *)
+{
+#ifdef ZORV_TECLAS_XCB
+    if (tipo != "xcb_generic_event_t" || !mensagem)
+        return false;
+    auto *evento = static_cast<xcb_generic_event_t *>(mensagem);
+    const uint8_t t = evento->response_type & ~0x80;
+    if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE)
+        return false;
+    // The X server addresses a key to the window that had the keyboard when
+    // it was typed; a key for a window destroyed since (a dialog closed while
+    // the program was busy) would be dropped unread. Readdressed to a window
+    // that lives, it is read, and held for the window that has the focus.
+    auto *tecla = reinterpret_cast<xcb_key_press_event_t *>(evento);
+    QWindow *substituta = nullptr;
+    for (QWindow *w : QGuiApplication::topLevelWindows()) {
+        if (!w->handle())
+            continue;
+        if (w->winId() == tecla->event)
+            return false;
+        if (!substituta || (w->isVisible() && !substituta->isVisible()))
+            substituta = w;
+    }
+    if (QWindow *foco = QGuiApplication::focusWindow(); foco && foco->handle())
+        substituta = foco;
+    if (substituta)
+        tecla->event = static_cast<xcb_window_t>(substituta->winId());
+#else
+    Q_UNUSED(tipo);
+    Q_UNUSED(mensagem);
+#endif
+    return false;
 }

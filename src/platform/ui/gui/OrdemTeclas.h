@@ -14,6 +14,15 @@
 // them to its focused control). Nested event loops run for the program's own
 // reasons (`Segura`) hold them likewise. Keys the program sends to a
 // control itself are never held.
+//
+// The window system addresses a key to the window that had the keyboard when
+// it was typed, which may be gone or hidden by the time the program reads it
+// (a dialog closed, the wait window of a long task): such a key is not
+// dropped but held like the others and handed to the window that has the
+// focus then; while no window of the program has it (between a dialog's
+// closing and the activation of the window below), the held keys wait for
+// one.
+#include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QPointer>
 #include <deque>
@@ -22,7 +31,7 @@
 
 class QKeyEvent;
 
-class OrdemTeclas : public QObject {
+class OrdemTeclas : public QObject, public QAbstractNativeEventFilter {
 public:
     // Runs `trabalho` once the event being handled is over (as a zero timer
     // does; not when `contexto` was destroyed meanwhile), holding the keys
@@ -39,17 +48,40 @@ public:
         Segura &operator=(const Segura &) = delete;
     };
 
+    // While it lives, a notice that asks nothing (a box with OK alone) is
+    // up: it takes only the keys that close it (Enter, Esc) and those with
+    // Ctrl or Alt (its mnemonic, the window's commands); every other key
+    // is kept, in order, for the field behind it, once it is closed, so that
+    // a notice raised while the clerk types ahead eats none of the keys.
+    class Aviso {
+    public:
+        Aviso();
+        ~Aviso();
+        Aviso(const Aviso &) = delete;
+        Aviso &operator=(const Aviso &) = delete;
+    };
+
+    // Starts watching the keys (before the first window is shown, so that a
+    // key addressed to a window closed since is read all the same).
+    static void Inicia();
+
     // True while keys are being held or wait to be handed on.
     static bool Retendo();
 
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    bool nativeEventFilter(const QByteArray &tipo, void *mensagem, qintptr *resultado) override;
 
 private:
     OrdemTeclas();
     static OrdemTeclas &Instancia();
     void Libera();
 
-    int pendentes_ = 0;                     // deferred work not yet run, and Segura's alive
+    int pendentes_ = 0;                     // deferred work not yet run, and Segura's and Aviso's alive
+    int avisos_ = 0;                        // notices up
+    // The key taken from its shortcut stage while a notice is up: its press
+    // that may follow is already kept.
+    int capturada_ = 0;
+    quint64 capturadaEm_ = 0;
     std::deque<std::unique_ptr<QKeyEvent>> fila_;
     QKeyEvent *entregando_ = nullptr;       // the held key being handed on now
 };
