@@ -1,6 +1,7 @@
 #include "entry/FDeclaracao.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QResizeEvent>
@@ -652,6 +653,26 @@ bool TFrDeclaracao::PgDeclaracaoChanging(QWidget *)
         return false;
     }
     return true;
+}
+
+bool TFrDeclaracao::AcionaAba(int tecla)
+{
+    if (!aberta_ || !abas_->isVisible())
+        return false;
+    const QKeySequence atalho(QKeyCombination(Qt::AltModifier, Qt::Key(tecla)));
+    for (int i = 0; i < abas_->count(); ++i) {
+        if (!abas_->isTabVisible(i) || !abas_->isTabEnabled(i) || QKeySequence::mnemonic(abas_->tabText(i)) != atalho)
+            continue;
+        QWidget *pagina = i == 2 ? tsResumo_ : (i == 1 ? tsBeneficiariosZorv_ : tsInformacoes_);
+        if (pgDeclaracao_->currentWidget() != pagina) {
+            if (abas_->currentIndex() != i)
+                abas_->setCurrentIndex(i);
+            else
+                TRoteadorFoco::Protege([&] { MudaPagina(pagina); });
+        }
+        return true;
+    }
+    return false;
 }
 
 void TFrDeclaracao::MostraFicha(qint32 codigo)

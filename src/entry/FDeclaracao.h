@@ -75,6 +75,9 @@ public:
     QScrollArea *Rolagem() const { return rolagem_; }
     // Shows a page after the leave check of the one shown; false when refused.
     bool MudaPagina(QWidget *pagina);
+    // The letter of a page's tab (Alt plus the underlined letter) brings its
+    // page forward; false when no tab shown has that letter.
+    bool AcionaAba(int tecla);
 
     QWidget *ControleAtivo() const;
     void AssociaZorv(TZorv *zorv);

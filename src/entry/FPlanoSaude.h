@@ -71,6 +71,7 @@ public:
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    bool focusNextPrevChild(bool proximo) override;
 
 private:
     void CriaListas();

@@ -1917,7 +1917,12 @@ bool TZorv2014::eventFilter(QObject *objeto, QEvent *evento)
     Protegido([&] { passa = FormKeyDown(tecla->key(), tecla->modifiers()); });
     if (passa)
         return QMainWindow::eventFilter(objeto, evento);
-    // Consumed: no menu or shortcut takes it, and its press is dropped.
+    // Consumed: no menu or shortcut takes it, and its press is dropped. The
+    // underlined letter of a page's tab still brings that page forward (the
+    // summary's Alt+R from the payments abroad or the health plan), as it
+    // does from every other page.
+    if (declaracaoFrame_ && declaracaoAberta_ && !(tecla->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        Protegido([&] { declaracaoFrame_->AcionaAba(tecla->key()); });
     evento->accept();
     teclaConsumida_ = tecla->key();
     return true;

@@ -1,6 +1,7 @@
 #include "shell/TQMTTreeView.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
@@ -115,6 +116,7 @@ TTqmtTree::TTqmtTree(QWidget *parent) : QFrame(parent), arvore_(new QTreeWidget(
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(arvore_);
     connect(arvore_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) { tArvoreClick(item); });
+    arvore_->installEventFilter(this);
 
     chaves_.fill(false);
     chaves_[mostraCompensacaoExigibilidade] = true;
@@ -327,8 +329,39 @@ void TTqmtTree::DescricaoNo(int codigo)
     }
 }
 
+// Letters typed in the tree find a node by its caption and only mark it:
+// opening its page would hand the focus to the page's field, and the letters
+// typed after them would become that field's content. Enter opens the node
+// found; the arrows and the mouse open nodes as always.
+bool TTqmtTree::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto != arvore_ || evento->type() != QEvent::KeyPress)
+        return QFrame::eventFilter(objeto, evento);
+    auto *tecla = static_cast<QKeyEvent *>(evento);
+    const Qt::KeyboardModifiers mods = tecla->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
+        if (achadoPorLetra_ && arvore_->currentItem()) {
+            tArvoreClick(arvore_->currentItem());
+            return true;
+        }
+        return QFrame::eventFilter(objeto, evento);
+    }
+    const QString texto = tecla->text();
+    if (mods != Qt::NoModifier || texto.isEmpty() || !texto.at(0).isPrint())
+        return QFrame::eventFilter(objeto, evento);
+    QTreeWidgetItem *antes = arvore_->currentItem();
+    {
+        const QSignalBlocker bloqueio(arvore_);
+        arvore_->keyboardSearch(texto);
+    }
+    if (arvore_->currentItem() != antes)
+        achadoPorLetra_ = true;
+    return true;
+}
+
 void TTqmtTree::tArvoreClick(QTreeWidgetItem *item)
 {
+    achadoPorLetra_ = false;
     if (!item)
         return;
     ultimoClicado_ = CodigoDe(item);

@@ -85,6 +85,9 @@ public:
     // Raised by a click that selects a node, after its code is remembered.
     std::function<void(TTqmtTree *)> onChangeCE;
 
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
 private:
     void tArvoreClick(QTreeWidgetItem *item);
 
@@ -92,4 +95,5 @@ private:
     std::array<bool, NumeroDeChaves> chaves_{};
     QString descricao_;
     int ultimoClicado_ = 0;
+    bool achadoPorLetra_ = false; // the current node was found by its letters and is not open yet
 };

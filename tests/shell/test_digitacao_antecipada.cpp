@@ -95,6 +95,39 @@ protected:
         return QStringLiteral("select cast(%1 * 100 as integer) from %2 where %3").arg(coluna, tabela, onde);
     }
 
+    // A payments-abroad page with a company abroad chosen as the payments
+    // screen's own tests choose it; the values grid is next.
+    void CriaRemessa()
+    {
+        comRemessa = true;
+        CriaDeclaracao(false);
+        AbreNo(600);
+        auto *ui = janela->Declaracao()->FormRemessa()->Interface();
+        const auto escolhe = [](QComboBox *lista, const QString &texto) {
+            lista->setFocus();
+            Processa();
+            lista->setCurrentIndex(lista->findText(texto));
+            Processa();
+            Tecla(Qt::Key_Tab);
+        };
+        escolhe(ui->cbbInTipoBeneficiario, QStringLiteral("Pessoa Jurídica"));
+        escolhe(ui->cbbCdPais, QStringLiteral("Alemanha"));
+        ui->edtNIF->setFocus();
+        Processa();
+        Digita(QStringLiteral("DE811234567"));
+        QuandoAbrir<TfrmRelFonteBeneficiario>([](TfrmRelFonteBeneficiario *picker) {
+            picker->Interface()->grdRelacao->setCurrentCell(8, 1);
+            picker->accept();
+        });
+        Clica(ui->btnRelacao);
+        janela->activateWindow();
+        QTest::qWaitForWindowActive(janela.get());
+        ui->edtNome->setFocus();
+        Processa();
+        dir.messages.clear();
+        Digita(QStringLiteral("MASCHINEN GMBH{Tab}"));
+    }
+
     testsupport::DigitacaoAntecipada teclado;
 };
 
@@ -292,33 +325,8 @@ TEST_F(DigitacaoAntecipadaTest, AFundOpenedWithItsKeyFromOutsideThePagesTakesThe
 // in the cells, amount paid and tax.
 TEST_F(DigitacaoAntecipadaTest, APaymentAbroadTypedAheadIsStoredAsTyped)
 {
-    comRemessa = true;
-    CriaDeclaracao(false);
-    AbreNo(600);
+    CriaRemessa();
     auto *ui = janela->Declaracao()->FormRemessa()->Interface();
-    const auto escolhe = [](QComboBox *lista, const QString &texto) {
-        lista->setFocus();
-        Processa();
-        lista->setCurrentIndex(lista->findText(texto));
-        Processa();
-        Tecla(Qt::Key_Tab);
-    };
-    escolhe(ui->cbbInTipoBeneficiario, QStringLiteral("Pessoa Jurídica"));
-    escolhe(ui->cbbCdPais, QStringLiteral("Alemanha"));
-    ui->edtNIF->setFocus();
-    Processa();
-    Digita(QStringLiteral("DE811234567"));
-    QuandoAbrir<TfrmRelFonteBeneficiario>([](TfrmRelFonteBeneficiario *picker) {
-        picker->Interface()->grdRelacao->setCurrentCell(8, 1);
-        picker->accept();
-    });
-    Clica(ui->btnRelacao);
-    janela->activateWindow();
-    QTest::qWaitForWindowActive(janela.get());
-    ui->edtNome->setFocus();
-    Processa();
-    dir.messages.clear();
-    Digita(QStringLiteral("MASCHINEN GMBH{Tab}"));
     ui->grdValores->setFocus();
     Processa();
     Clica(ui->btnIncluiValor);
@@ -415,4 +423,96 @@ TEST_F(DigitacaoAntecipadaTest, AltKeysOfThePagesHandTheFocusToTheirFirstField)
         Processa();
     }
     EXPECT_EQ(nome->text(), nomeAntes);
+}
+
+// The keys typed after a dependant's last amount stay on the health-plan
+// page: Down leaves the amount and the letters that follow never reach the
+// navigation tree, whose letter search would open another page and hand the
+// letters to one of its fields as its new content.
+TEST_F(DigitacaoAntecipadaTest, KeysTypedAfterADependantsLastAmountStayInTheDependantsPanel)
+{
+    CriaDeclaracao(false);
+    janela->Arvore()->SetMostra(TTqmtTree::mostraPlanoSaude, true);
+    auto *declarante = janela->Declaracao()->FrInformacoesZorv()->Interface()->DeNome;
+    const QString nomeDeclarante = declarante->text();
+    AbreNo(800);
+    auto *ui = janela->Declaracao()->FormPlanoSaude()->Interface();
+    ui->edtCNPJOperadora->setFocus();
+    Processa();
+    dir.messages.clear();
+    const QString registro = QStringLiteral("12345") + TRegistroAns::CalculaDigito(QStringLiteral("12345"));
+    Digita(kEmpresa + QStringLiteral("{Tab}") + registro + QStringLiteral("{Tab}OPERADORA UM{Tab}") + kAna
+           + QStringLiteral("{Tab}ANA VIEIRA TITULAR{Tab}1000{Tab}"));
+    Clica(ui->btnIncluiDependente);
+    Digita(kCaio + QStringLiteral("{Tab}CAIO VIEIRA{Tab}01022010{Tab}03{Tab}250,00{Down}DORA DEPENDENTE"));
+    QWidget *foco = Foco();
+    EXPECT_EQ(janela->Declaracao()->PgDeclaracao()->currentWidget(), janela->Declaracao()->tsPlanoSaude());
+    EXPECT_TRUE(foco && ui->pnlDependente->isAncestorOf(foco)) << (foco ? qPrintable(foco->objectName()) : "none");
+    EXPECT_EQ(declarante->text(), nomeDeclarante);
+    SalvaTela(janela.get(), QStringLiteral("digitacao_antecipada"), QStringLiteral("plano_saude_depois_do_valor"));
+    ConfereGravado({
+        {Nome(kCaio), QStringLiteral("CAIO VIEIRA")},
+        {QStringLiteral("select cast(TPD_VL_PAGO * 100 as integer) from TB_PS_DEPENDENTE"), QStringLiteral("25000")},
+        {QStringLiteral("select count(*) from TB_PS_DEPENDENTE"), QStringLiteral("1")},
+    });
+}
+
+// Alt+R brings the summary forward from the payments-abroad values grid as
+// from every other page, also while a cell of the grid is being typed.
+TEST_F(DigitacaoAntecipadaTest, AltRFromThePaymentsAbroadValuesGridShowsTheSummary)
+{
+    CriaRemessa();
+    TFrDeclaracao *f = janela->Declaracao();
+    auto *ui = f->FormRemessa()->Interface();
+    ui->grdValores->setFocus();
+    Processa();
+    Clica(ui->btnIncluiValor);
+    Digita(QStringLiteral("15032013{Tab}0422{Tab}130{Tab}10{Tab}10000{Tab}1500{Tab}"));
+    for (bool editando : {false, true}) {
+        AbreNo(600);
+        ui->grdValores->setFocus();
+        Processa();
+        if (editando)
+            Digita(QStringLiteral("{Tab}{Tab}{Tab}{Tab}{Tab}1"));
+        QWidget *foco = Foco();
+        ASSERT_TRUE(foco && (foco == ui->grdValores || ui->grdValores->isAncestorOf(foco)))
+            << (foco ? qPrintable(foco->objectName()) : "none");
+        QTest::keyClick(foco, Qt::Key_R, Qt::AltModifier);
+        Processa();
+        EXPECT_EQ(f->PgDeclaracao()->currentWidget(), f->TsResumo())
+            << editando << " " << qPrintable(dir.messages.lastText());
+    }
+    // The tax typed in the cell left for the summary is kept.
+    ConfereGravado({{QStringLiteral("select cast(TVRE_VL_IRRF * 100 as integer) from TB_VALOR_REMESSA"),
+                     QStringLiteral("100")}});
+}
+
+// Letters typed in the navigation tree find a node and only mark it: the page
+// shown and its fields keep what they hold, the cursor stays in the tree, and
+// Enter opens the node found.
+TEST_F(DigitacaoAntecipadaTest, LettersTypedInTheTreeNeverBecomeAFieldsContent)
+{
+    CriaDeclaracao(false);
+    janela->Arvore()->SetMostra(TTqmtTree::mostraPlanoSaude, true);
+    TFrDeclaracao *f = janela->Declaracao();
+    auto *declarante = f->FrInformacoesZorv()->Interface()->DeNome;
+    const QString nomeDeclarante = declarante->text();
+    AbreNo(800);
+    QTreeWidget *arvore = janela->Arvore()->tArvore();
+    arvore->setFocus();
+    Processa();
+    ASSERT_EQ(Foco(), arvore);
+    Digita(QStringLiteral("DORA DEPENDENTE"));
+    EXPECT_EQ(Foco(), arvore);
+    EXPECT_EQ(f->PgDeclaracao()->currentWidget(), f->tsPlanoSaude());
+    EXPECT_EQ(declarante->text(), nomeDeclarante);
+    // The node found by its first letter opens with Enter.
+    QTest::qWait(QApplication::keyboardInputInterval() + 100);
+    Digita(QStringLiteral("D"));
+    ASSERT_TRUE(arvore->currentItem());
+    ASSERT_TRUE(arvore->currentItem()->text(0).startsWith(QLatin1Char('D'))) << qPrintable(arvore->currentItem()->text(0));
+    EXPECT_EQ(f->PgDeclaracao()->currentWidget(), f->tsPlanoSaude());
+    Digita(QStringLiteral("{Enter}"));
+    EXPECT_EQ(f->PgDeclaracao()->currentWidget(), f->TsInformacoes());
+    EXPECT_EQ(declarante->text(), nomeDeclarante);
 }
