@@ -1021,19 +1021,22 @@ void TfrmPlanoSaude::btnIncluiDependenteClick()
 
 // Going on from a dependant's amount, by Tab or by the amount filling up, is
 // going on to the next row of the dependants, as in a grid: the row typed is
-// written and the next one (a new one after the last) is shown with the
-// cursor on its CPF. The keys typed next are the dependants', never the
-// window's or the tree's, where they would reach another record.
+// written and a new one begun with the cursor on its CPF. The keys typed next
+// are the dependants', never the window's or the tree's, where they would
+// reach another record.
 bool TfrmPlanoSaude::focusNextPrevChild(bool proximo)
 {
     if (!proximo || !dependente_ || !titular_ || titular_->Id() <= 0
         || QApplication::focusWidget() != ui->edtValorDependente)
         return QWidget::focusNextPrevChild(proximo);
     TRoteadorFoco::Protege([&] {
+        // A row just typed is followed by a new one; a stored row only looked
+        // at, by the row below it.
+        const bool escrevia = editandoDependente_;
         if (!ui->edtValorDependente->ValidaConteudo() || !ConfirmaDependente())
             return;
         const int linha = cdsDependente_->RecNo();
-        if (!editandoDependente_ && dependente_->Id() > 0 && linha > 0 && linha < cdsDependente_->RecordCount()) {
+        if (!escrevia && dependente_->Id() > 0 && linha > 0 && linha < cdsDependente_->RecordCount()) {
             cdsDependente_->Next();
             MostraDependente();
             AtualizaContadorDependente();

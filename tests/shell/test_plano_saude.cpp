@@ -431,7 +431,10 @@ TEST_F(PlanoSaudeTest, DependantsAreTypedRefusedDroppedAndDeleted)
     Digita(QStringLiteral("250"));
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
     EXPECT_EQ(Tela()->cdsDependente()->RecordCount(), 1);
-    EXPECT_FALSE(Tela()->EditandoDependente());
+    // Going on from the amount, as in a grid, begins the next row.
+    EXPECT_TRUE(Tela()->EditandoDependente());
+    EXPECT_EQ(Foco(), ui()->edtCPFDependente);
+    EXPECT_EQ(ui()->lblContadorDependente->text(), QStringLiteral("2/2"));
     EXPECT_EQ(ui()->edtTotalPago->text(), QStringLiteral("1.250,00"));
 
     // A name without an amount is refused with 256, the focus on the amount.
