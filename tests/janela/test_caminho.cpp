@@ -16,6 +16,8 @@ using janela::Condutor;
 using janela::Linhas;
 
 const QString kCnpj = QStringLiteral("11222333000181");
+// The tax number abroad of the road's beneficiary in Germany.
+const QString kNif = QStringLiteral("DE123456789");
 
 // One beneficiary of the declarant's beneficiaries page: number, name, code
 // and the month grid row by row (13 rows, December's last amount going on
@@ -268,7 +270,7 @@ void Exterior(Condutor &c)
     c.Teclas({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Tab")}); // "Pessoa Jurídica"
     c.Digita(QStringLiteral("Alemanha"));
     c.Tecla(QStringLiteral("Tab"));
-    c.Digita(QStringLiteral("DE123456789"));
+    c.Digita(kNif);
     c.Tecla(QStringLiteral("Tab"));
     ASSERT_TRUE(c.EsperaTelaQuieta());
     c.Tecla(QStringLiteral("space"));
@@ -527,7 +529,8 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
                                                         "FROM TB_REMESSA R JOIN TB_VALOR_REMESSA V ON V.TREM_ID = R.TREM_ID"));
     ASSERT_EQ(exterior.size(), 1u);
     EXPECT_EQ(exterior[0].join(u'|').toStdString(),
-              "DE123456789|23|2|500|NORDWERK GMBH|BERLIM|4930123456|2013-03-20|0422|100|10|5000.0000|750.0000");
+              (kNif + QStringLiteral("|23|2|500|NORDWERK GMBH|BERLIM|4930123456|2013-03-20|0422|100|10|5000.0000|750.0000"))
+                  .toStdString());
 
     // The summary's totals of the declarant's own source: the beneficiaries,
     // the income and the tax withheld of the twelve months and the 13th.

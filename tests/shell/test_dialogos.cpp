@@ -54,6 +54,19 @@ protected:
         catalogo->NovaDeclaracao(d);
         TColecao::FechaBancoDeclaracao();
     }
+    // The new-declaration dialog active, the company's number typed and
+    // left with Tab, as a clerk starts it.
+    static void DigitaNumero(TFoNovaDeclaracao *nova)
+    {
+        auto *ui = nova->Interface();
+        nova->activateWindow();
+        QTest::qWaitForWindowActive(nova);
+        ui->edtNI->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(ui->edtNI, QStringLiteral("11222333000181"));
+        QTest::keyClick(ui->edtNI, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
     // Changes a catalogue row behind the dialogs' back.
     void Executa(const QString &sql)
     {
@@ -482,13 +495,7 @@ TEST_F(DialogosTest, NewDialogTypedWithTheKeyboard)
         *declaracao, *catalogo, false,
         [&](TFoNovaDeclaracao *nova) {
             auto *ui = nova->Interface();
-            nova->activateWindow();
-            QTest::qWaitForWindowActive(nova);
-            ui->edtNI->setFocus();
-            QApplication::processEvents();
-            QTest::keyClicks(ui->edtNI, QStringLiteral("11222333000181"));
-            QTest::keyClick(ui->edtNI, Qt::Key_Tab);
-            QApplication::processEvents();
+            DigitaNumero(nova);
             EXPECT_EQ(QApplication::focusWidget(), ui->CbAnoRet);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QApplication::processEvents();
@@ -547,13 +554,7 @@ TEST_F(DialogosTest, NewDialogNameTypedInTheYearListKeepsTheYearQuietly)
 {
     Nova(*declaracao, *catalogo, false, [&](TFoNovaDeclaracao *nova) {
         auto *ui = nova->Interface();
-        nova->activateWindow();
-        QTest::qWaitForWindowActive(nova);
-        ui->edtNI->setFocus();
-        QApplication::processEvents();
-        QTest::keyClicks(ui->edtNI, QStringLiteral("11222333000181"));
-        QTest::keyClick(ui->edtNI, Qt::Key_Tab);
-        QApplication::processEvents();
+        DigitaNumero(nova);
         ASSERT_EQ(QApplication::focusWidget(), ui->CbAnoRet);
         Mensagens().clear();
         for (QChar c : QStringLiteral("EMPRESA UM")) {

@@ -97,6 +97,21 @@ protected:
 
     // A payments-abroad page with a company abroad chosen as the payments
     // screen's own tests choose it; the values grid is next.
+    // The operator's ANS registration, with its check digit.
+    static QString Registro() { return QStringLiteral("12345") + TRegistroAns::CalculaDigito(QStringLiteral("12345")); }
+    // The health-plan page opened, an operator and its holder typed ahead;
+    // the page's controls.
+    Ui::TfrmPlanoSaude *DigitaOperadoraETitular()
+    {
+        AbreNo(800);
+        auto *ui = janela->Declaracao()->FormPlanoSaude()->Interface();
+        ui->edtCNPJOperadora->setFocus();
+        Processa();
+        dir.messages.clear();
+        Digita(kEmpresa + QStringLiteral("{Tab}") + Registro() + QStringLiteral("{Tab}OPERADORA UM{Tab}") + kAna
+               + QStringLiteral("{Tab}ANA VIEIRA TITULAR{Tab}1000{Tab}"));
+        return ui;
+    }
     void CriaRemessa()
     {
         comRemessa = true;
@@ -190,14 +205,7 @@ TEST_F(DigitacaoAntecipadaTest, AHealthPlanTypedAheadIsStoredAsTyped)
 {
     CriaDeclaracao(false);
     janela->Arvore()->SetMostra(TTqmtTree::mostraPlanoSaude, true);
-    AbreNo(800);
-    auto *ui = janela->Declaracao()->FormPlanoSaude()->Interface();
-    ui->edtCNPJOperadora->setFocus();
-    Processa();
-    dir.messages.clear();
-    const QString registro = QStringLiteral("12345") + TRegistroAns::CalculaDigito(QStringLiteral("12345"));
-    Digita(kEmpresa + QStringLiteral("{Tab}") + registro + QStringLiteral("{Tab}OPERADORA UM{Tab}") + kAna
-           + QStringLiteral("{Tab}ANA VIEIRA TITULAR{Tab}1000{Tab}"));
+    auto *ui = DigitaOperadoraETitular();
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
     Clica(ui->btnIncluiDependente);
     Digita(kCaio + QStringLiteral("{Tab}CAIO VIEIRA{Tab}01022010{Tab}03{Tab}250,00"));
@@ -207,7 +215,7 @@ TEST_F(DigitacaoAntecipadaTest, AHealthPlanTypedAheadIsStoredAsTyped)
     ConfereGravado({
         {Nome(kEmpresa), QStringLiteral("OPERADORA UM")},
         {Nome(kAna), QStringLiteral("ANA VIEIRA TITULAR")},
-        {QStringLiteral("select TPO_REGISTRO_ANS from TB_PS_OPERADORA"), registro},
+        {QStringLiteral("select TPO_REGISTRO_ANS from TB_PS_OPERADORA"), Registro()},
         {QStringLiteral("select cast(TPT_VL_PAGO * 100 as integer) from TB_PS_TITULAR"), QStringLiteral("100000")},
         {Nome(kCaio), QStringLiteral("CAIO VIEIRA")},
         {QStringLiteral("select TPD_NR_PF_PJ from TB_PS_DEPENDENTE"), kCaio.left(9)},
@@ -435,14 +443,7 @@ TEST_F(DigitacaoAntecipadaTest, KeysTypedAfterADependantsLastAmountStayInTheDepe
     janela->Arvore()->SetMostra(TTqmtTree::mostraPlanoSaude, true);
     auto *declarante = janela->Declaracao()->FrInformacoesZorv()->Interface()->DeNome;
     const QString nomeDeclarante = declarante->text();
-    AbreNo(800);
-    auto *ui = janela->Declaracao()->FormPlanoSaude()->Interface();
-    ui->edtCNPJOperadora->setFocus();
-    Processa();
-    dir.messages.clear();
-    const QString registro = QStringLiteral("12345") + TRegistroAns::CalculaDigito(QStringLiteral("12345"));
-    Digita(kEmpresa + QStringLiteral("{Tab}") + registro + QStringLiteral("{Tab}OPERADORA UM{Tab}") + kAna
-           + QStringLiteral("{Tab}ANA VIEIRA TITULAR{Tab}1000{Tab}"));
+    auto *ui = DigitaOperadoraETitular();
     Clica(ui->btnIncluiDependente);
     Digita(kCaio + QStringLiteral("{Tab}CAIO VIEIRA{Tab}01022010{Tab}03{Tab}250,00{Down}DORA DEPENDENTE"));
     QWidget *foco = Foco();
