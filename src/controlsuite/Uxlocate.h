@@ -6,7 +6,9 @@
 
 class TDataSet;
 
-enum TuxMatchType { uxmtExact = 0, uxmtStart = 1, uxmtAnywhere = 2 };
+// A fixed underlying type: a stored kind outside the three (an older file's) is a
+// valid value that matches nothing, not undefined behaviour.
+enum TuxMatchType : int { uxmtExact = 0, uxmtStart = 1, uxmtAnywhere = 2 };
 
 // Compares a field's text with a value (expected upper-cased already unless case-sensitive).
 bool uxMatchText(const QString &fieldText, const QString &value, TuxMatchType matchType, bool caseSensitive);

@@ -100,7 +100,12 @@ TFoAssistTransmissao::TFoAssistTransmissao(QWidget *dono)
     EntraEstado();
 }
 
-TFoAssistTransmissao::~TFoAssistTransmissao() = default;
+TFoAssistTransmissao::~TFoAssistTransmissao()
+{
+    // The folder's edit loses the focus while the wizard's base is being
+    // destroyed: its "editing finished" must not reach a wizard that is gone.
+    disconnect(ui->EdArquivo, nullptr, this, nullptr);
+}
 
 TFrPesquisaDeclaracoes *TFoAssistTransmissao::FrPesquisaDeclaracoes() const
 {
