@@ -10,6 +10,7 @@
 #include "AnaliseTeste.h"
 #include "TestSupport.h"
 #include "database/IBColecao.h"
+#include "model/Contribuinte.h"
 #include "platform/fb/FbStatement.h"
 #include "platform/fb/FbTransaction.h"
 #include "platform/os/AppPaths.h"
@@ -38,6 +39,31 @@ inline bool EscritaForcada()
     q.close();
     t.commit();
     return forcada;
+}
+
+// Writes the import file `nome`: a company declarant and, under 0561, the
+// persons `primeiro` .. `primeiro + quantos - 1`, each named `prefixo` and
+// letters to `tamanhoNome` characters, with its CPF from `baseCpf + i *
+// passoCpf`, and `valor` in each of the 13 months of income and of tax.
+inline void GeraArquivoPessoas(const QString &nome, int primeiro, int quantos, int valor, const QByteArray &prefixo,
+                               int tamanhoNome, qint64 baseCpf, qint64 passoCpf)
+{
+    QByteArray texto = "ZORV|2014|2013|N||F8UCL6S|\r\nRESPO|12345678909|JOAO DA SILVA|61|33334444||||\r\n"
+                       "DECPJ|12345678000195|EMPRESA MODELO LTDA|0|12345678909|N|N|N|N|N|N|N||\r\nIDREC|0561|\r\n";
+    QByteArray meses;
+    for (int m = 0; m < 13; ++m)
+        meses += QByteArray::number(valor) + '|';
+    for (int i = primeiro; i < primeiro + quantos; ++i) {
+        QByteArray pessoa = prefixo;
+        for (int n = i; pessoa.size() < tamanhoNome; n /= 26)
+            pessoa += char('A' + n % 26);
+        const QString base = QString::number(baseCpf + i * passoCpf);
+        texto += "BPFDEC|" + (base + TCpf::CalculaDV(base)).toLatin1() + "|" + pessoa + "||\r\n";
+        texto += "RTRT|" + meses + "\r\n";
+        texto += "RTIRF|" + meses + "\r\n";
+    }
+    texto += "FIMZORV|\r\n";
+    testsupport::writeBytes(nome, texto);
 }
 
 // What the user sees of the declaration: items, registered names, the

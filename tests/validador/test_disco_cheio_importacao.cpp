@@ -42,29 +42,9 @@ const char *const kVarPasta = "ZORV_TESTE_CHEIO_PASTA";
 const char *const kVarArquivo = "ZORV_TESTE_CHEIO_ARQUIVO";
 const char *const kVarSaida = "ZORV_TESTE_CHEIO_SAIDA";
 
-QString Cpf(int i)
-{
-    const QString base = QString::number(200000000 + qint64(i) * 11);
-    return base + TCpf::CalculaDV(base);
-}
-
 void GeraArquivo(const QString &nome, int primeiro, int quantos)
 {
-    QByteArray texto = "ZORV|2014|2013|N||F8UCL6S|\r\nRESPO|12345678909|JOAO DA SILVA|61|33334444||||\r\n"
-                       "DECPJ|12345678000195|EMPRESA MODELO LTDA|0|12345678909|N|N|N|N|N|N|N||\r\nIDREC|0561|\r\n";
-    QByteArray meses;
-    for (int m = 0; m < 13; ++m)
-        meses += "1000|";
-    for (int i = primeiro; i < primeiro + quantos; ++i) {
-        QByteArray nome = "PESSOA CHEIA ";
-        for (int n = i; nome.size() < 17; n /= 26)
-            nome += char('A' + n % 26);
-        texto += "BPFDEC|" + Cpf(i).toLatin1() + "|" + nome + "||\r\n";
-        texto += "RTRT|" + meses + "\r\n";
-        texto += "RTIRF|" + meses + "\r\n";
-    }
-    texto += "FIMZORV|\r\n";
-    testsupport::writeBytes(nome, texto);
+    importacaoteste::GeraArquivoPessoas(nome, primeiro, quantos, 1000, "PESSOA CHEIA ", 17, 200000000, 11);
 }
 
 // Answers 3 (add the amounts) to every duplicate.

@@ -30,32 +30,12 @@ const QString kArquivoBanco = QStringLiteral("ZORV2014MORTE.FDB");
 const char *const kVarLinha = "ZORV_TESTE_MORTE_LINHA";
 const char *const kVarPasta = "ZORV_TESTE_MORTE_PASTA";
 
-QString Cpf(int i)
-{
-    const QString base = QString::number(100000000 + qint64(i) * 7);
-    return base + TCpf::CalculaDV(base);
-}
-
 // Header lines, three lines per beneficiary, the trailer.
 int LinhasDoArquivo() { return 5 + kBeneficiarios * kLinhasPorBeneficiario; }
 
 void GeraArquivo(const QString &nome, int valor)
 {
-    QByteArray texto = "ZORV|2014|2013|N||F8UCL6S|\r\nRESPO|12345678909|JOAO DA SILVA|61|33334444||||\r\n"
-                       "DECPJ|12345678000195|EMPRESA MODELO LTDA|0|12345678909|N|N|N|N|N|N|N||\r\nIDREC|0561|\r\n";
-    QByteArray meses;
-    for (int m = 0; m < 13; ++m)
-        meses += QByteArray::number(valor) + '|';
-    for (int i = 0; i < kBeneficiarios; ++i) {
-        QByteArray nome = "BENEFICIARIO ";
-        for (int n = i; nome.size() < 16; n /= 26)
-            nome += char('A' + n % 26);
-        texto += "BPFDEC|" + Cpf(i).toLatin1() + "|" + nome + "||\r\n";
-        texto += "RTRT|" + meses + "\r\n";
-        texto += "RTIRF|" + meses + "\r\n";
-    }
-    texto += "FIMZORV|\r\n";
-    testsupport::writeBytes(nome, texto);
+    importacaoteste::GeraArquivoPessoas(nome, 0, kBeneficiarios, valor, "BENEFICIARIO ", 16, 100000000, 7);
 }
 
 TFimImportacao Importa(const QString &nome, quint8 resposta, std::function<void(qint64)> aoLer = {})
