@@ -588,7 +588,7 @@ TEST(MonthCalendar, PartColoursShowWhereTheyBelong)
     cal.resize(300, 220);
     cal.SetDateTimeClamped(D(2014, 3, 12));
     cal.show();
-    QTest::qWaitForWindowExposed(&cal);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&cal)) << "a window that never became ready";
     TuxDateTimeColors *c = cal.CalColors();
     c->SetTitleBackColor(QColor(0x20, 0x60, 0x20));
     c->SetTitleTextColor(Qt::yellow);
@@ -640,7 +640,7 @@ TEST(MonthCalendar, MouseEventsCarryTheDayAndShiftSelectsARange)
     cal.SetOptions(cal.Options() | mdoMultiSelect);
     cal.SetDateTimeClamped(D(2014, 3, 12));
     cal.show();
-    QTest::qWaitForWindowExposed(&cal);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&cal)) << "a window that never became ready";
     settle();
     struct Evento {
         int mes, dia, ano;

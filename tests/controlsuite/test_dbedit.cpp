@@ -542,7 +542,7 @@ TEST(DBEdit, WordWrapShowsTheTextOverTheLines)
     l->addRow(QStringLiteral("Sem quebra:"), semQuebra);
     top.show();
     top.activateWindow();
-    QTest::qWaitForWindowActive(&top);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&top)) << "a window that never became ready";
     // Text in the lower half of the box only where it wraps.
     const auto linhasAbaixo = [](QWidget *w) {
         const QImage img = w->grab().toImage();

@@ -405,7 +405,7 @@ TEST(DBGridCells, AHintOfAComboNameReadsFromTheLeft)
     grid->SetDataSource(&source);
     window.resize(400, 200);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window)) << "a window that never became ready";
     settle();
     QWidget *vp = grid->viewport();
     TuxGridHintWindow *hint = hoverCell(*grid, 1, 2);

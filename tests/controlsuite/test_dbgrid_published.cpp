@@ -171,7 +171,7 @@ TEST(DBGridSelection, TheSelectedBoxAndSpaceInAWholeRowGrid)
     window.resize(300, 260);
     window.show();
     window.activateWindow();
-    QTest::qWaitForWindowActive(&window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window)) << "a window that never became ready";
     grid->setFocus();
     settle();
     auto recNo = [&] {
@@ -344,7 +344,7 @@ TEST(DBGridLayout, EnabledGridsSaveWhenDestroyedAndRestoreWhenShown)
     g.IniAttributes()->SetFileName(file);
     g.IniAttributes()->SetSectionName("S");
     g.show();
-    QTest::qWaitForWindowExposed(&g);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&g)) << "a window that never became ready";
     EXPECT_EQ(*g.Selected(), (QStringList{"NOME\t30\tNome\tF", "CPF_CNPJ\t14\tCPF\tF"}));
 }
 

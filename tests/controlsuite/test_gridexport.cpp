@@ -333,7 +333,7 @@ TEST(GridExport, AGridToAFileAndTheClipboard)
     grid->SetDataSource(&source);
     window.resize(400, 200);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window)) << "a window that never became ready";
     ds.First();
     ds.MoveBy(12);
     const int row = grid->Row();
@@ -399,7 +399,7 @@ TEST(GridExport, AGridWithAComboColumnAndColourEvents)
     };
     grid->SetDataSource(&source);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window)) << "a window that never became ready";
 
     TuxExportOptions &ex = *grid->ExportOptions();
     ex.ExportType = uxgetHTML;

@@ -62,7 +62,7 @@ TEST(MemoDialog, TheGridOpensAMemoCell)
     window.resize(400, 200);
     window.show();
     window.activateWindow();
-    QTest::qWaitForWindowActive(&window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window)) << "a window that never became ready";
     grid->setFocus();
     grid->SetActiveFieldByName("OBS");
     std::vector<bool> closes;

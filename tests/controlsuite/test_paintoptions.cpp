@@ -102,7 +102,7 @@ TEST(PaintOptions, AGridWithABackgroundPicture)
     grid.SetTitleColor(QColor(0x63, 0x8F, 0xC0));
     grid.resize(360, 200);
     grid.show();
-    QTest::qWaitForWindowExposed(&grid);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&grid)) << "a window that never became ready";
     const QImage shot = grid.viewport()->grab().toImage();
     // A data cell of the first (not alternating) row shows the picture.
     const QRect cell = grid.CellRect(2, 1);

@@ -67,7 +67,7 @@ struct Relations {
     {
         top.show();
         top.activateWindow();
-        (void)QTest::qWaitForWindowActive(&top);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&top)) << "a window that never became ready";
         edit->setFocus();
         settle();
     }
@@ -243,7 +243,7 @@ TEST(DBRichEdit, InsideAGridNavigationKeysGoToTheGrid)
         edit->SetModified(false);
         top.show();
         top.activateWindow();
-        (void)QTest::qWaitForWindowActive(&top);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&top)) << "a window that never became ready";
         edit->setFocus();
         settle();
         ASSERT_TRUE(edit->hasFocus());

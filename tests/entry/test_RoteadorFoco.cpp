@@ -63,7 +63,7 @@ struct Janela {
         TRoteadorFoco::AoEntrar(b1, [this] { passos << QStringLiteral("entra b1"); });
         top.show();
         top.activateWindow();
-        QTest::qWaitForWindowActive(&top);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&top)) << "a window that never became ready";
     }
 
     QStringList Vai(QWidget *de, QWidget *para)

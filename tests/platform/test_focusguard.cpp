@@ -28,7 +28,7 @@ struct Window {
         l->addWidget(c);
         top.show();
         top.activateWindow();
-        QTest::qWaitForWindowActive(&top);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&top)) << "a window that never became ready";
     }
 };
 

@@ -44,7 +44,7 @@ struct Fixture {
                 grid.SetCells(c, r, c == 0 || r == 0 ? QString("H%1.%2").arg(c).arg(r) : QString("%1,%2").arg(c).arg(r));
         grid.show();
         grid.activateWindow();
-        QTest::qWaitForWindowActive(&grid);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&grid)) << "a window that never became ready";
         grid.setFocus();
         settle();
     }

@@ -33,7 +33,7 @@ struct Janela {
         l->addWidget(c);
         topo.show();
         topo.activateWindow();
-        QTest::qWaitForWindowActive(&topo);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&topo)) << "a window that never became ready";
         a->setFocus();
         QCoreApplication::processEvents();
     }

@@ -60,7 +60,7 @@ protected:
     {
         auto *ui = nova->Interface();
         nova->activateWindow();
-        QTest::qWaitForWindowActive(nova);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(nova)) << "a window that never became ready";
         ui->edtNI->setFocus();
         QApplication::processEvents();
         QTest::keyClicks(ui->edtNI, QStringLiteral("11222333000181"));

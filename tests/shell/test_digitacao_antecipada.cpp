@@ -136,7 +136,7 @@ protected:
         });
         Clica(ui->btnRelacao);
         janela->activateWindow();
-        QTest::qWaitForWindowActive(janela.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela.get())) << "a window that never became ready";
         ui->edtNome->setFocus();
         Processa();
         dir.messages.clear();

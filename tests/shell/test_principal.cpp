@@ -441,7 +441,7 @@ TEST_F(PrincipalTest, EachMenuOpensWithItsEntries)
     ASSERT_TRUE(janela->FormCreate());
     janela->resize(1016, 700);
     janela->show();
-    QTest::qWaitForWindowExposed(janela.get());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(janela.get())) << "a window that never became ready";
     const auto foto = [&](QMenu *menu, const QString &nome) {
         ASSERT_NE(menu, nullptr) << qPrintable(nome);
         menu->popup(janela->mapToGlobal(QPoint(10, 30)));

@@ -69,7 +69,7 @@ protected:
         });
         Clica(ui()->btnRelacao);
         janela->activateWindow();
-        QTest::qWaitForWindowActive(janela.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela.get())) << "a window that never became ready";
         Processa();
     }
     // A list's item chosen with the focus on it, then Tab.

@@ -40,7 +40,7 @@ struct GridFixture {
         window.resize(width, height);
         window.show();
         window.activateWindow();
-        (void)QTest::qWaitForWindowActive(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window)) << "a window that never became ready";
         (focus ? focus : grid)->setFocus();
         settle();
     }
@@ -50,7 +50,7 @@ struct GridFixture {
     {
         window.resize(width, height);
         window.show();
-        (void)QTest::qWaitForWindowExposed(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window)) << "a window that never became ready";
         if (focus)
             focus->setFocus();
         settle();

@@ -72,7 +72,7 @@ protected:
             janela->show();
         }
         janela->activateWindow();
-        QTest::qWaitForWindowActive(janela.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela.get())) << "a window that never became ready";
         CriaPeloMenu<Tipo, Nova>(pessoa, copa, natureza, ni, nome);
     }
 
@@ -109,7 +109,7 @@ protected:
         dir.messages.answers = {MessageService::Yes};
         janela->MiNovaClick();
         janela->activateWindow();
-        QTest::qWaitForWindowActive(janela.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela.get())) << "a window that never became ready";
         Processa();
     }
 
@@ -127,7 +127,7 @@ protected:
         });
         janela->MiAbrirClick();
         janela->activateWindow();
-        QTest::qWaitForWindowActive(janela.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela.get())) << "a window that never became ready";
         Processa();
     }
 

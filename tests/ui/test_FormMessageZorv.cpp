@@ -51,7 +51,7 @@ TEST(TFormMessageZorv, TheWindowServiceShowsTheOwnBox)
         QTimer::singleShot(0, [&, tecla = c.tecla] {
             auto *box = qobject_cast<MessageBoxZorv *>(QApplication::activeModalWidget());
             ASSERT_TRUE(box);
-            QTest::qWaitForWindowExposed(box);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(box)) << "a window that never became ready";
             titulo = box->windowTitle();
             icone = box->IconeMostrado();
             simNao = box->SimNao();

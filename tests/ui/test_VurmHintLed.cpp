@@ -105,7 +105,7 @@ TEST(TVurmHint, ReplacesTooltipsAndAsksCellsForTheirHint)
     l->addWidget(rotulo);
     l->addWidget(colunas);
     janela.show();
-    QTest::qWaitForWindowExposed(&janela);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&janela)) << "a window that never became ready";
 
     QHelpEvent sobreRotulo(QEvent::ToolTip, QPoint(5, 5), rotulo->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(rotulo, &sobreRotulo);
@@ -218,7 +218,7 @@ TEST(TVurmHint, WaitsForTheRestOfThePause)
     QLabel rotulo(QStringLiteral("Nome"));
     rotulo.setToolTip(QStringLiteral("Nome do beneficiário"));
     rotulo.show();
-    QTest::qWaitForWindowExposed(&rotulo);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&rotulo)) << "a window that never became ready";
     QHelpEvent ajuda(QEvent::ToolTip, QPoint(5, 5), rotulo.mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(&rotulo, &ajuda);
     EXPECT_FALSE(hint.Janela());
@@ -244,7 +244,7 @@ TEST(TVurmHint, AShortPauseShowsTheHintSooner)
     rotulo.setToolTip(QStringLiteral("Nome do beneficiário"));
     rotulo.setMouseTracking(true);
     rotulo.show();
-    QTest::qWaitForWindowExposed(&rotulo);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&rotulo)) << "a window that never became ready";
     QElapsedTimer relogio;
     relogio.start();
     QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), rotulo.mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,

@@ -174,7 +174,7 @@ TEST(TZorvButton, KeysMouseAndModalResult)
 
     // Esc clicks the Cancel button even while the edit has the focus.
     QTimer::singleShot(0, &dlg, [&] {
-        QTest::qWaitForWindowActive(&dlg);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg)) << "a window that never became ready";
         edit->setFocus();
         Processa();
         QTest::keyClick(edit, Qt::Key_Tab); // Tab never clicks
@@ -187,7 +187,7 @@ TEST(TZorvButton, KeysMouseAndModalResult)
 
     // Enter in the edit clicks the Default button.
     QTimer::singleShot(0, &dlg, [&] {
-        QTest::qWaitForWindowActive(&dlg);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg)) << "a window that never became ready";
         edit->setFocus();
         Processa();
         QTest::keyClick(edit, Qt::Key_Return);
@@ -197,7 +197,7 @@ TEST(TZorvButton, KeysMouseAndModalResult)
 
     // Space on the focused button: pressed on key down, clicked on key up.
     QTimer::singleShot(0, &dlg, [&] {
-        QTest::qWaitForWindowActive(&dlg);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg)) << "a window that never became ready";
         cancelar->setFocus();
         Processa();
         QTest::keyPress(cancelar, Qt::Key_Space);
@@ -210,7 +210,7 @@ TEST(TZorvButton, KeysMouseAndModalResult)
 
     // The mouse released outside the button does not click; inside it does.
     QTimer::singleShot(0, &dlg, [&] {
-        QTest::qWaitForWindowActive(&dlg);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg)) << "a window that never became ready";
         QTest::mousePress(ok, Qt::LeftButton, {}, QPoint(10, 10));
         EXPECT_EQ(ok->EstadoDesenho(), TZorvButton::Pressionado);
         QTest::mouseRelease(ok, Qt::LeftButton, {}, QPoint(ok->width() + 30, 10));
@@ -223,7 +223,7 @@ TEST(TZorvButton, KeysMouseAndModalResult)
 
     // The accelerator clicks it too.
     QTimer::singleShot(0, &dlg, [&] {
-        QTest::qWaitForWindowActive(&dlg);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg)) << "a window that never became ready";
         edit->setFocus();
         Processa();
         QTest::keyClick(edit, Qt::Key_C, Qt::AltModifier);
@@ -234,7 +234,7 @@ TEST(TZorvButton, KeysMouseAndModalResult)
     // In a dialog the letter alone clicks when the focused control does not
     // take it (a button); in the edit it is typed.
     QTimer::singleShot(0, &dlg, [&] {
-        QTest::qWaitForWindowActive(&dlg);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg)) << "a window that never became ready";
         edit->setFocus();
         Processa();
         QTest::keyClick(edit, Qt::Key_C);
@@ -256,7 +256,7 @@ TEST(TZorvButton, KeysMouseAndModalResult)
     QObject::connect(outro, &TZorvButton::clicked, [&] { ++cliquesOutro; });
     janela.show();
     janela.activateWindow();
-    QTest::qWaitForWindowActive(&janela);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&janela)) << "a window that never became ready";
     outro->setFocus();
     Processa();
     QTest::keyClick(outro, Qt::Key_P);
@@ -304,7 +304,7 @@ TEST(TZorvButton, PicturesOfEverySchemeAndState)
         }
     }
     janela.show();
-    QTest::qWaitForWindowExposed(&janela);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&janela)) << "a window that never became ready";
     for (TZorvButton *b : janela.findChildren<TZorvButton *>()) {
         const int e = b->property("estadoTeste").toInt();
         if (e == 1) {

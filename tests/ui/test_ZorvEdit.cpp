@@ -53,7 +53,7 @@ struct Janela {
         edit->AssociaDado(&valor);
         top.show();
         top.activateWindow();
-        QTest::qWaitForWindowActive(&top);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&top)) << "a window that never became ready";
         edit->setFocus();
         Processa();
     }
@@ -276,7 +276,7 @@ TEST(ZorvEdit, NumberEditTakesDigitsAndShowsTheFormattedNumber)
     edit->SetNi(&cpf);
     top.show();
     top.activateWindow();
-    QTest::qWaitForWindowActive(&top);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&top)) << "a window that never became ready";
     edit->setFocus();
     Processa();
     EXPECT_EQ(edit->maxLength(), 14);
@@ -315,7 +315,7 @@ TEST(ZorvMemo, CleansItsLinesAndStoresTheTrimmedText)
     memo->AssociaDado(&texto);
     top.show();
     top.activateWindow();
-    QTest::qWaitForWindowActive(&top);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&top)) << "a window that never became ready";
     memo->setFocus();
     Processa();
     memo->setPlainText(QStringLiteral("linha | um\n    \nlinha dois  "));
@@ -353,7 +353,7 @@ TEST(ZorvEdit, Pictures)
     l->addWidget(somenteLeitura);
     top.resize(260, 110);
     top.show();
-    QTest::qWaitForWindowExposed(&top);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&top)) << "a window that never became ready";
     testsupport::GravaTela(&top, QStringLiteral("ZorvEdit"), QStringLiteral("edits"));
     quantia->AssociaDado(nullptr);
     somenteLeitura->AssociaDado(nullptr);
@@ -405,7 +405,7 @@ TEST(ZorvEdit, RefusedAmountWithTheRealMessageBox)
         QCoreApplication::processEvents();
     EXPECT_EQ(titulo, QStringLiteral("Erro"));
     EXPECT_EQ(texto, TErro::FormataMensagem(108, QString()));
-    QTest::qWaitForWindowActive(&j.top);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&j.top)) << "a window that never became ready";
     Processa();
     EXPECT_TRUE(j.edit->hasFocus());
     EXPECT_EQ(j.valor.GetTexto(), QStringLiteral("3,00"));
@@ -429,7 +429,7 @@ TEST(ZorvEdit, DialogButtonsTakeEnterAndEscFirst)
                                                              {Qt::Key_Escape, QDialog::Rejected}};
     for (const Caso &c : casos) {
         QTimer::singleShot(0, &dlg, [&, tecla = c.tecla] {
-            QTest::qWaitForWindowActive(&dlg);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg)) << "a window that never became ready";
             edit->setFocus();
             Processa();
             QTest::keyClick(edit, tecla);
@@ -473,7 +473,7 @@ TEST(ZorvEdit, LimitedAndMultilineBoxes)
     }
     top.show();
     top.activateWindow();
-    QTest::qWaitForWindowActive(&top);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&top)) << "a window that never became ready";
     for (int i = 0; i < edicoes.size(); ++i) {
         TZorvCustomEdit *e = edicoes[i];
         e->setFocus();

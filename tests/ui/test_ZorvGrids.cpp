@@ -56,7 +56,7 @@ struct Janela {
         top.resize(640, 360);
         top.show();
         top.activateWindow();
-        QTest::qWaitForWindowActive(&top);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&top)) << "a window that never became ready";
         grade->setFocus();
         Processa();
     }
@@ -497,7 +497,7 @@ TEST(TZorvGridRendimentosDeducoes, RefusedAmountWithTheRealMessageBox)
     j.depois->setFocus();
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
-    QTest::qWaitForWindowActive(&j.top);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&j.top)) << "a window that never became ready";
     Processa();
     EXPECT_EQ(titulo, QStringLiteral("Erro"));
     EXPECT_TRUE(j.grade->hasFocus());
@@ -516,7 +516,7 @@ TEST(TZorvGridRendimentosDeducoes, RefusedAmountWithTheRealMessageBox)
         QTest::keyClick(box, Qt::Key_Return);
     });
     QTest::keyClick(j.grade->InplaceEditor(), Qt::Key_Down);
-    QTest::qWaitForWindowActive(&j.top);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&j.top)) << "a window that never became ready";
     Processa();
     EXPECT_EQ(titulo, QStringLiteral("Erro"));
     EXPECT_TRUE(j.grade->hasFocus());
@@ -580,7 +580,7 @@ TEST(TZorvGridMesesBase, AnAmountChangedElsewhereRepaintsTheGrid)
         l->addWidget(g);
         top.resize(640, 360);
         top.show();
-        QTest::qWaitForWindowExposed(&top);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&top)) << "a window that never became ready";
         Processa();
         ContaPinturas conta;
         g->viewport()->installEventFilter(&conta);

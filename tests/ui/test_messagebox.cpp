@@ -23,7 +23,7 @@ template <class Acao>
 int MostraE(MessageBoxZorv &box, Acao acao)
 {
     QTimer::singleShot(0, &box, [&box, acao] {
-        QTest::qWaitForWindowExposed(&box);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&box)) << "a window that never became ready";
         acao(box);
     });
     return box.Mostra();
@@ -139,7 +139,7 @@ TEST(MessageBoxZorv, ShortQuestionKeepsRoomForBothButtons)
 {
     MessageBoxZorv box(QStringLiteral("Sair?"), QStringLiteral("Confirmação"), 36);
     box.show();
-    QTest::qWaitForWindowExposed(&box);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&box)) << "a window that never became ready";
     EXPECT_GE(box.BotaoSim()->mapTo(&box, QPoint(0, 0)).x(), 0);
     EXPECT_LE(box.BotaoNao()->mapTo(&box, QPoint(box.BotaoNao()->width(), 0)).x(), box.width());
     EXPECT_LT(box.BotaoSim()->mapTo(&box, QPoint(box.BotaoSim()->width(), 0)).x(),
@@ -159,7 +159,7 @@ TEST(MessageBoxZorv, PicturesOfEveryIconAndButtonSet)
     for (const Caso &c : casos) {
         MessageBoxZorv box(QString::fromUtf8(c.texto), QString::fromUtf8(c.titulo), c.flags);
         box.show();
-        QTest::qWaitForWindowExposed(&box);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&box)) << "a window that never became ready";
         testsupport::GravaTela(&box, QStringLiteral("MessageBoxZorv"), QLatin1String(c.nome));
     }
 }
