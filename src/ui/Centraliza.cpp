@@ -165,12 +165,13 @@ bool TCentralizaJanelas::eventFilter(QObject *objeto, QEvent *evento)
         const Qt::WindowType tipo = w->windowType();
         if (w->isWindow() && (tipo == Qt::Window || tipo == Qt::Dialog)
             && !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
-            // The first time, a dialog grows to what its layout needs, then
+            // The first time, a window grows to what its layout needs, then
             // every window is centred, unless its code chose where it goes
             // (it called move() before showing it).
             if (!w->property(kCentrada).toBool()) {
                 w->setProperty(kCentrada, true);
-                if (qobject_cast<QDialog *>(w))
+                // The main window's layout is its pages' business (they scroll).
+                if (!qobject_cast<QMainWindow *>(w))
                     CresceAoLeiaute(w);
                 AjustaTamanho(w);
                 if (!w->testAttribute(Qt::WA_Moved))
