@@ -114,6 +114,11 @@ TFrInformacoesZorv::TFrInformacoesZorv(QWidget *parent) : QWidget(parent), ui(st
                          static_cast<QLineEdit *>(ui->DeTelefone), static_cast<QLineEdit *>(ui->DeRamal),
                          static_cast<QLineEdit *>(ui->DeFax), static_cast<QLineEdit *>(ui->DeEmail)})
         e->setProperty("Tag", 5);
+    // The telephone parts show more than is typed: the area code in
+    // brackets, a dash before the number's last four digits.
+    ui->DeDDD->SetTextoMaisLongo(QStringLiteral("(99)"));
+    for (TZorvEdit *e : {ui->DeTelefone, ui->DeFax})
+        e->SetTextoMaisLongo(QStringLiteral("99999-9999"));
     SomenteLeitura(ui->DeCpfCnpj, true);
     SomenteLeitura(ui->edtNatureza, true);
 

@@ -166,6 +166,51 @@ TZorvCustomEdit::~TZorvCustomEdit()
     FocusGuard::instance().unwatch(this);
 }
 
+QString TZorvCustomEdit::TextoMaisLongo() const
+{
+    if (!textoMaisLongo_.isEmpty())
+        return textoMaisLongo_;
+    switch (tipoDeDado_) {
+    case TTipoDeDado::Numerico:
+        return QStringLiteral("9.999.999.999.999,99");
+    case TTipoDeDado::ApenasNumeros:
+        // A field without a length of its own takes any number of digits.
+        return maxLength() < 1000 ? QString(maxLength(), QLatin1Char('9')) : QString();
+    case TTipoDeDado::AlfaNumerico:
+        break;
+    }
+    return {};
+}
+
+void TZorvCustomEdit::SetTextoMaisLongo(const QString &texto)
+{
+    textoMaisLongo_ = texto;
+    updateGeometry();
+}
+
+QSize TZorvCustomEdit::minimumSizeHint() const
+{
+    QSize tamanho = QLineEdit::minimumSizeHint();
+    const QString texto = TextoMaisLongo();
+    if (texto.isEmpty())
+        return tamanho;
+    // What QLineEdit adds around its text: the text margins, its own two
+    // pixels each side and the caret's, the frame the style draws.
+    QStyleOptionFrame opcao;
+    initStyleOption(&opcao);
+    const QMargins margens = textMargins() + contentsMargins();
+    const QSize conteudo(fontMetrics().horizontalAdvance(texto) + 2 * 2 + 1 + margens.left() + margens.right(),
+                         tamanho.height());
+    const QSize largura = style()->sizeFromContents(QStyle::CT_LineEdit, &opcao, conteudo, this);
+    tamanho.setWidth(qMax(tamanho.width(), largura.width()));
+    return tamanho;
+}
+
+QSize TZorvCustomEdit::sizeHint() const
+{
+    return QLineEdit::sizeHint().expandedTo(QSize(minimumSizeHint().width(), 0));
+}
+
 QString TZorvCustomEdit::GetTexto(bool) const
 {
     return text();

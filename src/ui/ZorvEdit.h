@@ -66,6 +66,9 @@ class TZorvCustomEdit : public QLineEdit {
     Q_PROPERTY(bool AutoAvanco READ AutoAvanco WRITE SetAutoAvanco)
     Q_PROPERTY(bool Limitado READ Limitado WRITE SetLimitado)
     Q_PROPERTY(bool Multiline READ Multiline WRITE SetMultiline)
+    // The longest text the field may have to show, which it is never made
+    // narrower than (see TextoMaisLongo).
+    Q_PROPERTY(QString TextoMaisLongo READ TextoMaisLongo WRITE SetTextoMaisLongo)
 public:
     using TNotifyEvent = std::function<void(QObject *sender)>;
 
@@ -98,6 +101,16 @@ public:
     // time the field is left (off: leaving again shows the stored value).
     void SetMantemRecusado(bool v) { mantemRecusado_ = v; }
     bool ErroPendente() const { return erroPendente_; }
+    // The longest text the field may show: the one set (for a field whose
+    // display adds to what is typed: a phone's dash, an area code's
+    // brackets), else for an amount one of 15 digits with its separators (a
+    // total may pass the largest amount a cell takes), for digits as many as
+    // the field takes, and nothing for free text, which scrolls under the
+    // caret. A layout never makes the field narrower than that text.
+    QString TextoMaisLongo() const;
+    void SetTextoMaisLongo(const QString &texto);
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
 
     TNotifyEvent OnPressEnter;
     // After a typed text was stored into the bound object.
@@ -152,6 +165,7 @@ private:
     bool autoAvanco_ = false;
     bool mantemRecusado_ = false;
     bool erroPendente_ = false;
+    QString textoMaisLongo_;
 };
 
 // The message code of the last failed exit of an own edit (0 when none);

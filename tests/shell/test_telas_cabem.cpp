@@ -4,6 +4,7 @@
 // to it), each group with its children, each grid with its rows and totals
 // line or a scroll bar.
 #include <QDialog>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -14,8 +15,14 @@
 #include "ShellTeste.h"
 #include "VerificaTela.h"
 #include "entry/FDeclaracao.h"
+#include "model/Responsavel.h"
+#include "model/Zorv.h"
 #include "entry/FCalculaResumo.h"
+#include "delivery/gui/FPendencias.h"
+#include "entry/FPesquisar.h"
+#include "entry/FPesquisarComprovante.h"
 #include "entry/FPesquisarFundo.h"
+#include "entry/FPesquisarRra.h"
 #include "entry/FPesquisarProcesso.h"
 #include "entry/FPesquisarRemessa.h"
 #include "entry/FRelFonteBeneficiario.h"
@@ -36,6 +43,9 @@
 #include "ui/Centraliza.h"
 #include "shell/FPrincipal.h"
 #include "shell/TQMTTreeView.h"
+#include "platform/report/gui/FPreview.h"
+#include "validador/gui/FAssistImportacao.h"
+#include "validador/gui/FAssistImportacao2010.h"
 #include "ui_FNovaDeclaracao.h"
 #include "ui_FTipoDeclarante.h"
 
@@ -57,6 +67,10 @@ protected:
         comRemessa = true;
         AbreNovaDeclaracao(tamanho, false);
         ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+        // A telephone of nine digits: the number field shows it with its dash.
+        TFone &fone = janela->DeclaracaoAtual()->GetResponsavel()->Fone();
+        fone.DDD().AtribuiDDD(QStringLiteral("61"));
+        fone.Numero().AtribuiNumero(QStringLiteral("933221100"));
         MostraTodosOsNos();
     }
 
@@ -115,6 +129,10 @@ TEST_F(TelasCabemTest, EveryEntryPageFitsAtTheMinimumSizeAndAt1366x768)
     Processa();
     EXPECT_EQ(janela->size(), janela->minimumSize());
     EXPECT_EQ(VerificaPaginas(QStringLiteral("minimo")).join(QLatin1Char('\n')).toStdString(), "");
+    // The designed size, which a 1024x700 screen holds.
+    janela->resize(1016, 700);
+    Processa();
+    EXPECT_EQ(VerificaPaginas(QStringLiteral("1016x700")).join(QLatin1Char('\n')).toStdString(), "");
 }
 
 // The tab bar shows where the clerk is, or nothing: on the pages that have no
@@ -145,66 +163,101 @@ TEST_F(TelasCabemTest, TheTabBarMarksNoTabOnPagesWithoutOne)
 
 namespace {
 
-// A dialog fits a 1366x768 screen and shows every control whole; a wizard,
-// on each of its pages.
-QStringList VerificaDialogo(QDialog *dialogo, const QString &nome)
+// A window fits the screen `tela` and lies inside it, and shows every control
+// whole; a wizard, on each of its pages.
+QStringList VerificaJanela(QWidget *janela, const QString &nome, const QRect &tela)
 {
-    dialogo->show();
+    janela->show();
     QApplication::processEvents();
     QStringList falhas;
-    if (auto *assistente = qobject_cast<TAssistenteBase *>(dialogo)) {
-        falhas << verificatela::VerificaPaginasAssistente(assistente, [&](int pagina) {
-            SalvaTela(dialogo, QStringLiteral("telas_cabem"), nome + QStringLiteral("_%1").arg(pagina));
-        });
+    if (auto *assistente = qobject_cast<TAssistenteBase *>(janela)) {
+        falhas << verificatela::VerificaPaginasAssistente(
+            assistente,
+            [&](int pagina) {
+                SalvaTela(janela, QStringLiteral("telas_cabem"), nome + QStringLiteral("_%1").arg(pagina));
+            },
+            tela);
     } else {
-        SalvaTela(dialogo, QStringLiteral("telas_cabem"), nome);
-        falhas << verificatela::CabeNaTela(dialogo) << verificatela::VerificaTela(dialogo);
+        SalvaTela(janela, QStringLiteral("telas_cabem"), nome);
+        falhas << verificatela::CabeNaTela(janela, tela) << verificatela::VerificaTela(janela);
     }
     for (QString &f : falhas)
         f.prepend(nome + QStringLiteral(": "));
-    dialogo->hide();
+    janela->hide();
     return falhas;
+}
+
+// The screens a clerk may have, less a title bar where the window manager
+// keeps one: the program's own minimum, a small laptop, the common one.
+const QRect kTelas[] = {QRect(0, 0, 800, 600), QRect(0, 0, 1024, 700), verificatela::kTela1366};
+
+QString NomeDaTela(const QRect &tela)
+{
+    return QStringLiteral("%1x%2").arg(tela.width()).arg(tela.height());
 }
 
 } // namespace
 
-// The main window's own dialogs, the backup, restore and alteration wizards
-// page by page, and the windows of the entry screens, with a declaration open.
+// The main window's own dialogs, the backup, restore, alteration and import
+// wizards page by page, the pending-error window, the report preview and the
+// windows of the entry screens, with a declaration open, each opened on a
+// screen of 800x600, of 1024x700 and of 1366x768: each lies inside the screen
+// and shows its controls whole.
 TEST_F(TelasCabemTest, EveryDialogAndWizardPageOfTheMainWindowFits)
 {
-    // As the program does: dialogs open centred, grown to what their layout needs.
+    // As the program does: windows open centred and inside the screen,
+    // dialogs grown to what their layout needs.
     InstalaCentralizacaoJanelas();
-    AbreTudo(kTela1366);
+    AbreTudo(QSize(1016, 700));
     QWidget *dono = janela.get();
-    QStringList falhas;
-    const auto verifica = [&](QDialog *dialogo, const char *nome) {
-        std::unique_ptr<QDialog> dono_(dialogo);
-        falhas << VerificaDialogo(dialogo, QString::fromLatin1(nome));
-    };
-    verifica(new TFoNovidade(dono), "novidade");
-    verifica(new TFormSobre(dono), "sobre");
-    verifica(new TFoCalcula(dono), "calculadora");
-    verifica(new TFoConfiguraImpressora(dono), "configura_impressora");
-    verifica(new TFormCopSegAuto(dono), "copia_automatica");
-    verifica(new TfrmTipoDeclarante(dono), "tipo_declarante");
-    verifica(new TFoInicial(dono, janela->DeclaracaoAtual(), janela->ColecaoDeclaracoes()), "inicial");
-    verifica(new TFoAbreDeclaracao(dono, janela->DeclaracaoAtual(), janela->ColecaoDeclaracoes(),
-                                   QStringLiteral("Abrir declaração")),
-             "abre_declaracao");
-    verifica(new TFoExcluiDeclaracao(dono, janela->ColecaoDeclaracoes()), "exclui_declaracao");
-    verifica(new TFormAssistCopSeg(dono), "assistente_copia");
-    verifica(new TFormAssistRestCopSeg(dono), "assistente_restauracao");
-    verifica(new TFoRepararBanco(dono), "reparar_banco");
-    verifica(new TFoAssistAlteracao(dono, janela->ColecaoDeclaracoes(), janela->DeclaracaoAtual()),
-             "assistente_alteracao");
-    // The entry screens' own windows: the searches, the relation picker and
-    // the rebuild of the summary.
     TZorv *zorv = janela->DeclaracaoAtual();
-    verifica(new TFoCalculaResumo(zorv, dono), "calcula_resumo");
-    verifica(new TfrmRelFonteBeneficiario(dono), "relacao_fonte_beneficiario");
-    verifica(new TfrmPesquisarRemessa([](const QString &) {}, dono), "pesquisar_remessa");
-    verifica(new TfrmPesquisarProcesso(zorv, [](qint32) {}, dono), "pesquisar_processo");
-    verifica(new TfrmPesquisarFundo(zorv, [](qint32) {}, dono), "pesquisar_fundo");
+    QStringList falhas;
+    for (const QRect &tela : kTelas) {
+        TCentralizaJanelas::DefineArea(tela);
+        const QString nomeTela = NomeDaTela(tela);
+        // The main window at its designed size, opened again on this screen.
+        janela->hide();
+        janela->resize(1016, 700);
+        janela->show();
+        Processa();
+        for (const QString &f : verificatela::CabeNaTela(janela.get(), tela))
+            falhas << nomeTela + QStringLiteral(" principal: ") + f;
+        const auto verifica = [&](QWidget *w, const char *nome) {
+            std::unique_ptr<QWidget> dono_(w);
+            w->setAttribute(Qt::WA_DeleteOnClose, false);
+            falhas << VerificaJanela(w, nomeTela + QLatin1Char('_') + QString::fromLatin1(nome), tela);
+        };
+        verifica(new TFoNovidade(dono), "novidade");
+        verifica(new TFormSobre(dono), "sobre");
+        verifica(new TFoCalcula(dono), "calculadora");
+        verifica(new TFoConfiguraImpressora(dono), "configura_impressora");
+        verifica(new TFormCopSegAuto(dono), "copia_automatica");
+        verifica(new TfrmTipoDeclarante(dono), "tipo_declarante");
+        verifica(new TFoInicial(dono, zorv, janela->ColecaoDeclaracoes()), "inicial");
+        verifica(new TFoAbreDeclaracao(dono, zorv, janela->ColecaoDeclaracoes(), QStringLiteral("Abrir declaração")),
+                 "abre_declaracao");
+        verifica(new TFoExcluiDeclaracao(dono, janela->ColecaoDeclaracoes()), "exclui_declaracao");
+        verifica(new TFormAssistCopSeg(dono), "assistente_copia");
+        verifica(new TFormAssistRestCopSeg(dono), "assistente_restauracao");
+        verifica(new TFoRepararBanco(dono), "reparar_banco");
+        verifica(new TFoAssistAlteracao(dono, janela->ColecaoDeclaracoes(), zorv), "assistente_alteracao");
+        verifica(new TFoAssistImportacao(dono, janela->ColecaoDeclaracoes(), QString()), "assistente_importacao");
+        verifica(new TFoAssistImportacao2010(dono, janela->ColecaoDeclaracoes()), "assistente_importacao_anterior");
+        verifica(new TFoPendencias(dono), "pendencias");
+        verifica(new TFoPreview(dono), "visualizar_impressao");
+        // The entry screens' own windows: the searches, the relation picker and
+        // the rebuild of the summary.
+        verifica(new TFoPesquisar(dono), "pesquisar_beneficiario");
+        verifica(new TFrmPesquisarComprovante([](int, const QString &, const QString &) {}, dono),
+                 "pesquisar_comprovante");
+        verifica(new TfrmPesquisarRra(1, [](qint32, const QString &, qint32) {}, dono), "pesquisar_rra");
+        verifica(new TFoCalculaResumo(zorv, dono), "calcula_resumo");
+        verifica(new TfrmRelFonteBeneficiario(dono), "relacao_fonte_beneficiario");
+        verifica(new TfrmPesquisarRemessa([](const QString &) {}, dono), "pesquisar_remessa");
+        verifica(new TfrmPesquisarProcesso(zorv, [](qint32) {}, dono), "pesquisar_processo");
+        verifica(new TfrmPesquisarFundo(zorv, [](qint32) {}, dono), "pesquisar_fundo");
+    }
+    TCentralizaJanelas::DefineArea(QRect());
     EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
 }
 
@@ -216,7 +269,9 @@ TEST_F(TelasCabemTest, APageThatFitsDoesNotScroll)
     for (int codigo : {801, 600, 705, 101})
         AbreNo(codigo);
     janela->showMaximized();
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return janela->isMaximized() && janela->frameGeometry() == janela->screen()->availableGeometry();
+    })) << janela->width() << "x" << janela->height();
     Processa();
     AbreNo(150);
     AbreNo(101);

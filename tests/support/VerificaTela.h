@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QWidget>
@@ -200,6 +201,44 @@ inline void Grade(const QWidget *w, QStringList &falhas)
                                 .arg(largura);
 }
 
+// The longest text a field may have to show: what the field says of itself
+// (property "TextoMaisLongo"), else, for the program's amount fields
+// (property "TipoDeDado" 1), an amount of 15 digits with its separators.
+inline QString TextoMaisLongo(const QLineEdit *e)
+{
+    const QString dito = e->property("TextoMaisLongo").toString();
+    if (!dito.isEmpty())
+        return dito;
+    if (e->property("TipoDeDado").toInt() == 1)
+        return QStringLiteral("9.999.999.999.999,99");
+    return {};
+}
+
+// A text field shows the longest value it can hold whole, and the value it
+// shows now (a field with the caret scrolls its text, so it is left alone).
+inline void Texto(const QWidget *w, QStringList &falhas)
+{
+    auto *e = qobject_cast<const QLineEdit *>(w);
+    if (!e || e->hasFocus() || qobject_cast<const QComboBox *>(e->parentWidget())
+        || qobject_cast<const QAbstractSpinBox *>(e->parentWidget()))
+        return;
+    QStyleOptionFrame opcao;
+    opcao.initFrom(e);
+    opcao.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, e) : 0;
+    opcao.midLineWidth = 0;
+    opcao.state |= QStyle::State_Sunken;
+    // Where QLineEdit draws its text: inside the frame and the text margins,
+    // two pixels in from each side.
+    const QRect conteudo =
+        e->style()->subElementRect(QStyle::SE_LineEditContents, &opcao, e).marginsRemoved(e->textMargins());
+    const int largura = conteudo.width() - 2 * 2;
+    for (const QString &texto : {TextoMaisLongo(e), e->displayText()}) {
+        const int precisa = e->fontMetrics().horizontalAdvance(texto);
+        if (!texto.isEmpty() && precisa > largura)
+            falhas << Nome(w) + QStringLiteral(": \"%1\" não cabe (%2 de %3 pixels)").arg(texto).arg(largura).arg(precisa);
+    }
+}
+
 } // namespace detalhe
 
 // The faults of what is shown under `raiz` (the window itself, a page, a
@@ -255,29 +294,46 @@ inline QStringList VerificaTela(QWidget *raiz)
         if (w != raiz)
             Alcance(w, falhas);
         Grade(w, falhas);
+        Texto(w, falhas);
     }
     falhas.removeDuplicates();
     return falhas;
 }
 
-// The screen a clerk has: 1366x768 less a title bar. A window (dialog,
-// wizard) must fit it whole, frame included.
-inline QStringList CabeNaTela(QWidget *janela)
+// The screen a clerk has: 1366x768 less a title bar.
+inline const QRect kTela1366(0, 0, 1366, 738);
+
+// A window (dialog, wizard) lies whole inside the screen's area `tela`,
+// frame included.
+inline QStringList CabeNaTela(QWidget *janela, const QRect &tela = kTela1366)
 {
-    const QSize tela(1366, 738);
     const QRect quadro = janela->frameGeometry();
-    if (quadro.width() <= tela.width() && quadro.height() <= tela.height())
-        return {};
-    return {detalhe::Nome(janela) + QStringLiteral(": maior que a tela (%1x%2)").arg(quadro.width()).arg(quadro.height())};
+    if (quadro.width() > tela.width() || quadro.height() > tela.height())
+        return {detalhe::Nome(janela)
+                + QStringLiteral(": maior que a tela (%1x%2 em %3x%4)")
+                      .arg(quadro.width())
+                      .arg(quadro.height())
+                      .arg(tela.width())
+                      .arg(tela.height())};
+    if (!tela.contains(quadro))
+        return {detalhe::Nome(janela)
+                + QStringLiteral(": fora da tela (%1x%2 em %3,%4 numa tela %5x%6)")
+                      .arg(quadro.width())
+                      .arg(quadro.height())
+                      .arg(quadro.x())
+                      .arg(quadro.y())
+                      .arg(tela.width())
+                      .arg(tela.height())};
+    return {};
 }
 
 // The faults of every page of a wizard of either form (anything with
 // Pagina(n) and TrocaPagina(n), pages numbered from 1), each line prefixed
 // with its page; `aoMostrar` runs on each page shown (a picture, say).
 template <class Assistente, class AoMostrar>
-QStringList VerificaPaginasAssistente(Assistente *assistente, AoMostrar aoMostrar)
+QStringList VerificaPaginasAssistente(Assistente *assistente, AoMostrar aoMostrar, const QRect &tela = kTela1366)
 {
-    QStringList falhas = CabeNaTela(assistente);
+    QStringList falhas = CabeNaTela(assistente, tela);
     for (int n = 1; assistente->Pagina(n); ++n) {
         assistente->TrocaPagina(n);
         QApplication::processEvents();

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QTabWidget>
 #include <QPushButton>
 
 #include "ui/Centraliza.h"
@@ -115,6 +117,23 @@ TFoAssistImportacao2010::TFoAssistImportacao2010(QWidget *dono, TColecaoZorv *co
     AdicionaPagina(duplicado_);
     duplicado_->hide();
     paginas->hide();
+    // The duplicate-item page's tables of seven amounts are wider than a
+    // small screen: each tab scrolls sideways rather than push the wizard,
+    // and its buttons, beyond the screen.
+    if (auto *abas = duplicado_->findChild<QTabWidget *>(QStringLiteral("PageControl1"))) {
+        for (int i = 0; i < abas->count(); ++i) {
+            QWidget *aba = abas->widget(i);
+            const QString titulo = abas->tabText(i);
+            abas->removeTab(i);
+            auto *rolagem = new QScrollArea;
+            rolagem->setObjectName(aba->objectName() + QStringLiteral("Rolagem"));
+            rolagem->setFrameShape(QFrame::NoFrame);
+            rolagem->setWidgetResizable(true);
+            rolagem->setWidget(aba);
+            abas->insertTab(i, rolagem, titulo);
+        }
+        abas->setCurrentIndex(0);
+    }
     // Every page is as wide as the duplicate-item page, the widest: the
     // window keeps its size and place when that page comes up in the middle
     // of the import.
