@@ -129,8 +129,8 @@ TEST_F(RegistrosGuardadosTest, TheStoredRecordsComeFirstWhenTheDeclarationIsOpen
         for (const auto &caso : casos) {
             SCOPED_TRACE(std::string(caso.pagina) + " " + std::to_string(vez));
             AbreNo(caso.no);
-            EXPECT_EQ(caso.contador()->text(), caso.contadorEsperado);
-            EXPECT_EQ(caso.campo()->text(), caso.campoEsperado);
+            EXPECT_EQ(caso.contador()->text().toStdString(), caso.contadorEsperado.toStdString());
+            EXPECT_EQ(caso.campo()->text().toStdString(), caso.campoEsperado.toStdString());
             if (vez == 1)
                 SalvaTela(janela.get(), QStringLiteral("registros_guardados"), QString::fromLatin1(caso.pagina));
         }
