@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "RecepcaoTeste.h"
+#include "SemImpressoras.h"
 #include "ShellTeste.h"
 #include "database/IBColecaoZorvItem.h"
 #include "delivery/RelatoRecibo.h"
@@ -144,15 +145,6 @@ TEST_F(PendenciasPrincipal, TheTransmitCommandRunsTheWizard)
     EXPECT_EQ(textos, (QStringList{TFoRelatoRecibo::MensagemSituacao(TFoRelatoRecibo::ReciboInexistente),
                                    QStringLiteral("Fim da Impressão.")}));
 }
-
-// A machine without any printer, not even the PDF one.
-class SemImpressoras : public Printers {
-public:
-    QStringList installedPrinters() const override { return {}; }
-    QString defaultPrinter() const override { return {}; }
-    bool isAvailable(const QString &) const override { return false; }
-    int paperSize(const QString &) const override { return 0; }
-};
 
 // "Sim" to "Deseja transmitir a declaração agora?", the reception's answer,
 // and "Concluir" with "Imprimir Recibo" as the clerk leaves it: ticked, the
