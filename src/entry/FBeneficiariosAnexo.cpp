@@ -204,7 +204,23 @@ void TFrBeneficiarios::AbrirAnexo()
     AjustaLayout();
     ui->PnIdentificacaoFundo->setWhatsThis(QString());
     aberto_ = true;
-    BbAddFundoClick(nullptr);
+    MostraUltimoOuNovo();
+}
+
+// The stored sources come first: the last one is shown, and a new source is
+// started only when there is none, so that opening the page never hides what
+// is stored behind an empty record.
+void TFrBeneficiarios::MostraUltimoOuNovo()
+{
+    qint32 &total = EhAdv() ? TotalProcessos : TotalFundos;
+    total = EhAdv() ? ColecaoAnexos->TotalProcessos() : ColecaoAnexos->TotalTipo(AnexoFundoClube);
+    AnexoTela->Limpa();
+    if (total == 0)
+        BbAddFundoClick(nullptr);
+    else if (EhAdv())
+        NavegaProcesso(QStringLiteral("ULT"));
+    else
+        NavegaFundo(QStringLiteral("ULT"));
 }
 
 void TFrBeneficiarios::AjustaLayout()
@@ -518,18 +534,7 @@ void TFrBeneficiarios::BbDeleteFundoClick(QObject *)
     // Its beneficiaries went with it: the one on screen, stored or half
     // typed, is neither written again nor left on the screen.
     SoltaItem();
-    qint32 &total = EhAdv() ? TotalProcessos : TotalFundos;
-    total = EhAdv() ? ColecaoAnexos->TotalProcessos() : ColecaoAnexos->TotalTipo(AnexoFundoClube);
-    if (total == 0) {
-        AnexoTela->Limpa();
-        BbAddFundoClick(nullptr);
-    } else {
-        AnexoTela->Limpa();
-        if (EhAdv())
-            NavegaProcesso(QStringLiteral("ULT"));
-        else
-            NavegaFundo(QStringLiteral("ULT"));
-    }
+    MostraUltimoOuNovo();
 }
 
 void TFrBeneficiarios::BbDesfazerFundoClick(QObject *)

@@ -188,6 +188,7 @@ private:
     bool CarregaAnexo(const QString &chave);
     void NavegaFundo(const QString &direcao);
     void NavegaProcesso(const QString &direcao);
+    void MostraUltimoOuNovo();
     bool GravaIdentificacao();
     bool DeCnpjFundoExit();
     bool DeNomeFundoExit();

@@ -312,6 +312,11 @@ void TfrmPlanoSaude::AssociaZorv(TZorv *zorv)
     for (const auto &r : relacoes_)
         ui->cmbRelacaoDependencia->addItem(r.first + QStringLiteral(" - ") + r.second);
     ui->edtTotalPago->setText(QStringLiteral("0,00"));
+    // What is stored comes first: the last operator with its last holder are
+    // on screen, so that entering the page starts a new operator only on an
+    // empty list.
+    CarregaOperadora();
+    CarregaTitular();
     AtualizaContadorOperadora();
 }
 
@@ -347,10 +352,12 @@ bool TfrmPlanoSaude::Foca(QWidget *w)
 void TfrmPlanoSaude::MostraFicha()
 {
     Foca(ui->edtCNPJOperadora);
+    // Reloading the operator reloads its holders: the one on screen stays.
+    const int titular = titular_->Id();
     if (operadora_->Id() > 0)
         CarregaOperadora();
-    if (titular_->Id() > 0)
-        CarregaTitular();
+    if (titular > 0)
+        VaiParaTitular(titular);
     AtualizaContadorOperadora();
 }
 

@@ -328,12 +328,13 @@ void TfrmRemessa::AdicionaPais(const TqmtPais &pais)
 
 void TfrmRemessa::Inicia()
 {
-    // The last stored beneficiary, then a new one started from it.
-    if (!lista_.empty())
-        VaiPara(int(lista_.size()) - 1);
-    btnBbAddClick();
+    // The stored beneficiaries come first: the last one is shown, and a new
+    // one is started only on an empty list, so that a declaration opened
+    // again never looks empty.
     if (lista_.empty())
         Novo();
+    else
+        VaiPara(int(lista_.size()) - 1);
 }
 
 // ---- what the controller reads ------------------------------------------

@@ -351,15 +351,9 @@ TEST_F(AssistGeracao, CancelAsksAndNoKeepsTheWizard)
 // file among those transmitted.
 TEST_F(AssistGeracao, WrittenTransmittedPrintedAndListedAsTransmitted)
 {
-    for (const char *nome : {"KORDAN21.so", "Pellit32.so", "KUFA32CB.so"})
-        ASSERT_TRUE(QFile::copy(entregateste::PastaPlugins() + u'/' + QLatin1String(nome),
-                                AppPaths::programDir() + u'/' + QLatin1String(nome)));
-    IniFile quorvex(AppPaths::programDir() + QStringLiteral("/quorvex.ini"));
-    quorvex.writeInteger(QStringLiteral("Quorvex"), QStringLiteral("Versao"), 201401);
-    quorvex.writeString(QStringLiteral("Quorvex"), QStringLiteral("Path"), AppPaths::programDir());
-    quorvex.writeString(QStringLiteral("Recepcao"), QStringLiteral("Notificacao"), QStringLiteral("1"));
-    quorvex.writeString(QStringLiteral("Recepcao"), QStringLiteral("Multa"), QStringLiteral("50000"));
-    ASSERT_TRUE(quorvex.save());
+    entregateste::InstalaRecepcao({{QStringLiteral("Notificacao"), QStringLiteral("1")},
+                                   {QStringLiteral("Multa"), QStringLiteral("50000")}});
+    ASSERT_FALSE(HasFatalFailure());
 
     Cria(true);
     AteVerificacao();

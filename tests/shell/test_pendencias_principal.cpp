@@ -2,14 +2,19 @@
 // with its responsible person missing, "Verificar pendências" lists the
 // mistakes, a double click on one takes the main window to its field, and
 // closing the declaration closes the window. The writing and transmission
-// commands run their wizards; the receipt printing says what it found.
+// commands run their wizards; the receipt printing says what it found; a
+// declaration written and transmitted at once has its receipt printed when
+// the writing wizard ends.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QStackedWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "RecepcaoTeste.h"
+#include "SemImpressoras.h"
 #include "ShellTeste.h"
+#include "database/IBColecaoZorvItem.h"
 #include "delivery/RelatoRecibo.h"
 #include "delivery/gui/AssistGeracao.h"
 #include "delivery/gui/AssistTransmissao.h"
@@ -18,9 +23,18 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QCheckBox>
+#include <QProcess>
+#include <QRadioButton>
 #include "delivery/gui/FrZorvVerifica.h"
 #include "entry/FDeclaracao.h"
 #include "model/Erros.h"
+#include "model/Zorv.h"
+#include "model/ZorvItem.h"
+#include "platform/os/AppPaths.h"
+#include "platform/os/Printers.h"
+#include "platform/os/Volumes.h"
+#include "platform/ui/FileDialogs.h"
 #include "ui_FNovaDeclaracao.h"
 #include "ui_FTipoDeclarante.h"
 
@@ -130,6 +144,116 @@ TEST_F(PendenciasPrincipal, TheTransmitCommandRunsTheWizard)
         textos << m.text;
     EXPECT_EQ(textos, (QStringList{TFoRelatoRecibo::MensagemSituacao(TFoRelatoRecibo::ReciboInexistente),
                                    QStringLiteral("Fim da Impressão.")}));
+}
+
+// "Sim" to "Deseja transmitir a declaração agora?", the reception's answer,
+// and "Concluir" with "Imprimir Recibo" as the clerk leaves it: ticked, the
+// receipt of the file just written is printed (to the PDF file asked for on
+// a machine with only the PDF printer), or message 104 tells that there is
+// no printer; unticked, nothing is printed. The work files go in every case.
+TEST_F(PendenciasPrincipal, AfterTransmittingTheReceiptTickedIsPrintedOnConcluir)
+{
+    entregateste::InstalaRecepcao();
+    ASSERT_FALSE(HasFatalFailure());
+    FakeVolumes volumes;
+    volumes.volumes.insert(QStringLiteral("/"), FakeVolumes::Volume{qint64(1) << 40, false});
+    Volumes::setInstance(&volumes);
+    struct Restaura {
+        ~Restaura()
+        {
+            Volumes::setInstance(nullptr);
+            Printers::setInstance(nullptr);
+        }
+    } restaura;
+
+    // A company declaration with what the check asks for and one item.
+    AbreNovaDeclaracao(QSize(1000, 700), false);
+    TZorv *z = janela->DeclaracaoAtual();
+    z->GetResponsavel()->SetNiSemDV(QStringLiteral("123456789"));
+    z->GetResponsavel()->Nome().SetTexto(QStringLiteral("JOSE DA SILVA"));
+    z->GetResponsavel()->Fone().DDD().SetTexto(QStringLiteral("11"));
+    z->GetResponsavel()->Fone().Numero().SetTexto(QStringLiteral("12345678"));
+    z->GetResponsavel()->Email().SetTexto(QStringLiteral("jose@empresa.com.br"));
+    z->GetRespCnpj()->SetNiSemDV(QStringLiteral("123456789"));
+    janela->ColecaoDeclaracoes()->GravaDeclaracao(*z);
+    TZorvItem item(z, z);
+    item.Beneficiario().AtribuiNiSemDV(QStringLiteral("111444777"));
+    item.Beneficiario().Nome().AtribuiNome(QStringLiteral("ANA DO RECIBO"));
+    item.CodigoRetencao().SetCodigo(QStringLiteral("0561"));
+    item.Tributaveis().Rendimento(1)->SetValor(Money(4200) * MoneyUnidade);
+    ASSERT_GE(z->GetColecaoItens()->Grava(item), 1);
+    z->GetColecaoItens()->Commit();
+
+    const struct {
+        const char *nome;
+        bool temImpressora;
+        bool marcado;
+        bool impresso;
+        const char *mensagem; // the last message shown
+    } casos[] = {
+        {"impressora PDF", true, true, true, "Fim da Impressão."},
+        {"sem impressora", false, true, false,
+         "Para imprimir ou visualizar relatórios é necessário que exista pelo menos uma impressora instalada."},
+        {"recibo desmarcado", true, false, false, ""},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        SemImpressoras nenhuma;
+        PdfOnlyPrinters pdf;
+        Printers::setInstance(caso.temImpressora ? static_cast<Printers *>(&pdf) : &nenhuma);
+        ScriptedFileDialogs dialogos;
+        const QString recibo = dir.file(QString::fromLatin1(caso.nome) + QStringLiteral(".pdf"));
+        dialogos.answers = {recibo};
+        ScopedFileDialogs guardaDialogos(&dialogos);
+        QString caminho;
+        bool concluiu = false;
+        QuandoAbrir<TFoAssistGeracao>([&](TFoAssistGeracao *a) {
+            [&] {
+                a->findChild<QComboBox *>(QStringLiteral("DBLCUF"))->setEditText(QStringLiteral("SP"));
+                a->BtnAvancarClick();
+                a->BtnAvancarClick();
+                a->BtnAvancarClick();
+                ASSERT_EQ(a->PaginaMostrada(), 8) << qPrintable(a->findChild<QLabel *>(QStringLiteral("LErro"))->text());
+                a->findChild<QRadioButton *>(QStringLiteral("RBSim"))->click();
+                a->BtnAvancarClick();
+                ASSERT_EQ(a->PaginaMostrada(), 7);
+                a->BtnAvancarClick();
+                ASSERT_EQ(a->PaginaMostrada(), 5);
+                auto *caixa = a->findChild<QCheckBox *>(QStringLiteral("CBRecibo"));
+                ASSERT_TRUE(caixa->isVisibleTo(a));
+                ASSERT_TRUE(caixa->isChecked());
+                caixa->setChecked(caso.marcado);
+                caminho = a->Caminho;
+                dir.messages.clear();
+                a->BotaoConcluir()->click();
+                concluiu = true;
+            }();
+            if (a->isVisible())
+                a->CancelBtnClick();
+        });
+        janela->Acao(QStringLiteral("MiGravarVuz"))->trigger();
+        Processa();
+        ASSERT_TRUE(concluiu);
+        // The reception left the receipt beside the file written.
+        ASSERT_TRUE(QFile::exists(caminho.left(caminho.size() - 3) + QStringLiteral("REC"))) << qPrintable(caminho);
+        EXPECT_EQ(dir.messages.lastText().toStdString(), caso.mensagem);
+        EXPECT_EQ(dialogos.asked.size(), caso.impresso ? 1u : 0u);
+        ASSERT_EQ(QFile::exists(recibo), caso.impresso);
+        if (caso.impresso) {
+            QProcess texto;
+            texto.start(QStringLiteral("pdftotext"), {recibo, QStringLiteral("-")});
+            ASSERT_TRUE(texto.waitForFinished(30000));
+            const QString saida = QString::fromUtf8(texto.readAllStandardOutput());
+            EXPECT_TRUE(saida.contains(QStringLiteral("RECIBO DE ENTREGA"))) << qPrintable(saida);
+            EXPECT_TRUE(saida.contains(QStringLiteral("EMPRESA UM LTDA"))) << qPrintable(saida);
+        }
+        for (const char *nome : {"Recibo.ini", "Declar.txt"})
+            EXPECT_FALSE(QFile::exists(AppPaths::findNoCase(AppPaths::dataDir(), QString::fromLatin1(nome)))) << nome;
+        EXPECT_FALSE(Ocupado);
+        // Written again by the next case: a file with its receipt is not
+        // overwritten.
+        QDir(QFileInfo(caminho).absolutePath()).removeRecursively();
+    }
 }
 
 } // namespace

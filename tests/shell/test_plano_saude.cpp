@@ -230,7 +230,9 @@ TEST_F(PlanoSaudeTest, OperatorsAreTypedRefusedFoundAgainAndEdited)
     EXPECT_TRUE(janela->DeclaracaoAtual()->GetIndicadorPlanoSaude());
     AbreNo(800);
     EXPECT_EQ(janela->Declaracao()->PgDeclaracao()->currentWidget(), janela->Declaracao()->tsPlanoSaude());
-    EXPECT_EQ(ui()->lblContadorOperadora->text(), QStringLiteral("3/3"));
+    // The last operator stored, not a new empty one.
+    EXPECT_EQ(ui()->lblContadorOperadora->text(), QStringLiteral("2/2"));
+    EXPECT_EQ(ui()->edtNomeOperadora->text(), QStringLiteral("OPERADORA DOIS"));
 }
 
 TEST_F(PlanoSaudeTest, HoldersAndDependantsWithTheirTotal)

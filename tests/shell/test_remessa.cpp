@@ -202,7 +202,9 @@ TEST_F(RemessaTest, TwoBeneficiariesAreStoredAndFoundAfterReopening)
     Reabre();
     ASSERT_TRUE(janela->DeclaracaoAberta());
     AbreNo(600);
-    EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("3/3"));
+    // The last beneficiary stored, not a new empty one.
+    EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("2/2"));
+    EXPECT_EQ(ui()->edtNome->text(), QStringLiteral("JUAN PEREZ"));
     Clica(ui()->btnBbFirst);
     EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("1/2"));
     EXPECT_EQ(ui()->edtNome->text(), QStringLiteral("MASCHINEN GMBH"));

@@ -25,6 +25,23 @@ inline QString PastaPlugins()
     return QDir::cleanPath(build + QStringLiteral("/bin/plugins"));
 }
 
+// The stand-ins of the transmission, signature and payment-form libraries in
+// the program folder, and "quorvex.ini" pointing at them with the reception's
+// switches given: what a machine that transmits has.
+inline void InstalaRecepcao(const std::vector<std::pair<QString, QString>> &recepcao = {})
+{
+    for (const char *nome : {"KORDAN21.so", "Pellit32.so", "KUFA32CB.so"})
+        ASSERT_TRUE(QFile::copy(PastaPlugins() + u'/' + QLatin1String(nome),
+                                AppPaths::programDir() + u'/' + QLatin1String(nome)))
+            << nome;
+    IniFile f(AppPaths::programDir() + QStringLiteral("/quorvex.ini"));
+    f.writeInteger(QStringLiteral("Quorvex"), QStringLiteral("Versao"), 201401);
+    f.writeString(QStringLiteral("Quorvex"), QStringLiteral("Path"), AppPaths::programDir());
+    for (const auto &[chave, valor] : recepcao)
+        f.writeString(QStringLiteral("Recepcao"), chave, valor);
+    ASSERT_TRUE(f.save());
+}
+
 class RecepcaoTeste : public DeclaracaoTeste {
 protected:
     void SetUp() override

@@ -19,6 +19,7 @@
 
 #include "VerificaTela.h"
 #include "AssistenteImportacaoTeste.h"
+#include "SemImpressoras.h"
 #include "database/IBColecaoZorv.h"
 #include "ui/ZorvEdit.h"
 #include "model/ZorvItem.h"
@@ -292,14 +293,6 @@ TEST_F(AssistenteImportacaoTest, AnaliseComErrosMostraRelatorioENaoImporta)
 // without any printer the report cannot go anywhere and the user is told as
 // information (the import itself went as it went); an unavailable default
 // printer is warned about and the preview still comes.
-class SemImpressoras : public Printers {
-public:
-    QStringList installedPrinters() const override { return {}; }
-    QString defaultPrinter() const override { return {}; }
-    bool isAvailable(const QString &) const override { return false; }
-    int paperSize(const QString &) const override { return 0; }
-};
-
 TEST_F(AssistenteImportacaoTest, RelatorioPedidoConformeAsImpressoras)
 {
     struct Caso {

@@ -552,8 +552,10 @@ bool ExecutaAssistGeracao(QString &caminho, TZorv *declaracao, TColecaoZorv *cat
     Aberto() = nullptr;
     assistente->GravaDadosIni();
     caminho = assistente->Caminho;
+    // The box is ticked only where the receipt exists; it is not asked
+    // whether it is visible, since no child of a closed dialog is.
     const bool resultado = !assistente->Cancelado() && assistente->Resultado == 0 &&
-                           assistente->Interface()->CBRecibo->isChecked() && assistente->Interface()->CBRecibo->isVisible();
+                           assistente->Interface()->CBRecibo->isChecked();
     QDir::setCurrent(AppPaths::programDir());
     return resultado;
 }
