@@ -70,6 +70,15 @@ protected:
         ASSERT_TRUE(teclado.Digita(teclas)) << teclado.Pendentes() << " keys left";
     }
 
+    // The declarant's page shown (its name field takes the cursor).
+    Ui::TFrInformacoesZorv *AbreInformacoes()
+    {
+        janela->Arvore()->SelecionaNo(100);
+        janela->Declaracao()->MostraFicha(101);
+        Processa();
+        return janela->Declaracao()->FrInformacoesZorv()->Interface();
+    }
+
     // The declaration closed (what is on screen is stored), then each value
     // read from its file.
     void ConfereGravado(const std::vector<Campo> &campos, const QString &banco = QString())
@@ -231,10 +240,7 @@ TEST_F(DigitacaoAntecipadaTest, AHealthPlanTypedAheadIsStoredAsTyped)
 TEST_F(DigitacaoAntecipadaTest, TheDeclarantAndItsResponsibleTypedAheadAreStoredAsTyped)
 {
     CriaDeclaracao(true);
-    janela->Arvore()->SelecionaNo(100);
-    janela->Declaracao()->MostraFicha(101);
-    Processa();
-    auto *ui = janela->Declaracao()->FrInformacoesZorv()->Interface();
+    auto *ui = AbreInformacoes();
     ASSERT_EQ(Foco(), ui->DeNome);
     dir.messages.clear();
     Digita(QStringLiteral("{CtrlA}{Del}JOSE DA SILVA SAURO{Tab}{Tab}") + kAna
@@ -257,10 +263,7 @@ TEST_F(DigitacaoAntecipadaTest, TheDeclarantAndItsResponsibleTypedAheadAreStored
 TEST_F(DigitacaoAntecipadaTest, TheReceiptNumberTypedAfterTheRectifyingNoticeLandsInItsField)
 {
     CriaDeclaracao(false);
-    janela->Arvore()->SelecionaNo(100);
-    janela->Declaracao()->MostraFicha(101);
-    Processa();
-    auto *ui = janela->Declaracao()->FrInformacoesZorv()->Interface();
+    auto *ui = AbreInformacoes();
     ui->RbNaoRetificadora->setFocus();
     Processa();
     ASSERT_EQ(Foco(), ui->RbNaoRetificadora);
