@@ -236,8 +236,11 @@ public:
     }
     void Linha(const QString &texto)
     {
-        buffer_ += win1252::encode(texto);
-        buffer_ += "\r\n";
+        Bytes(win1252::encode(texto) + "\r\n");
+    }
+    void Bytes(const QByteArray &bytes)
+    {
+        buffer_ += bytes;
         if (buffer_.size() >= (1 << 20))
             Descarrega();
     }
@@ -524,11 +527,25 @@ void TfoGravacao::FinalizaProcesso()
     EscreveLinha(QStringLiteral("FIMZORV|"));
     saida_->Fecha();
     if (GravaTxt) {
+        // Copied through the same output as the records: a volume that fills
+        // midway is told as the full disk it is (the library's file copy
+        // reports a copy cut short as an input/output error).
         Remove(txtTemporario_);
-        std::error_code erro;
-        std::filesystem::copy_file(caminhoTemporario_.toStdString(), txtTemporario_.toStdString(), erro);
-        if (erro)
-            throw EGravacaoArquivo(txtTemporario_, erro.value());
+        QFile origem(caminhoTemporario_);
+        errno = 0;
+        if (!origem.open(QIODevice::ReadOnly))
+            throw EGravacao(errosistema::CausaLeitura(errno, caminhoTemporario_));
+        Saida copia;
+        if (!copia.Abre(txtTemporario_))
+            throw EGravacaoArquivo(txtTemporario_, errno);
+        while (!origem.atEnd()) {
+            errno = 0;
+            const QByteArray bloco = origem.read(1 << 20);
+            if (bloco.isEmpty() && origem.error() != QFileDevice::NoError)
+                throw EGravacao(errosistema::CausaLeitura(errno, caminhoTemporario_));
+            copia.Bytes(bloco);
+        }
+        copia.Fecha();
     }
 }
 

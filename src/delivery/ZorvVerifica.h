@@ -75,7 +75,9 @@ public:
     // One entry per declaration: the 4-digit calendar year and the declarant's
     // number without check digits. Set by the caller before a run.
     QStringList Declaracoes;
-    // The stop button is offered; the jump is offered for the current row;
+    // The stop button is offered; the jump is offered (set by the caller:
+    // whether a row allows it is LinhaPosicionavel's, so that a title row
+    // current at the end of one run never takes the button from the next);
     // jumping is switched off altogether; the printed list goes to the preview.
     bool PodeParar = true;
     bool PodePosicionar = true;
@@ -101,8 +103,6 @@ public:
     std::function<void(const QString &dono, const QString &quem, int objeto)> AoPosicionar;
     // The current row is an error or a warning with a text.
     bool LinhaPosicionavel() const;
-    // The row change: PodePosicionar follows LinhaPosicionavel.
-    void AtualizaPodePosicionar() { PodePosicionar = LinhaPosicionavel(); }
     // The current row's keys go to AoPosicionar when jumping is allowed and
     // no run is going; answers whether it went. `antes` runs just before the
     // call (the window minimises itself there).

@@ -25,8 +25,8 @@
 #include "platform/fb/FbStatement.h"
 #include "platform/text/DateTimeValue.h"
 #include "platform/ui/gui/FocusGuard.h"
-#include "ui_FInformacoesZorv.h"
 #include "platform/ui/gui/OrdemTeclas.h"
+#include "ui_FInformacoesZorv.h"
 
 namespace {
 
@@ -466,9 +466,19 @@ void TFrInformacoesZorv::RetificadoraClick()
         return;
     if (ui->RbSimRetificadora->isChecked()) {
         Zorv->SetTipoDeclaracao(TipoRetificadora);
-        if (Carregado)
-            TErro::ExibeMensagem(TErro::FormataMensagem(PessoaFisica() ? 23 : 22, QString()), TErro::Aviso);
         ui->DeNrRecibo->setEnabled(true);
+        if (Carregado) {
+            TErro::ExibeMensagem(TErro::FormataMensagem(PessoaFisica() ? 23 : 22, QString()), TErro::Aviso);
+            // What the clerk types after the notice is the receipt number of
+            // the declaration being rectified: the field takes the keyboard
+            // once the key or click that chose "Sim" is over (its button
+            // takes the focus after the click), before the keys held since
+            // are handed on.
+            OrdemTeclas::Depois(ui->DeNrRecibo, [campo = ui->DeNrRecibo] {
+                if (campo->isEnabled() && campo->isVisible())
+                    campo->setFocus(Qt::OtherFocusReason);
+            });
+        }
     } else {
         Zorv->SetTipoDeclaracao(TipoOriginal);
         Zorv->NrRecibo()->Limpa();

@@ -395,9 +395,10 @@ QString TFoNovaDeclaracao::DataEventoValida() const
     if (!data.isValid() || (diaDigitado > 0 && diaDigitado != data.day()) || data < QDate(2014, 1, 1)
         || data > QDate(2014, 12, 31))
         return QString();
-    // Nor is a date whose year is still being typed ("04/05/20").
+    // Nor is a date whose year is still being typed ("04/05/20"): the field
+    // shows what was typed, whichever window has the keyboard meanwhile.
     const QString texto = data.toString(QStringLiteral("dd/MM/yyyy"));
-    return ui->edtDataEvento->hasFocus() && ui->edtDataEvento->text() != texto ? QString() : texto;
+    return ui->edtDataEvento->text() != texto ? QString() : texto;
 }
 
 bool TFoNovaDeclaracao::edtDataEventoExit()
@@ -695,6 +696,14 @@ void TFoNovaDeclaracao::keyPressEvent(QKeyEvent *evento)
 
 bool TFoNovaDeclaracao::eventFilter(QObject *objeto, QEvent *evento)
 {
+    // The dialog sees Esc before its fields: the name would only undo what
+    // was typed in it, the date what was typed of it. Esc closes the dialog
+    // as Cancelar does (a calendar dropped down takes it first).
+    if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Escape
+        && (objeto == ui->DeNome || (objeto == ui->edtDataEvento && !ui->edtDataEvento->IsDroppedDown()))) {
+        reject();
+        return true;
+    }
     if (objeto == ui->edtDataEvento && evento->type() == QEvent::KeyRelease)
         Protegido([this] { edtDataEventoKeyUp(); });
     // The dialog sees Enter in the name before the field's own move to the

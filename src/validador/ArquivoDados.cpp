@@ -24,6 +24,10 @@ TTFlagCampo::~TTFlagCampo()
 {
     leitura_.close();
     escrita_.close();
+    // The list serves one run: an import that ends (done, cancelled, failed)
+    // leaves no work file; one cut short with the process leaves it to the
+    // next start, which empties the work folder.
+    QFile::remove(caminho_);
 }
 
 void TTFlagCampo::AdicionaCampo(int indice)

@@ -106,6 +106,9 @@ TEST_F(Pendencias, ListsTheFindingsAndJumpsFromThemOnly)
         frame->Interface()->CkbAvisos->click();
         EsperaVerificacao(janela);
         EXPECT_EQ(v.CdsVerifica().RecordCount(), linhas);
+        // Each check keeps "Posicionar" offered, whatever row was current
+        // when the one before it ended.
+        EXPECT_TRUE(frame->Interface()->BbPosicionar->isVisibleTo(janela));
     } else {
         ADD_FAILURE() << "the declaration of the test has no warning";
     }
@@ -114,13 +117,12 @@ TEST_F(Pendencias, ListsTheFindingsAndJumpsFromThemOnly)
     TClientDataSet &cds = v.CdsVerifica();
     cds.First();
     ASSERT_TRUE(cds.FieldByName(QStringLiteral("DESCRICAO"))->AsString().startsWith(QStringLiteral("08")));
-    v.AtualizaPodePosicionar();
     frame->DbgErrosEncontradosDblClick();
     EXPECT_TRUE(saltos.isEmpty());
     while (!cds.Eof() && cds.FieldByName(QStringLiteral("GRAVIDADE"))->AsInteger() != TErro::Erro)
         cds.Next();
     ASSERT_FALSE(cds.Eof());
-    v.AtualizaPodePosicionar();
+    EXPECT_TRUE(frame->Interface()->BbPosicionar->isEnabled());
     frame->DbgErrosEncontradosDblClick();
     ASSERT_EQ(saltos.size(), 1);
     EXPECT_EQ(saltos.first(), cds.FieldByName(QStringLiteral("A_QUEM_PERTENCE"))->AsString() + u'|' +

@@ -7,6 +7,7 @@
 #include "RecepcaoTeste.h"
 
 #include <QDir>
+#include <QProcess>
 
 #include "delivery/RelatoRecibo.h"
 #include "delivery/Transmissao.h"
@@ -156,6 +157,50 @@ TEST_F(Recibo, TheLibraryIsFoundThroughItsSettings)
     f.save();
     EXPECT_TRUE(lib.Carrega().startsWith(QStringLiteral("O Quorvex não está instalado")));
     EXPECT_FALSE(lib.Carregada());
+}
+
+// The README's one command for the local reception: the program folder
+// (ZORV_HOME) without a copy of the stand-in, a "quorvex.ini" there naming no
+// transmission program; after the command it names the one the build made,
+// keeps the reception's switches, and a declaration is sent and received.
+TEST_F(Recibo, TheLocalReceptionCommandPointsTheProgramFolderAtTheBuildsStandIn)
+{
+    const QString fonte = qEnvironmentVariable("ZORV_SOURCE_DIR");
+    if (fonte.isEmpty())
+        GTEST_SKIP() << "run through CTest: ZORV_SOURCE_DIR names the checkout";
+    const QString pasta = AppPaths::programDir();
+    ASSERT_TRUE(QFile::remove(pasta + QStringLiteral("/KORDAN21.so")));
+    Configura({{"Resultado", "2"}, {"DataHora", "31/12/2013 23:59:58"}});
+    TBibliotecaTransmissao antes;
+    EXPECT_TRUE(antes.Carrega().startsWith(QStringLiteral("O Quorvex não está instalado")));
+
+    QProcess comando;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("ZORV_HOME"), pasta);
+    ambiente.insert(QStringLiteral("ZORV_BUILD_DIR"), QDir::cleanPath(entregateste::PastaPlugins() + QStringLiteral("/../..")));
+    comando.setProcessEnvironment(ambiente);
+    comando.start(QStringLiteral("bash"), {fonte + QStringLiteral("/recepcao_local.sh")});
+    ASSERT_TRUE(comando.waitForFinished(30000));
+    ASSERT_EQ(comando.exitCode(), 0) << comando.readAllStandardError().toStdString();
+
+    IniFile ini(pasta + QStringLiteral("/quorvex.ini"));
+    ini.load();
+    EXPECT_EQ(QFileInfo(ini.readString(QStringLiteral("Quorvex"), QStringLiteral("Path"))).canonicalFilePath(),
+              QFileInfo(entregateste::PastaPlugins()).canonicalFilePath());
+    EXPECT_GE(ini.readInteger(QStringLiteral("Quorvex"), QStringLiteral("Versao"), 0), 200801);
+    EXPECT_EQ(ini.readString(QStringLiteral("Recepcao"), QStringLiteral("Resultado")), QStringLiteral("2"));
+
+    // The stand-in reads its switches in the program folder ZORV_HOME names,
+    // as in the program.
+    const QByteArray anterior = qgetenv("ZORV_HOME");
+    qputenv("ZORV_HOME", QFile::encodeName(pasta));
+    const std::int32_t r = Transmite();
+    if (anterior.isEmpty())
+        qunsetenv("ZORV_HOME");
+    else
+        qputenv("ZORV_HOME", anterior);
+    EXPECT_EQ(r, 2);
+    EXPECT_TRUE(QFile::exists(Rec()));
 }
 
 TEST_F(Recibo, EveryStateOfTheCheck)

@@ -93,7 +93,6 @@ TEST_F(VerificaDeclaracoes, JumpsFromFindingRowsOnly)
     TClientDataSet &cds = frame.CdsVerifica();
     int achados = 0;
     for (cds.First(); !cds.Eof(); cds.Next()) {
-        frame.AtualizaPodePosicionar();
         const int gravidade = cds.FieldByName(QStringLiteral("GRAVIDADE"))->AsInteger();
         const bool achado = gravidade == 0 || gravidade == 1;
         achados += achado;
@@ -108,7 +107,6 @@ TEST_F(VerificaDeclaracoes, JumpsFromFindingRowsOnly)
     cds.First();
     while (!frame.LinhaPosicionavel())
         cds.Next();
-    frame.AtualizaPodePosicionar();
     EXPECT_FALSE(frame.Posiciona());
 }
 

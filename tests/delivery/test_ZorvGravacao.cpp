@@ -9,9 +9,14 @@
 
 #include <QCryptographicHash>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <csignal>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 #include <stdexcept>
 
 #include "database/IBColecaoCodigoRetencao.h"
@@ -601,6 +606,101 @@ TEST_F(Gravacao, AnEnvelopeThatDoesNotFitIsAFullDisk)
     EXPECT_EQ(programa.messages.shown.size(), 1u); // the overwrite question only
     EXPECT_EQ(Arquivos(), (QStringList{QStringLiteral("envelope.DEC"), QStringLiteral("envelope.TXT")}));
     EXPECT_EQ(testsupport::readBytes(pasta + QStringLiteral("/envelope.DEC")), QByteArray("antigo DEC"));
+}
+
+// The volume fills while the records are copied into the text file: room
+// for the delivery file, not for its copy. A real small disk of the test's
+// own (a tmpfs in the mount namespace of an unprivileged user, `unshare`)
+// holds the output folder of a child process, this test program run again
+// with the case below. The answer is the full disk's, as while the records
+// are written, and the old pair stays byte for byte.
+constexpr const char *kVarDisco = "ZORV_GRAVACAO_DISCO";
+constexpr const char *kVarResultado = "ZORV_GRAVACAO_RESULTADO";
+
+TEST_F(Gravacao, ADiskThatFillsWhileTheTextIsCopiedIsAFullDisk)
+{
+    const bool temUnshare = !QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty()
+        && QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("true")}) == 0;
+    if (!temUnshare)
+        GTEST_SKIP() << "no user namespaces here: a small disk of the test's own cannot be mounted";
+    QTemporaryDir disco;
+    ASSERT_TRUE(disco.isValid());
+    const QString resultado = programa.file(QStringLiteral("resultado.txt"));
+    QProcess filho;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QString::fromLatin1(kVarDisco), disco.path());
+    ambiente.insert(QString::fromLatin1(kVarResultado), resultado);
+    ambiente.insert(QStringLiteral("TESTE"), QCoreApplication::applicationFilePath());
+    filho.setProcessEnvironment(ambiente);
+    filho.setProcessChannelMode(QProcess::ForwardedChannels);
+    filho.start(QStringLiteral("unshare"),
+                {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                 QStringLiteral("mount -t tmpfs -o size=2m tmpfs \"$%1\" && exec \"$TESTE\" "
+                                "--gtest_filter=Gravacao.DiskFilledWhileTheTextIsCopied_Child")
+                     .arg(QString::fromLatin1(kVarDisco))});
+    ASSERT_TRUE(filho.waitForFinished(120000));
+    ASSERT_EQ(filho.exitCode(), 0);
+    const QStringList linhas = QString::fromUtf8(testsupport::readBytes(resultado)).split(u'\n');
+    ASSERT_EQ(linhas.size(), 5) << linhas.join(u'|').toStdString();
+    EXPECT_EQ(linhas[0], QString::number(TfoGravacao::SemEspaco)) << linhas[1].toStdString();
+    EXPECT_EQ(linhas[1], TErro::FormataMensagem(TfoGravacao::SemEspaco, QString()));
+    EXPECT_EQ(linhas[2], QStringLiteral("cheio.DEC|cheio.TXT"));
+    EXPECT_EQ(linhas[3], QStringLiteral("antigo DEC"));
+    EXPECT_EQ(linhas[4], QStringLiteral("antigo TXT"));
+}
+
+// The child's part: the records of some hundred beneficiaries (several pages
+// of the disk), written once with room to learn their size, then into the
+// small disk filled up but for one and a half times that size. Skipped when
+// the test program runs normally.
+TEST_F(Gravacao, DiskFilledWhileTheTextIsCopied_Child)
+{
+    const QString disco = qEnvironmentVariable(kVarDisco);
+    if (disco.isEmpty())
+        GTEST_SKIP() << "run by ADiskThatFillsWhileTheTextIsCopiedIsAFullDisk in a child process";
+    DeclaracaoPessoa();
+    QStringList sql;
+    for (int i = 0; i < 300; ++i) {
+        const QString nr = QStringLiteral("5%1").arg(i, 8, 10, QLatin1Char('0'));
+        const QString item = QString::number(1000 + i);
+        sql << QStringLiteral("INSERT INTO BENEFICIARIOS (IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR) VALUES ('1', '%1', "
+                              "'BENEFICIARIO DO DISCO CHEIO %2')").arg(nr, QString::number(i))
+            << QStringLiteral("INSERT INTO ZORV_ITENS (ZORV_ITEM_DK, E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ) "
+                              "VALUES (%1, 1, '0561', '1', '%2')").arg(item, nr)
+            << QStringLiteral("UPDATE ZORV_ITENS SET ") + Meses(QStringLiteral("VL_RENDIME"), {"1000", "1001", "1002", "1003"})
+                   + QStringLiteral(" WHERE ZORV_ITEM_DK = ") + item;
+    }
+    Executa(sql);
+    QString medida;
+    {
+        TfoGravacao w;
+        ASSERT_EQ(Grava(w, medida), TfoGravacao::Gravado) << qPrintable(w.MensagemErro);
+    }
+    const qint64 registros = QFileInfo(Txt(medida)).size();
+    ASSERT_GT(registros, 4 * 4096);
+
+    pasta = disco + QStringLiteral("/saida");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    QString caminho = ParAntigo(QStringLiteral("cheio"));
+    // Everything taken but the room for the records and half of their copy.
+    struct statvfs volume {};
+    ASSERT_EQ(::statvfs(QFile::encodeName(disco).constData(), &volume), 0);
+    const qint64 livre = qint64(volume.f_bavail) * qint64(volume.f_frsize);
+    const qint64 sobra = registros + registros / 2;
+    ASSERT_GT(livre, sobra);
+    const int enchimento = ::open(QFile::encodeName(disco + QStringLiteral("/enchimento")).constData(),
+                                  O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(enchimento, 0);
+    ASSERT_EQ(::posix_fallocate(enchimento, 0, livre - sobra), 0);
+    ::close(enchimento);
+
+    TfoGravacao w;
+    const qint16 r = Grava(w, caminho);
+    testsupport::writeBytes(qEnvironmentVariable(kVarResultado),
+                            (QString::number(r) + u'\n' + w.MensagemErro + u'\n' + Arquivos().join(u'|') + u'\n'
+                             + QString::fromLatin1(testsupport::readBytes(pasta + QStringLiteral("/cheio.DEC"))) + u'\n'
+                             + QString::fromLatin1(testsupport::readBytes(pasta + QStringLiteral("/cheio.TXT"))))
+                                .toUtf8());
 }
 
 // Agreeing to overwrite, with a run that succeeds: the new pair takes both

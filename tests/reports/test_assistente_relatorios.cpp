@@ -214,6 +214,15 @@ TEST_F(AssistRelatoriosTest, TheDeclarationPageFiltersTypesAndOpensTheChoice)
         ASSERT_EQ(g->rowCount(), 4);
         EXPECT_EQ(g->item(0, 0)->text(), QStringLiteral("111.444.777-35"));
         EXPECT_EQ(g->item(2, 1)->text(), QStringLiteral("EMPRESA UM LTDA"));
+        // The situation is a picture with its meaning as the tip, never a bare code.
+        for (int linha = 0; linha < 4; ++linha) {
+            const QTableWidgetItem *situacao = g->item(linha, 3);
+            ASSERT_NE(situacao, nullptr);
+            EXPECT_TRUE(situacao->text().isEmpty()) << linha << ": " << qPrintable(situacao->text());
+            EXPECT_EQ(situacao->icon().isNull(), linha >= 2) << linha;
+            EXPECT_EQ(situacao->toolTip().isEmpty(), linha >= 2) << linha;
+        }
+        EXPECT_EQ(g->item(0, 3)->toolTip(), QStringLiteral("Declaração gravada para entrega"));
         EXPECT_TRUE(a.BotaoAvancar()->isEnabled());
         EXPECT_FALSE(a.BotaoVoltar()->isEnabled());
         testsupport::GravaTela(&a, QStringLiteral("assistente_relatorios"), QStringLiteral("pagina2_declaracoes"));
@@ -382,6 +391,39 @@ TEST_F(AssistRelatoriosTest, TheBeneficiaryPageWantsARow)
     EXPECT_EQ(resultado, 18);
     EXPECT_EQ(beneficiario, QStringLiteral("529.982.247-25"));
     EXPECT_TRUE(falso == nullptr || true);
+}
+
+// Before a search has listed anyone, Avançar says that no beneficiary was
+// chosen, and stays on for the search that comes.
+TEST_F(AssistRelatoriosTest, TheBeneficiaryPageSaysSoWhenNothingIsListedYet)
+{
+    BeneficiarioFalso *falso = nullptr;
+    FabricaPesquisaBeneficiario() = [&](QWidget *) {
+        auto f = std::make_unique<BeneficiarioFalso>();
+        f->resultado = false;
+        falso = f.get();
+        return std::unique_ptr<IPesquisaBeneficiario>(std::move(f));
+    };
+    bool passou = false;
+    const int resultado = Executa(4, true, [&](TFoAssistRelatorios &a) {
+        Processa();
+        ASSERT_EQ(a.PaginaMostrada(), 4);
+        programa.dir.messages.clear();
+        a.BtnAvancarClick();
+        ASSERT_EQ(programa.dir.messages.shown.size(), 1u);
+        EXPECT_EQ(programa.dir.messages.shown[0].text, TErro::FormataMensagem(93, QString()));
+        EXPECT_EQ(a.PaginaMostrada(), 4);
+        EXPECT_TRUE(a.BotaoAvancar()->isEnabled());
+        // The search found someone, the row is current: Avançar goes on.
+        ASSERT_NE(falso, nullptr);
+        falso->resultado = true;
+        falso->selecionado = QStringLiteral("529.982.247-25");
+        a.BtnAvancarClick();
+        passou = true;
+    });
+    EXPECT_TRUE(passou);
+    EXPECT_EQ(resultado, 18);
+    EXPECT_EQ(beneficiario, QStringLiteral("529.982.247-25"));
 }
 
 TEST_F(AssistRelatoriosTest, ThePresentationPageAndTheHiddenChoices)

@@ -331,6 +331,8 @@ TEST_F(DialogosTest, NewDialogEventDateTakes2014AndAnInvalidOneIsEmpty)
         ui->rbRbSimEncerramento->setEnabled(true);
         ui->rbRbSimEncerramento->click();
         EXPECT_EQ(ui->CbAnoRet->currentText(), QStringLiteral("2014"));
+        // The keys reach the field with or without the keyboard's focus on
+        // it (a dialog not yet active on a slow machine): the same answers.
         const struct {
             const char *digitado;
             const char *mostrado;
@@ -340,11 +342,17 @@ TEST_F(DialogosTest, NewDialogEventDateTakes2014AndAnInvalidOneIsEmpty)
             {"31022014", "28/02/2014", ""},           // the picker's last day of February is no date typed
             {"450", "04/05/0", ""},                   // 45 is no day: 4 May, its year still being typed
         };
-        for (const auto &caso : casos) {
-            LimpaData(ui->edtDataEvento);
-            QTest::keyClicks(ui->edtDataEvento, QString::fromLatin1(caso.digitado));
-            EXPECT_EQ(ui->edtDataEvento->text(), QString::fromLatin1(caso.mostrado)) << caso.digitado;
-            EXPECT_EQ(declaracao->GetDataEvento(), QString::fromLatin1(caso.guardado)) << caso.digitado;
+        for (const bool comFoco : {true, false}) {
+            for (const auto &caso : casos) {
+                LimpaData(ui->edtDataEvento);
+                if (!comFoco) {
+                    ui->edtDataEvento->clearFocus();
+                    ASSERT_FALSE(ui->edtDataEvento->hasFocus());
+                }
+                QTest::keyClicks(ui->edtDataEvento, QString::fromLatin1(caso.digitado));
+                EXPECT_EQ(ui->edtDataEvento->text(), QString::fromLatin1(caso.mostrado)) << caso.digitado << comFoco;
+                EXPECT_EQ(declaracao->GetDataEvento(), QString::fromLatin1(caso.guardado)) << caso.digitado << comFoco;
+            }
         }
         // Não empties the date and goes back to 2013.
         ui->rbRbNaoEncerramento->setEnabled(true);
@@ -352,6 +360,55 @@ TEST_F(DialogosTest, NewDialogEventDateTakes2014AndAnInvalidOneIsEmpty)
         EXPECT_TRUE(ui->edtDataEvento->text().remove(QLatin1Char('/')).isEmpty());
         EXPECT_EQ(ui->CbAnoRet->currentText(), QStringLiteral("2013"));
     });
+}
+
+// Esc closes the dialog as Cancelar does, from whichever field has the
+// keyboard and whatever was typed in it: nothing is created, no message.
+TEST_F(DialogosTest, NewDialogEscClosesItFromEveryField)
+{
+    const struct {
+        const char *campo;
+        const char *digitado;
+    } casos[] = {
+        {"edtNI", "112223"},
+        {"DeNome", "EMPRESA ESC"},
+        {"edtDataEvento", "1503"},
+        {"CbAnoRet", ""},
+    };
+    for (const auto &caso : casos) {
+        bool criada = true;
+        bool fechouComEsc = false;
+        Nova(
+            *declaracao, *catalogo, false,
+            [&](TFoNovaDeclaracao *nova) {
+                auto *ui = nova->Interface();
+                const bool numero = QLatin1String(caso.campo) == QLatin1String("edtNI");
+                if (!numero)
+                    DigitaNumero(nova);
+                if (QLatin1String(caso.campo) == QLatin1String("edtDataEvento")) {
+                    ui->rbRbSimEncerramento->setEnabled(true);
+                    ui->rbRbSimEncerramento->click();
+                    LimpaData(ui->edtDataEvento);
+                }
+                Mensagens().clear();
+                nova->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(nova));
+                auto *campo = nova->findChild<QWidget *>(QLatin1String(caso.campo));
+                ASSERT_NE(campo, nullptr);
+                campo->setFocus();
+                QApplication::processEvents();
+                ASSERT_TRUE(campo->hasFocus()) << caso.campo;
+                QTest::keyClicks(campo, QString::fromLatin1(caso.digitado));
+                QTest::keyClick(campo, Qt::Key_Escape);
+                QApplication::processEvents();
+                fechouComEsc = !nova->isVisible();
+            },
+            &criada);
+        EXPECT_TRUE(fechouComEsc) << caso.campo;
+        EXPECT_FALSE(criada) << caso.campo;
+        EXPECT_TRUE(Mensagens().shown.empty()) << caso.campo << ": " << qPrintable(Mensagens().lastText());
+    }
+    EXPECT_TRUE(catalogo->Vazia());
 }
 
 // An impossible date (31/02) is not taken as no date: leaving the field, or

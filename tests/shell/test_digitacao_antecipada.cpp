@@ -25,6 +25,7 @@
 #include "entry/FRemessa.h"
 #include "entry/FRra.h"
 #include "model/Contribuinte.h"
+#include "model/NumeroRecibo.h"
 #include "model/RegistroAns.h"
 #include "shell/FPrincipal.h"
 #include "shell/TQMTTreeView.h"
@@ -67,6 +68,15 @@ protected:
     void Digita(const QString &teclas)
     {
         ASSERT_TRUE(teclado.Digita(teclas)) << teclado.Pendentes() << " keys left";
+    }
+
+    // The declarant's page shown (its name field takes the cursor).
+    Ui::TFrInformacoesZorv *AbreInformacoes()
+    {
+        janela->Arvore()->SelecionaNo(100);
+        janela->Declaracao()->MostraFicha(101);
+        Processa();
+        return janela->Declaracao()->FrInformacoesZorv()->Interface();
     }
 
     // The declaration closed (what is on screen is stored), then each value
@@ -230,10 +240,7 @@ TEST_F(DigitacaoAntecipadaTest, AHealthPlanTypedAheadIsStoredAsTyped)
 TEST_F(DigitacaoAntecipadaTest, TheDeclarantAndItsResponsibleTypedAheadAreStoredAsTyped)
 {
     CriaDeclaracao(true);
-    janela->Arvore()->SelecionaNo(100);
-    janela->Declaracao()->MostraFicha(101);
-    Processa();
-    auto *ui = janela->Declaracao()->FrInformacoesZorv()->Interface();
+    auto *ui = AbreInformacoes();
     ASSERT_EQ(Foco(), ui->DeNome);
     dir.messages.clear();
     Digita(QStringLiteral("{CtrlA}{Del}JOSE DA SILVA SAURO{Tab}{Tab}") + kAna
@@ -249,6 +256,27 @@ TEST_F(DigitacaoAntecipadaTest, TheDeclarantAndItsResponsibleTypedAheadAreStored
                     {QStringLiteral("select ED_FAX") + onde, QStringLiteral("33335555")},
                     {QStringLiteral("select ED_EMAIL") + onde, QStringLiteral("maria@exemplo.com.br")}},
                    QStringLiteral("Zorv.FDB"));
+}
+
+// "Sim" to rectifying raises its notice; the digits typed after it are the
+// receipt number, which its field takes, not the radio button behind the box.
+TEST_F(DigitacaoAntecipadaTest, TheReceiptNumberTypedAfterTheRectifyingNoticeLandsInItsField)
+{
+    CriaDeclaracao(false);
+    auto *ui = AbreInformacoes();
+    ui->RbNaoRetificadora->setFocus();
+    Processa();
+    ASSERT_EQ(Foco(), ui->RbNaoRetificadora);
+    dir.messages.clear();
+    const QString recibo = QStringLiteral("1234567890") + TNumeroRecibo::CalculaDV(QStringLiteral("1234567890"));
+    Digita(QStringLiteral("{Right}") + recibo);
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_TRUE(dir.messages.shown[0].text.startsWith(QStringLiteral("A declaração retificadora substitui INTEGRALMENTE")));
+    EXPECT_TRUE(ui->RbSimRetificadora->isChecked());
+    EXPECT_EQ(Foco(), ui->DeNrRecibo) << (Foco() ? qPrintable(Foco()->objectName()) : "none");
+    QString digitado = ui->DeNrRecibo->text();
+    TNumeroRecibo::RetiraMascara(digitado);
+    EXPECT_EQ(digitado, recibo);
 }
 
 // A fund and its beneficiary with the months of its grid; a court process

@@ -93,6 +93,31 @@ TEST_F(ImpressaoPrincipalTest, WithADeclarationOpenTheStatementsAndTheSummaryGoS
     EXPECT_FALSE(Ocupado);
 }
 
+// The reports of the open declaration leave it open, the totals by code
+// among them; the management report, over every declaration of the
+// catalogue, closes it before its preview.
+TEST_F(ImpressaoPrincipalTest, TheDeclarationsReportsLeaveItOpenAndTheManagementReportClosesIt)
+{
+    DeclaracaoComItem();
+    const char *const relatorios[] = {"actImpTotCodAnalitico", "actImpTotCodSintetico", "actImpTotMensCod",
+                                      "actImpListaBenef", "actImpDecComp"};
+    int previas = 0;
+    for (const char *acao : relatorios) {
+        dir.messages.clear();
+        janela->Acao(QLatin1String(acao))->trigger();
+        Processa();
+        EXPECT_EQ(host.previews, ++previas) << acao << ": " << qPrintable(dir.messages.lastText());
+        EXPECT_TRUE(janela->DeclaracaoAberta()) << acao;
+        EXPECT_EQ(janela->windowTitle(), QStringLiteral("Zorv 2014 - 11.222.333/0001-81 - EMPRESA UM LTDA - Versão 1.2"))
+            << acao;
+    }
+    janela->Acao(QStringLiteral("actImpGerencial"))->trigger();
+    Processa();
+    EXPECT_EQ(host.previews, ++previas) << qPrintable(dir.messages.lastText());
+    EXPECT_FALSE(janela->DeclaracaoAberta());
+    EXPECT_FALSE(Ocupado);
+}
+
 TEST_F(ImpressaoPrincipalTest, PrintingWithoutPrintersWritesAPdf)
 {
     DeclaracaoComItem();

@@ -76,7 +76,6 @@ TEST_F(PendenciasPrincipal, ListsTheMistakesAndJumpsToTheField)
             break;
     ASSERT_FALSE(cds.Eof());
     EXPECT_EQ(cds.FieldByName(QStringLiteral("A_QUEM_PERTENCE"))->AsString(), QStringLiteral("1"));
-    v.AtualizaPodePosicionar();
     pendencias->FrZorvVerifica()->DbgErrosEncontradosDblClick();
     Processa();
     EXPECT_TRUE(pendencias->isMinimized());

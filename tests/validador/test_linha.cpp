@@ -1,8 +1,11 @@
 // Lines: splitting, the line rules, the readers of both passes.
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include "AnaliseTeste.h"
 #include "TestSupport.h"
+#include "platform/os/AppPaths.h"
 #include "validador/Analisador.h"
 #include "validador/Linha.h"
 
@@ -141,6 +144,19 @@ TEST(Linha, ListaDeCamposEmBrancoGuardaTodosOsIndices)
     linha.AtribuiTexto(QStringLiteral("X|a|b|"));
     linha.BrancoCampos(QStringLiteral("1|2"));
     EXPECT_EQ(linha.Campo(2), QStringLiteral("b"));
+}
+
+// The list of fields to blank is a work file of one run: made when the run
+// starts, gone when it ends, whether it was done or cancelled.
+TEST(Linha, ListaDeCamposEmBrancoSaiComAExecucao)
+{
+    testsupport::TempProgramDir programa;
+    analiseteste::NovaExecucao();
+    const QString lista = AppPaths::join(AppPaths::tempDir(), QStringLiteral("arqimporta"));
+    EXPECT_TRUE(QFile::exists(lista));
+    TArquivoDados::Libera();
+    EXPECT_FALSE(QFile::exists(lista));
+    EXPECT_TRUE(QDir(AppPaths::tempDir()).entryList({QStringLiteral("arqimporta")}, QDir::Files).isEmpty());
 }
 
 TEST(Linha, LeitorAceitaCrLfLfBytesQuaisquerELinhasLongas)

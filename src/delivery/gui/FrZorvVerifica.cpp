@@ -82,10 +82,7 @@ TFrZorvVerificaTela::TFrZorvVerificaTela(QWidget *parent) : QWidget(parent), ui(
     grade->setStyleSheet(QStringLiteral("background: #DFE8ED; color: #525252; font-family: Arial;"));
     grade->OnDrawDataCell = [this](const QRect &r, TField *f, TGridDrawState s) { DesenhaCelula(r, f, s); };
     grade->OnDblClick = [this] { Protegido([this] { DbgErrosEncontradosDblClick(); }); };
-    grade->OnRowChanged = [this] {
-        verifica_.AtualizaPodePosicionar();
-        AtualizaTela();
-    };
+    grade->OnRowChanged = [this] { AtualizaTela(); };
     grade->installEventFilter(this);
     grade->viewport()->installEventFilter(this);
     grade->SetDataSource(fonte_.get());
@@ -139,7 +136,6 @@ void TFrZorvVerificaTela::VerificaDeclaracoes(int &verificados)
     } fim{this};
     verifica_.VerificaDeclaracoes(verificados);
     verifica_.CdsVerifica().First();
-    verifica_.AtualizaPodePosicionar();
 }
 
 void TFrZorvVerificaTela::BbStopClick()

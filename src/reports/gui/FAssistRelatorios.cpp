@@ -27,6 +27,7 @@
 #include "reports/gui/QuadrosRelatorios.h"
 #include "ui/Excecoes.h"
 #include "ui/FormMessageZorv.h"
+#include "ui/geral.h"
 #include "ui_FAssistRelatorios.h"
 
 namespace {
@@ -321,11 +322,12 @@ bool TFoAssistRelatorios::PodeAvancar(int indice)
         NiBeneficiario = pesquisaBeneficiario_->CpfCnpjSelecionado();
         if (!NiBeneficiario.trimmed().isEmpty())
             return true;
-        if (pesquisaBeneficiario_->TemResultado()) {
-            TErro::ExibeMensagem(TErro::FormataMensagem(93, QString()), TErro::Informacao);
-            // Avançar and Enter wait for a double click on a row.
+        // Told also before a search found anyone, so that Avançar never
+        // does nothing without a word.
+        TErro::ExibeMensagem(TErro::FormataMensagem(93, QString()), TErro::Informacao);
+        // With rows listed, Avançar and Enter wait for a double click on one.
+        if (pesquisaBeneficiario_->TemResultado())
             HabilitaAvancar(false);
-        }
         return false;
     }
     case 6: {
@@ -472,11 +474,12 @@ void TFoAssistRelatorios::MostraLinhas()
         g->setRowCount(int(linhas_.size()));
         for (int i = 0; i < int(linhas_.size()); ++i) {
             const Linha &l = linhas_[size_t(i)];
-            const QString textos[] = {l.cpfCnpj, l.nome, l.ano, QString::number(l.status)};
+            const QString textos[] = {l.cpfCnpj, l.nome, l.ano, QString()};
             for (int c = 0; c < 4; ++c) {
                 auto *item = new QTableWidgetItem(textos[c]);
                 g->setItem(i, c, item);
             }
+            MostraSituacao(g->item(i, 3), l.status);
         }
         g->setProperty("carregadas", true);
         aoFiltrar_ = false;
@@ -497,6 +500,20 @@ void TFoAssistRelatorios::MostraLinhas()
             f.setBold(i == selecionada);
             item->setFont(f);
         }
+    }
+}
+
+void TFoAssistRelatorios::MostraSituacao(QTableWidgetItem *item, int status)
+{
+    // The catalogue's status is a picture with its meaning as the tip, not a
+    // bare code: 1 once the delivery file was written, 2 once transmitted.
+    item->setTextAlignment(Qt::AlignCenter);
+    if (status == 1) {
+        item->setIcon(TDmGeral::Instancia().Icone(ImgGravar));
+        item->setToolTip(QStringLiteral("Declaração gravada para entrega"));
+    } else if (status == 2) {
+        item->setIcon(TDmGeral::Instancia().Icone(ImgTransmitir));
+        item->setToolTip(QStringLiteral("Declaração transmitida"));
     }
 }
 

@@ -16,6 +16,7 @@
 
 class QTimer;
 class QTableWidget;
+class QTableWidgetItem;
 class IniFile;
 class TZorv;
 class TColecaoZorv;
@@ -84,6 +85,7 @@ private:
         int status = 0;
     };
     void MostraLinhas();
+    static void MostraSituacao(QTableWidgetItem *item, int status);
     bool LeDeclaracoes(const QString &ni, const QString &nome, const QString &ano, std::vector<Linha> &linhas);
 
     std::unique_ptr<Ui::TFoAssistRelatorios> ui;

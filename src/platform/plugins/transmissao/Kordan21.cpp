@@ -6,7 +6,8 @@
 //
 // Switches, section "Recepcao" of the transmission settings file
 // "quorvex.ini" (the one beside this library, else the program folder's:
-// ZORV_HOME, else the executable's folder), so that every path of the
+// ZORV_HOME, else the executable's folder when writable, else
+// ~/.local/share/Zorv2014), so that every path of the
 // transmission can be driven:
 //   Resultado=0             the code answered (0, 2, 1004, 4896, 6200 accept;
 //                           any other refuses and writes no receipt)
@@ -24,6 +25,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -40,7 +42,8 @@
 namespace {
 
 // The settings file beside this library; else the program folder's
-// (ZORV_HOME, else the executable's folder).
+// (ZORV_HOME, else the executable's folder when writable, else
+// ~/.local/share/Zorv2014).
 QString ArquivoConfiguracao()
 {
     Dl_info info{};
@@ -49,9 +52,16 @@ QString ArquivoConfiguracao()
         if (QFileInfo(proprio).isFile())
             return proprio;
     }
+    // The program folder as the program finds it.
     QString pasta = qEnvironmentVariable("ZORV_HOME");
-    if (pasta.isEmpty())
+    if (pasta.isEmpty()) {
         pasta = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+        if (!QFileInfo(pasta).isWritable()) {
+            const QString dados = qEnvironmentVariable("XDG_DATA_HOME");
+            pasta = (dados.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : dados)
+                + QStringLiteral("/Zorv2014");
+        }
+    }
     return pasta + QStringLiteral("/quorvex.ini");
 }
 
