@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QKeyEvent>
 #include <QTest>
+#include <QTimer>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
@@ -746,6 +747,13 @@ TEST_F(AssistenteImportacaoTest, OsBotoesDoDuplicadoPeloTeclado)
             ui->RBManter->click(); // the run goes on to its end all the same
         ui->CBTodosReg->setChecked(true);
         ui->RBManter->setFocus();
+        // Enter goes on; should it not, the run is ended here rather than waited on.
+        QTimer::singleShot(10000, a, [a] {
+            if (a->EsperandoDecisao()) {
+                ADD_FAILURE() << "Enter did not go on from the duplicate-item page";
+                a->BotaoAvancarOnClick();
+            }
+        });
         QTest::keyClick(foco(), Qt::Key_Return);
     };
     QuandoPerguntar(responde);
