@@ -322,11 +322,18 @@ void TuxDBGrid::ToggleSelectedCheckBox()
 
 void TuxDBGrid::KeyDown(int &key, Qt::KeyboardModifiers shift)
 {
-    if (key == Qt::Key_Down && (shift & Qt::AltModifier) && activeControl_ && activeControl_->isVisible()) {
-        // Alt+Down opens the embedded control's list or calendar.
+    // Alt+Down and F4 open the embedded control's list or calendar, as they
+    // open every list: the control is placed over the cell first when the
+    // cell has not shown it yet.
+    const bool abreLista = (key == Qt::Key_Down && (shift & Qt::AltModifier))
+                           || (key == Qt::Key_F4 && !(shift & Qt::AltModifier));
+    if (abreLista && !(activeControl_ && activeControl_->isVisible()) && DataLink()->Active() && CanEditGrid()
+        && IsControlCell(Col(), Row()))
+        PlaceCellControl();
+    if (abreLista && activeControl_ && activeControl_->isVisible()) {
         activeControl_->setFocus(Qt::OtherFocusReason);
-        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
-        QCoreApplication::sendEvent(activeControl_, &down);
+        QKeyEvent abre(QEvent::KeyPress, key, shift & Qt::AltModifier);
+        QCoreApplication::sendEvent(activeControl_, &abre);
         key = 0;
         return;
     }

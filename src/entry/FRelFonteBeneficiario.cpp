@@ -1,6 +1,9 @@
 #include "entry/FRelFonteBeneficiario.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -74,6 +77,24 @@ TfrmRelFonteBeneficiario::TfrmRelFonteBeneficiario(QWidget *parent)
     grade->verticalHeader()->hide();
     grade->setCurrentCell(0, 0);
     connect(grade, &QTableWidget::cellDoubleClicked, this, [this](int, int) { accept(); });
+    grade->installEventFilter(this);
+}
+
+bool TfrmRelFonteBeneficiario::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // A list of whole rows: Home and End go to the first and the last
+    // relation, where a table would only go to the first and last column.
+    if (objeto == ui->grdRelacao && evento->type() == QEvent::KeyPress) {
+        const auto *tecla = static_cast<QKeyEvent *>(evento);
+        const bool inicio = tecla->key() == Qt::Key_Home, fim = tecla->key() == Qt::Key_End;
+        if ((inicio || fim) && !(tecla->modifiers() & (Qt::AltModifier | Qt::ShiftModifier))
+            && ui->grdRelacao->rowCount() > 0) {
+            ui->grdRelacao->setCurrentCell(inicio ? 0 : ui->grdRelacao->rowCount() - 1,
+                                           std::max(0, ui->grdRelacao->currentColumn()));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 TfrmRelFonteBeneficiario::~TfrmRelFonteBeneficiario() = default;

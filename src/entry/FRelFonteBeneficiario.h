@@ -26,6 +26,9 @@ public:
     // The code of the current row.
     QString CodigoSelecionado() const;
 
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
 private:
     std::unique_ptr<Ui::TfrmRelFonteBeneficiario> ui;
 };

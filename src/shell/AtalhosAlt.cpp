@@ -39,7 +39,10 @@ TRespostaAlt Passa()
 TRespostaAlt RespostaAlt(TPagina ativa, int tecla, bool teclado, bool blocoFundo, bool naturezaVisivel)
 {
     TRespostaAlt consome;
-    consome.passa = tecla == Qt::Key_F4; // Alt+F4 closes the window as usual
+    // Alt+F4 closes the window as usual; Alt+Down and Alt+Up open and close
+    // the focused list (a combo, a grid's code list, a date's calendar), on
+    // every page: no record-bar button answers them.
+    consome.passa = tecla == Qt::Key_F4 || tecla == Qt::Key_Down || tecla == Qt::Key_Up;
     switch (ativa) {
     case TPagina::Informacoes:
     case TPagina::Resumo: return Passa();

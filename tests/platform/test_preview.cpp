@@ -10,7 +10,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -192,6 +194,9 @@ TEST_F(PreviewTest, BlocksKeysAndClosing)
         EXPECT_FALSE(form.button(QStringLiteral("FirstPage"))->isEnabled());
         EXPECT_TRUE(form.button(QStringLiteral("NextPage"))->isEnabled());
 
+        EXPECT_EQ(form.preview()->zoomMode(), ReportPreviewWidget::ZoomPageWidth);
+        // The whole page in view: every page key goes from page to page.
+        form.button(QStringLiteral("ZoomFit"))->click();
         struct Press {
             int key;
             Qt::KeyboardModifiers mods;
@@ -207,8 +212,9 @@ TEST_F(PreviewTest, BlocksKeysAndClosing)
         }
         EXPECT_EQ(form.pageIndicator(), QStringLiteral("Página 1/2"));
 
-        // Zoom: page width at start, then 100 % and the whole page.
+        // Zoom: page width, then 100 % and the whole page.
         ReportPreviewWidget *preview = form.preview();
+        form.button(QStringLiteral("ZoomToWidth"))->click();
         EXPECT_EQ(preview->zoomMode(), ReportPreviewWidget::ZoomPageWidth);
         form.button(QStringLiteral("Zoom100"))->click();
         EXPECT_EQ(preview->zoom(), 100);
@@ -423,4 +429,58 @@ TEST_F(PreviewTest, ARunErrorIsShownAndThePagesMadeStay)
     ShowPreview(r.report);
     ASSERT_EQ(home.messages.shown.size(), 1u);
     EXPECT_EQ(home.messages.shown[0].text, QStringLiteral("Falha ao ler os dados."));
+}
+
+// A page taller than the window is read from the keyboard: Down and Page Down
+// scroll it to its end and then bring the next page's top, Up and Page Up go
+// back to the previous page's end; Home and End show the top of the first
+// page and the end of the last. The keys go where the window sends them.
+TEST_F(PreviewTest, TheKeysScrollAPageTallerThanTheWindow)
+{
+    BlockRows probe(0);
+    BlockRows r(rowsPerPage(probe.report) + 1);
+    whenReady([&](TFoPreview &form) {
+        ReportPreviewWidget *preview = form.preview();
+        ASSERT_EQ(preview->zoomMode(), ReportPreviewWidget::ZoomPageWidth);
+        QScrollBar *barra = preview->verticalScrollBar();
+        ASSERT_GT(barra->maximum(), 0) << "the page is taller than the window";
+        const auto tecla = [&](int k) {
+            QWidget *alvo = QApplication::focusWidget() ? QApplication::focusWidget() : &form;
+            QTest::keyClick(alvo, Qt::Key(k));
+            QApplication::processEvents();
+        };
+        enum Onde { Topo, Meio, Fim, Abaixo }; // Abaixo: anywhere below the top
+        const auto onde = [&] { return barra->value() == 0 ? Topo : barra->value() == barra->maximum() ? Fim : Meio; };
+        const struct {
+            int key;
+            int page;
+            Onde onde;
+        } casos[] = {{Qt::Key_Down, 1, Meio},   {Qt::Key_PageDown, 1, Abaixo}, {Qt::Key_End, 2, Fim},
+                     {Qt::Key_Home, 1, Topo},   {Qt::Key_PageUp, 1, Topo},     {Qt::Key_Up, 1, Topo},
+                     {Qt::Key_PageDown, 1, Abaixo}};
+        for (const auto &c : casos) {
+            SCOPED_TRACE(c.key);
+            tecla(c.key);
+            EXPECT_EQ(preview->pageNumber(), c.page);
+            if (c.onde == Abaixo)
+                EXPECT_GT(barra->value(), 0);
+            else
+                EXPECT_EQ(onde(), c.onde) << barra->value() << " of " << barra->maximum();
+        }
+        // Down to the page's end, then on to the next page's top; back up to its end.
+        int teclas = 0;
+        while (onde() != Fim && teclas++ < 500)
+            tecla(Qt::Key_Down);
+        EXPECT_EQ(preview->pageNumber(), 1);
+        tecla(Qt::Key_PageDown);
+        EXPECT_EQ(preview->pageNumber(), 2);
+        EXPECT_EQ(onde(), Topo);
+        tecla(Qt::Key_Up);
+        EXPECT_EQ(preview->pageNumber(), 1);
+        EXPECT_EQ(onde(), Fim);
+        EXPECT_EQ(form.pageIndicator(), QStringLiteral("Página 1/2"));
+        saveScreen(form, QStringLiteral("PreviewTest"), QStringLiteral("fim_da_pagina"));
+        form.reject();
+    });
+    ShowPreview(r.report);
 }

@@ -6,6 +6,7 @@
 // the exempt columns by code and declarant.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -1013,4 +1014,57 @@ TEST_F(BeneficiariosTest, TheSummaryCommandRebuildsAndShowsTheSummary)
     EXPECT_EQ(f->PgDeclaracao()->currentWidget(), f->TsResumo());
     EXPECT_EQ(janela->DeclaracaoAtual()->GetResumoDeclaracao()->Ok(), 1);
     EXPECT_FALSE(Ocupado);
+}
+
+// The search's criteria from the keyboard: Tab and Shift+Tab walk them in the
+// order they are seen (number and name on top, their criteria below), and a
+// criterion list with the cursor looks otherwise than without it.
+TEST_F(BeneficiariosTest, TheSearchCriteriaAreWalkedInTheirOrderAndShowTheCursor)
+{
+    CriaDeclaracao();
+    QStringList ida, volta;
+    QStringList semMarca;
+    QuandoAbrir<TFoPesquisar>([&](TFoPesquisar *pesquisa) {
+        auto *fui = pesquisa->FrPesquisarZorv()->Interface();
+        pesquisa->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(pesquisa));
+        const QList<QWidget *> campos = {fui->DblcCodRet, fui->DbcbCPFCNPJ, fui->DbcbNome, fui->CbCriteriosCPFCNPJ,
+                                         fui->CbCriteriosNome};
+        const auto campo = [&] {
+            for (QWidget *w = Foco(); w; w = w->parentWidget())
+                if (campos.contains(w))
+                    return w->objectName();
+            return Foco() ? Foco()->objectName() : QStringLiteral("-");
+        };
+        fui->DblcCodRet->setFocus();
+        Processa();
+        for (int i = 0; i < 4; ++i) {
+            Tecla(Qt::Key_Tab);
+            ida << campo();
+        }
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(Foco(), Qt::Key_Backtab, Qt::ShiftModifier);
+            Processa();
+            volta << campo();
+        }
+        // Each criterion list, without and with the cursor.
+        for (QComboBox *lista : {static_cast<QComboBox *>(fui->CbCriteriosCPFCNPJ), static_cast<QComboBox *>(fui->CbCriteriosNome)}) {
+            fui->DblcCodRet->setFocus();
+            Processa();
+            const QImage sem = lista->grab().toImage();
+            lista->setFocus();
+            Processa();
+            if (lista->grab().toImage() == sem)
+                semMarca << lista->objectName();
+        }
+        SalvaTela(pesquisa, QStringLiteral("pesquisa"), QStringLiteral("criterio_com_cursor"));
+        pesquisa->close();
+    });
+    janela->Acao(QStringLiteral("MiPesquisar"))->trigger();
+    Processa();
+    EXPECT_EQ(ida, (QStringList{QStringLiteral("DbcbCPFCNPJ"), QStringLiteral("DbcbNome"),
+                                QStringLiteral("CbCriteriosCPFCNPJ"), QStringLiteral("CbCriteriosNome")}));
+    EXPECT_EQ(volta, (QStringList{QStringLiteral("CbCriteriosCPFCNPJ"), QStringLiteral("DbcbNome"),
+                                  QStringLiteral("DbcbCPFCNPJ"), QStringLiteral("DblcCodRet")}));
+    EXPECT_TRUE(semMarca.isEmpty()) << qPrintable(semMarca.join(QStringLiteral(", ")));
 }

@@ -3,6 +3,8 @@
 // back, a repeated number jumping to the stored row, a stored operator
 // edited, dependants listed with the total and deleted, and everything read
 // back through the data-access objects after reopening.
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -572,4 +574,32 @@ TEST_F(PlanoSaudeTest, AWindowGoneOnARefusedRegistrationLeavesTheNextWindowWhole
     AbreNo(201);
     EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsBeneficiariosZorv());
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
+// The dependant's relation list opens from the keyboard as every list does:
+// Alt+Down and F4.
+TEST_F(PlanoSaudeTest, TheRelationListOpensWithAltDownAndF4)
+{
+    AbrePlanoSaude();
+    DigitaOperadora(kOperadoraUm, Registro(QStringLiteral("12345")), QStringLiteral("OPERADORA UM"));
+    DigitaTitular(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("1000"));
+    Clica(ui()->btnIncluiDependente);
+    ASSERT_EQ(Foco(), ui()->edtCPFDependente) << qPrintable(dir.messages.lastText());
+    Digita(kCaio);
+    Digita(QStringLiteral("CAIO PEREIRA"));
+    Digita(QStringLiteral("010210"));
+    QComboBox *relacao = ui()->cmbRelacaoDependencia;
+    ASSERT_EQ(Foco(), relacao) << qPrintable(dir.messages.lastText());
+    const struct {
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificadores;
+    } teclas[] = {{Qt::Key_Down, Qt::AltModifier}, {Qt::Key_F4, Qt::NoModifier}};
+    for (const auto &t : teclas) {
+        SCOPED_TRACE(t.tecla == Qt::Key_F4 ? "F4" : "Alt+Down");
+        QTest::keyClick(relacao, t.tecla, t.modificadores);
+        Processa();
+        EXPECT_TRUE(relacao->view()->isVisible());
+        relacao->hidePopup();
+        Processa();
+    }
 }

@@ -794,6 +794,11 @@ TEST(AtalhosAltTeste, RecordBarKeysByPage)
         {T::Comprovante, Qt::Key_C, false, false, "", true},
         {T::Remessa, Qt::Key_D, false, false, "", false},
         {T::Remessa, Qt::Key_F4, false, false, "", true},
+        // The list keys reach the focused list on every page.
+        {T::Remessa, Qt::Key_Down, false, false, "", true},
+        {T::PlanoSaude, Qt::Key_Down, false, false, "", true},
+        {T::RraDeclarante, Qt::Key_Up, false, false, "", true},
+        {T::BeneficiariosZorv, Qt::Key_Down, false, false, "", true},
         {T::RraJustica, Qt::Key_PageDown, false, false, "", false},
     };
     for (const auto &c : casos) {

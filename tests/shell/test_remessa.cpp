@@ -1092,3 +1092,82 @@ TEST_F(PagamentosTest, TheAmountEditorsShowTheCommaAfterARefusalAndAfterUndo)
     Processa();
     SalvaTela(janela.get(), QStringLiteral("remessa"), QStringLiteral("valor_apos_desfazer"));
 }
+
+// The three code lists of the payments grid open from the keyboard as every
+// list does, Alt+Down and F4, with the cursor on the cell or in the list's
+// edit; the row stays where it is.
+TEST_F(PagamentosTest, TheCodeListsOpenWithAltDownAndF4)
+{
+    CriaDeclaracao();
+    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
+    TuxDBGrid *grade = ui()->grdValores;
+    grade->setFocus();
+    Processa();
+    Clica(ui()->btnIncluiValor);
+    ASSERT_EQ(Tabela()->State(), dsInsert);
+    Tabela()->FieldByName(kData)->SetAsString(QStringLiteral("15/03/2013"));
+    const struct {
+        int coluna;
+        const char *lista;
+    } listas[] = {{1, "uxDBLookupCombo1"}, {2, "uxDBLookupCombo2"}, {3, "uxDBLookupCombo3"}};
+    const struct {
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificadores;
+        bool naLista; // the cursor in the list's edit, else on the grid's cell
+    } teclas[] = {{Qt::Key_Down, Qt::AltModifier, false},
+                  {Qt::Key_F4, Qt::NoModifier, false},
+                  {Qt::Key_Down, Qt::AltModifier, true},
+                  {Qt::Key_F4, Qt::NoModifier, true}};
+    for (const auto &l : listas) {
+        auto *lista = Tela()->findChild<TuxDBLookupCombo *>(QString::fromLatin1(l.lista));
+        ASSERT_NE(lista, nullptr);
+        for (const auto &t : teclas) {
+            SCOPED_TRACE(std::string(l.lista) + (t.tecla == Qt::Key_F4 ? " F4" : " Alt+Down")
+                         + (t.naLista ? " in the list" : " on the cell"));
+            grade->setFocus();
+            Processa();
+            grade->SelectColumnByIndex(l.coluna);
+            Processa();
+            if (t.naLista) {
+                grade->PlaceCellControl();
+                lista->setFocus();
+                Processa();
+                ASSERT_EQ(Foco(), lista);
+            }
+            QTest::keyClick(Foco(), t.tecla, t.modificadores);
+            Processa();
+            EXPECT_TRUE(lista->IsDroppedDown());
+            EXPECT_EQ(Tabela()->State(), dsInsert) << "the row is not left";
+            if (lista->IsDroppedDown()) {
+                SalvaTela(janela.get(), QStringLiteral("remessa"), QStringLiteral("lista_aberta"));
+                lista->CloseUp(false);
+                Processa();
+            }
+        }
+    }
+}
+
+// The relation picker's list answers End and Home as it answers the arrows:
+// the selection moves to the last and to the first relation.
+TEST(RelacaoFonteBeneficiario, EndAndHomeMoveTheSelection)
+{
+    TfrmRelFonteBeneficiario picker;
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    QTableWidget *grade = picker.Interface()->grdRelacao;
+    grade->setFocus();
+    Processa();
+    const struct {
+        Qt::Key tecla;
+        const char *codigo;
+        int linha;
+    } casos[] = {{Qt::Key_End, "900", 8}, {Qt::Key_Home, "500", 0}, {Qt::Key_Down, "510", 1},
+                 {Qt::Key_End, "900", 8}, {Qt::Key_Up, "570", 7}, {Qt::Key_Home, "500", 0}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.codigo);
+        QTest::keyClick(grade, c.tecla);
+        EXPECT_EQ(picker.CodigoSelecionado(), QString::fromLatin1(c.codigo));
+        EXPECT_TRUE(grade->selectionModel()->isRowSelected(c.linha, QModelIndex()));
+        EXPECT_EQ(grade->selectionModel()->selectedRows().size(), 1);
+    }
+}

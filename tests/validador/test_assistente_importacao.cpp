@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QKeyEvent>
 #include <QTest>
+#include <QTimer>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
@@ -687,4 +688,75 @@ TEST_F(AssistenteImportacaoTest, TodasAsPaginasCabem)
     bool relatorio = true;
     Executa(relatorio);
     EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// The duplicate-item page from the keyboard: the cursor starts on the first
+// choice; Tab and Shift+Tab come back to the choices; the arrows move among
+// them and choose the one they reach, which turns Avançar on; Enter then goes
+// on with that choice.
+TEST_F(AssistenteImportacaoTest, OsBotoesDoDuplicadoPeloTeclado)
+{
+    bool relatorio = false;
+    int quantidade = 0;
+    ASSERT_TRUE(Importa(QStringLiteral("validador/importa_b.txt"), relatorio, quantidade));
+    TArquivoDados::Libera();
+    int perguntas = 0;
+    std::function<void(TFoAssistImportacao2010 *)> responde;
+    responde = [&](TFoAssistImportacao2010 *a) {
+        ++perguntas;
+        Ui::TFrDecideAcaoBeneficiario *ui = a->Duplicado()->Interface();
+        const auto foco = [] { return QApplication::focusWidget(); };
+        EXPECT_EQ(foco(), ui->RBManter);
+        EXPECT_FALSE(a->BotaoAvancar()->isEnabled());
+        // Tab goes round the window and back to the choices, one way and the other.
+        for (const Qt::KeyboardModifiers volta : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+            SCOPED_TRACE(volta == Qt::NoModifier ? "Tab" : "Shift+Tab");
+            QStringList caminho;
+            bool voltou = false;
+            for (int i = 0; i < 12 && !voltou; ++i) {
+                QTest::keyClick(foco(), Qt::Key_Tab, volta);
+                caminho << (foco() ? foco()->objectName() : QStringLiteral("-"));
+                voltou = foco() == ui->RBManter;
+            }
+            EXPECT_TRUE(voltou) << qPrintable(caminho.join(QStringLiteral(" > ")));
+            EXPECT_FALSE(a->BotaoAvancar()->isEnabled()) << "Tab chooses nothing";
+        }
+        // The arrows choose.
+        const struct {
+            Qt::Key tecla;
+            QRadioButton *opcao;
+            quint8 decisao;
+        } setas[] = {{Qt::Key_Down, ui->RBSubstitui, 2}, {Qt::Key_Down, ui->RBComplementa, 3},
+                     {Qt::Key_Up, ui->RBSubstitui, 2}, {Qt::Key_Up, ui->RBManter, 1}};
+        for (const auto &s : setas) {
+            SCOPED_TRACE(s.opcao->text().toStdString());
+            QTest::keyClick(foco(), s.tecla);
+            EXPECT_EQ(foco(), s.opcao);
+            EXPECT_TRUE(s.opcao->isChecked());
+            EXPECT_EQ(a->Duplicado()->Decisao(), s.decisao);
+            EXPECT_TRUE(a->BotaoAvancar()->isEnabled());
+        }
+        if (a->Duplicado()->Decisao() == 0)
+            ui->RBManter->click(); // the run goes on to its end all the same
+        ui->CBTodosReg->setChecked(true);
+        ui->RBManter->setFocus();
+        // Enter goes on; should it not, the run is ended here rather than waited on.
+        QTimer::singleShot(10000, a, [a] {
+            if (a->EsperandoDecisao()) {
+                ADD_FAILURE() << "Enter did not go on from the duplicate-item page";
+                a->BotaoAvancarOnClick();
+            }
+        });
+        QTest::keyClick(foco(), Qt::Key_Return);
+    };
+    QuandoPerguntar(responde);
+    EXPECT_TRUE(Importa(QStringLiteral("validador/importa_a.txt"), relatorio, quantidade));
+    EXPECT_EQ(perguntas, 1);
+    EXPECT_TRUE(programa.dir.messages.shown.empty()) << programa.dir.messages.lastText().toStdString();
+    // "Manter o atual" for both: the stored amounts stay.
+    const QStringList itens =
+        Linhas(QStringLiteral("select E_NR_PF_PJ, VL_RENDIME_JAN, VL_RENDIME_FEV from ZORV_ITENS order by 1"));
+    ASSERT_EQ(itens.size(), 4);
+    EXPECT_EQ(itens[0].toStdString(), "111444777 2000.0000 0.0000");
+    EXPECT_EQ(itens[1].toStdString(), "222333444 1000.0000 0.0000");
 }

@@ -222,6 +222,17 @@ void TFoAssistImportacao2010::showEvent(QShowEvent *evento)
         TCentralizaJanelas::Centraliza(this, dono->window());
 }
 
+void TFoAssistImportacao2010::TeclaEnter()
+{
+    // While the import waits on the duplicate-item page the wizard is busy
+    // with the step: Enter is that page's Avançar, as the button is.
+    if (esperaDecisao_) {
+        BotaoAvancarOnClick();
+        return;
+    }
+    TFormAssistNovo::TeclaEnter();
+}
+
 void TFoAssistImportacao2010::keyPressEvent(QKeyEvent *evento)
 {
     if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {

@@ -82,6 +82,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *evento) override;
+    void TeclaEnter() override;
     void showEvent(QShowEvent *evento) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 

@@ -1,5 +1,6 @@
 #include "validador/gui/FrDecideAcaoBeneficiario.h"
 
+#include <QKeyEvent>
 #include <QTabBar>
 #include <vector>
 
@@ -28,8 +29,33 @@ TFrDecideAcaoBeneficiario::TFrDecideAcaoBeneficiario(QWidget *parent)
         p.setColor(QPalette::Window, QColor(0xDF, 0xE8, 0xED));
         w->setPalette(p);
     }
-    for (QRadioButton *r : {ui->RBManter, ui->RBSubstitui, ui->RBComplementa})
-        connect(r, &QRadioButton::clicked, this, &TFrDecideAcaoBeneficiario::escolhido);
+    // A choice made by the mouse, the space bar or the arrows turns Avançar on.
+    for (QRadioButton *r : {ui->RBManter, ui->RBSubstitui, ui->RBComplementa}) {
+        connect(r, &QRadioButton::toggled, this, [this](bool marcado) {
+            if (marcado)
+                emit escolhido();
+        });
+        r->installEventFilter(this);
+    }
+}
+
+bool TFrDecideAcaoBeneficiario::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // The arrows move among the choices and choose the one they reach, also
+    // while none is chosen yet (the page opens with none).
+    if (evento->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(objeto, evento);
+    const auto *tecla = static_cast<QKeyEvent *>(evento);
+    const QList<QRadioButton *> opcoes = {ui->RBManter, ui->RBSubstitui, ui->RBComplementa};
+    const int atual = opcoes.indexOf(qobject_cast<QRadioButton *>(objeto));
+    const bool desce = tecla->key() == Qt::Key_Down || tecla->key() == Qt::Key_Right;
+    const bool sobe = tecla->key() == Qt::Key_Up || tecla->key() == Qt::Key_Left;
+    if (atual < 0 || !(desce || sobe) || (tecla->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return QWidget::eventFilter(objeto, evento);
+    QRadioButton *destino = opcoes.at((atual + (desce ? 1 : opcoes.size() - 1)) % opcoes.size());
+    destino->setFocus(Qt::TabFocusReason);
+    destino->setChecked(true);
+    return true;
 }
 
 TFrDecideAcaoBeneficiario::~TFrDecideAcaoBeneficiario()

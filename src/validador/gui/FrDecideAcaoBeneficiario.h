@@ -35,8 +35,11 @@ public:
     Ui::TFrDecideAcaoBeneficiario *Interface() const { return ui.get(); }
 
 signals:
-    // A radio button was clicked (the wizard enables Avançar).
+    // A choice was made (the wizard enables Avançar).
     void escolhido();
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void Associa(int linha, TZorvItem *item);

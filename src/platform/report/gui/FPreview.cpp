@@ -214,6 +214,23 @@ void TFoPreview::NextPageClick()
     AtualizaPagina();
 }
 
+void TFoPreview::Rola(int pixels)
+{
+    // A page taller than the window is read down to its end before the
+    // next one comes, and up to its top before the previous one, which
+    // then shows its end.
+    ReportPreviewWidget *preview = ui_->QRPreview;
+    if (closing_ || preview->scrollPage(pixels))
+        return;
+    const int pagina = preview->pageNumber();
+    if (pixels > 0 && pagina < preview->availablePages()) {
+        NextPageClick();
+    } else if (pixels < 0 && pagina > 1) {
+        PreviousPageClick();
+        preview->scrollToBottom();
+    }
+}
+
 void TFoPreview::LastPageClick()
 {
     if (closing_)
@@ -310,20 +327,33 @@ void TFoPreview::keyPressEvent(QKeyEvent *event)
         return;
     }
     const bool alt = event->modifiers() & Qt::AltModifier;
+    ReportPreviewWidget *preview = ui_->QRPreview;
     switch (event->key()) {
     case Qt::Key_PageUp:
+        alt ? FirstPageClick() : Rola(-preview->screenStep());
+        break;
     case Qt::Key_Left:
         alt ? FirstPageClick() : PreviousPageClick();
         break;
+    case Qt::Key_Up:
+        Rola(-preview->lineStep());
+        break;
     case Qt::Key_Home:
         FirstPageClick();
+        preview->scrollToTop();
         break;
     case Qt::Key_PageDown:
+        alt ? LastPageClick() : Rola(preview->screenStep());
+        break;
     case Qt::Key_Right:
         alt ? LastPageClick() : NextPageClick();
         break;
+    case Qt::Key_Down:
+        Rola(preview->lineStep());
+        break;
     case Qt::Key_End:
         LastPageClick();
+        preview->scrollToBottom();
         break;
     case Qt::Key_M:
         if (event->modifiers() & Qt::ControlModifier) {

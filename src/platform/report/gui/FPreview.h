@@ -46,6 +46,9 @@ public:
     void PreviousPageClick();
     void NextPageClick();
     void LastPageClick();
+    // The keys' scrolling: `pixels` down (negative: up), on to the next or
+    // previous page at the page's edge.
+    void Rola(int pixels);
     void PrintClick();
     void ProximasPaginasClick();
     void ToolButton2Click();

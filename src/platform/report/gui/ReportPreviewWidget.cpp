@@ -80,6 +80,34 @@ void ReportPreviewWidget::zoomToWidth()
     viewport()->update();
 }
 
+bool ReportPreviewWidget::scrollPage(int pixels)
+{
+    QScrollBar *barra = verticalScrollBar();
+    const int antes = barra->value();
+    barra->setValue(antes + pixels);
+    return barra->value() != antes;
+}
+
+void ReportPreviewWidget::scrollToTop()
+{
+    verticalScrollBar()->setValue(0);
+}
+
+void ReportPreviewWidget::scrollToBottom()
+{
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+int ReportPreviewWidget::lineStep() const
+{
+    return verticalScrollBar()->singleStep();
+}
+
+int ReportPreviewWidget::screenStep() const
+{
+    return verticalScrollBar()->pageStep();
+}
+
 QSizeF ReportPreviewWidget::pageSizeShown() const
 {
     if (pages_ && pageNumber_ <= pages_->availablePages())

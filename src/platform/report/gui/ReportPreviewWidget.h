@@ -30,6 +30,14 @@ public:
     void zoomToFit();
     void zoomToWidth();
 
+    // The page shown scrolled down (negative: up) by `pixels`; false when it
+    // stood at that edge already and nothing moved.
+    bool scrollPage(int pixels);
+    void scrollToTop();
+    void scrollToBottom();
+    int lineStep() const;
+    int screenStep() const;
+
 signals:
     // A page of the bound pages became available; `available` pages exist now.
     void pageAvailable(int available);
