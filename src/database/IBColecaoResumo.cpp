@@ -102,7 +102,7 @@ void TColecaoResumo::AbrirTotal()
     AbrirConsulta(ConsultaContagem.get());
 }
 
-void TColecaoResumo::Grava(TResumo &resumo)
+void TColecaoResumo::Grava(TResumo &resumo, bool confirma)
 {
     if (!Declaracao || !Procedimento || Declaracao->GetChaveFonte().isEmpty() || ChaveFonte(resumo).isEmpty())
         return;
@@ -114,9 +114,11 @@ void TColecaoResumo::Grava(TResumo &resumo)
     for (const TColunaResumo &c : kColunas)
         p.setParam(QString::fromLatin1(c.nome), fb::Value::money((resumo.*c.valor).GetValor()));
     p.setParam(QStringLiteral("OK"), int(resumo.Ok()));
-    IniciaTransacao();
+    if (confirma || !TransacaoDeclaracao || !TransacaoDeclaracao->active())
+        IniciaTransacao();
     if (ExecutaProcedure(Procedimento.get())) {
-        CommitRetaining();
+        if (confirma)
+            CommitRetaining();
         // The next load reads what was stored, not the rows fetched before.
         ConsultaPrincipal->close();
         Contagem = -1;

@@ -30,7 +30,8 @@ public:
     // A summary without a row is left as it is.
     void Carrega(TResumo &resumo);
     void AbrirTotal();
-    void Grava(TResumo &resumo);
+    // `confirma` false: the row is left to the commit of the caller's transaction.
+    void Grava(TResumo &resumo, bool confirma = true);
     void AtualizaResumos();
 
     TZorv *Declaracao = nullptr;

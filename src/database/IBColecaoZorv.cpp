@@ -494,10 +494,117 @@ bool TColecaoZorv::AbrirDeclaracao(TZorv &declaracao)
     const QString arquivo = Texto(ConsultaPrincipal.get(), QStringLiteral("ARQUIVO"));
     if (!ArquivoIntegro(arquivo.isEmpty() ? NomeArquivo(declaracao) : arquivo))
         return false;
+    // Whether the file is there is known before loading, which may attach it
+    // (and make it from the template) through the declaration's collections.
+    const bool existia = QFile::exists(AppPaths::findNoCase(AppPaths::dataDir(), NomeArquivo(declaracao)));
     declaracao.LiberaColecoes();
     CarregaObjeto(&declaracao, ConsultaPrincipal.get());
-    AbrirBancoDeclaracao(NomeArquivo(declaracao), false);
+    const QString nome = NomeArquivo(declaracao);
+    AbrirBancoDeclaracao(nome, false);
+    // A file the engine could not read (its failure was shown) is not open:
+    // the caller must not show the declaration.
+    if (FalhaBancoDeclaracao || !ConexaoDeclaracao || !ConexaoDeclaracao->connected())
+        return DesisteDoArquivo();
+    // A file made now from the template takes its declarant's row, as a new
+    // declaration's does; a file that was there must already be this one.
+    if (!existia)
+        return GravaDonoDoArquivo(declaracao) || DesisteDoArquivo();
+    if (!ArquivoDoDeclarante(declaracao, AppPaths::findNoCase(AppPaths::dataDir(), nome)))
+        return DesisteDoArquivo();
     return true;
+}
+
+bool TColecaoZorv::DesisteDoArquivo()
+{
+    ProcedimentoDeclaracao.reset();
+    if (TransacaoDeclaracao && TransacaoDeclaracao->active())
+        TransacaoDeclaracao->end(fb::Transaction::Action::Rollback);
+    TColecao::FechaBancoDeclaracao();
+    // Told already; nothing of the file stays attached, so the next
+    // declaration opens as if this one had not been tried.
+    FalhaBancoDeclaracao = false;
+    return false;
+}
+
+bool TColecaoZorv::AssumeArquivoRenomeado(TZorv &declaracao)
+{
+    // The file moved under the new name still names the former declarant in
+    // its own rows: they take the new one, so that it opens as this declaration.
+    AbrirBancoRenomeado(NomeArquivo(declaracao), false);
+    if (FalhaBancoDeclaracao || !ConexaoDeclaracao || !ConexaoDeclaracao->connected())
+        return DesisteDoArquivo();
+    const bool feito = GravaDonoDoArquivo(declaracao);
+    ProcedimentoDeclaracao.reset();
+    TColecao::FechaBancoDeclaracao();
+    return feito;
+}
+
+bool TColecaoZorv::GravaDonoDoArquivo(TZorv &declaracao)
+{
+    if (!ProcedimentoDeclaracao)
+        return false;
+    IniciaTransacao();
+    ParametrosDeclaracao(declaracao);
+    if (!ExecutaProcedure(ProcedimentoDeclaracao.get()))
+        return false;
+    Commit();
+    return !FalhaBancoDeclaracao;
+}
+
+namespace {
+
+QString DeclaranteFormatado(const QString &tipo, const QString &niSemDV, const QString &ano)
+{
+    TContribuinte declarante(tipo == QLatin1String("1") ? TipoNiCpf : TipoNiCnpj);
+    declarante.SetNiSemDV(niSemDV);
+    return (tipo == QLatin1String("1") ? QStringLiteral("CPF ") : QStringLiteral("CNPJ "))
+        + declarante.GetNiFormatado() + QStringLiteral(", ano-calendário ") + ano;
+}
+
+} // namespace
+
+bool TColecaoZorv::ArquivoDoDeclarante(TZorv &declaracao, const QString &arquivo)
+{
+    // The file's own row names its declarant: a file copied over this one's
+    // name (another company's, the template, an old backup of another
+    // declaration) must not be shown, and later saved, as this declaration.
+    QString tipo, ni, ano;
+    bool lido = false;
+    try {
+        fb::Transaction t(ConexaoDeclaracao, {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                              QStringLiteral("nowait"), QStringLiteral("read")});
+        fb::Statement q(ConexaoDeclaracao, &t);
+        q.setSql(QStringLiteral("SELECT IN_PF_PJ, NR_PF_PJ, AN_RETENCA FROM ZORVS WHERE ZORV_DK = 1"));
+        q.open();
+        if (!q.eof()) {
+            tipo = q.field(QStringLiteral("IN_PF_PJ")).asString().trimmed();
+            ni = q.field(QStringLiteral("NR_PF_PJ")).asString().trimmed();
+            ano = q.field(QStringLiteral("AN_RETENCA")).asString().trimmed();
+        }
+        q.close();
+        t.end(fb::Transaction::Action::Commit);
+        lido = true;
+    } catch (const fb::Error &e) {
+        qWarning("%s: %s", qPrintable(arquivo), qPrintable(e.text()));
+    }
+    if (!lido) {
+        MostraDanificado(arquivo, false);
+        return false;
+    }
+    if (tipo == TipoTexto(declaracao) && ni == Ni(declaracao) && ano == declaracao.GetAnoCalendario())
+        return true;
+    const QString esperada = DeclaranteFormatado(TipoTexto(declaracao), Ni(declaracao), declaracao.GetAnoCalendario());
+    const QString restaure = QStringLiteral(" Restaure a cópia de segurança desta declaração pela opção "
+                                            "Ferramentas/Cópia de segurança/Restaurar.");
+    if (ni.isEmpty())
+        Mostra(QStringLiteral("O arquivo da declaração ") + arquivo
+               + QStringLiteral(" não contém os dados de declarante nenhum e não pode ser aberto como a declaração do ")
+               + esperada + QLatin1Char('.') + restaure);
+    else
+        Mostra(QStringLiteral("O arquivo da declaração ") + arquivo + QStringLiteral(" pertence à declaração do ")
+               + DeclaranteFormatado(tipo, ni, ano) + QStringLiteral(" e não à declaração do ") + esperada
+               + QStringLiteral(". O arquivo não foi aberto.") + restaure);
+    return false;
 }
 
 bool TColecaoZorv::ArquivoIntegro(const QString &nomeArquivo)
@@ -512,12 +619,16 @@ bool TColecaoZorv::ArquivoIntegro(const QString &nomeArquivo)
     if (estado == fb::Database::FileState::Ok || estado == fb::Database::FileState::Missing)
         return true;
     qWarning("%s: %s", qPrintable(arquivo), qPrintable(detalhe));
+    MostraDanificado(arquivo, estado == fb::Database::FileState::Truncated);
+    return false;
+}
+
+void TColecaoZorv::MostraDanificado(const QString &arquivo, bool incompleto)
+{
     Mostra(QStringLiteral("O arquivo da declaração ") + arquivo +
-           (estado == fb::Database::FileState::Truncated ? QStringLiteral(" está incompleto (danificado)")
-                                                          : QStringLiteral(" está danificado")) +
+           (incompleto ? QStringLiteral(" está incompleto (danificado)") : QStringLiteral(" está danificado")) +
            QStringLiteral(" e não pode ser aberto. Utilize a opção \"Verificação de consistência do banco de dados\" "
                           "do menu Ferramentas para tentar recuperá-lo, ou restaure a última cópia de segurança."));
-    return false;
 }
 
 bool TColecaoZorv::ReabrirDeclaracao(TZorv &declaracao)

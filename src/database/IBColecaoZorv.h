@@ -46,11 +46,19 @@ public:
     // Raises EColecaoError 46 (CNPJ) or 47 (CPF) for a declaration already
     // catalogued.
     void NovaDeclaracao(TZorv &declaracao);
-    // False (with a message pointing to the repair) when the declaration's
-    // file fails the quick check of its header and page count.
+    // False, with a message, and nothing attached, when the declaration's
+    // file fails the quick check of its header and page count (pointing to
+    // the repair), when the engine cannot open it, or when its own row names
+    // another declarant or year, or none (pointing to the restore).
     bool AbrirDeclaracao(TZorv &declaracao);
     static bool ArquivoIntegro(const QString &nomeArquivo);
+    // The damaged file's message, pointing to the repair and the restore.
+    static void MostraDanificado(const QString &arquivo, bool incompleto);
     bool ReabrirDeclaracao(TZorv &declaracao);
+    // After the file of a declaration whose declarant number changed was
+    // moved to its new name: its own rows take the new number (false, with a
+    // message, when the file cannot be written).
+    bool AssumeArquivoRenomeado(TZorv &declaracao);
     void Salvar(TZorv &declaracao) { GravaDeclaracao(declaracao); }
     // Raises EColecaoError 46 or 47 when a changed declarant number or year
     // names a declaration file or catalogue row that already exists.
@@ -75,6 +83,9 @@ protected:
 
 private:
     void PreparaProcedimentoDeclaracao(const QString &nome);
+    bool ArquivoDoDeclarante(TZorv &declaracao, const QString &arquivo);
+    bool GravaDonoDoArquivo(TZorv &declaracao);
+    bool DesisteDoArquivo();
     // The parameters of the common INCLUI_ATU_ZORV; `arquivo` goes to ARQUIVO.
     void ParametrosComum(TZorv &declaracao, const QString &arquivo, bool naturezaDeCpf, bool responsavelSoValido);
     void ParametrosDeclaracao(TZorv &declaracao);

@@ -408,14 +408,66 @@ void TColecaoZorvItem::DescarregaCarga()
 
 void TColecaoZorvItem::Commit()
 {
+    if (GravacaoAberta_) {
+        CommitPedido_ = TCommitPedido::Total;
+        return;
+    }
     DescarregaCarga();
     TColecao::Commit();
 }
 
 void TColecaoZorvItem::CommitRetaining()
 {
+    if (GravacaoAberta_) {
+        if (CommitPedido_ == TCommitPedido::Nenhum)
+            CommitPedido_ = TCommitPedido::Retendo;
+        return;
+    }
     DescarregaCarga();
     TColecao::CommitRetaining();
+}
+
+// Opens one save; its end makes the commits its steps asked for, as one.
+// Left by an exception (a refusal before anything was written), it commits
+// nothing: the next save's start does.
+class TColecaoZorvItem::TGravacaoUnica {
+public:
+    explicit TGravacaoUnica(TColecaoZorvItem &c) : c_(c)
+    {
+        c_.GravacaoAberta_ = true;
+        c_.CommitPedido_ = TCommitPedido::Nenhum;
+    }
+    ~TGravacaoUnica() { c_.GravacaoAberta_ = false; }
+    // `confirma`: the save's own commit (the commit rhythm); a commit a step
+    // asked for is made anyway, at the end instead of in the middle.
+    void Conclui(bool confirma)
+    {
+        const TCommitPedido pedido = c_.CommitPedido_;
+        c_.GravacaoAberta_ = false;
+        c_.CommitPedido_ = TCommitPedido::Nenhum;
+        if (pedido == TCommitPedido::Total)
+            c_.Commit();
+        else if (confirma || pedido == TCommitPedido::Retendo)
+            c_.CommitRetaining();
+        else
+            return;
+        c_.Etapa(TEtapaGravacao::Confirmada);
+    }
+
+private:
+    TColecaoZorvItem &c_;
+};
+
+std::function<void(TColecaoZorvItem::TEtapaGravacao)> &TColecaoZorvItem::AposEtapaGravacao()
+{
+    static std::function<void(TEtapaGravacao)> observador;
+    return observador;
+}
+
+void TColecaoZorvItem::Etapa(TEtapaGravacao etapa)
+{
+    if (const auto &observador = AposEtapaGravacao())
+        observador(etapa);
 }
 
 void TColecaoZorvItem::Rollback()
@@ -1041,6 +1093,7 @@ quint8 TColecaoZorvItem::Grava(TZorvItem &item)
 
     if (Interativo || !TransacaoDeclaracao->active())
         IniciaTransacao();
+    TGravacaoUnica gravacao(*this);
     int chaveGravada = 0;
     quint8 resultado = 0;
     if (CargaImportacao && !Interativo && !ControlaDuplicatas) {
@@ -1062,6 +1115,7 @@ quint8 TColecaoZorvItem::Grava(TZorvItem &item)
         chaveGravada = p.param(QStringLiteral("ZORV_ITEM_DK_OUT")).asInt();
         resultado = static_cast<quint8>(p.param(QStringLiteral("RESULTADO")).asInt());
     }
+    Etapa(TEtapaGravacao::Item);
     ++ContadorLote;
     FechaBlocosExtremos();
 
@@ -1095,6 +1149,7 @@ quint8 TColecaoZorvItem::Grava(TZorvItem &item)
             nav->setField(QStringLiteral("IN_MOLESTIA"), Texto(item.InMolestia().GetTexto()));
             nav->setField(QStringLiteral("DATA_LAUDO"), p.param(QStringLiteral("DATA_LAUDO")));
         }
+        Etapa(TEtapaGravacao::Tela);
     }
     if (provisorio == 1) {
         Contagem = Total() + 1;
@@ -1177,13 +1232,15 @@ quint8 TColecaoZorvItem::Grava(TZorvItem &item)
 
     // Commit rhythm: every save in interactive mode, every 50001st in batch
     // mode; a staged load is one transaction, committed when it ends, so that
-    // a process killed in the middle leaves no part of it.
-    if (!Interativo && (ContadorLote <= CommitLote || CargaImportacao))
-        return resultado;
-    ContadorLote = 0;
-    CommitRetaining();
-    if (resumoFonte && resumoFonte->Ok())
-        GravaResumoFonte();
+    // a process killed in the middle leaves no part of it. The summary is
+    // stored before the commit, in the same transaction as the item.
+    const bool confirma = Interativo || (ContadorLote > CommitLote && !CargaImportacao);
+    if (confirma) {
+        ContadorLote = 0;
+        if (resumoFonte && resumoFonte->Ok())
+            GravaResumoFonte();
+    }
+    gravacao.Conclui(confirma);
     return resultado;
 }
 
@@ -1231,7 +1288,8 @@ void TColecaoZorvItem::GravaJudiciais(TZorvItem &item, bool excluir)
                            + s.Dependentes(m)->GetValor() + s.PensaoAlimenticia(m)->GetValor();
         p.setParam(Periodo(VL_DEDUCAO_JAN, m), fb::Value::money(m < 13 || decimo ? soma : 0));
     }
-    ExecutaProcedure(&p);
+    if (ExecutaProcedure(&p))
+        Etapa(TEtapaGravacao::Judiciais);
 }
 
 void TColecaoZorvItem::GravaIsentos(TZorvItem &item, bool excluir)
@@ -1285,7 +1343,8 @@ void TColecaoZorvItem::GravaIsentos(TZorvItem &item, bool excluir)
         p.setParam(QStringLiteral("VL_ANUAL_LUCDIV"), fb::Value::money(0));
         p.setParam(QStringLiteral("VL_ANUAL_TITSOC"), fb::Value::money(0));
     }
-    ExecutaProcedure(&p);
+    if (ExecutaProcedure(&p))
+        Etapa(TEtapaGravacao::Isentos);
 }
 
 void TColecaoZorvItem::Acrescenta()
@@ -1338,8 +1397,10 @@ void TColecaoZorvItem::GravaResumoFonte()
         return;
     // The declaration's summary collection stores it when the program has
     // one; a collection used on its own (tools, tests) writes the row itself.
+    // Within a save the row waits for the save's own commit.
     if (TColecaoResumo *resumos = Declaracao->GetColecaoResumo()) {
-        resumos->Grava(*r);
+        resumos->Grava(*r, !GravacaoAberta_);
+        Etapa(TEtapaGravacao::Resumo);
         return;
     }
     if (!procResumo_)
@@ -1359,6 +1420,8 @@ void TColecaoZorvItem::GravaResumoFonte()
     p.setParam(QStringLiteral("OK"), int(r->Ok()));
     if (!TransacaoDeclaracao->active())
         IniciaTransacao();
-    if (ExecutaProcedure(&p))
+    if (ExecutaProcedure(&p)) {
+        Etapa(TEtapaGravacao::Resumo);
         CommitRetaining();
+    }
 }

@@ -101,6 +101,12 @@ public:
     void Exclui(TZorvItem &item);
     void Acrescenta();
 
+    // The steps of one save, in their order; each is reported, once done, to
+    // the observer below (empty in the program: a test stops the process
+    // there and reads what was stored).
+    enum class TEtapaGravacao { Item, Tela, Judiciais, Isentos, Resumo, Confirmada };
+    static std::function<void(TEtapaGravacao)> &AposEtapaGravacao();
+
     // --- fields -----------------------------------------------------------------------
     int ContadorLote = 0;
     TZorv *Declaracao = nullptr;
@@ -161,6 +167,15 @@ private:
     QString OrdemPassos_;
     fb::Value ChavePassos_;
     void GravaResumoFonte();
+    void Etapa(TEtapaGravacao etapa);
+    // One save is one transaction: while it runs, the commits its steps ask
+    // for (the screen's block reopened, a new name, the summary stored) wait
+    // for its end, where one commit (a full one when one was asked) stores
+    // all of it.
+    enum class TCommitPedido { Nenhum, Retendo, Total };
+    class TGravacaoUnica;
+    bool GravacaoAberta_ = false;
+    TCommitPedido CommitPedido_ = TCommitPedido::Nenhum;
     void ExecutaSql(const QString &sql);
     void MarcaCargaNaSessao(bool carga);
     bool AlternaIndiceCarga(bool ativo);

@@ -1727,7 +1727,7 @@ void TZorv2014::AlteraMatriz()
         const QString anterior = AppPaths::findNoCase(dados, d->ArquivoAnterior());
         QString falha;
         if (MoveArquivoDeclaracao(anterior, novo, falha)) {
-            reabre = true;
+            reabre = ColecaoDeclaracoes()->AssumeArquivoRenomeado(*d);
             novoNumero = d->GetContribuinte()->GetNi();
         } else {
             // The data stay under the previous name, and so does the catalogue.

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 
 #include "BancosInstalados.h"
 #include "TestSupport.h"
@@ -361,6 +362,160 @@ TEST_F(CatalogoTest, ACutDeclarationFileIsNotOpenedAndPointsToTheRepair)
     dir.messages.shown.clear();
     EXPECT_TRUE(catalogo->AbrirDeclaracao(*d));
     EXPECT_TRUE(dir.messages.shown.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The file under a declaration's name must be that declaration's: another
+// company's file, a file of another year of the same company or the template
+// copied over it is refused with a message naming both declarations and the
+// restore, nothing stays attached and the next opening is not hindered; the
+// declaration's own file opens, and so does a missing file, made again from
+// the template with the declaration's own row, so that it opens again later.
+TEST_F(CatalogoTest, AFileOfAnotherDeclarationIsRefusedAndPointsToTheRestore)
+{
+    auto d = Cria(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2013"), 0);
+    auto outra = Cria(kCnpj2, QStringLiteral("EMPRESA DOIS SA"), QStringLiteral("2013"), 0);
+    auto outroAno = Cria(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2012"), 0);
+    const QString arquivo = bancos::Dados(TColecaoZorv::NomeArquivo(*d));
+    const QByteArray proprio = testsupport::readBytes(arquivo);
+    const QString restaure = QStringLiteral(" Restaure a cópia de segurança desta declaração pela opção "
+                                            "Ferramentas/Cópia de segurança/Restaurar.");
+    const QString esta = QStringLiteral("CNPJ ") + d->GetContribuinte()->GetNiFormatado()
+        + QStringLiteral(", ano-calendário 2013");
+    const QString fim = QStringLiteral(" e não à declaração do ") + esta + QStringLiteral(". O arquivo não foi aberto.")
+        + restaure;
+    struct Caso {
+        const char *nome;
+        QString origem;
+        QString mensagem; // empty: it opens
+    };
+    const Caso casos[] = {
+        {"another company's file", bancos::Dados(TColecaoZorv::NomeArquivo(*outra)),
+         QStringLiteral("O arquivo da declaração ") + arquivo + QStringLiteral(" pertence à declaração do CNPJ ")
+             + outra->GetContribuinte()->GetNiFormatado() + QStringLiteral(", ano-calendário 2013") + fim},
+        {"another year's file", bancos::Dados(TColecaoZorv::NomeArquivo(*outroAno)),
+         QStringLiteral("O arquivo da declaração ") + arquivo + QStringLiteral(" pertence à declaração do CNPJ ")
+             + d->GetContribuinte()->GetNiFormatado() + QStringLiteral(", ano-calendário 2012") + fim},
+        {"the template", bancos::Dados(QStringLiteral("ZORV2014PD.FDB")),
+         QStringLiteral("O arquivo da declaração ") + arquivo
+             + QStringLiteral(" não contém os dados de declarante nenhum e não pode ser aberto como a declaração do ")
+             + esta + QLatin1Char('.') + restaure},
+        {"its own file", QString(), QString()},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QByteArray bytes = c.origem.isEmpty() ? proprio : testsupport::readBytes(c.origem);
+        testsupport::writeBytes(arquivo, bytes);
+        dir.messages.shown.clear();
+        auto aberta = Declaracao(kCnpj, QString(), QStringLiteral("2013"), 0);
+        EXPECT_EQ(catalogo->AbrirDeclaracao(*aberta), c.mensagem.isEmpty());
+        EXPECT_FALSE(FalhaBancoDeclaracao || FalhaBancoComum);
+        EXPECT_TRUE(dir.fatal.calls.empty());
+        if (c.mensagem.isEmpty()) {
+            EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+            ASSERT_NE(TColecao::BancoDeclaracao(), nullptr);
+            EXPECT_TRUE(TColecao::BancoDeclaracao()->connected());
+        } else {
+            ASSERT_EQ(dir.messages.shown.size(), 1u);
+            EXPECT_EQ(dir.messages.lastText(), c.mensagem);
+            EXPECT_TRUE(!TColecao::BancoDeclaracao() || !TColecao::BancoDeclaracao()->connected());
+        }
+        TColecao::FechaBancoDeclaracao();
+        // Nothing was written into the file that was refused.
+        if (!c.mensagem.isEmpty())
+            EXPECT_EQ(Le(arquivo, QStringLiteral("select count(*) from ZORVS where NR_PF_PJ = '") + kCnpj
+                                      + QStringLiteral("' and AN_RETENCA = '2013'"))
+                          .asInt(),
+                      0);
+    }
+
+    // A missing file is made again, with the declaration's own row.
+    ASSERT_TRUE(QFile::remove(arquivo));
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        dir.messages.shown.clear();
+        auto aberta = Declaracao(kCnpj, QString(), QStringLiteral("2013"), 0);
+        EXPECT_TRUE(catalogo->AbrirDeclaracao(*aberta));
+        EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+        TColecao::FechaBancoDeclaracao();
+    }
+    EXPECT_EQ(Le(arquivo, QStringLiteral("select NR_PF_PJ from ZORVS where ZORV_DK = 1")).asString(), kCnpj);
+}
+
+} // namespace
+
+namespace {
+
+// Flips `quantos` bytes from the first record of the first data page of
+// `tabela` in the (detached) database file; answers whether one was found.
+bool InverteBytes(const QString &arquivo, const QString &tabela, int quantos)
+{
+    const int relacao = Le(arquivo, QStringLiteral("select RDB$RELATION_ID from RDB$RELATIONS where "
+                                                   "RDB$RELATION_NAME = '") + tabela + u'\'').asInt();
+    QByteArray bytes = testsupport::readBytes(arquivo);
+    const int pagina = qFromLittleEndian<quint16>(reinterpret_cast<const uchar *>(bytes.constData()) + 16);
+    for (qint64 p = 2; (p + 1) * pagina <= bytes.size(); ++p) {
+        const auto *b = reinterpret_cast<const uchar *>(bytes.constData() + p * pagina);
+        if (b[0] != 5 || qFromLittleEndian<quint16>(b + 20) != relacao || qFromLittleEndian<quint16>(b + 22) == 0)
+            continue;
+        const qint64 inicio = p * pagina + qFromLittleEndian<quint16>(b + 24);
+        for (qint64 i = inicio; i < inicio + quantos && i < (p + 1) * pagina; ++i)
+            bytes[i] = char(~bytes[i]);
+        testsupport::writeBytes(arquivo, bytes);
+        return true;
+    }
+    return false;
+}
+
+// A declaration file the engine opens but cannot read as a declaration (200
+// bytes flipped in its own row, or a version row the program refuses) is not
+// answered as opened: its message is shown once, nothing stays attached, the
+// failure flag is clear and the program goes on; the intact file opens next.
+TEST_F(CatalogoTest, AFileTheEngineCannotReadIsNotAnsweredAsOpened)
+{
+    auto d = Cria(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2013"), 0);
+    const QString arquivo = bancos::Dados(TColecaoZorv::NomeArquivo(*d));
+    const QByteArray inteiro = testsupport::readBytes(arquivo);
+    // The flipped row reads as no row at all: the file holds no declarant.
+    const QString danificado = QStringLiteral("O arquivo da declaração ") + arquivo
+        + QStringLiteral(" não contém os dados de declarante nenhum e não pode ser aberto como a declaração do CNPJ ")
+        + d->GetContribuinte()->GetNiFormatado()
+        + QStringLiteral(", ano-calendário 2013. Restaure a cópia de segurança desta declaração pela opção "
+                         "Ferramentas/Cópia de segurança/Restaurar.");
+    struct Caso {
+        const char *nome;
+        std::function<void()> estraga;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"200 bytes flipped in its own row",
+         [&] { ASSERT_TRUE(InverteBytes(arquivo, QStringLiteral("ZORVS"), 200)); }, danificado},
+        {"a version row of another year",
+         [&] { bancos::Executa(arquivo, QStringLiteral("update VERSAO set ANO = ANO - 1")); },
+         QStringLiteral("A versão do banco de dados é incompatível com esta versão do programa.")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        testsupport::writeBytes(arquivo, inteiro);
+        c.estraga();
+        dir.messages.shown.clear();
+        auto aberta = Declaracao(kCnpj, QString(), QStringLiteral("2013"), 0);
+        EXPECT_FALSE(catalogo->AbrirDeclaracao(*aberta));
+        EXPECT_FALSE(FalhaBancoDeclaracao || FalhaBancoComum);
+        EXPECT_TRUE(dir.fatal.calls.empty());
+        ASSERT_EQ(dir.messages.shown.size(), 1u);
+        EXPECT_EQ(dir.messages.lastText(), c.mensagem);
+        EXPECT_TRUE(!TColecao::BancoDeclaracao() || !TColecao::BancoDeclaracao()->connected());
+        dir.fatal.calls.clear();
+    }
+    testsupport::writeBytes(arquivo, inteiro);
+    dir.messages.shown.clear();
+    auto aberta = Declaracao(kCnpj, QString(), QStringLiteral("2013"), 0);
+    EXPECT_TRUE(catalogo->AbrirDeclaracao(*aberta));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
 }
 
 } // namespace

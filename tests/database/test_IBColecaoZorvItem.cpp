@@ -79,6 +79,13 @@ protected:
             return CriaColecao<TColecaoCodigoRetencao>(fonte, QStringLiteral("2014"), false, QStringLiteral("J"),
                                                        quint8(8));
         };
+        NovaDeclaracao();
+    }
+    // The declaration object, made anew (its collections and transaction on
+    // the connections of the moment).
+    void NovaDeclaracao()
+    {
+        declaracao.reset();
         declaracao = std::make_unique<TZorv>();
         declaracao->GetContribuinte()->AtribuiNiSemDV(QStringLiteral("123456780001"));
         declaracao->ValidaESetAnoCalendario(QStringLiteral("2014"));
@@ -794,5 +801,166 @@ TEST_P(CargaInterrompida, DeixaADeclaracaoComoEraComOIndiceAtivo)
 
 INSTANTIATE_TEST_SUITE_P(Pontos, CargaInterrompida, ::testing::Values(20, 50, 90),
                          [](const auto &info) { return std::to_string(info.param) + "porcento"; });
+
+} // namespace
+
+namespace {
+
+// One beneficiary's save killed at each of its steps: a child process (this
+// test program run again with one case selected) saves from the entry
+// screen's state (the first block on view, the program's summary collection)
+// either a new beneficiary with court-suspended and exempt values or the
+// stored one under a new name with new values, and kills itself with SIGKILL
+// once the chosen step is done. The parent then reads the rows back: killed
+// before the commit, the declaration is as it was; after it, it holds what
+// the same save stores when it runs to its end.
+const char *const kVarEtapa = "ZORV_TESTE_ETAPA_GRAVACAO";
+const char *const kVarNovo = "ZORV_TESTE_GRAVACAO_NOVO";
+const char *const kVarPastaGravacao = "ZORV_TESTE_PASTA_GRAVACAO";
+const QString kCpfGuardado = QStringLiteral("111222333");
+const QString kCpfNovo = QStringLiteral("444555666");
+
+using Etapa = TColecaoZorvItem::TEtapaGravacao;
+
+struct MorteNaGravacao {
+    const char *nome;
+    bool novo; // a new beneficiary, else the stored one renamed and changed
+    Etapa etapa;
+};
+
+class GravacaoInterrompida : public ColecaoZorvItemTest, public ::testing::WithParamInterface<MorteNaGravacao> {
+protected:
+    void SetUp() override
+    {
+        ColecaoZorvItemTest::SetUp();
+        FabricasColecoes().ColecaoResumo = [](TZorv *d) { return CriaColecao<TColecaoResumo>(d); };
+    }
+    void TearDown() override
+    {
+        TColecaoZorvItem::AposEtapaGravacao() = nullptr;
+        ColecaoZorvItemTest::TearDown();
+    }
+
+    // The declaration's summary as stored, and the entry collection on the
+    // first block, as the entry screen has them.
+    void Salva(bool novo)
+    {
+        declaracao->GetColecaoResumo()->Carrega(*declaracao->GetResumo());
+        auto col = Colecao();
+        col->SetLeituraSequencial(false);
+        auto tela = Item(QStringLiteral("000000000"));
+        ASSERT_FALSE(col->CarregaPrimeiro(*tela));
+        ASSERT_EQ(tela->Beneficiario().GetNiSemDV(), kCpfGuardado);
+        if (novo) {
+            auto item = Item(kCpfNovo);
+            Preenche(*item, 5550000);
+            ASSERT_EQ(col->Grava(*item), 1);
+            return;
+        }
+        tela->Beneficiario().Nome().AtribuiNome(QStringLiteral("NOVO NOME"));
+        tela->Tributaveis().Rendimento(1)->SetValor(7770000);
+        tela->SubJudice().Rendimento(1)->SetValor(8880000);
+        tela->SubJudice().SetAlterado(true);
+        tela->Isentos().GetParcelaIsenta65(1)->SetValor(9990000);
+        tela->Isentos().SetAlterado(true);
+        ASSERT_EQ(col->Grava(*tela), 2);
+    }
+
+    // What the parent compares: the rows and sums of everything a save writes.
+    std::vector<int> Estado()
+    {
+        std::vector<int> r;
+        for (const char *sql : {
+                 "select count(*) from zorv_itens",
+                 "select count(*) from judiciais",
+                 "select count(*) from isentos",
+                 "select count(*) from beneficiarios",
+                 "select count(*) from beneficiarios where nm_nm_empr = 'NOVO NOME'",
+                 "select cast(sum(vl_rendime_jan) * 100 as integer) from zorv_itens",
+                 "select cast(sum(vl_rendime_jan) * 100 as integer) from judiciais",
+                 "select cast(sum(vl_rip65_jan) * 100 as integer) from isentos",
+                 "select tot_benef from resumos where e_fonte_dk = 1",
+                 "select cast(tot_rend * 100 as integer) from resumos where e_fonte_dk = 1",
+                 "select cast(tot_rend_subjud * 100 as integer) from resumos where e_fonte_dk = 1",
+             })
+            r.push_back(ContaSql(QString::fromLatin1(sql)));
+        return r;
+    }
+    std::vector<int> EstadoDoArquivo()
+    {
+        NovaDeclaracao();
+        auto col = Colecao();
+        auto estado = Estado();
+        col.reset();
+        declaracao.reset();
+        TColecao::LiberaConexoes();
+        return estado;
+    }
+};
+
+TEST_F(GravacaoInterrompida, Filho)
+{
+    const int etapa = qEnvironmentVariableIntValue(kVarEtapa);
+    if (etapa <= 0)
+        GTEST_SKIP() << "run by GravacaoInterrompida only";
+    AppPaths::setProgramDir(qEnvironmentVariable(kVarPastaGravacao));
+    NovaDeclaracao();
+    TColecaoZorvItem::AposEtapaGravacao() = [etapa](Etapa feita) {
+        if (int(feita) + 1 == etapa)
+            ::kill(::getpid(), SIGKILL);
+    };
+    Salva(qEnvironmentVariableIntValue(kVarNovo) == 1);
+    ADD_FAILURE() << "the save ended before step " << etapa;
+}
+
+TEST_P(GravacaoInterrompida, DeixaADeclaracaoComoEraOuComTodaAGravacao)
+{
+    const MorteNaGravacao caso = GetParam();
+    {
+        declaracao->GetResumo()->Zera();
+        auto col = Colecao();
+        col->SetLeituraSequencial(false);
+        auto guardado = Item(kCpfGuardado);
+        Preenche(*guardado, 1110000);
+        ASSERT_EQ(col->Grava(*guardado), 1);
+    }
+    const QString arquivo = TColecao::BancoDeclaracao()->databaseName();
+    declaracao.reset();
+    TColecao::LiberaConexoes();
+    const QByteArray antesDaGravacao = testsupport::readBytes(arquivo);
+    const std::vector<int> antes = EstadoDoArquivo();
+
+    // What the whole save stores, then the file as it was again.
+    NovaDeclaracao();
+    Salva(caso.novo);
+    declaracao.reset();
+    TColecao::LiberaConexoes();
+    const std::vector<int> depois = EstadoDoArquivo();
+    ASSERT_NE(antes, depois);
+    testsupport::writeBytes(arquivo, antesDaGravacao);
+
+    ASSERT_TRUE(testsupport::FilhoMorto(QStringLiteral("GravacaoInterrompida.Filho"),
+                                        {QLatin1String(kVarEtapa) + u'=' + QString::number(int(caso.etapa) + 1),
+                                         QLatin1String(kVarNovo) + u'=' + (caso.novo ? u'1' : u'0'),
+                                         QLatin1String(kVarPastaGravacao) + u'=' + dir.path()}))
+        << "the child was not killed";
+    EXPECT_EQ(bancos::ErrosDeValidacao(arquivo).toStdString(), "");
+    EXPECT_EQ(EstadoDoArquivo(), caso.etapa == Etapa::Confirmada ? depois : antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Etapas, GravacaoInterrompida,
+    ::testing::Values(MorteNaGravacao{"NovoAposItem", true, Etapa::Item},
+                      MorteNaGravacao{"NovoAposTela", true, Etapa::Tela},
+                      MorteNaGravacao{"NovoAposJudiciais", true, Etapa::Judiciais},
+                      MorteNaGravacao{"NovoAposIsentos", true, Etapa::Isentos},
+                      MorteNaGravacao{"NovoAposResumo", true, Etapa::Resumo},
+                      MorteNaGravacao{"NovoAposCommit", true, Etapa::Confirmada},
+                      MorteNaGravacao{"RenomeadoAposItem", false, Etapa::Item},
+                      MorteNaGravacao{"RenomeadoAposJudiciais", false, Etapa::Judiciais},
+                      MorteNaGravacao{"RenomeadoAposIsentos", false, Etapa::Isentos},
+                      MorteNaGravacao{"RenomeadoAposResumo", false, Etapa::Resumo},
+                      MorteNaGravacao{"RenomeadoAposCommit", false, Etapa::Confirmada}),
+    [](const auto &info) { return std::string(info.param.nome); });
 
 } // namespace

@@ -225,3 +225,43 @@ TEST_F(ReparaBancoTeste, ArquivoCortado_NaoAbreEApontaOReparo)
     EXPECT_EQ(testsupport::readBytes(arquivo), cortado);
     EXPECT_TRUE(janela->Acao(QStringLiteral("MiReparaBancodeDados"))->isEnabled());
 }
+
+// A declaration file the engine attaches but the program refuses (a version
+// row it cannot use) is not shown as open: the open dialog tells it once and
+// stays, so that the clerk may pick another declaration or cancel; the
+// program goes on with no failure left behind, and the intact file opens.
+TEST_F(ReparaBancoTeste, ArquivoRecusadoPeloMotor_NaoAbreEODialogoFica)
+{
+    AbreNovaDeclaracao(QSize(1000, 700));
+    const QString arquivo = Arquivo();
+    janela->MiFecharDeclaracaoClick();
+    ASSERT_FALSE(janela->DeclaracaoAberta());
+    TColecao::FechaBancoDeclaracao();
+    const QByteArray inteiro = testsupport::readBytes(arquivo);
+    bancos::Executa(arquivo, QStringLiteral("update VERSAO set ANO = ANO - 1"));
+    dir.messages.clear();
+    bool ficou = false;
+    QuandoAbrir<TFoAbreDeclaracao>([&](TFoAbreDeclaracao *abre) {
+        abre->SetLinhaAtual(0);
+        Protegido([&] { abre->Confirma(); });
+        ficou = abre->isVisible();
+        if (abre->isVisible())
+            abre->reject();
+    });
+    janela->MiAbrirClick();
+    Processa();
+    EXPECT_TRUE(ficou);
+    EXPECT_FALSE(janela->DeclaracaoAberta());
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_EQ(dir.messages.shown[0].text,
+              QStringLiteral("A versão do banco de dados é incompatível com esta versão do programa."));
+    EXPECT_FALSE(dir.fatal.called());
+    EXPECT_FALSE(FalhaBancoDeclaracao || FalhaBancoComum);
+    EXPECT_TRUE(janela->Acao(QStringLiteral("MiAbrir"))->isEnabled());
+
+    testsupport::writeBytes(arquivo, inteiro);
+    dir.messages.clear();
+    Reabre();
+    EXPECT_TRUE(janela->DeclaracaoAberta());
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
