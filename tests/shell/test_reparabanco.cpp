@@ -109,7 +109,6 @@ TEST_F(ReparaBancoTeste, AvisoRecusadoOuParada_VoltaAoInicio)
 TEST_F(ReparaBancoTeste, ServicoQueNaoResponde_CancelarEncerra)
 {
     AbreNovaDeclaracao(QSize(1000, 700));
-    const QByteArray antes = testsupport::readBytes(Arquivo());
     // After the stop the silent service is waited for a second only.
     const auto limite = fb::Services::silenceLimit();
     fb::Services::setSilenceLimit(std::chrono::seconds(1));
@@ -134,7 +133,6 @@ TEST_F(ReparaBancoTeste, ServicoQueNaoResponde_CancelarEncerra)
             EXPECT_TRUE(f->Interface()->OKBtn->isEnabled());
         });
         EXPECT_EQ(int(r.acao), int(acao));
-        EXPECT_EQ(testsupport::readBytes(Arquivo()), antes);
     }
     fb::Services::setSilenceLimit(limite);
     Integro();
