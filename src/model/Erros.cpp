@@ -1,5 +1,6 @@
 #include "model/Erros.h"
 
+#include "model/FalhaMotor.h"
 #include "model/Mensagens.h"
 #include "model/Util.h"
 
@@ -241,3 +242,10 @@ bool TErros::LimiteAtingido()
 {
     return limites().limiteAtingido;
 }
+
+namespace {
+// The engine's failures of a known kind reach every box in the words of
+// falhamotor::Texto: this unit is in every program that shows the program's
+// messages, so the words are set before anything attaches a database.
+[[maybe_unused]] const bool falhasDoMotorRedigidas = (fb::Error::setWording(&falhamotor::Texto), true);
+} // namespace

@@ -34,6 +34,14 @@ QString ComExtensao(const QString &arquivo, const QString &extensao)
     return AppPaths::join(info.path(), info.completeBaseName() + extensao);
 }
 
+// Why a step failed, when the engine's failure is of a known kind (a full
+// disk, a service that stopped answering): its words, in a paragraph after
+// the message.
+QString Causa(const fb::Error &e)
+{
+    return e.kind() == fb::Error::Kind::Other ? QString() : QStringLiteral("\n\n") + e.text();
+}
+
 } // namespace
 
 TFoRepararBanco::TFoRepararBanco(QWidget *dono) : QDialog(dono), ui(std::make_unique<Ui::TFoRepararBanco>())
@@ -176,13 +184,18 @@ bool TFoRepararBanco::Iniciar()
     const auto registra = [](const QString &passo, const fb::Error &e) {
         qWarning("%s: %s", qPrintable(passo), qPrintable(e.text()));
     };
+    const auto continua = [this] { return Continua(); };
     try {
-        fb::Services::validateOnline(banco, [&danificadas](const QString &linha) {
+        const bool validou = fb::Services::validateOnline(banco, [&danificadas](const QString &linha) {
             static const QRegularExpression erro(QStringLiteral("\\(([A-Z0-9_$]+)\\)\\s*:\\s*(\\d+) ERRORS? found"));
             const QRegularExpressionMatch m = erro.match(linha);
             if (m.hasMatch() && m.captured(2).toInt() > 0 && !danificadas.contains(m.captured(1)))
                 danificadas << m.captured(1);
-        });
+        }, continua);
+        if (!validou) {
+            Adiciona(kCancelada);
+            return false;
+        }
     } catch (const fb::Error &e) {
         registra(QStringLiteral("validação em uso"), e);
     }
@@ -201,7 +214,6 @@ bool TFoRepararBanco::Iniciar()
         danificado = true;
     }
     Adiciona(QStringLiteral("Iniciando Cópia"));
-    const auto continua = [this] { return Continua(); };
     // A copy or a restore the engine refuses leaves the declaration's file in
     // place; the user is told so in Portuguese, the engine's text goes to the
     // log. The run ends as an exception would (Fechar).
@@ -211,7 +223,7 @@ bool TFoRepararBanco::Iniciar()
         MessageService::instance().show(
             QStringLiteral("Não foi possível recuperar o banco de dados da declaração: a ") + passo +
                 QStringLiteral(" dos dados falhou. O arquivo da declaração foi mantido como está. Restaure a última "
-                               "cópia de segurança ou importe os dados outra vez."),
+                               "cópia de segurança ou importe os dados outra vez.") + Causa(e),
             kTitulo, MessageService::IconError);
         return true;
     };

@@ -2,9 +2,10 @@
 // The check and repair of one declaration's database file: the engine's
 // mending and full validation, then a backup of the file (".GBK") and a
 // restore of it (".FBK"), which replaces the file only once it exists and
-// attaches. Progress lines go to the memo; Parar stops the run between the
-// backup's or restore's output lines and leaves the declaration's file as
-// it was (the partial copies are removed).
+// attaches. Progress lines go to the memo; Parar stops the check in use, the
+// backup or the restore (between their output lines, or while the engine's
+// service is silent) and leaves the declaration's file as it was (the
+// partial copies are removed).
 #include <QDialog>
 #include <memory>
 
@@ -30,7 +31,9 @@ public:
 
     bool Concluido() const { return concluido_; }
     Ui::TFoRepararBanco *Interface() const { return ui.get(); }
-    // Runs the test's script after each output line (tests press Parar there).
+    // Runs the test's script each time the run asks whether to stop (after
+    // each output line, about once a second while the service is silent);
+    // tests press Parar there.
     std::function<void()> AoLerLinha;
 
     // Esc and the close box: the stop question during a run, else close.

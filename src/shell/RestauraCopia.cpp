@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <cerrno>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 #include "database/IBColecao.h"
 #include "database/IBColecaoZorv.h"
@@ -116,12 +119,13 @@ public:
     {
         RecuperaTrocaInterrompida();
         QDir().mkpath(PastaReserva());
-        lista_.setFileName(ListaPostos());
-        lista_.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        lista_ = ::open(QFile::encodeName(ListaPostos()).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        erroLista_ = lista_ < 0 ? errno : 0;
     }
     ~TTroca()
     {
-        lista_.close();
+        if (lista_ >= 0)
+            ::close(lista_);
         if (confirmada_) {
             // The list goes first: from then on the new set is the set.
             QFile::remove(ListaPostos());
@@ -136,28 +140,44 @@ public:
         const QString atual = AppPaths::findNoCase(AppPaths::dataDir(), nome);
         if (atual.isEmpty())
             return true;
-        return lista_.isOpen() && QFile::rename(atual, AppPaths::join(PastaReserva(), QFileInfo(atual).fileName()));
+        return lista_ >= 0 && QFile::rename(atual, AppPaths::join(PastaReserva(), QFileInfo(atual).fileName()));
     }
-    // Moves the temporary folder's file into the data folder.
-    bool Poe(const QString &nome)
+    // Moves the temporary folder's file into the data folder; answers 0, or
+    // the system's error number of what failed (the list's write on a disk
+    // that filled up since the unpacking, the move itself).
+    int Poe(const QString &nome)
     {
         const QString origem = AppPaths::join(AppPaths::tempDir(), nome);
         const QString destino = AppPaths::join(AppPaths::dataDir(), nome);
-        if (QFileInfo::exists(destino) || !lista_.isOpen())
-            return false;
-        lista_.write(QFile::encodeName(nome) + '\n');
-        if (!lista_.flush())
-            return false;
+        if (QFileInfo::exists(destino))
+            return EEXIST;
+        if (lista_ < 0)
+            return erroLista_;
+        const QByteArray linha = QFile::encodeName(nome) + '\n';
+        errno = 0;
+        if (::write(lista_, linha.constData(), size_t(linha.size())) != linha.size())
+            return errno != 0 ? errno : ENOSPC; // a short write: the disk is full
         if (Passo)
             Passo();
-        return QFile::rename(origem, destino);
+        if (::rename(QFile::encodeName(origem).constData(), QFile::encodeName(destino).constData()) != 0)
+            return errno;
+        return 0;
     }
     void Confirma() { confirmada_ = true; }
 
 private:
-    QFile lista_;
+    int lista_ = -1;
+    int erroLista_ = 0;
     bool confirmada_ = false;
 };
+
+// A restored file that could not be put in the data folder, with the cause
+// (a disk full since the unpacking) as the unpacking step words it.
+QString FalhaAoPor(const QString &nome, int falha)
+{
+    const QString texto = QStringLiteral("Não foi possível gravar o arquivo ") + nome + QStringLiteral(" no diretório de dados.");
+    return falha == EEXIST ? texto : texto + u' ' + errosistema::CausaGravacao(falha, AppPaths::dataDir());
+}
 
 struct EsvaziaAoSair {
     ~EsvaziaAoSair() { EsvaziaTemporaria(); }
@@ -365,8 +385,8 @@ bool TrocaBanco(QString &erro, const std::function<void(int)> &progresso)
     int feitos = 0;
     const QStringList novos = QStringList(arquivos) << QFileInfo(catalogo).fileName();
     for (const QString &nome : novos) {
-        if (!troca.Poe(nome)) {
-            erro = QStringLiteral("Não foi possível gravar o arquivo ") + nome + QStringLiteral(" no diretório de dados.");
+        if (const int falha = troca.Poe(nome)) {
+            erro = FalhaAoPor(nome, falha);
             return false;
         }
         if (progresso)
@@ -459,8 +479,12 @@ int RestauraDeclaracaoValida(const QString &nome, const QString &restaurado, QSt
 
     TColecao::FechaBancoDeclaracao();
     TTroca troca;
-    if (!troca.Afasta(nome) || !troca.Poe(nome)) {
+    if (!troca.Afasta(nome)) {
         erro = QStringLiteral("O arquivo ") + nome + QStringLiteral(" está em uso e não pode ser substituído.");
+        return 0;
+    }
+    if (const int falha = troca.Poe(nome)) {
+        erro = FalhaAoPor(nome, falha);
         return 0;
     }
     catalogo.GravaBancoComum(declaracao);

@@ -11,6 +11,7 @@
 
 #include "TestSupport.h"
 #include "database/IBColecao.h"
+#include "model/FalhaMotor.h"
 #include "model/Zorv.h"
 #include "platform/os/AppPaths.h"
 
@@ -468,13 +469,14 @@ TEST_F(IBColecaoTest, KnownEngineFailuresAreToldAloneWithoutTheLeadIn)
         {"abrir", [&] { consulta.close(); colecao.AbrirConsulta(&consulta); }, true},
         {"tenta abrir", [&] { consulta.close(); TColecao::TentaAbrirConsulta(&consulta); }, false},
     };
-    for (fb::Error::Kind tipo : {fb::Error::Kind::NoSpace, fb::Error::Kind::InUse, fb::Error::Kind::Damaged}) {
-        const QString paraUsuario = fb::Error::textOf(tipo, arquivo);
+    for (fb::Error::Kind tipo : {fb::Error::Kind::NoSpace, fb::Error::Kind::InUse, fb::Error::Kind::Damaged,
+                                 fb::Error::Kind::ReadOnly}) {
+        const QString paraUsuario = falhamotor::Texto(tipo, arquivo, 0);
         for (const auto &o : operacoes) {
             SCOPED_TRACE(o.nome);
             FalhaBancoDeclaracao = false;
             const size_t fins = dir.fatal.calls.size();
-            fb::Diagnostics::failNextExecute(fb::Error(tipo, paraUsuario, motor, -902, 335544344, QString()));
+            fb::Diagnostics::failNextExecute(fb::Error(tipo, arquivo, 0, motor, -902, 335544344));
             o.operacao();
             // Where the program then closes, the box says so after the cause.
             EXPECT_EQ(dir.messages.lastText(),

@@ -85,7 +85,9 @@ TEST(ErroSistema, EveryReadCauseNamesTheFileInPortuguese)
 // the system's and the standard library's English never shows.
 TEST(ErroSistema, ExceptionsReachTheBoxInPortuguese)
 {
-    const QString cheio = fb::Error::textOf(fb::Error::Kind::NoSpace, QStringLiteral("/d/A.FDB"));
+    // The words the message layer gives a known kind of the engine's failures.
+    fb::Error::setWording([](fb::Error::Kind, const QString &arquivo, int) { return QStringLiteral("cheio: ") + arquivo; });
+    const QString cheio = QStringLiteral("cheio: /d/A.FDB");
     const QString inesperado = QStringLiteral("Erro inesperado do programa. Feche o programa, abra-o novamente e "
                                               "repita a operação; se o erro persistir, entre em contato com o suporte.");
     const auto texto = [](auto &&lanca) -> QString {
@@ -101,7 +103,7 @@ TEST(ErroSistema, ExceptionsReachTheBoxInPortuguese)
         QString obtido, esperado;
     } casos[] = {
         {"banco sem espaço",
-         texto([&] { throw fb::Error(fb::Error::Kind::NoSpace, cheio, QStringLiteral("I/O error"), -902, 1, QString()); }),
+         texto([&] { throw fb::Error(fb::Error::Kind::NoSpace, QStringLiteral("/d/A.FDB"), ENOSPC, QStringLiteral("I/O error")); }),
          cheio},
         {"banco, outra falha", texto([] { throw fb::Error(QStringLiteral("lock conflict")); }),
          QStringLiteral("lock conflict")},
@@ -141,4 +143,5 @@ TEST(ErroSistema, ExceptionsReachTheBoxInPortuguese)
         for (const char *ingles : {"Unknown error", "No space", "vector", "basic_", "bad_", "std::", "error:"})
             EXPECT_FALSE(c.obtido.contains(QLatin1String(ingles))) << c.obtido.toStdString();
     }
+    fb::Error::setWording({});
 }

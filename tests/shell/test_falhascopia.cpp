@@ -11,8 +11,10 @@
 #include <csignal>
 
 #include "CatalogoTeste.h"
+#include "DiscoDeTeste.h"
 #include "platform/archive/Compression.h"
 #include "platform/os/AppPaths.h"
+#include "platform/os/ErroSistema.h"
 #include "model/Util.h"
 #include "platform/os/Volumes.h"
 #include "shell/CopiaSeguranca.h"
@@ -112,6 +114,53 @@ TEST_F(FalhasCopia, DiscoCheioNaDescompressao_MensagemDizPorQue)
                         + QStringLiteral(". Libere espaço nessa unidade ou escolha outra pasta e tente novamente."));
     EXPECT_TRUE(QDir(AppPaths::tempDir()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     Integro(0);
+}
+
+// The child's side of the next case: the program folder on a small disk of
+// its own, which fills once the backup is unpacked, before its files are put
+// in place.
+TEST(FalhasCopiaFilho, DiscoCheioAposDescomprimir)
+{
+    const QString disco = qEnvironmentVariable("ZORV_DISCO");
+    if (disco.isEmpty())
+        GTEST_SKIP() << "run by FalhasCopia.DiscoCheioAposDescomprimir_MensagemDizPorQueEOConjuntoFica only";
+    AppPaths::setProgramDir(disco);
+    QString erro;
+    ASSERT_EQ(restauracopia::Descomprime(disco + QStringLiteral("/CopSeg.cmp"), {}, &erro), 1) << erro.toStdString();
+    discoteste::EnchePasta(disco, 0);
+    EXPECT_FALSE(restauracopia::TrocaBanco(erro));
+    ASSERT_TRUE(QFile::remove(disco + QStringLiteral("/enchimento")));
+    const QString catalogo = AppPaths::join(AppPaths::dataDir(), QStringLiteral("Zorv.FDB"));
+    const QString atual =
+        bancos::Le(catalogo, QStringLiteral("select NM_RESP from RESPONSAVEIS where NR_PF = '123456789'")).asString();
+    testsupport::writeBytes(qEnvironmentVariable("ZORV_SAIDA"), (erro + u'\n' + atual.trimmed()).toUtf8());
+}
+
+// The disk fills after the backup was unpacked (another program took the
+// room): the restore fails naming the full disk, as the unpacking step does,
+// and the current set is as it was.
+TEST_F(FalhasCopia, DiscoCheioAposDescomprimir_MensagemDizPorQueEOConjuntoFica)
+{
+    if (!discoteste::TemUnshare())
+        GTEST_SKIP() << "no user namespaces here: a small disk of the test's own cannot be mounted";
+    GravaCopia();
+    bancos::Executa(Catalogo(), QStringLiteral("insert into RESPONSAVEIS (NR_PF, NM_RESP) values ('123456789', 'ATUAL')"));
+    TColecao::LiberaConexoes();
+    QTemporaryDir disco;
+    QTemporaryDir fora;
+    const QString saida = fora.filePath(QStringLiteral("saida.txt"));
+    ASSERT_EQ(discoteste::FilhoComMontagem(
+                  QStringLiteral("FalhasCopiaFilho.DiscoCheioAposDescomprimir"),
+                  QStringLiteral("mount -t tmpfs -o size=64m tmpfs \"$ZORV_DISCO\" && cp -a \"$ZORV_ORIGEM\"/. \"$ZORV_DISCO\"/"),
+                  {QStringLiteral("ZORV_DISCO=") + disco.path(), QStringLiteral("ZORV_ORIGEM=") + programa.dir.path(),
+                   QStringLiteral("ZORV_SAIDA=") + saida}),
+              0);
+    const QStringList linhas = QString::fromUtf8(testsupport::readBytes(saida)).split(u'\n');
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_EQ(linhas[0], QStringLiteral("Não foi possível gravar o arquivo Zorv.FDB no diretório de dados. ")
+                             + errosistema::CausaGravacao(ENOSPC, disco.path() + QStringLiteral("/DADOS")));
+    EXPECT_TRUE(linhas[0].contains(QStringLiteral("Não há espaço suficiente em disco na pasta "))) << linhas[0].toStdString();
+    EXPECT_EQ(linhas[1], QStringLiteral("ATUAL"));
 }
 
 TEST_F(FalhasCopia, VolumeSemEspaco_RestauracaoRecusada)

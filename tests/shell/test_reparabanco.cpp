@@ -1,10 +1,12 @@
 // The check and repair of a declaration's file from the main window: a
 // completed run, a declined warning, and a run stopped between the backup's
-// lines, which leaves the declaration's file whole.
+// lines or while an engine service stays silent, which leaves the
+// declaration's file whole.
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QtEndian>
 
+#include "ServicoParadoTeste.h"
 #include "ShellTeste.h"
 #include "SqlTeste.h"
 #include "database/IBColecao.h"
@@ -98,6 +100,41 @@ TEST_F(ReparaBancoTeste, AvisoRecusadoOuParada_VoltaAoInicio)
         EXPECT_FALSE(f->Interface()->SpeedButton1->isVisible());
         SalvaTela(f, QStringLiteral("ReparaBanco"), QStringLiteral("parada"));
     });
+    Integro();
+}
+
+// An engine service that stops answering (the check, the copy or the
+// restore) does not hold the window: it stays alive while nothing comes, and
+// its Cancel (here Esc, then Yes) ends the run.
+TEST_F(ReparaBancoTeste, ServicoQueNaoResponde_CancelarEncerra)
+{
+    AbreNovaDeclaracao(QSize(1000, 700));
+    // After the stop the silent service is waited for a second only.
+    const auto limite = fb::Services::silenceLimit();
+    fb::Services::setSilenceLimit(std::chrono::seconds(1));
+    for (const auto acao : {fb::Services::Action::ValidateOnline, fb::Services::Action::Backup,
+                            fb::Services::Action::Restore}) {
+        SCOPED_TRACE(int(acao));
+        servicoteste::Registro r;
+        servicoteste::ServicosDeTeste servicos(r, acao);
+        dir.messages.answers = {MessageService::Yes, MessageService::Yes};
+        Executa([&](TFoRepararBanco *f) {
+            int perguntas = 0;
+            f->AoLerLinha = [&] {
+                if (++perguntas == 3)
+                    QTest::keyClick(f, Qt::Key_Escape);
+            };
+            f->OKBtnClick();
+            EXPECT_GE(perguntas, 3);
+            EXPECT_FALSE(r.esgotado) << "the run waited for the silent service until the test's limit";
+            EXPECT_FALSE(f->Concluido());
+            EXPECT_TRUE(f->Interface()->Memo1->toPlainText().endsWith(QStringLiteral("   ... restauração cancelada !")))
+                << f->Interface()->Memo1->toPlainText().toStdString();
+            EXPECT_TRUE(f->Interface()->OKBtn->isEnabled());
+        });
+        EXPECT_EQ(int(r.acao), int(acao));
+    }
+    fb::Services::setSilenceLimit(limite);
     Integro();
 }
 

@@ -21,6 +21,7 @@
 
 #include "AnaliseTeste.h"
 #include "BancosInstalados.h"
+#include "DiscoDeTeste.h"
 #include "ImportacaoTeste.h"
 #include "TestSupport.h"
 #include "database/IBColecao.h"
@@ -85,25 +86,6 @@ private:
     QString saida_;
 };
 
-// Fills the disk of `pasta` but `sobra` bytes.
-void EnchePasta(const QString &pasta, qint64 sobra)
-{
-    const QByteArray caminho = QFile::encodeName(pasta + QStringLiteral("/enchimento"));
-    const int fd = ::open(caminho.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
-    ASSERT_GE(fd, 0);
-    const QByteArray bloco(64 * 1024, '\0');
-    qint64 total = 0;
-    for (;;) {
-        const ssize_t n = ::write(fd, bloco.constData(), size_t(bloco.size()));
-        if (n <= 0)
-            break;
-        total += n;
-    }
-    ASSERT_EQ(errno, ENOSPC);
-    ASSERT_EQ(::ftruncate(fd, std::max<qint64>(0, total - sobra)), 0);
-    ::close(fd);
-}
-
 // The child's part. Skipped when the test program runs normally.
 TEST(DiscoCheioImportacaoFilho, ImportaSemEspaco)
 {
@@ -115,22 +97,16 @@ TEST(DiscoCheioImportacaoFilho, ImportaSemEspaco)
     ScopedMessageService escopo(&mensagens);
     FimGravado fim(mensagens, qEnvironmentVariable(kVarSaida));
     ScopedFatalExit escopoFim(&fim);
-    EnchePasta(pasta, 256 * 1024);
+    discoteste::EnchePasta(pasta, 256 * 1024);
     const TFimImportacao r = Importa(qEnvironmentVariable(kVarArquivo));
     fim.Grava(QStringLiteral("TERMINOU %1").arg(int(r)));
-}
-
-bool TemUnshare()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty()
-        && QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("true")}) == 0;
 }
 
 class DiscoCheioImportacao : public importacaoteste::ProgramaComBancos<> {};
 
 TEST_F(DiscoCheioImportacao, TerminaDizendoOQueHouveEDeixaADeclaracaoComoEra)
 {
-    if (!TemUnshare())
+    if (!discoteste::TemUnshare())
         GTEST_SKIP() << "no user namespaces here: a small disk of the test's own cannot be mounted";
     const QString nome = dir.file(QStringLiteral("cheio.txt"));
     GeraArquivo(nome, kAntes, kNovos);

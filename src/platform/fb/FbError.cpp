@@ -1,6 +1,5 @@
 #include "platform/fb/FbError.h"
 
-#include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
 #include <cerrno>
@@ -34,39 +33,41 @@ void raiseIfSet(std::optional<QString> &slot)
 
 Q_LOGGING_CATEGORY(lcEngine, "zorv.firebird")
 
+namespace {
+Error::Wording &wording()
+{
+    static Error::Wording w;
+    return w;
+}
+
+// The user's words for a failure of a known kind, or the engine's text.
+QString wordsOf(Error::Kind kind, const QString &file, int osError, const QString &engineText)
+{
+    const QString words = wording() && kind != Error::Kind::Other ? wording()(kind, file, osError) : QString();
+    return words.isEmpty() ? engineText : words;
+}
+} // namespace
+
 Error::Error(const QString &text, int sqlCode, intptr_t gdsCode, const QString &sqlState)
     : std::runtime_error(text.toStdString()), text_(text), engineText_(text), sqlCode_(sqlCode), gdsCode_(gdsCode),
       sqlState_(sqlState)
 {
 }
 
-Error::Error(Kind kind, const QString &text, const QString &engineText, int sqlCode, intptr_t gdsCode,
+Error::Error(Kind kind, const QString &file, int osError, const QString &engineText, int sqlCode, intptr_t gdsCode,
              const QString &sqlState)
-    : std::runtime_error(text.toStdString()), text_(text), engineText_(engineText), kind_(kind), sqlCode_(sqlCode),
-      gdsCode_(gdsCode), sqlState_(sqlState)
+    : Error(wordsOf(kind, file, osError, engineText), sqlCode, gdsCode, sqlState)
 {
+    kind_ = kind;
+    file_ = file;
+    osError_ = osError;
+    engineText_ = engineText;
+    worded_ = kind != Kind::Other && text_ != engineText;
 }
 
-QString Error::textOf(Kind kind, const QString &file)
+void Error::setWording(Wording w)
 {
-    const QString arquivo = file.isEmpty() ? QStringLiteral("de dados") : QDir::toNativeSeparators(file);
-    switch (kind) {
-    case Kind::NoSpace:
-        return QStringLiteral("Não há espaço suficiente em disco para gravar no arquivo %1. Libere espaço nessa "
-                              "unidade e tente a operação novamente.").arg(arquivo);
-    case Kind::NotADatabase:
-        return QStringLiteral("O arquivo %1 não é um banco de dados do programa (está vazio, incompleto ou é de outro "
-                              "tipo). Restaure uma cópia de segurança ou escolha outro arquivo.").arg(arquivo);
-    case Kind::InUse:
-        return QStringLiteral("O arquivo %1 está em uso por outro programa. Feche o outro programa que o usa e tente "
-                              "novamente.").arg(arquivo);
-    case Kind::Damaged:
-        return QStringLiteral("O arquivo %1 está danificado. Use a opção \"Verificação de consistência do banco de "
-                              "dados\" do menu Ferramentas ou restaure uma cópia de segurança.").arg(arquivo);
-    case Kind::Other:
-        break;
-    }
-    return QString();
+    wording() = std::move(w);
 }
 
 namespace {
@@ -78,6 +79,42 @@ bool ComecaComoBanco(const QString &file)
         return true; // not known: the engine's word (damage) stands
     char tipo = 0;
     return f.read(&tipo, 1) == 1 && tipo == 1;
+}
+
+// The kind of a failure from the engine's codes, the arguments that are the
+// engine's own tokens (not its wording), and the system's error number.
+Error::Kind kindOf(const std::vector<intptr_t> &codes, const QStringList &arguments, int osError)
+{
+    using Kind = Error::Kind;
+    const auto has = [&codes](intptr_t code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); };
+    switch (osError) {
+    case ENOSPC:
+    case EDQUOT:
+        return Kind::NoSpace;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return Kind::ReadOnly;
+    case EWOULDBLOCK: // a lock on the file held by another process
+        return Kind::InUse;
+    default:
+        break;
+    }
+    if (has(isc_bad_db_format))
+        return Kind::NotADatabase;
+    // Opened for reading only where writing was asked: the engine names the
+    // access and the object ("read-write", "database") as arguments.
+    if (has(isc_no_priv) && arguments.contains(QStringLiteral("database")))
+        return Kind::ReadOnly;
+    if (has(isc_already_opened))
+        return Kind::InUse;
+    if (has(isc_db_corrupt) || has(isc_bug_check) || has(isc_badpagtyp))
+        return Kind::Damaged;
+    // A read that came back short (the file ends before its pages do): an
+    // input failure of the operation "read" without a system error.
+    if (has(isc_io_error) && osError == 0 && !arguments.isEmpty() && arguments.first() == QLatin1String("read"))
+        return Kind::Damaged;
+    return Kind::Other;
 }
 } // namespace
 
@@ -112,12 +149,6 @@ Error Error::fromStatusVector(const intptr_t *vector, const QString &formatted)
             break;
         }
     }
-    const auto has = [&codes](intptr_t code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); };
-    const auto says = [&](const char *what) {
-        return formatted.contains(QLatin1String(what), Qt::CaseInsensitive)
-            || std::any_of(strings.begin(), strings.end(),
-                           [what](const QString &t) { return t.contains(QLatin1String(what), Qt::CaseInsensitive); });
-    };
     // The file the engine names (the argument that is a path).
     QString file;
     for (const QString &t : std::as_const(strings))
@@ -126,19 +157,11 @@ Error Error::fromStatusVector(const intptr_t *vector, const QString &formatted)
             break;
         }
 
-    Kind kind = Kind::Other;
-    if (unixError == ENOSPC || unixError == EDQUOT || says("No space left on device") || says("Disk quota exceeded"))
-        kind = Kind::NoSpace;
-    else if (has(isc_bad_db_format))
+    Kind kind = kindOf(codes, strings, unixError);
+    // Cut or broken; a file whose first page is not a database's header at
+    // all was never a database.
+    if (kind == Kind::Damaged && !ComecaComoBanco(file))
         kind = Kind::NotADatabase;
-    else if (has(isc_io_error)
-             && (strings.contains(QStringLiteral("lock")) || unixError == EWOULDBLOCK || says("already opened")))
-        kind = Kind::InUse; // another process's engine holds the file
-    else if (has(isc_db_corrupt) || has(isc_bug_check) || has(isc_badpagtyp) || says("short read")
-             || says("File size is less than expected"))
-        // Cut or broken; a file whose first page is not a database's header
-        // at all was never a database.
-        kind = ComecaComoBanco(file) ? Kind::Damaged : Kind::NotADatabase;
 
     const int sqlCode = static_cast<int>(isc_sqlcode(vector));
     const intptr_t gds = (vector && vector[0] == isc_arg_gds) ? vector[1] : 0;
@@ -147,7 +170,7 @@ Error Error::fromStatusVector(const intptr_t *vector, const QString &formatted)
     if (kind == Kind::Other)
         return Error(formatted, sqlCode, gds, QString::fromLatin1(state));
     qCWarning(lcEngine).noquote() << "engine:" << formatted;
-    return Error(kind, textOf(kind, file), formatted, sqlCode, gds, QString::fromLatin1(state));
+    return Error(kind, file, unixError, formatted, sqlCode, gds, QString::fromLatin1(state));
 }
 
 QString Error::userMessage(const QString &lead, const QString &tail) const
@@ -159,7 +182,7 @@ QString Error::userMessage(const QString &lead, const QString &tail) const
 
 QString Error::userMessage(const std::function<QString(const QString &)> &message) const
 {
-    if (kind_ == Kind::Other)
+    if (!worded_)
         return message(text_);
     qCWarning(lcEngine).noquote() << message(engineText_);
     return text_;

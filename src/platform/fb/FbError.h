@@ -11,30 +11,48 @@ namespace fb {
 
 class Error : public std::runtime_error {
 public:
-    // The engine's common failures, which the user is told about in his own
-    // words (what happened to which file, and what to do).
-    enum class Kind { Other, NoSpace, NotADatabase, InUse, Damaged };
+    // The engine's common failures, told to the user in his own words (what
+    // happened to which file, and what to do). This layer only recognises
+    // them, from the engine's codes and the system's error number; the
+    // program's message layer words them (setWording).
+    enum class Kind {
+        Other,
+        NoSpace,      // the volume is full (or the user's quota used up)
+        NotADatabase, // the file is not a database at all
+        InUse,        // another process holds the file
+        Damaged,      // cut or broken pages
+        ReadOnly,     // the file or its folder cannot be written (read-only media, no permission)
+        NoAnswer,     // an engine service stopped answering
+    };
 
     explicit Error(const QString &text, int sqlCode = 0, intptr_t gdsCode = 0, const QString &sqlState = QString());
-    // A failure of a known kind: `text` is the user's text, `engineText` the
-    // engine's own (for the log).
-    Error(Kind kind, const QString &text, const QString &engineText, int sqlCode, intptr_t gdsCode,
-          const QString &sqlState);
+    // A failure of a known kind on `file` (empty when the engine did not name
+    // it), with the system's error number the engine passed on (0 when none)
+    // and the engine's own text (for the log).
+    Error(Kind kind, const QString &file, int osError, const QString &engineText, int sqlCode = 0, intptr_t gdsCode = 0,
+          const QString &sqlState = QString());
 
-    // The text for the user: the Portuguese text of a known kind, else the
+    // The user's text of a known kind for `file` and `osError`.
+    using Wording = std::function<QString(Kind kind, const QString &file, int osError)>;
+    // Set once by the layer that words the program's messages; until then
+    // (and for a kind it leaves empty) a failure shows the engine's text.
+    static void setWording(Wording wording);
+
+    // The text for the user: the worded text of a known kind, else the
     // server's (or the layer's) text, several lines joined by "\n".
     QString text() const { return text_; }
     // The engine's own text, as the client library words it.
     QString engineText() const { return engineText_; }
     Kind kind() const { return kind_; }
+    // The file the engine named, and the system's error number it passed on.
+    QString file() const { return file_; }
+    int osError() const { return osError_; }
 
-    // The user's text of a known kind for `file` (the path, empty when the
-    // engine did not name it).
-    static QString textOf(Kind kind, const QString &file);
     // An error from an engine status vector (the codes and arguments the
-    // client library returns) and its formatted text: its kind, file and
-    // error number read from the vector. The layer raises through here; the
-    // engine's text goes to the log when the kind is known.
+    // client library returns) and its formatted text: its kind from the
+    // vector's codes and the system's error number, never from the wording
+    // of `formatted`, which only goes to the log. The layer raises through
+    // here.
     static Error fromStatusVector(const intptr_t *vector, const QString &formatted);
 
     // What the user is told of this failure where the program's own message
@@ -60,6 +78,9 @@ private:
     QString text_;
     QString engineText_;
     Kind kind_ = Kind::Other;
+    QString file_;
+    int osError_ = 0;
+    bool worded_ = false; // the text is the worded one of a known kind
     int sqlCode_;
     intptr_t gdsCode_;
     QString sqlState_;
