@@ -1,4 +1,5 @@
 #include "platform/fb/FbApi.h"
+#include "platform/fb/FbIcu.h"
 
 #include <cstdlib>
 
@@ -18,6 +19,7 @@ void shutdownEngine()
 Firebird::IMaster *master()
 {
     static Firebird::IMaster *m = [] {
+        pastaIcu(); // before the engine looks for its ICU library
         Firebird::IMaster *mm = Firebird::fb_get_master_interface();
         std::atexit(shutdownEngine);
         return mm;
