@@ -4,11 +4,21 @@
 #include <QDialog>
 #include <QEvent>
 #include <QLayout>
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
+QRect &AreaDefinida()
+{
+    static QRect area;
+    return area;
+}
+
 const char *const kCentrada = "zorvCentrada";
 // Where the program put a dialog: while it is still there, the user has not
 // moved it and it may follow its main window.
@@ -56,16 +66,11 @@ QWidget *TCentralizaJanelas::Referencia(QWidget *dialogo)
 
 void TCentralizaJanelas::Centraliza(QWidget *dialogo, QWidget *referencia)
 {
-    QScreen *tela = referencia ? referencia->screen() : dialogo->screen();
-    const QRect area = tela ? tela->availableGeometry() : QRect();
+    const QRect area = AreaDisponivel(referencia ? referencia : dialogo);
     const QRect alvo = referencia ? referencia->frameGeometry() : area;
     if (!alvo.isValid())
         return;
-    // frameGeometry includes the title bar once the window manager framed the
-    // window; before that it is the plain geometry, which is as good a guess.
-    QSize tamanho = dialogo->frameGeometry().size();
-    if (tamanho.isEmpty())
-        tamanho = dialogo->size();
+    const QSize tamanho = dialogo->size().grownBy(Moldura(dialogo));
     QPoint canto = alvo.center() - QPoint(tamanho.width() / 2, tamanho.height() / 2);
     if (area.isValid()) {
         canto.setX(qBound(area.left(), canto.x(), qMax(area.left(), area.right() - tamanho.width() + 1)));
@@ -77,17 +82,114 @@ void TCentralizaJanelas::Centraliza(QWidget *dialogo, QWidget *referencia)
     dialogo->setProperty(kCentradaEm, canto);
 }
 
+QRect TCentralizaJanelas::AreaDisponivel(const QWidget *janela)
+{
+    if (AreaDefinida().isValid())
+        return AreaDefinida();
+    QScreen *tela = janela ? janela->screen() : nullptr;
+    if (!tela)
+        tela = QGuiApplication::primaryScreen();
+    return tela ? tela->availableGeometry() : QRect();
+}
+
+void TCentralizaJanelas::DefineArea(const QRect &area)
+{
+    AreaDefinida() = area;
+}
+
+QMargins TCentralizaJanelas::Moldura(const QWidget *janela)
+{
+    if (janela->windowFlags() & Qt::FramelessWindowHint)
+        return {};
+    // What the platform knows of the window's frame (an X window manager
+    // tells it once it framed the window).
+    if (const QWindow *w = janela->windowHandle(); w && !w->frameMargins().isNull())
+        return w->frameMargins();
+    const auto moldura = [](const QWidget *w) {
+        const QRect quadro = w->frameGeometry();
+        const QRect g = w->geometry();
+        return QMargins(g.left() - quadro.left(), g.top() - quadro.top(), quadro.right() - g.right(),
+                        quadro.bottom() - g.bottom());
+    };
+    if (janela->isVisible() && janela->frameGeometry() != janela->geometry())
+        return moldura(janela);
+    // Before its first framing a window is likely to get what the others got.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != janela && w->isVisible() && !(w->windowFlags() & Qt::FramelessWindowHint)
+            && w->frameGeometry() != w->geometry())
+            return moldura(w);
+    // Platforms without a window manager draw no frame.
+    const QString plataforma = QGuiApplication::platformName();
+    if (plataforma == QLatin1String("offscreen") || plataforma == QLatin1String("minimal"))
+        return {};
+    const int borda = 4;
+    return QMargins(borda, borda + janela->style()->pixelMetric(QStyle::PM_TitleBarHeight), borda, borda);
+}
+
+void TCentralizaJanelas::AjustaTamanho(QWidget *janela)
+{
+    const QRect area = AreaDisponivel(janela);
+    if (!area.isValid())
+        return;
+    const QSize limite = area.size().shrunkBy(Moldura(janela)).expandedTo(QSize(1, 1));
+    // A minimum beyond the screen would keep part of the window out of reach:
+    // the window's layout then shares what there is (or its page scrolls).
+    if (janela->minimumWidth() > limite.width() || janela->minimumHeight() > limite.height())
+        janela->setMinimumSize(janela->minimumSize().boundedTo(limite));
+    if (janela->width() > limite.width() || janela->height() > limite.height())
+        janela->resize(janela->size().boundedTo(limite));
+}
+
+void TCentralizaJanelas::TrazParaDentro(QWidget *janela)
+{
+    const QRect area = AreaDisponivel(janela);
+    if (!area.isValid())
+        return;
+    const QMargins moldura = Moldura(janela);
+    const QRect quadro(janela->pos(), janela->size().grownBy(moldura));
+    QPoint canto = quadro.topLeft();
+    canto.setX(qBound(area.left(), canto.x(), qMax(area.left(), area.right() - quadro.width() + 1)));
+    canto.setY(qBound(area.top(), canto.y(), qMax(area.top(), area.bottom() - quadro.height() + 1)));
+    if (canto != quadro.topLeft()) {
+        janela->move(canto);
+        if (janela->property(kCentradaEm).isValid())
+            janela->setProperty(kCentradaEm, canto);
+    }
+}
+
 bool TCentralizaJanelas::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (evento->type() == QEvent::Show && objeto->isWidgetType()) {
+    if (evento->type() == QEvent::Show && !evento->spontaneous() && objeto->isWidgetType()
+        && !mostrando_.contains(objeto)) {
         auto *w = static_cast<QWidget *>(objeto);
-        // Only real dialogs, the first time, and never one whose code chose
-        // where it goes (it called move() before showing it).
-        if (w->isWindow() && qobject_cast<QDialog *>(w) && !w->property(kCentrada).toBool()) {
-            w->setProperty(kCentrada, true);
-            CresceAoLeiaute(w);
-            if (!w->testAttribute(Qt::WA_Moved) && !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-                Centraliza(w, Referencia(w));
+        const Qt::WindowType tipo = w->windowType();
+        if (w->isWindow() && (tipo == Qt::Window || tipo == Qt::Dialog)
+            && !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
+            // The first time, a dialog grows to what its layout needs, then
+            // every window is centred, unless its code chose where it goes
+            // (it called move() before showing it).
+            if (!w->property(kCentrada).toBool()) {
+                w->setProperty(kCentrada, true);
+                if (qobject_cast<QDialog *>(w))
+                    CresceAoLeiaute(w);
+                AjustaTamanho(w);
+                if (!w->testAttribute(Qt::WA_Moved))
+                    Centraliza(w, Referencia(w));
+            } else {
+                AjustaTamanho(w);
+            }
+            // A window that places itself when shown (at the foot of the
+            // main window, say) does so now; what it chose is then brought
+            // inside the screen before the window is mapped.
+            QPointer<QWidget> janela(w);
+            mostrando_.insert(objeto);
+            QCoreApplication::sendEvent(objeto, evento);
+            mostrando_.remove(objeto);
+            if (janela) {
+                AjustaTamanho(janela);
+                TrazParaDentro(janela);
+            }
+            return true;
         }
     }
     // The window manager places the main window after it is shown, so a

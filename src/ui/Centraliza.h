@@ -1,9 +1,16 @@
 #pragma once
-// Dialogs open centred on the program's main window. The window manager and
-// Qt's own placement put a dialog shown before its owner settled (or one
-// made without a parent) at the screen's corner; the program centres every
-// dialog the first time it is shown, unless its code placed it on purpose.
+// Every window of the program opens inside the screen's available area.
+// Dialogs open centred on the program's main window (the window manager and
+// Qt's own placement put a dialog shown before its owner settled, or one made
+// without a parent, at the screen's corner), the main window centred on its
+// screen; a window whose code placed it keeps its place as far as the screen
+// allows. A window larger than the screen is made as large as the screen's
+// free area, its minimum size lowered to it if need be: a clerk on a small
+// screen never has to reach for a title bar or a button beyond its edge.
+#include <QMargins>
 #include <QObject>
+#include <QRect>
+#include <QSet>
 
 class QWidget;
 
@@ -18,7 +25,26 @@ public:
     // Centres `dialogo` on `referencia` (or on its screen when null), kept
     // inside the screen's available area.
     static void Centraliza(QWidget *dialogo, QWidget *referencia);
+
+    // The part of the screen a window of `janela` may take: the screen's free
+    // area (panels and docks left out), or the area set by DefineArea.
+    static QRect AreaDisponivel(const QWidget *janela);
+    // Every window is fitted to `area` instead of its screen's free area
+    // (an empty rectangle goes back to the screen's): what a smaller screen
+    // would give, for the checks that run on a screen of one size.
+    static void DefineArea(const QRect &area);
+    // What the window manager adds around the window's client area (title
+    // bar and borders); known once a window was framed, guessed before.
+    static QMargins Moldura(const QWidget *janela);
+    // Makes `janela` no larger than the available area, frame included.
+    static void AjustaTamanho(QWidget *janela);
+    // Moves `janela`, frame included, inside the available area.
+    static void TrazParaDentro(QWidget *janela);
+
+private:
+    // The windows whose own show handling runs inside the filter.
+    QSet<QObject *> mostrando_;
 };
 
-// Installs the centring for the whole application (once).
+// Installs the placement for the whole application (once).
 void InstalaCentralizacaoJanelas();

@@ -86,3 +86,80 @@ TEST(Centraliza, ADialogFollowsItsMainWindowUntilTheUserMovesIt)
 }
 
 } // namespace
+
+namespace {
+
+// A window that places itself when shown: at the foot of the main window.
+class JanelaAoPe : public QWidget {
+public:
+    JanelaAoPe(QWidget *principal) : QWidget(principal, Qt::Window), principal_(principal) { resize(610, 500); }
+
+protected:
+    void showEvent(QShowEvent *evento) override
+    {
+        QWidget::showEvent(evento);
+        const QRect p = principal_->frameGeometry();
+        move(p.left() + (p.width() - width()) / 2, p.top() + p.height() - height() - 12);
+    }
+
+private:
+    QWidget *principal_;
+};
+
+QString Fora(const QWidget &janela, const QRect &area)
+{
+    const QRect quadro = janela.frameGeometry();
+    if (area.contains(quadro))
+        return {};
+    return QStringLiteral("%1x%2 at %3,%4 outside %5x%6")
+        .arg(quadro.width())
+        .arg(quadro.height())
+        .arg(quadro.x())
+        .arg(quadro.y())
+        .arg(area.width())
+        .arg(area.height());
+}
+
+// Every window opens inside the screen's free area: the main window of its
+// designed size and its minimum, a wide dialog, a dialog whose minimum is
+// beyond the screen, and a window that places itself at the foot of the
+// main window; where the main window fits, it is centred.
+TEST(Centraliza, EveryWindowOpensInsideTheScreensFreeArea)
+{
+    InstalaCentralizacaoJanelas();
+    for (const QRect area : {QRect(0, 0, 800, 600), QRect(0, 0, 1024, 700), QRect(0, 24, 1366, 744)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(area.width()).arg(area.height()).toStdString());
+        TCentralizaJanelas::DefineArea(area);
+        QMainWindow principal;
+        principal.setMinimumSize(800, 600);
+        principal.resize(1016, 700);
+        principal.show();
+        Processa();
+        EXPECT_EQ(Fora(principal, area).toStdString(), "") << "main window";
+        if (area.width() >= 1016 && area.height() >= 700)
+            EXPECT_LE((principal.frameGeometry().center() - area.center()).manhattanLength(), 4);
+
+        QDialog larga(&principal);
+        larga.resize(960, 467);
+        QDialog alta(&principal);
+        alta.setMinimumSize(640, 900);
+        JanelaAoPe aoPe(&principal);
+        for (QWidget *janela : {static_cast<QWidget *>(&larga), static_cast<QWidget *>(&alta),
+                                static_cast<QWidget *>(&aoPe)}) {
+            janela->show();
+            Processa();
+            EXPECT_EQ(Fora(*janela, area).toStdString(), "") << janela->metaObject()->className();
+            janela->hide();
+        }
+        // Shown again after it moved away, the window comes back whole.
+        aoPe.show();
+        aoPe.hide();
+        principal.move(area.right() - 50, area.bottom() - 50);
+        aoPe.show();
+        Processa();
+        EXPECT_EQ(Fora(aoPe, area).toStdString(), "") << "shown again";
+    }
+    TCentralizaJanelas::DefineArea(QRect());
+}
+
+} // namespace
