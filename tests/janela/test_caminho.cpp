@@ -420,7 +420,10 @@ void Caminho(const QString &tamanho)
     c.Tecla(QStringLiteral("ctrl+t"));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Transmissão de declaração")));
     c.Tecla(QStringLiteral("Return")); // the note on the transmission program
-    c.Tecla(QStringLiteral("Return")); // the standard folder: its file is found, chosen and sent
+    // The standard folder's page once its files are listed (the list takes
+    // the cursor): Enter sends the one chosen.
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DbgGeradas")));
+    c.Tecla(QStringLiteral("Return"));
     ASSERT_TRUE(c.EsperaArquivo(PastaEntrega(programa) + kArquivoEntrega + QStringLiteral(".REC")));
     c.Foto(QStringLiteral("transmissao-resultado"));
     c.Tecla(QStringLiteral("Return"));

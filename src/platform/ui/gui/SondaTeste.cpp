@@ -26,7 +26,8 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
         const QEvent::Type tipo = evento->type();
-        if ((tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease) || objeto->isWindowType() || static_cast<QKeyEvent *>(evento)->key() != Qt::Key_Launch5)
+        if ((tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease) || objeto->isWindowType()
+            || static_cast<QKeyEvent *>(evento)->key() != Qt::Key_Launch5)
             return false;
         if (tipo == QEvent::KeyPress)
             ++quantas;
