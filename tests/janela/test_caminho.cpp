@@ -68,7 +68,7 @@ std::vector<QStringList> Salario(int base)
     for (int m = 0; m < 13; ++m) {
         const int renda = base + 10 * m;
         l.push_back({QStringLiteral("%1,00").arg(renda), QStringLiteral("%1,50").arg(renda / 11),
-                     m % 4 == 0 ? QStringLiteral("100,00") : QStringLiteral("0,00"), QStringLiteral("179,71"),
+                     m % 4 == 0 ? QStringLiteral("100,00") : QStringLiteral("0,00"), QStringLiteral("171,97"),
                      QStringLiteral("0,00"), QStringLiteral("%1,25").arg(renda / 20)});
     }
     return l;
@@ -91,25 +91,39 @@ QString PastaEntrega(const janela::Programa &programa)
 
 const QString kArquivoEntrega = kCnpj + QStringLiteral("-ZORV-2014-2013-ORIGI-NORMAL");
 
-// Waits for the pending-error list of a check (DADOS/Verifica.xml, written
-// whole at its end) and answers the rows of an error or a warning.
-::testing::AssertionResult EsperaVerificacao(Condutor &c, const janela::Programa &programa, QStringList &pendencias)
+// Waits until the pending-error window has finished its check ("Parar"
+// off) and answers its own counts of errors and warnings, both zero for the
+// road's declaration.
+::testing::AssertionResult EsperaVerificacao(Condutor &c)
 {
-    const QString arquivo = programa.Arquivo(QStringLiteral("DADOS/Verifica.xml"));
-    auto r = c.EsperaArquivo(arquivo);
+    auto r = c.Ate(QStringLiteral("a verificação de pendências não terminou"),
+                   [&] { return c.Pergunta(QStringLiteral("habilitado BbStop")) == QStringLiteral("0"); });
     if (!r)
         return r;
+    for (const char *contador : {"PanelNumErros", "PanelNumAvisos"}) {
+        const QString n = c.Pergunta(QStringLiteral("texto ") + QLatin1String(contador));
+        if (n != QStringLiteral("0"))
+            return c.Falha(QStringLiteral("a verificação achou ") + n + QStringLiteral(" em ") + QLatin1String(contador));
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The list of the check, written whole (DADOS/Verifica.xml) once the window
+// that holds it is gone (the writing wizard's): the rows of an error or a warning. The declaration's own
+// heading row is always there, so an empty list or one whose form has
+// drifted from what the road reads fails.
+::testing::AssertionResult ListaVerificacao(Condutor &c, const janela::Programa &programa, QStringList &pendencias)
+{
+    const QString arquivo = programa.Arquivo(QStringLiteral("DADOS/Verifica.xml"));
     QString xml;
-    r = c.Ate(QStringLiteral("a lista de pendências ") + arquivo + QStringLiteral(" não chegou ao fim"), [&] {
+    auto r = c.Ate(QStringLiteral("a lista de pendências ") + arquivo + QStringLiteral(" não foi gravada"), [&] {
         QFile f(arquivo);
         if (f.open(QIODevice::ReadOnly))
             xml = QString::fromUtf8(f.readAll());
-        return xml.contains(QStringLiteral("</DATAPACKET>"));
+        return xml.contains(QStringLiteral("</DATAPACKET>")) && xml.contains(QStringLiteral("<ROW "));
     });
     if (!r)
-        return r;
-    // Every row read, or the list's form has drifted from what the road
-    // reads and an error could pass unseen.
+        return r << "\n  lida: " << xml.toStdString();
     static const QRegularExpression linha(QStringLiteral("<ROW DESCRICAO=\"([^\"]*)\"[^>]*GRAVIDADE=\"(\\d+)\""));
     qsizetype lidas = 0;
     for (auto m = linha.globalMatch(xml); m.hasNext(); ++lidas) {
@@ -117,7 +131,7 @@ const QString kArquivoEntrega = kCnpj + QStringLiteral("-ZORV-2014-2013-ORIGI-NO
         if (l.captured(2) != QStringLiteral("255"))
             pendencias << l.captured(1);
     }
-    if (lidas != xml.count(QStringLiteral("<ROW ")) || !xml.contains(QStringLiteral("<ROWDATA")))
+    if (lidas == 0 || lidas != xml.count(QStringLiteral("<ROW ")) || !xml.contains(QStringLiteral("<ROWDATA")))
         return c.Falha(QStringLiteral("a lista de pendências não tem a forma esperada:\n") + xml);
     return ::testing::AssertionSuccess();
 }
@@ -374,10 +388,8 @@ void Caminho(const QString &tamanho)
     QFile::remove(verifica);
     c.Tecla(QStringLiteral("ctrl+e"));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Verificação de pendências")));
-    QStringList pendencias;
-    ASSERT_TRUE(EsperaVerificacao(c, programa, pendencias));
+    ASSERT_TRUE(EsperaVerificacao(c));
     c.Foto(QStringLiteral("pendencias"));
-    EXPECT_TRUE(pendencias.isEmpty()) << pendencias.join(QStringLiteral("\n")).toStdString();
     c.Tecla(QStringLiteral("alt+F4"));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
 
@@ -388,9 +400,6 @@ void Caminho(const QString &tamanho)
     c.Tecla(QStringLiteral("ctrl+g"));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Gravação da declaração")));
     c.Teclas({QStringLiteral("Down"), QStringLiteral("Return")});
-    pendencias.clear();
-    ASSERT_TRUE(EsperaVerificacao(c, programa, pendencias));
-    EXPECT_TRUE(pendencias.isEmpty()) << pendencias.join(QStringLiteral("\n")).toStdString();
     // Each page once it is up: Enter on a page still being set up does not
     // go on (a slow machine showed the folder page waiting there).
     ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("FrZorvVerifica")));
@@ -407,6 +416,9 @@ void Caminho(const QString &tamanho)
     c.Foto(QStringLiteral("gravacao-fim"));
     c.Tecla(QStringLiteral("Return"));
     ASSERT_TRUE(c.EsperaSumir(QStringLiteral("Gravação da declaração")));
+    QStringList pendencias;
+    ASSERT_TRUE(ListaVerificacao(c, programa, pendencias));
+    EXPECT_TRUE(pendencias.isEmpty()) << pendencias.join(QStringLiteral("\n")).toStdString();
 
     // --- The transmission (Ctrl+T) through the reception stand-in: it
     // closes the declaration, finds the file written, sends the one chosen
@@ -710,6 +722,9 @@ void Caminho(const QString &tamanho)
     c.Tecla(QStringLiteral("alt+o")); // "Concluir"
     ASSERT_TRUE(c.EsperaSumir(QStringLiteral("Importação de declaração")));
     ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
+    // The wizard's place on the screen keeps its last picture until the
+    // window below, busy with the imported declaration, paints it again.
+    ASSERT_TRUE(c.EsperaTeclas());
     c.Foto(QStringLiteral("importada"));
     for (size_t i = 0; i < consultas.size(); ++i) {
         SCOPED_TRACE(consultas[i].toStdString());

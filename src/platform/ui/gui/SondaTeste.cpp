@@ -148,6 +148,8 @@ QString Responde(const QString &pergunta)
         const QRect visivel = w->visibleRegion().boundingRect();
         return visivel.isEmpty() ? QStringLiteral("-") : Retangulo(w, visivel);
     }
+    if (comando == QLatin1String("habilitado"))
+        return w->isEnabled() ? QStringLiteral("1") : QStringLiteral("0");
     if (comando == QLatin1String("texto"))
         return Texto(w).replace(u'\n', u' ');
     if (comando == QLatin1String("celula"))
