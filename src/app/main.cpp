@@ -2,6 +2,7 @@
 #include "database/IBColecao.h"
 #include "platform/os/gui/QtPrinters.h"
 #include "platform/report/gui/FPreview.h"
+#include "platform/ui/gui/SondaTeste.h"
 #include "reports/gui/FAndamentoImpressao.h"
 #include "ui/QmtFileDialogs.h"
 #include "ui/QtMessageService.h"
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
     FileDialogs::setInstance(&fileDialogs);
     InstallPreviewWindow();
     InstalaAndamentoImpressao();
+    SondaTeste::Inicia();
 
     const int rc = ExecutaPrograma(app);
 

@@ -1,30 +1,40 @@
 #pragma once
-// The real-window harness: a real X server (Xvfb, 1366x768x24) with a real
-// window manager (openbox), the program's own executable started on it in a
-// temporary program folder, keys and clicks sent through the X server (XTest,
-// by xdotool), screenshots of the whole screen under
+// The real-window harness: a real X server (Xvfb, 1366x768x24 unless a test
+// asks for another size) with a real window manager (openbox), the program's
+// own executable started on it in a temporary program folder, keys and
+// clicks sent through the X server (XTest, by xdotool; a tool that fails
+// fails the test), screenshots of the whole screen under
 // build/screens/janela/<test>/, and what the program stored read back from
 // the declaration file once the program let it go.
 //
-// Every wait is on the program's state (the active window's title, a file, a
-// finished process) with a generous time-out; a time-out fails the test with
-// the screen's picture, the windows shown and the end of the program's log.
+// The program answers where its widgets are and what they hold through its
+// test socket (ZORV_SONDA): a click goes to a widget found by its object
+// name, a tree's item by its text, a grid's cell by its row and column,
+// wherever the window stands at the screen's size.
+//
+// Every wait is on the program's state (the active window's title, the
+// widget with the focus, a field's content, a file, a finished process) with
+// a generous time-out; a time-out fails the test with the screen's picture,
+// the windows shown and the end of the program's log.
 //
 // ZORV_JANELA_DISPLAY=:0 runs the tests on that display instead of a new
 // Xvfb (to watch them); ZORV_JANELA_ATRASO=<ms> slows the keys down (20 ms a
 // key otherwise); ZORV_JANELA_FATOR=<n> multiplies every time-out.
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
+#include <QRect>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -86,7 +96,8 @@ inline Saida Executa(const QString &programa, const QStringList &args, const QPr
 // The X server and its window manager, for one test.
 class TelaX {
 public:
-    TelaX()
+    // `tamanho`: the screen's width x height in pixels.
+    explicit TelaX(const QString &tamanho = QStringLiteral("1366x768"))
     {
         const QString visivel = qEnvironmentVariable("ZORV_JANELA_DISPLAY");
         if (!visivel.isEmpty()) {
@@ -96,7 +107,7 @@ public:
             // which, so that the tests run beside any other server.
             xvfb_.setProcessChannelMode(QProcess::SeparateChannels);
             xvfb_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                                 QStringLiteral("0"), QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
+                                                 QStringLiteral("0"), tamanho + QStringLiteral("x24"), QStringLiteral("-nolisten"),
                                                  QStringLiteral("tcp"), QStringLiteral("-noreset")});
             if (!xvfb_.waitForStarted(10000)) {
                 erro_ = QStringLiteral("Xvfb não iniciou: ") + xvfb_.errorString() + QStringLiteral(" (pacote xvfb)");
@@ -230,6 +241,7 @@ public:
         // No print server: the PDF printer is the current one, whatever
         // queues the machine has, and it asks for the file's name.
         a.insert(QStringLiteral("CUPS_SERVER"), pasta_.filePath(QStringLiteral("run/sem-cups")));
+        a.insert(QStringLiteral("ZORV_SONDA"), Sonda());
         processo_.setProcessEnvironment(a);
         processo_.setProcessChannelMode(QProcess::MergedChannels);
         processo_.setStandardOutputFile(Log(), QIODevice::Append);
@@ -246,6 +258,8 @@ public:
     QString Home() const { return pasta_.filePath(QStringLiteral("home")); }
     QString Arquivo(const QString &nome) const { return Pasta() + u'/' + nome; }
     QString Log() const { return pasta_.filePath(QStringLiteral("programa.log")); }
+    // The socket through which the program answers the tests.
+    QString Sonda() const { return pasta_.filePath(QStringLiteral("run/sonda")); }
     // The file of a declaration: its CNPJ or CPF digits and its year.
     QString Declaracao(const QString &numero, int ano) const
     {
@@ -302,8 +316,9 @@ public:
         const QString foto = Foto(QStringLiteral("falha"));
         return ::testing::AssertionFailure()
                << oque.toStdString() << "\n  tela: " << foto.toStdString() << "\n  janela ativa: \""
-               << JanelaAtiva().toStdString() << "\"\n  janelas visíveis: " << Janelas().join(QStringLiteral(" | ")).toStdString()
-               << "\n  programa " << (programa_.Rodando() ? "rodando" : "terminado") << ", fim do log:\n"
+               << JanelaAtiva().toStdString() << "\"\n  foco: \"" << Pergunta(QStringLiteral("foco")).toStdString()
+               << "\"\n  janelas visíveis: " << Janelas().join(QStringLiteral(" | ")).toStdString() << "\n  programa "
+               << (programa_.Rodando() ? "rodando" : "terminado") << ", fim do log:\n"
                << programa_.FimDoLog().toStdString();
     }
 
@@ -321,75 +336,113 @@ public:
         return s.texto.split(u'\n', Qt::SkipEmptyParts);
     }
 
-    // Waits until the active window's title matches `titulo` (a regular
-    // expression anchored at both ends): the window is shown and takes keys.
-    ::testing::AssertionResult EsperaJanela(const QString &titulo, int ms = 0)
+    // One question to the program's test socket, its one-line answer ("-"
+    // when there is nothing of the kind); empty when the program does not
+    // answer (not started yet, or gone).
+    QString Pergunta(const QString &pergunta) const
     {
-        const QRegularExpression re(QRegularExpression::anchoredPattern(titulo));
+        QLocalSocket sonda;
+        sonda.connectToServer(programa_.Sonda());
+        if (!sonda.waitForConnected(5000 * Fator()))
+            return QString();
+        sonda.write(pergunta.toUtf8() + '\n');
+        QElapsedTimer t;
+        t.start();
+        while (!sonda.canReadLine() && t.elapsed() < 10000 * Fator())
+            if (!sonda.waitForReadyRead(1000) && sonda.state() != QLocalSocket::ConnectedState)
+                return QString();
+        return QString::fromUtf8(sonda.readLine()).chopped(1);
+    }
+
+    // A rectangle on the screen the program answered ("x y w h"); empty for
+    // "-" or no answer.
+    static QRect Retangulo(const QString &resposta)
+    {
+        const QStringList n = resposta.split(u' ');
+        if (n.size() != 4)
+            return QRect();
+        return QRect(n[0].toInt(), n[1].toInt(), n[2].toInt(), n[3].toInt());
+    }
+
+    // Waits until `pronto` holds; `oque` names what was awaited in the failure.
+    ::testing::AssertionResult Ate(const QString &oque, const std::function<bool()> &pronto, int ms = 0)
+    {
         QElapsedTimer t;
         t.start();
         const int limite = ms > 0 ? ms * Fator() : Espera();
         while (t.elapsed() < limite) {
-            if (re.match(JanelaAtiva()).hasMatch())
+            if (pronto())
                 return ::testing::AssertionSuccess();
             if (!programa_.Rodando())
                 break;
             QThread::msleep(50);
         }
-        return Falha(QStringLiteral("a janela \"") + titulo + QStringLiteral("\" não ficou ativa em ")
-                     + QString::number(t.elapsed()) + QStringLiteral(" ms"));
+        return Falha(oque + QStringLiteral(" (") + QString::number(t.elapsed()) + QStringLiteral(" ms)"));
+    }
+
+    // Waits until the active window's title matches `titulo` (a regular
+    // expression anchored at both ends): the window is shown and takes keys.
+    ::testing::AssertionResult EsperaJanela(const QString &titulo, int ms = 0)
+    {
+        const QRegularExpression re(QRegularExpression::anchoredPattern(titulo));
+        return Ate(QStringLiteral("a janela \"") + titulo + QStringLiteral("\" não ficou ativa"),
+                   [&] { return re.match(JanelaAtiva()).hasMatch(); }, ms);
     }
 
     // Waits until no visible window has a title matching `titulo`.
     ::testing::AssertionResult EsperaSumir(const QString &titulo)
     {
         const QRegularExpression re(QRegularExpression::anchoredPattern(titulo));
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < Espera()) {
-            bool achou = false;
-            for (const QString &j : Janelas())
-                achou = achou || re.match(j).hasMatch();
-            if (!achou)
-                return ::testing::AssertionSuccess();
-            QThread::msleep(50);
-        }
-        return Falha(QStringLiteral("a janela \"") + titulo + QStringLiteral("\" não fechou"));
+        return Ate(QStringLiteral("a janela \"") + titulo + QStringLiteral("\" não fechou"), [&] {
+            const QStringList janelas = Janelas();
+            return std::none_of(janelas.begin(), janelas.end(), [&](const QString &j) { return re.match(j).hasMatch(); });
+        });
     }
 
-    // Waits until the screen stops changing (two pictures alike, 100 ms
-    // apart): the program has done what the last keys started, deferred
-    // steps included. Only where a clerk would look at the screen.
-    ::testing::AssertionResult EsperaTelaQuieta()
+    // Waits until the widget named `nome` has the focus: the page or the
+    // window that holds it is shown and takes the next keys there.
+    ::testing::AssertionResult EsperaFoco(const QString &nome)
     {
-        QElapsedTimer t;
-        t.start();
-        QByteArray anterior;
-        while (t.elapsed() < Espera()) {
-            QProcess p;
-            p.setProcessEnvironment(tela_.Ambiente());
-            p.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-depth"),
-                                               QStringLiteral("8"), QStringLiteral("rgb:-")});
-            p.waitForFinished(30000);
-            const QByteArray foto = QCryptographicHash::hash(p.readAllStandardOutput(), QCryptographicHash::Md5);
-            if (!anterior.isEmpty() && foto == anterior)
-                return ::testing::AssertionSuccess();
-            anterior = foto;
-            QThread::msleep(100);
-        }
-        return Falha(QStringLiteral("a tela não parou de mudar"));
+        return Ate(QStringLiteral("o foco não chegou a ") + nome,
+                   [&] { return Pergunta(QStringLiteral("foco")).section(u'\t', 0, 0) == nome; });
+    }
+
+    // Waits until the visible widget named `nome` shows a text matching
+    // `texto` (anchored at both ends): what was typed there has landed.
+    ::testing::AssertionResult EsperaTexto(const QString &nome, const QString &texto)
+    {
+        const QRegularExpression re(QRegularExpression::anchoredPattern(texto));
+        QString visto;
+        auto r = Ate(QStringLiteral("o campo ") + nome + QStringLiteral(" não mostrou \"") + texto + u'"', [&] {
+            visto = Pergunta(QStringLiteral("texto ") + nome);
+            return re.match(visto).hasMatch();
+        });
+        return r ? r : r << "\n  mostrava: \"" << visto.toStdString() << '"';
+    }
+
+    // Waits until the program has handled every key typed so far, the
+    // deferred steps they started included: a mark typed after them reaches
+    // a widget (the program hands keys on in order). Before a click, as a
+    // clerk looks up from the keyboard before taking the mouse.
+    ::testing::AssertionResult EsperaTeclas()
+    {
+        const int antes = Pergunta(QStringLiteral("marcas")).toInt();
+        Tecla(QStringLiteral("XF86Launch5"));
+        return Ate(QStringLiteral("as teclas digitadas não chegaram ao programa"),
+                   [&] { return Pergunta(QStringLiteral("marcas")).toInt() > antes; });
+    }
+
+    // Waits until the widget named `nome` is shown.
+    ::testing::AssertionResult EsperaVisivel(const QString &nome)
+    {
+        return Ate(QStringLiteral(" não apareceu").prepend(nome),
+                   [&] { return !Retangulo(Pergunta(QStringLiteral("onde ") + nome)).isEmpty(); });
     }
 
     ::testing::AssertionResult EsperaArquivo(const QString &arquivo)
     {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < Espera()) {
-            if (QFileInfo(arquivo).size() > 0)
-                return ::testing::AssertionSuccess();
-            QThread::msleep(50);
-        }
-        return Falha(QStringLiteral("o arquivo ") + arquivo + QStringLiteral(" não foi gravado"));
+        return Ate(QStringLiteral("o arquivo ") + arquivo + QStringLiteral(" não foi gravado"),
+                   [&] { return QFileInfo(arquivo).size() > 0; });
     }
 
     ::testing::AssertionResult EsperaFim()
@@ -400,19 +453,18 @@ public:
     }
 
     // Keys by their X names ("Tab", "alt+b", "Return"), 20 ms apart.
-    void Teclas(const QStringList &teclas)
+    void Teclas(const QStringList &teclas, int atraso = -1)
     {
-        tela_.X(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
-                                                       QString::number(AtrasoTecla())}
-                                               + teclas);
+        Xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
+                            QString::number(atraso >= 0 ? atraso : AtrasoTecla())}
+                + teclas);
     }
     void Tecla(const QString &tecla) { Teclas({tecla}); }
 
     // Text typed key by key, 20 ms apart.
     void Digita(const QString &texto)
     {
-        tela_.X(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QString::number(AtrasoTecla()),
-                                            QStringLiteral("--"), texto});
+        Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QString::number(AtrasoTecla()), QStringLiteral("--"), texto});
     }
 
     // An amount of a month grid or an amount edit: the cursor moves on by
@@ -425,17 +477,43 @@ public:
             Tecla(QStringLiteral("Tab"));
     }
 
-    // A click at (x, y) of the active window.
-    void Clica(int x, int y)
+    // A click in the middle of what `pergunta` locates ("onde btnOk", "item
+    // tArvore Titular/Dependente", "celula DBGrDeclaracao 0 0"), once the
+    // program shows it; `dx` from its left edge instead of its middle.
+    ::testing::AssertionResult Clica(const QString &pergunta, int dx = -1)
     {
-        tela_.X(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow"), QStringLiteral("mousemove"), QStringLiteral("--window"),
-                                            QStringLiteral("%1"), QString::number(x), QString::number(y), QStringLiteral("click"),
-                                            QStringLiteral("1")});
+        QRect r;
+        auto achou = Ate(pergunta + QStringLiteral(": não está na tela"), [&] {
+            r = Retangulo(Pergunta(pergunta));
+            return !r.isEmpty();
+        });
+        if (!achou)
+            return achou;
+        const QPoint p(dx >= 0 ? r.left() + dx : r.center().x(), r.center().y());
+        return Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()), QString::number(p.y()),
+                        QStringLiteral("click"), QStringLiteral("1")});
+    }
+    ::testing::AssertionResult ClicaEm(const QString &nome) { return Clica(QStringLiteral("onde ") + nome); }
+    ::testing::AssertionResult ClicaItem(const QString &vista, const QString &caminho)
+    {
+        return Clica(QStringLiteral("item ") + vista + u' ' + caminho);
     }
 
     int fotos = 0;
 
 private:
+    // xdotool with `args`; its failure fails the test.
+    ::testing::AssertionResult Xdotool(const QStringList &args)
+    {
+        const Saida s = tela_.X(QStringLiteral("xdotool"), args);
+        if (s.codigo == 0)
+            return ::testing::AssertionSuccess();
+        auto falha = ::testing::AssertionFailure()
+                     << "xdotool " << args.join(u' ').toStdString() << " falhou (" << s.codigo << "): " << s.texto.toStdString();
+        ADD_FAILURE() << falha.message();
+        return falha;
+    }
+
     const TelaX &tela_;
     Programa &programa_;
     QString fotos_;
@@ -500,8 +578,9 @@ inline QString TextoPdf(const QString &arquivo)
 
 // Starts the X server, the window manager and the program: `tela`,
 // `programa` and `c` (the driver) in the test's scope.
-#define JANELA_INICIA()                                                                                                \
-    janela::TelaX tela;                                                                                                \
+#define JANELA_INICIA() JANELA_INICIA_EM(QStringLiteral("1366x768"))
+#define JANELA_INICIA_EM(tamanho)                                                                                      \
+    janela::TelaX tela(tamanho);                                                                                       \
     ASSERT_TRUE(tela.Erro().isEmpty()) << tela.Erro().toStdString();                                                   \
     janela::Programa programa(tela);                                                                                   \
     janela::Condutor c(tela, programa);                                                                                \

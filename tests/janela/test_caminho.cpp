@@ -2,9 +2,12 @@
 // company declaration with its responsible persons and every section a
 // clerk fills, then the checks, the writing, the transmission, the reports
 // and the income statements, the backup, an import of the delivery file
-// into a new declaration, and a new start. Keyboard first; the mouse where a clerk
-// clicks (a field the page opens without the cursor in it). The figures
-// are checked on the way against what was typed, in the stored rows.
+// into a new declaration, and a new start, at the largest screen the clerks
+// use and at the smallest the program takes. Keyboard first, typed ahead as
+// a clerk types; the mouse where a clerk clicks (a tree's page, a row, a
+// button the page offers no key for), on the widget the program says it
+// shows there. The figures are checked on the way against what was typed,
+// in the stored rows.
 #include <map>
 
 #include "Passos.h"
@@ -34,12 +37,10 @@ struct Beneficiario {
 void DigitaBeneficiario(Condutor &c, const Beneficiario &b)
 {
     const int colunas = static_cast<int>(b.linhas.front().size());
+    // Typed ahead: the number's exit looks the name up through a deferred
+    // step, and the name's keys wait for it.
     c.Digita(b.numero);
     c.Tecla(QStringLiteral("Tab"));
-    // The number's exit looks the name up through a deferred step that, on a
-    // loaded machine, can come after the first keys of the name (the
-    // type-ahead mend is not merged yet): the screen settles first.
-    ASSERT_TRUE(c.EsperaTelaQuieta());
     c.Digita(b.nome);
     c.Tecla(QStringLiteral("Tab"));
     c.Digita(b.codigo);
@@ -67,7 +68,7 @@ std::vector<QStringList> Salario(int base)
     for (int m = 0; m < 13; ++m) {
         const int renda = base + 10 * m;
         l.push_back({QStringLiteral("%1,00").arg(renda), QStringLiteral("%1,50").arg(renda / 11),
-                     m % 4 == 0 ? QStringLiteral("100,00") : QStringLiteral("0,00"), QStringLiteral("179,71"),
+                     m % 4 == 0 ? QStringLiteral("100,00") : QStringLiteral("0,00"), QStringLiteral("171,97"),
                      QStringLiteral("0,00"), QStringLiteral("%1,25").arg(renda / 20)});
     }
     return l;
@@ -90,32 +91,56 @@ QString PastaEntrega(const janela::Programa &programa)
 
 const QString kArquivoEntrega = kCnpj + QStringLiteral("-ZORV-2014-2013-ORIGI-NORMAL");
 
-// Waits for the pending-error list of a check (DADOS/Verifica.xml, written
-// whole at its end) and answers the rows of an error or a warning.
-::testing::AssertionResult EsperaVerificacao(Condutor &c, const janela::Programa &programa, QStringList &pendencias)
+// Waits until the pending-error window has finished its check ("Parar"
+// off) and answers its own counts of errors and warnings, both zero for the
+// road's declaration.
+::testing::AssertionResult EsperaVerificacao(Condutor &c)
 {
-    const QString arquivo = programa.Arquivo(QStringLiteral("DADOS/Verifica.xml"));
-    auto r = c.EsperaArquivo(arquivo);
+    auto r = c.Ate(QStringLiteral("a verificação de pendências não terminou"),
+                   [&] { return c.Pergunta(QStringLiteral("habilitado BbStop")) == QStringLiteral("0"); });
     if (!r)
         return r;
+    for (const char *contador : {"PanelNumErros", "PanelNumAvisos"}) {
+        const QString n = c.Pergunta(QStringLiteral("texto ") + QLatin1String(contador));
+        if (n != QStringLiteral("0"))
+            return c.Falha(QStringLiteral("a verificação achou ") + n + QStringLiteral(" em ") + QLatin1String(contador));
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The list of the check, written whole (DADOS/Verifica.xml) once the window
+// that holds it is gone (the writing wizard's): the rows of an error or a warning. The declaration's own
+// heading row is always there, so an empty list or one whose form has
+// drifted from what the road reads fails.
+::testing::AssertionResult ListaVerificacao(Condutor &c, const janela::Programa &programa, QStringList &pendencias)
+{
+    const QString arquivo = programa.Arquivo(QStringLiteral("DADOS/Verifica.xml"));
     QString xml;
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < janela::Espera()) {
+    auto r = c.Ate(QStringLiteral("a lista de pendências ") + arquivo + QStringLiteral(" não foi gravada"), [&] {
         QFile f(arquivo);
         if (f.open(QIODevice::ReadOnly))
             xml = QString::fromUtf8(f.readAll());
-        if (xml.contains(QStringLiteral("</DATAPACKET>")))
-            break;
-        QThread::msleep(50);
-    }
+        return xml.contains(QStringLiteral("</DATAPACKET>")) && xml.contains(QStringLiteral("<ROW "));
+    });
+    if (!r)
+        return r << "\n  lida: " << xml.toStdString();
     static const QRegularExpression linha(QStringLiteral("<ROW DESCRICAO=\"([^\"]*)\"[^>]*GRAVIDADE=\"(\\d+)\""));
-    for (auto m = linha.globalMatch(xml); m.hasNext();) {
+    qsizetype lidas = 0;
+    for (auto m = linha.globalMatch(xml); m.hasNext(); ++lidas) {
         const auto l = m.next();
         if (l.captured(2) != QStringLiteral("255"))
             pendencias << l.captured(1);
     }
+    if (lidas == 0 || lidas != xml.count(QStringLiteral("<ROW ")) || !xml.contains(QStringLiteral("<ROWDATA")))
+        return c.Falha(QStringLiteral("a lista de pendências não tem a forma esperada:\n") + xml);
     return ::testing::AssertionSuccess();
+}
+
+// "Excluir declaração": the declaration's row ticked (a click on its box,
+// the list's first column) for the deletion.
+void MarcaParaExcluir(Condutor &c)
+{
+    ASSERT_TRUE(c.Clica(QStringLiteral("celula DBGrContribu 1 0")));
 }
 
 // A fund with its beneficiary (Alt+U): the fund's CNPJ and name, then its
@@ -185,12 +210,11 @@ const QStringList kRraJaneiro{QStringLiteral("15000,00"), QStringLiteral("500,00
 
 void Acumulado(Condutor &c)
 {
-    ASSERT_TRUE(c.EsperaTelaQuieta());
-    c.Clica(164, 118);
-    ASSERT_TRUE(c.EsperaTelaQuieta());
+    ASSERT_TRUE(c.EsperaTeclas());
+    ASSERT_TRUE(c.ClicaItem(QStringLiteral("tArvore"), QStringLiteral("Rendimentos recebidos acumuladamente")));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("edtCpfBeneficiario")));
     c.Digita(QStringLiteral("39053344705"));
     c.Tecla(QStringLiteral("Tab"));
-    ASSERT_TRUE(c.EsperaTelaQuieta());
     c.Digita(QStringLiteral("EDUARDO ACUMULADO"));
     c.Tecla(QStringLiteral("Tab"));
     c.Digita(QStringLiteral("DIFERENCAS SALARIAIS"));
@@ -199,12 +223,12 @@ void Acumulado(Condutor &c)
     c.Tecla(QStringLiteral("Tab"));
     c.Digita(QStringLiteral("71428793860"));
     c.Tecla(QStringLiteral("Tab"));
-    ASSERT_TRUE(c.EsperaTelaQuieta());
     c.Digita(QStringLiteral("FABIO ADVOGADO"));
     c.Teclas({QStringLiteral("Tab"), QStringLiteral("Tab")}); // past the serious-illness box
     for (const QString &valor : kRraJaneiro)
         c.Valor(valor);
     c.Valor(QStringLiteral("12"));
+    ASSERT_TRUE(c.EsperaTeclas());
     c.Foto(QStringLiteral("acumulado"));
 }
 
@@ -213,38 +237,31 @@ void Acumulado(Condutor &c)
 // dependants with birth dates, each opened with the dependants' "+" (a click).
 void PlanoSaude(Condutor &c)
 {
-    ASSERT_TRUE(c.EsperaTelaQuieta());
-    c.Clica(97, 146);
-    ASSERT_TRUE(c.EsperaTelaQuieta());
+    ASSERT_TRUE(c.EsperaTeclas());
+    ASSERT_TRUE(c.ClicaItem(QStringLiteral("tArvore"), QStringLiteral("Titular/Dependente")));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("edtCNPJOperadora")));
     c.Digita(QStringLiteral("11444777000161"));
     c.Tecla(QStringLiteral("Tab"));
-    ASSERT_TRUE(c.EsperaTelaQuieta());
     c.Digita(QStringLiteral("123455"));
     c.Tecla(QStringLiteral("Tab"));
     c.Digita(QStringLiteral("OPERADORA SAUDE NORVALIA"));
     c.Tecla(QStringLiteral("Tab"));
     c.Digita(QStringLiteral("45317828791"));
     c.Tecla(QStringLiteral("Tab"));
-    ASSERT_TRUE(c.EsperaTelaQuieta());
     c.Digita(QStringLiteral("HELENA TITULAR"));
     c.Tecla(QStringLiteral("Tab"));
     c.Valor(QStringLiteral("1000,00"));
-    ASSERT_TRUE(c.EsperaTelaQuieta());
+    ASSERT_TRUE(c.EsperaTeclas());
     c.Foto(QStringLiteral("plano-titular"));
-    // The page is wider than the window: the cursor in the holder's amount,
-    // then in a dependant's amount, scrolls it to the right, and the
-    // dependants' "+" with it.
     const struct {
         const char *cpf, *nome, *nascimento, *relacao, *valor;
-        int x; // where the "+" shows
-    } dependentes[] = {{"24681357928", "CAIO DEPENDENTE", "01022010", "03", "250,00", 407},
-                       {"86288366757", "DORA DEPENDENTE", "15062005", "04", "300,00", 368}};
+    } dependentes[] = {{"24681357928", "CAIO DEPENDENTE", "01022010", "03", "250,00"},
+                       {"86288366757", "DORA DEPENDENTE", "15062005", "04", "300,00"}};
     for (const auto &d : dependentes) {
-        c.Clica(d.x, 449);
-        ASSERT_TRUE(c.EsperaTelaQuieta());
+        ASSERT_TRUE(c.ClicaEm(QStringLiteral("btnIncluiDependente")));
+        ASSERT_TRUE(c.EsperaFoco(QStringLiteral("edtCPFDependente")));
         c.Digita(QString::fromLatin1(d.cpf));
         c.Tecla(QStringLiteral("Tab"));
-        ASSERT_TRUE(c.EsperaTelaQuieta());
         c.Digita(QString::fromLatin1(d.nome));
         c.Tecla(QStringLiteral("Tab"));
         c.Digita(QString::fromLatin1(d.nascimento));
@@ -252,7 +269,7 @@ void PlanoSaude(Condutor &c)
         c.Digita(QString::fromLatin1(d.relacao));
         c.Tecla(QStringLiteral("Tab"));
         c.Valor(QString::fromLatin1(d.valor));
-        ASSERT_TRUE(c.EsperaTelaQuieta());
+        ASSERT_TRUE(c.EsperaTeclas());
         c.Foto(QStringLiteral("plano-dependente"));
     }
 }
@@ -264,20 +281,19 @@ void PlanoSaude(Condutor &c)
 // telephone reaches.
 void Exterior(Condutor &c)
 {
-    ASSERT_TRUE(c.EsperaTelaQuieta());
-    c.Clica(75, 342);
-    ASSERT_TRUE(c.EsperaTelaQuieta());
+    ASSERT_TRUE(c.EsperaTeclas());
+    ASSERT_TRUE(c.ClicaItem(QStringLiteral("tArvore"),
+                            QStringLiteral("Rendimentos pagos a residentes ou domiciliados no exterior > Beneficiário")));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("cbbInTipoBeneficiario")));
     c.Teclas({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Tab")}); // "Pessoa Jurídica"
     c.Digita(QStringLiteral("Alemanha"));
     c.Tecla(QStringLiteral("Tab"));
     c.Digita(kNif);
     c.Tecla(QStringLiteral("Tab"));
-    ASSERT_TRUE(c.EsperaTelaQuieta());
     c.Tecla(QStringLiteral("space"));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Relação fonte pagadora/beneficiário")));
     c.Tecla(QStringLiteral("Return"));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
-    ASSERT_TRUE(c.EsperaTelaQuieta());
     c.Teclas({QStringLiteral("Tab"), QStringLiteral("Tab")}); // past the Brazilian CNPJ, empty
     for (const char *campo : {"NORDWERK GMBH", "HAUPTSTRASSE", "10", "", "MITTE", "10115", "BERLIM", "BERLIM"}) {
         c.Digita(QString::fromLatin1(campo));
@@ -285,20 +301,20 @@ void Exterior(Condutor &c)
     }
     c.Digita(QStringLiteral("4930123456"));
     c.Tecla(QStringLiteral("Return"));
-    ASSERT_TRUE(c.EsperaTelaQuieta());
     for (const char *celula : {"20032013", "0422", "100", "10"}) {
         c.Digita(QString::fromLatin1(celula));
         c.Tecla(QStringLiteral("Tab"));
     }
     c.Valor(QStringLiteral("5000"));
     c.Valor(QStringLiteral("750"));
-    ASSERT_TRUE(c.EsperaTelaQuieta());
+    ASSERT_TRUE(c.EsperaTeclas());
     c.Foto(QStringLiteral("exterior"));
 }
 
-TEST(Caminho, TheClerksRoadInTheRealWindow)
+// The whole road on a screen of `tamanho` pixels ("1366x768").
+void Caminho(const QString &tamanho)
 {
-    JANELA_INICIA();
+    JANELA_INICIA_EM(tamanho);
 
     // --- The first start and a company declaration of 2013 with the four
     // sections a clerk fills below.
@@ -312,7 +328,7 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
     // The declaration opens with the caret in the declarant's name; Tab goes
     // to the CPF of the person responsible before the CNPJ, then past the
     // amending radios to the CPF of the one who fills it in.
-    ASSERT_TRUE(c.EsperaTelaQuieta());
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeNome")));
     c.Tecla(QStringLiteral("Tab"));
     c.Digita(QStringLiteral("52998224725"));
     c.Teclas({QStringLiteral("Tab"), QStringLiteral("Tab")});
@@ -342,17 +358,15 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
     };
     // The page opens on a new beneficiary; Alt+Insert adds the next one
     // (the cents of the grid's last amount took the cursor out of the grid).
-    // Until the type-ahead mend is merged, the keys typed right after a
-    // page switch or Alt+Insert are lost on a loaded machine (the cursor
-    // reaches the CPF/CNPJ through a deferred step): the road lets the
-    // screen settle there, as a clerk glancing at the new record would.
+    // Typed ahead: the cursor reaches the CPF/CNPJ through a deferred step
+    // after the page switch and after Alt+Insert, and the keys wait for it.
     c.Tecla(QStringLiteral("alt+b"));
     for (size_t i = 0; i < pessoas.size(); ++i) {
         if (i > 0)
             c.Tecla(QStringLiteral("alt+Insert"));
-        ASSERT_TRUE(c.EsperaTelaQuieta());
         ASSERT_NO_FATAL_FAILURE(DigitaBeneficiario(c, pessoas[i]));
     }
+    ASSERT_TRUE(c.EsperaTeclas());
     c.Foto(QStringLiteral("beneficiarios"));
 
     // --- The special sections.
@@ -364,7 +378,8 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
 
     // --- The summary of the declaration, rebuilt as its page opens.
     c.Tecla(QStringLiteral("alt+r"));
-    ASSERT_TRUE(c.EsperaTelaQuieta());
+    // The declarant's beneficiaries, the fund's and the court's.
+    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("DeTotBen"), QString::number(pessoas.size() + 2)));
     c.Foto(QStringLiteral("resumo"));
 
     // --- The pending-error check (Ctrl+E), clean; its window stays beside
@@ -373,10 +388,8 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
     QFile::remove(verifica);
     c.Tecla(QStringLiteral("ctrl+e"));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Verificação de pendências")));
-    QStringList pendencias;
-    ASSERT_TRUE(EsperaVerificacao(c, programa, pendencias));
+    ASSERT_TRUE(EsperaVerificacao(c));
     c.Foto(QStringLiteral("pendencias"));
-    EXPECT_TRUE(pendencias.isEmpty()) << pendencias.join(QStringLiteral("\n")).toStdString();
     c.Tecla(QStringLiteral("alt+F4"));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
 
@@ -387,19 +400,25 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
     c.Tecla(QStringLiteral("ctrl+g"));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Gravação da declaração")));
     c.Teclas({QStringLiteral("Down"), QStringLiteral("Return")});
-    pendencias.clear();
-    ASSERT_TRUE(EsperaVerificacao(c, programa, pendencias));
-    EXPECT_TRUE(pendencias.isEmpty()) << pendencias.join(QStringLiteral("\n")).toStdString();
+    // Each page once it is up: Enter on a page still being set up does not
+    // go on (a slow machine showed the folder page waiting there).
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("FrZorvVerifica")));
     c.Foto(QStringLiteral("gravacao-verificacao"));
     c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("EdArquivo")));
     c.Foto(QStringLiteral("gravacao-pasta"));
     c.Tecla(QStringLiteral("Return"));
     ASSERT_TRUE(c.EsperaArquivo(PastaEntrega(programa) + kArquivoEntrega + QStringLiteral(".DEC")));
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("RBNao")));
     c.Foto(QStringLiteral("gravacao-transmitir"));
     c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Label16")));
     c.Foto(QStringLiteral("gravacao-fim"));
     c.Tecla(QStringLiteral("Return"));
     ASSERT_TRUE(c.EsperaSumir(QStringLiteral("Gravação da declaração")));
+    QStringList pendencias;
+    ASSERT_TRUE(ListaVerificacao(c, programa, pendencias));
+    EXPECT_TRUE(pendencias.isEmpty()) << pendencias.join(QStringLiteral("\n")).toStdString();
 
     // --- The transmission (Ctrl+T) through the reception stand-in: it
     // closes the declaration, finds the file written, sends the one chosen
@@ -413,7 +432,10 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
     c.Tecla(QStringLiteral("ctrl+t"));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Transmissão de declaração")));
     c.Tecla(QStringLiteral("Return")); // the note on the transmission program
-    c.Tecla(QStringLiteral("Return")); // the standard folder: its file is found, chosen and sent
+    // The standard folder's page once its files are listed (the list takes
+    // the cursor): Enter sends the one chosen.
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DbgGeradas")));
+    c.Tecla(QStringLiteral("Return"));
     ASSERT_TRUE(c.EsperaArquivo(PastaEntrega(programa) + kArquivoEntrega + QStringLiteral(".REC")));
     c.Foto(QStringLiteral("transmissao-resultado"));
     c.Tecla(QStringLiteral("Return"));
@@ -426,7 +448,7 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Impressão - Recibo de entrega")));
     c.Tecla(QStringLiteral("Return"));
     c.Foto(QStringLiteral("recibo-arquivos"));
-    c.Clica(80, 78);
+    ASSERT_TRUE(c.Clica(QStringLiteral("celula DbgGeradas 1 0")));
     c.Tecla(QStringLiteral("Return"));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Salvar arquivo")));
     const QString recibo = programa.Home() + QStringLiteral("/recibo.pdf");
@@ -454,7 +476,7 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
 
     c.Teclas({QStringLiteral("alt+d"), QStringLiteral("e")});
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Excluir declaração")));
-    c.Clica(33, 105);
+    ASSERT_NO_FATAL_FAILURE(MarcaParaExcluir(c));
     c.Foto(QStringLiteral("excluir"));
     c.Tecla(QStringLiteral("alt+o"));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Confirmação")));
@@ -606,7 +628,7 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
             ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Abrir declaração")));
             c.Tecla(QStringLiteral("Return"));
             ASSERT_TRUE(c.EsperaJanela(declaracaoAberta));
-            ASSERT_TRUE(c.EsperaTelaQuieta());
+            ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeNome")));
             aberta = true;
         }
         c.Teclas(QStringList{QStringLiteral("ctrl+m")} + r.teclas);
@@ -614,7 +636,7 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
             ASSERT_TRUE(c.EsperaJanela(r.assistente));
             c.Digita(r.busca);
             c.Tecla(QStringLiteral("alt+e")); // "Executar"
-            ASSERT_TRUE(c.EsperaTelaQuieta());
+            ASSERT_TRUE(c.EsperaTeclas());
             c.Foto(r.arquivo + QStringLiteral("-busca"));
             c.Tecla(QStringLiteral("alt+a")); // "Avançar"
         } else if (!r.assistente.isEmpty()) {
@@ -677,7 +699,7 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
         gravadas.push_back(Linhas(arquivo, sql));
     c.Teclas({QStringLiteral("alt+d"), QStringLiteral("e")});
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Excluir declaração")));
-    c.Clica(33, 105);
+    ASSERT_NO_FATAL_FAILURE(MarcaParaExcluir(c));
     c.Tecla(QStringLiteral("alt+o"));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Confirmação")));
     c.Tecla(QStringLiteral("alt+s"));
@@ -689,17 +711,20 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Importação de declaração")));
     c.Digita(PastaEntrega(programa) + kArquivoEntrega + QStringLiteral(".DEC"));
     c.Tecla(QStringLiteral("alt+a")); // "Avançar": the file analysed, its declaration's data shown
-    ASSERT_TRUE(c.EsperaTelaQuieta());
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("PnDeclarante")));
     c.Foto(QStringLiteral("importacao-dados"));
     c.Tecla(QStringLiteral("alt+a")); // "Avançar": imported
     ASSERT_TRUE(c.EsperaArquivo(arquivo));
-    ASSERT_TRUE(c.EsperaTelaQuieta());
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("PnResultado")));
     c.Foto(QStringLiteral("importacao"));
     // The file is the road's own: no error and no warning, so no report
     // comes before the wizard closes.
     c.Tecla(QStringLiteral("alt+o")); // "Concluir"
     ASSERT_TRUE(c.EsperaSumir(QStringLiteral("Importação de declaração")));
-    ASSERT_TRUE(c.EsperaTelaQuieta());
+    ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
+    // The wizard's place on the screen keeps its last picture until the
+    // window below, busy with the imported declaration, paints it again.
+    ASSERT_TRUE(c.EsperaTeclas());
     c.Foto(QStringLiteral("importada"));
     for (size_t i = 0; i < consultas.size(); ++i) {
         SCOPED_TRACE(consultas[i].toStdString());
@@ -723,6 +748,18 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
     c.Tecla(QStringLiteral("Escape"));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014")));
     c.Foto(QStringLiteral("de-novo"));
+}
+
+// The largest screen the clerks use and the smallest the program takes:
+// the same steps, the program's windows placed and laid out for each.
+TEST(Caminho, TheClerksRoadInTheRealWindow)
+{
+    Caminho(QStringLiteral("1366x768"));
+}
+
+TEST(Caminho, TheClerksRoadOnTheSmallestScreen)
+{
+    Caminho(QStringLiteral("800x600"));
 }
 
 } // namespace

@@ -37,11 +37,9 @@ TEST(Digitacao, BeneficiaryRecordTypedThroughTheXServerIsStoredAsTyped)
     // The beneficiaries' page, the cursor on the CPF/CNPJ: the whole record
     // at once, the month grid row by row (December's last amount goes on to
     // the 13th salary's row).
+    // The page puts the cursor in the CPF/CNPJ through a deferred step; the
+    // record's keys, typed at once, wait for it.
     c.Tecla(QStringLiteral("alt+b"));
-    // The page puts the cursor in the CPF/CNPJ through a deferred step, which
-    // on a loaded machine comes after keys typed at once (the type-ahead mend
-    // is not merged yet): the page settles first; the record is typed ahead.
-    ASSERT_TRUE(c.EsperaTelaQuieta());
     c.Digita(QStringLiteral("11144477735"));
     c.Tecla(QStringLiteral("Tab"));
     c.Digita(QStringLiteral("JOAO DA SILVA PEREIRA"));

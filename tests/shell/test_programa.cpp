@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -30,13 +31,42 @@ QString Programa()
     return QDir::cleanPath(build + QStringLiteral("/bin/zorv2014"));
 }
 
+// The program's test socket for the start on the program folder `pasta`.
+QString Sonda(const QTemporaryDir &pasta)
+{
+    return pasta.filePath(QStringLiteral("sonda"));
+}
+
 // The environment of a start on the program folder `pasta`, offscreen.
 QProcessEnvironment Ambiente(const QTemporaryDir &pasta)
 {
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("ZORV_HOME"), pasta.path());
     ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    ambiente.insert(QStringLiteral("ZORV_SONDA"), Sonda(pasta));
     return ambiente;
+}
+
+// Waits up to 30 s for the program to wait on a window of its own in its
+// message loop: its test socket names the active window. Answers its title.
+QString EsperaJanelaAtiva(const QTemporaryDir &pasta, const QProcess &programa)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 30000 && programa.state() == QProcess::Running) {
+        QLocalSocket sonda;
+        sonda.connectToServer(Sonda(pasta));
+        if (sonda.waitForConnected(1000)) {
+            sonda.write("ativa\n");
+            while (!sonda.canReadLine() && sonda.waitForReadyRead(5000)) {
+            }
+            const QString resposta = QString::fromUtf8(sonda.readLine()).trimmed();
+            if (!resposta.isEmpty() && resposta != QStringLiteral("-"))
+                return resposta.section(u'\t', 1);
+        }
+        QThread::msleep(50);
+    }
+    return QString();
 }
 
 // Waits up to 30 s for `arquivo` to appear (the start-up's mark of progress).
@@ -126,10 +156,10 @@ TEST(Programa, TerminationSignalsCloseTheRunningProgram)
         programa.start(Programa());
         ASSERT_TRUE(programa.waitForStarted(10000));
         // Started and past its start-up: the catalogue file is installed and
-        // the program is still running a moment later.
+        // the program waits on its first window.
         const QString comum = pasta.filePath(QStringLiteral("DADOS/Zorv.FDB"));
         EsperaArquivo(comum);
-        QThread::msleep(1500);
+        ASSERT_FALSE(EsperaJanelaAtiva(pasta, programa).isEmpty()) << programa.readAllStandardError().constData();
         ASSERT_EQ(programa.state(), QProcess::Running);
         TerminaComSinal(programa, sinal);
         EXPECT_EQ(bancos::ErrosDeValidacao(comum).toStdString(), "");
@@ -152,9 +182,9 @@ TEST(Programa, ATerminationSignalEndsTheProgramWhileAStartUpBoxIsOpen)
     programa.start(Programa());
     ASSERT_TRUE(programa.waitForStarted(10000));
     // The start-up writes the server's settings first, then tries the data
-    // folder and opens its box; the program is still running a moment later.
+    // folder and opens its box, which waits for the answer.
     EsperaArquivo(pasta.filePath(QStringLiteral("Firebird.conf")));
-    QThread::msleep(2000);
+    ASSERT_FALSE(EsperaJanelaAtiva(pasta, programa).isEmpty()) << programa.readAllStandardError().constData();
     ASSERT_EQ(programa.state(), QProcess::Running) << programa.readAllStandardError().constData();
     TerminaComSinal(programa, SIGTERM);
 }

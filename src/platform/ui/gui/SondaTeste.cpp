@@ -1,0 +1,188 @@
+#include "platform/ui/gui/SondaTeste.h"
+
+#include "platform/grid/gui/Grids.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QScreen>
+#include <QWidget>
+#include <functional>
+
+namespace {
+
+// Counts the marks handed to a widget and keeps them from it. A mark read
+// for a window is left alone: the program may hold it there behind other
+// keys, and only its arrival at a widget tells that those have landed.
+class Marcas : public QObject {
+public:
+    using QObject::QObject;
+    int quantas = 0;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        const QEvent::Type tipo = evento->type();
+        if ((tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease) || objeto->isWindowType()
+            || static_cast<QKeyEvent *>(evento)->key() != Qt::Key_Launch5)
+            return false;
+        if (tipo == QEvent::KeyPress)
+            ++quantas;
+        return true;
+    }
+};
+
+Marcas *marcas = nullptr;
+
+// On the screen, cut to it: a window larger than the screen shows only a
+// part of itself.
+QString Retangulo(const QWidget *w, const QRect &r)
+{
+    QRect tela(w->mapToGlobal(r.topLeft()), r.size());
+    if (const QScreen *s = w->screen())
+        tela &= s->geometry();
+    if (tela.isEmpty())
+        return QStringLiteral("-");
+    return QStringLiteral("%1 %2 %3 %4").arg(tela.x()).arg(tela.y()).arg(tela.width()).arg(tela.height());
+}
+
+// The visible widget of that name, the active window's first.
+QWidget *Visivel(const QString &nome)
+{
+    QWidgetList janelas = QApplication::topLevelWidgets();
+    if (QWidget *ativa = QApplication::activeWindow())
+        janelas.prepend(ativa);
+    for (QWidget *janela : janelas) {
+        if (!janela->isVisible())
+            continue;
+        if (janela->objectName() == nome)
+            return janela;
+        for (QWidget *w : janela->findChildren<QWidget *>(nome))
+            if (w->isVisible())
+                return w;
+    }
+    return nullptr;
+}
+
+QString Texto(QWidget *w)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        return combo->currentText();
+    for (const char *propriedade : {"text", "plainText", "title"}) {
+        const QVariant v = w->property(propriedade);
+        if (v.isValid())
+            return v.toString();
+    }
+    return QString();
+}
+
+// The cell's rectangle in the view, empty while it is scrolled out of it.
+QString Celula(QWidget *w, int linha, int coluna)
+{
+    QRect r;
+    QWidget *area = nullptr;
+    if (auto *grade = qobject_cast<TCustomGrid *>(w)) {
+        if (linha < grade->RowCount() && coluna < grade->ColCount())
+            r = grade->CellRect(coluna, linha);
+        area = grade->viewport();
+    } else if (auto *vista = qobject_cast<QAbstractItemView *>(w)) {
+        if (vista->model())
+            r = vista->visualRect(vista->model()->index(linha, coluna));
+        area = vista->viewport();
+    }
+    if (!area || r.isEmpty() || !area->rect().contains(r.center()))
+        return QStringLiteral("-");
+    return Retangulo(area, r.intersected(area->rect()));
+}
+
+// The first item, in the order shown, whose text is the last of `caminho`
+// and whose ancestors hold the others, in order.
+QString Item(QWidget *w, const QStringList &caminho)
+{
+    auto *vista = qobject_cast<QAbstractItemView *>(w);
+    if (!vista || !vista->model() || caminho.isEmpty())
+        return QStringLiteral("-");
+    const QAbstractItemModel *modelo = vista->model();
+    std::function<QModelIndex(const QModelIndex &, qsizetype)> busca = [&](const QModelIndex &pai, qsizetype achados) {
+        for (int i = 0; i < modelo->rowCount(pai); ++i) {
+            const QModelIndex indice = modelo->index(i, 0, pai);
+            const bool igual = indice.data().toString() == caminho.at(achados);
+            if (igual && achados + 1 == caminho.size())
+                return indice;
+            const QModelIndex abaixo = busca(indice, igual ? achados + 1 : achados);
+            if (abaixo.isValid())
+                return abaixo;
+        }
+        return QModelIndex();
+    };
+    const QModelIndex indice = busca(QModelIndex(), 0);
+    const QRect r = indice.isValid() ? vista->visualRect(indice) : QRect();
+    if (r.isEmpty() || !vista->viewport()->rect().contains(r.center()))
+        return QStringLiteral("-");
+    return Retangulo(vista->viewport(), r.intersected(vista->viewport()->rect()));
+}
+
+QString Responde(const QString &pergunta)
+{
+    const QString comando = pergunta.section(u' ', 0, 0);
+    const QString resto = pergunta.section(u' ', 1);
+    if (comando == QLatin1String("ativa")) {
+        QWidget *ativa = QApplication::activeWindow();
+        return ativa ? ativa->objectName() + u'\t' + ativa->windowTitle() : QStringLiteral("-");
+    }
+    if (comando == QLatin1String("marcas"))
+        return QString::number(marcas->quantas);
+    if (comando == QLatin1String("foco")) {
+        QWidget *foco = QApplication::focusWidget();
+        return foco ? foco->objectName() + u'\t' + foco->window()->objectName() : QStringLiteral("-");
+    }
+    QWidget *w = Visivel(resto.section(u' ', 0, 0));
+    if (!w)
+        return QStringLiteral("-");
+    if (comando == QLatin1String("onde")) {
+        // The part a click reaches: a page scrolled inside its window shows
+        // only some of its widgets.
+        const QRect visivel = w->visibleRegion().boundingRect();
+        return visivel.isEmpty() ? QStringLiteral("-") : Retangulo(w, visivel);
+    }
+    if (comando == QLatin1String("habilitado"))
+        return w->isEnabled() ? QStringLiteral("1") : QStringLiteral("0");
+    if (comando == QLatin1String("texto"))
+        return Texto(w).replace(u'\n', u' ');
+    if (comando == QLatin1String("celula"))
+        return Celula(w, resto.section(u' ', 1, 1).toInt(), resto.section(u' ', 2, 2).toInt());
+    if (comando == QLatin1String("item"))
+        return Item(w, resto.section(u' ', 1).split(QStringLiteral(" > ")));
+    return QStringLiteral("?");
+}
+
+} // namespace
+
+void SondaTeste::Inicia()
+{
+    const QString nome = qEnvironmentVariable("ZORV_SONDA");
+    if (nome.isEmpty())
+        return;
+    marcas = new Marcas(qApp);
+    qApp->installEventFilter(marcas);
+    auto *servidor = new QLocalServer(qApp);
+    QLocalServer::removeServer(nome);
+    if (!servidor->listen(nome)) {
+        qWarning("ZORV_SONDA: %s", qPrintable(servidor->errorString()));
+        return;
+    }
+    QObject::connect(servidor, &QLocalServer::newConnection, servidor, [servidor] {
+        while (QLocalSocket *conexao = servidor->nextPendingConnection()) {
+            QObject::connect(conexao, &QLocalSocket::disconnected, conexao, &QObject::deleteLater);
+            QObject::connect(conexao, &QLocalSocket::readyRead, conexao, [conexao] {
+                while (conexao->canReadLine()) {
+                    const QString pergunta = QString::fromUtf8(conexao->readLine()).trimmed();
+                    conexao->write(Responde(pergunta).toUtf8() + '\n');
+                }
+            });
+        }
+    });
+}

@@ -1,0 +1,30 @@
+#pragma once
+// What the program shows, told to the real-window tests that drive it.
+//
+// Off unless the environment names a local socket in ZORV_SONDA: then the
+// program listens there and answers, one line a question, where a widget
+// is, what it holds, which window is active and which widget has the focus,
+// so that a test finds what it clicks and waits on the program's state
+// instead of on pixels at fixed places. It reads; it never changes what the
+// program shows.
+//
+// Questions (one line each, the answer one line; "-" when there is none):
+//   ativa              the active window: object name TAB title
+//   foco               the focus widget: object name TAB its window's object name
+//   onde NOME          x y w h of the visible widget NOME, on the screen
+//   texto NOME         the text the visible widget NOME shows or holds
+//   celula NOME L C    x y w h of the cell (row L, column C) of the visible grid
+//                      or list NOME, on the screen, "-" while scrolled out of it
+//   item NOME A > B    x y w h of the item B under A of the visible tree or
+//                      list NOME, on the screen, "-" while scrolled out of it
+//   marcas             how many marks (the key Launch5, which nothing else
+//                      uses) reached a widget: a test types one after its
+//                      keys and waits for the count, so that it knows every
+//                      key typed before has landed, the deferred steps they
+//                      started included (keys are handed on in order)
+namespace SondaTeste {
+
+// Starts listening when ZORV_SONDA is set; nothing otherwise.
+void Inicia();
+
+} // namespace SondaTeste
