@@ -29,6 +29,18 @@ protected:
         nomes.removeAll(QStringLiteral("ZORV2014PD.FDB"));
         return nomes.size() == 1 ? AppPaths::join(AppPaths::dataDir(), nomes.first()) : QString();
     }
+    // A new declaration made, closed and let go by the engine: its file's path
+    // (empty when it was not left closed).
+    QString NovaDeclaracaoFechada()
+    {
+        AbreNovaDeclaracao(QSize(1000, 700));
+        const QString arquivo = Arquivo();
+        janela->MiFecharDeclaracaoClick();
+        if (janela->DeclaracaoAberta())
+            return {};
+        TColecao::FechaBancoDeclaracao();
+        return arquivo;
+    }
     // The file attaches and still holds its declaration.
     void Integro() const
     {
@@ -234,11 +246,8 @@ INSTANTIATE_TEST_SUITE_P(Registro, ReparaDanificado, ::testing::Values(2, 14),
 // opens, the program goes on and the file stays as it was.
 TEST_F(ReparaBancoTeste, ArquivoCortado_NaoAbreEApontaOReparo)
 {
-    AbreNovaDeclaracao(QSize(1000, 700));
-    const QString arquivo = Arquivo();
-    janela->MiFecharDeclaracaoClick();
-    ASSERT_FALSE(janela->DeclaracaoAberta());
-    TColecao::FechaBancoDeclaracao();
+    const QString arquivo = NovaDeclaracaoFechada();
+    ASSERT_FALSE(arquivo.isEmpty());
     const QByteArray inteiro = testsupport::readBytes(arquivo);
     const QByteArray cortado = inteiro.left(inteiro.size() / 2 + 100);
     testsupport::writeBytes(arquivo, cortado);
@@ -269,11 +278,8 @@ TEST_F(ReparaBancoTeste, ArquivoCortado_NaoAbreEApontaOReparo)
 // program goes on with no failure left behind, and the intact file opens.
 TEST_F(ReparaBancoTeste, ArquivoRecusadoPeloMotor_NaoAbreEODialogoFica)
 {
-    AbreNovaDeclaracao(QSize(1000, 700));
-    const QString arquivo = Arquivo();
-    janela->MiFecharDeclaracaoClick();
-    ASSERT_FALSE(janela->DeclaracaoAberta());
-    TColecao::FechaBancoDeclaracao();
+    const QString arquivo = NovaDeclaracaoFechada();
+    ASSERT_FALSE(arquivo.isEmpty());
     const QByteArray inteiro = testsupport::readBytes(arquivo);
     bancos::Executa(arquivo, QStringLiteral("update VERSAO set ANO = ANO - 1"));
     dir.messages.clear();
