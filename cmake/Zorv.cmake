@@ -202,7 +202,7 @@ endfunction()
 #   named <label>.<Suite>.<Case>, carrying <label>. AUTOUIC names the source
 #   folders whose forms the tests reach through their generated ui_*.h headers.
 function(zorv_tests label)
-  cmake_parse_arguments(Z "" "" "LINKS;AUTOUIC" ${ARGN})
+  cmake_parse_arguments(Z "SERIAL" "" "LINKS;AUTOUIC" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(exe test_${label})
   add_executable(${exe} ${srcs})
@@ -223,6 +223,6 @@ function(zorv_tests label)
     TEST_PREFIX "${label}."
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${label}
+    PROPERTIES LABELS ${label} RUN_SERIAL ${Z_SERIAL}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZORV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZORV_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
