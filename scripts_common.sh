@@ -4,7 +4,7 @@ set -euo pipefail
 
 ZORV_PACKAGES=(qt6-base-dev libgl1-mesa-dev firebird3.0-server-core libfbclient2 firebird-dev
   firebird3.0-utils libzip-dev zlib1g-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils cups printer-driver-cups-pdf xvfb xauth openbox xdotool x11-utils imagemagick fonts-liberation2 breeze-icon-theme qt6-translations-l10n ccache mold python3 cmake g++ pkg-config)
+  poppler-utils cups printer-driver-cups-pdf xvfb xauth openbox xdotool x11-utils imagemagick fonts-liberation2 qt6-translations-l10n ccache mold python3 cmake g++ pkg-config)
 
 zorv_install_missing() {
   local missing=()
@@ -16,7 +16,10 @@ zorv_install_missing() {
     local sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
     $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Unpacking without a disk sync per file: on a new machine the install
+    # is a few hundred packages, and an interrupted one is simply run again.
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+      -o Dpkg::Options::=--force-unsafe-io "${missing[@]}"
   fi
 }
 
