@@ -32,32 +32,20 @@ QString Dados(const QString &nome)
 }
 
 // A database file with VERSAO (when `versao` is not empty), a CONTA table with
-// its writer procedure and, optionally, the revenue-code table the upgrade patches.
+// its writer procedure and, optionally, the revenue-code table the upgrade
+// patches: a copy of the variant the build made (tests/database/bancos), with
+// the version row written.
 void CriaBanco(const QString &arquivo, const QString &versao, bool comCodret = true)
 {
+    const QString variante = versao.isEmpty() ? QStringLiteral("ContaSemVersao")
+                             : comCodret      ? QStringLiteral("Conta")
+                                              : QStringLiteral("ContaSemCodret");
+    const QString origem = testsupport::buildDir() + QStringLiteral("/tests/database/bancos/") + variante + QStringLiteral(".FDB");
     QFile::remove(arquivo);
-    fb::Database d(arquivo);
-    d.createDatabase(8192, QStringLiteral("WIN1252"), false); // scratch files: no forced writes
-    fb::Transaction t(&d);
-    fb::Script s(&d, &t);
-    QString sql;
+    ASSERT_TRUE(QFile::copy(origem, arquivo)) << qPrintable(origem) << " was not built";
+    QFile(arquivo).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     if (!versao.isEmpty())
-        sql += QStringLiteral("CREATE TABLE VERSAO (ANO INTEGER, VERSAO INTEGER, GERACAO VARCHAR(20));"
-                              "INSERT INTO VERSAO VALUES (%1);").arg(versao);
-    if (comCodret)
-        sql += QStringLiteral(
-            "CREATE TABLE CODRET (COD_RETENCAO CHAR(4), ANEXO CHAR(1), DEDUCAO VARCHAR(20), RENDIMENTOS_ISENTOS VARCHAR(20));"
-            "INSERT INTO CODRET VALUES ('3540', '0', '', '');"
-            "INSERT INTO CODRET VALUES ('0561', '0', '', '');");
-    sql += QStringLiteral(
-        "CREATE TABLE CONTA (CONTA_DK INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(30));"
-        "SET TERM ^ ;"
-        "CREATE PROCEDURE INCLUI_CONTA (CONTA_DK INTEGER, NOME VARCHAR(30)) RETURNS (RESULTADO INTEGER) AS "
-        "BEGIN INSERT INTO CONTA VALUES (:CONTA_DK, :NOME); RESULTADO = 1; END ^"
-        "SET TERM ; ^"
-        "COMMIT;");
-    s.setScript(sql);
-    s.execute();
+        bancos::Executa(arquivo, QStringLiteral("INSERT INTO VERSAO VALUES (%1)").arg(versao));
 }
 
 // A collection of the common database (as the revenue-code reader is).

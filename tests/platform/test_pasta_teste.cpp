@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include "platform/fb/FbDatabase.h"
+#include "platform/fb/FbStatement.h"
+#include "platform/fb/FbTransaction.h"
 
 namespace {
 
@@ -53,4 +55,21 @@ TEST(PastaDoProcesso, TheEngineKeepsItsLockFilesThere)
     db.createDatabase(4096, QStringLiteral("WIN1252"), false);
     EXPECT_FALSE(QDir(qEnvironmentVariable("FIREBIRD_LOCK")).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(dentroDaPasta(qEnvironmentVariable("FIREBIRD_LOCK")));
+}
+
+// The engine reads the tests' own configuration (tests/support/motor.conf):
+// a database opened in a test gets the small page cache, not the installed
+// default of 2,048 pages.
+TEST(PastaDoProcesso, TheEngineTakesTheTestsConfiguration)
+{
+    QTemporaryDir dir;
+    fb::Database db;
+    db.setDatabaseName(dir.filePath(QStringLiteral("teste.fdb")));
+    db.createDatabase(8192, QStringLiteral("WIN1252"), false);
+    fb::Transaction t(&db);
+    fb::Statement q(&db, &t);
+    q.setSql(QStringLiteral("select MON$PAGE_BUFFERS from MON$DATABASE"));
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.field(0).asInt(), 256);
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStorageInfo>
 #include <QTemporaryDir>
@@ -125,6 +126,11 @@ void initProcess()
         qputenv("ZORV_SOURCE_DIR", sourceDir().toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("ZORV_BUILD_DIR"))
         qputenv("ZORV_BUILD_DIR", buildDir().toLocal8Bit());
+    // The engine's folder for the tests (tests/CMakeLists.txt), read at the
+    // engine's first use; a process started by a test inherits it.
+    const QString motor = buildDir() + QStringLiteral("/tests/motor");
+    if (qEnvironmentVariableIsEmpty("FIREBIRD") && QFileInfo::exists(motor + QStringLiteral("/firebird.conf")))
+        qputenv("FIREBIRD", QFile::encodeName(motor));
     FormatSettings::global().forceProgramValues();
 }
 
