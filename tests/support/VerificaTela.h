@@ -236,10 +236,19 @@ inline void Texto(const QWidget *w, QStringList &falhas)
     const QRect conteudo =
         e->style()->subElementRect(QStyle::SE_LineEditContents, &opcao, e).marginsRemoved(e->textMargins());
     const int largura = conteudo.width() - 2 * 2;
+    // A number's field (an amount, digits) holds its value at the least width
+    // a layout may give it, not only in the room a roomy page leaves it now.
+    const int tipo = e->property("TipoDeDado").toInt();
+    const int menor = tipo == 1 || tipo == 2 ? largura - (e->width() - Minimo(e).width()) : largura;
     for (const QString &texto : {TextoMaisLongo(e), e->displayText()}) {
         const int precisa = e->fontMetrics().horizontalAdvance(texto);
         if (!texto.isEmpty() && precisa > largura)
             falhas << Nome(w) + QStringLiteral(": \"%1\" não cabe (%2 de %3 pixels)").arg(texto).arg(largura).arg(precisa);
+        else if (!texto.isEmpty() && precisa > menor)
+            falhas << Nome(w) + QStringLiteral(": \"%1\" não cabe na largura mínima do campo (%2 de %3 pixels)")
+                                    .arg(texto)
+                                    .arg(menor)
+                                    .arg(precisa);
     }
 }
 
