@@ -1147,6 +1147,58 @@ TEST_F(PagamentosTest, TheCodeListsOpenWithAltDownAndF4)
     }
 }
 
+// A code chosen in its open list with Enter, after its first digits were
+// typed, is the code stored, and no message says it is not valid: the list's
+// choice counts, not the digits typed before it.
+TEST_F(PagamentosTest, ACodeChosenInTheListWithEnterAfterItsFirstDigitsIsStored)
+{
+    CriaDeclaracao();
+    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
+    ui()->grdValores->setFocus();
+    Processa();
+    Clica(ui()->btnIncluiValor);
+    ASSERT_EQ(Tabela()->State(), dsInsert);
+    Tabela()->FieldByName(kData)->SetAsString(QStringLiteral("15/03/2013"));
+    const struct {
+        const char *lista;
+        int coluna;
+        bool abreComF4; // the revenue code's list opens on the first digit
+        const char *digitos;
+        QString campo;
+        const char *codigo;
+        QString recusa;
+    } listas[] = {{"uxDBLookupCombo1", 1, false, "047", kCodigo, "0473", QStringLiteral("Código de receita inválido")},
+                  {"uxDBLookupCombo2", 2, true, "13", kTipo, "130", QStringLiteral("Tipo de rendimento inválido")},
+                  {"uxDBLookupCombo3", 3, true, "3", kForma, "30", QStringLiteral("Forma de tributação inválida")}};
+    for (const auto &l : listas) {
+        SCOPED_TRACE(l.lista);
+        auto *lista = Tela()->findChild<TuxDBLookupCombo *>(QString::fromLatin1(l.lista));
+        ASSERT_NE(lista, nullptr);
+        ui()->grdValores->SelectColumnByIndex(l.coluna);
+        ui()->grdValores->PlaceCellControl();
+        lista->setFocus();
+        Processa();
+        ASSERT_EQ(Foco(), lista);
+        if (l.abreComF4)
+            Tecla(Qt::Key_F4);
+        for (const char c : QByteArray(l.digitos)) {
+            QTest::keyClick(Foco(), c);
+            QTest::qWait(20);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lista->IsDroppedDown() && !lista->SearchTimer()->isActive(); }));
+        Processa();
+        dir.messages.clear();
+        // What the row lacks further on may be told; the code chosen is not refused.
+        dir.messages.answers = {MessageService::Ok, MessageService::Ok};
+        Tecla(Qt::Key_Return);
+        Processa();
+        for (const auto &m : dir.messages.shown)
+            EXPECT_NE(m.text.toStdString(), l.recusa.toStdString());
+        EXPECT_EQ(Tabela()->FieldByName(l.campo)->AsString(), QString::fromLatin1(l.codigo));
+        EXPECT_FALSE(lista->IsDroppedDown());
+    }
+}
+
 // The relation picker's list answers End and Home as it answers the arrows:
 // the selection moves to the last and to the first relation.
 TEST(RelacaoFonteBeneficiario, EndAndHomeMoveTheSelection)
