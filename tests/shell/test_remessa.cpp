@@ -603,6 +603,17 @@ protected:
             Tecla(Qt::Key_Tab);
         }
     }
+    // A company abroad with a new payment row, its date set, open in the grid.
+    void LinhaNovaComData()
+    {
+        CriaDeclaracao();
+        DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
+        ui()->grdValores->setFocus();
+        Processa();
+        Clica(ui()->btnIncluiValor);
+        ASSERT_EQ(Tabela()->State(), dsInsert);
+        Tabela()->FieldByName(kData)->SetAsString(QStringLiteral("15/03/2013"));
+    }
     // A new payment row through the screen's add button, its values set as
     // the cell editors set them (an empty text leaves the value null).
     void NovaLinha(const QString &data, const QString &codigo, const QString &tipo, const QString &forma,
@@ -948,13 +959,7 @@ TEST_F(PagamentosTest, MovingOffAnIncompleteRowInTheGridIsRefused)
 // code typed is the code stored.
 TEST_F(PagamentosTest, ACodeTypedKeyByKeyIsTheCodeStored)
 {
-    CriaDeclaracao();
-    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
-    ui()->grdValores->setFocus();
-    Processa();
-    Clica(ui()->btnIncluiValor);
-    ASSERT_EQ(Tabela()->State(), dsInsert);
-    Tabela()->FieldByName(kData)->SetAsString(QStringLiteral("15/03/2013"));
+    ASSERT_NO_FATAL_FAILURE(LinhaNovaComData());
     auto *codigo = Tela()->findChild<TuxDBLookupCombo *>(QStringLiteral("uxDBLookupCombo1"));
     ASSERT_NE(codigo, nullptr);
     ui()->grdValores->SelectColumnByIndex(1);
@@ -1098,14 +1103,8 @@ TEST_F(PagamentosTest, TheAmountEditorsShowTheCommaAfterARefusalAndAfterUndo)
 // edit; the row stays where it is.
 TEST_F(PagamentosTest, TheCodeListsOpenWithAltDownAndF4)
 {
-    CriaDeclaracao();
-    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
+    ASSERT_NO_FATAL_FAILURE(LinhaNovaComData());
     TuxDBGrid *grade = ui()->grdValores;
-    grade->setFocus();
-    Processa();
-    Clica(ui()->btnIncluiValor);
-    ASSERT_EQ(Tabela()->State(), dsInsert);
-    Tabela()->FieldByName(kData)->SetAsString(QStringLiteral("15/03/2013"));
     const struct {
         int coluna;
         const char *lista;
@@ -1152,13 +1151,7 @@ TEST_F(PagamentosTest, TheCodeListsOpenWithAltDownAndF4)
 // choice counts, not the digits typed before it.
 TEST_F(PagamentosTest, ACodeChosenInTheListWithEnterAfterItsFirstDigitsIsStored)
 {
-    CriaDeclaracao();
-    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
-    ui()->grdValores->setFocus();
-    Processa();
-    Clica(ui()->btnIncluiValor);
-    ASSERT_EQ(Tabela()->State(), dsInsert);
-    Tabela()->FieldByName(kData)->SetAsString(QStringLiteral("15/03/2013"));
+    ASSERT_NO_FATAL_FAILURE(LinhaNovaComData());
     const struct {
         const char *lista;
         int coluna;
