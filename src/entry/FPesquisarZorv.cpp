@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -342,6 +343,7 @@ TFrPesquisarZorv::TFrPesquisarZorv(QWidget *parent)
     ui->DbcbCPFCNPJ->lineEdit()->setMaxLength(18);
     for (QWidget *w : std::initializer_list<QWidget *>{ui->DblcCodRet, ui->CbCriteriosCPFCNPJ, ui->CbCriteriosNome, ui->DbgZorvItem})
         w->installEventFilter(this);
+    ui->DbgZorvItem->viewport()->installEventFilter(this);
 
     // The result: what the grid shows, then the keys of each row.
     struct Campo {
@@ -393,17 +395,64 @@ void TFrPesquisarZorv::AjustaColunas()
     int larguraNome = todos ? 60 : 71;
     QString fonte = todos ? QStringLiteral("Fonte pagadora/Processo")
                           : TipoPesquisa == 1 ? QStringLiteral("Processo") : QStringLiteral("Fonte pagadora");
-    QStringList colunas;
-    if (!selBeneficiario_)
-        colunas << QStringLiteral("TRIB_TRIBU\t6\tCódigo");
-    else
+    if (selBeneficiario_)
         larguraNome = 72;
-    colunas << QStringLiteral("CPF_CNPJ\t17\tCPF/CNPJ\tT") << QStringLiteral("NM_NM_EMPR\t%1\tNome/Nome empresarial").arg(larguraNome);
+    TuxDBGrid *grade = ui->DbgZorvItem;
+    // Each column other than the name as wide as the longest value it shows
+    // (the chosen row is drawn in bold), never narrower than its design.
+    QFont negrito = grade->font();
+    negrito.setBold(true);
+    const QFontMetrics medida(negrito);
+    const int zero = std::max(1, grade->fontMetrics().horizontalAdvance(QLatin1Char('0')));
+    const auto caracteres = [&](int desenho, std::initializer_list<QString> maiores) {
+        int largura = desenho;
+        for (const QString &texto : maiores)
+            largura = std::max(largura, (medida.horizontalAdvance(texto) + zero - 1) / zero + 1);
+        return largura;
+    };
+    const QString cnpj = QStringLiteral("99.999.999/9999-99");
+    struct Coluna {
+        QString campo;
+        int largura;
+        QString titulo;
+        QString resto;
+    };
+    QList<Coluna> colunas;
     if (!selBeneficiario_)
-        colunas << QStringLiteral("NI_FONTE\t22\t") + fonte;
+        colunas << Coluna{QStringLiteral("TRIB_TRIBU"), caracteres(6, {QStringLiteral("9999")}), QStringLiteral("Código"), {}};
+    colunas << Coluna{QStringLiteral("CPF_CNPJ"), caracteres(17, {cnpj}), QStringLiteral("CPF/CNPJ"), QStringLiteral("\tT")}
+            << Coluna{QStringLiteral("NM_NM_EMPR"), larguraNome, QStringLiteral("Nome/Nome empresarial"), {}};
+    if (!selBeneficiario_)
+        colunas << Coluna{QStringLiteral("NI_FONTE"), caracteres(22, {cnpj, QString(20, QLatin1Char('9'))}), fonte, {}};
     if (todos && !selBeneficiario_)
-        colunas << QStringLiteral("ORIGEM\t10\tOrigem");
-    ui->DbgZorvItem->SetSelected(colunas);
+        colunas << Coluna{QStringLiteral("ORIGEM"), caracteres(10, {OrigemPesquisa(1, 2), OrigemPesquisa(1, 1)}),
+                          QStringLiteral("Origem"), {}};
+    const auto linhas = [&] {
+        QStringList texto;
+        for (const Coluna &c : colunas)
+            texto << c.campo + QStringLiteral("\t%1\t").arg(c.largura) + c.titulo + c.resto;
+        return texto;
+    };
+    grade->SetSelected(linhas());
+    // The name gives the other columns the room they need in a narrow
+    // window, so that no column leaves the view (a long name trails off).
+    const qsizetype nome = std::find_if(colunas.cbegin(), colunas.cend(),
+                                        [](const Coluna &c) { return c.campo == QLatin1String("NM_NM_EMPR"); })
+                           - colunas.cbegin();
+    const int primeira = grade->ColCount() - int(colunas.size());
+    if (primeira < 0 || !grade->DataSource())
+        return;
+    int livre = grade->viewport()->width();
+    for (int i = 0; i < grade->ColCount(); ++i) {
+        livre -= grade->GridLineWidth();
+        if (i != primeira + nome)
+            livre -= grade->ColWidths(i);
+    }
+    const int cabe = std::max(larguraNome / 3, (livre - 4) / zero);
+    if (cabe < larguraNome) {
+        colunas[nome].largura = cabe;
+        grade->SetSelected(linhas());
+    }
 }
 
 void TFrPesquisarZorv::Inicializa(TZorv *declaracao, TPosicionar posicionar, QWidget *host)
@@ -613,6 +662,10 @@ QString TFrPesquisarZorv::CpfCnpjSelecionado() const
 
 bool TFrPesquisarZorv::eventFilter(QObject *objeto, QEvent *evento)
 {
+    // The columns share the list's width anew when the window changes it.
+    if (objeto == ui->DbgZorvItem->viewport() && evento->type() == QEvent::Resize
+        && static_cast<QResizeEvent *>(evento)->oldSize().width() != static_cast<QResizeEvent *>(evento)->size().width())
+        AjustaColunas();
     const bool numero = objeto == ui->DbcbCPFCNPJ || objeto == ui->DbcbCPFCNPJ->lineEdit();
     // The number is typed without its mask and shown with it once whole.
     if (numero && (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut)) {

@@ -242,10 +242,21 @@ void TfrmRemessa::LigaEventos()
 bool TfrmRemessa::eventFilter(QObject *objeto, QEvent *evento)
 {
     const bool valor = objeto == edttvre_vl_rendimento_pago || objeto == edttvre_vl_irrf;
-    if (evento->type() == QEvent::FocusOut
-        && (objeto == static_cast<QObject *>(uxDBLookupCombo1) || objeto == static_cast<QObject *>(uxDBLookupCombo2)
-            || objeto == static_cast<QObject *>(uxDBLookupCombo3)))
-        textoDigitado_ = static_cast<QLineEdit *>(objeto)->text();
+    auto *lista = objeto == static_cast<QObject *>(uxDBLookupCombo1) || objeto == static_cast<QObject *>(uxDBLookupCombo2)
+                          || objeto == static_cast<QObject *>(uxDBLookupCombo3)
+                      ? static_cast<TuxDBLookupCombo *>(objeto)
+                      : nullptr;
+    // Enter in the open list chooses its row: the cursor leaves with the
+    // list still open and its text still the digits typed, and the row
+    // chosen is the code, not those digits.
+    if (lista && evento->type() == QEvent::KeyPress && lista->IsDroppedDown()
+        && (static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Return
+            || static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Enter))
+        escolhidoNaLista_ = true;
+    if (lista && evento->type() == QEvent::FocusOut) {
+        textoDigitado_ = escolhidoNaLista_ && lista->IsDroppedDown() ? lista->GetLookupValue() : lista->text();
+        escolhidoNaLista_ = false;
+    }
     if (valor && evento->type() == QEvent::FocusOut) {
         // The amount is cut to what is stored before the edit writes it.
         Protege([&] { SaiValor(static_cast<TuxDBEdit *>(objeto)); });

@@ -230,6 +230,7 @@ private:
     QDate dataMinima_, dataMaxima_;
     bool carregando_ = false; // stored payments being read into the grid
     QString textoDigitado_;   // the text of the code list being left
+    bool escolhidoNaLista_ = false; // Enter pressed in the code list while open
     QString recusaRecente_;   // a value refused, said once until the user types again
     bool naGrade_ = false;    // the focus entered the payments and has not left them
     QDate dataIniciada_;      // the January date a first digit filled in, while its next key is awaited

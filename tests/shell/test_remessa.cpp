@@ -603,6 +603,17 @@ protected:
             Tecla(Qt::Key_Tab);
         }
     }
+    // A company abroad with a new payment row, its date set, open in the grid.
+    void LinhaNovaComData()
+    {
+        CriaDeclaracao();
+        DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
+        ui()->grdValores->setFocus();
+        Processa();
+        Clica(ui()->btnIncluiValor);
+        ASSERT_EQ(Tabela()->State(), dsInsert);
+        Tabela()->FieldByName(kData)->SetAsString(QStringLiteral("15/03/2013"));
+    }
     // A new payment row through the screen's add button, its values set as
     // the cell editors set them (an empty text leaves the value null).
     void NovaLinha(const QString &data, const QString &codigo, const QString &tipo, const QString &forma,
@@ -948,13 +959,7 @@ TEST_F(PagamentosTest, MovingOffAnIncompleteRowInTheGridIsRefused)
 // code typed is the code stored.
 TEST_F(PagamentosTest, ACodeTypedKeyByKeyIsTheCodeStored)
 {
-    CriaDeclaracao();
-    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
-    ui()->grdValores->setFocus();
-    Processa();
-    Clica(ui()->btnIncluiValor);
-    ASSERT_EQ(Tabela()->State(), dsInsert);
-    Tabela()->FieldByName(kData)->SetAsString(QStringLiteral("15/03/2013"));
+    ASSERT_NO_FATAL_FAILURE(LinhaNovaComData());
     auto *codigo = Tela()->findChild<TuxDBLookupCombo *>(QStringLiteral("uxDBLookupCombo1"));
     ASSERT_NE(codigo, nullptr);
     ui()->grdValores->SelectColumnByIndex(1);
@@ -1098,14 +1103,8 @@ TEST_F(PagamentosTest, TheAmountEditorsShowTheCommaAfterARefusalAndAfterUndo)
 // edit; the row stays where it is.
 TEST_F(PagamentosTest, TheCodeListsOpenWithAltDownAndF4)
 {
-    CriaDeclaracao();
-    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
+    ASSERT_NO_FATAL_FAILURE(LinhaNovaComData());
     TuxDBGrid *grade = ui()->grdValores;
-    grade->setFocus();
-    Processa();
-    Clica(ui()->btnIncluiValor);
-    ASSERT_EQ(Tabela()->State(), dsInsert);
-    Tabela()->FieldByName(kData)->SetAsString(QStringLiteral("15/03/2013"));
     const struct {
         int coluna;
         const char *lista;
@@ -1144,6 +1143,52 @@ TEST_F(PagamentosTest, TheCodeListsOpenWithAltDownAndF4)
                 Processa();
             }
         }
+    }
+}
+
+// A code chosen in its open list with Enter, after its first digits were
+// typed, is the code stored, and no message says it is not valid: the list's
+// choice counts, not the digits typed before it.
+TEST_F(PagamentosTest, ACodeChosenInTheListWithEnterAfterItsFirstDigitsIsStored)
+{
+    ASSERT_NO_FATAL_FAILURE(LinhaNovaComData());
+    const struct {
+        const char *lista;
+        int coluna;
+        bool abreComF4; // the revenue code's list opens on the first digit
+        const char *digitos;
+        QString campo;
+        const char *codigo;
+        QString recusa;
+    } listas[] = {{"uxDBLookupCombo1", 1, false, "047", kCodigo, "0473", QStringLiteral("Código de receita inválido")},
+                  {"uxDBLookupCombo2", 2, true, "13", kTipo, "130", QStringLiteral("Tipo de rendimento inválido")},
+                  {"uxDBLookupCombo3", 3, true, "3", kForma, "30", QStringLiteral("Forma de tributação inválida")}};
+    for (const auto &l : listas) {
+        SCOPED_TRACE(l.lista);
+        auto *lista = Tela()->findChild<TuxDBLookupCombo *>(QString::fromLatin1(l.lista));
+        ASSERT_NE(lista, nullptr);
+        ui()->grdValores->SelectColumnByIndex(l.coluna);
+        ui()->grdValores->PlaceCellControl();
+        lista->setFocus();
+        Processa();
+        ASSERT_EQ(Foco(), lista);
+        if (l.abreComF4)
+            Tecla(Qt::Key_F4);
+        for (const char c : QByteArray(l.digitos)) {
+            QTest::keyClick(Foco(), c);
+            QTest::qWait(20);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lista->IsDroppedDown() && !lista->SearchTimer()->isActive(); }));
+        Processa();
+        dir.messages.clear();
+        // What the row lacks further on may be told; the code chosen is not refused.
+        dir.messages.answers = {MessageService::Ok, MessageService::Ok};
+        Tecla(Qt::Key_Return);
+        Processa();
+        for (const auto &m : dir.messages.shown)
+            EXPECT_NE(m.text.toStdString(), l.recusa.toStdString());
+        EXPECT_EQ(Tabela()->FieldByName(l.campo)->AsString(), QString::fromLatin1(l.codigo));
+        EXPECT_FALSE(lista->IsDroppedDown());
     }
 }
 

@@ -20,6 +20,9 @@
 #include "entry/FCalculaResumo.h"
 #include "delivery/gui/FPendencias.h"
 #include "entry/FPesquisar.h"
+#include "entry/FPesquisarZorv.h"
+#include "controlsuite/uxClientDataSet.h"
+#include "controlsuite/Uxdbgrid.h"
 #include "entry/FPesquisarComprovante.h"
 #include "entry/FPesquisarFundo.h"
 #include "entry/FPesquisarRra.h"
@@ -47,6 +50,7 @@
 #include "validador/gui/FAssistImportacao.h"
 #include "validador/gui/FAssistImportacao2010.h"
 #include "ui_FNovaDeclaracao.h"
+#include "ui_FPesquisarZorv.h"
 #include "ui_FTipoDeclarante.h"
 
 using namespace shellteste;
@@ -282,4 +286,49 @@ TEST_F(TelasCabemTest, APageThatFitsDoesNotScroll)
     EXPECT_LE(pagina->minimumSizeHint().height(), rolagem->viewport()->height());
     EXPECT_EQ(rolagem->verticalScrollBar()->maximum(), 0)
         << rolagem->widget()->height() << " in " << rolagem->viewport()->height();
+}
+
+// The beneficiary search shows each column of its result whole, title and
+// values (a long name trails off), for every kind of search and on every
+// screen: no column leaves the view sideways.
+TEST_F(TelasCabemTest, TheBeneficiarySearchShowsEveryColumnWholeOnEveryScreen)
+{
+    InstalaCentralizacaoJanelas();
+    AbreTudo(QSize(1016, 700));
+    const QString cnpj = QStringLiteral("11.222.333/0001-81");
+    const QString processo = QStringLiteral("98765432109876543210");
+    // Every origin a row may have, with a paying source's number or a process.
+    const struct {
+        int fonte;
+        int tipo;
+        QString ni;
+    } linhas[] = {{1, 0, cnpj}, {1, 1, processo}, {1, 2, processo}, {2, 0, cnpj}, {2, 1, processo}};
+    QStringList falhas;
+    for (const QRect &tela : kTelas) {
+        TCentralizaJanelas::DefineArea(tela);
+        for (int tipo = 0; tipo <= 3; ++tipo) {
+            const QString onde = NomeDaTela(tela) + QStringLiteral(" tipo %1: ").arg(tipo);
+            auto pesquisa = std::make_unique<TFoPesquisar>(janela.get());
+            TFrPesquisarZorv *quadro = pesquisa->FrPesquisarZorv();
+            quadro->TipoPesquisa = tipo;
+            quadro->Inicializa(janela->DeclaracaoAtual(), [](const QString &, const QString &, quint8) {}, janela.get());
+            int n = 0;
+            for (const auto &l : linhas)
+                quadro->Resultado()->AppendRecord({++n, QStringLiteral("9999"), cnpj, QString(150, QLatin1Char('W')), l.ni,
+                                                   OrigemPesquisa(l.fonte, l.tipo), l.fonte, n, QStringLiteral("2"),
+                                                   QStringLiteral("112223330001"), l.tipo, l.ni});
+            pesquisa->show();
+            Processa();
+            SalvaTela(pesquisa.get(), QStringLiteral("telas_cabem"),
+                      QStringLiteral("pesquisa_colunas_%1_%2").arg(NomeDaTela(tela)).arg(tipo));
+            for (const QString &f : verificatela::CabeNaTela(pesquisa.get(), tela))
+                falhas << onde + f;
+            for (const QString &f :
+                 verificatela::ColunasInteiras(quadro->Interface()->DbgZorvItem, {QStringLiteral("NM_NM_EMPR")}))
+                falhas << onde + f;
+            pesquisa->FormCloseQuery();
+        }
+    }
+    TCentralizaJanelas::DefineArea(QRect());
+    EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
 }

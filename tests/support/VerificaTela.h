@@ -25,6 +25,10 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include "controlsuite/Uxdbigrd.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/dataset/Field.h"
 #include "platform/grid/gui/Grids.h"
 
 namespace verificatela {
@@ -232,10 +236,19 @@ inline void Texto(const QWidget *w, QStringList &falhas)
     const QRect conteudo =
         e->style()->subElementRect(QStyle::SE_LineEditContents, &opcao, e).marginsRemoved(e->textMargins());
     const int largura = conteudo.width() - 2 * 2;
+    // A number's field (an amount, digits) holds its value at the least width
+    // a layout may give it, not only in the room a roomy page leaves it now.
+    const int tipo = e->property("TipoDeDado").toInt();
+    const int menor = tipo == 1 || tipo == 2 ? largura - (e->width() - Minimo(e).width()) : largura;
     for (const QString &texto : {TextoMaisLongo(e), e->displayText()}) {
         const int precisa = e->fontMetrics().horizontalAdvance(texto);
         if (!texto.isEmpty() && precisa > largura)
             falhas << Nome(w) + QStringLiteral(": \"%1\" não cabe (%2 de %3 pixels)").arg(texto).arg(largura).arg(precisa);
+        else if (!texto.isEmpty() && precisa > menor)
+            falhas << Nome(w) + QStringLiteral(": \"%1\" não cabe na largura mínima do campo (%2 de %3 pixels)")
+                                    .arg(texto)
+                                    .arg(menor)
+                                    .arg(precisa);
     }
 }
 
@@ -297,6 +310,55 @@ inline QStringList VerificaTela(QWidget *raiz)
         Texto(w, falhas);
     }
     falhas.removeDuplicates();
+    return falhas;
+}
+
+// A list whose columns all show whole: each column's title and each value of
+// its rows (in bold, as the chosen row is drawn) fit the column, but for the
+// fields named in `livres` (a long free text trails off: only its title
+// counts), and the columns lie side by side inside the view, so that nothing
+// is reached by scrolling sideways.
+inline QStringList ColunasInteiras(TuxCustomDBGrid *grade, const QStringList &livres = {})
+{
+    QApplication::processEvents();
+    QStringList falhas;
+    const QString nomeGrade = detalhe::Nome(grade);
+    const QStringList &linhas = *grade->Selected();
+    const int primeira = grade->ColCount() - int(linhas.size());
+    if (primeira < 0 || !grade->DataSource() || !grade->DataSource()->DataSet())
+        return {nomeGrade + QStringLiteral(": sem colunas")};
+    TDataSet *dados = grade->DataSource()->DataSet();
+    QFont negrito = grade->font();
+    negrito.setBold(true);
+    const QFontMetrics valor(negrito);
+    const QFontMetrics titulo(grade->TitleFont());
+    int total = 0;
+    for (int c = 0; c < grade->ColCount(); ++c)
+        total += grade->ColWidths(c) + grade->GridLineWidth();
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        const QStringList partes = linhas.at(i).split(QLatin1Char('\t'));
+        const QString campo = partes.value(0);
+        const int largura = grade->ColWidths(primeira + int(i));
+        const auto cabe = [&](const QString &texto, const QFontMetrics &medida, const char *oQue) {
+            if (medida.horizontalAdvance(texto) + 4 > largura)
+                falhas << nomeGrade + QStringLiteral(": %1 \"%2\" da coluna %3 não cabe (%4 de %5 pixels)")
+                                          .arg(QString::fromLatin1(oQue), texto, campo)
+                                          .arg(largura)
+                                          .arg(medida.horizontalAdvance(texto) + 4);
+        };
+        cabe(partes.value(2), titulo, "o título");
+        if (livres.contains(campo))
+            continue;
+        for (dados->First(); !dados->Eof(); dados->Next())
+            if (TField *f = dados->FindField(campo))
+                cabe(f->DisplayText(), valor, "o valor");
+    }
+    dados->First();
+    const QScrollBar *barra = grade->horizontalScrollBar();
+    if (total - 1 > grade->viewport()->width() || (barra->isVisible() && barra->maximum() > barra->minimum()))
+        falhas << nomeGrade + QStringLiteral(": as colunas (%1 pixels) passam da largura da lista (%2) e rolam de lado")
+                                  .arg(total)
+                                  .arg(grade->viewport()->width());
     return falhas;
 }
 

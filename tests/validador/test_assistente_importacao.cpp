@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
+#include <QStyleOptionButton>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
@@ -707,6 +708,12 @@ TEST_F(AssistenteImportacaoTest, OsBotoesDoDuplicadoPeloTeclado)
         Ui::TFrDecideAcaoBeneficiario *ui = a->Duplicado()->Interface();
         const auto foco = [] { return QApplication::focusWidget(); };
         EXPECT_EQ(foco(), ui->RBManter);
+        // The clerk sees where the keys go before pressing any: the style
+        // draws the focus mark.
+        QStyleOptionButton opcaoFoco;
+        opcaoFoco.initFrom(ui->RBManter);
+        EXPECT_TRUE(opcaoFoco.state & QStyle::State_HasFocus);
+        EXPECT_TRUE(opcaoFoco.state & QStyle::State_KeyboardFocusChange) << "no focus mark on the first choice";
         EXPECT_FALSE(a->BotaoAvancar()->isEnabled());
         // Tab goes round the window and back to the choices, one way and the other.
         for (const Qt::KeyboardModifiers volta : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {

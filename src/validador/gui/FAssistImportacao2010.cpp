@@ -798,7 +798,10 @@ quint8 TFoAssistImportacao2010::DecideAcaoBeneficiario(TZorvItem &atual, TZorvIt
     const int pagina = PaginaMostrada();
     TrocaPagina(PaginaDuplicado);
     // The keyboard starts on the choices, not on Cancelar, which a space
-    // would press.
+    // would press; the first shows its focus mark at once, as when Tab
+    // reaches it (the style draws the mark only once the window's focus
+    // has moved by the keyboard).
+    setAttribute(Qt::WA_KeyboardFocusChange);
     duplicado_->Interface()->RBManter->setFocus();
     if (!d.Parado) {
         QEventLoop espera;
