@@ -28,7 +28,10 @@ struct Marcas {
 // "Criar uma nova declaração" from the start dialog: a company declaration
 // of 2013 with its number, name, nature (the first of the list) and the
 // options asked; ends on the declaration's main window.
-inline void NovaDeclaracaoPJ(Condutor &c, const QString &cnpj, const QString &nome, const Marcas &marcas = {})
+// `adiante`: keys typed at once after the last Enter, while the declaration
+// is created.
+inline void NovaDeclaracaoPJ(Condutor &c, const QString &cnpj, const QString &nome, const Marcas &marcas = {},
+                             const std::function<void()> &adiante = {})
 {
     c.Tecla(QStringLiteral("Return")); // "Criar uma nova declaração" is the start dialog's choice
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Nova declaração")));
@@ -50,6 +53,8 @@ inline void NovaDeclaracaoPJ(Condutor &c, const QString &cnpj, const QString &no
     c.Tecla(QStringLiteral("Return"));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Criar nova Zorv")));
     c.Tecla(QStringLiteral("Return"));
+    if (adiante)
+        adiante();
     // The window takes the declaration's title before the dialog is gone.
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
     ASSERT_TRUE(c.EsperaSumir(QStringLiteral("Nova declaração|Criar nova Zorv")));

@@ -74,4 +74,23 @@ TEST(Digitacao, BeneficiaryRecordTypedThroughTheXServerIsStoredAsTyped)
                 << qPrintable(colunas.at(coluna * 13 + mes)) << " digitado " << qPrintable(Quantia(mes, coluna));
 }
 
+// The keys typed while the program creates a declaration, right after the
+// Enter that confirms it, are addressed by the X server to the dialogs that
+// close meanwhile: they land in the declaration's fields all the same.
+TEST(Digitacao, KeysTypedWhileADeclarationIsCreatedLandInItsFields)
+{
+    JANELA_INICIA();
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    // The declaration opens with the caret in the declarant's name; Tab
+    // goes to the CPF of the person responsible before the CNPJ.
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"),
+                                                     QStringLiteral("EMPRESA TESTE LTDA"), {}, [&c] {
+                                                         c.Tecla(QStringLiteral("Tab"));
+                                                         c.Digita(QStringLiteral("52998224725"));
+                                                     }));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Foto(QStringLiteral("digitado-adiante"));
+    EXPECT_TRUE(c.EsperaTexto(QStringLiteral("DeRespNoCnpj"), QStringLiteral("529\\.?982\\.?247-?25")));
+}
+
 } // namespace

@@ -3,12 +3,14 @@
 // program has handled the keys before them: after a refused exit the keys go
 // back to the refused field, after a focus moved on by deferred work they go
 // where it put the focus, and the keys the program sends itself meanwhile go
-// first.
+// first. A key the window system reads while a held key is handed on (in a
+// loop its handling runs) waits for its turn, its shortcut too.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -38,6 +40,29 @@ struct Janela {
         QCoreApplication::processEvents();
     }
 };
+
+// A key the window system reads for `janela` (the window that had the
+// keyboard when it was typed), through the platform's own delivery: its
+// shortcut stage first, then the press, which Qt refuses to a window a
+// modal dialog blocks.
+void DoSistema(QWindow *janela, int tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier,
+               const QString &texto = QString())
+{
+    qt_handleKeyEvent(janela, QEvent::KeyPress, tecla, modificadores, texto);
+    qt_handleKeyEvent(janela, QEvent::KeyRelease, tecla, modificadores, texto);
+}
+
+void DoSistema(QWindow *janela, const QString &texto)
+{
+    for (const QChar c : texto)
+        DoSistema(janela, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+}
+
+// Until no key is held nor waits and no dialog is up.
+bool Assentou()
+{
+    return QTest::qWaitFor([] { return !OrdemTeclas::Retendo() && !QApplication::activeModalWidget(); }, 5000);
+}
 
 } // namespace
 
@@ -127,4 +152,29 @@ TEST(OrdemTeclas, KeysHeldWhileNoWindowHasTheFocusGoToTheNextWindowThatTakesIt)
     EXPECT_EQ(j.a->text(), QStringLiteral("12"));
     EXPECT_EQ(j.b->text(), QStringLiteral("34"));
     EXPECT_FALSE(OrdemTeclas::Retendo());
+}
+
+TEST(OrdemTeclas, AShortcutTypedWhileAHeldKeyIsHandedOnRunsInItsTurn)
+{
+    Janela j;
+    QWindow *janela = j.topo.windowHandle();
+    // Alt+S reads the field: it must find there the keys typed before it.
+    QString lido = QStringLiteral("(nada)");
+    QShortcut atalho(QKeySequence(Qt::ALT | Qt::Key_S), &j.topo);
+    QObject::connect(&atalho, &QShortcut::activated, &j.topo, [&lido, &j] { lido = j.a->text(); });
+    // Enter in a lets the window system's events through while it works (as
+    // a command does); the clerk has typed "5" and Alt+S meanwhile.
+    QObject::connect(j.a, &QLineEdit::returnPressed, j.a, [janela] {
+        const OrdemTeclas::Segura segura;
+        DoSistema(janela, QStringLiteral("5"));
+        DoSistema(janela, Qt::Key_S, Qt::AltModifier, QStringLiteral("s"));
+        QCoreApplication::processEvents();
+    });
+    // Enter arrives while deferred work is pending: it is held, and handed
+    // on once the work has run.
+    OrdemTeclas::Depois(nullptr, [] {});
+    DoSistema(janela, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    ASSERT_TRUE(Assentou());
+    EXPECT_EQ(j.a->text(), QStringLiteral("5"));
+    EXPECT_EQ(lido, QStringLiteral("5"));
 }

@@ -136,7 +136,7 @@ bool OrdemTeclas::Retendo()
 bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
 {
     const QEvent::Type tipo = evento->type();
-    if (tipo == QEvent::ShortcutOverride && avisos_ > 0 && !entregando_
+    if (tipo == QEvent::ShortcutOverride && avisos_ > 0 && !DaEntrega(static_cast<QKeyEvent *>(evento))
         && !RespondeAviso(static_cast<QKeyEvent *>(evento)) && BloqueadoPorModal(objeto)) {
         // A key for a window the notice blocks, typed before the notice had
         // the keyboard: its press is never handed out, so it is kept from its
@@ -156,8 +156,9 @@ bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
         // The window system asks the focus whether a key is a shortcut before
         // it hands the key to the window. While keys are held, the focus takes
         // it: the key is held with them, and its shortcut is tried when its
-        // turn comes.
-        if (entregando_ || (pendentes_ == 0 && fila_.empty()))
+        // turn comes (also while a held key is handed on: a key read then
+        // was typed after it).
+        if (DaEntrega(static_cast<QKeyEvent *>(evento)) || (pendentes_ == 0 && fila_.empty()))
             return false;
         evento->accept();
         return true;
@@ -197,6 +198,21 @@ bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
     if (pendentes_ == 0)
         Libera(); // those held before it first, then this one
     return true;
+}
+
+bool OrdemTeclas::DaEntrega(const QKeyEvent *tecla) const
+{
+    // Qt asks the shortcut stage again of a key sent to a control: the held
+    // key handed on (same key and time stamp), and the keys the program
+    // makes itself while handling it (no time stamp: a grid handing the key
+    // on to its editor, the Tab of a full cell). A key the window system
+    // reads meanwhile (in a loop the handling runs) is none of them.
+    if (!entregando_)
+        return false;
+    if (tecla->timestamp() == 0)
+        return true;
+    return tecla->key() == entregando_->key() && tecla->modifiers() == entregando_->modifiers()
+           && tecla->timestamp() == entregando_->timestamp();
 }
 
 void OrdemTeclas::Libera()

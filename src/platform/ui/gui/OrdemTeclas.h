@@ -52,7 +52,10 @@ public:
     // up: it takes only the keys that close it (Enter, Esc) and those with
     // Ctrl or Alt (its mnemonic, the window's commands); every other key
     // is kept, in order, for the field behind it, once it is closed, so that
-    // a notice raised while the clerk types ahead eats none of the keys.
+    // a notice raised while the clerk types ahead eats none of the keys that
+    // reach the program. (A key the window system reads for the window the
+    // notice blocks, before the notice has the keyboard, Qt refuses before
+    // any stage of it reaches the program.)
     class Aviso {
     public:
         Aviso();
@@ -75,6 +78,9 @@ private:
     OrdemTeclas();
     static OrdemTeclas &Instancia();
     void Libera();
+    // Whether `tecla` (a shortcut stage) belongs to the hand-on of a held
+    // key rather than to a key the window system read meanwhile.
+    bool DaEntrega(const QKeyEvent *tecla) const;
 
     int pendentes_ = 0;                     // deferred work not yet run, and Segura's and Aviso's alive
     int avisos_ = 0;                        // notices up
