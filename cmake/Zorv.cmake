@@ -93,9 +93,10 @@ endfunction()
 # --- unity builds: a target's units compiled a few at a time in one unit each,
 # so that the headers they share (Qt's, the folder's own) are read and their
 # templates made once per batch. ZORV_UNITY_BATCH sets the batch size (0: no
-# unity build). Units that define the same file-local name as another (cmake/unity_clashes.py
-# finds them) are built on their own, and so are those of ZORV_UNITY_ALONE
-# (paths from the checkout), whose clashes the scan does not see.
+# unity build). cmake/unity_clashes.py packs the units into batches so that no
+# two units of a batch define the same file-local name and no unit sees a
+# namespace another one opened; the units of ZORV_UNITY_ALONE (paths from the
+# checkout), whose clashes the scan does not see, are built on their own.
 set(ZORV_UNITY_BATCH 8 CACHE STRING "Units per unity batch (0: no unity build)")
 # test_suite.cpp: two controlsuite headers define TuxFormPosition each.
 set(ZORV_UNITY_ALONE tests/controlsuite/test_suite.cpp)
@@ -103,18 +104,24 @@ function(zorv_unity target srcs)
   if(NOT ZORV_UNITY_BATCH GREATER 0)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZORV_UNITY_BATCH})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   list(FILTER srcs INCLUDE REGEX "\\.cpp$")
-  if(srcs)
-    execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/unity_clashes.py ${srcs}
-      OUTPUT_VARIABLE alone COMMAND_ERROR_IS_FATAL ANY)
-    foreach(f IN LISTS ZORV_UNITY_ALONE)
-      list(APPEND alone ${CMAKE_SOURCE_DIR}/${f})
-    endforeach()
-    if(alone)
-      set_source_files_properties(${alone} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-    endif()
+  foreach(f IN LISTS ZORV_UNITY_ALONE)
+    list(REMOVE_ITEM srcs ${CMAKE_SOURCE_DIR}/${f})
+  endforeach()
+  if(NOT srcs)
+    return()
   endif()
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/unity_clashes.py
+                          ${ZORV_UNITY_BATCH} ${srcs}
+    OUTPUT_VARIABLE batches OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  string(REPLACE "\n" ";" batches "${batches}")
+  foreach(line IN LISTS batches)
+    string(REPLACE "\t" ";" line "${line}")
+    list(GET line 0 batch)
+    list(GET line 1 unit)
+    set_source_files_properties(${unit} PROPERTIES UNITY_GROUP ${batch})
+  endforeach()
 endfunction()
 
 # --- include roots per folder

@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
-"""Lists the units of one target that may not join a unity batch.
+"""Packs the units of one target into unity batches whose units do not clash.
 
 Units of a unity batch are compiled as one, so two units that define the same
-file-local name (in an anonymous namespace, or static) would clash. Given the
-target's .cpp files, prints (separated by ';') every unit that defines such a
-name already defined by an earlier unit; cmake/Zorv.cmake builds those on their
-own, and so is every unit that opens a namespace to the units after it
-(a "using namespace" at file scope). The scan reads declarations at file
-scope by their form, not by a full parse: a clash it misses shows as a
-"redefinition" or "ambiguous" error, and the unit then goes on the list
-ZORV_UNITY_ALONE in cmake/Zorv.cmake.
+file-local name (in an anonymous namespace, or static) would clash, and a unit
+that opens a namespace at file scope (a "using namespace") reaches every unit
+after it in its batch. Given the batch size and the target's .cpp files in the
+target's order, prints one line per unit, "<batch>\t<path>": each unit goes to
+the first batch that has room and no unit defining one of its names; a unit
+^that opens a namespace closes its batch, so it comes last there. Packing
+instead of building a clashing unit on its own keeps the number of compiler
+runs, each of which reads Qt's headers again, near units / batch size.
+
+The scan reads declarations at file scope by their form, not by a full parse:
+a clash it misses shows as a "redefinition" or "ambiguous" error, and the unit
+then goes on the list ZORV_UNITY_ALONE in cmake/Zorv.cmake.
 """
 import re
 import sys
@@ -26,7 +30,9 @@ DECL = re.compile(r'^(?:template\s*<.*>\s*)?(?:static\s+|inline\s+|constexpr\s+|
 
 
 def local_names(path):
+    """The file-local names a unit defines, and the namespaces it opens."""
     names = set()
+    opens = set()
     depth = 0
     anonymous = []  # depths at which an anonymous namespace opened
     with open(path, encoding='utf-8', errors='replace') as f:
@@ -37,8 +43,10 @@ def local_names(path):
                 anonymous.append(depth)
                 depth += 1
                 continue
-            if depth == 0 and re.match(r'^using\s+namespace\b', text):
-                names.add(' using namespace')
+            m = re.match(r'^using\s+namespace\s+([\w:]+)', text)
+            if depth == 0 and m:
+                opens.add(m.group(1))
+                continue
             inside = anonymous and depth == anonymous[-1] + 1
             if inside or (depth == 0 and re.match(r'^(static|inline|using)\s', text)):
                 m = (re.match(r'^(?:struct|class|enum(?:\s+class)?|union)\s+(\w+)', text)
@@ -57,20 +65,25 @@ def local_names(path):
                     depth -= 1
                     if anonymous and depth == anonymous[-1]:
                         anonymous.pop()
-    return names
+    return names, opens
 
 
-def main(files):
-    seen = set()
-    alone = []
-    for path in sorted(f for f in files if f.endswith('.cpp')):
-        names = local_names(path)
-        if names & seen or ' using namespace' in names:
-            alone.append(path)
+def main(size, files):
+    batches = []  # [names defined so far, namespaces opened so far, units]
+    for path in (f for f in files if f.endswith('.cpp')):
+        names, opens = local_names(path)
+        for i, (seen, opened, units) in enumerate(batches):
+            if len(units) < size and not names & seen and opened <= opens:
+                break
         else:
-            seen |= names
-    print(';'.join(alone), end='')
+            i = len(batches)
+            batches.append([set(), set(), []])
+        batch = batches[i]
+        batch[0] |= names
+        batch[1] |= opens
+        batch[2].append(path)
+        print(f'{i}\t{path}')
 
 
 if __name__ == '__main__':
-    main(sys.argv[1:])
+    main(int(sys.argv[1]), sys.argv[2:])
