@@ -196,13 +196,20 @@ function(zorv_gui_library target)
   _zorv_add_library(${target} "${srcs}" ON "${Z_FOLDERS}" "${Z_LINKS}")
 endfunction()
 
-# zorv_tests(<label> LINKS <lib>... [AUTOUIC <src folder>...])
+# zorv_tests(<label> LINKS <lib>... [AUTOUIC <src folder>...] [POR_CASO] [SUITES_POR_CASO <suite>...])
 #   Every tests/<label>/test_*.cpp goes into one GoogleTest program, test_<label>,
-#   with the shared helpers of tests/support; each of its cases is one CTest test
-#   named <label>.<Suite>.<Case>, carrying <label>. AUTOUIC names the source
-#   folders whose forms the tests reach through their generated ui_*.h headers.
+#   with the shared helpers of tests/support. CTest runs each suite of it in one
+#   process, as the test <label>.<Suite> carrying <label>; the suites named in
+#   SUITES_POR_CASO (every suite with POR_CASO) run each case in a process of its
+#   own, as <label>.<Suite>.<Case> (cmake/ZorvCasos.cmake, which also tells how
+#   to run one case). AUTOUIC names
+#   the source folders whose forms the tests reach through their generated ui_*.h
+#   headers.
 function(zorv_tests label)
-  cmake_parse_arguments(Z "SERIAL" "" "LINKS;AUTOUIC" ${ARGN})
+  cmake_parse_arguments(Z "SERIAL;POR_CASO" "" "LINKS;AUTOUIC;SUITES_POR_CASO" ${ARGN})
+  if(Z_POR_CASO)
+    set(Z_SUITES_POR_CASO "*")
+  endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(exe test_${label})
   add_executable(${exe} ${srcs})
@@ -219,10 +226,16 @@ function(zorv_tests label)
     add_dependencies(${exe} zorv_databases)
   endif()
   # Listed when CTest runs, not at build time: building stays free of test runs.
-  gtest_discover_tests(${exe}
-    TEST_PREFIX "${label}."
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${label} RUN_SERIAL ${Z_SERIAL}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZORV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZORV_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  set(inclusao ${CMAKE_CURRENT_BINARY_DIR}/${exe}_ctest.cmake)
+  file(GENERATE OUTPUT ${inclusao} CONTENT
+"set(ZORV_PROGRAMA [==[$<TARGET_FILE:${exe}>]==])
+set(ZORV_ROTULO [==[${label}]==])
+set(ZORV_CASOS [==[${CMAKE_CURRENT_BINARY_DIR}/${exe}_casos.txt]==])
+set(ZORV_PASTA [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(ZORV_AMBIENTE [==[QT_QPA_PLATFORM=offscreen;ZORV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZORV_BUILD_DIR=${CMAKE_BINARY_DIR}]==])
+set(ZORV_SUITES_POR_CASO [==[${Z_SUITES_POR_CASO}]==])
+set(ZORV_SERIAL [==[${Z_SERIAL}]==])
+include([==[${CMAKE_SOURCE_DIR}/cmake/ZorvCasos.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${inclusao})
 endfunction()

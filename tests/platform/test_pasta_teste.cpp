@@ -3,13 +3,17 @@
 // reads the user's files nor shares engine files with another test process.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <pwd.h>
 #include <unistd.h>
 
+#include "TestSupport.h"
 #include "platform/fb/FbDatabase.h"
 
 namespace {
@@ -53,4 +57,37 @@ TEST(PastaDoProcesso, TheEngineKeepsItsLockFilesThere)
     db.createDatabase(4096, QStringLiteral("WIN1252"), false);
     EXPECT_FALSE(QDir(qEnvironmentVariable("FIREBIRD_LOCK")).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(dentroDaPasta(qEnvironmentVariable("FIREBIRD_LOCK")));
+}
+
+// The cases of a suite share a process, each in folders of its own. Each case
+// of this suite, run in a child of its own (with the variable below, else it
+// skips itself), leaves a file in its home and temporary folders and finds no
+// file another case left there.
+class PastaDoCaso : public ::testing::TestWithParam<int> {};
+
+TEST_P(PastaDoCaso, FindsNothingAnotherCaseLeft)
+{
+    if (qEnvironmentVariableIsEmpty("ZORV_TESTE_PASTA_DO_CASO"))
+        GTEST_SKIP() << "run as a child of PastaDoProcesso.EachCaseOfASharedProcessStartsInFoldersOfItsOwn";
+    for (const QString &lugar : {QDir::homePath(), QDir::tempPath()}) {
+        EXPECT_TRUE(dentroDaPasta(lugar)) << lugar.toStdString();
+        EXPECT_TRUE(QDir(lugar).entryList({QStringLiteral("caso-*")}, QDir::Files).isEmpty()) << lugar.toStdString();
+        testsupport::writeBytes(lugar + QStringLiteral("/caso-%1").arg(GetParam()), "x");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, PastaDoCaso, ::testing::Values(1, 2, 3));
+
+TEST(PastaDoProcesso, EachCaseOfASharedProcessStartsInFoldersOfItsOwn)
+{
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove(QStringLiteral("ZORV_TESTE_PASTA")); // a process of its own, as CTest starts one
+    ambiente.insert(QStringLiteral("ZORV_TESTE_PASTA_DO_CASO"), QStringLiteral("1"));
+    QProcess filho;
+    filho.setProcessEnvironment(ambiente);
+    filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=Casos/PastaDoCaso.*")});
+    ASSERT_TRUE(filho.waitForFinished(60000));
+    const QString saida = QString::fromLocal8Bit(filho.readAllStandardOutput());
+    EXPECT_EQ(filho.exitCode(), 0) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("[  PASSED  ] 3 tests"))) << saida.toStdString();
 }

@@ -10,5 +10,6 @@ int main(int argc, char **argv)
     testsupport::initProcess();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::pastaPorCaso();
     return RUN_ALL_TESTS();
 }
