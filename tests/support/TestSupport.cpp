@@ -134,24 +134,30 @@ void pastaPropria()
 }
 
 // The cases of one suite share a process (CTest runs a suite at a time), yet
-// each case starts in folders of its own: the user's folders and the temporary
-// folder move into a new folder below the process's at the start of each case
-// and go with it at its end, so that no case reads what another left. The
-// engine's lock folder stays the process's: the engine reads it once.
+// each case starts as a process of its own would: the user's folders and the
+// temporary folder move into a new folder below the process's at the start of
+// each case and go with it at its end, so that no case reads what another
+// left, and the working folder is the one the process started in (a case that
+// moved into a folder of its own would leave the next case, and the children
+// it starts, in a folder that is gone). The engine's lock folder stays the
+// process's: the engine reads it once.
 class PastaPorCaso : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo &) override
     {
+        QDir::setCurrent(inicial_);
         pasta_ = raizPropria() + QStringLiteral("/caso-") + QString::number(++casos_);
         apontaPastasDoUsuario(pasta_);
     }
     void OnTestEnd(const ::testing::TestInfo &) override
     {
+        QDir::setCurrent(inicial_);
         apontaPastasDoUsuario(raizPropria());
         QDir(pasta_).removeRecursively();
     }
 
 private:
+    const QString inicial_ = QDir::currentPath();
     QString pasta_;
     int casos_ = 0;
 };
