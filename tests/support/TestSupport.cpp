@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -145,7 +147,7 @@ class PastaPorCaso : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo &) override
     {
-        QDir::setCurrent(inicial_);
+        SemSaidaPedida();
         pasta_ = raizPropria() + QStringLiteral("/caso-") + QString::number(++casos_);
         apontaPastasDoUsuario(pasta_);
     }
@@ -157,6 +159,20 @@ public:
     }
 
 private:
+    // A case that asked the application to quit outside its main loop (the
+    // program's end after a signal) leaves the request standing: every event
+    // loop after it, a dialog's among them, would return at once. The main
+    // loop's start and end clear it, as when the program runs again.
+    static void SemSaidaPedida()
+    {
+        QEventLoop prova;
+        QTimer::singleShot(0, &prova, [&prova] { prova.exit(0); });
+        if (prova.exec() == 0)
+            return;
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+
     const QString inicial_ = QDir::currentPath();
     QString pasta_;
     int casos_ = 0;
