@@ -203,13 +203,21 @@ function(zorv_gui_library target)
   _zorv_add_library(${target} "${srcs}" ON "${Z_FOLDERS}" "${Z_LINKS}")
 endfunction()
 
-# zorv_tests(<label> LINKS <lib>... [AUTOUIC <src folder>...])
+# zorv_tests(<label> LINKS <lib>... [AUTOUIC <src folder>...] [SERIAL] [POR_CASO]
+#            [PARTES <Suite>=<n>...])
 #   Every tests/<label>/test_*.cpp goes into one GoogleTest program, test_<label>,
-#   with the shared helpers of tests/support; each of its cases is one CTest test
-#   named <label>.<Suite>.<Case>, carrying <label>. AUTOUIC names the source
-#   folders whose forms the tests reach through their generated ui_*.h headers.
+#   with the shared helpers of tests/support. CTest runs each suite of it in one
+#   process, as the test <label>.<Suite> carrying <label>; a suite named in
+#   PARTES runs in n processes, its cases dealt out among them (one case each
+#   when n is at least its number of cases, and for every suite with POR_CASO).
+#   cmake/ZorvCasos.cmake makes the tests and tells how to run one case. SERIAL:
+#   each test runs with no other beside it. AUTOUIC names the source folders
+#   whose forms the tests reach through their generated ui_*.h headers.
 function(zorv_tests label)
-  cmake_parse_arguments(Z "SERIAL" "" "LINKS;AUTOUIC" ${ARGN})
+  cmake_parse_arguments(Z "SERIAL;POR_CASO" "" "LINKS;AUTOUIC;PARTES" ${ARGN})
+  if(Z_POR_CASO)
+    set(Z_PARTES "*")
+  endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(exe test_${label})
   add_executable(${exe} ${srcs})
@@ -226,10 +234,16 @@ function(zorv_tests label)
     add_dependencies(${exe} zorv_databases)
   endif()
   # Listed when CTest runs, not at build time: building stays free of test runs.
-  gtest_discover_tests(${exe}
-    TEST_PREFIX "${label}."
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${label} RUN_SERIAL ${Z_SERIAL}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZORV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZORV_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  set(inclusao ${CMAKE_CURRENT_BINARY_DIR}/${exe}_ctest.cmake)
+  file(GENERATE OUTPUT ${inclusao} CONTENT
+"set(ZORV_PROGRAMA [==[$<TARGET_FILE:${exe}>]==])
+set(ZORV_ROTULO [==[${label}]==])
+set(ZORV_CASOS [==[${CMAKE_CURRENT_BINARY_DIR}/${exe}_casos.txt]==])
+set(ZORV_PASTA [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(ZORV_AMBIENTE [==[QT_QPA_PLATFORM=offscreen;ZORV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZORV_BUILD_DIR=${CMAKE_BINARY_DIR}]==])
+set(ZORV_PARTES [==[${Z_PARTES}]==])
+set(ZORV_SERIAL [==[${Z_SERIAL}]==])
+include([==[${CMAKE_SOURCE_DIR}/cmake/ZorvCasos.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${inclusao})
 endfunction()

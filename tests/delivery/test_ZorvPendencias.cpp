@@ -88,6 +88,10 @@ protected:
         zorv.GetRespCnpj()->AtribuiNi(Cpf(QStringLiteral("123456789")));
         frame.IniciaVerificacao(&erros);
         VerificacaoColecoes() = TVerificacaoColecoes();
+        // No collection of the database layer either (a catalogue made earlier
+        // in the process installs them): the revenue codes would be read from
+        // a common database this program folder does not hold.
+        FabricasColecoes() = TFabricasColecoes();
         // The cases hand over the declarant's items and the funds themselves;
         // what else they store is read by the database layer's own readers.
         InstalaAcessoVerificacao();

@@ -3,13 +3,19 @@
 // reads the user's files nor shares engine files with another test process.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <pwd.h>
 #include <unistd.h>
 
+#include "TestSupport.h"
 #include "platform/fb/FbDatabase.h"
 #include "platform/fb/FbStatement.h"
 #include "platform/fb/FbTransaction.h"
@@ -72,4 +78,49 @@ TEST(PastaDoProcesso, TheEngineTakesTheTestsConfiguration)
     q.open();
     ASSERT_FALSE(q.eof());
     EXPECT_EQ(q.field(0).asInt(), 256);
+}
+
+// The cases of a suite share a process, each as if in a process of its own.
+// Each case of this suite, run in a child of its own (with the variable below,
+// the child's working folder, else it skips itself), finds none of what
+// another case left: no file in its home and temporary folders, the working
+// folder it started in, event loops that run. Then it leaves all three behind:
+// a file in each folder, the working folder moved into its temporary folder,
+// and a request to quit made outside the main loop (as the program's end after
+// a signal makes it).
+class PastaDoCaso : public ::testing::TestWithParam<int> {};
+
+TEST_P(PastaDoCaso, FindsNothingAnotherCaseLeft)
+{
+    const QString inicial = qEnvironmentVariable("ZORV_TESTE_PASTA_DO_CASO");
+    if (inicial.isEmpty())
+        GTEST_SKIP() << "run as a child of PastaDoProcesso.EachCaseOfASharedProcessStartsInFoldersOfItsOwn";
+    for (const QString &lugar : {QDir::homePath(), QDir::tempPath()}) {
+        EXPECT_TRUE(dentroDaPasta(lugar)) << lugar.toStdString();
+        EXPECT_TRUE(QDir(lugar).entryList({QStringLiteral("caso-*")}, QDir::Files).isEmpty()) << lugar.toStdString();
+        testsupport::writeBytes(lugar + QStringLiteral("/caso-%1").arg(GetParam()), "x");
+    }
+    EXPECT_EQ(QDir::currentPath(), inicial);
+    QEventLoop laco;
+    QTimer::singleShot(0, &laco, [&laco] { laco.exit(7); });
+    EXPECT_EQ(laco.exec(), 7) << "an event loop returned at once";
+
+    ASSERT_TRUE(QDir::setCurrent(QDir::tempPath()));
+    QCoreApplication::exit(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, PastaDoCaso, ::testing::Values(1, 2, 3));
+
+TEST(PastaDoProcesso, EachCaseOfASharedProcessStartsInFoldersOfItsOwn)
+{
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove(QStringLiteral("ZORV_TESTE_PASTA")); // a process of its own, as CTest starts one
+    ambiente.insert(QStringLiteral("ZORV_TESTE_PASTA_DO_CASO"), QDir::currentPath());
+    QProcess filho;
+    filho.setProcessEnvironment(ambiente);
+    filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=Casos/PastaDoCaso.*")});
+    ASSERT_TRUE(filho.waitForFinished(60000));
+    const QString saida = QString::fromLocal8Bit(filho.readAllStandardOutput());
+    EXPECT_EQ(filho.exitCode(), 0) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("[  PASSED  ] 3 tests"))) << saida.toStdString();
 }

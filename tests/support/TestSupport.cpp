@@ -2,12 +2,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 #include "platform/os/AppPaths.h"
 #include "platform/os/Registro.h"
@@ -77,15 +80,44 @@ QString baseDaPasta()
     return QDir::tempPath();
 }
 
+// The root of the process's own folder when this process made it (empty in a
+// process started by a test, which keeps its parent's).
+QString &raizPropria()
+{
+    static QString raiz;
+    return raiz;
+}
+
+// Points a variable at a folder below `raiz`, made private to the user.
+void aponta(const QString &raiz, const char *variavel, const QString &sub)
+{
+    const QString caminho = sub.isEmpty() ? raiz : raiz + u'/' + sub;
+    QDir().mkpath(caminho);
+    QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv(variavel, QFile::encodeName(caminho));
+}
+
+// The user's folders (HOME and the XDG ones) and the temporary folder (TMPDIR:
+// every QTemporaryDir of a test) below `raiz`.
+void apontaPastasDoUsuario(const QString &raiz)
+{
+    aponta(raiz, "HOME", QStringLiteral("home"));
+    aponta(raiz, "XDG_CONFIG_HOME", QStringLiteral("home/.config"));
+    aponta(raiz, "XDG_DATA_HOME", QStringLiteral("home/.local/share"));
+    aponta(raiz, "XDG_CACHE_HOME", QStringLiteral("home/.cache"));
+    aponta(raiz, "XDG_STATE_HOME", QStringLiteral("home/.local/state"));
+    aponta(raiz, "XDG_RUNTIME_DIR", QStringLiteral("run"));
+    aponta(raiz, "TMPDIR", QStringLiteral("tmp"));
+}
+
 // The process's own folder, made before anything reads the environment: the
-// user's folders (HOME and the XDG ones), the temporary folder (TMPDIR: every
-// QTemporaryDir of a test) and the database engine's lock and temporary
-// folders point into it, so that no test reads or writes the user's files (a
-// saved declaration in the home folder, settings, caches) nor meets another
-// test process's engine files, and whatever a test leaves goes with the
-// folder. A process started by a test (the program itself, a case run again in
-// a child) keeps its parent's folder: the engine of both must see the same
-// lock files.
+// user's folders and the temporary folder (see apontaPastasDoUsuario) and the
+// database engine's lock and temporary folders point into it, so that no test
+// reads or writes the user's files (a saved declaration in the home folder,
+// settings, caches) nor meets another test process's engine files, and
+// whatever a test leaves goes with the folder. A process started by a test
+// (the program itself, a case run again in a child) keeps its parent's folder:
+// the engine of both must see the same lock files.
 void pastaPropria()
 {
     if (!qEnvironmentVariableIsEmpty("ZORV_TESTE_PASTA"))
@@ -97,23 +129,55 @@ void pastaPropria()
     // runs after it: the engine's files go with the folder.
     std::atexit([] { pasta->remove(); });
     const QString raiz = pasta->path();
-    const auto aponta = [&raiz](const char *variavel, const QString &sub) {
-        const QString caminho = sub.isEmpty() ? raiz : raiz + u'/' + sub;
-        QDir().mkpath(caminho);
-        QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv(variavel, QFile::encodeName(caminho));
-    };
-    aponta("ZORV_TESTE_PASTA", QString());
-    aponta("HOME", QStringLiteral("home"));
-    aponta("XDG_CONFIG_HOME", QStringLiteral("home/.config"));
-    aponta("XDG_DATA_HOME", QStringLiteral("home/.local/share"));
-    aponta("XDG_CACHE_HOME", QStringLiteral("home/.cache"));
-    aponta("XDG_STATE_HOME", QStringLiteral("home/.local/state"));
-    aponta("XDG_RUNTIME_DIR", QStringLiteral("run"));
-    aponta("TMPDIR", QStringLiteral("tmp"));
-    aponta("FIREBIRD_LOCK", QStringLiteral("firebird"));
-    aponta("FIREBIRD_TMP", QStringLiteral("firebird-tmp"));
+    aponta(raiz, "ZORV_TESTE_PASTA", QString());
+    apontaPastasDoUsuario(raiz);
+    aponta(raiz, "FIREBIRD_LOCK", QStringLiteral("firebird"));
+    aponta(raiz, "FIREBIRD_TMP", QStringLiteral("firebird-tmp"));
+    raizPropria() = raiz;
 }
+
+// The cases of one suite share a process (CTest runs a suite at a time), yet
+// each case starts as a process of its own would: the user's folders and the
+// temporary folder move into a new folder below the process's at the start of
+// each case and go with it at its end, so that no case reads what another
+// left, and the working folder is the one the process started in (a case that
+// moved into a folder of its own would leave the next case, and the children
+// it starts, in a folder that is gone). The engine's lock folder stays the
+// process's: the engine reads it once.
+class PastaPorCaso : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        SemSaidaPedida();
+        pasta_ = raizPropria() + QStringLiteral("/caso-") + QString::number(++casos_);
+        apontaPastasDoUsuario(pasta_);
+    }
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        QDir::setCurrent(inicial_);
+        apontaPastasDoUsuario(raizPropria());
+        QDir(pasta_).removeRecursively();
+    }
+
+private:
+    // A case that asked the application to quit outside its main loop (the
+    // program's end after a signal) leaves the request standing: every event
+    // loop after it, a dialog's among them, would return at once. The main
+    // loop's start and end clear it, as when the program runs again.
+    static void SemSaidaPedida()
+    {
+        QEventLoop prova;
+        QTimer::singleShot(0, &prova, [&prova] { prova.exit(0); });
+        if (prova.exec() == 0)
+            return;
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+
+    const QString inicial_ = QDir::currentPath();
+    QString pasta_;
+    int casos_ = 0;
+};
 
 } // namespace
 
@@ -132,6 +196,12 @@ void initProcess()
     if (qEnvironmentVariableIsEmpty("FIREBIRD") && QFileInfo::exists(motor + QStringLiteral("/firebird.conf")))
         qputenv("FIREBIRD", QFile::encodeName(motor));
     FormatSettings::global().forceProgramValues();
+}
+
+void pastaPorCaso()
+{
+    if (!raizPropria().isEmpty())
+        ::testing::UnitTest::GetInstance()->listeners().Append(new PastaPorCaso);
 }
 
 } // namespace testsupport

@@ -52,4 +52,8 @@ void writeBytes(const QString &name, const QByteArray &bytes);
 // ZORV_SOURCE_DIR and ZORV_BUILD_DIR set for the helpers that read them.
 void initProcess();
 
+// After GoogleTest is set up: every case of a process that made its own folder
+// gets folders of its own below it (the cases of a suite share a process).
+void pastaPorCaso();
+
 } // namespace testsupport

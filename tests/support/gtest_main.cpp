@@ -10,5 +10,13 @@ int main(int argc, char **argv)
     testsupport::initProcess();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    testsupport::pastaPorCaso();
+    const int resultado = RUN_ALL_TESTS();
+    // A run whose every case skipped itself (cases run only as a child of
+    // another, real-window cases without an X server) passed nothing: CTest
+    // shows it as skipped, not passed.
+    const ::testing::UnitTest &casos = *::testing::UnitTest::GetInstance();
+    if (resultado == 0 && casos.skipped_test_count() > 0 && casos.successful_test_count() == 0)
+        return 77;
+    return resultado;
 }
