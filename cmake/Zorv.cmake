@@ -204,17 +204,19 @@ function(zorv_gui_library target)
 endfunction()
 
 # zorv_tests(<label> LINKS <lib>... [AUTOUIC <src folder>...] [SERIAL] [POR_CASO]
-#            [PARTES <Suite>=<n>...])
+#            [PROCESSADORES <n>] [PARTES <Suite>=<n>...])
 #   Every tests/<label>/test_*.cpp goes into one GoogleTest program, test_<label>,
 #   with the shared helpers of tests/support. CTest runs each suite of it in one
 #   process, as the test <label>.<Suite> carrying <label>; a suite named in
 #   PARTES runs in n processes, its cases dealt out among them (one case each
 #   when n is at least its number of cases, and for every suite with POR_CASO).
 #   cmake/ZorvCasos.cmake makes the tests and tells how to run one case. SERIAL:
-#   each test runs with no other beside it. AUTOUIC names the source folders
+#   each test runs with no other beside it. PROCESSADORES: CTest counts each
+#   test as n of its parallel slots and starts it first (a long test that
+#   starts last holds the whole run up). AUTOUIC names the source folders
 #   whose forms the tests reach through their generated ui_*.h headers.
 function(zorv_tests label)
-  cmake_parse_arguments(Z "SERIAL;POR_CASO" "" "LINKS;AUTOUIC;PARTES" ${ARGN})
+  cmake_parse_arguments(Z "SERIAL;POR_CASO" "PROCESSADORES" "LINKS;AUTOUIC;PARTES" ${ARGN})
   if(Z_POR_CASO)
     set(Z_PARTES "*")
   endif()
@@ -243,6 +245,7 @@ set(ZORV_PASTA [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(ZORV_AMBIENTE [==[QT_QPA_PLATFORM=offscreen;ZORV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZORV_BUILD_DIR=${CMAKE_BINARY_DIR}]==])
 set(ZORV_PARTES [==[${Z_PARTES}]==])
 set(ZORV_SERIAL [==[${Z_SERIAL}]==])
+set(ZORV_PROCESSADORES [==[${Z_PROCESSADORES}]==])
 include([==[${CMAKE_SOURCE_DIR}/cmake/ZorvCasos.cmake]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${inclusao})

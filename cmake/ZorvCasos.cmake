@@ -24,7 +24,8 @@
 # Set by the including file: ZORV_PROGRAMA (the test program), ZORV_ROTULO (its
 # label and the name prefix), ZORV_CASOS (the case list kept beside it),
 # ZORV_PASTA (working folder), ZORV_AMBIENTE (environment of every test),
-# ZORV_PARTES, ZORV_SERIAL (true: each test runs with no other beside it).
+# ZORV_PARTES, ZORV_SERIAL (true: each test runs with no other beside it),
+# ZORV_PROCESSADORES (the parallel slots a test takes; such tests start first).
 
 if(NOT EXISTS "${ZORV_PROGRAMA}")
   add_test("${ZORV_ROTULO}_NOT_BUILT" "${ZORV_ROTULO}_NOT_BUILT")
@@ -68,6 +69,9 @@ macro(_zorv_teste _nome _filtro _quantos)
     COST ${_quantos})
   if(ZORV_SERIAL)
     set_tests_properties("${_nome}" PROPERTIES RUN_SERIAL ON)
+  endif()
+  if(ZORV_PROCESSADORES)
+    set_tests_properties("${_nome}" PROPERTIES PROCESSORS ${ZORV_PROCESSADORES} COST 100000)
   endif()
 endmacro()
 
