@@ -603,8 +603,8 @@ protected:
             Tecla(Qt::Key_Tab);
         }
     }
-    // A company abroad with a new payment row, its date set, open in the grid.
-    void LinhaNovaComData()
+    // A company abroad with a new payment row open in the grid.
+    void LinhaNova()
     {
         CriaDeclaracao();
         DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
@@ -612,6 +612,11 @@ protected:
         Processa();
         Clica(ui()->btnIncluiValor);
         ASSERT_EQ(Tabela()->State(), dsInsert);
+    }
+    // The same, its date set.
+    void LinhaNovaComData()
+    {
+        ASSERT_NO_FATAL_FAILURE(LinhaNova());
         Tabela()->FieldByName(kData)->SetAsString(QStringLiteral("15/03/2013"));
     }
     // A new payment row through the screen's add button, its values set as
@@ -1034,12 +1039,7 @@ TEST_F(RemessaTest, ClosingWithAnIncompleteRecordLetsTheScreensGoFirst)
 // cell left with Tab: every value typed is the value stored.
 TEST_F(PagamentosTest, AWholePaymentTypedCellByCellIsStoredAsTyped)
 {
-    CriaDeclaracao();
-    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
-    ui()->grdValores->setFocus();
-    Processa();
-    Clica(ui()->btnIncluiValor);
-    ASSERT_EQ(Tabela()->State(), dsInsert);
+    ASSERT_NO_FATAL_FAILURE(LinhaNova());
     dir.messages.clear();
     DigitaCelulas({"15032013", "0422", "130", "10", "10000", "1500"});
     Processa();
