@@ -4,7 +4,7 @@ set -euo pipefail
 
 ZORV_PACKAGES=(qt6-base-dev libgl1-mesa-dev firebird3.0-server-core libfbclient2 firebird-dev
   firebird3.0-utils libzip-dev zlib1g-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils cups printer-driver-cups-pdf xvfb xauth openbox xdotool x11-utils imagemagick fonts-liberation2 qt6-translations-l10n ccache mold python3 cmake g++ pkg-config)
+  poppler-utils cups printer-driver-cups-pdf xvfb xauth openbox xdotool x11-utils imagemagick fonts-liberation2 qt6-translations-l10n ccache mold ninja-build python3 cmake g++ pkg-config)
 
 zorv_install_missing() {
   local missing=()
@@ -27,6 +27,11 @@ zorv_build() {
   local build_dir=${ZORV_BUILD_DIR:-build}
   # One cache for every checkout of the user's (CMakeLists.txt sets up the rest).
   export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
-  cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  # Ninja for a new build folder: it keeps every core busy to the end, where
+  # make's recursion leaves them idle between folders. A folder configured
+  # before keeps the generator it has (CMake refuses to change it).
+  local generator=()
+  [ -f "$build_dir/CMakeCache.txt" ] || generator=(-G Ninja)
+  cmake -S . -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$build_dir" --parallel "$(nproc)"
 }

@@ -9,6 +9,7 @@
 #include "platform/fb/FbDataset.h"
 #include "platform/fb/FbError.h"
 #include "platform/fb/FbStatement.h"
+#include "platform/fb/FbStoredProc.h"
 #include "platform/fb/FbTransaction.h"
 
 using fb::Value;
@@ -422,6 +423,71 @@ void GravaArquivo(const QString &caminho, const QByteArray &bytes)
 // The quick check of a file before it is attached: a whole database passes
 // (also with bytes flipped inside a data page: it is no validation); a file
 // cut short, a text file or no file at all is told apart.
+// A text prepared again on the same connection is not compiled again, while
+// a change of metadata is neither kept from running by the statements the
+// connection holds nor answered with what was compiled before it.
+TEST_F(FbTest, ATextPreparedAgainIsReusedUntilTheMetadataChanges)
+{
+    const QString texto = QStringLiteral("select NOME from PESSOA where ID = :ID");
+    const auto nome = [&](int id) {
+        fb::Transaction t(&db);
+        fb::Statement q(&db, &t);
+        q.setSql(texto);
+        q.setParam(QStringLiteral("ID"), id);
+        q.open();
+        return q.field(0).asString();
+    };
+    EXPECT_EQ(nome(1), QStringLiteral("Ana"));
+    fb::Diagnostics::resetCounters();
+    EXPECT_EQ(nome(2), QStringLiteral("Bruno"));
+    EXPECT_EQ(nome(4), QStringLiteral("Célia"));
+    EXPECT_EQ(fb::Diagnostics::prepareCount(), 0u);
+    {
+        // Two statements of one text at once each have their own.
+        fb::Transaction t(&db);
+        fb::Statement a(&db, &t), b(&db, &t);
+        a.setSql(texto);
+        b.setSql(texto);
+        a.setParam(QStringLiteral("ID"), 1);
+        b.setParam(QStringLiteral("ID"), 2);
+        a.open();
+        b.open();
+        EXPECT_EQ(a.field(0).asString(), QStringLiteral("Ana"));
+        EXPECT_EQ(b.field(0).asString(), QStringLiteral("Bruno"));
+        EXPECT_EQ(fb::Diagnostics::prepareCount(), 1u);
+    }
+
+    // A procedure run, then changed by a statement and by a text run at once:
+    // each change takes effect, parameters included.
+    db.executeImmediate(QStringLiteral("create procedure DOBRO (X integer) returns (R integer) as begin R = 2 * X; end"));
+    const auto roda = [&](const QString &entrada) {
+        fb::Transaction t(&db);
+        fb::StoredProc p(&db, &t);
+        p.setStoredProcName(QStringLiteral("DOBRO"));
+        p.setParam(entrada, 21);
+        p.execProc();
+        return p.param(QStringLiteral("R")).asInt();
+    };
+    EXPECT_EQ(roda(QStringLiteral("X")), 42);
+    {
+        fb::Transaction t(&db);
+        fb::Statement muda(&db, &t);
+        muda.setSql(QStringLiteral("alter procedure DOBRO (Y integer) returns (R integer) as begin R = 3 * Y; end"));
+        muda.execute();
+        t.commit();
+    }
+    EXPECT_EQ(roda(QStringLiteral("Y")), 63);
+    db.executeImmediate(QStringLiteral("alter procedure DOBRO (Z integer) returns (R integer) as begin R = 4 * Z; end"));
+    EXPECT_EQ(roda(QStringLiteral("Z")), 84);
+
+    // A new connection compiles again.
+    db.disconnect();
+    db.connect();
+    fb::Diagnostics::resetCounters();
+    EXPECT_EQ(nome(3), QStringLiteral("ana maria"));
+    EXPECT_EQ(fb::Diagnostics::prepareCount(), 1u);
+}
+
 TEST_F(FbTest, QuickCheckOfADatabaseFile)
 {
     const QString arquivo = db.databaseName();

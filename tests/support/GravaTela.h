@@ -16,7 +16,9 @@ inline QString GravaTela(QWidget *widget, const QString &teste, const QString &n
     const QString pasta = base + QStringLiteral("/screens/") + teste;
     QDir().mkpath(pasta);
     const QString arquivo = pasta + QLatin1Char('/') + nome + QStringLiteral(".png");
-    widget->grab().save(arquivo);
+    // The fastest compression: a few hundred pictures a run, looked at now and
+    // then, where the default level cost a twentieth of a screen test's time.
+    widget->grab().save(arquivo, "PNG", 80);
     return arquivo;
 }
 

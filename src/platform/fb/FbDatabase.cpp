@@ -139,6 +139,7 @@ void Database::disconnect()
     if (!connected())
         return;
     endDependents();
+    forgetPrepared();
     Status status;
     try {
         attachment_->detach(&status); // releases the interface on success
@@ -162,6 +163,7 @@ void Database::dropDatabase()
     if (!connected())
         throw Error(QStringLiteral("Database not connected"));
     endDependents();
+    forgetPrepared();
     Status status;
     attachment_->dropDatabase(&status); // releases the interface on success
     attachment_ = nullptr;
@@ -169,12 +171,98 @@ void Database::dropDatabase()
 
 void Database::executeImmediate(const QString &sql)
 {
+    forgetPrepared(); // the text may change metadata
     Transaction tr(this);
     tr.setDefaultAction(Transaction::Action::Rollback);
     tr.start();
     Status status;
     attachment_->execute(&status, tr.handle(), 0, sql.toUtf8().constData(), 3, nullptr, nullptr, nullptr, nullptr);
     tr.commit();
+}
+
+namespace {
+
+// Enough for every text one screen or one save runs; the oldest goes first.
+constexpr size_t KeptStatements = 64;
+
+void freeStatement(Firebird::IStatement *statement) noexcept
+{
+    try {
+        Status status;
+        statement->free(&status); // releases the interface on success
+    } catch (...) {
+        statement->release();
+    }
+}
+
+} // namespace
+
+Firebird::IStatement *Database::takePrepared(const QByteArray &text, quint64 *generation)
+{
+    *generation = generation_;
+    for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) {
+        if (it->text == text) {
+            Firebird::IStatement *statement = it->statement;
+            kept_.erase(std::next(it).base());
+            return statement;
+        }
+    }
+    return nullptr;
+}
+
+void Database::keepPrepared(const QByteArray &text, Firebird::IStatement *statement, quint64 generation) noexcept
+{
+    if (!connected() || ddlTransaction_ || generation != generation_) {
+        freeStatement(statement);
+        return;
+    }
+    try {
+        if (kept_.size() >= KeptStatements) {
+            freeStatement(kept_.front().statement);
+            kept_.erase(kept_.begin());
+        }
+        kept_.push_back({text, statement});
+    } catch (...) {
+        freeStatement(statement);
+    }
+}
+
+void Database::forgetPrepared() noexcept
+{
+    ++generation_;
+    for (const Kept &k : kept_)
+        freeStatement(k.statement);
+    kept_.clear();
+    procedures_.clear();
+}
+
+void Database::ddlRunning(const Transaction *transaction) noexcept
+{
+    forgetPrepared();
+    ddlTransaction_ = transaction;
+}
+
+void Database::transactionEnded(const Transaction *transaction) noexcept
+{
+    if (transaction != ddlTransaction_)
+        return;
+    // What was prepared while the change was under way is not kept.
+    forgetPrepared();
+    ddlTransaction_ = nullptr;
+}
+
+const Database::ProcedureDescription *Database::procedureDescription(const QString &name) const
+{
+    for (const auto &p : procedures_)
+        if (p.first == name)
+            return &p.second;
+    return nullptr;
+}
+
+void Database::keepProcedureDescription(const QString &name, const ProcedureDescription &description)
+{
+    if (!ddlTransaction_)
+        procedures_.emplace_back(name, description);
 }
 
 void Database::addTransaction(Transaction *t)
@@ -184,6 +272,7 @@ void Database::addTransaction(Transaction *t)
 
 void Database::removeTransaction(Transaction *t)
 {
+    transactionEnded(t);
     transactions_.erase(std::remove(transactions_.begin(), transactions_.end(), t), transactions_.end());
 }
 

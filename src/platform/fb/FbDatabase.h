@@ -4,12 +4,15 @@
 // statements prepared on it: disconnecting, re-targeting or destroying it ends
 // those transactions (with their default action) and unprepares those
 // statements, which prepare again on their next run.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 namespace Firebird {
 class IAttachment;
+class IStatement;
 }
 
 namespace fb {
@@ -65,6 +68,28 @@ public:
 
     Firebird::IAttachment *handle() const { return attachment_; }
 
+    // Statements prepared on this connection and no longer held, by their
+    // text: the engine compiles a text anew on every prepare, and the program
+    // prepares the same few texts over and over (a screen's look-ups, a save's
+    // procedures). A change of metadata forgets them all (see ddlRunning()).
+    Firebird::IStatement *takePrepared(const QByteArray &text, quint64 *generation);
+    void keepPrepared(const QByteArray &text, Firebird::IStatement *statement, quint64 generation) noexcept;
+    void forgetPrepared() noexcept;
+    // A statement that changes metadata is about to run: what was compiled
+    // before it may no longer match, and held statements would keep the engine
+    // from changing the objects they use. Until its transaction ends nothing
+    // prepared is kept.
+    void ddlRunning(const Transaction *transaction) noexcept;
+    // The description of a stored procedure (input and output names), asked
+    // of the catalogue once per connection and forgotten with the prepared
+    // statements.
+    struct ProcedureDescription {
+        QStringList inputs;
+        QStringList outputs;
+    };
+    const ProcedureDescription *procedureDescription(const QString &name) const;
+    void keepProcedureDescription(const QString &name, const ProcedureDescription &description);
+
     // A quick look at a database file before it is attached, without the
     // engine: its header page (page type, on-disk structure, page size) and
     // whether the file still holds every page that its first page inventory
@@ -81,6 +106,7 @@ private:
     void addStatement(Statement *s);
     void removeStatement(Statement *s);
     void endDependents();
+    void transactionEnded(const Transaction *transaction) noexcept;
     void attach(bool create, int pageSize, const QString &charset, bool forcedWrites);
 
     QString name_;
@@ -88,6 +114,14 @@ private:
     Firebird::IAttachment *attachment_ = nullptr;
     std::vector<Transaction *> transactions_;
     std::vector<Statement *> statements_;
+    struct Kept {
+        QByteArray text;
+        Firebird::IStatement *statement;
+    };
+    std::vector<Kept> kept_; // the most recently kept last
+    quint64 generation_ = 0; // counts metadata changes
+    const Transaction *ddlTransaction_ = nullptr; // where a metadata change runs
+    std::vector<std::pair<QString, ProcedureDescription>> procedures_;
 };
 
 } // namespace fb

@@ -21,6 +21,23 @@ constexpr unsigned CharsetWin1252 = 53;
 constexpr qint64 IscDateJulianOffset = 2400001; // ISC_DATE 0 = 17/11/1858
 constexpr qsizetype MaxVarying = 32765;          // longest VARCHAR in a message
 
+// Statements worth keeping for their text's next prepare: what changes
+// metadata or transactions is run once and freed.
+bool reusable(Statement::Type type)
+{
+    switch (type) {
+    case Statement::Type::Select:
+    case Statement::Type::Insert:
+    case Statement::Type::Update:
+    case Statement::Type::Delete:
+    case Statement::Type::ExecProcedure:
+    case Statement::Type::SelectForUpdate:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool identStart(QChar c)
 {
     return c.isLetter() || c == QLatin1Char('_');
@@ -256,12 +273,16 @@ void Statement::prepare()
     if (sql_.trimmed().isEmpty())
         throw Error(QStringLiteral("Empty SQL statement"));
     Status status;
-    Diagnostics::countPrepare();
-    const QByteArray text = named_.sql.toUtf8();
-    statement_ = database_->handle()->prepare(&status, transaction_->handle(), static_cast<unsigned>(text.size()),
-                                              text.constData(), 3,
-                                              Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    preparedText_ = named_.sql.toUtf8();
+    statement_ = database_->takePrepared(preparedText_, &generation_);
+    if (!statement_) {
+        Diagnostics::countPrepare();
+        statement_ = database_->handle()->prepare(&status, transaction_->handle(),
+                                                  static_cast<unsigned>(preparedText_.size()), preparedText_.constData(),
+                                                  3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    }
     try {
+        type_ = Type::Unknown;
         type_ = static_cast<Type>(statement_->getType(&status));
         // Transaction control belongs to Transaction: run as a statement it
         // would end or replace the transaction behind the layer's back.
@@ -315,11 +336,15 @@ void Statement::unprepare() noexcept
     inPlaces_.clear();
     inLength_ = 0;
     if (statement_) {
-        try {
-            Status status;
-            statement_->free(&status); // releases the interface on success
-        } catch (...) {
-            statement_->release();
+        if (database_ && reusable(type_)) {
+            database_->keepPrepared(preparedText_, statement_, generation_);
+        } else {
+            try {
+                Status status;
+                statement_->free(&status); // releases the interface on success
+            } catch (...) {
+                statement_->release();
+            }
         }
         statement_ = nullptr;
     }
@@ -623,6 +648,8 @@ void Statement::execute()
         return;
     }
     close();
+    if (type_ == Type::Ddl)
+        database_->ddlRunning(transaction_);
     Diagnostics::beforeExecute();
     std::vector<unsigned char> &in = inBuffer_;
     Firebird::IMessageMetadata *inMeta = inputMessage(in);

@@ -135,6 +135,8 @@ private:
     std::vector<Value> params_;
 
     Firebird::IStatement *statement_ = nullptr;
+    QByteArray preparedText_; // as sent to the engine
+    quint64 generation_ = 0;  // the connection's metadata generation when prepared
     Firebird::IResultSet *cursor_ = nullptr;
     Firebird::IMessageMetadata *inServer_ = nullptr;  // as described by the server
     Firebird::IMessageMetadata *inMeta_ = nullptr;    // as sent

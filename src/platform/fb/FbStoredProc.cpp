@@ -1,6 +1,8 @@
 #include "platform/fb/FbStoredProc.h"
 
+#include "platform/fb/FbDatabase.h"
 #include "platform/fb/FbError.h"
+#include "platform/fb/FbTransaction.h"
 
 namespace fb {
 
@@ -43,22 +45,33 @@ void StoredProc::prepare()
         return;
     if (!described_) {
         const QString proc = catalogueName(name_);
-        Statement params(statement_.database(), statement_.transaction());
-        params.setSql(QStringLiteral(
-            "select trim(rdb$parameter_name), rdb$parameter_type from rdb$procedure_parameters "
-            "where rdb$procedure_name = :NAME order by rdb$parameter_type, rdb$parameter_number"));
-        params.setParam(QStringLiteral("NAME"), proc);
-        Statement exists(statement_.database(), statement_.transaction());
-        exists.setSql(QStringLiteral("select 1 from rdb$procedures where rdb$procedure_name = :NAME"));
-        exists.setParam(QStringLiteral("NAME"), proc);
-        exists.open();
-        if (exists.eof())
-            throw Error(QStringLiteral("Procedure %1 not found").arg(name_));
-        inputs_.clear();
-        outputs_.clear();
-        for (params.open(); !params.eof(); params.next()) {
-            const QString p = params.field(0).asString();
-            (params.field(1).asInt() == 0 ? inputs_ : outputs_).append(p);
+        Database *database = statement_.database();
+        if (!database && statement_.transaction())
+            database = statement_.transaction()->defaultDatabase();
+        if (!database)
+            throw Error(QStringLiteral("Database not assigned"));
+        if (const Database::ProcedureDescription *known = database->procedureDescription(proc)) {
+            inputs_ = known->inputs;
+            outputs_ = known->outputs;
+        } else {
+            Statement params(database, statement_.transaction());
+            params.setSql(QStringLiteral(
+                "select trim(rdb$parameter_name), rdb$parameter_type from rdb$procedure_parameters "
+                "where rdb$procedure_name = :NAME order by rdb$parameter_type, rdb$parameter_number"));
+            params.setParam(QStringLiteral("NAME"), proc);
+            Statement exists(database, statement_.transaction());
+            exists.setSql(QStringLiteral("select 1 from rdb$procedures where rdb$procedure_name = :NAME"));
+            exists.setParam(QStringLiteral("NAME"), proc);
+            exists.open();
+            if (exists.eof())
+                throw Error(QStringLiteral("Procedure %1 not found").arg(name_));
+            inputs_.clear();
+            outputs_.clear();
+            for (params.open(); !params.eof(); params.next()) {
+                const QString p = params.field(0).asString();
+                (params.field(1).asInt() == 0 ? inputs_ : outputs_).append(p);
+            }
+            database->keepProcedureDescription(proc, {inputs_, outputs_});
         }
         QStringList places;
         for (const QString &p : inputs_)

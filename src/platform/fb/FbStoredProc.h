@@ -1,6 +1,7 @@
 #pragma once
 // A stored procedure run by EXECUTE PROCEDURE. The procedure's parameters are
-// read from the database (RDB$PROCEDURE_PARAMETERS) when it is prepared;
+// read from the database (RDB$PROCEDURE_PARAMETERS) when it is first prepared
+// on a connection;
 // inputs and outputs are then set and read by name (case-insensitive). A
 // selectable procedure is queried as "select * from NAME(...)" through a
 // Statement or Dataset instead (selectSql() writes that text).

@@ -93,6 +93,8 @@ void Transaction::commit()
     Status status;
     transaction_->commit(&status); // releases the interface on success
     transaction_ = nullptr;
+    if (database_)
+        database_->transactionEnded(this);
 }
 
 void Transaction::commitRetaining()
@@ -102,6 +104,8 @@ void Transaction::commitRetaining()
     Diagnostics::beforeCommit();
     Status status;
     transaction_->commitRetaining(&status);
+    if (database_)
+        database_->transactionEnded(this);
 }
 
 void Transaction::rollback()
@@ -113,6 +117,8 @@ void Transaction::rollback()
     Status status;
     transaction_->rollback(&status);
     transaction_ = nullptr;
+    if (database_)
+        database_->transactionEnded(this);
 }
 
 void Transaction::rollbackRetaining()
@@ -122,6 +128,8 @@ void Transaction::rollbackRetaining()
     Diagnostics::beforeRollback();
     Status status;
     transaction_->rollbackRetaining(&status);
+    if (database_)
+        database_->transactionEnded(this);
 }
 
 bool Transaction::end(Action action) noexcept
@@ -129,6 +137,14 @@ bool Transaction::end(Action action) noexcept
     if (!active())
         return true;
     closeCursors(true);
+    const bool asAsked = endHandle(action);
+    if (database_)
+        database_->transactionEnded(this);
+    return asAsked;
+}
+
+bool Transaction::endHandle(Action action) noexcept
+{
     if (action == Action::Commit) {
         try {
             Status status;

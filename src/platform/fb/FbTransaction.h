@@ -59,6 +59,7 @@ private:
     void addStatement(Statement *s);
     void removeStatement(Statement *s);
     void closeCursors(bool force = false);
+    bool endHandle(Action action) noexcept;
     void databaseGone();
 
     Database *database_ = nullptr;
