@@ -97,7 +97,7 @@ endfunction()
 # two units of a batch define the same file-local name and no unit sees a
 # namespace another one opened; the units of ZORV_UNITY_ALONE (paths from the
 # checkout), whose clashes the scan does not see, are built on their own.
-set(ZORV_UNITY_BATCH 8 CACHE STRING "Units per unity batch (0: no unity build)")
+set(ZORV_UNITY_BATCH 16 CACHE STRING "Units per unity batch (0: no unity build)")
 # test_suite.cpp: two controlsuite headers define TuxFormPosition each.
 set(ZORV_UNITY_ALONE tests/controlsuite/test_suite.cpp)
 function(zorv_unity target srcs)

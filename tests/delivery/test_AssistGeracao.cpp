@@ -45,7 +45,7 @@
 
 namespace {
 
-const QString Cnpj = QStringLiteral("112223330001");
+const QString CnpjDeclarante = QStringLiteral("112223330001");
 
 class AssistGeracao : public bancos::CatalogoTeste {
 protected:
@@ -76,7 +76,7 @@ protected:
     void Cria(bool completa)
     {
         declaracao.ValidaESetAnoCalendario(QStringLiteral("2013"));
-        declaracao.GetContribuinte()->SetNiSemDV(Cnpj);
+        declaracao.GetContribuinte()->SetNiSemDV(CnpjDeclarante);
         declaracao.GetContribuinte()->Nome().SetTexto(QStringLiteral("EMPRESA EXEMPLO LTDA"));
         declaracao.SelecionaNaturezas();
         declaracao.SetCodigoNatureza(0);
