@@ -27,6 +27,14 @@ zorv_build() {
   local build_dir=${ZORV_BUILD_DIR:-build}
   # One cache for every checkout of the user's (CMakeLists.txt sets up the rest).
   export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
+  # Where the cache does not exist yet (a new machine, a new user) every
+  # compilation would miss, and a miss costs more than no cache at all (a
+  # sixth of a whole build here): that first build goes without it and makes
+  # the folder, so that the builds after it fill the cache and then hit it.
+  if [ ! -d "$CCACHE_DIR" ]; then
+    export CCACHE_DISABLE=1
+    mkdir -p "$CCACHE_DIR"
+  fi
   # Ninja for a new build folder: it keeps every core busy to the end, where
   # make's recursion leaves them idle between folders. A folder configured
   # before keeps the generator it has (CMake refuses to change it).
