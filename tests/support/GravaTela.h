@@ -17,7 +17,7 @@ inline QString GravaTela(QWidget *widget, const QString &teste, const QString &n
     QDir().mkpath(pasta);
     const QString arquivo = pasta + QLatin1Char('/') + nome + QStringLiteral(".png");
     // The fastest compression: a few hundred pictures a run, looked at now and
-    // then, where the default level cost a twentieth of a screen test's time.
+    // then, where the default level cost 4% of a screen test's processor time.
     widget->grab().save(arquivo, "PNG", 80);
     return arquivo;
 }
