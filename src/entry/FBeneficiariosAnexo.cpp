@@ -24,6 +24,7 @@
 #include "model/Zorv.h"
 #include "model/ZorvItem.h"
 #include "platform/fb/FbStatement.h"
+#include "ui/Digitacao.h"
 #include "ui/ZorvButton.h"
 #include "ui/ZorvEdit.h"
 #include "ui_FBeneficiariosZorv.h"
@@ -364,7 +365,8 @@ void TFrBeneficiarios::NavegaAnexo(const QString &direcao)
 {
     if (!ColecaoAnexos || !AnexoTela)
         return;
-    if (SalvaZorvItem() != 0)
+    // What is being typed is stored with the item it was typed in.
+    if (!digitacao::Confirma(this) || SalvaZorvItem() != 0)
         return;
     QString d = direcao;
     // Going back from a source not yet written goes to the last one.
@@ -490,7 +492,7 @@ void TFrBeneficiarios::BbAddFundoClick(QObject *)
 {
     if (!AnexoTela)
         return;
-    if (SalvaZorvItem() != 0)
+    if (!digitacao::Confirma(this) || SalvaZorvItem() != 0)
         return;
     AnexoTela->CopiaPara(*AnexoReserva);
     AnexoTela->Limpa();
@@ -529,6 +531,7 @@ void TFrBeneficiarios::BbDeleteFundoClick(QObject *)
                 : TErro::FormataMensagem(14, Formatado(*titular) + QStringLiteral(" - ") + titular->Nome().Nome());
     if (TErro::ExibeMensagem(pergunta, TErro::Confirmacao, TErro::BotaoSim | TErro::BotaoNao) != 6)
         return;
+    digitacao::Descarta(this);
     ColecaoAnexos->Exclui(*AnexoTela);
     ColecaoAnexos->Atualizar();
     // Its beneficiaries went with it: the one on screen, stored or half
@@ -541,6 +544,8 @@ void TFrBeneficiarios::BbDesfazerFundoClick(QObject *)
 {
     if (!AnexoTela || !ColecaoAnexos)
         return;
+    // What is being typed is dropped, never posted into the source shown next.
+    digitacao::Descarta(this);
     const qint32 total = EhAdv() ? TotalProcessos : TotalFundos;
     if (AnexoTela->GetChaveFonte().isEmpty()) {
         // A source not yet written: the last one comes back, or the fields empty.
@@ -920,6 +925,7 @@ void TFrBeneficiarios::BbDesfazerAdvClick()
 {
     if (!AnexoTela)
         return;
+    digitacao::Descarta(this);
     ui->DeCpfCnpjAdvogado->setText(AdvogadoNiGuardado);
     ui->DeNomeAdvogado->setText(AdvogadoNomeGuardado);
     TAdvogadoAnexo *advogado = AnexoTela->Advogado();

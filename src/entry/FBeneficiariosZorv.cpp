@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -22,6 +23,7 @@
 #include "entry/FDeclaracao.h"
 #include "entry/GlifosBotoes.h"
 #include "entry/RoteadorFoco.h"
+#include "ui/Digitacao.h"
 #include "ui/FormMessageZorv.h"
 #include "ui/ZorvButton.h"
 #include "ui/ZorvEdit.h"
@@ -999,7 +1001,7 @@ void TFrBeneficiarios::DgsRendimentosIsentosDrawCell(QPainter &p, int ACol, int 
 
 bool TFrBeneficiarios::DblcCodRetExit()
 {
-    if (!Item || ui->DeNomeBenef->text().trimmed().isEmpty())
+    if (!Item || incluindo_ || ui->DeNomeBenef->text().trimmed().isEmpty())
         return true;
     QWidget *destino = QApplication::focusWidget();
     const bool paraBarra = destino && ui->Panel10->isAncestorOf(destino);
@@ -1497,9 +1499,16 @@ void TFrBeneficiarios::Navega(int direcao)
     } fim{Navegando};
     ChaveIncluida.clear();
     if (!Item->GetChave().isEmpty()) {
+        // What is being typed belongs to the item on screen and is stored
+        // with it, before another item takes its place.
+        if (!digitacao::Confirma(this))
+            return;
         Foca(ui->DeCpfCnpjBenef);
         if (SalvaZorvItem() != 0)
             return;
+    } else {
+        // A new item is left unstored, and what was typed into it with it.
+        digitacao::Descarta(this);
     }
     const int fonte = AnexoItens->GetChaveFonte().toInt();
     bool doBuffer = false;
@@ -1565,9 +1574,11 @@ void TFrBeneficiarios::BbAddClick(QObject *)
 {
     if (!Item || !ColecaoItens)
         return;
-    // A name being typed is stored first, as Enter would.
-    if (ui->DeNomeBenef->hasFocus() && !ui->DeNomeBenef->ValidaConteudo())
+    // What is being typed (a name, an amount in a cell) is stored into this
+    // item first, as Enter would, never into the new one.
+    if (!digitacao::Confirma(this))
         return;
+    const QScopedValueRollback<bool> incluindo(incluindo_, true);
     // An item that cannot be written says why: "+" is never silent.
     if (Item->FoiAlterado()) {
         if (const quint16 s = SalvaZorvItem(); s != 0) {
@@ -1623,12 +1634,15 @@ void TFrBeneficiarios::BbDeleteClick(QObject *)
     if (!Item->GetChave().isEmpty()) {
         const QString args = Item->Beneficiario().GetNiFormatado() + QLatin1Char(';') + TextoCodigo();
         if (TErro::ExibeMensagem(TErro::FormataMensagem(13, args), TErro::Confirmacao, TErro::BotaoSim | TErro::BotaoNao) == 6) {
+            // What was being typed goes with the item, not into the next.
+            digitacao::Descarta(this);
             ColecaoItens->Exclui(*Item);
             excluiu = true;
             if (ColecaoItens->TotalItens() == 0 && AoFicarSemItens)
                 AoFicarSemItens();
         }
     } else {
+        digitacao::Descarta(this);
         ColecaoItens->CarregaAtual(*Item);
     }
     Item->SetAlterado(false);
@@ -1655,6 +1669,9 @@ void TFrBeneficiarios::BbDesfazerClick(QObject *)
 {
     if (!Item || !ColecaoItens)
         return;
+    // Undo drops what is being typed: the cell or field shows its stored
+    // value again, and nothing typed reaches this item or the one shown next.
+    digitacao::Descarta(this);
     // A beneficiary just included and stored before any amount was typed is
     // cancelled as a whole: the record leaves the declaration again.
     if (!ChaveIncluida.isEmpty() && Item->GetChave() == ChaveIncluida && ItemSemValores(*Item)) {

@@ -233,4 +233,7 @@ private:
     bool aberto_ = false;
     bool ultimaFichaMolestia_ = false;
     bool redesenhando_ = false;
+    // "+" is under way: the item on screen was stored and gives way to a new
+    // one, so the code box emptied for it is no code left to check.
+    bool incluindo_ = false;
 };

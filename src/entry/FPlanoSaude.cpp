@@ -29,6 +29,7 @@
 #include "platform/os/WaitCursor.h"
 #include "platform/ui/gui/FocusGuard.h"
 #include "ui/Aparencia.h"
+#include "ui/Digitacao.h"
 #include "ui/FormMessageZorv.h"
 #include "ui/ZorvButton.h"
 #include "ui/ZorvEdit.h"
@@ -569,7 +570,10 @@ bool TfrmPlanoSaude::DeixaPaineis()
 void TfrmPlanoSaude::btnOperadoraClick(QObject *botao)
 {
     const bool descarta = botao == ui->btnExcluiOperadora || botao == ui->btnDesfazOperadora;
-    // Delete and undo never check the fields they throw away.
+    // Delete and undo never check the fields they throw away; undo drops
+    // what is being typed.
+    if (botao == ui->btnDesfazOperadora)
+        digitacao::Descarta(this);
     if (!descarta && !DeixaPaineis())
         return;
     const QScopedValueRollback<bool> guarda(movendo_, true);
@@ -780,6 +784,8 @@ void TfrmPlanoSaude::btnTitularClick(QObject *botao)
     if (operadora_->Id() <= 0)
         return;
     const bool descarta = botao == ui->btnExcluiTitular || botao == ui->btnDesfazTitular;
+    if (botao == ui->btnDesfazTitular)
+        digitacao::Descarta(this);
     if (!descarta && !DeixaPaineis())
         return;
     const QScopedValueRollback<bool> guarda(movendo_, true);
@@ -1033,6 +1039,21 @@ void TfrmPlanoSaude::btnIncluiDependenteClick()
 // reach another record.
 bool TfrmPlanoSaude::focusNextPrevChild(bool proximo)
 {
+    // Going on from the holder's amount, the holder is written and its
+    // dependants begin: a new row with the cursor on its CPF, here and now,
+    // so that a dependant typed ahead lands in its fields.
+    if (proximo && dependente_ && titular_ && operadora_->Id() > 0
+        && QApplication::focusWidget() == ui->edtTitularValor) {
+        TRoteadorFoco::Protege([&] {
+            if (!ui->edtTitularValor->ValidaConteudo() || !SaiPainelTitular())
+                return;
+            if (titular_->Id() > 0)
+                btnIncluiDependenteClick();
+            else
+                QWidget::focusNextPrevChild(true);
+        });
+        return true;
+    }
     if (!proximo || !dependente_ || !titular_ || titular_->Id() <= 0
         || QApplication::focusWidget() != ui->edtValorDependente)
         return QWidget::focusNextPrevChild(proximo);
@@ -1056,8 +1077,24 @@ bool TfrmPlanoSaude::focusNextPrevChild(bool proximo)
     return true;
 }
 
+void TfrmPlanoSaude::IncluiNoPainelAtivo()
+{
+    if (!operadora_)
+        return;
+    QWidget *foco = QApplication::focusWidget();
+    TRoteadorFoco::Protege([&] {
+        if (foco && ui->pnlDependente->isAncestorOf(foco))
+            btnIncluiDependenteClick();
+        else if (foco && ui->pnlTitular->isAncestorOf(foco))
+            btnTitularClick(ui->btnIncluiTitular);
+        else
+            btnOperadoraClick(ui->btnIncluiOperadora);
+    });
+}
+
 void TfrmPlanoSaude::btnDesfazDependenteClick()
 {
+    digitacao::Descarta(this);
     CancelaDependente();
 }
 

@@ -68,6 +68,9 @@ public:
     // when a check refused it.
     bool ConfirmaDependente();
     bool EditandoDependente() const { return editandoDependente_; }
+    // The "+" of the panel that has the focus (operator, holder or
+    // dependants), for Alt+Insert: the buttons themselves take no focus.
+    void IncluiNoPainelAtivo();
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;

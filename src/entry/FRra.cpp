@@ -17,6 +17,7 @@
 #include "model/qmtRraFactory.h"
 #include "platform/text/DateTimeValue.h"
 #include "platform/os/WaitCursor.h"
+#include "ui/Digitacao.h"
 #include "ui/ZorvButton.h"
 #include "ui/ZorvEdit.h"
 #include "ui/ZorvGridMeses.h"
@@ -356,10 +357,9 @@ bool TfrmRra::DeixaCampo()
     QWidget *ativo = QApplication::focusWidget();
     if (!ativo || !isAncestorOf(ativo))
         return true;
-    if (auto *edit = qobject_cast<TZorvCustomEdit *>(ativo))
-        return edit->ValidaConteudo();
-    if (auto *grade = qobject_cast<TZorvCustomGrid *>(ativo))
-        return grade->ValidaConteudo();
+    // An own field, or a month's cell whose editor is still open.
+    if (!digitacao::Confirma(this))
+        return false;
     if (ativo == ui->cmbDataMolestia) {
         const double valor = ui->cmbDataMolestia->Value();
         const QString texto = valor > 1 ? datetimevalue::toDate(valor).toString(kFormatoData) : QString();
@@ -426,6 +426,8 @@ void TfrmRra::btnExcluiClick()
                              TErro::BotaoSim | TErro::BotaoNao)
         != 6)
         return;
+    // What was being typed goes with the record, not into the next.
+    digitacao::Descarta(this);
     dao_->Exclui(*rra_);
     rra_->Limpa();
     MarcaNaoAlterado();
@@ -441,6 +443,8 @@ void TfrmRra::btnExcluiClick()
 
 void TfrmRra::btnDesfazClick()
 {
+    // Undo drops what is being typed: never stored, here or elsewhere.
+    digitacao::Descarta(this);
     DesfazRra();
     FocaCampo(QStringLiteral("cpfBeneficiario"));
 }

@@ -28,6 +28,7 @@
 #include "database/IBColecao.h"
 #include "entry/FInformacoesZorv.h"
 #include "entry/FBeneficiariosZorv.h"
+#include "entry/FPlanoSaude.h"
 #include "entry/FComprovante.h"
 #include "entry/FDeclaracao.h"
 #include "ui/ZorvCustomGrid.h"
@@ -1950,15 +1951,17 @@ bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
     if (!f || !declaracaoAberta_ || !f->Aberta())
         return true;
     // The value being typed is checked first; a refused one keeps the key
-    // where it is (its message is shown and the focus stays).
+    // where it is (its message is shown and the focus stays). Not for
+    // Alt+Backspace: undo drops what is being typed, however wrong.
     QWidget *ativo = f->ControleAtivo();
-    if (auto *edit = qobject_cast<TZorvCustomEdit *>(ativo)) {
+    const bool desfaz = tecla == Qt::Key_Backspace;
+    if (auto *edit = qobject_cast<TZorvCustomEdit *>(ativo); edit && !desfaz) {
         if (!edit->ValidaConteudo())
             return true;
-    } else if (auto *grade = qobject_cast<TZorvCustomGrid *>(ativo)) {
+    } else if (auto *grade = qobject_cast<TZorvCustomGrid *>(ativo); grade && !desfaz) {
         if (!grade->ValidaConteudo())
             return true;
-    } else if (auto *memo = qobject_cast<TZorvMemo *>(ativo)) {
+    } else if (auto *memo = qobject_cast<TZorvMemo *>(ativo); memo && !desfaz) {
         if (!memo->ValidaConteudo())
             return true;
     }
@@ -2008,6 +2011,13 @@ bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
     auto *comprovante = qobject_cast<TFrComprovante *>(frame);
     QWidget *naturezaPJ = comprovante ? comprovante->findChild<QWidget *>(QStringLiteral("NaturezaPJ")) : nullptr;
     const bool naturezaVisivel = naturezaPJ && naturezaPJ->isEnabled();
+    // The health plan's "+" buttons take no focus: Alt+Insert (or the
+    // keypad's plus) presses the one of the panel the cursor is in.
+    if (auto *plano = qobject_cast<TfrmPlanoSaude *>(frame);
+        plano && (tecla == Qt::Key_Insert || (teclado && tecla == Qt::Key_Plus))) {
+        plano->IncluiNoPainelAtivo();
+        return false;
+    }
     const TRespostaAlt resposta = RespostaAlt(pagina, tecla, teclado, blocoFundo, naturezaVisivel);
     if (comprovante) {
         if (resposta.naturezaPJ)

@@ -310,6 +310,20 @@ bool TZorvCustomGrid::ValidaConteudo()
     }
 }
 
+void TZorvCustomGrid::DescartaEdicao()
+{
+    TInplaceEdit *editor = InplaceEditor();
+    if (!editor || !editor->isVisible())
+        return;
+    // The grid takes the focus from its editor before the editor hides, so
+    // that the focus never passes through the next control on the way.
+    if (editor->hasFocus() && isVisible())
+        setFocus(Qt::OtherFocusReason);
+    editor->setModified(false);
+    HideEditor();
+    InvalidateCell(Col(), Row());
+}
+
 bool TZorvCustomGrid::Sai()
 {
     if (!ValidaConteudo())

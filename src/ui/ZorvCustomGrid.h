@@ -86,6 +86,9 @@ public:
     // Closes the editor, storing its text; false when the text was refused
     // (its message was shown and the cursor stays on the cell).
     bool ValidaConteudo();
+    // Closes the editor without storing its text: what was typed goes
+    // nowhere and the cell shows its stored value again.
+    void DescartaEdicao();
     // Makes the one cell the grid's selection.
     void SelecionaCelula(int ACol, int ARow);
     // Moves the cursor one step in a direction (1 next, 2 previous, 3 down,

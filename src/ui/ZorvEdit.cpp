@@ -247,6 +247,14 @@ bool TZorvCustomEdit::ValidaConteudo()
     }
 }
 
+void TZorvCustomEdit::DescartaTexto()
+{
+    erroPendente_ = false;
+    if (Associado())
+        MostraTexto(!hasFocus());
+    setModified(false);
+}
+
 void TZorvCustomEdit::MostraTexto(bool exibicao)
 {
     setText(GetTexto(exibicao));
@@ -696,6 +704,13 @@ QString TZorvMemo::LimpaLinhas(const QString &texto)
             linhas[i].remove(QLatin1Char('|'));
     }
     return linhas.join(QLatin1Char('\n'));
+}
+
+void TZorvMemo::DescartaTexto()
+{
+    if (Associado())
+        MostraTexto(GetTexto(!hasFocus()));
+    SetModified(false);
 }
 
 bool TZorvMemo::ValidaConteudo()

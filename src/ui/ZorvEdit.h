@@ -127,6 +127,9 @@ public:
     // object refused it: its message was shown, the focus is back in the
     // control with the text selected, and the caller must stop.
     bool ValidaConteudo();
+    // Drops what was typed: the stored value shows again and nothing is
+    // stored on leaving.
+    void DescartaTexto();
     bool Cancelando() const;
     // Moves the focus to the next control once the current key is handled.
     void AvancaControle();
@@ -252,6 +255,8 @@ public:
     // As the edit's, but the memo keeps its text and its modified state when
     // the object refuses it.
     bool ValidaConteudo();
+    // As the edit's: the stored text shows again.
+    void DescartaTexto();
     bool Cancelando() const { return FocoIndoParaCancelar(); }
     // Drops the lines that are blank and every "|" of the others.
     static QString LimpaLinhas(const QString &texto);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
@@ -1067,4 +1068,141 @@ TEST_F(BeneficiariosTest, TheSearchCriteriaAreWalkedInTheirOrderAndShowTheCursor
     EXPECT_EQ(volta, (QStringList{QStringLiteral("CbCriteriosCPFCNPJ"), QStringLiteral("DbcbNome"),
                                   QStringLiteral("DbcbCPFCNPJ"), QStringLiteral("DblcCodRet")}));
     EXPECT_TRUE(semMarca.isEmpty()) << qPrintable(semMarca.join(QStringLiteral(", ")));
+}
+
+namespace {
+
+// Every row of the tables that hold the beneficiaries, their amounts and the
+// summaries, as text, read through a connection of its own: what a clerk's
+// keys changed in the declaration file.
+QStringList Gravado(const QString &arquivo)
+{
+    QStringList linhas;
+    fb::Database banco(arquivo);
+    banco.connect();
+    fb::Transaction t(&banco);
+    for (const char *tabela : {"BENEFICIARIOS", "ZORV_ITENS", "RESUMOS", "JUDICIAIS", "ISENTOS", "IMPCOMPS",
+                               "COMPENSAVEIS", "FONTES"}) {
+        fb::Statement q(&banco, &t);
+        q.setSql(QStringLiteral("select * from ") + QLatin1String(tabela));
+        q.open();
+        for (; !q.eof(); q.next()) {
+            QStringList campos;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                campos << q.fieldName(i) + u'=' + q.field(i).asString();
+            linhas << QLatin1String(tabela) + u' ' + campos.join(u'|');
+        }
+    }
+    linhas.sort();
+    return linhas;
+}
+
+} // namespace
+
+// Undo while a month's cell or the name is still being typed: what was typed
+// goes nowhere (neither into the item on screen nor into the last one, which
+// undo shows), and the counter tells which item is shown. Checked in the
+// file, after the declaration is closed, so that no later save hides it.
+TEST_F(BeneficiariosTest, UndoWhileACellOrFieldIsTypedChangesNothingStored)
+{
+    enum class Onde { Janeiro, Nome };
+    const struct {
+        const char *caso;
+        bool novo;      // a beneficiary added with "+" (stored on entering its grid)
+        Onde onde;
+        bool tecla;     // Alt+Backspace instead of the button
+    } casos[] = {
+        {"new, January, button", true, Onde::Janeiro, false},
+        {"new, January, Alt+Backspace", true, Onde::Janeiro, true},
+        {"stored, January, button", false, Onde::Janeiro, false},
+        {"stored, January, Alt+Backspace", false, Onde::Janeiro, true},
+        {"stored, name, button", false, Onde::Nome, false},
+    };
+    CriaDeclaracao();
+    AbreBeneficiarios();
+    ASSERT_NO_FATAL_FAILURE(DigitaAnaEBeto());
+    Clica(ui()->BbFirst);
+    ASSERT_EQ(ui()->lblContador->text(), QStringLiteral("1/2"));
+    const QString arquivo = ArquivoDeclaracao();
+    const QStringList antes = Gravado(arquivo);
+    ASSERT_FALSE(antes.isEmpty());
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        dir.messages.clear();
+        if (ui()->BbFirst->isEnabled())
+            Clica(ui()->BbFirst);
+        if (c.novo) {
+            Clica(ui()->BbAdd);
+            ASSERT_NO_FATAL_FAILURE(DigitaChave(kCaio, QStringLiteral("CAIO LIMA"), QStringLiteral("3208")));
+            ASSERT_EQ(Foco(), ui()->DgrRendimentosDeducoes) << qPrintable(dir.messages.lastText());
+        } else {
+            ASSERT_EQ(ui()->lblContador->text(), QStringLiteral("1/2"));
+        }
+        if (c.onde == Onde::Janeiro) {
+            ui()->DgrRendimentosDeducoes->setFocus();
+            Processa();
+            ui()->DgrRendimentosDeducoes->SelecionaCelula(1, 1);
+            DigitaGrade(QStringLiteral("4321"));
+            ASSERT_NE(Foco(), ui()->DgrRendimentosDeducoes); // the cell's editor has it
+        } else {
+            ui()->DeNomeBenef->setFocus();
+            Processa();
+            QTest::keyClicks(Foco(), QStringLiteral(" JUNIOR"));
+            Processa();
+        }
+        if (c.tecla) {
+            QTest::keyClick(Foco(), Qt::Key_Backspace, Qt::AltModifier);
+            Processa();
+        } else {
+            Clica(ui()->BbDesfazer);
+        }
+        EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+        // The last item, counted as such, and nothing typed on it.
+        EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("2/2"));
+        EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("BETO SOUZA"));
+        EXPECT_EQ(Tela()->Item->Tributaveis().Rendimento(1)->GetTexto(), QStringLiteral("30,00"));
+        EXPECT_FALSE(Tela()->Item->FoiAlterado());
+        EXPECT_EQ(Foco(), ui()->DeCpfCnpjBenef);
+        // Moving on stores nothing either.
+        Clica(ui()->BbFirst);
+        EXPECT_EQ(Gravado(arquivo), antes);
+    }
+    janela->MiFecharDeclaracaoClick();
+    ASSERT_FALSE(janela->DeclaracaoAberta());
+    EXPECT_EQ(Gravado(arquivo), antes);
+}
+
+// Alt+Insert starts the new beneficiary in CPF/CNPJ wherever the caret was,
+// so that the number typed next is the new beneficiary's.
+TEST_F(BeneficiariosTest, AltInsertStartsTheNewBeneficiaryInItsNumberWhereverTheCaretWas)
+{
+    CriaDeclaracao();
+    AbreBeneficiarios();
+    ASSERT_NO_FATAL_FAILURE(DigitaAnaEBeto());
+    const struct {
+        const char *onde;
+        QWidget *campo;
+    } casos[] = {{"code", ui()->DblcCodRet}, {"name", ui()->DeNomeBenef},
+                 {"number", ui()->DeCpfCnpjBenef}, {"taxable grid", ui()->DgrRendimentosDeducoes}};
+    int total = 2;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.onde);
+        dir.messages.clear();
+        c.campo->setFocus();
+        Processa();
+        ASSERT_EQ(Foco(), c.campo);
+        QTest::keyClick(Foco(), Qt::Key_Insert, Qt::AltModifier);
+        Processa();
+        EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+        EXPECT_EQ(Foco(), ui()->DeCpfCnpjBenef);
+        EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("%1/%1").arg(total + 1));
+        // The company typed next is the new beneficiary, under its own code.
+        QTest::keyClicks(Foco(), kEmpresa);
+        Processa();
+        EXPECT_EQ(ui()->DeCpfCnpjBenef->text().remove(QRegularExpression(QStringLiteral("\\D"))), kEmpresa);
+        EXPECT_TRUE(ui()->DblcCodRet->text().isEmpty());
+        // Undo drops it again before the next case.
+        Clica(ui()->BbDesfazer);
+        EXPECT_EQ(Tela()->ColecaoItens->TotalItens(), total);
+    }
 }

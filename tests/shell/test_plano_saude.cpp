@@ -603,3 +603,58 @@ TEST_F(PlanoSaudeTest, TheRelationListOpensWithAltDownAndF4)
         Processa();
     }
 }
+
+// Typed ahead from the holder's amount: Tab writes the holder and begins a
+// dependant with the cursor on its CPF, and the dependant's amount begins
+// the next, CPF first again. Alt+Insert presses the "+" of the panel the
+// cursor is in, the operator's included.
+TEST_F(PlanoSaudeTest, DependantsTypedAheadFromTheHoldersAmountKeepTheirCpfAndAltInsertAddsInEachPanel)
+{
+    AbrePlanoSaude();
+    dir.messages.clear();
+    DigitaOperadora(kOperadoraUm, Registro(QStringLiteral("12345")), QStringLiteral("OPERADORA UM"));
+    DigitaTitular(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("1000"));
+    ASSERT_GT(Tela()->Titular()->Id(), 0) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Foco(), ui()->edtCPFDependente);
+    const struct {
+        QString cpf, nome, nascimento, relacao, valor;
+    } dependentes[] = {{kCaio, QStringLiteral("CAIO PEREIRA"), QStringLiteral("01022010"), QStringLiteral("03"),
+                        QStringLiteral("250")},
+                       {kBeto, QStringLiteral("BETO PEREIRA"), QStringLiteral("15062005"), QStringLiteral("04"),
+                        QStringLiteral("300")}};
+    for (const auto &d : dependentes) {
+        SCOPED_TRACE(qPrintable(d.nome));
+        ASSERT_EQ(Foco(), ui()->edtCPFDependente) << qPrintable(dir.messages.lastText());
+        for (const QString &campo : {d.cpf, d.nome, d.nascimento, d.relacao, d.valor})
+            Digita(campo);
+    }
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Foco(), ui()->edtCPFDependente);
+    TqmtDependentePlanoSaudeDAO dao;
+    const auto gravados = dao.Lista(*Tela()->Titular());
+    ASSERT_EQ(gravados.size(), 2u);
+    QStringList cpfs;
+    for (const auto &g : gravados)
+        cpfs << g->Dependente()->GetNi() + u' ' + g->Dependente()->Nome().Nome();
+    cpfs.sort();
+    EXPECT_EQ(cpfs, (QStringList{kCaio + QStringLiteral(" CAIO PEREIRA"), kBeto + QStringLiteral(" BETO PEREIRA")}));
+
+    // Alt+Insert in each panel: its own "+", its counter on a new record.
+    const struct {
+        QWidget *campo;
+        QLabel *contador;
+        QString esperado;
+        QWidget *foco;
+    } paineis[] = {{ui()->edtNomeDependente, ui()->lblContadorDependente, QStringLiteral("3/3"), ui()->edtCPFDependente},
+                   {ui()->edtNomeTitular, ui()->lblContadorTitular, QStringLiteral("2/2"), ui()->edtCPFTitular},
+                   {ui()->edtNomeOperadora, ui()->lblContadorOperadora, QStringLiteral("2/2"), ui()->edtCNPJOperadora}};
+    for (const auto &p : paineis) {
+        SCOPED_TRACE(qPrintable(p.campo->objectName()));
+        Em(p.campo);
+        QTest::keyClick(Foco(), Qt::Key_Insert, Qt::AltModifier);
+        Processa();
+        EXPECT_EQ(p.contador->text(), p.esperado);
+        EXPECT_EQ(Foco(), p.foco);
+    }
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
