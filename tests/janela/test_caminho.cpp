@@ -368,6 +368,21 @@ void Caminho(const QString &tamanho)
     }
     ASSERT_TRUE(c.EsperaTeclas());
     c.Foto(QStringLiteral("beneficiarios"));
+    // Undo while January's amount is still being typed (no comma yet) on a
+    // beneficiary begun by mistake: the amount goes nowhere, the last
+    // beneficiary comes back as stored and the counter says it is the
+    // last. The stored rows are checked below, with the figures typed.
+    c.Digita(QStringLiteral("27182818205"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("ENGANO DA SILVA"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("3208"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("4321"));
+    c.Tecla(QStringLiteral("alt+BackSpace"));
+    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("lblContador"), QStringLiteral("%1/%1").arg(pessoas.size())));
+    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("DeNomeBenef"), pessoas.back().nome));
+    c.Foto(QStringLiteral("beneficiarios-desfeito"));
 
     // --- The special sections.
     ASSERT_NO_FATAL_FAILURE(Fundo(c));
