@@ -849,6 +849,9 @@ void TfrmRemessa::btnBbAddClick()
 
 void TfrmRemessa::btnBbDesfazerClick()
 {
+    // Undo drops the payment being typed before the focus leaves its cell,
+    // so that it is neither checked nor written.
+    btnDesfazValorClick();
     FocaCampo(0);
     if (posicao_ >= 0)
         VaiPara(posicao_);

@@ -1216,3 +1216,29 @@ TEST(RelacaoFonteBeneficiario, EndAndHomeMoveTheSelection)
         EXPECT_EQ(grade->selectionModel()->selectedRows().size(), 1);
     }
 }
+
+// The beneficiary's undo while a payment is still being typed in the grid:
+// the payment is dropped without a check or a message and nothing is
+// written; the beneficiary stays as stored.
+TEST_F(PagamentosTest, UndoWhileAPaymentIsTypedDropsItWithoutACheck)
+{
+    ASSERT_NO_FATAL_FAILURE(LinhaNova());
+    const int antes = Pagamentos();
+    dir.messages.clear();
+    // More tax than paid, the tax's cell still being typed.
+    DigitaCelulas({"15032013", "0422", "100", "10", "1000"});
+    for (const char c : QByteArray("2000"))
+        QTest::keyClick(Foco(), c);
+    Processa();
+    ASSERT_EQ(Tabela()->State(), dsInsert);
+    Clica(ui()->btnBbDesfazer);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Tabela()->State(), dsBrowse);
+    EXPECT_EQ(Tabela()->RecordCount(), 0);
+    EXPECT_EQ(ui()->edtNome->text(), QStringLiteral("PRIMEIRA GMBH"));
+    // Leaving the screen writes nothing either.
+    ui()->cbbInTipoBeneficiario->setFocus();
+    Processa();
+    EXPECT_TRUE(janela->Declaracao()->PodeSair());
+    EXPECT_EQ(Pagamentos(), antes);
+}
