@@ -355,3 +355,60 @@ TEST_F(RraTest, TheRecordBarIsReachedWithShiftTabFromTheCpfAndAddsAnItem)
     EXPECT_TRUE(ui(2)->edtCpfBeneficiario->text().isEmpty());
     EXPECT_EQ(Foco(), ui(2)->edtCpfBeneficiario);
 }
+
+// An amount still in a month's cell editor: undo drops it, and moving to
+// another item stores it into the item it was typed in, never into the item
+// shown next. Checked in the file once the declaration is closed.
+TEST_F(RraTest, AnAmountBeingTypedGoesOnlyIntoItsOwnItem)
+{
+    CriaDeclaracao();
+    AbreNo(150);
+    DigitaItem(1, kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("DIFERENCAS SALARIAIS"), QString(), QString(),
+               QString(), QStringLiteral("1500"));
+    Clica(ui()->btnIncluiBeneficiario);
+    DigitaItem(1, kBeto, QStringLiteral("BETO SOUZA"), QStringLiteral("HORAS EXTRAS"), QString(), QString(),
+               QString(), QStringLiteral("300"));
+    dir.messages.clear();
+    const auto digitaJaneiro = [&](const QString &valor) {
+        ui()->ZorvGridRra1->setFocus();
+        Processa();
+        ui()->ZorvGridRra1->SelecionaCelula(1, 1);
+        DigitaGrade(valor);
+        ASSERT_NE(Foco(), ui()->ZorvGridRra1); // the cell's editor has it
+    };
+    const struct {
+        const char *caso;
+        QString digitado;
+        QWidget *botao;
+        QString contador, nome, janeiro; // January as the item shown next holds it
+    } casos[] = {
+        {"undo on Beto", QStringLiteral("999"), ui()->btnDesfazBeneficiario, QStringLiteral("2/2"),
+         QStringLiteral("BETO SOUZA"), QStringLiteral("300,00")},
+        {"first from Beto", QStringLiteral("400"), ui()->btnPrimeiroBeneficiarioAtivo, QStringLiteral("1/2"),
+         QStringLiteral("ANA PEREIRA"), QStringLiteral("1.500,00")},
+        {"last from Ana", QStringLiteral("1700"), ui()->btnUltimoBeneficiarioAtivo, QStringLiteral("2/2"),
+         QStringLiteral("BETO SOUZA"), QStringLiteral("400,00")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_NO_FATAL_FAILURE(digitaJaneiro(c.digitado));
+        Clica(c.botao);
+        EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+        EXPECT_EQ(ui()->lblContadorBeneficiario->text(), c.contador);
+        EXPECT_EQ(ui()->edtNomeBeneficiario->text(), c.nome);
+        EXPECT_EQ(ui()->ZorvGridRra1->GetCelula(1, 1), c.janeiro);
+    }
+    janela->MiFecharDeclaracaoClick();
+    ASSERT_FALSE(janela->DeclaracaoAberta());
+    const QString arquivo = ArquivoDeclaracao();
+    const auto janeiro = [&](const QString &cpf) {
+        return bancos::Le(arquivo, QStringLiteral("select cast(VL_RENDIME_JAN * 100 as integer) from RRA_ITEM "
+                                                  "where NR_PF_PJ = '%1'")
+                                       .arg(cpf.left(9)))
+            .asInt();
+    };
+    // Beto's undone 999 went nowhere, his 400 typed before moving is his;
+    // Ana's 1700 is hers.
+    EXPECT_EQ(janeiro(kBeto), 40000);
+    EXPECT_EQ(janeiro(kAna), 170000);
+}
