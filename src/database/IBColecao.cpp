@@ -907,6 +907,13 @@ void TColecao::ReabrirConsultaEmBlocos(fb::Dataset *consulta)
     if (!consulta)
         return;
     CommitRetaining();
+    AbreConsultaEmBlocos(consulta);
+}
+
+void TColecao::AbreConsultaEmBlocos(fb::Dataset *consulta)
+{
+    if (!consulta)
+        return;
     consulta->close();
     FixaParametros(*consulta);
     if (AbrirConsulta(consulta) && !LeituraSequencial)

@@ -195,6 +195,9 @@ protected:
     void MudaLeituraSequencial(bool sequencial, const QString &sqlSequencial, const std::array<QString, 4> &sqlBlocos,
                                const QString &sqlPrincipal);
     static bool BlocoVazio(const fb::Dataset *d) { return !d || !d->active() || (d->bof() && d->eof()); }
+    // A block query read again in the transaction as it stands: what it has
+    // written and not committed is in the rows (ReabrirConsulta commits first).
+    void AbreConsultaEmBlocos(fb::Dataset *consulta);
     // The loading steps of a collection browsed in blocks; each answers Vazia.
     bool CarregaPrimeiroEmBlocos(void *objeto);
     bool CarregaAnteriorEmBlocos(void *objeto);

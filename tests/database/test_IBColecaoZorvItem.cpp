@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <functional>
+#include <stdexcept>
 #include <unistd.h>
 
 #include "BancosInstalados.h"
@@ -806,25 +807,29 @@ INSTANTIATE_TEST_SUITE_P(Pontos, CargaInterrompida, ::testing::Values(20, 50, 90
 
 namespace {
 
-// One beneficiary's save killed at each of its steps: a child process (this
-// test program run again with one case selected) saves from the entry
-// screen's state (the first block on view, the program's summary collection)
-// either a new beneficiary with court-suspended and exempt values or the
-// stored one under a new name with new values, and kills itself with SIGKILL
-// once the chosen step is done. The parent then reads the rows back: killed
-// before the commit, the declaration is as it was; after it, it holds what
-// the same save stores when it runs to its end.
+// One beneficiary's save or deletion killed at each of its steps: a child
+// process (this test program run again with one case selected) works from
+// the entry screen's state (the first block on view, the program's summary
+// collection): it saves a new beneficiary with court-suspended and exempt
+// values, or the stored one under a new name with new values, or deletes the
+// stored one, and kills itself with SIGKILL once the chosen step is done.
+// The parent then reads the rows back: killed before the commit, the
+// declaration is as it was; after it, it holds what the same work stores
+// when it runs to its end.
 const char *const kVarEtapa = "ZORV_TESTE_ETAPA_GRAVACAO";
-const char *const kVarNovo = "ZORV_TESTE_GRAVACAO_NOVO";
+const char *const kVarAcao = "ZORV_TESTE_GRAVACAO_ACAO";
 const char *const kVarPastaGravacao = "ZORV_TESTE_PASTA_GRAVACAO";
 const QString kCpfGuardado = QStringLiteral("111222333");
 const QString kCpfNovo = QStringLiteral("444555666");
+const QString kCpfOutro = QStringLiteral("777888999");
 
 using Etapa = TColecaoZorvItem::TEtapaGravacao;
 
+enum class Acao { Novo, Renomeado, Excluido };
+
 struct MorteNaGravacao {
     const char *nome;
-    bool novo; // a new beneficiary, else the stored one renamed and changed
+    Acao acao;
     Etapa etapa;
 };
 
@@ -843,7 +848,7 @@ protected:
 
     // The declaration's summary as stored, and the entry collection on the
     // first block, as the entry screen has them.
-    void Salva(bool novo)
+    void Salva(Acao acao)
     {
         declaracao->GetColecaoResumo()->Carrega(*declaracao->GetResumo());
         auto col = Colecao();
@@ -851,7 +856,11 @@ protected:
         auto tela = Item(QStringLiteral("000000000"));
         ASSERT_FALSE(col->CarregaPrimeiro(*tela));
         ASSERT_EQ(tela->Beneficiario().GetNiSemDV(), kCpfGuardado);
-        if (novo) {
+        if (acao == Acao::Excluido) {
+            col->Exclui(*tela);
+            return;
+        }
+        if (acao == Acao::Novo) {
             auto item = Item(kCpfNovo);
             Preenche(*item, 5550000);
             ASSERT_EQ(col->Grava(*item), 1);
@@ -909,7 +918,7 @@ TEST_F(GravacaoInterrompida, Filho)
         if (int(feita) + 1 == etapa)
             ::kill(::getpid(), SIGKILL);
     };
-    Salva(qEnvironmentVariableIntValue(kVarNovo) == 1);
+    Salva(static_cast<Acao>(qEnvironmentVariableIntValue(kVarAcao)));
     ADD_FAILURE() << "the save ended before step " << etapa;
 }
 
@@ -923,6 +932,12 @@ TEST_P(GravacaoInterrompida, DeixaADeclaracaoComoEraOuComTodaAGravacao)
         auto guardado = Item(kCpfGuardado);
         Preenche(*guardado, 1110000);
         ASSERT_EQ(col->Grava(*guardado), 1);
+        // A deletion leaves a beneficiary for the summary to count.
+        if (caso.acao == Acao::Excluido) {
+            auto outro = Item(kCpfOutro);
+            Preenche(*outro, 2220000);
+            ASSERT_EQ(col->Grava(*outro), 1);
+        }
     }
     const QString arquivo = TColecao::BancoDeclaracao()->databaseName();
     declaracao.reset();
@@ -932,7 +947,7 @@ TEST_P(GravacaoInterrompida, DeixaADeclaracaoComoEraOuComTodaAGravacao)
 
     // What the whole save stores, then the file as it was again.
     NovaDeclaracao();
-    Salva(caso.novo);
+    Salva(caso.acao);
     declaracao.reset();
     TColecao::LiberaConexoes();
     const std::vector<int> depois = EstadoDoArquivo();
@@ -941,7 +956,7 @@ TEST_P(GravacaoInterrompida, DeixaADeclaracaoComoEraOuComTodaAGravacao)
 
     ASSERT_TRUE(testsupport::FilhoMorto(QStringLiteral("GravacaoInterrompida.Filho"),
                                         {QLatin1String(kVarEtapa) + u'=' + QString::number(int(caso.etapa) + 1),
-                                         QLatin1String(kVarNovo) + u'=' + (caso.novo ? u'1' : u'0'),
+                                         QLatin1String(kVarAcao) + u'=' + QString::number(int(caso.acao)),
                                          QLatin1String(kVarPastaGravacao) + u'=' + dir.path()}))
         << "the child was not killed";
     EXPECT_EQ(bancos::ErrosDeValidacao(arquivo).toStdString(), "");
@@ -950,17 +965,70 @@ TEST_P(GravacaoInterrompida, DeixaADeclaracaoComoEraOuComTodaAGravacao)
 
 INSTANTIATE_TEST_SUITE_P(
     Etapas, GravacaoInterrompida,
-    ::testing::Values(MorteNaGravacao{"NovoAposItem", true, Etapa::Item},
-                      MorteNaGravacao{"NovoAposTela", true, Etapa::Tela},
-                      MorteNaGravacao{"NovoAposJudiciais", true, Etapa::Judiciais},
-                      MorteNaGravacao{"NovoAposIsentos", true, Etapa::Isentos},
-                      MorteNaGravacao{"NovoAposResumo", true, Etapa::Resumo},
-                      MorteNaGravacao{"NovoAposCommit", true, Etapa::Confirmada},
-                      MorteNaGravacao{"RenomeadoAposItem", false, Etapa::Item},
-                      MorteNaGravacao{"RenomeadoAposJudiciais", false, Etapa::Judiciais},
-                      MorteNaGravacao{"RenomeadoAposIsentos", false, Etapa::Isentos},
-                      MorteNaGravacao{"RenomeadoAposResumo", false, Etapa::Resumo},
-                      MorteNaGravacao{"RenomeadoAposCommit", false, Etapa::Confirmada}),
+    ::testing::Values(MorteNaGravacao{"NovoAposItem", Acao::Novo, Etapa::Item},
+                      MorteNaGravacao{"NovoAposTela", Acao::Novo, Etapa::Tela},
+                      MorteNaGravacao{"NovoAposJudiciais", Acao::Novo, Etapa::Judiciais},
+                      MorteNaGravacao{"NovoAposIsentos", Acao::Novo, Etapa::Isentos},
+                      MorteNaGravacao{"NovoAposResumo", Acao::Novo, Etapa::Resumo},
+                      MorteNaGravacao{"NovoAposCommit", Acao::Novo, Etapa::Confirmada},
+                      MorteNaGravacao{"RenomeadoAposItem", Acao::Renomeado, Etapa::Item},
+                      MorteNaGravacao{"RenomeadoAposJudiciais", Acao::Renomeado, Etapa::Judiciais},
+                      MorteNaGravacao{"RenomeadoAposIsentos", Acao::Renomeado, Etapa::Isentos},
+                      MorteNaGravacao{"RenomeadoAposResumo", Acao::Renomeado, Etapa::Resumo},
+                      MorteNaGravacao{"RenomeadoAposCommit", Acao::Renomeado, Etapa::Confirmada},
+                      MorteNaGravacao{"ExcluidoAposItem", Acao::Excluido, Etapa::Item},
+                      MorteNaGravacao{"ExcluidoAposResumo", Acao::Excluido, Etapa::Resumo},
+                      MorteNaGravacao{"ExcluidoAposCommit", Acao::Excluido, Etapa::Confirmada}),
     [](const auto &info) { return std::string(info.param.nome); });
+
+} // namespace
+
+namespace {
+
+// A save left by an exception (thrown here after each of its steps, as a
+// fault of the program would be) takes back all it wrote: the next save
+// commits only its own rows, and the summary, in memory and stored, counts
+// only what is stored.
+TEST_F(GravacaoInterrompida, ASaveLeftByAnExceptionLeavesNothingOfItStored)
+{
+    declaracao->GetResumo()->Zera();
+    auto col = Colecao();
+    col->SetLeituraSequencial(false);
+    auto guardado = Item(kCpfGuardado);
+    Preenche(*guardado, 1110000);
+    ASSERT_EQ(col->Grava(*guardado), 1);
+
+    int cpf = 500000001;
+    for (Etapa etapa : {Etapa::Item, Etapa::Tela, Etapa::Judiciais, Etapa::Isentos, Etapa::Resumo}) {
+        SCOPED_TRACE(testing::Message() << "thrown after step " << int(etapa));
+        // The first block on view, as the entry screen has it.
+        auto tela = Item(QStringLiteral("000000000"));
+        ASSERT_FALSE(col->CarregaPrimeiro(*tela));
+        const QString lancado = QString::number(cpf++);
+        TColecaoZorvItem::AposEtapaGravacao() = [etapa](Etapa feita) {
+            if (feita == etapa)
+                throw std::runtime_error("falha no meio da gravação");
+        };
+        auto item = Item(lancado);
+        Preenche(*item, 3330000);
+        EXPECT_THROW(col->Grava(*item), std::runtime_error);
+        TColecaoZorvItem::AposEtapaGravacao() = nullptr;
+
+        auto seguinte = Item(QString::number(cpf++));
+        seguinte->Tributaveis().Rendimento(1)->SetValor(10000);
+        ASSERT_EQ(col->Grava(*seguinte), 1);
+        const QString doLancado = QStringLiteral(" where e_nr_pf_pj = '") + lancado + u'\'';
+        EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from zorv_itens") + doLancado), 0);
+        EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from beneficiarios where nr_pf_pj = '") + lancado + u'\''), 0);
+        EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from judiciais")), 1);
+        EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from isentos")), 1);
+    }
+    const int itens = ContaSql(QStringLiteral("select count(*) from zorv_itens"));
+    EXPECT_EQ(itens, 6);
+    EXPECT_EQ(ContaSql(QStringLiteral("select tot_benef from resumos where e_fonte_dk = 1")), itens);
+    EXPECT_EQ(declaracao->GetResumo()->TotalBeneficiarios.GetValor(), Money(itens) * 10000);
+    EXPECT_EQ(ContaSql(QStringLiteral("select cast(tot_rend * 100 as integer) from resumos where e_fonte_dk = 1")),
+              (declaracao->GetResumo()->TotalRendimento.GetValor() + 50) / 100);
+}
 
 } // namespace
