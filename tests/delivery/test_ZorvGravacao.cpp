@@ -749,6 +749,33 @@ TEST_F(Gravacao, DecliningToOverwriteKeepsTheFileWritten)
     EXPECT_EQ(testsupport::readBytes(caminho), escrito);
 }
 
+// The delivery folder removed while the records are written (by another
+// program, or a removable disk taken out), with and without the text copy:
+// the writing page says in Portuguese that the folder no longer exists, and
+// the run makes nothing again in its place.
+TEST_F(Gravacao, ADeliveryFolderRemovedMidwayIsNamed)
+{
+    DeclaracaoPessoa();
+    for (bool txt : {true, false}) {
+        SCOPED_TRACE(txt ? "with the text copy" : "without it");
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        FalhaGravacao = false;
+        TProgressoGravacao gauge;
+        gauge.Maximo = 100;
+        gauge.AoAvancar = [this](int p) {
+            if (p == 2)
+                QDir(pasta).removeRecursively();
+        };
+        TfoGravacao w;
+        QString caminho;
+        EXPECT_EQ(Grava(w, caminho, txt, &gauge), TfoGravacao::FalhaNaGravacao);
+        EXPECT_TRUE(FalhaGravacao);
+        EXPECT_EQ(w.MensagemErro, QStringLiteral("A pasta ") + pasta
+                                      + QStringLiteral(" não existe mais. Escolha outra pasta e tente novamente."));
+        EXPECT_FALSE(QFileInfo::exists(pasta));
+    }
+}
+
 TEST_F(Gravacao, AFileThatCannotBeCreatedGives233)
 {
     DeclaracaoPessoa();
