@@ -458,6 +458,77 @@ TEST_F(ColecaoZorvItemTest, BlockNavigationCrossesTheBlockEdgesBothWays)
     EXPECT_EQ(col->PosicaoItem(1, item->GetChave().toInt()), 1);
 }
 
+// Records the declaration's connection has read so far, sequentially and by
+// index, as the engine counts them (a new transaction: a new snapshot).
+qint64 LidosPelaConexao()
+{
+    fb::Database *banco = TColecao::BancoDeclaracao();
+    fb::Transaction t(banco);
+    t.start();
+    fb::Statement q(banco, &t);
+    q.setSql(QStringLiteral("select r.mon$record_seq_reads + r.mon$record_idx_reads from mon$attachments a "
+                            "join mon$record_stats r on r.mon$stat_id = a.mon$stat_id "
+                            "where a.mon$attachment_id = current_connection"));
+    q.open();
+    const qint64 lidos = q.eof() ? -1 : q.field(0).asInt64();
+    q.close();
+    t.commit();
+    return lidos;
+}
+
+// A new item typed into a big source joins the browse as its last row, and
+// the screen's counter places it, without reading the source's items again:
+// what one such save reads does not grow with the source. Going back from it
+// crosses into the items stored before, in order.
+TEST_F(ColecaoZorvItemTest, ANewItemJoinsTheBrowseWithoutReadingTheSourceAgain)
+{
+    constexpr int N = 400;
+    {
+        auto carga = Colecao();
+        carga->SetLeituraSequencial(true);
+        carga->SetInterativo(false);
+        for (int i = 0; i < N; ++i)
+            ASSERT_EQ(carga->Grava(*Item(QString::number(100000000 + i))), 1);
+    }
+    auto col = Colecao();
+    col->SetLeituraSequencial(false);
+    constexpr int Novos = 4;
+    std::vector<qint64> lidos;
+    for (int k = 0; k < Novos; ++k) {
+        SCOPED_TRACE(k);
+        auto item = Item(QString::number(200000000 + k));
+        item->Tributaveis().Rendimento(1)->SetValor(10000 * (k + 1));
+        const qint64 antes = LidosPelaConexao();
+        ASSERT_EQ(col->Grava(*item), 1);
+        const int chave = item->GetChave().toInt();
+        EXPECT_EQ(col->PosicaoItem(1, chave), N + k + 1);
+        lidos.push_back(LidosPelaConexao() - antes);
+        ASSERT_EQ(col->ConsultaNavegacao, col->ConsultaUltimoBloco());
+        EXPECT_EQ(col->ConsultaNavegacao->field(0).asInt(), chave);
+        EXPECT_EQ(col->ConsultaNavegacao->recNo(), col->ConsultaNavegacao->recordCount() - 1);
+    }
+    // The first new item counts the source's items once; the later ones read
+    // a handful of records each, whatever the source holds.
+    for (int k = 1; k < Novos; ++k)
+        EXPECT_LT(lidos[k], N / 4) << "new item " << k << " read " << lidos[k] << " records";
+
+    auto item = Item(QStringLiteral("000000000"));
+    QStringList atras;
+    col->CarregaUltimo(*item);
+    while (true) {
+        atras.prepend(item->Beneficiario().GetNiSemDV());
+        col->CarregaAnterior(*item);
+        if (col->EhInicio())
+            break;
+    }
+    ASSERT_EQ(atras.size(), N + Novos);
+    for (int i = 0; i < N; ++i)
+        EXPECT_EQ(atras[i], QString::number(100000000 + i));
+    for (int k = 0; k < Novos; ++k)
+        EXPECT_EQ(atras[N + k], QString::number(200000000 + k));
+    EXPECT_EQ(col->Total(), N + Novos);
+}
+
 TEST_F(ColecaoZorvItemTest, StepsBackFromNoItemToTheLastAndNotAtAllInTheSequentialRead)
 {
     {
