@@ -22,6 +22,9 @@ const QString kLocalizacao = QStringLiteral(
     "Select * from BUSCA_ZORV_ITEM(:NumReg, :FONTE_DK, :TRIB_TRIBU_IN, :E_IN_PF_PJ_IN , :E_NR_PF_PJ_IN, "
     ":E_PROCESSO_IN, :E_VARA_IN, :E_MUNICIPIO_IN)");
 const QString kOrdemChave = QStringLiteral(" order by ZORV_ITEM_DK");
+// The rows a block read holds (ROWS 100 in the block procedures), and how many
+// the cached last block keeps while new items are added to it.
+constexpr int kLinhasBlocoMantidas = 2 * 100;
 const QString kCargaSessao = QStringLiteral("ZORV_CARGA_IMPORTACAO");
 
 // Every position below comes from LinhaItem.h, made by the build from the one
@@ -1027,6 +1030,12 @@ int TColecaoZorvItem::TotalBeneficiariosFonte(int chaveFonte)
 
 int TColecaoZorvItem::PosicaoItem(int chaveFonte, int chaveItem)
 {
+    // The item this collection added last has the highest key of its source:
+    // its place is the number of the source's items, counted once and then
+    // kept, where counting the items before it would read all of them at each
+    // new one.
+    if (chaveItem == ChaveAcrescentada_ && chaveItem > 0 && chaveFonte == ValorChaveFonte().asInt())
+        return Total();
     return ContaTotal(*this,
                       QStringLiteral("SELECT COUNT(*) As Total FROM ZORV_ITENS "
                                      "WHERE (E_FONTE_DK = :ID_FONTE) AND (ZORV_ITEM_DK <= :ID_ITEM) "
@@ -1193,14 +1202,9 @@ quint8 TColecaoZorvItem::Grava(TZorvItem &item)
         fb::Dataset *nav = ConsultaNavegacao;
         bool editar = true;
         if (provisorio == 1) {
-            if (nav == ConsultaUltimoBloco()) {
-                Acrescenta();
-            } else {
-                Ultimo();
-                Inicio = Fim = false;
-                nav = ConsultaNavegacao;
-                editar = nav && nav->active() && !nav->isEmpty();
-            }
+            Acrescenta(chaveGravada);
+            nav = ConsultaNavegacao;
+            editar = nav == ConsultaUltimoBloco() && nav->active() && !nav->isEmpty();
         }
         nav = ConsultaNavegacao;
         if (editar && nav && !nav->isEmpty() && nav->recNo() >= 0) {
@@ -1221,7 +1225,12 @@ quint8 TColecaoZorvItem::Grava(TZorvItem &item)
         Etapa(TEtapaGravacao::Tela);
     }
     if (provisorio == 1) {
-        Contagem = Total() + 1;
+        // One more item, when they were counted: counting them now would read
+        // every item of the source at each new one (and the count would already
+        // hold the new row).
+        if (Contagem >= 0)
+            ++Contagem;
+        ChaveAcrescentada_ = chaveGravada;
     }
     // An item without key takes the key it was stored under (also when it
     // was saved over a stored item of its code and beneficiary).
@@ -1416,14 +1425,24 @@ void TColecaoZorvItem::GravaIsentos(TZorvItem &item, bool excluir)
         Etapa(TEtapaGravacao::Isentos);
 }
 
-void TColecaoZorvItem::Acrescenta()
+void TColecaoZorvItem::Acrescenta(int chave)
 {
-    // The cached browse has no insertion of its own: the new row is the
-    // stored one, fetched again with the last block.
-    if (fb::Dataset *d = ConsultaUltimoBloco()) {
-        ReabrirConsulta(d);
-        d->last();
-        ConsultaNavegacao = d;
+    // The new row is the stored one, read alone by its key (as cheap in a
+    // declaration of 100,000 items as in an empty one) and added to the cached
+    // last block, where it belongs: its key is the highest. Reading the last
+    // block again would sort every item of the source at each new one. A last
+    // block that was not open starts with the new row: the rows before it
+    // come as the previous block when the user goes back.
+    fb::Dataset *bloco = ConsultaUltimoBloco();
+    fb::Dataset *linha = ConsultaPrincipal.get();
+    if (bloco && linha && bloco->prepared()) {
+        linha->close();
+        linha->setParam(QStringLiteral("FONTE_DK"), ValorChaveFonte());
+        linha->setParam(QStringLiteral("NumReg"), chave);
+        if (AbrirConsulta(linha) && !BlocoVazio(linha) && linha->field(LinhaItem::ZORV_ITEM_DK).asInt() == chave) {
+            bloco->appendRow(*linha, kLinhasBlocoMantidas);
+            ConsultaNavegacao = bloco;
+        }
     }
     Inicio = Fim = false;
 }

@@ -102,7 +102,8 @@ public:
     void GravaJudiciais(TZorvItem &item, bool excluir);
     void GravaIsentos(TZorvItem &item, bool excluir);
     void Exclui(TZorvItem &item);
-    void Acrescenta();
+    // The item just stored under `chave` as the browse's last row.
+    void Acrescenta(int chave);
 
     // The steps of one save, in their order; each is reported, once done, to
     // the observer below (empty in the program: a test stops the process
@@ -187,4 +188,6 @@ private:
     std::unique_ptr<fb::StoredProc> procResumo_;
     // The direct insert of a staged load, prepared at its first item.
     std::unique_ptr<TCargaItens> Carga_;
+    // The key of the item this collection added last (0: none yet).
+    int ChaveAcrescentada_ = 0;
 };

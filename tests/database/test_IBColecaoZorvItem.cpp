@@ -20,6 +20,7 @@
 #include "database/IBColecaoResumo.h"
 #include "database/IBColecaoZorvItem.h"
 #include "database/LeituraItens.h"
+#include "platform/fb/FbApi.h"
 #include "platform/os/AppPaths.h"
 #include "model/Resumo.h"
 #include "model/Zorv.h"
@@ -457,6 +458,91 @@ TEST_F(ColecaoZorvItemTest, BlockNavigationCrossesTheBlockEdgesBothWays)
     EXPECT_EQ(atras, adiante);
     EXPECT_EQ(col->Total(), N);
     EXPECT_EQ(col->PosicaoItem(1, item->GetChave().toInt()), 1);
+}
+
+// Rows of ZORV_ITENS the declaration's connection has read so far,
+// sequentially and by index, as the engine counts them for each table.
+qint64 ItensLidosPelaConexao()
+{
+    fb::Database *banco = TColecao::BancoDeclaracao();
+    int tabela = -1;
+    {
+        fb::Transaction t(banco);
+        fb::Statement q(banco, &t);
+        q.setSql(QStringLiteral("select rdb$relation_id from rdb$relations where rdb$relation_name = 'ZORV_ITENS'"));
+        q.open();
+        tabela = q.field(0).asInt();
+        q.close();
+        t.commit();
+    }
+    const unsigned char itens[] = {isc_info_read_seq_count, isc_info_read_idx_count, isc_info_end};
+    unsigned char resposta[4096] = {};
+    fb::detail::Status status;
+    banco->handle()->getInfo(&status, sizeof itens, itens, sizeof resposta, resposta);
+    // Each item: its code, a 2-byte length, then pairs of a 2-byte table id
+    // and a 4-byte count, little-endian.
+    qint64 lidos = 0;
+    for (const unsigned char *p = resposta; *p != isc_info_end && p < resposta + sizeof resposta - 3;) {
+        const int tamanho = p[1] | (p[2] << 8);
+        for (const unsigned char *par = p + 3; par + 6 <= p + 3 + tamanho; par += 6)
+            if ((par[0] | (par[1] << 8)) == tabela)
+                lidos += qint64(par[2]) | (qint64(par[3]) << 8) | (qint64(par[4]) << 16) | (qint64(par[5]) << 24);
+        p += 3 + tamanho;
+    }
+    return lidos;
+}
+
+// A new item typed into a big source joins the browse as its last row, and
+// the screen's counter places it, without reading the source's items again:
+// what one such save reads does not grow with the source. Going back from it
+// crosses into the items stored before, in order.
+TEST_F(ColecaoZorvItemTest, ANewItemJoinsTheBrowseWithoutReadingTheSourceAgain)
+{
+    constexpr int N = 400;
+    {
+        auto carga = Colecao();
+        carga->SetLeituraSequencial(true);
+        carga->SetInterativo(false);
+        for (int i = 0; i < N; ++i)
+            ASSERT_EQ(carga->Grava(*Item(QString::number(100000000 + i))), 1);
+    }
+    auto col = Colecao();
+    col->SetLeituraSequencial(false);
+    constexpr int Novos = 4;
+    std::vector<qint64> lidos;
+    for (int k = 0; k < Novos; ++k) {
+        SCOPED_TRACE(k);
+        auto item = Item(QString::number(200000000 + k));
+        item->Tributaveis().Rendimento(1)->SetValor(10000 * (k + 1));
+        const qint64 antes = ItensLidosPelaConexao();
+        ASSERT_EQ(col->Grava(*item), 1);
+        const int chave = item->GetChave().toInt();
+        EXPECT_EQ(col->PosicaoItem(1, chave), N + k + 1);
+        lidos.push_back(ItensLidosPelaConexao() - antes);
+        ASSERT_EQ(col->ConsultaNavegacao, col->ConsultaUltimoBloco());
+        EXPECT_EQ(col->ConsultaNavegacao->field(0).asInt(), chave);
+        EXPECT_EQ(col->ConsultaNavegacao->recNo(), col->ConsultaNavegacao->recordCount() - 1);
+    }
+    // The first new item counts the source's items once; the later ones read
+    // a handful of item rows each, whatever the source holds.
+    for (int k = 1; k < Novos; ++k)
+        EXPECT_LT(lidos[k], 10) << "new item " << k << " read " << lidos[k] << " item rows";
+
+    auto item = Item(QStringLiteral("000000000"));
+    QStringList atras;
+    col->CarregaUltimo(*item);
+    while (true) {
+        atras.prepend(item->Beneficiario().GetNiSemDV());
+        col->CarregaAnterior(*item);
+        if (col->EhInicio())
+            break;
+    }
+    ASSERT_EQ(atras.size(), N + Novos);
+    for (int i = 0; i < N; ++i)
+        EXPECT_EQ(atras[i], QString::number(100000000 + i));
+    for (int k = 0; k < Novos; ++k)
+        EXPECT_EQ(atras[N + k], QString::number(200000000 + k));
+    EXPECT_EQ(col->Total(), N + Novos);
 }
 
 TEST_F(ColecaoZorvItemTest, StepsBackFromNoItemToTheLastAndNotAtAllInTheSequentialRead)
