@@ -210,6 +210,10 @@ TEST_F(RemessaTest, TwoBeneficiariesAreStoredAndFoundAfterReopening)
     EXPECT_EQ(ui()->edtNome->text(), QStringLiteral("MASCHINEN GMBH"));
     EXPECT_EQ(ui()->cbbCdPais->currentText(), QStringLiteral("Alemanha"));
     EXPECT_EQ(ui()->edtCidade->text(), QStringLiteral("MUNIQUE"));
+    // The stored relation comes back with its description.
+    EXPECT_EQ(ui()->cbbRelFonteBeneficiario->text(), QStringLiteral("900"));
+    EXPECT_TRUE(ui()->uxdbedit3->text().startsWith(QStringLiteral("Não há relação")));
+    EXPECT_TRUE(ui()->Shape2->isVisible());
     EXPECT_FALSE(ui()->CheckBox1->isEnabled());
     Clica(ui()->btnBbNext);
     EXPECT_EQ(ui()->edtNome->text(), QStringLiteral("JUAN PEREZ"));
@@ -226,6 +230,35 @@ TEST_F(RemessaTest, TwoBeneficiariesAreStoredAndFoundAfterReopening)
     EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("1/1"));
     EXPECT_EQ(ui()->edtNome->text(), QStringLiteral("MASCHINEN GMBH"));
     EXPECT_EQ(Gravadas(), 1);
+}
+
+// A company's relation to the paying source is shown as stored when the
+// declaration is opened again, on the record the page opens on and after
+// moving back to it.
+TEST_F(RemessaTest, TheStoredRelationIsShownAfterReopening)
+{
+    CriaDeclaracao();
+    dir.messages.clear();
+    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE811234567"), QStringLiteral("MASCHINEN GMBH"));
+    SaiDoPainel();
+    ASSERT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    ASSERT_EQ(Gravadas(), 1);
+    janela->MiFecharDeclaracaoClick();
+    ASSERT_FALSE(janela->DeclaracaoAberta());
+    Reabre();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    AbreNo(600);
+    const auto confere = [&](const char *onde) {
+        EXPECT_EQ(ui()->edtNome->text(), QStringLiteral("MASCHINEN GMBH")) << onde;
+        EXPECT_EQ(ui()->cbbRelFonteBeneficiario->text(), QStringLiteral("900")) << onde;
+        EXPECT_TRUE(ui()->uxdbedit3->text().startsWith(QStringLiteral("Não há relação"))) << onde;
+        EXPECT_TRUE(ui()->Shape2->isVisible()) << onde;
+    };
+    confere("opened");
+    Clica(ui()->btnBbAdd);
+    Clica(ui()->btnBbFirst);
+    confere("moved back");
+    SalvaTela(janela.get(), QStringLiteral("remessa"), QStringLiteral("relacao_reaberta"));
 }
 
 TEST_F(RemessaTest, TheNifStandsAgainstTheWaiverBoxes)
