@@ -231,6 +231,7 @@ void TFoAssistAlteracao::CarregaDeclaracaoEscolhida()
         HabilitaAvancar(false);
         HabilitaConcluir(false);
         ui->DeCpfCnpj4->setFocus();
+        ui->DeCpfCnpj4->selectAll();
     };
     ordemAlterada_ = false;
     dvAlterado_ = false;
