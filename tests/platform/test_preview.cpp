@@ -330,12 +330,13 @@ TEST_F(PreviewTest, PrintsAPageRangeOrThePageShownToPdf)
         EXPECT_EQ(form.preview()->pages()->firstPage(), 2);
         EXPECT_EQ(form.preview()->pages()->lastPage(), 3);
 
+        // The desktop's print key prints as well.
         form.LastPageClick();
         whenPrintDialog([](TFoImprimir &dialog) {
             dialog.findChild<QRadioButton *>(QStringLiteral("rbPaginaAtual"))->setChecked(true);
             dialog.accept();
         });
-        form.PrintClick();
+        key(form, Qt::Key_P, Qt::ControlModifier);
         EXPECT_TRUE(form.isVisible());
         form.reject();
     });

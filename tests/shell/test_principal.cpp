@@ -1010,6 +1010,40 @@ TEST_F(PrincipalTest, PrinterSetUpChoosesThePrinterAndBusyCommandsWait)
     Ocupado = false;
 }
 
+// The order number comes filled in and selected: the digits typed replace
+// it, and then the check digits, without a word from the wizard.
+TEST_F(AlteracaoTest, TheOrderNumberAndItsDigitsTypedReplaceTheFormerOnes)
+{
+    AbreNovaDeclaracao({1016, 700}, false);
+    ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+    const QString novo = CnpjDaOrdem(QStringLiteral("0003"));
+    QString selecionado, ordem, dv;
+    QuandoAbrir<TFoAssistAlteracao>([&](TFoAssistAlteracao *a) {
+        auto *ui = a->Interface();
+        a->BtnAvancarClick();
+        a->SetLinhaAtual(0);
+        a->BtnAvancarClick();
+        QApplication::setActiveWindow(a);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+        Processa();
+        ASSERT_EQ(QApplication::focusWidget(), ui->DeCpfCnpj4);
+        selecionado = ui->DeCpfCnpj4->selectedText();
+        for (const QChar c : novo.mid(8, 6)) {
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            Processa();
+        }
+        ordem = ui->DeCpfCnpj4->text();
+        dv = ui->DeCpfCnpj5->text();
+        a->CancelBtnClick();
+    });
+    dir.messages.clear();
+    janela->Acao(QStringLiteral("ActAltera"))->trigger();
+    Processa();
+    EXPECT_EQ(selecionado, QStringLiteral("0001"));
+    EXPECT_EQ(ordem, QStringLiteral("0003"));
+    EXPECT_EQ(dv, novo.right(2));
+}
+
 TEST_F(AlteracaoTest, AFileThatCannotFollowLeavesTheCatalogueOnTheFormerNumber)
 {
     AbreNovaDeclaracao({1016, 700}, false);

@@ -1179,6 +1179,36 @@ TEST_F(PagamentosTest, TheCodeListsOpenWithAltDownAndF4)
     }
 }
 
+// The form's list opened and left without a code holds back the save of its
+// own row only: once that row is dropped the next payment is stored as any
+// other.
+TEST_F(PagamentosTest, AFormListLeftEmptyHoldsBackOnlyItsOwnRow)
+{
+    ASSERT_NO_FATAL_FAILURE(LinhaNovaComData());
+    TuxDBGrid *grade = ui()->grdValores;
+    auto *forma = Tela()->findChild<TuxDBLookupCombo *>(QStringLiteral("uxDBLookupCombo3"));
+    ASSERT_NE(forma, nullptr);
+    grade->setFocus();
+    Processa();
+    grade->SelectColumnByIndex(3);
+    grade->PlaceCellControl();
+    forma->setFocus();
+    Processa();
+    ASSERT_EQ(Foco(), forma);
+    Tecla(Qt::Key_F4);
+    ASSERT_TRUE(forma->IsDroppedDown());
+    forma->CloseUp(false);
+    grade->setFocus();
+    Processa();
+    Clica(ui()->btnDesfazValor);
+    ASSERT_EQ(Tabela()->State(), dsBrowse);
+    NovaLinha(QStringLiteral("20/03/2013"), QStringLiteral("0422"), QStringLiteral("100"), QStringLiteral("10"),
+              QStringLiteral("100,00"), QStringLiteral("10,00"));
+    SaiDoPainel();
+    EXPECT_EQ(Tabela()->State(), dsBrowse) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Pagamentos(), 1);
+}
+
 // A code chosen in its open list with Enter, after its first digits were
 // typed, is the code stored, and no message says it is not valid: the list's
 // choice counts, not the digits typed before it.

@@ -168,7 +168,8 @@ TEST_F(TelasCabemTest, TheTabBarMarksNoTabOnPagesWithoutOne)
 namespace {
 
 // A window fits the screen `tela` and lies inside it, and shows every control
-// whole; a wizard, on each of its pages.
+// whole, each letter of Alt answered by one control; a wizard, on each of its
+// pages.
 QStringList VerificaJanela(QWidget *janela, const QString &nome, const QRect &tela)
 {
     janela->show();
@@ -183,7 +184,8 @@ QStringList VerificaJanela(QWidget *janela, const QString &nome, const QRect &te
             tela);
     } else {
         SalvaTela(janela, QStringLiteral("telas_cabem"), nome);
-        falhas << verificatela::CabeNaTela(janela, tela) << verificatela::VerificaTela(janela);
+        falhas << verificatela::CabeNaTela(janela, tela) << verificatela::VerificaTela(janela)
+               << verificatela::LetrasRepetidas(janela);
     }
     for (QString &f : falhas)
         f.prepend(nome + QStringLiteral(": "));
