@@ -121,8 +121,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(BeneficiariosTest, ThreeBeneficiariesUnderTwoCodesAreStoredAndFoundAgain)
 {
     CriaDeclaracao();
@@ -1068,3 +1066,5 @@ TEST_F(BeneficiariosTest, TheSearchCriteriaAreWalkedInTheirOrderAndShowTheCursor
                                   QStringLiteral("DbcbCPFCNPJ"), QStringLiteral("DblcCodRet")}));
     EXPECT_TRUE(semMarca.isEmpty()) << qPrintable(semMarca.join(QStringLiteral(", ")));
 }
+
+} // namespace
