@@ -3,7 +3,8 @@
 cd "$(dirname "$0")"
 source ./scripts_common.sh
 zorv_install_missing
-zorv_build -DZORV_BUILD_TESTS=ON
+# A compiler warning fails the build here (and so in the CI): see ZORV_WERROR.
+zorv_build -DZORV_BUILD_TESTS=ON -DZORV_WERROR=ON
 export QT_QPA_PLATFORM=offscreen
 build=${ZORV_BUILD_DIR:-build}
 status=0

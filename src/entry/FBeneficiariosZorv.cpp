@@ -412,7 +412,7 @@ void TFrBeneficiarios::CarregaListaCodigos()
     if (!codigos)
         return;
     const QString anexo = EhAdv() ? QStringLiteral("2") : (EhAnexo() ? QStringLiteral("1") : QStringLiteral("0"));
-    const quint8 tipoBenef = Item ? Item->Beneficiario().Tipo() : TipoNiIndefinido;
+    const quint8 tipoBenef = Item ? Item->Beneficiario().Tipo() : quint8(TipoNiIndefinido);
     try {
         if (tipoBenef == TipoNiCpf || tipoBenef == TipoNiCnpj)
             codigos->ListaCodigosPorTipo(*Zorv, IBQryCodigos.get(),

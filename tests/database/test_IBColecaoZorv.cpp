@@ -434,11 +434,12 @@ TEST_F(CatalogoTest, AFileOfAnotherDeclarationIsRefusedAndPointsToTheRestore)
         }
         TColecao::FechaBancoDeclaracao();
         // Nothing was written into the file that was refused.
-        if (!c.mensagem.isEmpty())
+        if (!c.mensagem.isEmpty()) {
             EXPECT_EQ(Le(arquivo, QStringLiteral("select count(*) from ZORVS where NR_PF_PJ = '") + kCnpj
                                       + QStringLiteral("' and AN_RETENCA = '2013'"))
                           .asInt(),
                       0);
+        }
     }
 
     // A missing file is made again, with the declaration's own row.

@@ -659,8 +659,9 @@ void Caminho(const QString &tamanho)
         textos[r.arquivo] = janela::TextoPdf(pdf);
         EXPECT_TRUE(textos[r.arquivo].contains(QStringLiteral("11.222.333/0001-81"))) << textos[r.arquivo].toStdString();
     }
-    if (aberta)
+    if (aberta) {
         ASSERT_NO_FATAL_FAILURE(janela::FechaDeclaracao(c));
+    }
     for (const Beneficiario &b : pessoas) {
         EXPECT_TRUE(textos[QStringLiteral("completa")].contains(b.nome)) << b.nome.toStdString();
         EXPECT_TRUE(textos[QStringLiteral("lista")].contains(b.nome)) << b.nome.toStdString();

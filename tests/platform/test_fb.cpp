@@ -412,10 +412,6 @@ TEST_F(FbTest, NowaitTransactionsConflictWithAServerMessage)
     }
 }
 
-} // namespace
-
-namespace {
-
 QByteArray LeArquivo(const QString &caminho)
 {
     QFile f(caminho);
@@ -428,8 +424,6 @@ void GravaArquivo(const QString &caminho, const QByteArray &bytes)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
 }
-
-} // namespace
 
 // The quick check of a file before it is attached: a whole database passes
 // (also with bytes flipped inside a data page: it is no validation); a file
@@ -579,3 +573,5 @@ TEST_F(FbTest, QuickCheckOfADatabaseFile)
     // The whole file still attaches.
     db.connect();
 }
+
+} // namespace

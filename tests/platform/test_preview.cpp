@@ -177,8 +177,6 @@ protected:
     Watchdog watchdog;
 };
 
-} // namespace
-
 TEST_F(PreviewTest, BlocksKeysAndClosing)
 {
     SetReportBlockPages(2);
@@ -485,3 +483,5 @@ TEST_F(PreviewTest, TheKeysScrollAPageTallerThanTheWindow)
     });
     ShowPreview(r.report);
 }
+
+} // namespace

@@ -123,8 +123,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(BeneficiariosTest, ThreeBeneficiariesUnderTwoCodesAreStoredAndFoundAgain)
 {
     CriaDeclaracao();
@@ -1123,3 +1121,5 @@ TEST_F(BeneficiariosTest, TheSearchCriteriaAreWalkedInTheirOrderAndShowTheCursor
                                   QStringLiteral("DbcbCPFCNPJ"), QStringLiteral("DblcCodRet")}));
     EXPECT_TRUE(semMarca.isEmpty()) << qPrintable(semMarca.join(QStringLiteral(", ")));
 }
+
+} // namespace

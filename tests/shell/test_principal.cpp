@@ -327,11 +327,7 @@ TEST_F(PrincipalTest, FormsMayOpenByTheStopFlags)
     FalhaBancoComum = false;
 }
 
-} // namespace
-
 // --- the command table ------------------------------------------------------------------------------
-
-namespace {
 
 struct Entrada {
     const char *acao;
@@ -394,8 +390,6 @@ QStringList AcoesDaBarra(const TZorv2014 &janela)
         nomes.removeLast(); // the spacer and the year panel
     return nomes;
 }
-
-} // namespace
 
 TEST_F(PrincipalTest, EveryCommandHasItsCaptionShortcutHelpAndPlace)
 {
@@ -589,8 +583,6 @@ TEST_F(PrincipalTest, ThePrintCommandGatesTheWizardAndChecksForData)
 
 // --- positioning ---------------------------------------------------------------------------------
 
-namespace {
-
 // A declaration frame that records what the positioning asks of it.
 class QuadroGravador : public TQuadroDeclaracao {
 public:
@@ -657,8 +649,6 @@ QString P(TPagina p)
 {
     return QString::number(static_cast<int>(p));
 }
-
-} // namespace
 
 TEST(PosicionarTeste, EachLocationCodeReachesItsPageRecordAndControl)
 {
@@ -813,8 +803,6 @@ TEST(AtalhosAltTeste, RecordBarKeysByPage)
 
 // --- head-office alteration ---------------------------------------------------------------------
 
-namespace {
-
 QString CnpjDaOrdem(const QString &ordem)
 {
     const QString base = QStringLiteral("11222333") + ordem;
@@ -873,8 +861,6 @@ protected:
         return AppPaths::join(AppPaths::dataDir(), QStringLiteral("ZORV2014") + cnpj + QStringLiteral("2013.FDB"));
     }
 };
-
-} // namespace
 
 TEST_F(AlteracaoTest, TheHeadOfficeIsAlteredAndTheDeclarationReopensUnderTheNewNumber)
 {
@@ -1089,8 +1075,6 @@ TEST_F(AlteracaoTest, AFileThatCannotFollowLeavesTheCatalogueOnTheFormerNumber)
               QFileInfo(original).fileName());
 }
 
-namespace {
-
 // The letter a menu entry answers to (its "&" letter), or none.
 QChar Acelerador(const QString &texto)
 {
@@ -1105,8 +1089,6 @@ QChar Acelerador(const QString &texto)
     }
     return QChar();
 }
-
-} // namespace
 
 // Every entry shown in every menu of the main window (submenus and the print
 // pop-up included) answers a letter of its own within its menu, and the
@@ -1220,3 +1202,5 @@ TEST_F(PrincipalTest, TheMaximisedStateIsKeptAcrossStarts)
     Processa();
     EXPECT_EQ(TRegistro::LeValor(TRegistro::ChavePrograma(), QStringLiteral("JanelaMaximizada")), QStringLiteral("0"));
 }
+
+} // namespace

@@ -120,16 +120,15 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(RemessaTest, TheTreeShowsThePageOnlyWhenTheDeclarationSaysSo)
 {
     AbreNovaDeclaracao({1180, 900}, false);
     ASSERT_TRUE(janela->DeclaracaoAberta());
     QTreeWidget *arvore = janela->Arvore()->tArvore();
     for (QTreeWidgetItemIterator it(arvore); *it; ++it)
-        if (TTqmtTree::CodigoDe(*it) == 600)
+        if (TTqmtTree::CodigoDe(*it) == 600) {
             EXPECT_TRUE((*it)->isHidden());
+        }
     // The screen exists all the same: its location codes reach it.
     ASSERT_NE(Tela(), nullptr);
     EXPECT_TRUE(TFrDeclaracao::TemPagina(600));
@@ -607,8 +606,6 @@ TEST_F(RemessaTest, ThePaymentsOfTheBeneficiaryAreListedWithTheirTotals)
     EXPECT_EQ(Tela()->Totais(), QStringLiteral("Total:   Valor pago em R$ 0,00   IRRF 0,00"));
 }
 
-namespace {
-
 const QString kData = QStringLiteral("TVRE_DATA");
 const QString kCodigo = QStringLiteral("TVRE_CD_RETENCAO");
 const QString kTipo = QStringLiteral("TVRE_CD_TIPO_RENDIMENTO");
@@ -667,8 +664,6 @@ protected:
                 Tabela()->FieldByName(v.campo)->SetAsString(v.valor);
     }
 };
-
-} // namespace
 
 TEST_F(PagamentosTest, EachPaymentIsCheckedBeforeItIsWritten)
 {
@@ -937,8 +932,9 @@ TEST_F(PagamentosTest, TheColumnFittingEndsAtAnyWidth)
         Processa();
         Tela()->AjustaColunas();
         const int area = grade->viewport()->width();
-        if (area >= 550)
+        if (area >= 550) {
             EXPECT_LT(soma(), area) << "the columns leave the grid's last pixels free";
+        }
         // The date and the amounts are never cut below their designed widths.
         EXPECT_GE(grade->GetColumnByIndex(0)->GetDisplayWidth(), 12);
         EXPECT_GE(grade->GetColumnByIndex(4)->GetDisplayWidth(), 14);
@@ -1279,3 +1275,5 @@ TEST(RelacaoFonteBeneficiario, EndAndHomeMoveTheSelection)
         EXPECT_EQ(grade->selectionModel()->selectedRows().size(), 1);
     }
 }
+
+} // namespace

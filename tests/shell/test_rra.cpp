@@ -75,8 +75,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(RraTest, ItemsOfTheDeclarantAreTypedStoredAndFoundAgain)
 {
     CriaDeclaracao();
@@ -366,3 +364,5 @@ TEST_F(RraTest, TheRecordBarIsReachedWithShiftTabFromTheCpfAndAddsAnItem)
     EXPECT_TRUE(ui(2)->edtCpfBeneficiario->text().isEmpty());
     EXPECT_EQ(Foco(), ui(2)->edtCpfBeneficiario);
 }
+
+} // namespace

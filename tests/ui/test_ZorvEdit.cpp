@@ -584,8 +584,9 @@ TEST(ZorvEdit, LimitedAndMultilineBoxes)
         Processa();
         QTest::keyClicks(e, longo);
         EXPECT_EQ(e->text() == longo, casos[i].cabeTudo) << casos[i].nome;
-        if (!casos[i].cabeTudo) // the characters that still fit went in
+        if (!casos[i].cabeTudo) { // the characters that still fit went in
             EXPECT_FALSE(e->text().isEmpty()) << casos[i].nome;
+        }
     }
     // A wrapping box takes more than a one-line box of the same width.
     EXPECT_GT(edicoes[3]->text().size(), edicoes[1]->text().size());

@@ -59,8 +59,9 @@ TEST(MessageBoxZorv, FlagsChooseIconAndButtons)
         EXPECT_EQ(box.BotaoOk()->isVisibleTo(&box), !c.simNao);
         EXPECT_EQ(box.BotaoCancelar()->isVisibleTo(&box), c.cancelar) << c.flags;
         EXPECT_EQ(box.Cancelar(), c.cancelar) << c.flags;
-        if (c.cancelar)
+        if (c.cancelar) {
             EXPECT_GE(box.GeometriaAtual().largura, MessageBoxZorv::LarguraMinimaCancelar);
+        }
     }
 }
 
