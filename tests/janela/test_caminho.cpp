@@ -180,16 +180,16 @@ void Processo(Condutor &c)
     c.Tecla(QStringLiteral("alt+j"));
     c.Digita(QStringLiteral("00012345620135100001"));
     c.Teclas({QStringLiteral("Tab"), QStringLiteral("Down"), QStringLiteral("Tab")});
-    c.Digita(QStringLiteral("52998224725"));
-    c.Tecla(QStringLiteral("Tab"));
-    c.Digita(QStringLiteral("PEDRO ADVOGADO"));
-    c.Tecla(QStringLiteral("Tab"));
-    // Leaving the court tells, once, which codes it takes; the keys typed
-    // while the notice is up wait behind it and land once Enter closes it.
+    // Leaving the court tells, once, which codes it takes: the notice takes
+    // the keys typed while it is up, so the clerk closes it before typing on.
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Informação")));
     c.Foto(QStringLiteral("processo-aviso"));
     c.Tecla(QStringLiteral("Return"));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
+    c.Digita(QStringLiteral("52998224725"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("PEDRO ADVOGADO"));
+    c.Tecla(QStringLiteral("Tab"));
     c.Digita(QStringLiteral("13579246828"));
     c.Tecla(QStringLiteral("Tab"));
     c.Digita(QStringLiteral("DORA RECLAMANTE"));
