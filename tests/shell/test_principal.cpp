@@ -22,6 +22,7 @@
 #include "ShellTeste.h"
 #include "BancosInstalados.h"
 #include "TestSupport.h"
+#include "VerificaTela.h"
 #include "database/IBColecaoZorv.h"
 #include "model/Util.h"
 #include "model/Zorv.h"
@@ -1075,21 +1076,6 @@ TEST_F(AlteracaoTest, AFileThatCannotFollowLeavesTheCatalogueOnTheFormerNumber)
               QFileInfo(original).fileName());
 }
 
-// The letter a menu entry answers to (its "&" letter), or none.
-QChar Acelerador(const QString &texto)
-{
-    for (int i = 0; i + 1 < texto.size(); ++i) {
-        if (texto.at(i) != u'&')
-            continue;
-        if (texto.at(i + 1) == u'&') {
-            ++i;
-            continue;
-        }
-        return texto.at(i + 1).toUpper();
-    }
-    return QChar();
-}
-
 // Every entry shown in every menu of the main window (submenus and the print
 // pop-up included) answers a letter of its own within its menu, and the
 // keyboard reaches the print submenu of "Declaração" with its letter.
@@ -1109,7 +1095,7 @@ TEST_F(PrincipalTest, EveryMenuEntryHasAnAcceleratorOfItsOwnWithinItsMenu)
                 continue;
             if (a->menu())
                 menus.push_back(a->menu());
-            const QChar letra = Acelerador(a->text());
+            const QChar letra = verificatela::Acelerador(a->text());
             EXPECT_FALSE(letra.isNull()) << qPrintable(menu->title() + QStringLiteral(" / ") + a->text());
             if (letra.isNull())
                 continue;

@@ -390,23 +390,27 @@ inline QStringList CabeNaTela(QWidget *janela, const QRect &tela = kTela1366)
     return {};
 }
 
+// The letter a text answers to with Alt (its "&" letter; "&&" is a plain
+// ampersand), or none.
+inline QChar Acelerador(const QString &texto)
+{
+    for (int i = 0; i + 1 < texto.size(); ++i) {
+        if (texto.at(i) != u'&')
+            continue;
+        if (texto.at(i + 1) == u'&') {
+            ++i;
+            continue;
+        }
+        return texto.at(i + 1).toUpper();
+    }
+    return QChar();
+}
+
 // The letters of a window that answer Alt plus the letter: each belongs to one
 // control shown (buttons, greyed ones too; group boxes; labels that lead to a
 // field). One line per letter taken twice.
 inline QStringList LetrasRepetidas(QWidget *janela)
 {
-    const auto letra = [](const QString &texto) {
-        for (int i = 0; i + 1 < texto.size(); ++i) {
-            if (texto.at(i) != u'&')
-                continue;
-            if (texto.at(i + 1) == u'&') {
-                ++i;
-                continue;
-            }
-            return texto.at(i + 1).toUpper();
-        }
-        return QChar();
-    };
     QMap<QChar, QString> donos;
     QStringList falhas;
     for (QWidget *w : janela->findChildren<QWidget *>()) {
@@ -419,7 +423,7 @@ inline QStringList LetrasRepetidas(QWidget *janela)
             texto = g->title();
         else if (auto *l = qobject_cast<QLabel *>(w); l && l->buddy())
             texto = l->text();
-        const QChar c = letra(texto);
+        const QChar c = Acelerador(texto);
         if (c.isNull())
             continue;
         const QString nome = detalhe::Nome(w) + QStringLiteral(" (") + texto + QLatin1Char(')');
