@@ -110,8 +110,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(PlanoSaudeTest, OperatorsAreTypedRefusedFoundAgainAndEdited)
 {
     AbrePlanoSaude();
@@ -658,3 +656,5 @@ TEST_F(PlanoSaudeTest, DependantsTypedAheadFromTheHoldersAmountKeepTheirCpfAndAl
     }
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
 }
+
+} // namespace

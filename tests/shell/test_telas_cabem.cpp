@@ -62,6 +62,23 @@ const QSize kTela1366(1366, 738);
 
 class TelasCabemTest : public JanelaPrincipalTeste {
 protected:
+    void TearDown() override
+    {
+        centraliza_.reset();
+        TCentralizaJanelas::DefineArea(QRect());
+        JanelaPrincipalTeste::TearDown();
+    }
+
+    // Windows open centred and inside the screen, as the program places them,
+    // for this case alone: the placement goes with the case, and the screen
+    // area it was given with it, so that the cases after it in the process
+    // get windows of the size they ask for.
+    void CentralizaJanelas()
+    {
+        centraliza_ = std::make_unique<TCentralizaJanelas>();
+        qApp->installEventFilter(centraliza_.get());
+    }
+
     // A company declaration with every optional page on and every node of the
     // tree shown.
     void AbreTudo(QSize tamanho)
@@ -119,9 +136,10 @@ protected:
             falhas << QStringLiteral("resumo: ") + f;
         return falhas;
     }
-};
 
-} // namespace
+private:
+    std::unique_ptr<TCentralizaJanelas> centraliza_;
+};
 
 TEST_F(TelasCabemTest, EveryEntryPageFitsAtTheMinimumSizeAndAt1366x768)
 {
@@ -165,10 +183,9 @@ TEST_F(TelasCabemTest, TheTabBarMarksNoTabOnPagesWithoutOne)
     EXPECT_EQ(abaInformacoes(), marcada);
 }
 
-namespace {
-
 // A window fits the screen `tela` and lies inside it, and shows every control
-// whole; a wizard, on each of its pages.
+// whole, each letter of Alt answered by one control; a wizard, on each of its
+// pages.
 QStringList VerificaJanela(QWidget *janela, const QString &nome, const QRect &tela)
 {
     janela->show();
@@ -183,7 +200,8 @@ QStringList VerificaJanela(QWidget *janela, const QString &nome, const QRect &te
             tela);
     } else {
         SalvaTela(janela, QStringLiteral("telas_cabem"), nome);
-        falhas << verificatela::CabeNaTela(janela, tela) << verificatela::VerificaTela(janela);
+        falhas << verificatela::CabeNaTela(janela, tela) << verificatela::VerificaTela(janela)
+               << verificatela::LetrasRepetidas(janela);
     }
     for (QString &f : falhas)
         f.prepend(nome + QStringLiteral(": "));
@@ -200,8 +218,6 @@ QString NomeDaTela(const QRect &tela)
     return QStringLiteral("%1x%2").arg(tela.width()).arg(tela.height());
 }
 
-} // namespace
-
 // The main window's own dialogs, the backup, restore, alteration and import
 // wizards page by page, the pending-error window, the report preview and the
 // windows of the entry screens, with a declaration open, each opened on a
@@ -211,7 +227,7 @@ TEST_F(TelasCabemTest, EveryDialogAndWizardPageOfTheMainWindowFits)
 {
     // As the program does: windows open centred and inside the screen,
     // dialogs grown to what their layout needs.
-    InstalaCentralizacaoJanelas();
+    CentralizaJanelas();
     AbreTudo(QSize(1016, 700));
     QWidget *dono = janela.get();
     TZorv *zorv = janela->DeclaracaoAtual();
@@ -293,7 +309,7 @@ TEST_F(TelasCabemTest, APageThatFitsDoesNotScroll)
 // screen: no column leaves the view sideways.
 TEST_F(TelasCabemTest, TheBeneficiarySearchShowsEveryColumnWholeOnEveryScreen)
 {
-    InstalaCentralizacaoJanelas();
+    CentralizaJanelas();
     AbreTudo(QSize(1016, 700));
     const QString cnpj = QStringLiteral("11.222.333/0001-81");
     const QString processo = QStringLiteral("98765432109876543210");
@@ -332,3 +348,5 @@ TEST_F(TelasCabemTest, TheBeneficiarySearchShowsEveryColumnWholeOnEveryScreen)
     TCentralizaJanelas::DefineArea(QRect());
     EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
 }
+
+} // namespace
