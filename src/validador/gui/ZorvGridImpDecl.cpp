@@ -33,7 +33,8 @@ void TZorvGridImpDecl::SizeChanged(int oldColCount, int oldRowCount)
 
 void TZorvGridImpDecl::AplicaLayoutAssistente()
 {
-    SetDefaultColWidth(80);
+    // The positions' titles ("Pos. 103 a 117") whole in the columns after the seventh.
+    SetDefaultColWidth(88);
     const int larguras[] = {66, 31, 109, 38, 40, 101, 202};
     for (int c = 0; c < 7; ++c)
         SetColWidths(c, larguras[c]);
