@@ -49,14 +49,6 @@ void PoeQuadro(QWidget *janela, QPoint canto, const QMargins &moldura)
     janela->move(canto);
 }
 
-// Qt centred a dialog on its owner inside the screen's free area when it
-// showed it (a dialog with a visible owner that its code did not place).
-bool QtCentrou(const QWidget *janela)
-{
-    const QWidget *pai = janela->parentWidget();
-    return qobject_cast<const QDialog *>(janela) && pai && pai->window() != janela && pai->window()->isVisible();
-}
-
 // A dialog designed smaller than its layout needs (its designed size is its
 // minimum) grows to what the layout needs, within its maximum: no control is
 // squeezed below its size or laid over its neighbour.
@@ -226,20 +218,18 @@ void TCentralizaJanelas::AoMostrar(QWidget *w)
 {
     // The first time, a window grows to what its layout needs, then it is
     // centred, unless its code chose where it goes (it called move() before
-    // showing it) or Qt centred it on its owner already.
+    // showing it).
     if (!w->property(kCentrada).toBool()) {
         w->setProperty(kCentrada, true);
-        const QSize antes = w->size();
         // The main window's layout is its pages' business (they scroll).
         if (!qobject_cast<QMainWindow *>(w))
             CresceAoLeiaute(w);
         AjustaTamanho(w);
-        if (!w->testAttribute(Qt::WA_Moved)) {
-            if (!QtCentrou(w) || w->size() != antes)
-                Centraliza(w, Referencia(w));
-            else
-                w->setProperty(kCentradaEm, w->pos());
-        }
+        // Qt's own centring of a dialog on its owner leaves the window to
+        // the window manager's placement once the window exists (a corner
+        // of the screen): the program places it.
+        if (!w->testAttribute(Qt::WA_Moved))
+            Centraliza(w, Referencia(w));
     } else {
         AjustaTamanho(w);
     }
