@@ -2,11 +2,13 @@
 #include "database/IBColecao.h"
 #include "platform/os/gui/QtPrinters.h"
 #include "platform/report/gui/FPreview.h"
-#include "platform/ui/gui/SondaTeste.h"
 #include "reports/gui/FAndamentoImpressao.h"
 #include "ui/QmtFileDialogs.h"
 #include "ui/QtMessageService.h"
 #include "shell/AplicacaoZorv.h"
+#ifdef ZORV_SONDA_TESTE
+#include "app/SondaTeste.h"
+#endif
 
 int main(int argc, char **argv)
 {
@@ -19,7 +21,9 @@ int main(int argc, char **argv)
     FileDialogs::setInstance(&fileDialogs);
     InstallPreviewWindow();
     InstalaAndamentoImpressao();
+#ifdef ZORV_SONDA_TESTE
     SondaTeste::Inicia();
+#endif
 
     const int rc = ExecutaPrograma(app);
 

@@ -28,6 +28,10 @@ QString valueOf(const QString &line)
         return QString();
     return uxNextToken(line, QStringLiteral("\t"), pos);
 }
+// The time stamp of the Enter that chose in the open list: the same key
+// handed on to the combo once the list is closed has done its work.
+constexpr const char *kEnterDaLista = "enterDaLista";
+
 } // namespace
 
 TuxDBCustomComboBox::TuxDBCustomComboBox(QWidget *parent) : QComboBox(parent)
@@ -577,6 +581,8 @@ void TuxDBCustomComboBox::showPopup()
     textBeforeDropDown_ = currentText();
     dropped_ = true;
     view()->setMinimumWidth(ListWidth());
+    view()->removeEventFilter(this);
+    view()->installEventFilter(this);
     QComboBox::showPopup();
 }
 
@@ -611,6 +617,14 @@ void TuxDBCustomComboBox::keyPress(QKeyEvent *e)
 {
     const int key = e->key();
     const bool alt = e->modifiers() & Qt::AltModifier;
+    // Enter in the open list chose and closed it; the same key is not also
+    // the window's (a dialog's default button, its move to the next field).
+    const quint64 enterDaLista = property(kEnterDaLista).toULongLong();
+    setProperty(kEnterDaLista, QVariant());
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && enterDaLista != 0 && e->timestamp() == enterDaLista) {
+        e->accept();
+        return;
+    }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && history_->Enabled())
         AddHistoryItem(currentText(), true);
     if (allowClearKey_ && (key == Qt::Key_Delete || key == Qt::Key_Backspace) && style_ == csDropDownList) {
@@ -644,6 +658,13 @@ void TuxDBCustomComboBox::keyPress(QKeyEvent *e)
 
 bool TuxDBCustomComboBox::eventFilter(QObject *watched, QEvent *event)
 {
+    // The list takes its Enter as early as the shortcut stage, and the same
+    // key then comes to the combo as a press.
+    if (watched == view() && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        const auto *tecla = static_cast<QKeyEvent *>(event);
+        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)
+            setProperty(kEnterDaLista, QVariant::fromValue(tecla->timestamp()));
+    }
     if (watched == lineEdit() && event->type() == QEvent::FocusIn)
         enter();
     return QComboBox::eventFilter(watched, event);

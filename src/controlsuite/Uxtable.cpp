@@ -601,7 +601,7 @@ bool TuxTable::SeekByText(const QString &text, int k)
         }
         keys << fields[k];
         values << (isString ? QVariant(text) : valueOfText(text, type));
-        TLocateOptions options = isString ? loPartialKey : 0;
+        TLocateOptions options = isString ? TLocateOptions(loPartialKey) : 0;
         if (const auto it = std::find_if(IndexDefs().begin(), IndexDefs().end(),
                                          [&](const TIndexDef &d) { return d.Name == IndexName(); });
             it != IndexDefs().end() && (it->Options & ixCaseInsensitive))

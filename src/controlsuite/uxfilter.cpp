@@ -589,7 +589,7 @@ private:
         }
         bool ok = false;
         v.number = q.toDouble(&ok);
-        if (!ok || typeCode == 0 && q.typeId() == QMetaType::QString) {
+        if (!ok || (typeCode == 0 && q.typeId() == QMetaType::QString)) {
             v.kind = Value::Text;
             v.text = q.toString();
         }

@@ -235,6 +235,15 @@ void TColecao::AbrirBancoComum()
         VerificaVersaoBancoComum();
 }
 
+std::unique_ptr<fb::Database> TColecao::ConexaoAvulsa(const QString &arquivo)
+{
+    auto banco = std::make_unique<fb::Database>();
+    banco->setDatabaseName(arquivo);
+    banco->setParams(parametrosConexao());
+    banco->connect();
+    return banco;
+}
+
 void TColecao::AbrirBancoDeclaracao(const QString &nomeArquivo, bool forca)
 {
     // Without a file name the path would name the data folder itself: the
@@ -907,6 +916,13 @@ void TColecao::ReabrirConsultaEmBlocos(fb::Dataset *consulta)
     if (!consulta)
         return;
     CommitRetaining();
+    AbreConsultaEmBlocos(consulta);
+}
+
+void TColecao::AbreConsultaEmBlocos(fb::Dataset *consulta)
+{
+    if (!consulta)
+        return;
     consulta->close();
     FixaParametros(*consulta);
     if (AbrirConsulta(consulta) && !LeituraSequencial)

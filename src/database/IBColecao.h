@@ -55,6 +55,10 @@ public:
     // Closing a declaration: disconnects the declaration connection and clears
     // its file name, so that the next opening connects again.
     static void FechaBancoDeclaracao();
+    // A connection of its own to `arquivo`, connected, for a look into a file
+    // before it becomes the declaration's: none of the checks, repairs and
+    // upgrades of AbrirBancoDeclaracao. Raises fb::Error.
+    static std::unique_ptr<fb::Database> ConexaoAvulsa(const QString &arquivo);
     // Shutdown (and tests): disconnects and frees every connection this unit made.
     static void LiberaConexoes();
     // The declaration's shared transaction kept in `slot` (one of the two slots
@@ -195,6 +199,9 @@ protected:
     void MudaLeituraSequencial(bool sequencial, const QString &sqlSequencial, const std::array<QString, 4> &sqlBlocos,
                                const QString &sqlPrincipal);
     static bool BlocoVazio(const fb::Dataset *d) { return !d || !d->active() || (d->bof() && d->eof()); }
+    // A block query read again in the transaction as it stands: what it has
+    // written and not committed is in the rows (ReabrirConsulta commits first).
+    void AbreConsultaEmBlocos(fb::Dataset *consulta);
     // The loading steps of a collection browsed in blocks; each answers Vazia.
     bool CarregaPrimeiroEmBlocos(void *objeto);
     bool CarregaAnteriorEmBlocos(void *objeto);

@@ -3,8 +3,12 @@
 #include "database/VerificaPendenciasBanco.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
 #include <stdexcept>
+#include <unistd.h>
 
 #include "database/IBColecaoAnexo.h"
 #include "database/IBColecaoCodigoRetencao.h"
@@ -252,7 +256,9 @@ TColecaoZorv::TColecaoZorv()
     } catch (const fb::Error &e) {
         FalhaBancoComum = true;
         Mostra(e.userMessage(QStringLiteral("Não foi possível abrir a consulta")));
+        return;
     }
+    ConcluiExclusoes();
 }
 
 TColecaoZorv::~TColecaoZorv()
@@ -496,22 +502,37 @@ bool TColecaoZorv::AbrirDeclaracao(TZorv &declaracao)
         return false;
     // Whether the file is there is known before loading, which may attach it
     // (and make it from the template) through the declaration's collections.
-    const bool existia = QFile::exists(AppPaths::findNoCase(AppPaths::dataDir(), NomeArquivo(declaracao)));
+    // A file that is there must be this declaration's before anything
+    // attaches it: the declaration connection sets what a declaration file
+    // must be (forced writes, the staging index) and upgrades an older file.
+    const QString caminho = AppPaths::findNoCase(AppPaths::dataDir(), NomeArquivo(declaracao));
+    const bool existia = QFile::exists(caminho);
+    if (existia && !ArquivoDoDeclarante(IdentidadeDoCatalogo(), caminho))
+        return DesisteDoArquivo();
     declaracao.LiberaColecoes();
     CarregaObjeto(&declaracao, ConsultaPrincipal.get());
-    const QString nome = NomeArquivo(declaracao);
-    AbrirBancoDeclaracao(nome, false);
+    AbrirBancoDeclaracao(NomeArquivo(declaracao), false);
     // A file the engine could not read (its failure was shown) is not open:
     // the caller must not show the declaration.
     if (FalhaBancoDeclaracao || !ConexaoDeclaracao || !ConexaoDeclaracao->connected())
         return DesisteDoArquivo();
     // A file made now from the template takes its declarant's row, as a new
-    // declaration's does; a file that was there must already be this one.
+    // declaration's does.
     if (!existia)
         return GravaDonoDoArquivo(declaracao) || DesisteDoArquivo();
-    if (!ArquivoDoDeclarante(declaracao, AppPaths::findNoCase(AppPaths::dataDir(), nome)))
-        return DesisteDoArquivo();
     return true;
+}
+
+TColecaoZorv::TIdentidade TColecaoZorv::IdentidadeDoCatalogo() const
+{
+    // As loading the row makes the declarant: a CPF's 9 digits, a CNPJ's 12.
+    const fb::Dataset *d = ConsultaPrincipal.get();
+    TIdentidade id;
+    id.tipo = Texto(d, QStringLiteral("IN_PF_PJ")).trimmed();
+    const QString numero = Texto(d, QStringLiteral("NR_PF_PJ")).trimmed();
+    id.ni = id.tipo == QLatin1String("1") ? numero.left(9) : id.tipo == QLatin1String("2") ? numero.left(12) : numero;
+    id.ano = Texto(d, QStringLiteral("AN_RETENCA")).trimmed();
+    return id;
 }
 
 bool TColecaoZorv::DesisteDoArquivo()
@@ -553,36 +574,73 @@ bool TColecaoZorv::GravaDonoDoArquivo(TZorv &declaracao)
 
 namespace {
 
+// "CPF 123.456.789-09", "CNPJ 11.222.333/0001-81": a number that is not valid
+// for its kind (a file's row may hold anything) stands as it was read.
 QString DeclaranteFormatado(const QString &tipo, const QString &niSemDV, const QString &ano)
 {
-    TContribuinte declarante(tipo == QLatin1String("1") ? TipoNiCpf : TipoNiCnpj);
-    declarante.SetNiSemDV(niSemDV);
-    return (tipo == QLatin1String("1") ? QStringLiteral("CPF ") : QStringLiteral("CNPJ "))
-        + declarante.GetNiFormatado() + QStringLiteral(", ano-calendário ") + ano;
+    QString numero = niSemDV;
+    if (tipo == QLatin1String("1")) {
+        QString completo = niSemDV + TCpf::CalculaDV(niSemDV);
+        if (niSemDV.size() == 9 && TCpf::ValidaCpf(completo, false) == 0) {
+            TCpf::FormataCpf(completo);
+            numero = completo;
+        }
+    } else if (tipo == QLatin1String("2")) {
+        QString completo = niSemDV + TCnpj::CalculaDV(niSemDV);
+        if (niSemDV.size() == 12 && TCnpj::ValidaCnpj(completo, false, false) == 0) {
+            TCnpj::FormataCnpj(completo);
+            numero = completo;
+        }
+    }
+    const QString kind = tipo == QLatin1String("1") ? QStringLiteral("CPF ")
+        : tipo == QLatin1String("2")               ? QStringLiteral("CNPJ ")
+                                                   : QStringLiteral("declarante ");
+    return kind + numero + QStringLiteral(", ano-calendário ") + ano;
 }
 
 } // namespace
 
-bool TColecaoZorv::ArquivoDoDeclarante(TZorv &declaracao, const QString &arquivo)
+QString TColecaoZorv::RecusaDoArquivo(const QString &arquivo, const TIdentidade &doArquivo, const TIdentidade &esperada)
+{
+    if (doArquivo.tipo == esperada.tipo && doArquivo.ni == esperada.ni && doArquivo.ano == esperada.ano)
+        return QString();
+    const QString declaracao = DeclaranteFormatado(esperada.tipo, esperada.ni, esperada.ano);
+    const QString restaure = QStringLiteral(" Restaure a cópia de segurança desta declaração pela opção "
+                                            "Ferramentas/Cópia de segurança/Restaurar.");
+    if (doArquivo.ni.isEmpty())
+        return QStringLiteral("O arquivo da declaração ") + arquivo
+            + QStringLiteral(" não contém os dados de declarante nenhum e não pode ser aberto como a declaração do ")
+            + declaracao + QLatin1Char('.') + restaure;
+    return QStringLiteral("O arquivo da declaração ") + arquivo + QStringLiteral(" pertence à declaração do ")
+        + DeclaranteFormatado(doArquivo.tipo, doArquivo.ni, doArquivo.ano) + QStringLiteral(" e não à declaração do ")
+        + declaracao + QStringLiteral(". O arquivo não foi aberto.") + restaure;
+}
+
+bool TColecaoZorv::ArquivoDoDeclarante(const TIdentidade &esperada, const QString &arquivo)
 {
     // The file's own row names its declarant: a file copied over this one's
     // name (another company's, the template, an old backup of another
     // declaration) must not be shown, and later saved, as this declaration.
-    QString tipo, ni, ano;
+    // It is read through a connection of its own, which writes nothing.
+    TIdentidade doArquivo;
     bool lido = false;
     try {
-        fb::Transaction t(ConexaoDeclaracao, {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                                              QStringLiteral("nowait"), QStringLiteral("read")});
-        fb::Statement q(ConexaoDeclaracao, &t);
-        q.setSql(QStringLiteral("SELECT IN_PF_PJ, NR_PF_PJ, AN_RETENCA FROM ZORVS WHERE ZORV_DK = 1"));
-        q.open();
-        if (!q.eof()) {
-            tipo = q.field(QStringLiteral("IN_PF_PJ")).asString().trimmed();
-            ni = q.field(QStringLiteral("NR_PF_PJ")).asString().trimmed();
-            ano = q.field(QStringLiteral("AN_RETENCA")).asString().trimmed();
+        const std::unique_ptr<fb::Database> banco = ConexaoAvulsa(arquivo);
+        {
+            fb::Transaction t(banco.get(), {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                            QStringLiteral("nowait"), QStringLiteral("read")});
+            fb::Statement q(banco.get(), &t);
+            q.setSql(QStringLiteral("SELECT IN_PF_PJ, NR_PF_PJ, AN_RETENCA FROM ZORVS WHERE ZORV_DK = 1"));
+            q.open();
+            if (!q.eof()) {
+                doArquivo.tipo = q.field(QStringLiteral("IN_PF_PJ")).asString().trimmed();
+                doArquivo.ni = q.field(QStringLiteral("NR_PF_PJ")).asString().trimmed();
+                doArquivo.ano = q.field(QStringLiteral("AN_RETENCA")).asString().trimmed();
+            }
+            q.close();
+            t.end(fb::Transaction::Action::Commit);
         }
-        q.close();
-        t.end(fb::Transaction::Action::Commit);
+        banco->disconnect();
         lido = true;
     } catch (const fb::Error &e) {
         qWarning("%s: %s", qPrintable(arquivo), qPrintable(e.text()));
@@ -591,19 +649,10 @@ bool TColecaoZorv::ArquivoDoDeclarante(TZorv &declaracao, const QString &arquivo
         MostraDanificado(arquivo, false);
         return false;
     }
-    if (tipo == TipoTexto(declaracao) && ni == Ni(declaracao) && ano == declaracao.GetAnoCalendario())
+    const QString recusa = RecusaDoArquivo(arquivo, doArquivo, esperada);
+    if (recusa.isEmpty())
         return true;
-    const QString esperada = DeclaranteFormatado(TipoTexto(declaracao), Ni(declaracao), declaracao.GetAnoCalendario());
-    const QString restaure = QStringLiteral(" Restaure a cópia de segurança desta declaração pela opção "
-                                            "Ferramentas/Cópia de segurança/Restaurar.");
-    if (ni.isEmpty())
-        Mostra(QStringLiteral("O arquivo da declaração ") + arquivo
-               + QStringLiteral(" não contém os dados de declarante nenhum e não pode ser aberto como a declaração do ")
-               + esperada + QLatin1Char('.') + restaure);
-    else
-        Mostra(QStringLiteral("O arquivo da declaração ") + arquivo + QStringLiteral(" pertence à declaração do ")
-               + DeclaranteFormatado(tipo, ni, ano) + QStringLiteral(" e não à declaração do ") + esperada
-               + QStringLiteral(". O arquivo não foi aberto.") + restaure);
+    Mostra(recusa);
     return false;
 }
 
@@ -751,26 +800,113 @@ void TColecaoZorv::GravaBancoComum(TZorv &declaracao)
     Contagem = -1;
 }
 
+namespace {
+
+// A declaration file on its way out takes this name beside its own before
+// its catalogue row's deletion is committed, and is removed after it.
+const QString kSufixoExclusao = QStringLiteral(".EXCLUIDA");
+
+// The rename is on the disk before the commit that follows it.
+bool RenomeiaNoDisco(const QString &de, const QString &para)
+{
+    if (!QFile::rename(de, para))
+        return false;
+    const int pasta = ::open(QFile::encodeName(QFileInfo(para).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
+    if (pasta >= 0) {
+        ::fsync(pasta);
+        ::close(pasta);
+    }
+    return true;
+}
+
+} // namespace
+
+std::function<void(TColecaoZorv::TEtapaExclusao)> &TColecaoZorv::AposEtapaExclusao()
+{
+    static std::function<void(TEtapaExclusao)> observador;
+    return observador;
+}
+
+void TColecaoZorv::EtapaExclusao(TEtapaExclusao etapa)
+{
+    if (const auto &observador = AposEtapaExclusao())
+        observador(etapa);
+}
+
 void TColecaoZorv::ExcluiDeclaracao(TZorv &declaracao)
 {
     ConsultaExecucao->setParam(kZorvDk, declaracao.GetChaveDeclaracao().toInt());
     if (!ExecutaConsulta(ConsultaExecucao.get()))
         return;
+    EtapaExclusao(TEtapaExclusao::Linha);
     ConsultaPrincipal->close();
     Contagem = -1;
+    // The file leaves its name before the row goes for good, and goes after
+    // it: a process ended in between leaves either the row with the file
+    // under the other name (the next start gives it its name back) or that
+    // file without a row (the next start removes it), never a row whose file
+    // is gone, which would open as an empty declaration.
     const QString arquivo = AppPaths::findNoCase(AppPaths::dataDir(), declaracao.Arquivo());
+    QString retirado;
     if (!declaracao.Arquivo().isEmpty() && QFile::exists(arquivo)) {
         if (ConexaoDeclaracao && ConexaoDeclaracao->connected()) {
             // Its own transaction ends with the connection; nothing is pending in it.
             TransacaoCatalogo(TransacaoDeclaracao, false, &fb::Transaction::commit, true);
             TColecao::FechaBancoDeclaracao();
         }
-        if (!QFile::remove(arquivo)) {
+        retirado = arquivo + kSufixoExclusao;
+        QFile::remove(retirado);
+        if (!RenomeiaNoDisco(arquivo, retirado)) {
             RollbackRetaining();
             throw EColecaoError::Create(98, declaracao.GetContribuinte()->GetNiFormatado());
         }
+        EtapaExclusao(TEtapaExclusao::Arquivo);
     }
     Commit();
+    if (FalhaBancoComum) {
+        // The row stays (its commit failed, and was told): so does its file.
+        if (!retirado.isEmpty())
+            RenomeiaNoDisco(retirado, arquivo);
+        return;
+    }
+    EtapaExclusao(TEtapaExclusao::Confirmada);
+    // A file that cannot be removed now goes at the next start.
+    if (!retirado.isEmpty() && QFile::remove(retirado))
+        EtapaExclusao(TEtapaExclusao::Removido);
+}
+
+void TColecaoZorv::ConcluiExclusoes()
+{
+    // The files of deletions that a process ended in the middle of: the one
+    // whose row was not deleted for good takes its name back; the others go.
+    const QDir dados(AppPaths::dataDir());
+    const QStringList retirados
+        = dados.entryList({QStringLiteral("*") + kSufixoExclusao}, QDir::Files | QDir::Hidden, QDir::Name);
+    if (retirados.isEmpty())
+        return;
+    QStringList catalogados;
+    try {
+        fb::Transaction t(ConexaoComum, {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                         QStringLiteral("nowait"), QStringLiteral("read")});
+        fb::Statement q(ConexaoComum, &t);
+        q.setSql(QStringLiteral("SELECT ARQUIVO FROM ZORVS"));
+        for (q.open(); !q.eof(); q.next())
+            catalogados << q.field(0).asString().trimmed().toUpper();
+        q.close();
+        t.end(fb::Transaction::Action::Commit);
+    } catch (const fb::Error &e) {
+        // Left for the next start: a file is not removed on a guess.
+        qWarning("%s", qPrintable(e.text()));
+        return;
+    }
+    for (const QString &nome : retirados) {
+        const QString proprio = nome.left(nome.size() - kSufixoExclusao.size());
+        const QString caminho = dados.filePath(nome);
+        if (catalogados.contains(proprio.toUpper()) && !QFile::exists(dados.filePath(proprio)))
+            RenomeiaNoDisco(caminho, dados.filePath(proprio));
+        else
+            QFile::remove(caminho);
+    }
 }
 
 void TColecaoZorv::AtualizaStatus(TZorv &declaracao, quint8 status)

@@ -9,6 +9,7 @@
 // its own on the declaration file) and never end the program: a failure is
 // shown, the flag of that database is set and the other transaction goes on.
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "database/IBColecao.h"
@@ -51,6 +52,15 @@ public:
     // the repair), when the engine cannot open it, or when its own row names
     // another declarant or year, or none (pointing to the restore).
     bool AbrirDeclaracao(TZorv &declaracao);
+    // A declarant as a catalogue row or a file's own row names it: kind
+    // ("1" CPF, "2" CNPJ), number without check digits, calendar year.
+    struct TIdentidade {
+        QString tipo, ni, ano;
+    };
+    // The message that refuses `arquivo`, whose own row names `doArquivo`, as
+    // the declaration of `esperada` (empty when they are the same); any text
+    // in the row gives a message, never an exception.
+    static QString RecusaDoArquivo(const QString &arquivo, const TIdentidade &doArquivo, const TIdentidade &esperada);
     static bool ArquivoIntegro(const QString &nomeArquivo);
     // The damaged file's message, pointing to the repair and the restore.
     static void MostraDanificado(const QString &arquivo, bool incompleto);
@@ -66,6 +76,11 @@ public:
     void GravaBancoComum(TZorv &declaracao);
     // Raises EColecaoError 98 when the file cannot be deleted (the row is kept).
     void ExcluiDeclaracao(TZorv &declaracao);
+    // The steps of a deletion, in their order; each is reported, once done,
+    // to the observer below (empty in the program: a test stops the process
+    // there and looks at what is left).
+    enum class TEtapaExclusao { Linha, Arquivo, Confirmada, Removido };
+    static std::function<void(TEtapaExclusao)> &AposEtapaExclusao();
     void AtualizaStatus(TZorv &declaracao, quint8 status);
     void SincronizaIndicadores(TZorv &declaracao);
     void AtualizaEncerramento(const QDate &data);
@@ -82,8 +97,14 @@ protected:
     bool EhColecaoCatalogo() const override { return true; }
 
 private:
+    void EtapaExclusao(TEtapaExclusao etapa);
+    // At the catalogue's start: what a deletion cut short left is finished
+    // or undone, as its row says.
+    void ConcluiExclusoes();
     void PreparaProcedimentoDeclaracao(const QString &nome);
-    bool ArquivoDoDeclarante(TZorv &declaracao, const QString &arquivo);
+    bool ArquivoDoDeclarante(const TIdentidade &esperada, const QString &arquivo);
+    // The declaration of the catalogue row ConsultaPrincipal stands on.
+    TIdentidade IdentidadeDoCatalogo() const;
     bool GravaDonoDoArquivo(TZorv &declaracao);
     bool DesisteDoArquivo();
     // The parameters of the common INCLUI_ATU_ZORV; `arquivo` goes to ARQUIVO.

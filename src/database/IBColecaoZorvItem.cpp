@@ -1,6 +1,8 @@
 #include "database/IBColecaoZorvItem.h"
 
 #include <QDate>
+#include <exception>
+#include <stdexcept>
 
 #include "database/CargaItens.h"
 #include "database/IBColecaoCodigoRetencao.h"
@@ -20,6 +22,9 @@ const QString kLocalizacao = QStringLiteral(
     "Select * from BUSCA_ZORV_ITEM(:NumReg, :FONTE_DK, :TRIB_TRIBU_IN, :E_IN_PF_PJ_IN , :E_NR_PF_PJ_IN, "
     ":E_PROCESSO_IN, :E_VARA_IN, :E_MUNICIPIO_IN)");
 const QString kOrdemChave = QStringLiteral(" order by ZORV_ITEM_DK");
+// The rows a block read holds (ROWS 100 in the block procedures), and how many
+// the cached last block keeps while new items are added to it.
+constexpr int kLinhasBlocoMantidas = 2 * 100;
 const QString kCargaSessao = QStringLiteral("ZORV_CARGA_IMPORTACAO");
 
 // Every position below comes from LinhaItem.h, made by the build from the one
@@ -244,8 +249,8 @@ TColecaoZorvItem::~TColecaoZorvItem()
                 if (CargaImportacao)
                     SetCargaImportacao(false);
                 ExecutaSql(QStringLiteral("DELETE FROM IMPITENS"));
-                CommitRetaining();
                 GravaResumoFonte();
+                CommitRetaining();
             }
         }
     } catch (...) {
@@ -378,6 +383,7 @@ void TColecaoZorvItem::SetInterativo(bool valor)
     TColecao::SetInterativo(valor);
     if (!valor) {
         GravaResumoFonte();
+        CommitRetaining();
         if (!CargaImportacao)
             ControlaDuplicatas = true;
     }
@@ -406,48 +412,78 @@ void TColecaoZorvItem::DescarregaCarga()
     }
 }
 
+void TColecaoZorvItem::VerificaForaDaGravacao() const
+{
+    // A step that commits would store part of a save: the save commits once, at its end.
+    if (GravacaoAberta_)
+        throw std::logic_error("Confirmação pedida no meio da gravação de um item");
+}
+
 void TColecaoZorvItem::Commit()
 {
-    if (GravacaoAberta_) {
-        CommitPedido_ = TCommitPedido::Total;
-        return;
-    }
+    VerificaForaDaGravacao();
     DescarregaCarga();
     TColecao::Commit();
 }
 
 void TColecaoZorvItem::CommitRetaining()
 {
-    if (GravacaoAberta_) {
-        if (CommitPedido_ == TCommitPedido::Nenhum)
-            CommitPedido_ = TCommitPedido::Retendo;
-        return;
-    }
+    VerificaForaDaGravacao();
     DescarregaCarga();
     TColecao::CommitRetaining();
 }
 
-// Opens one save; its end makes the commits its steps asked for, as one.
-// Left by an exception (a refusal before anything was written), it commits
-// nothing: the next save's start does.
+void TColecaoZorvItem::ReabrirConsulta(fb::Dataset *consulta)
+{
+    // The block read again within a save (the new row shown in the browse)
+    // is read in the save's transaction, which holds what the save wrote.
+    if (GravacaoAberta_)
+        AbreConsultaEmBlocos(consulta);
+    else
+        TColecao::ReabrirConsulta(consulta);
+}
+
+// One save or deletion of an item. In interactive mode it starts with
+// nothing pending (IniciaTransacao commits what was); its steps write, and
+// Conclui commits once. An exception that leaves it rolls back what the
+// transaction holds: in interactive mode that is the save alone, and the
+// summaries it changed in memory are put back; in batch mode it is the batch
+// since its last commit, and the source's summary is marked to be computed
+// again. Either way the browse is read again from what is stored.
 class TColecaoZorvItem::TGravacaoUnica {
 public:
-    explicit TGravacaoUnica(TColecaoZorvItem &c) : c_(c)
+    explicit TGravacaoUnica(TColecaoZorvItem &c) : c_(c), excecoes_(std::uncaught_exceptions()), chave_(c.ChaveAtual)
     {
         c_.GravacaoAberta_ = true;
-        c_.CommitPedido_ = TCommitPedido::Nenhum;
+        if (c_.Interativo) {
+            Guarda(c_.Anexo ? c_.Anexo->GetResumo() : nullptr, resumoFonte_);
+            Guarda(c_.Declaracao ? c_.Declaracao->GetResumoDeclaracao() : nullptr, resumoDeclaracao_);
+        }
     }
-    ~TGravacaoUnica() { c_.GravacaoAberta_ = false; }
-    // `confirma`: the save's own commit (the commit rhythm); a commit a step
-    // asked for is made anyway, at the end instead of in the middle.
-    void Conclui(bool confirma)
+    ~TGravacaoUnica()
     {
-        const TCommitPedido pedido = c_.CommitPedido_;
         c_.GravacaoAberta_ = false;
-        c_.CommitPedido_ = TCommitPedido::Nenhum;
-        if (pedido == TCommitPedido::Total)
+        if (concluida_ || std::uncaught_exceptions() <= excecoes_)
+            return;
+        try {
+            Desfaz();
+        } catch (...) {
+            // The exception on its way says what went wrong; the rollback's
+            // own failure has been shown by the wrapper.
+        }
+    }
+    TGravacaoUnica(const TGravacaoUnica &) = delete;
+    TGravacaoUnica &operator=(const TGravacaoUnica &) = delete;
+
+    // The save's end: `confirma` commits (the commit rhythm), `total` with a
+    // full commit; nothing of the save is stored before this.
+    void Conclui(bool confirma, bool total = false)
+    {
+        concluida_ = true;
+        c_.GravacaoAberta_ = false;
+        if (total)
             c_.Commit();
-        else if (confirma || pedido == TCommitPedido::Retendo)
+        else if (confirma)
             c_.CommitRetaining();
         else
             return;
@@ -455,7 +491,41 @@ public:
     }
 
 private:
+    static void Guarda(TResumo *resumo, std::unique_ptr<TResumo> &copia)
+    {
+        if (!resumo)
+            return;
+        copia = std::make_unique<TResumo>(resumo->Fonte());
+        resumo->CopiaPara(*copia);
+    }
+    void Desfaz()
+    {
+        c_.RollbackRetaining();
+        if (c_.Interativo) {
+            if (resumoFonte_ && c_.Anexo->GetResumo())
+                resumoFonte_->CopiaPara(*c_.Anexo->GetResumo());
+            if (resumoDeclaracao_ && c_.Declaracao->GetResumoDeclaracao())
+                resumoDeclaracao_->CopiaPara(*c_.Declaracao->GetResumoDeclaracao());
+        } else if (TResumo *r = c_.Anexo ? c_.Anexo->GetResumo() : nullptr) {
+            r->SetOk(0);
+            c_.ContadorLote = 0;
+        }
+        c_.ChaveAtual = chave_;
+        c_.Contagem = -1;
+        if (!c_.LeituraSequencial) {
+            for (auto &bloco : c_.ConsultasExtras)
+                if (bloco)
+                    bloco->close();
+            c_.ConsultaPrincipal->close();
+        }
+    }
+
     TColecaoZorvItem &c_;
+    const int excecoes_;
+    const int chave_;
+    bool concluida_ = false;
+    std::unique_ptr<TResumo> resumoFonte_;
+    std::unique_ptr<TResumo> resumoDeclaracao_;
 };
 
 std::function<void(TColecaoZorvItem::TEtapaGravacao)> &TColecaoZorvItem::AposEtapaGravacao()
@@ -960,6 +1030,12 @@ int TColecaoZorvItem::TotalBeneficiariosFonte(int chaveFonte)
 
 int TColecaoZorvItem::PosicaoItem(int chaveFonte, int chaveItem)
 {
+    // The item this collection added last has the highest key of its source:
+    // its place is the number of the source's items, counted once and then
+    // kept, where counting the items before it would read all of them at each
+    // new one.
+    if (chaveItem == ChaveAcrescentada_ && chaveItem > 0 && chaveFonte == ValorChaveFonte().asInt())
+        return Total();
     return ContaTotal(*this,
                       QStringLiteral("SELECT COUNT(*) As Total FROM ZORV_ITENS "
                                      "WHERE (E_FONTE_DK = :ID_FONTE) AND (ZORV_ITEM_DK <= :ID_ITEM) "
@@ -1094,6 +1170,8 @@ quint8 TColecaoZorvItem::Grava(TZorvItem &item)
     if (Interativo || !TransacaoDeclaracao->active())
         IniciaTransacao();
     TGravacaoUnica gravacao(*this);
+    // A new name for a stored beneficiary ends the transaction with a full commit.
+    bool commitTotal = false;
     int chaveGravada = 0;
     quint8 resultado = 0;
     if (CargaImportacao && !Interativo && !ControlaDuplicatas) {
@@ -1124,14 +1202,9 @@ quint8 TColecaoZorvItem::Grava(TZorvItem &item)
         fb::Dataset *nav = ConsultaNavegacao;
         bool editar = true;
         if (provisorio == 1) {
-            if (nav == ConsultaUltimoBloco()) {
-                Acrescenta();
-            } else {
-                Ultimo();
-                Inicio = Fim = false;
-                nav = ConsultaNavegacao;
-                editar = nav && nav->active() && !nav->isEmpty();
-            }
+            Acrescenta(chaveGravada);
+            nav = ConsultaNavegacao;
+            editar = nav == ConsultaUltimoBloco() && nav->active() && !nav->isEmpty();
         }
         nav = ConsultaNavegacao;
         if (editar && nav && !nav->isEmpty() && nav->recNo() >= 0) {
@@ -1152,7 +1225,12 @@ quint8 TColecaoZorvItem::Grava(TZorvItem &item)
         Etapa(TEtapaGravacao::Tela);
     }
     if (provisorio == 1) {
-        Contagem = Total() + 1;
+        // One more item, when they were counted: counting them now would read
+        // every item of the source at each new one (and the count would already
+        // hold the new row).
+        if (Contagem >= 0)
+            ++Contagem;
+        ChaveAcrescentada_ = chaveGravada;
     }
     // An item without key takes the key it was stored under (also when it
     // was saved over a stored item of its code and beneficiary).
@@ -1169,7 +1247,7 @@ quint8 TColecaoZorvItem::Grava(TZorvItem &item)
             ItemCarregado->Beneficiario().Nome().AtribuiNome(item.Beneficiario().Nome().GetTexto());
             ItemCarregado->InMolestia().SetTexto(item.InMolestia().GetTexto());
             ItemCarregado->DataLaudo().SetTexto(item.DataLaudo().GetTexto());
-            Commit();
+            commitTotal = true;
         }
     }
 
@@ -1240,7 +1318,7 @@ quint8 TColecaoZorvItem::Grava(TZorvItem &item)
         if (resumoFonte && resumoFonte->Ok())
             GravaResumoFonte();
     }
-    gravacao.Conclui(confirma);
+    gravacao.Conclui(confirma, commitTotal);
     return resultado;
 }
 
@@ -1347,14 +1425,24 @@ void TColecaoZorvItem::GravaIsentos(TZorvItem &item, bool excluir)
         Etapa(TEtapaGravacao::Isentos);
 }
 
-void TColecaoZorvItem::Acrescenta()
+void TColecaoZorvItem::Acrescenta(int chave)
 {
-    // The cached browse has no insertion of its own: the new row is the
-    // stored one, fetched again with the last block.
-    if (fb::Dataset *d = ConsultaUltimoBloco()) {
-        ReabrirConsulta(d);
-        d->last();
-        ConsultaNavegacao = d;
+    // The new row is the stored one, read alone by its key (as cheap in a
+    // declaration of 100,000 items as in an empty one) and added to the cached
+    // last block, where it belongs: its key is the highest. Reading the last
+    // block again would sort every item of the source at each new one. A last
+    // block that was not open starts with the new row: the rows before it
+    // come as the previous block when the user goes back.
+    fb::Dataset *bloco = ConsultaUltimoBloco();
+    fb::Dataset *linha = ConsultaPrincipal.get();
+    if (bloco && linha && bloco->prepared()) {
+        linha->close();
+        linha->setParam(QStringLiteral("FONTE_DK"), ValorChaveFonte());
+        linha->setParam(QStringLiteral("NumReg"), chave);
+        if (AbrirConsulta(linha) && !BlocoVazio(linha) && linha->field(LinhaItem::ZORV_ITEM_DK).asInt() == chave) {
+            bloco->appendRow(*linha, kLinhasBlocoMantidas);
+            ConsultaNavegacao = bloco;
+        }
     }
     Inicio = Fim = false;
 }
@@ -1369,18 +1457,25 @@ void TColecaoZorvItem::Exclui(TZorvItem &item)
     ConsultaExecucao->setParam(QStringLiteral("ZORV_ITEM_DK"), item.GetChave().toInt());
     ConsultaExecucao->setParam(QStringLiteral("E_IN_PF_PJ"), Texto(QString::number(item.Beneficiario().Tipo())));
     ConsultaExecucao->setParam(QStringLiteral("E_NR_PF_PJ"), Texto(item.Beneficiario().GetNiSemDV()));
-    if (ExecutaConsulta(ConsultaExecucao.get())) {
-        CommitRetaining();
-        Contagem = Total() - 1;
-        FechaBlocosExtremos();
-        ItemGravado->Limpa();
-        TResumo *resumoFonte = Anexo->GetResumo();
-        TResumo *resumoDeclaracao = Declaracao->GetResumoDeclaracao();
-        if (resumoFonte && resumoFonte->Ok())
-            resumoFonte->AtualizaComItem(item, *ItemGravado);
-        if (resumoDeclaracao && resumoDeclaracao != resumoFonte && resumoDeclaracao->Ok())
-            resumoDeclaracao->AtualizaComItem(item, *ItemGravado);
-        GravaResumoFonte();
+    if (Interativo || !TransacaoDeclaracao->active())
+        IniciaTransacao();
+    {
+        // The row and the summary that no longer counts it go in one commit.
+        TGravacaoUnica exclusao(*this);
+        if (ExecutaConsulta(ConsultaExecucao.get())) {
+            Etapa(TEtapaGravacao::Item);
+            Contagem = Total() - 1;
+            FechaBlocosExtremos();
+            ItemGravado->Limpa();
+            TResumo *resumoFonte = Anexo->GetResumo();
+            TResumo *resumoDeclaracao = Declaracao->GetResumoDeclaracao();
+            if (resumoFonte && resumoFonte->Ok())
+                resumoFonte->AtualizaComItem(item, *ItemGravado);
+            if (resumoDeclaracao && resumoDeclaracao != resumoFonte && resumoDeclaracao->Ok())
+                resumoDeclaracao->AtualizaComItem(item, *ItemGravado);
+            GravaResumoFonte();
+            exclusao.Conclui(true);
+        }
     }
     if (BlocoVazio(ConsultaNavegacao))
         CarregaAnterior(item);
@@ -1397,9 +1492,8 @@ void TColecaoZorvItem::GravaResumoFonte()
         return;
     // The declaration's summary collection stores it when the program has
     // one; a collection used on its own (tools, tests) writes the row itself.
-    // Within a save the row waits for the save's own commit.
     if (TColecaoResumo *resumos = Declaracao->GetColecaoResumo()) {
-        resumos->Grava(*r, !GravacaoAberta_);
+        resumos->Grava(*r, false);
         Etapa(TEtapaGravacao::Resumo);
         return;
     }
@@ -1420,8 +1514,6 @@ void TColecaoZorvItem::GravaResumoFonte()
     p.setParam(QStringLiteral("OK"), int(r->Ok()));
     if (!TransacaoDeclaracao->active())
         IniciaTransacao();
-    if (ExecutaProcedure(&p)) {
+    if (ExecutaProcedure(&p))
         Etapa(TEtapaGravacao::Resumo);
-        CommitRetaining();
-    }
 }

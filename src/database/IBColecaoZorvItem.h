@@ -48,12 +48,15 @@ public:
     void SetInterativo(bool valor) override;
     void SetCargaImportacao(bool valor) override;
     // A staged load's waiting beneficiaries are written before every commit
-    // and forgotten by a rollback.
+    // and forgotten by a rollback. A save commits once, at its end: a commit
+    // asked for while one runs is a fault of the program (std::logic_error).
     void Commit() override;
     void CommitRetaining() override;
     void Rollback() override;
     void RollbackRetaining() override;
     void CarregaObjeto(void *item, fb::Dataset *consulta) override;
+    // Within a save the block is read in the save's transaction, without a commit.
+    void ReabrirConsulta(fb::Dataset *consulta) override;
 
     // Typed forms of the loading steps, beside the untyped ones; each but
     // CarregaAtual answers Vazia.
@@ -99,11 +102,13 @@ public:
     void GravaJudiciais(TZorvItem &item, bool excluir);
     void GravaIsentos(TZorvItem &item, bool excluir);
     void Exclui(TZorvItem &item);
-    void Acrescenta();
+    // The item just stored under `chave` as the browse's last row.
+    void Acrescenta(int chave);
 
     // The steps of one save, in their order; each is reported, once done, to
     // the observer below (empty in the program: a test stops the process
-    // there and reads what was stored).
+    // there and reads what was stored). A deletion reports Item (the row
+    // deleted), Resumo and Confirmada.
     enum class TEtapaGravacao { Item, Tela, Judiciais, Isentos, Resumo, Confirmada };
     static std::function<void(TEtapaGravacao)> &AposEtapaGravacao();
 
@@ -166,16 +171,15 @@ private:
     bool TodasFontes_ = false;
     QString OrdemPassos_;
     fb::Value ChavePassos_;
+    // Writes the source's summary row; the caller commits (a save at its end).
     void GravaResumoFonte();
     void Etapa(TEtapaGravacao etapa);
-    // One save is one transaction: while it runs, the commits its steps ask
-    // for (the screen's block reopened, a new name, the summary stored) wait
-    // for its end, where one commit (a full one when one was asked) stores
-    // all of it.
-    enum class TCommitPedido { Nenhum, Retendo, Total };
+    // One save or deletion is one transaction (TGravacaoUnica): its steps
+    // write and none commits; its end commits once; an exception that leaves
+    // it rolls back all it wrote.
     class TGravacaoUnica;
     bool GravacaoAberta_ = false;
-    TCommitPedido CommitPedido_ = TCommitPedido::Nenhum;
+    void VerificaForaDaGravacao() const;
     void ExecutaSql(const QString &sql);
     void MarcaCargaNaSessao(bool carga);
     bool AlternaIndiceCarga(bool ativo);
@@ -184,4 +188,6 @@ private:
     std::unique_ptr<fb::StoredProc> procResumo_;
     // The direct insert of a staged load, prepared at its first item.
     std::unique_ptr<TCargaItens> Carga_;
+    // The key of the item this collection added last (0: none yet).
+    int ChaveAcrescentada_ = 0;
 };

@@ -510,6 +510,16 @@ qint16 TfoGravacao::GravaDeclaracao(QString &caminho, bool &cancelado, TProgress
             completo = false;
         }
     }
+    // The delivery folder removed while the run wrote (deleted by another
+    // program, a removable disk taken out): whatever failed on the way, that
+    // is the cause the user can act on. Nothing is made again in its place.
+    const QString pastaDestino = QFileInfo(caminho).absolutePath();
+    if (resultado != Gravado && !GravacaoCancelada && !QFileInfo(pastaDestino).isDir()) {
+        FalhaGravacao = true;
+        MensagemErro = errosistema::CausaGravacao(ENOENT, pastaDestino);
+        resultado = FalhaNaGravacao;
+        completo = false;
+    }
     if (!completo || resultado != Gravado) {
         // Nothing half written stays; the pair the user agreed to replace is
         // replaced only by a complete, sealed one, so it stays as it was.

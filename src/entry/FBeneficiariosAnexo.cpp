@@ -199,7 +199,7 @@ void TFrBeneficiarios::AbrirAnexo()
     ColecaoAnexos = colecaoAnexos_.get();
     AnexoItens = anexoItens_.get();
     PrimeiraEntrada = true;
-    mensagemJusticaExibida_ = false;
+    AvisoJusticaExibido = false;
     PosicaoFundo = PosicaoProcesso = -1;
     AjustaLayout();
     ui->PnIdentificacaoFundo->setWhatsThis(QString());
@@ -770,8 +770,10 @@ bool TFrBeneficiarios::cmbTipoProcessoExit()
         return !adiante || ui->DeNrProcesso->text().trimmed().isEmpty();
     }
     SetaJustica(CodigoDaJustica(indice));
-    if (!mensagemJusticaExibida_) {
-        mensagemJusticaExibida_ = true;
+    // One notice per visit of the page, shared with the code box (which
+    // tells the same for 5936 accepted there).
+    if (!AvisoJusticaExibido) {
+        AvisoJusticaExibido = true;
         TErro::ExibeMensagem(TErro::FormataMensagem(289, QString()), TErro::Informacao);
     }
     // A process of this number and court already stored comes onto the screen.

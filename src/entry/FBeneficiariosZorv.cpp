@@ -109,6 +109,7 @@ TFrBeneficiarios::TFrBeneficiarios(QWidget *parent)
 
 TFrBeneficiarios::~TFrBeneficiarios()
 {
+    ui->DgrRendimentosDeducoes->AposRedimensionar = nullptr;
     Fechar();
 }
 
@@ -230,6 +231,9 @@ void TFrBeneficiarios::LigaEventos()
             ui->DeCpfCnpjBenef->clear();
     });
     connect(ui->DblcCodRet, &QLineEdit::textChanged, this, [this] { TRoteadorFoco::Protege([this] { DblcCodRetChange(); }); });
+    // The grid's every layout (a record brought up, the window resized) sets
+    // its titles back; the code's name for the withheld column stays.
+    ui->DgrRendimentosDeducoes->AposRedimensionar = [this] { NomeiaColunaRetido(); };
     ui->DblcCodRet->OnCloseUp = [this](QObject *, TDataSet *, TDataSet *, bool) {
         TRoteadorFoco::Protege([this] { DblcCodRetCloseUp(); });
     };
@@ -408,7 +412,7 @@ void TFrBeneficiarios::CarregaListaCodigos()
     if (!codigos)
         return;
     const QString anexo = EhAdv() ? QStringLiteral("2") : (EhAnexo() ? QStringLiteral("1") : QStringLiteral("0"));
-    const quint8 tipoBenef = Item ? Item->Beneficiario().Tipo() : TipoNiIndefinido;
+    const quint8 tipoBenef = Item ? Item->Beneficiario().Tipo() : quint8(TipoNiIndefinido);
     try {
         if (tipoBenef == TipoNiCpf || tipoBenef == TipoNiCnpj)
             codigos->ListaCodigosPorTipo(*Zorv, IBQryCodigos.get(),
@@ -950,6 +954,14 @@ void TFrBeneficiarios::DblcCodRetChange()
         return;
     if (Item)
         Item->Beneficiario().SetCodigoRetencaoItem(codigo);
+    NomeiaColunaRetido();
+}
+
+void TFrBeneficiarios::NomeiaColunaRetido()
+{
+    const QString codigo = TextoCodigo();
+    if (codigo.isEmpty())
+        return;
     TZorvGridRendimentosDeducoes *g = ui->DgrRendimentosDeducoes;
     const bool largo = g->ColCount() > 4;
     const QString sep = largo ? QStringLiteral("\r") : QStringLiteral(" ");

@@ -217,6 +217,8 @@ private:
     void DeNomeBenefEnter();
     void DblcCodRetEnter();
     void DblcCodRetChange();
+    // The withheld column of the taxable grid named after the code in the box.
+    void NomeiaColunaRetido();
     void DblcCodRetCloseUp();
     void DgsRendimentosIsentosDrawCell(QPainter &p, int ACol, int ARow, const QRect &area, unsigned estado);
     void DeNomeBenefPressEnter();
@@ -229,7 +231,6 @@ private:
     std::unique_ptr<TuxClientDataSet> cdsCodigos_;
     std::unique_ptr<TColecaoAnexo> colecaoAnexos_;
     std::unique_ptr<TAnexoFC> anexoItens_;
-    bool mensagemJusticaExibida_ = false;
     bool aberto_ = false;
     bool ultimaFichaMolestia_ = false;
     bool redesenhando_ = false;

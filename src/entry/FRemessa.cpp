@@ -490,7 +490,9 @@ void TfrmRemessa::AplicaTipo()
 
 void TfrmRemessa::MostraRelacao()
 {
-    const bool relacao = ui->cbbRelFonteBeneficiario->isEnabled();
+    // The edit's own state, not its page's: a declaration being opened shows
+    // its first record while the page is still disabled.
+    const bool relacao = ui->cbbRelFonteBeneficiario->isEnabledTo(this);
     ui->cbbRelFonteBeneficiario->setText(relacao ? relacao_ : QString());
     const QString texto = relacao ? TextoRelacao(relacao_) : QString();
     ui->uxdbedit3->setText(texto);

@@ -34,9 +34,6 @@ class TfrmPesquisarRemessa;
 // TREM_ID of the current beneficiary abroad: the screen comes back to it
 // after its list is read again; it outlives the closing of a declaration.
 extern QString RemessaAtual;
-// The form-of-taxation editor refused its text on its last exit: the next
-// save of the payment row is refused without a message of its own.
-extern bool FormaTributacaoInvalida;
 
 class TfrmRemessa : public QWidget, public IqmtRemessaVisao {
     Q_OBJECT
@@ -232,6 +229,10 @@ private:
     QString textoDigitado_;   // the text of the code list being left
     bool escolhidoNaLista_ = false; // Enter pressed in the code list while open
     QString recusaRecente_;   // a value refused, said once until the user types again
+    // The form-of-taxation editor refused its text on its last exit: the next
+    // save of this payment row is refused without a message of its own. It
+    // belongs to the row being typed: a row dropped or stored takes it along.
+    bool FormaTributacaoInvalida = false;
     bool naGrade_ = false;    // the focus entered the payments and has not left them
     QDate dataIniciada_;      // the January date a first digit filled in, while its next key is awaited
     int digitoIniciado_ = -1; // that first digit

@@ -33,8 +33,6 @@
 #include "ui_FRemessa.h"
 #include "platform/ui/gui/OrdemTeclas.h"
 
-bool FormaTributacaoInvalida = false;
-
 namespace {
 
 const QString kData = QStringLiteral("TVRE_DATA");
@@ -134,6 +132,8 @@ void TfrmRemessa::CriaGradeValores()
     };
     IBTable1_->AfterCancel = [this](TDataSet &) {
         recusaRecente_.clear();
+        // What the form's editor said was of the row dropped.
+        FormaTributacaoInvalida = false;
         AtualizaTotais();
         AtualizaBotoes();
     };

@@ -255,6 +255,10 @@ bool TfrmRra::PodeFocar(QWidget *w) const
 void TfrmRra::FocaCampo(const QString &campo)
 {
     QWidget *alvo = nullptr;
+    // "valores:N": the values of month N, the grid on that month's line.
+    int mes = 0;
+    if (campo.startsWith(QLatin1String("valores:")))
+        mes = campo.mid(8).toInt();
     if (campo.isEmpty() || campo == QLatin1String("-1") || campo == QLatin1String("cpfBeneficiario"))
         alvo = ui->edtCpfBeneficiario;
     else if (campo == QLatin1String("nomeBeneficiario"))
@@ -269,10 +273,13 @@ void TfrmRra::FocaCampo(const QString &campo)
         alvo = ui->edtNomeAdvogado;
     else if (campo == QLatin1String("data"))
         alvo = ui->cmbDataMolestia;
-    else if (campo == QLatin1String("valores"))
+    else if (campo == QLatin1String("valores") || mes > 0)
         alvo = ui->ZorvGridRra1;
-    if (PodeFocar(alvo))
-        alvo->setFocus(Qt::OtherFocusReason);
+    if (!PodeFocar(alvo))
+        return;
+    alvo->setFocus(Qt::OtherFocusReason);
+    if (alvo == ui->ZorvGridRra1 && mes >= 1 && mes <= 12)
+        ui->ZorvGridRra1->SelecionaCelula(qMax(1, ui->ZorvGridRra1->Col()), mes);
 }
 
 void TfrmRra::NomeConhecido(bool advogado)

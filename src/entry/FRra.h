@@ -33,7 +33,8 @@ public:
     void Desassocia();
     void MostraFicha();
     // Loads the stored item of that key (when above 0) and focuses the field
-    // of the key ("cpfBeneficiario", ..., "valores"; "" or "-1": the CPF).
+    // of the key ("cpfBeneficiario", ..., "valores", "valores:N" for the line
+    // of month N; "" or "-1": the CPF).
     void Posiciona(qint32 chave, const QString &campo);
     // The last check of the item passed.
     bool PodeSair() const { return Valido; }

@@ -21,6 +21,12 @@ QString Chave(const char *texto)
     return QString::fromLatin1(texto);
 }
 
+// The key of a month's values: the grid, on that month's line.
+QString ChaveMes(quint8 mes)
+{
+    return QStringLiteral("valores:") + QString::number(mes);
+}
+
 } // namespace
 
 TqmtRra::TqmtRra(IqmtDeclaracao *declaracao, quint8 tipo)
@@ -121,16 +127,16 @@ TErros *TqmtRra::ValidaValores(quint8 mes, TErros *erros)
     const Money meses = valores_.GetQuantidadeMeses(mes)->GetQuantidade();
     // The entry form's own check does not show this one.
     if (rendimento == 0 && molestia == 0 && meses > 0 && VerificacaoPendenciasAtiva)
-        Adiciona(erros, 283, ArgumentoMes(mes), TErro::Erro, 0, Chave("valores"));
+        Adiciona(erros, 283, ArgumentoMes(mes), TErro::Erro, 0, ChaveMes(mes));
     if ((rendimento > 0 || molestia > 0) && meses == 0)
-        Adiciona(erros, 284, ArgumentoMes(mes), TErro::Aviso, 0, Chave("valores"));
+        Adiciona(erros, 284, ArgumentoMes(mes), TErro::Aviso, 0, ChaveMes(mes));
     const Money total = valores_.PrevidenciaOficial(mes)->GetValor() + valores_.ImpostoRetido(mes)->GetValor()
         + valores_.PensaoAlimenticia(mes)->GetValor() + valores_.GetCustas(mes)->GetValor();
     if (total != 0) {
         if (rendimento < total)
-            Adiciona(erros, 165, ArgumentoMes(mes), TErro::Aviso, 0, Chave("valores"));
+            Adiciona(erros, 165, ArgumentoMes(mes), TErro::Aviso, 0, ChaveMes(mes));
         else if (rendimento == total)
-            Adiciona(erros, 166, ArgumentoMes(mes), TErro::Aviso, 0, Chave("valores"));
+            Adiciona(erros, 166, ArgumentoMes(mes), TErro::Aviso, 0, ChaveMes(mes));
     }
     return erros;
 }
@@ -162,7 +168,8 @@ TErros *TqmtRra::ValidaDatas(TErros *erros)
         if (okMes && okAno && anoLaudo >= ano.toInt()) {
             for (int mes = 1; mes < mesLaudo && mes <= 12; ++mes)
                 if (valores_.MolestiaGrave(static_cast<quint8>(mes))->GetValor() > 0)
-                    Adiciona(erros, 224, ArgumentoMes(static_cast<quint8>(mes)), TErro::Erro, 0, Chave("valores"));
+                    Adiciona(erros, 224, ArgumentoMes(static_cast<quint8>(mes)), TErro::Erro, 0,
+                             ChaveMes(static_cast<quint8>(mes)));
         }
     }
 

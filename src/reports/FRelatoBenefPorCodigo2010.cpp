@@ -365,6 +365,13 @@ ReportShape *Traco(ReportBand *banda, const QString &nome, qreal y, qreal largur
     return s;
 }
 
+} // namespace
+
+// The form's bands (its Bandas, a class with a name other units may see)
+// hold these: they are of a namespace with a name too, not of this unit's
+// anonymous one.
+namespace relatobenefporcodigo {
+
 // A column of rows (caption and amount) inside a band, under its title; rows
 // that do not print take no room.
 struct TColunaLinhas {
@@ -511,6 +518,14 @@ struct TCabecalhoCodigo {
         return ha ? 28 : 0;
     }
 };
+
+} // namespace relatobenefporcodigo
+
+using relatobenefporcodigo::TColunaLinhas;
+using relatobenefporcodigo::TColunasValores;
+using relatobenefporcodigo::TCabecalhoCodigo;
+
+namespace {
 
 // The rows of the accumulated income.
 QList<QPair<QString, QString>> LinhasRRA(const TLinhaRRA &r)

@@ -199,7 +199,10 @@ bool LeDeclaracaoGerencial(const QString &arquivo, TDadosGerencial &g, QString &
 
 // --- The form ------------------------------------------------------------------------------------
 
-namespace {
+// The form's bands (its Bandas, a class with a name other units may see)
+// hold these: they are of a namespace with a name too, not of this unit's
+// anonymous one.
+namespace relatogerencial {
 
 // A band of rows with four columns: a caption, a second caption or value, and
 // two right-aligned figures. Rows that do not print take no room.
@@ -252,6 +255,12 @@ private:
     ReportBand *banda_;
     std::vector<std::array<ReportLabel *, 4>> linhas_;
 };
+
+} // namespace relatogerencial
+
+using relatogerencial::TGrade;
+
+namespace {
 
 QString Conta(int n)
 {

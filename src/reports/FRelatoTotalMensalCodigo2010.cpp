@@ -172,6 +172,13 @@ QStringList SoTotal(Money valor)
     return v;
 }
 
+} // namespace
+
+// The form's bands (its Bandas, a class with a name other units may see)
+// hold these: they are of a namespace with a name too, not of this unit's
+// anonymous one.
+namespace relatototalmensal {
+
 class TBlocoMeses {
 public:
     TBlocoMeses(ReportBand *banda, const QString &prefixo, int linhas, qreal largura) : banda_(banda)
@@ -228,6 +235,12 @@ private:
     ReportBand *banda_;
     std::vector<Linha> linhas_;
 };
+
+} // namespace relatototalmensal
+
+using relatototalmensal::TBlocoMeses;
+
+namespace {
 
 ReportLabel *Rotulo(ReportBand *banda, const QString &nome, const QString &texto, qreal x, qreal y, qreal largura = 0,
                     qreal tamanho = 8, bool negrito = false)

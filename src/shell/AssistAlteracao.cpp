@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -230,6 +231,7 @@ void TFoAssistAlteracao::CarregaDeclaracaoEscolhida()
         HabilitaAvancar(false);
         HabilitaConcluir(false);
         ui->DeCpfCnpj4->setFocus();
+        ui->DeCpfCnpj4->selectAll();
     };
     ordemAlterada_ = false;
     dvAlterado_ = false;
@@ -305,6 +307,12 @@ void TFoAssistAlteracao::DeCpfCnpj5Exit()
 
 bool TFoAssistAlteracao::eventFilter(QObject *objeto, QEvent *evento)
 {
+    // The order number and its check digits come filled in: entered from the
+    // keyboard or by the wizard itself, the part is selected so that what is
+    // typed replaces it (a full part takes no more digits).
+    if (evento->type() == QEvent::FocusIn && (objeto == ui->DeCpfCnpj4 || objeto == ui->DeCpfCnpj5)
+        && static_cast<QFocusEvent *>(evento)->reason() != Qt::MouseFocusReason)
+        static_cast<QLineEdit *>(objeto)->selectAll();
     if (evento->type() == QEvent::FocusOut) {
         if (objeto == ui->DeCpfCnpj4)
             Protegido([this] { DeCpfCnpj4Exit(); });

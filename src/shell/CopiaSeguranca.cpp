@@ -71,7 +71,7 @@ void RemoveTrabalhosAbandonadosNaPasta(const QString &pasta)
     RemoveTrabalhos(pasta, [](const QString &arquivo) {
         // Only the work files of backups: "<x>.cmp.tmp" or "<x>.dbk.tmp", and
         // those followed by the six characters.
-        for (const QString ext : {QStringLiteral(".cmp"), QStringLiteral(".dbk")}) {
+        for (const QString &ext : {QStringLiteral(".cmp"), QStringLiteral(".dbk")}) {
             const qsizetype em = arquivo.lastIndexOf(ext + QStringLiteral(".tmp"), -1, Qt::CaseInsensitive);
             if (em > 0 && EhTrabalho(arquivo, arquivo.left(em + ext.size())))
                 return true;

@@ -671,6 +671,16 @@ void TFoNovaDeclaracao::keyPressEvent(QKeyEvent *evento)
             reject();
             return;
         }
+        // Enter in the legal nature goes on to the flags below it, which may
+        // still be ticked; with no nature chosen it says so and stays.
+        if (foco == ui->cbbCbTipoDeclarante) {
+            if (ui->cbbCbTipoDeclarante->ItemIndex() < 0)
+                MessageService::instance().show(QStringLiteral("Informe natureza do declarante."),
+                                                QStringLiteral("Erro"), MessageService::IconError);
+            else
+                focusNextPrevChild(!(evento->modifiers() & Qt::ShiftModifier));
+            return;
+        }
         const bool pronto = ui->bbOK->isEnabled() && declaracao_->GetContribuinte()->ValidaNi() == 0
             && !TextoNi().isEmpty() && !ui->DeNome->text().trimmed().isEmpty();
         if (pronto || foco == ui->bbOK) {

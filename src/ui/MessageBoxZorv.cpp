@@ -364,9 +364,6 @@ void MessageBoxZorv::keyPressEvent(QKeyEvent *event)
     case Qt::Key_N:
         if (simNao_) { done(7); return; }
         break;
-    case Qt::Key_O:
-        if (!simNao_) { done(1); return; }
-        break;
     default:
         break;
     }
@@ -413,11 +410,9 @@ int MessageBoxZorv::Mostra()
     // closed, so that the focus returns to its field (not every platform
     // does it by itself).
     QPointer<QWidget> anterior = QApplication::activeWindow();
-    // A box with OK alone asks nothing: the keys typed ahead while it is up
-    // are the fields', not its own (only Enter and Esc close it).
-    std::optional<OrdemTeclas::Aviso> aviso;
-    if (!simNao_ && !cancelar_)
-        aviso.emplace();
+    // The keys typed while the box is up are its own, none of them kept for
+    // the field behind it.
+    std::optional<OrdemTeclas::Aviso> aviso(std::in_place, this);
     const int r = exec();
     aviso.reset();
     if (anterior && anterior != this && anterior->isVisible() && !QApplication::activeModalWidget())

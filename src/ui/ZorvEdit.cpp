@@ -316,7 +316,7 @@ void TZorvCustomEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
     if (!erroPendente_ && Associado()) {
-        MostraTexto(false);
+        MostraTexto(FormaExibida());
         selectAll();
     } else if (erroPendente_) {
         selectAll();
@@ -473,7 +473,7 @@ void TZorvEdit::AssociaDado(TDadoBasico *dado)
         if (dado_)
             dado_->AdicionaObservador(this);
     }
-    MostraTexto(!hasFocus());
+    MostraTexto(FormaExibida());
 }
 
 QString TZorvEdit::GetTexto(bool exibicao) const
@@ -491,7 +491,7 @@ void TZorvEdit::SetValor(const QString &texto)
 
 void TZorvEdit::Atualiza(IDadoBasico *)
 {
-    MostraTexto(!hasFocus());
+    MostraTexto(FormaExibida());
 }
 
 void TZorvEdit::Desliga(IDadoBasico *sujeito)
@@ -603,7 +603,37 @@ TZorvEditNi::TZorvEditNi(QWidget *parent) : TZorvCustomEdit(parent)
 void TZorvEditNi::SetNi(TNi *ni)
 {
     ni_ = ni;
-    MostraTexto(!hasFocus());
+    // Another record's number is read before it is edited: formatted, even
+    // with the focus here, and selected so that typing replaces it.
+    MostraTexto(true);
+    formatadoComFoco_ = hasFocus() && !isReadOnly();
+    if (formatadoComFoco_)
+        selectAll();
+}
+
+void TZorvEditNi::focusInEvent(QFocusEvent *event)
+{
+    formatadoComFoco_ = false;
+    TZorvCustomEdit::focusInEvent(event);
+}
+
+void TZorvEditNi::keyPressEvent(QKeyEvent *event)
+{
+    // The first key that edits, or moves the caret, turns the formatted
+    // number into its digits, as entering the field does.
+    const bool soModificador = event->key() == Qt::Key_Shift || event->key() == Qt::Key_Control ||
+                               event->key() == Qt::Key_Alt || event->key() == Qt::Key_Meta;
+    const bool deixa = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab ||
+                       event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                       event->key() == Qt::Key_Escape || (event->modifiers() & Qt::AltModifier);
+    if (formatadoComFoco_ && hasFocus() && !soModificador && !deixa) {
+        formatadoComFoco_ = false;
+        const bool tudo = selectedText() == text();
+        MostraTexto(false);
+        if (tudo)
+            selectAll();
+    }
+    TZorvCustomEdit::keyPressEvent(event);
 }
 
 void TZorvEditNi::MostraTexto(bool exibicao)

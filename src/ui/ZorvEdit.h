@@ -157,6 +157,10 @@ protected:
     bool Sai();
     // Shows GetTexto of that form.
     virtual void MostraTexto(bool exibicao);
+    // Whether the shown form (separators, punctuation) is the one to show
+    // now: always but while the field is being edited; a read-only field is
+    // never edited, so the focus leaves it as it is shown.
+    bool FormaExibida() const { return !hasFocus() || isReadOnly(); }
 
 private:
     bool limitado_ = false;
@@ -230,9 +234,14 @@ protected:
     bool FiltraCaractere(QChar &c, bool &avanca) override;
     // At most 14 digits are typed, but the formatted number is longer.
     void MostraTexto(bool exibicao) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     TNi *ni_ = nullptr;
+    // A number bound while the field has the focus (a record brought up) is
+    // shown formatted, selected, until the clerk edits it.
+    bool formatadoComFoco_ = false;
 };
 
 class TZorvMemo : public QPlainTextEdit, public IObservavel {

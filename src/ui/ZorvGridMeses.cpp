@@ -662,6 +662,8 @@ void TZorvGridMesesDeducoes::Redimensiona()
     for (int c = 0; c < QuantidadeColunas; ++c)
         titulos_[static_cast<std::size_t>(c)] = TituloPadrao(c, MultiLinha());
     TZorvGridMesesBase::Redimensiona();
+    if (AposRedimensionar)
+        AposRedimensionar();
 }
 
 TZorvGridRendimentosDeducoes::TZorvGridRendimentosDeducoes(QWidget *parent) : TZorvGridMesesDeducoes(parent) {}

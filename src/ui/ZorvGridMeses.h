@@ -15,6 +15,7 @@
 // stays editable); the "Totais" row never takes input.
 #include <QString>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "model/Observacao.h"
@@ -198,6 +199,9 @@ public:
     void SetZorvItem(TZorvItem *item);
     // Replaces one title until the next layout.
     void SetTituloColuna(int coluna, const QString &texto);
+    // Told after each layout, which sets every title back to its default: a
+    // screen that renamed a column names it again here.
+    std::function<void()> AposRedimensionar;
     QString GetTituloColuna(int coluna) override;
     int MapeiaColuna(int coluna) const override;
     int MesEvento() const override;

@@ -138,8 +138,9 @@ TEST(DBGridColumnDrag, SmallMovesStayClicks)
         EXPECT_EQ(f.grid->ColumnDragging(), c.drags);
         f.release(p + c.move);
         EXPECT_EQ(f.clicks.size(), c.drags ? 0u : 1u);
-        if (!c.drags)
+        if (!c.drags) {
             EXPECT_EQ(f.clicks.front(), "UF");
+        }
         EXPECT_EQ(f.order(), QStringList({"CODIGO", "NOME", "CIDADE", "UF", "VALOR"}));
     }
 }

@@ -307,8 +307,9 @@ TEST(DTPickerModel, TypedDatesReachTheWholeDateAndItIsHeldAgainstTheLimits)
                 raised = e.Message();
                 EXPECT_EQ(k[1], '\0') << what << ": raised before the date was whole";
             }
-            if (!p.m.DigitEntry())
+            if (!p.m.DigitEntry()) {
                 EXPECT_EQ(p.m.Text(), p.m.FormatText(p.m.Value())) << what << " after " << *k;
+            }
         }
         EXPECT_EQ(p.m.Text(), c.shown) << what;
         EXPECT_EQ(text(p.m.Value()), c.shown) << what;

@@ -48,8 +48,6 @@ protected:
     fb::Database db;
 };
 
-} // namespace
-
 TEST_F(TableTest, IndexesComeFromTheDatabaseAndServeTheirFields)
 {
     fb::Transaction t(&db);
@@ -80,8 +78,9 @@ TEST_F(TableTest, IndexesComeFromTheDatabaseAndServeTheirFields)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.field);
         EXPECT_EQ(table.SetIndexForField(c.field), c.served);
-        if (c.index)
+        if (c.index) {
             EXPECT_EQ(table.IndexName(), c.index);
+        }
         if (c.first) {
             table.First();
             EXPECT_EQ(table.FieldByName("NOME")->AsString(), c.first);
@@ -107,8 +106,9 @@ TEST_F(TableTest, SeekAndNarrowingSearchByTypedText)
     for (const auto &c : seeks) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(table.SeekByText(c.text, 0), c.found);
-        if (c.at)
+        if (c.at) {
             EXPECT_EQ(table.FieldByName("NOME")->AsString(), c.at);
+        }
     }
     // Text that does not suit an integer key does nothing.
     ASSERT_TRUE(table.SetIndexForField("ID"));
@@ -291,3 +291,5 @@ TEST_F(TableTest, PostsThroughThePrimaryKeyAfterTheMaskCheck)
     EXPECT_EQ(check.FieldByName("NOME")->AsString(), "Curitiba");
     EXPECT_EQ(check.FieldByName("UF")->AsString(), "PR");
 }
+
+} // namespace

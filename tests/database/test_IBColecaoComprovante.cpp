@@ -90,8 +90,6 @@ protected:
     std::unique_ptr<TZorv> zorv;
 };
 
-} // namespace
-
 TEST_F(ComprovanteBanco, PersonsStatementStoredAndReloaded)
 {
     const QString cpf = Cpf(QStringLiteral("123456789"));
@@ -248,3 +246,5 @@ TEST_F(ComprovanteBanco, CompanyLineDescriptions)
     }
     EXPECT_EQ(linhas(), 0);
 }
+
+} // namespace

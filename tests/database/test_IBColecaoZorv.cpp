@@ -8,6 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
+#include <csignal>
+#include <unistd.h>
+
+#include "platform/fb/FbServices.h"
+#include "platform/os/AppPaths.h"
 
 #include "BancosInstalados.h"
 #include "TestSupport.h"
@@ -247,10 +252,12 @@ TEST_F(CatalogoTest, TheCatalogueSurvivesFailedOperations)
     ASSERT_TRUE(catalogo->AbrirDeclaracao(*d));
     TColecao::FechaBancoDeclaracao();
 
-    // A file that cannot be deleted: the row comes back, 98 is raised.
+    // A file that cannot be deleted (a folder holds the name it leaves by):
+    // the row comes back, the file stays, 98 is raised.
     const QString arquivo = bancos::Dados(d->Arquivo());
-    ASSERT_TRUE(QFile::remove(arquivo));
-    ASSERT_TRUE(QDir().mkpath(arquivo + QStringLiteral("/ocupado")));
+    const QByteArray bytes = testsupport::readBytes(arquivo);
+    const QString ocupado = arquivo + QStringLiteral(".EXCLUIDA");
+    ASSERT_TRUE(QDir().mkpath(ocupado + QStringLiteral("/ocupado")));
     try {
         catalogo->ExcluiDeclaracao(*d);
         FAIL() << "a file that could not be deleted was reported deleted";
@@ -259,7 +266,9 @@ TEST_F(CatalogoTest, TheCatalogueSurvivesFailedOperations)
     }
     EXPECT_EQ(catalogo->Recontar(), 1);
     EXPECT_EQ(Comum(QStringLiteral("select NR_PF_PJ from ZORVS")), kCnpj);
-    ASSERT_TRUE(QDir(arquivo).removeRecursively());
+    EXPECT_EQ(testsupport::readBytes(arquivo), bytes);
+    ASSERT_TRUE(QDir(ocupado).removeRecursively());
+    ASSERT_TRUE(QFile::remove(arquivo));
 
     // The template cannot be copied: reported, flagged, nothing catalogued, nothing attached.
     ASSERT_TRUE(QFile::remove(bancos::Dados(QStringLiteral("ZORV2014PD.FDB"))));
@@ -425,11 +434,12 @@ TEST_F(CatalogoTest, AFileOfAnotherDeclarationIsRefusedAndPointsToTheRestore)
         }
         TColecao::FechaBancoDeclaracao();
         // Nothing was written into the file that was refused.
-        if (!c.mensagem.isEmpty())
+        if (!c.mensagem.isEmpty()) {
             EXPECT_EQ(Le(arquivo, QStringLiteral("select count(*) from ZORVS where NR_PF_PJ = '") + kCnpj
                                       + QStringLiteral("' and AN_RETENCA = '2013'"))
                           .asInt(),
                       0);
+        }
     }
 
     // A missing file is made again, with the declaration's own row.
@@ -516,6 +526,195 @@ TEST_F(CatalogoTest, AFileTheEngineCannotReadIsNotAnsweredAsOpened)
     auto aberta = Declaracao(kCnpj, QString(), QStringLiteral("2013"), 0);
     EXPECT_TRUE(catalogo->AbrirDeclaracao(*aberta));
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
+} // namespace
+
+namespace {
+
+// A declaration's deletion killed after each of its steps: a child process
+// (this test program run again with one case selected) opens the
+// declaration, deletes it and kills itself with SIGKILL once the chosen step
+// is done. At the next start (the catalogue made again) the declaration is
+// either whole (its row, its file under its name, which opens as it was, and
+// the engine's validation finds nothing) or gone (no row, no file of it
+// under any name); never a row without its file.
+const char *const kVarEtapaExclusao = "ZORV_TESTE_ETAPA_EXCLUSAO";
+const char *const kVarPastaExclusao = "ZORV_TESTE_PASTA_EXCLUSAO";
+
+using EtapaExclusao = TColecaoZorv::TEtapaExclusao;
+
+class ExclusaoInterrompida : public CatalogoTest, public ::testing::WithParamInterface<EtapaExclusao> {
+protected:
+    void TearDown() override
+    {
+        TColecaoZorv::AposEtapaExclusao() = nullptr;
+        CatalogoTest::TearDown();
+    }
+    // The catalogue made again, as at the program's start.
+    void Reinicia()
+    {
+        catalogo.reset();
+        TColecao::LiberaConexoes();
+        catalogo = std::make_unique<TColecaoZorv>();
+        ASSERT_FALSE(FalhaBancoComum);
+    }
+};
+
+TEST_F(ExclusaoInterrompida, Filho)
+{
+    const int etapa = qEnvironmentVariableIntValue(kVarEtapaExclusao);
+    if (etapa <= 0)
+        GTEST_SKIP() << "run by ExclusaoInterrompida only";
+    catalogo.reset();
+    TColecao::LiberaConexoes();
+    AppPaths::setProgramDir(qEnvironmentVariable(kVarPastaExclusao));
+    Reinicia();
+    auto d = Declaracao(kCnpj, QString(), QStringLiteral("2013"), 0);
+    ASSERT_TRUE(catalogo->AbrirDeclaracao(*d));
+    TColecaoZorv::AposEtapaExclusao() = [etapa](EtapaExclusao feita) {
+        if (int(feita) + 1 == etapa)
+            ::kill(::getpid(), SIGKILL);
+    };
+    catalogo->ExcluiDeclaracao(*d);
+    ADD_FAILURE() << "the deletion ended before step " << etapa;
+}
+
+TEST_P(ExclusaoInterrompida, DeixaADeclaracaoInteiraOuExcluida)
+{
+    auto d = Cria(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2013"), 0);
+    Cria(kCnpj2, QStringLiteral("EMPRESA DOIS SA"), QStringLiteral("2013"), 0);
+    const QString arquivo = bancos::Dados(TColecaoZorv::NomeArquivo(*d));
+    catalogo.reset();
+    TColecao::LiberaConexoes();
+
+    ASSERT_TRUE(testsupport::FilhoMorto(QStringLiteral("ExclusaoInterrompida.Filho"),
+                                        {QLatin1String(kVarEtapaExclusao) + u'=' + QString::number(int(GetParam()) + 1),
+                                         QLatin1String(kVarPastaExclusao) + u'=' + dir.path()}))
+        << "the child was not killed";
+    Reinicia();
+    const bool inteira = GetParam() < EtapaExclusao::Confirmada;
+    const QString linhas = QStringLiteral("select count(*) from ZORVS where NR_PF_PJ = '") + kCnpj + u'\'';
+    EXPECT_EQ(Comum(linhas), inteira ? QStringLiteral("1") : QStringLiteral("0"));
+    EXPECT_EQ(QFile::exists(arquivo), inteira);
+    EXPECT_EQ(QDir(bancos::Dados(QString())).entryList({QStringLiteral("*.EXCLUIDA")}, QDir::Files), QStringList());
+    EXPECT_EQ(catalogo->Recontar(), inteira ? 2 : 1);
+    if (inteira) {
+        EXPECT_EQ(bancos::ErrosDeValidacao(arquivo).toStdString(), "");
+        auto aberta = Declaracao(kCnpj, QString(), QStringLiteral("2013"), 0);
+        EXPECT_TRUE(catalogo->AbrirDeclaracao(*aberta));
+        EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+        EXPECT_EQ(aberta->GetContribuinte()->Nome().Nome(), QStringLiteral("EMPRESA UM LTDA"));
+        TColecao::FechaBancoDeclaracao();
+        EXPECT_EQ(Le(arquivo, QStringLiteral("select NR_PF_PJ from ZORVS where ZORV_DK = 1")).asString(), kCnpj);
+    }
+}
+
+std::string NomeEtapa(EtapaExclusao etapa)
+{
+    static const char *const nomes[] = {"AposLinha", "AposArquivo", "AposCommit", "AposRemocao"};
+    return nomes[int(etapa)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Etapas, ExclusaoInterrompida,
+                         ::testing::Values(EtapaExclusao::Linha, EtapaExclusao::Arquivo, EtapaExclusao::Confirmada,
+                                           EtapaExclusao::Removido),
+                         [](const auto &info) { return NomeEtapa(info.param); });
+
+// A declaration file whose own row names a declarant that is no number of
+// its kind, or no number at all, is refused like another declarant's file:
+// the message names the number as it stands, nothing stays attached, no
+// exception leaves the opening, and nothing was written into the file before
+// the refusal (its staging index stays inactive, its forced writes off, its
+// older version as it was).
+TEST_F(CatalogoTest, AFileWithAStrangeDeclarantRowIsRefusedUntouched)
+{
+    auto d = Cria(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2013"), 0);
+    const QString arquivo = bancos::Dados(TColecaoZorv::NomeArquivo(*d));
+    const QByteArray proprio = testsupport::readBytes(arquivo);
+    const QString esta = QStringLiteral(" e não à declaração do CNPJ ") + d->GetContribuinte()->GetNiFormatado()
+        + QStringLiteral(", ano-calendário 2013. O arquivo não foi aberto. Restaure a cópia de segurança desta "
+                         "declaração pela opção Ferramentas/Cópia de segurança/Restaurar.");
+    struct Caso {
+        const char *tipo, *ni, *ano;
+        const char *declarante; // as the message names it
+    };
+    const Caso casos[] = {
+        {"1", "112223330001", "2013", "CPF 112223330001, ano-calendário 2013"},
+        {"2", "1", "2013", "CNPJ 1, ano-calendário 2013"},
+        {"2", "000000000000", "2013", "CNPJ 000000000000, ano-calendário 2013"},
+        {"2", "ABCDEFGHIJKL", "2013", "CNPJ ABCDEFGHIJKL, ano-calendário 2013"},
+        {"1", "ABCDEFGHI", "2013", "CPF ABCDEFGHI, ano-calendário 2013"},
+        {"1", "123456789", "2013", "CPF 123.456.789-09, ano-calendário 2013"},
+        {"9", "112223330001", "2013", "declarante 112223330001, ano-calendário 2013"},
+        {"2", "112223330001", "20X3", "CNPJ 11.222.333/0001-81, ano-calendário 20X3"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.tipo << " " << c.ni << " " << c.ano);
+        testsupport::writeBytes(arquivo, proprio);
+        bancos::Executa(arquivo, QStringLiteral("update ZORVS set IN_PF_PJ = '%1', NR_PF_PJ = '%2', AN_RETENCA = '%3' "
+                                                "where ZORV_DK = 1")
+                                     .arg(QLatin1String(c.tipo), QLatin1String(c.ni), QLatin1String(c.ano)));
+        bancos::Executa(arquivo, QStringLiteral("alter index IMPITENS_IDX1 inactive"));
+        bancos::Executa(arquivo, QStringLiteral("update VERSAO set VERSAO = 110"));
+        fb::Services::setForcedWrites(arquivo, false);
+        dir.messages.shown.clear();
+        auto aberta = Declaracao(kCnpj, QString(), QStringLiteral("2013"), 0);
+        bool aberto = true;
+        EXPECT_NO_THROW(aberto = catalogo->AbrirDeclaracao(*aberta));
+        EXPECT_FALSE(aberto);
+        EXPECT_FALSE(FalhaBancoDeclaracao || FalhaBancoComum);
+        EXPECT_TRUE(dir.fatal.calls.empty());
+        ASSERT_EQ(dir.messages.shown.size(), 1u);
+        EXPECT_EQ(dir.messages.lastText(), QStringLiteral("O arquivo da declaração ") + arquivo
+                                               + QStringLiteral(" pertence à declaração do ")
+                                               + QString::fromUtf8(c.declarante) + esta);
+        EXPECT_TRUE(!TColecao::BancoDeclaracao() || !TColecao::BancoDeclaracao()->connected());
+        EXPECT_EQ(Le(arquivo, QStringLiteral("select MON$FORCED_WRITES from MON$DATABASE")).asInt(), 0);
+        EXPECT_EQ(Le(arquivo, QStringLiteral("select RDB$INDEX_INACTIVE from RDB$INDICES where "
+                                             "RDB$INDEX_NAME = 'IMPITENS_IDX1'"))
+                      .asInt(),
+                  1);
+        EXPECT_EQ(Le(arquivo, QStringLiteral("select VERSAO from VERSAO")).asInt(), 110);
+    }
+    // Its own file, with the same flaws, is the declaration's: it opens and is set right.
+    testsupport::writeBytes(arquivo, proprio);
+    bancos::Executa(arquivo, QStringLiteral("alter index IMPITENS_IDX1 inactive"));
+    fb::Services::setForcedWrites(arquivo, false);
+    dir.messages.shown.clear();
+    auto aberta = Declaracao(kCnpj, QString(), QStringLiteral("2013"), 0);
+    EXPECT_TRUE(catalogo->AbrirDeclaracao(*aberta));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    TColecao::FechaBancoDeclaracao();
+    EXPECT_EQ(Le(arquivo, QStringLiteral("select MON$FORCED_WRITES from MON$DATABASE")).asInt(), 1);
+}
+
+// Any text in the row's three fields gives a message and never an exception
+// (the fuzz target tests/database/fuzz/fuzz_dono.cpp searches further).
+TEST(RecusaDoArquivo, AnyRowGivesAMessageAndNoException)
+{
+    const TColecaoZorv::TIdentidade esperada{QStringLiteral("2"), kCnpj, QStringLiteral("2013")};
+    const QString pedacos[] = {QString(), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("000000000"),
+                               QStringLiteral("000000000000"), QStringLiteral("99999999999999"), kCnpj, kCpf,
+                               QStringLiteral("ABCDEFGHIJKL"), QStringLiteral("1.2/3-4"), QStringLiteral(" "),
+                               QStringLiteral("ção"), QString(QChar(0)), QStringLiteral("2013")};
+    std::srand(69);
+    for (int i = 0; i < 3000; ++i) {
+        auto um = [&] {
+            if (i % 3 == 0) {
+                QString aleatorio;
+                for (int n = std::rand() % 16; n > 0; --n)
+                    aleatorio += QChar(char16_t(std::rand() % 0x3000));
+                return aleatorio;
+            }
+            return pedacos[std::rand() % std::size(pedacos)];
+        };
+        const TColecaoZorv::TIdentidade doArquivo{um(), um(), um()};
+        QString texto;
+        ASSERT_NO_THROW(texto = TColecaoZorv::RecusaDoArquivo(QStringLiteral("X.FDB"), doArquivo, esperada));
+        const bool mesma = doArquivo.tipo == esperada.tipo && doArquivo.ni == esperada.ni && doArquivo.ano == esperada.ano;
+        EXPECT_EQ(texto.isEmpty(), mesma);
+    }
 }
 
 } // namespace

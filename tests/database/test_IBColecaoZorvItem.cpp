@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <functional>
+#include <stdexcept>
 #include <unistd.h>
 
 #include "BancosInstalados.h"
@@ -19,6 +20,7 @@
 #include "database/IBColecaoResumo.h"
 #include "database/IBColecaoZorvItem.h"
 #include "database/LeituraItens.h"
+#include "platform/fb/FbApi.h"
 #include "platform/os/AppPaths.h"
 #include "model/Resumo.h"
 #include "model/Zorv.h"
@@ -458,6 +460,91 @@ TEST_F(ColecaoZorvItemTest, BlockNavigationCrossesTheBlockEdgesBothWays)
     EXPECT_EQ(col->PosicaoItem(1, item->GetChave().toInt()), 1);
 }
 
+// Rows of ZORV_ITENS the declaration's connection has read so far,
+// sequentially and by index, as the engine counts them for each table.
+qint64 ItensLidosPelaConexao()
+{
+    fb::Database *banco = TColecao::BancoDeclaracao();
+    int tabela = -1;
+    {
+        fb::Transaction t(banco);
+        fb::Statement q(banco, &t);
+        q.setSql(QStringLiteral("select rdb$relation_id from rdb$relations where rdb$relation_name = 'ZORV_ITENS'"));
+        q.open();
+        tabela = q.field(0).asInt();
+        q.close();
+        t.commit();
+    }
+    const unsigned char itens[] = {isc_info_read_seq_count, isc_info_read_idx_count, isc_info_end};
+    unsigned char resposta[4096] = {};
+    fb::detail::Status status;
+    banco->handle()->getInfo(&status, sizeof itens, itens, sizeof resposta, resposta);
+    // Each item: its code, a 2-byte length, then pairs of a 2-byte table id
+    // and a 4-byte count, little-endian.
+    qint64 lidos = 0;
+    for (const unsigned char *p = resposta; *p != isc_info_end && p < resposta + sizeof resposta - 3;) {
+        const int tamanho = p[1] | (p[2] << 8);
+        for (const unsigned char *par = p + 3; par + 6 <= p + 3 + tamanho; par += 6)
+            if ((par[0] | (par[1] << 8)) == tabela)
+                lidos += qint64(par[2]) | (qint64(par[3]) << 8) | (qint64(par[4]) << 16) | (qint64(par[5]) << 24);
+        p += 3 + tamanho;
+    }
+    return lidos;
+}
+
+// A new item typed into a big source joins the browse as its last row, and
+// the screen's counter places it, without reading the source's items again:
+// what one such save reads does not grow with the source. Going back from it
+// crosses into the items stored before, in order.
+TEST_F(ColecaoZorvItemTest, ANewItemJoinsTheBrowseWithoutReadingTheSourceAgain)
+{
+    constexpr int N = 400;
+    {
+        auto carga = Colecao();
+        carga->SetLeituraSequencial(true);
+        carga->SetInterativo(false);
+        for (int i = 0; i < N; ++i)
+            ASSERT_EQ(carga->Grava(*Item(QString::number(100000000 + i))), 1);
+    }
+    auto col = Colecao();
+    col->SetLeituraSequencial(false);
+    constexpr int Novos = 4;
+    std::vector<qint64> lidos;
+    for (int k = 0; k < Novos; ++k) {
+        SCOPED_TRACE(k);
+        auto item = Item(QString::number(200000000 + k));
+        item->Tributaveis().Rendimento(1)->SetValor(10000 * (k + 1));
+        const qint64 antes = ItensLidosPelaConexao();
+        ASSERT_EQ(col->Grava(*item), 1);
+        const int chave = item->GetChave().toInt();
+        EXPECT_EQ(col->PosicaoItem(1, chave), N + k + 1);
+        lidos.push_back(ItensLidosPelaConexao() - antes);
+        ASSERT_EQ(col->ConsultaNavegacao, col->ConsultaUltimoBloco());
+        EXPECT_EQ(col->ConsultaNavegacao->field(0).asInt(), chave);
+        EXPECT_EQ(col->ConsultaNavegacao->recNo(), col->ConsultaNavegacao->recordCount() - 1);
+    }
+    // The first new item counts the source's items once; the later ones read
+    // a handful of item rows each, whatever the source holds.
+    for (int k = 1; k < Novos; ++k)
+        EXPECT_LT(lidos[k], 10) << "new item " << k << " read " << lidos[k] << " item rows";
+
+    auto item = Item(QStringLiteral("000000000"));
+    QStringList atras;
+    col->CarregaUltimo(*item);
+    while (true) {
+        atras.prepend(item->Beneficiario().GetNiSemDV());
+        col->CarregaAnterior(*item);
+        if (col->EhInicio())
+            break;
+    }
+    ASSERT_EQ(atras.size(), N + Novos);
+    for (int i = 0; i < N; ++i)
+        EXPECT_EQ(atras[i], QString::number(100000000 + i));
+    for (int k = 0; k < Novos; ++k)
+        EXPECT_EQ(atras[N + k], QString::number(200000000 + k));
+    EXPECT_EQ(col->Total(), N + Novos);
+}
+
 TEST_F(ColecaoZorvItemTest, StepsBackFromNoItemToTheLastAndNotAtAllInTheSequentialRead)
 {
     {
@@ -806,25 +893,29 @@ INSTANTIATE_TEST_SUITE_P(Pontos, CargaInterrompida, ::testing::Values(20, 50, 90
 
 namespace {
 
-// One beneficiary's save killed at each of its steps: a child process (this
-// test program run again with one case selected) saves from the entry
-// screen's state (the first block on view, the program's summary collection)
-// either a new beneficiary with court-suspended and exempt values or the
-// stored one under a new name with new values, and kills itself with SIGKILL
-// once the chosen step is done. The parent then reads the rows back: killed
-// before the commit, the declaration is as it was; after it, it holds what
-// the same save stores when it runs to its end.
+// One beneficiary's save or deletion killed at each of its steps: a child
+// process (this test program run again with one case selected) works from
+// the entry screen's state (the first block on view, the program's summary
+// collection): it saves a new beneficiary with court-suspended and exempt
+// values, or the stored one under a new name with new values, or deletes the
+// stored one, and kills itself with SIGKILL once the chosen step is done.
+// The parent then reads the rows back: killed before the commit, the
+// declaration is as it was; after it, it holds what the same work stores
+// when it runs to its end.
 const char *const kVarEtapa = "ZORV_TESTE_ETAPA_GRAVACAO";
-const char *const kVarNovo = "ZORV_TESTE_GRAVACAO_NOVO";
+const char *const kVarAcao = "ZORV_TESTE_GRAVACAO_ACAO";
 const char *const kVarPastaGravacao = "ZORV_TESTE_PASTA_GRAVACAO";
 const QString kCpfGuardado = QStringLiteral("111222333");
 const QString kCpfNovo = QStringLiteral("444555666");
+const QString kCpfOutro = QStringLiteral("777888999");
 
 using Etapa = TColecaoZorvItem::TEtapaGravacao;
 
+enum class Acao { Novo, Renomeado, Excluido };
+
 struct MorteNaGravacao {
     const char *nome;
-    bool novo; // a new beneficiary, else the stored one renamed and changed
+    Acao acao;
     Etapa etapa;
 };
 
@@ -843,7 +934,7 @@ protected:
 
     // The declaration's summary as stored, and the entry collection on the
     // first block, as the entry screen has them.
-    void Salva(bool novo)
+    void Salva(Acao acao)
     {
         declaracao->GetColecaoResumo()->Carrega(*declaracao->GetResumo());
         auto col = Colecao();
@@ -851,7 +942,11 @@ protected:
         auto tela = Item(QStringLiteral("000000000"));
         ASSERT_FALSE(col->CarregaPrimeiro(*tela));
         ASSERT_EQ(tela->Beneficiario().GetNiSemDV(), kCpfGuardado);
-        if (novo) {
+        if (acao == Acao::Excluido) {
+            col->Exclui(*tela);
+            return;
+        }
+        if (acao == Acao::Novo) {
             auto item = Item(kCpfNovo);
             Preenche(*item, 5550000);
             ASSERT_EQ(col->Grava(*item), 1);
@@ -909,7 +1004,7 @@ TEST_F(GravacaoInterrompida, Filho)
         if (int(feita) + 1 == etapa)
             ::kill(::getpid(), SIGKILL);
     };
-    Salva(qEnvironmentVariableIntValue(kVarNovo) == 1);
+    Salva(static_cast<Acao>(qEnvironmentVariableIntValue(kVarAcao)));
     ADD_FAILURE() << "the save ended before step " << etapa;
 }
 
@@ -923,6 +1018,12 @@ TEST_P(GravacaoInterrompida, DeixaADeclaracaoComoEraOuComTodaAGravacao)
         auto guardado = Item(kCpfGuardado);
         Preenche(*guardado, 1110000);
         ASSERT_EQ(col->Grava(*guardado), 1);
+        // A deletion leaves a beneficiary for the summary to count.
+        if (caso.acao == Acao::Excluido) {
+            auto outro = Item(kCpfOutro);
+            Preenche(*outro, 2220000);
+            ASSERT_EQ(col->Grava(*outro), 1);
+        }
     }
     const QString arquivo = TColecao::BancoDeclaracao()->databaseName();
     declaracao.reset();
@@ -932,7 +1033,7 @@ TEST_P(GravacaoInterrompida, DeixaADeclaracaoComoEraOuComTodaAGravacao)
 
     // What the whole save stores, then the file as it was again.
     NovaDeclaracao();
-    Salva(caso.novo);
+    Salva(caso.acao);
     declaracao.reset();
     TColecao::LiberaConexoes();
     const std::vector<int> depois = EstadoDoArquivo();
@@ -941,7 +1042,7 @@ TEST_P(GravacaoInterrompida, DeixaADeclaracaoComoEraOuComTodaAGravacao)
 
     ASSERT_TRUE(testsupport::FilhoMorto(QStringLiteral("GravacaoInterrompida.Filho"),
                                         {QLatin1String(kVarEtapa) + u'=' + QString::number(int(caso.etapa) + 1),
-                                         QLatin1String(kVarNovo) + u'=' + (caso.novo ? u'1' : u'0'),
+                                         QLatin1String(kVarAcao) + u'=' + QString::number(int(caso.acao)),
                                          QLatin1String(kVarPastaGravacao) + u'=' + dir.path()}))
         << "the child was not killed";
     EXPECT_EQ(bancos::ErrosDeValidacao(arquivo).toStdString(), "");
@@ -950,17 +1051,70 @@ TEST_P(GravacaoInterrompida, DeixaADeclaracaoComoEraOuComTodaAGravacao)
 
 INSTANTIATE_TEST_SUITE_P(
     Etapas, GravacaoInterrompida,
-    ::testing::Values(MorteNaGravacao{"NovoAposItem", true, Etapa::Item},
-                      MorteNaGravacao{"NovoAposTela", true, Etapa::Tela},
-                      MorteNaGravacao{"NovoAposJudiciais", true, Etapa::Judiciais},
-                      MorteNaGravacao{"NovoAposIsentos", true, Etapa::Isentos},
-                      MorteNaGravacao{"NovoAposResumo", true, Etapa::Resumo},
-                      MorteNaGravacao{"NovoAposCommit", true, Etapa::Confirmada},
-                      MorteNaGravacao{"RenomeadoAposItem", false, Etapa::Item},
-                      MorteNaGravacao{"RenomeadoAposJudiciais", false, Etapa::Judiciais},
-                      MorteNaGravacao{"RenomeadoAposIsentos", false, Etapa::Isentos},
-                      MorteNaGravacao{"RenomeadoAposResumo", false, Etapa::Resumo},
-                      MorteNaGravacao{"RenomeadoAposCommit", false, Etapa::Confirmada}),
+    ::testing::Values(MorteNaGravacao{"NovoAposItem", Acao::Novo, Etapa::Item},
+                      MorteNaGravacao{"NovoAposTela", Acao::Novo, Etapa::Tela},
+                      MorteNaGravacao{"NovoAposJudiciais", Acao::Novo, Etapa::Judiciais},
+                      MorteNaGravacao{"NovoAposIsentos", Acao::Novo, Etapa::Isentos},
+                      MorteNaGravacao{"NovoAposResumo", Acao::Novo, Etapa::Resumo},
+                      MorteNaGravacao{"NovoAposCommit", Acao::Novo, Etapa::Confirmada},
+                      MorteNaGravacao{"RenomeadoAposItem", Acao::Renomeado, Etapa::Item},
+                      MorteNaGravacao{"RenomeadoAposJudiciais", Acao::Renomeado, Etapa::Judiciais},
+                      MorteNaGravacao{"RenomeadoAposIsentos", Acao::Renomeado, Etapa::Isentos},
+                      MorteNaGravacao{"RenomeadoAposResumo", Acao::Renomeado, Etapa::Resumo},
+                      MorteNaGravacao{"RenomeadoAposCommit", Acao::Renomeado, Etapa::Confirmada},
+                      MorteNaGravacao{"ExcluidoAposItem", Acao::Excluido, Etapa::Item},
+                      MorteNaGravacao{"ExcluidoAposResumo", Acao::Excluido, Etapa::Resumo},
+                      MorteNaGravacao{"ExcluidoAposCommit", Acao::Excluido, Etapa::Confirmada}),
     [](const auto &info) { return std::string(info.param.nome); });
+
+} // namespace
+
+namespace {
+
+// A save left by an exception (thrown here after each of its steps, as a
+// fault of the program would be) takes back all it wrote: the next save
+// commits only its own rows, and the summary, in memory and stored, counts
+// only what is stored.
+TEST_F(GravacaoInterrompida, ASaveLeftByAnExceptionLeavesNothingOfItStored)
+{
+    declaracao->GetResumo()->Zera();
+    auto col = Colecao();
+    col->SetLeituraSequencial(false);
+    auto guardado = Item(kCpfGuardado);
+    Preenche(*guardado, 1110000);
+    ASSERT_EQ(col->Grava(*guardado), 1);
+
+    int cpf = 500000001;
+    for (Etapa etapa : {Etapa::Item, Etapa::Tela, Etapa::Judiciais, Etapa::Isentos, Etapa::Resumo}) {
+        SCOPED_TRACE(testing::Message() << "thrown after step " << int(etapa));
+        // The first block on view, as the entry screen has it.
+        auto tela = Item(QStringLiteral("000000000"));
+        ASSERT_FALSE(col->CarregaPrimeiro(*tela));
+        const QString lancado = QString::number(cpf++);
+        TColecaoZorvItem::AposEtapaGravacao() = [etapa](Etapa feita) {
+            if (feita == etapa)
+                throw std::runtime_error("falha no meio da gravação");
+        };
+        auto item = Item(lancado);
+        Preenche(*item, 3330000);
+        EXPECT_THROW(col->Grava(*item), std::runtime_error);
+        TColecaoZorvItem::AposEtapaGravacao() = nullptr;
+
+        auto seguinte = Item(QString::number(cpf++));
+        seguinte->Tributaveis().Rendimento(1)->SetValor(10000);
+        ASSERT_EQ(col->Grava(*seguinte), 1);
+        const QString doLancado = QStringLiteral(" where e_nr_pf_pj = '") + lancado + u'\'';
+        EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from zorv_itens") + doLancado), 0);
+        EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from beneficiarios where nr_pf_pj = '") + lancado + u'\''), 0);
+        EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from judiciais")), 1);
+        EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from isentos")), 1);
+    }
+    const int itens = ContaSql(QStringLiteral("select count(*) from zorv_itens"));
+    EXPECT_EQ(itens, 6);
+    EXPECT_EQ(ContaSql(QStringLiteral("select tot_benef from resumos where e_fonte_dk = 1")), itens);
+    EXPECT_EQ(declaracao->GetResumo()->TotalBeneficiarios.GetValor(), Money(itens) * 10000);
+    EXPECT_EQ(ContaSql(QStringLiteral("select cast(tot_rend * 100 as integer) from resumos where e_fonte_dk = 1")),
+              (declaracao->GetResumo()->TotalRendimento.GetValor() + 50) / 100);
+}
 
 } // namespace

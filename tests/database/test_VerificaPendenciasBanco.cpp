@@ -139,8 +139,6 @@ TEST_F(VerificaBanco, PaymentsAreCheckedAgainstTheirOwnBeneficiary)
     }
 }
 
-} // namespace
-
 TEST_F(VerificaBanco, RevenueCodesOfTheTable)
 {
     TZorvItem item(declaracao.get(), declaracao.get());
@@ -422,3 +420,5 @@ TEST_F(VerificaBanco, BeneficiaryAbroadAndItsPaymentsCheckedByTheirOwnRules)
     EXPECT_EQ(achados.front().Campo(), 0);
     EXPECT_FALSE(leitor->Proximo());
 }
+
+} // namespace

@@ -47,8 +47,6 @@ protected:
     std::unique_ptr<fb::Database> banco_;
 };
 
-} // namespace
-
 TEST_F(ResumoSql, BancoVazioDaZeros)
 {
     TResumo r;
@@ -107,3 +105,5 @@ TEST_F(ResumoSql, SomaODeclaracaoInteira)
     EXPECT_EQ(r.TotalDependentes.GetValor(), R(75, 75));
     EXPECT_EQ(r.TotalBeneficiarios.GetValor(), R(9)) << "not the SQL's business";
 }
+
+} // namespace

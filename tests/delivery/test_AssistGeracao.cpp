@@ -344,8 +344,6 @@ TEST_F(AssistGeracao, CancelAsksAndNoKeepsTheWizard)
     EXPECT_EQ(assistente->PaginaMostrada(), 2);
 }
 
-} // namespace
-
 // As a new user: write the declaration, transmit it at once through the local
 // reception (its notice switched on), print the receipt to PDF and find the
 // file among those transmitted.
@@ -425,3 +423,5 @@ TEST_F(AssistGeracao, EveryPageFits)
     falhas.removeIf([](const QString &f) { return f.contains(QLatin1String("DbgErrosEncontrados")); });
     EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
 }
+
+} // namespace

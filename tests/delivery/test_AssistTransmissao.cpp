@@ -302,10 +302,6 @@ TEST_F(AssistTransmissaoTeste, StopBetweenFilesLongPathsAndFailures)
     EXPECT_EQ(QDir::currentPath(), QDir(pasta).canonicalPath());
 }
 
-} // namespace
-
-namespace {
-
 // The folder of the second page: picked with the folder button, typed, or
 // invalid (the standard folder is offered); each new folder is searched again.
 TEST_F(AssistTransmissaoTeste, TheFolderIsSearchedAgainWhenItChanges)
@@ -342,8 +338,6 @@ TEST_F(AssistTransmissaoTeste, TheFolderIsSearchedAgainWhenItChanges)
     EXPECT_EQ(pesquisa->CdsGeradas().RecordCount(), 1);
 }
 
-} // namespace
-
 // The keyboard alone: Enter in the list of files found goes on as Avançar
 // does, and Enter on the results page, where Concluir is the only way on,
 // ends the wizard.
@@ -371,3 +365,5 @@ TEST_F(AssistTransmissaoTeste, EveryPageFits)
         assistente.get(), [&](int pagina) { Foto(QStringLiteral("cabe_%1").arg(pagina)); });
     EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
 }
+
+} // namespace

@@ -139,3 +139,46 @@ TEST_F(FrZorvVerificaTela, LongLinesFillTheListAndKeepTheirEnd)
 }
 
 } // namespace
+
+namespace {
+
+// A warning too long for the list is never drawn with a word cut in two: at
+// any width the drawn line holds whole words of the warning around one
+// ellipsis, its first word and its last (the month) among them, and the
+// whole warning is its tooltip.
+TEST_F(FrZorvVerificaTela, ALongWarningLosesWholeWordsNeverHalfOfOne)
+{
+    TClientDataSet &cds = tela.Verifica().CdsVerifica();
+    const QString aviso = QStringLiteral("Valor do rendimento tributável informado menor que o valor do imposto retido "
+                                         "para o beneficiário no mês indicado, verifique os valores informados: 0561 "
+                                         "111.444.777-35 ANA PEREIRA dezembro");
+    cds.Append();
+    cds.FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("00") + aviso);
+    cds.Post();
+    tela.Verifica().SetConcluida(true);
+    cds.First();
+    TuxDBGrid *grade = I()->DbgErrosEncontrados;
+    const QStringList palavras = aviso.split(QLatin1Char(' '));
+    for (const int largura : {420, 610, 800}) {
+        tela.resize(largura, 500);
+        QApplication::processEvents();
+        grade->viewport()->repaint();
+        testsupport::GravaTela(&tela, QStringLiteral("FrZorvVerifica"), QStringLiteral("aviso_longo_%1").arg(largura));
+        int linhaDoAviso = -1;
+        for (int linha = 0; linha < 3 && linhaDoAviso < 0; ++linha)
+            if (tela.TextoInteiro(grade->CellRect(0, linha).center().y()) == aviso)
+                linhaDoAviso = linha;
+        ASSERT_GE(linhaDoAviso, 0) << largura << ": the shortened warning gives its whole text as the tooltip";
+        const QString desenhada = tela.TextoDesenhado(grade->CellRect(0, linhaDoAviso).center().y());
+        ASSERT_NE(desenhada, aviso) << largura;
+        const QStringList partes = desenhada.split(QLatin1Char(' '));
+        EXPECT_EQ(partes.count(QStringLiteral("\u2026")), 1) << largura << ": " << qPrintable(desenhada);
+        for (const QString &parte : partes)
+            EXPECT_TRUE(parte == QStringLiteral("\u2026") || palavras.contains(parte))
+                << largura << ": a cut word \"" << qPrintable(parte) << "\" in " << qPrintable(desenhada);
+        EXPECT_EQ(partes.first(), palavras.first()) << largura << ": " << qPrintable(desenhada);
+        EXPECT_EQ(partes.last(), palavras.last()) << largura << ": " << qPrintable(desenhada);
+    }
+}
+
+} // namespace

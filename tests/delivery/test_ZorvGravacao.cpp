@@ -377,8 +377,9 @@ TEST_F(Gravacao, PersonNamesLoseTheirApostrophes)
         ASSERT_EQ(Grava(w, caminho), TfoGravacao::Gravado);
         const QByteArray txt = testsupport::readBytes(Txt(caminho));
         EXPECT_TRUE(txt.contains("|MARIA D AVILA CONCEICAO|")) << tipo;
-        if (!anterior.isEmpty())
+        if (!anterior.isEmpty()) {
             EXPECT_EQ(txt, anterior) << tipo;
+        }
         anterior = txt;
     }
 }
@@ -559,10 +560,12 @@ TEST_F(Gravacao, AFailureMidwayLeavesNoFileAndIsNotSuccess)
         EXPECT_EQ(Arquivos(), (QStringList{QStringLiteral("falha.DEC"), QStringLiteral("falha.TXT")}));
         EXPECT_EQ(testsupport::readBytes(pasta + QStringLiteral("/falha.DEC")), QByteArray("antigo"));
         EXPECT_EQ(testsupport::readBytes(pasta + QStringLiteral("/falha.TXT")), QByteArray("antigo"));
-        if (falha == Falha::Envelope)
+        if (falha == Falha::Envelope) {
             EXPECT_EQ(programa.messages.lastText(), QStringLiteral("Erro ao gravar no arquivo"));
-        if (falha == Falha::Excecao)
+        }
+        if (falha == Falha::Excecao) {
             EXPECT_TRUE(w.MensagemErro.contains(QStringLiteral("disco cheio")));
+        }
     }
 }
 
@@ -749,6 +752,33 @@ TEST_F(Gravacao, DecliningToOverwriteKeepsTheFileWritten)
     EXPECT_EQ(testsupport::readBytes(caminho), escrito);
 }
 
+// The delivery folder removed while the records are written (by another
+// program, or a removable disk taken out), with and without the text copy:
+// the writing page says in Portuguese that the folder no longer exists, and
+// the run makes nothing again in its place.
+TEST_F(Gravacao, ADeliveryFolderRemovedMidwayIsNamed)
+{
+    DeclaracaoPessoa();
+    for (bool txt : {true, false}) {
+        SCOPED_TRACE(txt ? "with the text copy" : "without it");
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        FalhaGravacao = false;
+        TProgressoGravacao gauge;
+        gauge.Maximo = 100;
+        gauge.AoAvancar = [this](int p) {
+            if (p == 2)
+                QDir(pasta).removeRecursively();
+        };
+        TfoGravacao w;
+        QString caminho;
+        EXPECT_EQ(Grava(w, caminho, txt, &gauge), TfoGravacao::FalhaNaGravacao);
+        EXPECT_TRUE(FalhaGravacao);
+        EXPECT_EQ(w.MensagemErro, QStringLiteral("A pasta ") + pasta
+                                      + QStringLiteral(" não existe mais. Escolha outra pasta e tente novamente."));
+        EXPECT_FALSE(QFileInfo::exists(pasta));
+    }
+}
+
 TEST_F(Gravacao, AFileThatCannotBeCreatedGives233)
 {
     DeclaracaoPessoa();
@@ -757,11 +787,7 @@ TEST_F(Gravacao, AFileThatCannotBeCreatedGives233)
     EXPECT_EQ(Grava(w, caminho), TfoGravacao::ArquivoNaoCriado);
 }
 
-} // namespace
-
-namespace {
 const char *const kFilhoGravacao = "ZORV_TESTE_GRAVACAO_FILHO";
-} // namespace
 
 // The process ends in the middle of the records (killed): the pair written
 // before stays byte for byte under its names; the next run over it removes
@@ -833,3 +859,5 @@ TEST(GravacaoFilho, Passo)
     const qint16 r = w.GravaDeclaracao(caminho, cancelado, gauge, true);
     FAIL() << "the run did not end the process: " << r << " " << w.MensagemErro.toStdString();
 }
+
+} // namespace

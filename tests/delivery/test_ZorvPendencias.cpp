@@ -442,7 +442,7 @@ TEST_F(ZorvPendencias, AccumulatedIncomeOfTheDeclarantUnderItsTitles)
                   QStringLiteral("11Rendimentos recebidos acumuladamente - Declarante|||255|255"),
                   QStringLiteral("13123.456.789-09 - Maria da Silva|||255|255"),
                   QStringLiteral("00Rendimento recebido acumuladamente preenchido sem a informação da quantidade de "
-                                 "meses: 1889 123.456.789-09 Fev.|1|valores|57|0"),
+                                 "meses: 1889 123.456.789-09 Fev.|1|valores:2|57|0"),
                   Separador,
               }));
     EXPECT_EQ(contador, 1);

@@ -217,13 +217,8 @@ public:
         }
     }
 
-    static QString Executavel()
-    {
-        QString build = qEnvironmentVariable("ZORV_BUILD_DIR");
-        if (build.isEmpty())
-            build = QCoreApplication::applicationDirPath() + QStringLiteral("/../..");
-        return QDir::cleanPath(build + QStringLiteral("/bin/zorv2014"));
-    }
+    // The program with its test socket (tests/support).
+    static QString Executavel() { return QDir::cleanPath(testsupport::programaComSonda()); }
 
     bool Inicia()
     {

@@ -183,16 +183,16 @@ void Processo(Condutor &c)
     c.Tecla(QStringLiteral("alt+j"));
     c.Digita(QStringLiteral("00012345620135100001"));
     c.Teclas({QStringLiteral("Tab"), QStringLiteral("Down"), QStringLiteral("Tab")});
-    c.Digita(QStringLiteral("52998224725"));
-    c.Tecla(QStringLiteral("Tab"));
-    c.Digita(QStringLiteral("PEDRO ADVOGADO"));
-    c.Tecla(QStringLiteral("Tab"));
-    // Leaving the court tells, once, which codes it takes; the keys typed
-    // while the notice is up wait behind it and land once Enter closes it.
+    // Leaving the court tells, once, which codes it takes: the notice takes
+    // the keys typed while it is up, so the clerk closes it before typing on.
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Informação")));
     c.Foto(QStringLiteral("processo-aviso"));
     c.Tecla(QStringLiteral("Return"));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
+    c.Digita(QStringLiteral("52998224725"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("PEDRO ADVOGADO"));
+    c.Tecla(QStringLiteral("Tab"));
     c.Digita(QStringLiteral("13579246828"));
     c.Tecla(QStringLiteral("Tab"));
     c.Digita(QStringLiteral("DORA RECLAMANTE"));
@@ -662,8 +662,9 @@ void Caminho(const QString &tamanho)
         textos[r.arquivo] = janela::TextoPdf(pdf);
         EXPECT_TRUE(textos[r.arquivo].contains(QStringLiteral("11.222.333/0001-81"))) << textos[r.arquivo].toStdString();
     }
-    if (aberta)
+    if (aberta) {
         ASSERT_NO_FATAL_FAILURE(janela::FechaDeclaracao(c));
+    }
     for (const Beneficiario &b : pessoas) {
         EXPECT_TRUE(textos[QStringLiteral("completa")].contains(b.nome)) << b.nome.toStdString();
         EXPECT_TRUE(textos[QStringLiteral("lista")].contains(b.nome)) << b.nome.toStdString();

@@ -93,4 +93,28 @@ TEST(Digitacao, KeysTypedWhileADeclarationIsCreatedLandInItsFields)
     EXPECT_TRUE(c.EsperaTexto(QStringLiteral("DeRespNoCnpj"), QStringLiteral("529\\.?982\\.?247-?25")));
 }
 
+// A code typed while "CNPJ inválido" is up goes to the box, which takes no
+// such key: Enter closes it, and the code lands nowhere (typed into the
+// field after OK it would raise the box again). The caret is back in
+// CPF/CNPJ, waiting for the right number.
+TEST(Digitacao, KeysTypedWhileAMessageBoxIsUpAreTheBoxs)
+{
+    JANELA_INICIA();
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA")));
+    c.Tecla(QStringLiteral("alt+b"));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeCpfCnpjBenef")));
+    c.Digita(QStringLiteral("11222333000100")); // wrong check digits
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("0561"));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Foto(QStringLiteral("depois-do-aviso"));
+    EXPECT_TRUE(c.EsperaFoco(QStringLiteral("DeCpfCnpjBenef")));
+    EXPECT_TRUE(c.EsperaTexto(QStringLiteral("DeCpfCnpjBenef"), QStringLiteral("(?!.*0561).*")));
+    EXPECT_TRUE(c.EsperaTexto(QStringLiteral("DblcCodRet"), QStringLiteral("(?!.*0561).*")));
+    EXPECT_TRUE(c.JanelaAtiva().contains(QStringLiteral("Versão"))) << "a second box is up: " << c.JanelaAtiva().toStdString();
+}
+
 } // namespace

@@ -84,8 +84,6 @@ protected:
     TAcessoVerificacao salvo_;
 };
 
-} // namespace
-
 TEST(AnexoFC, OwnerAndLawyerRefuseTheDeclarantsNumber)
 {
     Declaracao d;
@@ -193,8 +191,6 @@ TEST_F(AcessoTeste, FundItemOfTheFundsOwnRootGets133)
     EXPECT_FALSE(d.zorv.AnexosFCValidos());
 }
 
-namespace {
-
 // One process source with one row per item (or one row without item).
 class LinhasTeste : public ILinhasProcesso {
 public:
@@ -226,8 +222,6 @@ private:
     int i_ = -1;
 };
 
-} // namespace
-
 TEST_F(AcessoTeste, ProcessWalkLawyerAndNumberFindings)
 {
     Declaracao d;
@@ -252,3 +246,5 @@ TEST_F(AcessoTeste, ProcessWalkLawyerAndNumberFindings)
         QStringLiteral("10Beneficiários"), QStringLiteral("167")};
     EXPECT_EQ(frame.linhas, esperado);
 }
+
+} // namespace

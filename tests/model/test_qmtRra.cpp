@@ -143,6 +143,8 @@ TEST_F(Rra, MonthCountWithoutIncomeOnlyInTheVerification)
     ASSERT_EQ(erros.Quantidade(), 1);
     EXPECT_EQ(erros.Item(0)->Codigo(), 283);
     EXPECT_EQ(erros.Item(0)->Argumentos(), QStringLiteral("1889 123.456.789-09 Mai"));
+    // The error leads to the grid on its month's line.
+    EXPECT_EQ(erros.Item(0)->QuemEh(), QStringLiteral("valores:5"));
 
     item->Valores()->Rendimento(6)->SetValor(MoneyUnidade);
     TErros avisos;
@@ -150,6 +152,7 @@ TEST_F(Rra, MonthCountWithoutIncomeOnlyInTheVerification)
     ASSERT_EQ(avisos.Quantidade(), 1);
     EXPECT_EQ(avisos.Item(0)->Codigo(), 284);
     EXPECT_EQ(avisos.Item(0)->Gravidade(), TErro::Aviso);
+    EXPECT_EQ(avisos.Item(0)->QuemEh(), QStringLiteral("valores:6"));
 }
 
 TEST_F(Rra, DeductionsEqualToIncomeWarn166AndOneCentMore165)

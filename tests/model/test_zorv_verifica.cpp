@@ -156,8 +156,6 @@ private:
     TVerificacaoColecoes instaladas_;
 };
 
-} // namespace
-
 TEST_F(ZorvVerifica, WithoutReadersTheDeclarationHoldsNothing)
 {
     // The announced sections find nothing entered, and an original
@@ -358,3 +356,5 @@ TEST_F(ZorvVerifica, StoredBirthDatesOfDependantsAreReadAsStored)
         EXPECT_EQ(achados, caso.achados);
     }
 }
+
+} // namespace

@@ -80,8 +80,6 @@ protected:
     TAcessoVerificacao salvo_;
 };
 
-} // namespace
-
 TEST_F(ItemVerifica, RevenueCodeRules)
 {
     tabela[QStringLiteral("0561")] = Linha{};
@@ -228,3 +226,5 @@ TEST_F(ItemVerifica, SeriousIllnessBeforeTheReport)
     item->DataLaudo().Limpa();
     EXPECT_EQ(Achados(*item), QStringList{QStringLiteral("226/0/25/0561 ") + n + u' '});
 }
+
+} // namespace

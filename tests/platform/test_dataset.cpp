@@ -276,6 +276,48 @@ TEST(DataSet, FilterText)
     EXPECT_TRUE(ds->Bof() && ds->Eof());
 }
 
+// A filter nested past a fixed depth (brackets, NOT, functions) is refused
+// with an error, not followed down until the stack runs out; a deep but
+// reasonable nesting still filters.
+TEST(DataSet, FilterNestedTooDeeplyIsRefused)
+{
+    auto ds = makePeople();
+    const auto nested = [](const QString &open, int times, const QString &inner, const QString &close) {
+        return open.repeated(times) + inner + close.repeated(times);
+    };
+    const QString tipoJ = QStringLiteral("TIPO = 'J'");
+    struct Case {
+        QString filter;
+        bool accepted;
+    } cases[] = {
+        {nested(QStringLiteral("("), 90, tipoJ, QStringLiteral(")")), true},
+        {nested(QStringLiteral("not "), 90, tipoJ, QString()), true},
+        {nested(QStringLiteral("("), 3883, tipoJ, QStringLiteral(")")), false},
+        {nested(QStringLiteral("not ("), 20000, tipoJ, QStringLiteral(")")), false},
+        {nested(QStringLiteral("not "), 20000, tipoJ, QString()), false},
+        {nested(QStringLiteral("Upper("), 20000, QStringLiteral("NOME"), QStringLiteral(")")) + QStringLiteral(" = 'X'"),
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.filter.left(40).toStdString());
+        ds->SetFiltered(false);
+        ds->SetFilter(QString());
+        if (c.accepted) {
+            ds->SetFilter(c.filter);
+            ds->SetFiltered(true);
+            EXPECT_EQ(ids(*ds), (std::vector<int>{3, 5}));
+            continue;
+        }
+        try {
+            ds->SetFilter(c.filter);
+            ADD_FAILURE() << "accepted";
+        } catch (const EDatabaseError &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("nested too deeply"))) << e.what();
+        }
+        EXPECT_TRUE(ds->Filter().isEmpty());
+    }
+}
+
 TEST(DataSet, IndexesOrderTheRecords)
 {
     auto ds = makePeople();

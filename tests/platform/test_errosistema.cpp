@@ -71,8 +71,9 @@ TEST(ErroSistema, EveryReadCauseNamesTheFileInPortuguese)
         const QString texto = errosistema::CausaLeitura(c.erro, QStringLiteral("/mnt/pen/dados.txt"));
         EXPECT_TRUE(texto.startsWith(QString::fromUtf8(c.inicio))) << texto.toStdString();
         EXPECT_TRUE(texto.endsWith(QStringLiteral("tente novamente."))) << texto.toStdString();
-        if (c.erro != 0)
+        if (c.erro != 0) {
             EXPECT_FALSE(texto.contains(QString::fromLocal8Bit(std::strerror(c.erro)))) << texto.toStdString();
+        }
     }
     // The cause the callers read: the system's number right after a refused opening.
     QFile faltando(QStringLiteral("/nao/existe/dados.txt"));

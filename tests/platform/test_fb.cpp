@@ -46,6 +46,17 @@ protected:
         t.commit();
     }
 
+    // The procedure DOBRO run on 21 with its input named `entrada`: its R.
+    int Dobro(const QString &entrada)
+    {
+        fb::Transaction t(&db);
+        fb::StoredProc p(&db, &t);
+        p.setStoredProcName(QStringLiteral("DOBRO"));
+        p.setParam(entrada, 21);
+        p.execProc();
+        return p.param(QStringLiteral("R")).asInt();
+    }
+
     QTemporaryDir dir;
     fb::Database db;
 };
@@ -401,10 +412,6 @@ TEST_F(FbTest, NowaitTransactionsConflictWithAServerMessage)
     }
 }
 
-} // namespace
-
-namespace {
-
 QByteArray LeArquivo(const QString &caminho)
 {
     QFile f(caminho);
@@ -417,8 +424,6 @@ void GravaArquivo(const QString &caminho, const QByteArray &bytes)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
 }
-
-} // namespace
 
 // The quick check of a file before it is attached: a whole database passes
 // (also with bytes flipped inside a data page: it is no validation); a file
@@ -460,15 +465,7 @@ TEST_F(FbTest, ATextPreparedAgainIsReusedUntilTheMetadataChanges)
     // A procedure run, then changed by a statement and by a text run at once:
     // each change takes effect, parameters included.
     db.executeImmediate(QStringLiteral("create procedure DOBRO (X integer) returns (R integer) as begin R = 2 * X; end"));
-    const auto roda = [&](const QString &entrada) {
-        fb::Transaction t(&db);
-        fb::StoredProc p(&db, &t);
-        p.setStoredProcName(QStringLiteral("DOBRO"));
-        p.setParam(entrada, 21);
-        p.execProc();
-        return p.param(QStringLiteral("R")).asInt();
-    };
-    EXPECT_EQ(roda(QStringLiteral("X")), 42);
+    EXPECT_EQ(Dobro(QStringLiteral("X")), 42);
     {
         fb::Transaction t(&db);
         fb::Statement muda(&db, &t);
@@ -476,9 +473,9 @@ TEST_F(FbTest, ATextPreparedAgainIsReusedUntilTheMetadataChanges)
         muda.execute();
         t.commit();
     }
-    EXPECT_EQ(roda(QStringLiteral("Y")), 63);
+    EXPECT_EQ(Dobro(QStringLiteral("Y")), 63);
     db.executeImmediate(QStringLiteral("alter procedure DOBRO (Z integer) returns (R integer) as begin R = 4 * Z; end"));
-    EXPECT_EQ(roda(QStringLiteral("Z")), 84);
+    EXPECT_EQ(Dobro(QStringLiteral("Z")), 84);
 
     // A new connection compiles again.
     db.disconnect();
@@ -486,6 +483,54 @@ TEST_F(FbTest, ATextPreparedAgainIsReusedUntilTheMetadataChanges)
     fb::Diagnostics::resetCounters();
     EXPECT_EQ(nome(3), QStringLiteral("ana maria"));
     EXPECT_EQ(fb::Diagnostics::prepareCount(), 1u);
+}
+
+// Another connection to the same file changes a procedure's parameters and
+// a table's columns: this connection's statements kept for their text are
+// prepared again, so that the call finds its new parameter and the whole
+// table is read.
+TEST_F(FbTest, AnotherConnectionsChangeOfMetadataIsPreparedAgain)
+{
+    db.executeImmediate(QStringLiteral("create procedure DOBRO (X integer) returns (R integer) as begin R = 2 * X; end"));
+    fb::Database outra(db.databaseName());
+    outra.connect();
+    const auto colunas = [&] {
+        fb::Transaction t(&db);
+        fb::Statement q(&db, &t);
+        q.setSql(QStringLiteral("select * from PESSOA where ID = 1"));
+        q.open();
+        QStringList nomes;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            nomes << q.fieldName(i) + u'=' + q.field(i).asString();
+        return nomes.join(u' ');
+    };
+    // Each kept by this connection, once run.
+    EXPECT_EQ(Dobro(QStringLiteral("X")), 42);
+    EXPECT_EQ(colunas(), QStringLiteral("ID=1 NOME=Ana UF=SP VALOR=10.50 NASC=1980-01-01"));
+    EXPECT_EQ(Dobro(QStringLiteral("X")), 42);
+
+    outra.executeImmediate(QStringLiteral("alter procedure DOBRO (Y integer) returns (R integer) as begin R = 3 * Y; end"));
+    outra.executeImmediate(QStringLiteral("alter table PESSOA add EXTRA integer default 7"));
+    {
+        fb::Transaction t(&outra);
+        fb::Statement u(&outra, &t);
+        u.setSql(QStringLiteral("update PESSOA set EXTRA = 7"));
+        u.execute();
+        t.commit();
+    }
+    EXPECT_EQ(Dobro(QStringLiteral("Y")), 63);
+    EXPECT_EQ(colunas(), QStringLiteral("ID=1 NOME=Ana UF=SP VALOR=10.50 NASC=1980-01-01 EXTRA=7"));
+
+    // And again, the other way round, while this connection holds its statements open.
+    fb::Transaction t(&db);
+    fb::StoredProc p(&db, &t);
+    p.setStoredProcName(QStringLiteral("DOBRO"));
+    p.setParam(QStringLiteral("Y"), 1);
+    p.execProc();
+    EXPECT_EQ(p.param(QStringLiteral("R")).asInt(), 3);
+    t.commit();
+    outra.executeImmediate(QStringLiteral("alter procedure DOBRO (Z integer) returns (R integer) as begin R = 4 * Z; end"));
+    EXPECT_EQ(Dobro(QStringLiteral("Z")), 84);
 }
 
 TEST_F(FbTest, QuickCheckOfADatabaseFile)
@@ -528,3 +573,5 @@ TEST_F(FbTest, QuickCheckOfADatabaseFile)
     // The whole file still attaches.
     db.connect();
 }
+
+} // namespace

@@ -1,15 +1,21 @@
-// The engine's look-ups of its ICU library by bare name ("libicuuc.so.4_19",
-// ...) are answered in the folder of the ICU the process already has loaded,
-// instead of a search of the loader's cache and of every library folder at
-// each of its tries.
+// In the test processes, the engine's look-ups of its ICU library by bare
+// name ("libicuuc.so.4_19", ...) are answered in the folder of the ICU the
+// process already has loaded, instead of a search of the loader's cache and
+// of every library folder at each of its tries. The program itself leaves
+// them to the loader: a bare name that is not in Qt's folder is found by the
+// loader's own search.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
 
-#include "platform/fb/FbIcu.h"
+#include "IcuDoMotor.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -33,7 +39,7 @@ QString IcuCarregada()
 
 TEST(IcuDoMotor, BareIcuNamesAreLookedForInTheFolderOfTheIcuLoaded)
 {
-    const QString pasta = QString::fromStdString(fb::detail::pastaIcu());
+    const QString pasta = QString::fromStdString(testsupport::pastaIcu());
     ASSERT_FALSE(pasta.isEmpty());
     const QString carregada = IcuCarregada();
     ASSERT_FALSE(carregada.isEmpty());
@@ -65,4 +71,35 @@ TEST(IcuDoMotor, BareIcuNamesAreLookedForInTheFolderOfTheIcuLoaded)
     const char *erro = dlerror();
     ASSERT_NE(erro, nullptr);
     EXPECT_TRUE(QString::fromLocal8Bit(erro).startsWith(QStringLiteral("libzorv-nenhuma.so.1:"))) << erro;
+}
+
+// A process linked as the program is starts the engine (which finds its ICU
+// by the loader's own search) and loads a bare ICU name that only a folder on
+// the loader's path holds, where a test process finds nothing.
+TEST(IcuDoMotor, TheProgramLeavesBareIcuNamesToTheLoadersOwnSearch)
+{
+    const QString pasta = QString::fromStdString(testsupport::pastaIcu());
+    const QString carregada = IcuCarregada();
+    ASSERT_FALSE(pasta.isEmpty());
+    ASSERT_FALSE(carregada.isEmpty());
+    const char *nome = "libicuuc.so.0_1";
+    ASSERT_FALSE(QFile::exists(pasta + u'/' + QLatin1String(nome)));
+    QTemporaryDir outra;
+    ASSERT_TRUE(QFile::copy(pasta + u'/' + carregada, outra.filePath(QLatin1String(nome))));
+
+    QProcess programa;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("LD_LIBRARY_PATH"), outra.path());
+    programa.setProcessEnvironment(ambiente);
+    programa.setProcessChannelMode(QProcess::MergedChannels);
+    programa.start(testsupport::buildDir() + QStringLiteral("/tests/platform/zorv_carga_pelo_carregador"),
+                   {QLatin1String(nome), outra.filePath(QStringLiteral("motor.fdb"))});
+    ASSERT_TRUE(programa.waitForFinished(60000));
+    const QString saida = QString::fromLocal8Bit(programa.readAll());
+    EXPECT_EQ(programa.exitCode(), 0) << saida.toStdString();
+    EXPECT_EQ(saida.split(u'\n', Qt::SkipEmptyParts), (QStringList{QStringLiteral("motor"), QStringLiteral("carregada")}))
+        << saida.toStdString();
+
+    // The same name in this test process: only Qt's folder is asked.
+    EXPECT_EQ(dlopen(nome, RTLD_LAZY), nullptr);
 }

@@ -28,8 +28,6 @@ const char *Fase(bool saida)
     return saida ? "silent while writing" : "silent after its output";
 }
 
-} // namespace
-
 TEST_F(ServicoParado, ASilentServiceIsGivenUpAfterTheLimitNamingTheFile)
 {
     EXPECT_EQ(anterior, std::chrono::milliseconds(10min));
@@ -69,3 +67,5 @@ TEST_F(ServicoParado, AStopWhileTheServiceIsSilentEndsTheRun)
         EXPECT_EQ(r.banco, QStringLiteral("/dados/ZORV.FBK"));
     }
 }
+
+} // namespace

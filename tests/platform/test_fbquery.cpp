@@ -31,8 +31,6 @@ protected:
     fb::Database db;
 };
 
-} // namespace
-
 TEST_F(FbQueryTest, FieldsAndValues)
 {
     fb::Transaction t(&db);
@@ -108,3 +106,5 @@ TEST_F(FbQueryTest, ChangesGoThroughTheUpdateStatements)
                        + u' ' + check.FieldByName(QStringLiteral("VALOR"))->AsString());
     EXPECT_EQ(rows, (std::vector<QString>{QStringLiteral("1 Ana Lúcia 1234,56"), QStringLiteral("3  999999,99"), QStringLiteral("7 Novo 0,5")}));
 }
+
+} // namespace

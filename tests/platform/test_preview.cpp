@@ -177,8 +177,6 @@ protected:
     Watchdog watchdog;
 };
 
-} // namespace
-
 TEST_F(PreviewTest, BlocksKeysAndClosing)
 {
     SetReportBlockPages(2);
@@ -330,12 +328,13 @@ TEST_F(PreviewTest, PrintsAPageRangeOrThePageShownToPdf)
         EXPECT_EQ(form.preview()->pages()->firstPage(), 2);
         EXPECT_EQ(form.preview()->pages()->lastPage(), 3);
 
+        // The desktop's print key prints as well.
         form.LastPageClick();
         whenPrintDialog([](TFoImprimir &dialog) {
             dialog.findChild<QRadioButton *>(QStringLiteral("rbPaginaAtual"))->setChecked(true);
             dialog.accept();
         });
-        form.PrintClick();
+        key(form, Qt::Key_P, Qt::ControlModifier);
         EXPECT_TRUE(form.isVisible());
         form.reject();
     });
@@ -484,3 +483,5 @@ TEST_F(PreviewTest, TheKeysScrollAPageTallerThanTheWindow)
     });
     ShowPreview(r.report);
 }
+
+} // namespace

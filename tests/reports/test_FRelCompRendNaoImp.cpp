@@ -35,8 +35,6 @@ protected:
     FixedClock clock{QDateTime(QDate(2014, 2, 27), QTime(9, 30))};
 };
 
-} // namespace
-
 TEST_F(NaoImpressosTest, TheReaderSkipsLinesWithoutSeparatorAndKeepsTheRestOfTheName)
 {
     TFrRelCompRendNaoImp form;
@@ -153,3 +151,5 @@ TEST_F(NaoImpressosTest, ThePreviewWindowShowsTheList)
     SetReportEmblem(QImage());
     EXPECT_TRUE(shown);
 }
+
+} // namespace

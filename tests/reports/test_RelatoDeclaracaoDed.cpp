@@ -88,8 +88,6 @@ protected:
     std::vector<std::shared_ptr<ReportPages>> primeiraPagina;
 };
 
-} // namespace
-
 TEST_F(DeclaracaoCompleta, EverySectionStartsOnAPageOfItsOwnUnderItsTitle)
 {
     Completa();
@@ -419,3 +417,5 @@ TEST(DeclaracaoCompletaTextos, ValuesAboveOneBillionTakeTheSmallerFont)
     TFoRelatoDeclaracaoDed::FormataValor(&l, Q_INT64_C(10000000000100));
     EXPECT_EQ(l.font().pointSizeF(), 7);
 }
+
+} // namespace

@@ -48,8 +48,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(GerencialBanco, OneSectionPerDeclarationAMissingFileReportedAndLeftOut)
 {
     auto empresa = DeclaracaoCompleta();
@@ -184,3 +182,5 @@ TEST_F(GerencialBanco, CaptionsFollowTheDeclarantKindAndItsSpecialSituation)
             << qPrintable(tudo.left(600));
     }
 }
+
+} // namespace

@@ -52,8 +52,6 @@ protected:
     std::vector<std::shared_ptr<ReportPages>> blocos;
 };
 
-} // namespace
-
 TEST(ListaBeneficiariosNi, CheckDigitsAndFormats)
 {
     struct Caso {
@@ -295,3 +293,5 @@ TEST_F(ListaBeneficiarios, PrintedToPdf)
     EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Quantidade de beneficiários:\\s+2"))));
     EXPECT_EQ(FoRelatoListBenef2010, nullptr);
 }
+
+} // namespace

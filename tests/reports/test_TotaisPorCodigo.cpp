@@ -25,11 +25,7 @@ namespace {
 
 Money R(qint64 reais) { return reais * MoneyUnidade; }
 
-} // namespace
-
 // --- The row rules ------------------------------------------------------------------
-
-namespace {
 
 struct CasoLinhas {
     const char *nome;
@@ -54,8 +50,6 @@ TLinhasTotais Linhas(bool trib, bool ded, bool mol, bool comp, bool exig, bool i
     l.copa = copa;
     return l;
 }
-
-} // namespace
 
 TEST(TotaisPorCodigoRegras, RowsFollowTheAmountsTheCodeAndTheBeneficiary)
 {
@@ -102,8 +96,6 @@ TEST(TotaisPorCodigoRegras, SumsStayExactAndRefuseToWrapRound)
 }
 
 // --- The walk over fakes ---------------------------------------------------------------
-
-namespace {
 
 class ItensFalsos : public IItensTotais {
 public:
@@ -262,8 +254,6 @@ DadosFalsos TodasAsSecoes()
     return d;
 }
 
-} // namespace
-
 TEST(TotaisPorCodigoPercurso, AnalyticWalksEverySectionInOrderWithItsPageBreaks)
 {
     DadosFalsos d = TodasAsSecoes();
@@ -343,8 +333,6 @@ TEST(TotaisPorCodigoPercurso, AbroadCodesNeverShowDeductions)
     EXPECT_EQ(blocos.last(), QStringLiteral("totais 9999 1 100,00/0,00"));
 }
 
-namespace {
-
 class TotaisBanco : public RelatorioTeste {
 protected:
     std::vector<QString> Roda(TZorv &d, bool analitico, RecordingPreviewHost &host)
@@ -355,8 +343,6 @@ protected:
         return host.pageTexts();
     }
 };
-
-} // namespace
 
 
 TEST_F(TotaisBanco, AnalyticPrintsEveryCodeOnceWithItsBlocksAndEverySectionOnItsOwnPages)
@@ -521,3 +507,5 @@ TEST_F(TotaisBanco, ThePreviewWindowShowsTheReport)
     EXPECT_TRUE(mostrado);
     EXPECT_EQ(FoRelatoBenefPorCodigo2010, nullptr);
 }
+
+} // namespace

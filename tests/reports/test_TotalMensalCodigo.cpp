@@ -14,7 +14,6 @@ using namespace totaisteste;
 
 namespace {
 Money R(qint64 reais) { return reais * MoneyUnidade; }
-} // namespace
 
 // --- The queries ------------------------------------------------------------------------
 
@@ -148,8 +147,6 @@ TEST(TotalMensalRegras, ExemptRowsByCodeSourceKindAndCupFlag)
         EXPECT_EQ(RegrasLinhasIsentas(QLatin1String(c.codigo), c.tipo, c.copa), c.esperado) << c.codigo << " " << c.tipo;
 }
 
-namespace {
-
 class TotalMensalBanco : public RelatorioTeste {
 protected:
     std::vector<QString> Roda(TZorv &d, RecordingPreviewHost &host)
@@ -160,8 +157,6 @@ protected:
         return host.pageTexts();
     }
 };
-
-} // namespace
 
 
 TEST_F(TotalMensalBanco, PrintsEveryCodeOfEverySourceMonthByMonth)
@@ -292,3 +287,5 @@ TEST_F(TotalMensalBanco, TheLargestAmountsAreSummedWithoutOverflow)
     EXPECT_TRUE(tudo.contains(QStringLiteral("199.999.999.999,98")));
     EXPECT_TRUE(programa.dir.messages.shown.empty());
 }
+
+} // namespace

@@ -147,8 +147,6 @@ public:
     void LimpaSelecao() override { selecionadas = 0; }
 };
 
-} // namespace
-
 TEST(ResultadoRelatorios, EachKindAnswersItsViewAndPrintCodes)
 {
     const struct {
@@ -484,3 +482,5 @@ TEST_F(AssistRelatoriosTest, EveryPageFits)
     });
     EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
 }
+
+} // namespace

@@ -226,8 +226,6 @@ protected:
     TZorv zorv;
 };
 
-} // namespace
-
 TEST_F(ComprovantesTest, PersonsWithValuesPrintZeroOnesAreLoggedOnceAndTheListFollows)
 {
     FonteFalsa fonte(zorv);
@@ -390,8 +388,6 @@ TEST_F(ComprovantesTest, LongStatementsNumberTheirPagesAndCarryTheBeneficiaryLin
     EXPECT_FALSE(paginas.back().contains(QStringLiteral("Beneficiário: ")));
 }
 
-namespace {
-
 class AndamentoGravado : public TAndamentoImpressao {
 public:
     int atualizacoes = 0;
@@ -410,8 +406,6 @@ public:
     }
     void Termina() override { terminou = true; }
 };
-
-} // namespace
 
 TEST_F(ComprovantesTest, DirectPrintingSendsEveryBlockAsOneJobAndCancelsBetweenBlocks)
 {
@@ -558,3 +552,5 @@ TEST(ComprovantesBanco, TheWalkReadsTheDeclarationFile)
     EXPECT_TRUE(paginas[0].contains(QStringLiteral("125,00")));
     EXPECT_FALSE(paginas[0].contains(QStringLiteral("BRUNO ZERADO")));
 }
+
+} // namespace

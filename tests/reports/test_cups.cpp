@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -28,9 +27,14 @@ namespace {
 
 const QString kFila = QStringLiteral("ZorvPDF");
 
-// The print server: started in the test's folder, stopped with the fixture.
+// The print server: started in a folder of its own, stopped (and its folder
+// removed) with the test. The client library reads the server's address
+// (CUPS_SERVER) once a process and keeps it, so every server a process starts
+// answers at the same address: the folder is named after the process, not
+// drawn anew each time.
 class ServidorCups {
 public:
+    ServidorCups() : dir_(QStringLiteral("/tmp/zorvcups-%1").arg(::getpid())) { QDir(dir_).removeRecursively(); }
     ~ServidorCups()
     {
         if (processo_.state() != QProcess::NotRunning) {
@@ -39,6 +43,7 @@ public:
                 processo_.kill();
             processo_.waitForFinished(5000);
         }
+        QDir(dir_).removeRecursively();
     }
 
     // Empty when it runs; else why not.
@@ -47,9 +52,9 @@ public:
         const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
         if (cupsd.isEmpty())
             return QStringLiteral("cupsd is not installed (packages cups and printer-driver-cups-pdf)");
-        if (!dir_.isValid())
-            return QStringLiteral("no temporary folder");
-        const QString d = dir_.path();
+        if (!QDir().mkpath(dir_))
+            return QStringLiteral("no folder ") + dir_;
+        const QString d = dir_;
         for (const char *sub : {"etc", "spool", "tmp", "cache", "state", "log"})
             QDir().mkpath(d + u'/' + QLatin1String(sub));
         // The scheduler's helpers run as another user: the folders must be open to them.
@@ -91,7 +96,7 @@ public:
     }
 
     QString Socket() const { return socket_; }
-    QString Registro() const { return QString::fromLocal8Bit(testsupport::readBytes(dir_.path() + QStringLiteral("/log/error_log")).right(4000)); }
+    QString Registro() const { return QString::fromLocal8Bit(testsupport::readBytes(dir_ + QStringLiteral("/log/error_log")).right(4000)); }
 
     // Runs a client command against this server; its output on failure.
     bool Comando(const QString &programa, const QStringList &argumentos, QString *saida)
@@ -109,7 +114,7 @@ public:
     }
 
 private:
-    QTemporaryDir dir_{QStringLiteral("/tmp/zorvcups-XXXXXX")};
+    const QString dir_;
     QProcess processo_;
     QString socket_;
 };

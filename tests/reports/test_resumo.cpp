@@ -128,8 +128,6 @@ void SalvaPagina(const ReportPages &pages, int indice, const QString &nome)
     img.save(base + QStringLiteral("/screens/reports/") + nome + QStringLiteral(".png"));
 }
 
-} // namespace
-
 TEST_F(ResumoTest, AnEmptyCompanyDeclarationPrintsZerosAndTheFundBlock)
 {
     const QString t = Texto();
@@ -280,3 +278,5 @@ TEST_F(ResumoTest, ThePdfReadsBack)
     EXPECT_TRUE(saida.contains(QStringLiteral("FONTE PAGADORA DO RESUMO LTDA")));
     EXPECT_TRUE(saida.contains(QStringLiteral("Valores pagos")));
 }
+
+} // namespace

@@ -62,8 +62,6 @@ protected:
     Ui::TFrBeneficiarios *ui() const { return Tela()->Interface(); }
 };
 
-} // namespace
-
 TEST_F(TelaProcessoTest, TheCourtsCodeShowsItsDescription)
 {
     DigitaProcesso();
@@ -137,3 +135,5 @@ TEST_F(TelaProcessoTest, TheCellBeingTypedIsScrolledIntoView)
         Tecla(Qt::Key_Escape);
     }
 }
+
+} // namespace

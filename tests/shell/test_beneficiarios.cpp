@@ -4,6 +4,8 @@
 // refused as its own beneficiary; a change of code with loss of deductions
 // refused; a company beneficiary without deduction columns; undo and delete;
 // the exempt columns by code and declarant.
+#include <functional>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -121,8 +123,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(BeneficiariosTest, ThreeBeneficiariesUnderTwoCodesAreStoredAndFoundAgain)
 {
     CriaDeclaracao();
@@ -208,7 +208,10 @@ TEST_F(BeneficiariosTest, ThreeBeneficiariesUnderTwoCodesAreStoredAndFoundAgain)
     AbreBeneficiarios();
     Clica(ui()->BbFirst);
     EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("1/3"));
-    EXPECT_EQ(ui()->DeCpfCnpjBenef->text(), kAna); // the field has the focus: digits only
+    // The field has the focus, but the number brought up is read before it
+    // is edited: formatted until the clerk types.
+    EXPECT_EQ(Foco(), ui()->DeCpfCnpjBenef);
+    EXPECT_EQ(ui()->DeCpfCnpjBenef->text(), QStringLiteral("111.444.777-35"));
     EXPECT_EQ(Tela()->Item->Beneficiario().GetNiFormatado(), QStringLiteral("111.444.777-35"));
     EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("ANA PEREIRA"));
     EXPECT_EQ(ui()->DgrRendimentosDeducoes->GetCelula(1, 2), QStringLiteral("2.000,50"));
@@ -517,6 +520,56 @@ TEST_F(BeneficiariosTest, ACompanyBeneficiaryHasNoDeductionColumnsAndNoLossQuest
     EXPECT_EQ(dir.messages.shown[0].text, TErro::FormataMensagem(242, QString()));
     EXPECT_EQ(Tela()->Item->CodigoRetencao().GetCodigo(), QStringLiteral("5204"));
     SalvaTela(janela.get(), QStringLiteral("beneficiarios"), QStringLiteral("empresa"));
+}
+
+// Code 5952 withholds contributions, not income tax: its withheld column is
+// "Valor Retido" when typed, when the record comes back with Alt+Left or a
+// button, and after the grid is laid out again (a window resized).
+TEST_F(BeneficiariosTest, TheWithheldColumnOfCode5952ReadsValorRetidoWhereverTheRecordComesFrom)
+{
+    CriaDeclaracao(false);
+    AbreBeneficiarios();
+    dir.messages.clear();
+    TZorvGridRendimentosDeducoes *g = ui()->DgrRendimentosDeducoes;
+    const auto titulo = [&] { return g->GetTituloColuna(TZorvGridMesesDeducoes::ColImposto); };
+    DigitaChave(kEmpresa, QStringLiteral("SERVICOS GERAIS LTDA"), QStringLiteral("5952"));
+    DigitaRendimentos(QStringLiteral("700"), QStringLiteral("800"));
+    EXPECT_EQ(titulo(), QStringLiteral("Valor Retido"));
+    ASSERT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    Clica(ui()->BbAdd);
+    ASSERT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    DigitaChave(QStringLiteral("12345678000195"), QStringLiteral("OUTRA EMPRESA LTDA"), QStringLiteral("1708"));
+    DigitaRendimentos(QStringLiteral("300"), QStringLiteral("400"));
+    EXPECT_EQ(titulo(), QStringLiteral("Imposto Retido"));
+    ASSERT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+
+    const auto alt = [&](int tecla) {
+        QTest::keyClick(Foco(), Qt::Key(tecla), Qt::AltModifier);
+        Processa();
+    };
+    const auto redimensiona = [&] {
+        janela->resize(janela->size() + QSize(40, 30));
+        Processa();
+    };
+    const struct {
+        std::function<void()> passo;
+        const char *como;
+        const char *nome;
+        const char *titulo;
+    } passos[] = {
+        {[&] { alt(Qt::Key_Left); }, "Alt+Left", "SERVICOS GERAIS LTDA", "Valor Retido"},
+        {redimensiona, "resized", "SERVICOS GERAIS LTDA", "Valor Retido"},
+        {[&] { alt(Qt::Key_Right); }, "Alt+Right", "OUTRA EMPRESA LTDA", "Imposto Retido"},
+        {redimensiona, "resized", "OUTRA EMPRESA LTDA", "Imposto Retido"},
+        {[&] { Clica(ui()->BbFirst); }, "first", "SERVICOS GERAIS LTDA", "Valor Retido"},
+    };
+    for (const auto &p : passos) {
+        p.passo();
+        EXPECT_EQ(ui()->DeNomeBenef->text(), QString::fromLatin1(p.nome)) << p.como;
+        EXPECT_EQ(titulo(), QString::fromLatin1(p.titulo)) << p.como;
+    }
+    SalvaTela(janela.get(), QStringLiteral("beneficiarios"), QStringLiteral("valor_retido_5952"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
 }
 
 TEST_F(BeneficiariosTest, UndoShowsTheLastItemWithItsOwnPositionAndDeleteAsksFirst)
@@ -1068,3 +1121,5 @@ TEST_F(BeneficiariosTest, TheSearchCriteriaAreWalkedInTheirOrderAndShowTheCursor
                                   QStringLiteral("DbcbCPFCNPJ"), QStringLiteral("DblcCodRet")}));
     EXPECT_TRUE(semMarca.isEmpty()) << qPrintable(semMarca.join(QStringLiteral(", ")));
 }
+
+} // namespace

@@ -152,8 +152,9 @@ TEST_P(CopiaSegurancaNomes, ValidaArquivo)
         const bool ok = a->ValidaArquivo();
         EXPECT_EQ(ok, *c.destino != 0);
         EXPECT_EQ(dir.messages.lastText(), QString::fromUtf8(c.mensagem));
-        if (ok)
+        if (ok) {
             EXPECT_EQ(a->Destino(), dir.path() + QLatin1Char('/') + QString::fromUtf8(c.destino));
+        }
     });
 }
 

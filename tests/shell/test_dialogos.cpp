@@ -2,8 +2,11 @@
 // the list filters (kept list and message 181 when nothing matches), the new
 // declaration's rules (messages by the declarant's kind, event dates, boxes by
 // legal nature, refusals), and the faults of the open and delete paths.
+#include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -566,15 +569,43 @@ TEST_F(DialogosTest, NewDialogTypedWithTheKeyboard)
             EXPECT_EQ(declaracao->GetContribuinte()->Nome().GetTexto(), QStringLiteral("EMPRESA DO TECLADO LTDA"));
             EXPECT_EQ(nova->Natureza(), -1);
             EXPECT_FALSE(ui->bbOK->isEnabled());
-            // The list opens on its first line; Enter takes it.
+            // Enter with no nature chosen says so and stays.
+            Mensagens().clear();
+            QTest::keyClick(ui->cbbCbTipoDeclarante, Qt::Key_Return);
+            QApplication::processEvents();
+            ASSERT_FALSE(Mensagens().shown.empty());
+            EXPECT_EQ(Mensagens().lastText(), QStringLiteral("Informe natureza do declarante."));
+            EXPECT_EQ(QApplication::focusWidget(), ui->cbbCbTipoDeclarante);
+            // The list opens on its first line; Enter takes it and closes it.
+            Mensagens().clear();
             QTest::keyClick(ui->cbbCbTipoDeclarante, Qt::Key_Down, Qt::AltModifier);
             QApplication::processEvents();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            ASSERT_TRUE(ui->cbbCbTipoDeclarante->view()->isVisible());
+            // As the window system hands Enter on: the open list takes it at
+            // the shortcut stage and closes, then the press reaches the combo.
+            QKeyEvent sobrepoe(QEvent::ShortcutOverride, Qt::Key_Return, Qt::NoModifier);
+            sobrepoe.setTimestamp(4242);
+            QApplication::sendEvent(ui->cbbCbTipoDeclarante->view(), &sobrepoe);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            enter.setTimestamp(4242);
+            QApplication::sendEvent(ui->cbbCbTipoDeclarante, &enter);
             QApplication::processEvents();
             EXPECT_EQ(nova->Natureza(), 0);
             EXPECT_TRUE(ui->pnlCopa->isVisibleTo(nova));
             EXPECT_TRUE(ui->bbOK->isEnabled());
+            EXPECT_FALSE(ui->cbbCbTipoDeclarante->IsDroppedDown());
+            // Enter in the chosen nature goes on to the flags, which can
+            // still be ticked: nothing is created yet.
+            ASSERT_EQ(QApplication::focusWidget(), ui->cbbCbTipoDeclarante);
+            QTest::keyClick(ui->cbbCbTipoDeclarante, Qt::Key_Return);
+            QApplication::processEvents();
+            EXPECT_TRUE(Mensagens().shown.empty()) << qPrintable(Mensagens().lastText());
+            QWidget *flag = QApplication::focusWidget();
+            ASSERT_TRUE(qobject_cast<QCheckBox *>(flag)) << qPrintable(flag ? flag->objectName() : QString());
+            QTest::keyClick(flag, Qt::Key_Space);
+            EXPECT_TRUE(qobject_cast<QCheckBox *>(flag)->isChecked());
             SalvaTela(nova, QStringLiteral("dialogos"), QStringLiteral("nova_teclado"));
+            Mensagens().answers = {MessageService::Yes};
             Protegido([&] { nova->BbOkClick(); });
         },
         &criada);

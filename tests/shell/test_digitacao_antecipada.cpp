@@ -156,8 +156,6 @@ protected:
     testsupport::DigitacaoAntecipada teclado;
 };
 
-} // namespace
-
 // Two beneficiaries with their months, then the accumulated income of a
 // beneficiary whose name the declaration knows from the first screen: the
 // name typed over the one filled in replaces it, and the amount typed last
@@ -545,3 +543,5 @@ TEST_F(DigitacaoAntecipadaTest, LettersTypedInTheTreeNeverBecomeAFieldsContent)
     EXPECT_EQ(f->PgDeclaracao()->currentWidget(), f->TsInformacoes());
     EXPECT_EQ(declarante->text(), nomeDeclarante);
 }
+
+} // namespace

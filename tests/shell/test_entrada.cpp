@@ -180,8 +180,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(EntradaTest, ANewDeclarationOpensOnTheDeclarantPageWithItsTree)
 {
     CriaDeclaracao();
@@ -1159,3 +1157,5 @@ TEST_F(EntradaTest, TheWholeSummaryOfFundsAndProcessesAddsUpEverySource)
     SomaResumosDasFontes(janela->DeclaracaoAtual());
     EXPECT_EQ(total->Ok(), 0);
 }
+
+} // namespace

@@ -284,6 +284,43 @@ TEST_F(FundosTest, AProcessKeepsItsItemsUnderTheCodeOfItsCourt)
     EXPECT_EQ(u->lblContadorFC->text(), QStringLiteral("1/1"));
 }
 
+// The notice that a court code belongs to the calendar year of receipt comes
+// once in a visit of the court page: choosing the labour court tells it, and
+// typing a beneficiary under its code 5936 does not tell it again.
+TEST_F(FundosTest, TheCourtCodeNoticeComesOncePerVisitOfTheCourtPage)
+{
+    CriaDeclaracao(2);
+    Ui::TFrBeneficiarios *u = ui(true);
+    const auto avisos = [&] {
+        int n = 0;
+        for (const auto &m : dir.messages.shown)
+            n += m.text.startsWith(QStringLiteral("O código selecionado deve ser utilizado para rendimentos relativos"));
+        return n;
+    };
+    AbreNo(400);
+    ASSERT_EQ(Foco(), u->DeNrProcesso);
+    dir.messages.clear();
+    Digita(kProcesso);
+    ASSERT_EQ(Foco(), u->cmbTipoProcesso) << qPrintable(dir.messages.lastText());
+    Tecla(Qt::Key_Down);
+    Tecla(Qt::Key_Down);
+    ASSERT_EQ(u->cmbTipoProcesso->currentText(), QStringLiteral("Trabalho"));
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(avisos(), 1) << qPrintable(dir.messages.lastText());
+    ASSERT_EQ(Foco(), u->DeCpfCnpjAdvogado) << qPrintable(dir.messages.lastText());
+    Digita(kCaio);
+    Digita(QStringLiteral("ADVOGADO UM"));
+    ASSERT_EQ(Foco(), u->DeCpfCnpjBenef) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Tela(true)->TextoCodigo(), QStringLiteral("5936"));
+    for (const auto &[ni, nome] : {std::pair{kAna, QStringLiteral("ANA PEREIRA")}, std::pair{kBeto, QStringLiteral("BETO SOUZA")}}) {
+        DigitaItem(true, ni, nome, QString());
+        Clica(u->BbAdd);
+        EXPECT_EQ(avisos(), 1) << qPrintable(nome) << ": " << qPrintable(dir.messages.lastText());
+    }
+    EXPECT_EQ(Le(QStringLiteral("select count(*) from ZORV_ITENS where TRIB_TRIBU = '5936'")).asInt(), 2)
+        << qPrintable(dir.messages.lastText());
+}
+
 // The clerk's road on the court page of a company of nature 0, which the
 // court codes' table does not list: the code the court gives is accepted on
 // its own page, the beneficiary's March is stored as on the declarant's page,

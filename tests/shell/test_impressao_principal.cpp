@@ -70,8 +70,6 @@ protected:
     RecordingPreviewHost host;
 };
 
-} // namespace
-
 TEST_F(ImpressaoPrincipalTest, WithADeclarationOpenTheStatementsAndTheSummaryGoStraightToThePreview)
 {
     DeclaracaoComItem();
@@ -165,7 +163,7 @@ TEST_F(ImpressaoPrincipalTest, OneBeneficiarysStatementAsksForTheBeneficiary)
 TEST_F(ImpressaoPrincipalTest, TheBeneficiaryPageFindsTheItemsBeneficiaryAndPrintsHisStatement)
 {
     DeclaracaoComItem();
-    for (const QString nome : {QString(), QStringLiteral("ANA")}) {
+    for (const QString &nome : {QString(), QStringLiteral("ANA")}) {
         SCOPED_TRACE(nome.toStdString());
         dir.messages.clear();
         QuandoAbrir<TFoAssistRelatorios>([&](TFoAssistRelatorios *a) {
@@ -239,3 +237,5 @@ TEST_F(ImpressaoPrincipalTest, TheStatementsWithoutADeclarationOpenHaveNothingTo
     EXPECT_EQ(dir.messages.shown[0].text, QStringLiteral("Não existem dados a serem impressos."));
     EXPECT_FALSE(Ocupado);
 }
+
+} // namespace

@@ -110,8 +110,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(PlanoSaudeTest, OperatorsAreTypedRefusedFoundAgainAndEdited)
 {
     AbrePlanoSaude();
@@ -603,3 +601,5 @@ TEST_F(PlanoSaudeTest, TheRelationListOpensWithAltDownAndF4)
         Processa();
     }
 }
+
+} // namespace

@@ -22,6 +22,7 @@
 #include "ShellTeste.h"
 #include "BancosInstalados.h"
 #include "TestSupport.h"
+#include "VerificaTela.h"
 #include "database/IBColecaoZorv.h"
 #include "model/Util.h"
 #include "model/Zorv.h"
@@ -327,11 +328,7 @@ TEST_F(PrincipalTest, FormsMayOpenByTheStopFlags)
     FalhaBancoComum = false;
 }
 
-} // namespace
-
 // --- the command table ------------------------------------------------------------------------------
-
-namespace {
 
 struct Entrada {
     const char *acao;
@@ -394,8 +391,6 @@ QStringList AcoesDaBarra(const TZorv2014 &janela)
         nomes.removeLast(); // the spacer and the year panel
     return nomes;
 }
-
-} // namespace
 
 TEST_F(PrincipalTest, EveryCommandHasItsCaptionShortcutHelpAndPlace)
 {
@@ -589,8 +584,6 @@ TEST_F(PrincipalTest, ThePrintCommandGatesTheWizardAndChecksForData)
 
 // --- positioning ---------------------------------------------------------------------------------
 
-namespace {
-
 // A declaration frame that records what the positioning asks of it.
 class QuadroGravador : public TQuadroDeclaracao {
 public:
@@ -657,8 +650,6 @@ QString P(TPagina p)
 {
     return QString::number(static_cast<int>(p));
 }
-
-} // namespace
 
 TEST(PosicionarTeste, EachLocationCodeReachesItsPageRecordAndControl)
 {
@@ -813,8 +804,6 @@ TEST(AtalhosAltTeste, RecordBarKeysByPage)
 
 // --- head-office alteration ---------------------------------------------------------------------
 
-namespace {
-
 QString CnpjDaOrdem(const QString &ordem)
 {
     const QString base = QStringLiteral("11222333") + ordem;
@@ -873,8 +862,6 @@ protected:
         return AppPaths::join(AppPaths::dataDir(), QStringLiteral("ZORV2014") + cnpj + QStringLiteral("2013.FDB"));
     }
 };
-
-} // namespace
 
 TEST_F(AlteracaoTest, TheHeadOfficeIsAlteredAndTheDeclarationReopensUnderTheNewNumber)
 {
@@ -1010,6 +997,40 @@ TEST_F(PrincipalTest, PrinterSetUpChoosesThePrinterAndBusyCommandsWait)
     Ocupado = false;
 }
 
+// The order number comes filled in and selected: the digits typed replace
+// it, and then the check digits, without a word from the wizard.
+TEST_F(AlteracaoTest, TheOrderNumberAndItsDigitsTypedReplaceTheFormerOnes)
+{
+    AbreNovaDeclaracao({1016, 700}, false);
+    ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+    const QString novo = CnpjDaOrdem(QStringLiteral("0003"));
+    QString selecionado, ordem, dv;
+    QuandoAbrir<TFoAssistAlteracao>([&](TFoAssistAlteracao *a) {
+        auto *ui = a->Interface();
+        a->BtnAvancarClick();
+        a->SetLinhaAtual(0);
+        a->BtnAvancarClick();
+        QApplication::setActiveWindow(a);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+        Processa();
+        ASSERT_EQ(QApplication::focusWidget(), ui->DeCpfCnpj4);
+        selecionado = ui->DeCpfCnpj4->selectedText();
+        for (const QChar c : novo.mid(8, 6)) {
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            Processa();
+        }
+        ordem = ui->DeCpfCnpj4->text();
+        dv = ui->DeCpfCnpj5->text();
+        a->CancelBtnClick();
+    });
+    dir.messages.clear();
+    janela->Acao(QStringLiteral("ActAltera"))->trigger();
+    Processa();
+    EXPECT_EQ(selecionado, QStringLiteral("0001"));
+    EXPECT_EQ(ordem, QStringLiteral("0003"));
+    EXPECT_EQ(dv, novo.right(2));
+}
+
 TEST_F(AlteracaoTest, AFileThatCannotFollowLeavesTheCatalogueOnTheFormerNumber)
 {
     AbreNovaDeclaracao({1016, 700}, false);
@@ -1055,25 +1076,6 @@ TEST_F(AlteracaoTest, AFileThatCannotFollowLeavesTheCatalogueOnTheFormerNumber)
               QFileInfo(original).fileName());
 }
 
-namespace {
-
-// The letter a menu entry answers to (its "&" letter), or none.
-QChar Acelerador(const QString &texto)
-{
-    for (int i = 0; i + 1 < texto.size(); ++i) {
-        if (texto.at(i) != u'&')
-            continue;
-        if (texto.at(i + 1) == u'&') {
-            ++i;
-            continue;
-        }
-        return texto.at(i + 1).toUpper();
-    }
-    return QChar();
-}
-
-} // namespace
-
 // Every entry shown in every menu of the main window (submenus and the print
 // pop-up included) answers a letter of its own within its menu, and the
 // keyboard reaches the print submenu of "Declaração" with its letter.
@@ -1093,7 +1095,7 @@ TEST_F(PrincipalTest, EveryMenuEntryHasAnAcceleratorOfItsOwnWithinItsMenu)
                 continue;
             if (a->menu())
                 menus.push_back(a->menu());
-            const QChar letra = Acelerador(a->text());
+            const QChar letra = verificatela::Acelerador(a->text());
             EXPECT_FALSE(letra.isNull()) << qPrintable(menu->title() + QStringLiteral(" / ") + a->text());
             if (letra.isNull())
                 continue;
@@ -1186,3 +1188,5 @@ TEST_F(PrincipalTest, TheMaximisedStateIsKeptAcrossStarts)
     Processa();
     EXPECT_EQ(TRegistro::LeValor(TRegistro::ChavePrograma(), QStringLiteral("JanelaMaximizada")), QStringLiteral("0"));
 }
+
+} // namespace

@@ -8,27 +8,39 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <csignal>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "BancosInstalados.h"
+#include "TestSupport.h"
 
 #include "platform/os/SingleInstance.h"
 #include "shell/AplicacaoZorv.h"
 
 namespace {
 
+// The program as shipped, and the same with its test socket, whose starts
+// below wait on the program's state through it.
 QString Programa()
 {
-    QString build = qEnvironmentVariable("ZORV_BUILD_DIR");
-    if (build.isEmpty())
-        build = QCoreApplication::applicationDirPath() + QStringLiteral("/../..");
-    return QDir::cleanPath(build + QStringLiteral("/bin/zorv2014"));
+    return QDir::cleanPath(testsupport::programa());
+}
+
+QString ProgramaComSonda()
+{
+    return QDir::cleanPath(testsupport::programaComSonda());
 }
 
 // The program's test socket for the start on the program folder `pasta`.
@@ -143,17 +155,140 @@ TEST(Programa, StartsOnAnEmptyFolderAndASecondStartEndsAtOnce)
     TerminaComSinal(primeiro, SIGTERM);
 }
 
+// Starts `executavel` on the program folder `pasta` with ZORV_SONDA naming
+// `sonda`, and waits until it answers the call of a second start: by then it
+// runs its message loop, its test socket set up or refused.
+bool IniciaAteRodar(QProcess &programa, const QString &executavel, const QTemporaryDir &pasta, const QString &sonda)
+{
+    QProcessEnvironment ambiente = Ambiente(pasta);
+    ambiente.insert(QStringLiteral("ZORV_SONDA"), sonda);
+    programa.setProcessEnvironment(ambiente);
+    programa.start(executavel);
+    if (!programa.waitForStarted(10000))
+        return false;
+    const QString socket = SingleInstance::socketNameFor(QStringLiteral("Zorv 2014|") + QDir(pasta.path()).absolutePath());
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 30000 && programa.state() == QProcess::Running) {
+        if (SingleInstance::notifyRunning(socket, 200))
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+// The question "ativa" asked through the socket `sonda`: the answer, empty
+// when nobody answers.
+QString PerguntaAtiva(const QString &sonda)
+{
+    QLocalSocket s;
+    s.connectToServer(sonda);
+    if (!s.waitForConnected(2000))
+        return QString();
+    s.write("ativa\n");
+    while (!s.canReadLine() && s.waitForReadyRead(5000)) {
+    }
+    return QString::fromUtf8(s.readLine()).trimmed();
+}
+
+// The shipped program has no test socket: ZORV_SONDA means nothing to it.
+TEST(Programa, TheShippedProgramHasNoTestSocket)
+{
+    ASSERT_TRUE(QFile::exists(Programa())) << qPrintable(Programa());
+    QTemporaryDir pasta;
+    const QString sonda = pasta.filePath(QStringLiteral("sonda"));
+    QProcess programa;
+    ASSERT_TRUE(IniciaAteRodar(programa, Programa(), pasta, sonda)) << programa.readAllStandardError().constData();
+    EXPECT_FALSE(QFileInfo::exists(sonda));
+    EXPECT_TRUE(PerguntaAtiva(sonda).isEmpty());
+    TerminaComSinal(programa, SIGTERM);
+}
+
+// The program of the tests listens only where nothing else is, in a folder
+// of its user's alone, and answers its user alone: a file in the place is
+// left as it was, a folder others may write is refused, a socket left by an
+// earlier run gives way.
+TEST(Programa, TheTestSocketTakesOnlyAFreePlaceOfItsUser)
+{
+    ASSERT_TRUE(QFile::exists(ProgramaComSonda())) << qPrintable(ProgramaComSonda());
+    enum class Lugar { Arquivo, PastaAberta, SocketAntigo };
+    for (Lugar lugar : {Lugar::Arquivo, Lugar::PastaAberta, Lugar::SocketAntigo}) {
+        SCOPED_TRACE(int(lugar));
+        QTemporaryDir pasta;
+        QString sonda = pasta.filePath(QStringLiteral("sonda"));
+        const QByteArray conteudo = "o arquivo de outra pessoa\n";
+        if (lugar == Lugar::Arquivo) {
+            QFile f(sonda);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(conteudo);
+        } else if (lugar == Lugar::PastaAberta) {
+            const QString aberta = pasta.filePath(QStringLiteral("aberta"));
+            ASSERT_TRUE(QDir().mkpath(aberta));
+            ASSERT_EQ(::chmod(QFile::encodeName(aberta).constData(), 0777), 0);
+            sonda = aberta + QStringLiteral("/sonda");
+        } else {
+            // A socket nobody listens on any more, as a killed run leaves it.
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            ASSERT_GE(fd, 0);
+            sockaddr_un endereco{};
+            endereco.sun_family = AF_UNIX;
+            const QByteArray caminho = QFile::encodeName(sonda);
+            ASSERT_LT(size_t(caminho.size()), sizeof endereco.sun_path);
+            std::memcpy(endereco.sun_path, caminho.constData(), caminho.size());
+            ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&endereco), sizeof endereco), 0);
+            ::close(fd);
+        }
+        QProcess programa;
+        ASSERT_TRUE(IniciaAteRodar(programa, ProgramaComSonda(), pasta, sonda))
+            << programa.readAllStandardError().constData();
+        if (lugar == Lugar::Arquivo) {
+            QFile f(sonda);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), conteudo);
+            EXPECT_TRUE(PerguntaAtiva(sonda).isEmpty());
+        } else if (lugar == Lugar::PastaAberta) {
+            EXPECT_FALSE(QFileInfo::exists(sonda));
+        } else {
+            EXPECT_FALSE(PerguntaAtiva(sonda).isEmpty());
+            struct stat s {};
+            ASSERT_EQ(::lstat(QFile::encodeName(sonda).constData(), &s), 0);
+            EXPECT_TRUE(S_ISSOCK(s.st_mode));
+            EXPECT_EQ(s.st_mode & 077, 0u) << "open to others: " << std::oct << (s.st_mode & 0777);
+            if (::geteuid() == 0) {
+                // Another user (nobody) cannot reach it.
+                const pid_t filho = ::fork();
+                ASSERT_GE(filho, 0);
+                if (filho == 0) {
+                    if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                        ::_exit(3);
+                    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                    sockaddr_un endereco{};
+                    endereco.sun_family = AF_UNIX;
+                    const QByteArray caminho = QFile::encodeName(sonda);
+                    std::memcpy(endereco.sun_path, caminho.constData(), caminho.size());
+                    ::_exit(::connect(fd, reinterpret_cast<sockaddr *>(&endereco), sizeof endereco) == 0 ? 0 : 1);
+                }
+                int estado = 0;
+                ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+                ASSERT_TRUE(WIFEXITED(estado));
+                EXPECT_EQ(WEXITSTATUS(estado), 1) << "another user reached the test socket";
+            }
+        }
+        TerminaComSinal(programa, SIGTERM);
+    }
+}
+
 // Signals once the program waits on its start dialog (in its message loop):
 // each ends it with code 0, its dialogs closed and its databases left whole.
 TEST(Programa, TerminationSignalsCloseTheRunningProgram)
 {
-    ASSERT_TRUE(QFile::exists(Programa())) << qPrintable(Programa());
+    ASSERT_TRUE(QFile::exists(ProgramaComSonda())) << qPrintable(ProgramaComSonda());
     for (int sinal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(sinal);
         QTemporaryDir pasta;
         QProcess programa;
         programa.setProcessEnvironment(Ambiente(pasta));
-        programa.start(Programa());
+        programa.start(ProgramaComSonda());
         ASSERT_TRUE(programa.waitForStarted(10000));
         // Started and past its start-up: the catalogue file is installed and
         // the program waits on its first window.
@@ -171,7 +306,7 @@ TEST(Programa, TerminationSignalsCloseTheRunningProgram)
 // a termination signal closes it and ends the program with code 0.
 TEST(Programa, ATerminationSignalEndsTheProgramWhileAStartUpBoxIsOpen)
 {
-    ASSERT_TRUE(QFile::exists(Programa())) << qPrintable(Programa());
+    ASSERT_TRUE(QFile::exists(ProgramaComSonda())) << qPrintable(ProgramaComSonda());
     QTemporaryDir pasta;
     QFile dados(pasta.filePath(QStringLiteral("DADOS")));
     ASSERT_TRUE(dados.open(QIODevice::WriteOnly));
@@ -179,7 +314,7 @@ TEST(Programa, ATerminationSignalEndsTheProgramWhileAStartUpBoxIsOpen)
     dados.close();
     QProcess programa;
     programa.setProcessEnvironment(Ambiente(pasta));
-    programa.start(Programa());
+    programa.start(ProgramaComSonda());
     ASSERT_TRUE(programa.waitForStarted(10000));
     // The start-up writes the server's settings first, then tries the data
     // folder and opens its box, which waits for the answer.

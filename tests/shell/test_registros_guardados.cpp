@@ -92,8 +92,6 @@ protected:
     Ui::TfrmPlanoSaude *Plano() const { return janela->Declaracao()->FormPlanoSaude()->Interface(); }
 };
 
-} // namespace
-
 TEST_F(RegistrosGuardadosTest, TheStoredRecordsComeFirstWhenTheDeclarationIsOpenedAgain)
 {
     CriaDeclaracao();
@@ -138,3 +136,5 @@ TEST_F(RegistrosGuardadosTest, TheStoredRecordsComeFirstWhenTheDeclarationIsOpen
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
     EXPECT_TRUE(janela->Declaracao()->PodeSair());
 }
+
+} // namespace

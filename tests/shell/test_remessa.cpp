@@ -120,16 +120,15 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(RemessaTest, TheTreeShowsThePageOnlyWhenTheDeclarationSaysSo)
 {
     AbreNovaDeclaracao({1180, 900}, false);
     ASSERT_TRUE(janela->DeclaracaoAberta());
     QTreeWidget *arvore = janela->Arvore()->tArvore();
     for (QTreeWidgetItemIterator it(arvore); *it; ++it)
-        if (TTqmtTree::CodigoDe(*it) == 600)
+        if (TTqmtTree::CodigoDe(*it) == 600) {
             EXPECT_TRUE((*it)->isHidden());
+        }
     // The screen exists all the same: its location codes reach it.
     ASSERT_NE(Tela(), nullptr);
     EXPECT_TRUE(TFrDeclaracao::TemPagina(600));
@@ -210,6 +209,10 @@ TEST_F(RemessaTest, TwoBeneficiariesAreStoredAndFoundAfterReopening)
     EXPECT_EQ(ui()->edtNome->text(), QStringLiteral("MASCHINEN GMBH"));
     EXPECT_EQ(ui()->cbbCdPais->currentText(), QStringLiteral("Alemanha"));
     EXPECT_EQ(ui()->edtCidade->text(), QStringLiteral("MUNIQUE"));
+    // The stored relation comes back with its description.
+    EXPECT_EQ(ui()->cbbRelFonteBeneficiario->text(), QStringLiteral("900"));
+    EXPECT_TRUE(ui()->uxdbedit3->text().startsWith(QStringLiteral("Não há relação")));
+    EXPECT_TRUE(ui()->Shape2->isVisible());
     EXPECT_FALSE(ui()->CheckBox1->isEnabled());
     Clica(ui()->btnBbNext);
     EXPECT_EQ(ui()->edtNome->text(), QStringLiteral("JUAN PEREZ"));
@@ -226,6 +229,35 @@ TEST_F(RemessaTest, TwoBeneficiariesAreStoredAndFoundAfterReopening)
     EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("1/1"));
     EXPECT_EQ(ui()->edtNome->text(), QStringLiteral("MASCHINEN GMBH"));
     EXPECT_EQ(Gravadas(), 1);
+}
+
+// A company's relation to the paying source is shown as stored when the
+// declaration is opened again, on the record the page opens on and after
+// moving back to it.
+TEST_F(RemessaTest, TheStoredRelationIsShownAfterReopening)
+{
+    CriaDeclaracao();
+    dir.messages.clear();
+    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE811234567"), QStringLiteral("MASCHINEN GMBH"));
+    SaiDoPainel();
+    ASSERT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    ASSERT_EQ(Gravadas(), 1);
+    janela->MiFecharDeclaracaoClick();
+    ASSERT_FALSE(janela->DeclaracaoAberta());
+    Reabre();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    AbreNo(600);
+    const auto confere = [&](const char *onde) {
+        EXPECT_EQ(ui()->edtNome->text(), QStringLiteral("MASCHINEN GMBH")) << onde;
+        EXPECT_EQ(ui()->cbbRelFonteBeneficiario->text(), QStringLiteral("900")) << onde;
+        EXPECT_TRUE(ui()->uxdbedit3->text().startsWith(QStringLiteral("Não há relação"))) << onde;
+        EXPECT_TRUE(ui()->Shape2->isVisible()) << onde;
+    };
+    confere("opened");
+    Clica(ui()->btnBbAdd);
+    Clica(ui()->btnBbFirst);
+    confere("moved back");
+    SalvaTela(janela.get(), QStringLiteral("remessa"), QStringLiteral("relacao_reaberta"));
 }
 
 TEST_F(RemessaTest, TheNifStandsAgainstTheWaiverBoxes)
@@ -574,8 +606,6 @@ TEST_F(RemessaTest, ThePaymentsOfTheBeneficiaryAreListedWithTheirTotals)
     EXPECT_EQ(Tela()->Totais(), QStringLiteral("Total:   Valor pago em R$ 0,00   IRRF 0,00"));
 }
 
-namespace {
-
 const QString kData = QStringLiteral("TVRE_DATA");
 const QString kCodigo = QStringLiteral("TVRE_CD_RETENCAO");
 const QString kTipo = QStringLiteral("TVRE_CD_TIPO_RENDIMENTO");
@@ -634,8 +664,6 @@ protected:
                 Tabela()->FieldByName(v.campo)->SetAsString(v.valor);
     }
 };
-
-} // namespace
 
 TEST_F(PagamentosTest, EachPaymentIsCheckedBeforeItIsWritten)
 {
@@ -904,8 +932,9 @@ TEST_F(PagamentosTest, TheColumnFittingEndsAtAnyWidth)
         Processa();
         Tela()->AjustaColunas();
         const int area = grade->viewport()->width();
-        if (area >= 550)
+        if (area >= 550) {
             EXPECT_LT(soma(), area) << "the columns leave the grid's last pixels free";
+        }
         // The date and the amounts are never cut below their designed widths.
         EXPECT_GE(grade->GetColumnByIndex(0)->GetDisplayWidth(), 12);
         EXPECT_GE(grade->GetColumnByIndex(4)->GetDisplayWidth(), 14);
@@ -1146,6 +1175,36 @@ TEST_F(PagamentosTest, TheCodeListsOpenWithAltDownAndF4)
     }
 }
 
+// The form's list opened and left without a code holds back the save of its
+// own row only: once that row is dropped the next payment is stored as any
+// other.
+TEST_F(PagamentosTest, AFormListLeftEmptyHoldsBackOnlyItsOwnRow)
+{
+    ASSERT_NO_FATAL_FAILURE(LinhaNovaComData());
+    TuxDBGrid *grade = ui()->grdValores;
+    auto *forma = Tela()->findChild<TuxDBLookupCombo *>(QStringLiteral("uxDBLookupCombo3"));
+    ASSERT_NE(forma, nullptr);
+    grade->setFocus();
+    Processa();
+    grade->SelectColumnByIndex(3);
+    grade->PlaceCellControl();
+    forma->setFocus();
+    Processa();
+    ASSERT_EQ(Foco(), forma);
+    Tecla(Qt::Key_F4);
+    ASSERT_TRUE(forma->IsDroppedDown());
+    forma->CloseUp(false);
+    grade->setFocus();
+    Processa();
+    Clica(ui()->btnDesfazValor);
+    ASSERT_EQ(Tabela()->State(), dsBrowse);
+    NovaLinha(QStringLiteral("20/03/2013"), QStringLiteral("0422"), QStringLiteral("100"), QStringLiteral("10"),
+              QStringLiteral("100,00"), QStringLiteral("10,00"));
+    SaiDoPainel();
+    EXPECT_EQ(Tabela()->State(), dsBrowse) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Pagamentos(), 1);
+}
+
 // A code chosen in its open list with Enter, after its first digits were
 // typed, is the code stored, and no message says it is not valid: the list's
 // choice counts, not the digits typed before it.
@@ -1216,3 +1275,5 @@ TEST(RelacaoFonteBeneficiario, EndAndHomeMoveTheSelection)
         EXPECT_EQ(grade->selectionModel()->selectedRows().size(), 1);
     }
 }
+
+} // namespace

@@ -150,10 +150,6 @@ TEST_F(ReparaBancoTeste, ServicoQueNaoResponde_CancelarEncerra)
     Integro();
 }
 
-} // namespace
-
-namespace {
-
 // Overwrites 4 bytes at `onde` in the first record of the first data page
 // of `tabela` in the (detached) database file; answers whether one was found.
 bool DanificaPagina(const QString &arquivo, const QString &tabela, int onde)
@@ -180,8 +176,6 @@ bool DanificaPagina(const QString &arquivo, const QString &tabela, int onde)
     }
     return false;
 }
-
-} // namespace
 
 // A really damaged file (4 bytes overwritten in a data page of the
 // beneficiaries, in a record's header or its data, which the engine's
@@ -308,3 +302,5 @@ TEST_F(ReparaBancoTeste, ArquivoRecusadoPeloMotor_NaoAbreEODialogoFica)
     EXPECT_TRUE(janela->DeclaracaoAberta());
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
 }
+
+} // namespace

@@ -250,8 +250,9 @@ TEST_P(RestauraCopiaFalhas, ConjuntoAtualFica)
             bancos::Executa(temporaria + QStringLiteral("/Zorv.FDB"), QStringLiteral("update VERSAO set ANO = 2013"));
         Compression c;
         ASSERT_TRUE(c.addFile(temporaria + QStringLiteral("/Zorv.FDB")));
-        if (caso == "outra_versao")
+        if (caso == "outra_versao") {
             ASSERT_TRUE(c.addFile(temporaria + QLatin1Char('/') + antes.first()));
+        }
         copia = dir.file(QStringLiteral("feita.cmp"));
         ASSERT_EQ(c.compress(copia), Compression::Done);
     }
@@ -260,9 +261,10 @@ TEST_P(RestauraCopiaFalhas, ConjuntoAtualFica)
             return;
         EXPECT_EQ(a->PaginaMostrada(), TFormAssistRestCopSeg::PaginaFalha);
         EXPECT_EQ(a->Interface()->Label4->text(), QString::fromUtf8(GetParam().texto));
-        if (GetParam().causa)
+        if (GetParam().causa) {
             EXPECT_EQ(a->Interface()->Label3->text(), QString::fromUtf8(GetParam().causa))
                 << a->Interface()->Label3->text().toStdString();
+        }
     }, QStringLiteral("pagina5_") + QString::fromStdString(caso));
     EXPECT_EQ(Declaracoes(), antes);
     EXPECT_EQ(Catalogados(), 1);

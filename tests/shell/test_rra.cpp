@@ -75,8 +75,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(RraTest, ItemsOfTheDeclarantAreTypedStoredAndFoundAgain)
 {
     CriaDeclaracao();
@@ -242,6 +240,17 @@ TEST_F(RraTest, ItemsPaidByCourtOrderHaveTheirOwnScreen)
     Processa();
     EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->tsRraJustica());
     EXPECT_EQ(ui(2)->edtNomeBeneficiario->text(), QStringLiteral("ANA PEREIRA"));
+    // An error of one month (its key names the month) goes to that month's
+    // line of the grid, from the last cell left there.
+    for (const int mes : {3, 11, 1}) {
+        SCOPED_TRACE(mes);
+        AbreNo(150);
+        janela->Posicionar(QString::number(chave), QStringLiteral("valores:") + QString::number(mes), 58);
+        Processa();
+        EXPECT_EQ(Foco(), ui(2)->ZorvGridRra1);
+        EXPECT_EQ(ui(2)->ZorvGridRra1->Row(), mes);
+        EXPECT_GE(ui(2)->ZorvGridRra1->Col(), 1);
+    }
     janela->MiFecharDeclaracaoClick();
     EXPECT_EQ(bancos::Le(ArquivoDeclaracao(), QStringLiteral("select NR_ADVOGADO from RRA_ITEM")).asString().trimmed(),
               kBeto.left(9));
@@ -355,3 +364,5 @@ TEST_F(RraTest, TheRecordBarIsReachedWithShiftTabFromTheCpfAndAddsAnItem)
     EXPECT_TRUE(ui(2)->edtCpfBeneficiario->text().isEmpty());
     EXPECT_EQ(Foco(), ui(2)->edtCpfBeneficiario);
 }
+
+} // namespace

@@ -123,8 +123,6 @@ protected:
     }
 };
 
-} // namespace
-
 // The client area the main window has on each screen a clerk may have: a
 // maximised window on 1366x768 (a title bar less), and on 1024x700 and
 // 800x600 the whole free area less the window manager's frame (a title bar
@@ -205,10 +203,9 @@ TEST_F(TelasCabemTest, TheTabBarMarksNoTabOnPagesWithoutOne)
     EXPECT_EQ(abaInformacoes(), marcada);
 }
 
-namespace {
-
 // A window fits the screen `tela` and lies inside it, and shows every control
-// whole; a wizard, on each of its pages.
+// whole, each letter of Alt answered by one control; a wizard, on each of its
+// pages.
 QStringList VerificaJanela(QWidget *janela, const QString &nome, const QRect &tela)
 {
     janela->show();
@@ -223,7 +220,8 @@ QStringList VerificaJanela(QWidget *janela, const QString &nome, const QRect &te
             tela);
     } else {
         SalvaTela(janela, QStringLiteral("telas_cabem"), nome);
-        falhas << verificatela::CabeNaTela(janela, tela) << verificatela::VerificaTela(janela);
+        falhas << verificatela::CabeNaTela(janela, tela) << verificatela::VerificaTela(janela)
+               << verificatela::LetrasRepetidas(janela);
     }
     for (QString &f : falhas)
         f.prepend(nome + QStringLiteral(": "));
@@ -239,8 +237,6 @@ QString NomeDaTela(const QRect &tela)
 {
     return QStringLiteral("%1x%2").arg(tela.width()).arg(tela.height());
 }
-
-} // namespace
 
 // The main window's own dialogs, the backup, restore, alteration and import
 // wizards page by page, the pending-error window, the report preview and the
@@ -370,3 +366,5 @@ TEST_F(TelasCabemTest, TheBeneficiarySearchShowsEveryColumnWholeOnEveryScreen)
     }
     EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
 }
+
+} // namespace

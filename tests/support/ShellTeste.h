@@ -87,9 +87,9 @@ protected:
                                                             : QStringLiteral("EMPRESA UM LTDA");
         const bool fundos = novaAdministraFundos;
         const bool processos = novaPagaPorProcesso;
-        QuandoAbrir<Tipo>([=](Tipo *tipo) {
+        QuandoAbrir<Tipo>([=, this](Tipo *tipo) {
             (pessoa ? tipo->Interface()->rbPF : tipo->Interface()->rbPJ)->setChecked(true);
-            QuandoAbrir<Nova>([=](Nova *nova) {
+            QuandoAbrir<Nova>([=, this](Nova *nova) {
                 auto *ui = nova->Interface();
                 if (!pessoa) {
                     nova->SelecionaNatureza(natureza);

@@ -17,4 +17,14 @@ QString buildDir()
     return dir.isEmpty() ? QStringLiteral(ZORV_TEST_BUILD_DIR) : dir;
 }
 
+QString programa()
+{
+    return buildDir() + QStringLiteral("/bin/zorv2014");
+}
+
+QString programaComSonda()
+{
+    return buildDir() + QStringLiteral("/bin/zorv2014-sonda");
+}
+
 } // namespace testsupport

@@ -16,6 +16,12 @@ namespace testsupport {
 QString sourceDir();
 QString buildDir();
 
+// The program as shipped (bin/zorv2014 of the build folder), and the one the
+// tests that start the program run: the same with its test socket
+// (bin/zorv2014-sonda, see src/app/SondaTeste.h).
+QString programa();
+QString programaComSonda();
+
 // The source tree's tests/fixtures folder.
 QString fixturesDir();
 QString fixture(const QString &name);

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -512,6 +513,51 @@ inline QStringList CabeNaTela(QWidget *janela, const QRect &tela = kTela1366)
     return {};
 }
 
+// The letter a text answers to with Alt (its "&" letter; "&&" is a plain
+// ampersand), or none.
+inline QChar Acelerador(const QString &texto)
+{
+    for (int i = 0; i + 1 < texto.size(); ++i) {
+        if (texto.at(i) != u'&')
+            continue;
+        if (texto.at(i + 1) == u'&') {
+            ++i;
+            continue;
+        }
+        return texto.at(i + 1).toUpper();
+    }
+    return QChar();
+}
+
+// The letters of a window that answer Alt plus the letter: each belongs to one
+// control shown (buttons, greyed ones too; group boxes; labels that lead to a
+// field). One line per letter taken twice.
+inline QStringList LetrasRepetidas(QWidget *janela)
+{
+    QMap<QChar, QString> donos;
+    QStringList falhas;
+    for (QWidget *w : janela->findChildren<QWidget *>()) {
+        if (!w->isVisible())
+            continue;
+        QString texto;
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            texto = b->text();
+        else if (auto *g = qobject_cast<QGroupBox *>(w))
+            texto = g->title();
+        else if (auto *l = qobject_cast<QLabel *>(w); l && l->buddy())
+            texto = l->text();
+        const QChar c = Acelerador(texto);
+        if (c.isNull())
+            continue;
+        const QString nome = detalhe::Nome(w) + QStringLiteral(" (") + texto + QLatin1Char(')');
+        if (donos.contains(c))
+            falhas << QStringLiteral("Alt+%1 em %2 e %3").arg(c).arg(donos.value(c), nome);
+        else
+            donos.insert(c, nome);
+    }
+    return falhas;
+}
+
 // The faults of every page of a wizard of either form (anything with
 // Pagina(n) and TrocaPagina(n), pages numbered from 1), each line prefixed
 // with its page; `aoMostrar` runs on each page shown (a picture, say).
@@ -523,7 +569,7 @@ QStringList VerificaPaginasAssistente(Assistente *assistente, AoMostrar aoMostra
         assistente->TrocaPagina(n);
         QApplication::processEvents();
         aoMostrar(n);
-        for (const QString &f : VerificaTela(assistente))
+        for (const QString &f : VerificaTela(assistente) + LetrasRepetidas(assistente))
             falhas << QStringLiteral("página %1: ").arg(n) + f;
     }
     return falhas;

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "IcuDoMotor.h"
 #include "TestSupport.h"
 
 int main(int argc, char **argv)
 {
+    testsupport::pastaIcu();
     testsupport::initProcess();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

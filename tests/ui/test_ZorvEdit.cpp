@@ -1,6 +1,8 @@
 // The own edits: key filters of amounts and digits, Esc and Enter, storing on
 // exit with the refused value's message and the focus kept, the Cancel button
 // exception, binding and observing, the memo's line cleaning, the NI edit.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -263,6 +265,108 @@ TEST(ZorvEdit, BindingObservingAndUnbinding)
     EXPECT_FALSE(edit.Associado());
 }
 
+// A read-only field takes the focus only to be read or copied: it keeps the
+// form it is shown in (separators, number punctuation), selected whole; an
+// editable one shows the form that is typed.
+TEST(ZorvEdit, AReadOnlyFieldKeepsItsShownFormWhenFocused)
+{
+    testsupport::TempProgramDir dir;
+    QWidget top;
+    auto *quantia = new TZorvEdit(&top);
+    auto *numero = new TZorvEditNi(&top);
+    auto *outro = new QLineEdit(&top);
+    auto *l = new QVBoxLayout(&top);
+    for (QWidget *w : {static_cast<QWidget *>(quantia), static_cast<QWidget *>(numero), static_cast<QWidget *>(outro)})
+        l->addWidget(w);
+    TMonetario valor;
+    valor.SetTexto(QStringLiteral("1980,00"));
+    quantia->SetTipoDeDado(TTipoDeDado::Numerico);
+    quantia->AssociaDado(&valor);
+    TCpf cpf;
+    cpf.SetNi(QStringLiteral("34567891228"));
+    numero->SetNi(&cpf);
+    top.show();
+    top.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&top)) << "a window that never became ready";
+    outro->setFocus();
+    Processa();
+    const struct {
+        TZorvCustomEdit *edit;
+        bool somenteLeitura;
+        const char *focado;
+        const char *fora;
+    } casos[] = {
+        {quantia, true, "1.980,00", "1.980,00"},
+        {quantia, false, "1980,00", "1.980,00"},
+        {numero, true, "345.678.912-28", "345.678.912-28"},
+        {numero, false, "34567891228", "345.678.912-28"},
+    };
+    for (const auto &c : casos) {
+        c.edit->setReadOnly(c.somenteLeitura);
+        c.edit->setFocus();
+        Processa();
+        EXPECT_EQ(c.edit->text(), QString::fromLatin1(c.focado)) << c.fora << " read-only " << c.somenteLeitura;
+        EXPECT_EQ(c.edit->selectedText(), c.edit->text()) << c.fora;
+        outro->setFocus();
+        Processa();
+        EXPECT_EQ(c.edit->text(), QString::fromLatin1(c.fora)) << c.fora << " read-only " << c.somenteLeitura;
+    }
+    EXPECT_EQ(valor.GetTexto(), QStringLiteral("1980,00"));
+    EXPECT_EQ(cpf.GetNi(), QStringLiteral("34567891228"));
+    EXPECT_TRUE(dir.messages.shown.empty());
+    quantia->AssociaDado(nullptr);
+}
+
+// Another record's number bound while the field has the focus (moving
+// between records) is shown formatted and selected; the first key that edits
+// turns it into digits (typing replaces it, End reaches the digits' end);
+// leaving untouched stores nothing.
+TEST(ZorvEdit, ANumberBoundWhileFocusedIsShownFormattedUntilEdited)
+{
+    testsupport::TempProgramDir dir;
+    QWidget top;
+    auto *edit = new TZorvEditNi(&top);
+    auto *outro = new QLineEdit(&top);
+    auto *l = new QVBoxLayout(&top);
+    l->addWidget(edit);
+    l->addWidget(outro);
+    TCpf primeiro, segundo;
+    primeiro.SetNi(QStringLiteral("11144477735"));
+    segundo.SetNi(QStringLiteral("34567891228"));
+    edit->SetNi(&primeiro);
+    top.show();
+    top.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&top)) << "a window that never became ready";
+    edit->setFocus();
+    Processa();
+    ASSERT_EQ(edit->text(), QStringLiteral("11144477735"));
+    const struct {
+        std::function<void()> tecla;
+        const char *texto;
+        const char *guardado;
+    } casos[] = {
+        {[] {}, "345.678.912-28", "34567891228"},
+        {[&] { QTest::keyClicks(edit, QStringLiteral("52998224725")); }, "52998224725", "52998224725"},
+        {[&] { QTest::keyClick(edit, Qt::Key_End); }, "34567891228", "34567891228"},
+    };
+    for (const auto &c : casos) {
+        segundo.SetNi(QStringLiteral("34567891228"));
+        edit->SetNi(&segundo);
+        ASSERT_TRUE(edit->hasFocus());
+        EXPECT_EQ(edit->text(), QStringLiteral("345.678.912-28")) << c.texto;
+        EXPECT_EQ(edit->selectedText(), edit->text()) << c.texto;
+        c.tecla();
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.texto));
+        outro->setFocus();
+        Processa();
+        EXPECT_EQ(segundo.GetNi(), QString::fromLatin1(c.guardado)) << c.texto;
+        EXPECT_EQ(edit->text(), segundo.GetNiFormatado()) << c.texto;
+        edit->setFocus();
+        Processa();
+    }
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
 TEST(ZorvEdit, NumberEditTakesDigitsAndShowsTheFormattedNumber)
 {
     testsupport::TempProgramDir dir;
@@ -480,8 +584,9 @@ TEST(ZorvEdit, LimitedAndMultilineBoxes)
         Processa();
         QTest::keyClicks(e, longo);
         EXPECT_EQ(e->text() == longo, casos[i].cabeTudo) << casos[i].nome;
-        if (!casos[i].cabeTudo) // the characters that still fit went in
+        if (!casos[i].cabeTudo) { // the characters that still fit went in
             EXPECT_FALSE(e->text().isEmpty()) << casos[i].nome;
+        }
     }
     // A wrapping box takes more than a one-line box of the same width.
     EXPECT_GT(edicoes[3]->text().size(), edicoes[1]->text().size());

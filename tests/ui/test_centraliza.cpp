@@ -136,8 +136,9 @@ TEST(Centraliza, EveryWindowOpensInsideTheScreensFreeArea)
         principal.show();
         Processa();
         EXPECT_EQ(Fora(principal, area).toStdString(), "") << "main window";
-        if (area.width() >= 1016 && area.height() >= 700)
+        if (area.width() >= 1016 && area.height() >= 700) {
             EXPECT_LE((principal.frameGeometry().center() - area.center()).manhattanLength(), 4);
+        }
 
         QDialog larga(&principal);
         larga.resize(960, 467);

@@ -59,8 +59,9 @@ TEST(MessageBoxZorv, FlagsChooseIconAndButtons)
         EXPECT_EQ(box.BotaoOk()->isVisibleTo(&box), !c.simNao);
         EXPECT_EQ(box.BotaoCancelar()->isVisibleTo(&box), c.cancelar) << c.flags;
         EXPECT_EQ(box.Cancelar(), c.cancelar) << c.flags;
-        if (c.cancelar)
+        if (c.cancelar) {
             EXPECT_GE(box.GeometriaAtual().largura, MessageBoxZorv::LarguraMinimaCancelar);
+        }
     }
 }
 
@@ -191,32 +192,44 @@ TEST(MessageBoxZorv, TakesTheKeyboardBackFromTheWindowItBlocks)
     EXPECT_EQ(r, 1);
 }
 
-// A box that asks nothing, raised while the clerk types ahead, takes only the
-// key that closes it: the keys typed meanwhile reach the field behind it, in
-// order, once it is closed (also an O or a space, which would close it when
-// pressed on it).
-TEST(MessageBoxZorv, ANoticeRaisedWhileTypingAheadLeavesTheKeysToTheField)
+// Keys typed while a box is up are the box's, as on every desktop: the keys
+// that do not answer it do nothing (an O too: its button answers Alt+O),
+// Enter, Space or Esc closes it, and none of them reaches the field behind
+// it once it is closed (a code typed during "CNPJ inválido" would raise the
+// box again). The keys typed after the one that closed it are the field's.
+TEST(MessageBoxZorv, KeysTypedWhileABoxIsUpAreTheBoxs)
 {
-    QWidget janela;
-    auto *campo = new QLineEdit(&janela);
-    janela.show();
-    janela.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
-    campo->setFocus();
-    int avisos = 0;
-    QObject::connect(campo, &QLineEdit::returnPressed, campo, [&janela, &avisos] {
-        if (avisos++ > 0)
-            return; // one notice; an Enter of the field's beyond it does nothing
-        MessageBoxZorv box(QStringLiteral("O código selecionado deve ser utilizado..."), QStringLiteral("Informação"),
-                           MessageService::IconInformation, &janela);
-        QTimer::singleShot(3000, &box, [&box] { box.reject(); }); // never left up
-        box.Mostra();
-    });
-    testsupport::DigitacaoAntecipada teclado;
-    ASSERT_TRUE(teclado.Digita(QStringLiteral("12{Enter}3 O4{Enter}")));
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-    EXPECT_EQ(campo->text(), QStringLiteral("123 O4"));
-    EXPECT_FALSE(QApplication::activeModalWidget());
-    EXPECT_EQ(avisos, 1);
+    struct Caso {
+        const char *teclas;
+        const char *campo;
+        int avisos;
+    } casos[] = {
+        {"12{Enter}34{Enter}", "12", 1},
+        {"12{Enter}3O4 56", "1256", 1},
+        {"12{Enter}{Esc}7", "127", 1},
+        {"12{Enter}0561{Enter}{Enter}{Esc}", "12", 2},
+    };
+    for (const Caso &caso : casos) {
+        QWidget janela;
+        auto *campo = new QLineEdit(&janela);
+        janela.show();
+        janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+        campo->setFocus();
+        int avisos = 0;
+        QObject::connect(campo, &QLineEdit::returnPressed, campo, [&janela, &avisos] {
+            ++avisos;
+            MessageBoxZorv box(QStringLiteral("CNPJ inválido: 12"), QStringLiteral("Erro"), MessageService::IconError,
+                               &janela);
+            QTimer::singleShot(3000, &box, [&box] { box.reject(); }); // never left up
+            box.Mostra();
+        });
+        testsupport::DigitacaoAntecipada teclado;
+        ASSERT_TRUE(teclado.Digita(QString::fromLatin1(caso.teclas))) << caso.teclas;
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 2000)) << caso.teclas;
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(campo->text(), QString::fromLatin1(caso.campo)) << caso.teclas;
+        EXPECT_EQ(avisos, caso.avisos) << caso.teclas;
+    }
 }

@@ -187,8 +187,9 @@ TEST_P(QmtDialogosOk, Regras)
     const QString esperado = QString::fromUtf8(c.esperado);
     EXPECT_EQ(d->NomeArquivo, esperado == QLatin1String("=") ? QStringLiteral("anterior") : copSeg + QLatin1Char('/') + esperado);
     EXPECT_EQ(!home.messages.shown.empty(), c.mensagem);
-    if (c.mensagem)
+    if (c.mensagem) {
         EXPECT_EQ(home.messages.lastText(), QStringLiteral("Selecione um arquivo."));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, QmtDialogosOk,

@@ -72,6 +72,26 @@ TEST_F(AssistenteImportacaoTest, ArquivoValidoImportadoAteOFim)
     EXPECT_TRUE(programa.dir.messages.shown.empty());
 }
 
+// A file whose lines bring warnings and no error is imported whole: the
+// result page offers the report of the warnings but does not say that errors
+// were found.
+TEST_F(AssistenteImportacaoTest, SoAvisosOferecemORelatorioSemFalarEmErros)
+{
+    bool relatorio = false;
+    int quantidade = -1;
+    EXPECT_TRUE(Importa(QStringLiteral("validador/importa_avisos.txt"), relatorio, quantidade,
+                        QStringLiteral("so_avisos"), [](TFoAssistImportacao2010 *a) {
+                            Ui::TFoAssistImportacao2010 *ui = a->Interface();
+                            EXPECT_EQ(ui->VlErros->text(), QStringLiteral("0"));
+                            EXPECT_NE(ui->VlAvisos->text(), QStringLiteral("0"));
+                            EXPECT_FALSE(ui->lblMnsErro->isVisibleTo(a));
+                            EXPECT_TRUE(ui->CheckMostrRel->isVisibleTo(a));
+                            EXPECT_TRUE(ui->CheckMostrRel->isChecked());
+                            ui->CheckMostrRel->setChecked(false);
+                        }));
+    EXPECT_EQ(Linhas(QStringLiteral("select E_NR_PF_PJ from ZORV_ITENS")).join(u'|').toStdString(), "111444777");
+}
+
 TEST_F(AssistenteImportacaoTest, DeclarantePaginaMostraOsDadosDoArquivo)
 {
     dialogos.answers.push_back(testsupport::fixture(QStringLiteral("validador/importa_b.txt")));

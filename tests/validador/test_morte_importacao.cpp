@@ -92,8 +92,9 @@ TEST_P(MorteImportacao, DeixaADeclaracaoComoEraEUmaNovaImportacaoCompleta)
     QString antes;
     {
         TAbreArquivo abre(kArquivoBanco);
-        if (m.declaracaoComItens)
+        if (m.declaracaoComItens) {
             ASSERT_EQ(Importa(nome, 3), TFimImportacao::Concluida);
+        }
         antes = Estado(TColecao::BancoDeclaracao());
     }
     const int catalogoAntes = NoCatalogo();

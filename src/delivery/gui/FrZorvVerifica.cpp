@@ -58,6 +58,39 @@ Estilo EstiloDoCodigo(const QString &codigo, bool dependente)
     return e;
 }
 
+// A line too long for `largura` loses whole words from its middle: the start
+// says what is wrong, the end (month, beneficiary) which line it is, and no
+// word is left cut in two. Words are taken from the end and the start in
+// turn while they fit around the ellipsis; a line whose first and last
+// words do not fit even alone is cut by characters after all.
+QString AbreviaPorPalavras(const QFontMetrics &medidas, const QString &linha, int largura)
+{
+    if (medidas.horizontalAdvance(linha) <= largura)
+        return linha;
+    const QStringList palavras = linha.split(QLatin1Char(' '));
+    qsizetype inicio = 0;            // words kept from the start
+    qsizetype fim = palavras.size(); // words kept from `fim` to the end
+    const auto texto = [&](qsizetype i, qsizetype f) {
+        QStringList partes = palavras.mid(0, i);
+        partes << QStringLiteral("\u2026") << palavras.mid(f);
+        return partes.join(QLatin1Char(' '));
+    };
+    const auto cabe = [&](qsizetype i, qsizetype f) { return medidas.horizontalAdvance(texto(i, f)) <= largura; };
+    for (bool vezDoFim = true; inicio < fim; vezDoFim = !vezDoFim) {
+        const bool fimCabe = cabe(inicio, fim - 1);
+        const bool inicioCabe = cabe(inicio + 1, fim);
+        if (!fimCabe && !inicioCabe)
+            break;
+        if (fimCabe && (vezDoFim || !inicioCabe))
+            --fim;
+        else
+            ++inicio;
+    }
+    if (inicio == 0 && fim == palavras.size())
+        return medidas.elidedText(linha, Qt::ElideMiddle, largura);
+    return texto(inicio, fim);
+}
+
 } // namespace
 
 TFrZorvVerificaTela::TFrZorvVerificaTela(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TFrZorvVerificaTela>())
@@ -203,18 +236,17 @@ void TFrZorvVerificaTela::DesenhaCelula(const QRect &rect, TField *campo, unsign
     p->setPen((estado & gdSelected) ? QColor(0, 0, 128) : e.cor);
     const QRect area = rect.adjusted(e.deslocaIcone + e.deslocaTexto, 0, -2, 0);
     const QString linha = texto.mid(2, 298);
-    // A line longer than the list loses its middle, not its end (where the
-    // month and the beneficiary tell the lines of one item apart); the
-    // whole line is its tooltip.
+    // A line longer than the list loses words from its middle, not its end
+    // (where the month and the beneficiary tell the lines of one item
+    // apart); the whole line is its tooltip.
     const QFontMetrics medidas(fonte);
-    if (medidas.horizontalAdvance(linha) > area.width()) {
-        p->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                    medidas.elidedText(linha, Qt::ElideMiddle, area.width()));
+    const QString desenhada = AbreviaPorPalavras(medidas, linha, area.width());
+    p->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, desenhada);
+    desenhadas_.insert(rect.top(), desenhada);
+    if (desenhada != linha)
         cortadas_.insert(rect.top(), linha);
-    } else {
-        p->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, linha);
+    else
         cortadas_.remove(rect.top());
-    }
     p->restore();
 }
 
@@ -233,6 +265,15 @@ QString TFrZorvVerificaTela::TextoInteiro(int y) const
     if (celula.Y < 0)
         return QString();
     return cortadas_.value(grade->CellRect(0, celula.Y).top());
+}
+
+QString TFrZorvVerificaTela::TextoDesenhado(int y) const
+{
+    TuxDBGrid *grade = ui->DbgErrosEncontrados;
+    const TGridCoord celula = grade->MouseCoord(1, y);
+    if (celula.Y < 0)
+        return QString();
+    return desenhadas_.value(grade->CellRect(0, celula.Y).top());
 }
 
 bool TFrZorvVerificaTela::eventFilter(QObject *objeto, QEvent *evento)

@@ -40,6 +40,8 @@ public:
     // The whole text of a line drawn shortened (its tooltip), empty for a
     // line drawn whole; `y` in the list's viewport.
     QString TextoInteiro(int y) const;
+    // The text last drawn on the line at `y`, as a clerk reads it.
+    QString TextoDesenhado(int y) const;
 
     Ui::TFrZorvVerificaTela *Interface() const { return ui.get(); }
 
@@ -58,4 +60,6 @@ private:
     bool rodando_ = false;
     // Lines drawn shortened, by the top of their row.
     QHash<int, QString> cortadas_;
+    // Every line as drawn, by the top of its row.
+    QHash<int, QString> desenhadas_;
 };

@@ -161,8 +161,38 @@ private:
         return left;
     }
 
+    // Every nesting (a bracket, a NOT, a function's argument) is a call
+    // deeper: past this depth the text is refused before the stack runs out,
+    // and so are the evaluation and the destruction of the tree, which
+    // recurse as deep.
+    static constexpr int MaxDepth = 100;
+
+    // Counts one nesting for as long as it lives.
+    class Deeper {
+    public:
+        explicit Deeper(int &depth) : depth_(depth) { ++depth_; }
+        ~Deeper() { --depth_; }
+        Deeper(const Deeper &) = delete;
+        Deeper &operator=(const Deeper &) = delete;
+
+    private:
+        int &depth_;
+    };
+
+    bool tooDeep()
+    {
+        if (depth_ <= MaxDepth)
+            return false;
+        *error_ = QStringLiteral("Filter nested too deeply (more than %1 levels of brackets, NOT or functions)")
+                      .arg(MaxDepth);
+        return true;
+    }
+
     std::unique_ptr<Node> parseNot()
     {
+        const Deeper deeper(depth_);
+        if (tooDeep())
+            return nullptr;
         if (isWord("not")) {
             if (!advance())
                 return nullptr;
@@ -276,6 +306,9 @@ private:
 
     std::unique_ptr<Node> parseOperand()
     {
+        const Deeper deeper(depth_);
+        if (tooDeep())
+            return nullptr;
         auto n = std::make_unique<Node>();
         switch (tok_.type) {
         case Token::String:
@@ -332,6 +365,7 @@ private:
     Lexer lex_;
     Token tok_;
     QString *error_ = nullptr;
+    int depth_ = 0;
 };
 
 struct Operand {

@@ -1,5 +1,4 @@
 #include "platform/fb/FbApi.h"
-#include "platform/fb/FbIcu.h"
 
 #include <cstdlib>
 
@@ -19,7 +18,6 @@ void shutdownEngine()
 Firebird::IMaster *master()
 {
     static Firebird::IMaster *m = [] {
-        pastaIcu(); // before the engine looks for its ICU library
         Firebird::IMaster *mm = Firebird::fb_get_master_interface();
         std::atexit(shutdownEngine);
         return mm;

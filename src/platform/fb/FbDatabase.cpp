@@ -140,6 +140,7 @@ void Database::disconnect()
         return;
     endDependents();
     forgetPrepared();
+    forgetMetadataQuery();
     Status status;
     try {
         attachment_->detach(&status); // releases the interface on success
@@ -164,6 +165,7 @@ void Database::dropDatabase()
         throw Error(QStringLiteral("Database not connected"));
     endDependents();
     forgetPrepared();
+    forgetMetadataQuery();
     Status status;
     attachment_->dropDatabase(&status); // releases the interface on success
     attachment_ = nullptr;
@@ -234,6 +236,61 @@ void Database::forgetPrepared() noexcept
         freeStatement(k.statement);
     kept_.clear();
     procedures_.clear();
+}
+
+namespace {
+
+// Any change of metadata committed by any connection changes one of these: a
+// new or dropped object its table's count, a changed one (a table's new
+// format, a procedure's new parameters or body) the transaction that wrote
+// its row.
+const char *const kMetadataAccount =
+    "select (select count(*) from rdb$relations), (select max(rdb$record_version) from rdb$relations), "
+    "(select count(*) from rdb$procedures), (select max(rdb$record_version) from rdb$procedures), "
+    "(select count(*) from rdb$functions), (select max(rdb$record_version) from rdb$functions), "
+    "(select count(*) from rdb$triggers), (select max(rdb$record_version) from rdb$triggers) "
+    "from rdb$database";
+
+} // namespace
+
+void Database::checkMetadata(Transaction *transaction) noexcept
+{
+    if (!connected() || !transaction || !transaction->active())
+        return;
+    // Nothing kept, nothing to forget; the account seen last stays, so that
+    // what is kept from now on is checked against it.
+    const bool somethingKept = !kept_.empty() || !procedures_.empty();
+    if (!somethingKept && !metadataSeen_.isEmpty())
+        return;
+    try {
+        Status status;
+        if (!metadataQuery_) {
+            metadataQuery_ = attachment_->prepare(&status, transaction->handle(), 0, kMetadataAccount, 3,
+                                                  Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+            metadataMessage_ = metadataQuery_->getOutputMetadata(&status);
+        }
+        QByteArray account(static_cast<qsizetype>(metadataMessage_->getMessageLength(&status)), '\0');
+        metadataQuery_->execute(&status, transaction->handle(), nullptr, nullptr, metadataMessage_,
+                                reinterpret_cast<unsigned char *>(account.data()));
+        if (account != metadataSeen_ && !metadataSeen_.isEmpty())
+            forgetPrepared();
+        metadataSeen_ = account;
+    } catch (...) {
+        // Without the account nothing kept can be trusted.
+        forgetPrepared();
+        forgetMetadataQuery();
+    }
+}
+
+void Database::forgetMetadataQuery() noexcept
+{
+    if (metadataMessage_)
+        metadataMessage_->release();
+    metadataMessage_ = nullptr;
+    if (metadataQuery_)
+        freeStatement(metadataQuery_);
+    metadataQuery_ = nullptr;
+    metadataSeen_.clear();
 }
 
 void Database::ddlRunning(const Transaction *transaction) noexcept

@@ -13,6 +13,7 @@
 namespace Firebird {
 class IAttachment;
 class IStatement;
+class IMessageMetadata;
 }
 
 namespace fb {
@@ -71,7 +72,9 @@ public:
     // Statements prepared on this connection and no longer held, by their
     // text: the engine compiles a text anew on every prepare, and the program
     // prepares the same few texts over and over (a screen's look-ups, a save's
-    // procedures). A change of metadata forgets them all (see ddlRunning()).
+    // procedures). A change of metadata forgets them all: one made on this
+    // connection (see ddlRunning()), or one that another connection committed
+    // (see checkMetadata()).
     Firebird::IStatement *takePrepared(const QByteArray &text, quint64 *generation);
     void keepPrepared(const QByteArray &text, Firebird::IStatement *statement, quint64 generation) noexcept;
     void forgetPrepared() noexcept;
@@ -80,6 +83,13 @@ public:
     // from changing the objects they use. Until its transaction ends nothing
     // prepared is kept.
     void ddlRunning(const Transaction *transaction) noexcept;
+    // Before anything is prepared in `transaction`: asks the catalogue, in
+    // that transaction, for its account of the tables, views, procedures,
+    // functions and triggers (how many, and the newest transaction that wrote
+    // one of them). When it differs from the last one seen, another
+    // connection changed the metadata since: what was kept is forgotten and
+    // prepared again. Nothing is asked while nothing is kept.
+    void checkMetadata(Transaction *transaction) noexcept;
     // The description of a stored procedure (input and output names), asked
     // of the catalogue once per connection and forgotten with the prepared
     // statements.
@@ -122,6 +132,12 @@ private:
     quint64 generation_ = 0; // counts metadata changes
     const Transaction *ddlTransaction_ = nullptr; // where a metadata change runs
     std::vector<std::pair<QString, ProcedureDescription>> procedures_;
+    // The catalogue's account (checkMetadata): its statement, prepared at the
+    // first check, and the last answer, as the engine wrote it.
+    Firebird::IStatement *metadataQuery_ = nullptr;
+    Firebird::IMessageMetadata *metadataMessage_ = nullptr;
+    QByteArray metadataSeen_;
+    void forgetMetadataQuery() noexcept;
 };
 
 } // namespace fb

@@ -258,4 +258,28 @@ void Dataset::deleteRow()
     eof_ = rows_.empty();
 }
 
+void Dataset::appendRow(const Dataset &source, int keep)
+{
+    source.requireActive();
+    if (source.rows_.empty())
+        throw Error(QStringLiteral("Dataset is empty"));
+    if (!active_) {
+        cursor_.prepare();
+        rows_.clear();
+        fetchedAll_ = true;
+        active_ = true;
+    }
+    fetchAll();
+    if (source.fieldCount() != fieldCount())
+        throw Error(QStringLiteral("The row has %1 columns, the dataset %2")
+                        .arg(source.fieldCount())
+                        .arg(fieldCount()));
+    rows_.push_back(source.rows_.at(source.current_));
+    if (keep > 0 && static_cast<int>(rows_.size()) > keep)
+        rows_.erase(rows_.begin(), rows_.end() - keep);
+    current_ = static_cast<int>(rows_.size()) - 1;
+    bof_ = false;
+    eof_ = true;
+}
+
 } // namespace fb

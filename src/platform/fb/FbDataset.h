@@ -85,6 +85,12 @@ public:
     void setField(int index, const Value &value);
     void setField(const QString &name, const Value &value);
     void deleteRow();
+    // A row stored since the dataset was read, added without reading it
+    // again: `source`'s current row (a query of the same columns) goes to the
+    // end of the cache and the dataset stands on it, as after last(). A
+    // closed dataset opens holding that row alone, without asking the
+    // server. With `keep` > 0 the oldest rows go until at most `keep` stay.
+    void appendRow(const Dataset &source, int keep = 0);
 
     // Reads every row not fetched yet.
     void fetchAll();

@@ -274,6 +274,7 @@ void Statement::prepare()
         throw Error(QStringLiteral("Empty SQL statement"));
     Status status;
     preparedText_ = named_.sql.toUtf8();
+    database_->checkMetadata(transaction_);
     statement_ = database_->takePrepared(preparedText_, &generation_);
     if (!statement_) {
         Diagnostics::countPrepare();

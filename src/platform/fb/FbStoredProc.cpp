@@ -50,6 +50,9 @@ void StoredProc::prepare()
             database = statement_.transaction()->defaultDatabase();
         if (!database)
             throw Error(QStringLiteral("Database not assigned"));
+        if (statement_.transaction() && !statement_.transaction()->active())
+            statement_.transaction()->start();
+        database->checkMetadata(statement_.transaction());
         if (const Database::ProcedureDescription *known = database->procedureDescription(proc)) {
             inputs_ = known->inputs;
             outputs_ = known->outputs;

@@ -642,8 +642,13 @@ void TFoAssistImportacao2010::CbAnoCalendarioChange()
 
 void TFoAssistImportacao2010::MostraErroResumo(bool mostra)
 {
-    ui->lblMnsErro->setVisible(mostra);
-    ui->lblMnsErro->setEnabled(mostra);
+    // The report is offered for warnings too, but the sentence that errors
+    // were found is said only when there were: a file with warnings alone
+    // was imported whole.
+    const TArquivoDados &d = TArquivoDados::Instancia();
+    const bool erros = mostra && (d.QtdErros > 0 || d.Abortado || falhou_);
+    ui->lblMnsErro->setVisible(erros);
+    ui->lblMnsErro->setEnabled(erros);
     ui->CheckMostrRel->setVisible(mostra);
     ui->CheckMostrRel->setEnabled(mostra);
     ui->CheckMostrRel->setChecked(mostra);

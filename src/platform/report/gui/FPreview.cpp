@@ -328,6 +328,19 @@ void TFoPreview::keyPressEvent(QKeyEvent *event)
     }
     const bool alt = event->modifiers() & Qt::AltModifier;
     ReportPreviewWidget *preview = ui_->QRPreview;
+    // The desktop's print key (Ctrl+P) prints as Ctrl+M does.
+    const bool imprime = event->matches(QKeySequence::Print)
+                         || (event->key() == Qt::Key_M && (event->modifiers() & Qt::ControlModifier));
+    if (imprime) {
+        // Typed as the preview shows, before its pages are made: printed
+        // once they are, as a clerk typing ahead expects.
+        if (report_ && !ui_->Print->isEnabled() && (timer1_.isActive() || preparing_))
+            imprimePendente_ = true;
+        else
+            PrintClick();
+        event->accept();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_PageUp:
         alt ? FirstPageClick() : Rola(-preview->screenStep());
@@ -355,18 +368,6 @@ void TFoPreview::keyPressEvent(QKeyEvent *event)
         LastPageClick();
         preview->scrollToBottom();
         break;
-    case Qt::Key_M:
-        if (event->modifiers() & Qt::ControlModifier) {
-            // Typed as the preview shows, before its pages are made: printed
-            // once they are, as a clerk typing ahead expects.
-            if (report_ && !ui_->Print->isEnabled() && (timer1_.isActive() || preparing_))
-                imprimePendente_ = true;
-            else
-                PrintClick();
-            break;
-        }
-        QDialog::keyPressEvent(event);
-        return;
     default:
         QDialog::keyPressEvent(event);
         return;

@@ -79,45 +79,35 @@ OrdemTeclas::Segura::~Segura()
         Depois(nullptr, [] {});
 }
 
-OrdemTeclas::Aviso::Aviso()
+OrdemTeclas::Aviso::Aviso(QWidget *caixa)
 {
     OrdemTeclas &o = Instancia();
     ++o.pendentes_;
-    ++o.avisos_;
+    anterior_ = o.caixa_;
+    o.caixa_ = caixa;
 }
 
 OrdemTeclas::Aviso::~Aviso()
 {
     OrdemTeclas &o = Instancia();
-    --o.avisos_;
+    o.caixa_ = anterior_;
     --o.pendentes_;
     o.capturada_ = 0;
-    // Handed on once the notice is gone and the window below has the focus.
+    // The keys read after the one that closed the box are handed on once it
+    // is gone and the window below has the focus.
     if (o.pendentes_ == 0 && !o.fila_.empty())
         Depois(nullptr, [] {});
 }
 
 namespace {
 
-// The keys that answer a notice.
-bool RespondeAviso(const QKeyEvent *tecla)
+// Whether `objeto` (a widget or a window) belongs to the box `caixa`.
+bool DaCaixa(const QWidget *caixa, QObject *objeto)
 {
-    if (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-        return true; // its own mnemonics and the window's keys
-    switch (tecla->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape: return true;
-    default: return false;
-    }
-}
-
-// Whether `objeto` sits in a window behind the modal dialog that is up.
-bool BloqueadoPorModal(QObject *objeto)
-{
+    if (objeto->isWindowType())
+        return objeto == caixa->windowHandle();
     auto *widget = qobject_cast<QWidget *>(objeto);
-    QWidget *modal = QApplication::activeModalWidget();
-    return widget && modal && widget->window() != modal && !modal->isAncestorOf(widget);
+    return widget && (widget == caixa || caixa->isAncestorOf(widget));
 }
 
 } // namespace
@@ -136,20 +126,43 @@ bool OrdemTeclas::Retendo()
 bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
 {
     const QEvent::Type tipo = evento->type();
-    if (tipo == QEvent::ShortcutOverride && avisos_ > 0 && !DaEntrega(static_cast<QKeyEvent *>(evento))
-        && !RespondeAviso(static_cast<QKeyEvent *>(evento)) && BloqueadoPorModal(objeto)) {
-        // A key for a window the notice blocks, typed before the notice had
-        // the keyboard: its press is never handed out, so it is kept from its
-        // shortcut stage, for the field behind the notice.
+    if (caixa_ && tipo == QEvent::Show && objeto == caixa_) {
+        // The keys held until the box came up were typed after what raised
+        // it: they are its own, once it takes keys.
+        QTimer::singleShot(0, caixa_, [this] { EntregaNaCaixa(); });
+        return false;
+    }
+    if (caixa_ && (tipo == QEvent::ShortcutOverride || tipo == QEvent::KeyPress || tipo == QEvent::KeyRelease)) {
         auto *k = static_cast<QKeyEvent *>(evento);
-        auto *copia = new QKeyEvent(QEvent::KeyPress, k->key(), k->modifiers(), k->nativeScanCode(),
-                                    k->nativeVirtualKey(), k->nativeModifiers(), k->text(), k->isAutoRepeat(),
-                                    static_cast<quint16>(k->count()));
-        copia->setTimestamp(k->timestamp());
-        fila_.emplace_back(copia);
-        capturada_ = k->key();
-        capturadaEm_ = k->timestamp();
-        evento->accept();
+        // A key read for the box with none waiting before it goes to it as
+        // the window system hands it (its mnemonics tried first).
+        const bool livre = fila_.empty() && caixa_->isVisible();
+        if (tipo == QEvent::ShortcutOverride) {
+            if (DaEntrega(k) || (livre && DaCaixa(caixa_, objeto)))
+                return false;
+            // Typed for a window the box blocks, whose press Qt never hands
+            // out, or behind keys that wait: taken from its shortcut stage.
+            auto *copia = new QKeyEvent(QEvent::KeyPress, k->key(), k->modifiers(), k->nativeScanCode(),
+                                        k->nativeVirtualKey(), k->nativeModifiers(), k->text(), k->isAutoRepeat(),
+                                        static_cast<quint16>(k->count()));
+            copia->setTimestamp(k->timestamp());
+            fila_.emplace_back(copia);
+            capturada_ = k->key();
+            capturadaEm_ = k->timestamp();
+            evento->accept();
+            EntregaNaCaixa();
+            return true;
+        }
+        if (!objeto->isWindowType() || evento == entregando_)
+            return false;
+        if (tipo == QEvent::KeyPress && capturada_ == k->key() && capturadaEm_ == k->timestamp()) {
+            capturada_ = 0;
+            return true; // taken already
+        }
+        if (livre && DaCaixa(caixa_, objeto))
+            return false;
+        fila_.emplace_back(static_cast<QKeyEvent *>(evento->clone()));
+        EntregaNaCaixa();
         return true;
     }
     if (tipo == QEvent::ShortcutOverride) {
@@ -170,25 +183,6 @@ bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
     // editor on to it, the Tab of a full cell) go at once.
     if (!objeto->isWindowType() || evento == entregando_)
         return false;
-    if (avisos_ > 0) {
-        auto *k = static_cast<QKeyEvent *>(evento);
-        if (RespondeAviso(k)) {
-            // The notice's, also when read for the window it blocks.
-            QWidget *modal = QApplication::activeModalWidget();
-            QWindow *aviso = modal ? modal->windowHandle() : nullptr;
-            if (!aviso || aviso == objeto)
-                return false;
-            QKeyEvent *anterior = entregando_;
-            entregando_ = k;
-            QCoreApplication::sendEvent(aviso, k);
-            entregando_ = anterior;
-            return true;
-        }
-        if (tipo == QEvent::KeyPress && capturada_ == k->key() && capturadaEm_ == k->timestamp()) {
-            capturada_ = 0;
-            return true; // kept already
-        }
-    }
     // A key read for a window no longer shown (a dialog just closed) is
     // meant for the window that has the focus once the program is done.
     const bool janelaOculta = !static_cast<QWindow *>(objeto)->isVisible();
@@ -215,6 +209,25 @@ bool OrdemTeclas::DaEntrega(const QKeyEvent *tecla) const
            && tecla->timestamp() == entregando_->timestamp();
 }
 
+void OrdemTeclas::EntregaPrimeira(QWindow *janela)
+{
+    std::unique_ptr<QKeyEvent> evento = std::move(fila_.front());
+    fila_.pop_front();
+    QKeyEvent *anterior = entregando_;
+    entregando_ = evento.get();
+    evento->setAccepted(true);
+    QCoreApplication::sendEvent(janela, evento.get());
+    entregando_ = anterior;
+}
+
+void OrdemTeclas::EntregaNaCaixa()
+{
+    // Until a key closes it: those after that key are the field's.
+    while (caixa_ && caixa_->isVisible() && caixa_->windowHandle() && !fila_.empty()) {
+        EntregaPrimeira(caixa_->windowHandle());
+    }
+}
+
 void OrdemTeclas::Libera()
 {
     while (pendentes_ == 0 && !fila_.empty()) {
@@ -223,13 +236,7 @@ void OrdemTeclas::Libera()
         QWindow *janela = JanelaDoFoco();
         if (!janela)
             return; // kept, in order, for the window that takes the focus next
-        std::unique_ptr<QKeyEvent> evento = std::move(fila_.front());
-        fila_.pop_front();
-        QKeyEvent *anterior = entregando_;
-        entregando_ = evento.get();
-        evento->setAccepted(true);
-        QCoreApplication::sendEvent(janela, evento.get());
-        entregando_ = anterior;
+        EntregaPrimeira(janela);
     }
 }
 

@@ -30,6 +30,8 @@
 #include <memory>
 
 class QKeyEvent;
+class QWidget;
+class QWindow;
 
 class OrdemTeclas : public QObject, public QAbstractNativeEventFilter {
 public:
@@ -48,20 +50,21 @@ public:
         Segura &operator=(const Segura &) = delete;
     };
 
-    // While it lives, a notice that asks nothing (a box with OK alone) is
-    // up: it takes only the keys that close it (Enter, Esc) and those with
-    // Ctrl or Alt (its mnemonic, the window's commands); every other key
-    // is kept, in order, for the field behind it, once it is closed, so that
-    // a notice raised while the clerk types ahead eats none of the keys that
-    // reach the program. (A key the window system reads for the window the
-    // notice blocks, before the notice has the keyboard, Qt refuses before
-    // any stage of it reaches the program.)
+    // While it lives, the message box `caixa` is up, and every key typed
+    // is its own, as on every desktop: those read for it go to it, and so
+    // do those held or read for a window it blocks (typed after what raised
+    // it, before it had the keyboard). The box answers the keys it knows
+    // and ignores the others: none of them is kept for the field behind it.
+    // Keys read after the one that closed it go on as before.
     class Aviso {
     public:
-        Aviso();
+        explicit Aviso(QWidget *caixa);
         ~Aviso();
         Aviso(const Aviso &) = delete;
         Aviso &operator=(const Aviso &) = delete;
+
+    private:
+        QPointer<QWidget> anterior_; // a box below this one
     };
 
     // Starts watching the keys (before the first window is shown, so that a
@@ -82,10 +85,15 @@ private:
     // key rather than to a key the window system read meanwhile.
     bool DaEntrega(const QKeyEvent *tecla) const;
 
+    // Hands the first held key to `janela`, as the window system would.
+    void EntregaPrimeira(QWindow *janela);
+    // Hands the held keys, in order, to the box that is up, while it is.
+    void EntregaNaCaixa();
+
     int pendentes_ = 0;                     // deferred work not yet run, and Segura's and Aviso's alive
-    int avisos_ = 0;                        // notices up
-    // The key taken from its shortcut stage while a notice is up: its press
-    // that may follow is already kept.
+    QPointer<QWidget> caixa_;               // the message box up
+    // The key taken from its shortcut stage while a box is up: its press
+    // that may follow is already taken.
     int capturada_ = 0;
     quint64 capturadaEm_ = 0;
     std::deque<std::unique_ptr<QKeyEvent>> fila_;

@@ -1,16 +1,21 @@
-#include "platform/ui/gui/SondaTeste.h"
+#include "app/SondaTeste.h"
 
 #include "platform/grid/gui/Grids.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QScreen>
 #include <QWidget>
 #include <functional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -161,21 +166,74 @@ QString Responde(const QString &pergunta)
 
 } // namespace
 
+namespace {
+
+// The place the test names, refused unless it is free or holds a socket of
+// this user's (left by an earlier run); a socket found there is removed. The
+// folder must be this user's and closed to everyone else, so that nobody
+// else can put a socket in its place between the check and the listening.
+// Answers why it is refused, empty when it is not.
+QString RecusaLugar(const QString &nome)
+{
+    const QByteArray caminho = QFile::encodeName(nome);
+    if (!nome.startsWith(u'/'))
+        return QStringLiteral("not an absolute path");
+    const QByteArray pasta = QFile::encodeName(QFileInfo(nome).absolutePath());
+    struct stat p {};
+    if (::stat(pasta.constData(), &p) != 0)
+        return QStringLiteral("its folder does not exist");
+    if (p.st_uid != ::geteuid() || (p.st_mode & (S_IWGRP | S_IWOTH)))
+        return QStringLiteral("its folder is not this user's alone");
+    struct stat s {};
+    if (::lstat(caminho.constData(), &s) != 0)
+        return QString();
+    if (!S_ISSOCK(s.st_mode))
+        return QStringLiteral("something that is not a socket is there");
+    if (s.st_uid != ::geteuid())
+        return QStringLiteral("another user's socket is there");
+    if (::unlink(caminho.constData()) != 0)
+        return QStringLiteral("the old socket there cannot be removed");
+    return QString();
+}
+
+// Whether the process at the other end runs as this user.
+bool MesmoUsuario(const QLocalSocket *conexao)
+{
+    ucred credenciais {};
+    socklen_t tamanho = sizeof credenciais;
+    return ::getsockopt(static_cast<int>(conexao->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credenciais,
+                        &tamanho)
+               == 0
+           && credenciais.uid == ::geteuid();
+}
+
+} // namespace
+
 void SondaTeste::Inicia()
 {
     const QString nome = qEnvironmentVariable("ZORV_SONDA");
     if (nome.isEmpty())
         return;
+    if (const QString recusa = RecusaLugar(nome); !recusa.isEmpty()) {
+        qWarning("ZORV_SONDA: %s refused: %s", qPrintable(nome), qPrintable(recusa));
+        return;
+    }
     marcas = new Marcas(qApp);
     qApp->installEventFilter(marcas);
     auto *servidor = new QLocalServer(qApp);
-    QLocalServer::removeServer(nome);
+    // Readable and writable by this user alone.
+    servidor->setSocketOptions(QLocalServer::UserAccessOption);
     if (!servidor->listen(nome)) {
         qWarning("ZORV_SONDA: %s", qPrintable(servidor->errorString()));
         return;
     }
     QObject::connect(servidor, &QLocalServer::newConnection, servidor, [servidor] {
         while (QLocalSocket *conexao = servidor->nextPendingConnection()) {
+            if (!MesmoUsuario(conexao)) {
+                conexao->abort();
+                conexao->deleteLater();
+                continue;
+            }
             QObject::connect(conexao, &QLocalSocket::disconnected, conexao, &QObject::deleteLater);
             QObject::connect(conexao, &QLocalSocket::readyRead, conexao, [conexao] {
                 while (conexao->canReadLine()) {

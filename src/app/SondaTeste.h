@@ -1,8 +1,11 @@
 #pragma once
 // What the program shows, told to the real-window tests that drive it.
 //
-// Off unless the environment names a local socket in ZORV_SONDA: then the
-// program listens there and answers, one line a question, where a widget
+// Built only into the program the real-window tests start (zorv2014-sonda),
+// never into the shipped one. Off unless the environment names a local
+// socket in ZORV_SONDA: then the program listens there, for this user alone
+// (a place that holds anything but a socket, or lies in a folder others may
+// write, is refused), and answers, one line a question, where a widget
 // is, what it holds, which window is active and which widget has the focus,
 // so that a test finds what it clicks and waits on the program's state
 // instead of on pixels at fixed places. It reads; it never changes what the

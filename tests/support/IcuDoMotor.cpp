@@ -1,4 +1,4 @@
-#include "platform/fb/FbIcu.h"
+#include "IcuDoMotor.h"
 
 #include <cstring>
 #include <dlfcn.h>
@@ -11,12 +11,19 @@
 // (mapped and unmapped again) and of every library folder: about half a
 // second of processor time at every start of the engine, most of it in the
 // kernel. The engine takes no setting for it (its intl configuration names
-// the versions of the collations only), so the program answers the tries
-// itself: a bare ICU name is looked for in the one folder where the ICU
-// already loaded lies, a single failed open when the version is not there.
-// Every other load goes to the loader untouched.
+// the versions of the collations only), so the test processes, which start
+// the engine by the hundred, answer the tries themselves: a bare ICU name is
+// looked for in the one folder where the ICU already loaded lies, a single
+// failed open when the version is not there. Every other load goes to the
+// loader untouched.
+//
+// Only the test processes do this (it is linked into them through the test
+// main): on the machines the tests run on, the engine and Qt use the same
+// system ICU. The program itself leaves every load to the loader's own
+// search, so that an engine with an ICU of its own, or one found by a run
+// path, loads what it always loaded.
 
-namespace fb::detail {
+namespace testsupport {
 
 namespace {
 
@@ -51,14 +58,14 @@ const std::string &pastaIcu()
     return pasta;
 }
 
-} // namespace fb::detail
+} // namespace testsupport
 
 extern "C" void *dlopen(const char *arquivo, int modo)
 {
     using Carga = void *(*)(const char *, int);
     static const Carga carga = reinterpret_cast<Carga>(dlsym(RTLD_NEXT, "dlopen"));
-    if (fb::detail::nomeIcu(arquivo)) {
-        const std::string &pasta = fb::detail::pastaIcu();
+    if (testsupport::nomeIcu(arquivo)) {
+        const std::string &pasta = testsupport::pastaIcu();
         if (!pasta.empty())
             return carga((pasta + '/' + arquivo).c_str(), modo);
     }
