@@ -9,9 +9,12 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QtMath>
+
+#include <optional>
 
 namespace {
 QRect &AreaDefinida()
@@ -27,6 +30,9 @@ const char *const kCentradaEm = "zorvCentradaEm";
 // The window manager told the window's frame, and the window was placed
 // again with it.
 const char *const kEmoldurada = "zorvEmoldurada";
+// How often the frame was asked for, and whether an ask is pending.
+const char *const kEsperasMoldura = "zorvEsperasMoldura";
+const char *const kEsperandoMoldura = "zorvEsperandoMoldura";
 
 // The window manager shifts a window by its frame when it maps it: a few
 // pixels across, a title bar down. Anything beyond that is the user's move.
@@ -34,6 +40,17 @@ bool PertoDe(QPoint posta, QPoint agora)
 {
     const QPoint d = agora - posta;
     return qAbs(d.x()) <= 10 && qAbs(d.y()) <= 40;
+}
+
+// The frame the platform knows of a window, empty while it knows none: a
+// window manager reparents a window into a frame before it sizes the frame,
+// and a frame smaller than its window gives sides below zero meanwhile.
+QMargins MolduraConhecida(const QWindow *w)
+{
+    const QMargins m = w ? w->frameMargins() : QMargins();
+    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
+        return {};
+    return m;
 }
 
 // Puts the window's frame (title bar and borders) at `canto`. Before the
@@ -44,7 +61,7 @@ void PoeQuadro(QWidget *janela, QPoint canto, const QMargins &moldura)
 {
     const QWindow *w = janela->windowHandle();
     const bool semMoldura = janela->windowFlags() & Qt::FramelessWindowHint;
-    if (janela->testAttribute(Qt::WA_WState_Created) && w && w->frameMargins().isNull() && !semMoldura)
+    if (janela->testAttribute(Qt::WA_WState_Created) && w && MolduraConhecida(w).isNull() && !semMoldura)
         canto += QPoint(moldura.left(), moldura.top());
     janela->move(canto);
 }
@@ -120,21 +137,27 @@ QMargins TCentralizaJanelas::Moldura(const QWidget *janela)
         return {};
     // What the platform knows of the window's frame (an X window manager
     // tells it once it framed the window).
-    if (const QWindow *w = janela->windowHandle(); w && !w->frameMargins().isNull())
-        return w->frameMargins();
-    const auto moldura = [](const QWidget *w) {
+    if (const QMargins m = MolduraConhecida(janela->windowHandle()); !m.isNull())
+        return m;
+    // While the window manager is still framing a window, its frame and
+    // client area may be told at different moments: a frame that does not
+    // hold the client area is no frame yet.
+    const auto moldura = [](const QWidget *w) -> std::optional<QMargins> {
         const QRect quadro = w->frameGeometry();
         const QRect g = w->geometry();
+        if (quadro == g || !quadro.contains(g))
+            return std::nullopt;
         return QMargins(g.left() - quadro.left(), g.top() - quadro.top(), quadro.right() - g.right(),
                         quadro.bottom() - g.bottom());
     };
-    if (janela->isVisible() && janela->frameGeometry() != janela->geometry())
-        return moldura(janela);
+    if (janela->isVisible())
+        if (const auto m = moldura(janela))
+            return *m;
     // Before its first framing a window is likely to get what the others got.
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (w != janela && w->isVisible() && !(w->windowFlags() & Qt::FramelessWindowHint)
-            && w->frameGeometry() != w->geometry())
-            return moldura(w);
+        if (w != janela && w->isVisible() && !(w->windowFlags() & Qt::FramelessWindowHint))
+            if (const auto m = moldura(w))
+                return *m;
     // Platforms without a window manager draw no frame.
     const QString plataforma = QGuiApplication::platformName();
     if (plataforma == QLatin1String("offscreen") || plataforma == QLatin1String("minimal"))
@@ -245,8 +268,23 @@ void TCentralizaJanelas::AoEmoldurar(QWidget *w)
         || (w->windowFlags() & Qt::FramelessWindowHint))
         return;
     const QWindow *janela = w->windowHandle();
-    if (!janela || janela->frameMargins().isNull())
+    if (!janela)
         return;
+    if (MolduraConhecida(janela).isNull()) {
+        // A busy window manager tells the frame after the window's last
+        // move: it is asked again a moment later, for a few seconds.
+        const int vezes = w->property(kEsperasMoldura).toInt();
+        if (vezes < 60 && !w->property(kEsperandoMoldura).toBool()) {
+            w->setProperty(kEsperasMoldura, vezes + 1);
+            w->setProperty(kEsperandoMoldura, true);
+            QTimer::singleShot(50, w, [w] {
+                w->setProperty(kEsperandoMoldura, false);
+                if (w->isVisible())
+                    AoEmoldurar(w);
+            });
+        }
+        return;
+    }
     w->setProperty(kEmoldurada, true);
     const QVariant em = w->property(kCentradaEm);
     if (em.isValid() && PertoDe(em.toPoint(), w->pos()))
