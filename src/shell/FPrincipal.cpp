@@ -190,7 +190,7 @@ TZorv2014::TZorv2014(QWidget *parent) : QMainWindow(parent)
     arvore_->TemPagina = [](int codigo) { return TFrDeclaracao::TemPagina(codigo); };
     arvore_->SetMostra(TTqmtTree::mostraExpandido, true);
     arvore_->SelecionaNo(101);
-    arvore_->setMinimumWidth(220);
+    arvore_->setMinimumWidth(180);
     TTqmtTree::SetArvore(arvore_);
     frDeclaracao_ = new QFrame(splDivisor_);
     frDeclaracao_->setObjectName(QStringLiteral("FrDeclaracao"));
@@ -1144,20 +1144,26 @@ void TZorv2014::AtualizaAreaDeclaracao()
     splDivisor_->setVisible(declaracaoAberta_);
     if (abrindo) {
         // The tree shows its labels whole while the window has room (up to a
-        // third of it); a width the user chose stays for every declaration.
+        // quarter of it: the pages' fields and grids need the rest to show
+        // their values whole on a small screen, and a long label trails off
+        // with its whole text in its tip); a width the user chose stays for
+        // every declaration.
         // Measured once the declaration's nodes are in place.
-        QTimer::singleShot(0, this, [this] {
-            if (!splDivisor_->isVisible())
-                return;
-            const int total = splDivisor_->width();
-            const int minimo = arvore_->minimumWidth();
-            const int largura = larguraArvore_ > 0 ? larguraArvore_
-                                                   : qBound(minimo, LarguraArvore(arvore_->tArvore()), qMax(minimo, total / 3));
-            splDivisor_->setSizes({largura, qMax(1, total - largura - splDivisor_->handleWidth())});
-        });
+        QTimer::singleShot(0, this, [this] { AjustaLarguraArvore(); });
     }
     frDeclaracao_->setVisible(declaracaoAberta_);
     frDeclaracao_->setEnabled(declaracaoAberta_);
+}
+
+void TZorv2014::AjustaLarguraArvore()
+{
+    if (!splDivisor_->isVisible())
+        return;
+    const int total = splDivisor_->width();
+    const int minimo = arvore_->minimumWidth();
+    const int largura = larguraArvore_ > 0 ? larguraArvore_
+                                           : qBound(minimo, LarguraArvore(arvore_->tArvore()), qMax(minimo, total / 4));
+    splDivisor_->setSizes({largura, qMax(1, total - largura - splDivisor_->handleWidth())});
 }
 
 bool TZorv2014::FecharDeclaracao()
@@ -1874,6 +1880,10 @@ void TZorv2014::closeEvent(QCloseEvent *evento)
 
 bool TZorv2014::eventFilter(QObject *objeto, QEvent *evento)
 {
+    // A window made smaller or larger keeps the tree's share of it, unless
+    // the clerk chose the tree's width.
+    if (objeto == splDivisor_ && evento->type() == QEvent::Resize && larguraArvore_ == 0)
+        AjustaLarguraArvore();
     if (evento->type() != QEvent::ShortcutOverride && evento->type() != QEvent::KeyPress)
         return QMainWindow::eventFilter(objeto, evento);
     auto *widget = qobject_cast<QWidget *>(objeto);

@@ -163,6 +163,9 @@ public:
 protected:
     void closeEvent(QCloseEvent *evento) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    // The tree's width: its labels whole, up to a quarter of the window, or
+    // the width the clerk chose.
+    void AjustaLarguraArvore();
 
 private:
     void CriaAcoes();

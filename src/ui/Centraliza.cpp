@@ -9,8 +9,12 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QtMath>
+
+#include <optional>
 
 namespace {
 QRect &AreaDefinida()
@@ -23,6 +27,12 @@ const char *const kCentrada = "zorvCentrada";
 // Where the program put a dialog: while it is still there, the user has not
 // moved it and it may follow its main window.
 const char *const kCentradaEm = "zorvCentradaEm";
+// The window manager told the window's frame, and the window was placed
+// again with it.
+const char *const kEmoldurada = "zorvEmoldurada";
+// How often the frame was asked for, and whether an ask is pending.
+const char *const kEsperasMoldura = "zorvEsperasMoldura";
+const char *const kEsperandoMoldura = "zorvEsperandoMoldura";
 
 // The window manager shifts a window by its frame when it maps it: a few
 // pixels across, a title bar down. Anything beyond that is the user's move.
@@ -30,6 +40,30 @@ bool PertoDe(QPoint posta, QPoint agora)
 {
     const QPoint d = agora - posta;
     return qAbs(d.x()) <= 10 && qAbs(d.y()) <= 40;
+}
+
+// The frame the platform knows of a window, empty while it knows none: a
+// window manager reparents a window into a frame before it sizes the frame,
+// and a frame smaller than its window gives sides below zero meanwhile.
+QMargins MolduraConhecida(const QWindow *w)
+{
+    const QMargins m = w ? w->frameMargins() : QMargins();
+    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
+        return {};
+    return m;
+}
+
+// Puts the window's frame (title bar and borders) at `canto`. Before the
+// window manager framed a window that already exists, Qt takes the position
+// as the client area's: the frame expected is added, and corrected once the
+// window manager tells the real one.
+void PoeQuadro(QWidget *janela, QPoint canto, const QMargins &moldura)
+{
+    const QWindow *w = janela->windowHandle();
+    const bool semMoldura = janela->windowFlags() & Qt::FramelessWindowHint;
+    if (janela->testAttribute(Qt::WA_WState_Created) && w && MolduraConhecida(w).isNull() && !semMoldura)
+        canto += QPoint(moldura.left(), moldura.top());
+    janela->move(canto);
 }
 
 // A dialog designed smaller than its layout needs (its designed size is its
@@ -78,7 +112,7 @@ void TCentralizaJanelas::Centraliza(QWidget *dialogo, QWidget *referencia)
     }
     // move() marks the position as chosen, so that neither Qt nor the
     // platform places the window again when it is mapped.
-    dialogo->move(canto);
+    PoeQuadro(dialogo, canto, Moldura(dialogo));
     dialogo->setProperty(kCentradaEm, canto);
 }
 
@@ -103,27 +137,37 @@ QMargins TCentralizaJanelas::Moldura(const QWidget *janela)
         return {};
     // What the platform knows of the window's frame (an X window manager
     // tells it once it framed the window).
-    if (const QWindow *w = janela->windowHandle(); w && !w->frameMargins().isNull())
-        return w->frameMargins();
-    const auto moldura = [](const QWidget *w) {
+    if (const QMargins m = MolduraConhecida(janela->windowHandle()); !m.isNull())
+        return m;
+    // While the window manager is still framing a window, its frame and
+    // client area may be told at different moments: a frame that does not
+    // hold the client area is no frame yet.
+    const auto moldura = [](const QWidget *w) -> std::optional<QMargins> {
         const QRect quadro = w->frameGeometry();
         const QRect g = w->geometry();
+        if (quadro == g || !quadro.contains(g))
+            return std::nullopt;
         return QMargins(g.left() - quadro.left(), g.top() - quadro.top(), quadro.right() - g.right(),
                         quadro.bottom() - g.bottom());
     };
-    if (janela->isVisible() && janela->frameGeometry() != janela->geometry())
-        return moldura(janela);
+    if (janela->isVisible())
+        if (const auto m = moldura(janela))
+            return *m;
     // Before its first framing a window is likely to get what the others got.
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (w != janela && w->isVisible() && !(w->windowFlags() & Qt::FramelessWindowHint)
-            && w->frameGeometry() != w->geometry())
-            return moldura(w);
+        if (w != janela && w->isVisible() && !(w->windowFlags() & Qt::FramelessWindowHint))
+            if (const auto m = moldura(w))
+                return *m;
     // Platforms without a window manager draw no frame.
     const QString plataforma = QGuiApplication::platformName();
     if (plataforma == QLatin1String("offscreen") || plataforma == QLatin1String("minimal"))
         return {};
-    const int borda = 4;
-    return QMargins(borda, borda + janela->style()->pixelMetric(QStyle::PM_TitleBarHeight), borda, borda);
+    // A common window manager's frame, which it draws in the screen's
+    // pixels whatever the program's scale: a guess until it tells the real
+    // one (the window is then placed again).
+    const qreal escala = janela->devicePixelRatioF() > 0 ? janela->devicePixelRatioF() : 1.0;
+    const auto logico = [escala](int pixels) { return qCeil(pixels / escala); };
+    return QMargins(logico(4), logico(28), logico(4), logico(4));
 }
 
 void TCentralizaJanelas::AjustaTamanho(QWidget *janela)
@@ -151,7 +195,7 @@ void TCentralizaJanelas::TrazParaDentro(QWidget *janela)
     canto.setX(qBound(area.left(), canto.x(), qMax(area.left(), area.right() - quadro.width() + 1)));
     canto.setY(qBound(area.top(), canto.y(), qMax(area.top(), area.bottom() - quadro.height() + 1)));
     if (canto != quadro.topLeft()) {
-        janela->move(canto);
+        PoeQuadro(janela, canto, moldura);
         if (janela->property(kCentradaEm).isValid())
             janela->setProperty(kCentradaEm, canto);
     }
@@ -159,44 +203,28 @@ void TCentralizaJanelas::TrazParaDentro(QWidget *janela)
 
 bool TCentralizaJanelas::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (evento->type() == QEvent::Show && !evento->spontaneous() && objeto->isWidgetType()
-        && !mostrando_.contains(objeto)) {
+    const QEvent::Type tipoEvento = evento->type();
+    if ((tipoEvento == QEvent::Show || tipoEvento == QEvent::ShowToParent || tipoEvento == QEvent::Move)
+        && objeto->isWidgetType()) {
         auto *w = static_cast<QWidget *>(objeto);
         const Qt::WindowType tipo = w->windowType();
-        if (w->isWindow() && (tipo == Qt::Window || tipo == Qt::Dialog)
-            && !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
-            // The first time, a window grows to what its layout needs, then
-            // every window is centred, unless its code chose where it goes
-            // (it called move() before showing it).
-            if (!w->property(kCentrada).toBool()) {
-                w->setProperty(kCentrada, true);
-                // The main window's layout is its pages' business (they scroll).
-                if (!qobject_cast<QMainWindow *>(w))
-                    CresceAoLeiaute(w);
-                AjustaTamanho(w);
-                if (!w->testAttribute(Qt::WA_Moved))
-                    Centraliza(w, Referencia(w));
-            } else {
-                AjustaTamanho(w);
-            }
-            // A window that places itself when shown (at the foot of the
-            // main window, say) does so now; what it chose is then brought
-            // inside the screen before the window is mapped.
-            QPointer<QWidget> janela(w);
-            mostrando_.insert(objeto);
-            QCoreApplication::sendEvent(objeto, evento);
-            mostrando_.remove(objeto);
-            if (janela) {
-                AjustaTamanho(janela);
-                TrazParaDentro(janela);
-            }
-            return true;
-        }
+        const bool janelaComum = w->isWindow() && (tipo == Qt::Window || tipo == Qt::Dialog)
+                                 && !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+        if (janelaComum && tipoEvento == QEvent::Show && !evento->spontaneous())
+            AoMostrar(w);
+        // The window's own show handling ran (a window may place itself at
+        // the foot of the main window): what it chose is brought inside the
+        // screen as the window is mapped.
+        else if (janelaComum && tipoEvento == QEvent::ShowToParent && w->property(kCentrada).toBool()) {
+            AjustaTamanho(w);
+            TrazParaDentro(w);
+        } else if (janelaComum && tipoEvento == QEvent::Move && w->isVisible())
+            AoEmoldurar(w);
     }
     // The window manager places the main window after it is shown, so a
     // dialog opened at start-up was centred on where it was before; it
     // follows the main window until the user moves it.
-    if (evento->type() == QEvent::Move && objeto->isWidgetType() && qobject_cast<QMainWindow *>(objeto)) {
+    if (tipoEvento == QEvent::Move && objeto->isWidgetType() && qobject_cast<QMainWindow *>(objeto)) {
         auto *principal = static_cast<QWidget *>(objeto);
         for (QWidget *w : QApplication::topLevelWidgets()) {
             const QVariant em = w->property(kCentradaEm);
@@ -204,14 +232,104 @@ bool TCentralizaJanelas::eventFilter(QObject *objeto, QEvent *evento)
                 Centraliza(w, principal);
         }
     }
+    // The show goes on as Qt sends it: sent again from here, it would reach
+    // the application's other filters twice.
     return QObject::eventFilter(objeto, evento);
+}
+
+void TCentralizaJanelas::AoMostrar(QWidget *w)
+{
+    // The first time, a window grows to what its layout needs, then it is
+    // centred, unless its code chose where it goes (it called move() before
+    // showing it).
+    if (!w->property(kCentrada).toBool()) {
+        w->setProperty(kCentrada, true);
+        // The main window's layout is its pages' business (they scroll).
+        if (!qobject_cast<QMainWindow *>(w))
+            CresceAoLeiaute(w);
+        AjustaTamanho(w);
+        // Qt's own centring of a dialog on its owner leaves the window to
+        // the window manager's placement once the window exists (a corner
+        // of the screen): the program places it.
+        if (!w->testAttribute(Qt::WA_Moved))
+            Centraliza(w, Referencia(w));
+    } else {
+        AjustaTamanho(w);
+    }
+}
+
+void TCentralizaJanelas::AoEmoldurar(QWidget *w)
+{
+    // Once the window manager framed the window and told its frame, the
+    // window is placed again with the real frame: a guess (at 150 % the
+    // frame is drawn in the screen's pixels) puts a title bar beyond the
+    // screen's edge.
+    if (!w->property(kCentrada).toBool() || w->property(kEmoldurada).toBool()
+        || (w->windowFlags() & Qt::FramelessWindowHint))
+        return;
+    const QWindow *janela = w->windowHandle();
+    if (!janela)
+        return;
+    if (MolduraConhecida(janela).isNull()) {
+        // A busy window manager tells the frame after the window's last
+        // move: it is asked again a moment later, for a few seconds.
+        const int vezes = w->property(kEsperasMoldura).toInt();
+        if (vezes < 60 && !w->property(kEsperandoMoldura).toBool()) {
+            w->setProperty(kEsperasMoldura, vezes + 1);
+            w->setProperty(kEsperandoMoldura, true);
+            QTimer::singleShot(50, w, [w] {
+                w->setProperty(kEsperandoMoldura, false);
+                if (w->isVisible())
+                    AoEmoldurar(w);
+            });
+        }
+        return;
+    }
+    w->setProperty(kEmoldurada, true);
+    const QVariant em = w->property(kCentradaEm);
+    if (em.isValid() && PertoDe(em.toPoint(), w->pos()))
+        Centraliza(w, Referencia(w));
+    else
+        TrazParaDentro(w);
+}
+
+namespace {
+TCentralizaJanelas *&FiltroInstalado()
+{
+    static TCentralizaJanelas *filtro = nullptr;
+    return filtro;
+}
 }
 
 void InstalaCentralizacaoJanelas()
 {
-    static TCentralizaJanelas *filtro = nullptr;
+    TCentralizaJanelas *&filtro = FiltroInstalado();
     if (filtro || !qApp)
         return;
     filtro = new TCentralizaJanelas(qApp);
     qApp->installEventFilter(filtro);
+}
+
+TAreaDeTela::TAreaDeTela(const QRect &area) : anterior_(AreaDefinida())
+{
+    AreaDefinida() = area;
+}
+
+TAreaDeTela::~TAreaDeTela()
+{
+    AreaDefinida() = anterior_;
+}
+
+TCentralizacaoInstalada::TCentralizacaoInstalada() : instalou_(!FiltroInstalado())
+{
+    InstalaCentralizacaoJanelas();
+}
+
+TCentralizacaoInstalada::~TCentralizacaoInstalada()
+{
+    TCentralizaJanelas *&filtro = FiltroInstalado();
+    if (!instalou_ || !filtro)
+        return;
+    delete filtro;
+    filtro = nullptr;
 }

@@ -10,7 +10,6 @@
 #include <QMargins>
 #include <QObject>
 #include <QRect>
-#include <QSet>
 
 class QWidget;
 
@@ -42,9 +41,39 @@ public:
     static void TrazParaDentro(QWidget *janela);
 
 private:
-    // The windows whose own show handling runs inside the filter.
-    QSet<QObject *> mostrando_;
+    // A window about to be shown: grown, fitted and centred.
+    static void AoMostrar(QWidget *janela);
+    // A window moved: once the window manager told its frame, placed again.
+    static void AoEmoldurar(QWidget *janela);
 };
 
 // Installs the placement for the whole application (once).
 void InstalaCentralizacaoJanelas();
+
+// While alive, every window is fitted to `area` (what a smaller screen would
+// give, for the checks that run on a screen of one size); the area before
+// comes back when it goes, whatever way its scope is left.
+class TAreaDeTela {
+public:
+    explicit TAreaDeTela(const QRect &area);
+    ~TAreaDeTela();
+    TAreaDeTela(const TAreaDeTela &) = delete;
+    TAreaDeTela &operator=(const TAreaDeTela &) = delete;
+
+private:
+    QRect anterior_;
+};
+
+// While alive, the placement is installed; when it goes, the placement goes
+// too if it installed it: a check that needs it leaves none behind for the
+// next one run in the same process.
+class TCentralizacaoInstalada {
+public:
+    TCentralizacaoInstalada();
+    ~TCentralizacaoInstalada();
+    TCentralizacaoInstalada(const TCentralizacaoInstalada &) = delete;
+    TCentralizacaoInstalada &operator=(const TCentralizacaoInstalada &) = delete;
+
+private:
+    bool instalou_;
+};

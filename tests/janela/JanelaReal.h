@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QMap>
 #include <QRect>
 #include <QProcess>
 #include <QRegularExpression>
@@ -237,12 +238,18 @@ public:
         // queues the machine has, and it asks for the file's name.
         a.insert(QStringLiteral("CUPS_SERVER"), pasta_.filePath(QStringLiteral("run/sem-cups")));
         a.insert(QStringLiteral("ZORV_SONDA"), Sonda());
+        for (auto it = extras_.cbegin(); it != extras_.cend(); ++it)
+            a.insert(it.key(), it.value());
         processo_.setProcessEnvironment(a);
         processo_.setProcessChannelMode(QProcess::MergedChannels);
         processo_.setStandardOutputFile(Log(), QIODevice::Append);
         processo_.start(Executavel(), {});
         return processo_.waitForStarted(Espera());
     }
+
+    // A variable of the program's environment (a scale factor, say), from
+    // its next start on.
+    void Define(const QString &nome, const QString &valor) { extras_.insert(nome, valor); }
 
     bool Rodando() const { return processo_.state() == QProcess::Running; }
     bool EsperaFim(int ms) { return processo_.state() == QProcess::NotRunning || processo_.waitForFinished(ms); }
@@ -273,6 +280,7 @@ private:
     const TelaX &tela_;
     QTemporaryDir pasta_;
     QProcess processo_;
+    QMap<QString, QString> extras_;
 };
 
 // The stand-ins of the transmission, signature and payment-form libraries

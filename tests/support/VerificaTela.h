@@ -129,7 +129,7 @@ inline QSize Minimo(const QWidget *w)
 
 // Where the widget can be seen in its window: its rectangle clipped by every
 // ancestor, a scroll area answering for the part that scrolling reaches.
-inline void Alcance(const QWidget *w, QStringList &falhas)
+inline void Alcance(const QWidget *w, QStringList &falhas, bool deLado)
 {
     const QWidget *janela = w->window();
     QRect r(w->mapTo(janela, QPoint(0, 0)), w->size());
@@ -148,8 +148,13 @@ inline void Alcance(const QWidget *w, QStringList &falhas)
             const bool faltaV = r.top() < area.top() || r.bottom() > area.bottom();
             const QScrollBar *h = rolagem->horizontalScrollBar();
             const QScrollBar *v = rolagem->verticalScrollBar();
-            if (faltaH && !(h->isVisible() && h->maximum() > 0))
-                falhas << Nome(w) + QStringLiteral(": cortado na largura e a área de rolagem não rola (%1 a %2 de %3)")
+            // Where a page must not scroll sideways (a clerk reads a line of
+            // fields and a grid's columns without scrolling back and forth),
+            // a control beyond the edge is a fault even when a bar reaches it.
+            if (faltaH && (!deLado || !(h->isVisible() && h->maximum() > 0)))
+                falhas << Nome(w) + QStringLiteral(": além da borda da vista%1 (%2 a %3 de %4)")
+                                        .arg(deLado ? QStringLiteral(" e a área de rolagem não rola")
+                                                    : QStringLiteral(", a página rola de lado"))
                                         .arg(r.left() - area.left())
                                         .arg(r.right() - area.left())
                                         .arg(area.width());
@@ -219,9 +224,37 @@ inline QString TextoMaisLongo(const QLineEdit *e)
     return {};
 }
 
+// The part of `w` a clerk sees where it stands, in its own coordinates: its
+// rectangle clipped by every ancestor up to its window, a scroll area's
+// viewport included (what lies beyond the viewport's edge is not seen).
+inline QRect Visivel(const QWidget *w)
+{
+    const QWidget *janela = w->window();
+    const QPoint origem = w->mapTo(janela, QPoint(0, 0));
+    QRect r(origem, w->size());
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+        r = r.intersected(QRect(p->mapTo(janela, QPoint(0, 0)), p->size()));
+        if (p == janela)
+            break;
+    }
+    return r.translated(-origem);
+}
+
+// A text drawn from `esquerda` to `direita` (in its widget's coordinates) is
+// seen whole: the widget is out of sight sideways (scrolling brings it
+// whole), or the part of it seen holds the text.
+inline bool VistoInteiro(const QRect &visivel, int esquerda, int direita)
+{
+    if (visivel.isEmpty())
+        return true;
+    return esquerda >= visivel.left() && direita <= visivel.right();
+}
+
 // A text field shows the longest value it can hold whole, and the value it
-// shows now (a field with the caret scrolls its text, so it is left alone).
-inline void Texto(const QWidget *w, QStringList &falhas)
+// shows now (a field with the caret scrolls its text, so it is left alone),
+// in the part of it the clerk sees: a field cut by the edge of its page's
+// view shows a cut value ("2" of 2.400,00) although the field is wide enough.
+inline void Texto(const QWidget *w, QStringList &falhas, bool naBorda)
 {
     auto *e = qobject_cast<const QLineEdit *>(w);
     if (!e || e->hasFocus() || qobject_cast<const QComboBox *>(e->parentWidget())
@@ -241,8 +274,19 @@ inline void Texto(const QWidget *w, QStringList &falhas)
     // a layout may give it, not only in the room a roomy page leaves it now.
     const int tipo = e->property("TipoDeDado").toInt();
     const int menor = tipo == 1 || tipo == 2 ? largura - (e->width() - Minimo(e).width()) : largura;
+    const QRect visivel = Visivel(e);
+    const Qt::Alignment alinhamento = QStyle::visualAlignment(e->layoutDirection(), e->alignment());
     for (const QString &texto : {TextoMaisLongo(e), e->displayText()}) {
         const int precisa = e->fontMetrics().horizontalAdvance(texto);
+        // Where the text is drawn when it fits.
+        const int esquerda = alinhamento & Qt::AlignRight     ? conteudo.right() - 2 - precisa + 1
+                             : alinhamento & Qt::AlignHCenter ? conteudo.center().x() - precisa / 2
+                                                              : conteudo.left() + 2;
+        if (naBorda && !texto.isEmpty() && precisa <= largura && !VistoInteiro(visivel, esquerda, esquerda + precisa - 1))
+            falhas << Nome(w) + QStringLiteral(": \"%1\" cortado pela borda da vista (%2 de %3 pixels à vista)")
+                                    .arg(texto)
+                                    .arg(qMax(0, qMin(visivel.right(), esquerda + precisa - 1) - qMax(visivel.left(), esquerda) + 1))
+                                    .arg(precisa);
         if (!texto.isEmpty() && precisa > largura)
             falhas << Nome(w) + QStringLiteral(": \"%1\" não cabe (%2 de %3 pixels)").arg(texto).arg(largura).arg(precisa);
         else if (!texto.isEmpty() && precisa > menor)
@@ -253,11 +297,89 @@ inline void Texto(const QWidget *w, QStringList &falhas)
     }
 }
 
+// Each cell of a text grid (titles, values, totals) shows its text whole in
+// its column, in bold as the focused cell and the titles are drawn (a text
+// of several lines, line by line), and in the part of the grid the clerk
+// sees: a column cut by the edge of the page's view cuts its values.
+inline void Celulas(const QWidget *w, QStringList &falhas, bool naBorda)
+{
+    auto *grade = qobject_cast<const TStringGrid *>(w);
+    if (!grade)
+        return;
+    auto *g = const_cast<TStringGrid *>(grade);
+    QFont negrito = g->font();
+    negrito.setBold(true);
+    const QFontMetrics medida(negrito);
+    const QRect vista = Visivel(g->viewport());
+    QList<int> linhasBaixas;
+    for (int c = 0; c < g->ColCount(); ++c) {
+        const int largura = g->ColWidths(c);
+        if (largura <= 0)
+            continue;
+        for (int l = 0; l < g->RowCount(); ++l) {
+            if (g->RowHeights(l) <= 0)
+                continue;
+            const QStringList linhas = g->Cells(c, l).split(QLatin1Char('\r'));
+            // A row lower than its text cuts its foot (a comma reads as a point).
+            if (!g->Cells(c, l).trimmed().isEmpty() && g->RowHeights(l) < int(linhas.size()) * medida.height()
+                && !linhasBaixas.contains(l) && (linhasBaixas << l, true))
+                falhas << Nome(w) + QStringLiteral(": linha %1 com %2 pixels de altura corta o texto \"%3\" (%4)")
+                                        .arg(l)
+                                        .arg(g->RowHeights(l))
+                                        .arg(g->Cells(c, l).simplified())
+                                        .arg(int(linhas.size()) * medida.height());
+            for (const QString &linha : linhas) {
+                const QString texto = linha.trimmed();
+                if (texto.isEmpty())
+                    continue;
+                const int precisa = medida.horizontalAdvance(texto) + 2 * 3;
+                if (precisa > largura)
+                    falhas << Nome(w) + QStringLiteral(": \"%1\" (coluna %2, linha %3) não cabe (%4 de %5 pixels)")
+                                            .arg(texto)
+                                            .arg(c)
+                                            .arg(l)
+                                            .arg(largura)
+                                            .arg(precisa);
+            }
+        }
+    }
+    // The columns the grid shows from its left: each whole in the part of
+    // the grid the clerk sees, or wholly beyond it (a scroll bar reaches it).
+    // A grid that scrolls sideways by its own bar shows its columns in turn.
+    const QScrollBar *barra = g->horizontalScrollBar();
+    if (barra->isVisible() && barra->maximum() > barra->minimum())
+        return;
+    int borda = 0;
+    for (int c = 0; c < g->ColCount(); ++c) {
+        if (c >= g->FixedCols() && c < g->LeftCol())
+            continue;
+        const int largura = g->ColWidths(c);
+        if (largura <= 0)
+            continue;
+        const int fim = borda + largura - 1;
+        if (naBorda && borda <= vista.right() && fim > vista.right() && !vista.isEmpty()) {
+            bool temTexto = false;
+            for (int l = 0; l < g->RowCount() && !temTexto; ++l)
+                temTexto = !g->Cells(c, l).trimmed().isEmpty();
+            if (temTexto)
+                falhas << Nome(w) + QStringLiteral(": coluna %1 (\"%2\") cortada pela borda da vista (%3 de %4 pixels à vista)")
+                                        .arg(c)
+                                        .arg(g->Cells(c, 0).simplified())
+                                        .arg(vista.right() - borda + 1)
+                                        .arg(largura);
+        }
+        borda += largura + g->GridLineWidth();
+    }
+}
+
 } // namespace detalhe
 
 // The faults of what is shown under `raiz` (the window itself, a page, a
-// dialog), one line each.
-inline QStringList VerificaTela(QWidget *raiz)
+// dialog), one line each. `deLado`: a scroll area may scroll sideways to a
+// control (on the smallest screen); where it may not, a control beyond the
+// edge of its view is a fault. `naBorda`: a value or a grid's column cut by
+// the edge of its page's view is a fault.
+inline QStringList VerificaTela(QWidget *raiz, bool deLado = true, bool naBorda = true)
 {
     using namespace detalhe;
     QApplication::processEvents();
@@ -306,9 +428,10 @@ inline QStringList VerificaTela(QWidget *raiz)
                                         .arg(precisa);
         }
         if (w != raiz)
-            Alcance(w, falhas);
+            Alcance(w, falhas, deLado);
         Grade(w, falhas);
-        Texto(w, falhas);
+        Texto(w, falhas, naBorda);
+        Celulas(w, falhas, naBorda);
     }
     falhas.removeDuplicates();
     return falhas;

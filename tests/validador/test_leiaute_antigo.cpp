@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 
 #include "GravaTela.h"
 #include "LeiauteAntigoTeste.h"
@@ -175,6 +176,10 @@ TEST(ZorvGridImpDecl, GuardaTextosTitulosEAlinhamento)
     grade.AplicaLayoutAssistente();
     EXPECT_EQ(grade.ColWidths(6), 202);
     EXPECT_EQ(grade.ColWidths(20), 80);
+    // The first position's title, longer than the others, is drawn whole in bold.
+    QFont negrito = grade.font();
+    negrito.setBold(true);
+    EXPECT_GE(grade.ColWidths(7), QFontMetrics(negrito).horizontalAdvance(QStringLiteral("Pos. 103 a 117")) + 2 * 3);
     grade.resize(900, 260);
     testsupport::GravaTela(&grade, QStringLiteral("ZorvGridImpDecl"), QStringLiteral("previa"));
 }

@@ -2,6 +2,8 @@
 
 #include "validador/LeiauteAntigo.h"
 
+#include <QFontMetrics>
+
 TZorvGridImpDecl::TZorvGridImpDecl(QWidget *parent) : TZorvCustomGrid(parent)
 {
     SetReadOnly(true);
@@ -37,6 +39,13 @@ void TZorvGridImpDecl::AplicaLayoutAssistente()
     const int larguras[] = {66, 31, 109, 38, 40, 101, 202};
     for (int c = 0; c < 7; ++c)
         SetColWidths(c, larguras[c]);
+    // A column after the seventh widens where its title ("Pos. 103 a 117"),
+    // drawn in bold, would be cut in the program's font.
+    QFont negrito = font();
+    negrito.setBold(true);
+    const QFontMetrics medida(negrito);
+    for (int c = 7; c < ColCount(); ++c)
+        SetColWidths(c, qMax(DefaultColWidth(), medida.horizontalAdvance(GetCelula(c, 0)) + 2 * 3));
     SetDefaultRowHeight(14);
     SetOptions(Options() | goVertLine | goHorzLine);
 }
