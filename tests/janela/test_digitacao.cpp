@@ -51,13 +51,14 @@ TEST(Digitacao, BeneficiaryRecordTypedThroughTheXServerIsStoredAsTyped)
             c.Valor(Quantia(mes, coluna));
     c.Foto(QStringLiteral("beneficiario-digitado"));
 
-    // The beneficiary search closed, the caret put in the code box:
-    // Alt+Insert begins a new beneficiary in its CPF/CNPJ, and the CNPJ
-    // typed at once is its number, not a code. Undo drops it again.
+    // The beneficiary search closed with Esc (from its number box: its code
+    // box keeps Esc for itself), the caret put in the code box: Alt+Insert
+    // begins a new beneficiary in its CPF/CNPJ, and the CNPJ typed at once
+    // is its number, not a code. Undo drops it again.
     ASSERT_TRUE(c.EsperaTeclas());
     ASSERT_TRUE(c.Clica(QStringLiteral("onde btnPesqBen")));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Pesquisar beneficiários de declarante")));
-    c.Tecla(QStringLiteral("alt+F4"));
+    c.Teclas({QStringLiteral("Tab"), QStringLiteral("Escape")});
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
     ASSERT_TRUE(c.Clica(QStringLiteral("onde DblcCodRet"), 10));
     ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DblcCodRet")));
