@@ -120,6 +120,16 @@ protected:
         return i;
     }
 
+    // `n` items stored in batch mode, the beneficiaries 100000000, 100000001...
+    void GravaItens(int n)
+    {
+        auto carga = Colecao();
+        carga->SetLeituraSequencial(true);
+        carga->SetInterativo(false);
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(carga->Grava(*Item(QString::number(100000000 + i))), 1);
+    }
+
     // A distinct amount in every cell; the deduction totals are the sums of their details.
     static void Preenche(TZorvItem &item, Money base)
     {
@@ -499,13 +509,7 @@ qint64 ItensLidosPelaConexao()
 TEST_F(ColecaoZorvItemTest, ANewItemJoinsTheBrowseWithoutReadingTheSourceAgain)
 {
     constexpr int N = 400;
-    {
-        auto carga = Colecao();
-        carga->SetLeituraSequencial(true);
-        carga->SetInterativo(false);
-        for (int i = 0; i < N; ++i)
-            ASSERT_EQ(carga->Grava(*Item(QString::number(100000000 + i))), 1);
-    }
+    ASSERT_NO_FATAL_FAILURE(GravaItens(N));
     auto col = Colecao();
     col->SetLeituraSequencial(false);
     constexpr int Novos = 4;
@@ -551,13 +555,7 @@ TEST_F(ColecaoZorvItemTest, ANewItemJoinsTheBrowseWithoutReadingTheSourceAgain)
 TEST_F(ColecaoZorvItemTest, ANewItemDeletedAgainLeavesTheLastStoredItemLastAndTheCountAsStored)
 {
     constexpr int N = 3;
-    {
-        auto carga = Colecao();
-        carga->SetLeituraSequencial(true);
-        carga->SetInterativo(false);
-        for (int i = 0; i < N; ++i)
-            ASSERT_EQ(carga->Grava(*Item(QString::number(100000000 + i))), 1);
-    }
+    ASSERT_NO_FATAL_FAILURE(GravaItens(N));
     enum class Antes { Nada, Primeiro, Ultimo };
     const struct {
         const char *caso;
@@ -600,13 +598,7 @@ TEST_F(ColecaoZorvItemTest, ANewItemDeletedAgainLeavesTheLastStoredItemLastAndTh
 
 TEST_F(ColecaoZorvItemTest, StepsBackFromNoItemToTheLastAndNotAtAllInTheSequentialRead)
 {
-    {
-        auto carga = Colecao();
-        carga->SetLeituraSequencial(true);
-        carga->SetInterativo(false);
-        for (int i = 0; i < 3; ++i)
-            ASSERT_EQ(carga->Grava(*Item(QString::number(100000000 + i))), 1);
-    }
+    ASSERT_NO_FATAL_FAILURE(GravaItens(3));
     auto col = Colecao();
     col->SetLeituraSequencial(false);
     auto item = Item(QStringLiteral("000000000"));

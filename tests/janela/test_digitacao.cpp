@@ -50,6 +50,27 @@ TEST(Digitacao, BeneficiaryRecordTypedThroughTheXServerIsStoredAsTyped)
         for (int coluna = 0; coluna < kColunas0561.size(); ++coluna)
             c.Valor(Quantia(mes, coluna));
     c.Foto(QStringLiteral("beneficiario-digitado"));
+
+    // The beneficiary search closed with Esc (from its number box: its code
+    // box keeps Esc for itself), the caret put in the code box: Alt+Insert
+    // begins a new beneficiary in its CPF/CNPJ, and the CNPJ typed at once
+    // is its number, not a code. Undo drops it again.
+    ASSERT_TRUE(c.EsperaTeclas());
+    ASSERT_TRUE(c.Clica(QStringLiteral("onde btnPesqBen")));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Pesquisar beneficiários de declarante")));
+    c.Teclas({QStringLiteral("Tab"), QStringLiteral("Escape")});
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
+    ASSERT_TRUE(c.Clica(QStringLiteral("onde DblcCodRet"), 10));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DblcCodRet")));
+    c.Tecla(QStringLiteral("alt+Insert"));
+    c.Digita(QStringLiteral("33000167000101"));
+    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("lblContador"), QStringLiteral("2/2")));
+    EXPECT_TRUE(c.EsperaTexto(QStringLiteral("DeCpfCnpjBenef"), QStringLiteral("33\\.?000\\.?167/?0001-?01")));
+    EXPECT_TRUE(c.EsperaFoco(QStringLiteral("DeCpfCnpjBenef")));
+    EXPECT_TRUE(c.EsperaTexto(QStringLiteral("DblcCodRet"), QString()));
+    c.Foto(QStringLiteral("novo-apos-pesquisa"));
+    c.Tecla(QStringLiteral("alt+BackSpace"));
+    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("lblContador"), QStringLiteral("1/1")));
     ASSERT_NO_FATAL_FAILURE(janela::FechaDeclaracao(c));
     c.Foto(QStringLiteral("fechada"));
 
