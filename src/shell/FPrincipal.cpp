@@ -190,7 +190,7 @@ TZorv2014::TZorv2014(QWidget *parent) : QMainWindow(parent)
     arvore_->TemPagina = [](int codigo) { return TFrDeclaracao::TemPagina(codigo); };
     arvore_->SetMostra(TTqmtTree::mostraExpandido, true);
     arvore_->SelecionaNo(101);
-    arvore_->setMinimumWidth(180);
+    arvore_->setMinimumWidth(150);
     TTqmtTree::SetArvore(arvore_);
     frDeclaracao_ = new QFrame(splDivisor_);
     frDeclaracao_->setObjectName(QStringLiteral("FrDeclaracao"));
@@ -1155,14 +1155,22 @@ void TZorv2014::AtualizaAreaDeclaracao()
     frDeclaracao_->setEnabled(declaracaoAberta_);
 }
 
+namespace {
+// The width an entry page's widest line of fields needs to show its values whole.
+constexpr int kLarguraPaginaMinima = 640;
+}
+
 void TZorv2014::AjustaLarguraArvore()
 {
     if (!splDivisor_->isVisible())
         return;
     const int total = splDivisor_->width();
     const int minimo = arvore_->minimumWidth();
-    const int largura = larguraArvore_ > 0 ? larguraArvore_
-                                           : qBound(minimo, LarguraArvore(arvore_->tArvore()), qMax(minimo, total / 4));
+    // On the smallest screen the page keeps the width its lines of fields
+    // need (the tree gives way down to its least width).
+    const int teto = qMin(total / 4, total - kLarguraPaginaMinima);
+    const int largura =
+        larguraArvore_ > 0 ? larguraArvore_ : qBound(minimo, LarguraArvore(arvore_->tArvore()), qMax(minimo, teto));
     splDivisor_->setSizes({largura, qMax(1, total - largura - splDivisor_->handleWidth())});
 }
 

@@ -27,8 +27,8 @@ const char *const kCentrada = "zorvCentrada";
 // Where the program put a dialog: while it is still there, the user has not
 // moved it and it may follow its main window.
 const char *const kCentradaEm = "zorvCentradaEm";
-// The window manager told the window's frame, and the window was placed
-// again with it.
+// The frame the window manager told (its sides as a rectangle's fields),
+// with which the window was placed again.
 const char *const kEmoldurada = "zorvEmoldurada";
 // How often the frame was asked for, and whether an ask is pending.
 const char *const kEsperasMoldura = "zorvEsperasMoldura";
@@ -264,33 +264,37 @@ void TCentralizaJanelas::AoEmoldurar(QWidget *w)
     // window is placed again with the real frame: a guess (at 150 % the
     // frame is drawn in the screen's pixels) puts a title bar beyond the
     // screen's edge.
-    if (!w->property(kCentrada).toBool() || w->property(kEmoldurada).toBool()
-        || (w->windowFlags() & Qt::FramelessWindowHint))
+    if (!w->property(kCentrada).toBool() || (w->windowFlags() & Qt::FramelessWindowHint))
         return;
     const QWindow *janela = w->windowHandle();
     if (!janela)
         return;
-    if (MolduraConhecida(janela).isNull()) {
-        // A busy window manager tells the frame after the window's last
-        // move: it is asked again a moment later, for a few seconds.
-        const int vezes = w->property(kEsperasMoldura).toInt();
-        if (vezes < 60 && !w->property(kEsperandoMoldura).toBool()) {
-            w->setProperty(kEsperasMoldura, vezes + 1);
-            w->setProperty(kEsperandoMoldura, true);
-            QTimer::singleShot(50, w, [w] {
-                w->setProperty(kEsperandoMoldura, false);
-                if (w->isVisible())
-                    AoEmoldurar(w);
-            });
-        }
-        return;
+    const QMargins m = MolduraConhecida(janela);
+    const QRect lados(m.left(), m.top(), m.right(), m.bottom());
+    if (!m.isNull() && w->property(kEmoldurada).toRect() != lados) {
+        w->setProperty(kEmoldurada, lados);
+        const QVariant em = w->property(kCentradaEm);
+        if (em.isValid() && PertoDe(em.toPoint(), w->pos()))
+            Centraliza(w, Referencia(w));
+        else
+            TrazParaDentro(w);
     }
-    w->setProperty(kEmoldurada, true);
-    const QVariant em = w->property(kCentradaEm);
-    if (em.isValid() && PertoDe(em.toPoint(), w->pos()))
-        Centraliza(w, Referencia(w));
-    else
-        TrazParaDentro(w);
+    // A busy window manager tells the frame after the window's last move,
+    // or corrects it later without moving the window: it is asked again a
+    // moment later, for a few seconds after the window is shown.
+    const QString plataforma = QGuiApplication::platformName();
+    if (plataforma == QLatin1String("offscreen") || plataforma == QLatin1String("minimal"))
+        return;
+    const int vezes = w->property(kEsperasMoldura).toInt();
+    if (vezes < 30 && !w->property(kEsperandoMoldura).toBool()) {
+        w->setProperty(kEsperasMoldura, vezes + 1);
+        w->setProperty(kEsperandoMoldura, true);
+        QTimer::singleShot(100, w, [w] {
+            w->setProperty(kEsperandoMoldura, false);
+            if (w->isVisible())
+                AoEmoldurar(w);
+        });
+    }
 }
 
 namespace {

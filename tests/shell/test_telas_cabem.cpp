@@ -99,10 +99,14 @@ protected:
     // The faults of every page at the window's size; the pictures kept.
     // `deLado`: a page may scroll sideways (the smallest screen's);
     // `naBorda`: a value cut by the edge of the page's view counts.
-    QStringList VerificaPaginas(const QString &tamanho, bool deLado = true, bool naBorda = true)
+    // `exceto`: pages left out.
+    QStringList VerificaPaginas(const QString &tamanho, bool deLado = true, bool naBorda = true,
+                                const QList<int> &exceto = {})
     {
         QStringList falhas;
         for (int codigo : CodigosDasPaginas()) {
+            if (exceto.contains(codigo))
+                continue;
             // A page shown may hide the nodes of what its record lacks.
             MostraTodosOsNos();
             dir.messages.answers = {MessageService::Ok};
@@ -164,17 +168,17 @@ TEST_F(TelasCabemTest, EveryEntryPageFitsTheSmallestScreen)
     EXPECT_EQ(VerificaPaginas(QStringLiteral("minimo"), true, false).join(QLatin1Char('\n')).toStdString(), "");
 }
 
-// Left to mend: on 800x600 the Informações page's receipt number, the
-// court's grid column "Imposto Retido", the health plan's holder amount and
-// the summary's "Imposto Retido na Fonte" and "Quantidade de volumes" lie
-// across the edge of the page's view, their values cut.
-TEST_F(TelasCabemTest, DISABLED_EveryEntryPageShowsItsValuesWholeOnTheSmallestScreen)
+// On 800x600 the pages show their values whole too: the tree gives way to
+// the page's width. Left to mend: the health plan's pages (the holder's
+// amount lies across the edge of the page's view there).
+TEST_F(TelasCabemTest, EveryEntryPageButTheHealthPlanShowsItsValuesWholeOnTheSmallestScreen)
 {
     AbreTudo(kCliente1024);
     janela->setMinimumSize(janela->minimumSize().boundedTo(kCliente800));
     janela->resize(kCliente800);
     Processa();
-    EXPECT_EQ(VerificaPaginas(QStringLiteral("792x568_valores")).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(VerificaPaginas(QStringLiteral("792x568_valores"), true, true, {800, 801}).join(QLatin1Char('\n')).toStdString(),
+              "");
 }
 
 // The tab bar shows where the clerk is, or nothing: on the pages that have no
