@@ -10,7 +10,10 @@
 # (ZORV_BUILD_DIR, default build; built before, e.g. by ./test.sh). The
 # programs run side by side, ZORV_EMBARALHADO_JOBS at a time (default: half
 # the cores, each program's cases run one after another); ZORV_SEMENTE=<n>
-# repeats an order (GoogleTest's seed, 0: a new one each run). Each program's
+# repeats an order (GoogleTest's seed, 0: a new one each run);
+# ZORV_EMBARALHADO_LIMITE=<s> ends a program that runs longer (default three
+# hours: the shell program's three rounds take most of an hour on a loaded
+# machine, and one cut short proves nothing of its last round). Each program's
 # output goes to <build>/Testing/embaralhado/<label>.log; the summary names
 # the seed of each program's first round (the rounds after it take the next
 # seeds). Fails when a program failed.
@@ -20,6 +23,7 @@ fonte=$PWD
 build=$(cd "${ZORV_BUILD_DIR:-build}" && pwd) || exit 2
 jobs=${ZORV_EMBARALHADO_JOBS:-$(( ($(nproc) + 1) / 2 ))}
 semente=${ZORV_SEMENTE:-0}
+limite=${ZORV_EMBARALHADO_LIMITE:-10800}
 saida=$build/Testing/embaralhado
 mkdir -p "$saida"
 
@@ -40,7 +44,7 @@ roda() {
   fi
   inicio=$(date +%s)
   (cd "$pasta" && env QT_QPA_PLATFORM=offscreen ZORV_SOURCE_DIR="$fonte" ZORV_BUILD_DIR="$build" \
-    timeout 3600 "./test_$rotulo" --gtest_shuffle --gtest_repeat=3 --gtest_random_seed="$semente" \
+    timeout -k 60 "$limite" "./test_$rotulo" --gtest_shuffle --gtest_repeat=3 --gtest_random_seed="$semente" \
     >"$saida/$rotulo.log" 2>&1)
   rc=$?
   fim=$(date +%s)
@@ -49,12 +53,14 @@ roda() {
   if [ "$rc" -eq 0 ]; then
     echo "passed  $rotulo  seed $seed  $((fim - inicio)) s"
   else
-    echo "FAILED  $rotulo  seed $seed  $((fim - inicio)) s  (exit $rc; $saida/$rotulo.log)"
+    local porque="exit $rc"
+    [ "$rc" -eq 124 ] && porque="ended after $limite s"
+    echo "FAILED  $rotulo  seed $seed  $((fim - inicio)) s  ($porque; $saida/$rotulo.log)"
     grep "^\[  FAILED  \]" "$saida/$rotulo.log" | sort -u | sed 's/^/        /'
   fi
   return "$rc"
 }
 export -f roda
-export build fonte saida semente
+export build fonte saida semente limite
 
 printf '%s\n' "${rotulos[@]}" | xargs -P "$jobs" -I{} bash -c 'roda "$@"' _ {}

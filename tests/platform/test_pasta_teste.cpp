@@ -8,10 +8,13 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -84,10 +87,12 @@ TEST(PastaDoProcesso, TheEngineTakesTheTestsConfiguration)
 // Each case of this suite, run in a child of its own (with the variable below,
 // the child's working folder, else it skips itself), finds none of what
 // another case left: no file in its home and temporary folders, the working
-// folder it started in, event loops that run. Then it leaves all three behind:
-// a file in each folder, the working folder moved into its temporary folder,
-// and a request to quit made outside the main loop (as the program's end after
-// a signal makes it).
+// folder it started in, event loops that run, no mouse button or modifier key
+// down. Then it leaves all four behind: a file in each folder, the working
+// folder moved into its temporary folder, a request to quit made outside the
+// main loop (as the program's end after a signal makes it), and the left
+// button down after the test library's double click, the right one pressed
+// and Shift held.
 class PastaDoCaso : public ::testing::TestWithParam<int> {};
 
 TEST_P(PastaDoCaso, FindsNothingAnotherCaseLeft)
@@ -104,9 +109,16 @@ TEST_P(PastaDoCaso, FindsNothingAnotherCaseLeft)
     QEventLoop laco;
     QTimer::singleShot(0, &laco, [&laco] { laco.exit(7); });
     EXPECT_EQ(laco.exec(), 7) << "an event loop returned at once";
+    EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+    EXPECT_EQ(QTestPrivate::qtestMouseButtons, Qt::NoButton);
+    EXPECT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
 
     ASSERT_TRUE(QDir::setCurrent(QDir::tempPath()));
     QCoreApplication::exit(0);
+    QWidget alvo;
+    QTest::mouseDClick(&alvo, Qt::LeftButton);
+    QTest::mousePress(&alvo, Qt::RightButton);
+    QTest::keyPress(&alvo, Qt::Key_Shift, Qt::ShiftModifier);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, PastaDoCaso, ::testing::Values(1, 2, 3));

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -8,7 +9,9 @@
 #include <QProcess>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -149,6 +152,7 @@ public:
     void OnTestStart(const ::testing::TestInfo &) override
     {
         SemSaidaPedida();
+        SemBotaoNemTeclaPresos();
         pasta_ = raizPropria() + QStringLiteral("/caso-") + QString::number(++casos_);
         apontaPastasDoUsuario(pasta_);
     }
@@ -172,6 +176,30 @@ private:
             return;
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
         QCoreApplication::exec();
+    }
+
+    // A case that pressed a mouse button it never released (a double click of
+    // the test library presses and never releases; a press on a widget that
+    // went before the release) leaves the button down for the application and
+    // for the test library: the grid's hot titles, that follow the mouse only
+    // while no button is down, would not follow it in every case after. The
+    // same for a modifier key whose release never came. They are released
+    // here, as they are at a process's start.
+    static void SemBotaoNemTeclaPresos()
+    {
+        struct Alvo : QWidget {
+            void mouseReleaseEvent(QMouseEvent *) override {}
+            void keyReleaseEvent(QKeyEvent *) override {}
+        };
+        const Qt::MouseButtons presos = QGuiApplication::mouseButtons() | QTestPrivate::qtestMouseButtons;
+        if (presos == Qt::NoButton && QGuiApplication::keyboardModifiers() == Qt::NoModifier)
+            return;
+        Alvo alvo;
+        for (unsigned b = Qt::LeftButton; b <= Qt::MaxMouseButton; b <<= 1)
+            if (presos.testFlag(Qt::MouseButton(b)))
+                QTest::mouseRelease(&alvo, Qt::MouseButton(b));
+        if (QGuiApplication::keyboardModifiers() != Qt::NoModifier)
+            QTest::keyRelease(&alvo, Qt::Key_Shift);
     }
 
     const QString inicial_ = QDir::currentPath();
