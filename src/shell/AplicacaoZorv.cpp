@@ -155,12 +155,15 @@ bool CarregaTraducoesQt(QCoreApplication &aplicacao)
 
 int ExecutaPrograma(TAplicacaoZorv &aplicacao)
 {
+    // The handlers go in before the program answers a second start: once it
+    // answers, it counts as running, and a signal must close it the normal
+    // way, never by the default action in the middle of its start-up.
+    PreparaSinais();
     // One running program per program folder: a second start brings the
     // running window to the front and ends without showing anything.
     SingleInstance instancia(QStringLiteral("Zorv 2014|") + AppPaths::programDir());
     if (!instancia.tryRun())
         return 0;
-    PreparaSinais();
     QApplication::processEvents();
     QApplication::setApplicationName(QStringLiteral("Zorv 2014"));
     CarregaTraducoesQt(aplicacao);
