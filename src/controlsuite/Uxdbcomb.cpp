@@ -32,7 +32,31 @@ QString valueOf(const QString &line)
 // handed on to the combo once the list is closed has done its work.
 constexpr const char *kEnterDaLista = "enterDaLista";
 
+// Sees the open list's frame being shown, before the list takes the focus.
+class TAbreSemEscolha : public QObject {
+public:
+    explicit TAbreSemEscolha(QComboBox *combo) : QObject(combo), combo_(combo) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *evento) override
+    {
+        // A current index set by hand, even none, is one the list keeps when
+        // it takes the focus.
+        if (evento->type() == QEvent::Show && combo_->currentIndex() < 0)
+            combo_->view()->setCurrentIndex(QModelIndex());
+        return false;
+    }
+
+private:
+    QComboBox *combo_;
+};
+
 } // namespace
+
+void uxAbreSemEscolha(QComboBox *combo)
+{
+    combo->view()->parentWidget()->installEventFilter(new TAbreSemEscolha(combo));
+}
 
 TuxDBCustomComboBox::TuxDBCustomComboBox(QWidget *parent) : QComboBox(parent)
 {
@@ -53,6 +77,7 @@ TuxDBCustomComboBox::TuxDBCustomComboBox(QWidget *parent) : QComboBox(parent)
             OnChange(this);
     });
     FocusGuard::instance().watch(this, [this] { return CheckExit(); });
+    uxAbreSemEscolha(this);
 }
 
 TuxDBCustomComboBox::~TuxDBCustomComboBox()

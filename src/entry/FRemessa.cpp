@@ -12,6 +12,7 @@
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 
+#include "controlsuite/Uxdbcomb.h"
 #include "controlsuite/Uxdbgrid.h"
 #include "controlsuite/uxClientDataSet.h"
 #include "controlsuite/uxdbdatetimepicker.h"
@@ -58,6 +59,8 @@ TfrmRemessa::TfrmRemessa(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::TfrmRemessa>()), formRelacao_(nullptr)
 {
     ui->setupUi(this);
+    uxAbreSemEscolha(ui->cbbInTipoBeneficiario);
+    uxAbreSemEscolha(ui->cbbCdPais);
     setObjectName(QStringLiteral("frmRemessa"));
     formRelacao_ = new TfrmRelFonteBeneficiario(this);
     formRelacao_->setObjectName(QStringLiteral("frmRelFonteBeneficiario"));
