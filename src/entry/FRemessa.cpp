@@ -273,7 +273,9 @@ bool TfrmRemessa::eventFilter(QObject *objeto, QEvent *evento)
         Protege([&] { EscGrade(); });
         return true;
     }
-    if (valor || objeto == ui->grdValores)
+    // The grid's own keys, Enter in a list cell included: it moves to the
+    // next cell as Tab does, never out of the grid (which writes the row).
+    if (valor || lista || objeto == ui->grdValores)
         return QWidget::eventFilter(objeto, evento);
     if (objeto == ui->edtTelefone) {
         // Digits and the editing keys stay; Enter and anything refused go
