@@ -117,6 +117,35 @@ TEST(Digitacao, KeysTypedWhileAMessageBoxIsUpAreTheBoxs)
     EXPECT_TRUE(c.JanelaAtiva().contains(QStringLiteral("Versão"))) << "a second box is up: " << c.JanelaAtiva().toStdString();
 }
 
+// On the smallest screen the declarant's page is taller than its window:
+// each field Tab brings the cursor to is scrolled into view, so that what the
+// clerk types lands where the clerk sees it.
+TEST(Digitacao, EachFieldTabReachesOnTheSmallestScreenIsInView)
+{
+    JANELA_INICIA_EM(QStringLiteral("800x600"));
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA")));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeNome")));
+    // What the clerk types in each field before its Tab: the CPF of the
+    // person responsible, the amending radios, then the one who fills it in.
+    const char *const digitados[] = {"", "52998224725", "", "11144477735", "MARIA DAS DORES", "61", "33334444", "12",
+                                     "33335555"};
+    QStringList vistos;
+    for (size_t i = 0; i < std::size(digitados); ++i) {
+        c.Digita(QString::fromLatin1(digitados[i]));
+        c.Tecla(QStringLiteral("Tab"));
+        ASSERT_TRUE(c.EsperaTeclas());
+        const QString foco = c.Pergunta(QStringLiteral("foco")).section(u'\t', 0, 0);
+        vistos << foco;
+        const QRect onde = janela::Condutor::Retangulo(c.Pergunta(QStringLiteral("onde ") + foco));
+        // Wholly in view, not a sliver of it at the window's edge.
+        EXPECT_GE(onde.height(), 15) << foco.toStdString() << " after " << (i + 1) << " Tab";
+    }
+    c.Foto(QStringLiteral("ultimo-campo"));
+    // The walk went down the whole page, to the e-mail of the one who fills it in.
+    EXPECT_EQ(vistos.last().toStdString(), "DeEmail") << vistos.join(u' ').toStdString();
+}
+
 // A payment abroad whose three lists (revenue code, kind of income, form of
 // taxation) are each chosen with Enter, the list opened by F4, by Alt+Down
 // or by typing the code: Enter chooses and goes on to the next cell, as Tab

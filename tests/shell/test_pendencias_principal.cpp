@@ -45,6 +45,24 @@ using namespace shellteste;
 
 class PendenciasPrincipal : public JanelaPrincipalTeste {
 protected:
+    // "Verificar pendências" on the open declaration, once its check has ended.
+    TFoPendencias *Verifica()
+    {
+        QAction *verificar = janela->Acao(QStringLiteral("MiVerificarPendencias"));
+        EXPECT_TRUE(verificar->isEnabled());
+        verificar->trigger();
+        TFoPendencias *pendencias = FoPendencias();
+        if (!pendencias)
+            return nullptr;
+        TFrZorvVerifica &v = pendencias->FrZorvVerifica()->Verifica();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 10000 && (pendencias->Timer1.isActive() || !v.Concluida()))
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(v.Concluida());
+        return pendencias;
+    }
+
     void TearDown() override
     {
         LiberaPendencias();
@@ -55,16 +73,9 @@ protected:
 TEST_F(PendenciasPrincipal, ListsTheMistakesAndJumpsToTheField)
 {
     AbreNovaDeclaracao(QSize(1000, 700), false);
-    QAction *verificar = janela->Acao(QStringLiteral("MiVerificarPendencias"));
-    ASSERT_TRUE(verificar->isEnabled());
-    verificar->trigger();
-    TFoPendencias *pendencias = FoPendencias();
+    TFoPendencias *pendencias = Verifica();
     ASSERT_NE(pendencias, nullptr);
     TFrZorvVerifica &v = pendencias->FrZorvVerifica()->Verifica();
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 10000 && (pendencias->Timer1.isActive() || !v.Concluida()))
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
     Processa();
     ASSERT_GT(v.NumErros(), 0);
     EXPECT_TRUE(janela->isEnabled());
@@ -112,15 +123,9 @@ TEST_F(PendenciasPrincipal, TheKeyboardReachesTheListAndAMonthlyFindingGoesToIts
 
     for (const auto &[mes, rotulo] : {std::pair{3, "Mar."}, std::pair{10, "Out."}}) {
         SCOPED_TRACE(mes);
-        janela->Acao(QStringLiteral("MiVerificarPendencias"))->trigger();
-        TFoPendencias *pendencias = FoPendencias();
+        TFoPendencias *pendencias = Verifica();
         ASSERT_NE(pendencias, nullptr);
         TFrZorvVerifica &v = pendencias->FrZorvVerifica()->Verifica();
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 10000 && (pendencias->Timer1.isActive() || !v.Concluida()))
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_TRUE(v.Concluida());
         pendencias->showNormal();
         pendencias->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(pendencias));
@@ -151,7 +156,8 @@ TEST_F(PendenciasPrincipal, TheKeyboardReachesTheListAndAMonthlyFindingGoesToIts
         EXPECT_EQ(QApplication::activeWindow(), pendencias);
         // A button answering its letter is pressed for a moment before it clicks.
         QTest::keyClick(lista, Qt::Key_S, Qt::AltModifier);
-        t.restart();
+        QElapsedTimer t;
+        t.start();
         while (t.elapsed() < 5000 && !pendencias->isMinimized())
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         ASSERT_TRUE(pendencias->isMinimized());
