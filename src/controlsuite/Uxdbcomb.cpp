@@ -38,12 +38,20 @@ public:
     explicit TAbreSemEscolha(QComboBox *combo) : QObject(combo), combo_(combo) {}
 
 protected:
-    bool eventFilter(QObject *, QEvent *evento) override
+    bool eventFilter(QObject *objeto, QEvent *evento) override
     {
+        QAbstractItemView *vista = combo_->view();
         // A current index set by hand, even none, is one the list keeps when
         // it takes the focus.
-        if (evento->type() == QEvent::Show && combo_->currentIndex() < 0)
-            combo_->view()->setCurrentIndex(QModelIndex());
+        if (objeto != vista && evento->type() == QEvent::Show && combo_->currentIndex() < 0)
+            vista->setCurrentIndex(QModelIndex());
+        // Enter with no line lit still takes the first, as it always did.
+        if (objeto == vista && (evento->type() == QEvent::KeyPress || evento->type() == QEvent::ShortcutOverride)) {
+            const int tecla = static_cast<QKeyEvent *>(evento)->key();
+            if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && !vista->currentIndex().isValid()
+                && combo_->count() > 0)
+                vista->setCurrentIndex(combo_->model()->index(0, combo_->modelColumn(), combo_->rootModelIndex()));
+        }
         return false;
     }
 
@@ -55,7 +63,9 @@ private:
 
 void uxAbreSemEscolha(QComboBox *combo)
 {
-    combo->view()->parentWidget()->installEventFilter(new TAbreSemEscolha(combo));
+    auto *filtro = new TAbreSemEscolha(combo);
+    combo->view()->parentWidget()->installEventFilter(filtro);
+    combo->view()->installEventFilter(filtro);
 }
 
 TuxDBCustomComboBox::TuxDBCustomComboBox(QWidget *parent) : QComboBox(parent)

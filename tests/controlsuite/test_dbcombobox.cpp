@@ -467,5 +467,13 @@ TEST(DBComboBox, TheFirstDownInAListOpenedWithNothingChosenChoosesTheFirstLine)
         QTest::keyClick(combo->view(), Qt::Key_Return);
         settle();
         EXPECT_EQ(combo->currentText().toStdString(), "Primeira");
+        // Enter alone, with no line lit, takes the first line as well.
+        combo->setCurrentIndex(-1);
+        QTest::keyClick(combo, caso.abre, caso.modificador);
+        settle();
+        ASSERT_TRUE(combo->view()->isVisible());
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(combo->currentText().toStdString(), "Primeira");
     }
 }
