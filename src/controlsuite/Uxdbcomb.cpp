@@ -32,7 +32,41 @@ QString valueOf(const QString &line)
 // handed on to the combo once the list is closed has done its work.
 constexpr const char *kEnterDaLista = "enterDaLista";
 
+// Sees the open list's frame being shown, before the list takes the focus.
+class TAbreSemEscolha : public QObject {
+public:
+    explicit TAbreSemEscolha(QComboBox *combo) : QObject(combo), combo_(combo) {}
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        QAbstractItemView *vista = combo_->view();
+        // A current index set by hand, even none, is one the list keeps when
+        // it takes the focus.
+        if (objeto != vista && evento->type() == QEvent::Show && combo_->currentIndex() < 0)
+            vista->setCurrentIndex(QModelIndex());
+        // Enter with no line lit still takes the first, as it always did.
+        if (objeto == vista && (evento->type() == QEvent::KeyPress || evento->type() == QEvent::ShortcutOverride)) {
+            const int tecla = static_cast<QKeyEvent *>(evento)->key();
+            if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && !vista->currentIndex().isValid()
+                && combo_->count() > 0)
+                vista->setCurrentIndex(combo_->model()->index(0, combo_->modelColumn(), combo_->rootModelIndex()));
+        }
+        return false;
+    }
+
+private:
+    QComboBox *combo_;
+};
+
 } // namespace
+
+void uxAbreSemEscolha(QComboBox *combo)
+{
+    auto *filtro = new TAbreSemEscolha(combo);
+    combo->view()->parentWidget()->installEventFilter(filtro);
+    combo->view()->installEventFilter(filtro);
+}
 
 TuxDBCustomComboBox::TuxDBCustomComboBox(QWidget *parent) : QComboBox(parent)
 {
@@ -53,6 +87,7 @@ TuxDBCustomComboBox::TuxDBCustomComboBox(QWidget *parent) : QComboBox(parent)
             OnChange(this);
     });
     FocusGuard::instance().watch(this, [this] { return CheckExit(); });
+    uxAbreSemEscolha(this);
 }
 
 TuxDBCustomComboBox::~TuxDBCustomComboBox()

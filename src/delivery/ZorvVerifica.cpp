@@ -14,6 +14,7 @@ const QString CampoAQuemPertence = QStringLiteral("A_QUEM_PERTENCE");
 const QString CampoQuemEh = QStringLiteral("QUEM_EH");
 const QString CampoGravidade = QStringLiteral("GRAVIDADE");
 const QString CampoObjeto = QStringLiteral("OBJETO");
+const QString CampoPeriodo = QStringLiteral("PERIODO");
 constexpr int TamanhoDescricao = 300;
 constexpr int TamanhoChave = 12;
 const QString Cinco = QStringLiteral("     ");
@@ -26,6 +27,7 @@ TFrZorvVerifica::TFrZorvVerifica()
     cdsVerifica_.AddFieldDef(CampoQuemEh, ftString, TamanhoChave);
     cdsVerifica_.AddFieldDef(CampoGravidade, ftSmallint);
     cdsVerifica_.AddFieldDef(CampoObjeto, ftSmallint);
+    cdsVerifica_.AddFieldDef(CampoPeriodo, ftSmallint);
 }
 
 TFrZorvVerifica::~TFrZorvVerifica()
@@ -58,7 +60,7 @@ void TFrZorvVerifica::SetInterrompida(bool interrompida)
 }
 
 void TFrZorvVerifica::AdicionaLinha(const QString &descricao, const QString &aQuemPertence, const QString &quemEh,
-                                    int objeto, int gravidade)
+                                    int objeto, int gravidade, int periodo)
 {
     if (!cdsVerifica_.Active())
         cdsVerifica_.CreateDataSet();
@@ -68,6 +70,7 @@ void TFrZorvVerifica::AdicionaLinha(const QString &descricao, const QString &aQu
     cdsVerifica_.FieldByName(CampoQuemEh)->SetAsString(quemEh.left(TamanhoChave));
     cdsVerifica_.FieldByName(CampoGravidade)->SetAsInteger(gravidade);
     cdsVerifica_.FieldByName(CampoObjeto)->SetAsInteger(objeto);
+    cdsVerifica_.FieldByName(CampoPeriodo)->SetAsInteger(periodo);
     cdsVerifica_.Post();
 }
 
@@ -99,7 +102,7 @@ bool TFrZorvVerifica::TransfereErros(TErros &erros)
             const QString dono =
                 (erro->Objeto() >= 15 && erro->Objeto() <= 21) ? QStringLiteral("1") : erro->AQuemPertence();
             AdicionaLinha(QStringLiteral("%1").arg(erro->Gravidade(), 2, 10, QLatin1Char('0')) + erro->Mensagem(),
-                          dono, erro->QuemEh(), erro->Objeto(), erro->Gravidade());
+                          dono, erro->QuemEh(), erro->Objeto(), erro->Gravidade(), erro->Periodo());
         }
         if (numAvisos_ == TErros::LimiteAvisos() && !limiteAvisosIncluido_) {
             if (AoCursor)
@@ -290,9 +293,10 @@ bool TFrZorvVerifica::Posiciona(const std::function<void()> &antes)
     const QString dono = cdsVerifica_.FieldByName(CampoAQuemPertence)->AsString();
     const QString quem = cdsVerifica_.FieldByName(CampoQuemEh)->AsString();
     const int objeto = cdsVerifica_.FieldByName(CampoObjeto)->AsInteger();
+    const int periodo = cdsVerifica_.FieldByName(CampoPeriodo)->AsInteger();
     if (antes)
         antes();
     ProcessaMensagens();
-    AoPosicionar(dono, quem, objeto);
+    AoPosicionar(dono, quem, objeto, periodo);
     return true;
 }

@@ -99,8 +99,9 @@ public:
     static void GravaMostraAvisos(bool mostra);
 
     // --- the jump ------------------------------------------------------------
-    // The main window's navigation: fund or process key, beneficiary key, location code.
-    std::function<void(const QString &dono, const QString &quem, int objeto)> AoPosicionar;
+    // The main window's navigation: fund or process key, beneficiary key,
+    // location code, and the month of a monthly finding (0 for the others).
+    std::function<void(const QString &dono, const QString &quem, int objeto, int periodo)> AoPosicionar;
     // The current row is an error or a warning with a text.
     bool LinhaPosicionavel() const;
     // The current row's keys go to AoPosicionar when jumping is allowed and
@@ -114,7 +115,7 @@ public:
 
 private:
     void AdicionaLinha(const QString &descricao, const QString &aQuemPertence, const QString &quemEh, int objeto,
-                       int gravidade);
+                       int gravidade, int periodo = 0);
     void Atualiza();
 
     TClientDataSet cdsVerifica_;

@@ -1,5 +1,6 @@
 #include "entry/FBeneficiariosZorv.h"
 
+#include "controlsuite/Uxdbcomb.h"
 #include "database/IBColecaoAnexo.h"
 #include "model/AnexoFC.h"
 
@@ -71,6 +72,7 @@ TFrBeneficiarios::TFrBeneficiarios(QWidget *parent)
       cdsCodigos_(std::make_unique<TuxClientDataSet>())
 {
     ui->setupUi(this);
+    uxAbreSemEscolha(ui->cmbTipoProcesso);
     ui->PCZorvItem->setFocusPolicy(Qt::NoFocus);
     ui->DeCpfCnpjBenef->SetTipoDeDado(TTipoDeDado::ApenasNumeros);
     ui->DeCpfCnpjBenef->setMaxLength(14);

@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "controlsuite/Uxdbcomb.h"
 #include "controlsuite/uxClientDataSet.h"
 #include "controlsuite/uxdbdatetimepicker.h"
 #include "controlsuite/uxdblook.h"
@@ -69,6 +70,7 @@ void SomenteLeitura(QLineEdit *edit, bool sim)
 TFrInformacoesZorv::TFrInformacoesZorv(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TFrInformacoesZorv>())
 {
     ui->setupUi(this);
+    uxAbreSemEscolha(ui->CbTipoEvento);
     ui->PnInformacoes->hide();
     ui->DeCpfCnpj->SetTipoDeDado(TTipoDeDado::ApenasNumeros);
     // The list of responsible people behind the CPF field.

@@ -7,6 +7,7 @@
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 
+#include "controlsuite/Uxdbcomb.h"
 #include "controlsuite/Uxdbgrid.h"
 #include "controlsuite/uxClientDataSet.h"
 #include "database/qmtDependentePlanoSaudeDAO.h"
@@ -80,6 +81,7 @@ QString Contador(int posicao, int total)
 TfrmPlanoSaude::TfrmPlanoSaude(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TfrmPlanoSaude>())
 {
     ui->setupUi(this);
+    uxAbreSemEscolha(ui->cmbRelacaoDependencia);
     ui->edtCNPJOperadora->SetTipoDeDado(TTipoDeDado::ApenasNumeros);
     ui->edtCNPJOperadora->setMaxLength(14);
     ui->edtRegistroANS->SetTipoDeDado(TTipoDeDado::ApenasNumeros);

@@ -12,6 +12,7 @@
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 
+#include "controlsuite/Uxdbcomb.h"
 #include "controlsuite/Uxdbgrid.h"
 #include "controlsuite/uxClientDataSet.h"
 #include "controlsuite/uxdbdatetimepicker.h"
@@ -58,6 +59,8 @@ TfrmRemessa::TfrmRemessa(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::TfrmRemessa>()), formRelacao_(nullptr)
 {
     ui->setupUi(this);
+    uxAbreSemEscolha(ui->cbbInTipoBeneficiario);
+    uxAbreSemEscolha(ui->cbbCdPais);
     setObjectName(QStringLiteral("frmRemessa"));
     formRelacao_ = new TfrmRelFonteBeneficiario(this);
     formRelacao_->setObjectName(QStringLiteral("frmRelFonteBeneficiario"));
@@ -270,7 +273,9 @@ bool TfrmRemessa::eventFilter(QObject *objeto, QEvent *evento)
         Protege([&] { EscGrade(); });
         return true;
     }
-    if (valor || objeto == ui->grdValores)
+    // The grid's own keys, Enter in a list cell included: it moves to the
+    // next cell as Tab does, never out of the grid (which writes the row).
+    if (valor || lista || objeto == ui->grdValores)
         return QWidget::eventFilter(objeto, evento);
     if (objeto == ui->edtTelefone) {
         // Digits and the editing keys stay; Enter and anything refused go

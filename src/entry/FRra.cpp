@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include "controlsuite/Uxdbcomb.h"
 #include "controlsuite/uxdbdatetimepicker.h"
 #include "database/qmtRraDAO.h"
 #include "entry/GlifosBotoes.h"
@@ -34,6 +35,7 @@ const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 TfrmRra::TfrmRra(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TfrmRra>())
 {
     ui->setupUi(this);
+    uxAbreSemEscolha(ui->cmbCodReceita);
     ui->cmbCodReceita->addItem(kCodigoReceita);
     ui->edtCpfBeneficiario->SetTipoDeDado(TTipoDeDado::ApenasNumeros);
     ui->edtCpfBeneficiario->setMaxLength(11);

@@ -63,6 +63,10 @@ public:
     QString AQuemPertence() const { return aQuemPertence_; }
     QString QuemEh() const { return quemEh_; }
     quint8 Objeto() const { return objeto_; }
+    // The month (1 to 12, 13 the thirteenth salary) of a monthly finding, 0
+    // for the others: the pending list takes the clerk to that line.
+    quint8 Periodo() const { return periodo_; }
+    void SetPeriodo(quint8 periodo) { periodo_ = periodo; }
 
     // The stored catalogue text of the code.
     QString Texto() const { return TextoMensagem(codigo_); }
@@ -88,6 +92,7 @@ private:
     QString aQuemPertence_;
     QString quemEh_;
     quint8 objeto_ = 0;
+    quint8 periodo_ = 0;
     QString message_;
     QByteArray utf8_;
 

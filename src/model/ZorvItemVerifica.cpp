@@ -288,9 +288,12 @@ void TZorvItem::VerificaValores(TErros &erros)
     TSubJudice &s = *subJudice_;
     TCompensacao &comp = *compensacao_;
 
+    // The month the findings made inside the loop over the periods belong to.
+    quint8 periodo = 0;
     auto adiciona = [&](quint16 codigo, quint8 gravidade, const QString &argumento, quint8 objeto) {
-        erros.Adiciona(EZorvItemError::CreatePendencia(codigo, argumento, gravidade, TErro::BotaoOk, 0, dono, chave_,
-                                                       objeto));
+        auto e = EZorvItemError::CreatePendencia(codigo, argumento, gravidade, TErro::BotaoOk, 0, dono, chave_, objeto);
+        e.SetPeriodo(periodo);
+        erros.Adiciona(std::move(e));
     };
     auto erro = [&](quint16 codigo, const QString &argumento, quint8 objeto) {
         adiciona(codigo, TErro::Erro, argumento, objeto);
@@ -314,6 +317,7 @@ void TZorvItem::VerificaValores(TErros &erros)
     const QString laudo = dataLaudo_.GetTexto();
 
     for (quint8 p = 1; p <= PeriodoDecimoTerceiro; ++p) {
+        periodo = p;
         const QString l = Rotulo(p);
         // Made only for a message: most periods of most items have none.
         const auto arg = [&] { return c + u' ' + n + u' ' + l; };
@@ -388,11 +392,14 @@ void TZorvItem::VerificaValores(TErros &erros)
         if (tabelaProgressiva) {
             retidoAcumulado += t.ImpostoRetido(p)->GetValor();
             tabelaAcumulada += ImpostoTabelaProgressiva(ano, t.Rendimento(p)->GetValor());
-            if (p == PeriodoDecimoTerceiro && retidoAcumulado > tabelaAcumulada)
+            if (p == PeriodoDecimoTerceiro && retidoAcumulado > tabelaAcumulada) {
+                periodo = 0; // the year's sum, no month of its own
                 aviso(285, c + u' ' + n, obj.tributaveis);
+            }
         }
     }
 
+    periodo = 0;
     const QString cn = c + u' ' + n;
     const bool suspensos = !s.TodosZerados() || !s.ColunaDeposito().Zerada();
     const bool compensacoes = !comp.EstaVazio();
@@ -411,6 +418,7 @@ void TZorvItem::VerificaValores(TErros &erros)
     constexpr quint8 p13 = PeriodoDecimoTerceiro;
     if (!cod.GetDecimoTerceiro() || cnpj) {
         const QString l13 = QStringLiteral(" 13º");
+        periodo = p13;
         if (t.Rendimento(p13)->GetValor() + t.Deducoes(p13)->GetValor() + t.ImpostoRetido(p13)->GetValor() > 0)
             erro(61, cn + l13, obj.tributaveis);
         if (s.Rendimento(p13)->GetValor() + s.Deducoes(p13)->GetValor() + s.ImpostoRetido(p13)->GetValor() > 0)
@@ -419,6 +427,7 @@ void TZorvItem::VerificaValores(TErros &erros)
             erro(61, c + QStringLiteral(" Compensação ") + n + l13, obj.tributaveis);
     }
 
+    periodo = 0;
     TRendimentosIsentos &e = *isentos_;
     if (t.TodosZerados() && !suspensos && !compensacoes && e.EstaVazio() && e.AnualLucrosDividendos()->EhZero() &&
         e.AnualTitularSocio()->EhZero() && e.AnualOutros()->EhZero())

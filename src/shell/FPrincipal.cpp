@@ -635,8 +635,8 @@ void TZorv2014::CriaAcoes()
                 return;
             ExibePendencias(
                 DeclaracaoAtual(),
-                [this](const QString &chave1, const QString &chave2, int codigo) {
-                    Posicionar(chave1, chave2, static_cast<quint8>(codigo));
+                [this](const QString &chave1, const QString &chave2, int codigo, int periodo) {
+                    Posicionar(chave1, chave2, static_cast<quint8>(codigo), periodo);
                 },
                 this);
         });
@@ -1999,9 +1999,9 @@ bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
         QWidget *paginaMostrada = quadro.Pagina(destino);
         if (quadro.PaginaAtiva() == destino && paginaMostrada && !(foco && paginaMostrada->isAncestorOf(foco))) {
             if (destino == TPagina::Fundos)
-                quadro.Foca(destino, QStringLiteral("DeCnpjFundo"));
+                quadro.Foca(destino, QStringLiteral("DeCnpjFundo"), 0);
             else if (destino == TPagina::Advogado)
-                quadro.Foca(destino, QStringLiteral("DeNrProcesso"));
+                quadro.Foca(destino, QStringLiteral("DeNrProcesso"), 0);
         }
     }
     const TPagina pagina = quadro.PaginaAtiva();
@@ -2074,10 +2074,10 @@ bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
 
 // --- positioning -------------------------------------------------------------------------
 
-void TZorv2014::Posicionar(const QString &chave1, const QString &chave2, quint8 codigo)
+void TZorv2014::Posicionar(const QString &chave1, const QString &chave2, quint8 codigo, int periodo)
 {
     if (!declaracaoAberta_ || !declaracaoFrame_->Aberta())
         return;
     TQuadroPrincipal quadro(declaracaoFrame_);
-    ExecutaPosicionar(quadro, chave1, chave2, codigo);
+    ExecutaPosicionar(quadro, chave1, chave2, codigo, periodo);
 }

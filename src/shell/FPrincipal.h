@@ -158,7 +158,7 @@ public:
     // Brings the open declaration to a location (first key, second key,
     // location code); the navigation event the pending-error list and the
     // beneficiary search are handed.
-    void Posicionar(const QString &chave1, const QString &chave2, quint8 codigo);
+    void Posicionar(const QString &chave1, const QString &chave2, quint8 codigo, int periodo = 0);
 
 protected:
     void closeEvent(QCloseEvent *evento) override;

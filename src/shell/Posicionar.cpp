@@ -141,7 +141,7 @@ TLocalizacao Localizacao(int codigo)
     return Monta(codigo);
 }
 
-void ExecutaPosicionar(TQuadroDeclaracao &quadro, const QString &chave1, const QString &chave2, int codigo)
+void ExecutaPosicionar(TQuadroDeclaracao &quadro, const QString &chave1, const QString &chave2, int codigo, int periodo)
 {
     const TLocalizacao l = Localizacao(codigo);
     if (!l.valido)
@@ -221,5 +221,5 @@ void ExecutaPosicionar(TQuadroDeclaracao &quadro, const QString &chave1, const Q
         quadro.RefazTelaDependeCodigo(quadroDoRegistro);
     if (l.aba)
         quadro.EscolheAba(quadroDoRegistro, QString::fromLatin1(l.aba));
-    quadro.Foca(quadroDoRegistro, QString::fromLatin1(l.foco));
+    quadro.Foca(quadroDoRegistro, QString::fromLatin1(l.foco), periodo);
 }

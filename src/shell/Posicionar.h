@@ -52,8 +52,9 @@ public:
     virtual void RefazTelaDependeCodigo(TPagina quadro) = 0;
     // The item's tab of a beneficiaries frame (PCZorvItem).
     virtual void EscolheAba(TPagina quadro, const QString &aba) = 0;
-    // Focuses a control of the page's frame when it can take the focus.
-    virtual void Foca(TPagina quadro, const QString &controle) = 0;
+    // Focuses a control of the page's frame when it can take the focus; a
+    // monthly grid also goes to the line of `periodo` (1 to 13; 0 leaves it).
+    virtual void Foca(TPagina quadro, const QString &controle, int periodo) = 0;
     virtual void ProcessaMensagens() = 0;
 };
 
@@ -86,5 +87,6 @@ struct TLocalizacao {
 // The table's row for a code (valido false: the code does nothing).
 TLocalizacao Localizacao(int codigo);
 
-// The whole positioning over a frame.
-void ExecutaPosicionar(TQuadroDeclaracao &quadro, const QString &chave1, const QString &chave2, int codigo);
+// The whole positioning over a frame; `periodo` is the month of a monthly finding.
+void ExecutaPosicionar(TQuadroDeclaracao &quadro, const QString &chave1, const QString &chave2, int codigo,
+                       int periodo = 0);

@@ -12,6 +12,7 @@
 #include "entry/FRemessa.h"
 #include "entry/FResumo.h"
 #include "entry/FRra.h"
+#include "ui/ZorvCustomGrid.h"
 
 QWidget *TQuadroPrincipal::Pagina(TPagina pagina) const
 {
@@ -148,12 +149,16 @@ void TQuadroPrincipal::EscolheAba(TPagina quadro, const QString &aba)
     }
 }
 
-void TQuadroPrincipal::Foca(TPagina quadro, const QString &controle)
+void TQuadroPrincipal::Foca(TPagina quadro, const QString &controle, int periodo)
 {
     QWidget *w = Quadro(quadro);
     QWidget *alvo = w ? w->findChild<QWidget *>(controle) : nullptr;
-    if (alvo && alvo->isVisible() && alvo->isEnabled() && alvo->focusPolicy() != Qt::NoFocus)
-        alvo->setFocus(Qt::OtherFocusReason);
+    if (!alvo || !alvo->isVisible() || !alvo->isEnabled() || alvo->focusPolicy() == Qt::NoFocus)
+        return;
+    alvo->setFocus(Qt::OtherFocusReason);
+    // A monthly grid's lines are its months, from the first line under the titles.
+    if (auto *grade = qobject_cast<TZorvCustomGrid *>(alvo); grade && periodo >= 1 && periodo <= 13)
+        grade->SelecionaCelula(qMax(grade->FixedCols(), grade->Col()), periodo);
 }
 
 void TQuadroPrincipal::ProcessaMensagens()

@@ -34,7 +34,7 @@ public:
     void FrameEnter(TPagina quadro) override;
     void RefazTelaDependeCodigo(TPagina quadro) override;
     void EscolheAba(TPagina quadro, const QString &aba) override;
-    void Foca(TPagina quadro, const QString &controle) override;
+    void Foca(TPagina quadro, const QString &controle, int periodo) override;
     void ProcessaMensagens() override;
 
 private:

@@ -424,3 +424,56 @@ TEST(DBComboBox, TwoColumnsShowTheLineAndItsValue)
     EXPECT_EQ(plain.MapDisplayToValue(QStringLiteral("outro")), QStringLiteral("outro"));
     EXPECT_EQ(plain.MapValueToDisplay(QStringLiteral("2")), QStringLiteral("Pessoa Jurídica"));
 }
+
+// A list with nothing chosen, opened from the keyboard (Alt+Down, F4): the
+// first Down chooses the first line, in the suite's combo and in a plain one
+// given the same behaviour.
+TEST(DBComboBox, TheFirstDownInAListOpenedWithNothingChosenChoosesTheFirstLine)
+{
+    testsupport::TempProgramDir home;
+    const QStringList linhas = {QStringLiteral("Primeira"), QStringLiteral("Segunda"), QStringLiteral("Terceira")};
+    const struct {
+        const char *nome;
+        bool propria;
+        Qt::Key abre;
+        Qt::KeyboardModifiers modificador;
+    } casos[] = {
+        {"combo da suite, Alt+Down", true, Qt::Key_Down, Qt::AltModifier},
+        {"combo da suite, F4", true, Qt::Key_F4, Qt::NoModifier},
+        {"combo simples, Alt+Down", false, Qt::Key_Down, Qt::AltModifier},
+        {"combo simples, F4", false, Qt::Key_F4, Qt::NoModifier},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ComboWindow w;
+        QComboBox *combo = w.combo;
+        QComboBox simples(&w.top);
+        if (caso.propria) {
+            w.combo->SetStyle(csDropDownList);
+            w.combo->SetItems(linhas);
+        } else {
+            simples.addItems(linhas);
+            uxAbreSemEscolha(&simples);
+            combo = &simples;
+        }
+        combo->setCurrentIndex(-1);
+        combo->show();
+        combo->setFocus();
+        settle();
+        QTest::keyClick(combo, caso.abre, caso.modificador);
+        settle();
+        ASSERT_TRUE(combo->view()->isVisible());
+        QTest::keyClick(combo->view(), Qt::Key_Down);
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(combo->currentText().toStdString(), "Primeira");
+        // Enter alone, with no line lit, takes the first line as well.
+        combo->setCurrentIndex(-1);
+        QTest::keyClick(combo, caso.abre, caso.modificador);
+        settle();
+        ASSERT_TRUE(combo->view()->isVisible());
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(combo->currentText().toStdString(), "Primeira");
+    }
+}

@@ -73,7 +73,7 @@ TEST_F(Pendencias, ListsTheFindingsAndJumpsFromThemOnly)
 {
     ExibePendencias(
         &declaracao,
-        [this](const QString &a, const QString &b, int c) { saltos << a + u'|' + b + u'|' + QString::number(c); },
+        [this](const QString &a, const QString &b, int c, int) { saltos << a + u'|' + b + u'|' + QString::number(c); },
         &principal);
     TFoPendencias *janela = FoPendencias();
     ASSERT_NE(janela, nullptr);

@@ -86,7 +86,7 @@ TEST_F(VerificaDeclaracoes, JumpsFromFindingRowsOnly)
     frame.Declaracoes = {QStringLiteral("2013") + Raiz1};
     frame.VerificaDeclaracoes(verificados);
     QStringList chamadas;
-    frame.AoPosicionar = [&](const QString &dono, const QString &quem, int objeto) {
+    frame.AoPosicionar = [&](const QString &dono, const QString &quem, int objeto, int) {
         chamadas << dono + u'|' + quem + u'|' + QString::number(objeto);
     };
     bool minimizou = false;

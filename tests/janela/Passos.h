@@ -62,6 +62,34 @@ inline void NovaDeclaracaoPJ(Condutor &c, const QString &cnpj, const QString &no
     c.Foto(QStringLiteral("declaracao"));
 }
 
+// A company abroad, from the tree's "Beneficiário" of the payments abroad: in
+// Germany with its NIF, the relation chosen in its picker (the space bar on
+// its field, Enter on the first row), the name and address; Enter from the
+// telephone leaves the cursor in the payments grid.
+inline void BeneficiarioExterior(Condutor &c, const QString &nif)
+{
+    ASSERT_TRUE(c.EsperaTeclas());
+    ASSERT_TRUE(c.ClicaItem(QStringLiteral("tArvore"),
+                            QStringLiteral("Rendimentos pagos a residentes ou domiciliados no exterior > Beneficiário")));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("cbbInTipoBeneficiario")));
+    c.Teclas({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Tab")}); // "Pessoa Jurídica"
+    c.Digita(QStringLiteral("Alemanha"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(nif);
+    c.Tecla(QStringLiteral("Tab"));
+    c.Tecla(QStringLiteral("space"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Relação fonte pagadora/beneficiário")));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
+    c.Teclas({QStringLiteral("Tab"), QStringLiteral("Tab")}); // past the Brazilian CNPJ, empty
+    for (const char *campo : {"NORDWERK GMBH", "HAUPTSTRASSE", "10", "", "MITTE", "10115", "BERLIM", "BERLIM"}) {
+        c.Digita(QString::fromLatin1(campo));
+        c.Tecla(QStringLiteral("Tab"));
+    }
+    c.Digita(QStringLiteral("4930123456"));
+    c.Tecla(QStringLiteral("Return"));
+}
+
 // "Fechar" (Ctrl+F): the open screen stores its record and the declaration
 // file is let go, so that the test reads it.
 inline void FechaDeclaracao(Condutor &c)

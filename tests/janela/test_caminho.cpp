@@ -284,26 +284,7 @@ void PlanoSaude(Condutor &c)
 // telephone reaches.
 void Exterior(Condutor &c)
 {
-    ASSERT_TRUE(c.EsperaTeclas());
-    ASSERT_TRUE(c.ClicaItem(QStringLiteral("tArvore"),
-                            QStringLiteral("Rendimentos pagos a residentes ou domiciliados no exterior > Beneficiário")));
-    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("cbbInTipoBeneficiario")));
-    c.Teclas({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Tab")}); // "Pessoa Jurídica"
-    c.Digita(QStringLiteral("Alemanha"));
-    c.Tecla(QStringLiteral("Tab"));
-    c.Digita(kNif);
-    c.Tecla(QStringLiteral("Tab"));
-    c.Tecla(QStringLiteral("space"));
-    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Relação fonte pagadora/beneficiário")));
-    c.Tecla(QStringLiteral("Return"));
-    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
-    c.Teclas({QStringLiteral("Tab"), QStringLiteral("Tab")}); // past the Brazilian CNPJ, empty
-    for (const char *campo : {"NORDWERK GMBH", "HAUPTSTRASSE", "10", "", "MITTE", "10115", "BERLIM", "BERLIM"}) {
-        c.Digita(QString::fromLatin1(campo));
-        c.Tecla(QStringLiteral("Tab"));
-    }
-    c.Digita(QStringLiteral("4930123456"));
-    c.Tecla(QStringLiteral("Return"));
+    ASSERT_NO_FATAL_FAILURE(janela::BeneficiarioExterior(c, kNif));
     for (const char *celula : {"20032013", "0422", "100", "10"}) {
         c.Digita(QString::fromLatin1(celula));
         c.Tecla(QStringLiteral("Tab"));

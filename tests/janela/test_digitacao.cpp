@@ -138,4 +138,88 @@ TEST(Digitacao, KeysTypedWhileAMessageBoxIsUpAreTheBoxs)
     EXPECT_TRUE(c.JanelaAtiva().contains(QStringLiteral("Versão"))) << "a second box is up: " << c.JanelaAtiva().toStdString();
 }
 
+// On the smallest screen the declarant's page is taller than its window:
+// each field Tab brings the cursor to is scrolled into view, so that what the
+// clerk types lands where the clerk sees it.
+TEST(Digitacao, EachFieldTabReachesOnTheSmallestScreenIsInView)
+{
+    JANELA_INICIA_EM(QStringLiteral("800x600"));
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA")));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeNome")));
+    // What the clerk types in each field before its Tab: the CPF of the
+    // person responsible, the amending radios, then the one who fills it in.
+    const char *const digitados[] = {"", "52998224725", "", "11144477735", "MARIA DAS DORES", "61", "33334444", "12",
+                                     "33335555"};
+    QStringList vistos;
+    for (size_t i = 0; i < std::size(digitados); ++i) {
+        c.Digita(QString::fromLatin1(digitados[i]));
+        c.Tecla(QStringLiteral("Tab"));
+        ASSERT_TRUE(c.EsperaTeclas());
+        const QString foco = c.Pergunta(QStringLiteral("foco")).section(u'\t', 0, 0);
+        vistos << foco;
+        const QRect onde = janela::Condutor::Retangulo(c.Pergunta(QStringLiteral("onde ") + foco));
+        // Wholly in view, not a sliver of it at the window's edge.
+        EXPECT_GE(onde.height(), 15) << foco.toStdString() << " after " << (i + 1) << " Tab";
+    }
+    c.Foto(QStringLiteral("ultimo-campo"));
+    // The walk went down the whole page, to the e-mail of the one who fills it in.
+    EXPECT_EQ(vistos.last().toStdString(), "DeEmail") << vistos.join(u' ').toStdString();
+}
+
+// A payment abroad whose three lists (revenue code, kind of income, form of
+// taxation) are each chosen with Enter, the list opened by F4, by Alt+Down
+// or by typing the code: Enter chooses and goes on to the next cell, as Tab
+// does, and the row is written whole when it is left. (Enter once left the
+// grid, which wrote the row still half typed and refused it.)
+TEST(Digitacao, EnterInTheListsOfAPaymentAbroadGoesOnToTheNextCell)
+{
+    JANELA_INICIA_EM(QStringLiteral("800x600"));
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    janela::Marcas marcas;
+    marcas.exterior = true;
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA"), marcas));
+    ASSERT_NO_FATAL_FAILURE(janela::BeneficiarioExterior(c, QStringLiteral("DE123456789")));
+
+    const QStringList primeiro{QStringLiteral("Down"), QStringLiteral("Return")};
+    const struct {
+        const char *data;
+        QStringList abre[3]; // the keys that open each list; the codes typed open it themselves
+    } casos[] = {
+        {"20032013", {{QStringLiteral("F4")}, {QStringLiteral("F4")}, {QStringLiteral("F4")}}},
+        {"21032013", {{QStringLiteral("alt+Down")}, {QStringLiteral("alt+Down")}, {QStringLiteral("alt+Down")}}},
+        {"22032013", {{}, {}, {}}},
+    };
+    for (const auto &caso : casos) {
+        c.Digita(QString::fromLatin1(caso.data));
+        c.Tecla(QStringLiteral("Tab"));
+        const QString codigos[] = {QStringLiteral("0422"), QStringLiteral("100"), QStringLiteral("10")};
+        for (int lista = 0; lista < 3; ++lista) {
+            if (caso.abre[lista].isEmpty()) {
+                c.Digita(codigos[lista]);
+                c.Tecla(QStringLiteral("Return"));
+            } else {
+                c.Teclas(caso.abre[lista] + primeiro); // the first line of each list
+            }
+        }
+        c.Valor(QStringLiteral("5000"));
+        c.Valor(QStringLiteral("750"));
+    }
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Foto(QStringLiteral("exterior-enter"));
+    EXPECT_TRUE(c.JanelaAtiva().contains(QStringLiteral("Versão"))) << "a box is up: " << c.JanelaAtiva().toStdString();
+    ASSERT_NO_FATAL_FAILURE(janela::FechaDeclaracao(c));
+
+    const auto pagamentos = Linhas(programa.Declaracao(QStringLiteral("11222333000181"), 2013),
+                                   QStringLiteral("SELECT TVRE_DATA, TVRE_CD_RETENCAO, TVRE_CD_TIPO_RENDIMENTO, "
+                                                  "TVRE_CD_FORMA_TRIBUTACAO, TVRE_VL_RENDIMENTO_PAGO, TVRE_VL_IRRF "
+                                                  "FROM TB_VALOR_REMESSA ORDER BY TVRE_DATA"));
+    QStringList vistos;
+    for (const QStringList &p : pagamentos)
+        vistos << p.join(u'|');
+    EXPECT_EQ(vistos.join(u'\n').toStdString(),
+              "2013-03-20|0422|100|10|5000.0000|750.0000\n2013-03-21|0422|100|10|5000.0000|750.0000\n"
+              "2013-03-22|0422|100|10|5000.0000|750.0000");
+}
+
 } // namespace

@@ -31,6 +31,7 @@
 #include "model/Erros.h"
 #include "model/Zorv.h"
 #include "model/ZorvItem.h"
+#include "ui/ZorvCustomGrid.h"
 #include "platform/os/AppPaths.h"
 #include "platform/os/Printers.h"
 #include "platform/os/Volumes.h"
@@ -44,6 +45,24 @@ using namespace shellteste;
 
 class PendenciasPrincipal : public JanelaPrincipalTeste {
 protected:
+    // "Verificar pendências" on the open declaration, once its check has ended.
+    TFoPendencias *Verifica()
+    {
+        QAction *verificar = janela->Acao(QStringLiteral("MiVerificarPendencias"));
+        EXPECT_TRUE(verificar->isEnabled());
+        verificar->trigger();
+        TFoPendencias *pendencias = FoPendencias();
+        if (!pendencias)
+            return nullptr;
+        TFrZorvVerifica &v = pendencias->FrZorvVerifica()->Verifica();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 10000 && (pendencias->Timer1.isActive() || !v.Concluida()))
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(v.Concluida());
+        return pendencias;
+    }
+
     void TearDown() override
     {
         LiberaPendencias();
@@ -54,16 +73,9 @@ protected:
 TEST_F(PendenciasPrincipal, ListsTheMistakesAndJumpsToTheField)
 {
     AbreNovaDeclaracao(QSize(1000, 700), false);
-    QAction *verificar = janela->Acao(QStringLiteral("MiVerificarPendencias"));
-    ASSERT_TRUE(verificar->isEnabled());
-    verificar->trigger();
-    TFoPendencias *pendencias = FoPendencias();
+    TFoPendencias *pendencias = Verifica();
     ASSERT_NE(pendencias, nullptr);
     TFrZorvVerifica &v = pendencias->FrZorvVerifica()->Verifica();
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 10000 && (pendencias->Timer1.isActive() || !v.Concluida()))
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
     Processa();
     ASSERT_GT(v.NumErros(), 0);
     EXPECT_TRUE(janela->isEnabled());
@@ -88,6 +100,75 @@ TEST_F(PendenciasPrincipal, ListsTheMistakesAndJumpsToTheField)
     janela->MiFecharDeclaracaoClick();
     Processa();
     EXPECT_EQ(FoPendencias(), nullptr);
+}
+
+// From the keyboard alone: Tab reaches the list, and "Posicionar" (its Alt
+// letter) takes a finding of one month of a beneficiary to that month's line
+// of the item's grid, whichever line the grid was on.
+TEST_F(PendenciasPrincipal, TheKeyboardReachesTheListAndAMonthlyFindingGoesToItsMonth)
+{
+    AbreNovaDeclaracao(QSize(1000, 700), false);
+    TZorv *z = janela->DeclaracaoAtual();
+    TZorvItem item(z, z);
+    item.Beneficiario().AtribuiNiSemDV(QStringLiteral("111444777"));
+    item.Beneficiario().Nome().AtribuiNome(QStringLiteral("ANA DO RECIBO"));
+    item.CodigoRetencao().SetCodigo(QStringLiteral("0561"));
+    // Tax above twenty thousand in March and in October: a warning of each month.
+    for (const quint8 mes : {3, 10}) {
+        item.Tributaveis().Rendimento(mes)->SetValor(Money(100000) * MoneyUnidade);
+        item.Tributaveis().ImpostoRetido(mes)->SetValor(Money(25000) * MoneyUnidade);
+    }
+    ASSERT_GE(z->GetColecaoItens()->Grava(item), 1);
+    z->GetColecaoItens()->Commit();
+
+    for (const auto &[mes, rotulo] : {std::pair{3, "Mar."}, std::pair{10, "Out."}}) {
+        SCOPED_TRACE(mes);
+        TFoPendencias *pendencias = Verifica();
+        ASSERT_NE(pendencias, nullptr);
+        TFrZorvVerifica &v = pendencias->FrZorvVerifica()->Verifica();
+        pendencias->showNormal();
+        pendencias->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pendencias));
+
+        auto *lista = pendencias->findChild<QWidget *>(QStringLiteral("DbgErrosEncontrados"));
+        ASSERT_NE(lista, nullptr);
+        bool chegou = false;
+        for (int i = 0; i < 8 && !chegou; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            chegou = QApplication::focusWidget() == lista;
+        }
+        ASSERT_TRUE(chegou) << "Tab never reached the list";
+
+        // Down through the list to the month's finding.
+        TClientDataSet &cds = v.CdsVerifica();
+        const auto achou = [&] {
+            return cds.FieldByName(QStringLiteral("OBJETO"))->AsInteger() == 25
+                && cds.FieldByName(QStringLiteral("DESCRICAO"))->AsString().endsWith(QLatin1String(rotulo));
+        };
+        QTest::keyClick(lista, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < cds.RecordCount() && !achou(); ++i)
+            QTest::keyClick(lista, Qt::Key_Down);
+        ASSERT_TRUE(achou());
+        auto *posicionar = pendencias->findChild<QPushButton *>(QStringLiteral("BbPosicionar"));
+        ASSERT_NE(posicionar, nullptr);
+        EXPECT_TRUE(posicionar->isEnabled());
+        EXPECT_TRUE(posicionar->isVisible());
+        EXPECT_EQ(QApplication::activeWindow(), pendencias);
+        // A button answering its letter is pressed for a moment before it clicks.
+        QTest::keyClick(lista, Qt::Key_S, Qt::AltModifier);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 5000 && !pendencias->isMinimized())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(pendencias->isMinimized());
+        Processa();
+        EXPECT_EQ(janela->Declaracao()->PgDeclaracao()->currentWidget(), janela->Declaracao()->TsBeneficiariosZorv());
+        auto *grade = qobject_cast<TZorvCustomGrid *>(janela->focusWidget());
+        ASSERT_NE(grade, nullptr) << qPrintable(janela->focusWidget() ? janela->focusWidget()->objectName() : QString());
+        EXPECT_EQ(grade->objectName(), QStringLiteral("DgrRendimentosDeducoes"));
+        EXPECT_EQ(grade->Row(), mes);
+        EXPECT_GE(grade->Col(), grade->FixedCols());
+    }
 }
 
 // "Gravar declaração para entrega à VRQ" runs the writing wizard over the open

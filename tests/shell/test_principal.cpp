@@ -639,9 +639,10 @@ public:
     {
         chamadas << QStringLiteral("aba %1 %2").arg(static_cast<int>(q)).arg(aba);
     }
-    void Foca(TPagina q, const QString &controle) override
+    void Foca(TPagina q, const QString &controle, int periodo) override
     {
-        chamadas << QStringLiteral("foco %1 %2").arg(static_cast<int>(q)).arg(controle);
+        chamadas << QStringLiteral("foco %1 %2").arg(static_cast<int>(q)).arg(controle)
+                        + (periodo ? QStringLiteral(" mes %1").arg(periodo) : QString());
     }
     void ProcessaMensagens() override { chamadas << QStringLiteral("processa"); }
 };
@@ -719,6 +720,10 @@ TEST(PosicionarTeste, TheIncomeStatementAndTheAttachmentsHaveTheirOwnRules)
     preso.podeSairComprovante = false;
     ExecutaPosicionar(preso, QStringLiteral("1"), QStringLiteral("12"), 23);
     EXPECT_EQ(preso.chamadas, QStringList({"item " + ben + " 12", "processa"}));
+    // A finding of one month takes the grid to that month's line.
+    QuadroGravador mes;
+    ExecutaPosicionar(mes, QStringLiteral("1"), QStringLiteral("12"), 25, 3);
+    EXPECT_EQ(mes.chamadas.last(), "foco " + ben + " DgrRendimentosDeducoes mes 3");
     // A second key "0" positions only the attachment.
     QuadroGravador zero;
     ExecutaPosicionar(zero, QStringLiteral("5"), QStringLiteral("0"), 30);

@@ -14,6 +14,7 @@
 
 #include "JanelaTeste.h"
 #include "TestSupport.h"
+#include "VerificaTela.h"
 #include "ui/Assistente.h"
 #include "ui/AssistenteNovo.h"
 
@@ -330,6 +331,15 @@ TEST(Assistente, ButtonsAnswerTheAcceleratorsOfTheirCaptions)
     EXPECT_EQ(a.BotaoConcluir()->text(), QStringLiteral("C&oncluir"));
     EXPECT_EQ(a.BotaoCancelar()->text(), QStringLiteral("&Cancelar"));
     teclas::Mostra(&a);
+    // Concluir is greyed on the first page: its letter reaches no other
+    // button (Cancelar above all, which would end the wizard unasked).
+    ASSERT_FALSE(a.BotaoConcluir()->isEnabled());
+    const QChar letraConcluir = verificatela::Acelerador(a.BotaoConcluir()->text());
+    ASSERT_FALSE(letraConcluir.isNull());
+    teclas::Alt(Qt::Key(letraConcluir.unicode()));
+    EXPECT_EQ(a.IndiceAtual(), 1);
+    EXPECT_TRUE(a.isVisible());
+    EXPECT_NE(a.ModalResult(), TAssistenteBase::ResultadoCancela);
     teclas::Alt(Qt::Key_A);
     EXPECT_EQ(a.IndiceAtual(), 2);
     teclas::Alt(Qt::Key_V);

@@ -19,7 +19,7 @@ class TFoPendencias : public QWidget {
     Q_OBJECT
 public:
     // The main window's navigation: fund or process key, beneficiary key, location code.
-    using TPosicionar = std::function<void(const QString &, const QString &, int)>;
+    using TPosicionar = std::function<void(const QString &, const QString &, int, int)>;
 
     explicit TFoPendencias(QWidget *principal);
     ~TFoPendencias() override;
