@@ -373,8 +373,6 @@ bool OrdemTeclas::nativeEventFilter(const QByteArray &tipo, void *mensagem, qint
     // it was typed; a key for a window destroyed since (a dialog closed while
     // the program was busy) would be dropped unread. Readdressed to a window
     // that lives, it is read, and held for the window that has the focus.
-    // Likewise a key read for a window a modal dialog blocks (typed after
-    // what opened the dialog, before it had the keyboard) is the dialog's.
     auto *tecla = reinterpret_cast<xcb_key_press_event_t *>(evento);
     if ((evento->response_type & 0x80) != 0 && reenviadas_ > 0) {
         --reenviadas_; // one of those held, back in its turn
@@ -388,7 +386,7 @@ bool OrdemTeclas::nativeEventFilter(const QByteArray &tipo, void *mensagem, qint
     // hands such a key to no one (it goes by the window that has the
     // keyboard, the blocked one). It is held, with the keys read after it,
     // and sent again, in order, to the dialog once it has the keyboard.
-    const auto Retem = [this, evento] {
+    const auto retem = [this, evento] {
         std::array<char, 32> cru{};
         std::memcpy(cru.data(), evento, cru.size());
         retidas_.push_back(cru);
@@ -396,14 +394,14 @@ bool OrdemTeclas::nativeEventFilter(const QByteArray &tipo, void *mensagem, qint
         return true;
     };
     if (!retidas_.empty() || reenviadas_ > 0)
-        return Retem();
+        return retem();
     QWindow *substituta = nullptr;
     for (QWindow *w : QGuiApplication::topLevelWindows()) {
         if (!w->handle())
             continue;
         if (w->winId() == tecla->event) {
             if (modal && w->isVisible() && Bloqueada(w, modal) && Xcb().conexao)
-                return Retem();
+                return retem();
             return false;
         }
         if (!substituta || (w->isVisible() && !substituta->isVisible()))
