@@ -301,11 +301,10 @@ void TZorv2014::Comando(F &&trabalho)
     // another runs does nothing.
     if (QWidget *foco = QApplication::focusWidget(); foco && foco->window() == this)
         setFocus();
-    {
-        // The keys typed after the command's key wait for the command.
-        const OrdemTeclas::Segura segura;
-        QApplication::processEvents();
-    }
+    // The keys typed after the command's key wait for the command, and go
+    // to the dialog it opens once that is up.
+    const OrdemTeclas::AteDialogo ateDialogo;
+    QApplication::processEvents();
     if (Ocupado)
         return;
     Ocupado = true;

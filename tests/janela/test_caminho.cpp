@@ -305,16 +305,17 @@ void Caminho(const QString &tamanho)
     ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
     janela::Marcas marcas;
     marcas.planoSaude = marcas.fundo = marcas.depositaria = marcas.exterior = true;
-    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, kCnpj, QStringLiteral("COMERCIAL NORVALIA LTDA"), marcas));
-
     // --- The declarant page: the person responsible before the CNPJ and
     // the one who fills the declaration in.
     // The declaration opens with the caret in the declarant's name; Tab goes
-    // to the CPF of the person responsible before the CNPJ, then past the
-    // amending radios to the CPF of the one who fills it in.
-    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeNome")));
-    c.Tecla(QStringLiteral("Tab"));
-    c.Digita(QStringLiteral("52998224725"));
+    // to the CPF of the person responsible before the CNPJ (typed ahead,
+    // right after the Enter on "Criar nova Zorv", while the declaration is
+    // created), then past the amending radios to the CPF of the one who
+    // fills it in.
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, kCnpj, QStringLiteral("COMERCIAL NORVALIA LTDA"), marcas, [&c] {
+        c.Tecla(QStringLiteral("Tab"));
+        c.Digita(QStringLiteral("52998224725"));
+    }));
     c.Teclas({QStringLiteral("Tab"), QStringLiteral("Tab")});
     c.Digita(QStringLiteral("11144477735"));
     c.Tecla(QStringLiteral("Tab"));
@@ -708,9 +709,10 @@ void Caminho(const QString &tamanho)
     ASSERT_TRUE(c.EsperaSumir(QStringLiteral("Excluir declaração")));
     ASSERT_FALSE(QFile::exists(arquivo));
 
+    // Typed ahead: the path follows Ctrl+I at once, while the wizard opens.
     c.Tecla(QStringLiteral("ctrl+i"));
-    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Importação de declaração")));
     c.Digita(PastaEntrega(programa) + kArquivoEntrega + QStringLiteral(".DEC"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Importação de declaração")));
     c.Tecla(QStringLiteral("alt+a")); // "Avançar": the file analysed, its declaration's data shown
     ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("PnDeclarante")));
     c.Foto(QStringLiteral("importacao-dados"));

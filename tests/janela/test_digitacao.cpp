@@ -6,6 +6,7 @@
 namespace {
 
 using janela::Banco;
+using janela::Condutor;
 using janela::Linhas;
 
 const QStringList kMeses{QStringLiteral("JAN"), QStringLiteral("FEV"), QStringLiteral("MAR"), QStringLiteral("ABR"),
@@ -112,6 +113,86 @@ TEST(Digitacao, KeysTypedWhileADeclarationIsCreatedLandInItsFields)
     ASSERT_TRUE(c.EsperaTeclas());
     c.Foto(QStringLiteral("digitado-adiante"));
     EXPECT_TRUE(c.EsperaTexto(QStringLiteral("DeRespNoCnpj"), QStringLiteral("529\\.?982\\.?247-?25")));
+    EXPECT_TRUE(c.EsperaTexto(QStringLiteral("DeNome"), QStringLiteral("EMPRESA TESTE LTDA")));
+}
+
+// The import wizard (Ctrl+I from the main window) opens with the caret in
+// the file's name: the path typed at once lands there whole.
+TEST(Digitacao, APathTypedRightAfterCtrlILandsInTheImportWizard)
+{
+    JANELA_INICIA();
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    c.Tecla(QStringLiteral("Escape")); // the start dialog, to the main window
+    ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
+    const QString caminho = programa.Home() + QStringLiteral("/Declaracoes/ZORV-2013-11222333000181.DEC");
+    c.Tecla(QStringLiteral("ctrl+i"));
+    c.Digita(caminho);
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Importação de declaração")));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Foto(QStringLiteral("caminho-digitado"));
+    EXPECT_TRUE(c.EsperaTexto(QStringLiteral("EdArquivo"), QRegularExpression::escape(caminho)));
+}
+
+namespace {
+
+// A company declaration open on its beneficiaries' page, a first person
+// typed (number, name, code and the first amount), the cursor in the month
+// grid.
+void PrimeiroBeneficiario(Condutor &c)
+{
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA")));
+    c.Tecla(QStringLiteral("alt+b"));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeCpfCnpjBenef")));
+    c.Digita(QStringLiteral("11144477735"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("JOAO DA SILVA PEREIRA"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("0561"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Valor(QStringLiteral("3000,00"));
+    ASSERT_TRUE(c.EsperaTeclas());
+}
+
+// The next company typed at once after what opens its record: its CNPJ and
+// name land in the new record's fields, and the stored person keeps hers.
+void DigitaEmpresa(Condutor &c)
+{
+    c.Digita(QStringLiteral("33000167000101"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("DELTA SERVICOS TECNICOS SA"));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Foto(QStringLiteral("novo-digitado"));
+    EXPECT_TRUE(c.EsperaTexto(QStringLiteral("DeCpfCnpjBenef"), QStringLiteral("33\\.?000\\.?167/?0001-?01")));
+    EXPECT_TRUE(c.EsperaTexto(QStringLiteral("DeNomeBenef"), QStringLiteral("DELTA SERVICOS TECNICOS SA")));
+}
+
+} // namespace
+
+// Alt+Insert stores the person and opens a new record.
+TEST(Digitacao, ARecordTypedRightAfterAltInsertLandsInTheNewRecord)
+{
+    JANELA_INICIA();
+    ASSERT_NO_FATAL_FAILURE(PrimeiroBeneficiario(c));
+    c.Tecla(QStringLiteral("alt+Insert"));
+    ASSERT_NO_FATAL_FAILURE(DigitaEmpresa(c));
+}
+
+// Esc closes the beneficiary search (Ctrl+S; from its number, as the code
+// box takes its Esc) and Alt+Insert, typed at once, is the page's: the keys
+// after it land in the new record.
+TEST(Digitacao, ARecordTypedRightAfterTheSearchIsClosedAndAltInsertLandsInTheNewRecord)
+{
+    JANELA_INICIA();
+    ASSERT_NO_FATAL_FAILURE(PrimeiroBeneficiario(c));
+    c.Tecla(QStringLiteral("ctrl+s"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Pesquisar beneficiários.*")));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DblcCodRet")));
+    c.Tecla(QStringLiteral("Tab"));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DbcbCPFCNPJ")));
+    c.Foto(QStringLiteral("pesquisa"));
+    c.Teclas({QStringLiteral("Escape"), QStringLiteral("alt+Insert")});
+    ASSERT_NO_FATAL_FAILURE(DigitaEmpresa(c));
 }
 
 // A code typed while "CNPJ inválido" is up goes to the box, which takes no

@@ -10,17 +10,45 @@
 #include <exception>
 
 #if __has_include(<xcb/xproto.h>)
+#include <dlfcn.h>
 #include <xcb/xproto.h>
+#include <cstring>
+#include <QtGui/qguiapplication_platform.h>
 #define ZORV_TECLAS_XCB 1
 #endif
 
 namespace {
 
-// The window that may take a key now: the focus window while it is shown.
+// Whether the modal window `modal` keeps the keys from `janela`: an
+// application-modal one every window but itself and those it owns, a
+// window-modal one the windows it stands on.
+bool Bloqueada(QWindow *janela, QWindow *modal)
+{
+    for (QWindow *w = janela; w; w = w->transientParent())
+        if (w == modal)
+            return false;
+    if (modal->modality() == Qt::ApplicationModal)
+        return true;
+    for (QWindow *w = modal->transientParent(); w; w = w->transientParent())
+        if (w == janela)
+            return true;
+    return false;
+}
+
+// The window that takes a key now: the focus window while it is shown,
+// unless a modal dialog shown since blocks it. The window manager gives
+// such a dialog the keyboard a moment after it is shown, and until then
+// the window system still reads the keys typed into it for the window
+// below, which Qt drops as blocked: they are the dialog's.
 QWindow *JanelaDoFoco()
 {
     QWindow *janela = QGuiApplication::focusWindow();
-    return janela && janela->isVisible() ? janela : nullptr;
+    if (janela && !janela->isVisible())
+        janela = nullptr;
+    QWindow *modal = QGuiApplication::modalWindow();
+    if (modal && modal->isVisible() && (!janela || Bloqueada(janela, modal)))
+        return modal;
+    return janela;
 }
 
 } // namespace
@@ -38,6 +66,7 @@ OrdemTeclas::OrdemTeclas() : QObject(qApp)
         despacho->installNativeEventFilter(this);
     // Keys held while no window had the focus go on once one has it.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        ReenviaRetidas();
         if (pendentes_ == 0 && !fila_.empty())
             Depois(nullptr, [] {});
     });
@@ -76,6 +105,34 @@ OrdemTeclas::Segura::~Segura()
     // Handed on by the deferred work or the next key, never from inside the
     // handling of the key that made the program wait.
     if (o.pendentes_ == 0 && !o.fila_.empty())
+        Depois(nullptr, [] {});
+}
+
+OrdemTeclas::AteDialogo::AteDialogo()
+{
+    OrdemTeclas &o = Instancia();
+    ++o.pendentes_;
+    ++o.ateDialogo_;
+}
+
+OrdemTeclas::AteDialogo::~AteDialogo()
+{
+    OrdemTeclas &o = Instancia();
+    if (o.ateDialogo_ == 0)
+        return; // let go when the dialog came up
+    --o.ateDialogo_;
+    --o.pendentes_;
+    if (o.pendentes_ == 0 && !o.fila_.empty())
+        Depois(nullptr, [] {});
+}
+
+void OrdemTeclas::DialogoAberto()
+{
+    pendentes_ -= ateDialogo_;
+    ateDialogo_ = 0;
+    // Handed on from the dialog's own event loop, to the dialog (it blocks
+    // the window that has the focus until the window manager moves it).
+    if (pendentes_ == 0 && !fila_.empty())
         Depois(nullptr, [] {});
 }
 
@@ -126,6 +183,11 @@ bool OrdemTeclas::Retendo()
 bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
 {
     const QEvent::Type tipo = evento->type();
+    if (ateDialogo_ > 0 && tipo == QEvent::Show && objeto->isWidgetType()) {
+        auto *janela = static_cast<QWidget *>(objeto);
+        if (janela->isWindow() && janela->isModal())
+            DialogoAberto();
+    }
     if (caixa_ && tipo == QEvent::Show && objeto == caixa_) {
         // The keys held until the box came up were typed after what raised
         // it: they are its own, once it takes keys.
@@ -240,6 +302,64 @@ void OrdemTeclas::Libera()
     }
 }
 
+#ifdef ZORV_TECLAS_XCB
+namespace {
+
+// The window system's own sending of an event: libxcb is in the process
+// when the program runs on X (the platform plugin loads it); the program
+// does not link it, so that it runs on the other platforms too.
+struct EnvioXcb {
+    using Envia = xcb_void_cookie_t (*)(xcb_connection_t *, uint8_t, xcb_window_t, uint32_t, const char *);
+    using Descarrega = int (*)(xcb_connection_t *);
+    Envia envia = nullptr;
+    Descarrega descarrega = nullptr;
+    xcb_connection_t *conexao = nullptr;
+};
+
+const EnvioXcb &Xcb()
+{
+    static const EnvioXcb xcb = [] {
+        EnvioXcb x;
+        auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        if (!x11)
+            return x;
+        x.conexao = x11->connection();
+        x.envia = reinterpret_cast<EnvioXcb::Envia>(dlsym(RTLD_DEFAULT, "xcb_send_event"));
+        x.descarrega = reinterpret_cast<EnvioXcb::Descarrega>(dlsym(RTLD_DEFAULT, "xcb_flush"));
+        if (!x.envia || !x.descarrega)
+            x.conexao = nullptr;
+        return x;
+    }();
+    return xcb;
+}
+
+} // namespace
+
+void OrdemTeclas::ReenviaRetidas()
+{
+    const EnvioXcb &xcb = Xcb();
+    QWindow *janela = QGuiApplication::focusWindow();
+    QWindow *modal = QGuiApplication::modalWindow();
+    if (retidas_.empty() || !xcb.conexao || !janela || !janela->isVisible() || !janela->handle()
+        || (modal && modal->isVisible() && Bloqueada(janela, modal)))
+        return; // kept until the window that takes them has the keyboard
+    const auto destino = static_cast<xcb_window_t>(janela->winId());
+    for (std::array<char, 32> &cru : retidas_) {
+        auto *tecla = reinterpret_cast<xcb_key_press_event_t *>(cru.data());
+        tecla->event = destino;
+        tecla->child = XCB_NONE;
+        xcb.envia(xcb.conexao, 0, destino, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE, cru.data());
+        ++reenviadas_;
+    }
+    retidas_.clear();
+    xcb.descarrega(xcb.conexao);
+}
+#else
+void OrdemTeclas::ReenviaRetidas()
+{
+}
+#endif
+
 bool OrdemTeclas::nativeEventFilter(const QByteArray &tipo, void *mensagem, qintptr *)
 {
 #ifdef ZORV_TECLAS_XCB
@@ -254,16 +374,40 @@ bool OrdemTeclas::nativeEventFilter(const QByteArray &tipo, void *mensagem, qint
     // the program was busy) would be dropped unread. Readdressed to a window
     // that lives, it is read, and held for the window that has the focus.
     auto *tecla = reinterpret_cast<xcb_key_press_event_t *>(evento);
+    if ((evento->response_type & 0x80) != 0 && reenviadas_ > 0) {
+        --reenviadas_; // one of those held, back in its turn
+        return false;
+    }
+    QWindow *modal = QGuiApplication::modalWindow();
+    if (modal && (!modal->isVisible() || !modal->handle()))
+        modal = nullptr;
+    // A key read for a window a modal dialog blocks was typed after what
+    // opened the dialog, before the window manager gave it the keyboard; Qt
+    // hands such a key to no one (it goes by the window that has the
+    // keyboard, the blocked one). It is held, with the keys read after it,
+    // and sent again, in order, to the dialog once it has the keyboard.
+    const auto retem = [this, evento] {
+        std::array<char, 32> cru{};
+        std::memcpy(cru.data(), evento, cru.size());
+        retidas_.push_back(cru);
+        ReenviaRetidas();
+        return true;
+    };
+    if (!retidas_.empty() || reenviadas_ > 0)
+        return retem();
     QWindow *substituta = nullptr;
     for (QWindow *w : QGuiApplication::topLevelWindows()) {
         if (!w->handle())
             continue;
-        if (w->winId() == tecla->event)
+        if (w->winId() == tecla->event) {
+            if (modal && w->isVisible() && Bloqueada(w, modal) && Xcb().conexao)
+                return retem();
             return false;
+        }
         if (!substituta || (w->isVisible() && !substituta->isVisible()))
             substituta = w;
     }
-    if (QWindow *foco = QGuiApplication::focusWindow(); foco && foco->handle())
+    if (QWindow *foco = JanelaDoFoco(); foco && foco->handle())
         substituta = foco;
     if (substituta)
         tecla->event = static_cast<xcb_window_t>(substituta->winId());

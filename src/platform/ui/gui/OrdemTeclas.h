@@ -25,6 +25,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QPointer>
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -48,6 +49,18 @@ public:
         ~Segura();
         Segura(const Segura &) = delete;
         Segura &operator=(const Segura &) = delete;
+    };
+
+    // Holds the keys that arrive while it lives, or until a modal dialog
+    // comes up meanwhile: the keys typed after a command's key are the
+    // dialog it opens, once that is up, and are not handed to the window
+    // the command started from while the dialog is being built.
+    class AteDialogo {
+    public:
+        AteDialogo();
+        ~AteDialogo();
+        AteDialogo(const AteDialogo &) = delete;
+        AteDialogo &operator=(const AteDialogo &) = delete;
     };
 
     // While it lives, the message box `caixa` is up, and every key typed
@@ -90,7 +103,17 @@ private:
     // Hands the held keys, in order, to the box that is up, while it is.
     void EntregaNaCaixa();
 
-    int pendentes_ = 0;                     // deferred work not yet run, and Segura's and Aviso's alive
+    // Keys were held until a dialog came up; hands them on once it is.
+    void DialogoAberto();
+
+    // Sends the keys the window system read for a window a modal dialog
+    // blocks to the window that has the keyboard, once that is not blocked.
+    void ReenviaRetidas();
+
+    std::deque<std::array<char, 32>> retidas_; // the window system's keys held, as read
+    int reenviadas_ = 0;                       // of those, sent again and not read back yet
+    int pendentes_ = 0;                     // deferred work not yet run, and Segura's, AteDialogo's and Aviso's alive
+    int ateDialogo_ = 0;                    // AteDialogo's alive with no dialog up since
     QPointer<QWidget> caixa_;               // the message box up
     // The key taken from its shortcut stage while a box is up: its press
     // that may follow is already taken.
