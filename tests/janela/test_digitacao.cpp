@@ -29,6 +29,18 @@ QString Quantia(int mes, int coluna)
     return QStringLiteral("%1,%2").arg(coluna * 100 + mes).arg((mes * 13 + coluna) % 100, 2, 10, QLatin1Char('0'));
 }
 
+// The first person's number, name and code, each followed by its Tab: the
+// cursor ends in the month grid.
+void DigitaPessoa(Condutor &c)
+{
+    c.Digita(QStringLiteral("11144477735"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("JOAO DA SILVA PEREIRA"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("0561"));
+    c.Tecla(QStringLiteral("Tab"));
+}
+
 TEST(Digitacao, BeneficiaryRecordTypedThroughTheXServerIsStoredAsTyped)
 {
     JANELA_INICIA();
@@ -41,12 +53,7 @@ TEST(Digitacao, BeneficiaryRecordTypedThroughTheXServerIsStoredAsTyped)
     // The page puts the cursor in the CPF/CNPJ through a deferred step; the
     // record's keys, typed at once, wait for it.
     c.Tecla(QStringLiteral("alt+b"));
-    c.Digita(QStringLiteral("11144477735"));
-    c.Tecla(QStringLiteral("Tab"));
-    c.Digita(QStringLiteral("JOAO DA SILVA PEREIRA"));
-    c.Tecla(QStringLiteral("Tab"));
-    c.Digita(QStringLiteral("0561"));
-    c.Tecla(QStringLiteral("Tab"));
+    DigitaPessoa(c);
     for (int mes = 0; mes < 13; ++mes)
         for (int coluna = 0; coluna < kColunas0561.size(); ++coluna)
             c.Valor(Quantia(mes, coluna));
@@ -144,12 +151,7 @@ void PrimeiroBeneficiario(Condutor &c)
     ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA")));
     c.Tecla(QStringLiteral("alt+b"));
     ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeCpfCnpjBenef")));
-    c.Digita(QStringLiteral("11144477735"));
-    c.Tecla(QStringLiteral("Tab"));
-    c.Digita(QStringLiteral("JOAO DA SILVA PEREIRA"));
-    c.Tecla(QStringLiteral("Tab"));
-    c.Digita(QStringLiteral("0561"));
-    c.Tecla(QStringLiteral("Tab"));
+    DigitaPessoa(c);
     c.Valor(QStringLiteral("3000,00"));
     ASSERT_TRUE(c.EsperaTeclas());
 }
