@@ -1,6 +1,7 @@
 #include "app/SondaTeste.h"
 
 #include "platform/grid/gui/Grids.h"
+#include "ui/Centraliza.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -137,6 +138,14 @@ QString Responde(const QString &pergunta)
     if (comando == QLatin1String("ativa")) {
         QWidget *ativa = QApplication::activeWindow();
         return ativa ? ativa->objectName() + u'\t' + ativa->windowTitle() : QStringLiteral("-");
+    }
+    if (comando == QLatin1String("assentadas")) {
+        // Whether every window shown stays put: a click computed before a
+        // window is placed again would land beside what it aimed at.
+        for (QWidget *janela : QApplication::topLevelWidgets())
+            if (janela->isVisible() && !TCentralizaJanelas::Assentada(janela))
+                return QStringLiteral("0");
+        return QStringLiteral("1");
     }
     if (comando == QLatin1String("marcas"))
         return QString::number(marcas->quantas);

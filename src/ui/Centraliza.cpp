@@ -30,9 +30,11 @@ const char *const kCentradaEm = "zorvCentradaEm";
 // The frame the window manager told (its sides as a rectangle's fields),
 // with which the window was placed again.
 const char *const kEmoldurada = "zorvEmoldurada";
-// How often the frame was asked for, and whether an ask is pending.
+// How often the frame was asked for, whether an ask is pending, and how many
+// asks in a row found it as the window was placed with.
 const char *const kEsperasMoldura = "zorvEsperasMoldura";
 const char *const kEsperandoMoldura = "zorvEsperandoMoldura";
+const char *const kMolduraIgual = "zorvMolduraIgual";
 
 // The window manager shifts a window by its frame when it maps it: a few
 // pixels across, a title bar down. Anything beyond that is the user's move.
@@ -271,7 +273,10 @@ void TCentralizaJanelas::AoEmoldurar(QWidget *w)
         return;
     const QMargins m = MolduraConhecida(janela);
     const QRect lados(m.left(), m.top(), m.right(), m.bottom());
-    if (!m.isNull() && w->property(kEmoldurada).toRect() != lados) {
+    if (!m.isNull() && w->property(kEmoldurada).toRect() == lados) {
+        w->setProperty(kMolduraIgual, w->property(kMolduraIgual).toInt() + 1);
+    } else if (!m.isNull()) {
+        w->setProperty(kMolduraIgual, 0);
         w->setProperty(kEmoldurada, lados);
         const QVariant em = w->property(kCentradaEm);
         if (em.isValid() && PertoDe(em.toPoint(), w->pos()))
@@ -281,12 +286,13 @@ void TCentralizaJanelas::AoEmoldurar(QWidget *w)
     }
     // A busy window manager tells the frame after the window's last move,
     // or corrects it later without moving the window: it is asked again a
-    // moment later, for a few seconds after the window is shown.
+    // moment later, for a few seconds after the window is shown, until it
+    // was found the same three times in a row (the window then stays put).
     const QString plataforma = QGuiApplication::platformName();
     if (plataforma == QLatin1String("offscreen") || plataforma == QLatin1String("minimal"))
         return;
     const int vezes = w->property(kEsperasMoldura).toInt();
-    if (vezes < 30 && !w->property(kEsperandoMoldura).toBool()) {
+    if (vezes < 30 && w->property(kMolduraIgual).toInt() < 3 && !w->property(kEsperandoMoldura).toBool()) {
         w->setProperty(kEsperasMoldura, vezes + 1);
         w->setProperty(kEsperandoMoldura, true);
         QTimer::singleShot(100, w, [w] {
@@ -336,4 +342,9 @@ TCentralizacaoInstalada::~TCentralizacaoInstalada()
         return;
     delete filtro;
     filtro = nullptr;
+}
+
+bool TCentralizaJanelas::Assentada(const QWidget *janela)
+{
+    return !janela->property(kEsperandoMoldura).toBool();
 }

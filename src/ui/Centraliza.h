@@ -40,6 +40,10 @@ public:
     // Moves `janela`, frame included, inside the available area.
     static void TrazParaDentro(QWidget *janela);
 
+    // Whether `janela` stays where it is: no longer waiting for the window
+    // manager to tell its frame, after which it may be placed again.
+    static bool Assentada(const QWidget *janela);
+
 private:
     // A window about to be shown: grown, fitted and centred.
     static void AoMostrar(QWidget *janela);

@@ -485,8 +485,13 @@ public:
     // program shows it; `dx` from its left edge instead of its middle.
     ::testing::AssertionResult Clica(const QString &pergunta, int dx = -1)
     {
+        // A window placed again once the window manager tells its frame
+        // moves under the pointer: the click waits until every window
+        // stays put.
         QRect r;
         auto achou = Ate(pergunta + QStringLiteral(": não está na tela"), [&] {
+            if (Pergunta(QStringLiteral("assentadas")) != QLatin1String("1"))
+                return false;
             r = Retangulo(Pergunta(pergunta));
             return !r.isEmpty();
         });
