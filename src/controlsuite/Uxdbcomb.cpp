@@ -8,6 +8,7 @@
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
 #include <QWheelEvent>
 #include <QStylePainter>
 
@@ -45,6 +46,8 @@ protected:
         // it takes the focus.
         if (objeto != vista && evento->type() == QEvent::Show && combo_->currentIndex() < 0)
             vista->setCurrentIndex(QModelIndex());
+        if (objeto != vista && evento->type() == QEvent::Show)
+            Alarga(static_cast<QWidget *>(objeto));
         // Enter with no line lit still takes the first, as it always did.
         if (objeto == vista && (evento->type() == QEvent::KeyPress || evento->type() == QEvent::ShortcutOverride)) {
             const int tecla = static_cast<QKeyEvent *>(evento)->key();
@@ -56,6 +59,40 @@ protected:
     }
 
 private:
+    // The open list is as wide as its longest line, within the screen: a code
+    // list's lines are read whole, with no sideways bar. Qt makes it as wide
+    // as the box.
+    void Alarga(QWidget *moldura)
+    {
+        QAbstractItemView *vista = combo_->view();
+        QAbstractItemModel *modelo = combo_->model();
+        QStyleOptionViewItem opcao;
+        opcao.initFrom(vista);
+        opcao.font = vista->font();
+        opcao.fontMetrics = vista->fontMetrics();
+        int linha = 0;
+        for (int i = 0; i < modelo->rowCount(combo_->rootModelIndex()); ++i) {
+            const QModelIndex indice = modelo->index(i, combo_->modelColumn(), combo_->rootModelIndex());
+            linha = qMax(linha, vista->itemDelegateForIndex(indice)->sizeHint(opcao, indice).width());
+        }
+        // What the frame around the lines takes, and the bar of a list longer
+        // than what it shows.
+        int volta = moldura->width() - vista->width() + 2 * vista->frameWidth();
+        if (modelo->rowCount(combo_->rootModelIndex()) > combo_->maxVisibleItems())
+            volta += vista->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vista);
+        const QScreen *tela = combo_->screen();
+        const QRect livre = tela ? tela->availableGeometry() : QRect();
+        int largura = linha + volta;
+        if (!livre.isEmpty())
+            largura = qMin(largura, livre.width());
+        if (largura <= moldura->width())
+            return;
+        int x = moldura->x();
+        if (!livre.isEmpty())
+            x = qMax(livre.left(), qMin(x, livre.right() + 1 - largura));
+        moldura->setGeometry(x, moldura->y(), largura, moldura->height());
+    }
+
     QComboBox *combo_;
 };
 

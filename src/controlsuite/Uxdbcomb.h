@@ -167,6 +167,7 @@ public:
 
 // A list with nothing chosen opens with no line lit, so that the first Down
 // in it lights the first line (Qt lights the first line itself when the open
-// list takes the focus, and Down then went to the second). For any combo box;
-// the suite's own do it already.
+// list takes the focus, and Down then went to the second); the open list is as
+// wide as its longest line, within the screen. For any combo box; the suite's
+// own do it already.
 void uxAbreSemEscolha(QComboBox *combo);

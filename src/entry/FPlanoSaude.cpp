@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
+#include <QScrollArea>
 
 #include "controlsuite/Uxdbcomb.h"
 #include "controlsuite/Uxdbgrid.h"
@@ -1100,8 +1101,65 @@ void TfrmPlanoSaude::btnDesfazDependenteClick()
     CancelaDependente();
 }
 
+void TfrmPlanoSaude::showEvent(QShowEvent *evento)
+{
+    QWidget::showEvent(evento);
+    if (!vista_) {
+        for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+            if (auto *area = qobject_cast<QScrollArea *>(w)) {
+                vista_ = area->viewport();
+                vista_->installEventFilter(this);
+                break;
+            }
+        }
+    }
+    ArrumaDependente();
+}
+
+void TfrmPlanoSaude::ArrumaDependente()
+{
+    if (!vista_)
+        return;
+    // The page's least width with the fields on one line, taken while they
+    // are (the house style sets the labels' font).
+    ensurePolished();
+    if (dependenteEmUmaLinha_)
+        larguraUmaLinha_ = minimumSizeHint().width();
+    const bool umaLinha = vista_->width() >= larguraUmaLinha_;
+    if (umaLinha == dependenteEmUmaLinha_)
+        return;
+    dependenteEmUmaLinha_ = umaLinha;
+    QGridLayout *grade = ui->lay_pnlEdicaoDependente;
+    const struct {
+        QWidget *rotulo;
+        QWidget *campo;
+    } colunas[] = {{ui->lblCPFDependente, ui->edtCPFDependente},
+                   {ui->lblNomeDependente, ui->edtNomeDependente},
+                   {ui->lblDtNascimento, ui->edtDtNascimento},
+                   {ui->lblRelacaoDependencia, ui->cmbRelacaoDependencia},
+                   {ui->lblValorDependente, ui->edtValorDependente}};
+    for (const auto &c : colunas) {
+        grade->removeWidget(c.rotulo);
+        grade->removeWidget(c.campo);
+    }
+    for (int i = 0; i < 5; ++i) {
+        // On two lines: CPF, name and birth date; then the relation under the
+        // first two and the amount under the date.
+        const int linha = umaLinha || i < 3 ? 0 : 2;
+        const int coluna = umaLinha ? i : i < 3 ? i : i == 3 ? 0 : 2;
+        const int largura = !umaLinha && i == 3 ? 2 : 1;
+        grade->addWidget(colunas[i].rotulo, linha, coluna, 1, largura);
+        grade->addWidget(colunas[i].campo, linha + 1, coluna, 1, largura);
+    }
+}
+
 bool TfrmPlanoSaude::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (objeto == vista_) {
+        if (evento->type() == QEvent::Resize && isVisible())
+            ArrumaDependente();
+        return false;
+    }
     if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Escape) {
         // Esc never leaves the screen; it asks before throwing a row away.
         if (editandoDependente_

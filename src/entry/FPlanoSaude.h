@@ -75,8 +75,13 @@ public:
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
     bool focusNextPrevChild(bool proximo) override;
+    void showEvent(QShowEvent *evento) override;
 
 private:
+    // The dependant's five fields on one line under the grid's columns, or,
+    // where the page's view is narrower than that line, the relation and the
+    // amount on a second line.
+    void ArrumaDependente();
     void CriaListas();
     void CriaBotoes();
     void LigaEventos();
@@ -141,6 +146,9 @@ private:
     // Set while a button of the screen moves the focus itself: the panels'
     // exit steps have run already.
     bool movendo_ = false;
+    QWidget *vista_ = nullptr;
+    bool dependenteEmUmaLinha_ = true;
+    int larguraUmaLinha_ = 0;
     bool valido_ = true;
     // The editing fields hold a row being typed (new when its key is 0).
     bool editandoDependente_ = false;

@@ -5,6 +5,8 @@
 #include <QCompleter>
 #include <QFormLayout>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 
@@ -475,5 +477,67 @@ TEST(DBComboBox, TheFirstDownInAListOpenedWithNothingChosenChoosesTheFirstLine)
         QTest::keyClick(combo->view(), Qt::Key_Return);
         settle();
         EXPECT_EQ(combo->currentText().toStdString(), "Primeira");
+    }
+}
+
+// An open code list is as wide as its longest line, so that each line,
+// the chosen one too, reads whole with no sideways bar; it stays on the
+// screen, and a short list keeps the box's width.
+TEST(DBComboBox, TheOpenListIsAsWideAsItsLongestLineWithinTheScreen)
+{
+    testsupport::TempProgramDir home;
+    const QString longa = QStringLiteral("03 - Cônjuge/Companheiro com quem o contribuinte tenha filho");
+    QStringList linhas = {QStringLiteral("01 - Filho(a)"), longa};
+    for (int i = 4; i <= 12; ++i)
+        linhas << QStringLiteral("%1 - Outro").arg(i, 2, 10, QLatin1Char('0'));
+    const struct {
+        const char *nome;
+        bool propria;
+        bool editavel;
+        QStringList linhas;
+    } casos[] = {
+        {"combo da suite", true, false, linhas},
+        {"combo simples editável", false, true, linhas},
+        {"combo simples", false, false, linhas},
+        {"lista curta", false, true, {QStringLiteral("1"), QStringLiteral("2")}},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ComboWindow w;
+        QComboBox simples(&w.top);
+        QComboBox *combo = &simples;
+        if (caso.propria) {
+            w.combo->SetStyle(csDropDownList);
+            w.combo->SetItems(caso.linhas);
+            combo = w.combo;
+        } else {
+            simples.setEditable(caso.editavel);
+            simples.addItems(caso.linhas);
+            uxAbreSemEscolha(&simples);
+        }
+        combo->setFixedWidth(120);
+        combo->show();
+        combo->setFocus();
+        combo->setCurrentIndex(caso.linhas.indexOf(longa));
+        settle();
+        QTest::keyClick(combo, Qt::Key_F4);
+        settle();
+        QAbstractItemView *vista = combo->view();
+        ASSERT_TRUE(vista->isVisible());
+        QWidget *moldura = vista->parentWidget();
+        if (caso.linhas.size() < 3) {
+            EXPECT_EQ(moldura->width(), combo->width());
+        } else {
+            const int precisa = vista->fontMetrics().horizontalAdvance(longa);
+            const QModelIndex escolhida = combo->model()->index(caso.linhas.indexOf(longa), 0);
+            vista->scrollTo(escolhida);
+            EXPECT_GE(vista->visualRect(escolhida).width(), precisa);
+            EXPECT_GE(vista->viewport()->width(), precisa);
+            EXPECT_FALSE(vista->horizontalScrollBar()->isVisible());
+        }
+        EXPECT_TRUE(combo->screen()->availableGeometry().contains(moldura->geometry()))
+            << moldura->geometry().x() << "," << moldura->geometry().width();
+        QTest::keyClick(vista, Qt::Key_Escape);
+        settle();
     }
 }

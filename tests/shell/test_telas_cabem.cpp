@@ -99,14 +99,10 @@ protected:
     // The faults of every page at the window's size; the pictures kept.
     // `deLado`: a page may scroll sideways (the smallest screen's);
     // `naBorda`: a value cut by the edge of the page's view counts.
-    // `exceto`: pages left out.
-    QStringList VerificaPaginas(const QString &tamanho, bool deLado = true, bool naBorda = true,
-                                const QList<int> &exceto = {})
+    QStringList VerificaPaginas(const QString &tamanho, bool deLado = true, bool naBorda = true)
     {
         QStringList falhas;
         for (int codigo : CodigosDasPaginas()) {
-            if (exceto.contains(codigo))
-                continue;
             // A page shown may hide the nodes of what its record lacks.
             MostraTodosOsNos();
             dir.messages.answers = {MessageService::Ok};
@@ -169,16 +165,16 @@ TEST_F(TelasCabemTest, EveryEntryPageFitsTheSmallestScreen)
 }
 
 // On 800x600 the pages show their values whole too: the tree gives way to
-// the page's width. Left to mend: the health plan's pages (the holder's
-// amount lies across the edge of the page's view there).
-TEST_F(TelasCabemTest, EveryEntryPageButTheHealthPlanShowsItsValuesWholeOnTheSmallestScreen)
+// the page's width, and the health plan puts the dependant's relation and
+// amount on a second line (on one line the holder's amount lay across the
+// edge of the page's view).
+TEST_F(TelasCabemTest, EveryEntryPageShowsItsValuesWholeOnTheSmallestScreen)
 {
     AbreTudo(kCliente1024);
     janela->setMinimumSize(janela->minimumSize().boundedTo(kCliente800));
     janela->resize(kCliente800);
     Processa();
-    EXPECT_EQ(VerificaPaginas(QStringLiteral("792x568_valores"), true, true, {800, 801}).join(QLatin1Char('\n')).toStdString(),
-              "");
+    EXPECT_EQ(VerificaPaginas(QStringLiteral("792x568_valores")).join(QLatin1Char('\n')).toStdString(), "");
 }
 
 // The tab bar shows where the clerk is, or nothing: on the pages that have no
