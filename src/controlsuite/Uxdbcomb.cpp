@@ -41,15 +41,21 @@ public:
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
+        // Only these are looked at; the others come also while the combo is
+        // being destroyed (its list's children leaving), when it is no longer
+        // a combo to ask for its list.
+        const QEvent::Type tipo = evento->type();
+        if (tipo != QEvent::Show && tipo != QEvent::KeyPress && tipo != QEvent::ShortcutOverride)
+            return false;
         QAbstractItemView *vista = combo_->view();
         // A current index set by hand, even none, is one the list keeps when
         // it takes the focus.
-        if (objeto != vista && evento->type() == QEvent::Show && combo_->currentIndex() < 0)
+        if (objeto != vista && tipo == QEvent::Show && combo_->currentIndex() < 0)
             vista->setCurrentIndex(QModelIndex());
-        if (objeto != vista && evento->type() == QEvent::Show)
+        if (objeto != vista && tipo == QEvent::Show)
             Alarga(static_cast<QWidget *>(objeto));
         // Enter with no line lit still takes the first, as it always did.
-        if (objeto == vista && (evento->type() == QEvent::KeyPress || evento->type() == QEvent::ShortcutOverride)) {
+        if (objeto == vista && (tipo == QEvent::KeyPress || tipo == QEvent::ShortcutOverride)) {
             const int tecla = static_cast<QKeyEvent *>(evento)->key();
             if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && !vista->currentIndex().isValid()
                 && combo_->count() > 0)
