@@ -44,6 +44,7 @@
 #include "shell/Sobreu.h"
 #include "ui/AssistenteNovo.h"
 #include "ui/Centraliza.h"
+#include "ui/ZorvGridMeses.h"
 #include "shell/FPrincipal.h"
 #include "shell/TQMTTreeView.h"
 #include "platform/report/gui/FPreview.h"
@@ -365,6 +366,35 @@ TEST_F(TelasCabemTest, TheBeneficiarySearchShowsEveryColumnWholeOnEveryScreen)
         }
     }
     EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// In a maximised window the accumulated-income pages keep their month rows
+// and the "Totais" row as high as their text needs, whatever size the window
+// had when the page was laid out: a page too short for the grid scrolls.
+TEST_F(TelasCabemTest, TheAccumulatedIncomeGridKeepsItsRowsInAMaximisedWindow)
+{
+    AbreTudo(QSize(1016, 700));
+    for (const bool maximizada : {false, true}) {
+        if (maximizada) {
+            janela->showMaximized();
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                return janela->isMaximized() && janela->frameGeometry() == janela->screen()->availableGeometry();
+            }));
+        }
+        for (int codigo : {150, 450}) {
+            MostraTodosOsNos();
+            dir.messages.answers = {MessageService::Ok};
+            AbreNo(codigo);
+            Processa();
+            auto *grade = janela->Declaracao()->PgDeclaracao()->currentWidget()->findChild<TZorvGridRra *>();
+            ASSERT_TRUE(grade) << codigo;
+            SalvaTela(janela.get(), QStringLiteral("telas_cabem"),
+                      QStringLiteral("rra_%1_%2").arg(codigo).arg(maximizada ? "maximizada" : "normal"));
+            EXPECT_EQ(verificatela::VerificaTela(grade).join(QLatin1Char('\n')).toStdString(), "")
+                << codigo << (maximizada ? " maximised" : "");
+            EXPECT_GE(grade->RowHeights(grade->LinhaTotais), grade->RowHeights(1)) << codigo;
+        }
+    }
 }
 
 } // namespace
