@@ -97,6 +97,20 @@ protected:
         return codigos;
     }
 
+    // Where a page scrolls down only (`deLado` off), the page itself is no
+    // wider than its view: a clerk reads a line of fields without scrolling
+    // back and forth.
+    QString MaisLargaQueAVista() const
+    {
+        QScrollArea *rolagem = janela->Declaracao()->Rolagem();
+        const int sobra = rolagem->widget()->width() - rolagem->viewport()->width();
+        if (sobra <= 0)
+            return {};
+        return QStringLiteral("página mais larga que a vista (%1 pixels além, %2 de largura mínima)")
+            .arg(sobra)
+            .arg(janela->Declaracao()->PgDeclaracao()->currentWidget()->minimumSizeHint().width());
+    }
+
     // The faults of every page at the window's size; the pictures kept.
     // `deLado`: a page may scroll sideways (the smallest screen's);
     // `naBorda`: a value cut by the edge of the page's view counts.
@@ -112,6 +126,8 @@ protected:
             Processa();
             SalvaTela(janela.get(), QStringLiteral("telas_cabem"), tamanho + QLatin1Char('_') + QString::number(codigo));
             for (const QString &f : verificatela::VerificaTela(janela.get(), deLado, naBorda))
+                falhas << QString::number(codigo) + QStringLiteral(": ") + f;
+            if (const QString f = MaisLargaQueAVista(); !deLado && !f.isEmpty())
                 falhas << QString::number(codigo) + QStringLiteral(": ") + f;
         }
         // The summary has no node: its tab leads there.
