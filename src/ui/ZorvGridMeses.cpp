@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QEvent>
 #include <QPainter>
 
 #include "model/Comprovante.h"
@@ -251,12 +252,9 @@ void TZorvGridMesesBase::LarguraColunas(int w)
         SetColWidths(c, d);
 }
 
-void TZorvGridMesesBase::Redimensiona()
+TZorvGridMesesBase::AlturaLinhas TZorvGridMesesBase::Linhas(int altura) const
 {
-    if (RowCount() < 14 || ColCount() < 2)
-        return;
     // Rows fill the visible height: titles and totals share what is left over.
-    const int altura = viewport()->height();
     const int linhas = RowCount();
     const int lw = GridLineWidth();
     int h = (altura - linhas * lw) / linhas;
@@ -264,10 +262,40 @@ void TZorvGridMesesBase::Redimensiona()
         h -= 1;
     const int a = altura - (lw + h) * linhas;
     const int topo = TitulosMultiLinha() ? h + a / 2 + 7 : h + a / 2;
-    for (int r = 0; r < linhas; ++r)
-        SetRowHeights(r, h);
-    SetRowHeights(0, topo);
-    SetRowHeights(LinhaTotais, std::max(h, 2 * h + a - topo));
+    return {h, topo, std::max(h, 2 * h + a - topo)};
+}
+
+int TZorvGridMesesBase::AlturaNecessaria(int alturaProjeto) const
+{
+    if (RowCount() < 14)
+        return alturaProjeto;
+    // A row holds its text in bold (the focused cell, the totals) with two
+    // pixels above and below; the titles hold two lines.
+    QFont negrito = font();
+    negrito.setBold(true);
+    const int texto = QFontMetrics(negrito).height();
+    const int linhas = TitulosMultiLinha() ? 2 : 1;
+    // The frame, not the viewport's height now: before the first layout the
+    // viewport has no height of its own yet.
+    const QMargins margens = contentsMargins();
+    const int moldura = margens.top() + margens.bottom();
+    int altura = std::max(alturaProjeto - moldura, 0);
+    for (;; ++altura) {
+        const AlturaLinhas a = Linhas(altura);
+        if (a.linha >= texto + 4 && a.titulos >= linhas * texto + 4)
+            return altura + moldura;
+    }
+}
+
+void TZorvGridMesesBase::Redimensiona()
+{
+    if (RowCount() < 14 || ColCount() < 2)
+        return;
+    const AlturaLinhas alturas = Linhas(viewport()->height());
+    for (int r = 0; r < RowCount(); ++r)
+        SetRowHeights(r, alturas.linha);
+    SetRowHeights(0, alturas.titulos);
+    SetRowHeights(LinhaTotais, alturas.totais);
 
     const int mes = LarguraColunaMes();
     SetColWidths(0, mes);
@@ -732,7 +760,7 @@ TMonetario *TZorvGridSubJudiceDeducoes::CelulaTotal(int coluna)
 TZorvGridRra::TZorvGridRra(QWidget *parent) : TZorvGridMesesBase(parent)
 {
     decimoTerceiro_ = false;
-    ConfiguraGradeMeses(this, 8, 14, 589, 269);
+    ConfiguraGradeMeses(this, 8, 14, 589, kAlturaProjeto);
     SetMultiLinha(true);
     SelecionaCelula(1, 1);
 }
@@ -829,6 +857,23 @@ TMonetario *TZorvGridRra::CelulaTotal(int coluna)
     case 7: return v->TotalMeses();
     default: return nullptr;
     }
+}
+
+QSize TZorvGridRra::minimumSizeHint() const
+{
+    return {TZorvGridMesesBase::minimumSizeHint().width(), AlturaNecessaria(kAlturaProjeto)};
+}
+
+QSize TZorvGridRra::sizeHint() const
+{
+    return {TZorvGridMesesBase::sizeHint().width(), AlturaNecessaria(kAlturaProjeto)};
+}
+
+void TZorvGridRra::changeEvent(QEvent *evento)
+{
+    TZorvGridMesesBase::changeEvent(evento);
+    if (evento->type() == QEvent::FontChange || evento->type() == QEvent::StyleChange)
+        updateGeometry();
 }
 
 void TZorvGridRra::Redimensiona()

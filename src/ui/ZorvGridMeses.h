@@ -98,6 +98,15 @@ protected:
     // Lays out the column widths (w: the width left after column 0).
     virtual void LarguraColunas(int w);
     int LarguraColunaMes() const;
+    // The heights Redimensiona gives the rows in a view `altura` high.
+    struct AlturaLinhas {
+        int linha, titulos, totais;
+    };
+    AlturaLinhas Linhas(int altura) const;
+    // The least height (frame included, at least `alturaProjeto`) at which
+    // every row shows its text whole: below it a layout would squeeze the
+    // months to slivers and cut the totals.
+    int AlturaNecessaria(int alturaProjeto) const;
 
     bool decimoTerceiro_ = true;
     std::vector<IDadoBasico *> observados_;
@@ -272,13 +281,20 @@ public:
     bool TemObjeto() const override { return rra_ != nullptr; }
     void Redimensiona() override;
     bool TitulosMultiLinha() const override { return true; }
+    // The page lays the grid out no lower than its rows need (a page too
+    // short for it scrolls instead), and grows it only into room to spare.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
 
 protected:
     TMonetario *CelulaValor(int coluna, int linha) override;
     TMonetario *CelulaTotal(int coluna) override;
     void LarguraColunas(int w) override;
+    void changeEvent(QEvent *evento) override;
 
 private:
+    // The height of the grid in the 96-dpi design.
+    static constexpr int kAlturaProjeto = 269;
     TqmtRra *rra_ = nullptr;
     bool mostraMolestia_ = true;
 };

@@ -181,4 +181,38 @@ TEST_F(FrZorvVerificaTela, ALongWarningLosesWholeWordsNeverHalfOfOne)
     }
 }
 
+// The declaration's title line with the longest company name is never
+// drawn with words missing from the name's middle: at any width it holds the
+// line's first words whole, in order, up to one ellipsis at its end (or the
+// whole line), and the whole line is its tooltip.
+TEST_F(FrZorvVerificaTela, TheDeclarationTitleKeepsTheNameWholeUpToAWordEnd)
+{
+    TClientDataSet &cds = tela.Verifica().CdsVerifica();
+    cds.EmptyDataSet();
+    const QString nome = QStringLiteral("COMPANHIA DE DESENVOLVIMENTO DOS VALES DO RIO NORTE E DO ALTO PLANALTO "
+                                        "CENTRAL PARTICIPACOES INDUSTRIAIS E COMERCIAIS SOCIEDADE ANONIMA");
+    tela.Verifica().IncluiTituloDeclaracao(QStringLiteral("11.222.333/0001-81"), nome, QStringLiteral("2013"));
+    tela.Verifica().SetConcluida(true);
+    cds.First();
+    const QString titulo = cds.FieldByName(QStringLiteral("DESCRICAO"))->AsString().mid(2);
+    const QStringList palavras = titulo.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    TuxDBGrid *grade = I()->DbgErrosEncontrados;
+    for (const int largura : {420, 610, 800, 1340}) {
+        tela.resize(largura, 500);
+        QApplication::processEvents();
+        grade->viewport()->repaint();
+        testsupport::GravaTela(&tela, QStringLiteral("FrZorvVerifica"), QStringLiteral("titulo_longo_%1").arg(largura));
+        const int y = grade->CellRect(0, 0).center().y();
+        const QString desenhada = tela.TextoDesenhado(y);
+        if (desenhada == titulo)
+            continue;
+        EXPECT_EQ(tela.TextoInteiro(y), titulo) << largura;
+        QStringList partes = desenhada.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        ASSERT_FALSE(partes.isEmpty()) << largura;
+        EXPECT_EQ(partes.takeLast(), QStringLiteral("\u2026")) << largura << ": " << qPrintable(desenhada);
+        EXPECT_EQ(partes, palavras.mid(0, partes.size())) << largura << ": " << qPrintable(desenhada);
+        EXPECT_GE(partes.size(), 3) << largura << ": the number and the name's first word";
+    }
+}
+
 } // namespace

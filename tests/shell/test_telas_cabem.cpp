@@ -44,6 +44,7 @@
 #include "shell/Sobreu.h"
 #include "ui/AssistenteNovo.h"
 #include "ui/Centraliza.h"
+#include "ui/ZorvGridMeses.h"
 #include "shell/FPrincipal.h"
 #include "shell/TQMTTreeView.h"
 #include "platform/report/gui/FPreview.h"
@@ -96,6 +97,20 @@ protected:
         return codigos;
     }
 
+    // Where a page scrolls down only (`deLado` off), the page itself is no
+    // wider than its view: a clerk reads a line of fields without scrolling
+    // back and forth.
+    QString MaisLargaQueAVista() const
+    {
+        QScrollArea *rolagem = janela->Declaracao()->Rolagem();
+        const int sobra = rolagem->widget()->width() - rolagem->viewport()->width();
+        if (sobra <= 0)
+            return {};
+        return QStringLiteral("página mais larga que a vista (%1 pixels além, %2 de largura mínima)")
+            .arg(sobra)
+            .arg(janela->Declaracao()->PgDeclaracao()->currentWidget()->minimumSizeHint().width());
+    }
+
     // The faults of every page at the window's size; the pictures kept.
     // `deLado`: a page may scroll sideways (the smallest screen's);
     // `naBorda`: a value cut by the edge of the page's view counts.
@@ -111,6 +126,8 @@ protected:
             Processa();
             SalvaTela(janela.get(), QStringLiteral("telas_cabem"), tamanho + QLatin1Char('_') + QString::number(codigo));
             for (const QString &f : verificatela::VerificaTela(janela.get(), deLado, naBorda))
+                falhas << QString::number(codigo) + QStringLiteral(": ") + f;
+            if (const QString f = MaisLargaQueAVista(); !deLado && !f.isEmpty())
                 falhas << QString::number(codigo) + QStringLiteral(": ") + f;
         }
         // The summary has no node: its tab leads there.
@@ -365,6 +382,35 @@ TEST_F(TelasCabemTest, TheBeneficiarySearchShowsEveryColumnWholeOnEveryScreen)
         }
     }
     EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// In a maximised window the accumulated-income pages keep their month rows
+// and the "Totais" row as high as their text needs, whatever size the window
+// had when the page was laid out: a page too short for the grid scrolls.
+TEST_F(TelasCabemTest, TheAccumulatedIncomeGridKeepsItsRowsInAMaximisedWindow)
+{
+    AbreTudo(QSize(1016, 700));
+    for (const bool maximizada : {false, true}) {
+        if (maximizada) {
+            janela->showMaximized();
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                return janela->isMaximized() && janela->frameGeometry() == janela->screen()->availableGeometry();
+            }));
+        }
+        for (int codigo : {150, 450}) {
+            MostraTodosOsNos();
+            dir.messages.answers = {MessageService::Ok};
+            AbreNo(codigo);
+            Processa();
+            auto *grade = janela->Declaracao()->PgDeclaracao()->currentWidget()->findChild<TZorvGridRra *>();
+            ASSERT_TRUE(grade) << codigo;
+            SalvaTela(janela.get(), QStringLiteral("telas_cabem"),
+                      QStringLiteral("rra_%1_%2").arg(codigo).arg(maximizada ? "maximizada" : "normal"));
+            EXPECT_EQ(verificatela::VerificaTela(grade).join(QLatin1Char('\n')).toStdString(), "")
+                << codigo << (maximizada ? " maximised" : "");
+            EXPECT_GE(grade->RowHeights(grade->LinhaTotais), grade->RowHeights(1)) << codigo;
+        }
+    }
 }
 
 } // namespace

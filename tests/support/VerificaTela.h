@@ -320,14 +320,16 @@ inline void Celulas(const QWidget *w, QStringList &falhas, bool naBorda)
             if (g->RowHeights(l) <= 0)
                 continue;
             const QStringList linhas = g->Cells(c, l).split(QLatin1Char('\r'));
-            // A row lower than its text cuts its foot (a comma reads as a point).
-            if (!g->Cells(c, l).trimmed().isEmpty() && g->RowHeights(l) < int(linhas.size()) * medida.height()
+            // A row lower than its text and a pixel above and below it
+            // cuts its foot (a comma reads as a point) or squeezes the rows
+            // together: the monthly amounts read as one block.
+            if (!g->Cells(c, l).trimmed().isEmpty() && g->RowHeights(l) < int(linhas.size()) * medida.height() + 2
                 && !linhasBaixas.contains(l) && (linhasBaixas << l, true))
                 falhas << Nome(w) + QStringLiteral(": linha %1 com %2 pixels de altura corta o texto \"%3\" (%4)")
                                         .arg(l)
                                         .arg(g->RowHeights(l))
                                         .arg(g->Cells(c, l).simplified())
-                                        .arg(int(linhas.size()) * medida.height());
+                                        .arg(int(linhas.size()) * medida.height() + 2);
             for (const QString &linha : linhas) {
                 const QString texto = linha.trimmed();
                 if (texto.isEmpty())

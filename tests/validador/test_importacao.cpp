@@ -4,6 +4,8 @@
 // middle, with what is stored afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -25,6 +27,8 @@
 #include "model/ZorvItem.h"
 #include "platform/os/AppPaths.h"
 #include "platform/fb/FbServices.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportPages.h"
 #include "platform/report/ReportPreview.h"
 #include "validador/Importacao.h"
 #include "validador/RelatoErrosImp.h"
@@ -727,6 +731,55 @@ TEST_F(Importacao, RelatorioMostraContagensResultadoELog)
     const QString pasta = qEnvironmentVariable("ZORV_BUILD_DIR") + QStringLiteral("/screens/test_importacao");
     QDir().mkpath(pasta);
     EXPECT_TRUE(imagem.save(pasta + QStringLiteral("/relatorio_importacao.png")));
+}
+
+// The footer of the import report with the longest company name: no two of
+// its texts (declarant, version, date, page) lie over one another, and the
+// name ends at a word with an ellipsis.
+TEST_F(Importacao, RelatorioRodapeNaoSobrepoeONomeMaisLongo)
+{
+    ASSERT_EQ(Importa(QStringLiteral("validador/v4_valores.txt")), TFimImportacao::Concluida);
+    TArquivoDados &d = TArquivoDados::Instancia();
+    d.FechaLog();
+    const QString nome = QStringLiteral("COMPANHIA DE DESENVOLVIMENTO DOS VALES DO RIO NORTE E DO ALTO PLANALTO "
+                                        "CENTRAL PARTICIPACOES INDUSTRIAIS E COMERCIAIS SOCIEDADE ANONIMA DO BRASIL S/RN");
+    ASSERT_EQ(nome.size(), 150);
+    RecordingPreviewHost host;
+    PreviewHost::setInstance(&host);
+    ImprimeErrosImp2010(true, d.CaminhoLog, QStringLiteral("12345678000195"), nome, TContagensImportacao::De(d),
+                        d.ResultadoImportacao(), false);
+    PreviewHost::setInstance(nullptr);
+    ASSERT_FALSE(host.blocks.empty());
+    const ReportPages &paginas = *host.blocks.front();
+    const ReportPage &pagina = paginas.page(0);
+    // The footer's texts: those on the row of "Versão 1.2".
+    qreal linhaRodape = -1;
+    for (const ReportOp &op : pagina.ops)
+        if (op.kind == ReportOp::Text && op.text == QStringLiteral("Versão 1.2"))
+            linhaRodape = op.rect.top();
+    ASSERT_GE(linhaRodape, 0);
+    struct Texto {
+        QString texto;
+        qreal esquerda, direita;
+    };
+    std::vector<Texto> textos;
+    for (const ReportOp &op : pagina.ops)
+        if (op.kind == ReportOp::Text && qAbs(op.rect.top() - linhaRodape) < 1) {
+            const qreal largura = RecordContext::textWidth(paginas.fonts().at(op.font), op.text);
+            textos.push_back({op.text, op.rect.left(), op.rect.left() + largura});
+        }
+    ASSERT_EQ(textos.size(), 5u);
+    for (size_t i = 0; i < textos.size(); ++i)
+        for (size_t j = i + 1; j < textos.size(); ++j)
+            EXPECT_TRUE(textos[i].direita <= textos[j].esquerda || textos[j].direita <= textos[i].esquerda)
+                << qPrintable(textos[i].texto) << " | " << qPrintable(textos[j].texto);
+    const auto declarante = std::find_if(textos.begin(), textos.end(),
+                                         [](const Texto &t) { return t.texto.startsWith(QStringLiteral("CNPJ: ")); });
+    ASSERT_NE(declarante, textos.end());
+    EXPECT_TRUE(declarante->texto.endsWith(QStringLiteral(" \u2026"))) << qPrintable(declarante->texto);
+    EXPECT_TRUE((QStringLiteral("CNPJ: 12.345.678/0001-95   Nome empresarial:") + nome + u' ')
+                    .startsWith(declarante->texto.chopped(1)))
+        << qPrintable(declarante->texto);
 }
 
 } // namespace

@@ -91,6 +91,30 @@ QString AbreviaPorPalavras(const QFontMetrics &medidas, const QString &linha, in
     return texto(inicio, fim);
 }
 
+// A title line (the declaration's, a group's) too long for `largura` keeps
+// its words from the start while they fit before an ellipsis: the name of
+// whose declaration it is reads whole up to a word's end, never with words
+// missing from its middle.
+QString AbreviaNoFim(const QFontMetrics &medidas, const QString &linha, int largura)
+{
+    if (medidas.horizontalAdvance(linha) <= largura)
+        return linha;
+    const QStringList palavras = linha.split(QLatin1Char(' '));
+    const auto texto = [&](qsizetype n) {
+        QStringList partes = palavras.mid(0, n);
+        while (!partes.isEmpty() && partes.last().isEmpty())
+            partes.removeLast();
+        partes << QStringLiteral("\u2026");
+        return partes.join(QLatin1Char(' '));
+    };
+    qsizetype n = 0;
+    while (n + 1 < palavras.size() && medidas.horizontalAdvance(texto(n + 1)) <= largura)
+        ++n;
+    if (n == 0)
+        return medidas.elidedText(linha, Qt::ElideRight, largura);
+    return texto(n);
+}
+
 } // namespace
 
 TFrZorvVerificaTela::TFrZorvVerificaTela(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TFrZorvVerificaTela>())
@@ -238,9 +262,11 @@ void TFrZorvVerificaTela::DesenhaCelula(const QRect &rect, TField *campo, unsign
     const QString linha = texto.mid(2, 298);
     // A line longer than the list loses words from its middle, not its end
     // (where the month and the beneficiary tell the lines of one item
-    // apart); the whole line is its tooltip.
+    // apart); a title line loses them from its end. The whole line is its
+    // tooltip.
     const QFontMetrics medidas(fonte);
-    const QString desenhada = AbreviaPorPalavras(medidas, linha, area.width());
+    const QString desenhada = e.negrito ? AbreviaNoFim(medidas, linha, area.width())
+                                        : AbreviaPorPalavras(medidas, linha, area.width());
     p->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, desenhada);
     desenhadas_.insert(rect.top(), desenhada);
     if (desenhada != linha)

@@ -162,9 +162,34 @@ qreal ReportLabel::layoutHeight(RecordContext &context)
     return std::max(geometry().height(), needed);
 }
 
+namespace {
+
+// `line` cut to `width` at a word's end, an ellipsis after it (by characters
+// when not even its first word fits).
+QString CortaNaPalavra(const QFont &font, const QString &line, qreal width)
+{
+    if (RecordContext::textWidth(font, line) <= width)
+        return line;
+    const QString reticencias = QStringLiteral("\u2026");
+    QString parte = line;
+    for (qsizetype espaco = parte.lastIndexOf(u' '); espaco > 0; espaco = parte.lastIndexOf(u' ')) {
+        parte = parte.left(espaco).trimmed();
+        if (RecordContext::textWidth(font, parte + u' ' + reticencias) <= width)
+            return parte + u' ' + reticencias;
+    }
+    while (!parte.isEmpty() && RecordContext::textWidth(font, parte + reticencias) > width)
+        parte.chop(1);
+    return parte + reticencias;
+}
+
+} // namespace
+
 void ReportLabel::record(RecordContext &context, const QPointF &origin, qreal)
 {
-    const QStringList lines = layoutLines(context);
+    QStringList lines = layoutLines(context);
+    if (elide_ && !autoSize_)
+        for (QString &line : lines)
+            line = CortaNaPalavra(font_, line, geometry().width());
     const qreal lh = RecordContext::lineHeight(font_);
     QRectF box = geometry().translated(origin);
     if (autoSize_) {

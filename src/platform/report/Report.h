@@ -142,6 +142,10 @@ public:
     void setWordWrap(bool on) { wordWrap_ = on; }
     bool autoStretch() const { return autoStretch_; }
     void setAutoStretch(bool on) { autoStretch_ = on; }
+    // A line wider than the box ends at the last whole word that fits, with
+    // an ellipsis, instead of running over what stands beside the box.
+    bool elide() const { return elide_; }
+    void setElide(bool on) { elide_ = on; }
     Data data() const { return data_; }
     void setData(Data data) { data_ = data; }
 
@@ -165,6 +169,7 @@ private:
     bool autoSize_ = false;
     bool wordWrap_ = false;
     bool autoStretch_ = false;
+    bool elide_ = false;
     Data data_ = NoData;
 };
 
