@@ -210,10 +210,19 @@ bool TCentralizaJanelas::eventFilter(QObject *objeto, QEvent *evento)
         && objeto->isWidgetType()) {
         auto *w = static_cast<QWidget *>(objeto);
         const Qt::WindowType tipo = w->windowType();
-        const bool janelaComum = w->isWindow() && (tipo == Qt::Window || tipo == Qt::Dialog)
-                                 && !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+        const bool janela = w->isWindow() && (tipo == Qt::Window || tipo == Qt::Dialog);
+        const bool janelaComum =
+            janela && !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
         if (janelaComum && tipoEvento == QEvent::Show && !evento->spontaneous())
             AoMostrar(w);
+        // A window shown maximized (as the clerk left it) takes the size its
+        // minimum allows, frame included, and gets back its own size when
+        // the clerk restores it: both are fitted to the screen before the
+        // window manager sees them, else the title bar or the foot of the
+        // window stays beyond the screen's edge, maximized or not.
+        else if (janela && tipoEvento == QEvent::Show && !evento->spontaneous()
+                 && !(w->windowState() & Qt::WindowMinimized))
+            AjustaTamanho(w);
         // The window's own show handling ran (a window may place itself at
         // the foot of the main window): what it chose is brought inside the
         // screen as the window is mapped.

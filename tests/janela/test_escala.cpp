@@ -7,6 +7,8 @@
 // window behind them stays whole too, whatever they did to it.
 #include "Passos.h"
 
+#include "platform/os/Registro.h"
+
 namespace {
 
 using janela::Condutor;
@@ -169,6 +171,65 @@ TEST(Escala, EveryWindowOpensWholeAt125Percent)
 TEST(Escala, EveryWindowOpensWholeAt150Percent)
 {
     TodasInteiras(QStringLiteral("1920x1080"), QStringLiteral("1.5"));
+}
+
+// A clerk who left the main window maximized finds it maximized at the next
+// start, on the smallest screen too: it fills the screen, title bar included;
+// restored from the window manager's title bar (a double click) it is whole
+// on the screen, and maximized again it fills the screen again.
+TEST(Escala, AMainWindowLeftMaximizedStaysWholeMaximizedAndRestored)
+{
+    TelaX tela(QStringLiteral("800x600"));
+    ASSERT_EQ(tela.Erro().toStdString(), "");
+    Programa programa(tela);
+    TRegistro::SetArquivo(programa.Home() + QStringLiteral("/.config/Zorv2014/registro.ini"));
+    ASSERT_TRUE(TRegistro::GravaValor(TRegistro::ChavePrograma(), QStringLiteral("JanelaMaximizada"), QStringLiteral("1")));
+    TRegistro::SetArquivo(QString());
+    ASSERT_TRUE(programa.Inicia());
+    Condutor c(tela, programa);
+    const QRect area(0, 0, 800, 600);
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Novidades")));
+    c.Tecla(QStringLiteral("Escape"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014")));
+    c.Tecla(QStringLiteral("Escape"));
+    ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
+
+    const QString titulo = QStringLiteral("^Zorv 2014 - .*Vers");
+    const auto maximizada = [&] {
+        const QString id = tela.X(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), titulo})
+                               .texto.split(u'\n', Qt::SkipEmptyParts).value(0).trimmed();
+        return tela.X(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE")})
+            .texto.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT"));
+    };
+    // A double click on the middle of the title bar: the window manager's
+    // maximize and restore.
+    const auto duploClique = [&] {
+        const QRect q = Quadro(tela, titulo);
+        const Saida s = tela.X(QStringLiteral("xdotool"),
+                               {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(q.center().x()),
+                                QString::number(q.top() + 8), QStringLiteral("click"), QStringLiteral("--repeat"),
+                                QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+        ASSERT_EQ(s.codigo, 0) << s.texto.toStdString();
+    };
+    QRect quadro;
+    const auto inteira = [&](bool maximizar) {
+        return c.Ate(maximizar ? QStringLiteral("a janela maximizada não ficou inteira na tela")
+                               : QStringLiteral("a janela restaurada não ficou inteira na tela"),
+                     [&] {
+                         quadro = Quadro(tela, titulo);
+                         return maximizada() == maximizar && c.Pergunta(QStringLiteral("assentadas")) == QLatin1String("1")
+                                && area.contains(quadro);
+                     },
+                     15000);
+    };
+    for (const bool maximizar : {true, false, true}) {
+        SCOPED_TRACE(maximizar ? "maximized" : "restored");
+        if (!maximizar || quadro.isValid())
+            duploClique();
+        const ::testing::AssertionResult ok = inteira(maximizar);
+        c.Foto(maximizar ? QStringLiteral("maximizada") : QStringLiteral("restaurada"));
+        ASSERT_TRUE(ok) << "the main window at " << Texto(quadro).toStdString();
+    }
 }
 
 } // namespace
