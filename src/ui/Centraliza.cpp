@@ -55,17 +55,17 @@ QMargins MolduraConhecida(const QWindow *w)
     return m;
 }
 
-// Puts the window's frame (title bar and borders) at `canto`. Before the
-// window manager framed a window that already exists, Qt takes the position
-// as the client area's: the frame expected is added, and corrected once the
-// window manager tells the real one.
+// Puts the window's frame (title bar and borders) at `canto`. A window that
+// already exists is placed by its client area, `moldura` inside the frame:
+// move() would take the frame Qt last saw around it, none for a moment after
+// the window manager told a new one, and the title bar would go where the
+// frame's corner was meant to be, above the screen's edge.
 void PoeQuadro(QWidget *janela, QPoint canto, const QMargins &moldura)
 {
-    const QWindow *w = janela->windowHandle();
-    const bool semMoldura = janela->windowFlags() & Qt::FramelessWindowHint;
-    if (janela->testAttribute(Qt::WA_WState_Created) && w && MolduraConhecida(w).isNull() && !semMoldura)
-        canto += QPoint(moldura.left(), moldura.top());
-    janela->move(canto);
+    if (janela->testAttribute(Qt::WA_WState_Created) && janela->windowHandle())
+        janela->setGeometry(QRect(canto + QPoint(moldura.left(), moldura.top()), janela->size()));
+    else
+        janela->move(canto);
 }
 
 // A dialog designed smaller than its layout needs (its designed size is its
@@ -279,6 +279,12 @@ void TCentralizaJanelas::AoEmoldurar(QWidget *w)
         return;
     const QWindow *janela = w->windowHandle();
     if (!janela)
+        return;
+    // Once the window stays put, its frame is the window manager's business:
+    // maximized and restored, the window gets the frame of its new state a
+    // moment before its new size, and placed again then it would keep the
+    // maximized size inside the restored frame, beyond the screen's edge.
+    if (w->property(kMolduraIgual).toInt() >= 3 || w->property(kEsperasMoldura).toInt() >= 30)
         return;
     const QMargins m = MolduraConhecida(janela);
     const QRect lados(m.left(), m.top(), m.right(), m.bottom());

@@ -174,9 +174,11 @@ TEST(Escala, EveryWindowOpensWholeAt150Percent)
 }
 
 // A clerk who left the main window maximized finds it maximized at the next
-// start, on the smallest screen too: it fills the screen, title bar included;
+// start, on the smallest screen too: it fills the screen, title bar included,
+// with a declaration open;
 // restored from the window manager's title bar (a double click) it is whole
-// on the screen, and maximized again it fills the screen again.
+// on the screen, and maximized again it fills the screen again, as often as
+// the clerk does it.
 TEST(Escala, AMainWindowLeftMaximizedStaysWholeMaximizedAndRestored)
 {
     TelaX tela(QStringLiteral("800x600"));
@@ -191,8 +193,10 @@ TEST(Escala, AMainWindowLeftMaximizedStaysWholeMaximizedAndRestored)
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Novidades")));
     c.Tecla(QStringLiteral("Escape"));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014")));
-    c.Tecla(QStringLiteral("Escape"));
-    ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
+    // With a declaration's pages the window takes its new size later.
+    janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA MAXIMIZADA"));
+    if (HasFatalFailure())
+        return;
 
     const QString titulo = QStringLiteral("^Zorv 2014 - .*Vers");
     const auto maximizada = [&] {
@@ -222,7 +226,9 @@ TEST(Escala, AMainWindowLeftMaximizedStaysWholeMaximizedAndRestored)
                      },
                      15000);
     };
-    for (const bool maximizar : {true, false, true}) {
+    // Restored more than once: the window manager tells the restored frame
+    // and the restored size at different moments, in either order.
+    for (const bool maximizar : {true, false, true, false, true, false, true, false}) {
         SCOPED_TRACE(maximizar ? "maximized" : "restored");
         if (!maximizar || quadro.isValid())
             duploClique();
