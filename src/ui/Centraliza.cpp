@@ -55,17 +55,17 @@ QMargins MolduraConhecida(const QWindow *w)
     return m;
 }
 
-// Puts the window's frame (title bar and borders) at `canto`. Before the
-// window manager framed a window that already exists, Qt takes the position
-// as the client area's: the frame expected is added, and corrected once the
-// window manager tells the real one.
+// Puts the window's frame (title bar and borders) at `canto`. A window that
+// already exists is placed by its client area, `moldura` inside the frame:
+// move() would take the frame Qt last saw around it, none for a moment after
+// the window manager told a new one, and the title bar would go where the
+// frame's corner was meant to be, above the screen's edge.
 void PoeQuadro(QWidget *janela, QPoint canto, const QMargins &moldura)
 {
-    const QWindow *w = janela->windowHandle();
-    const bool semMoldura = janela->windowFlags() & Qt::FramelessWindowHint;
-    if (janela->testAttribute(Qt::WA_WState_Created) && w && MolduraConhecida(w).isNull() && !semMoldura)
-        canto += QPoint(moldura.left(), moldura.top());
-    janela->move(canto);
+    if (janela->testAttribute(Qt::WA_WState_Created) && janela->windowHandle())
+        janela->setGeometry(QRect(canto + QPoint(moldura.left(), moldura.top()), janela->size()));
+    else
+        janela->move(canto);
 }
 
 // A dialog designed smaller than its layout needs (its designed size is its
@@ -210,10 +210,19 @@ bool TCentralizaJanelas::eventFilter(QObject *objeto, QEvent *evento)
         && objeto->isWidgetType()) {
         auto *w = static_cast<QWidget *>(objeto);
         const Qt::WindowType tipo = w->windowType();
-        const bool janelaComum = w->isWindow() && (tipo == Qt::Window || tipo == Qt::Dialog)
-                                 && !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+        const bool janela = w->isWindow() && (tipo == Qt::Window || tipo == Qt::Dialog);
+        const bool janelaComum =
+            janela && !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
         if (janelaComum && tipoEvento == QEvent::Show && !evento->spontaneous())
             AoMostrar(w);
+        // A window shown maximized (as the clerk left it) takes the size its
+        // minimum allows, frame included, and gets back its own size when
+        // the clerk restores it: both are fitted to the screen before the
+        // window manager sees them, else the title bar or the foot of the
+        // window stays beyond the screen's edge, maximized or not.
+        else if (janela && tipoEvento == QEvent::Show && !evento->spontaneous()
+                 && !(w->windowState() & Qt::WindowMinimized))
+            AjustaTamanho(w);
         // The window's own show handling ran (a window may place itself at
         // the foot of the main window): what it chose is brought inside the
         // screen as the window is mapped.
@@ -270,6 +279,12 @@ void TCentralizaJanelas::AoEmoldurar(QWidget *w)
         return;
     const QWindow *janela = w->windowHandle();
     if (!janela)
+        return;
+    // Once the window stays put, its frame is the window manager's business:
+    // maximized and restored, the window gets the frame of its new state a
+    // moment before its new size, and placed again then it would keep the
+    // maximized size inside the restored frame, beyond the screen's edge.
+    if (w->property(kMolduraIgual).toInt() >= 3 || w->property(kEsperasMoldura).toInt() >= 30)
         return;
     const QMargins m = MolduraConhecida(janela);
     const QRect lados(m.left(), m.top(), m.right(), m.bottom());

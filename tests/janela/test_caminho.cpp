@@ -18,8 +18,6 @@ using janela::Banco;
 using janela::Condutor;
 using janela::Linhas;
 using janela::Programa;
-using janela::Saida;
-using janela::TelaX;
 
 const QString kCnpj = QStringLiteral("11222333000181");
 // The tax number abroad of the road's beneficiary in Germany.
@@ -763,67 +761,6 @@ TEST(Caminho, TheClerksRoadInTheRealWindow)
 TEST(Caminho, TheClerksRoadOnTheSmallestScreen)
 {
     Caminho(QStringLiteral("800x600"));
-}
-
-// Where the window manager framed the window named `titulo`, in the
-// screen's pixels: its frame's rectangle (client area and _NET_FRAME_EXTENTS).
-QRect Quadro(const TelaX &tela, const QString &titulo)
-{
-    const Saida id = tela.X(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), titulo});
-    const QString janela = id.texto.split(u'\n', Qt::SkipEmptyParts).value(0).trimmed();
-    if (janela.isEmpty())
-        return {};
-    const Saida info = tela.X(QStringLiteral("xwininfo"), {QStringLiteral("-id"), janela});
-    const auto valor = [&](const QString &rotulo) {
-        const QRegularExpression re(rotulo + QStringLiteral(":\\s+(-?\\d+)"));
-        return re.match(info.texto).captured(1).toInt();
-    };
-    const Saida extensao =
-        tela.X(QStringLiteral("xprop"), {QStringLiteral("-id"), janela, QStringLiteral("_NET_FRAME_EXTENTS")});
-    const QStringList m = extensao.texto.section(u'=', 1).split(u',');
-    if (m.size() != 4)
-        return {};
-    const QRect cliente(valor(QStringLiteral("Absolute upper-left X")), valor(QStringLiteral("Absolute upper-left Y")),
-                        valor(QStringLiteral("Width")), valor(QStringLiteral("Height")));
-    return cliente.adjusted(-m[0].trimmed().toInt(), -m[2].trimmed().toInt(), m[1].trimmed().toInt(),
-                            m[3].trimmed().toInt());
-}
-
-// At every scale a clerk may set (the program at 125 % and 150 % on a large
-// screen, at 100 % on the common one), the main window and
-// the dialog over it open whole on the screen, title bar included: the frame
-// the window manager draws is in the screen's pixels, whatever the scale.
-TEST(Caminho, EveryWindowOpensWithItsTitleBarOnTheScreenAtEveryScale)
-{
-    const struct {
-        const char *tela;
-        const char *escala;
-    } casos[] = {{"1366x768", "1"}, {"1920x1080", "1.25"}, {"1920x1080", "1.5"}};
-    for (const auto &caso : casos) {
-        SCOPED_TRACE(std::string(caso.tela) + " at " + caso.escala);
-        TelaX tela(QString::fromLatin1(caso.tela));
-        ASSERT_EQ(tela.Erro().toStdString(), "");
-        Programa programa(tela);
-        programa.Define(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(caso.escala));
-        ASSERT_TRUE(programa.Inicia());
-        Condutor c(tela, programa);
-        ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Novidades")));
-        const QStringList lados = QString::fromLatin1(caso.tela).split(u'x');
-        const QRect area(0, 0, lados[0].toInt(), lados[1].toInt());
-        // The window manager frames a window a moment after it is mapped, and
-        // the program then places it with the frame it was told.
-        QRect principal, novidades;
-        const auto dentro = [&] {
-            principal = Quadro(tela, QStringLiteral("^Zorv 2014 - Vers"));
-            novidades = Quadro(tela, QStringLiteral("^Novidades$"));
-            return area.contains(principal) && area.contains(novidades);
-        };
-        const ::testing::AssertionResult ok = c.Ate(QStringLiteral("as janelas não ficaram inteiras na tela"), dentro, 15000);
-        c.Foto(QStringLiteral("inicio-%1-%2").arg(QString::fromLatin1(caso.tela), QString::fromLatin1(caso.escala)));
-        EXPECT_TRUE(ok) << "main window " << principal.x() << "," << principal.y() << " " << principal.width() << "x"
-                        << principal.height() << "; what's new " << novidades.x() << "," << novidades.y() << " "
-                        << novidades.width() << "x" << novidades.height();
-    }
 }
 
 } // namespace

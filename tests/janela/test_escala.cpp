@@ -1,0 +1,241 @@
+// Every window a clerk opens from the menus opens whole on the screen, its
+// title bar included, and no larger than the screen, at every scale a clerk
+// may set (the program at 125 % and 150 % on a large screen) and on the
+// smallest screen the program takes: the frame the window manager draws is
+// in the screen's pixels, whatever the program's scale, and a window placed
+// with a guessed frame puts its title bar beyond the screen's edge. The main
+// window behind them stays whole too, whatever they did to it.
+#include "Passos.h"
+
+#include "platform/os/Registro.h"
+
+namespace {
+
+using janela::Condutor;
+using janela::Programa;
+using janela::Saida;
+using janela::TelaX;
+
+// The frame of an X window in the screen's pixels: its client area
+// (xwininfo) grown by what the window manager drew around it
+// (_NET_FRAME_EXTENTS); empty before the window manager framed it.
+QRect QuadroDe(const TelaX &tela, const QString &janela)
+{
+    if (janela.isEmpty())
+        return {};
+    const Saida info = tela.X(QStringLiteral("xwininfo"), {QStringLiteral("-id"), janela});
+    const auto valor = [&](const QString &rotulo) {
+        const QRegularExpression re(rotulo + QStringLiteral(":\\s+(-?\\d+)"));
+        return re.match(info.texto).captured(1).toInt();
+    };
+    const Saida extensao =
+        tela.X(QStringLiteral("xprop"), {QStringLiteral("-id"), janela, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const QStringList m = extensao.texto.section(u'=', 1).split(u',');
+    if (m.size() != 4)
+        return {};
+    const QRect cliente(valor(QStringLiteral("Absolute upper-left X")), valor(QStringLiteral("Absolute upper-left Y")),
+                        valor(QStringLiteral("Width")), valor(QStringLiteral("Height")));
+    return cliente.adjusted(-m[0].trimmed().toInt(), -m[2].trimmed().toInt(), m[1].trimmed().toInt(),
+                            m[3].trimmed().toInt());
+}
+
+// The frame of the first window whose title matches `titulo`.
+QRect Quadro(const TelaX &tela, const QString &titulo)
+{
+    const Saida id = tela.X(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), titulo});
+    return QuadroDe(tela, id.texto.split(u'\n', Qt::SkipEmptyParts).value(0).trimmed());
+}
+
+// The frame of the window that takes the keys.
+QRect QuadroAtivo(const TelaX &tela)
+{
+    return QuadroDe(tela, tela.X(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).texto.trimmed());
+}
+
+QString Texto(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// One window of the walk: the keys that open it from where the walk stands,
+// its title, and the keys that close it.
+struct Janela {
+    QStringList abre;
+    QString titulo;
+    QStringList fecha;
+};
+
+// Waits until the window titled `titulo` takes the keys and every window
+// shown stays put, then checks that its frame and the main window's are
+// whole on the screen; a picture of each.
+void Inteira(Condutor &c, const TelaX &tela, const QRect &area, const QString &titulo, const QString &foto)
+{
+    SCOPED_TRACE(titulo.toStdString());
+    ASSERT_TRUE(c.EsperaJanela(titulo));
+    ASSERT_TRUE(c.Ate(QStringLiteral("as janelas não assentaram"),
+                      [&] { return c.Pergunta(QStringLiteral("assentadas")) == QLatin1String("1"); }));
+    const QRect janela = QuadroAtivo(tela);
+    const QRect principal = Quadro(tela, QStringLiteral("^Zorv 2014 - .*Vers"));
+    c.Foto(foto);
+    EXPECT_TRUE(area.contains(janela)) << "\"" << titulo.toStdString() << "\" at " << Texto(janela).toStdString()
+                                       << " on a screen of " << Texto(area).toStdString();
+    EXPECT_TRUE(area.contains(principal)) << "the main window at " << Texto(principal).toStdString()
+                                          << " under \"" << titulo.toStdString() << "\"";
+}
+
+// The windows a clerk opens, in the order the walk opens them: first with
+// the declaration just made open, then from the main window with none open.
+const std::vector<Janela> &JanelasComDeclaracao()
+{
+    static const std::vector<Janela> j{
+        {{QStringLiteral("ctrl+e")}, QStringLiteral("Verificação de pendências"), {QStringLiteral("alt+F4")}},
+        {{QStringLiteral("ctrl+g")}, QStringLiteral("Gravação da declaração"), {QStringLiteral("Escape")}},
+    };
+    return j;
+}
+
+const std::vector<Janela> &JanelasSemDeclaracao()
+{
+    static const std::vector<Janela> j{
+        {{QStringLiteral("ctrl+n")}, QStringLiteral("Nova declaração"), {QStringLiteral("Escape")}},
+        {{QStringLiteral("ctrl+a")}, QStringLiteral("Abrir declaração"), {QStringLiteral("Escape")}},
+        {{QStringLiteral("ctrl+i")}, QStringLiteral("Importação de declaração"), {QStringLiteral("Escape")}},
+        {{QStringLiteral("alt+f"), QStringLiteral("i"), QStringLiteral("g")}, QStringLiteral("Gravação de cópia de segurança"),
+         {QStringLiteral("Escape")}},
+        {{QStringLiteral("alt+f"), QStringLiteral("i"), QStringLiteral("r")},
+         QStringLiteral("Restauração de cópia de segurança"), {QStringLiteral("Escape")}},
+        {{QStringLiteral("ctrl+m"), QStringLiteral("g")}, QStringLiteral("Visualizar Impressão"), {QStringLiteral("Escape")}},
+        {{QStringLiteral("alt+a"), QStringLiteral("s")}, QStringLiteral("Sobre a Zorv"), {QStringLiteral("Escape")}},
+        {{QStringLiteral("alt+F4")}, QStringLiteral("Sair do programa"), {QStringLiteral("Escape")}},
+    };
+    return j;
+}
+
+// The first start, a new declaration, and every window of the walk, on a
+// screen of `tamanho` with the program at the scale `escala`.
+void TodasInteiras(const QString &tamanho, const QString &escala)
+{
+    TelaX tela(tamanho);
+    ASSERT_EQ(tela.Erro().toStdString(), "");
+    Programa programa(tela);
+    programa.Define(QStringLiteral("QT_SCALE_FACTOR"), escala);
+    ASSERT_TRUE(programa.Inicia());
+    Condutor c(tela, programa);
+    const QStringList lados = tamanho.split(u'x');
+    const QRect area(0, 0, lados[0].toInt(), lados[1].toInt());
+    const auto foto = [](const QString &titulo) { return titulo.section(u' ', 0, 0).toLower(); };
+
+    Inteira(c, tela, area, QStringLiteral("Novidades"), foto(QStringLiteral("novidades")));
+    c.Tecla(QStringLiteral("Escape"));
+    Inteira(c, tela, area, QStringLiteral("Zorv 2014"), foto(QStringLiteral("inicio")));
+    janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA DA ESCALA"));
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const QString declaracao = QStringLiteral("Zorv 2014 - .* - Versão 1\\.2");
+    Inteira(c, tela, area, declaracao, foto(QStringLiteral("declaracao")));
+
+    const auto percorre = [&](const std::vector<Janela> &janelas, const QString &volta) {
+        for (const Janela &j : janelas) {
+            c.Teclas(j.abre);
+            Inteira(c, tela, area, j.titulo, foto(j.titulo));
+            if (::testing::Test::HasFatalFailure())
+                return;
+            c.Teclas(j.fecha);
+            ASSERT_TRUE(c.EsperaJanela(volta));
+        }
+    };
+    percorre(JanelasComDeclaracao(), declaracao);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    janela::FechaDeclaracao(c);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    percorre(JanelasSemDeclaracao(), janela::kPrincipal);
+}
+
+TEST(Escala, EveryWindowOpensWholeOnTheCommonScreen)
+{
+    TodasInteiras(QStringLiteral("1366x768"), QStringLiteral("1"));
+}
+
+TEST(Escala, EveryWindowOpensWholeOnTheSmallestScreen)
+{
+    TodasInteiras(QStringLiteral("800x600"), QStringLiteral("1"));
+}
+
+TEST(Escala, EveryWindowOpensWholeAt125Percent)
+{
+    TodasInteiras(QStringLiteral("1920x1080"), QStringLiteral("1.25"));
+}
+
+TEST(Escala, EveryWindowOpensWholeAt150Percent)
+{
+    TodasInteiras(QStringLiteral("1920x1080"), QStringLiteral("1.5"));
+}
+
+// A clerk who left the main window maximized finds it maximized at the next
+// start, on the smallest screen too: it fills the screen, title bar included,
+// with a declaration open;
+// restored from the window manager's title bar (a double click) it is whole
+// on the screen, and maximized again it fills the screen again, as often as
+// the clerk does it.
+TEST(Escala, AMainWindowLeftMaximizedStaysWholeMaximizedAndRestored)
+{
+    TelaX tela(QStringLiteral("800x600"));
+    ASSERT_EQ(tela.Erro().toStdString(), "");
+    Programa programa(tela);
+    TRegistro::SetArquivo(programa.Home() + QStringLiteral("/.config/Zorv2014/registro.ini"));
+    ASSERT_TRUE(TRegistro::GravaValor(TRegistro::ChavePrograma(), QStringLiteral("JanelaMaximizada"), QStringLiteral("1")));
+    TRegistro::SetArquivo(QString());
+    ASSERT_TRUE(programa.Inicia());
+    Condutor c(tela, programa);
+    const QRect area(0, 0, 800, 600);
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Novidades")));
+    c.Tecla(QStringLiteral("Escape"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014")));
+    // With a declaration's pages the window takes its new size later.
+    janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA MAXIMIZADA"));
+    if (HasFatalFailure())
+        return;
+
+    const QString titulo = QStringLiteral("^Zorv 2014 - .*Vers");
+    const auto maximizada = [&] {
+        const QString id = tela.X(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), titulo})
+                               .texto.split(u'\n', Qt::SkipEmptyParts).value(0).trimmed();
+        return tela.X(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE")})
+            .texto.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT"));
+    };
+    // A double click on the middle of the title bar: the window manager's
+    // maximize and restore.
+    const auto duploClique = [&] {
+        const QRect q = Quadro(tela, titulo);
+        const Saida s = tela.X(QStringLiteral("xdotool"),
+                               {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(q.center().x()),
+                                QString::number(q.top() + 8), QStringLiteral("click"), QStringLiteral("--repeat"),
+                                QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+        ASSERT_EQ(s.codigo, 0) << s.texto.toStdString();
+    };
+    QRect quadro;
+    const auto inteira = [&](bool maximizar) {
+        return c.Ate(maximizar ? QStringLiteral("a janela maximizada não ficou inteira na tela")
+                               : QStringLiteral("a janela restaurada não ficou inteira na tela"),
+                     [&] {
+                         quadro = Quadro(tela, titulo);
+                         return maximizada() == maximizar && c.Pergunta(QStringLiteral("assentadas")) == QLatin1String("1")
+                                && area.contains(quadro);
+                     },
+                     15000);
+    };
+    // Restored more than once: the window manager tells the restored frame
+    // and the restored size at different moments, in either order.
+    for (const bool maximizar : {true, false, true, false, true, false, true, false}) {
+        SCOPED_TRACE(maximizar ? "maximized" : "restored");
+        if (!maximizar || quadro.isValid())
+            duploClique();
+        const ::testing::AssertionResult ok = inteira(maximizar);
+        c.Foto(maximizar ? QStringLiteral("maximizada") : QStringLiteral("restaurada"));
+        ASSERT_TRUE(ok) << "the main window at " << Texto(quadro).toStdString();
+    }
+}
+
+} // namespace
