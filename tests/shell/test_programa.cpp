@@ -178,7 +178,9 @@ bool IniciaAteRodar(QProcess &programa, const QString &executavel, const QTempor
 }
 
 // The question "ativa" asked through the socket `sonda`: the answer, empty
-// when nobody answers.
+// when nobody answers. A program still starting (slow under the sanitizers
+// or a loaded machine) answers once its event loop runs: the answer is
+// waited for up to 30 s.
 QString PerguntaAtiva(const QString &sonda)
 {
     QLocalSocket s;
@@ -186,8 +188,10 @@ QString PerguntaAtiva(const QString &sonda)
     if (!s.waitForConnected(2000))
         return QString();
     s.write("ativa\n");
-    while (!s.canReadLine() && s.waitForReadyRead(5000)) {
-    }
+    QElapsedTimer t;
+    t.start();
+    while (!s.canReadLine() && t.elapsed() < 30000 && s.state() == QLocalSocket::ConnectedState)
+        s.waitForReadyRead(1000);
     return QString::fromUtf8(s.readLine()).trimmed();
 }
 
