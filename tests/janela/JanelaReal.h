@@ -39,6 +39,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include <signal.h>
+
 #include "TestSupport.h"
 
 #include "platform/fb/FbDatabase.h"
@@ -175,6 +177,14 @@ public:
     Saida X(const QString &ferramenta, const QStringList &args, int ms = 30000) const
     {
         return Executa(ferramenta, args, ambiente_, ms);
+    }
+
+    // Stops the window manager (a loaded machine at its worst: it hands the
+    // keyboard to no window until it runs again) or lets it run again; false
+    // when the tests run on a window manager of their own display.
+    bool ParaGerenciador(bool parado) const
+    {
+        return wm_.state() == QProcess::Running && ::kill(static_cast<pid_t>(wm_.processId()), parado ? SIGSTOP : SIGCONT) == 0;
     }
 
 private:
@@ -422,6 +432,24 @@ public:
         });
         return r ? r : r << "\n  mostrava: \"" << visto.toStdString() << '"';
     }
+
+    // The window manager stopped while it lives (see TelaX::ParaGerenciador).
+    class GerenciadorParado {
+    public:
+        explicit GerenciadorParado(const Condutor &c) : tela_(c.tela_), parado_(tela_.ParaGerenciador(true)) {}
+        ~GerenciadorParado()
+        {
+            if (parado_)
+                tela_.ParaGerenciador(false);
+        }
+        GerenciadorParado(const GerenciadorParado &) = delete;
+        GerenciadorParado &operator=(const GerenciadorParado &) = delete;
+        bool Parado() const { return parado_; }
+
+    private:
+        const TelaX &tela_;
+        bool parado_;
+    };
 
     // Waits until the program has handled every key typed so far, the
     // deferred steps they started included: a mark typed after them reaches

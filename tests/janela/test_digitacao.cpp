@@ -180,19 +180,43 @@ TEST(Digitacao, ARecordTypedRightAfterAltInsertLandsInTheNewRecord)
     ASSERT_NO_FATAL_FAILURE(DigitaEmpresa(c));
 }
 
-// Esc closes the beneficiary search (Ctrl+S; from its number, as the code
-// box takes its Esc) and Alt+Insert, typed at once, is the page's: the keys
-// after it land in the new record.
-TEST(Digitacao, ARecordTypedRightAfterTheSearchIsClosedAndAltInsertLandsInTheNewRecord)
+namespace {
+
+// The beneficiary search (Ctrl+S), the cursor on its number, as the code box
+// takes its Esc.
+void AbrePesquisa(Condutor &c)
 {
-    JANELA_INICIA();
-    ASSERT_NO_FATAL_FAILURE(PrimeiroBeneficiario(c));
     c.Tecla(QStringLiteral("ctrl+s"));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Pesquisar beneficiários.*")));
     ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DblcCodRet")));
     c.Tecla(QStringLiteral("Tab"));
     ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DbcbCPFCNPJ")));
     c.Foto(QStringLiteral("pesquisa"));
+}
+
+} // namespace
+
+// Esc closes the beneficiary search and Alt+Insert, typed at once, is the
+// page's: the keys after it land in the new record.
+TEST(Digitacao, ARecordTypedRightAfterTheSearchIsClosedAndAltInsertLandsInTheNewRecord)
+{
+    JANELA_INICIA();
+    ASSERT_NO_FATAL_FAILURE(PrimeiroBeneficiario(c));
+    ASSERT_NO_FATAL_FAILURE(AbrePesquisa(c));
+    c.Teclas({QStringLiteral("Escape"), QStringLiteral("alt+Insert")});
+    ASSERT_NO_FATAL_FAILURE(DigitaEmpresa(c));
+}
+
+// The same while the window manager does not run (on a loaded machine it
+// runs late): the closing search hands the keyboard to the window below
+// itself, so that no key typed after Esc goes to a window that is gone.
+TEST(Digitacao, ARecordTypedAfterTheSearchIsClosedLandsInTheNewRecordWhileTheWindowManagerIsLate)
+{
+    JANELA_INICIA();
+    ASSERT_NO_FATAL_FAILURE(PrimeiroBeneficiario(c));
+    ASSERT_NO_FATAL_FAILURE(AbrePesquisa(c));
+    const Condutor::GerenciadorParado parado(c);
+    ASSERT_TRUE(parado.Parado()) << "o gerenciador de janelas não é deste teste";
     c.Teclas({QStringLiteral("Escape"), QStringLiteral("alt+Insert")});
     ASSERT_NO_FATAL_FAILURE(DigitaEmpresa(c));
 }

@@ -183,6 +183,8 @@ bool OrdemTeclas::Retendo()
 bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
 {
     const QEvent::Type tipo = evento->type();
+    if (tipo == QEvent::Close && objeto->isWidgetType())
+        Fechando(static_cast<QWidget *>(objeto));
     if (ateDialogo_ > 0 && tipo == QEvent::Show && objeto->isWidgetType()) {
         auto *janela = static_cast<QWidget *>(objeto);
         if (janela->isWindow() && janela->isModal())
@@ -256,6 +258,36 @@ bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
     return true;
 }
 
+void OrdemTeclas::Fechando(QWidget *janela)
+{
+    // A window that goes away with the keyboard leaves it to the window
+    // manager, which gives it to the window below once it runs: on a loaded
+    // machine, a good while after the keys typed meanwhile were delivered to
+    // no window of the program, and lost. The window below takes it before
+    // this one is gone, so that the keys typed after the one that closed it
+    // are read for it.
+    QWindow *propria = janela->isWindow() && janela->isVisible() ? janela->windowHandle() : nullptr;
+    if (!propria || propria != QGuiApplication::focusWindow())
+        return;
+    const Qt::WindowType tipo = janela->windowType();
+    if (tipo != Qt::Dialog && tipo != Qt::Window && tipo != Qt::Sheet)
+        return; // a popup gives the keyboard back itself
+    QWindow *abaixo = propria->transientParent();
+    if (!abaixo && janela->parentWidget())
+        abaixo = janela->parentWidget()->window()->windowHandle();
+    while (abaixo && !abaixo->isVisible())
+        abaixo = abaixo->transientParent();
+    if (!abaixo)
+        return;
+    PassaTeclado(abaixo);
+    // A window that refuses to close (it asked, and was told to stay) takes
+    // the keyboard back.
+    QTimer::singleShot(0, this, [guarda = QPointer<QWidget>(janela)] {
+        if (guarda && guarda->isVisible() && guarda->windowHandle())
+            PassaTeclado(guarda->windowHandle());
+    });
+}
+
 bool OrdemTeclas::DaEntrega(const QKeyEvent *tecla) const
 {
     // Qt asks the shortcut stage again of a key sent to a control: the held
@@ -311,8 +343,10 @@ namespace {
 struct EnvioXcb {
     using Envia = xcb_void_cookie_t (*)(xcb_connection_t *, uint8_t, xcb_window_t, uint32_t, const char *);
     using Descarrega = int (*)(xcb_connection_t *);
+    using Foca = xcb_void_cookie_t (*)(xcb_connection_t *, uint8_t, xcb_window_t, xcb_timestamp_t);
     Envia envia = nullptr;
     Descarrega descarrega = nullptr;
+    Foca foca = nullptr;
     xcb_connection_t *conexao = nullptr;
 };
 
@@ -326,7 +360,8 @@ const EnvioXcb &Xcb()
         x.conexao = x11->connection();
         x.envia = reinterpret_cast<EnvioXcb::Envia>(dlsym(RTLD_DEFAULT, "xcb_send_event"));
         x.descarrega = reinterpret_cast<EnvioXcb::Descarrega>(dlsym(RTLD_DEFAULT, "xcb_flush"));
-        if (!x.envia || !x.descarrega)
+        x.foca = reinterpret_cast<EnvioXcb::Foca>(dlsym(RTLD_DEFAULT, "xcb_set_input_focus"));
+        if (!x.envia || !x.descarrega || !x.foca)
             x.conexao = nullptr;
         return x;
     }();
@@ -354,8 +389,21 @@ void OrdemTeclas::ReenviaRetidas()
     retidas_.clear();
     xcb.descarrega(xcb.conexao);
 }
+
+void OrdemTeclas::PassaTeclado(QWindow *janela)
+{
+    const EnvioXcb &xcb = Xcb();
+    if (!xcb.conexao || !janela || !janela->isVisible() || !janela->handle())
+        return;
+    xcb.foca(xcb.conexao, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(janela->winId()), XCB_CURRENT_TIME);
+    xcb.descarrega(xcb.conexao);
+}
 #else
 void OrdemTeclas::ReenviaRetidas()
+{
+}
+
+void OrdemTeclas::PassaTeclado(QWindow *)
 {
 }
 #endif

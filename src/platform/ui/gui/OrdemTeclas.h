@@ -21,7 +21,9 @@
 // dropped but held like the others and handed to the window that has the
 // focus then; while no window of the program has it (between a dialog's
 // closing and the activation of the window below), the held keys wait for
-// one.
+// one. A window that closes with the keyboard hands it to the window below
+// itself, before it goes: left to the window manager, which may run late, the
+// keys typed meanwhile would reach no window of the program at all.
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QPointer>
@@ -105,6 +107,12 @@ private:
 
     // Keys were held until a dialog came up; hands them on once it is.
     void DialogoAberto();
+
+    // A window that has the keyboard is closing: the window below it takes
+    // the keyboard now (see eventFilter).
+    void Fechando(QWidget *janela);
+    // Gives the window system's keyboard to `janela` at once.
+    static void PassaTeclado(QWindow *janela);
 
     // Sends the keys the window system read for a window a modal dialog
     // blocks to the window that has the keyboard, once that is not blocked.
