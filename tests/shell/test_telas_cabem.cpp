@@ -181,17 +181,18 @@ TEST_F(TelasCabemTest, EveryEntryPageFitsTheSmallestScreen)
     EXPECT_EQ(VerificaPaginas(QStringLiteral("minimo"), true, false).join(QLatin1Char('\n')).toStdString(), "");
 }
 
-// On 800x600 the pages show their values whole too: the tree gives way to
-// the page's width, and the health plan puts the dependant's relation and
-// amount on a second line (on one line the holder's amount lay across the
-// edge of the page's view).
+// On 800x600 the pages show their values whole too, and none scrolls
+// sideways: the tree gives way to the page's width, the health plan puts the
+// dependant's relation and amount on a second line (on one line the holder's
+// amount lay across the edge of the page's view), the declarant's long labels
+// and a long page title wrap.
 TEST_F(TelasCabemTest, EveryEntryPageShowsItsValuesWholeOnTheSmallestScreen)
 {
     AbreTudo(kCliente1024);
     janela->setMinimumSize(janela->minimumSize().boundedTo(kCliente800));
     janela->resize(kCliente800);
     Processa();
-    EXPECT_EQ(VerificaPaginas(QStringLiteral("792x568_valores")).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(VerificaPaginas(QStringLiteral("792x568_valores"), false).join(QLatin1Char('\n')).toStdString(), "");
 }
 
 // The tab bar shows where the clerk is, or nothing: on the pages that have no
