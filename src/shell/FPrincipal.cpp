@@ -196,8 +196,9 @@ TZorv2014::TZorv2014(QWidget *parent) : QMainWindow(parent)
     frDeclaracao_->setObjectName(QStringLiteral("FrDeclaracao"));
     frDeclaracao_->setStyleSheet(QStringLiteral("QFrame#FrDeclaracao { background: #F2F2F2; }"));
     auto *layoutFrame = new QVBoxLayout(frDeclaracao_);
-    // Narrow side margins: the pages' width goes to their fields and grids.
-    layoutFrame->setContentsMargins(8, 12, 8, 12);
+    // Narrow side margins: the pages' width goes to their fields and grids
+    // (on the smallest screen the month grid's least width fills the view).
+    layoutFrame->setContentsMargins(6, 12, 6, 12);
     lbDeclaracao_ = new QLabel(frDeclaracao_);
     lbDeclaracao_->setObjectName(QStringLiteral("lbDeclaracao"));
     lbDeclaracao_->setStyleSheet(QStringLiteral("QLabel { color: #094181; font-weight: bold; font-size: 11pt;"

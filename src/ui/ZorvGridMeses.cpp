@@ -246,10 +246,12 @@ void TZorvGridMesesBase::LarguraColunas(int w)
     const int n = ColCount();
     if (n < 2)
         return;
+    // The pixels the columns do not share evenly go one each to the first
+    // ones: on the smallest screen a pixel decides whether a title fits.
     const int d = w / (n - 1);
-    SetColWidths(1, w - d * (n - 2));
-    for (int c = 2; c < n; ++c)
-        SetColWidths(c, d);
+    const int resto = w - d * (n - 1);
+    for (int c = 1; c < n; ++c)
+        SetColWidths(c, d + (c <= resto ? 1 : 0));
 }
 
 TZorvGridMesesBase::AlturaLinhas TZorvGridMesesBase::Linhas(int altura) const

@@ -15,6 +15,8 @@
 #include "ShellTeste.h"
 #include "VerificaTela.h"
 #include "entry/FDeclaracao.h"
+#include "entry/FBeneficiariosZorv.h"
+#include "ui_FBeneficiariosZorv.h"
 #include "model/Responsavel.h"
 #include "model/Zorv.h"
 #include "entry/FCalculaResumo.h"
@@ -181,18 +183,66 @@ TEST_F(TelasCabemTest, EveryEntryPageFitsTheSmallestScreen)
     EXPECT_EQ(VerificaPaginas(QStringLiteral("minimo"), true, false).join(QLatin1Char('\n')).toStdString(), "");
 }
 
-// On 800x600 the pages show their values whole too: the tree gives way to
-// the page's width, and the health plan puts the dependant's relation and
-// amount on a second line (on one line the holder's amount lay across the
-// edge of the page's view).
+// On 800x600 the pages show their values whole too, and none scrolls
+// sideways: the tree gives way to the page's width, the health plan puts the
+// dependant's relation and amount on a second line (on one line the holder's
+// amount lay across the edge of the page's view), the declarant's long labels
+// and a long page title wrap.
 TEST_F(TelasCabemTest, EveryEntryPageShowsItsValuesWholeOnTheSmallestScreen)
 {
     AbreTudo(kCliente1024);
     janela->setMinimumSize(janela->minimumSize().boundedTo(kCliente800));
     janela->resize(kCliente800);
     Processa();
-    EXPECT_EQ(VerificaPaginas(QStringLiteral("792x568_valores")).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(VerificaPaginas(QStringLiteral("792x568_valores"), false).join(QLatin1Char('\n')).toStdString(), "");
 }
+
+// The court's month grids appear once a process and a beneficiary are typed
+// (an empty declaration hides them): with the columns of each court's code
+// every title shows whole, on every screen. The court by its place in the
+// list: federal, labour, state.
+class TelasCabemJusticaTest : public TelasCabemTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TelasCabemJusticaTest, TheCourtGridsShowTheirTitlesWholeWithAProcessAndABeneficiary)
+{
+    AbreTudo(kTela1366);
+    Ui::TFrBeneficiarios *u = janela->Declaracao()->FrBeneficiariosAdv()->Interface();
+    dir.messages.answers = {MessageService::Ok};
+    AbreNo(400);
+    ASSERT_EQ(Foco(), u->DeNrProcesso);
+    Digita(kProcesso);
+    ASSERT_EQ(Foco(), u->cmbTipoProcesso) << qPrintable(dir.messages.lastText());
+    for (int i = 0; i < GetParam(); ++i)
+        Tecla(Qt::Key_Down);
+    dir.messages.answers = {MessageService::Ok};
+    Tecla(Qt::Key_Tab);
+    ASSERT_EQ(Foco(), u->DeCpfCnpjAdvogado) << qPrintable(dir.messages.lastText());
+    Digita(kCaio);
+    Digita(QStringLiteral("ADVOGADO UM"));
+    ASSERT_EQ(Foco(), u->DeCpfCnpjBenef) << qPrintable(dir.messages.lastText());
+    Digita(kAna);
+    Digita(QStringLiteral("ANA PEREIRA"));
+    const QString tribunal = u->cmbTipoProcesso->currentText();
+    QStringList falhas;
+    for (const QSize &cliente : {kTela1366, kCliente1024, kCliente800}) {
+        janela->setMinimumSize(janela->minimumSize().boundedTo(cliente));
+        janela->resize(cliente);
+        Processa();
+        for (int codigo : {401, 402, 403}) {
+            dir.messages.answers = {MessageService::Ok};
+            AbreNo(codigo);
+            Processa();
+            const QString nome =
+                QStringLiteral("justica_%1_%2x%3_%4").arg(tribunal).arg(cliente.width()).arg(cliente.height()).arg(codigo);
+            SalvaTela(janela.get(), QStringLiteral("telas_cabem"), nome);
+            for (const QString &f : verificatela::VerificaTela(janela.get()))
+                falhas << nome + QStringLiteral(": ") + f;
+        }
+    }
+    EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tribunais, TelasCabemJusticaTest, ::testing::Values(1, 2, 3));
 
 // The tab bar shows where the clerk is, or nothing: on the pages that have no
 // tab of their own (court, health plan, accumulated income, payments abroad,
