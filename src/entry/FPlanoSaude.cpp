@@ -164,7 +164,7 @@ void TfrmPlanoSaude::CriaListas()
     // the width the others leave.
     cdsDependente_->FieldByName(QStringLiteral("valor"))->SetAlignment(Qt::AlignRight);
     grade->SetDataSource(fonteDependente_.get());
-    AjustaColunasAoEspaco(grade, 1, 12);
+    AjustaColunasAoEspaco(grade, 1, 9);
 }
 
 void TfrmPlanoSaude::CriaBotoes()

@@ -374,6 +374,44 @@ inline void Celulas(const QWidget *w, QStringList &falhas, bool naBorda)
     }
 }
 
+// A data grid's column titles show whole in their columns, as the titles
+// are drawn (in the title font, a title of several lines line by line): a
+// title cut to "Valor pago n..." leaves the clerk guessing what the column is.
+// Where a page may not scroll sideways (`deLado` off), a list the clerk only
+// reads does not either: a column beyond the list's edge shows half its
+// title. (A grid typed into follows its focused cell.)
+inline void TitulosDeDados(const QWidget *w, QStringList &falhas, bool deLado)
+{
+    auto *grade = const_cast<TuxCustomDBGrid *>(qobject_cast<const TuxCustomDBGrid *>(w));
+    if (!grade || !grade->HasOption(dgTitles))
+        return;
+    int total = 0;
+    for (int c = 0; c < grade->ColCount(); ++c)
+        total += grade->ColWidths(c) + grade->GridLineWidth();
+    if (!deLado && !grade->HasOption(dgEditing) && total - 1 > grade->viewport()->width())
+        falhas << Nome(w) + QStringLiteral(": as colunas (%1 pixels) passam da largura da lista (%2) e rolam de lado")
+                                .arg(total)
+                                .arg(grade->viewport()->width());
+    const QFontMetrics medida(grade->TitleFont());
+    for (int c = grade->IndicatorColCount(); c < grade->ColCount(); ++c) {
+        const int largura = grade->ColWidths(c);
+        if (largura <= 0)
+            continue;
+        QString titulo = grade->ColumnTitle(grade->DataColOf(c));
+        if (titulo.isEmpty())
+            titulo = grade->Selected()->value(grade->DataColOf(c)).section(QLatin1Char('\t'), 2, 2);
+        for (const QString &linha : titulo.split(QLatin1Char('~'))) {
+            const int precisa = medida.horizontalAdvance(linha.trimmed()) + 4;
+            if (!linha.trimmed().isEmpty() && precisa > largura)
+                falhas << Nome(w) + QStringLiteral(": título \"%1\" da coluna %2 não cabe (%3 de %4 pixels)")
+                                        .arg(linha.trimmed())
+                                        .arg(c)
+                                        .arg(largura)
+                                        .arg(precisa);
+        }
+    }
+}
+
 } // namespace detalhe
 
 // The faults of what is shown under `raiz` (the window itself, a page, a
@@ -434,6 +472,7 @@ inline QStringList VerificaTela(QWidget *raiz, bool deLado = true, bool naBorda 
         Grade(w, falhas);
         Texto(w, falhas, naBorda);
         Celulas(w, falhas, naBorda);
+        TitulosDeDados(w, falhas, deLado);
     }
     falhas.removeDuplicates();
     return falhas;
