@@ -157,14 +157,17 @@ void TfrmPlanoSaude::CriaListas()
     TuxDBGrid *grade = ui->grdDependente;
     PreparaGradeLista(grade, cdsDependente_.get(),
                       {QStringLiteral("cpf\t14\tCPF"), QStringLiteral("nome\t26\tNome"),
-                       QStringLiteral("dt_nascimento\t12\tData de nascimento"),
-                       QStringLiteral("relacao_dependencia\t24\tRelação de dependência"),
-                       QStringLiteral("valor\t14\tValor pago no ano")});
+                       QStringLiteral("dt_nascimento\t12\tData de~nascimento"),
+                       QStringLiteral("relacao_dependencia\t24\tRelação de~dependência"),
+                       QStringLiteral("valor\t14\tValor pago~no ano")});
     // Amounts stand to the right as in every other grid, and the name takes
-    // the width the others leave.
+    // the width the others leave. On the smallest screen the name and then the
+    // relation give way (ending in "…": the fields below show them whole), and
+    // the titles stand on two lines, so that every column stays in view.
     cdsDependente_->FieldByName(QStringLiteral("valor"))->SetAlignment(Qt::AlignRight);
+    grade->SetTitleLines(2);
     grade->SetDataSource(fonteDependente_.get());
-    AjustaColunasAoEspaco(grade, 1, 9);
+    AjustaColunasAoEspaco(grade, {{1, 9}, {3, 11}});
 }
 
 void TfrmPlanoSaude::CriaBotoes()

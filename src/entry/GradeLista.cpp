@@ -46,8 +46,8 @@ namespace {
 // Fits the columns again after each change of the grid's size.
 class TAjusteColunas : public QObject {
 public:
-    TAjusteColunas(TuxDBGrid *grade, int elastica, int minimo)
-        : QObject(grade), grade_(grade), elastica_(elastica), minimo_(minimo)
+    TAjusteColunas(TuxDBGrid *grade, std::vector<ColunaElastica> elasticas)
+        : QObject(grade), grade_(grade), elasticas_(std::move(elasticas)), projetos_(elasticas_.size(), 0)
     {
         grade->installEventFilter(this);
     }
@@ -55,37 +55,32 @@ public:
     void Ajusta()
     {
         const int colunas = grade_->FieldCount();
-        if (colunas <= elastica_)
-            return;
-        TuxColumn *coluna = grade_->GetColumnByIndex(elastica_);
-        if (!coluna)
-            return;
-        if (projeto_ <= 0)
-            projeto_ = coluna->GetDisplayWidth();
         const auto soma = [&] {
             int s = 0;
             for (int c = 0; c < grade_->IndicatorColCount() + colunas && c < grade_->ColCount(); ++c)
                 s += grade_->ColWidths(c) + grade_->GridLineWidth();
             return s;
         };
-        coluna->SetDisplayWidth(projeto_);
+        for (size_t i = 0; i < elasticas_.size(); ++i) {
+            TuxColumn *coluna = elasticas_[i].coluna < colunas ? grade_->GetColumnByIndex(elasticas_[i].coluna) : nullptr;
+            if (!coluna)
+                return;
+            if (projetos_[i] <= 0)
+                projetos_[i] = coluna->GetDisplayWidth();
+            coluna->SetDisplayWidth(projetos_[i]);
+        }
+        if (elasticas_.empty())
+            return;
         const int largura = grade_->viewport()->width();
-        for (int volta = 0; volta < 500 && soma() < largura; ++volta) {
-            coluna = grade_->GetColumnByIndex(elastica_);
-            const int antes = coluna->GetDisplayWidth();
-            coluna->SetDisplayWidth(antes + 1);
-            if (grade_->GetColumnByIndex(elastica_)->GetDisplayWidth() == antes)
+        // The first takes what the others leave...
+        for (int volta = 0; volta < 500 && soma() < largura; ++volta)
+            if (!Muda(elasticas_.front(), +1))
                 break;
-        }
-        for (int volta = 0; volta < 500 && soma() > largura; ++volta) {
-            coluna = grade_->GetColumnByIndex(elastica_);
-            const int antes = coluna->GetDisplayWidth();
-            if (antes <= minimo_)
-                break;
-            coluna->SetDisplayWidth(antes - 1);
-            if (grade_->GetColumnByIndex(elastica_)->GetDisplayWidth() == antes)
-                break;
-        }
+        // ...and on a narrow grid each gives way in turn, down to its least.
+        for (const ColunaElastica &e : elasticas_)
+            for (int volta = 0; volta < 500 && soma() > largura; ++volta)
+                if (!Muda(e, -1))
+                    break;
         grade_->viewport()->update();
     }
 
@@ -103,18 +98,28 @@ protected:
     }
 
 private:
+    // One character wider or narrower; false when the column cannot.
+    bool Muda(const ColunaElastica &e, int passo)
+    {
+        TuxColumn *coluna = grade_->GetColumnByIndex(e.coluna);
+        const int antes = coluna->GetDisplayWidth();
+        if (passo < 0 && antes <= e.minimo)
+            return false;
+        coluna->SetDisplayWidth(antes + passo);
+        return grade_->GetColumnByIndex(e.coluna)->GetDisplayWidth() != antes;
+    }
+
     TuxDBGrid *grade_;
-    int elastica_;
-    int minimo_;
-    int projeto_ = 0;
+    std::vector<ColunaElastica> elasticas_;
+    std::vector<int> projetos_;
     bool pendente_ = false;
 };
 
 } // namespace
 
-void AjustaColunasAoEspaco(TuxDBGrid *grade, int elastica, int minimo)
+void AjustaColunasAoEspaco(TuxDBGrid *grade, std::vector<ColunaElastica> elasticas)
 {
-    (new TAjusteColunas(grade, elastica, minimo))->Ajusta();
+    (new TAjusteColunas(grade, std::move(elasticas)))->Ajusta();
 }
 
 void LigaAtalhosPesquisa(QWidget *janela, QPushButton *executar, QPushButton *limpar, QPushButton *localizar)

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 class QPushButton;
 class QWidget;
@@ -16,10 +17,15 @@ class TuxDBComboBox;
 // `colunas` as "field\twidth\ttitle".
 void PreparaGradeLista(TuxDBGrid *grade, TDataSet *dados, const QStringList &colunas);
 
-// The columns fill the grid's width at every size: the column `elastica`
-// (a data column's index) takes what the others leave, down to `minimo`
-// characters; below that the grid scrolls sideways.
-void AjustaColunasAoEspaco(TuxDBGrid *grade, int elastica, int minimo);
+// A data column's index and the least width, in characters, it gives way to.
+struct ColunaElastica {
+    int coluna;
+    int minimo;
+};
+// The columns fill the grid's width at every size: the first of `elasticas`
+// takes what the others leave; on a narrow grid each gives way in turn down
+// to its least width; below that the grid scrolls sideways.
+void AjustaColunasAoEspaco(TuxDBGrid *grade, std::vector<ColunaElastica> elasticas);
 
 // Ctrl+J, Ctrl+H and Ctrl+K press the search's buttons while they can be pressed.
 void LigaAtalhosPesquisa(QWidget *janela, QPushButton *executar, QPushButton *limpar, QPushButton *localizar);
