@@ -218,10 +218,13 @@ void TfrmRemessa::CriaGradeValores()
 
     TuxDBGrid *g = ui->grdValores;
     g->SetUseTFields(false);
-    g->SetSelected({kData + QStringLiteral("\t12\tData"), kCodigo + QStringLiteral("\t26\tCódigo de receita"),
-                    kTipo + QStringLiteral("\t28\tTipo de rendimento"),
-                    kForma + QStringLiteral("\t25\tForma de tributação"),
-                    kPago + QStringLiteral("\t14\tValor pago em R$"), kIrrf + QStringLiteral("\t14\tIRRF")});
+    // Titles on two lines: a column never cuts its title, and on one line
+    // they alone were wider than the grid below the largest screen.
+    g->SetTitleLines(2);
+    g->SetSelected({kData + QStringLiteral("\t12\tData"), kCodigo + QStringLiteral("\t26\tCódigo de~receita"),
+                    kTipo + QStringLiteral("\t28\tTipo de~rendimento"),
+                    kForma + QStringLiteral("\t25\tForma de~tributação"),
+                    kPago + QStringLiteral("\t14\tValor pago~em R$"), kIrrf + QStringLiteral("\t14\tIRRF")});
     g->SetOptions(dgBit(dgEditing) | dgBit(dgTitles) | dgBit(dgIndicator) | dgBit(dgColLines) | dgBit(dgRowLines)
                   | dgBit(dgTabs) | dgBit(dgAlwaysShowSelection) | dgBit(dgConfirmDelete) | dgBit(dgWordWrap)
                   | dgBit(dgShowFooter));

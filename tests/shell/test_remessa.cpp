@@ -927,29 +927,18 @@ TEST_F(PagamentosTest, TheColumnFittingEndsAtAnyWidth)
             s += grade->ColWidths(c + grade->IndicatorColCount());
         return s;
     };
-    // At 640 the window keeps its least width (800): the columns' titles,
-    // which a column never cuts, are wider together than the grid, so the
-    // descriptions give way down to their titles and the grid's own bar
-    // reaches the rest.
-    const struct {
-        int largura;
-        bool cabe;
-    } casos[] = {{1180, true}, {2600, true}, {640, false}};
-    for (const auto &caso : casos) {
-        SCOPED_TRACE(caso.largura);
-        janela->resize(caso.largura, 900);
+    // At 640 the window keeps its least width (800): with the titles on two
+    // lines the columns fit there too, the descriptions giving way, and the
+    // grid needs no sideways bar at any width.
+    for (const int largura : {1180, 2600, 640}) {
+        SCOPED_TRACE(largura);
+        janela->resize(largura, 900);
         Processa();
         Tela()->AjustaColunas();
         Processa();
         const int area = grade->viewport()->width();
-        if (caso.cabe) {
-            EXPECT_LT(soma(), area) << "the columns leave the grid's last pixels free";
-        } else {
-            for (int c = 1; c <= 3; ++c)
-                EXPECT_EQ(grade->GetColumnByIndex(c)->GetDisplayWidth(), 1) << "description " << c << " gave way";
-            EXPECT_TRUE(grade->horizontalScrollBar()->isVisible()) << soma() << " of " << area << " pixels";
-            EXPECT_GT(grade->horizontalScrollBar()->maximum(), 0);
-        }
+        EXPECT_LT(soma(), area) << "the columns leave the grid's last pixels free";
+        EXPECT_FALSE(grade->horizontalScrollBar()->isVisible()) << soma() << " of " << area << " pixels";
         // The date and the amounts are never cut below their designed widths.
         EXPECT_GE(grade->GetColumnByIndex(0)->GetDisplayWidth(), 12);
         EXPECT_GE(grade->GetColumnByIndex(4)->GetDisplayWidth(), 14);
