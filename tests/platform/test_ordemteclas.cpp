@@ -178,3 +178,38 @@ TEST(OrdemTeclas, AShortcutTypedWhileAHeldKeyIsHandedOnRunsInItsTurn)
     EXPECT_EQ(j.a->text(), QStringLiteral("5"));
     EXPECT_EQ(lido, QStringLiteral("5"));
 }
+
+// A key whose shortcut stage leaves work for later (a grid finishing its cell
+// there) while the window system reads the next key: that key was typed after
+// it, and comes after its press, which here moves the focus on.
+TEST(OrdemTeclas, AKeyReadWhileAnotherIsAtItsShortcutStageComesAfterIt)
+{
+    Janela j;
+    QWindow *janela = j.topo.windowHandle();
+    struct Campo : QObject {
+        Janela *j;
+        QWindow *janela;
+        bool digitado = false;
+        bool eventFilter(QObject *, QEvent *evento) override
+        {
+            const auto *k = static_cast<QKeyEvent *>(evento);
+            if (evento->type() == QEvent::ShortcutOverride && k->key() == Qt::Key_Insert && !digitado) {
+                digitado = true;
+                OrdemTeclas::Depois(nullptr, [] {});
+                DoSistema(janela, QStringLiteral("3"));
+            } else if (evento->type() == QEvent::KeyPress && k->key() == Qt::Key_Insert) {
+                j->b->setFocus();
+                return true;
+            }
+            return false;
+        }
+    } campo;
+    campo.j = &j;
+    campo.janela = janela;
+    j.a->installEventFilter(&campo);
+    DoSistema(janela, Qt::Key_Insert, Qt::AltModifier);
+    ASSERT_TRUE(Assentou());
+    j.a->removeEventFilter(&campo);
+    EXPECT_TRUE(j.a->text().isEmpty());
+    EXPECT_EQ(j.b->text(), QStringLiteral("3"));
+}

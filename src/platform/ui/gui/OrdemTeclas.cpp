@@ -235,8 +235,17 @@ bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
         // it: the key is held with them, and its shortcut is tried when its
         // turn comes (also while a held key is handed on: a key read then
         // was typed after it).
-        if (DaEntrega(static_cast<QKeyEvent *>(evento)) || (pendentes_ == 0 && fila_.empty()))
+        auto *k = static_cast<QKeyEvent *>(evento);
+        if (DaEntrega(k))
             return false;
+        if (pendentes_ == 0 && fila_.empty()) {
+            // Let through: the keys held while its shortcut stage runs (a
+            // step there that lets the program handle events) were read
+            // after it.
+            emCurso_ = k->key();
+            emCursoEm_ = k->timestamp();
+            return false;
+        }
         evento->accept();
         return true;
     }
@@ -250,9 +259,19 @@ bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
     // A key read for a window no longer shown (a dialog just closed) is
     // meant for the window that has the focus once the program is done.
     const bool janelaOculta = !static_cast<QWindow *>(objeto)->isVisible();
+    auto *k = static_cast<QKeyEvent *>(evento);
+    // The press of a key whose shortcut stage was let through goes before the
+    // keys held since: they were typed after it.
+    const bool primeira = tipo == QEvent::KeyPress && emCurso_ != 0 && k->key() == emCurso_
+                          && k->timestamp() == emCursoEm_;
+    if (primeira)
+        emCurso_ = 0;
     if (pendentes_ == 0 && fila_.empty() && !janelaOculta)
         return false;
-    fila_.emplace_back(static_cast<QKeyEvent *>(evento->clone()));
+    if (primeira)
+        fila_.emplace_front(static_cast<QKeyEvent *>(evento->clone()));
+    else
+        fila_.emplace_back(static_cast<QKeyEvent *>(evento->clone()));
     if (pendentes_ == 0)
         Libera(); // those held before it first, then this one
     return true;

@@ -127,6 +127,10 @@ private:
     // that may follow is already taken.
     int capturada_ = 0;
     quint64 capturadaEm_ = 0;
+    // The key whose shortcut stage was let through with nothing held, until
+    // its press comes.
+    int emCurso_ = 0;
+    quint64 emCursoEm_ = 0;
     std::deque<std::unique_ptr<QKeyEvent>> fila_;
     QKeyEvent *entregando_ = nullptr;       // the held key being handed on now
 };
