@@ -241,9 +241,12 @@ bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
         if (pendentes_ == 0 && fila_.empty()) {
             // Let through: the keys held while its shortcut stage runs (a
             // step there that lets the program handle events) were read
-            // after it.
-            emCurso_ = k->key();
-            emCursoEm_ = k->timestamp();
+            // after it. Only the window system's stage comes before the
+            // press; a key sent by the program is asked after it.
+            if (evento->spontaneous()) {
+                emCurso_ = k->key();
+                emCursoEm_ = k->timestamp();
+            }
             return false;
         }
         evento->accept();
