@@ -22,6 +22,11 @@ public:
     // Each load leaves the item as it was when no item comes back (a key that
     // is gone, a kind without items).
     TqmtRra &Carrega(TqmtRra &item);
+    // The collection's own loads by an untyped item stay reachable beside these.
+    using TqmtDAO::CarregaPrimeiro;
+    using TqmtDAO::CarregaAnterior;
+    using TqmtDAO::CarregaProximo;
+    using TqmtDAO::CarregaUltimo;
     TqmtRra &CarregaPrimeiro(TqmtRra &item);
     TqmtRra &CarregaAnterior(TqmtRra &item);
     TqmtRra &CarregaProximo(TqmtRra &item);
