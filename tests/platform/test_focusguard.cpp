@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/gui/FocusGuard.h"
+#include "platform/ui/gui/OrdemTeclas.h"
 
 namespace {
 
@@ -54,6 +55,10 @@ TEST(FocusGuard, FailingCheckKeepsTheFocusAndRunsNoOtherCheck)
     QTest::keyClicks(w.a, QStringLiteral("12345"));
 
     w.b->setFocus(); // leaving a: its check fails
+    // Decided within the move itself: the key read next finds the field,
+    // with nothing held to be handed on later.
+    EXPECT_EQ(QApplication::focusWidget(), w.a);
+    EXPECT_FALSE(OrdemTeclas::Retendo());
     settle();
     EXPECT_EQ(aChecks, 1);
     EXPECT_EQ(bChecks, 0) << "b's check must not run while a takes the focus back";

@@ -11,7 +11,6 @@
 #include <exception>
 
 #include "platform/ui/MessageService.h"
-#include "platform/ui/gui/OrdemTeclas.h"
 #include "platform/os/ErroSistema.h"
 
 namespace {
@@ -106,22 +105,19 @@ void FocusGuard::selectText(QWidget *widget)
 
 void FocusGuard::restoreFocus(QWidget *widget)
 {
+    // At once, inside the focus change itself: the keys typed after the one
+    // that moved the focus are read after it, and reach the field again with
+    // nothing held for them. A window left inactive by the check's message
+    // box gets the field back as the focus it returns to.
     pending_ = widget;
     restoring_ = true;
-    // After the event that moved the focus (and after a message box, which
-    // hands the focus back to the window's last focus widget) has been handled;
-    // the keys typed meanwhile wait for it and go to the field.
-    OrdemTeclas::Depois(this, [this] {
-        if (QWidget *w = pending_.data()) {
-            if (w->isVisible() && w->isEnabled()) {
-                w->activateWindow();
-                w->setFocus(Qt::OtherFocusReason);
-                selectText(w);
-            }
-        }
-        pending_ = nullptr;
-        restoring_ = false;
-    });
+    if (widget->isVisible() && widget->isEnabled()) {
+        widget->activateWindow();
+        widget->setFocus(Qt::OtherFocusReason);
+        selectText(widget);
+    }
+    pending_ = nullptr;
+    restoring_ = false;
 }
 
 bool FocusGuard::checkNow(QWidget *widget)

@@ -4,8 +4,9 @@
 // Qt cannot veto a focus change, so the guard watches
 // QApplication::focusChanged: when the focus leaves a watched widget for
 // another widget, the widget's exit check runs (it shows its own message); when
-// the check says "stay", the focus is put back once the event that moved it has
-// been handled, its text selected so that typing replaces it. While a check runs (its message box takes the focus) and while
+// the check says "stay", the focus is put back at once, within the same move,
+// its text selected so that typing replaces it: the key read next already
+// finds the field. While a check runs (its message box takes the focus) and while
 // the focus is being put back, no other check runs, so two failing fields never
 // play ping-pong with their message boxes.
 //
