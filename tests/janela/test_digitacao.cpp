@@ -245,6 +245,33 @@ TEST(Digitacao, KeysTypedWhileAMessageBoxIsUpAreTheBoxs)
     EXPECT_TRUE(c.JanelaAtiva().contains(QStringLiteral("Versão"))) << "a second box is up: " << c.JanelaAtiva().toStdString();
 }
 
+// A click out of a field whose value is refused leaves the cursor in the
+// field: the press that would have moved it is not handed to what was
+// clicked, so the month cell clicked opens no editor and the keys typed after
+// the message's OK replace the refused number. (With the focus put back at
+// once, the press reached the grid afterwards and its editor took "123".)
+TEST(Digitacao, AClickOutOfARefusedFieldLeavesTheKeysToTheField)
+{
+    JANELA_INICIA();
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA")));
+    c.Tecla(QStringLiteral("alt+b"));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeCpfCnpjBenef")));
+    c.Digita(QStringLiteral("11222333000100")); // wrong check digits
+    ASSERT_TRUE(c.EsperaTeclas());
+    ASSERT_TRUE(c.Clica(QStringLiteral("celula DgrRendimentosDeducoes 1 1"))); // January's income
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Erro")));
+    c.Foto(QStringLiteral("recusa"));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
+    c.Digita(QStringLiteral("52998224725"));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Foto(QStringLiteral("depois"));
+    EXPECT_TRUE(c.EsperaFoco(QStringLiteral("DeCpfCnpjBenef")));
+    EXPECT_TRUE(c.EsperaTexto(QStringLiteral("DeCpfCnpjBenef"), QStringLiteral("529\\.?982\\.?247-?25")));
+    EXPECT_TRUE(c.JanelaAtiva().contains(QStringLiteral("Versão"))) << "a second box is up: " << c.JanelaAtiva().toStdString();
+}
+
 // On the smallest screen the declarant's page is taller than its window:
 // each field Tab brings the cursor to is scrolled into view, so that what the
 // clerk types lands where the clerk sees it.

@@ -2,6 +2,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -172,6 +173,20 @@ bool FocusGuard::repeatsRefusal(const QWidget *widget, const QWidget *target) co
 // such as a grid, tells its changes only so); moving keys do not count.
 bool FocusGuard::eventFilter(QObject *watched, QEvent *event)
 {
+    if (clique_ != Clique::Nenhum) {
+        const QEvent::Type tipo = event->type();
+        if (clique_ == Clique::Pressao && (tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonDblClick)) {
+            // Its release is eaten too while the button is still down; one
+            // already handled (during the check's message box) belongs to
+            // this press, and the next one to a click of the clerk's own.
+            esperaClique(QGuiApplication::mouseButtons() != Qt::NoButton ? Clique::Soltura : Clique::Nenhum);
+            return true;
+        }
+        if (clique_ == Clique::Soltura && tipo == QEvent::MouseButtonRelease) {
+            esperaClique(Clique::Nenhum);
+            return true;
+        }
+    }
     if (watched == refusal_.widget && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         switch (key->key()) {
@@ -192,6 +207,15 @@ bool FocusGuard::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+void FocusGuard::esperaClique(Clique clique)
+{
+    if (clique_ == Clique::Nenhum && clique != Clique::Nenhum)
+        qApp->installEventFilter(this);
+    else if (clique_ != Clique::Nenhum && clique == Clique::Nenhum)
+        qApp->removeEventFilter(this);
+    clique_ = clique;
+}
+
 void FocusGuard::onFocusChanged(QWidget *old, QWidget *now)
 {
     if (busy() || !old || !now || old == now)
@@ -204,6 +228,27 @@ void FocusGuard::onFocusChanged(QWidget *old, QWidget *now)
     // no exit from the field: the focus comes back to it with its window.
     if (now->window() != old->window())
         return;
+    // A mouse press moves the focus before the press itself is handed to
+    // the widget clicked: when the field keeps the focus, the press that
+    // follows is eaten, so that the clicked cell opens no editor and the
+    // clicked button does not act.
+    struct PorClique {
+        FocusGuard &guarda;
+        QPointer<QWidget> campo;
+        const bool clique = QGuiApplication::mouseButtons() != Qt::NoButton;
+        ~PorClique()
+        {
+            if (clique && campo && campo->window()->focusWidget() == campo) {
+                guarda.esperaClique(Clique::Pressao);
+                // The press follows at once; one that never comes (its
+                // widget gone meanwhile) must not take the clerk's next click.
+                QTimer::singleShot(0, &guarda, [g = &guarda] {
+                    if (g->clique_ == Clique::Pressao)
+                        g->esperaClique(Clique::Nenhum);
+                });
+            }
+        }
+    } porClique{*this, old};
     // The same refusal again, with nothing changed: the check runs without
     // its notices (what it depends on besides the value may have changed),
     // and a refusal puts the focus back without a second message.

@@ -70,6 +70,12 @@ private:
     void forgetRefusal();
     bool repeatsRefusal(const QWidget *widget, const QWidget *target) const;
 
+    // The mouse press that moved the focus out of a field that kept it, and
+    // its release, are still to come and are eaten.
+    enum class Clique { Nenhum, Pressao, Soltura };
+    void esperaClique(Clique clique);
+    Clique clique_ = Clique::Nenhum;
+
     QHash<const QWidget *, ExitCheck> checks_;
     QPointer<QWidget> pending_;
     bool checking_ = false;
