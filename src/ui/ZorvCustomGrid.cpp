@@ -190,7 +190,13 @@ TZorvCustomGrid::~TZorvCustomGrid()
 
 void TZorvCustomGrid::SetMultiLinha(bool v)
 {
+    const bool mudou = multiLinha_ != v;
     multiLinha_ = v;
+    // Titles of two lines need a title row of two, and a grid may word its
+    // titles by it: the grid is laid out again now, not at its next resize
+    // (a record of another code kept the other code's titles until then).
+    if (mudou)
+        Redimensiona();
     InvalidateGrid();
 }
 

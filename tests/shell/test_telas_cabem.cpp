@@ -244,6 +244,63 @@ TEST_P(TelasCabemJusticaTest, TheCourtGridsShowTheirTitlesWholeWithAProcessAndAB
 
 INSTANTIATE_TEST_SUITE_P(Tribunais, TelasCabemJusticaTest, ::testing::Values(1, 2, 3));
 
+// Going from a process of one court to one of another changes the code, and
+// with it the columns of the month grid and whether their titles take two
+// lines: the titles and their row follow at once, without waiting for the
+// window to change its size ("Imposto" over "Retido" was drawn in a row of
+// one line, the other titles on one line in columns too narrow for them).
+TEST_F(TelasCabemTest, TheCourtGridTitlesFollowTheCodeFromOneProcessToTheNext)
+{
+    AbreTudo(kCliente1024);
+    janela->setMinimumSize(janela->minimumSize().boundedTo(kCliente800));
+    janela->resize(kCliente800);
+    Processa();
+    Ui::TFrBeneficiarios *u = janela->Declaracao()->FrBeneficiariosAdv()->Interface();
+    dir.messages.answers = {MessageService::Ok};
+    AbreNo(400);
+    // A process of each court, with its beneficiary: federal, then labour.
+    const struct {
+        QString processo;
+        int tribunal; // place in the list
+        QString beneficiario;
+    } processos[] = {{kProcesso, 1, kAna}, {QStringLiteral("98765432109876543210"), 2, kBeto}};
+    for (const auto &p : processos) {
+        if (&p != &processos[0])
+            Clica(u->BbAddFundo);
+        ASSERT_EQ(Foco(), u->DeNrProcesso);
+        Digita(p.processo);
+        ASSERT_EQ(Foco(), u->cmbTipoProcesso) << qPrintable(dir.messages.lastText());
+        for (int i = 0; i < p.tribunal; ++i)
+            Tecla(Qt::Key_Down);
+        dir.messages.answers = {MessageService::Ok};
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(Foco(), u->DeCpfCnpjAdvogado) << qPrintable(dir.messages.lastText());
+        Digita(kCaio);
+        Digita(QStringLiteral("ADVOGADO UM"));
+        ASSERT_EQ(Foco(), u->DeCpfCnpjBenef) << qPrintable(dir.messages.lastText());
+        Digita(p.beneficiario);
+        dir.messages.answers = {MessageService::Ok};
+        Digita(QStringLiteral("BENEFICIARIO"));
+    }
+    QStringList falhas;
+    const auto verifica = [&](const QString &nome) {
+        Processa();
+        SalvaTela(janela.get(), QStringLiteral("telas_cabem"), nome);
+        for (const QString &f : verificatela::VerificaTela(u->DgrRendimentosDeducoes))
+            falhas << nome + QStringLiteral(": ") + f;
+    };
+    verifica(QStringLiteral("justica_trabalho_digitado"));
+    for (int volta = 0; volta < 2; ++volta) {
+        dir.messages.answers = {MessageService::Ok, MessageService::Ok};
+        Clica(u->btnPrevProc);
+        verifica(QStringLiteral("justica_federal_%1").arg(volta));
+        dir.messages.answers = {MessageService::Ok, MessageService::Ok};
+        Clica(u->btnNextProc);
+        verifica(QStringLiteral("justica_trabalho_%1").arg(volta));
+    }
+    EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
+}
+
 // The tab bar shows where the clerk is, or nothing: on the pages that have no
 // tab of their own (court, health plan, accumulated income, payments abroad,
 // income statement) no tab is drawn as the current one.
