@@ -3,6 +3,7 @@
 // window on a 1366x768 screen, shows each of its controls whole (or scrolls
 // to it), each group with its children, each grid with its rows and totals
 // line or a scroll bar.
+#include <QCheckBox>
 #include <QDialog>
 #include <QScreen>
 #include <QScrollArea>
@@ -518,6 +519,37 @@ TEST_F(TelasCabemTest, TheAccumulatedIncomeGridKeepsItsRowsInAMaximisedWindow)
             EXPECT_GE(grade->RowHeights(grade->LinhaTotais), grade->RowHeights(1)) << codigo;
         }
     }
+}
+
+// On the smallest screen the accumulated-income grid shows every title whole
+// with the serious-illness column too (eight columns): a title takes the
+// width it needs, the columns of short titles give it.
+TEST_F(TelasCabemTest, TheAccumulatedIncomeGridShowsItsTitlesWholeWithTheSeriousIllnessColumn)
+{
+    AbreTudo(kCliente1024);
+    janela->setMinimumSize(janela->minimumSize().boundedTo(kCliente800));
+    janela->resize(kCliente800);
+    Processa();
+    QStringList falhas;
+    for (int codigo : {150, 450}) {
+        MostraTodosOsNos();
+        dir.messages.answers = {MessageService::Ok};
+        AbreNo(codigo);
+        Processa();
+        QWidget *pagina = janela->Declaracao()->PgDeclaracao()->currentWidget();
+        auto *grade = pagina->findChild<TZorvGridRra *>();
+        auto *molestia = pagina->findChild<QCheckBox *>(QStringLiteral("chkMolestia"));
+        ASSERT_TRUE(grade && molestia) << codigo;
+        molestia->click();
+        Processa();
+        ASSERT_EQ(grade->ColCount(), 8) << codigo;
+        SalvaTela(janela.get(), QStringLiteral("telas_cabem"), QStringLiteral("rra_%1_molestia_792x568").arg(codigo));
+        for (const QString &f : verificatela::VerificaTela(grade))
+            falhas << QString::number(codigo) + QStringLiteral(": ") + f;
+        molestia->click();
+        Processa();
+    }
+    EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
 }
 
 } // namespace
