@@ -89,6 +89,28 @@ protected:
         Processa();
     }
 
+    // A process of the court at `tribunal` (its place in the list: federal,
+    // labour, state) typed on the court page from its number on, with its
+    // lawyer and one beneficiary; ends in the beneficiary's code.
+    void DigitaProcesso(const QString &processo, int tribunal, const QString &beneficiario, const QString &nome)
+    {
+        Ui::TFrBeneficiarios *u = janela->Declaracao()->FrBeneficiariosAdv()->Interface();
+        ASSERT_EQ(Foco(), u->DeNrProcesso);
+        Digita(processo);
+        ASSERT_EQ(Foco(), u->cmbTipoProcesso) << qPrintable(dir.messages.lastText());
+        for (int i = 0; i < tribunal; ++i)
+            Tecla(Qt::Key_Down);
+        dir.messages.answers = {MessageService::Ok};
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(Foco(), u->DeCpfCnpjAdvogado) << qPrintable(dir.messages.lastText());
+        Digita(kCaio);
+        Digita(QStringLiteral("ADVOGADO UM"));
+        ASSERT_EQ(Foco(), u->DeCpfCnpjBenef) << qPrintable(dir.messages.lastText());
+        Digita(beneficiario);
+        dir.messages.answers = {MessageService::Ok};
+        Digita(nome);
+    }
+
     QList<int> CodigosDasPaginas() const
     {
         QList<int> codigos;
@@ -210,19 +232,9 @@ TEST_P(TelasCabemJusticaTest, TheCourtGridsShowTheirTitlesWholeWithAProcessAndAB
     Ui::TFrBeneficiarios *u = janela->Declaracao()->FrBeneficiariosAdv()->Interface();
     dir.messages.answers = {MessageService::Ok};
     AbreNo(400);
-    ASSERT_EQ(Foco(), u->DeNrProcesso);
-    Digita(kProcesso);
-    ASSERT_EQ(Foco(), u->cmbTipoProcesso) << qPrintable(dir.messages.lastText());
-    for (int i = 0; i < GetParam(); ++i)
-        Tecla(Qt::Key_Down);
-    dir.messages.answers = {MessageService::Ok};
-    Tecla(Qt::Key_Tab);
-    ASSERT_EQ(Foco(), u->DeCpfCnpjAdvogado) << qPrintable(dir.messages.lastText());
-    Digita(kCaio);
-    Digita(QStringLiteral("ADVOGADO UM"));
-    ASSERT_EQ(Foco(), u->DeCpfCnpjBenef) << qPrintable(dir.messages.lastText());
-    Digita(kAna);
-    Digita(QStringLiteral("ANA PEREIRA"));
+    DigitaProcesso(kProcesso, GetParam(), kAna, QStringLiteral("ANA PEREIRA"));
+    if (HasFatalFailure())
+        return;
     const QString tribunal = u->cmbTipoProcesso->currentText();
     QStringList falhas;
     for (const QSize &cliente : {kTela1366, kCliente1024, kCliente800}) {
@@ -268,20 +280,9 @@ TEST_F(TelasCabemTest, TheCourtGridTitlesFollowTheCodeFromOneProcessToTheNext)
     for (const auto &p : processos) {
         if (&p != &processos[0])
             Clica(u->BbAddFundo);
-        ASSERT_EQ(Foco(), u->DeNrProcesso);
-        Digita(p.processo);
-        ASSERT_EQ(Foco(), u->cmbTipoProcesso) << qPrintable(dir.messages.lastText());
-        for (int i = 0; i < p.tribunal; ++i)
-            Tecla(Qt::Key_Down);
-        dir.messages.answers = {MessageService::Ok};
-        Tecla(Qt::Key_Tab);
-        ASSERT_EQ(Foco(), u->DeCpfCnpjAdvogado) << qPrintable(dir.messages.lastText());
-        Digita(kCaio);
-        Digita(QStringLiteral("ADVOGADO UM"));
-        ASSERT_EQ(Foco(), u->DeCpfCnpjBenef) << qPrintable(dir.messages.lastText());
-        Digita(p.beneficiario);
-        dir.messages.answers = {MessageService::Ok};
-        Digita(QStringLiteral("BENEFICIARIO"));
+        DigitaProcesso(p.processo, p.tribunal, p.beneficiario, QStringLiteral("BENEFICIARIO"));
+        if (HasFatalFailure())
+            return;
     }
     QStringList falhas;
     const auto verifica = [&](const QString &nome) {
