@@ -1,5 +1,7 @@
 #include "ui/ZorvCustomGrid.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
@@ -190,7 +192,13 @@ TZorvCustomGrid::~TZorvCustomGrid()
 
 void TZorvCustomGrid::SetMultiLinha(bool v)
 {
+    const bool mudou = multiLinha_ != v;
     multiLinha_ = v;
+    // Titles of two lines need a title row of two, and a grid may word its
+    // titles by it: the grid is laid out again now, not at its next resize
+    // (a record of another code kept the other code's titles until then).
+    if (mudou)
+        Redimensiona();
     InvalidateGrid();
 }
 
@@ -569,14 +577,31 @@ void TZorvCustomGrid::DesenhaCelulaFocadaLinha(QPainter &p, const QRect &r, Qt::
     DesenhaCelulaFocada(p, r, a, texto);
 }
 
+QFont TZorvCustomGrid::FonteTitulo()
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(8);
+    f.setBold(true);
+    return f;
+}
+
+int TZorvCustomGrid::LarguraTitulo(const QString &titulo) const
+{
+    const QFontMetrics titulos(FonteTitulo());
+    const QFontMetrics negrito(FonteNegrito(font()));
+    int largura = 0;
+    for (const QString &linha : titulo.split(QLatin1Char('\r'))) {
+        const QString texto = linha.trimmed();
+        largura = std::max({largura, titulos.horizontalAdvance(texto), negrito.horizontalAdvance(texto)});
+    }
+    return largura > 0 ? largura + 2 * 3 : 0;
+}
+
 void TZorvCustomGrid::DesenhaTitulo(QPainter &p, const QRect &r, Qt::Alignment a, const QString &texto)
 {
     p.fillRect(r, CorTitulo());
     p.setBrush(CorTitulo());
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(8);
-    f.setBold(true);
-    p.setFont(f);
+    p.setFont(FonteTitulo());
     p.setPen(Qt::white);
     EscreveTextoMultiLinha(p, r, texto, a);
     DesenhaSeparador(p, r);

@@ -113,6 +113,12 @@ public:
     void EscreveTexto(QPainter &p, const QRect &r, const QString &texto, Qt::Alignment a);
     void EscreveTextoMultiLinha(QPainter &p, const QRect &r, const QString &texto, Qt::Alignment a);
 
+    // The font the column titles are drawn in, and the width a title needs
+    // (its widest line, in that font and in the grid's own in bold, with the
+    // margins of a cell).
+    static QFont FonteTitulo();
+    int LarguraTitulo(const QString &titulo) const;
+
     // The house colours of the grids.
     static QColor CorTitulo();   // titles and focused cell
     static QColor CorTotal();    // totals

@@ -1,6 +1,7 @@
 #include "ui/ZorvGridMeses.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QEvent>
 #include <QPainter>
@@ -890,13 +891,47 @@ void TZorvGridRra::LarguraColunas(int w)
     const int n = ColCount();
     if (n < 2)
         return;
-    const int d = w / (n - 1);
-    for (int c = 2; c < n - 1; ++c)
-        SetColWidths(c, d);
-    SetColWidths(n - 1, d - 1);
-    // What the division leaves over goes to the first amount column, so that
+    // With the serious-illness column the titles may not all fit an even
+    // share on the smallest screen: a title wider than the share keeps its
+    // width, and the columns of shorter titles share what is left.
+    std::vector<int> precisa(static_cast<std::size_t>(n), 0);
+    int soma = 0;
+    for (int c = 1; c < n; ++c) {
+        precisa[static_cast<std::size_t>(c)] = LarguraTitulo(GetTituloColuna(MapeiaColuna(c)));
+        soma += precisa[static_cast<std::size_t>(c)];
+    }
+    std::vector<bool> propria(static_cast<std::size_t>(n), false);
+    int resto = w, restantes = n - 1;
+    for (bool mudou = soma <= w; mudou;) {
+        mudou = false;
+        const int parte = restantes > 0 ? resto / restantes : 0;
+        for (int c = 1; c < n; ++c) {
+            const auto i = static_cast<std::size_t>(c);
+            if (!propria[i] && precisa[i] > parte) {
+                propria[i] = true;
+                resto -= precisa[i];
+                --restantes;
+                mudou = true;
+            }
+        }
+    }
+    const int d = restantes > 0 ? resto / restantes : 0;
+    int ultima = 0;
+    for (int c = 1; c < n; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        SetColWidths(c, propria[i] ? precisa[i] : d);
+        if (!propria[i])
+            ultima = c;
+    }
+    if (ultima == 0)
+        return;
+    // What the division leaves over goes to the first shared column, so that
     // the columns fill the grid.
-    SetColWidths(1, w - d * (n - 3) - (d - 1));
+    for (int c = 1; c < n; ++c)
+        if (!propria[static_cast<std::size_t>(c)]) {
+            SetColWidths(c, d + resto - d * restantes);
+            break;
+        }
 }
 
 // ---------------------------------------------------------------------------

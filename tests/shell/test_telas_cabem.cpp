@@ -3,6 +3,7 @@
 // window on a 1366x768 screen, shows each of its controls whole (or scrolls
 // to it), each group with its children, each grid with its rows and totals
 // line or a scroll bar.
+#include <QCheckBox>
 #include <QDialog>
 #include <QScreen>
 #include <QScrollArea>
@@ -86,6 +87,28 @@ protected:
         for (int chave = 0; chave < TTqmtTree::NumeroDeChaves; ++chave)
             janela->Arvore()->SetMostra(TTqmtTree::Chave(chave), true);
         Processa();
+    }
+
+    // A process of the court at `tribunal` (its place in the list: federal,
+    // labour, state) typed on the court page from its number on, with its
+    // lawyer and one beneficiary; ends in the beneficiary's code.
+    void DigitaProcesso(const QString &processo, int tribunal, const QString &beneficiario, const QString &nome)
+    {
+        Ui::TFrBeneficiarios *u = janela->Declaracao()->FrBeneficiariosAdv()->Interface();
+        ASSERT_EQ(Foco(), u->DeNrProcesso);
+        Digita(processo);
+        ASSERT_EQ(Foco(), u->cmbTipoProcesso) << qPrintable(dir.messages.lastText());
+        for (int i = 0; i < tribunal; ++i)
+            Tecla(Qt::Key_Down);
+        dir.messages.answers = {MessageService::Ok};
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(Foco(), u->DeCpfCnpjAdvogado) << qPrintable(dir.messages.lastText());
+        Digita(kCaio);
+        Digita(QStringLiteral("ADVOGADO UM"));
+        ASSERT_EQ(Foco(), u->DeCpfCnpjBenef) << qPrintable(dir.messages.lastText());
+        Digita(beneficiario);
+        dir.messages.answers = {MessageService::Ok};
+        Digita(nome);
     }
 
     QList<int> CodigosDasPaginas() const
@@ -209,19 +232,9 @@ TEST_P(TelasCabemJusticaTest, TheCourtGridsShowTheirTitlesWholeWithAProcessAndAB
     Ui::TFrBeneficiarios *u = janela->Declaracao()->FrBeneficiariosAdv()->Interface();
     dir.messages.answers = {MessageService::Ok};
     AbreNo(400);
-    ASSERT_EQ(Foco(), u->DeNrProcesso);
-    Digita(kProcesso);
-    ASSERT_EQ(Foco(), u->cmbTipoProcesso) << qPrintable(dir.messages.lastText());
-    for (int i = 0; i < GetParam(); ++i)
-        Tecla(Qt::Key_Down);
-    dir.messages.answers = {MessageService::Ok};
-    Tecla(Qt::Key_Tab);
-    ASSERT_EQ(Foco(), u->DeCpfCnpjAdvogado) << qPrintable(dir.messages.lastText());
-    Digita(kCaio);
-    Digita(QStringLiteral("ADVOGADO UM"));
-    ASSERT_EQ(Foco(), u->DeCpfCnpjBenef) << qPrintable(dir.messages.lastText());
-    Digita(kAna);
-    Digita(QStringLiteral("ANA PEREIRA"));
+    DigitaProcesso(kProcesso, GetParam(), kAna, QStringLiteral("ANA PEREIRA"));
+    if (HasFatalFailure())
+        return;
     const QString tribunal = u->cmbTipoProcesso->currentText();
     QStringList falhas;
     for (const QSize &cliente : {kTela1366, kCliente1024, kCliente800}) {
@@ -243,6 +256,52 @@ TEST_P(TelasCabemJusticaTest, TheCourtGridsShowTheirTitlesWholeWithAProcessAndAB
 }
 
 INSTANTIATE_TEST_SUITE_P(Tribunais, TelasCabemJusticaTest, ::testing::Values(1, 2, 3));
+
+// Going from a process of one court to one of another changes the code, and
+// with it the columns of the month grid and whether their titles take two
+// lines: the titles and their row follow at once, without waiting for the
+// window to change its size ("Imposto" over "Retido" was drawn in a row of
+// one line, the other titles on one line in columns too narrow for them).
+TEST_F(TelasCabemTest, TheCourtGridTitlesFollowTheCodeFromOneProcessToTheNext)
+{
+    AbreTudo(kCliente1024);
+    janela->setMinimumSize(janela->minimumSize().boundedTo(kCliente800));
+    janela->resize(kCliente800);
+    Processa();
+    Ui::TFrBeneficiarios *u = janela->Declaracao()->FrBeneficiariosAdv()->Interface();
+    dir.messages.answers = {MessageService::Ok};
+    AbreNo(400);
+    // A process of each court, with its beneficiary: federal, then labour.
+    const struct {
+        QString processo;
+        int tribunal; // place in the list
+        QString beneficiario;
+    } processos[] = {{kProcesso, 1, kAna}, {QStringLiteral("98765432109876543210"), 2, kBeto}};
+    for (const auto &p : processos) {
+        if (&p != &processos[0])
+            Clica(u->BbAddFundo);
+        DigitaProcesso(p.processo, p.tribunal, p.beneficiario, QStringLiteral("BENEFICIARIO"));
+        if (HasFatalFailure())
+            return;
+    }
+    QStringList falhas;
+    const auto verifica = [&](const QString &nome) {
+        Processa();
+        SalvaTela(janela.get(), QStringLiteral("telas_cabem"), nome);
+        for (const QString &f : verificatela::VerificaTela(u->DgrRendimentosDeducoes))
+            falhas << nome + QStringLiteral(": ") + f;
+    };
+    verifica(QStringLiteral("justica_trabalho_digitado"));
+    for (int volta = 0; volta < 2; ++volta) {
+        dir.messages.answers = {MessageService::Ok, MessageService::Ok};
+        Clica(u->btnPrevProc);
+        verifica(QStringLiteral("justica_federal_%1").arg(volta));
+        dir.messages.answers = {MessageService::Ok, MessageService::Ok};
+        Clica(u->btnNextProc);
+        verifica(QStringLiteral("justica_trabalho_%1").arg(volta));
+    }
+    EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
+}
 
 // The tab bar shows where the clerk is, or nothing: on the pages that have no
 // tab of their own (court, health plan, accumulated income, payments abroad,
@@ -461,6 +520,37 @@ TEST_F(TelasCabemTest, TheAccumulatedIncomeGridKeepsItsRowsInAMaximisedWindow)
             EXPECT_GE(grade->RowHeights(grade->LinhaTotais), grade->RowHeights(1)) << codigo;
         }
     }
+}
+
+// On the smallest screen the accumulated-income grid shows every title whole
+// with the serious-illness column too (eight columns): a title takes the
+// width it needs, the columns of short titles give it.
+TEST_F(TelasCabemTest, TheAccumulatedIncomeGridShowsItsTitlesWholeWithTheSeriousIllnessColumn)
+{
+    AbreTudo(kCliente1024);
+    janela->setMinimumSize(janela->minimumSize().boundedTo(kCliente800));
+    janela->resize(kCliente800);
+    Processa();
+    QStringList falhas;
+    for (int codigo : {150, 450}) {
+        MostraTodosOsNos();
+        dir.messages.answers = {MessageService::Ok};
+        AbreNo(codigo);
+        Processa();
+        QWidget *pagina = janela->Declaracao()->PgDeclaracao()->currentWidget();
+        auto *grade = pagina->findChild<TZorvGridRra *>();
+        auto *molestia = pagina->findChild<QCheckBox *>(QStringLiteral("chkMolestia"));
+        ASSERT_TRUE(grade && molestia) << codigo;
+        molestia->click();
+        Processa();
+        ASSERT_EQ(grade->ColCount(), 8) << codigo;
+        SalvaTela(janela.get(), QStringLiteral("telas_cabem"), QStringLiteral("rra_%1_molestia_792x568").arg(codigo));
+        for (const QString &f : verificatela::VerificaTela(grade))
+            falhas << QString::number(codigo) + QStringLiteral(": ") + f;
+        molestia->click();
+        Processa();
+    }
+    EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
 }
 
 } // namespace
