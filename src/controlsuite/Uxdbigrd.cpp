@@ -972,6 +972,13 @@ void TuxCustomDBGrid::UpdateScrollBar()
     }
     int min, max, page, pos;
     const int visible = std::max(1, VisibleRowCount());
+    if (ds->IsSequenced() && ds->RecordCount() <= visible) {
+        // Every record on view: nothing to scroll. A thumb would say there
+        // is more, and a short list would read as cut off under its last row.
+        const QSignalBlocker block(bar);
+        bar->setRange(0, 0);
+        return;
+    }
     if (ds->IsSequenced()) {
         min = 1;
         max = ds->RecordCount() + visible - 1;

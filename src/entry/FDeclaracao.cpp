@@ -201,8 +201,11 @@ TFrDeclaracao::TFrDeclaracao(QWidget *parent)
     layout->addWidget(rolagem_, 1);
     connect(pgDeclaracao_, &QStackedWidget::currentChanged, this, [this] { AjustaRolagem(); });
     // The field that takes the focus is scrolled into view, however it got it.
+    // A move refused on the way in (the field left put the focus back while
+    // it was arriving) is reported after the field that kept it: only the
+    // control that holds the focus now is brought into view.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *agora) {
-        if (agora && agora->isVisible() && pgDeclaracao_->isAncestorOf(agora))
+        if (agora && agora == QApplication::focusWidget() && agora->isVisible() && pgDeclaracao_->isAncestorOf(agora))
             MostraControle(agora);
     });
     auto *layoutResumo = new QVBoxLayout(tsResumo_);
@@ -245,6 +248,13 @@ void TFrDeclaracao::MostraControle(QWidget *controle)
     QRect area(controle->mapTo(rolagem_->widget(), QPoint(0, 0)), controle->size());
     area.setWidth(qMax(1, qMin(area.width(), vista.width() - 2 * margem)));
     area.setHeight(qMax(1, qMin(area.height(), vista.height() - 2 * margem)));
+    // Back up to a control of the page's first screenful (a new record's
+    // first field after the payments grid, the field a message names), the
+    // page shows from its top, heading and record buttons included, not
+    // from just above that control.
+    QScrollBar *barra = rolagem_->verticalScrollBar();
+    if (area.top() - margem < barra->value() && area.bottom() + margem < vista.height())
+        barra->setValue(0);
     rolagem_->ensureVisible(area.center().x(), area.center().y(), area.width() / 2 + margem,
                             area.height() / 2 + margem);
 }

@@ -89,6 +89,34 @@ TEST_F(FrZorvVerificaTela, TheWarningLimitRowAndHiddenWarnings)
     EXPECT_TRUE(TFrZorvVerifica::LeMostraAvisos());
 }
 
+// A list shorter than the window shows every row and no thumb on its bar: it
+// does not read as a small list cut off with a bar of its own. A longer one
+// keeps a thumb that says how much is out of view.
+TEST_F(FrZorvVerificaTela, TheBarShowsAThumbOnlyWhenRowsAreOutOfView)
+{
+    TuxDBGrid *grade = I()->DbgErrosEncontrados;
+    for (int i = 0; i < 11; ++i)
+        erros.Adiciona(Pendencia(i % 2 ? TErro::Aviso : TErro::Erro));
+    tela.Verifica().TransfereErros();
+    tela.Verifica().SetConcluida(true);
+    tela.Verifica().CdsVerifica().First();
+    QApplication::processEvents();
+    testsupport::GravaTela(&tela, QStringLiteral("FrZorvVerifica"), QStringLiteral("lista_curta"));
+    const int linhas = tela.Verifica().CdsVerifica().RecordCount();
+    ASSERT_LT(grade->CellRect(0, linhas - 1).bottom(), grade->viewport()->height() * 2 / 3) << "the list does not leave room";
+    EXPECT_EQ(grade->RowCount() - grade->TitleRowCount(), linhas) << "every row on view";
+    EXPECT_EQ(grade->verticalScrollBar()->maximum(), grade->verticalScrollBar()->minimum());
+
+    for (int i = 0; i < 3 * linhas; ++i)
+        erros.Adiciona(Pendencia(TErro::Erro));
+    tela.Verifica().TransfereErros();
+    tela.Verifica().CdsVerifica().First();
+    QApplication::processEvents();
+    EXPECT_GT(grade->verticalScrollBar()->maximum(), grade->verticalScrollBar()->minimum());
+    EXPECT_LT(grade->verticalScrollBar()->pageStep(),
+              grade->verticalScrollBar()->maximum() - grade->verticalScrollBar()->minimum() + grade->verticalScrollBar()->pageStep());
+}
+
 } // namespace
 
 namespace {

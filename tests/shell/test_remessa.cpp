@@ -157,6 +157,48 @@ TEST_F(RemessaTest, FirstShowOnAnEmptyTableOpensANewRecord)
     EXPECT_EQ(Gravadas(), 0);
 }
 
+// Back from the payments grid to a field of the page's first screenful (the
+// tree's node, the field a message names, the first field of a
+// new record), the page shows from its top, heading and record buttons
+// included, in a window too short for the whole page. A move into the grid
+// that the empty panel refuses leaves the page where the focus stayed.
+TEST_F(RemessaTest, BackToAFieldOfTheFirstScreenfulThePageShowsFromItsTop)
+{
+    comRemessa = true;
+    AbreNovaDeclaracao({1016, 640}, false);
+    ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+    AbreNo(600);
+    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
+    QScrollBar *barra = janela->Declaracao()->Rolagem()->verticalScrollBar();
+    ASSERT_GT(barra->maximum(), 0) << "the page fits: nothing to scroll";
+    const struct {
+        const char *caminho;
+        std::function<void()> volta;
+        QWidget *campo;
+    } casos[] = {
+        {"o nó da remessa", [this] { janela->Declaracao()->MostraFicha(600); }, ui()->cbbInTipoBeneficiario},
+        {"o campo de uma mensagem", [this] { ui()->cbbCdPais->setFocus(); }, ui()->cbbCdPais},
+        {"uma remessa nova", [this] { Clica(ui()->btnBbAdd); }, ui()->cbbInTipoBeneficiario},
+    };
+    for (const auto &caso : casos) {
+        ui()->grdValores->setFocus();
+        Processa();
+        ASSERT_EQ(Foco(), ui()->grdValores) << caso.caminho;
+        ASSERT_GT(barra->value(), 0) << caso.caminho << ": the grid did not scroll the page";
+        caso.volta();
+        Processa();
+        EXPECT_EQ(Foco(), caso.campo) << caso.caminho;
+        EXPECT_EQ(barra->value(), 0) << caso.caminho;
+        EXPECT_FALSE(ui()->lblTituloIdentificacao->visibleRegion().isEmpty()) << caso.caminho;
+    }
+    SalvaTela(janela.get(), QStringLiteral("remessa"), QStringLiteral("de_volta_ao_topo"));
+    // The new record's panel is empty: the grid does not take the focus.
+    ui()->grdValores->setFocus();
+    Processa();
+    EXPECT_EQ(Foco(), ui()->cbbInTipoBeneficiario);
+    EXPECT_EQ(barra->value(), 0);
+}
+
 TEST_F(RemessaTest, TwoBeneficiariesAreStoredAndFoundAfterReopening)
 {
     CriaDeclaracao();
