@@ -221,6 +221,21 @@ TEST(Digitacao, ARecordTypedAfterTheSearchIsClosedLandsInTheNewRecordWhileTheWin
     ASSERT_NO_FATAL_FAILURE(DigitaEmpresa(c));
 }
 
+namespace {
+
+// A new declaration's first beneficiary with a CNPJ of wrong check digits
+// typed in CPF/CNPJ, the caret still there.
+void CnpjErrado(Condutor &c)
+{
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA")));
+    c.Tecla(QStringLiteral("alt+b"));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeCpfCnpjBenef")));
+    c.Digita(QStringLiteral("11222333000100"));
+}
+
+} // namespace
+
 // A code typed while "CNPJ inválido" is up goes to the box, which takes no
 // such key: Enter closes it, and the code lands nowhere (typed into the
 // field after OK it would raise the box again). The caret is back in
@@ -228,11 +243,7 @@ TEST(Digitacao, ARecordTypedAfterTheSearchIsClosedLandsInTheNewRecordWhileTheWin
 TEST(Digitacao, KeysTypedWhileAMessageBoxIsUpAreTheBoxs)
 {
     JANELA_INICIA();
-    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
-    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA")));
-    c.Tecla(QStringLiteral("alt+b"));
-    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeCpfCnpjBenef")));
-    c.Digita(QStringLiteral("11222333000100")); // wrong check digits
+    ASSERT_NO_FATAL_FAILURE(CnpjErrado(c));
     c.Tecla(QStringLiteral("Tab"));
     c.Digita(QStringLiteral("0561"));
     c.Tecla(QStringLiteral("Return"));
@@ -253,11 +264,7 @@ TEST(Digitacao, KeysTypedWhileAMessageBoxIsUpAreTheBoxs)
 TEST(Digitacao, AClickOutOfARefusedFieldLeavesTheKeysToTheField)
 {
     JANELA_INICIA();
-    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
-    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA")));
-    c.Tecla(QStringLiteral("alt+b"));
-    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeCpfCnpjBenef")));
-    c.Digita(QStringLiteral("11222333000100")); // wrong check digits
+    ASSERT_NO_FATAL_FAILURE(CnpjErrado(c));
     ASSERT_TRUE(c.EsperaTeclas());
     ASSERT_TRUE(c.Clica(QStringLiteral("celula DgrRendimentosDeducoes 1 1"))); // January's income
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Erro")));
