@@ -137,6 +137,22 @@ void TodasInteiras(const QString &tamanho, const QString &escala)
     const QString declaracao = QStringLiteral("Zorv 2014 - .* - Versão 1\\.2");
     Inteira(c, tela, area, declaracao, foto(QStringLiteral("declaracao")));
 
+    // A click in the middle of what the program locates, which it tells in
+    // its own units: the screen's pixels are those times the scale.
+    const auto clica = [&](const QString &pergunta) {
+        QRect r;
+        ASSERT_TRUE(c.Ate(pergunta + QStringLiteral(": não está na tela"), [&] {
+            if (c.Pergunta(QStringLiteral("assentadas")) != QLatin1String("1"))
+                return false;
+            r = Condutor::Retangulo(c.Pergunta(pergunta));
+            return !r.isEmpty();
+        }));
+        const QPointF p = QPointF(r.center()) * escala.toDouble();
+        const Saida s = tela.X(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                                          QString::number(qRound(p.x())), QString::number(qRound(p.y())),
+                                                          QStringLiteral("click"), QStringLiteral("1")});
+        ASSERT_EQ(s.codigo, 0) << s.texto.toStdString();
+    };
     const auto percorre = [&](const std::vector<Janela> &janelas, const QString &volta) {
         for (const Janela &j : janelas) {
             c.Teclas(j.abre);
@@ -145,11 +161,11 @@ void TodasInteiras(const QString &tamanho, const QString &escala)
                 return;
             if (j.vaiAoCampoEVolta) {
                 // The first finding under the declarant's heading.
-                ASSERT_TRUE(c.Clica(QStringLiteral("celula DbgErrosEncontrados 3 0")));
+                ASSERT_NO_FATAL_FAILURE(clica(QStringLiteral("celula DbgErrosEncontrados 3 0")));
                 ASSERT_TRUE(c.Ate(QStringLiteral("\"Posicionar\" não ficou disponível"), [&] {
                     return c.Pergunta(QStringLiteral("habilitado BbPosicionar")) == QLatin1String("1");
                 }));
-                ASSERT_TRUE(c.ClicaEm(QStringLiteral("BbPosicionar")));
+                ASSERT_NO_FATAL_FAILURE(clica(QStringLiteral("onde BbPosicionar")));
                 ASSERT_TRUE(c.EsperaJanela(volta));
                 c.Teclas(j.abre);
                 Inteira(c, tela, area, j.titulo, foto(j.titulo) + QStringLiteral("-de-novo"));
