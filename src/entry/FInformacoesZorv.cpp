@@ -709,13 +709,15 @@ bool TFrInformacoesZorv::PodeSair()
 {
     QWidget *ativo = ControleAtivo();
     if (ativo && ativo->objectName() != QLatin1String("tArvore")) {
+        const QString recusa = TErroEdit::Mensagem();
         const qint16 codigo = TErroEdit::RetiraCodigo();
         // A value refused on this screen keeps the user here unless the
         // focus is already back in one of the screen's own edits, where the
         // edit itself holds the user until the value is mended.
         if (codigo != 0 && !(qobject_cast<TZorvCustomEdit *>(ativo) && isAncestorOf(ativo))) {
-            // The user is held here: say why, with the refused value's message.
-            TErro::ExibeMensagem(TErro::FormataMensagem(static_cast<quint16>(codigo), QString()), TErro::Erro);
+            // The user is held here: say why, with the refusal as it was
+            // told, naming the text refused.
+            TErro::ExibeMensagem(recusa, TErro::Erro);
             return false;
         }
     }

@@ -70,6 +70,9 @@ bool EncadeiaPassos(QWidget *campo)
         return false;
     if (!sai)
         return false;
+    // The field's value is accepted: a refusal it left pending earlier is
+    // over before the areas' steps run, which would hold the user for it.
+    TErroEdit::RetiraCodigo();
     QWidget *destino = QApplication::focusWidget();
     if (destino == campo)
         destino = nullptr; // a check run by a command: every area is left
@@ -83,8 +86,8 @@ bool EncadeiaPassos(QWidget *campo)
         if (!TRoteadorFoco::Protege([&] { sai = (*it)(); }) || !sai)
             return false;
     }
-    // The field is left with its value accepted: an error code it left
-    // pending earlier no longer stands in the way of leaving the screen.
+    // Nor does a refusal the areas' steps told on the way, once they let
+    // the user go.
     TErroEdit::RetiraCodigo();
     return true;
 }

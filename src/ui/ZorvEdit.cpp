@@ -29,6 +29,7 @@
 namespace {
 
 qint16 codigoErroEdit = 0;
+QString mensagemErroEdit;
 
 bool SoDigitos(const QString &texto)
 {
@@ -234,7 +235,7 @@ bool TZorvCustomEdit::ValidaConteudo()
         return true;
     } catch (const TErro &erro) {
         erroPendente_ = true;
-        TErroEdit::SetCodigo(static_cast<qint16>(erro.Codigo()));
+        TErroEdit::SetCodigo(static_cast<qint16>(erro.Codigo()), erro.Mensagem());
         // Called by the focus guard, the guard itself puts the focus back.
         if (!hasFocus() && !FocusGuard::instance().busy())
             setFocus(Qt::OtherFocusReason);
@@ -445,16 +446,26 @@ void TZorvCustomEdit::mouseReleaseEvent(QMouseEvent *event)
 // TErroEdit
 // ---------------------------------------------------------------------------
 
-void TErroEdit::SetCodigo(qint16 codigo)
+void TErroEdit::SetCodigo(qint16 codigo, const QString &mensagem)
 {
     codigoErroEdit = codigo;
+    mensagemErroEdit = mensagem;
 }
 
 qint16 TErroEdit::RetiraCodigo()
 {
     const qint16 c = codigoErroEdit;
     codigoErroEdit = 0;
+    mensagemErroEdit.clear();
     return c;
+}
+
+QString TErroEdit::Mensagem()
+{
+    if (codigoErroEdit == 0)
+        return QString();
+    return mensagemErroEdit.isEmpty() ? TErro::FormataMensagem(static_cast<quint16>(codigoErroEdit), QString())
+                                      : mensagemErroEdit;
 }
 
 // ---------------------------------------------------------------------------

@@ -180,9 +180,13 @@ private:
 class TErroEdit {
 public:
     TErroEdit() = delete;
-    static void SetCodigo(qint16 codigo);
-    // The stored code, which goes back to 0.
+    // `mensagem` is the refusal as it was told, the refused text in it.
+    static void SetCodigo(qint16 codigo, const QString &mensagem = QString());
+    // The stored code, which goes back to 0 (its message goes with it).
     static qint16 RetiraCodigo();
+    // The refusal of the stored code as it was told, naming the text the
+    // user typed; the code's bare message when it was stored without one.
+    static QString Mensagem();
 };
 
 class TZorvEdit : public TZorvCustomEdit, public IObservavel {

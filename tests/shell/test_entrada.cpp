@@ -516,6 +516,34 @@ TEST_F(EntradaTest, APendingRefusalKeepsTheUserUnlessTheFocusIsOnTheScreensOwnEd
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
 }
 
+// An e-mail refused on its way out is told with the text typed; once the
+// clerk mends it, the Tabs that follow through the page and out of it tell
+// nothing more: the refusal no longer stands.
+TEST_F(EntradaTest, AnEMailMendedAfterItsRefusalIsNotToldAgainOnTheWayOn)
+{
+    CriaEmpresa(QStringLiteral("44555666000181"), 1);
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    Ui::TFrInformacoesZorv *t = Tela();
+    t->DblcResponsavel->setFocus();
+    Processa();
+    ASSERT_NO_FATAL_FAILURE(DigitaResponsavel());
+    dir.messages.clear();
+    Digita(QStringLiteral("maria@"));
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_EQ(dir.messages.shown[0].text, QStringLiteral("Correio eletrônico(e-mail) inválido: maria@."));
+    ASSERT_EQ(Foco(), t->DeEmail);
+    // Pending, the refusal would hold the user with the text refused.
+    EXPECT_EQ(TErroEdit::Mensagem(), dir.messages.shown[0].text);
+
+    dir.messages.clear();
+    Digita(QStringLiteral("maria@exemplo.com.br"));
+    for (int i = 0; i < 8; ++i)
+        Tecla(Qt::Key_Tab);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(t->DeEmail->text(), QStringLiteral("maria@exemplo.com.br"));
+    EXPECT_EQ(janela->DeclaracaoAtual()->GetResponsavel()->Email().Email(), QStringLiteral("maria@exemplo.com.br"));
+}
+
 TEST_F(EntradaTest, RectifyingAsksForTheReceiptAndOriginalEmptiesIt)
 {
     CriaDeclaracao();
