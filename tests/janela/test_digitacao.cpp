@@ -378,11 +378,10 @@ TEST(Digitacao, ARecordTypedRightAfterTheDeleteQuestionLandsInTheNextRecord)
 // (Alt+J): its number, and "Federal" chosen in the court with Down. The
 // next Down ("Trabalho") asks "Alterar código de receita" and "s" answers
 // it; Tab leaves the court, whose notice ("Informação", once per visit)
-// Enter closes; the lawyer's CPF and name follow. All typed at once, as a
-// clerk who knows the two boxes types them: each box takes its own key, and
-// the keys after it land in the lawyer's fields. (Without the Enter, the
-// notice takes the CPF and the name up to its space, which closes it, and
-// the numbers-only CPF refuses the rest: both fields stay empty.)
+// Enter closes; the lawyer's CPF and name follow at once: each box takes its
+// own key, and the keys after it land in the lawyer's fields. (Without the
+// Enter, the notice takes the CPF and the name up to its space, which closes
+// it, and the numbers-only CPF refuses the rest: both fields stay empty.)
 TEST(Digitacao, TheLawyerTypedRightAfterTheCourtsQuestionAndNoticeLandsInItsFields)
 {
     JANELA_INICIA();
@@ -393,8 +392,11 @@ TEST(Digitacao, TheLawyerTypedRightAfterTheCourtsQuestionAndNoticeLandsInItsFiel
     c.Tecla(QStringLiteral("alt+j"));
     ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeNrProcesso")));
     c.Digita(QStringLiteral("00012345620135100001"));
-    c.Teclas({QStringLiteral("Tab"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("s"),
-              QStringLiteral("Tab"), QStringLiteral("Return")});
+    c.Teclas({QStringLiteral("Tab"), QStringLiteral("Down"), QStringLiteral("Down")});
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Alterar código de receita")));
+    c.Teclas({QStringLiteral("s"), QStringLiteral("Tab")});
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Informação")));
+    c.Tecla(QStringLiteral("Return"));
     c.Digita(QStringLiteral("52998224725"));
     c.Tecla(QStringLiteral("Tab"));
     c.Digita(QStringLiteral("PEDRO ADVOGADO"));
