@@ -363,4 +363,57 @@ TEST(Digitacao, EnterInTheListsOfAPaymentAbroadGoesOnToTheNextCell)
               "2013-03-22|0422|100|10|5000.0000|750.0000");
 }
 
+// A beneficiary of the declarant stored (1/1, the cursor in its CPF/CNPJ):
+// Alt+Delete asks "Confirmação" and "s" answers it, typed at once with the
+// next company: the keys after the "s" land in the record shown next.
+TEST(Digitacao, ARecordTypedRightAfterTheDeleteQuestionLandsInTheNextRecord)
+{
+    JANELA_INICIA();
+    ASSERT_NO_FATAL_FAILURE(PrimeiroBeneficiario(c));
+    c.Tecla(QStringLiteral("alt+Insert"));
+    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("lblContador"), QStringLiteral("2/2")));
+    c.Tecla(QStringLiteral("alt+BackSpace"));
+    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("lblContador"), QStringLiteral("1/1")));
+    c.Teclas({QStringLiteral("alt+Delete"), QStringLiteral("s")});
+    ASSERT_NO_FATAL_FAILURE(DigitaEmpresa(c));
+    // A fresh record, not the deleted person's typed over: no code.
+    EXPECT_TRUE(c.EsperaTexto(QStringLiteral("DblcCodRet"), QString()));
+    EXPECT_TRUE(c.JanelaAtiva().contains(QStringLiteral("Versão"))) << "a box is up: " << c.JanelaAtiva().toStdString();
+}
+
+// A new process of a declaration whose payer keeps judicial deposits
+// (Alt+J): its number, and "Federal" chosen in the court with Down. The
+// next Down ("Trabalho") asks "Alterar código de receita" and "s" answers
+// it; Tab leaves the court, whose notice ("Informação", once per visit)
+// Enter closes; the lawyer's CPF and name follow at once: each box takes its
+// own key, and the keys after it land in the lawyer's fields. (Without the
+// Enter, the notice takes the CPF and the name up to its space, which closes
+// it, and the numbers-only CPF refuses the rest: both fields stay empty.)
+TEST(Digitacao, TheLawyerTypedRightAfterTheCourtsQuestionAndNoticeLandsInItsFields)
+{
+    JANELA_INICIA();
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    janela::Marcas marcas;
+    marcas.depositaria = true;
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA"), marcas));
+    c.Tecla(QStringLiteral("alt+j"));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeNrProcesso")));
+    c.Digita(QStringLiteral("00012345620135100001"));
+    c.Teclas({QStringLiteral("Tab"), QStringLiteral("Down"), QStringLiteral("Down")});
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Alterar código de receita")));
+    c.Teclas({QStringLiteral("s"), QStringLiteral("Tab")});
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Informação")));
+    c.Tecla(QStringLiteral("Return"));
+    c.Digita(QStringLiteral("52998224725"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("PEDRO ADVOGADO"));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Foto(QStringLiteral("advogado"));
+    EXPECT_TRUE(c.EsperaTexto(QStringLiteral("cmbTipoProcesso"), QStringLiteral("Trabalho")));
+    EXPECT_TRUE(c.EsperaTexto(QStringLiteral("DblcCodRet"), QStringLiteral("5936")));
+    EXPECT_TRUE(c.EsperaTexto(QStringLiteral("DeCpfCnpjAdvogado"), QStringLiteral("529\\.?982\\.?247-?25")));
+    EXPECT_TRUE(c.EsperaTexto(QStringLiteral("DeNomeAdvogado"), QStringLiteral("PEDRO ADVOGADO")));
+    EXPECT_TRUE(c.JanelaAtiva().contains(QStringLiteral("Versão"))) << "a box is up: " << c.JanelaAtiva().toStdString();
+}
+
 } // namespace
