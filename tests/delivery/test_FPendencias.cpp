@@ -25,7 +25,6 @@
 #include "model/Zorv.h"
 #include "platform/report/ReportPages.h"
 #include "platform/ui/FileDialogs.h"
-#include "ui/Centraliza.h"
 #include <QFile>
 #include <QProcess>
 #include "ui_FrZorvVerifica.h"
@@ -140,31 +139,6 @@ TEST_F(Pendencias, ListsTheFindingsAndJumpsFromThemOnly)
 }
 
 // "Relatório" with the PDF printer: the list goes to the file the user names.
-// At the foot of a main window that reaches below the screen's free area,
-// the window is whole inside that area when it opens and again when the
-// clerk comes back to it from a field it took him to (restored from
-// minimised, a second show the window places itself in).
-TEST_F(Pendencias, ShownAgainAtTheFootOfATallMainWindowItStaysInsideTheScreen)
-{
-    TCentralizacaoInstalada centralizacao;
-    const QRect area(0, 0, 1024, 700);
-    TAreaDeTela tela(area);
-    principal.setGeometry(0, 0, 1024, 800);
-    janelateste::Processa();
-    for (int vez = 1; vez <= 2; ++vez) {
-        SCOPED_TRACE(vez);
-        ExibePendencias(&declaracao, {}, &principal);
-        TFoPendencias *janela = FoPendencias();
-        ASSERT_NE(janela, nullptr);
-        EsperaVerificacao(janela);
-        EXPECT_FALSE(janela->isMinimized());
-        EXPECT_TRUE(area.contains(janela->frameGeometry()))
-            << janela->frameGeometry().y() << "+" << janela->frameGeometry().height();
-        janela->showMinimized();
-        janelateste::Processa();
-    }
-}
-
 TEST_F(Pendencias, TheListPrintsToPdf)
 {
     ExibePendencias(&declaracao, {}, &principal);

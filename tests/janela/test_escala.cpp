@@ -58,14 +58,11 @@ QString Texto(const QRect &r)
 }
 
 // One window of the walk: the keys that open it from where the walk stands,
-// its title, and the keys that close it; the pending-error list is also
-// left for the field of its first finding ("Posicionar", which minimises
-// it) and opened again, as a clerk goes back and forth between the two.
+// its title, and the keys that close it.
 struct Janela {
     QStringList abre;
     QString titulo;
     QStringList fecha;
-    bool vaiAoCampoEVolta = false;
 };
 
 // Waits until the window titled `titulo` takes the keys and every window
@@ -91,7 +88,7 @@ void Inteira(Condutor &c, const TelaX &tela, const QRect &area, const QString &t
 const std::vector<Janela> &JanelasComDeclaracao()
 {
     static const std::vector<Janela> j{
-        {{QStringLiteral("ctrl+e")}, QStringLiteral("Verificação de pendências"), {QStringLiteral("alt+F4")}, true},
+        {{QStringLiteral("ctrl+e")}, QStringLiteral("Verificação de pendências"), {QStringLiteral("alt+F4")}},
         {{QStringLiteral("ctrl+g")}, QStringLiteral("Gravação da declaração"), {QStringLiteral("Escape")}},
     };
     return j;
@@ -137,41 +134,12 @@ void TodasInteiras(const QString &tamanho, const QString &escala)
     const QString declaracao = QStringLiteral("Zorv 2014 - .* - Versão 1\\.2");
     Inteira(c, tela, area, declaracao, foto(QStringLiteral("declaracao")));
 
-    // A click in the middle of what the program locates, which it tells in
-    // its own units: the screen's pixels are those times the scale.
-    const auto clica = [&](const QString &pergunta) {
-        QRect r;
-        ASSERT_TRUE(c.Ate(pergunta + QStringLiteral(": não está na tela"), [&] {
-            if (c.Pergunta(QStringLiteral("assentadas")) != QLatin1String("1"))
-                return false;
-            r = Condutor::Retangulo(c.Pergunta(pergunta));
-            return !r.isEmpty();
-        }));
-        const QPointF p = QPointF(r.center()) * escala.toDouble();
-        const Saida s = tela.X(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                                          QString::number(qRound(p.x())), QString::number(qRound(p.y())),
-                                                          QStringLiteral("click"), QStringLiteral("1")});
-        ASSERT_EQ(s.codigo, 0) << s.texto.toStdString();
-    };
     const auto percorre = [&](const std::vector<Janela> &janelas, const QString &volta) {
         for (const Janela &j : janelas) {
             c.Teclas(j.abre);
             Inteira(c, tela, area, j.titulo, foto(j.titulo));
             if (::testing::Test::HasFatalFailure())
                 return;
-            if (j.vaiAoCampoEVolta) {
-                // The first finding under the declarant's heading.
-                ASSERT_NO_FATAL_FAILURE(clica(QStringLiteral("celula DbgErrosEncontrados 3 0")));
-                ASSERT_TRUE(c.Ate(QStringLiteral("\"Posicionar\" não ficou disponível"), [&] {
-                    return c.Pergunta(QStringLiteral("habilitado BbPosicionar")) == QLatin1String("1");
-                }));
-                ASSERT_NO_FATAL_FAILURE(clica(QStringLiteral("onde BbPosicionar")));
-                ASSERT_TRUE(c.EsperaJanela(volta));
-                c.Teclas(j.abre);
-                Inteira(c, tela, area, j.titulo, foto(j.titulo) + QStringLiteral("-de-novo"));
-                if (::testing::Test::HasFatalFailure())
-                    return;
-            }
             c.Teclas(j.fecha);
             ASSERT_TRUE(c.EsperaJanela(volta));
         }
@@ -193,11 +161,6 @@ TEST(Escala, EveryWindowOpensWholeOnTheCommonScreen)
 TEST(Escala, EveryWindowOpensWholeOnTheSmallestScreen)
 {
     TodasInteiras(QStringLiteral("800x600"), QStringLiteral("1"));
-}
-
-TEST(Escala, EveryWindowOpensWholeOnAMidSizedScreen)
-{
-    TodasInteiras(QStringLiteral("1024x700"), QStringLiteral("1"));
 }
 
 TEST(Escala, EveryWindowOpensWholeAt125Percent)

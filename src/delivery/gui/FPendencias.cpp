@@ -12,7 +12,6 @@
 #include "model/Util.h"
 #include "model/Zorv.h"
 #include "platform/os/Printers.h"
-#include "ui/Centraliza.h"
 #include "ui/Excecoes.h"
 #include "ui_FPendencias.h"
 
@@ -119,15 +118,10 @@ void TFoPendencias::closeEvent(QCloseEvent *evento)
 void TFoPendencias::showEvent(QShowEvent *evento)
 {
     QWidget::showEvent(evento);
-    // At the foot of the main window, whole on the screen, its title bar
-    // included: the second time too, when the clerk comes back to it from
-    // a field it took him to (the window restored from minimised).
     if (principal_) {
         const QRect p = principal_->frameGeometry();
-        const QSize quadro = size().grownBy(TCentralizaJanelas::Moldura(this));
         const int margem = int(logicalDpiY() / 96.0 * 12);
-        const QPoint canto(p.left() + (p.width() - quadro.width()) / 2, p.bottom() + 1 - quadro.height() - margem);
-        TCentralizaJanelas::PoeDentro(this, canto);
+        move(p.left() + (p.width() - width()) / 2, p.top() + p.height() - height() - margem);
     }
 }
 
