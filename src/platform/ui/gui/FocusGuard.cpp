@@ -175,12 +175,17 @@ bool FocusGuard::eventFilter(QObject *watched, QEvent *event)
 {
     if (clique_ != Clique::Nenhum) {
         const QEvent::Type tipo = event->type();
-        if (clique_ == Clique::Pressao && (tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonDblClick)) {
+        if (clique_ == Clique::Pressao && event->spontaneous()) {
+            // The press that moved the focus is handed on right after the
+            // move, before anything else the window system sends; anything
+            // else first means it never came (its widget gone meanwhile),
+            // and the clerk's next click is not taken for it.
+            const bool pressao = tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonDblClick;
             // Its release is eaten too while the button is still down; one
             // already handled (during the check's message box) belongs to
             // this press, and the next one to a click of the clerk's own.
-            esperaClique(QGuiApplication::mouseButtons() != Qt::NoButton ? Clique::Soltura : Clique::Nenhum);
-            return true;
+            esperaClique(pressao && QGuiApplication::mouseButtons() != Qt::NoButton ? Clique::Soltura : Clique::Nenhum);
+            return pressao;
         }
         if (clique_ == Clique::Soltura && tipo == QEvent::MouseButtonRelease) {
             esperaClique(Clique::Nenhum);
@@ -238,15 +243,8 @@ void FocusGuard::onFocusChanged(QWidget *old, QWidget *now)
         const bool clique = QGuiApplication::mouseButtons() != Qt::NoButton;
         ~PorClique()
         {
-            if (clique && campo && campo->window()->focusWidget() == campo) {
+            if (clique && campo && campo->window()->focusWidget() == campo)
                 guarda.esperaClique(Clique::Pressao);
-                // The press follows at once; one that never comes (its
-                // widget gone meanwhile) must not take the clerk's next click.
-                QTimer::singleShot(0, &guarda, [g = &guarda] {
-                    if (g->clique_ == Clique::Pressao)
-                        g->esperaClique(Clique::Nenhum);
-                });
-            }
         }
     } porClique{*this, old};
     // The same refusal again, with nothing changed: the check runs without
