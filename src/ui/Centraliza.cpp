@@ -68,6 +68,17 @@ void PoeQuadro(QWidget *janela, QPoint canto, const QMargins &moldura)
         janela->move(canto);
 }
 
+// Where a frame of `tamanho` cornered at `canto` goes to be whole inside
+// `area` (its top-left corner first when it is larger).
+QPoint CantoDentro(const QRect &area, QPoint canto, QSize tamanho)
+{
+    if (!area.isValid())
+        return canto;
+    canto.setX(qBound(area.left(), canto.x(), qMax(area.left(), area.right() - tamanho.width() + 1)));
+    canto.setY(qBound(area.top(), canto.y(), qMax(area.top(), area.bottom() - tamanho.height() + 1)));
+    return canto;
+}
+
 // A dialog designed smaller than its layout needs (its designed size is its
 // minimum) grows to what the layout needs, within its maximum: no control is
 // squeezed below its size or laid over its neighbour.
@@ -107,11 +118,7 @@ void TCentralizaJanelas::Centraliza(QWidget *dialogo, QWidget *referencia)
     if (!alvo.isValid())
         return;
     const QSize tamanho = dialogo->size().grownBy(Moldura(dialogo));
-    QPoint canto = alvo.center() - QPoint(tamanho.width() / 2, tamanho.height() / 2);
-    if (area.isValid()) {
-        canto.setX(qBound(area.left(), canto.x(), qMax(area.left(), area.right() - tamanho.width() + 1)));
-        canto.setY(qBound(area.top(), canto.y(), qMax(area.top(), area.bottom() - tamanho.height() + 1)));
-    }
+    const QPoint canto = CantoDentro(area, alvo.center() - QPoint(tamanho.width() / 2, tamanho.height() / 2), tamanho);
     // move() marks the position as chosen, so that neither Qt nor the
     // platform places the window again when it is mapped.
     PoeQuadro(dialogo, canto, Moldura(dialogo));
@@ -193,14 +200,21 @@ void TCentralizaJanelas::TrazParaDentro(QWidget *janela)
         return;
     const QMargins moldura = Moldura(janela);
     const QRect quadro(janela->pos(), janela->size().grownBy(moldura));
-    QPoint canto = quadro.topLeft();
-    canto.setX(qBound(area.left(), canto.x(), qMax(area.left(), area.right() - quadro.width() + 1)));
-    canto.setY(qBound(area.top(), canto.y(), qMax(area.top(), area.bottom() - quadro.height() + 1)));
+    const QPoint canto = CantoDentro(area, quadro.topLeft(), quadro.size());
     if (canto != quadro.topLeft()) {
         PoeQuadro(janela, canto, moldura);
         if (janela->property(kCentradaEm).isValid())
             janela->setProperty(kCentradaEm, canto);
     }
+}
+
+void TCentralizaJanelas::PoeDentro(QWidget *janela, QPoint canto)
+{
+    // Its code chose the place: the window no longer follows its main
+    // window as a centred one does.
+    janela->setProperty(kCentradaEm, QVariant());
+    const QMargins moldura = Moldura(janela);
+    PoeQuadro(janela, CantoDentro(AreaDisponivel(janela), canto, janela->size().grownBy(moldura)), moldura);
 }
 
 bool TCentralizaJanelas::eventFilter(QObject *objeto, QEvent *evento)

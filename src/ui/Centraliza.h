@@ -39,6 +39,10 @@ public:
     static void AjustaTamanho(QWidget *janela);
     // Moves `janela`, frame included, inside the available area.
     static void TrazParaDentro(QWidget *janela);
+    // Puts the frame of `janela` (title bar and borders) at `canto`, as far
+    // as the available area allows: for a window whose code places it, each
+    // time it is shown, restored from the taskbar too.
+    static void PoeDentro(QWidget *janela, QPoint canto);
 
     // Whether `janela` stays where it is: no longer waiting for the window
     // manager to tell its frame, after which it may be placed again.

@@ -16,27 +16,51 @@ using janela::Programa;
 using janela::Saida;
 using janela::TelaX;
 
-// The frame of an X window in the screen's pixels: its client area
-// (xwininfo) grown by what the window manager drew around it
-// (_NET_FRAME_EXTENTS); empty before the window manager framed it.
-QRect QuadroDe(const TelaX &tela, const QString &janela)
+// What xwininfo tells of an X window: its place on the screen, its size,
+// whether it is mapped, and the window it sits in.
+struct InfoX {
+    QRect retangulo;
+    bool visivel = false;
+    QString pai;
+};
+
+InfoX Info(const TelaX &tela, const QString &janela)
 {
-    if (janela.isEmpty())
-        return {};
-    const Saida info = tela.X(QStringLiteral("xwininfo"), {QStringLiteral("-id"), janela});
+    const Saida info = tela.X(QStringLiteral("xwininfo"), {QStringLiteral("-tree"), QStringLiteral("-id"), janela});
     const auto valor = [&](const QString &rotulo) {
         const QRegularExpression re(rotulo + QStringLiteral(":\\s+(-?\\d+)"));
         return re.match(info.texto).captured(1).toInt();
     };
+    InfoX i;
+    i.retangulo = QRect(valor(QStringLiteral("Absolute upper-left X")), valor(QStringLiteral("Absolute upper-left Y")),
+                        valor(QStringLiteral("Width")), valor(QStringLiteral("Height")));
+    i.visivel = info.texto.contains(QStringLiteral("IsViewable"));
+    i.pai = QRegularExpression(QStringLiteral("Parent window id: (0x[0-9a-fA-F]+)")).match(info.texto).captured(1);
+    return i;
+}
+
+// The frame of an X window in the screen's pixels: its client area grown by
+// what the window manager drew around it (_NET_FRAME_EXTENTS); empty until
+// the window manager is done with it: the window mapped, and the frame the
+// window manager put it in as large as that. While the window manager still
+// moves its frame (it lets a window restored from minimised grow out of the
+// taskbar's corner, a title bar alone), the client area stands where it
+// goes and the frame does not hold it yet.
+QRect QuadroDe(const TelaX &tela, const QString &janela)
+{
+    if (janela.isEmpty())
+        return {};
+    const InfoX cliente = Info(tela, janela);
     const Saida extensao =
         tela.X(QStringLiteral("xprop"), {QStringLiteral("-id"), janela, QStringLiteral("_NET_FRAME_EXTENTS")});
     const QStringList m = extensao.texto.section(u'=', 1).split(u',');
-    if (m.size() != 4)
+    if (m.size() != 4 || !cliente.visivel || cliente.pai.isEmpty())
         return {};
-    const QRect cliente(valor(QStringLiteral("Absolute upper-left X")), valor(QStringLiteral("Absolute upper-left Y")),
-                        valor(QStringLiteral("Width")), valor(QStringLiteral("Height")));
-    return cliente.adjusted(-m[0].trimmed().toInt(), -m[2].trimmed().toInt(), m[1].trimmed().toInt(),
-                            m[3].trimmed().toInt());
+    const QRect quadro = cliente.retangulo.adjusted(-m[0].trimmed().toInt(), -m[2].trimmed().toInt(),
+                                                    m[1].trimmed().toInt(), m[3].trimmed().toInt());
+    if (Info(tela, cliente.pai).retangulo != quadro)
+        return {};
+    return quadro;
 }
 
 // The frame of the first window whose title matches `titulo`.
@@ -58,11 +82,14 @@ QString Texto(const QRect &r)
 }
 
 // One window of the walk: the keys that open it from where the walk stands,
-// its title, and the keys that close it.
+// its title, and the keys that close it; the pending-error list is also
+// left for the field of its first finding ("Posicionar", which minimises
+// it) and opened again, as a clerk goes back and forth between the two.
 struct Janela {
     QStringList abre;
     QString titulo;
     QStringList fecha;
+    bool vaiAoCampoEVolta = false;
 };
 
 // Waits until the window titled `titulo` takes the keys and every window
@@ -72,10 +99,15 @@ void Inteira(Condutor &c, const TelaX &tela, const QRect &area, const QString &t
 {
     SCOPED_TRACE(titulo.toStdString());
     ASSERT_TRUE(c.EsperaJanela(titulo));
-    ASSERT_TRUE(c.Ate(QStringLiteral("as janelas não assentaram"),
-                      [&] { return c.Pergunta(QStringLiteral("assentadas")) == QLatin1String("1"); }));
-    const QRect janela = QuadroAtivo(tela);
-    const QRect principal = Quadro(tela, QStringLiteral("^Zorv 2014 - .*Vers"));
+    QRect janela;
+    QRect principal;
+    ASSERT_TRUE(c.Ate(QStringLiteral("as janelas não assentaram"), [&] {
+        if (c.Pergunta(QStringLiteral("assentadas")) != QLatin1String("1"))
+            return false;
+        janela = QuadroAtivo(tela);
+        principal = Quadro(tela, QStringLiteral("^Zorv 2014 - .*Vers"));
+        return !janela.isEmpty() && !principal.isEmpty();
+    }));
     c.Foto(foto);
     EXPECT_TRUE(area.contains(janela)) << "\"" << titulo.toStdString() << "\" at " << Texto(janela).toStdString()
                                        << " on a screen of " << Texto(area).toStdString();
@@ -88,7 +120,7 @@ void Inteira(Condutor &c, const TelaX &tela, const QRect &area, const QString &t
 const std::vector<Janela> &JanelasComDeclaracao()
 {
     static const std::vector<Janela> j{
-        {{QStringLiteral("ctrl+e")}, QStringLiteral("Verificação de pendências"), {QStringLiteral("alt+F4")}},
+        {{QStringLiteral("ctrl+e")}, QStringLiteral("Verificação de pendências"), {QStringLiteral("alt+F4")}, true},
         {{QStringLiteral("ctrl+g")}, QStringLiteral("Gravação da declaração"), {QStringLiteral("Escape")}},
     };
     return j;
@@ -134,12 +166,41 @@ void TodasInteiras(const QString &tamanho, const QString &escala)
     const QString declaracao = QStringLiteral("Zorv 2014 - .* - Versão 1\\.2");
     Inteira(c, tela, area, declaracao, foto(QStringLiteral("declaracao")));
 
+    // A click in the middle of what the program locates, which it tells in
+    // its own units: the screen's pixels are those times the scale.
+    const auto clica = [&](const QString &pergunta) {
+        QRect r;
+        ASSERT_TRUE(c.Ate(pergunta + QStringLiteral(": não está na tela"), [&] {
+            if (c.Pergunta(QStringLiteral("assentadas")) != QLatin1String("1"))
+                return false;
+            r = Condutor::Retangulo(c.Pergunta(pergunta));
+            return !r.isEmpty();
+        }));
+        const QPointF p = QPointF(r.center()) * escala.toDouble();
+        const Saida s = tela.X(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                                          QString::number(qRound(p.x())), QString::number(qRound(p.y())),
+                                                          QStringLiteral("click"), QStringLiteral("1")});
+        ASSERT_EQ(s.codigo, 0) << s.texto.toStdString();
+    };
     const auto percorre = [&](const std::vector<Janela> &janelas, const QString &volta) {
         for (const Janela &j : janelas) {
             c.Teclas(j.abre);
             Inteira(c, tela, area, j.titulo, foto(j.titulo));
             if (::testing::Test::HasFatalFailure())
                 return;
+            if (j.vaiAoCampoEVolta) {
+                // The first finding under the declarant's heading.
+                ASSERT_NO_FATAL_FAILURE(clica(QStringLiteral("celula DbgErrosEncontrados 3 0")));
+                ASSERT_TRUE(c.Ate(QStringLiteral("\"Posicionar\" não ficou disponível"), [&] {
+                    return c.Pergunta(QStringLiteral("habilitado BbPosicionar")) == QLatin1String("1");
+                }));
+                ASSERT_NO_FATAL_FAILURE(clica(QStringLiteral("onde BbPosicionar")));
+                ASSERT_TRUE(c.EsperaJanela(volta));
+                c.Teclas(j.abre);
+                Inteira(c, tela, area, j.titulo, foto(j.titulo) + QStringLiteral("-de-novo"));
+                if (::testing::Test::HasFatalFailure())
+                    return;
+            }
             c.Teclas(j.fecha);
             ASSERT_TRUE(c.EsperaJanela(volta));
         }
@@ -161,6 +222,11 @@ TEST(Escala, EveryWindowOpensWholeOnTheCommonScreen)
 TEST(Escala, EveryWindowOpensWholeOnTheSmallestScreen)
 {
     TodasInteiras(QStringLiteral("800x600"), QStringLiteral("1"));
+}
+
+TEST(Escala, EveryWindowOpensWholeOnAMidSizedScreen)
+{
+    TodasInteiras(QStringLiteral("1024x700"), QStringLiteral("1"));
 }
 
 TEST(Escala, EveryWindowOpensWholeAt125Percent)

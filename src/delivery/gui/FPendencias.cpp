@@ -12,6 +12,7 @@
 #include "model/Util.h"
 #include "model/Zorv.h"
 #include "platform/os/Printers.h"
+#include "ui/Centraliza.h"
 #include "ui/Excecoes.h"
 #include "ui_FPendencias.h"
 
@@ -115,14 +116,26 @@ void TFoPendencias::closeEvent(QCloseEvent *evento)
     }
 }
 
+void TFoPendencias::PoeAoPe()
+{
+    if (!principal_)
+        return;
+    const QRect p = principal_->frameGeometry();
+    const QSize quadro = size().grownBy(TCentralizaJanelas::Moldura(this));
+    const int margem = int(logicalDpiY() / 96.0 * 12);
+    const QPoint canto(p.left() + (p.width() - quadro.width()) / 2, p.bottom() + 1 - quadro.height() - margem);
+    TCentralizaJanelas::PoeDentro(this, canto);
+}
+
 void TFoPendencias::showEvent(QShowEvent *evento)
 {
     QWidget::showEvent(evento);
-    if (principal_) {
-        const QRect p = principal_->frameGeometry();
-        const int margem = int(logicalDpiY() / 96.0 * 12);
-        move(p.left() + (p.width() - width()) / 2, p.top() + p.height() - height() - margem);
-    }
+    // Shown by the program, it is placed before the window manager maps it.
+    // Shown again from minimised, it was placed before it was restored
+    // (ExibePendencias): placed from here, after the window manager mapped
+    // it, it would be seen jumping.
+    if (!evento->spontaneous())
+        PoeAoPe();
 }
 
 bool TFoPendencias::eventFilter(QObject *objeto, QEvent *evento)
@@ -154,6 +167,11 @@ void ExibePendencias(TZorv *declaracao, TFoPendencias::TPosicionar posicionar, Q
         FoPendenciasExiste = [] { return !Janela().isNull(); };
     }
     TFoPendencias *janela = Janela();
+    // Restored from minimised (the clerk went to a field from it), the window
+    // goes back to the foot of the main window before the window manager
+    // shows it again.
+    if (janela->isMinimized())
+        janela->PoeAoPe();
     janela->setWindowState(janela->windowState() & ~Qt::WindowMinimized);
     janela->show();
     janela->raise();

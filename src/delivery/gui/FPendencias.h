@@ -34,6 +34,9 @@ public:
     // A close request: the check is told to stop; true when none runs (the
     // window then goes), else the window closes by itself when it ends.
     bool FormCloseQuery();
+    // Puts the window, frame included, at the foot of the main window and
+    // centred on it, as far as the screen's free area allows.
+    void PoeAoPe();
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
