@@ -26,7 +26,8 @@ struct InfoX {
 
 InfoX Info(const TelaX &tela, const QString &janela)
 {
-    const Saida info = tela.X(QStringLiteral("xwininfo"), {QStringLiteral("-tree"), QStringLiteral("-id"), janela});
+    const Saida info = tela.X(QStringLiteral("xwininfo"),
+                              {QStringLiteral("-tree"), QStringLiteral("-stats"), QStringLiteral("-id"), janela});
     const auto valor = [&](const QString &rotulo) {
         const QRegularExpression re(rotulo + QStringLiteral(":\\s+(-?\\d+)"));
         return re.match(info.texto).captured(1).toInt();
