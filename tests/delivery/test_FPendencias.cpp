@@ -25,6 +25,7 @@
 #include "model/Zorv.h"
 #include "platform/report/ReportPages.h"
 #include "platform/ui/FileDialogs.h"
+#include "ui/Centraliza.h"
 #include <QFile>
 #include <QProcess>
 #include "ui_FrZorvVerifica.h"
@@ -136,6 +137,49 @@ TEST_F(Pendencias, ListsTheFindingsAndJumpsFromThemOnly)
     EXPECT_FALSE(janela->isMinimized());
     EsperaVerificacao(janela);
     EXPECT_GT(v.NumErros(), 0);
+}
+
+// At the foot of the main window, centred on it, as far as the screen's
+// free area allows: when it opens and again each time the clerk comes back
+// to it from a field it took him to (restored from minimised, a show the
+// window places itself in), a main window reaching below the screen too.
+TEST_F(Pendencias, ShownAgainItSitsAtTheFootOfTheMainWindowInsideTheScreen)
+{
+    TCentralizacaoInstalada centralizacao;
+    const QRect area(0, 0, 1024, 700);
+    TAreaDeTela tela(area);
+    // Where the window's foot goes: 12 points above the main window's, or
+    // the screen's foot.
+    struct Caso {
+        QRect principal;
+        bool acimaDoPrincipal;
+    };
+    const Caso casos[] = {
+        {QRect(100, 40, 800, 620), true},
+        {QRect(0, 0, 1024, 800), false},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.principal.height());
+        principal.setGeometry(caso.principal);
+        janelateste::Processa();
+        for (int vez = 1; vez <= 3; ++vez) {
+            SCOPED_TRACE(vez);
+            ExibePendencias(&declaracao, {}, &principal);
+            TFoPendencias *janela = FoPendencias();
+            ASSERT_NE(janela, nullptr);
+            EsperaVerificacao(janela);
+            EXPECT_FALSE(janela->isMinimized());
+            const QRect quadro = janela->frameGeometry();
+            EXPECT_TRUE(area.contains(quadro)) << quadro.y() << "+" << quadro.height();
+            const int margem = int(janela->logicalDpiY() / 96.0 * 12);
+            const QRect p = principal.frameGeometry();
+            EXPECT_EQ(quadro.bottom() + 1, caso.acimaDoPrincipal ? p.bottom() + 1 - margem : area.bottom() + 1)
+                << p.y() << "+" << p.height() << " dpi " << janela->logicalDpiY();
+            EXPECT_EQ(quadro.center().x(), principal.frameGeometry().center().x());
+            janela->showMinimized();
+            janelateste::Processa();
+        }
+    }
 }
 
 // "Relatório" with the PDF printer: the list goes to the file the user names.
