@@ -41,7 +41,7 @@ public:
     static void TrazParaDentro(QWidget *janela);
     // Puts the frame of `janela` (title bar and borders) at `canto`, as far
     // as the available area allows: for a window whose code places it, each
-    // time it is shown, restored from the taskbar too.
+    // time before it is mapped (shown, or restored from minimised).
     static void PoeDentro(QWidget *janela, QPoint canto);
 
     // Whether `janela` stays where it is: no longer waiting for the window
