@@ -108,10 +108,14 @@ public:
         } else {
             // -displayfd: the server takes the first free number and says
             // which, so that the tests run beside any other server.
+            // -r: no auto-repeat. xdotool presses and releases each key; on a
+            // loaded machine it may stall between the two past the server's
+            // repeat delay, and the server would type the key again as if a
+            // finger held it ("//dev/..." for a path).
             xvfb_.setProcessChannelMode(QProcess::SeparateChannels);
             xvfb_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                                 QStringLiteral("0"), tamanho + QStringLiteral("x24"), QStringLiteral("-nolisten"),
-                                                 QStringLiteral("tcp"), QStringLiteral("-noreset")});
+                                                 QStringLiteral("0"), tamanho + QStringLiteral("x24"), QStringLiteral("-r"),
+                                                 QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
             if (!xvfb_.waitForStarted(10000)) {
                 erro_ = QStringLiteral("Xvfb não iniciou: ") + xvfb_.errorString() + QStringLiteral(" (pacote xvfb)");
                 return;
