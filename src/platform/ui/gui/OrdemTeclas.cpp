@@ -444,10 +444,12 @@ bool OrdemTeclas::nativeEventFilter(const QByteArray &tipo, void *mensagem, qint
     // the program was busy) would be dropped unread. Readdressed to a window
     // that lives, it is read, and held for the window that has the focus.
     auto *tecla = reinterpret_cast<xcb_key_press_event_t *>(evento);
-    if ((evento->response_type & 0x80) != 0 && reenviadas_ > 0) {
-        --reenviadas_; // one of those held, back in its turn
-        return false;
-    }
+    // One of those held, back in its turn: not held again, unless the window
+    // it was sent to (the one that had the keyboard then) is gone since, a
+    // box closed by the key read before it (see below).
+    const bool devolvida = (evento->response_type & 0x80) != 0 && reenviadas_ > 0;
+    if (devolvida)
+        --reenviadas_;
     QWindow *modal = QGuiApplication::modalWindow();
     if (modal && (!modal->isVisible() || !modal->handle()))
         modal = nullptr;
@@ -463,20 +465,26 @@ bool OrdemTeclas::nativeEventFilter(const QByteArray &tipo, void *mensagem, qint
         ReenviaRetidas();
         return true;
     };
-    if (!retidas_.empty() || reenviadas_ > 0)
+    if (!devolvida && (!retidas_.empty() || reenviadas_ > 0))
         return retem();
     QWindow *substituta = nullptr;
     for (QWindow *w : QGuiApplication::topLevelWindows()) {
         if (!w->handle())
             continue;
         if (w->winId() == tecla->event) {
-            if (modal && w->isVisible() && Bloqueada(w, modal) && Xcb().conexao)
+            if (!devolvida && modal && w->isVisible() && Bloqueada(w, modal) && Xcb().conexao)
                 return retem();
             return false;
         }
         if (!substituta || (w->isVisible() && !substituta->isVisible()))
             substituta = w;
     }
+    // Gone: Qt would drop it. Sent again to the window that takes the
+    // keyboard after the box, once one has it; handed to the window below
+    // now, while none has the focus, it would reach the control there
+    // without that control's exit being run.
+    if (devolvida)
+        return retem();
     if (QWindow *foco = JanelaDoFoco(); foco && foco->handle())
         substituta = foco;
     if (substituta)
