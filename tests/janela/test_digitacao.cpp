@@ -385,13 +385,13 @@ TEST(Digitacao, ARecordTypedRightAfterTheDeleteQuestionLandsInTheNextRecord)
 // (Alt+J): its number, and "Federal" chosen in the court with Down. The
 // next Down ("Trabalho") asks "Alterar código de receita" and "s" answers
 // it; Tab leaves the court, whose notice ("Informação", once per visit)
-// Enter closes; the lawyer's CPF and name follow at once: each box takes its
-// own key, and the keys after it land in the lawyer's fields. (Without the
-// Enter, the notice takes the CPF and the name up to its space, which closes
-// it, and the numbers-only CPF refuses the rest: both fields stay empty.)
-TEST(Digitacao, TheLawyerTypedRightAfterTheCourtsQuestionAndNoticeLandsInItsFields)
+// Enter closes; the lawyer's CPF and name follow: each box takes its own
+// key, and the keys after it land in the lawyer's fields, whether the clerk
+// looks up for each box or types them all at once. (Without the Enter, the
+// notice takes the CPF and the name up to its space, which closes it, and
+// the numbers-only CPF refuses the rest: both fields stay empty.)
+void DigitaAdvogado(janela::Condutor &c, bool esperaCaixas)
 {
-    JANELA_INICIA();
     ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
     janela::Marcas marcas;
     marcas.depositaria = true;
@@ -399,11 +399,16 @@ TEST(Digitacao, TheLawyerTypedRightAfterTheCourtsQuestionAndNoticeLandsInItsFiel
     c.Tecla(QStringLiteral("alt+j"));
     ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeNrProcesso")));
     c.Digita(QStringLiteral("00012345620135100001"));
-    c.Teclas({QStringLiteral("Tab"), QStringLiteral("Down"), QStringLiteral("Down")});
-    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Alterar código de receita")));
-    c.Teclas({QStringLiteral("s"), QStringLiteral("Tab")});
-    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Informação")));
-    c.Tecla(QStringLiteral("Return"));
+    if (esperaCaixas) {
+        c.Teclas({QStringLiteral("Tab"), QStringLiteral("Down"), QStringLiteral("Down")});
+        ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Alterar código de receita")));
+        c.Teclas({QStringLiteral("s"), QStringLiteral("Tab")});
+        ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Informação")));
+        c.Tecla(QStringLiteral("Return"));
+    } else {
+        c.Teclas({QStringLiteral("Tab"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("s"),
+                  QStringLiteral("Tab"), QStringLiteral("Return")});
+    }
     c.Digita(QStringLiteral("52998224725"));
     c.Tecla(QStringLiteral("Tab"));
     c.Digita(QStringLiteral("PEDRO ADVOGADO"));
@@ -414,6 +419,18 @@ TEST(Digitacao, TheLawyerTypedRightAfterTheCourtsQuestionAndNoticeLandsInItsFiel
     EXPECT_TRUE(c.EsperaTexto(QStringLiteral("DeCpfCnpjAdvogado"), QStringLiteral("529\\.?982\\.?247-?25")));
     EXPECT_TRUE(c.EsperaTexto(QStringLiteral("DeNomeAdvogado"), QStringLiteral("PEDRO ADVOGADO")));
     EXPECT_TRUE(c.JanelaAtiva().contains(QStringLiteral("Versão"))) << "a box is up: " << c.JanelaAtiva().toStdString();
+}
+
+TEST(Digitacao, TheLawyerTypedRightAfterTheCourtsQuestionAndNoticeLandsInItsFields)
+{
+    JANELA_INICIA();
+    DigitaAdvogado(c, true);
+}
+
+TEST(Digitacao, TheLawyerTypedAtOnceWithTheCourtsQuestionAndNoticeLandsInItsFields)
+{
+    JANELA_INICIA();
+    DigitaAdvogado(c, false);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QWindow>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <exception>
 
 #if __has_include(<xcb/xproto.h>)
@@ -185,6 +186,17 @@ bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
     const QEvent::Type tipo = evento->type();
     if (tipo == QEvent::Close && objeto->isWidgetType())
         Fechando(static_cast<QWidget *>(objeto));
+    if (tipo == QEvent::WindowBlocked && objeto->isWindowType())
+        Resgata(static_cast<QWindow *>(objeto));
+    if ((tipo == QEvent::ShortcutOverride || tipo == QEvent::KeyPress) && objeto->isWindowType()
+        && evento->spontaneous()) {
+        auto *k = static_cast<QKeyEvent *>(evento);
+        Entregue(k);
+        if (Resgatada(k)) {
+            evento->accept();
+            return true; // its copy, sent again, is the one read
+        }
+    }
     if (ateDialogo_ > 0 && tipo == QEvent::Show && objeto->isWidgetType()) {
         auto *janela = static_cast<QWidget *>(objeto);
         if (janela->isWindow() && janela->isModal())
@@ -390,6 +402,14 @@ const EnvioXcb &Xcb()
     return xcb;
 }
 
+// Whether `cru`, a key as the window system read it, is the one typed at
+// `quando` on the key `codigo`.
+bool MesmaTecla(const std::array<char, 32> &cru, quint64 quando, quint32 codigo)
+{
+    const auto *lida = reinterpret_cast<const xcb_key_press_event_t *>(cru.data());
+    return lida->time == quando && lida->detail == codigo;
+}
+
 } // namespace
 
 void OrdemTeclas::ReenviaRetidas()
@@ -412,6 +432,44 @@ void OrdemTeclas::ReenviaRetidas()
     xcb.descarrega(xcb.conexao);
 }
 
+void OrdemTeclas::Resgata(QWindow *bloqueada)
+{
+    if (emVoo_.empty() || !Xcb().conexao || !bloqueada->handle())
+        return;
+    const auto janela = static_cast<xcb_window_t>(bloqueada->winId());
+    std::deque<std::array<char, 32>> resgate;
+    for (auto it = emVoo_.begin(); it != emVoo_.end();) {
+        if (reinterpret_cast<const xcb_key_press_event_t *>(it->data())->event != janela) {
+            ++it;
+            continue;
+        }
+        resgate.push_back(*it);
+        resgatadas_.push_back(*it);
+        if (resgatadas_.size() > 64)
+            resgatadas_.pop_front(); // its copy lost on the way
+        it = emVoo_.erase(it);
+    }
+    // Read before the keys held now (those are held behind the keys let
+    // through), and sent to the box once it has the keyboard.
+    retidas_.insert(retidas_.begin(), resgate.begin(), resgate.end());
+    ReenviaRetidas();
+}
+
+void OrdemTeclas::Entregue(const QKeyEvent *tecla)
+{
+    const auto igual = [tecla](const std::array<char, 32> &cru) {
+        return MesmaTecla(cru, tecla->timestamp(), tecla->nativeScanCode());
+    };
+    emVoo_.erase(std::remove_if(emVoo_.begin(), emVoo_.end(), igual), emVoo_.end());
+}
+
+bool OrdemTeclas::Resgatada(const QKeyEvent *tecla) const
+{
+    return std::any_of(resgatadas_.begin(), resgatadas_.end(), [tecla](const std::array<char, 32> &cru) {
+        return MesmaTecla(cru, tecla->timestamp(), tecla->nativeScanCode());
+    });
+}
+
 void OrdemTeclas::PassaTeclado(QWindow *janela)
 {
     const EnvioXcb &xcb = Xcb();
@@ -423,6 +481,19 @@ void OrdemTeclas::PassaTeclado(QWindow *janela)
 #else
 void OrdemTeclas::ReenviaRetidas()
 {
+}
+
+void OrdemTeclas::Resgata(QWindow *)
+{
+}
+
+void OrdemTeclas::Entregue(const QKeyEvent *)
+{
+}
+
+bool OrdemTeclas::Resgatada(const QKeyEvent *) const
+{
+    return false;
 }
 
 void OrdemTeclas::PassaTeclado(QWindow *)
@@ -444,10 +515,29 @@ bool OrdemTeclas::nativeEventFilter(const QByteArray &tipo, void *mensagem, qint
     // the program was busy) would be dropped unread. Readdressed to a window
     // that lives, it is read, and held for the window that has the focus.
     auto *tecla = reinterpret_cast<xcb_key_press_event_t *>(evento);
-    if ((evento->response_type & 0x80) != 0 && reenviadas_ > 0) {
-        --reenviadas_; // one of those held, back in its turn
-        return false;
+    // One of those held, back in its turn: not held again, unless the window
+    // it was sent to (the one that had the keyboard then) is gone since, a
+    // box closed by the key read before it (see below).
+    const bool devolvida = (evento->response_type & 0x80) != 0 && reenviadas_ > 0;
+    if (devolvida) {
+        --reenviadas_;
+        // Sent again after Qt dropped it: Qt is done with the first one.
+        const auto igual = [tecla](const std::array<char, 32> &cru) {
+            return MesmaTecla(cru, tecla->time, tecla->detail);
+        };
+        resgatadas_.erase(std::remove_if(resgatadas_.begin(), resgatadas_.end(), igual), resgatadas_.end());
     }
+    // A press let through to Qt is watched until Qt hands it out (see Resgata).
+    const auto passa = [this, evento, t] {
+        if (t == XCB_KEY_PRESS) {
+            std::array<char, 32> cru{};
+            std::memcpy(cru.data(), evento, cru.size());
+            emVoo_.push_back(cru);
+            if (emVoo_.size() > 64)
+                emVoo_.pop_front(); // one Qt dropped for a reason of its own
+        }
+        return false;
+    };
     QWindow *modal = QGuiApplication::modalWindow();
     if (modal && (!modal->isVisible() || !modal->handle()))
         modal = nullptr;
@@ -463,27 +553,34 @@ bool OrdemTeclas::nativeEventFilter(const QByteArray &tipo, void *mensagem, qint
         ReenviaRetidas();
         return true;
     };
-    if (!retidas_.empty() || reenviadas_ > 0)
+    if (!devolvida && (!retidas_.empty() || reenviadas_ > 0))
         return retem();
     QWindow *substituta = nullptr;
     for (QWindow *w : QGuiApplication::topLevelWindows()) {
         if (!w->handle())
             continue;
         if (w->winId() == tecla->event) {
-            if (modal && w->isVisible() && Bloqueada(w, modal) && Xcb().conexao)
+            if (!devolvida && modal && w->isVisible() && Bloqueada(w, modal) && Xcb().conexao)
                 return retem();
-            return false;
+            return passa();
         }
         if (!substituta || (w->isVisible() && !substituta->isVisible()))
             substituta = w;
     }
+    // Gone: Qt would drop it. Sent again to the window that takes the
+    // keyboard after the box, once one has it; handed to the window below
+    // now, while none has the focus, it would reach the control there
+    // without that control's exit being run.
+    if (devolvida)
+        return retem();
     if (QWindow *foco = JanelaDoFoco(); foco && foco->handle())
         substituta = foco;
     if (substituta)
         tecla->event = static_cast<xcb_window_t>(substituta->winId());
+    return passa();
 #else
     Q_UNUSED(tipo);
     Q_UNUSED(mensagem);
-#endif
     return false;
+#endif
 }

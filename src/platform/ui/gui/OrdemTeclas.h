@@ -119,6 +119,16 @@ private:
 
     std::deque<std::array<char, 32>> retidas_; // the window system's keys held, as read
     int reenviadas_ = 0;                       // of those, sent again and not read back yet
+    // A key let through to Qt waits in its queue behind the keys read before
+    // it until the program has handled those; if one of them brings up a
+    // modal box, Qt drops it, its window blocked by then. Such a key is sent
+    // again to the box, and kept from its window should Qt hand it out all
+    // the same (the box gone before its turn came).
+    void Resgata(QWindow *bloqueada);
+    void Entregue(const QKeyEvent *tecla); // Qt hands it out: no longer watched
+    bool Resgatada(const QKeyEvent *tecla) const;
+    std::deque<std::array<char, 32>> emVoo_;    // let through, not handed out yet
+    std::deque<std::array<char, 32>> resgatadas_; // sent again, as read the first time
     int pendentes_ = 0;                     // deferred work not yet run, and Segura's, AteDialogo's and Aviso's alive
     int ateDialogo_ = 0;                    // AteDialogo's alive with no dialog up since
     QPointer<QWidget> caixa_;               // the message box up
