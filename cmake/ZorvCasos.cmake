@@ -73,6 +73,11 @@ macro(_zorv_teste _nome _filtro _quantos)
   if(ZORV_PROCESSADORES)
     set_tests_properties("${_nome}" PROPERTIES PROCESSORS ${ZORV_PROCESSADORES} COST 100000)
   endif()
+  # A case GoogleTest keeps out of its runs (DISABLED_) would pass having run
+  # nothing: CTest lists it as disabled.
+  if("${_nome}" MATCHES "\\.DISABLED_")
+    set_tests_properties("${_nome}" PROPERTIES DISABLED ON)
+  endif()
 endmacro()
 
 # The cases of each suite, in the program's order.
