@@ -516,8 +516,9 @@ bool OrdemTeclas::nativeEventFilter(const QByteArray &tipo, void *mensagem, qint
     // that lives, it is read, and held for the window that has the focus.
     auto *tecla = reinterpret_cast<xcb_key_press_event_t *>(evento);
     // One of those held, back in its turn: not held again, unless the window
-    // it was sent to (the one that had the keyboard then) is gone since, a
-    // box closed by the key read before it (see below).
+    // it was sent to (the one that had the keyboard then) is gone since (a
+    // box closed by the key read before it) or blocked by a box brought up
+    // since (see below).
     const bool devolvida = (evento->response_type & 0x80) != 0 && reenviadas_ > 0;
     if (devolvida) {
         --reenviadas_;
@@ -560,7 +561,11 @@ bool OrdemTeclas::nativeEventFilter(const QByteArray &tipo, void *mensagem, qint
         if (!w->handle())
             continue;
         if (w->winId() == tecla->event) {
-            if (!devolvida && modal && w->isVisible() && Bloqueada(w, modal) && Xcb().conexao)
+            // A key sent again comes back for the window it was sent to; a
+            // box brought up meanwhile by a key before it blocks that window,
+            // and Qt would drop it: it is the box's, sent again once the box
+            // has the keyboard.
+            if (modal && w->isVisible() && Bloqueada(w, modal) && Xcb().conexao)
                 return retem();
             return passa();
         }
