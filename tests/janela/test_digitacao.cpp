@@ -427,12 +427,7 @@ TEST(Digitacao, TheLawyerTypedRightAfterTheCourtsQuestionAndNoticeLandsInItsFiel
     DigitaAdvogado(c, true);
 }
 
-// Not run by the suite yet: on a loaded machine it still fails now and then
-// when a box is closed by a key typed ahead before the window manager gave
-// it the keyboard, and the window manager, late, gives it to the closed box
-// (a key typed then reaches no window). Run it by hand with
-// --gtest_also_run_disabled_tests beside stress-ng.
-TEST(Digitacao, DISABLED_TheLawyerTypedAtOnceWithTheCourtsQuestionAndNoticeLandsInItsFields)
+TEST(Digitacao, TheLawyerTypedAtOnceWithTheCourtsQuestionAndNoticeLandsInItsFields)
 {
     JANELA_INICIA();
     DigitaAdvogado(c, false);
