@@ -457,10 +457,14 @@ void OrdemTeclas::Resgata(QWindow *bloqueada)
 
 void OrdemTeclas::Entregue(const QKeyEvent *tecla)
 {
-    const auto igual = [tecla](const std::array<char, 32> &cru) {
-        return MesmaTecla(cru, tecla->timestamp(), tecla->nativeScanCode());
+    // Qt hands the keys out in the order they were read: one read before
+    // this one and still watched will not come out (Qt's compose step keeps
+    // a dead key, for one), and is not to be sent again to a later box.
+    const auto quando = static_cast<quint32>(tecla->timestamp());
+    const auto antes = [quando](const std::array<char, 32> &cru) {
+        return static_cast<qint32>(reinterpret_cast<const xcb_key_press_event_t *>(cru.data())->time - quando) <= 0;
     };
-    emVoo_.erase(std::remove_if(emVoo_.begin(), emVoo_.end(), igual), emVoo_.end());
+    emVoo_.erase(std::remove_if(emVoo_.begin(), emVoo_.end(), antes), emVoo_.end());
 }
 
 bool OrdemTeclas::Resgatada(const QKeyEvent *tecla) const
