@@ -9,6 +9,8 @@
 
 #include "platform/os/Registro.h"
 
+#include <optional>
+
 namespace {
 
 using janela::Condutor;
@@ -40,6 +42,19 @@ InfoX Info(const TelaX &tela, const QString &janela)
     return i;
 }
 
+// The first window id among a tool's lines, empty when there is none: xdotool
+// also prints there the X error of a window destroyed while it searched (a
+// dialog that closes, slower to search on a loaded machine), and xwininfo
+// given something else than a window waits for a click on the screen.
+QString Id(const Saida &saida)
+{
+    static const QRegularExpression numero(QStringLiteral("^(0x[0-9a-fA-F]+|[0-9]+)$"));
+    for (const QString &linha : saida.texto.split(u'\n', Qt::SkipEmptyParts))
+        if (numero.match(linha.trimmed()).hasMatch())
+            return linha.trimmed();
+    return {};
+}
+
 // The frame of an X window in the screen's pixels: its client area grown by
 // what the window manager drew around it (_NET_FRAME_EXTENTS); empty until
 // the window manager is done with it: the window mapped, and the frame the
@@ -67,14 +82,13 @@ QRect QuadroDe(const TelaX &tela, const QString &janela)
 // The frame of the first window whose title matches `titulo`.
 QRect Quadro(const TelaX &tela, const QString &titulo)
 {
-    const Saida id = tela.X(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), titulo});
-    return QuadroDe(tela, id.texto.split(u'\n', Qt::SkipEmptyParts).value(0).trimmed());
+    return QuadroDe(tela, Id(tela.X(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), titulo})));
 }
 
 // The frame of the window that takes the keys.
 QRect QuadroAtivo(const TelaX &tela)
 {
-    return QuadroDe(tela, tela.X(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).texto.trimmed());
+    return QuadroDe(tela, Id(tela.X(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")})));
 }
 
 QString Texto(const QRect &r)
@@ -266,11 +280,15 @@ TEST(Escala, AMainWindowLeftMaximizedStaysWholeMaximizedAndRestored)
         return;
 
     const QString titulo = QStringLiteral("^Zorv 2014 - .*Vers");
-    const auto maximizada = [&] {
-        const QString id = tela.X(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), titulo})
-                               .texto.split(u'\n', Qt::SkipEmptyParts).value(0).trimmed();
-        return tela.X(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE")})
-            .texto.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT"));
+    // Unknown while the window is not found.
+    const auto maximizada = [&]() -> std::optional<bool> {
+        const QString id = Id(tela.X(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), titulo}));
+        if (id.isEmpty())
+            return std::nullopt;
+        const Saida estado = tela.X(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE")});
+        if (estado.codigo != 0)
+            return std::nullopt;
+        return estado.texto.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT"));
     };
     // A double click on the middle of the title bar: the window manager's
     // maximize and restore.
