@@ -447,6 +447,26 @@ TEST_F(BeneficiariosTest, ThePersonDeclarantIsRefusedAsItsOwnBeneficiary)
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
 }
 
+// A new item with its number and name but no code, left from the name (as
+// Ctrl+I does): the code is what is missing, and the caret waits in its box,
+// not in CPF/CNPJ, whose selected number the clerk's next keys would replace.
+TEST_F(BeneficiariosTest, ANewItemLeftWithoutItsCodeKeepsTheCaretInTheCodeBox)
+{
+    CriaDeclaracao();
+    AbreBeneficiarios();
+    ASSERT_EQ(Foco(), ui()->DeCpfCnpjBenef);
+    Digita(kAna);
+    ASSERT_EQ(Foco(), ui()->DeNomeBenef) << qPrintable(dir.messages.lastText());
+    QTest::keyClicks(ui()->DeNomeBenef, QStringLiteral("ANA PEREIRA"));
+    dir.messages.clear();
+    EXPECT_FALSE(Tela()->PodeSair());
+    Processa();
+    ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(dir.messages.shown[0].text, QStringLiteral("Preenchimento do código de receita é obrigatório."));
+    EXPECT_EQ(Foco(), ui()->DblcCodRet);
+    EXPECT_EQ(Tela()->ColecaoItens->TotalItens(), 0);
+}
+
 TEST_F(BeneficiariosTest, ANewItemWithAWrongCodeIsDroppedWhenTheUserLeaves)
 {
     CriaDeclaracao();
