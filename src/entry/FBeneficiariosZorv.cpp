@@ -1475,16 +1475,14 @@ void TFrBeneficiarios::MostraRecusaItem(quint16 s)
     } else if (s >= 117 && s <= 120) {
         Foca(ui->DblcCodRet);
         return;
-    } else if (s == 231) {
-        // The code is what is missing: the caret waits in its box, not in
-        // CPF/CNPJ, whose selected text the next keys would replace.
-        TErro::ExibeMensagem(TErro::FormataMensagem(s, QString()), TErro::Erro);
-        Foca(ui->DblcCodRet);
-        return;
     } else if (s != 1 && s != 2 && s != 8 && s != 48 && s != 67 && s != 68 && s != 179) {
         TErro::ExibeMensagem(TErro::FormataMensagem(s, QString()), TErro::Erro);
     }
-    if (ui->DeNomeBenef->text().isEmpty())
+    if (s == 231) {
+        // The code is what is missing: the caret waits in its box, not in
+        // CPF/CNPJ, whose selected text the next keys would replace.
+        Foca(ui->DblcCodRet);
+    } else if (ui->DeNomeBenef->text().isEmpty())
         Foca(ui->DeNomeBenef);
     else {
         Foca(ui->DeCpfCnpjBenef);
