@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -17,6 +20,7 @@
 #include "platform/os/WaitCursor.h"
 #include "platform/fb/FbDatabase.h"
 #include "platform/os/AppPaths.h"
+#include "platform/os/ErroSistema.h"
 
 namespace {
 
@@ -259,6 +263,7 @@ TColecaoZorv::TColecaoZorv()
         return;
     }
     ConcluiExclusoes();
+    ConcluiAlteracoes();
 }
 
 TColecaoZorv::~TColecaoZorv()
@@ -545,19 +550,6 @@ bool TColecaoZorv::DesisteDoArquivo()
     // declaration opens as if this one had not been tried.
     FalhaBancoDeclaracao = false;
     return false;
-}
-
-bool TColecaoZorv::AssumeArquivoRenomeado(TZorv &declaracao)
-{
-    // The file moved under the new name still names the former declarant in
-    // its own rows: they take the new one, so that it opens as this declaration.
-    AbrirBancoRenomeado(NomeArquivo(declaracao), false);
-    if (FalhaBancoDeclaracao || !ConexaoDeclaracao || !ConexaoDeclaracao->connected())
-        return DesisteDoArquivo();
-    const bool feito = GravaDonoDoArquivo(declaracao);
-    ProcedimentoDeclaracao.reset();
-    TColecao::FechaBancoDeclaracao();
-    return feito;
 }
 
 bool TColecaoZorv::GravaDonoDoArquivo(TZorv &declaracao)
@@ -906,6 +898,292 @@ void TColecaoZorv::ConcluiExclusoes()
             RenomeiaNoDisco(caminho, dados.filePath(proprio));
         else
             QFile::remove(caminho);
+    }
+}
+
+// --- the head-office alteration ----------------------------------------------------------
+
+namespace {
+
+// The journal of an alteration lies beside the declaration's file under its
+// former name: the number and the file name it goes from and to. It is on the
+// disk, whole, before the first step and goes after the last.
+const QString kSufixoAlteracao = QStringLiteral(".ALTERACAO");
+const QString kSufixoTrabalho = QStringLiteral(".gravando");
+
+struct TDiarioAlteracao {
+    int chave = 0;
+    QString anterior, novo;               // the declarant's number as the rows hold it
+    QString arquivoAnterior, arquivoNovo; // names in the data folder
+};
+
+void SincronizaPasta(const QString &caminho)
+{
+    const int pasta = ::open(QFile::encodeName(QFileInfo(caminho).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
+    if (pasta >= 0) {
+        ::fsync(pasta);
+        ::close(pasta);
+    }
+}
+
+// Written under a work name, flushed, then given its name: a journal is
+// whole or absent. Answers 0 or the system's error number.
+int GravaDiario(const QString &caminho, const TDiarioAlteracao &d)
+{
+    const QByteArray texto = QStringLiteral("CHAVE=%1\nANTERIOR=%2\nNOVO=%3\nARQUIVO_ANTERIOR=%4\nARQUIVO_NOVO=%5\n")
+                                 .arg(d.chave)
+                                 .arg(d.anterior, d.novo, d.arquivoAnterior, d.arquivoNovo)
+                                 .toUtf8();
+    const QString trabalho = caminho + kSufixoTrabalho;
+    const int fd = ::open(QFile::encodeName(trabalho).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno;
+    int erro = 0;
+    if (::write(fd, texto.constData(), size_t(texto.size())) != texto.size() || ::fsync(fd) != 0)
+        erro = errno ? errno : EIO;
+    if (::close(fd) != 0 && !erro)
+        erro = errno;
+    if (!erro && ::rename(QFile::encodeName(trabalho).constData(), QFile::encodeName(caminho).constData()) != 0)
+        erro = errno;
+    if (erro) {
+        QFile::remove(trabalho);
+        return erro;
+    }
+    SincronizaPasta(caminho);
+    return 0;
+}
+
+std::optional<TDiarioAlteracao> LeDiario(const QString &caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QMap<QString, QString> valores;
+    for (const QByteArray &linha : arquivo.readAll().split('\n')) {
+        const qsizetype igual = linha.indexOf('=');
+        if (igual > 0)
+            valores.insert(QString::fromUtf8(linha.left(igual)), QString::fromUtf8(linha.mid(igual + 1)).trimmed());
+    }
+    TDiarioAlteracao d;
+    bool numero = false;
+    d.chave = valores.value(QStringLiteral("CHAVE")).toInt(&numero);
+    d.anterior = valores.value(QStringLiteral("ANTERIOR"));
+    d.novo = valores.value(QStringLiteral("NOVO"));
+    d.arquivoAnterior = valores.value(QStringLiteral("ARQUIVO_ANTERIOR"));
+    d.arquivoNovo = valores.value(QStringLiteral("ARQUIVO_NOVO"));
+    if (!numero || d.anterior.isEmpty() || d.novo.isEmpty() || d.arquivoAnterior.isEmpty() || d.arquivoNovo.isEmpty())
+        return std::nullopt;
+    return d;
+}
+
+void RemoveNoDisco(const QString &caminho)
+{
+    if (QFile::remove(caminho))
+        SincronizaPasta(caminho);
+}
+
+// The declarant number of the file's own row, read through a connection of
+// its own that writes nothing; none when the file cannot be read.
+std::optional<QString> NiDoArquivo(const QString &arquivo)
+{
+    try {
+        const std::unique_ptr<fb::Database> banco = TColecao::ConexaoAvulsa(arquivo);
+        QString ni;
+        {
+            fb::Transaction t(banco.get(), {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                            QStringLiteral("nowait"), QStringLiteral("read")});
+            fb::Statement q(banco.get(), &t);
+            q.setSql(QStringLiteral("SELECT NR_PF_PJ FROM ZORVS WHERE ZORV_DK = 1"));
+            q.open();
+            if (!q.eof())
+                ni = q.field(0).asString().trimmed();
+            q.close();
+            t.end(fb::Transaction::Action::Commit);
+        }
+        banco->disconnect();
+        return ni;
+    } catch (const fb::Error &e) {
+        qWarning("%s: %s", qPrintable(arquivo), qPrintable(e.text()));
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::function<void(TColecaoZorv::TEtapaAlteracao)> &TColecaoZorv::AposEtapaAlteracao()
+{
+    static std::function<void(TEtapaAlteracao)> observador;
+    return observador;
+}
+
+void TColecaoZorv::EtapaAlteracao(TEtapaAlteracao etapa)
+{
+    if (const auto &observador = AposEtapaAlteracao())
+        observador(etapa);
+}
+
+bool TColecaoZorv::GravaDonoEm(const QString &nomeArquivo, TZorv &declaracao)
+{
+    AbrirBancoRenomeado(nomeArquivo, false);
+    if (FalhaBancoDeclaracao || !ConexaoDeclaracao || !ConexaoDeclaracao->connected())
+        return DesisteDoArquivo();
+    if (!GravaDonoDoArquivo(declaracao))
+        return DesisteDoArquivo();
+    ProcedimentoDeclaracao.reset();
+    TColecao::FechaBancoDeclaracao();
+    return true;
+}
+
+bool TColecaoZorv::AtualizaLinhaCatalogo(int chave, const QString &niSemDV, const QString &arquivo)
+{
+    if (FalhaBancoComum || !ConexaoComum)
+        return false;
+    try {
+        fb::Transaction t(ConexaoComum, {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                         QStringLiteral("nowait")});
+        fb::Statement atualiza(ConexaoComum, &t);
+        atualiza.setSql(QStringLiteral("UPDATE ZORVS SET NR_PF_PJ = :NR, ARQUIVO = :ARQUIVO WHERE ZORV_DK = :CHAVE"));
+        atualiza.setParam(QStringLiteral("NR"), niSemDV);
+        atualiza.setParam(QStringLiteral("ARQUIVO"), arquivo);
+        atualiza.setParam(QStringLiteral("CHAVE"), chave);
+        atualiza.execute();
+        t.end(fb::Transaction::Action::Commit);
+    } catch (const fb::Error &e) {
+        qWarning("%s", qPrintable(e.text()));
+        Mostra(e.userMessage(QStringLiteral("Não foi possível salvar as alterações no banco Zorv")));
+        return false;
+    }
+    // The catalogue's own transaction sees the row as it is now from its next start.
+    ConsultaPrincipal->close();
+    Contagem = -1;
+    if (TransacaoComum && TransacaoComum->active())
+        TransacaoCatalogo(TransacaoComum.get(), true, &fb::Transaction::commit, true);
+    return true;
+}
+
+bool TColecaoZorv::AlteraNumero(TZorv &declaracao, const QString &anterior)
+{
+    TContribuinte &declarante = *declaracao.GetContribuinte();
+    const QString novo = declarante.GetNi();
+    const QString dados = AppPaths::dataDir();
+    const QString nomeNovo = NomeArquivo(declaracao);
+    const int chave = declaracao.GetChaveDeclaracao().toInt();
+    declarante.SetNi(anterior);
+    const QString niAnterior = Ni(declaracao);
+    const QString nomeAnterior = declaracao.Arquivo().trimmed().isEmpty() ? NomeArquivo(declaracao)
+                                                                         : declaracao.Arquivo().trimmed();
+    declarante.SetNi(novo);
+
+    // The new number must not name a declaration that exists already: its
+    // catalogue row would clash, and its file would be replaced.
+    ConsultaPrincipal->close(); // what is catalogued now
+    bool outraLinha = false;
+    if (AbrirConsulta(ConsultaPrincipal.get())
+        && LocalizaIdentidade(TipoTexto(declaracao), Ni(declaracao), declaracao.GetAnoCalendario()))
+        outraLinha = ConsultaPrincipal->field(kZorvDk).asInt() != chave;
+    if (outraLinha || QFile::exists(AppPaths::findNoCase(dados, nomeNovo)))
+        RecusaExistente(declaracao);
+    const QString caminhoAnterior = AppPaths::findNoCase(dados, nomeAnterior);
+    const QString caminhoNovo = AppPaths::join(dados, nomeNovo);
+    if (!QFile::exists(caminhoAnterior)) {
+        Mostra(QStringLiteral("O arquivo da declaração ") + caminhoAnterior
+               + QStringLiteral(" não foi encontrado e a declaração não foi alterada. Restaure a cópia de segurança "
+                                "desta declaração pela opção Ferramentas/Cópia de segurança/Restaurar e tente novamente."));
+        return false;
+    }
+    // The file is not attached while its row and its name change.
+    if (ConexaoDeclaracao && ConexaoDeclaracao->connected()) {
+        TransacaoCatalogo(TransacaoDeclaracao, false, &fb::Transaction::commit, true);
+        TColecao::FechaBancoDeclaracao();
+    }
+
+    const QString caminhoDiario = caminhoAnterior + kSufixoAlteracao;
+    const TDiarioAlteracao diario{chave, niAnterior, Ni(declaracao), QFileInfo(caminhoAnterior).fileName(), nomeNovo};
+    if (const int erro = GravaDiario(caminhoDiario, diario)) {
+        Mostra(QStringLiteral("A declaração não foi alterada. ") + errosistema::CausaGravacao(erro, dados));
+        return false;
+    }
+    EtapaAlteracao(TEtapaAlteracao::Diario);
+    // A step that fails puts back what the ones before it did; what cannot be
+    // put back now is left to the journal, which the next start follows.
+    const auto desfaz = [&](bool renomeado) {
+        bool desfeito = !renomeado || RenomeiaNoDisco(caminhoNovo, caminhoAnterior);
+        if (desfeito) {
+            declarante.SetNi(anterior);
+            desfeito = GravaDonoEm(diario.arquivoAnterior, declaracao);
+            declarante.SetNi(novo);
+        }
+        if (desfeito)
+            RemoveNoDisco(caminhoDiario);
+        return false;
+    };
+    // The file's own row first: the journal and that row tell the next start
+    // which way an alteration cut short goes.
+    if (!GravaDonoEm(diario.arquivoAnterior, declaracao)) {
+        RemoveNoDisco(caminhoDiario);
+        return false;
+    }
+    EtapaAlteracao(TEtapaAlteracao::Dono);
+    if (!RenomeiaNoDisco(caminhoAnterior, caminhoNovo)) {
+        Mostra(QStringLiteral("Não foi possível renomear o arquivo da declaração ") + caminhoAnterior
+               + QStringLiteral(" para ") + caminhoNovo
+               + QStringLiteral(". Verifique se o arquivo não está aberto por outro programa e se há permissão de "
+                                "gravação na pasta ")
+               + QDir::toNativeSeparators(dados) + QStringLiteral(". A declaração permanece com o número anterior."));
+        return desfaz(false);
+    }
+    EtapaAlteracao(TEtapaAlteracao::Arquivo);
+    if (!AtualizaLinhaCatalogo(chave, diario.novo, nomeNovo))
+        return desfaz(true);
+    EtapaAlteracao(TEtapaAlteracao::Catalogo);
+    declaracao.SetArquivo(nomeNovo);
+    declaracao.SetArquivoAnterior(QString());
+    declaracao.SetRenomearArquivo(false);
+    RemoveNoDisco(caminhoDiario);
+    EtapaAlteracao(TEtapaAlteracao::Concluida);
+    return true;
+}
+
+void TColecaoZorv::ConcluiAlteracoes()
+{
+    // An alteration a process ended in the middle of goes the way its file's
+    // own row went: the file takes the name of the number the row holds, and
+    // so does the catalogue row. A journal that cannot be followed is left
+    // for the next start: nothing is moved on a guess.
+    const QDir dados(AppPaths::dataDir());
+    for (const QString &trabalho : dados.entryList({QStringLiteral("*") + kSufixoAlteracao + kSufixoTrabalho},
+                                                   QDir::Files | QDir::Hidden))
+        QFile::remove(dados.filePath(trabalho)); // a journal never completed: no step followed it
+    const QStringList diarios = dados.entryList({QStringLiteral("*") + kSufixoAlteracao}, QDir::Files | QDir::Hidden,
+                                                QDir::Name);
+    for (const QString &nome : diarios) {
+        const QString caminhoDiario = dados.filePath(nome);
+        const std::optional<TDiarioAlteracao> diario = LeDiario(caminhoDiario);
+        if (!diario) {
+            qWarning("%s: diário de alteração ilegível", qPrintable(caminhoDiario));
+            continue;
+        }
+        const QString anterior = AppPaths::findNoCase(dados.path(), diario->arquivoAnterior);
+        const QString novo = AppPaths::findNoCase(dados.path(), diario->arquivoNovo);
+        const bool haAnterior = QFile::exists(anterior);
+        const bool haNovo = QFile::exists(novo);
+        if (haAnterior == haNovo) {
+            qWarning("%s: %s", qPrintable(caminhoDiario),
+                     haNovo ? "os dois arquivos existem" : "o arquivo da declaração não existe");
+            continue;
+        }
+        const std::optional<QString> dono = NiDoArquivo(haAnterior ? anterior : novo);
+        bool feito = false;
+        if (dono && *dono == diario->novo)
+            feito = (haNovo || RenomeiaNoDisco(anterior, dados.filePath(diario->arquivoNovo)))
+                && AtualizaLinhaCatalogo(diario->chave, diario->novo, diario->arquivoNovo);
+        else if (dono && *dono == diario->anterior)
+            feito = (haAnterior || RenomeiaNoDisco(novo, dados.filePath(diario->arquivoAnterior)))
+                && AtualizaLinhaCatalogo(diario->chave, diario->anterior, diario->arquivoAnterior);
+        if (feito)
+            RemoveNoDisco(caminhoDiario);
+        else
+            qWarning("%s: alteração não concluída", qPrintable(caminhoDiario));
     }
 }
 

@@ -65,10 +65,6 @@ public:
     // The damaged file's message, pointing to the repair and the restore.
     static void MostraDanificado(const QString &arquivo, bool incompleto);
     bool ReabrirDeclaracao(TZorv &declaracao);
-    // After the file of a declaration whose declarant number changed was
-    // moved to its new name: its own rows take the new number (false, with a
-    // message, when the file cannot be written).
-    bool AssumeArquivoRenomeado(TZorv &declaracao);
     void Salvar(TZorv &declaracao) { GravaDeclaracao(declaracao); }
     // Raises EColecaoError 46 or 47 when a changed declarant number or year
     // names a declaration file or catalogue row that already exists.
@@ -81,6 +77,19 @@ public:
     // there and looks at what is left).
     enum class TEtapaExclusao { Linha, Arquivo, Confirmada, Removido };
     static std::function<void(TEtapaExclusao)> &AposEtapaExclusao();
+    // The head-office alteration: the declaration (whose declarant holds the
+    // new number already; `anterior` is the number it had, with its check
+    // digits) takes its new number whole or not at all. Its file's own row,
+    // the file's name and the catalogue row follow in that order, with a
+    // journal beside the file written before the first and removed after the
+    // last; the next start finishes an alteration whose file's row took the
+    // new number and undoes the others. False, told, when nothing changed
+    // (the declarant keeps the new number: the caller decides). Raises
+    // EColecaoError 46 or 47 when the new number names a declaration or a
+    // file that exists.
+    bool AlteraNumero(TZorv &declaracao, const QString &anterior);
+    enum class TEtapaAlteracao { Diario, Dono, Arquivo, Catalogo, Concluida };
+    static std::function<void(TEtapaAlteracao)> &AposEtapaAlteracao();
     void AtualizaStatus(TZorv &declaracao, quint8 status);
     void SincronizaIndicadores(TZorv &declaracao);
     void AtualizaEncerramento(const QDate &data);
@@ -101,6 +110,15 @@ private:
     // At the catalogue's start: what a deletion cut short left is finished
     // or undone, as its row says.
     void ConcluiExclusoes();
+    void EtapaAlteracao(TEtapaAlteracao etapa);
+    // At the catalogue's start: what an alteration cut short left is
+    // finished or undone, as the file's own row says.
+    void ConcluiAlteracoes();
+    // The file's own row (`nomeArquivo` in the data folder) written with the
+    // declarant of `declaracao`; the file is closed again.
+    bool GravaDonoEm(const QString &nomeArquivo, TZorv &declaracao);
+    // The catalogue row `chave` on `niSemDV` and `arquivo`, committed.
+    bool AtualizaLinhaCatalogo(int chave, const QString &niSemDV, const QString &arquivo);
     void PreparaProcedimentoDeclaracao(const QString &nome);
     bool ArquivoDoDeclarante(const TIdentidade &esperada, const QString &arquivo);
     // The declaration of the catalogue row ConsultaPrincipal stands on.

@@ -362,8 +362,10 @@ void TFoAssistAlteracao::ExecutaAlteracao()
         return;
     }
     try {
-        catalogo_->Salvar(*declaracao_);
-        if (FalhaBancoDeclaracao || !declaracao_->RenomearArquivo())
+        // Done whole here, before the page says so: a program ended on this
+        // page leaves the declaration under its new number.
+        alterada_ = catalogo_->AlteraNumero(*declaracao_, anterior_);
+        if (!alterada_)
             ui->lblMensagem->setText(QStringLiteral("Erro: Base de dados não foi alterada."));
     } catch (const TErro &e) {
         TErro::ExibeMensagem(e.Mensagem(), TErro::Erro);

@@ -3,8 +3,8 @@
 // order number and check digits of another establishment of the same root,
 // and the declaration is saved under the new number. Four pages: an
 // introduction, the company declarations, the new order number and check
-// digits, the result. The alteration is done on entering the last page; the
-// main window moves the declaration's file to its new name afterwards.
+// digits, the result. The alteration (the catalogue row, the file's name and
+// its own row) is done whole on entering the last page.
 #include <memory>
 
 #include "shell/ModeloCatalogo.h"
@@ -43,6 +43,8 @@ public:
 
     QString NovoNumero() const { return novo_; }
     QString NumeroAnterior() const { return anterior_; }
+    // The declaration was altered: it opens again under NovoNumero.
+    bool Alterada() const { return alterada_; }
 
     // "99.999.999/9999-99" for a text of 14 characters; others unchanged.
     static QString DevolveFormatadoNi(const QString &texto);
@@ -66,6 +68,7 @@ private:
     QString anterior_;
     bool ordemAlterada_ = false;
     bool dvAlterado_ = false;
+    bool alterada_ = false;
 };
 
 // The authority's page on head-office alterations (named on the first page).

@@ -1679,45 +1679,6 @@ void TZorv2014::MiResumoClick()
         Protegido([this] { declaracaoFrame_->MudaPagina(declaracaoFrame_->TsResumo()); });
 }
 
-namespace {
-
-// Moves the declaration's file (its previous name) over the new name's file,
-// the template copy the save made. False, with the reason, when the data are
-// still under the previous name.
-bool MoveArquivoDeclaracao(const QString &anterior, const QString &novo, QString &falha)
-{
-    std::error_code erro;
-    if (!QFileInfo::exists(anterior)) {
-        falha = QStringLiteral("O arquivo não foi encontrado.");
-        return false;
-    }
-    // One rename that replaces the target: never a moment without either file.
-    std::filesystem::rename(anterior.toStdString(), novo.toStdString(), erro);
-    if (!erro)
-        return true;
-    falha = errosistema::CausaGravacao(erro.value(), QFileInfo(novo).absolutePath());
-    return false;
-}
-
-// The catalogue row back on the previous number and file, when the file
-// could not follow the new number.
-void RestauraLinhaCatalogo(const QString &chave, const QString &numeroSemDV, const QString &arquivo)
-{
-    fb::Database *comum = TColecao::BancoComum();
-    if (!comum || chave.isEmpty())
-        return;
-    fb::Transaction transacao(comum, {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
-    fb::Statement atualiza(comum, &transacao);
-    atualiza.setSql(QStringLiteral("UPDATE ZORVS SET NR_PF_PJ = :NR, ARQUIVO = :ARQUIVO WHERE ZORV_DK = :CHAVE"));
-    atualiza.setParam(QStringLiteral("NR"), numeroSemDV);
-    atualiza.setParam(QStringLiteral("ARQUIVO"), arquivo);
-    atualiza.setParam(QStringLiteral("CHAVE"), chave.toInt());
-    atualiza.execute();
-    transacao.commit();
-}
-
-} // namespace
-
 void TZorv2014::ActAlteraExecute()
 {
     Comando([this] { AlteraMatriz(); });
@@ -1728,34 +1689,15 @@ void TZorv2014::AlteraMatriz()
     if (!PodeAbrirForm(QStringLiteral("FoAssistAlteracao")) || !FecharDeclaracao())
         return;
     TZorv *d = DeclaracaoAtual();
+    bool reabre = false;
+    QString novoNumero;
     {
         TFoAssistAlteracao assistente(this, ColecaoDeclaracoes(), d);
         assistente.exec();
+        reabre = assistente.Alterada();
+        novoNumero = assistente.NovoNumero();
     }
-    bool reabre = false;
-    QString novoNumero;
     const QString ano = d->GetAnoCalendario();
-    if (d->RenomearArquivo()) {
-        TColecao::FechaBancoDeclaracao();
-        const QString dados = AppPaths::dataDir();
-        const QString novo = AppPaths::join(dados, d->Arquivo());
-        const QString anterior = AppPaths::findNoCase(dados, d->ArquivoAnterior());
-        QString falha;
-        if (MoveArquivoDeclaracao(anterior, novo, falha)) {
-            reabre = ColecaoDeclaracoes()->AssumeArquivoRenomeado(*d);
-            novoNumero = d->GetContribuinte()->GetNi();
-        } else {
-            // The data stay under the previous name, and so does the catalogue.
-            RestauraLinhaCatalogo(d->GetChaveDeclaracao(), QFileInfo(d->ArquivoAnterior()).completeBaseName().mid(8, 12),
-                                  d->ArquivoAnterior());
-            QFile::remove(novo);
-            CaixaMensagem(QStringLiteral("Não foi possível renomear o arquivo da declaração ") + anterior + QStringLiteral(" para ")
-                              + novo + QStringLiteral(". ") + falha
-                              + QStringLiteral(" A declaração permanece com o número anterior."),
-                          TErro::Erro);
-        }
-        d->SetRenomearArquivo(false);
-    }
     TColecao::FechaBancoDeclaracao();
     FecharColecoes();
     ColecaoDeclaracoes();

@@ -544,13 +544,8 @@ const char *const kVarPastaExclusao = "ZORV_TESTE_PASTA_EXCLUSAO";
 
 using EtapaExclusao = TColecaoZorv::TEtapaExclusao;
 
-class ExclusaoInterrompida : public CatalogoTest, public ::testing::WithParamInterface<EtapaExclusao> {
+class CatalogoReiniciado : public CatalogoTest {
 protected:
-    void TearDown() override
-    {
-        TColecaoZorv::AposEtapaExclusao() = nullptr;
-        CatalogoTest::TearDown();
-    }
     // The catalogue made again, as at the program's start.
     void Reinicia()
     {
@@ -558,6 +553,15 @@ protected:
         TColecao::LiberaConexoes();
         catalogo = std::make_unique<TColecaoZorv>();
         ASSERT_FALSE(FalhaBancoComum);
+    }
+};
+
+class ExclusaoInterrompida : public CatalogoReiniciado, public ::testing::WithParamInterface<EtapaExclusao> {
+protected:
+    void TearDown() override
+    {
+        TColecaoZorv::AposEtapaExclusao() = nullptr;
+        CatalogoTest::TearDown();
     }
 };
 
@@ -620,6 +624,97 @@ INSTANTIATE_TEST_SUITE_P(Etapas, ExclusaoInterrompida,
                          ::testing::Values(EtapaExclusao::Linha, EtapaExclusao::Arquivo, EtapaExclusao::Confirmada,
                                            EtapaExclusao::Removido),
                          [](const auto &info) { return NomeEtapa(info.param); });
+
+// The head-office alteration killed after each of its steps, as the
+// deletion above: a child process opens the declaration, gives it the number
+// of another establishment of its root and kills itself once the chosen step
+// is done. At the next start the declaration is whole under one of the two
+// numbers: one catalogue row, which names the file under that number's name,
+// the other name free, the file's own row on the same number, its
+// beneficiary in it, and it opens without a word; no journal is left.
+const char *const kVarEtapaAlteracao = "ZORV_TESTE_ETAPA_ALTERACAO";
+const QString kCnpjNovo = QStringLiteral("112223330003");
+
+using EtapaAlteracao = TColecaoZorv::TEtapaAlteracao;
+
+class AlteracaoInterrompida : public CatalogoReiniciado, public ::testing::WithParamInterface<EtapaAlteracao> {
+protected:
+    void TearDown() override
+    {
+        TColecaoZorv::AposEtapaAlteracao() = nullptr;
+        CatalogoTest::TearDown();
+    }
+};
+
+TEST_F(AlteracaoInterrompida, Filho)
+{
+    const int etapa = qEnvironmentVariableIntValue(kVarEtapaAlteracao);
+    if (etapa <= 0)
+        GTEST_SKIP() << "run by AlteracaoInterrompida only";
+    catalogo.reset();
+    TColecao::LiberaConexoes();
+    AppPaths::setProgramDir(qEnvironmentVariable(kVarPastaExclusao));
+    Reinicia();
+    auto d = Declaracao(kCnpj, QString(), QStringLiteral("2013"), 0);
+    ASSERT_TRUE(catalogo->AbrirDeclaracao(*d));
+    const QString anterior = d->GetContribuinte()->GetNi();
+    d->GetContribuinte()->SetNiSemDV(kCnpjNovo);
+    TColecaoZorv::AposEtapaAlteracao() = [etapa](EtapaAlteracao feita) {
+        if (int(feita) + 1 == etapa)
+            ::kill(::getpid(), SIGKILL);
+    };
+    catalogo->AlteraNumero(*d, anterior);
+    ADD_FAILURE() << "the alteration ended before step " << etapa << ": " << qPrintable(dir.messages.lastText());
+}
+
+TEST_P(AlteracaoInterrompida, DeixaADeclaracaoInteiraSobUmNumero)
+{
+    auto d = Cria(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2013"), 0);
+    Cria(kCnpj2, QStringLiteral("EMPRESA DOIS SA"), QStringLiteral("2013"), 0);
+    const QString anterior = bancos::Dados(TColecaoZorv::NomeArquivo(*d));
+    d->GetContribuinte()->SetNiSemDV(kCnpjNovo);
+    const QString novo = bancos::Dados(TColecaoZorv::NomeArquivo(*d));
+    catalogo.reset();
+    TColecao::LiberaConexoes();
+    bancos::Executa(anterior, QStringLiteral("insert into BENEFICIARIOS (IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR) "
+                                             "values ('1', '111444777', 'FULANO DE TAL')"));
+
+    ASSERT_TRUE(testsupport::FilhoMorto(QStringLiteral("AlteracaoInterrompida.Filho"),
+                                        {QLatin1String(kVarEtapaAlteracao) + u'=' + QString::number(int(GetParam()) + 1),
+                                         QLatin1String(kVarPastaExclusao) + u'=' + dir.path()}))
+        << "the child was not killed";
+    Reinicia();
+    // Undone only when the file's own row had not taken the new number.
+    const bool nova = GetParam() != EtapaAlteracao::Diario;
+    const QString numero = nova ? kCnpjNovo : kCnpj;
+    const QString arquivo = nova ? novo : anterior;
+    EXPECT_EQ(Comum(QStringLiteral("select count(*) from ZORVS where NR_PF_PJ <> '") + kCnpj2 + u'\''),
+              QStringLiteral("1"));
+    EXPECT_EQ(Comum(QStringLiteral("select NR_PF_PJ from ZORVS where NR_PF_PJ <> '") + kCnpj2 + u'\''), numero);
+    EXPECT_EQ(Comum(QStringLiteral("select ARQUIVO from ZORVS where NR_PF_PJ <> '") + kCnpj2 + u'\'').trimmed(),
+              QFileInfo(arquivo).fileName());
+    EXPECT_TRUE(QFile::exists(arquivo));
+    EXPECT_FALSE(QFile::exists(nova ? anterior : novo));
+    EXPECT_EQ(QDir(bancos::Dados(QString())).entryList({QStringLiteral("*.ALTERACAO*")}, QDir::Files), QStringList());
+    EXPECT_EQ(catalogo->Recontar(), 2);
+    EXPECT_EQ(Le(arquivo, QStringLiteral("select NR_PF_PJ from ZORVS where ZORV_DK = 1")).asString(), numero);
+    EXPECT_EQ(Le(arquivo, QStringLiteral("select count(*) from BENEFICIARIOS where NR_PF_PJ = '111444777'")).asInt(), 1);
+    auto aberta = Declaracao(numero, QString(), QStringLiteral("2013"), 0);
+    EXPECT_TRUE(catalogo->AbrirDeclaracao(*aberta));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(aberta->GetContribuinte()->Nome().Nome(), QStringLiteral("EMPRESA UM LTDA"));
+}
+
+std::string NomeEtapaAlteracao(EtapaAlteracao etapa)
+{
+    static const char *const nomes[] = {"AposDiario", "AposDono", "AposArquivo", "AposCatalogo", "AposConclusao"};
+    return nomes[int(etapa)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Etapas, AlteracaoInterrompida,
+                         ::testing::Values(EtapaAlteracao::Diario, EtapaAlteracao::Dono, EtapaAlteracao::Arquivo,
+                                           EtapaAlteracao::Catalogo, EtapaAlteracao::Concluida),
+                         [](const auto &info) { return NomeEtapaAlteracao(info.param); });
 
 // A declaration file whose own row names a declarant that is no number of
 // its kind, or no number at all, is refused like another declarant's file:

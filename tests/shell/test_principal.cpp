@@ -852,6 +852,12 @@ protected:
             a->BtnAvancarClick();
             EXPECT_EQ(a->PaginaMostrada(), 4);
             mensagem = ui->lblMensagem->text();
+            // Done whole before the page says so: a program ended on this
+            // page leaves the declaration under its new number.
+            if (mensagem == QStringLiteral("Base de dados alterada com sucesso.")) {
+                EXPECT_TRUE(QFile::exists(Arquivo(QStringLiteral("11222333") + ordem + dv)));
+                EXPECT_FALSE(QFile::exists(Arquivo(QStringLiteral("11222333000181"))));
+            }
             if (!telas.isEmpty())
                 SalvaTela(a, QStringLiteral("alteracao"), telas + QStringLiteral("_4"));
             EXPECT_FALSE(a->BotaoCancelar()->isEnabled());
@@ -1036,13 +1042,17 @@ TEST_F(AlteracaoTest, TheOrderNumberAndItsDigitsTypedReplaceTheFormerOnes)
     EXPECT_EQ(dv, novo.right(2));
 }
 
-TEST_F(AlteracaoTest, AFileThatCannotFollowLeavesTheCatalogueOnTheFormerNumber)
+// The declaration's file gone from the data folder before the last page:
+// the page says nothing was altered, the message names the file, and the
+// catalogue row stays on the former number and file.
+TEST_F(AlteracaoTest, AMissingFileLeavesTheCatalogueOnTheFormerNumber)
 {
     AbreNovaDeclaracao({1016, 700}, false);
     ASSERT_TRUE(janela->DeclaracaoAberta());
     const QString original = Arquivo(QStringLiteral("11222333000181"));
     const QString novo = CnpjDaOrdem(QStringLiteral("0003"));
     const QString guardado = dir.file(QStringLiteral("guardado.FDB"));
+    QString pagina;
     QuandoAbrir<TFoAssistAlteracao>([&](TFoAssistAlteracao *a) {
         a->BtnAvancarClick();
         a->SetLinhaAtual(0);
@@ -1051,20 +1061,26 @@ TEST_F(AlteracaoTest, AFileThatCannotFollowLeavesTheCatalogueOnTheFormerNumber)
         a->DeCpfCnpj4Exit();
         a->Interface()->DeCpfCnpj5->setText(novo.right(2));
         a->DeCpfCnpj5Exit();
-        a->BtnAvancarClick();
-        EXPECT_EQ(a->Interface()->lblMensagem->text(), QStringLiteral("Base de dados alterada com sucesso."));
-        // The declaration's file taken away before the main window moves it.
+        // The declaration's file taken away before the alteration.
+        TColecao::FechaBancoDeclaracao();
         EXPECT_TRUE(QFile::rename(original, guardado));
+        a->BtnAvancarClick();
+        pagina = a->Interface()->lblMensagem->text();
         a->BtnOKClick();
     });
     dir.messages.clear();
     janela->Acao(QStringLiteral("ActAltera"))->trigger();
     Processa();
+    EXPECT_EQ(pagina, QStringLiteral("Erro: Base de dados não foi alterada."));
     ASSERT_EQ(dir.messages.shown.size(), 1u);
-    EXPECT_TRUE(dir.messages.shown[0].text.startsWith(QStringLiteral("Não foi possível renomear o arquivo da declaração")))
-        << qPrintable(dir.messages.shown[0].text);
-    // Nothing names the new number: no file, no catalogue row; the row names the former file again.
+    EXPECT_EQ(dir.messages.shown[0].text,
+              QStringLiteral("O arquivo da declaração ") + original
+                  + QStringLiteral(" não foi encontrado e a declaração não foi alterada. Restaure a cópia de segurança "
+                                   "desta declaração pela opção Ferramentas/Cópia de segurança/Restaurar e tente "
+                                   "novamente."));
+    // Nothing names the new number: no file, no catalogue row, no journal.
     EXPECT_FALSE(QFile::exists(Arquivo(novo)));
+    EXPECT_EQ(QDir(AppPaths::dataDir()).entryList({QStringLiteral("*.ALTERACAO*")}, QDir::Files), QStringList());
     EXPECT_FALSE(janela->DeclaracaoAberta());
     TZorv busca;
     busca.GetContribuinte()->SetNi(novo);
