@@ -1,6 +1,7 @@
 #include "delivery/ZorvGravacao.h"
 #include <algorithm>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -202,7 +203,7 @@ void DigestoECrc(const QString &arquivo, Md5::Digest &digesto, std::uint32_t &cr
     QFile f(arquivo);
     errno = 0;
     if (!f.open(QIODevice::ReadOnly))
-        throw EGravacao(errosistema::CausaLeitura(errno, arquivo));
+        throw EGravacaoArquivo(arquivo, errno, errosistema::CausaLeitura(errno, arquivo));
     Md5 md5;
     std::uint32_t registro = 0xFFFFFFFFu;
     QByteArray bloco;
@@ -210,7 +211,7 @@ void DigestoECrc(const QString &arquivo, Md5::Digest &digesto, std::uint32_t &cr
         errno = 0;
         bloco = f.read(1 << 20);
         if (bloco.isEmpty() && f.error() != QFileDevice::NoError)
-            throw EGravacao(errosistema::CausaLeitura(errno, arquivo));
+            throw EGravacaoArquivo(arquivo, errno, errosistema::CausaLeitura(errno, arquivo));
         md5.update(bloco.constData(), static_cast<std::size_t>(bloco.size()));
         registro = crc::update(registro, bloco.constData(), bloco.size());
     }
@@ -299,6 +300,29 @@ EGravacaoArquivo::EGravacaoArquivo(const QString &arquivo, int erro)
                 + errosistema::CausaGravacao(erro, QFileInfo(arquivo).absolutePath())),
       Arquivo(arquivo), Erro(erro)
 {
+}
+
+EGravacaoArquivo::EGravacaoArquivo(const QString &arquivo, int erro, const QString &texto)
+    : EGravacao(texto), Arquivo(arquivo), Erro(erro)
+{
+}
+
+std::function<void(TfoGravacao::TPassoArquivo)> &TfoGravacao::AntesDoPasso()
+{
+    static std::function<void(TPassoArquivo)> observador;
+    return observador;
+}
+
+void TfoGravacao::Passo(TPassoArquivo passo)
+{
+    if (const auto &observador = AntesDoPasso())
+        observador(passo);
+}
+
+bool TfoGravacao::TrabalhoSumiu() const
+{
+    return trabalhoCriado_
+        && (!QFileInfo::exists(caminhoTemporario_) || (txtCriado_ && !QFileInfo::exists(txtTemporario_)));
 }
 
 // --- shared routines ---------------------------------------------------------------
@@ -425,11 +449,13 @@ qint16 TfoGravacao::GravaDeclaracao(QString &caminho, bool &cancelado, TProgress
     txtTemporario_ = txt + QStringLiteral(".gravando");
     Remove(caminhoTemporario_);
     Remove(txtTemporario_);
+    trabalhoCriado_ = txtCriado_ = false;
     saida_ = std::make_unique<Saida>();
     if (!saida_->Abre(Dispositivo.isEmpty() ? caminhoTemporario_ : Dispositivo)) {
         saida_.reset();
         return ArquivoNaoCriado;
     }
+    trabalhoCriado_ = Dispositivo.isEmpty();
     NomeArquivoDeclaracao = caminho;
 
     QtdBeneficiariosPF = QtdBeneficiariosPJ = 0;
@@ -438,6 +464,8 @@ qint16 TfoGravacao::GravaDeclaracao(QString &caminho, bool &cancelado, TProgress
 
     qint16 resultado = Gravado;
     bool completo = false;
+    // A work file gone when a step failed: the failure is that, whatever step met it.
+    bool sumiu = false;
     try {
         banco_ = std::make_unique<fb::Database>(ArquivoBanco);
         transacao_ = std::make_unique<fb::Transaction>(
@@ -468,6 +496,7 @@ qint16 TfoGravacao::GravaDeclaracao(QString &caminho, bool &cancelado, TProgress
         // The system refused the bytes: a full volume is the writing page's
         // own answer (the catalogue text of SemEspaco); any other refusal is
         // told with its cause.
+        sumiu = TrabalhoSumiu();
         if (errosistema::SemEspaco(e.Erro)) {
             MensagemErro = TextoSemEspaco;
             resultado = SemEspaco;
@@ -477,6 +506,7 @@ qint16 TfoGravacao::GravaDeclaracao(QString &caminho, bool &cancelado, TProgress
             resultado = FalhaNaGravacao;
         }
     } catch (const std::exception &e) {
+        sumiu = TrabalhoSumiu();
         FalhaGravacao = true;
         MensagemErro = QStringLiteral("Exception class name = ") + NomeClasse(typeid(e)) +
                        QStringLiteral("\nException message = ") +
@@ -503,7 +533,10 @@ qint16 TfoGravacao::GravaDeclaracao(QString &caminho, bool &cancelado, TProgress
 
     if (completo && resultado == Gravado) {
         QString falha;
-        if (!SubstituiPar(caminhoTemporario_, caminho, GravaTxt ? txtTemporario_ : QString(), txt, falha)) {
+        Passo(TPassoArquivo::Nomes);
+        // Half a pair is never given the official names.
+        sumiu = TrabalhoSumiu();
+        if (sumiu || !SubstituiPar(caminhoTemporario_, caminho, GravaTxt ? txtTemporario_ : QString(), txt, falha)) {
             FalhaGravacao = true;
             MensagemErro = QStringLiteral("Erro ao gravar o arquivo ") + falha;
             resultado = FalhaNaGravacao;
@@ -519,6 +552,21 @@ qint16 TfoGravacao::GravaDeclaracao(QString &caminho, bool &cancelado, TProgress
         MensagemErro = errosistema::CausaGravacao(ENOENT, pastaDestino);
         resultado = FalhaNaGravacao;
         completo = false;
+    } else if (resultado != Gravado && !GravacaoCancelada && sumiu) {
+        // The folder is there, without the file being written: a removable
+        // disk taken out and put back, or the folder emptied by another program.
+        FalhaGravacao = true;
+        MensagemErro = QStringLiteral("A gravação do arquivo %1 foi interrompida: o arquivo em gravação foi removido da "
+                                      "pasta %2 (a unidade foi desconectada ou a pasta foi esvaziada por outro "
+                                      "programa). Verifique a unidade e grave a declaração novamente.")
+                           .arg(QDir::toNativeSeparators(caminho), QDir::toNativeSeparators(pastaDestino));
+        resultado = FalhaNaGravacao;
+        completo = false;
+    } else if (resultado == FalhaNaGravacao) {
+        // The user knows the files by their own names, not by the work names
+        // they are written under.
+        MensagemErro.replace(QDir::toNativeSeparators(caminhoTemporario_), QDir::toNativeSeparators(caminho));
+        MensagemErro.replace(QDir::toNativeSeparators(txtTemporario_), QDir::toNativeSeparators(txt));
     }
     if (!completo || resultado != Gravado) {
         // Nothing half written stays; the pair the user agreed to replace is
@@ -540,19 +588,22 @@ void TfoGravacao::FinalizaProcesso()
         // Copied through the same output as the records: a volume that fills
         // midway is told as the full disk it is (the library's file copy
         // reports a copy cut short as an input/output error).
+        Passo(TPassoArquivo::Copia);
         Remove(txtTemporario_);
         QFile origem(caminhoTemporario_);
         errno = 0;
         if (!origem.open(QIODevice::ReadOnly))
-            throw EGravacao(errosistema::CausaLeitura(errno, caminhoTemporario_));
+            throw EGravacaoArquivo(caminhoTemporario_, errno, errosistema::CausaLeitura(errno, caminhoTemporario_));
         Saida copia;
         if (!copia.Abre(txtTemporario_))
             throw EGravacaoArquivo(txtTemporario_, errno);
+        txtCriado_ = true;
         while (!origem.atEnd()) {
             errno = 0;
             const QByteArray bloco = origem.read(1 << 20);
             if (bloco.isEmpty() && origem.error() != QFileDevice::NoError)
-                throw EGravacao(errosistema::CausaLeitura(errno, caminhoTemporario_));
+                throw EGravacaoArquivo(caminhoTemporario_, errno,
+                                       errosistema::CausaLeitura(errno, caminhoTemporario_));
             copia.Bytes(bloco);
         }
         copia.Fecha();
@@ -1397,14 +1448,16 @@ void TfoGravacao::GravaEnvelope()
     auto verifica = [&](std::int32_t r) {
         if (r == envelope::Ok)
             return;
-        // The envelope could not be written and its volume has no room left:
-        // the disk filled up, which the writing page answers itself.
-        if (r == envelope::ErroGravacao) {
+        // Appending the envelope is a step on the file: its failure is the
+        // file's, told with the others and without the library's box. With
+        // no room left on its volume, the disk filled up, which the writing
+        // page answers itself.
+        if (r == envelope::ErroGravacao || r == envelope::ArquivoInexistente) {
+            lib.Fechar(h);
             const qint64 livre = Volumes::instance().freeBytes(QFileInfo(caminhoTemporario_).absolutePath());
-            if (livre >= 0 && livre < 64 * 1024) {
-                lib.Fechar(h);
-                throw EGravacaoArquivo(caminhoTemporario_, ENOSPC);
-            }
+            const bool cheio = r == envelope::ErroGravacao && livre >= 0 && livre < 64 * 1024;
+            throw EGravacaoArquivo(caminhoTemporario_,
+                                   cheio ? ENOSPC : r == envelope::ArquivoInexistente ? ENOENT : EIO);
         }
         MostraErroEnvelope(r);
         lib.Fechar(h);
@@ -1437,12 +1490,14 @@ void TfoGravacao::GravaEnvelope()
 
     Md5::Digest digesto;
     std::uint32_t crc32 = 0;
+    Passo(TPassoArquivo::Digesto);
     DigestoECrc(caminhoTemporario_, digesto, crc32);
     gauge_->Avanca();
     verifica(lib.SetValorB64(h, "hash_arquivo",
                              QByteArray(reinterpret_cast<const char *>(digesto.data()), int(digesto.size()))));
     gauge_->Avanca();
     verifica(lib.SetValor(h, "controle_vrq", QByteArray::number(crc32).rightJustified(10, '0')));
+    Passo(TPassoArquivo::Selo);
     verifica(lib.SalvarEnvelope(h));
     lib.Fechar(h);
     gauge_->Avanca();

@@ -64,6 +64,8 @@ public:
 class EGravacaoArquivo : public EGravacao {
 public:
     EGravacaoArquivo(const QString &arquivo, int erro);
+    // A failure worded by the caller (a reading's cause, in the user's words).
+    EGravacaoArquivo(const QString &arquivo, int erro, const QString &texto);
     QString Arquivo;
     int Erro = 0;
 };
@@ -120,6 +122,13 @@ public:
     static inline const QString TextoSemEspaco =
         QStringLiteral("Não há espaço em disco suficiente para executar esta operação.");
 
+    // The file steps of a run after its records, in their order: the text
+    // copy, the digest read, the envelope appended, the official names. The
+    // observer is told before each (empty in the program: a test makes the
+    // step fail there).
+    enum class TPassoArquivo { Copia, Digesto, Selo, Nomes };
+    static std::function<void(TPassoArquivo)> &AntesDoPasso();
+
     // Writes the delivery file. `caminho` gets "DEC" in place of its last three
     // characters; `cancelado` becomes false once the records are written.
     qint16 GravaDeclaracao(QString &caminho, bool &cancelado, TProgressoGravacao &gauge, bool gravaTxt);
@@ -170,6 +179,10 @@ private:
     void FinalizaProcesso();
     void GravaEnvelope();
     void MostraErroEnvelope(std::int32_t codigo);
+    void Passo(TPassoArquivo passo);
+    // A work file of the run gone from its folder (a removable disk taken out
+    // and put back, the folder emptied by another program).
+    bool TrabalhoSumiu() const;
 
     void EscreveLinha(const QString &linha);
     void AvancaGauge();
@@ -183,4 +196,6 @@ private:
     TProgressoGravacao *gauge_ = nullptr;
     QString caminhoTemporario_;
     QString txtTemporario_;
+    bool trabalhoCriado_ = false;
+    bool txtCriado_ = false;
 };

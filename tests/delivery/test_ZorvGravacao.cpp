@@ -515,8 +515,8 @@ public:
 TEST_F(Gravacao, AFailureMidwayLeavesNoFileAndIsNotSuccess)
 {
     DeclaracaoPessoa();
-    enum class Falha { Excecao, Banco, Envelope, Digesto };
-    for (Falha falha : {Falha::Excecao, Falha::Banco, Falha::Envelope, Falha::Digesto}) {
+    enum class Falha { Excecao, Banco };
+    for (Falha falha : {Falha::Excecao, Falha::Banco}) {
         SCOPED_TRACE(int(falha));
         // A file written earlier, which the user agrees to replace.
         QString caminho = pasta + QStringLiteral("/falha.dec");
@@ -526,8 +526,6 @@ TEST_F(Gravacao, AFailureMidwayLeavesNoFileAndIsNotSuccess)
         programa.messages.answers.push_back(MessageService::Yes);
         FalhaGravacao = false;
 
-        EnvelopeQueFalha falho;
-        std::unique_ptr<envelope::ScopedLibrary> lib;
         TProgressoGravacao gauge;
         gauge.Maximo = 100;
         if (falha == Falha::Excecao)
@@ -535,19 +533,10 @@ TEST_F(Gravacao, AFailureMidwayLeavesNoFileAndIsNotSuccess)
                 if (p == 2)
                     throw std::runtime_error("disco cheio");
             };
-        else if (falha == Falha::Banco)
+        else
             gauge.AoAvancar = [](int p) {
                 if (p == 1)
                     fb::Diagnostics::failNextExecute();
-            };
-        else if (falha == Falha::Envelope)
-            lib = std::make_unique<envelope::ScopedLibrary>(&falho);
-        else if (falha == Falha::Digesto)
-            // The records are written and copied; the file vanishes before its
-            // digest is taken.
-            gauge.AoAvancar = [this](int) {
-                if (QFile::exists(pasta + QStringLiteral("/falha.TXT.gravando")))
-                    QFile::remove(pasta + QStringLiteral("/falha.DEC.gravando"));
             };
 
         TfoGravacao w;
@@ -560,12 +549,81 @@ TEST_F(Gravacao, AFailureMidwayLeavesNoFileAndIsNotSuccess)
         EXPECT_EQ(Arquivos(), (QStringList{QStringLiteral("falha.DEC"), QStringLiteral("falha.TXT")}));
         EXPECT_EQ(testsupport::readBytes(pasta + QStringLiteral("/falha.DEC")), QByteArray("antigo"));
         EXPECT_EQ(testsupport::readBytes(pasta + QStringLiteral("/falha.TXT")), QByteArray("antigo"));
-        if (falha == Falha::Envelope) {
-            EXPECT_EQ(programa.messages.lastText(), QStringLiteral("Erro ao gravar no arquivo"));
-        }
         if (falha == Falha::Excecao) {
             EXPECT_TRUE(w.MensagemErro.contains(QStringLiteral("disco cheio")));
         }
+    }
+}
+
+// Each file step after the records fails: the folder put back empty before
+// it (a removable disk taken out and put back), a folder in the way of a
+// file, the envelope refused by the disk. The writing page gets a text in
+// Portuguese that names the delivery file and what to do (never the
+// exception form, a work file's name or the envelope library's box), and the
+// run leaves nothing in the folder.
+TEST_F(Gravacao, EachFileStepThatFailsIsToldAndLeavesNothing)
+{
+    DeclaracaoPessoa();
+    using Passo = TfoGravacao::TPassoArquivo;
+    enum class Como { PastaDeVolta, PastaNoCaminhoDoTxt, PastaNoCaminhoDoDec, EnvelopeRecusado };
+    // %1 the delivery file, %2 its folder, %3 the text file.
+    const QString sumiu = QStringLiteral(
+        "A gravação do arquivo %1 foi interrompida: o arquivo em gravação foi removido da pasta %2 (a unidade foi "
+        "desconectada ou a pasta foi esvaziada por outro programa). Verifique a unidade e grave a declaração novamente.");
+    const QString pastaNoCaminho = QStringLiteral("Erro ao gravar o arquivo %1: Há uma pasta com o nome do arquivo em %2. "
+                                                  "Remova essa pasta ou escolha outro nome e tente novamente.");
+    struct Caso {
+        Passo passo;
+        Como como;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {Passo::Copia, Como::PastaDeVolta, sumiu},
+        {Passo::Digesto, Como::PastaDeVolta, sumiu},
+        {Passo::Selo, Como::PastaDeVolta, sumiu},
+        {Passo::Nomes, Como::PastaDeVolta, sumiu},
+        {Passo::Copia, Como::PastaNoCaminhoDoTxt, QString(pastaNoCaminho).replace(QStringLiteral("%1"), QStringLiteral("%3"))},
+        {Passo::Nomes, Como::PastaNoCaminhoDoDec, pastaNoCaminho},
+        {Passo::Selo, Como::EnvelopeRecusado,
+         QStringLiteral("Erro ao gravar o arquivo %1: Houve uma falha do disco ao gravar na pasta %2. Verifique a "
+                        "unidade (se é removível, se continua conectada) e tente novamente.")},
+    };
+    struct Restaura {
+        ~Restaura() { TfoGravacao::AntesDoPasso() = nullptr; }
+    } restaura;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << "step " << int(c.passo) << ", case " << int(c.como));
+        QDir(pasta).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        QString caminho = pasta + QStringLiteral("/passo.dec");
+        const QString dec = pasta + QStringLiteral("/passo.DEC");
+        const QString txt = pasta + QStringLiteral("/passo.TXT");
+        EnvelopeQueFalha falho;
+        std::unique_ptr<envelope::ScopedLibrary> lib;
+        if (c.como == Como::EnvelopeRecusado)
+            lib = std::make_unique<envelope::ScopedLibrary>(&falho);
+        TfoGravacao::AntesDoPasso() = [&](Passo passo) {
+            if (passo != c.passo)
+                return;
+            if (c.como == Como::PastaDeVolta) {
+                QDir(pasta).removeRecursively();
+                QDir().mkpath(pasta);
+            } else if (c.como == Como::PastaNoCaminhoDoTxt) {
+                QDir().mkpath(txt + QStringLiteral(".gravando"));
+            } else if (c.como == Como::PastaNoCaminhoDoDec) {
+                QDir().mkpath(dec);
+            }
+        };
+        programa.messages.clear();
+        FalhaGravacao = false;
+        TfoGravacao w;
+        EXPECT_EQ(Grava(w, caminho), TfoGravacao::FalhaNaGravacao);
+        EXPECT_TRUE(FalhaGravacao);
+        EXPECT_EQ(w.MensagemErro, QString(c.mensagem).replace(QStringLiteral("%1"), dec)
+                                      .replace(QStringLiteral("%2"), pasta)
+                                      .replace(QStringLiteral("%3"), txt));
+        EXPECT_TRUE(programa.messages.shown.empty()) << qPrintable(programa.messages.lastText());
+        EXPECT_EQ(Arquivos(), QStringList());
     }
 }
 
