@@ -57,8 +57,8 @@ if(NOT EXISTS "${ZORV_CASOS}" OR "${ZORV_PROGRAMA}" IS_NEWER_THAN "${ZORV_CASOS}
 endif()
 
 # One test: its name, its GoogleTest filter and the number of its cases. The
-# test main ends with 77 when every case it ran skipped itself (a case run
-# only as a child of another).
+# test main ends with 77 when every case it ran skipped itself (real-window
+# cases without an X server).
 macro(_zorv_teste _nome _filtro _quantos)
   add_test("${_nome}" "${ZORV_PROGRAMA}" "--gtest_filter=${_filtro}")
   set_tests_properties("${_nome}" PROPERTIES
@@ -80,13 +80,27 @@ macro(_zorv_teste _nome _filtro _quantos)
   endif()
 endmacro()
 
-# The cases of each suite, in the program's order.
+# The cases of each suite, in the program's order. A case whose suite or own
+# name ends in "Filho" is where a child process that another case starts
+# begins (it skips itself when run on its own): it is no test of its own, and
+# the filter of its suite leaves it out, so that a run's summary lists only
+# the tests that test something.
 file(STRINGS "${ZORV_CASOS}" _casos)
 set(_suites "")
+set(_vistas "")
 foreach(_caso IN LISTS _casos)
   string(FIND "${_caso}" "." _ponto)
   string(SUBSTRING "${_caso}" 0 ${_ponto} _suite)
   string(MAKE_C_IDENTIFIER "${_suite}" _id)
+  list(FIND _vistas "${_id}" _vista)
+  if(_vista EQUAL -1)
+    list(APPEND _vistas "${_id}")
+    set(_filhos_${_id} "")
+  endif()
+  if(_caso MATCHES "^[^.]*Filho\\.|\\.[^./]*Filho(/[0-9]+)?$")
+    list(APPEND _filhos_${_id} "${_caso}")
+    continue()
+  endif()
   list(FIND _suites "${_suite}" _vista)
   if(_vista EQUAL -1)
     list(APPEND _suites "${_suite}")
@@ -109,7 +123,12 @@ foreach(_suite IN LISTS _suites)
       _zorv_teste("${ZORV_ROTULO}.${_caso}" "${_caso}" 1)
     endforeach()
   elseif(_partes EQUAL 1)
-    _zorv_teste("${ZORV_ROTULO}.${_suite}" "${_suite}.*" ${_quantos})
+    set(_filtro "${_suite}.*")
+    if(_filhos_${_id})
+      string(REPLACE ";" ":" _fora "${_filhos_${_id}}")
+      string(APPEND _filtro "-${_fora}")
+    endif()
+    _zorv_teste("${ZORV_ROTULO}.${_suite}" "${_filtro}" ${_quantos})
   else()
     # Dealt out in turn: neighbouring cases, often alike in cost, go apart.
     foreach(_k RANGE 1 ${_partes})

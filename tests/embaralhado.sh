@@ -15,8 +15,8 @@
 # hours: the shell program's three rounds take most of an hour on a loaded
 # machine, and one cut short proves nothing of its last round). Each program's
 # output goes to <build>/Testing/embaralhado/<label>.log; the summary names
-# the seed of each program's first round (the rounds after it take the next
-# seeds). Fails when a program failed.
+# the seed of each round of each program (GoogleTest gives each round after
+# the first the next seed). Fails when a program failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 fonte=$PWD
@@ -49,13 +49,13 @@ roda() {
   rc=$?
   fim=$(date +%s)
   local seed
-  seed=$(grep -m1 -o "with a seed of [0-9]*" "$saida/$rotulo.log" | grep -o "[0-9]*$")
+  seed=$(grep -o "with a seed of [0-9]*" "$saida/$rotulo.log" | grep -o "[0-9]*$" | paste -sd, -)
   if [ "$rc" -eq 0 ]; then
-    echo "passed  $rotulo  seed $seed  $((fim - inicio)) s"
+    echo "passed  $rotulo  seeds $seed  $((fim - inicio)) s"
   else
     local porque="exit $rc"
     [ "$rc" -eq 124 ] && porque="ended after $limite s"
-    echo "FAILED  $rotulo  seed $seed  $((fim - inicio)) s  ($porque; $saida/$rotulo.log)"
+    echo "FAILED  $rotulo  seeds $seed  $((fim - inicio)) s  ($porque; $saida/$rotulo.log)"
     grep "^\[  FAILED  \]" "$saida/$rotulo.log" | sort -u | sed 's/^/        /'
   fi
   return "$rc"

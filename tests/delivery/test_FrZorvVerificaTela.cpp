@@ -121,126 +121,67 @@ TEST_F(FrZorvVerificaTela, TheBarShowsAThumbOnlyWhenRowsAreOutOfView)
 
 namespace {
 
-// Lines longer than the list: the one column fills the list at any width (no
-// fixed 857 pixels with an empty right part), a line too long for it keeps
-// its end in sight and gives its whole text as the tooltip; "Mostrar avisos"
-// asks the holding window to check again.
-TEST_F(FrZorvVerificaTela, LongLinesFillTheListAndKeepTheirEnd)
+// Every line of the list reads whole at any width of the window: a finding or
+// a title longer than the list goes on below, word by word, in rows as tall as
+// the longest line needs (no ellipsis, no tooltip needed); the one column
+// fills the list; a list of short lines keeps rows of one line.
+TEST_F(FrZorvVerificaTela, EveryLineReadsWholeAtAnyWidth)
 {
+    tela.Verifica().IniciaVerificacao(&erros);
     TClientDataSet &cds = tela.Verifica().CdsVerifica();
-    const QString comeco = QStringLiteral("Valor do imposto retido maior que o rendimento tributável informado para o "
-                                          "beneficiário no mês, verifique os valores R$ 171,97: 0561 111.444.777-35 ");
-    for (const char *mes : {"janeiro", "fevereiro", "março"}) {
+    tela.Verifica().IncluiTituloDeclaracao(
+        QStringLiteral("11.222.333/0001-81"),
+        QStringLiteral("COMPANHIA DE DESENVOLVIMENTO DOS VALES DO RIO NORTE E DO ALTO PLANALTO CENTRAL PARTICIPACOES "
+                       "INDUSTRIAIS E COMERCIAIS SOCIEDADE ANONIMA"),
+        QStringLiteral("2013"));
+    const QStringList achados = {
+        QStringLiteral("00Total [deduções + imposto retido] maior que o rendimento tributável. Verifique valores "
+                       "informados: 0561 111.444.777-35 MARIA APARECIDA DOS SANTOS FERREIRA dezembro"),
+        QStringLiteral("01Valor do rendimento tributável informado menor que o valor do imposto retido para o "
+                       "beneficiário no mês indicado, verifique os valores informados: 0561 111.444.777-35 ANA "
+                       "PEREIRA fevereiro"),
+        QStringLiteral("00Total [deduções + imposto retido + IRRF compensado] maior que o rendimento tributável. "
+                       "Verifique valores informados: 3533 222.333.444-05 BIANCA MARIA DE ALBUQUERQUE CAVALCANTI "
+                       "novembro"),
+    };
+    for (const QString &a : achados) {
         cds.Append();
-        cds.FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("00") + comeco + QString::fromUtf8(mes));
+        cds.FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(a);
         cds.Post();
     }
     tela.Verifica().SetConcluida(true);
-    cds.First();
-    TuxDBGrid *grade = I()->DbgErrosEncontrados;
-    const auto desenha = [&](const QString &nome) {
-        QApplication::processEvents();
-        testsupport::GravaTela(&tela, QStringLiteral("FrZorvVerifica"), nome);
-    };
-    desenha(QStringLiteral("linhas_longas_610"));
-    EXPECT_NEAR(grade->ColWidths(0), grade->viewport()->width(), 8);
-    EXPECT_FALSE(grade->horizontalScrollBar()->isVisible());
-    // Each line drawn shortened gives its whole text, the month included.
     QStringList inteiras;
-    for (int linha = 0; linha < 6; ++linha)
-        if (const QString t = tela.TextoInteiro(grade->CellRect(0, linha).center().y()); !t.isEmpty())
-            inteiras << t;
-    EXPECT_EQ(inteiras, (QStringList{comeco + QStringLiteral("janeiro"), comeco + QStringLiteral("fevereiro"),
-                                     comeco + QStringLiteral("março")}));
-
-    tela.resize(1340, 700);
-    desenha(QStringLiteral("linhas_longas_1340"));
-    EXPECT_NEAR(grade->ColWidths(0), grade->viewport()->width(), 8);
-    EXPECT_GT(grade->ColWidths(0), 1200);
-
-    int pedidos = 0;
-    tela.AoMudarAvisos = [&] { ++pedidos; };
-    I()->CkbAvisos->click();
-    EXPECT_EQ(pedidos, 1);
-    I()->CkbAvisos->click();
-    EXPECT_EQ(pedidos, 2);
-}
-
-} // namespace
-
-namespace {
-
-// A warning too long for the list is never drawn with a word cut in two: at
-// any width the drawn line holds whole words of the warning around one
-// ellipsis, its first word and its last (the month) among them, and the
-// whole warning is its tooltip.
-TEST_F(FrZorvVerificaTela, ALongWarningLosesWholeWordsNeverHalfOfOne)
-{
-    TClientDataSet &cds = tela.Verifica().CdsVerifica();
-    const QString aviso = QStringLiteral("Valor do rendimento tributável informado menor que o valor do imposto retido "
-                                         "para o beneficiário no mês indicado, verifique os valores informados: 0561 "
-                                         "111.444.777-35 ANA PEREIRA dezembro");
-    cds.Append();
-    cds.FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("00") + aviso);
-    cds.Post();
-    tela.Verifica().SetConcluida(true);
+    for (cds.First(); !cds.Eof(); cds.Next())
+        inteiras << cds.FieldByName(QStringLiteral("DESCRICAO"))->AsString().mid(2);
     cds.First();
     TuxDBGrid *grade = I()->DbgErrosEncontrados;
-    const QStringList palavras = aviso.split(QLatin1Char(' '));
-    for (const int largura : {420, 610, 800}) {
-        tela.resize(largura, 500);
-        QApplication::processEvents();
-        grade->viewport()->repaint();
-        testsupport::GravaTela(&tela, QStringLiteral("FrZorvVerifica"), QStringLiteral("aviso_longo_%1").arg(largura));
-        int linhaDoAviso = -1;
-        for (int linha = 0; linha < 3 && linhaDoAviso < 0; ++linha)
-            if (tela.TextoInteiro(grade->CellRect(0, linha).center().y()) == aviso)
-                linhaDoAviso = linha;
-        ASSERT_GE(linhaDoAviso, 0) << largura << ": the shortened warning gives its whole text as the tooltip";
-        const QString desenhada = tela.TextoDesenhado(grade->CellRect(0, linhaDoAviso).center().y());
-        ASSERT_NE(desenhada, aviso) << largura;
-        const QStringList partes = desenhada.split(QLatin1Char(' '));
-        EXPECT_EQ(partes.count(QStringLiteral("\u2026")), 1) << largura << ": " << qPrintable(desenhada);
-        for (const QString &parte : partes)
-            EXPECT_TRUE(parte == QStringLiteral("\u2026") || palavras.contains(parte))
-                << largura << ": a cut word \"" << qPrintable(parte) << "\" in " << qPrintable(desenhada);
-        EXPECT_EQ(partes.first(), palavras.first()) << largura << ": " << qPrintable(desenhada);
-        EXPECT_EQ(partes.last(), palavras.last()) << largura << ": " << qPrintable(desenhada);
-    }
-}
-
-// The declaration's title line with the longest company name is never
-// drawn with words missing from the name's middle: at any width it holds the
-// line's first words whole, in order, up to one ellipsis at its end (or the
-// whole line), and the whole line is its tooltip.
-TEST_F(FrZorvVerificaTela, TheDeclarationTitleKeepsTheNameWholeUpToAWordEnd)
-{
-    TClientDataSet &cds = tela.Verifica().CdsVerifica();
-    cds.EmptyDataSet();
-    const QString nome = QStringLiteral("COMPANHIA DE DESENVOLVIMENTO DOS VALES DO RIO NORTE E DO ALTO PLANALTO "
-                                        "CENTRAL PARTICIPACOES INDUSTRIAIS E COMERCIAIS SOCIEDADE ANONIMA");
-    tela.Verifica().IncluiTituloDeclaracao(QStringLiteral("11.222.333/0001-81"), nome, QStringLiteral("2013"));
-    tela.Verifica().SetConcluida(true);
-    cds.First();
-    const QString titulo = cds.FieldByName(QStringLiteral("DESCRICAO"))->AsString().mid(2);
-    const QStringList palavras = titulo.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    TuxDBGrid *grade = I()->DbgErrosEncontrados;
+    const int umaLinha = QFontMetrics(grade->font()).height() + 3;
     for (const int largura : {420, 610, 800, 1340}) {
         tela.resize(largura, 500);
         QApplication::processEvents();
         grade->viewport()->repaint();
-        testsupport::GravaTela(&tela, QStringLiteral("FrZorvVerifica"), QStringLiteral("titulo_longo_%1").arg(largura));
-        const int y = grade->CellRect(0, 0).center().y();
-        const QString desenhada = tela.TextoDesenhado(y);
-        if (desenhada == titulo)
-            continue;
-        EXPECT_EQ(tela.TextoInteiro(y), titulo) << largura;
-        QStringList partes = desenhada.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        ASSERT_FALSE(partes.isEmpty()) << largura;
-        EXPECT_EQ(partes.takeLast(), QStringLiteral("\u2026")) << largura << ": " << qPrintable(desenhada);
-        EXPECT_EQ(partes, palavras.mid(0, partes.size())) << largura << ": " << qPrintable(desenhada);
-        EXPECT_GE(partes.size(), 3) << largura << ": the number and the name's first word";
+        testsupport::GravaTela(&tela, QStringLiteral("FrZorvVerifica"), QStringLiteral("linhas_longas_%1").arg(largura));
+        EXPECT_NEAR(grade->ColWidths(0), grade->viewport()->width(), 8) << largura;
+        EXPECT_FALSE(grade->horizontalScrollBar()->isVisible()) << largura;
+        for (int linha = 0; linha < inteiras.size(); ++linha) {
+            const QRect celula = grade->CellRect(0, linha);
+            ASSERT_TRUE(grade->viewport()->rect().contains(celula)) << largura << ": row " << linha << " out of view";
+            EXPECT_EQ(tela.TextoDesenhado(celula.center().y()), inteiras[linha]) << largura;
+            EXPECT_TRUE(tela.TextoInteiro(celula.center().y()).isEmpty()) << largura << ": drawn shortened";
+        }
+        if (largura == 420) {
+            EXPECT_GT(grade->CellRect(0, 1).height(), 2 * umaLinha) << "the rows did not grow for the long lines";
+        }
     }
+
+    // Short lines only: one line a row, as before.
+    tela.Verifica().IniciaVerificacao(&erros);
+    cds.Append();
+    cds.FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("00Nome não informado"));
+    cds.Post();
+    tela.Verifica().SetConcluida(true);
+    QApplication::processEvents();
+    EXPECT_LE(grade->CellRect(0, 0).height(), umaLinha);
 }
 
 } // namespace

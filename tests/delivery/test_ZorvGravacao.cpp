@@ -697,7 +697,7 @@ TEST_F(Gravacao, ADiskThatFillsWhileTheTextIsCopiedIsAFullDisk)
     filho.start(QStringLiteral("unshare"),
                 {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
                  QStringLiteral("mount -t tmpfs -o size=2m tmpfs \"$%1\" && exec \"$TESTE\" "
-                                "--gtest_filter=Gravacao.DiskFilledWhileTheTextIsCopied_Child")
+                                "--gtest_filter=Gravacao.DiskFilledWhileTheTextIsCopiedFilho")
                      .arg(QString::fromLatin1(kVarDisco))});
     ASSERT_TRUE(filho.waitForFinished(120000));
     ASSERT_EQ(filho.exitCode(), 0);
@@ -714,7 +714,7 @@ TEST_F(Gravacao, ADiskThatFillsWhileTheTextIsCopiedIsAFullDisk)
 // of the disk), written once with room to learn their size, then into the
 // small disk filled up but for one and a half times that size. Skipped when
 // the test program runs normally.
-TEST_F(Gravacao, DiskFilledWhileTheTextIsCopied_Child)
+TEST_F(Gravacao, DiskFilledWhileTheTextIsCopiedFilho)
 {
     const QString disco = qEnvironmentVariable(kVarDisco);
     if (disco.isEmpty())

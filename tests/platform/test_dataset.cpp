@@ -318,6 +318,40 @@ TEST(DataSet, FilterNestedTooDeeplyIsRefused)
     }
 }
 
+// A flat chain of OR or AND filters as a short one does: the chain is no
+// deeper than its brackets, so neither its parsing, its evaluation nor its
+// release runs out of stack. A text far longer than any screen writes is
+// refused with an error, before its tree fills the memory.
+TEST(DataSet, LongChainsOfOrAndAndFilterOrAreRefused)
+{
+    auto ds = makePeople();
+    struct Case {
+        QString head, repeated, tail;
+        std::vector<int> expected;
+    } cases[] = {
+        {QStringLiteral("ID = 3"), QStringLiteral(" or ID = 0"), QStringLiteral(" or ID = 5"), {3, 5}},
+        {QStringLiteral("TIPO = 'J'"), QStringLiteral(" and ID > 0"), QStringLiteral(" and ID <> 3"), {5}},
+        {QStringLiteral("ID = 1"), QStringLiteral(" or TIPO = 'X' and ID > 0"), QStringLiteral(" or (ID = 2 or ID = 4)"),
+         {1, 2, 4}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.head + c.repeated + c.tail).toStdString());
+        ds->SetFiltered(false);
+        ds->SetFilter(c.head + c.repeated.repeated(30000) + c.tail);
+        ds->SetFiltered(true);
+        EXPECT_EQ(ids(*ds), c.expected);
+    }
+    ds->SetFiltered(false);
+    ds->SetFilter(QStringLiteral("ID = 1"));
+    try {
+        ds->SetFilter(cases[0].head + cases[0].repeated.repeated(1000000) + cases[0].tail);
+        ADD_FAILURE() << "a million terms accepted";
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("Filter too long"))) << e.what();
+    }
+    EXPECT_EQ(ds->Filter(), QStringLiteral("ID = 1"));
+}
+
 TEST(DataSet, IndexesOrderTheRecords)
 {
     auto ds = makePeople();

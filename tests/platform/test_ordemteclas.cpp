@@ -29,6 +29,9 @@ struct Janela {
     QLineEdit *c = new QLineEdit(&topo);
     Janela()
     {
+        // As the program does before its first window: a key read for a
+        // window from then on is watched, the first case of a process too.
+        OrdemTeclas::Inicia();
         auto *l = new QVBoxLayout(&topo);
         l->addWidget(a);
         l->addWidget(b);
@@ -192,6 +195,8 @@ TEST(OrdemTeclas, AKeyReadWhileAnotherIsAtItsShortcutStageComesAfterIt)
         bool digitado = false;
         bool eventFilter(QObject *, QEvent *evento) override
         {
+            if (evento->type() != QEvent::ShortcutOverride && evento->type() != QEvent::KeyPress)
+                return false;
             const auto *k = static_cast<QKeyEvent *>(evento);
             if (evento->type() == QEvent::ShortcutOverride && k->key() == Qt::Key_Insert && !digitado) {
                 digitado = true;

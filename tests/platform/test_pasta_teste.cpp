@@ -93,9 +93,9 @@ TEST(PastaDoProcesso, TheEngineTakesTheTestsConfiguration)
 // main loop (as the program's end after a signal makes it), and the left
 // button down after the test library's double click, the right one pressed
 // and Shift held.
-class PastaDoCaso : public ::testing::TestWithParam<int> {};
+class PastaDoCasoFilho : public ::testing::TestWithParam<int> {};
 
-TEST_P(PastaDoCaso, FindsNothingAnotherCaseLeft)
+TEST_P(PastaDoCasoFilho, FindsNothingAnotherCaseLeft)
 {
     const QString inicial = qEnvironmentVariable("ZORV_TESTE_PASTA_DO_CASO");
     if (inicial.isEmpty())
@@ -121,7 +121,7 @@ TEST_P(PastaDoCaso, FindsNothingAnotherCaseLeft)
     QTest::keyPress(&alvo, Qt::Key_Shift, Qt::ShiftModifier);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, PastaDoCaso, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Casos, PastaDoCasoFilho, ::testing::Values(1, 2, 3));
 
 TEST(PastaDoProcesso, EachCaseOfASharedProcessStartsInFoldersOfItsOwn)
 {
@@ -130,7 +130,7 @@ TEST(PastaDoProcesso, EachCaseOfASharedProcessStartsInFoldersOfItsOwn)
     ambiente.insert(QStringLiteral("ZORV_TESTE_PASTA_DO_CASO"), QDir::currentPath());
     QProcess filho;
     filho.setProcessEnvironment(ambiente);
-    filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=Casos/PastaDoCaso.*")});
+    filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=Casos/PastaDoCasoFilho.*")});
     ASSERT_TRUE(filho.waitForFinished(60000));
     const QString saida = QString::fromLocal8Bit(filho.readAllStandardOutput());
     EXPECT_EQ(filho.exitCode(), 0) << saida.toStdString();

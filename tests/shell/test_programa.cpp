@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <csignal>
 #include <cstring>
+#include <iostream>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -276,6 +277,11 @@ TEST(Programa, TheTestSocketTakesOnlyAFreePlaceOfItsUser)
                 ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
                 ASSERT_TRUE(WIFEXITED(estado));
                 EXPECT_EQ(WEXITSTATUS(estado), 1) << "another user reached the test socket";
+            } else {
+                // Only root can act as another user: the step is not made,
+                // and the output says so rather than passing in silence.
+                std::cout << "[   NOTE   ] not run as root (uid " << ::geteuid()
+                          << "): the check that another user cannot reach the socket was not made\n";
             }
         }
         TerminaComSinal(programa, SIGTERM);

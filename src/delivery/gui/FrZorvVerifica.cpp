@@ -129,6 +129,9 @@ TFrZorvVerificaTela::TFrZorvVerificaTela(QWidget *parent) : QWidget(parent), ui(
 
     TClientDataSet &cds = verifica_.CdsVerifica();
     cds.CreateDataSet();
+    // A list made anew or with a line gone is measured again from its start.
+    cds.AfterClose = [this](TDataSet &) { registrosMedidos_ = 0; alturaPrecisa_ = 0; };
+    cds.AfterDelete = cds.AfterClose;
     fonte_ = std::make_unique<TDataSource>(&cds);
     TuxDBGrid *grade = ui->DbgErrosEncontrados;
     grade->SetUseTFields(false);
@@ -170,6 +173,8 @@ TFrZorvVerificaTela::~TFrZorvVerificaTela()
 {
     verifica_.AoAtualizar = nullptr;
     verifica_.AoCursor = nullptr;
+    verifica_.CdsVerifica().AfterClose = nullptr;
+    verifica_.CdsVerifica().AfterDelete = nullptr;
     ui->DbgErrosEncontrados->SetDataSource(nullptr);
 }
 
@@ -232,6 +237,7 @@ void TFrZorvVerificaTela::AtualizaTela()
         ui->LbParada->show();
         ui->LbExplicacao->hide();
     }
+    AjustaAltura();
     ui->DbgErrosEncontrados->viewport()->update();
 }
 
@@ -260,14 +266,20 @@ void TFrZorvVerificaTela::DesenhaCelula(const QRect &rect, TField *campo, unsign
     p->setPen((estado & gdSelected) ? QColor(0, 0, 128) : e.cor);
     const QRect area = rect.adjusted(e.deslocaIcone + e.deslocaTexto, 0, -2, 0);
     const QString linha = texto.mid(2, 298);
-    // A line longer than the list loses words from its middle, not its end
-    // (where the month and the beneficiary tell the lines of one item
-    // apart); a title line loses them from its end. The whole line is its
+    // A line longer than the list goes on below, word by word: the rows are
+    // as tall as the longest line of the list needs (AjustaAltura), so that
+    // every finding reads whole. Only while they are not yet (the list
+    // narrowed a moment ago) does a line lose words from its middle, not its
+    // end (where the month and the beneficiary tell the lines of one item
+    // apart), and a title line from its end; the whole line is then its
     // tooltip.
     const QFontMetrics medidas(fonte);
-    const QString desenhada = e.negrito ? AbreviaNoFim(medidas, linha, area.width())
-                                        : AbreviaPorPalavras(medidas, linha, area.width());
-    p->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, desenhada);
+    const QRect precisa = medidas.boundingRect(QRect(0, 0, area.width(), 1 << 20), Qt::TextWordWrap, linha);
+    const bool inteira = precisa.width() <= area.width() && precisa.height() <= area.height();
+    const QString desenhada = inteira      ? linha
+                              : e.negrito ? AbreviaNoFim(medidas, linha, area.width())
+                                          : AbreviaPorPalavras(medidas, linha, area.width());
+    p->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | (inteira ? Qt::TextWordWrap : Qt::TextSingleLine), desenhada);
     desenhadas_.insert(rect.top(), desenhada);
     if (desenhada != linha)
         cortadas_.insert(rect.top(), linha);
@@ -282,6 +294,59 @@ void TFrZorvVerificaTela::AjustaColuna()
     const int largura = grade->viewport()->width();
     if (largura > 0 && grade->ColCount() > 0 && grade->ColWidths(0) != largura)
         grade->SetColWidths(0, largura);
+    AjustaAltura();
+}
+
+int TFrZorvVerificaTela::AlturaDaLinha(const QString &texto, bool dependente, int largura)
+{
+    const Estilo e = EstiloDoCodigo(texto.left(2), dependente);
+    QFont fonte = ui->DbgErrosEncontrados->font();
+    if (e.mudaFonte) {
+        fonte.setFamily(QStringLiteral("Arial"));
+        fonte.setPointSize(e.tamanho);
+        fonte.setBold(e.negrito);
+    }
+    const int area = largura - e.deslocaIcone - e.deslocaTexto - 2;
+    if (area <= 0)
+        return 0;
+    return QFontMetrics(fonte).boundingRect(QRect(0, 0, area, 1 << 20), Qt::TextWordWrap, texto.mid(2, 298)).height();
+}
+
+void TFrZorvVerificaTela::AjustaAltura()
+{
+    TuxDBGrid *grade = ui->DbgErrosEncontrados;
+    TClientDataSet &cds = verifica_.CdsVerifica();
+    if (ajustandoAltura_ || !cds.Active() || grade->ColCount() < 1)
+        return;
+    const int largura = grade->ColWidths(0);
+    const int registros = cds.RecordCount();
+    // The lines added since the last look are measured; all of them again
+    // when the width changed or the list was made anew.
+    if (largura != larguraMedida_ || registros < registrosMedidos_) {
+        larguraMedida_ = largura;
+        registrosMedidos_ = 0;
+        alturaPrecisa_ = 0;
+    }
+    TField *descricao = cds.FieldByName(QStringLiteral("DESCRICAO"));
+    TField *quemEh = cds.FieldByName(QStringLiteral("QUEM_EH"));
+    for (int r = registrosMedidos_ + 1; r <= registros; ++r)
+        cds.ReadRecord(r, [&] {
+            alturaPrecisa_ = qMax(alturaPrecisa_, AlturaDaLinha(descricao->AsString(),
+                                                                quemEh->AsString() == QLatin1String("Dependente"), largura));
+        });
+    registrosMedidos_ = registros;
+    // One row of the grid's own font is the least; taller when a line needs it.
+    const QFontMetrics medidas(grade->font());
+    const int umaLinha = medidas.height() + 3;
+    const int percentual = alturaPrecisa_ + 2 > umaLinha ? ((alturaPrecisa_ + 2) * 100 + umaLinha - 1) / umaLinha : 100;
+    if (percentual == grade->RowHeightPercent())
+        return;
+    ajustandoAltura_ = true;
+    grade->SetRowHeightPercent(percentual);
+    const int colunas = grade->viewport()->width();
+    if (colunas > 0 && grade->ColCount() > 0 && grade->ColWidths(0) != colunas)
+        grade->SetColWidths(0, colunas);
+    ajustandoAltura_ = false;
 }
 
 QString TFrZorvVerificaTela::TextoInteiro(int y) const

@@ -38,7 +38,8 @@ public:
     // so that the list follows the box.
     std::function<void()> AoMudarAvisos;
     // The whole text of a line drawn shortened (its tooltip), empty for a
-    // line drawn whole; `y` in the list's viewport.
+    // line drawn whole (wrapped over as many lines as it needs); `y` in the
+    // list's viewport.
     QString TextoInteiro(int y) const;
     // The text last drawn on the line at `y`, as a clerk reads it.
     QString TextoDesenhado(int y) const;
@@ -53,6 +54,11 @@ private:
     void DesenhaCelula(const QRect &rect, TField *campo, unsigned estado);
     // The one column takes the list's whole width.
     void AjustaColuna();
+    // Every row as tall as the longest line of the list needs, its words
+    // wrapped at the column's width.
+    void AjustaAltura();
+    // The height of one line of the list (code and text) wrapped at `largura`.
+    int AlturaDaLinha(const QString &texto, bool dependente, int largura);
 
     std::unique_ptr<Ui::TFrZorvVerificaTela> ui;
     TFrZorvVerifica verifica_;
@@ -62,4 +68,10 @@ private:
     QHash<int, QString> cortadas_;
     // Every line as drawn, by the top of its row.
     QHash<int, QString> desenhadas_;
+    // What AjustaAltura measured: at which column width, how many lines of
+    // the list, the tallest height they need.
+    int larguraMedida_ = -1;
+    int registrosMedidos_ = 0;
+    int alturaPrecisa_ = 0;
+    bool ajustandoAltura_ = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/text/FormatSettings.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <vector>
 
 struct FilterExpression::Node {
@@ -99,7 +100,7 @@ public:
     }
 
 private:
-    QString s_;
+    const QString s_; // read only: the reads of a non-const string detach it, a copy of the text each
     qsizetype pos_ = 0;
 };
 
@@ -133,33 +134,32 @@ private:
         return n;
     }
 
-    std::unique_ptr<Node> parseOr()
+    // A chain of one operator ("a or b or c ...") is one node with every term
+    // as its child, not a node per operator: a chain of any length leaves the
+    // tree as shallow as its brackets, and the evaluation and destruction,
+    // which recurse as deep as the tree, never run out of stack on it.
+    std::unique_ptr<Node> chain(Node::Kind kind, const char *word, std::unique_ptr<Node> (Parser::*term)())
     {
-        auto left = parseAnd();
-        while (left && isWord("or")) {
+        auto first = (this->*term)();
+        if (!first || !isWord(word))
+            return first;
+        auto n = std::make_unique<Node>();
+        n->kind = kind;
+        n->kids.push_back(std::move(first));
+        while (isWord(word)) {
             if (!advance())
                 return nullptr;
-            auto right = parseAnd();
-            if (!right)
+            auto next = (this->*term)();
+            if (!next)
                 return nullptr;
-            left = binary(Node::Or, std::move(left), std::move(right));
+            n->kids.push_back(std::move(next));
         }
-        return left;
+        return n;
     }
 
-    std::unique_ptr<Node> parseAnd()
-    {
-        auto left = parseNot();
-        while (left && isWord("and")) {
-            if (!advance())
-                return nullptr;
-            auto right = parseNot();
-            if (!right)
-                return nullptr;
-            left = binary(Node::And, std::move(left), std::move(right));
-        }
-        return left;
-    }
+    std::unique_ptr<Node> parseOr() { return chain(Node::Or, "or", &Parser::parseAnd); }
+
+    std::unique_ptr<Node> parseAnd() { return chain(Node::And, "and", &Parser::parseNot); }
 
     // Every nesting (a bracket, a NOT, a function's argument) is a call
     // deeper: past this depth the text is refused before the stack runs out,
@@ -304,11 +304,20 @@ private:
         return nullptr;
     }
 
+    // The screens' filters hold a few terms; a text of more operands than
+    // this is refused before its tree takes the memory and its evaluation the
+    // time of a program that no longer answers.
+    static constexpr int MaxOperands = 200000;
+
     std::unique_ptr<Node> parseOperand()
     {
         const Deeper deeper(depth_);
         if (tooDeep())
             return nullptr;
+        if (++operands_ > MaxOperands) {
+            *error_ = QStringLiteral("Filter too long (more than %1 fields and values)").arg(MaxOperands);
+            return nullptr;
+        }
         auto n = std::make_unique<Node>();
         switch (tok_.type) {
         case Token::String:
@@ -366,6 +375,7 @@ private:
     Token tok_;
     QString *error_ = nullptr;
     int depth_ = 0;
+    int operands_ = 0;
 };
 
 struct Operand {
@@ -533,9 +543,15 @@ bool evalNode(const Node &n, const FilterExpression::FieldReader &reader, unsign
 {
     switch (n.kind) {
     case Node::And:
-        return evalNode(*n.kids[0], reader, options) && evalNode(*n.kids[1], reader, options);
+        for (const auto &k : n.kids)
+            if (!evalNode(*k, reader, options))
+                return false;
+        return true;
     case Node::Or:
-        return evalNode(*n.kids[0], reader, options) || evalNode(*n.kids[1], reader, options);
+        for (const auto &k : n.kids)
+            if (evalNode(*k, reader, options))
+                return true;
+        return false;
     case Node::Not:
         return !evalNode(*n.kids[0], reader, options);
     case Node::Compare:
@@ -567,12 +583,16 @@ bool evalNode(const Node &n, const FilterExpression::FieldReader &reader, unsign
     }
 }
 
-void collectNames(const Node &n, QStringList &names)
+// Seen by their upper-case text: a long chain of terms is looked up in the
+// set, not compared with every name found before it.
+void collectNames(const Node &n, QStringList &names, QSet<QString> &seen)
 {
-    if (n.kind == Node::FieldRef && !names.contains(n.name, Qt::CaseInsensitive))
+    if (n.kind == Node::FieldRef && !seen.contains(n.name.toUpper())) {
+        seen.insert(n.name.toUpper());
         names << n.name;
+    }
     for (const auto &k : n.kids)
-        collectNames(*k, names);
+        collectNames(*k, names, seen);
 }
 
 } // namespace
@@ -597,8 +617,9 @@ std::unique_ptr<FilterExpression> FilterExpression::Parse(const QString &text, Q
 QStringList FilterExpression::FieldNames() const
 {
     QStringList names;
+    QSet<QString> seen;
     if (root_)
-        collectNames(*root_, names);
+        collectNames(*root_, names, seen);
     return names;
 }
 
