@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <filesystem>
 #include <stdexcept>
 #include <vector>
@@ -317,6 +318,42 @@ void TColecao::GaranteArquivoSeguro(fb::Database &banco)
         Mostra(e.userMessage(QStringLiteral("Não foi possível alterar o modo de escrita do banco")));
     }
     AtualizaSelecaoBeneficiarios(banco);
+    AtualizaIndicesNavegacao(banco);
+}
+
+void TColecao::AtualizaIndicesNavegacao(fb::Database &banco)
+{
+    // Files made before the screens walked a source's items by these indexes
+    // get them (once): without them each block of the walk sorts every item
+    // of the source. A failure leaves the file as it was, only slower.
+    static const std::array<std::pair<const char *, const char *>, 2> indices{{
+        {"ZORV_ITENS_NAVEGA", "CREATE INDEX ZORV_ITENS_NAVEGA ON ZORV_ITENS (E_FONTE_DK, ZORV_ITEM_DK)"},
+        {"ZORV_ITENS_NAVEGA_DESC",
+         "CREATE DESCENDING INDEX ZORV_ITENS_NAVEGA_DESC ON ZORV_ITENS (E_FONTE_DK, ZORV_ITEM_DK)"},
+    }};
+    try {
+        QStringList faltam;
+        {
+            fb::Transaction t(&banco, {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                       QStringLiteral("nowait"), QStringLiteral("read")});
+            t.start();
+            fb::Statement q(&banco, &t);
+            q.setSql(QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = :NOME"));
+            for (const auto &[nome, criacao] : indices) {
+                q.close();
+                q.setParam(QStringLiteral("NOME"), QString::fromLatin1(nome));
+                q.open();
+                if (!q.eof() && q.field(0).asInt() == 0)
+                    faltam << QString::fromLatin1(criacao);
+            }
+            q.close();
+            t.commit();
+        }
+        for (const QString &criacao : std::as_const(faltam))
+            banco.executeImmediate(criacao);
+    } catch (const fb::Error &) {
+        // Tried again at the next opening (another connection may be using the table).
+    }
 }
 
 void TColecao::AtualizaSelecaoBeneficiarios(fb::Database &banco)

@@ -74,6 +74,9 @@ public:
     // The one-beneficiary selection list of a file made by an older version
     // brought to the current definition (once; a failure leaves it as it was).
     static void AtualizaSelecaoBeneficiarios(fb::Database &banco);
+    // The indexes by which the screens walk a source's items, made in a file
+    // made by an older version that lacks them (once; a failure leaves it as it was).
+    static void AtualizaIndicesNavegacao(fb::Database &banco);
 
     void AbrirBancoComum();
     // Raises EColecaoError 121 for an empty file name.
@@ -82,7 +85,9 @@ public:
     // --- counting -------------------------------------------------------------
     int Total();
     int Recontar();
-    bool Vazia();
+    // Whether the collection has no row; a collection that keeps its own
+    // answer says so without counting its rows.
+    virtual bool Vazia();
     bool EhInicio();
     bool EhFim();
     void Atualizar();

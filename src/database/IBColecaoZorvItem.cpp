@@ -285,6 +285,8 @@ void TColecaoZorvItem::ExecutaSql(const QString &sql)
 
 void TColecaoZorvItem::SetLeituraSequencial(bool sequencial)
 {
+    SemItens_ = -1;
+    PosicaoSituada_ = 0;
     const QString ordem = OrdemSequencial(Ordem);
     TodasFontes_ = ChaveFonte().isEmpty();
     OrdemPassos_ = sequencial ? ordem : QString();
@@ -542,6 +544,10 @@ void TColecaoZorvItem::Etapa(TEtapaGravacao etapa)
 
 void TColecaoZorvItem::Rollback()
 {
+    // What the transaction held goes: whether the source has items, and
+    // the place kept, are known again from what is stored.
+    SemItens_ = -1;
+    PosicaoSituada_ = 0;
     if (Carga_)
         Carga_->Descarta();
     TColecao::Rollback();
@@ -549,6 +555,8 @@ void TColecaoZorvItem::Rollback()
 
 void TColecaoZorvItem::RollbackRetaining()
 {
+    SemItens_ = -1;
+    PosicaoSituada_ = 0;
     if (Carga_)
         Carga_->Descarta();
     TColecao::RollbackRetaining();
@@ -1022,25 +1030,62 @@ int TColecaoZorvItem::TotalItens()
     return ContaTotal(*this, QStringLiteral("Select count(*) As Total from ZORV_ITENS"), {});
 }
 
+bool TColecaoZorvItem::ExistemItens()
+{
+    return ContaTotal(*this, QStringLiteral("Select count(*) As Total from (Select first 1 1 As UM from ZORV_ITENS)"), {}) > 0;
+}
+
+bool TColecaoZorvItem::Vazia()
+{
+    if (Contagem >= 0 || ChaveFonte().isEmpty())
+        return TColecao::Vazia();
+    if (SemItens_ < 0) {
+        const int algum = ContaTotal(*this,
+                                     QStringLiteral("Select count(*) As Total from (Select first 1 1 As UM from ZORV_ITENS "
+                                                    "where E_FONTE_DK = :ID_FONTE)"),
+                                     {{QStringLiteral("ID_FONTE"), ChaveFonte().toInt()}});
+        // A failed read answers empty, as the count did, and is asked again.
+        if (FalhaBancoDeclaracao)
+            return algum == 0;
+        SemItens_ = algum == 0 ? 1 : 0;
+    }
+    return SemItens_ == 1;
+}
+
 int TColecaoZorvItem::TotalBeneficiariosFonte(int chaveFonte)
 {
     return ContaTotal(*this, QStringLiteral("SELECT TOT_BENEF As Total FROM RESUMOS WHERE (E_FONTE_DK = :ID_FONTE)"),
                       {{QStringLiteral("ID_FONTE"), chaveFonte}});
 }
 
+int TColecaoZorvItem::PosicaoConhecida(int chave)
+{
+    if (chave <= 0 || chave != ChaveSituada_)
+        return 0;
+    // The last item's place is the source's kept count, read when first asked
+    // (a new item's save writes it after the item joins the browse).
+    if (PosicaoSituada_ == kUltimo && !ChaveFonte().isEmpty())
+        PosicaoSituada_ = std::max(0, TotalBeneficiariosFonte(ChaveFonte().toInt()));
+    return std::max(0, PosicaoSituada_);
+}
+
 int TColecaoZorvItem::PosicaoItem(int chaveFonte, int chaveItem)
 {
-    // The item this collection added last has the highest key of its source:
-    // its place is the number of the source's items, counted once and then
-    // kept, where counting the items before it would read all of them at each
-    // new one.
-    if (chaveItem == ChaveAcrescentada_ && chaveItem > 0 && chaveFonte == ValorChaveFonte().asInt())
-        return Total();
-    return ContaTotal(*this,
-                      QStringLiteral("SELECT COUNT(*) As Total FROM ZORV_ITENS "
-                                     "WHERE (E_FONTE_DK = :ID_FONTE) AND (ZORV_ITEM_DK <= :ID_ITEM) "
-                                     "PLAN (ZORV_ITENS INDEX (PK_ZORV_ITENS))"),
-                      {{QStringLiteral("ID_FONTE"), chaveFonte}, {QStringLiteral("ID_ITEM"), chaveItem}});
+    // The item the steps stand on: its place was kept as they moved, where
+    // counting the items before it would read every one of them at each step.
+    const bool daFonte = !ChaveFonte().isEmpty() && chaveFonte == ChaveFonte().toInt();
+    if (daFonte)
+        if (const int posicao = PosicaoConhecida(chaveItem); posicao > 0)
+            return posicao;
+    const int posicao = ContaTotal(*this,
+                                   QStringLiteral("SELECT COUNT(*) As Total FROM ZORV_ITENS "
+                                                  "WHERE (E_FONTE_DK = :ID_FONTE) AND (ZORV_ITEM_DK <= :ID_ITEM) "
+                                                  "PLAN (ZORV_ITENS INDEX (PK_ZORV_ITENS))"),
+                                   {{QStringLiteral("ID_FONTE"), chaveFonte}, {QStringLiteral("ID_ITEM"), chaveItem}});
+    // Counted for the item the collection stands on: the steps go on from it.
+    if (daFonte && chaveItem == ChaveAtual && posicao > 0 && !FalhaBancoDeclaracao)
+        Situa(posicao);
+    return posicao;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1230,13 +1275,16 @@ quint8 TColecaoZorvItem::Grava(TZorvItem &item)
         // hold the new row).
         if (Contagem >= 0)
             ++Contagem;
-        ChaveAcrescentada_ = chaveGravada;
+        SemItens_ = 0;
     }
     // An item without key takes the key it was stored under (also when it
     // was saved over a stored item of its code and beneficiary).
     if ((item.GetChave().isEmpty() || item.GetChave().toInt() <= 0) && resultado >= 1 && resultado <= 3)
         item.SetChave(QString::number(chaveGravada));
     ChaveAtual = chaveGravada;
+    // A new item has the highest key: it is the source's last.
+    if (provisorio == 1 && resultado == 1)
+        Situa(kUltimo);
 
     ItemCarregado->Processo().SetTexto(item.Processo().GetTexto());
     ItemCarregado->Vara().SetTexto(item.Vara().GetTexto());
@@ -1451,6 +1499,12 @@ void TColecaoZorvItem::Exclui(TZorvItem &item)
 {
     if (!ConsultaExecucao)
         return;
+    // The place of the item deleted, when kept: the item shown after it
+    // takes it, or the one before it is one place up.
+    const int chaveExcluida = item.GetChave().toInt();
+    const int posicaoExcluida = PosicaoConhecida(chaveExcluida);
+    if (chaveExcluida != ChaveSituada_ && ChaveSituada_ > chaveExcluida && PosicaoSituada_ > 1)
+        --PosicaoSituada_;
     if (!LeituraSequencial && ConsultaNavegacao && ConsultaNavegacao->active() && !ConsultaNavegacao->isEmpty()) {
         ConsultaNavegacao->deleteRow();
         // A last block opened with a new item alone holds none of the items
@@ -1486,12 +1540,64 @@ void TColecaoZorvItem::Exclui(TZorvItem &item)
             exclusao.Conclui(true);
         }
     }
+    SemItens_ = -1;
     if (BlocoVazio(ConsultaNavegacao))
-        CarregaAnterior(item);
+        CarregaAnteriorEmBlocos(&item);
     else
-        CarregaAtual(item);
-    if (BlocoVazio(ConsultaNavegacao))
+        CarregaAtualEmBlocos(&item);
+    if (BlocoVazio(ConsultaNavegacao)) {
         item.Limpa();
+        PosicaoSituada_ = 0;
+    } else if (chaveExcluida == ChaveSituada_ || ChaveAtual != ChaveSituada_) {
+        const int posicao = posicaoExcluida <= 0          ? 0
+                            : ChaveAtual > chaveExcluida ? posicaoExcluida
+                                                         : posicaoExcluida - 1;
+        Situa(posicao);
+    }
+}
+
+// --- the steps, with the place they reach ----------------------------------------------
+
+bool TColecaoZorvItem::CarregaPrimeiro(TZorvItem &item)
+{
+    const bool vazia = CarregaPrimeiroEmBlocos(&item);
+    Situa(vazia ? 0 : 1);
+    return vazia;
+}
+
+bool TColecaoZorvItem::CarregaUltimo(TZorvItem &item)
+{
+    const bool vazia = CarregaUltimoEmBlocos(&item);
+    Situa(vazia || LeituraSequencial ? 0 : kUltimo);
+    return vazia;
+}
+
+bool TColecaoZorvItem::CarregaProximo(TZorvItem &item)
+{
+    const int chave = ChaveAtual;
+    const int posicao = PosicaoConhecida(chave);
+    const bool vazia = CarregaProximoEmBlocos(&item);
+    if (ChaveAtual != chave)
+        Situa(posicao > 0 && ChaveAtual > chave && !LeituraSequencial ? posicao + 1 : 0);
+    return vazia;
+}
+
+bool TColecaoZorvItem::CarregaAnterior(TZorvItem &item)
+{
+    const int chave = ChaveAtual;
+    const int posicao = PosicaoConhecida(chave);
+    const bool vazia = CarregaAnteriorEmBlocos(&item);
+    if (ChaveAtual != chave)
+        Situa(posicao > 1 && ChaveAtual < chave ? posicao - 1 : 0);
+    return vazia;
+}
+
+void TColecaoZorvItem::CarregaAtual(TZorvItem &item)
+{
+    const int chave = ChaveAtual;
+    CarregaAtualEmBlocos(&item);
+    if (ChaveAtual != chave)
+        Situa(0);
 }
 
 void TColecaoZorvItem::GravaResumoFonte()

@@ -62,11 +62,12 @@ public:
     // CarregaAtual answers Vazia.
     using TColecao::CarregaPrimeiro, TColecao::CarregaAnterior, TColecao::CarregaProximo, TColecao::CarregaUltimo,
         TColecao::CarregaAtual;
-    bool CarregaPrimeiro(TZorvItem &item) { return CarregaPrimeiroEmBlocos(&item); }
-    bool CarregaAnterior(TZorvItem &item) { return CarregaAnteriorEmBlocos(&item); }
-    bool CarregaProximo(TZorvItem &item) { return CarregaProximoEmBlocos(&item); }
-    bool CarregaUltimo(TZorvItem &item) { return CarregaUltimoEmBlocos(&item); }
-    void CarregaAtual(TZorvItem &item) { CarregaAtualEmBlocos(&item); }
+    // Each keeps the place of the item it loads (see PosicaoItem).
+    bool CarregaPrimeiro(TZorvItem &item);
+    bool CarregaAnterior(TZorvItem &item);
+    bool CarregaProximo(TZorvItem &item);
+    bool CarregaUltimo(TZorvItem &item);
+    void CarregaAtual(TZorvItem &item);
 
     // --- finding --------------------------------------------------------------------
     bool Localiza(TZorvItem &item);
@@ -90,9 +91,20 @@ public:
                                   const std::function<void(TZorvItem &)> &adiciona);
 
     // --- counting ---------------------------------------------------------------------
+    // Every item of the declaration, counted (it reads every item).
     int TotalItens();
+    // Whether the declaration has any item, in any source (one row read).
+    bool ExistemItens();
+    // The source's kept count of items (its summary row).
     int TotalBeneficiariosFonte(int chaveFonte);
+    // The place of an item among its source's items, from 1. The place of the
+    // item the collection stands on is kept as the steps above move it (the
+    // last one's is the kept count), so that a step never counts the items
+    // before it; any other item's is counted.
     int PosicaoItem(int chaveFonte, int chaveItem);
+    // Whether the source has no item: once known, kept as saves and
+    // deletions change it (an empty source is asked for its first row, never counted).
+    bool Vazia() override;
     void NaoFazNada(TZorvItem &) {}
 
     // --- writing ----------------------------------------------------------------------
@@ -188,6 +200,14 @@ private:
     std::unique_ptr<fb::StoredProc> procResumo_;
     // The direct insert of a staged load, prepared at its first item.
     std::unique_ptr<TCargaItens> Carga_;
-    // The key of the item this collection added last (0: none yet).
-    int ChaveAcrescentada_ = 0;
+    // The item whose place is kept, and its place: from 1, kUltimo for the
+    // source's last item (its place is the kept count once asked), 0 unknown.
+    static constexpr int kUltimo = -1;
+    int ChaveSituada_ = 0;
+    int PosicaoSituada_ = 0;
+    void Situa(int posicao) { ChaveSituada_ = ChaveAtual; PosicaoSituada_ = posicao; }
+    // The kept place of the item of `chave`, the last one's read now (0 unknown).
+    int PosicaoConhecida(int chave);
+    // Whether the source has items: 1 none, 0 some, -1 not known.
+    int SemItens_ = -1;
 };

@@ -385,10 +385,8 @@ void TFrBeneficiarios::AbrirItens()
         QCoreApplication::processEvents();
     }
     ColecaoItens = AnexoItens->GetColecaoItens();
-    if (ColecaoItens) {
+    if (ColecaoItens)
         ColecaoItens->SetLeituraSequencial(false);
-        TotalItens = ColecaoItens->TotalItens();
-    }
     ChaveIncluida.clear();
     Item = std::make_unique<TZorvItem>(Zorv, AnexoItens);
     Item->SetErros(Zorv->Erros());
@@ -1656,7 +1654,7 @@ void TFrBeneficiarios::BbDeleteClick(QObject *)
             digitacao::Descarta(this);
             ColecaoItens->Exclui(*Item);
             excluiu = true;
-            if (ColecaoItens->TotalItens() == 0 && AoFicarSemItens)
+            if (AoFicarSemItens && !ColecaoItens->ExistemItens())
                 AoFicarSemItens();
         }
     } else {
@@ -1704,7 +1702,7 @@ void TFrBeneficiarios::BbDesfazerClick(QObject *)
             MostraCodigo(QString());
         Item->Limpa();
     }
-    if (ColecaoItens->TotalItens() > 0) {
+    if (ColecaoItens->ExistemItens()) {
         if (ColecaoItens->ItemGravado && !ColecaoItens->ItemGravado->GetChave().isEmpty())
             ColecaoItens->ItemGravado->CopiaPara(*Item);
         ColecaoItens->CarregaUltimo(*Item);

@@ -109,7 +109,8 @@ endif()
 
 # --- a misspelt form ----------------------------------------------------------------------
 # (a copy of the procedure table beside a copy of the templates, one misspelt)
-file(COPY "${FONTES}/procedimentos_itens.txt" "${FONTES}/rra_consulta.sql.in" "${FONTES}/fonte_navegacao.sql.in"
+file(COPY "${FONTES}/procedimentos_itens.txt" "${FONTES}/item_bloco.sql.in" "${FONTES}/rra_consulta.sql.in"
+  "${FONTES}/fonte_navegacao.sql.in"
   "${FONTES}/item_valores.sql.in" "${FONTES}/beneficiario_consulta.sql.in"
   DESTINATION "${TRABALHO}/errada")
 file(READ "${FONTES}/item_consulta.sql.in" consulta)

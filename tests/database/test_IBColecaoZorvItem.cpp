@@ -671,6 +671,82 @@ TEST_F(ColecaoZorvItemTest, AnOlderFilesSelectionListTakesTheBeneficiariesOfItem
     EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from V_SELECIONABENEFRRA where NR_PF_PJ = '111444777'")), 1);
 }
 
+// A file made by an older version, without the indexes by which the
+// screens walk a source's items, gets them once the program has connected to it.
+TEST_F(ColecaoZorvItemTest, AnOlderFileGetsTheIndexesOfTheItemWalk)
+{
+    const QString contagem = QStringLiteral(
+        "select count(*) from RDB$INDICES where RDB$INDEX_NAME in ('ZORV_ITENS_NAVEGA', 'ZORV_ITENS_NAVEGA_DESC')");
+    {
+        auto col = Colecao();
+        ASSERT_EQ(ContaSql(contagem), 2);
+    }
+    TColecao::BancoDeclaracao()->executeImmediate(QStringLiteral("DROP INDEX ZORV_ITENS_NAVEGA"));
+    TColecao::BancoDeclaracao()->executeImmediate(QStringLiteral("DROP INDEX ZORV_ITENS_NAVEGA_DESC"));
+    TColecao::LiberaConexoes();
+    NovaDeclaracao();
+    auto col = Colecao();
+    EXPECT_EQ(ContaSql(contagem), 2);
+}
+
+// The screen's steps on one item of a big source (the last, back across
+// blocks, the first, on across blocks, a change saved, deletions in the
+// middle and at the end, a new item) each read at most a block's keys and
+// their rows (two hundred item rows, and a handful), its counter included:
+// none sorts or counts the source's items.
+// The place each reaches is the item's place among what is stored.
+TEST_F(ColecaoZorvItemTest, EachStepOnOneItemReadsABlockAtMostWhateverTheSourceHolds)
+{
+    constexpr int N = 1000;
+    constexpr int Passos = 150; // more than a block of 100 each way
+    ASSERT_NO_FATAL_FAILURE(GravaItens(N));
+    auto col = Colecao();
+    col->SetLeituraSequencial(false);
+    auto item = Item(QStringLiteral("000000000"));
+    int total = N;
+    // Runs the step, then asks the item's place as the counter does; fails
+    // when the two read more than that, or when the place is not the one stored.
+    auto passo = [&](const char *nome, int posicao, const std::function<void()> &acao) {
+        SCOPED_TRACE(nome);
+        const qint64 antes = ItensLidosPelaConexao();
+        acao();
+        const int lugar = col->PosicaoItem(1, item->GetChave().toInt());
+        const qint64 lidos = ItensLidosPelaConexao() - antes;
+        EXPECT_LE(lidos, 210) << nome << " read " << lidos << " item rows";
+        EXPECT_EQ(lugar, posicao);
+        EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from ZORV_ITENS where ZORV_ITEM_DK <= ")
+                           + item->GetChave()),
+                  posicao);
+        EXPECT_EQ(col->TotalBeneficiariosFonte(1), total);
+    };
+    passo("last", N, [&] { col->CarregaUltimo(*item); });
+    for (int k = 1; k <= Passos; ++k)
+        passo("previous", N - k, [&] { col->CarregaAnterior(*item); });
+    passo("first", 1, [&] { col->CarregaPrimeiro(*item); });
+    for (int k = 1; k <= Passos; ++k)
+        passo("next", 1 + k, [&] { col->CarregaProximo(*item); });
+    passo("a change saved", 1 + Passos, [&] {
+        item->Tributaveis().Rendimento(1)->SetValor(123400);
+        item->SetAlterado(true);
+        ASSERT_EQ(col->Grava(*item), 2);
+    });
+    passo("deleted in the middle", 1 + Passos, [&] {
+        --total;
+        col->Exclui(*item);
+    });
+    col->CarregaUltimo(*item);
+    passo("deleted at the end", total - 1, [&] {
+        --total;
+        col->Exclui(*item);
+    });
+    passo("a new one", total + 1, [&] {
+        ++total;
+        auto novo = Item(QStringLiteral("200000000"));
+        ASSERT_EQ(col->Grava(*novo), 1);
+        novo->CopiaPara(*item);
+    });
+}
+
 TEST_F(ColecaoZorvItemTest, TheStagedBatchStoresItemsWithTheirSummaries)
 {
     constexpr int N = 300;

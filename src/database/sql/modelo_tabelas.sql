@@ -134,6 +134,10 @@ CREATE TABLE ZORV_ITENS (
 );
 CREATE INDEX ZORV_ITENS_IDX1 ON ZORV_ITENS (E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ);
 CREATE INDEX ZORV_ITENS_IDX2 ON ZORV_ITENS (E_IN_PF_PJ, E_NR_PF_PJ);
+/* The screens walk a source's items by key, a block at a time each way: the
+   engine reads each block straight from these, never sorting the source. */
+CREATE INDEX ZORV_ITENS_NAVEGA ON ZORV_ITENS (E_FONTE_DK, ZORV_ITEM_DK);
+CREATE DESCENDING INDEX ZORV_ITENS_NAVEGA_DESC ON ZORV_ITENS (E_FONTE_DK, ZORV_ITEM_DK);
 CREATE SEQUENCE GEN_ZORV_ITENS;
 
 /* The staging table of a bulk load: INSERE_IMPITENS moves what it holds into
