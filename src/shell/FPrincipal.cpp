@@ -1933,7 +1933,18 @@ bool TZorv2014::eventFilter(QObject *objeto, QEvent *evento)
     if (!(tecla->modifiers() & Qt::AltModifier))
         return QMainWindow::eventFilter(objeto, evento);
     bool passa = true;
+    const bool repetida = tecla->timestamp() != 0 && teclaAlt_.quando == tecla->timestamp()
+                          && teclaAlt_.tecla == tecla->key() && teclaAlt_.modificadores == tecla->modifiers();
+    if (repetida) {
+        // The same press asked again: answered already, nothing runs twice.
+        if (teclaAlt_.passa)
+            return QMainWindow::eventFilter(objeto, evento);
+        evento->accept();
+        teclaConsumida_ = tecla->key();
+        return true;
+    }
     Protegido([&] { passa = FormKeyDown(tecla->key(), tecla->modifiers()); });
+    teclaAlt_ = {tecla->key(), tecla->modifiers(), tecla->timestamp(), passa};
     if (passa)
         return QMainWindow::eventFilter(objeto, evento);
     // Consumed: no menu or shortcut takes it, and its press is dropped. The

@@ -200,6 +200,16 @@ private:
     bool fechando_ = false;
     // The key press whose shortcut the window consumed (its KeyPress follows).
     int teclaConsumida_ = 0;
+    // The Alt key press last answered at its shortcut stage, and the answer:
+    // a press held while the program was busy is handed on later and Qt asks
+    // its shortcut stage again, which must not press a record-bar button a
+    // second time (Alt+Left would move two records).
+    struct TeclaAlt {
+        int tecla = 0;
+        Qt::KeyboardModifiers modificadores;
+        quint64 quando = 0;
+        bool passa = true;
+    } teclaAlt_;
 
     QHash<QString, QAction *> acoes_;
     QHash<QString, bool> construidas_;
