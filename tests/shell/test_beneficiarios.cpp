@@ -36,6 +36,7 @@
 #include "ui/ZorvCustomGrid.h"
 #include "ui/ZorvEdit.h"
 #include "ui/ZorvGridMeses.h"
+#include "model/Erros.h"
 #include "model/Zorv.h"
 #include "model/ZorvItem.h"
 #include "model/Resumo.h"
@@ -858,6 +859,26 @@ TEST_F(BeneficiariosTest, LeavingTheCodeLeadsIntoTheItemAndARefusedCodeKeepsTheF
     ui()->DeNomeBenef->setFocus();
     Processa();
     EXPECT_EQ(Foco(), ui()->DblcCodRet);
+}
+
+// A code the declarant's nature does not allow keeps the cursor in the box
+// and says why at every Tab, not only at the first.
+TEST_F(BeneficiariosTest, ACodeTheNatureRefusesIsToldAtEveryTab)
+{
+    CriaDeclaracao(false);
+    AbreBeneficiarios();
+    dir.messages.clear();
+    DigitaChave(QStringLiteral("11222333000181"), QStringLiteral("FORNECEDOR UM SA"), QStringLiteral("3280"));
+    const QString texto = TErro::FormataMensagem(72, QStringLiteral("3280"));
+    EXPECT_EQ(texto, QStringLiteral("Código de receita inválido ou não deve ser informado na Zorv: 3280."));
+    for (size_t vez = 1; vez <= 3; ++vez) {
+        SCOPED_TRACE(vez);
+        if (vez > 1)
+            Tecla(Qt::Key_Tab);
+        ASSERT_EQ(dir.messages.shown.size(), vez);
+        EXPECT_EQ(dir.messages.shown.back().text, texto);
+        EXPECT_EQ(Foco(), ui()->DblcCodRet);
+    }
 }
 
 // Alt with an arrow (or Page Up, Page Down, Home, End) moves one record, as
