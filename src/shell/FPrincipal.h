@@ -10,6 +10,7 @@
 // disabled whatever the state says.
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -186,6 +187,10 @@ private:
     // A node of the tree was chosen: its page shows once the current screen
     // may be left; otherwise the tree goes back to the page shown.
     void ArvoreMudou(int codigo);
+    // F6: the cursor goes from the page to the navigation tree, or from the
+    // tree back to the field of the page it came from (the page's first
+    // field when that one is gone). False when there is no declaration.
+    bool AlternaArvore();
     void EscreveConfiguracaoServidor();
 
     bool declaracaoAberta_ = false;
@@ -210,6 +215,11 @@ private:
         quint64 quando = 0;
         bool passa = true;
     } teclaAlt_;
+    // The field the cursor left for the tree with F6, and where its caret
+    // stood (an edit's own entering selects its whole text).
+    QPointer<QWidget> focoPagina_;
+    int caretPagina_ = -1;
+    int selecaoPagina_ = 0;
 
     QHash<QString, QAction *> acoes_;
     QHash<QString, bool> construidas_;
