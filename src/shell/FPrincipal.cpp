@@ -32,6 +32,7 @@
 #include "entry/FPlanoSaude.h"
 #include "entry/FComprovante.h"
 #include "entry/FDeclaracao.h"
+#include "ui/ZorvButton.h"
 #include "ui/ZorvCustomGrid.h"
 #include "ui/ZorvEdit.h"
 #include "database/IBColecaoZorv.h"
@@ -2103,6 +2104,15 @@ bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
     if (auto *plano = qobject_cast<TfrmPlanoSaude *>(frame);
         plano && (tecla == Qt::Key_Insert || (teclado && tecla == Qt::Key_Plus))) {
         plano->IncluiNoPainelAtivo();
+        return false;
+    }
+    // On the payments abroad the beneficiary's "+" takes no focus either:
+    // Alt+Insert (or the keypad's plus) presses it, also from the payments
+    // grid, whose row being typed is written first as the button writes it.
+    if (pagina == TPagina::Remessa && (tecla == Qt::Key_Insert || (teclado && tecla == Qt::Key_Plus))) {
+        auto *mais = frame ? frame->findChild<TZorvButton *>(QStringLiteral("btnBbAdd")) : nullptr;
+        if (mais && mais->isEnabled() && mais->isVisible())
+            mais->Click();
         return false;
     }
     const TRespostaAlt resposta = RespostaAlt(pagina, tecla, teclado, blocoFundo, naturezaVisivel);
