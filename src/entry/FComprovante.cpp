@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -158,6 +159,18 @@ void TFrComprovante::CriaBotoes()
         TDmGeral::Instancia().Icone(ImgImprimir).pixmap(TDmGeral::TamanhoImagem).toImage());
     connect(ui->btnImprimirComprovante, &TZorvButton::clicked, this,
             [this] { TRoteadorFoco::Protege([&] { btnImprimirComprovanteClick(); }); });
+    // Printing the statement shown is the one command of the bar a clerk
+    // needs without the mouse: its button stands first in the screen's Tab
+    // order (Shift+Tab from the fields below reaches it; Space or Enter
+    // presses it), and Ctrl+P, the desktop's print key, presses it from any
+    // field of the screen.
+    ui->btnImprimirComprovante->setFocusPolicy(Qt::TabFocus);
+    auto *imprimir = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    imprimir->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(imprimir, &QShortcut::activated, this, [this] {
+        if (ui->btnImprimirComprovante->isEnabled() && ui->btnImprimirComprovante->isVisible())
+            ui->btnImprimirComprovante->Click();
+    });
 }
 
 void TFrComprovante::LigaMemos()

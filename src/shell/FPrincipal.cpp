@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
@@ -31,6 +32,7 @@
 #include "entry/FPlanoSaude.h"
 #include "entry/FComprovante.h"
 #include "entry/FDeclaracao.h"
+#include "ui/ZorvButton.h"
 #include "ui/ZorvCustomGrid.h"
 #include "ui/ZorvEdit.h"
 #include "database/IBColecaoZorv.h"
@@ -1132,6 +1134,54 @@ void TZorv2014::ArvoreMudou(int codigo)
     Protegido([&] { declaracaoFrame_->MostraFicha(codigo); });
 }
 
+bool TZorv2014::AlternaArvore()
+{
+    if (!declaracaoAberta_ || !declaracaoFrame_ || !declaracaoFrame_->Aberta() || !arvore_->isVisible())
+        return false;
+    QTreeWidget *arvore = arvore_->tArvore();
+    QWidget *foco = QApplication::focusWidget();
+    if (foco != arvore) {
+        // Whatever the field holds is checked on the way out, as for a click
+        // on the tree; a refusal keeps the cursor in the field.
+        focoPagina_ = foco && frDeclaracao_->isAncestorOf(foco) ? foco : nullptr;
+        auto *edit = qobject_cast<QLineEdit *>(foco);
+        caretPagina_ = edit ? (edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition()) : -1;
+        selecaoPagina_ = edit ? int(edit->selectedText().size()) : 0;
+        arvore->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+    // Back to the field left, while it is on the page shown and can take the
+    // cursor; else to the first field of the page the tree's node names.
+    QWidget *volta = focoPagina_.data();
+    QStackedWidget *paginas = declaracaoFrame_->PgDeclaracao();
+    QWidget *pagina = paginas ? paginas->currentWidget() : nullptr;
+    if (volta && pagina && pagina->isAncestorOf(volta) && volta->isVisible() && volta->isEnabled()
+        && volta->focusPolicy() != Qt::NoFocus) {
+        volta->setFocus(Qt::OtherFocusReason);
+        // The caret where it was: what the clerk types next goes on from it.
+        if (auto *edit = qobject_cast<QLineEdit *>(volta); edit && edit->hasFocus() && caretPagina_ >= 0) {
+            if (selecaoPagina_ > 0)
+                edit->setSelection(caretPagina_, selecaoPagina_);
+            else {
+                edit->deselect();
+                edit->setCursorPosition(caretPagina_);
+            }
+        }
+        return true;
+    }
+    if (FichaAtual != 0)
+        declaracaoFrame_->MostraFicha(FichaAtual);
+    if (QApplication::focusWidget() == arvore && pagina) {
+        // A page no node leads to (the summary): its first field in Tab order.
+        for (QWidget *w = pagina->nextInFocusChain(); w && w != pagina; w = w->nextInFocusChain())
+            if (pagina->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus(Qt::ShortcutFocusReason);
+                break;
+            }
+    }
+    return true;
+}
+
 void TZorv2014::AtualizaAreaDeclaracao()
 {
     if (declaracaoAberta_ && declaracao_) {
@@ -1841,6 +1891,15 @@ bool TZorv2014::eventFilter(QObject *objeto, QEvent *evento)
         return QMainWindow::eventFilter(objeto, evento);
     auto *tecla = static_cast<QKeyEvent *>(evento);
     if (evento->type() == QEvent::KeyPress) {
+        // F6 and Shift+F6 go between the two panes, the tree and the page,
+        // as in every desktop program with a side pane: nothing else takes
+        // the cursor into the tree without the mouse.
+        if (tecla->key() == Qt::Key_F6 && (tecla->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0) {
+            bool feito = false;
+            Protegido([&] { feito = AlternaArvore(); });
+            if (feito)
+                return true;
+        }
         // The press of a key consumed at its shortcut stage never reaches the control.
         if (teclaConsumida_ != 0 && tecla->key() == teclaConsumida_) {
             teclaConsumida_ = 0;
@@ -1875,7 +1934,18 @@ bool TZorv2014::eventFilter(QObject *objeto, QEvent *evento)
     if (!(tecla->modifiers() & Qt::AltModifier))
         return QMainWindow::eventFilter(objeto, evento);
     bool passa = true;
+    const bool repetida = tecla->timestamp() != 0 && teclaAlt_.quando == tecla->timestamp()
+                          && teclaAlt_.tecla == tecla->key() && teclaAlt_.modificadores == tecla->modifiers();
+    if (repetida) {
+        // The same press asked again: answered already, nothing runs twice.
+        if (teclaAlt_.passa)
+            return QMainWindow::eventFilter(objeto, evento);
+        evento->accept();
+        teclaConsumida_ = tecla->key();
+        return true;
+    }
     Protegido([&] { passa = FormKeyDown(tecla->key(), tecla->modifiers()); });
+    teclaAlt_ = {tecla->key(), tecla->modifiers(), tecla->timestamp(), passa};
     if (passa)
         return QMainWindow::eventFilter(objeto, evento);
     // Consumed: no menu or shortcut takes it, and its press is dropped. The
@@ -1976,6 +2046,15 @@ bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
     if (auto *plano = qobject_cast<TfrmPlanoSaude *>(frame);
         plano && (tecla == Qt::Key_Insert || (teclado && tecla == Qt::Key_Plus))) {
         plano->IncluiNoPainelAtivo();
+        return false;
+    }
+    // On the payments abroad the beneficiary's "+" takes no focus either:
+    // Alt+Insert (or the keypad's plus) presses it, also from the payments
+    // grid, whose row being typed is written first as the button writes it.
+    if (pagina == TPagina::Remessa && (tecla == Qt::Key_Insert || (teclado && tecla == Qt::Key_Plus))) {
+        auto *mais = frame ? frame->findChild<TZorvButton *>(QStringLiteral("btnBbAdd")) : nullptr;
+        if (mais && mais->isEnabled() && mais->isVisible())
+            mais->Click();
         return false;
     }
     const TRespostaAlt resposta = RespostaAlt(pagina, tecla, teclado, blocoFundo, naturezaVisivel);

@@ -10,6 +10,7 @@
 // disabled whatever the state says.
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -186,6 +187,10 @@ private:
     // A node of the tree was chosen: its page shows once the current screen
     // may be left; otherwise the tree goes back to the page shown.
     void ArvoreMudou(int codigo);
+    // F6: the cursor goes from the page to the navigation tree, or from the
+    // tree back to the field of the page it came from (the page's first
+    // field when that one is gone). False when there is no declaration.
+    bool AlternaArvore();
     void EscreveConfiguracaoServidor();
 
     bool declaracaoAberta_ = false;
@@ -200,6 +205,21 @@ private:
     bool fechando_ = false;
     // The key press whose shortcut the window consumed (its KeyPress follows).
     int teclaConsumida_ = 0;
+    // The Alt key press last answered at its shortcut stage, and the answer:
+    // a press held while the program was busy is handed on later and Qt asks
+    // its shortcut stage again, which must not press a record-bar button a
+    // second time (Alt+Left would move two records).
+    struct TeclaAlt {
+        int tecla = 0;
+        Qt::KeyboardModifiers modificadores;
+        quint64 quando = 0;
+        bool passa = true;
+    } teclaAlt_;
+    // The field the cursor left for the tree with F6, and where its caret
+    // stood (an edit's own entering selects its whole text).
+    QPointer<QWidget> focoPagina_;
+    int caretPagina_ = -1;
+    int selecaoPagina_ = 0;
 
     QHash<QString, QAction *> acoes_;
     QHash<QString, bool> construidas_;

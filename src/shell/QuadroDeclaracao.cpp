@@ -13,6 +13,7 @@
 #include "entry/FResumo.h"
 #include "entry/FRra.h"
 #include "ui/ZorvCustomGrid.h"
+#include "ui/ZorvGridMeses.h"
 
 QWidget *TQuadroPrincipal::Pagina(TPagina pagina) const
 {
@@ -156,9 +157,12 @@ void TQuadroPrincipal::Foca(TPagina quadro, const QString &controle, int periodo
     if (!alvo || !alvo->isVisible() || !alvo->isEnabled() || alvo->focusPolicy() == Qt::NoFocus)
         return;
     alvo->setFocus(Qt::OtherFocusReason);
-    // A monthly grid's lines are its months, from the first line under the titles.
-    if (auto *grade = qobject_cast<TZorvCustomGrid *>(alvo); grade && periodo >= 1 && periodo <= 13)
-        grade->SelecionaCelula(qMax(grade->FixedCols(), grade->Col()), periodo);
+    // A monthly grid's lines are its months, from the first line under the
+    // titles; the 13th salary is shown below the totals.
+    if (auto *grade = qobject_cast<TZorvCustomGrid *>(alvo); grade && periodo >= 1 && periodo <= 13) {
+        const int linha = qobject_cast<TZorvGridMesesBase *>(grade) ? TZorvGridMesesBase::MapeiaLinha(periodo) : periodo;
+        grade->SelecionaCelula(qMax(grade->FixedCols(), grade->Col()), linha);
+    }
 }
 
 void TQuadroPrincipal::ProcessaMensagens()

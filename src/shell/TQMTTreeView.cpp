@@ -1,5 +1,6 @@
 #include "shell/TQMTTreeView.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -331,14 +332,41 @@ void TTqmtTree::DescricaoNo(int codigo)
 
 // Letters typed in the tree find a node by its caption and only mark it:
 // opening its page would hand the focus to the page's field, and the letters
-// typed after them would become that field's content. Enter opens the node
-// found; the arrows and the mouse open nodes as always.
+// typed after them would become that field's content. The arrow keys only
+// mark a node likewise, so that the clerk walks the tree from the keyboard
+// (F6 brings the cursor into it) without being thrown into each page passed.
+// Enter opens the node marked; the mouse opens nodes as always.
 bool TTqmtTree::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (objeto != arvore_ || evento->type() != QEvent::KeyPress)
+    if (objeto != arvore_ || evento->type() != QEvent::KeyPress || movendo_)
         return QFrame::eventFilter(objeto, evento);
     auto *tecla = static_cast<QKeyEvent *>(evento);
     const Qt::KeyboardModifiers mods = tecla->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    switch (tecla->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (tecla->modifiers() & ~Qt::KeypadModifier)
+            break;
+        {
+            QTreeWidgetItem *antes = arvore_->currentItem();
+            movendo_ = true;
+            {
+                const QSignalBlocker bloqueio(arvore_);
+                QCoreApplication::sendEvent(arvore_, evento);
+            }
+            movendo_ = false;
+            if (arvore_->currentItem() != antes)
+                achadoPorLetra_ = true;
+            return true;
+        }
+    default: break;
+    }
     if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
         if (achadoPorLetra_ && arvore_->currentItem()) {
             tArvoreClick(arvore_->currentItem());

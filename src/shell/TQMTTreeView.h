@@ -95,5 +95,6 @@ private:
     std::array<bool, NumeroDeChaves> chaves_{};
     QString descricao_;
     int ultimoClicado_ = 0;
-    bool achadoPorLetra_ = false; // the current node was found by its letters and is not open yet
+    bool achadoPorLetra_ = false; // the current node was found by its letters or arrows and is not open yet
+    bool movendo_ = false;        // the tree itself handles an arrow key, its node changes not followed
 };

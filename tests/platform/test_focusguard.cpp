@@ -127,8 +127,8 @@ TEST(FocusGuard, AWatchedWidgetsCheckCanBeChained)
 // the same target, the value unchanged (a step that passes the focus on, the
 // window coming back after the message box), runs the check without its
 // notice and puts the focus back, so that the message cannot come back again
-// and again. A key that changes the value, or another target, shows it again;
-// a check that passes on the repeat lets the focus go.
+// and again. The clerk's own Tab, a key that changes the value, or another
+// target shows it again; a check that passes on the repeat lets the focus go.
 TEST(FocusGuard, ARefusalIsNotShownAgainUntilTheValueOrTheTargetChanges)
 {
     testsupport::TempProgramDir dir;
@@ -159,14 +159,14 @@ TEST(FocusGuard, ARefusalIsNotShownAgainUntilTheValueOrTheTargetChanges)
     } casos[] = {
         {"same value, same target", [] {}, w.b, 1},
         {"same again", [] {}, w.b, 1},
-        {"a Tab typed does not change the value", [&] { QTest::keyClick(w.a, Qt::Key_Tab); settle(); }, w.b, 1},
-        {"another target", [] {}, w.c, 2},
-        {"back to the first target", [] {}, w.b, 3},
-        {"a key typed", [&] { QTest::keyClick(w.a, Qt::Key_1); }, w.b, 4},
+        {"a Tab typed asks again: told again", [&] { QTest::keyClick(w.a, Qt::Key_Tab); settle(); }, w.b, 2},
+        {"another target", [] {}, w.c, 3},
+        {"back to the first target", [] {}, w.b, 4},
+        {"a key typed", [&] { QTest::keyClick(w.a, Qt::Key_1); }, w.b, 5},
         {"a key typed and taken back", [&] { QTest::keyClick(w.a, Qt::Key_1); QTest::keyClick(w.a, Qt::Key_Backspace); },
-         w.b, 5},
-        {"another value set from outside", [&] { w.a->setText(QStringLiteral("5936")); }, w.b, 6},
-        {"and the same again", [] {}, w.b, 6},
+         w.b, 6},
+        {"another value set from outside", [&] { w.a->setText(QStringLiteral("5936")); }, w.b, 7},
+        {"and the same again", [] {}, w.b, 7},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -183,6 +183,6 @@ TEST(FocusGuard, ARefusalIsNotShownAgainUntilTheValueOrTheTargetChanges)
     w.b->setFocus();
     settle();
     EXPECT_TRUE(w.b->hasFocus());
-    EXPECT_EQ(dir.messages.shown.size(), 6u);
+    EXPECT_EQ(dir.messages.shown.size(), 7u);
     FocusGuard::instance().unwatch(w.a);
 }

@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "BancosInstalados.h"
@@ -35,6 +36,7 @@
 #include "ui/ZorvCustomGrid.h"
 #include "ui/ZorvEdit.h"
 #include "ui/ZorvGridMeses.h"
+#include "model/Erros.h"
 #include "model/Zorv.h"
 #include "model/ZorvItem.h"
 #include "model/Resumo.h"
@@ -857,6 +859,61 @@ TEST_F(BeneficiariosTest, LeavingTheCodeLeadsIntoTheItemAndARefusedCodeKeepsTheF
     ui()->DeNomeBenef->setFocus();
     Processa();
     EXPECT_EQ(Foco(), ui()->DblcCodRet);
+}
+
+// A code the declarant's nature does not allow keeps the cursor in the box
+// and says why at every Tab, not only at the first.
+TEST_F(BeneficiariosTest, ACodeTheNatureRefusesIsToldAtEveryTab)
+{
+    CriaDeclaracao(false);
+    AbreBeneficiarios();
+    dir.messages.clear();
+    DigitaChave(QStringLiteral("11222333000181"), QStringLiteral("FORNECEDOR UM SA"), QStringLiteral("3280"));
+    const QString texto = TErro::FormataMensagem(72, QStringLiteral("3280"));
+    EXPECT_EQ(texto, QStringLiteral("Código de receita inválido ou não deve ser informado na Zorv: 3280."));
+    for (size_t vez = 1; vez <= 3; ++vez) {
+        SCOPED_TRACE(vez);
+        if (vez > 1)
+            Tecla(Qt::Key_Tab);
+        ASSERT_EQ(dir.messages.shown.size(), vez);
+        EXPECT_EQ(dir.messages.shown.back().text, texto);
+        EXPECT_EQ(Foco(), ui()->DblcCodRet);
+    }
+}
+
+// Alt with an arrow (or Page Up, Page Down, Home, End) moves one record, as
+// the record bar's buttons do, also as the window system hands the key: the
+// shortcut stage first, then the press, held while the record left is still
+// being put away and then handed on, when Qt asks its shortcut stage again.
+TEST_F(BeneficiariosTest, AltArrowsFromTheWindowSystemMoveOneRecord)
+{
+    CriaDeclaracao();
+    AbreBeneficiarios();
+    ASSERT_NO_FATAL_FAILURE(DigitaAnaEBeto());
+    Clica(ui()->BbAdd);
+    DigitaChave(kCaio, QStringLiteral("CAIO LIMA"), QStringLiteral("0561"));
+    DigitaRendimentos(QStringLiteral("50"), QStringLiteral("60"));
+    ASSERT_EQ(ui()->lblContador->text(), QStringLiteral("3/3"));
+    dir.messages.clear();
+    QWindow *janelaX = janela->windowHandle();
+    ASSERT_NE(janelaX, nullptr);
+    const struct {
+        Qt::Key tecla;
+        const char *contador;
+        const char *nome;
+    } passos[] = {
+        {Qt::Key_Left, "2/3", "BETO SOUZA"},  {Qt::Key_Left, "1/3", "ANA PEREIRA"},
+        {Qt::Key_Right, "2/3", "BETO SOUZA"}, {Qt::Key_Right, "3/3", "CAIO LIMA"},
+        {Qt::Key_PageUp, "2/3", "BETO SOUZA"}, {Qt::Key_PageDown, "3/3", "CAIO LIMA"},
+        {Qt::Key_Home, "1/3", "ANA PEREIRA"}, {Qt::Key_End, "3/3", "CAIO LIMA"},
+    };
+    for (const auto &p : passos) {
+        QTest::keyClick(janelaX, p.tecla, Qt::AltModifier);
+        Processa();
+        EXPECT_EQ(ui()->lblContador->text(), QLatin1String(p.contador)) << p.tecla;
+        EXPECT_EQ(ui()->DeNomeBenef->text(), QLatin1String(p.nome)) << p.tecla;
+    }
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
 }
 
 TEST_F(BeneficiariosTest, AltKeysBringPagesForwardAndPressTheRecordBar)

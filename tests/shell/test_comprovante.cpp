@@ -247,6 +247,36 @@ TEST_F(ComprovanteTest, KeysAndPositioningOfTheMainWindowReachTheStatement)
     EXPECT_TRUE(ui()->BbFirst->isEnabled());
 }
 
+// The statement's print button needs no mouse: Ctrl+P presses it from the
+// screen's fields, and Shift+Tab reaches it, where Space presses it.
+TEST_F(ComprovanteTest, ThePrintButtonIsReachedFromTheKeyboard)
+{
+    GravaBeneficiarios();
+    QStringList impressos;
+    TFrComprovante::ImprimeComprovantes() = [&](TZorv &, const QString &ni, bool visualiza) {
+        impressos << ni + (visualiza ? QStringLiteral(" visualiza") : QString());
+    };
+    AbreNo(700);
+    ASSERT_TRUE(Foco() && Tela()->isAncestorOf(Foco()));
+    QTest::keyClick(Foco(), Qt::Key_P, Qt::ControlModifier);
+    Processa();
+    EXPECT_EQ(impressos, QStringList{QStringLiteral("111.444.777-35 visualiza")});
+
+    ui()->edtInfComplPF->setFocus();
+    Processa();
+    bool chegou = false;
+    for (int i = 0; i < 30 && !chegou; ++i) {
+        QTest::keyClick(Foco(), Qt::Key_Backtab, Qt::ShiftModifier);
+        Processa();
+        chegou = Foco() == ui()->btnImprimirComprovante;
+    }
+    ASSERT_TRUE(chegou) << "Shift+Tab never reached the print button";
+    QTest::keyClick(Foco(), Qt::Key_Space);
+    Processa();
+    EXPECT_EQ(impressos.size(), 2);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
 // A company's page follows its lines: without the contributions' code the
 // plain heading and no note; paid only through a fund in a declaration that
 // administers none, an empty page without a text.

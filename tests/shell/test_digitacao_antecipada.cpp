@@ -514,6 +514,46 @@ TEST_F(DigitacaoAntecipadaTest, AltRFromThePaymentsAbroadValuesGridShowsTheSumma
                      QStringLiteral("100")}});
 }
 
+// F6 takes the cursor from a field into the navigation tree, and F6 (or
+// Shift+F6) from the tree takes it back to that field, whatever was typed
+// around them; with no field to go back to, the page's first field.
+TEST_F(DigitacaoAntecipadaTest, F6GoesBetweenTheTreeAndTheFieldOfThePage)
+{
+    CriaDeclaracao(true);
+    Ui::TFrInformacoesZorv *inf = AbreInformacoes();
+    QTreeWidget *arvore = janela->Arvore()->tArvore();
+    ASSERT_EQ(Foco(), inf->DeNome);
+    dir.messages.clear();
+    Digita(QStringLiteral("{End} JUNIOR{F6}"));
+    EXPECT_EQ(Foco(), arvore);
+    Digita(QStringLiteral("{F6} FILHO{ShiftF6}"));
+    EXPECT_EQ(Foco(), arvore);
+    Digita(QStringLiteral("{ShiftF6}"));
+    EXPECT_EQ(Foco(), inf->DeNome);
+    EXPECT_EQ(inf->DeNome->text(), QStringLiteral("JOSE DA SILVA JUNIOR FILHO"));
+    // The arrows only mark a node, Enter opens it; back from it, the page's
+    // first field.
+    TFrDeclaracao *f = janela->Declaracao();
+    Digita(QStringLiteral("{F6}"));
+    ASSERT_EQ(Foco(), arvore);
+    QTreeWidgetItem *antes = arvore->currentItem();
+    Digita(QStringLiteral("{Down}{Down}"));
+    EXPECT_EQ(Foco(), arvore);
+    EXPECT_NE(arvore->currentItem(), antes);
+    EXPECT_EQ(f->PgDeclaracao()->currentWidget(), f->TsInformacoes());
+    while (TTqmtTree::CodigoDe(arvore->currentItem()) != 201 && arvore->itemBelow(arvore->currentItem()))
+        Digita(QStringLiteral("{Down}"));
+    ASSERT_EQ(TTqmtTree::CodigoDe(arvore->currentItem()), 201);
+    Digita(QStringLiteral("{Enter}"));
+    EXPECT_EQ(f->PgDeclaracao()->currentWidget(), f->TsBeneficiariosZorv());
+    arvore->setFocus();
+    Processa();
+    Digita(QStringLiteral("{F6}"));
+    EXPECT_EQ(Foco(), f->FrBeneficiariosZorv()->Interface()->DeCpfCnpjBenef);
+    EXPECT_EQ(inf->DeNome->text(), QStringLiteral("JOSE DA SILVA JUNIOR FILHO"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
 // Letters typed in the navigation tree find a node and only mark it: the page
 // shown and its fields keep what they hold, the cursor stays in the tree, and
 // Enter opens the node found.

@@ -22,11 +22,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QCheckBox>
 #include <QProcess>
 #include <QRadioButton>
 #include "delivery/gui/FrZorvVerifica.h"
+#include "entry/FBeneficiariosZorv.h"
 #include "entry/FDeclaracao.h"
 #include "model/Erros.h"
 #include "model/Zorv.h"
@@ -104,24 +106,39 @@ TEST_F(PendenciasPrincipal, ListsTheMistakesAndJumpsToTheField)
 
 // From the keyboard alone: Tab reaches the list, and "Posicionar" (its Alt
 // letter) takes a finding of one month of a beneficiary to that month's line
-// of the item's grid, whichever line the grid was on.
+// of the item's grid, whichever line the grid was on and whichever
+// beneficiary the screen showed (the 13th salary, the grid's last line,
+// included).
 TEST_F(PendenciasPrincipal, TheKeyboardReachesTheListAndAMonthlyFindingGoesToItsMonth)
 {
     AbreNovaDeclaracao(QSize(1000, 700), false);
     TZorv *z = janela->DeclaracaoAtual();
-    TZorvItem item(z, z);
-    item.Beneficiario().AtribuiNiSemDV(QStringLiteral("111444777"));
-    item.Beneficiario().Nome().AtribuiNome(QStringLiteral("ANA DO RECIBO"));
-    item.CodigoRetencao().SetCodigo(QStringLiteral("0561"));
-    // Tax above twenty thousand in March and in October: a warning of each month.
-    for (const quint8 mes : {3, 10}) {
-        item.Tributaveis().Rendimento(mes)->SetValor(Money(100000) * MoneyUnidade);
-        item.Tributaveis().ImpostoRetido(mes)->SetValor(Money(25000) * MoneyUnidade);
-    }
-    ASSERT_GE(z->GetColecaoItens()->Grava(item), 1);
-    z->GetColecaoItens()->Commit();
+    // Tax above twenty thousand in a month: a warning of that month.
+    const auto grava = [&](const char *ni, const char *nome, std::initializer_list<quint8> meses) {
+        TZorvItem item(z, z);
+        item.Beneficiario().AtribuiNiSemDV(QString::fromLatin1(ni));
+        item.Beneficiario().Nome().AtribuiNome(QString::fromLatin1(nome));
+        item.CodigoRetencao().SetCodigo(QStringLiteral("0561"));
+        for (const quint8 mes : meses) {
+            item.Tributaveis().Rendimento(mes)->SetValor(Money(100000) * MoneyUnidade);
+            item.Tributaveis().ImpostoRetido(mes)->SetValor(Money(25000) * MoneyUnidade);
+        }
+        ASSERT_GE(z->GetColecaoItens()->Grava(item), 1);
+        z->GetColecaoItens()->Commit();
+    };
+    grava("111444777", "ANA DO RECIBO", {3, 10});
+    grava("529982247", "BETO DO DECIMO", {13});
 
-    for (const auto &[mes, rotulo] : {std::pair{3, "Mar."}, std::pair{10, "Out."}}) {
+    const struct {
+        int mes;
+        const char *rotulo;
+        const char *ni;
+        const char *nome;
+        const char *linha;
+    } casos[] = {{3, "Mar.", "111.444.777-35", "ANA DO RECIBO", "Março"},
+                 {10, "Out.", "111.444.777-35", "ANA DO RECIBO", "Outubro"},
+                 {13, "13º.", "529.982.247-25", "BETO DO DECIMO", "13º Salário"}};
+    for (const auto &[mes, rotulo, ni, nome, linha] : casos) {
         SCOPED_TRACE(mes);
         TFoPendencias *pendencias = Verifica();
         ASSERT_NE(pendencias, nullptr);
@@ -142,8 +159,9 @@ TEST_F(PendenciasPrincipal, TheKeyboardReachesTheListAndAMonthlyFindingGoesToIts
         // Down through the list to the month's finding.
         TClientDataSet &cds = v.CdsVerifica();
         const auto achou = [&] {
+            const QString descricao = cds.FieldByName(QStringLiteral("DESCRICAO"))->AsString();
             return cds.FieldByName(QStringLiteral("OBJETO"))->AsInteger() == 25
-                && cds.FieldByName(QStringLiteral("DESCRICAO"))->AsString().endsWith(QLatin1String(rotulo));
+                && descricao.endsWith(QString::fromUtf8(rotulo)) && descricao.contains(QLatin1String(ni));
         };
         QTest::keyClick(lista, Qt::Key_Home, Qt::ControlModifier);
         for (int i = 0; i < cds.RecordCount() && !achou(); ++i)
@@ -166,7 +184,11 @@ TEST_F(PendenciasPrincipal, TheKeyboardReachesTheListAndAMonthlyFindingGoesToIts
         auto *grade = qobject_cast<TZorvCustomGrid *>(janela->focusWidget());
         ASSERT_NE(grade, nullptr) << qPrintable(janela->focusWidget() ? janela->focusWidget()->objectName() : QString());
         EXPECT_EQ(grade->objectName(), QStringLiteral("DgrRendimentosDeducoes"));
-        EXPECT_EQ(grade->Row(), mes);
+        auto *nomeNaTela = janela->Declaracao()->FrBeneficiariosZorv()->findChild<QLineEdit *>(QStringLiteral("DeNomeBenef"));
+        ASSERT_NE(nomeNaTela, nullptr);
+        EXPECT_EQ(nomeNaTela->text(), QLatin1String(nome));
+        // The month's own line (the 13th salary's stands below the totals).
+        EXPECT_EQ(grade->GetCelula(0, grade->Row()), QString::fromUtf8(linha));
         EXPECT_GE(grade->Col(), grade->FixedCols());
     }
 }

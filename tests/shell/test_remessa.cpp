@@ -957,6 +957,40 @@ TEST_F(PagamentosTest, TypedThroughTheCellEditorsOfTheGrid)
     EXPECT_EQ(Tabela()->FieldByName(kCodigo)->AsString(), QStringLiteral("0422"));
 }
 
+// The beneficiary's "+" takes no focus: Alt+Insert, or Alt with the keypad's
+// plus, presses it from the payments grid, the row typed there written first.
+TEST_F(PagamentosTest, AltInsertFromThePaymentsStartsTheNextBeneficiary)
+{
+    CriaDeclaracao();
+    const struct {
+        const char *pais, *nif, *nome;
+        Qt::KeyboardModifiers teclado;
+    } casos[] = {{"Alemanha", "DE1", "PRIMEIRA GMBH", Qt::NoModifier},
+                 {"Argentina", "AR2", "SEGUNDA SA", Qt::KeypadModifier}};
+    int n = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ++n;
+        DigitaEmpresa(QString::fromUtf8(c.pais), QString::fromLatin1(c.nif), QString::fromLatin1(c.nome));
+        ui()->grdValores->setFocus();
+        Processa();
+        NovaLinha(QStringLiteral("20/03/2013"), QStringLiteral("0422"), QStringLiteral("100"), QStringLiteral("10"),
+                  QStringLiteral("1000"), QStringLiteral("150"));
+        ui()->grdValores->setFocus();
+        Processa();
+        dir.messages.clear();
+        QTest::keyClick(Foco(), c.teclado ? Qt::Key_Plus : Qt::Key_Insert, Qt::AltModifier | c.teclado);
+        Processa();
+        EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+        EXPECT_EQ(Pagamentos(), n);
+        EXPECT_EQ(Gravadas(), n);
+        EXPECT_TRUE(Tela()->Inserindo());
+        EXPECT_EQ(Tela()->Contador(), QStringLiteral("%1/%1").arg(n + 1));
+        EXPECT_TRUE(ui()->edtNome->text().isEmpty());
+        EXPECT_EQ(Foco(), ui()->cbbInTipoBeneficiario) << qPrintable(Foco() ? Foco()->objectName() : QString());
+    }
+}
+
 TEST_F(PagamentosTest, TheColumnFittingEndsAtAnyWidth)
 {
     CriaDeclaracao();

@@ -37,6 +37,8 @@ const Nomeada kNomeadas[] = {
     {"AltB", Qt::Key_B, Qt::AltModifier, "b"},
     {"AltU", Qt::Key_U, Qt::AltModifier, "u"},
     {"AltJ", Qt::Key_J, Qt::AltModifier, "j"},
+    {"F6", Qt::Key_F6, Qt::NoModifier, ""},
+    {"ShiftF6", Qt::Key_F6, Qt::ShiftModifier, ""},
 };
 
 // The key code of a typed character, as the window system reports it.

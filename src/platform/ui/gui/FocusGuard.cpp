@@ -154,6 +154,7 @@ void FocusGuard::rememberRefusal(QWidget *widget, QWidget *target)
     refusal_.target = target;
     refusal_.value = valueOf(widget);
     refusal_.edited = false;
+    refusal_.asked = false;
 }
 
 void FocusGuard::forgetRefusal()
@@ -166,7 +167,7 @@ void FocusGuard::forgetRefusal()
 bool FocusGuard::repeatsRefusal(const QWidget *widget, const QWidget *target) const
 {
     return refusal_.widget && refusal_.widget == widget && refusal_.target == target && !refusal_.edited
-           && refusal_.value == valueOf(widget);
+           && !refusal_.asked && refusal_.value == valueOf(widget);
 }
 
 // Keys that may change the refused value (a widget without a user property,
@@ -199,6 +200,8 @@ bool FocusGuard::eventFilter(QObject *watched, QEvent *event)
         case Qt::Key_Backtab:
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            refusal_.asked = true;
+            break;
         case Qt::Key_Escape:
             break;
         default:

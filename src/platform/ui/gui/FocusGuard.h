@@ -15,7 +15,8 @@
 // when the field is entered, the window coming back after the message box)
 // puts the focus back without running the check, so that no message box can
 // raise itself again and again. Another value or another target runs the
-// check as usual.
+// check as usual, and so does the clerk's own key to leave the field again
+// (Tab, Enter): a key refused without a word looks like a key lost.
 //
 // Not checked: the focus going nowhere (the window was deactivated), into a
 // child of the watched widget (a grid's in-place editor), or into another
@@ -86,6 +87,7 @@ private:
         QPointer<QWidget> target;
         QString value;
         bool edited = false; // a key that may change the value reached the widget
+        bool asked = false;  // the clerk pressed a key to leave it again: the refusal is told again
     };
     Refusal refusal_;
 };
