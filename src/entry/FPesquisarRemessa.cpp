@@ -13,6 +13,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/fb/FbStatement.h"
 #include "ui/Aparencia.h"
+#include "ui/Digitacao.h"
 #include "ui/Excecoes.h"
 #include "ui_FPesquisarRemessa.h"
 
@@ -36,6 +37,9 @@ TfrmPesquisarRemessa::TfrmPesquisarRemessa(TPosiciona posiciona, QWidget *parent
     aparencia::AplicaDialogo(this);
     ui->cbbInTipoBeneficiario->addItems({QStringLiteral(" "), QStringLiteral("Pessoa Física"), QStringLiteral("Pessoa Jurídica")});
     ui->cbbCdPais->view()->setMinimumWidth(206);
+    // "Pessoa Jurídica", "Estados Unidos": found by typing their names.
+    digitacao::EspacoNaBusca(ui->cbbInTipoBeneficiario);
+    digitacao::EspacoNaBusca(ui->cbbCdPais);
 
     cdsremessa_ = std::make_unique<TuxClientDataSet>();
     cdsremessa_->AddFieldDef(QStringLiteral("LINHA"), ftInteger);

@@ -32,6 +32,7 @@
 #include "model/Zorv.h"
 #include "platform/fb/FbStatement.h"
 #include "platform/ui/MessageService.h"
+#include "ui/Digitacao.h"
 #include "ui/FormMessageZorv.h"
 #include "ui/ZorvButton.h"
 #include "ui_FRemessa.h"
@@ -69,6 +70,9 @@ TfrmRemessa::TfrmRemessa(QWidget *parent)
     ui->cbbInTipoBeneficiario->setCurrentIndex(-1);
     ui->cbbCdPais->setCurrentIndex(-1);
     ui->cbbCdPais->view()->setMinimumWidth(206);
+    // "Pessoa Jurídica", "Estados Unidos": found by typing their names.
+    digitacao::EspacoNaBusca(ui->cbbInTipoBeneficiario);
+    digitacao::EspacoNaBusca(ui->cbbCdPais);
     const auto filtro = [this](const char *padrao) {
         return new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(padrao)), this);
     };

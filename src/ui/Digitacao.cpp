@@ -1,6 +1,8 @@
 #include "ui/Digitacao.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QWidget>
 
 #include "ui/ZorvCustomGrid.h"
@@ -45,6 +47,35 @@ void Descarta(QWidget *raiz)
         edit->DescartaTexto();
     else if (auto *memo = qobject_cast<TZorvMemo *>(w))
         memo->DescartaTexto();
+}
+
+namespace {
+
+class FiltroEspaco : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        auto *lista = qobject_cast<QComboBox *>(objeto);
+        if (!lista || lista->isEditable() || evento->type() != QEvent::KeyPress)
+            return false;
+        const auto *tecla = static_cast<QKeyEvent *>(evento);
+        if (tecla->key() != Qt::Key_Space || tecla->modifiers() != Qt::NoModifier)
+            return false;
+        // The box's search takes any printable character but the space,
+        // which Qt keeps for opening the list: the same character under a
+        // key the box has no use of its own for goes to the search.
+        QKeyEvent busca(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, tecla->text(), tecla->isAutoRepeat());
+        QCoreApplication::sendEvent(lista, &busca);
+        return true;
+    }
+};
+
+} // namespace
+
+void EspacoNaBusca(QComboBox *lista)
+{
+    lista->installEventFilter(new FiltroEspaco(lista));
 }
 
 } // namespace digitacao

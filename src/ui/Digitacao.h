@@ -4,6 +4,7 @@
 // replaces the record on screen decides first what becomes of it: stored
 // into the record it was typed for (moving on, adding) or dropped (undo,
 // delete), never posted afterwards into the record shown next.
+class QComboBox;
 class QWidget;
 
 namespace digitacao {
@@ -15,5 +16,12 @@ bool Confirma(QWidget *raiz);
 // Drops the text being typed under `raiz`: the field shows its stored value
 // again and leaving it stores nothing.
 void Descarta(QWidget *raiz);
+
+// A list whose closed box is searched by typing the name of an item (a
+// country, "Estados Unidos"): a space typed there is part of the name
+// sought, as every other character is, and does not open the list (which
+// would take the keys typed after it, the Tab and the next field's included).
+// The list opens with Alt+Down or F4.
+void EspacoNaBusca(QComboBox *lista);
 
 } // namespace digitacao

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
@@ -217,4 +219,46 @@ TEST(OrdemTeclas, AKeyReadWhileAnotherIsAtItsShortcutStageComesAfterIt)
     j.a->removeEventFilter(&campo);
     EXPECT_TRUE(j.a->text().isEmpty());
     EXPECT_EQ(j.b->text(), QStringLiteral("3"));
+}
+
+// Keys read while a command builds the dialog it opens (a path, then the
+// dialog's Alt+A) are the dialog's; the window manager gives it the keyboard
+// a moment after it is shown, and a mnemonic answers only in the active
+// window: the keys are handed on once the dialog has it, Alt+A included.
+TEST(OrdemTeclas, AMnemonicTypedBeforeADialogHasTheKeyboardRunsOnceItHasIt)
+{
+    Janela j;
+    QWindow *janela = j.topo.windowHandle();
+    QDialog dialogo(&j.topo);
+    auto *campo = new QLineEdit(&dialogo);
+    auto *avancar = new QPushButton(QStringLiteral("&Avançar"), &dialogo);
+    auto *l = new QVBoxLayout(&dialogo);
+    l->addWidget(campo);
+    l->addWidget(avancar);
+    int cliques = 0;
+    QObject::connect(avancar, &QPushButton::clicked, &dialogo, [&cliques] { ++cliques; });
+    dialogo.setWindowModality(Qt::ApplicationModal);
+    dialogo.setAttribute(Qt::WA_ShowWithoutActivating);
+    {
+        const OrdemTeclas::AteDialogo ateDialogo;
+        DoSistema(janela, QStringLiteral("abc"));
+        DoSistema(janela, Qt::Key_A, Qt::AltModifier, QStringLiteral("a"));
+        QCoreApplication::processEvents();
+        campo->setFocus();
+        dialogo.show();
+        // The window manager, late, still has the keyboard on the window
+        // below.
+        j.topo.activateWindow();
+    }
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(dialogo.isActiveWindow()) << "the dialog took the keyboard on its own";
+    dialogo.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialogo));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(campo->text().toStdString(), "abc");
+    // A mnemonic clicks its button as the mouse would, a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([&cliques] { return cliques == 1; }, 5000)) << cliques;
+    dialogo.hide();
 }

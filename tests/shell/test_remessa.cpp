@@ -2,6 +2,7 @@
 // it holds such payments: beneficiaries typed and found again after
 // reopening, the NIF against its waiver boxes, duplicates of a new and of a
 // stored record, an incomplete panel that writes nothing, and positioning.
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -545,6 +546,27 @@ TEST_F(RemessaTest, TheRelationPickerOpensFromTheKeyboard)
         EXPECT_TRUE(abriu);
         EXPECT_EQ(ui()->cbbRelFonteBeneficiario->text(), QString::fromLatin1(caso.codigo));
     }
+}
+
+// The kind of beneficiary and the country are found by typing their names
+// in the closed lists, key after key as the clerk types them: the space of
+// "Pessoa Jurídica" and of "Estados Unidos" is part of the name and opens
+// no list, so that the Tab and the NIF typed after it land in the NIF. (The
+// space opened the list, which took the rest.)
+TEST_F(RemessaTest, ASpaceTypedInANameSoughtInAListIsPartOfTheName)
+{
+    CriaDeclaracao();
+    ui()->cbbInTipoBeneficiario->setFocus();
+    Processa();
+    for (const QChar c : QStringLiteral("Pessoa J\tEstados Unidos\tUS123"))
+        QTest::keyClick(Foco(), c.toLatin1());
+    Processa();
+    EXPECT_FALSE(ui()->cbbInTipoBeneficiario->view()->isVisible()) << "a list opened";
+    EXPECT_FALSE(ui()->cbbCdPais->view()->isVisible()) << "a list opened";
+    EXPECT_EQ(ui()->cbbInTipoBeneficiario->currentText().toStdString(), kJuridica.toStdString());
+    EXPECT_EQ(ui()->cbbCdPais->currentText().toStdString(), "Estados Unidos");
+    EXPECT_EQ(Foco(), ui()->edtNIF);
+    EXPECT_EQ(ui()->edtNIF->text().toStdString(), "US123");
 }
 
 TEST_F(RemessaTest, TheControllerDrivesTheHiddenPaymentsView)

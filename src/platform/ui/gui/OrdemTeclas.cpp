@@ -361,8 +361,12 @@ void OrdemTeclas::Libera()
     while (pendentes_ == 0 && !fila_.empty()) {
         // To the window that has the focus now, which hands it to its focus
         // as the window system's keys are.
+        // A dialog just shown takes them once it has the keyboard: until the
+        // window manager gives it, its mnemonics do not answer (Qt tries
+        // them in the active window only), and Alt+A ("Avançar") typed
+        // ahead after a path would reach the path's edit as an "a".
         QWindow *janela = JanelaDoFoco();
-        if (!janela)
+        if (!janela || janela != QGuiApplication::focusWindow())
             return; // kept, in order, for the window that takes the focus next
         EntregaPrimeira(janela);
     }
