@@ -52,6 +52,20 @@ protected:
         // it takes the focus.
         if (objeto != vista && tipo == QEvent::Show && combo_->currentIndex() < 0)
             vista->setCurrentIndex(QModelIndex());
+        // A box whose text was set by hand (emptied for a new record) or
+        // typed keeps the line chosen before: the list opens on the line of
+        // the text it shows (or the first that begins with it), so that the
+        // arrows typed next count from there, as they do from what the clerk
+        // sees.
+        if (objeto != vista && tipo == QEvent::Show && combo_->isEditable() && combo_->currentIndex() >= 0
+            && combo_->itemText(combo_->currentIndex()) != combo_->currentText()) {
+            const QString texto = combo_->currentText();
+            int linha = combo_->findText(texto, Qt::MatchExactly);
+            if (linha < 0 && !texto.isEmpty())
+                linha = combo_->findText(texto, Qt::MatchStartsWith);
+            vista->setCurrentIndex(linha >= 0 ? combo_->model()->index(linha, combo_->modelColumn(), combo_->rootModelIndex())
+                                              : QModelIndex());
+        }
         if (objeto != vista && tipo == QEvent::Show)
             Alarga(static_cast<QWidget *>(objeto));
         // Enter with no line lit still takes the first, as it always did.

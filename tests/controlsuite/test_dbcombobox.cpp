@@ -541,3 +541,34 @@ TEST(DBComboBox, TheOpenListIsAsWideAsItsLongestLineWithinTheScreen)
         settle();
     }
 }
+
+// A plain editable list emptied by hand for a new record (its text set, the
+// line chosen before left current): Alt+Down, Down, Down and Enter count
+// from the line of the empty text, as for the first record, not from the
+// line chosen before.
+TEST(DBComboBox, AListEmptiedByHandOpensOnTheLineOfItsText)
+{
+    QWidget top;
+    auto *combo = new QComboBox(&top);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->addItems({QString(), QStringLiteral("03 - A"), QStringLiteral("04 - B"), QStringLiteral("06 - C"),
+                     QStringLiteral("08 - D")});
+    uxAbreSemEscolha(combo);
+    top.show();
+    combo->setFocus();
+    settle();
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+        settle();
+        QAbstractItemView *vista = combo->view();
+        ASSERT_TRUE(vista->isVisible());
+        QTest::keyClick(vista, Qt::Key_Down);
+        QTest::keyClick(vista, Qt::Key_Down);
+        QTest::keyClick(vista, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(combo->currentText(), QStringLiteral("04 - B"));
+        combo->setCurrentText(QString()); // the next record's empty box
+    }
+}
