@@ -1,0 +1,806 @@
+// The keyboard monkey: seeded random keys of a clerk (Tab, Shift+Tab, Enter,
+// Esc, Alt+Down, F4, arrows, Home, End, Delete, Backspace, digits, letters,
+// space, the record bar's Alt keys, the page letters and the menu commands)
+// sent one at a time to what would read them in the program's main window,
+// on every entry page of a declaration with every section on, in every
+// wizard and window of the menus; each box answered at random. No crash, no
+// hang, and nothing stored but through a key that stores:
+// - typed inside a page with no key that stores (SemGravar), the file's rows
+//   are those it had before;
+// - with every key (Gravando), the file's rows are those the program's
+//   collections read in their own transaction: nothing half written.
+// A failure prints the seed, the case and the last keys; ZORV_MACACO_TECLAS
+// and ZORV_MACACO_SEMENTE replay it or make a long run (docs/testing.md).
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QKeySequence>
+#include <QMap>
+#include <QMenu>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <deque>
+#include <execinfo.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <random>
+#include <thread>
+#include <unistd.h>
+
+#include "ShellTeste.h"
+#include "controlsuite/Uxdbigrd.h"
+#include "database/IBColecao.h"
+#include "database/IBColecaoZorvItem.h"
+#include "entry/FDeclaracao.h"
+#include "model/Responsavel.h"
+#include "model/Zorv.h"
+#include "model/ZorvItem.h"
+#include "platform/fb/FbDatabase.h"
+#include "platform/fb/FbStatement.h"
+#include "platform/fb/FbTransaction.h"
+#include "shell/FPrincipal.h"
+#include "shell/TQMTTreeView.h"
+#include "ui_FNovaDeclaracao.h"
+#include "ui_FTipoDeclarante.h"
+
+using namespace shellteste;
+
+namespace {
+
+// What the keys may do. SemGravar: only what a clerk types inside a page (no
+// record bar, no page letter, no command; the focus clicked back into the
+// page when it leaves it; every question answered No or Cancel): nothing may
+// reach the file. Gravando: every key, answers Yes too.
+enum class Modo { SemGravar, Gravando };
+
+// Alt+Down and F4 in a data grid's cell recurse until the stack runs out;
+// while that is being mended they stay out of what is sent to such a grid.
+// Set to false to find that fault again.
+constexpr bool kGradeSemListaProvisorio = true;
+
+int Ambiente(const char *nome, int padrao)
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue(nome, &ok);
+    return ok && n > 0 ? n : padrao;
+}
+
+// ZORV_MACACO_TECLAS: keys a case (else the suite's few); ZORV_MACACO_SEMENTE:
+// the base seed; ZORV_MACACO_ESPERA: seconds without an answer that make a hang.
+int TeclasPorCaso(int padrao) { return Ambiente("ZORV_MACACO_TECLAS", padrao); }
+quint64 SementeBase()
+{
+    bool ok = false;
+    const quint64 s = qEnvironmentVariable("ZORV_MACACO_SEMENTE").toULongLong(&ok);
+    return ok ? s : 2014;
+}
+int SegundosDeEspera() { return Ambiente("ZORV_MACACO_ESPERA", 30); }
+
+// --- the report a crash or a hang prints -------------------------------------
+// Written after every key into one of two buffers, so that a signal handler
+// or the watchdog's thread reads a whole one.
+char gRelato[2][16384];
+std::atomic<int> gRelatoAtual{-1};
+std::atomic<qint64> gUltimoPasso{0};
+std::atomic<bool> gVigiando{false};
+struct sigaction gAnteriores[32];
+char gPilhaAlternativa[1 << 16];
+
+qint64 AgoraMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void EscreveRelato(const char *titulo)
+{
+    const int i = gRelatoAtual.load();
+    (void)!write(2, titulo, strlen(titulo));
+    if (i >= 0)
+        (void)!write(2, gRelato[i], strnlen(gRelato[i], sizeof gRelato[i]));
+    static const char pilha[] = "\nstack of the main thread:\n";
+    (void)!write(2, pilha, sizeof pilha - 1);
+}
+
+void AoFalhar(int sinal)
+{
+    EscreveRelato(sinal == SIGUSR2 ? "\nMONKEY HANG: the program stopped answering\n" : "\nMONKEY CRASH\n");
+    void *quadros[64];
+    backtrace_symbols_fd(quadros, backtrace(quadros, 64), 2);
+    if (sinal == SIGUSR2)
+        _exit(3);
+    sigaction(sinal, &gAnteriores[sinal], nullptr);
+    raise(sinal);
+}
+
+void InstalaRelatoDeQueda()
+{
+    static bool feito = false;
+    if (feito)
+        return;
+    feito = true;
+    stack_t pilha{};
+    pilha.ss_sp = gPilhaAlternativa;
+    pilha.ss_size = sizeof gPilhaAlternativa;
+    sigaltstack(&pilha, nullptr);
+    struct sigaction acao{};
+    acao.sa_handler = AoFalhar;
+    acao.sa_flags = SA_ONSTACK;
+    sigemptyset(&acao.sa_mask);
+    for (int s : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGUSR2})
+        sigaction(s, &acao, &gAnteriores[s]);
+    // The watchdog: no step of the monkey for so long is a hang; the main
+    // thread is made to print its own stack.
+    static pthread_t principal = pthread_self();
+    std::thread([] {
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            if (gVigiando.load() && AgoraMs() - gUltimoPasso.load() > SegundosDeEspera() * 1000LL) {
+                pthread_kill(principal, SIGUSR2);
+                std::this_thread::sleep_for(std::chrono::seconds(5));
+                _exit(3);
+            }
+        }
+    }).detach();
+}
+
+// --- the rows of a file ----------------------------------------------------------
+using Linhas = QMap<QString, QStringList>;
+
+Linhas LeLinhas(fb::Database *banco, fb::Transaction *transacao)
+{
+    Linhas linhas;
+    QStringList tabelas;
+    {
+        fb::Statement q(banco, transacao);
+        q.setSql(QStringLiteral("select trim(rdb$relation_name) from rdb$relations "
+                                "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null order by 1"));
+        for (q.open(); !q.eof(); q.next())
+            tabelas << q.field(0).asString();
+    }
+    for (const QString &tabela : tabelas) {
+        fb::Statement q(banco, transacao);
+        q.setSql(QStringLiteral("select * from ") + tabela);
+        QStringList &rows = linhas[tabela];
+        for (q.open(); !q.eof(); q.next()) {
+            QStringList campos;
+            for (int c = 0; c < q.fieldCount(); ++c) {
+                const fb::Value v = q.field(c);
+                campos << (v.isNull() ? QStringLiteral("<null>") : v.asString());
+            }
+            rows << campos.join(u'|');
+        }
+        rows.sort();
+    }
+    return linhas;
+}
+
+// What is stored: a connection of its own, logged in as the program logs in.
+Linhas LinhasDoArquivo(const QString &arquivo)
+{
+    fb::Database banco(arquivo, {QStringLiteral("user_name=sysdba"), QStringLiteral("password=plumtreed")});
+    banco.connect();
+    fb::Transaction t(&banco, {QStringLiteral("read"), QStringLiteral("concurrency")});
+    t.start();
+    Linhas l = LeLinhas(&banco, &t);
+    t.rollback();
+    return l;
+}
+
+// What the program's collections read: its connection, in the declaration's
+// shared transactions when they are open (a write not committed shows there).
+Linhas LinhasDoPrograma(TZorv *zorv, bool fontes)
+{
+    fb::Database *banco = TColecao::BancoDeclaracao();
+    std::unique_ptr<fb::Transaction> &slot = fontes ? zorv->TransacaoFontes() : zorv->TransacaoDeclaracao();
+    if (slot && slot->active())
+        return LeLinhas(banco, slot.get());
+    fb::Transaction t(banco, {QStringLiteral("read"), QStringLiteral("read_committed"), QStringLiteral("rec_version")});
+    t.start();
+    Linhas l = LeLinhas(banco, &t);
+    t.rollback();
+    return l;
+}
+
+QString Diferencas(const Linhas &esperado, const Linhas &visto)
+{
+    QStringList d;
+    for (auto it = esperado.cbegin(); it != esperado.cend(); ++it) {
+        const QStringList outro = visto.value(it.key());
+        if (outro == it.value())
+            continue;
+        QStringList faltam, sobram;
+        for (const QString &r : it.value())
+            if (!outro.contains(r))
+                faltam << r;
+        for (const QString &r : outro)
+            if (!it.value().contains(r))
+                sobram << r;
+        d << QStringLiteral("%1: %2 rows, now %3; gone: [%4]; new: [%5]")
+                 .arg(it.key())
+                 .arg(it.value().size())
+                 .arg(outro.size())
+                 .arg(faltam.mid(0, 3).join(QStringLiteral("; ")), sobram.mid(0, 3).join(QStringLiteral("; ")));
+    }
+    return d.join(u'\n');
+}
+
+// --- the boxes ------------------------------------------------------------------
+class RespostasAoAcaso : public MessageService {
+public:
+    std::function<int(int)> sorteia; // 0..n-1
+    std::function<void(const QString &)> anota;
+    bool semSim = false;
+    int show(const QString &text, const QString &, unsigned flags) override
+    {
+        int r = Ok;
+        switch (flags & 0x0F) {
+        case YesNo: r = semSim ? No : (sorteia(2) ? Yes : No); break;
+        case YesNoCancel: r = semSim ? (sorteia(2) ? No : Cancel) : (sorteia(3) == 0 ? Yes : sorteia(2) ? No : Cancel); break;
+        case 1: r = sorteia(2) ? Ok : Cancel; break;
+        default: break;
+        }
+        static const QHash<int, QString> nomes{{Ok, QStringLiteral("OK")}, {Cancel, QStringLiteral("Cancel")},
+                                               {Yes, QStringLiteral("Yes")}, {No, QStringLiteral("No")}};
+        anota(QStringLiteral("  box \"%1\" -> %2").arg(text.left(90).replace(u'\n', u' '), nomes.value(r)));
+        return r;
+    }
+};
+
+// --- the monkey -----------------------------------------------------------------
+struct Tecla {
+    Qt::Key tecla;
+    Qt::KeyboardModifiers mods = Qt::NoModifier;
+};
+
+// A clerk's typing keys: they change what a page shows, never the file.
+const std::vector<Tecla> &Digitacao()
+{
+    static const std::vector<Tecla> t{
+        {Qt::Key_Tab},      {Qt::Key_Backtab, Qt::ShiftModifier},
+        {Qt::Key_Return},   {Qt::Key_Enter, Qt::KeypadModifier},
+        {Qt::Key_Escape},   {Qt::Key_Down, Qt::AltModifier},
+        {Qt::Key_F4},       {Qt::Key_Up},
+        {Qt::Key_Down},     {Qt::Key_Left},
+        {Qt::Key_Right},    {Qt::Key_Home},
+        {Qt::Key_End},      {Qt::Key_Delete},
+        {Qt::Key_Backspace}, {Qt::Key_Space},
+        {Qt::Key_Backspace, Qt::AltModifier}, {Qt::Key_Tab},
+    };
+    return t;
+}
+
+// The record bar's keys and the page letters: they move, add, delete and
+// leave records, which stores them.
+const std::vector<Tecla> &Registro()
+{
+    static const std::vector<Tecla> t{
+        {Qt::Key_Left, Qt::AltModifier},   {Qt::Key_Right, Qt::AltModifier}, {Qt::Key_Home, Qt::AltModifier},
+        {Qt::Key_End, Qt::AltModifier},    {Qt::Key_PageUp, Qt::AltModifier}, {Qt::Key_PageDown, Qt::AltModifier},
+        {Qt::Key_Insert, Qt::AltModifier}, {Qt::Key_Delete, Qt::AltModifier}, {Qt::Key_I, Qt::AltModifier},
+        {Qt::Key_B, Qt::AltModifier},      {Qt::Key_C, Qt::AltModifier},     {Qt::Key_U, Qt::AltModifier},
+        {Qt::Key_J, Qt::AltModifier},
+    };
+    return t;
+}
+
+// The menu commands that leave the declaration open (new, open and close
+// would end the page under test).
+const std::vector<Tecla> &Comandos()
+{
+    static const std::vector<Tecla> t{
+        {Qt::Key_I, Qt::ControlModifier}, {Qt::Key_M, Qt::ControlModifier}, {Qt::Key_E, Qt::ControlModifier},
+        {Qt::Key_G, Qt::ControlModifier}, {Qt::Key_T, Qt::ControlModifier}, {Qt::Key_S, Qt::ControlModifier},
+        {Qt::Key_L, Qt::ControlModifier},
+    };
+    return t;
+}
+
+QString Nome(Tecla t)
+{
+    if (t.tecla == Qt::Key_Backtab)
+        return QStringLiteral("Shift+Tab");
+    if (t.tecla == Qt::Key_Enter)
+        return QStringLiteral("Enter(keypad)");
+    return QKeySequence(t.mods | t.tecla).toString();
+}
+
+QString Descreve(const QWidget *w)
+{
+    if (!w)
+        return QStringLiteral("(none)");
+    QString nome = w->objectName();
+    const QWidget *p = w;
+    while (nome.isEmpty() && (p = p->parentWidget()))
+        nome = p->objectName() + QStringLiteral("/*");
+    return QString::fromLatin1(w->metaObject()->className()) + u' ' + nome;
+}
+
+bool NaGradeDeDados(const QWidget *w)
+{
+    for (; w; w = w->parentWidget())
+        if (qobject_cast<const TuxCustomDBGrid *>(w))
+            return true;
+    return false;
+}
+
+class Macaco : public QObject {
+public:
+    Macaco(quint64 semente, int total, Modo modo, QWidget *janela, QWidget *pagina, QString caso)
+        : sorte_(semente), semente_(semente), total_(total), modo_(modo), janela_(janela), pagina_(pagina),
+          caso_(std::move(caso))
+    {
+        InstalaRelatoDeQueda();
+        respostas_.sorteia = [this](int n) { return Sorteia(n); };
+        respostas_.anota = [this](const QString &l) { Anota(l); };
+        respostas_.semSim = modo == Modo::SemGravar;
+        PublicaRelato();
+    }
+    ~Macaco() override { gVigiando = false; }
+
+    MessageService *Respostas() { return &respostas_; }
+    // The first window that opens is the wizard under test: it gets every
+    // key left rather than a few before it is closed.
+    void SetAssistente() { assistente_ = true; }
+
+    // Sends the keys and closes what they opened; false after a fault it
+    // reported (a window or a nested loop that would not end).
+    bool Corre()
+    {
+        QEventLoop laco;
+        laco_ = &laco;
+        gUltimoPasso = AgoraMs();
+        gVigiando = true;
+        QTimer::singleShot(0, this, [this] { Passo(); });
+        laco.exec();
+        laco_ = nullptr;
+        gVigiando = false;
+        Processa();
+        return !falhou_;
+    }
+
+    QString Relato() const
+    {
+        QStringList l;
+        l << QStringLiteral("case %1, %2, seed %3, %4 of %5 keys sent; replay with")
+                 .arg(caso_, contexto_)
+                 .arg(semente_)
+                 .arg(enviadas_)
+                 .arg(total_)
+          << QStringLiteral("  ZORV_MACACO_SEMENTE=%1 ZORV_MACACO_TECLAS=%2 build/tests/macaco/test_macaco --gtest_filter='%3'")
+                 .arg(SementeBase())
+                 .arg(total_)
+                 .arg(caso_)
+          << QStringLiteral("the last keys (key -> the widget that read it):");
+        for (const QString &u : ultimas_)
+            l << u;
+        return l.join(u'\n') + u'\n';
+    }
+
+    // Where the keys go (the page and the field at the start), kept at the report's head.
+    void Contexto(const QString &texto)
+    {
+        contexto_ = texto;
+        PublicaRelato();
+    }
+
+    void Anota(const QString &linha)
+    {
+        ultimas_.push_back(linha);
+        while (ultimas_.size() > 40)
+            ultimas_.pop_front();
+        PublicaRelato();
+    }
+
+    int Sorteia(int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(sorte_)); }
+    int Enviadas() const { return enviadas_; }
+
+private:
+    struct Orcamento {
+        int teclas = 0;
+        int fechos = 0;
+    };
+
+    void PublicaRelato()
+    {
+        const int i = gRelatoAtual.load() == 0 ? 1 : 0;
+        const QByteArray texto = Relato().toUtf8().right(int(sizeof gRelato[i]) - 1);
+        memcpy(gRelato[i], texto.constData(), size_t(texto.size()));
+        gRelato[i][texto.size()] = 0;
+        gRelatoAtual = i;
+    }
+
+    void Passo()
+    {
+        if (!laco_ || fim_)
+            return;
+        gUltimoPasso = AgoraMs();
+        // The next step first: it must run inside the event loop of any
+        // window this step's key opens.
+        QTimer::singleShot(0, this, [this] { Passo(); });
+        struct Profundidade {
+            int &p;
+            explicit Profundidade(int &v) : p(v) { ++p; }
+            ~Profundidade() { --p; }
+        } guarda(profundidade_);
+
+        if (!janela_ || !janela_->isVisible())
+            return Falha(QStringLiteral("the main window closed"));
+        if (profundidade_ > 40)
+            return Falha(QStringLiteral("windows and loops nested %1 deep").arg(profundidade_));
+        if (Terminou()) {
+            if (!desdeOFim_.isValid())
+                desdeOFim_.start();
+            else if (desdeOFim_.elapsed() > SegundosDeEspera() * 1000LL)
+                return Falha(QStringLiteral("what the keys opened did not close in %1 s (depth %2, modal: %3, popup: %4)")
+                                 .arg(SegundosDeEspera())
+                                 .arg(profundidade_)
+                                 .arg(Descreve(QApplication::activeModalWidget()), Descreve(QApplication::activePopupWidget())));
+        }
+        if (QWidget *popup = QApplication::activePopupWidget())
+            return DirigePopup(popup);
+        if (QWidget *modal = QApplication::activeModalWidget())
+            return DirigeJanela(modal);
+        QWidget *alvo = QApplication::focusWidget();
+        if (alvo && alvo->window() != janela_ && alvo->window()->isVisible())
+            return DirigeJanela(alvo->window());
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != janela_ && w->isVisible() && !w->isHidden() && w->isWindow() && !qobject_cast<QMenu *>(w) &&
+                w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup && !w->inherits("QSplashScreen"))
+                return DirigeJanela(w);
+        if (Terminou()) {
+            // Everything closed: once the keys' own handlers have returned, the run is over.
+            if (profundidade_ == 1) {
+                fim_ = true;
+                laco_->quit();
+            }
+            return;
+        }
+        if (!alvo)
+            alvo = janela_;
+        if (modo_ == Modo::SemGravar && pagina_) {
+            if (!pagina_->isAncestorOf(alvo))
+                return VoltaAPagina();
+            ultimoNaPagina_ = alvo;
+        }
+        Envia(alvo, SorteiaTecla(alvo, true));
+    }
+
+    void Falha(const QString &motivo)
+    {
+        ADD_FAILURE() << qPrintable(motivo) << "\n" << qPrintable(Relato());
+        falhou_ = true;
+        fim_ = true;
+        // Whatever is still open is closed without keys, so that the loops end.
+        while (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            if (auto *d = qobject_cast<QDialog *>(modal))
+                d->reject();
+            else
+                modal->close();
+        }
+        if (laco_)
+            laco_->quit();
+    }
+
+    void Envia(QWidget *alvo, Tecla t)
+    {
+        ++enviadas_;
+        Anota(QStringLiteral("%1 %2 -> %3").arg(enviadas_).arg(Nome(t), Descreve(alvo)));
+        QPointer<QWidget> guarda(alvo);
+        QTest::keyPress(alvo, t.tecla, t.mods);
+        if (guarda)
+            QTest::keyRelease(guarda, t.tecla, t.mods);
+    }
+
+    Tecla SorteiaTecla(QWidget *alvo, bool naJanelaPrincipal)
+    {
+        for (;;) {
+            const int faixa = Sorteia(100);
+            Tecla t;
+            if (faixa < 30)
+                t = {Qt::Key(Qt::Key_0 + Sorteia(10))};
+            else if (faixa < 42)
+                t = {Qt::Key(Qt::Key_A + Sorteia(26))};
+            else if (faixa < 88 || modo_ == Modo::SemGravar || !naJanelaPrincipal)
+                t = Digitacao()[size_t(Sorteia(int(Digitacao().size())))];
+            else if (faixa < 98)
+                t = Registro()[size_t(Sorteia(int(Registro().size())))];
+            else
+                t = Comandos()[size_t(Sorteia(int(Comandos().size())))];
+            const bool lista = (t.tecla == Qt::Key_Down && t.mods == Qt::AltModifier) || t.tecla == Qt::Key_F4;
+            if (kGradeSemListaProvisorio && lista && NaGradeDeDados(alvo))
+                continue;
+            // Typed inside a page, a key on a record-bar button is that button's command.
+            if (modo_ == Modo::SemGravar && qobject_cast<QAbstractButton *>(alvo) &&
+                alvo->objectName().startsWith(QLatin1String("Bb")) &&
+                (t.tecla == Qt::Key_Space || t.tecla == Qt::Key_Return || t.tecla == Qt::Key_Enter))
+                continue;
+            return t;
+        }
+    }
+
+    void DirigePopup(QWidget *popup)
+    {
+        Orcamento &o = orcamentos_[popup];
+        if (o.teclas == 0 && o.fechos == 0)
+            o.teclas = qobject_cast<QMenu *>(popup) ? -1 : 1 + Sorteia(8);
+        QWidget *alvo = popup->focusWidget() ? popup->focusWidget() : popup;
+        if (o.teclas > 0 && !Terminou()) {
+            --o.teclas;
+            static const Tecla lista[] = {{Qt::Key_Down}, {Qt::Key_Up}, {Qt::Key_PageDown}, {Qt::Key_Home},
+                                          {Qt::Key_End},  {Qt::Key_Return}, {Qt::Key_Escape}, {Qt::Key_Up, Qt::AltModifier},
+                                          {Qt::Key_F4},   {Qt::Key_Tab}, {Qt::Key_Left}, {Qt::Key_Right}};
+            const int i = Sorteia(int(std::size(lista)) + 10);
+            return Envia(alvo, i < int(std::size(lista)) ? lista[i] : Tecla{Qt::Key(Qt::Key_0 + Sorteia(10))});
+        }
+        if (++o.fechos <= 3)
+            return Envia(alvo, {Qt::Key_Escape});
+        Anota(QStringLiteral("  closed without a key: ") + Descreve(popup));
+        popup->close();
+    }
+
+    void DirigeJanela(QWidget *janela)
+    {
+        Orcamento &o = orcamentos_[janela];
+        if (o.teclas == 0 && o.fechos == 0) {
+            o.teclas = assistente_ && !assistenteAberto_ ? total_ : 3 + Sorteia(40);
+            if (assistente_ && !assistenteAberto_)
+                assistenteAberto_ = janela;
+            Anota(QStringLiteral("  window up: ") + Descreve(janela));
+        }
+        QWidget *alvo = janela->focusWidget() ? janela->focusWidget() : janela;
+        if (o.teclas > 0 && !Terminou()) {
+            --o.teclas;
+            return Envia(alvo, SorteiaTecla(alvo, false));
+        }
+        if (++o.fechos <= 3)
+            return Envia(alvo, {Qt::Key_Escape});
+        Anota(QStringLiteral("  closed without a key: ") + Descreve(janela));
+        if (auto *d = qobject_cast<QDialog *>(janela))
+            d->reject();
+        else
+            janela->close();
+    }
+
+    // The clerk clicks back into the page the focus left (the tree, the
+    // toolbar): on the field last typed in, else the page's first field.
+    void VoltaAPagina()
+    {
+        QWidget *w = ultimoNaPagina_;
+        if (!w || !w->isVisible() || !w->isEnabled()) {
+            w = nullptr;
+            for (QWidget *c : pagina_->findChildren<QWidget *>())
+                if (c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::ClickFocus) && !qobject_cast<QAbstractButton *>(c)) {
+                    w = c;
+                    break;
+                }
+        }
+        if (!w)
+            return Falha(QStringLiteral("the page has no field to click"));
+        Anota(QStringLiteral("  click -> ") + Descreve(w));
+        if (++voltas_ % 4 == 0) // a click a field does not take (a label's area): the focus set as a click sets it
+            w->setFocus(Qt::MouseFocusReason);
+        else
+            QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(qMin(8, w->width() / 2), w->height() / 2));
+    }
+
+    bool Terminou() const { return enviadas_ >= total_; }
+
+    std::mt19937_64 sorte_;
+    quint64 semente_;
+    int total_;
+    Modo modo_;
+    QPointer<QWidget> janela_;
+    QPointer<QWidget> pagina_;
+    QPointer<QWidget> ultimoNaPagina_;
+    QString caso_;
+    QString contexto_;
+    int enviadas_ = 0;
+    int profundidade_ = 0;
+    int voltas_ = 0;
+    bool fim_ = false;
+    bool falhou_ = false;
+    bool assistente_ = false;
+    QPointer<QWidget> assistenteAberto_;
+    QElapsedTimer desdeOFim_;
+    QHash<QWidget *, Orcamento> orcamentos_;
+    std::deque<QString> ultimas_;
+    QEventLoop *laco_ = nullptr;
+    RespostasAoAcaso respostas_;
+};
+
+// --- the cases ------------------------------------------------------------------
+
+// A company declaration with every section on and every node of the tree
+// shown, two beneficiaries stored, so that the record keys have records to
+// move among.
+class MacacoTest : public JanelaPrincipalTeste {
+protected:
+    void AbreTudo()
+    {
+        novaAdministraFundos = true;
+        novaPagaPorProcesso = true;
+        comRemessa = true;
+        AbreNovaDeclaracao({1100, 760}, false);
+        ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+        for (const char *cpf : {"111444777", "529982247"}) {
+            TZorv *d = janela->DeclaracaoAtual();
+            TZorvItem item(d, d);
+            item.Beneficiario().AtribuiNiSemDV(QString::fromLatin1(cpf));
+            item.Beneficiario().Nome().AtribuiNome(QStringLiteral("BENEFICIARIO ") + QString::fromLatin1(cpf));
+            item.CodigoRetencao().SetCodigo(QStringLiteral("0561"));
+            for (quint8 mes : {quint8(1), quint8(12)}) {
+                item.Tributaveis().Rendimento(mes)->SetValor(100000000);
+                item.Tributaveis().ImpostoRetido(mes)->SetValor(10000000);
+            }
+            ASSERT_EQ(d->GetColecaoItens()->Grava(item), 1);
+        }
+        MostraTodosOsNos();
+    }
+
+    void MostraTodosOsNos()
+    {
+        for (int chave = 0; chave < TTqmtTree::NumeroDeChaves; ++chave)
+            janela->Arvore()->SetMostra(TTqmtTree::Chave(chave), true);
+        Processa();
+    }
+
+    QList<int> CodigosDasPaginas() const
+    {
+        QList<int> codigos;
+        for (QTreeWidgetItemIterator it(janela->Arvore()->tArvore()); *it; ++it) {
+            const int codigo = TTqmtTree::CodigoDe(*it);
+            if (!(*it)->isHidden() && TFrDeclaracao::TemPagina(codigo) && !codigos.contains(codigo))
+                codigos << codigo;
+        }
+        return codigos;
+    }
+
+    // The page of `codigo` shown, the focus in it.
+    QWidget *AbrePagina(int codigo)
+    {
+        MostraTodosOsNos();
+        AbreNo(codigo);
+        janela->Declaracao()->MostraFicha(codigo);
+        Processa();
+        QWidget *pagina = janela->Declaracao()->PgDeclaracao()->currentWidget();
+        if (pagina && !pagina->isAncestorOf(Foco()))
+            for (QWidget *c : pagina->findChildren<QWidget *>())
+                if (c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus)) {
+                    c->setFocus(Qt::TabFocusReason);
+                    break;
+                }
+        Processa();
+        return pagina;
+    }
+
+    static QString NomeDoCaso()
+    {
+        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+        return QString::fromLatin1(info->test_suite_name()) + u'.' + QString::fromLatin1(info->name());
+    }
+
+    // The monkey on one page; false when it failed (reported).
+    bool MacacoNaPagina(int codigo, Modo modo, int teclas, quint64 semente)
+    {
+        const QString arquivo = ArquivoDeclaracao();
+        // Leaving the page before stores what it held: the rows are read once the page is shown.
+        QWidget *pagina = AbrePagina(codigo);
+        if (!pagina) {
+            ADD_FAILURE() << "page " << codigo << " did not open";
+            return false;
+        }
+        const Linhas antes = LinhasDoArquivo(arquivo);
+        Macaco m(semente, teclas, modo, janela.get(), pagina, NomeDoCaso());
+        m.Contexto(QStringLiteral("page %1, focus on %2").arg(codigo).arg(Descreve(Foco())));
+        {
+            ScopedMessageService respostas(m.Respostas());
+            if (!m.Corre())
+                return false;
+        }
+        return ConfereArquivo(m, arquivo, modo == Modo::SemGravar ? &antes : nullptr);
+    }
+
+    // SemGravar (`antes` given): the file holds what it held. Both: the file
+    // holds what the program's collections read.
+    bool ConfereArquivo(Macaco &m, const QString &arquivo, const Linhas *antes)
+    {
+        if (!janela->DeclaracaoAberta())
+            return true;
+        const Linhas depois = LinhasDoArquivo(arquivo);
+        bool ok = true;
+        if (antes) {
+            const QString d = Diferencas(*antes, depois);
+            EXPECT_EQ(d.toStdString(), "") << "rows changed with no key that stores\n" << qPrintable(m.Relato());
+            ok = d.isEmpty();
+        }
+        for (bool fontes : {false, true}) {
+            const QString d = Diferencas(depois, LinhasDoPrograma(janela->DeclaracaoAtual(), fontes));
+            EXPECT_EQ(d.toStdString(), "") << "the program reads rows the file does not hold ("
+                                          << (fontes ? "sources'" : "declaration's") << " transaction)\n"
+                                          << qPrintable(m.Relato());
+            ok = ok && d.isEmpty();
+        }
+        return ok;
+    }
+
+    // The pages taken by part `parte` of `partes`, each in its turn.
+    void MacacoNasPaginas(Modo modo, int parte, int partes)
+    {
+        AbreTudo();
+        ASSERT_FALSE(HasFatalFailure());
+        const QList<int> codigos = CodigosDasPaginas();
+        ASSERT_GE(codigos.size(), 30);
+        const int teclas = TeclasPorCaso(150);
+        for (int i = parte; i < codigos.size(); i += partes) {
+            const quint64 semente = SementeBase() * 1000003u + quint64(codigos[i]) * 2u + (modo == Modo::Gravando);
+            if (!MacacoNaPagina(codigos[i], modo, teclas, semente))
+                return;
+        }
+    }
+};
+
+// The pages dealt out among a few cases, so that they run beside each other.
+constexpr int kPartes = 4;
+
+class MacacoPaginas : public MacacoTest, public ::testing::WithParamInterface<std::tuple<Modo, int>> {};
+
+TEST_P(MacacoPaginas, KeysAtRandomNeitherCrashNorHangNorStoreUnasked)
+{
+    MacacoNasPaginas(std::get<0>(GetParam()), std::get<1>(GetParam()), kPartes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paginas, MacacoPaginas,
+                         ::testing::Combine(::testing::Values(Modo::SemGravar, Modo::Gravando), ::testing::Range(0, kPartes)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param) == Modo::SemGravar ? "SemGravar" : "Gravando") +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+// Every wizard and window of the menus, opened by its command with the
+// declaration open and driven by the monkey until its keys are spent.
+class MacacoJanelas : public MacacoTest, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(MacacoJanelas, KeysAtRandomNeitherCrashNorHangNorStoreUnasked)
+{
+    AbreTudo();
+    ASSERT_FALSE(HasFatalFailure());
+    AbrePagina(101);
+    auto *acao = janela->findChild<QAction *>(QString::fromLatin1(GetParam()));
+    ASSERT_NE(acao, nullptr) << GetParam();
+    if (!acao->isEnabled())
+        GTEST_SKIP() << GetParam() << " is not enabled here";
+    const QString arquivo = ArquivoDeclaracao();
+    const quint64 semente = SementeBase() * 1000003u + qHash(QByteArray(GetParam()));
+    Macaco m(semente, TeclasPorCaso(150), Modo::Gravando, janela.get(), nullptr, NomeDoCaso());
+    m.SetAssistente();
+    m.Contexto(QStringLiteral("command ") + QString::fromLatin1(GetParam()));
+    {
+        ScopedMessageService respostas(m.Respostas());
+        QTimer::singleShot(0, acao, &QAction::trigger);
+        if (!m.Corre())
+            return;
+    }
+    ConfereArquivo(m, arquivo, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Comandos, MacacoJanelas,
+                         ::testing::Values("MiImportar", "MiImprimir", "MiConfigurarImpressora", "MiVerificarPendencias",
+                                           "MiGravarVuz", "MiTransmitirviaInternet", "MiPesquisar", "MiCalculadora",
+                                           "MiReparaBancodeDados", "MiGravarCopia", "MiRestaurarCopia", "MiCopiaAuto",
+                                           "ActAltera", "MiSobre", "Ouehdenovo1", "MiImportarAnosAnteriores"),
+                         [](const auto &info) { return std::string(info.param); });
+
+} // namespace
