@@ -10,8 +10,14 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLocalServer>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLocalSocket>
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextEdit>
 #include <QWidget>
 #include <functional>
 #include <sys/socket.h>
@@ -85,6 +91,36 @@ QString Texto(QWidget *w)
     return QString();
 }
 
+// What the active window shows in its named fields, in the order of its
+// widget tree: "name=value" for each visible edit, list, box, check and
+// label; a check's value is "1" or "0". Two runs of the same keys compare
+// these.
+QString Campos()
+{
+    QWidget *ativa = QApplication::activeWindow();
+    if (!ativa)
+        return QStringLiteral("-");
+    QStringList campos;
+    for (QWidget *w : ativa->findChildren<QWidget *>()) {
+        const QString nome = w->objectName();
+        if (nome.isEmpty() || nome.startsWith(QLatin1String("qt_")) || !w->isVisible())
+            continue;
+        QString valor;
+        if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            if (!b->isCheckable())
+                continue;
+            valor = b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        } else if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w)
+                   || qobject_cast<QLabel *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)) {
+            valor = Texto(w);
+        } else {
+            continue;
+        }
+        campos << nome + u'=' + valor.replace(u'\n', u' ').replace(u'\t', u' ');
+    }
+    return campos.join(u'\t');
+}
+
 // The cell's rectangle in the view, empty while it is scrolled out of it.
 QString Celula(QWidget *w, int linha, int coluna)
 {
@@ -149,6 +185,8 @@ QString Responde(const QString &pergunta)
     }
     if (comando == QLatin1String("marcas"))
         return QString::number(marcas->quantas);
+    if (comando == QLatin1String("campos"))
+        return Campos();
     if (comando == QLatin1String("foco")) {
         QWidget *foco = QApplication::focusWidget();
         return foco ? foco->objectName() + u'\t' + foco->window()->objectName() : QStringLiteral("-");

@@ -1,0 +1,433 @@
+// Typed fast equals typed slowly: one scripted record per page, with list
+// choices, message boxes and Tab, Enter and Esc in it, typed through the X
+// server twice, each time in a program of its own: once waiting for the
+// program to have handled each key before the next, once all at once on a
+// machine loaded on every core. What the pages show on the way, the field
+// that has the cursor and every row stored must be the same: a key that
+// overtakes the program's work and lands elsewhere, or is lost, shows as a
+// difference, wherever it happens.
+#include <QStringList>
+#include <optional>
+
+#include "Passos.h"
+
+namespace {
+
+using janela::Condutor;
+using janela::Linhas;
+
+// One step of a script: keys (X names: "Tab", "alt+Down"), text typed key
+// by key, an action the clerk takes only once the screen has caught up (a
+// click in the tree), or a look at the screen, recorded under a name.
+struct Passo {
+    enum Tipo { Tecla, Texto, Acao, Olha } tipo;
+    QString s;
+    std::function<::testing::AssertionResult(Condutor &)> acao;
+};
+
+class Roteiro {
+public:
+    Roteiro &Teclas(std::initializer_list<const char *> teclas)
+    {
+        for (const char *t : teclas)
+            passos.push_back({Passo::Tecla, QString::fromLatin1(t), {}});
+        return *this;
+    }
+    Roteiro &Texto(const QString &texto)
+    {
+        passos.push_back({Passo::Texto, texto, {}});
+        return *this;
+    }
+    // A field's text and the Tab that leaves it.
+    Roteiro &Campo(const QString &texto) { return Texto(texto).Teclas({"Tab"}); }
+    // An amount of a month grid or an amount edit: the cents move the cursor
+    // on by themselves, else Tab does.
+    Roteiro &Valor(const QString &valor)
+    {
+        Texto(valor);
+        return valor.contains(u',') ? *this : Teclas({"Tab"});
+    }
+    Roteiro &Acao(std::function<::testing::AssertionResult(Condutor &)> acao)
+    {
+        passos.push_back({Passo::Acao, QString(), std::move(acao)});
+        return *this;
+    }
+    Roteiro &Olha(const QString &nome)
+    {
+        passos.push_back({Passo::Olha, nome, {}});
+        return *this;
+    }
+    std::vector<Passo> passos;
+};
+
+enum class Ritmo { Devagar, Depressa };
+
+// What one run saw: at each look, the cursor's field and the window's
+// fields; at the end, every row of the declaration.
+struct Visto {
+    std::vector<std::pair<QString, QString>> olhares; // name, what was seen
+    std::vector<std::pair<QString, QStringList>> tabelas;
+};
+
+// Every processor busy while it lives (stress-ng, one worker a core): the
+// keys typed at once must land on a machine that does other work too.
+class Carga {
+public:
+    Carga()
+    {
+        processo_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        processo_.setStandardOutputFile(QProcess::nullDevice());
+        processo_.start(QStringLiteral("stress-ng"), {QStringLiteral("--cpu"), QString::number(QThread::idealThreadCount()),
+                                                      QStringLiteral("--timeout"), QStringLiteral("900s"), QStringLiteral("--quiet")});
+        iniciou_ = processo_.waitForStarted(10000);
+    }
+    ~Carga()
+    {
+        if (processo_.state() != QProcess::NotRunning) {
+            processo_.terminate();
+            if (!processo_.waitForFinished(10000))
+                processo_.kill();
+            processo_.waitForFinished(5000);
+        }
+    }
+    bool Iniciou() const { return iniciou_; }
+
+private:
+    QProcess processo_;
+    bool iniciou_ = false;
+};
+
+::testing::AssertionResult Olha(Condutor &c, const QString &nome, Visto &visto)
+{
+    auto pronto = c.EsperaTeclas();
+    if (!pronto)
+        return pronto;
+    c.Foto(nome);
+    visto.olhares.emplace_back(nome, QStringLiteral("janela: ") + c.JanelaAtiva() + QStringLiteral("\nfoco: ")
+                                         + c.Pergunta(QStringLiteral("foco")) + u'\n'
+                                         + c.Pergunta(QStringLiteral("campos")).replace(u'\t', u'\n'));
+    return ::testing::AssertionSuccess();
+}
+
+// A key's X name for a character typed.
+QString NomeX(QChar ch)
+{
+    static const QMap<QChar, QString> nomes{{u' ', QStringLiteral("space")}, {u'/', QStringLiteral("slash")},
+                                            {u',', QStringLiteral("comma")}, {u'.', QStringLiteral("period")},
+                                            {u'-', QStringLiteral("minus")}, {u'@', QStringLiteral("at")}};
+    return nomes.value(ch, QString(ch));
+}
+
+// One key, then a mark; back once the program has handed the mark to a
+// widget: every key before it has landed, and the work it started is done.
+::testing::AssertionResult Devagar(Condutor &c, const QString &tecla)
+{
+    const int antes = c.Pergunta(QStringLiteral("marcas")).toInt();
+    c.Teclas({tecla, QStringLiteral("XF86Launch5")}, 0);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < janela::Espera()) {
+        if (c.Pergunta(QStringLiteral("marcas")).toInt() > antes)
+            return ::testing::AssertionSuccess();
+        QThread::msleep(5);
+    }
+    return c.Falha(QStringLiteral("a tecla ") + tecla + QStringLiteral(" não chegou ao programa"));
+}
+
+void Toca(Condutor &c, const Roteiro &roteiro, Ritmo ritmo, Visto &visto)
+{
+    QStringList teclas; // typed at once, held for one xdotool call
+    auto solta = [&] {
+        if (!teclas.isEmpty())
+            c.Teclas(teclas);
+        teclas.clear();
+    };
+    for (const Passo &p : roteiro.passos) {
+        switch (p.tipo) {
+        case Passo::Tecla:
+            if (ritmo == Ritmo::Depressa) {
+                teclas << p.s;
+            } else {
+                ASSERT_TRUE(Devagar(c, p.s));
+            }
+            break;
+        case Passo::Texto:
+            if (ritmo == Ritmo::Depressa) {
+                solta();
+                c.Digita(p.s);
+            } else {
+                for (const QChar ch : p.s)
+                    ASSERT_TRUE(Devagar(c, NomeX(ch))) << "em \"" << p.s.toStdString() << '"';
+            }
+            break;
+        case Passo::Acao:
+            solta();
+            ASSERT_TRUE(c.EsperaTeclas());
+            ASSERT_TRUE(p.acao(c));
+            break;
+        case Passo::Olha:
+            solta();
+            ASSERT_TRUE(Olha(c, p.s, visto));
+            break;
+        }
+    }
+    solta();
+}
+
+// Every row of every table of the declaration's own (reference tables
+// included: nothing typed may change them), sorted; a time of day differs
+// from run to run and is left out.
+void LeTabelas(const QString &arquivo, Visto &visto)
+{
+    const auto tabelas = Linhas(arquivo, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                                                        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL "
+                                                        "ORDER BY 1"));
+    for (const QStringList &t : tabelas) {
+        const auto colunas = Linhas(arquivo, QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF "
+                                                            "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                                                            "WHERE RF.RDB$RELATION_NAME = '")
+                                                 + t[0]
+                                                 + QStringLiteral("' AND F.RDB$FIELD_TYPE NOT IN (13, 35, 261) "
+                                                                  "ORDER BY RF.RDB$FIELD_POSITION"));
+        QStringList nomes;
+        for (const QStringList &col : colunas)
+            nomes << u'"' + col[0] + u'"';
+        if (nomes.isEmpty())
+            continue;
+        QStringList linhas;
+        for (const QStringList &l : Linhas(arquivo, QStringLiteral("SELECT ") + nomes.join(u',') + QStringLiteral(" FROM \"")
+                                                        + t[0] + u'"'))
+            linhas << l.join(u'|');
+        linhas.sort();
+        visto.tabelas.emplace_back(t[0], linhas);
+    }
+}
+
+// One run: the program started on a screen of its own, `preparo` walked
+// (slowly: it is the way to the page, not what is compared), the script
+// played at `ritmo`, the declaration closed and read.
+struct Caso {
+    QString numero; // the declaration's CNPJ
+    std::function<void(Condutor &)> preparo;
+    Roteiro roteiro;
+};
+
+void Roda(const Caso &caso, Ritmo ritmo, Visto &visto)
+{
+    JANELA_INICIA();
+    ASSERT_NO_FATAL_FAILURE(caso.preparo(c));
+    {
+        std::optional<Carga> carga;
+        if (ritmo == Ritmo::Depressa) {
+            carga.emplace();
+            ASSERT_TRUE(carga->Iniciou()) << "stress-ng não iniciou (pacote stress-ng)";
+        }
+        ASSERT_NO_FATAL_FAILURE(Toca(c, caso.roteiro, ritmo, visto));
+        ASSERT_TRUE(Olha(c, QStringLiteral("fim"), visto));
+    }
+    ASSERT_NO_FATAL_FAILURE(janela::FechaDeclaracao(c));
+    LeTabelas(programa.Declaracao(caso.numero, 2013), visto);
+}
+
+// The lines of `a` not in `b`, for a failure's message.
+QString Sobra(const QStringList &a, const QStringList &b)
+{
+    QStringList s;
+    for (const QString &l : a)
+        if (!b.contains(l))
+            s << QStringLiteral("    ") + l;
+    return s.join(u'\n');
+}
+
+void Compara(const Caso &caso)
+{
+    Visto devagar, depressa;
+    ASSERT_NO_FATAL_FAILURE(Roda(caso, Ritmo::Devagar, devagar)) << "digitado devagar";
+    ASSERT_NO_FATAL_FAILURE(Roda(caso, Ritmo::Depressa, depressa)) << "digitado de uma vez";
+    ASSERT_EQ(devagar.olhares.size(), depressa.olhares.size());
+    for (size_t i = 0; i < devagar.olhares.size(); ++i) {
+        const QStringList a = devagar.olhares[i].second.split(u'\n');
+        const QStringList b = depressa.olhares[i].second.split(u'\n');
+        EXPECT_EQ(a, b) << "em \"" << devagar.olhares[i].first.toStdString() << "\"\n  só devagar:\n"
+                        << Sobra(a, b).toStdString() << "\n  só de uma vez:\n"
+                        << Sobra(b, a).toStdString();
+    }
+    ASSERT_EQ(devagar.tabelas.size(), depressa.tabelas.size());
+    for (size_t i = 0; i < devagar.tabelas.size(); ++i) {
+        const auto &[tabela, a] = devagar.tabelas[i];
+        const QStringList &b = depressa.tabelas[i].second;
+        EXPECT_EQ(a, b) << "tabela " << tabela.toStdString() << "\n  só devagar:\n"
+                        << Sobra(a, b).toStdString() << "\n  só de uma vez:\n"
+                        << Sobra(b, a).toStdString();
+    }
+}
+
+const QString kCnpj = QStringLiteral("11222333000181");
+
+// A month grid's amounts, short (the keys are what is compared, not the
+// figures): some whole, which Tab leaves, some with cents, which move the
+// cursor on by themselves.
+void Meses(Roteiro &r, int base, int meses, int colunas)
+{
+    for (int m = 0; m < meses; ++m)
+        for (int col = 0; col < colunas; ++col) {
+            const int v = (base + 7 * m + 3 * col) % 90 + 1;
+            r.Valor((m + col) % 3 == 0 ? QStringLiteral("%1,%2").arg(v).arg(m * 7 + col, 2, 10, QLatin1Char('0'))
+                                       : QString::number(v));
+        }
+}
+
+// A declaration with every section (the new-declaration dialogs walked as
+// the other tests walk them).
+void Secoes(Condutor &c)
+{
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    janela::Marcas marcas;
+    marcas.planoSaude = marcas.fundo = marcas.depositaria = marcas.exterior = true;
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, kCnpj, QStringLiteral("COMERCIAL NORVALIA LTDA"), marcas));
+}
+
+// The declarant's page and one person under three codes (the first with
+// the 13th), a company, and the search opened and closed with Esc.
+Caso Declarante()
+{
+    Caso caso{kCnpj, Secoes, {}};
+    Roteiro &r = caso.roteiro;
+    // The declarant's page: the person responsible, then the one who fills it in.
+    r.Teclas({"Tab"}).Campo(QStringLiteral("52998224725")).Teclas({"Tab"});
+    for (const char *campo : {"11144477735", "MARIA DAS DORES", "61", "33334444", "12", "33335555", "maria@norvalia.com.br"})
+        r.Campo(QString::fromLatin1(campo));
+    r.Olha(QStringLiteral("declarante"));
+    // The person under 0561 with the 13th, then 0588 and 3208 (Alt+Insert
+    // stores each and opens the next), then the search opened and closed
+    // with Esc.
+    r.Teclas({"alt+b"});
+    const struct {
+        const char *codigo;
+        int meses;
+    } codigos[] = {{"0561", 13}, {"0588", 3}, {"3208", 1}};
+    for (const auto &cod : codigos) {
+        if (cod.codigo != codigos[0].codigo)
+            r.Teclas({"alt+Insert"});
+        r.Campo(QStringLiteral("11144477735")).Campo(QStringLiteral("ANA PAULA SOUZA")).Campo(QString::fromLatin1(cod.codigo));
+        Meses(r, 3000 + 1000 * (cod.codigo == codigos[0].codigo ? 0 : 1), cod.meses, cod.codigo == codigos[2].codigo ? 2 : 6);
+        r.Olha(QString::fromLatin1(cod.codigo));
+    }
+    r.Teclas({"alt+Insert"}).Campo(QStringLiteral("33000167000101")).Campo(QStringLiteral("DELTA SERVICOS TECNICOS SA"));
+    r.Campo(QStringLiteral("1708"));
+    Meses(r, 7000, 2, 2);
+    r.Teclas({"ctrl+s", "Tab", "Escape"});
+    r.Olha(QStringLiteral("beneficiarios"));
+    return caso;
+}
+
+// A click on the tree's item, once the keys before it landed, and the
+// cursor awaited where the page puts it.
+std::function<::testing::AssertionResult(Condutor &)> Arvore(const QString &item, const QString &foco)
+{
+    return [item, foco](Condutor &c) {
+        auto r = c.ClicaItem(QStringLiteral("tArvore"), item);
+        return r ? c.EsperaFoco(foco) : r;
+    };
+}
+
+Caso FundoEProcesso()
+{
+    Caso caso{kCnpj, Secoes, {}};
+    Roteiro &r = caso.roteiro;
+    r.Teclas({"alt+u"});
+    for (const char *campo : {"44455566000183", "FUNDO NORVALIA RENDA FIXA", "12345678909", "CARLOS COTISTA", "3426"})
+        r.Campo(QString::fromLatin1(campo));
+    Meses(r, 1000, 12, 2);
+    r.Olha(QStringLiteral("fundo"));
+    // The court chosen in its list; leaving it tells which codes it takes,
+    // and Enter closes that notice.
+    r.Teclas({"alt+j"}).Texto(QStringLiteral("00012345620135100001"));
+    r.Teclas({"Tab", "alt+Down", "Down", "Return", "Tab", "Return"});
+    for (const char *campo : {"52998224725", "PEDRO ADVOGADO", "13579246828", "DORA RECLAMANTE"})
+        r.Campo(QString::fromLatin1(campo));
+    Meses(r, 2000, 12, 2);
+    r.Olha(QStringLiteral("processo"));
+    return caso;
+}
+
+Caso AcumuladoEPlano()
+{
+    Caso caso{kCnpj, Secoes, {}};
+    Roteiro &r = caso.roteiro;
+    r.Acao(Arvore(QStringLiteral("Rendimentos recebidos acumuladamente"), QStringLiteral("edtCpfBeneficiario")));
+    for (const char *campo : {"39053344705", "EDUARDO ACUMULADO", "DIFERENCAS SALARIAIS", "00012342013", "71428793860"})
+        r.Campo(QString::fromLatin1(campo));
+    r.Texto(QStringLiteral("FABIO ADVOGADO")).Teclas({"Tab", "Tab"});
+    for (const char *valor : {"15000,00", "500,00", "0,00", "1200,00", "300,00", "12"})
+        r.Valor(QString::fromLatin1(valor));
+    r.Olha(QStringLiteral("acumulado"));
+    // The health plan: the operator, the holder, and two dependants, each
+    // begun with the dependants' "+" and its relation chosen in its list.
+    r.Acao(Arvore(QStringLiteral("Titular/Dependente"), QStringLiteral("edtCNPJOperadora")));
+    for (const char *campo : {"11444777000161", "123455", "OPERADORA SAUDE NORVALIA", "45317828791", "HELENA TITULAR"})
+        r.Campo(QString::fromLatin1(campo));
+    r.Valor(QStringLiteral("1000,00"));
+    const struct {
+        const char *cpf, *nome, *nascimento, *valor;
+    } dependentes[] = {{"24681357928", "CAIO DEPENDENTE", "01022010", "250,00"},
+                       {"86288366757", "DORA DEPENDENTE", "15062005", "300,00"}};
+    for (const auto &d : dependentes) {
+        r.Acao([](Condutor &c) {
+            auto a = c.ClicaEm(QStringLiteral("btnIncluiDependente"));
+            return a ? c.EsperaFoco(QStringLiteral("edtCPFDependente")) : a;
+        });
+        r.Campo(QString::fromLatin1(d.cpf)).Campo(QString::fromLatin1(d.nome)).Campo(QString::fromLatin1(d.nascimento));
+        r.Teclas({"alt+Down", "Down", "Down", "Return", "Tab"}).Valor(QString::fromLatin1(d.valor));
+        r.Olha(QString::fromLatin1(d.nome));
+    }
+    return caso;
+}
+
+Caso Exterior()
+{
+    Caso caso{kCnpj, Secoes, {}};
+    Roteiro &r = caso.roteiro;
+    r.Acao(Arvore(QStringLiteral("Rendimentos pagos a residentes ou domiciliados no exterior > Beneficiário"),
+                  QStringLiteral("cbbInTipoBeneficiario")));
+    // A company in Germany with its NIF, its relation chosen in its picker,
+    // its name and address; Enter from the telephone goes to the payments.
+    r.Teclas({"Down", "Down", "Tab"}).Campo(QStringLiteral("Alemanha")).Campo(QStringLiteral("DE123456789"));
+    r.Teclas({"space", "Return", "Tab", "Tab"});
+    for (const char *campo : {"NORDWERK GMBH", "HAUPTSTRASSE", "10", "", "MITTE", "10115", "BERLIM", "BERLIM"})
+        r.Campo(QString::fromLatin1(campo));
+    r.Texto(QStringLiteral("4930123456")).Teclas({"Return"});
+    // Two payments: the lists of the first opened with F4, of the second
+    // with Alt+Down, each choice made with Enter.
+    for (const char *abre : {"F4", "alt+Down"}) {
+        r.Texto(QString::fromLatin1(abre[0] == 'F' ? "20032013" : "05112013")).Teclas({"Tab"});
+        for (int lista = 0; lista < 3; ++lista) {
+            r.Teclas({abre}).Teclas({"Down", "Return"});
+        }
+        r.Valor(QStringLiteral("5000")).Valor(QStringLiteral("750"));
+    }
+    r.Olha(QStringLiteral("exterior"));
+    return caso;
+}
+
+TEST(Ritmo, TheDeclarantAndAPersonUnderThreeCodesTypedAtOnceAreStoredAsTypedSlowly)
+{
+    Compara(Declarante());
+}
+
+TEST(Ritmo, TheFundAndTheCourtsProcessTypedAtOnceAreStoredAsTypedSlowly)
+{
+    Compara(FundoEProcesso());
+}
+
+TEST(Ritmo, TheAccumulatedIncomeAndTheHealthPlanTypedAtOnceAreStoredAsTypedSlowly)
+{
+    Compara(AcumuladoEPlano());
+}
+
+TEST(Ritmo, APaymentAbroadWithItsListsTypedAtOnceIsStoredAsTypedSlowly)
+{
+    Compara(Exterior());
+}
+
+} // namespace
