@@ -49,7 +49,10 @@ public:
     TAjusteColunas(TuxDBGrid *grade, std::vector<ColunaElastica> elasticas)
         : QObject(grade), grade_(grade), elasticas_(std::move(elasticas)), projetos_(elasticas_.size(), 0)
     {
+        // The viewport too: it narrows and widens without the grid, as the
+        // vertical bar comes and goes with the rows.
         grade->installEventFilter(this);
+        grade->viewport()->installEventFilter(this);
     }
 
     void Ajusta()

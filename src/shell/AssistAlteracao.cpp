@@ -10,6 +10,7 @@
 #include "controlsuite/Uxdbgrid.h"
 #include "controlsuite/uxClientDataSet.h"
 #include "database/IBColecaoZorv.h"
+#include "entry/GradeLista.h"
 #include "model/Contribuinte.h"
 #include "model/Erros.h"
 #include "model/Util.h"
@@ -128,13 +129,16 @@ TFoAssistAlteracao::TFoAssistAlteracao(QWidget *dono, TColecaoZorv *catalogo, TZ
     fonte_ = std::make_unique<TDataSource>(dados_.get());
     TuxDBGrid *grade = ui->DBGrDeclaracao;
     grade->SetUseTFields(false);
-    grade->SetSelected({QStringLiteral("CPF_CNPJ\t20\tCNPJ"), QStringLiteral("NM_NM_EMPR\t56\tNome empresarial"),
-                        QStringLiteral("AN_RETENCA\t8\tAno-calendário")});
+    // The year's column as wide as its title; the name takes what the
+    // others leave, giving way on a narrow screen down to 20 characters.
+    grade->SetSelected({QStringLiteral("CPF_CNPJ\t20\tCNPJ"), QStringLiteral("NM_NM_EMPR\t40\tNome empresarial"),
+                        QStringLiteral("AN_RETENCA\t16\tAno-calendário")});
     grade->SetOptions(dgBit(dgTitles) | dgBit(dgColLines) | dgBit(dgRowLines) | dgBit(dgTabs) | dgBit(dgRowSelect)
                       | dgBit(dgAlwaysShowSelection) | dgBit(dgTrailingEllipsis));
     grade->SetReadOnly(true);
     aparencia::AplicaGradeLista(grade, dados_.get(), QStringLiteral("LINHA"));
     grade->SetDataSource(fonte_.get());
+    AjustaColunasAoEspaco(grade, {{1, 20}});
 
     const auto protegido = [this](void (TFoAssistAlteracao::*acao)()) {
         return [this, acao] { Protegido([&] { (this->*acao)(); }); };

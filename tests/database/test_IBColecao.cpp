@@ -111,6 +111,10 @@ protected:
         transacaoDeclaracao.reset();
         TColecao::LiberaConexoes();
         fb::Diagnostics::clearFaults();
+        // Several cases raise them on purpose; the cases of other suites run
+        // after these in the same process.
+        FalhaBancoComum = false;
+        FalhaBancoDeclaracao = false;
     }
 
     QStringList Mensagens() const

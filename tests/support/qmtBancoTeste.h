@@ -60,6 +60,10 @@ protected:
 
     void SetUp() override
     {
+        // Process-wide: a case before this one in the same process may have
+        // left them up, and every wrapper would refuse to run.
+        FalhaBancoComum = false;
+        FalhaBancoDeclaracao = false;
         const QString origem = ModeloConstruido();
         ASSERT_TRUE(QFile::exists(origem)) << qPrintable(origem) << " was not built";
         const QString modelo = AppPaths::join(AppPaths::dataDir(), QStringLiteral("ZORV2014PD.FDB"));

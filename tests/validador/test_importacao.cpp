@@ -377,8 +377,9 @@ TEST_F(Importacao, DajudForaDeRraIgnoradoComAviso)
     ASSERT_TRUE(AnalisaArquivoCompleto(nome));
     d.ArquivoBanco = QStringLiteral("ZORV2014IMPORTACAO.FDB");
     const qint32 avisos = d.QtdAvisos;
-    if (!d.LinhaImportavel(7))
-        GTEST_SKIP() << "the analysis rejects the line already";
+    // The analysis lets the stray line through (it may follow any
+    // beneficiary there): what is tested is the import's own refusal of it.
+    ASSERT_TRUE(d.LinhaImportavel(7)) << "the analysis rejects the line already: the import's step is not reached";
     ASSERT_EQ(ImportaArquivoCompleto(nome), TFimImportacao::Concluida);
     // One item, with its withheld tax: the stray line did not close it.
     EXPECT_EQ(Resumo(QStringLiteral(", i.VL_RETIDO_JAN")).join(u'|').toStdString(),
