@@ -541,7 +541,7 @@ TEST_F(DigitacaoAntecipadaTest, F6GoesBetweenTheTreeAndTheFieldOfThePage)
     EXPECT_EQ(Foco(), arvore);
     EXPECT_NE(arvore->currentItem(), antes);
     EXPECT_EQ(f->PgDeclaracao()->currentWidget(), f->TsInformacoes());
-    while (TTqmtTree::CodigoDe(arvore->currentItem()) != 201 && arvore->itemBelow(arvore->currentItem()))
+    for (int i = 0; i < 40 && Foco() == arvore && TTqmtTree::CodigoDe(arvore->currentItem()) != 201; ++i)
         Digita(QStringLiteral("{Down}"));
     ASSERT_EQ(TTqmtTree::CodigoDe(arvore->currentItem()), 201);
     Digita(QStringLiteral("{Enter}"));
