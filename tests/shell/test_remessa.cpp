@@ -998,8 +998,8 @@ TEST_F(PagamentosTest, AltDownAndF4OpenTheCellsListsAndLeaveAHalfTypedAmount)
     }
     QTest::keyClick(Foco(), Qt::Key_4);
     Processa();
+    EXPECT_EQ(valor->text(), QStringLiteral("12,34"));
     EXPECT_EQ(Tabela()->State(), dsInsert);
-    EXPECT_EQ(Tabela()->FieldByName(kPago)->DisplayText(), QStringLiteral("12,34"));
 }
 
 TEST_F(PagamentosTest, TheColumnFittingEndsAtAnyWidth)
