@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QStandardPaths>
 
 #include "controlsuite/Uxcommon.h"
@@ -333,7 +334,7 @@ void TuxDBGrid::KeyDown(int &key, Qt::KeyboardModifiers shift)
     if (abreLista && activeControl_ && activeControl_->isVisible()) {
         activeControl_->setFocus(Qt::OtherFocusReason);
         QKeyEvent abre(QEvent::KeyPress, key, shift & Qt::AltModifier);
-        QCoreApplication::sendEvent(activeControl_, &abre);
+        SendToControl(abre);
         key = 0;
         return;
     }
@@ -742,8 +743,22 @@ void TuxDBGrid::focusOutEvent(QFocusEvent *event)
     TuxCustomDBGrid::focusOutEvent(event);
 }
 
+void TuxDBGrid::SendToControl(QKeyEvent &event)
+{
+    const QScopedValueRollback<int> enviada(keyToControl_, event.key());
+    QCoreApplication::sendEvent(activeControl_, &event);
+}
+
 void TuxDBGrid::keyPressEvent(QKeyEvent *event)
 {
+    // A control that has no use for a key handed to it (Alt+Down on a plain
+    // edit: no list to open) leaves it unaccepted, and Qt hands it on to the
+    // control's parent, this grid. It stops here: handed to the control
+    // again it would come back again, without end.
+    if (keyToControl_ != 0 && event->key() == keyToControl_) {
+        event->accept();
+        return;
+    }
     // A character typed on a cell that a control edits goes to that control.
     const QString text = event->text();
     const bool character = !text.isEmpty() && (text.at(0).unicode() >= 32 || event->key() == Qt::Key_Backspace) &&
@@ -758,7 +773,7 @@ void TuxDBGrid::keyPressEvent(QKeyEvent *event)
             if (activeControl_ && activeControl_->isVisible()) {
                 activeControl_->setFocus(Qt::OtherFocusReason);
                 QKeyEvent copy(QEvent::KeyPress, event->key(), event->modifiers(), text);
-                QCoreApplication::sendEvent(activeControl_, &copy);
+                SendToControl(copy);
             }
             event->accept();
             return; // dropped when no control shows

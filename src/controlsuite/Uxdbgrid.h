@@ -197,4 +197,9 @@ private:
     // The controls found by name, still found once the grid has taken them in.
     mutable QHash<QString, QPointer<QWidget>> foundControls_;
     void AttachEditControls();
+    // Hands a key to the cell's control; a key the control leaves comes back
+    // to the grid and is dropped there.
+    void SendToControl(QKeyEvent &event);
+    // The key being handed to the cell's control, 0 when none.
+    int keyToControl_ = 0;
 };

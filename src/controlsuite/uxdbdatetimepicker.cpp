@@ -451,6 +451,10 @@ void TuxDBCustomDateTimePicker::DropDown()
         syncBinding();
         runSafely([&] { model_.StoreDateTime(v); });
     }
+    // The date filled in was refused and its message took the focus away:
+    // the picker let its calendar go on leaving, and opens none.
+    if (!calendar_)
+        return;
     calendar_->SetDateTimeClamped(model_.Value());
     calendar_->RefreshBoldDays();
     if (OnDropDown)

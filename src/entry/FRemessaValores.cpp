@@ -122,6 +122,7 @@ void TfrmRemessa::CriaGradeValores()
 
     IBTable1_->OnNewRecord = [this](TDataSet &ds) {
         recusaRecente_.clear();
+        digitoIniciado_ = -1;
         NovoValor(ds);
     };
     IBTable1_->BeforePost = [this](TDataSet &ds) { AntesGravarValor(ds); };
@@ -260,6 +261,9 @@ void TfrmRemessa::CriaGradeValores()
         p.drawText(r.adjusted(3, 0, -3, 0), (valor ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, texto);
     };
     g->SetDataSource(dsValores_.get());
+    // The date begun by a digit goes on with the very next key only: typed
+    // over again after the cell was left, it is a date of its own.
+    g->OnColExit = [this] { digitoIniciado_ = -1; };
 
     // Entering and leaving the grid, with its editors inside.
     TRoteadorFoco::AoEntrar(g, [this] { EntraGrade(); });
@@ -704,6 +708,11 @@ void TfrmRemessa::TeclaData(QChar &tecla)
     if (t.State() == dsBrowse)
         t.Append();
     t.FieldByName(kData)->SetValue(data);
+    // The editor goes on from the day for 0 to 3 (the key after them is the
+    // day's second digit) and from the month for 4 to 9, whatever field it
+    // stood in before: a date typed whole is the date stored.
+    uxDBDateTimePicker1->Model().SetCurrentField(d <= 3 ? 1 : 2);
+    uxDBDateTimePicker1->UpdateDisplayText();
     dataIniciada_ = data;
     digitoIniciado_ = d;
     tecla = QChar();

@@ -257,7 +257,7 @@ void PlanoSaude(Condutor &c)
     const struct {
         const char *cpf, *nome, *nascimento, *relacao, *valor;
     } dependentes[] = {{"24681357928", "CAIO DEPENDENTE", "01022010", "03", "250,00"},
-                       {"86288366757", "DORA DEPENDENTE", "15062005", "04", "300,00"}};
+                       {"86288366757", "DORA DEPENDENTE", "15062005", nullptr, "300,00"}};
     for (const auto &d : dependentes) {
         ASSERT_TRUE(c.ClicaEm(QStringLiteral("btnIncluiDependente")));
         ASSERT_TRUE(c.EsperaFoco(QStringLiteral("edtCPFDependente")));
@@ -267,7 +267,12 @@ void PlanoSaude(Condutor &c)
         c.Tecla(QStringLiteral("Tab"));
         c.Digita(QString::fromLatin1(d.nascimento));
         c.Tecla(QStringLiteral("Tab"));
-        c.Digita(QString::fromLatin1(d.relacao));
+        // The second's relation chosen in its list, the keys typed at once:
+        // its second line, "04 - Filho(a)".
+        if (d.relacao)
+            c.Digita(QString::fromLatin1(d.relacao));
+        else
+            c.Teclas({QStringLiteral("alt+Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
         c.Tecla(QStringLiteral("Tab"));
         c.Valor(QString::fromLatin1(d.valor));
         ASSERT_TRUE(c.EsperaTeclas());
@@ -283,6 +288,8 @@ void PlanoSaude(Condutor &c)
 void Exterior(Condutor &c)
 {
     ASSERT_NO_FATAL_FAILURE(janela::BeneficiarioExterior(c, kNif));
+    // The date begun with one digit and left, then typed over at once.
+    c.Teclas({QStringLiteral("1"), QStringLiteral("Tab"), QStringLiteral("shift+Tab")});
     for (const char *celula : {"20032013", "0422", "100", "10"}) {
         c.Digita(QString::fromLatin1(celula));
         c.Tecla(QStringLiteral("Tab"));

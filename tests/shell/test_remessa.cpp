@@ -1013,6 +1013,51 @@ TEST_F(PagamentosTest, AltInsertFromThePaymentsStartsTheNextBeneficiary)
     }
 }
 
+// Alt+Down and F4 on a payment row: the date's calendar and the codes' lists
+// open; on an amount, which has no list, they do nothing, and the amount
+// typed so far stays in its cell to be finished.
+TEST_F(PagamentosTest, AltDownAndF4OpenTheCellsListsAndLeaveAHalfTypedAmount)
+{
+    ASSERT_NO_FATAL_FAILURE(LinhaNovaComData());
+    TuxDBGrid *g = ui()->grdValores;
+    const struct {
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mods;
+    } teclas[] = {{Qt::Key_Down, Qt::AltModifier}, {Qt::Key_F4, Qt::NoModifier}};
+    for (int coluna = 0; coluna < 4; ++coluna)
+        for (const auto &t : teclas) {
+            SCOPED_TRACE(coluna);
+            g->setFocus();
+            g->SelectColumnByIndex(coluna);
+            Processa();
+            QTest::keyClick(Foco(), t.tecla, t.mods);
+            Processa();
+            QWidget *editor = g->ActiveControl();
+            ASSERT_NE(editor, nullptr);
+            auto *lista = qobject_cast<TuxDBLookupCombo *>(editor);
+            auto *data = qobject_cast<TuxDBDateTimePicker *>(editor);
+            EXPECT_TRUE((lista && lista->IsDroppedDown()) || (data && data->IsDroppedDown()));
+            QTest::keyClick(Foco(), Qt::Key_Escape);
+            Processa();
+        }
+    g->setFocus();
+    g->SelectColumnByIndex(4);
+    Processa();
+    QTest::keyClicks(Foco(), QStringLiteral("12,3"));
+    auto *valor = qobject_cast<TuxDBEdit *>(Foco());
+    ASSERT_NE(valor, nullptr);
+    for (const auto &t : teclas) {
+        QTest::keyClick(Foco(), t.tecla, t.mods);
+        Processa();
+        EXPECT_EQ(Foco(), valor);
+        EXPECT_EQ(valor->text(), QStringLiteral("12,3"));
+    }
+    QTest::keyClick(Foco(), Qt::Key_4);
+    Processa();
+    EXPECT_EQ(valor->text(), QStringLiteral("12,34"));
+    EXPECT_EQ(Tabela()->State(), dsInsert);
+}
+
 TEST_F(PagamentosTest, TheColumnFittingEndsAtAnyWidth)
 {
     CriaDeclaracao();

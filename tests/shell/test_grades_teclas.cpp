@@ -1,0 +1,257 @@
+// Alt+Down and F4 in every column of every grid of the program: each entry
+// page's grids and those of the main window's dialogs, wizards and searches.
+// Where the cell has a list or a calendar it opens (Escape closes it again);
+// the keys never end the program, and the focus stays in the grid or in its
+// cell's editor.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "ShellTeste.h"
+#include "controlsuite/Uxdbcomb.h"
+#include "controlsuite/Uxdbgrid.h"
+#include "controlsuite/uxdbdatetimepicker.h"
+#include "controlsuite/uxdblookcombo.h"
+#include "delivery/gui/AssistTransmissao.h"
+#include "delivery/gui/FPendencias.h"
+#include "entry/FDeclaracao.h"
+#include "entry/FPesquisar.h"
+#include "entry/FPesquisarComprovante.h"
+#include "entry/FPesquisarFundo.h"
+#include "entry/FPesquisarProcesso.h"
+#include "entry/FPesquisarRemessa.h"
+#include "entry/FPesquisarRra.h"
+#include "entry/FRelFonteBeneficiario.h"
+#include "entry/FRemessa.h"
+#include "model/Zorv.h"
+#include "platform/grid/gui/Grids.h"
+#include "shell/AssistAlteracao.h"
+#include "shell/FAbreDeclaracao.h"
+#include "shell/FExcluiDeclaracao.h"
+#include "shell/FInicial.h"
+#include "shell/TQMTTreeView.h"
+#include "ui/AssistenteNovo.h"
+#include "ui_FRelFonteBeneficiario.h"
+#include "ui_FRemessa.h"
+#include "validador/gui/FAssistImportacao.h"
+#include "validador/gui/FAssistImportacao2010.h"
+
+using namespace shellteste;
+
+namespace {
+
+// The list or calendar a cell's editor opens, when it has one: whether it is
+// open now.
+bool ListaAberta(QWidget *editor)
+{
+    if (auto *lista = qobject_cast<TuxDBLookupCombo *>(editor))
+        return lista->IsDroppedDown();
+    if (auto *data = qobject_cast<TuxDBCustomDateTimePicker *>(editor))
+        return data->IsDroppedDown();
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+        return combo->view()->isVisible();
+    return false;
+}
+
+class GradesTeclasTest : public JanelaPrincipalTeste {
+protected:
+    // A company declaration with every optional page on and every node of
+    // the tree shown.
+    void AbreTudo()
+    {
+        novaAdministraFundos = true;
+        novaPagaPorProcesso = true;
+        comRemessa = true;
+        AbreNovaDeclaracao(QSize(1180, 900), false);
+        ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+        MostraTodosOsNos();
+    }
+    void MostraTodosOsNos()
+    {
+        for (int chave = 0; chave < TTqmtTree::NumeroDeChaves; ++chave)
+            janela->Arvore()->SetMostra(TTqmtTree::Chave(chave), true);
+        Processa();
+    }
+    QList<int> CodigosDasPaginas() const
+    {
+        QList<int> codigos;
+        for (QTreeWidgetItemIterator it(janela->Arvore()->tArvore()); *it; ++it) {
+            const int codigo = TTqmtTree::CodigoDe(*it);
+            if (!(*it)->isHidden() && TFrDeclaracao::TemPagina(codigo) && !codigos.contains(codigo))
+                codigos << codigo;
+        }
+        return codigos;
+    }
+
+    // Alt+Down, then F4, in each column of the grid. Returns the faults.
+    QStringList Teclas(QWidget *grade, const QString &onde)
+    {
+        QStringList falhas;
+        auto *base = dynamic_cast<TCustomGrid *>(grade);
+        auto *dados = qobject_cast<TuxDBGrid *>(grade);
+        auto *tabela = qobject_cast<QTableView *>(grade);
+        const int primeira = base ? base->FixedCols() : 0;
+        const int colunas = base ? base->ColCount() : tabela && tabela->model() ? tabela->model()->columnCount() : 1;
+        const auto naGrade = [grade] {
+            QWidget *foco = Foco();
+            return foco && (foco == grade || grade->isAncestorOf(foco));
+        };
+        for (int col = primeira; col < colunas; ++col) {
+            const QString celula = QStringLiteral("%1, coluna %2").arg(onde).arg(col);
+            dir.messages.answers = {MessageService::Ok, MessageService::Ok, MessageService::Ok};
+            grade->setFocus(Qt::OtherFocusReason);
+            Processa();
+            // A page whose record still lacks its number keeps the caret in
+            // that field: its grid is not reached from the keyboard yet.
+            if (!naGrade())
+                return falhas;
+            if (base && base->Col() != col)
+                base->FocusCell(col, base->Row(), true);
+            else if (tabela && tabela->model())
+                tabela->setCurrentIndex(tabela->model()->index(qMax(0, tabela->currentIndex().row()), col));
+            Processa();
+            const struct {
+                Qt::Key tecla;
+                Qt::KeyboardModifiers mods;
+                const char *nome;
+            } teclas[] = {{Qt::Key_Down, Qt::AltModifier, "Alt+Down"}, {Qt::Key_F4, Qt::NoModifier, "F4"}};
+            for (const auto &t : teclas) {
+                dir.messages.answers = {MessageService::Ok, MessageService::Ok, MessageService::Ok};
+                if (!Foco())
+                    return falhas << celula + QStringLiteral(": nada tem o foco");
+                QTest::keyClick(Foco(), t.tecla, t.mods);
+                Processa();
+                QWidget *editor = dados ? dados->ActiveControl() : nullptr;
+                if (editor && ListaAberta(editor) && Foco()) {
+                    ++abertas;
+                    QTest::keyClick(Foco(), Qt::Key_Escape);
+                    Processa();
+                    if (ListaAberta(editor))
+                        falhas << celula + QLatin1String(", ") + QLatin1String(t.nome) + QStringLiteral(": Esc não fechou a lista");
+                } else if (QWidget *janelinha = QApplication::activePopupWidget()) {
+                    falhas << celula + QLatin1String(", ") + QLatin1String(t.nome) + QStringLiteral(": abriu ")
+                                  + QString::fromLatin1(janelinha->metaObject()->className());
+                    janelinha->close();
+                    Processa();
+                }
+                if (!naGrade() && !(editor && (Foco() == editor || editor->isAncestorOf(Foco()))))
+                    falhas << celula + QLatin1String(", ") + QLatin1String(t.nome) + QStringLiteral(": o foco saiu para ")
+                                  + (Foco() ? Foco()->objectName() : QStringLiteral("nenhum"));
+            }
+        }
+        return falhas;
+    }
+
+    // Every grid shown inside `janela`.
+    QStringList TeclasEm(QWidget *dentro, const QString &onde)
+    {
+        QStringList falhas;
+        QList<QWidget *> grades;
+        for (QWidget *w : dentro->findChildren<QWidget *>()) {
+            const bool grade = (dynamic_cast<TCustomGrid *>(w) && !qobject_cast<TuxDBLookupList *>(w))
+                               || qobject_cast<QTableView *>(w);
+            if (grade && w->isVisible() && w->focusPolicy() != Qt::NoFocus && w->isEnabled())
+                grades << w;
+        }
+        for (QWidget *g : grades)
+            falhas << Teclas(g, onde + QLatin1Char('/') + g->objectName());
+        return falhas;
+    }
+
+    int abertas = 0; // lists and calendars opened
+};
+
+TEST_F(GradesTeclasTest, AltDownAndF4InEveryColumnOfEveryGrid)
+{
+    ASSERT_NO_FATAL_FAILURE(AbreTudo());
+    QStringList falhas;
+    // The payments abroad with a company and a payment row being typed: its
+    // cells' editors are the lists, the calendar and the amounts.
+    AbreNo(600);
+    TfrmRemessa *remessa = janela->Declaracao()->FormRemessa();
+    Ui::TfrmRemessa *r = remessa->Interface();
+    const auto escolhe = [](QComboBox *lista, const QString &texto) {
+        lista->setFocus();
+        Processa();
+        lista->setCurrentIndex(lista->findText(texto));
+        Processa();
+        QTest::keyClick(Foco(), Qt::Key_Tab);
+        Processa();
+    };
+    escolhe(r->cbbInTipoBeneficiario, QStringLiteral("Pessoa Jurídica"));
+    escolhe(r->cbbCdPais, QStringLiteral("Alemanha"));
+    r->edtNIF->setFocus();
+    Processa();
+    Digita(QStringLiteral("DE1"));
+    QuandoAbrir<TfrmRelFonteBeneficiario>([](TfrmRelFonteBeneficiario *picker) {
+        picker->Interface()->grdRelacao->setCurrentCell(8, 1);
+        picker->accept();
+    });
+    Clica(r->btnRelacao);
+    janela->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    Processa();
+    r->edtNome->setFocus();
+    Processa();
+    Digita(QStringLiteral("PRIMEIRA GMBH"));
+    r->grdValores->setFocus();
+    Processa();
+    Clica(r->btnIncluiValor);
+    falhas << TeclasEm(remessa, QStringLiteral("600"));
+    // The row's date, revenue code, kind and form of taxation, each by both keys.
+    ASSERT_GE(abertas, 8);
+    if (r->grdValores->DataLink()->DataSet()->State() == dsInsert)
+        Clica(r->btnDesfazValor);
+
+    for (int codigo : CodigosDasPaginas()) {
+        MostraTodosOsNos();
+        dir.messages.answers = {MessageService::Ok};
+        AbreNo(codigo);
+        Processa();
+        falhas << TeclasEm(janela->Declaracao()->PgDeclaracao()->currentWidget(), QString::number(codigo));
+    }
+
+    // The main window's dialogs, wizards (page by page) and the searches.
+    QWidget *dono = janela.get();
+    TZorv *zorv = janela->DeclaracaoAtual();
+    const auto verifica = [&](QWidget *w, const char *nome) {
+        std::unique_ptr<QWidget> dono_(w);
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->show();
+        Processa();
+        if (auto *assistente = qobject_cast<TAssistenteBase *>(w)) {
+            for (int n = 1; assistente->Pagina(n); ++n) {
+                assistente->TrocaPagina(n);
+                Processa();
+                falhas << TeclasEm(w, QString::fromLatin1(nome) + QStringLiteral("_%1").arg(n));
+            }
+        } else {
+            falhas << TeclasEm(w, QString::fromLatin1(nome));
+        }
+        w->hide();
+        Processa();
+    };
+    verifica(new TFoInicial(dono, zorv, janela->ColecaoDeclaracoes()), "inicial");
+    verifica(new TFoAbreDeclaracao(dono, zorv, janela->ColecaoDeclaracoes(), QStringLiteral("Abrir declaração")),
+             "abre_declaracao");
+    verifica(new TFoExcluiDeclaracao(dono, janela->ColecaoDeclaracoes()), "exclui_declaracao");
+    verifica(new TFoAssistAlteracao(dono, janela->ColecaoDeclaracoes(), zorv), "assistente_alteracao");
+    verifica(new TFoAssistImportacao(dono, janela->ColecaoDeclaracoes(), QString()), "assistente_importacao");
+    verifica(new TFoAssistImportacao2010(dono, janela->ColecaoDeclaracoes()), "assistente_importacao_anterior");
+    verifica(new TFoAssistTransmissao(dono), "assistente_transmissao");
+    verifica(new TFoPendencias(dono), "pendencias");
+    verifica(new TFoPesquisar(dono), "pesquisar_beneficiario");
+    verifica(new TFrmPesquisarComprovante([](int, const QString &, const QString &) {}, dono), "pesquisar_comprovante");
+    verifica(new TfrmPesquisarRra(1, [](qint32, const QString &, qint32) {}, dono), "pesquisar_rra");
+    verifica(new TfrmRelFonteBeneficiario(dono), "relacao_fonte_beneficiario");
+    verifica(new TfrmPesquisarRemessa([](const QString &) {}, dono), "pesquisar_remessa");
+    verifica(new TfrmPesquisarProcesso(zorv, [](qint32) {}, dono), "pesquisar_processo");
+    verifica(new TfrmPesquisarFundo(zorv, [](qint32) {}, dono), "pesquisar_fundo");
+
+    EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+} // namespace
