@@ -436,6 +436,9 @@ private:
 
         if (!janela_ || !janela_->isVisible())
             return Falha(QStringLiteral("the main window closed"));
+        if (++passosSemTecla_ > 2000)
+            return Falha(QStringLiteral("2000 steps and no key sent: nothing takes the keys (focus on %1, active window %2)")
+                             .arg(Descreve(QApplication::focusWidget()), Descreve(QApplication::activeWindow())));
         if (profundidade_ > 40)
             return Falha(QStringLiteral("windows and loops nested %1 deep").arg(profundidade_));
         if (Terminou()) {
@@ -466,8 +469,16 @@ private:
             }
             return;
         }
-        if (!alvo)
-            alvo = janela_;
+        if (!alvo || QApplication::activeWindow() != janela_) {
+            // No window of the program has the keyboard (one closed and gave
+            // it to none): the clerk clicks the main window's title.
+            Anota(QStringLiteral("  main window activated"));
+            janela_->activateWindow();
+            QApplication::setActiveWindow(janela_);
+            if (!janela_->focusWidget())
+                janela_->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
         if (modo_ == Modo::SemGravar && pagina_) {
             if (!pagina_->isAncestorOf(alvo))
                 return VoltaAPagina();
@@ -497,6 +508,7 @@ private:
     void Envia(QWidget *alvo, Tecla t)
     {
         ++enviadas_;
+        passosSemTecla_ = 0;
         Anota(QStringLiteral("%1 %2 -> %3").arg(enviadas_).arg(Nome(t), Descreve(alvo)));
         QPointer<QWidget> guarda(alvo);
         QTest::keyPress(alvo, t.tecla, t.mods);
@@ -610,6 +622,7 @@ private:
     int enviadas_ = 0;
     int profundidade_ = 0;
     int voltas_ = 0;
+    int passosSemTecla_ = 0;
     bool fim_ = false;
     bool falhou_ = false;
     bool assistente_ = false;
@@ -671,6 +684,8 @@ protected:
     // The page of `codigo` shown, the focus in it.
     QWidget *AbrePagina(int codigo)
     {
+        janela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela.get())) << "a window that never became ready";
         MostraTodosOsNos();
         AbreNo(codigo);
         janela->Declaracao()->MostraFicha(codigo);
@@ -710,6 +725,8 @@ protected:
             if (!m.Corre())
                 return false;
         }
+        if (qEnvironmentVariableIsSet("ZORV_MACACO_MOSTRA"))
+            fprintf(stderr, "%s", qPrintable(m.Relato()));
         return ConfereArquivo(m, arquivo, modo == Modo::SemGravar ? &antes : nullptr);
     }
 
@@ -793,6 +810,8 @@ TEST_P(MacacoJanelas, KeysAtRandomNeitherCrashNorHangNorStoreUnasked)
         if (!m.Corre())
             return;
     }
+    if (qEnvironmentVariableIsSet("ZORV_MACACO_MOSTRA"))
+        fprintf(stderr, "%s", qPrintable(m.Relato()));
     ConfereArquivo(m, arquivo, nullptr);
 }
 
