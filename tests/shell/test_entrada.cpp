@@ -602,6 +602,28 @@ TEST_F(EntradaTest, TheSummaryShowsTheTotalsAndTheCourtGroupsOnlyWithCourtValues
     SalvaTela(janela.get(), QStringLiteral("entrada"), QStringLiteral("resumo_judicial"));
 }
 
+// The rebuild's dialog cancelled as it is shown, before its work starts:
+// the click is posted from its show, so it comes before the dialog's own
+// start, whatever the machine's load and however fast the items are read.
+// (Polled for, the click came after a rebuild of three items had already
+// finished.)
+void CancelaRecalculoAoMostrar()
+{
+    struct Filtro : QObject {
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            auto *dialogo = e->type() == QEvent::Show ? qobject_cast<TFoCalculaResumo *>(o) : nullptr;
+            if (!dialogo)
+                return false;
+            qApp->removeEventFilter(this);
+            QMetaObject::invokeMethod(dialogo->Interface()->BbCancelar, "click", Qt::QueuedConnection);
+            deleteLater();
+            return false;
+        }
+    };
+    qApp->installEventFilter(new Filtro);
+}
+
 TEST_F(EntradaTest, TotalsLeftBehindAreRebuiltWhenTheSummaryIsEntered)
 {
     CriaDeclaracao();
@@ -616,10 +638,7 @@ TEST_F(EntradaTest, TotalsLeftBehindAreRebuiltWhenTheSummaryIsEntered)
     resumo->SetOk(0);
 
     // Cancelled: back on the declarant's page, nothing replaced.
-    QuandoAbrir<TFoCalculaResumo>([](TFoCalculaResumo *dialogo) {
-        SalvaTela(dialogo, QStringLiteral("entrada"), QStringLiteral("resumo_recalculo"));
-        dialogo->Interface()->BbCancelar->click();
-    });
+    CancelaRecalculoAoMostrar();
     ClicaAba(2);
     TFrDeclaracao *frame = janela->Declaracao();
     EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsInformacoes());
@@ -629,7 +648,7 @@ TEST_F(EntradaTest, TotalsLeftBehindAreRebuiltWhenTheSummaryIsEntered)
     // From the beneficiaries' page: back there, its tree node chosen again.
     ClicaAba(1);
     ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsBeneficiariosZorv());
-    QuandoAbrir<TFoCalculaResumo>([](TFoCalculaResumo *dialogo) { dialogo->Interface()->BbCancelar->click(); });
+    CancelaRecalculoAoMostrar();
     ClicaAba(2);
     EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsBeneficiariosZorv());
     EXPECT_EQ(frame->Abas()->currentIndex(), 1);
