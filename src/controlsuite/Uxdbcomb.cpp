@@ -143,7 +143,7 @@ TuxDBCustomComboBox::TuxDBCustomComboBox(QWidget *parent) : QComboBox(parent)
         if (!filling_ && OnChange)
             OnChange(this);
     });
-    FocusGuard::instance().watch(this, [this] { return CheckExit(); });
+    FocusGuard::instance().watch(this, [this](QWidget *) { return CheckExit(); });
     uxAbreSemEscolha(this);
 }
 
@@ -189,7 +189,7 @@ void TuxDBCustomComboBox::SetStyle(TuxDBLookupComboStyle v)
             connect(edit, &QLineEdit::textEdited, this, [this] { uxShowException([this] { SetModified(); }); });
             // The edit holds the focus of an editable combo: its exit is the combo's.
             edit->installEventFilter(this);
-            FocusGuard::instance().watch(edit, [this] { return CheckExit(); });
+            FocusGuard::instance().watch(edit, [this](QWidget *) { return CheckExit(); });
         }
         setEditText(t);
         // Completion only when asked for (Qt's editable combos complete by default).

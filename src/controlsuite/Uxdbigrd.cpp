@@ -299,7 +299,7 @@ TuxCustomDBGrid::TuxCustomDBGrid(QWidget *parent)
     editControlOptions_ = 1u << ecoSearchOwnerForm;
     titleFont_ = font();
     LayoutChanged();
-    FocusGuard::instance().watch(this, [this] { return ExitCheck(); });
+    FocusGuard::instance().watch(this, [this](QWidget *destino) { return ExitCheck(destino); });
 }
 
 TuxCustomDBGrid::~TuxCustomDBGrid()
@@ -1275,7 +1275,7 @@ int TuxCustomDBGrid::GetEditLimit()
 TInplaceEdit *TuxCustomDBGrid::CreateEditor()
 {
     auto *editor = new TuxInplaceEdit(this);
-    FocusGuard::instance().watch(editor, [this] { return ExitCheck(); });
+    FocusGuard::instance().watch(editor, [this](QWidget *destino) { return ExitCheck(destino); });
     return editor;
 }
 
@@ -1968,10 +1968,9 @@ void TuxCustomDBGrid::focusOutEvent(QFocusEvent *event)
         InvalidateCurrentRow();
 }
 
-bool TuxCustomDBGrid::ExitCheck()
+bool TuxCustomDBGrid::ExitCheck(QWidget *now)
 {
     // Moving between the grid and its editor or embedded controls is no exit.
-    QWidget *now = QApplication::focusWidget();
     if (now && (now == this || isAncestorOf(now)))
         return true;
     if (!dataLink_->Active()) {

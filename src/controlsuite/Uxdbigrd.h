@@ -458,7 +458,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     // Leaving the grid writes the typed text (or drops an untouched new
     // record); false, after showing why, keeps the focus in the grid.
-    bool ExitCheck();
+    bool ExitCheck(QWidget *destino);
     void wheelEvent(QWheelEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void TopLeftChanged() override;

@@ -97,7 +97,7 @@ TuxDBCustomDateTimePicker::TuxDBCustomDateTimePicker(QWidget *parent) : QLineEdi
     });
     setContextMenuPolicy(Qt::DefaultContextMenu);
     layoutButton();
-    FocusGuard::instance().watch(this, [this] { return CheckExit(); });
+    FocusGuard::instance().watch(this, [this](QWidget *) { return CheckExit(); });
 }
 
 TuxDBCustomDateTimePicker::~TuxDBCustomDateTimePicker()

@@ -332,7 +332,7 @@ TuxDBCustomEdit::TuxDBCustomEdit(QWidget *parent) : TuxCustomMaskEdit(parent)
             OnChange(this);
     });
     connect(this, &QLineEdit::textEdited, this, [this] { SetModifiedState(true); });
-    FocusGuard::instance().watch(this, [this] { return CheckExit(); });
+    FocusGuard::instance().watch(this, [this](QWidget *) { return CheckExit(); });
 }
 
 TuxDBCustomEdit::~TuxDBCustomEdit()

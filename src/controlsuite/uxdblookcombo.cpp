@@ -171,7 +171,7 @@ TuxDBCustomLookupCombo::TuxDBCustomLookupCombo(QWidget *parent) : TuxDBCustomCom
             DataChange();
         }
     };
-    FocusGuard::instance().watch(this, [this] { return LookupCheckExit(); });
+    FocusGuard::instance().watch(this, [this](QWidget *) { return LookupCheckExit(); });
     // The button acts on the press, not on the click (see ButtonMouseDown).
     disconnect(Button(), &QToolButton::clicked, this, nullptr);
     Button()->installEventFilter(this);

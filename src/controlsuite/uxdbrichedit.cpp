@@ -40,7 +40,7 @@ TuxDBRichEdit::TuxDBRichEdit(QWidget *parent) : TuxCustomRichEdit(parent), link_
     link_->OnEditingChange = [this] { EditingChange(); };
     link_->OnUpdateData = [this] { StoreFieldValue(); };
     link_->OnFocusRequest = [this] { setFocus(Qt::OtherFocusReason); };
-    FocusGuard::instance().watch(this, [this] { return CheckExit(); });
+    FocusGuard::instance().watch(this, [this](QWidget *) { return CheckExit(); });
 }
 
 TuxDBRichEdit::~TuxDBRichEdit()

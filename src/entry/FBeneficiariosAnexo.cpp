@@ -132,13 +132,13 @@ void TFrBeneficiarios::LigaEventosAnexo()
         {QStringLiteral("Federal"), QStringLiteral("Trabalho"), QStringLiteral("Estadual/Distrito Federal")});
     ui->cmbTipoProcesso->setCurrentIndex(-1);
 
-    TRoteadorFoco::AoSair(ui->DeCnpjFundo, [this] { return DeCnpjFundoExit(); });
-    TRoteadorFoco::AoSair(ui->DeNomeFundo, [this] { return DeNomeFundoExit(); });
-    TRoteadorFoco::AoSair(ui->DeNrProcesso, [this] { return DeNrProcessoExit(); });
-    TRoteadorFoco::AoSair(ui->cmbTipoProcesso, [this] { return cmbTipoProcessoExit(); });
-    TRoteadorFoco::AoSair(ui->DeCpfCnpjAdvogado, [this] { return DeCpfCnpjAdvogadoExit(); });
-    TRoteadorFoco::AoSair(ui->DeNomeAdvogado, [this] { return DeNomeAdvogadoExit(); });
-    TRoteadorFoco::AoSairDaArea(ui->grpFCProcesso, [this] { return PnIdentificacaoFundoExit(); });
+    TRoteadorFoco::AoSair(ui->DeCnpjFundo, [this](QWidget *destino) { return DeCnpjFundoExit(destino); });
+    TRoteadorFoco::AoSair(ui->DeNomeFundo, [this](QWidget *destino) { return DeNomeFundoExit(destino); });
+    TRoteadorFoco::AoSair(ui->DeNrProcesso, [this](QWidget *destino) { return DeNrProcessoExit(destino); });
+    TRoteadorFoco::AoSair(ui->cmbTipoProcesso, [this](QWidget *destino) { return cmbTipoProcessoExit(destino); });
+    TRoteadorFoco::AoSair(ui->DeCpfCnpjAdvogado, [this](QWidget *destino) { return DeCpfCnpjAdvogadoExit(destino); });
+    TRoteadorFoco::AoSair(ui->DeNomeAdvogado, [this](QWidget *destino) { return DeNomeAdvogadoExit(destino); });
+    TRoteadorFoco::AoSairDaArea(ui->grpFCProcesso, [this](QWidget *destino) { return PnIdentificacaoFundoExit(destino); });
     TRoteadorFoco::AoEntrar(ui->DeNrProcesso, [this] { PnIdentificacaoFundoEnter(); });
     TRoteadorFoco::AoEntrar(ui->DeCnpjFundo, [this] {
         ui->DeCnpjFundo->setText(SoDigitos(ui->DeCnpjFundo->text()));
@@ -475,7 +475,7 @@ void TFrBeneficiarios::btnPesquisarClick()
     if (!Zorv)
         return;
     // What is being typed is checked and written before the search moves away.
-    if (FocoNaIdentificacao() && !PnIdentificacaoFundoExit())
+    if (FocoNaIdentificacao() && !PnIdentificacaoFundoExit(ControleAtivo()))
         return;
     if (EhAdv()) {
         TfrmPesquisarProcesso dialogo(Zorv, [this](qint32 chave) { AoPosicionarProcesso(chave); }, window());
@@ -586,11 +586,10 @@ void TFrBeneficiarios::PnIdentificacaoFundoEnter()
     }
 }
 
-bool TFrBeneficiarios::DeCnpjFundoExit()
+bool TFrBeneficiarios::DeCnpjFundoExit(QWidget *destino)
 {
     if (!AnexoTela || !ColecaoAnexos || EhAdv())
         return true;
-    QWidget *destino = QApplication::focusWidget();
     const QString digitos = SoDigitos(ui->DeCnpjFundo->text());
     TDeclaranteAnexo *titular = AnexoTela->Titular();
     const bool paraItens = destino
@@ -654,11 +653,10 @@ bool TFrBeneficiarios::DeCnpjFundoExit()
     return true;
 }
 
-bool TFrBeneficiarios::DeNomeFundoExit()
+bool TFrBeneficiarios::DeNomeFundoExit(QWidget *destino)
 {
     if (!AnexoTela || EhAdv())
         return true;
-    QWidget *destino = QApplication::focusWidget();
     if (ui->DeCnpjFundo->text().trimmed().isEmpty() && destino == ui->DeCnpjFundo)
         return true;
     TDeclaranteAnexo *titular = AnexoTela->Titular();
@@ -677,7 +675,7 @@ bool TFrBeneficiarios::DeNomeFundoExit()
     return true;
 }
 
-bool TFrBeneficiarios::DeNrProcessoExit()
+bool TFrBeneficiarios::DeNrProcessoExit(QWidget *destino)
 {
     if (!AnexoTela || !ColecaoAnexos || !EhAdv())
         return true;
@@ -685,7 +683,6 @@ bool TFrBeneficiarios::DeNrProcessoExit()
     TDeclaranteAnexo *titular = AnexoTela->Titular();
     if (numero == titular->GetNi())
         return true;
-    QWidget *destino = QApplication::focusWidget();
     const bool paraDentro = destino && (ui->grpFCProcesso->isAncestorOf(destino) || ui->grpBeneficiario->isAncestorOf(destino)
                                         || ui->PCZorvItem->isAncestorOf(destino));
     if (numero.isEmpty() && !paraDentro)
@@ -763,11 +760,10 @@ void TFrBeneficiarios::cmbTipoProcessoChange()
     UltimaJustica = indice;
 }
 
-bool TFrBeneficiarios::cmbTipoProcessoExit()
+bool TFrBeneficiarios::cmbTipoProcessoExit(QWidget *destino)
 {
     if (!AnexoTela || !ColecaoAnexos)
         return true;
-    QWidget *destino = QApplication::focusWidget();
     const int indice = ui->cmbTipoProcesso->currentIndex();
     if (indice < 0) {
         const bool adiante = destino && (ui->grpAdvogado->isAncestorOf(destino) || ui->grpBeneficiario->isAncestorOf(destino)
@@ -827,11 +823,10 @@ void TFrBeneficiarios::RecodificaItensProcesso(const QString &codigo)
     TrocaAnexo();
 }
 
-bool TFrBeneficiarios::DeCpfCnpjAdvogadoExit()
+bool TFrBeneficiarios::DeCpfCnpjAdvogadoExit(QWidget *destino)
 {
     if (!AnexoTela || !ColecaoAnexos || !EhAdv())
         return true;
-    QWidget *destino = QApplication::focusWidget();
     if (destino && ui->Panel9->isAncestorOf(destino))
         return true;
     const QString digitos = SoDigitos(ui->DeCpfCnpjAdvogado->text());
@@ -878,11 +873,10 @@ void TFrBeneficiarios::DeNomeAdvogadoEnter()
     ui->DeNomeAdvogado->setText(nome.trimmed());
 }
 
-bool TFrBeneficiarios::DeNomeAdvogadoExit()
+bool TFrBeneficiarios::DeNomeAdvogadoExit(QWidget *destino)
 {
     if (!AnexoTela || !ColecaoAnexos || !EhAdv())
         return true;
-    QWidget *destino = QApplication::focusWidget();
     TAdvogadoAnexo *advogado = AnexoTela->Advogado();
     const QString nome = ui->DeNomeAdvogado->text().trimmed();
     if (!advogado->GetNi().isEmpty() && nome.isEmpty()) {
@@ -942,17 +936,16 @@ void TFrBeneficiarios::BbDesfazerAdvClick()
 }
 
 // Leaving the identification writes the source: a new one gets its key here.
-bool TFrBeneficiarios::PnIdentificacaoFundoExit()
+bool TFrBeneficiarios::PnIdentificacaoFundoExit(QWidget *destino)
 {
     if (!AnexoTela || !ColecaoAnexos)
         return true;
-    QWidget *destino = QApplication::focusWidget();
     if (destino && ui->Panel8->isAncestorOf(destino))
         return true;
-    return GravaIdentificacao();
+    return GravaIdentificacao(destino);
 }
 
-bool TFrBeneficiarios::GravaIdentificacao()
+bool TFrBeneficiarios::GravaIdentificacao(QWidget *destino)
 {
     TDeclaranteAnexo *titular = AnexoTela->Titular();
     if (titular->GetNi().isEmpty())
@@ -979,7 +972,6 @@ bool TFrBeneficiarios::GravaIdentificacao()
     } else {
         if (titular->Nome().Nome().trimmed().isEmpty()) {
             // Not yet complete: the name is still to come.
-            QWidget *destino = QApplication::focusWidget();
             if (destino == ui->DeNomeFundo)
                 return true;
             TErro::ExibeMensagem(TErro::FormataMensagem(191, QString()), TErro::Erro);

@@ -129,6 +129,9 @@ bool TFrBeneficiarios::EhAdv() const
 
 QWidget *TFrBeneficiarios::ControleAtivo() const
 {
+    // Inside an exit check, where the focus goes.
+    if (QWidget *destino = FocusGuard::instance().destination())
+        return destino;
     QWidget *janela = window();
     return janela ? janela->focusWidget() : nullptr;
 }
@@ -183,21 +186,21 @@ void TFrBeneficiarios::CriaBotoes()
 void TFrBeneficiarios::LigaEventos()
 {
     // Exit steps: the field, then its panel, then the item's panels.
-    TRoteadorFoco::AoSair(ui->DeCpfCnpjBenef, [this] { return DeCpfCnpjBenefExit(); });
-    TRoteadorFoco::AoSair(ui->DeNomeBenef, [this] { return DeNomeBenefExit(); });
-    TRoteadorFoco::AoSair(ui->DblcCodRet, [this] { return DblcCodRetExit(); });
-    TRoteadorFoco::AoSair(ui->edtDataMolestia, [this] { return edtDataMolestiaExit(); });
-    TRoteadorFoco::AoSair(ui->edtAnualEspecificarOutros, [this] { return edtAnualEspecificarOutrosExit(); });
-    TRoteadorFoco::AoSair(ui->edtAnualOutros, [this] { return edtAnualOutrosExit(); });
+    TRoteadorFoco::AoSair(ui->DeCpfCnpjBenef, [this](QWidget *destino) { return DeCpfCnpjBenefExit(destino); });
+    TRoteadorFoco::AoSair(ui->DeNomeBenef, [this](QWidget *) { return DeNomeBenefExit(); });
+    TRoteadorFoco::AoSair(ui->DblcCodRet, [this](QWidget *destino) { return DblcCodRetExit(destino); });
+    TRoteadorFoco::AoSair(ui->edtDataMolestia, [this](QWidget *) { return edtDataMolestiaExit(); });
+    TRoteadorFoco::AoSair(ui->edtAnualEspecificarOutros, [this](QWidget *) { return edtAnualEspecificarOutrosExit(); });
+    TRoteadorFoco::AoSair(ui->edtAnualOutros, [this](QWidget *) { return edtAnualOutrosExit(); });
     for (QWidget *g : {static_cast<QWidget *>(ui->DgrRendimentosDeducoes), static_cast<QWidget *>(ui->DgcCompensacao),
                        static_cast<QWidget *>(ui->DgsSubJudiceDeducoes),
                        static_cast<QWidget *>(ui->DgsRendimentosIsentos)})
         TRoteadorFoco::AoSair(g, {});
-    TRoteadorFoco::AoSairDaArea(ui->Panel2, [this] { return Panel2Exit(); });
-    TRoteadorFoco::AoSairDaArea(ui->PnChaveZorvItem, [this] { return SalvaZorvItem() == 0 || true; });
-    TRoteadorFoco::AoSairDaArea(ui->pnlDtMolestia, [this] { return pnlDtMolestiaExit(); });
-    TRoteadorFoco::AoSairDaArea(ui->PCZorvItem, [this] { return PCZorvItemExit(); });
-    TRoteadorFoco::AoSairDaArea(ui->Panel6, [this] { return Panel6Exit(); });
+    TRoteadorFoco::AoSairDaArea(ui->Panel2, [this](QWidget *destino) { return Panel2Exit(destino); });
+    TRoteadorFoco::AoSairDaArea(ui->PnChaveZorvItem, [this](QWidget *) { return SalvaZorvItem() == 0 || true; });
+    TRoteadorFoco::AoSairDaArea(ui->pnlDtMolestia, [this](QWidget *) { return pnlDtMolestiaExit(); });
+    TRoteadorFoco::AoSairDaArea(ui->PCZorvItem, [this](QWidget *) { return PCZorvItemExit(); });
+    TRoteadorFoco::AoSairDaArea(ui->Panel6, [this](QWidget *) { return Panel6Exit(); });
 
     TRoteadorFoco::AoEntrar(ui->DeNomeBenef, [this] { DeNomeBenefEnter(); });
     TRoteadorFoco::AoEntrar(ui->DblcCodRet, [this] { DblcCodRetEnter(); });
@@ -1011,11 +1014,10 @@ void TFrBeneficiarios::DgsRendimentosIsentosDrawCell(QPainter &p, int ACol, int 
     p.drawRect(area.adjusted(0, 0, -1, -1));
 }
 
-bool TFrBeneficiarios::DblcCodRetExit()
+bool TFrBeneficiarios::DblcCodRetExit(QWidget *destino)
 {
     if (!Item || incluindo_ || ui->DeNomeBenef->text().trimmed().isEmpty())
         return true;
-    QWidget *destino = QApplication::focusWidget();
     const bool paraBarra = destino && ui->Panel10->isAncestorOf(destino);
     const bool paraChave = destino == ui->DeCpfCnpjBenef || destino == ui->DeNomeBenef;
     const bool paraGrade = destino == ui->DgrRendimentosDeducoes || destino == ui->DgcCompensacao
@@ -1083,11 +1085,10 @@ bool TFrBeneficiarios::DblcCodRetExit()
 
 // --- the beneficiary key ------------------------------------------------------------
 
-bool TFrBeneficiarios::DeCpfCnpjBenefExit()
+bool TFrBeneficiarios::DeCpfCnpjBenefExit(QWidget *destino)
 {
     if (!ColecaoItens || !Item)
         return true;
-    QWidget *destino = QApplication::focusWidget();
     if (destino && ui->Panel10->isAncestorOf(destino))
         return true;
     TBeneficiarioZorv &benef = Item->Beneficiario();
@@ -1146,9 +1147,8 @@ bool TFrBeneficiarios::DeNomeBenefExit()
     return true;
 }
 
-bool TFrBeneficiarios::Panel2Exit()
+bool TFrBeneficiarios::Panel2Exit(QWidget *destino)
 {
-    QWidget *destino = QApplication::focusWidget();
     const bool paraDentro = destino == ui->DgrRendimentosDeducoes || destino == ui->DgcCompensacao
                             || destino == ui->DgsSubJudiceDeducoes;
     if (!paraDentro)

@@ -189,25 +189,25 @@ private:
     void NavegaFundo(const QString &direcao);
     void NavegaProcesso(const QString &direcao);
     void MostraUltimoOuNovo();
-    bool GravaIdentificacao();
-    bool DeCnpjFundoExit();
-    bool DeNomeFundoExit();
-    bool DeNrProcessoExit();
-    bool cmbTipoProcessoExit();
+    bool GravaIdentificacao(QWidget *destino);
+    bool DeCnpjFundoExit(QWidget *destino);
+    bool DeNomeFundoExit(QWidget *destino);
+    bool DeNrProcessoExit(QWidget *destino);
+    bool cmbTipoProcessoExit(QWidget *destino);
     void cmbTipoProcessoChange();
-    bool DeCpfCnpjAdvogadoExit();
-    bool DeNomeAdvogadoExit();
+    bool DeCpfCnpjAdvogadoExit(QWidget *destino);
+    bool DeNomeAdvogadoExit(QWidget *destino);
     void DeNomeAdvogadoEnter();
-    bool PnIdentificacaoFundoExit();
+    bool PnIdentificacaoFundoExit(QWidget *destino);
     void PnIdentificacaoFundoEnter();
     bool SemFonte() const;
     QWidget *CampoFonte() const;
 
     // handlers (true: the focus may go)
-    bool DeCpfCnpjBenefExit();
+    bool DeCpfCnpjBenefExit(QWidget *destino);
     bool DeNomeBenefExit();
-    bool Panel2Exit();
-    bool DblcCodRetExit();
+    bool Panel2Exit(QWidget *destino);
+    bool DblcCodRetExit(QWidget *destino);
     bool PCZorvItemExit();
     bool Panel6Exit();
     bool pnlDtMolestiaExit();

@@ -179,12 +179,12 @@ void TFrComprovante::LigaMemos()
     LimiteMemo(ui->edtInfComplPJ, false);
     // Leaving a memo always writes the statement, changed or not.
     for (TZorvMemo *memo : {ui->edtInfComplPF, ui->edtInfComplPJ})
-        TRoteadorFoco::AoSair(memo, [this] {
+        TRoteadorFoco::AoSair(memo, [this](QWidget *) {
             SaiDoMemo();
             return true;
         });
     // Leaving the screen stores what the user typed; the statement never holds the user.
-    TRoteadorFoco::AoSairDaArea(this, [this] { return PodeSair(); });
+    TRoteadorFoco::AoSairDaArea(this, [this](QWidget *) { return PodeSair(); });
 }
 
 void TFrComprovante::LimiteMemo(TZorvMemo *memo, bool pessoa)

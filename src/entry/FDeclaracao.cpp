@@ -317,6 +317,9 @@ void TFrDeclaracao::CriaPaginaComprovante()
 
 QWidget *TFrDeclaracao::ControleAtivo() const
 {
+    // Inside an exit check, where the focus goes.
+    if (QWidget *destino = FocusGuard::instance().destination())
+        return destino;
     QWidget *janela = window();
     return janela ? janela->focusWidget() : nullptr;
 }

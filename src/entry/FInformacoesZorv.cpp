@@ -136,12 +136,12 @@ TFrInformacoesZorv::TFrInformacoesZorv(QWidget *parent) : QWidget(parent), ui(st
     ui->DeEmail->OnPressEnter = [this](QObject *) { ui->DeNome->setFocus(Qt::TabFocusReason); };
 
     // Exit steps: field, then the responsible person's group, then the screen.
-    TRoteadorFoco::AoSair(ui->DeNome, [this] { return DeNomeExit(); });
-    TRoteadorFoco::AoSair(ui->DblcResponsavel, [this] { return DblcResponsavelExit(); });
-    TRoteadorFoco::AoSair(ui->DeNomeResp, [this] { return DeNomeRespExit(); });
-    TRoteadorFoco::AoSair(ui->EdDataEvento, [this] { return EdDataEventoExit(); });
-    TRoteadorFoco::AoSairDaArea(ui->Panel4, [this] { return GbExit(); });
-    TRoteadorFoco::AoSairDaArea(this, [this] { return FrameExit(); });
+    TRoteadorFoco::AoSair(ui->DeNome, [this](QWidget *) { return DeNomeExit(); });
+    TRoteadorFoco::AoSair(ui->DblcResponsavel, [this](QWidget *destino) { return DblcResponsavelExit(destino); });
+    TRoteadorFoco::AoSair(ui->DeNomeResp, [this](QWidget *destino) { return DeNomeRespExit(destino); });
+    TRoteadorFoco::AoSair(ui->EdDataEvento, [this](QWidget *) { return EdDataEventoExit(); });
+    TRoteadorFoco::AoSairDaArea(ui->Panel4, [this](QWidget *) { return GbExit(); });
+    TRoteadorFoco::AoSairDaArea(this, [this](QWidget *destino) { return FrameExit(destino); });
     TRoteadorFoco::AoEntrar(ui->EdDataEvento, [this] { EdDataEventoEnter(); });
     // The person's data wait for a CPF.
     for (QWidget *w : {static_cast<QWidget *>(ui->DeNomeResp), static_cast<QWidget *>(ui->DeDDD),
@@ -160,6 +160,9 @@ TFrInformacoesZorv::~TFrInformacoesZorv()
 
 QWidget *TFrInformacoesZorv::ControleAtivo() const
 {
+    // Inside an exit check, where the focus goes.
+    if (QWidget *destino = FocusGuard::instance().destination())
+        return destino;
     QWidget *janela = window();
     return janela ? janela->focusWidget() : nullptr;
 }
@@ -617,7 +620,7 @@ void TFrInformacoesZorv::DblcResponsavelKeyUp()
     }
 }
 
-bool TFrInformacoesZorv::DblcResponsavelExit()
+bool TFrInformacoesZorv::DblcResponsavelExit(QWidget *destino)
 {
     if (!Zorv)
         return true;
@@ -645,19 +648,18 @@ bool TFrInformacoesZorv::DblcResponsavelExit()
             return false;
         }
         AssociaResponsavel();
-        SegueParaNomeResponsavel();
+        SegueParaNomeResponsavel(destino);
     }
     if (RespIgualDeclarante() && r->Nome().Nome().isEmpty())
         r->Nome().AtribuiNome(Zorv->GetContribuinte()->Nome().Nome());
     return true;
 }
 
-void TFrInformacoesZorv::SegueParaNomeResponsavel()
+void TFrInformacoesZorv::SegueParaNomeResponsavel(QWidget *destino)
 {
     // Tab chose its target before the CPF decided whether the name is the
     // user's to type: a person of its own is named next, and the declarant
     // filling in its own declaration passes over its read-only name.
-    QWidget *destino = QApplication::focusWidget();
     QWidget *novo = nullptr;
     if (destino == ui->DeNomeResp && ui->DeNomeResp->isReadOnly())
         novo = ui->DeDDD;
@@ -672,7 +674,7 @@ void TFrInformacoesZorv::SegueParaNomeResponsavel()
     });
 }
 
-bool TFrInformacoesZorv::DeNomeRespExit()
+bool TFrInformacoesZorv::DeNomeRespExit(const QWidget *destino)
 {
     if (!Zorv)
         return true;
@@ -682,7 +684,6 @@ bool TFrInformacoesZorv::DeNomeRespExit()
         Zorv->GetContribuinte()->Nome().AtribuiNome(nome);
     if (ui->DeNomeResp->text().trimmed().isEmpty() && !r->GetNi().isEmpty()) {
         TErro::ExibeMensagem(TErro::FormataMensagem(191, QString()), TErro::Erro);
-        QWidget *destino = QApplication::focusWidget();
         if (destino && destino->property("Tag").toInt() == 5)
             return false;
     }
@@ -699,22 +700,26 @@ bool TFrInformacoesZorv::GbExit()
     return true;
 }
 
-bool TFrInformacoesZorv::FrameExit()
+bool TFrInformacoesZorv::FrameExit(const QWidget *destino)
 {
-    PodeSair();
+    PodeSair(destino);
     return true;
 }
 
 bool TFrInformacoesZorv::PodeSair()
 {
-    QWidget *ativo = ControleAtivo();
+    return PodeSair(ControleAtivo());
+}
+
+bool TFrInformacoesZorv::PodeSair(const QWidget *ativo)
+{
     if (ativo && ativo->objectName() != QLatin1String("tArvore")) {
         const QString recusa = TErroEdit::Mensagem();
         const qint16 codigo = TErroEdit::RetiraCodigo();
         // A value refused on this screen keeps the user here unless the
         // focus is already back in one of the screen's own edits, where the
         // edit itself holds the user until the value is mended.
-        if (codigo != 0 && !(qobject_cast<TZorvCustomEdit *>(ativo) && isAncestorOf(ativo))) {
+        if (codigo != 0 && !(qobject_cast<const TZorvCustomEdit *>(ativo) && isAncestorOf(ativo))) {
             // The user is held here: say why, with the refusal as it was
             // told, naming the text refused.
             TErro::ExibeMensagem(recusa, TErro::Erro);

@@ -37,7 +37,9 @@ public:
     void Abrir(TFrDeclaracao *declaracao);
     void Fechar();
     // Whether the user may leave the screen; stores the declaration record.
+    // `destino` is where the focus goes (without it, where it is).
     bool PodeSair();
+    bool PodeSair(const QWidget *destino);
     void AssociaDeclarante();
     void AssociaResponsavel();
     QWidget *ControleAtivo() const;
@@ -77,12 +79,12 @@ private:
     void DblcResponsavelCloseUp();
     void DblcResponsavelKeyUp();
     void MostraCpfResponsavel(const QString &texto);
-    void SegueParaNomeResponsavel();
+    void SegueParaNomeResponsavel(QWidget *destino);
     void EdDataEventoKeyUp();
-    bool DblcResponsavelExit();
-    bool DeNomeRespExit();
+    bool DblcResponsavelExit(QWidget *destino);
+    bool DeNomeRespExit(const QWidget *destino);
     bool GbExit();
-    bool FrameExit();
+    bool FrameExit(const QWidget *destino);
 
     std::unique_ptr<Ui::TFrInformacoesZorv> ui;
     QVector<TLinhaResponsavel> responsaveis_;

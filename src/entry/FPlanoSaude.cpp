@@ -211,29 +211,29 @@ void TfrmPlanoSaude::CriaBotoes()
 
 void TfrmPlanoSaude::LigaEventos()
 {
-    TRoteadorFoco::AoSair(ui->edtCNPJOperadora, [this] { return SaiCnpjOperadora(); });
-    TRoteadorFoco::AoSair(ui->edtRegistroANS, [this] { return SaiRegistroAns(); });
-    TRoteadorFoco::AoSair(ui->edtCPFTitular, [this] { return SaiCpfTitular(); });
-    TRoteadorFoco::AoSair(ui->edtTitularValor, [this] {
+    TRoteadorFoco::AoSair(ui->edtCNPJOperadora, [this](QWidget *) { return SaiCnpjOperadora(); });
+    TRoteadorFoco::AoSair(ui->edtRegistroANS, [this](QWidget *) { return SaiRegistroAns(); });
+    TRoteadorFoco::AoSair(ui->edtCPFTitular, [this](QWidget *) { return SaiCpfTitular(); });
+    TRoteadorFoco::AoSair(ui->edtTitularValor, [this](QWidget *) {
         if (titular_ && titular_->ValorPago()->GetValor() < 100)
             titular_->ValorPago()->SetValor(0);
         return true;
     });
     // A refused save has put the focus on the field to mend itself.
-    TRoteadorFoco::AoSairDaArea(ui->pnlOperadora, [this] {
+    TRoteadorFoco::AoSairDaArea(ui->pnlOperadora, [this](QWidget *) {
         SaiPainelOperadora();
         return true;
     });
-    TRoteadorFoco::AoSairDaArea(ui->pnlTitular, [this] {
+    TRoteadorFoco::AoSairDaArea(ui->pnlTitular, [this](QWidget *) {
         SaiPainelTitular();
         return true;
     });
-    TRoteadorFoco::AoSair(ui->edtCPFDependente, [this] { return SaiCpfDependente(); });
-    TRoteadorFoco::AoSair(ui->edtNomeDependente, [] { return true; });
-    TRoteadorFoco::AoSair(ui->edtDtNascimento, [this] { return SaiDtNascimento(); });
-    TRoteadorFoco::AoSair(ui->cmbRelacaoDependencia, [this] { return SaiRelacao(); });
-    TRoteadorFoco::AoSair(ui->edtValorDependente, [] { return true; });
-    TRoteadorFoco::AoSairDaArea(ui->pnlDependente, [this] {
+    TRoteadorFoco::AoSair(ui->edtCPFDependente, [this](QWidget *) { return SaiCpfDependente(); });
+    TRoteadorFoco::AoSair(ui->edtNomeDependente, [](QWidget *) { return true; });
+    TRoteadorFoco::AoSair(ui->edtDtNascimento, [this](QWidget *) { return SaiDtNascimento(); });
+    TRoteadorFoco::AoSair(ui->cmbRelacaoDependencia, [this](QWidget *) { return SaiRelacao(); });
+    TRoteadorFoco::AoSair(ui->edtValorDependente, [](QWidget *) { return true; });
+    TRoteadorFoco::AoSairDaArea(ui->pnlDependente, [this](QWidget *) {
         if (!movendo_)
             ConfirmaDependente();
         return true;

@@ -175,45 +175,45 @@ void TfrmRemessa::LigaEventos()
         });
     }
 
-    TRoteadorFoco::AoSair(ui->cbbInTipoBeneficiario, [this] {
+    TRoteadorFoco::AoSair(ui->cbbInTipoBeneficiario, [this](QWidget *destino) {
         if (VerificaDuplicidade() == Duplicidade::Recusada)
             return true;
         UltimoCampoValido = true;
-        VerificaCampo(0);
+        VerificaCampo(0, destino);
         if (!UltimoCampoValido)
             return false;
         AplicaTipo();
         return true;
     });
-    TRoteadorFoco::AoSair(ui->cbbCdPais, [this] {
+    TRoteadorFoco::AoSair(ui->cbbCdPais, [this](QWidget *destino) {
         if (VerificaDuplicidade() == Duplicidade::Recusada)
             return true;
         UltimoCampoValido = true;
-        VerificaCampo(1);
+        VerificaCampo(1, destino);
         return UltimoCampoValido;
     });
-    TRoteadorFoco::AoSair(ui->edtNIF, [this] {
+    TRoteadorFoco::AoSair(ui->edtNIF, [this](QWidget *) {
         if (!ui->edtNIF->text().isEmpty() && onValidaCampo_)
             onValidaCampo_(3);
         VerificaDuplicidade();
         return true;
     });
-    TRoteadorFoco::AoSair(ui->edtNI, [this] {
+    TRoteadorFoco::AoSair(ui->edtNI, [this](QWidget *destino) {
         if (ui->edtNI->text().isEmpty())
             return true;
         UltimoCampoValido = true;
-        VerificaCampo(8);
+        VerificaCampo(8, destino);
         if (!UltimoCampoValido)
             return false;
         NomePeloNi();
         return true;
     });
-    TRoteadorFoco::AoSair(ui->edtNome, [this] {
+    TRoteadorFoco::AoSair(ui->edtNome, [this](QWidget *destino) {
         if (incluindo_)
             return true;
         UltimoCampoValido = true;
         if (!ui->edtNome->text().isEmpty())
-            VerificaCampo(9);
+            VerificaCampo(9, destino);
         return true;
     });
     const struct {
@@ -223,8 +223,8 @@ void TfrmRemessa::LigaEventos()
                      {ui->edtCxdPostal, 11},  {ui->edtCidade, 13}, {ui->edtEstado, 17},      {ui->edtTelefone, 15}};
     for (const auto &e : enderecos) {
         const quint8 numero = e.numero;
-        TRoteadorFoco::AoSair(e.campo, [this, numero] {
-            VerificaCampo(numero);
+        TRoteadorFoco::AoSair(e.campo, [this, numero](QWidget *destino) {
+            VerificaCampo(numero, destino);
             return true;
         });
     }
@@ -240,7 +240,7 @@ void TfrmRemessa::LigaEventos()
         campo->installEventFilter(this);
     // Leaving the identification panel writes the record; a refusal has put
     // its message up and the focus on the field to mend.
-    TRoteadorFoco::AoSairDaArea(ui->Panel3, [this] {
+    TRoteadorFoco::AoSairDaArea(ui->Panel3, [this](QWidget *) {
         SalvaRemessa();
         return true;
     });
@@ -430,11 +430,10 @@ void TfrmRemessa::FocaCampo(int campo)
         w->setFocus(Qt::OtherFocusReason);
 }
 
-void TfrmRemessa::VerificaCampo(quint8 campo)
+void TfrmRemessa::VerificaCampo(quint8 campo, const QWidget *destino)
 {
     // Only towards the panel's own fields and the payments: the NIF box, the
     // button bar and other windows are left unchecked.
-    QWidget *destino = QApplication::focusWidget();
     if (!destino || !destino->parentWidget() || !destino->parentWidget()->parentWidget())
         return;
     const QString avo = destino->parentWidget()->parentWidget()->objectName();

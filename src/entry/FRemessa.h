@@ -61,7 +61,7 @@ public:
     void FocaCampo(int campo);
     // The field check of the controller, unless the focus is going where the
     // screen does not check (the panel's buttons, the NIF box, other windows).
-    void VerificaCampo(quint8 campo);
+    void VerificaCampo(quint8 campo, const QWidget *destino);
     QString Contador() const;
     bool Inserindo() const { return estado_ == Estado::Inserindo; }
     bool Editando() const { return estado_ != Estado::Navegando; }

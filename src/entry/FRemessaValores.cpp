@@ -267,7 +267,7 @@ void TfrmRemessa::CriaGradeValores()
 
     // Entering and leaving the grid, with its editors inside.
     TRoteadorFoco::AoEntrar(g, [this] { EntraGrade(); });
-    TRoteadorFoco::AoSairDaArea(ui->pnlValores, [this] { return SaiGrade(); });
+    TRoteadorFoco::AoSairDaArea(ui->pnlValores, [this](QWidget *) { return SaiGrade(); });
     for (QWidget *w : std::initializer_list<QWidget *>{g, uxDBDateTimePicker1, uxDBLookupCombo1, uxDBLookupCombo2,
                                                         uxDBLookupCombo3, edttvre_vl_rendimento_pago, edttvre_vl_irrf})
         if (w != g)
@@ -532,7 +532,7 @@ void TfrmRemessa::EntraGrade()
     if (SelecionaNoArvore)
         SelecionaNoArvore(601);
     UltimoCampoValido = true;
-    VerificaCampo(0);
+    VerificaCampo(0, QApplication::focusWidget()); // entered: where the focus is
     if (!UltimoCampoValido) {
         FocaCampo(0);
         return;

@@ -107,22 +107,22 @@ void TfrmRra::CriaBotoes()
 
 void TfrmRra::LigaEventos()
 {
-    TRoteadorFoco::AoSair(ui->edtCpfBeneficiario, [this] {
+    TRoteadorFoco::AoSair(ui->edtCpfBeneficiario, [this](QWidget *) {
         if (rra_ && !ui->edtCpfBeneficiario->text().trimmed().isEmpty() && rra_->Beneficiario()->Alterado())
             NomeConhecido(false);
         return true;
     });
-    TRoteadorFoco::AoSair(ui->edtNIAdvogado, [this] {
+    TRoteadorFoco::AoSair(ui->edtNIAdvogado, [this](QWidget *) {
         if (rra_ && !ui->edtNIAdvogado->text().trimmed().isEmpty() && rra_->Advogado()->Alterado())
             NomeConhecido(true);
         HabilitaBotoes();
         return true;
     });
-    TRoteadorFoco::AoSair(ui->edtNomeAdvogado, [this] {
+    TRoteadorFoco::AoSair(ui->edtNomeAdvogado, [this](QWidget *) {
         HabilitaBotoes();
         return true;
     });
-    TRoteadorFoco::AoSair(ui->cmbDataMolestia, [this] {
+    TRoteadorFoco::AoSair(ui->cmbDataMolestia, [this](QWidget *) {
         if (!rra_)
             return true;
         const double valor = ui->cmbDataMolestia->Value();
@@ -134,11 +134,11 @@ void TfrmRra::LigaEventos()
     TRoteadorFoco::AoSair(ui->ZorvGridRra1, {});
     // Leaving the identification or the grid writes the item; a refusal has
     // put its message up and the focus on the field to mend.
-    TRoteadorFoco::AoSairDaArea(ui->pnlIdentificacao, [this] {
+    TRoteadorFoco::AoSairDaArea(ui->pnlIdentificacao, [this](QWidget *) {
         SalvaRra();
         return true;
     });
-    TRoteadorFoco::AoSairDaArea(ui->ZorvGridRra1, [this] {
+    TRoteadorFoco::AoSairDaArea(ui->ZorvGridRra1, [this](QWidget *) {
         SalvaRra();
         return true;
     });

@@ -38,52 +38,50 @@ bool Dentro(const QWidget *area, const QWidget *w)
     return w && (w == area || area->isAncestorOf(w));
 }
 
-bool EncadeiaPassos(QWidget *campo);
+bool EncadeiaPassos(QWidget *campo, QWidget *destino);
 
-// The steps of leaving a field. Qt has given the focus to the next field
-// before they run: a field they fill (the name known for a number) is
-// selected whole once they are over, as entering it after them would have,
+// The steps of leaving a field for `destino`. Qt has given the focus to the
+// next field before they run: a field they fill (the name known for a number)
+// is selected whole once they are over, as entering it after them would have,
 // so that a name typed over it replaces it.
-bool Encadeia(QWidget *campo)
+bool Encadeia(QWidget *campo, QWidget *destino)
 {
-    QPointer<QLineEdit> destino(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
-    if (destino == campo)
-        destino = nullptr;
-    const QString antes = destino ? destino->text() : QString();
-    const bool sai = EncadeiaPassos(campo);
-    if (sai && destino && destino->hasFocus() && destino->text() != antes
+    QPointer<QLineEdit> edicao(qobject_cast<QLineEdit *>(destino));
+    if (edicao == campo)
+        edicao = nullptr;
+    const QString antes = edicao ? edicao->text() : QString();
+    const bool sai = EncadeiaPassos(campo, destino);
+    if (sai && edicao && edicao->hasFocus() && edicao->text() != antes
         && QApplication::mouseButtons() == Qt::NoButton)
-        destino->selectAll();
+        edicao->selectAll();
     return sai;
 }
 
 // Field, then each enclosing area the focus is leaving, innermost first.
-bool EncadeiaPassos(QWidget *campo)
+bool EncadeiaPassos(QWidget *campo, QWidget *destino)
 {
     const Campo c = Campos().value(campo);
     const TRoteadorFoco::Passo &proprio = c.proprio;
     const TRoteadorFoco::Passo &doCampo = c.passo;
-    if (proprio && !proprio())
+    if (proprio && !proprio(destino))
         return false;
     bool sai = true;
-    if (doCampo && !TRoteadorFoco::Protege([&] { sai = doCampo(); }))
+    if (doCampo && !TRoteadorFoco::Protege([&] { sai = doCampo(destino); }))
         return false;
     if (!sai)
         return false;
     // The field's value is accepted: a refusal it left pending earlier is
     // over before the areas' steps run, which would hold the user for it.
     TErroEdit::RetiraCodigo();
-    QWidget *destino = QApplication::focusWidget();
-    if (destino == campo)
-        destino = nullptr; // a check run by a command: every area is left
+    QWidget *fora = destino == campo ? nullptr : destino; // a command's check: every area is left
     // A field that is an area of its own (a grid whose editor is a child of
     // it) is left as an area too, whether the focus was in its editor or on
     // the grid itself.
     for (QWidget *area = campo; area; area = area->parentWidget()) {
         const auto it = PassosDeArea().constFind(area);
-        if (it == PassosDeArea().constEnd() || Dentro(area, destino))
+        if (it == PassosDeArea().constEnd() || Dentro(area, fora))
             continue;
-        if (!TRoteadorFoco::Protege([&] { sai = (*it)(); }) || !sai)
+        if (!TRoteadorFoco::Protege([&] { sai = (*it)(destino); }) || !sai)
             return false;
     }
     // Nor does a refusal the areas' steps told on the way, once they let
@@ -149,7 +147,7 @@ void TRoteadorFoco::AoSair(QWidget *campo, Passo passo)
     Campos().insert(campo, Campo{FocusGuard::instance().checkOf(campo), std::move(passo)});
     QObject::connect(campo, &QObject::destroyed, [campo] { Campos().remove(campo); });
     QPointer<QWidget> alvo(campo);
-    FocusGuard::instance().watch(campo, [alvo] { return !alvo || Encadeia(alvo); });
+    FocusGuard::instance().watch(campo, [alvo](QWidget *destino) { return !alvo || Encadeia(alvo, destino); });
 }
 
 void TRoteadorFoco::AoSairDaArea(QWidget *area, Passo passo)

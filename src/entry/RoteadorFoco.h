@@ -14,7 +14,9 @@
 
 class TRoteadorFoco {
 public:
-    using Passo = std::function<bool()>;   // true: the focus may go
+    // Given the widget the focus goes to (the field itself when a command
+    // checks it); true: the focus may go.
+    using Passo = std::function<bool(QWidget *destino)>;
     using Entrada = std::function<void()>;
 
     // The screen's exit step of one field (after the field's own check).

@@ -151,25 +151,25 @@ TFoNovaDeclaracao::TFoNovaDeclaracao(QWidget *dono, TZorv *declaracao, TColecaoZ
     for (QLineEdit *edicao : {ui->edtNI, static_cast<QLineEdit *>(ui->DeNome)})
         connect(edicao, &QLineEdit::textChanged, this, &TFoNovaDeclaracao::AtualizaBotaoOk);
 
-    FocusGuard::instance().watch(ui->edtNI, [this] {
+    FocusGuard::instance().watch(ui->edtNI, [this](QWidget *destino) {
         bool sai = true;
-        Protegido([&] { sai = edtNIExit(); });
+        Protegido([&] { sai = edtNIExit(destino); });
         return sai;
     });
     // The controls' own exit checks first (the name stored into its object,
     // the date's typing finished), then the dialog's.
-    const auto encadeia = [this](QWidget *campo, std::function<bool()> passo) {
+    const auto encadeia = [this](QWidget *campo, FocusGuard::ExitCheck passo) {
         FocusGuard::ExitCheck doControle = FocusGuard::instance().checkOf(campo);
-        FocusGuard::instance().watch(campo, [doControle, passo] {
-            if (doControle && !doControle())
+        FocusGuard::instance().watch(campo, [doControle, passo](QWidget *destino) {
+            if (doControle && !doControle(destino))
                 return false;
             bool sai = true;
-            Protegido([&] { sai = passo(); });
+            Protegido([&] { sai = passo(destino); });
             return sai;
         });
     };
-    encadeia(ui->DeNome, [this] { return DeNomeExit(); });
-    encadeia(ui->edtDataEvento, [this] { return edtDataEventoExit(); });
+    encadeia(ui->DeNome, [this](QWidget *destino) { return DeNomeExit(destino); });
+    encadeia(ui->edtDataEvento, [this](QWidget *) { return edtDataEventoExit(); });
     AtualizaBotaoOk();
 }
 
@@ -503,9 +503,9 @@ void TFoNovaDeclaracao::edtNIEnter()
     AtualizaBotaoOk();
 }
 
-bool TFoNovaDeclaracao::edtNIExit()
+bool TFoNovaDeclaracao::edtNIExit(const QWidget *destino)
 {
-    if (CancelarAtivo() || criando_)
+    if (destino == ui->bbCancel || criando_)
         return true;
     declaracao_->SetChaveDeclaracao(QString());
     const QString digitos = TextoNi();
@@ -536,9 +536,9 @@ bool TFoNovaDeclaracao::edtNIExit()
     return true;
 }
 
-bool TFoNovaDeclaracao::DeNomeExit()
+bool TFoNovaDeclaracao::DeNomeExit(const QWidget *destino)
 {
-    if (CancelarAtivo() || criando_)
+    if (destino == ui->bbCancel || criando_)
         return true;
     if (ui->DeNome->text().trimmed().isEmpty()) {
         Erro(TErro::FormataMensagem(pessoaFisica_ ? 247 : 244, QString()));
@@ -571,7 +571,7 @@ void TFoNovaDeclaracao::BbOkClick()
     // field below would show the name object's text again).
     const QString nome = ui->DeNome->text();
     if (QApplication::focusWidget() == ui->edtNI) {
-        if (!edtNIExit())
+        if (!edtNIExit(ui->edtNI))
             return;
         ui->DeNome->setFocus();
     }

@@ -50,9 +50,10 @@ public:
     void CbAnoRetChange();
     void cbbCbTipoDeclaranteChange();
     void SituacaoEspecialClick(bool sim);
-    // The exit checks of the number and the name (false keeps the focus).
-    bool edtNIExit();
-    bool DeNomeExit();
+    // The exit checks of the number and the name for the widget the focus
+    // goes to (false keeps the focus); none towards the cancel button.
+    bool edtNIExit(const QWidget *destino);
+    bool DeNomeExit(const QWidget *destino);
     void edtNIEnter();
     void edtDataEventoKeyUp();
     // A complete date that does not exist (31/02) is refused with the date

@@ -45,9 +45,8 @@ TZorvCustomInplaceEdit::TZorvCustomInplaceEdit(TZorvCustomGrid *grid) : TInplace
         setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Refused on the way out, the editor is hidden: the focus goes back to
     // the grid itself (the guard, putting it back, skips the other checks).
-    FocusGuard::instance().watch(this, [grid] {
+    FocusGuard::instance().watch(this, [grid](QWidget *agora) {
         // Back into the grid (the editor closing) is no exit from it.
-        QWidget *agora = QApplication::focusWidget();
         if (agora && (agora == grid || grid->isAncestorOf(agora)))
             return true;
         if (grid->Sai())
@@ -180,7 +179,7 @@ TZorvCustomGrid::TZorvCustomGrid(QWidget *parent) : TStringGrid(parent)
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     viewport()->setMouseTracking(true);
-    FocusGuard::instance().watch(this, [this] { return Sai(); });
+    FocusGuard::instance().watch(this, [this](QWidget *) { return Sai(); });
 }
 
 TZorvCustomGrid::~TZorvCustomGrid()

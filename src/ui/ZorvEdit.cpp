@@ -46,12 +46,13 @@ QChar SeparadorDecimal()
 
 // Whether a button is a cancel button of its dialog: a modal result of 2, or
 // the reject button of a button box.
-bool EhBotaoCancelar(QAbstractButton *b)
+bool EhBotaoCancelar(const QAbstractButton *b)
 {
     if (b->property("ModalResult").toInt() == 2)
         return true;
-    auto *caixa = qobject_cast<QDialogButtonBox *>(b->parentWidget());
-    return caixa && caixa->buttonRole(b) == QDialogButtonBox::RejectRole;
+    auto *caixa = qobject_cast<const QDialogButtonBox *>(b->parentWidget());
+    // (buttonRole takes a mutable button, though it only looks it up.)
+    return caixa && caixa->buttonRole(const_cast<QAbstractButton *>(b)) == QDialogButtonBox::RejectRole;
 }
 
 // A button of the window that takes Enter (Default) or Esc (Cancel) before
@@ -98,14 +99,13 @@ void ArrastaMonetario(QWidget *origem, const QString &texto)
     drag->exec(Qt::CopyAction);
 }
 
-bool FocoIndoParaCancelar()
+bool FocoIndoParaCancelar(const QWidget *foco)
 {
-    QWidget *foco = QApplication::focusWidget();
     if (!foco)
         return false;
-    if (auto *zb = qobject_cast<TZorvButton *>(foco))
+    if (auto *zb = qobject_cast<const TZorvButton *>(foco))
         return zb->ModalResult() == 2;
-    if (auto *b = qobject_cast<QAbstractButton *>(foco))
+    if (auto *b = qobject_cast<const QAbstractButton *>(foco))
         return EhBotaoCancelar(b);
     return false;
 }
@@ -159,7 +159,7 @@ FiltroMonetario::Resultado FiltroMonetario::Filtra(const QString &texto, int ini
 
 TZorvCustomEdit::TZorvCustomEdit(QWidget *parent) : QLineEdit(parent)
 {
-    FocusGuard::instance().watch(this, [this] { return Sai(); });
+    FocusGuard::instance().watch(this, [this](QWidget *destino) { return Sai(destino); });
 }
 
 TZorvCustomEdit::~TZorvCustomEdit()
@@ -219,14 +219,19 @@ QString TZorvCustomEdit::GetTexto(bool) const
 
 void TZorvCustomEdit::SetValor(const QString &) {}
 
-bool TZorvCustomEdit::Cancelando() const
+bool TZorvCustomEdit::Cancelando(const QWidget *destino) const
 {
-    return FocoIndoParaCancelar();
+    return FocoIndoParaCancelar(destino);
 }
 
 bool TZorvCustomEdit::ValidaConteudo()
 {
-    if (!Associado() || !isModified() || Cancelando())
+    return ValidaConteudo(QApplication::focusWidget());
+}
+
+bool TZorvCustomEdit::ValidaConteudo(const QWidget *destino)
+{
+    if (!Associado() || !isModified() || Cancelando(destino))
         return true;
     try {
         SetValor(text());
@@ -261,9 +266,9 @@ void TZorvCustomEdit::MostraTexto(bool exibicao)
     setText(GetTexto(exibicao));
 }
 
-bool TZorvCustomEdit::Sai()
+bool TZorvCustomEdit::Sai(const QWidget *destino)
 {
-    if (!ValidaConteudo())
+    if (!ValidaConteudo(destino))
         return false;
     MostraTexto(true);
     emit Saiu();
@@ -690,7 +695,7 @@ bool TZorvEditNi::FiltraCaractere(QChar &c, bool &avanca)
 
 TZorvMemo::TZorvMemo(QWidget *parent) : QPlainTextEdit(parent)
 {
-    FocusGuard::instance().watch(this, [this] { return Sai(); });
+    FocusGuard::instance().watch(this, [this](QWidget *destino) { return Sai(destino); });
 }
 
 TZorvMemo::~TZorvMemo()
@@ -756,7 +761,12 @@ void TZorvMemo::DescartaTexto()
 
 bool TZorvMemo::ValidaConteudo()
 {
-    if (!Associado() || !Modified() || Cancelando())
+    return ValidaConteudo(QApplication::focusWidget());
+}
+
+bool TZorvMemo::ValidaConteudo(const QWidget *destino)
+{
+    if (!Associado() || !Modified() || Cancelando(destino))
         return true;
     try {
         dado_->SetTexto(toPlainText());
@@ -769,7 +779,7 @@ bool TZorvMemo::ValidaConteudo()
     }
 }
 
-bool TZorvMemo::Sai()
+bool TZorvMemo::Sai(const QWidget *destino)
 {
     const QString limpo = LimpaLinhas(toPlainText());
     if (limpo != toPlainText()) {
@@ -777,7 +787,7 @@ bool TZorvMemo::Sai()
         setPlainText(limpo);
         SetModified(modificado);
     }
-    if (!ValidaConteudo())
+    if (!ValidaConteudo(destino))
         return false;
     if (Associado())
         MostraTexto(GetTexto(true));

@@ -45,7 +45,7 @@ void ArrastaMonetario(QWidget *origem, const QString &texto);
 // ModalResult is 2, a button with the dynamic property "ModalResult" 2, or the
 // reject button of a dialog button box): leaving a field towards it stores
 // nothing and shows no message.
-bool FocoIndoParaCancelar();
+bool FocoIndoParaCancelar(const QWidget *destino);
 
 // The integer-digit and decimal filter of an amount being typed. `texto` is
 // the current text, `inicio` the 0-based start of the selection and
@@ -125,12 +125,14 @@ public:
 
     // True when the content is stored or need not be; false when the bound
     // object refused it: its message was shown, the focus is back in the
-    // control with the text selected, and the caller must stop.
+    // control with the text selected, and the caller must stop. Without a
+    // destination the focus stays where it is (a command asks).
     bool ValidaConteudo();
+    bool ValidaConteudo(const QWidget *destino);
     // Drops what was typed: the stored value shows again and nothing is
     // stored on leaving.
     void DescartaTexto();
-    bool Cancelando() const;
+    bool Cancelando(const QWidget *destino) const;
     // Moves the focus to the next control once the current key is handled.
     void AvancaControle();
     // Pastes the clipboard's text, unless a digits-only edit would get
@@ -156,8 +158,8 @@ protected:
     // inserts `c`, which may have become the decimal separator).
     virtual bool FiltraCaractere(QChar &c, bool &avanca);
 
-    // Leaving the control (the focus guard's exit check).
-    bool Sai();
+    // Leaving the control for `destino` (the focus guard's exit check).
+    bool Sai(const QWidget *destino);
     // Shows GetTexto of that form.
     virtual void MostraTexto(bool exibicao);
     // Whether the shown form (separators, punctuation) is the one to show
@@ -268,9 +270,10 @@ public:
     // As the edit's, but the memo keeps its text and its modified state when
     // the object refuses it.
     bool ValidaConteudo();
+    bool ValidaConteudo(const QWidget *destino);
     // As the edit's: the stored text shows again.
     void DescartaTexto();
-    bool Cancelando() const { return FocoIndoParaCancelar(); }
+    bool Cancelando(const QWidget *destino) const { return FocoIndoParaCancelar(destino); }
     // Drops the lines that are blank and every "|" of the others.
     static QString LimpaLinhas(const QString &texto);
 
@@ -284,7 +287,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
 
 private:
-    bool Sai();
+    bool Sai(const QWidget *destino);
     void MostraTexto(const QString &texto);
 
     TTexto *dado_ = nullptr;

@@ -1521,7 +1521,7 @@ TEST(DBLookupCombo, TheWheelAndAClickIntoAListStyleCombo)
     EXPECT_TRUE(w.other->hasFocus());
 
     // A field whose exit check fails keeps the focus: neither the click nor the button opens the list.
-    FocusGuard::instance().watch(w.other, [] { return false; });
+    FocusGuard::instance().watch(w.other, [](QWidget *) { return false; });
     QTest::mouseClick(w.combo, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     settle();
     EXPECT_FALSE(w.combo->IsDroppedDown());

@@ -12,6 +12,7 @@
 
 #include "TestSupport.h"
 #include "entry/RoteadorFoco.h"
+#include "platform/ui/gui/FocusGuard.h"
 #include "ui/ZorvEdit.h"
 #include "model/Erros.h"
 
@@ -50,7 +51,7 @@ struct Janela {
         auto *l = new QVBoxLayout(&top);
         l->addWidget(tela);
         l->addWidget(fora);
-        TRoteadorFoco::AoSair(a1, [this] {
+        TRoteadorFoco::AoSair(a1, [this](QWidget *) {
             passos << QStringLiteral("campo");
             if (campoLevanta) {
                 TErroEdit::SetCodigo(49);
@@ -58,8 +59,8 @@ struct Janela {
             }
             return campoSai;
         });
-        TRoteadorFoco::AoSairDaArea(painelA, [this] { passos << QStringLiteral("painel"); return true; });
-        TRoteadorFoco::AoSairDaArea(tela, [this] { passos << QStringLiteral("tela"); return true; });
+        TRoteadorFoco::AoSairDaArea(painelA, [this](QWidget *) { passos << QStringLiteral("painel"); return true; });
+        TRoteadorFoco::AoSairDaArea(tela, [this](QWidget *) { passos << QStringLiteral("tela"); return true; });
         TRoteadorFoco::AoEntrar(b1, [this] { passos << QStringLiteral("entra b1"); });
         top.show();
         top.activateWindow();
@@ -120,4 +121,25 @@ TEST(RoteadorFoco, ARaisedErrorIsShownAndKeepsTheFocus)
     j.campoLevanta = false;
     EXPECT_EQ(j.Vai(j.a1, j.a2), QStringList{QStringLiteral("campo")});
     EXPECT_EQ(TErroEdit::RetiraCodigo(), 0);
+}
+
+// Each step is given the widget the focus goes to, as it was when the move
+// began; a command's check (the focus staying in the field) gives the field
+// itself, and every area counts as left.
+TEST(RoteadorFoco, EveryStepIsGivenTheWidgetTheFocusGoesTo)
+{
+    Janela j;
+    QList<QWidget *> destinos;
+    TRoteadorFoco::AoSair(j.a1, [&destinos](QWidget *destino) { destinos << destino; return true; });
+    TRoteadorFoco::AoSairDaArea(j.painelA, [&destinos](QWidget *destino) { destinos << destino; return true; });
+    TRoteadorFoco::AoSairDaArea(j.tela, [&destinos](QWidget *destino) { destinos << destino; return true; });
+
+    j.Vai(j.a1, j.fora);
+    EXPECT_EQ(destinos, (QList<QWidget *>{j.fora, j.fora, j.fora}));
+
+    destinos.clear();
+    j.a1->setFocus();
+    Processa();
+    EXPECT_TRUE(FocusGuard::instance().checkNow(j.a1));
+    EXPECT_EQ(destinos, (QList<QWidget *>{j.a1, j.a1, j.a1}));
 }

@@ -46,8 +46,8 @@ TEST(FocusGuard, FailingCheckKeepsTheFocusAndRunsNoOtherCheck)
     Window w;
     int aChecks = 0, bChecks = 0;
     bool aValid = false;
-    FocusGuard::instance().watch(w.a, [&] { ++aChecks; return aValid; });
-    FocusGuard::instance().watch(w.b, [&] { ++bChecks; return false; });
+    FocusGuard::instance().watch(w.a, [&](QWidget *) { ++aChecks; return aValid; });
+    FocusGuard::instance().watch(w.b, [&](QWidget *) { ++bChecks; return false; });
 
     w.a->setFocus();
     settle();
@@ -80,7 +80,7 @@ TEST(FocusGuard, ExceptionInACheckIsShownAndCountsAsStay)
 {
     testsupport::TempProgramDir dir;
     Window w;
-    FocusGuard::instance().watch(w.a, []() -> bool { throw std::runtime_error("valor inválido"); });
+    FocusGuard::instance().watch(w.a, [](QWidget *) -> bool { throw std::runtime_error("valor inválido"); });
     w.a->setFocus();
     settle();
     w.b->setFocus();
@@ -95,7 +95,7 @@ TEST(FocusGuard, ExceptionInACheckIsShownAndCountsAsStay)
 TEST(FocusGuard, ADestroyedWidgetIsForgotten)
 {
     auto *w = new Window;
-    FocusGuard::instance().watch(w->a, [] { return false; });
+    FocusGuard::instance().watch(w->a, [](QWidget *) { return false; });
     QWidget *a = w->a;
     delete w;
     EXPECT_FALSE(FocusGuard::instance().isWatched(a));
@@ -105,11 +105,11 @@ TEST(FocusGuard, AWatchedWidgetsCheckCanBeChained)
 {
     Window w;
     int calls = 0;
-    FocusGuard::instance().watch(w.a, [&calls] { ++calls; return true; });
+    FocusGuard::instance().watch(w.a, [&calls](QWidget *) { ++calls; return true; });
     const FocusGuard::ExitCheck own = FocusGuard::instance().checkOf(w.a);
     ASSERT_TRUE(own);
     bool second = false;
-    FocusGuard::instance().watch(w.a, [own, &second] { return own() && second; });
+    FocusGuard::instance().watch(w.a, [own, &second](QWidget *destino) { return own(destino) && second; });
     w.a->setFocus();
     settle();
     w.b->setFocus();
@@ -135,7 +135,7 @@ TEST(FocusGuard, ARefusalIsNotShownAgainUntilTheValueOrTheTargetChanges)
     Window w;
     int aChecks = 0;
     bool aValid = false;
-    FocusGuard::instance().watch(w.a, [&] {
+    FocusGuard::instance().watch(w.a, [&](QWidget *) {
         ++aChecks;
         if (!aValid)
             MessageService::instance().show(QStringLiteral("recusado"), QStringLiteral("Erro"),

@@ -75,7 +75,7 @@ TEST(OrdemTeclas, KeysTypedAfterARefusedExitGoBackToTheRefusedField)
 {
     Janela j;
     int recusas = 1;
-    FocusGuard::instance().watch(j.a, [&] { return recusas-- <= 0; });
+    FocusGuard::instance().watch(j.a, [&](QWidget *) { return recusas-- <= 0; });
     testsupport::DigitacaoAntecipada teclado;
     ASSERT_TRUE(teclado.Digita(QStringLiteral("12{Tab}34{Tab}56")));
     FocusGuard::instance().unwatch(j.a);

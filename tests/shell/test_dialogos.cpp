@@ -519,11 +519,11 @@ TEST_F(DialogosTest, NewDialogRefusesWhatIsWrongAndStaysOpen)
         auto *ui = nova->Interface();
         // An invalid number: its error, and the focus stays.
         ui->edtNI->setText(QStringLiteral("12345678900"));
-        EXPECT_FALSE(nova->edtNIExit());
+        EXPECT_FALSE(nova->edtNIExit(ui->edtNI));
         EXPECT_EQ(Mensagens().shown.back().caption, QStringLiteral("Erro"));
         // Empty: message 269 for a person.
         ui->edtNI->clear();
-        EXPECT_FALSE(nova->edtNIExit());
+        EXPECT_FALSE(nova->edtNIExit(ui->edtNI));
         EXPECT_EQ(Mensagens().shown.back().text, TErro::FormataMensagem(269, QString()));
         // The declaration exists already: message 47, nothing created.
         ui->edtNI->setText(QStringLiteral("12345678909"));

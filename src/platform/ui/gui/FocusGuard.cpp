@@ -71,16 +71,17 @@ FocusGuard::ExitCheck FocusGuard::checkOf(const QWidget *widget) const
     return checks_.value(widget);
 }
 
-bool FocusGuard::runCheck(QWidget *widget)
+bool FocusGuard::runCheck(QWidget *widget, QWidget *destino)
 {
     auto it = checks_.constFind(widget);
     if (it == checks_.constEnd() || !*it)
         return true;
     ExitCheck check = *it; // the check may unwatch its own widget
     checking_ = true;
+    destino_ = destino;
     bool mayLeave = false;
     try {
-        mayLeave = check();
+        mayLeave = check(destino);
     } catch (const EAbort &) {
     } catch (const std::exception &e) {
         MessageService::instance().show(errosistema::TextoExcecao(e), QStringLiteral("Erro"),
@@ -90,6 +91,7 @@ bool FocusGuard::runCheck(QWidget *widget)
                                         MessageService::IconError);
     }
     checking_ = false;
+    destino_ = nullptr;
     return mayLeave;
 }
 
@@ -125,7 +127,7 @@ bool FocusGuard::checkNow(QWidget *widget)
 {
     if (busy())
         return false;
-    if (runCheck(widget)) {
+    if (runCheck(widget, widget)) {
         if (refusal_.widget == widget)
             forgetRefusal();
         return true;
@@ -257,7 +259,7 @@ void FocusGuard::onFocusChanged(QWidget *old, QWidget *now)
         bool mayLeave = false;
         {
             QuietNotices quiet;
-            mayLeave = runCheck(old);
+            mayLeave = runCheck(old, now);
         }
         if (mayLeave)
             forgetRefusal();
@@ -265,7 +267,7 @@ void FocusGuard::onFocusChanged(QWidget *old, QWidget *now)
             restoreFocus(old);
         return;
     }
-    if (runCheck(old)) {
+    if (runCheck(old, now)) {
         if (refusal_.widget == old)
             forgetRefusal();
         return;

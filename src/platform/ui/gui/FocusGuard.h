@@ -32,10 +32,11 @@ class QWidget;
 class FocusGuard : public QObject {
     Q_OBJECT
 public:
-    // Returns true when the focus may leave the widget. It must not throw; an
-    // exception that escapes is shown through the message service and counts
-    // as "stay".
-    using ExitCheck = std::function<bool()>;
+    // Returns true when the focus may leave the widget for `destino`, the
+    // widget the focus goes to (the widget itself when a command checks it
+    // and the focus stays). It must not throw; an exception that escapes is
+    // shown through the message service and counts as "stay".
+    using ExitCheck = std::function<bool(QWidget *destino)>;
 
     static FocusGuard &instance();
 
@@ -48,12 +49,18 @@ public:
     ExitCheck checkOf(const QWidget *widget) const;
 
     // Runs a watched widget's check now (for commands that save or close while
-    // the focus is still in the field); true when there is no check. A failing
-    // check puts the focus back on the widget.
+    // the focus is still in the field, which is the destination its check is
+    // given); true when there is no check. A failing check puts the focus
+    // back on the widget.
     bool checkNow(QWidget *widget);
 
     // True while a check runs or the focus is being put back.
     bool busy() const { return checking_ || restoring_; }
+
+    // While a check runs, the widget the focus goes to (the checked widget
+    // itself for a command's check); null otherwise. For the helpers that a
+    // check and a command share, which ask where the user is.
+    QWidget *destination() const { return checking_ ? destino_.data() : nullptr; }
 
     // The widget the guard is putting the focus back on (null when none).
     QWidget *pendingRestore() const { return pending_.data(); }
@@ -61,7 +68,7 @@ public:
 private:
     explicit FocusGuard(QObject *parent = nullptr);
     void onFocusChanged(QWidget *old, QWidget *now);
-    bool runCheck(QWidget *widget);
+    bool runCheck(QWidget *widget, QWidget *destino);
     void restoreFocus(QWidget *widget);
     static void selectText(QWidget *widget);
     static QString valueOf(const QWidget *widget);
@@ -79,6 +86,7 @@ private:
 
     QHash<const QWidget *, ExitCheck> checks_;
     QPointer<QWidget> pending_;
+    QPointer<QWidget> destino_;
     bool checking_ = false;
     bool restoring_ = false;
 
