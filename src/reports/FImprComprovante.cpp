@@ -1,6 +1,7 @@
 #include "reports/FImprComprovante.h"
 
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QPainterPath>
 
 #include "database/IBColecaoBeneficiario.h"
@@ -1092,6 +1093,13 @@ void TFoImprComprovante::ProximoBloco()
 
 bool ImprimeComprovantes(TZorv &declaracao, const QString &ni, bool visualizar, TFonteComprovantes *fonte)
 {
+    // One run at a time: the run's form is shared, and a second run asked
+    // while the first waits in its preview or its progress window would
+    // take the first one's beneficiary away from under it.
+    static bool emCurso = false;
+    if (emCurso)
+        return false;
+    const QScopedValueRollback<bool> marca(emCurso, true);
     ReportRunFrame<TFoImprComprovante> frame(FoImprComprovante, ReportInstance::Reuse);
     TFoImprComprovante &form = *frame.form();
     std::unique_ptr<TFonteComprovantes> propria;

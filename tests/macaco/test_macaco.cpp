@@ -607,7 +607,12 @@ private:
             return;
         }
         Anota(QStringLiteral("  click -> ") + Descreve(w));
-        if (++voltas_ % 4 == 0) // a click a field does not take (a label's area): the focus set as a click sets it
+        // The way back presses nothing: a button is given the focus, not
+        // clicked (it would act, as a print button does), and nothing is
+        // clicked behind a window that blocks the page.
+        if (qobject_cast<QAbstractButton *>(w) || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+            w->setFocus(Qt::MouseFocusReason);
+        else if (++voltas_ % 4 == 0) // a click a field does not take (a label's area): the focus set as a click sets it
             w->setFocus(Qt::MouseFocusReason);
         else
             QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(qMin(8, w->width() / 2), w->height() / 2));
@@ -686,23 +691,7 @@ protected:
         MostraTodosOsNos();
     }
 
-    void MostraTodosOsNos()
-    {
-        for (int chave = 0; chave < TTqmtTree::NumeroDeChaves; ++chave)
-            janela->Arvore()->SetMostra(TTqmtTree::Chave(chave), true);
-        Processa();
-    }
 
-    QList<int> CodigosDasPaginas() const
-    {
-        QList<int> codigos;
-        for (QTreeWidgetItemIterator it(janela->Arvore()->tArvore()); *it; ++it) {
-            const int codigo = TTqmtTree::CodigoDe(*it);
-            if (!(*it)->isHidden() && TFrDeclaracao::TemPagina(codigo) && !codigos.contains(codigo))
-                codigos << codigo;
-        }
-        return codigos;
-    }
 
     // The page of `codigo` shown, the focus in it.
     QWidget *AbrePagina(int codigo)

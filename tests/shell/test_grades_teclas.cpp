@@ -69,22 +69,6 @@ protected:
         ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
         MostraTodosOsNos();
     }
-    void MostraTodosOsNos()
-    {
-        for (int chave = 0; chave < TTqmtTree::NumeroDeChaves; ++chave)
-            janela->Arvore()->SetMostra(TTqmtTree::Chave(chave), true);
-        Processa();
-    }
-    QList<int> CodigosDasPaginas() const
-    {
-        QList<int> codigos;
-        for (QTreeWidgetItemIterator it(janela->Arvore()->tArvore()); *it; ++it) {
-            const int codigo = TTqmtTree::CodigoDe(*it);
-            if (!(*it)->isHidden() && TFrDeclaracao::TemPagina(codigo) && !codigos.contains(codigo))
-                codigos << codigo;
-        }
-        return codigos;
-    }
 
     // Alt+Down, then F4, in each column of the grid. Returns the faults.
     QStringList Teclas(QWidget *grade, const QString &onde)

@@ -82,12 +82,6 @@ protected:
         MostraTodosOsNos();
     }
 
-    void MostraTodosOsNos()
-    {
-        for (int chave = 0; chave < TTqmtTree::NumeroDeChaves; ++chave)
-            janela->Arvore()->SetMostra(TTqmtTree::Chave(chave), true);
-        Processa();
-    }
 
     // A process of the court at `tribunal` (its place in the list: federal,
     // labour, state) typed on the court page from its number on, with its
@@ -111,16 +105,6 @@ protected:
         Digita(nome);
     }
 
-    QList<int> CodigosDasPaginas() const
-    {
-        QList<int> codigos;
-        for (QTreeWidgetItemIterator it(janela->Arvore()->tArvore()); *it; ++it) {
-            const int codigo = TTqmtTree::CodigoDe(*it);
-            if (!(*it)->isHidden() && TFrDeclaracao::TemPagina(codigo) && !codigos.contains(codigo))
-                codigos << codigo;
-        }
-        return codigos;
-    }
 
     // Where a page scrolls down only (`deLado` off), the page itself is no
     // wider than its view: a clerk reads a line of fields without scrolling

@@ -14,6 +14,7 @@
 #include "JanelaTeste.h"
 #include "TestSupport.h"
 #include "ui/Excecoes.h"
+#include "entry/FDeclaracao.h"
 #include "shell/FAbreDeclaracao.h"
 #include "shell/FNovaDeclaracao.h"
 #include "shell/FPrincipal.h"
@@ -165,6 +166,26 @@ protected:
     bool comRemessa = false;
     testsupport::TempProgramDir dir;
     std::unique_ptr<TZorv2014> janela = std::make_unique<TZorv2014>();
+
+    // Every node of the tree shown, whatever the declaration's options.
+    void MostraTodosOsNos()
+    {
+        for (int chave = 0; chave < TTqmtTree::NumeroDeChaves; ++chave)
+            janela->Arvore()->SetMostra(TTqmtTree::Chave(chave), true);
+        QApplication::processEvents();
+    }
+
+    // The codes of the pages the tree shows, in its order, each once.
+    QList<int> CodigosDasPaginas() const
+    {
+        QList<int> codigos;
+        for (QTreeWidgetItemIterator it(janela->Arvore()->tArvore()); *it; ++it) {
+            const int codigo = TTqmtTree::CodigoDe(*it);
+            if (!(*it)->isHidden() && TFrDeclaracao::TemPagina(codigo) && !codigos.contains(codigo))
+                codigos << codigo;
+        }
+        return codigos;
+    }
 };
 
 } // namespace shellteste
