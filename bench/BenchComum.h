@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sys/resource.h>
+#include <vector>
 
 #include "platform/fb/FbDatabase.h"
 #include "platform/fb/FbStatement.h"
@@ -18,6 +19,36 @@
 #include "platform/os/AppPaths.h"
 
 namespace bench {
+
+// The command line of a benchmark that measures each size in a child process
+// of its own: the sizes, "<opcao> N" (at least `minimo`), "--dados FOLDER"
+// (the installed databases) and "--filho" (this process is the child).
+struct PorTamanho {
+    std::vector<int> tamanhos;
+    int n = 0;
+    QString dados;
+    bool filho = false;
+};
+
+inline PorTamanho LePorTamanho(const QStringList &args, const QString &opcao, int n, int minimo)
+{
+    PorTamanho p;
+    p.n = n;
+    p.dados = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/DADOS");
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == opcao && i + 1 < args.size())
+            p.n = std::max(minimo, args[++i].toInt());
+        else if (args[i] == QLatin1String("--dados") && i + 1 < args.size())
+            p.dados = args[++i];
+        else if (args[i] == QLatin1String("--filho"))
+            p.filho = true;
+        else
+            p.tamanhos.push_back(std::max(1, args[i].toInt()));
+    }
+    if (p.tamanhos.empty())
+        p.tamanhos = {10000, 100000};
+    return p;
+}
 
 inline double CpuSegundos()
 {

@@ -111,23 +111,11 @@ int UmTamanho(int n, int novos, const QString &dados)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    std::vector<int> tamanhos;
-    int novos = 30;
-    QString dados = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/DADOS");
-    bool filho = false;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--novos") && i + 1 < args.size())
-            novos = std::max(2, args[++i].toInt());
-        else if (args[i] == QLatin1String("--dados") && i + 1 < args.size())
-            dados = args[++i];
-        else if (args[i] == QLatin1String("--filho"))
-            filho = true;
-        else
-            tamanhos.push_back(std::max(1, args[i].toInt()));
-    }
-    if (tamanhos.empty())
-        tamanhos = {10000, 100000};
+    const bench::PorTamanho a = bench::LePorTamanho(app.arguments(), QStringLiteral("--novos"), 30, 2);
+    const std::vector<int> &tamanhos = a.tamanhos;
+    const int novos = a.n;
+    const QString &dados = a.dados;
+    const bool filho = a.filho;
     if (filho)
         return UmTamanho(tamanhos.front(), novos, dados);
 

@@ -177,23 +177,11 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    std::vector<int> tamanhos;
-    int vezes = 120;
-    QString dados = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/DADOS");
-    bool filho = false;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--vezes") && i + 1 < args.size())
-            vezes = std::max(1, args[++i].toInt());
-        else if (args[i] == QLatin1String("--dados") && i + 1 < args.size())
-            dados = args[++i];
-        else if (args[i] == QLatin1String("--filho"))
-            filho = true;
-        else
-            tamanhos.push_back(std::max(1, args[i].toInt()));
-    }
-    if (tamanhos.empty())
-        tamanhos = {10000, 100000};
+    const bench::PorTamanho a = bench::LePorTamanho(app.arguments(), QStringLiteral("--vezes"), 120, 1);
+    const std::vector<int> &tamanhos = a.tamanhos;
+    const int vezes = a.n;
+    const QString &dados = a.dados;
+    const bool filho = a.filho;
     if (filho)
         return UmTamanho(tamanhos.front(), vezes, dados);
 
