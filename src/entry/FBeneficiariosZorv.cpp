@@ -812,7 +812,10 @@ void TFrBeneficiarios::RefazTelaDependeCodigo()
                            static_cast<QWidget *>(ui->edtAnualEspecificarOutros), static_cast<QWidget *>(ui->DeCpfCnpjBenef)})
             if (!destino && PodeFocar(w))
                 destino = w;
-        if (destino && isVisible())
+        // Only a caret inside the pages folded away moves: the number of a
+        // new item, which the code's redraw reaches after the caret, keeps it.
+        QWidget *foco = QApplication::focusWidget();
+        if (destino && isVisible() && foco && ui->PCZorvItem->isAncestorOf(foco))
             Foca(destino);
     } else {
         ui->PCZorvItem->setMaximumHeight(QWIDGETSIZE_MAX);

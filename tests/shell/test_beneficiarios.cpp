@@ -1305,22 +1305,34 @@ TEST_F(BeneficiariosTest, AltInsertStartsTheNewBeneficiaryInItsNumberWhereverThe
     CriaDeclaracao();
     AbreBeneficiarios();
     ASSERT_NO_FATAL_FAILURE(DigitaAnaEBeto());
+    // The grids of the item's other pages too, each shown as the tree's
+    // Enter shows it: the new item opens on the taxable page, and the grid
+    // that had the caret goes out of sight with its page.
     const struct {
         const char *onde;
         QWidget *campo;
-    } casos[] = {{"code", ui()->DblcCodRet}, {"name", ui()->DeNomeBenef},
-                 {"number", ui()->DeCpfCnpjBenef}, {"taxable grid", ui()->DgrRendimentosDeducoes}};
+        qint32 ficha;
+    } casos[] = {{"code", ui()->DblcCodRet, 0},
+                 {"name", ui()->DeNomeBenef, 0},
+                 {"number", ui()->DeCpfCnpjBenef, 0},
+                 {"taxable grid", ui()->DgrRendimentosDeducoes, 0},
+                 {"compensation grid", ui()->DgcCompensacao, 202},
+                 {"exempt grid", ui()->DgsRendimentosIsentos, 204}};
     int total = 2;
     for (const auto &c : casos) {
         SCOPED_TRACE(c.onde);
         dir.messages.clear();
+        if (c.ficha != 0) {
+            Tela()->MostraFicha(c.ficha);
+            Processa();
+        }
         c.campo->setFocus();
         Processa();
         ASSERT_EQ(Foco(), c.campo);
         QTest::keyClick(Foco(), Qt::Key_Insert, Qt::AltModifier);
         Processa();
         EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
-        EXPECT_EQ(Foco(), ui()->DeCpfCnpjBenef);
+        EXPECT_EQ(Foco(), ui()->DeCpfCnpjBenef) << (Foco() ? qPrintable(Foco()->objectName()) : "none");
         EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("%1/%1").arg(total + 1));
         // The company typed next is the new beneficiary, under its own code.
         QTest::keyClicks(Foco(), kEmpresa);
