@@ -1959,6 +1959,20 @@ bool TZorv2014::eventFilter(QObject *objeto, QEvent *evento)
     return true;
 }
 
+bool TZorv2014::LetraDeMenu(int tecla) const
+{
+    if (tecla < Qt::Key_A || tecla > Qt::Key_Z)
+        return false;
+    for (QAction *menu : menuBar()->actions()) {
+        if (!menu->isVisible() || !menu->isEnabled())
+            continue;
+        const QKeySequence letra = QKeySequence::mnemonic(menu->text());
+        if (!letra.isEmpty() && letra[0].key() == Qt::Key(tecla))
+            return true;
+    }
+    return false;
+}
+
 bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
 {
     const bool alt = modificadores & Qt::AltModifier;
@@ -2058,6 +2072,12 @@ bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
         return false;
     }
     const TRespostaAlt resposta = RespostaAlt(pagina, tecla, teclado, blocoFundo, naturezaVisivel);
+    // The pages that keep their Alt keys to themselves do not keep the menu
+    // bar's letters: Alt+D opens "Declaração" from the payments abroad or the
+    // health plan as from every other page, or the menus are out of the
+    // keyboard's reach there.
+    if (!resposta.passa && resposta.botao.isEmpty() && !resposta.naturezaPJ && LetraDeMenu(tecla))
+        return true;
     if (comprovante) {
         if (resposta.naturezaPJ)
             comprovante->findChild<QStackedWidget *>(QStringLiteral("PageControl1"))->setCurrentWidget(naturezaPJ);

@@ -155,6 +155,8 @@ public:
     // Answers true when the key passes on to the focused control and the
     // menus, false when it is consumed.
     bool FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores);
+    // Whether an Alt letter is the underlined letter of a menu of the bar.
+    bool LetraDeMenu(int tecla) const;
 
     // Brings the open declaration to a location (first key, second key,
     // location code); the navigation event the pending-error list and the

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QStackedWidget>
+#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -457,6 +458,27 @@ TEST_F(DigitacaoAntecipadaTest, AltKeysOfThePagesHandTheFocusToTheirFirstField)
         Processa();
     }
     EXPECT_EQ(nome->text(), nomeAntes);
+}
+
+// The menu bar's underlined letters open their menus from every page, also
+// from the pages that keep their other Alt keys to themselves.
+TEST_F(DigitacaoAntecipadaTest, TheMenusOpenWithTheirLettersFromEveryPage)
+{
+    comRemessa = true;
+    CriaDeclaracao(false);
+    janela->Arvore()->SetMostra(TTqmtTree::mostraPlanoSaude, true);
+    for (int no : {201, 600, 800}) {
+        SCOPED_TRACE(no);
+        AbreNo(no);
+        ASSERT_NE(Foco(), nullptr);
+        QTest::keyClick(Foco(), Qt::Key_D, Qt::AltModifier);
+        Processa();
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->title(), QStringLiteral("&Declaração"));
+        menu->close();
+        Processa();
+    }
 }
 
 // The keys typed after a dependant's last amount stay on the health-plan
