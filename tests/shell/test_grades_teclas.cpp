@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "ShellTeste.h"
 #include "controlsuite/Uxdbcomb.h"
@@ -88,10 +89,10 @@ protected:
             dir.messages.answers = {MessageService::Ok, MessageService::Ok, MessageService::Ok};
             grade->setFocus(Qt::OtherFocusReason);
             Processa();
-            // A page whose record still lacks its number keeps the caret in
-            // that field: its grid is not reached from the keyboard yet.
+            // Every grid is reached: the records were given their numbers.
             if (!naGrade())
-                return falhas;
+                return falhas << celula + QStringLiteral(": a grade não recebeu o foco (")
+                                  + (Foco() ? Foco()->objectName() : QStringLiteral("nenhum")) + QLatin1Char(')');
             if (base && base->Col() != col)
                 base->FocusCell(col, base->Row(), true);
             else if (tabela && tabela->model())
@@ -190,6 +191,24 @@ TEST_F(GradesTeclasTest, AltDownAndF4InEveryColumnOfEveryGrid)
     if (r->grdValores->DataLink()->DataSet()->State() == dsInsert)
         Clica(r->btnDesfazValor);
 
+    // Each record's key typed first: the month grids of a beneficiary, of a
+    // fund's beneficiary and the dependants' grid are reached from the
+    // keyboard once their record has its number.
+    const struct {
+        int no;
+        std::vector<const char *> campos;
+    } chaves[] = {
+        {201, {"11144477735", "ANA GRADE", "0561"}},
+        {300, {"44455566000183", "FUNDO GRADE", "12345678909", "CARLOS GRADE", "3426"}},
+        {800, {"11444777000161", "123455", "OPERADORA GRADE", "45317828791", "HELENA GRADE"}},
+    };
+    for (const auto &c : chaves) {
+        MostraTodosOsNos();
+        dir.messages.answers = {MessageService::Ok};
+        AbreNo(c.no);
+        for (const char *campo : c.campos)
+            Digita(QString::fromLatin1(campo));
+    }
     for (int codigo : CodigosDasPaginas()) {
         MostraTodosOsNos();
         dir.messages.answers = {MessageService::Ok};
