@@ -167,7 +167,14 @@ void TfrmPlanoSaude::CriaListas()
     cdsDependente_->FieldByName(QStringLiteral("valor"))->SetAlignment(Qt::AlignRight);
     grade->SetTitleLines(2);
     grade->SetDataSource(fonteDependente_.get());
-    AjustaColunasAoEspaco(grade, {{1, 9}, {3, 11}});
+    // The date and the amount give way to their own texts first, and the
+    // relation to its longest chosen, before a name is cut: the list keeps
+    // no room to spare while a name ends in "…".
+    const int data = CaracteresPara(grade, {QStringLiteral("nascimento"), QStringLiteral("00/00/0000")});
+    AjustaColunasAoEspaco(grade, {{1, 9, [this] { return larguras_.nome; }},
+                                  {3, 11, [this] { return larguras_.relacao; }},
+                                  {2, data},
+                                  {4, 8, [this] { return larguras_.valor; }}});
 }
 
 void TfrmPlanoSaude::CriaBotoes()
@@ -854,6 +861,7 @@ void TfrmPlanoSaude::CarregaDependentes()
     cdsDependente_->DisableControls();
     cdsDependente_->EmptyDataSet();
     totalDependentes_ = 0;
+    QStringList nomes, relacoes, valores{QStringLiteral("Valor pago")};
     if (titular_ && titular_->Id() > 0) {
         int linha = 0;
         for (const auto &d : dependenteDao_->Lista(*titular_)) {
@@ -864,6 +872,9 @@ void TfrmPlanoSaude::CarregaDependentes()
             TMonetario valor;
             valor.SetValor(d->ValorPago()->GetValor());
             totalDependentes_ += d->ValorPago()->GetValor();
+            nomes << d->Dependente()->Nome().Nome();
+            relacoes << relacao;
+            valores << valor.GetTextoExibicao();
             cdsDependente_->AppendRecord(
                 {++linha, d->Id(), titular_->Id(), d->Dependente()->GetNiFormatado(), d->Dependente()->Nome().Nome(),
                  TqmtDependentePlanoSaude::AplicaBarras(TqmtDependentePlanoSaude::AnoMesDiaParaData(d->DataNascimento())),
@@ -872,6 +883,9 @@ void TfrmPlanoSaude::CarregaDependentes()
     }
     cdsDependente_->First();
     cdsDependente_->EnableControls();
+    TuxDBGrid *grade = ui->grdDependente;
+    larguras_ = {CaracteresPara(grade, nomes), CaracteresPara(grade, relacoes), CaracteresPara(grade, valores)};
+    ReajustaColunas(grade);
     editandoDependente_ = false;
     MostraDependente();
     AtualizaContadorDependente();

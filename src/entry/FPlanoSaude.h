@@ -153,4 +153,9 @@ private:
     // The editing fields hold a row being typed (new when its key is 0).
     bool editandoDependente_ = false;
     qint64 totalDependentes_ = 0; // ten-thousandths
+    // The characters the dependants' widest name, relation and amount ask
+    // for in the list, so that the list fits them before it cuts one.
+    struct {
+        int nome = 0, relacao = 0, valor = 0;
+    } larguras_;
 };

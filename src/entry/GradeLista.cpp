@@ -1,6 +1,9 @@
 #include "entry/GradeLista.h"
 
+#include <algorithm>
+
 #include <QEvent>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -46,9 +49,12 @@ namespace {
 // Fits the columns again after each change of the grid's size.
 class TAjusteColunas : public QObject {
 public:
+    static constexpr const char *kNome = "AjusteColunas";
+
     TAjusteColunas(TuxDBGrid *grade, std::vector<ColunaElastica> elasticas)
         : QObject(grade), grade_(grade), elasticas_(std::move(elasticas)), projetos_(elasticas_.size(), 0)
     {
+        setObjectName(QLatin1String(kNome));
         // The viewport too: it narrows and widens without the grid, as the
         // vertical bar comes and goes with the rows.
         grade->installEventFilter(this);
@@ -77,13 +83,17 @@ public:
         const int largura = grade_->viewport()->width();
         // The first takes what the others leave...
         for (int volta = 0; volta < 500 && soma() < largura; ++volta)
-            if (!Muda(elasticas_.front(), +1))
+            if (!Muda(elasticas_.front(), +1, 0))
                 break;
-        // ...and on a narrow grid each gives way in turn, down to its least.
-        for (const ColunaElastica &e : elasticas_)
-            for (int volta = 0; volta < 500 && soma() > largura; ++volta)
-                if (!Muda(e, -1))
-                    break;
+        // ...and on a narrow grid each first gives way down to what its own
+        // texts ask for, then each in turn down to its least.
+        for (const bool aoConteudo : {true, false})
+            for (const ColunaElastica &e : elasticas_) {
+                const int piso = aoConteudo && e.conteudo ? std::max(e.minimo, e.conteudo()) : e.minimo;
+                for (int volta = 0; volta < 500 && soma() > largura; ++volta)
+                    if (!Muda(e, -1, piso))
+                        break;
+            }
         grade_->viewport()->update();
     }
 
@@ -101,12 +111,13 @@ protected:
     }
 
 private:
-    // One character wider or narrower; false when the column cannot.
-    bool Muda(const ColunaElastica &e, int passo)
+    // One character wider or narrower (not below `piso`); false when the
+    // column cannot.
+    bool Muda(const ColunaElastica &e, int passo, int piso)
     {
         TuxColumn *coluna = grade_->GetColumnByIndex(e.coluna);
         const int antes = coluna->GetDisplayWidth();
-        if (passo < 0 && antes <= e.minimo)
+        if (passo < 0 && antes <= piso)
             return false;
         coluna->SetDisplayWidth(antes + passo);
         return grade_->GetColumnByIndex(e.coluna)->GetDisplayWidth() != antes;
@@ -123,6 +134,25 @@ private:
 void AjustaColunasAoEspaco(TuxDBGrid *grade, std::vector<ColunaElastica> elasticas)
 {
     (new TAjusteColunas(grade, std::move(elasticas)))->Ajusta();
+}
+
+void ReajustaColunas(TuxDBGrid *grade)
+{
+    if (auto *ajuste = grade->findChild<QObject *>(QLatin1String(TAjusteColunas::kNome), Qt::FindDirectChildrenOnly))
+        static_cast<TAjusteColunas *>(ajuste)->Ajusta();
+}
+
+int CaracteresPara(const TuxDBGrid *grade, const QStringList &textos)
+{
+    QFont negrito = grade->font();
+    negrito.setBold(true);
+    const QFontMetrics medida(negrito);
+    const int digito = std::max(1, QFontMetrics(grade->font()).horizontalAdvance(QLatin1Char('0')));
+    int largura = 0;
+    for (const QString &t : textos)
+        largura = std::max(largura, medida.horizontalAdvance(t));
+    // The cell's margins take about a character.
+    return largura == 0 ? 0 : (largura + digito - 1) / digito + 1;
 }
 
 void LigaAtalhosPesquisa(QWidget *janela, QPushButton *executar, QPushButton *limpar, QPushButton *localizar)

@@ -18,14 +18,24 @@ class TuxDBComboBox;
 void PreparaGradeLista(TuxDBGrid *grade, TDataSet *dados, const QStringList &colunas);
 
 // A data column's index and the least width, in characters, it gives way to.
+// `conteudo`, when given, tells the characters the column's widest text asks
+// for now: the column gives way down to that before any column is cut.
 struct ColunaElastica {
     int coluna;
     int minimo;
+    std::function<int()> conteudo = {};
 };
 // The columns fill the grid's width at every size: the first of `elasticas`
-// takes what the others leave; on a narrow grid each gives way in turn down
-// to its least width; below that the grid scrolls sideways.
+// takes what the others leave; on a narrow grid each first gives way down to
+// what its own texts ask for, so that no text is cut while another column has
+// room to spare, then each in turn down to its least width; below that the
+// grid scrolls sideways.
 void AjustaColunasAoEspaco(TuxDBGrid *grade, std::vector<ColunaElastica> elasticas);
+// The same fit again, once the rows (and so their widest texts) changed.
+void ReajustaColunas(TuxDBGrid *grade);
+// The characters of `grade`'s columns that the widest of `textos` asks for,
+// bold as the current row and the titles are drawn.
+int CaracteresPara(const TuxDBGrid *grade, const QStringList &textos);
 
 // Ctrl+J, Ctrl+H and Ctrl+K press the search's buttons while they can be pressed.
 void LigaAtalhosPesquisa(QWidget *janela, QPushButton *executar, QPushButton *limpar, QPushButton *localizar);

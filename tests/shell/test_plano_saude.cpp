@@ -24,6 +24,7 @@
 #include "entry/FDeclaracao.h"
 #include "entry/FPesquisarPlanoSaude.h"
 #include "entry/FPlanoSaude.h"
+#include "entry/GradeLista.h"
 #include "platform/dataset/Field.h"
 #include "model/RegistroAns.h"
 #include "model/Zorv.h"
@@ -572,6 +573,44 @@ TEST_F(PlanoSaudeTest, AWindowGoneOnARefusedRegistrationLeavesTheNextWindowWhole
     AbreNo(201);
     EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsBeneficiariosZorv());
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
+// A dependant's long name is cut in the list only when no other column has
+// room to spare: on the smallest window the date, the relation and the amount
+// stand at what their own texts ask for; on a wide one the name is whole.
+TEST_F(PlanoSaudeTest, ADependantsNameIsCutOnlyWhenTheListHasNoRoomToSpare)
+{
+    AbrePlanoSaude();
+    DigitaOperadora(kOperadoraUm, Registro(QStringLiteral("12345")), QStringLiteral("OPERADORA UM"));
+    DigitaTitular(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("1000"));
+    const QString nome = QStringLiteral("BIANCA MARIA DE SOUZA ANDRADE");
+    Clica(ui()->btnIncluiDependente);
+    ASSERT_EQ(Foco(), ui()->edtCPFDependente) << qPrintable(dir.messages.lastText());
+    Digita(kCaio);
+    Digita(nome);
+    Digita(QStringLiteral("010210"));
+    ASSERT_EQ(Foco(), ui()->cmbRelacaoDependencia) << qPrintable(dir.messages.lastText());
+    ui()->cmbRelacaoDependencia->setCurrentIndex(3);
+    Tecla(Qt::Key_Tab);
+    Digita(QStringLiteral("250"));
+    // "+" stores the dependant typed and lists it.
+    Clica(ui()->btnIncluiDependente);
+    ASSERT_EQ(Tela()->cdsDependente()->RecordCount(), 1) << qPrintable(dir.messages.lastText());
+    Tela()->cdsDependente()->First();
+    TuxDBGrid *grade = ui()->grdDependente;
+    const auto largura = [grade](int coluna) { return grade->GetColumnByIndex(coluna)->GetDisplayWidth(); };
+    const auto texto = [this](const char *campo) {
+        return Tela()->cdsDependente()->FieldByName(QString::fromLatin1(campo))->AsString();
+    };
+    janela->resize(janela->minimumSize());
+    Processa();
+    ASSERT_LT(largura(1), CaracteresPara(grade, {nome})) << "the smallest window has room for the whole name";
+    EXPECT_LE(largura(2), CaracteresPara(grade, {QStringLiteral("nascimento"), texto("dt_nascimento")}));
+    EXPECT_LE(largura(3), CaracteresPara(grade, {texto("relacao_dependencia")}));
+    EXPECT_LE(largura(4), CaracteresPara(grade, {QStringLiteral("Valor pago"), texto("valor")}));
+    janela->resize(1366, 768);
+    Processa();
+    EXPECT_GE(largura(1), CaracteresPara(grade, {nome}));
 }
 
 // The dependant's relation list opens from the keyboard as every list does:
