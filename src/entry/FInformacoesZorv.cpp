@@ -769,7 +769,7 @@ bool TFrInformacoesZorv::eventFilter(QObject *objeto, QEvent *evento)
             TRoteadorFoco::Protege([&] {
                 if (combo->IsDroppedDown())
                     combo->CancelMode();
-                ui->DeNomeResp->setFocus(Qt::TabFocusReason);
+                FocusGuard::instance().moveTo(ui->DeNomeResp);
             });
             return true;
         }
@@ -806,7 +806,7 @@ bool TFrInformacoesZorv::eventFilter(QObject *objeto, QEvent *evento)
         if (enter && w == ui->EdDataEvento && ui->EdDataEvento->IsDroppedDown())
             return false; // so does the open calendar
         if (enter && w == ui->CbTipoEvento && PessoaFisica()) {
-            ui->EdDataEvento->setFocus(Qt::TabFocusReason);
+            FocusGuard::instance().moveTo(ui->EdDataEvento);
             return true;
         }
         if (enter || volta) {
