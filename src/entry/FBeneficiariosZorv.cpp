@@ -1314,18 +1314,18 @@ bool TFrBeneficiarios::eventFilter(QObject *objeto, QEvent *evento)
     }
     if (objeto == ui->chkMolestia && enter) {
         if (tecla->modifiers() & Qt::ShiftModifier)
-            focusNextPrevChild(false);
+            FocusGuard::moveOn(ui->chkMolestia, false);
         else if (PodeFocar(ui->edtDataMolestia))
             Foca(ui->edtDataMolestia);
         else if (FichaAtual == 204 || FichaAtual == 304)
             Foca(ui->DgsRendimentosIsentos);
         else
-            focusNextPrevChild(true);
+            FocusGuard::moveOn(ui->chkMolestia, true);
         return true;
     }
     if (objeto == ui->edtDataMolestia && enter) {
         if (tecla->modifiers() & Qt::ShiftModifier)
-            focusNextPrevChild(false);
+            FocusGuard::moveOn(ui->edtDataMolestia, false);
         else if (QWidget *g = PrimeiraGrade())
             Foca(g);
         return true;

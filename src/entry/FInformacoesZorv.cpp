@@ -659,19 +659,16 @@ void TFrInformacoesZorv::SegueParaNomeResponsavel(QWidget *destino)
 {
     // Tab chose its target before the CPF decided whether the name is the
     // user's to type: a person of its own is named next, and the declarant
-    // filling in its own declaration passes over its read-only name.
+    // filling in its own declaration passes over its read-only name. The
+    // focus goes there now, from within the exit: the Tab that asked is
+    // spent, and the keys typed after it are read by the field it reaches.
     QWidget *novo = nullptr;
     if (destino == ui->DeNomeResp && ui->DeNomeResp->isReadOnly())
         novo = ui->DeDDD;
     else if (destino == ui->DeDDD && !ui->DeNomeResp->isReadOnly() && ui->DeNomeResp->text().trimmed().isEmpty())
         novo = ui->DeNomeResp;
-    if (!novo)
-        return;
-    QPointer<QWidget> de(destino), para(novo);
-    OrdemTeclas::Depois(this, [de, para] {
-        if (de && para && de->hasFocus())
-            para->setFocus(Qt::TabFocusReason);
-    });
+    if (novo && novo->isVisible() && novo->isEnabled() && novo->focusPolicy() != Qt::NoFocus)
+        novo->setFocus(Qt::TabFocusReason);
 }
 
 bool TFrInformacoesZorv::DeNomeRespExit(const QWidget *destino)
@@ -769,7 +766,7 @@ bool TFrInformacoesZorv::eventFilter(QObject *objeto, QEvent *evento)
             TRoteadorFoco::Protege([&] {
                 if (combo->IsDroppedDown())
                     combo->CancelMode();
-                ui->DeNomeResp->setFocus(Qt::TabFocusReason);
+                FocusGuard::instance().moveTo(ui->DeNomeResp);
             });
             return true;
         }
@@ -806,7 +803,7 @@ bool TFrInformacoesZorv::eventFilter(QObject *objeto, QEvent *evento)
         if (enter && w == ui->EdDataEvento && ui->EdDataEvento->IsDroppedDown())
             return false; // so does the open calendar
         if (enter && w == ui->CbTipoEvento && PessoaFisica()) {
-            ui->EdDataEvento->setFocus(Qt::TabFocusReason);
+            FocusGuard::instance().moveTo(ui->EdDataEvento);
             return true;
         }
         if (enter || volta) {

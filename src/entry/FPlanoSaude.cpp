@@ -82,6 +82,9 @@ QString Contador(int posicao, int total)
 TfrmPlanoSaude::TfrmPlanoSaude(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TfrmPlanoSaude>())
 {
     ui->setupUi(this);
+    // Tab from an amount goes on to a new row of its own (focusNextPrevChild).
+    ui->edtTitularValor->setProperty(FocusGuard::TabProprio, true);
+    ui->edtValorDependente->setProperty(FocusGuard::TabProprio, true);
     uxAbreSemEscolha(ui->cmbRelacaoDependencia);
     ui->edtCNPJOperadora->SetTipoDeDado(TTipoDeDado::ApenasNumeros);
     ui->edtCNPJOperadora->setMaxLength(14);

@@ -32,6 +32,7 @@
 #include "model/Zorv.h"
 #include "platform/fb/FbStatement.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/gui/FocusGuard.h"
 #include "ui/Digitacao.h"
 #include "ui/FormMessageZorv.h"
 #include "ui/ZorvButton.h"
@@ -292,13 +293,14 @@ bool TfrmRemessa::eventFilter(QObject *objeto, QEvent *evento)
         const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
         if (enter || !editar) {
             if (PodeFocar(ui->grdValores))
-                ui->grdValores->setFocus(Qt::TabFocusReason);
+                FocusGuard::instance().moveTo(ui->grdValores);
             return true;
         }
     }
     const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
     if (enter && !(tecla->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
-        focusNextPrevChild(!(tecla->modifiers() & Qt::ShiftModifier));
+        // As Tab does, the field's exit decided before the focus moves.
+        FocusGuard::moveOn(static_cast<QWidget *>(objeto), !(tecla->modifiers() & Qt::ShiftModifier));
         return true;
     }
     // The relation is chosen only in its picker: from the keyboard, F4 or

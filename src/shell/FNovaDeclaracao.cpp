@@ -678,7 +678,7 @@ void TFoNovaDeclaracao::keyPressEvent(QKeyEvent *evento)
                 MessageService::instance().show(QStringLiteral("Informe natureza do declarante."),
                                                 QStringLiteral("Erro"), MessageService::IconError);
             else
-                focusNextPrevChild(!(evento->modifiers() & Qt::ShiftModifier));
+                FocusGuard::moveOn(foco, !(evento->modifiers() & Qt::ShiftModifier));
             return;
         }
         const bool pronto = ui->bbOK->isEnabled() && declaracao_->GetContribuinte()->ValidaNi() == 0
@@ -693,12 +693,13 @@ void TFoNovaDeclaracao::keyPressEvent(QKeyEvent *evento)
         if (foco == ui->DeNome && !(evento->modifiers() & Qt::ShiftModifier)) {
             for (QWidget *proximo : {static_cast<QWidget *>(ui->chkServicoNotarial), static_cast<QWidget *>(ui->cbbCbTipoDeclarante)}) {
                 if (proximo->isVisibleTo(this) && proximo->isEnabled() && proximo->focusPolicy() != Qt::NoFocus) {
-                    proximo->setFocus(Qt::TabFocusReason);
+                    FocusGuard::instance().moveTo(proximo);
                     return;
                 }
             }
         }
-        focusNextPrevChild(!(evento->modifiers() & Qt::ShiftModifier));
+        // As Tab does, the field's exit decided before the focus moves.
+        FocusGuard::moveOn(foco, !(evento->modifiers() & Qt::ShiftModifier));
         return;
     }
     QDialog::keyPressEvent(evento);

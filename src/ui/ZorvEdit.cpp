@@ -276,11 +276,14 @@ bool TZorvCustomEdit::Sai(const QWidget *destino)
     return true;
 }
 
+// Going on is a Tab, which the focus guard decides before the focus moves;
+// it is sent once the key that filled the field is over, the keys typed
+// meanwhile held for the field it reaches.
 void TZorvCustomEdit::AvancaControle()
 {
     OrdemTeclas::Depois(this, [this] {
         if (hasFocus())
-            focusNextPrevChild(true);
+            FocusGuard::moveOn(this);
     });
 }
 

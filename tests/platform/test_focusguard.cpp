@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -185,4 +188,94 @@ TEST(FocusGuard, ARefusalIsNotShownAgainUntilTheValueOrTheTargetChanges)
     EXPECT_TRUE(w.b->hasFocus());
     EXPECT_EQ(dir.messages.shown.size(), 7u);
     FocusGuard::instance().unwatch(w.a);
+}
+
+// What would move the focus out of a field is decided before it moves: Tab,
+// Backtab, a label's mnemonic and a press read at the window run the field's
+// check with the widget the focus would go to. A refusal eats the event: the
+// field gets no focus-out, the destination no focus-in, the press never
+// reaches the button, and the refusal is told once per attempt. A check that
+// passes lets the event move the focus once, with no second check.
+TEST(FocusGuard, TheMoveIsDecidedBeforeTheFocusLeaves)
+{
+    testsupport::TempProgramDir dir;
+    QWidget top;
+    auto *a = new QLineEdit(&top);
+    auto *b = new QLineEdit(&top);
+    auto *rotulo = new QLabel(QStringLiteral("&Valor"), &top);
+    auto *c = new QLineEdit(&top);
+    auto *botao = new QPushButton(QStringLiteral("Gravar"), &top);
+    rotulo->setBuddy(c);
+    auto *l = new QVBoxLayout(&top);
+    for (QWidget *w : std::initializer_list<QWidget *>{a, b, rotulo, c, botao})
+        l->addWidget(w);
+    top.show();
+    top.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&top));
+    int cliques = 0;
+    QObject::connect(botao, &QPushButton::pressed, [&cliques] { ++cliques; });
+
+    // Every focus event of the field and of the destinations, in order.
+    struct Registro : QObject {
+        QStringList eventos;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
+                eventos << o->objectName() + (e->type() == QEvent::FocusIn ? QStringLiteral(" in") : QStringLiteral(" out"));
+            return false;
+        }
+    } registro;
+    for (QWidget *w : std::initializer_list<QWidget *>{a, b, c, botao})
+        w->installEventFilter(&registro);
+    a->setObjectName(QStringLiteral("a"));
+    b->setObjectName(QStringLiteral("b"));
+    c->setObjectName(QStringLiteral("c"));
+    botao->setObjectName(QStringLiteral("botao"));
+
+    QList<QWidget *> destinos;
+    bool sai = false;
+    FocusGuard::instance().watch(b, [&](QWidget *destino) {
+        destinos << destino;
+        if (!sai)
+            MessageService::instance().show(QStringLiteral("recusado"), QStringLiteral("Erro"),
+                                            MessageService::IconError);
+        return sai;
+    });
+    const auto centro = [&top](QWidget *w) { return w->mapTo(&top, w->rect().center()); };
+    const struct {
+        const char *caso;
+        std::function<void()> move;
+        QWidget *destino;
+    } casos[] = {
+        {"Tab", [&] { QTest::keyClick(b, Qt::Key_Tab); }, c},
+        {"Backtab", [&] { QTest::keyClick(b, Qt::Key_Backtab, Qt::ShiftModifier); }, a},
+        {"mnemonic", [&] { QTest::keyClick(b, Qt::Key_V, Qt::AltModifier); }, c},
+        {"press", [&] { QTest::mouseClick(top.windowHandle(), Qt::LeftButton, {}, centro(botao)); }, botao},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        for (const bool passa : {false, true}) {
+            SCOPED_TRACE(passa ? "passes" : "refused");
+            b->setFocus();
+            settle();
+            ASSERT_EQ(QApplication::focusWidget(), b);
+            destinos.clear();
+            registro.eventos.clear();
+            dir.messages.shown.clear();
+            cliques = 0;
+            sai = passa;
+            caso.move();
+            settle();
+            EXPECT_EQ(destinos, QList<QWidget *>{caso.destino}) << "one check, given where the focus goes";
+            EXPECT_EQ(QApplication::focusWidget(), passa ? caso.destino : b);
+            EXPECT_EQ(dir.messages.shown.size(), passa ? 0u : 1u);
+            const QString esperados = passa ? QStringLiteral("b out, %1 in").arg(caso.destino->objectName()) : QString();
+            EXPECT_EQ(registro.eventos.join(QStringLiteral(", ")).toStdString(), esperados.toStdString())
+                << "a refused field never loses the focus";
+            if (caso.destino == botao) {
+                EXPECT_EQ(cliques, passa ? 1 : 0);
+            }
+        }
+    }
+    FocusGuard::instance().unwatch(b);
 }

@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QStackedWidget>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -476,6 +477,33 @@ TEST_F(EntradaTest, ADeclarantResponsibleForItselfLendsItsNameToThePerson)
     ASSERT_EQ(dir.messages.shown.size(), 1u);
     EXPECT_EQ(dir.messages.shown[0].text, QStringLiteral("Nome não informado."));
     EXPECT_EQ(Foco(), t->DeNomeResp);
+}
+
+// A new person's CPF left for the DDD with a click: the name is the clerk's
+// to type, and the cursor is in it as soon as the click is over, so that the
+// name typed right after lands there (nothing is posted for later).
+TEST_F(EntradaTest, ANewResponsiblesNameTakesTheKeysTypedRightAfterTheClick)
+{
+    CriaDeclaracao();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    Ui::TFrInformacoesZorv *t = Tela();
+    t->DblcResponsavel->setFocus();
+    Processa();
+    dir.messages.clear();
+    QTest::keyClicks(t->DblcResponsavel, kCpfResponsavel);
+    for (QWidget *w = t->DeDDD->parentWidget(); w; w = w->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(w))
+            area->ensureWidgetVisible(t->DeDDD);
+    Processa();
+    QWidget *top = t->DeDDD->window();
+    const QPoint ponto = t->DeDDD->mapTo(top, t->DeDDD->rect().center());
+    ASSERT_TRUE(top->childAt(ponto) == t->DeDDD || t->DeDDD->isAncestorOf(top->childAt(ponto)));
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, ponto);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("MARIA"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Foco(), t->DeNomeResp);
+    EXPECT_EQ(t->DeNomeResp->text(), QStringLiteral("MARIA"));
+    EXPECT_EQ(t->DeDDD->text().remove(QRegularExpression(QStringLiteral("[^0-9]"))), QString());
 }
 
 // A value refused on the way (its code left pending) keeps the user on the

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "platform/ui/MessageService.h"
+#include "platform/ui/gui/FocusGuard.h"
 #include "platform/os/ErroSistema.h"
 
 namespace {
@@ -340,6 +341,8 @@ TCustomGrid::~TCustomGrid() = default;
 void TCustomGrid::InitDefaults()
 {
     setFocusPolicy(Qt::StrongFocus);
+    // Tab goes from cell to cell, and out of the grid as the grid decides.
+    setProperty(FocusGuard::TabProprio, true);
     viewport()->setMouseTracking(true);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     options_ = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;

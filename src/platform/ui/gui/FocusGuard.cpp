@@ -1,14 +1,21 @@
 #include "platform/ui/gui/FocusGuard.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
-#include <QGuiApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMetaProperty>
-#include <QTimer>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QShortcutEvent>
+#include <QTextEdit>
 #include <QWidget>
+#include <QWindow>
 #include <exception>
 
 #include "platform/ui/MessageService.h"
@@ -33,6 +40,38 @@ private:
     MessageService *previous_;
 };
 
+// The widget that takes the focus given to `w`: the end of its focus proxies.
+QWidget *FocusTaker(QWidget *w)
+{
+    while (w && w->focusProxy())
+        w = w->focusProxy();
+    return w;
+}
+
+// Whether Tab in `w` is its own: a text box that takes tabs, a control with
+// its list or calendar dropped down (Tab takes the choice first), or a widget
+// in (or being) one that decides its Tab itself: an item view moving between
+// its cells, or one that carries the property.
+bool OwnTab(const QWidget *w)
+{
+    for (const QObject *child : w->children())
+        if (const auto *list = qobject_cast<const QWidget *>(child); list && list->isWindow() && list->isVisible())
+            return true;
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(w); plain && !plain->tabChangesFocus())
+        return true;
+    if (const auto *rich = qobject_cast<const QTextEdit *>(w); rich && !rich->tabChangesFocus())
+        return true;
+    for (; w; w = w->parentWidget()) {
+        if (w->property(FocusGuard::TabProprio).toBool())
+            return true;
+        if (const auto *view = qobject_cast<const QAbstractItemView *>(w); view && view->tabKeyNavigation())
+            return true;
+        if (w->isWindow())
+            break;
+    }
+    return false;
+}
+
 } // namespace
 
 FocusGuard &FocusGuard::instance()
@@ -44,6 +83,7 @@ FocusGuard &FocusGuard::instance()
 FocusGuard::FocusGuard(QObject *parent) : QObject(parent)
 {
     connect(qApp, &QApplication::focusChanged, this, &FocusGuard::onFocusChanged);
+    qApp->installEventFilter(this);
 }
 
 void FocusGuard::watch(QWidget *widget, ExitCheck check)
@@ -108,10 +148,10 @@ void FocusGuard::selectText(QWidget *widget)
 
 void FocusGuard::restoreFocus(QWidget *widget)
 {
-    // At once, inside the focus change itself: the keys typed after the one
-    // that moved the focus are read after it, and reach the field again with
-    // nothing held for them. A window left inactive by the check's message
-    // box gets the field back as the focus it returns to.
+    // At once, inside the event or the focus change itself: the keys typed
+    // after the one that would have moved the focus are read after it, and
+    // reach the field with nothing held for them. A window left inactive by
+    // the check's message box gets the field back as the focus it returns to.
     pending_ = widget;
     restoring_ = true;
     if (widget->isVisible() && widget->isEnabled()) {
@@ -148,10 +188,6 @@ QString FocusGuard::valueOf(const QWidget *widget)
 
 void FocusGuard::rememberRefusal(QWidget *widget, QWidget *target)
 {
-    if (refusal_.widget && refusal_.widget != widget)
-        refusal_.widget->removeEventFilter(this);
-    if (refusal_.widget != widget)
-        widget->installEventFilter(this);
     refusal_.widget = widget;
     refusal_.target = target;
     refusal_.value = valueOf(widget);
@@ -161,8 +197,6 @@ void FocusGuard::rememberRefusal(QWidget *widget, QWidget *target)
 
 void FocusGuard::forgetRefusal()
 {
-    if (refusal_.widget)
-        refusal_.widget->removeEventFilter(this);
     refusal_ = Refusal{};
 }
 
@@ -173,61 +207,264 @@ bool FocusGuard::repeatsRefusal(const QWidget *widget, const QWidget *target) co
 }
 
 // Keys that may change the refused value (a widget without a user property,
-// such as a grid, tells its changes only so); moving keys do not count.
+// such as a grid, tells its changes only so); moving keys do not count, but
+// a key to leave the field again is the clerk asking again, and is told.
+void FocusGuard::noteEdit(QObject *watched, QEvent *event)
+{
+    if (!refusal_.widget || watched != refusal_.widget)
+        return;
+    if (event->type() == QEvent::InputMethod) {
+        refusal_.edited = true;
+        return;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        refusal_.asked = true;
+        break;
+    case Qt::Key_Escape:
+        break;
+    default:
+        if (!key->text().isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete
+            || key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut))
+            refusal_.edited = true;
+    }
+}
+
+QWidget *FocusGuard::nextInTabOrder(QWidget *from, bool next)
+{
+    // As Qt walks the focus chain of the window (QWidget::focusNextPrevChild):
+    // the first widget after (or the last before) `from` that takes the focus
+    // by Tab, is shown and is enabled; a compound widget is entered at its
+    // proxy, never looped in; the focus goes to the end of its proxies.
+    if (!from)
+        return nullptr;
+    QWidget *top = from->window();
+    QWidget *found = from;
+    for (QWidget *test = from->nextInFocusChain(); test && test != from; test = test->nextInFocusChain()) {
+        QWidget *proxy = test->focusProxy() ? FocusTaker(test) : nullptr;
+        const QWidget *taker = proxy ? proxy : test;
+        const bool takes = taker->isEnabled() && (taker->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+        const bool compound = proxy && (next ? proxy->isAncestorOf(test) : test->isAncestorOf(proxy));
+        if (takes && !compound && test->isVisibleTo(top) && test->isEnabled()
+            && !(found->windowType() == Qt::SubWindow && !found->isAncestorOf(test))
+            && (top->windowType() != Qt::SubWindow || top->isAncestorOf(test)) && from != proxy) {
+            found = test;
+            if (next)
+                break;
+        }
+    }
+    return found == from ? nullptr : FocusTaker(found);
+}
+
+QWidget *FocusGuard::leaving(QWidget *destino) const
+{
+    QWidget *field = QApplication::focusWidget();
+    if (!field || !destino || field == destino || !checks_.contains(field))
+        return nullptr;
+    if (field->isAncestorOf(destino) || destino->window() != field->window())
+        return nullptr;
+    return field;
+}
+
+QWidget *FocusGuard::tabTarget(QObject *receiver, QEvent *event) const
+{
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return nullptr;
+    const bool backtab = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+    if (!backtab && key->key() != Qt::Key_Tab)
+        return nullptr;
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || receiver != focus || QApplication::activePopupWidget() || OwnTab(focus))
+        return nullptr;
+    return nextInTabOrder(focus, !backtab);
+}
+
+QWidget *FocusGuard::pressTarget(QObject *receiver, QEvent *event) const
+{
+    // Read at the window, before Qt hands the press to the widget under it
+    // and gives that widget the focus.
+    if (!receiver->isWindowType() || !event->spontaneous() || QApplication::activePopupWidget()
+        || QWidget::mouseGrabber())
+        return nullptr;
+    auto *window = static_cast<QWindow *>(receiver);
+    QWidget *top = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window) {
+            top = w;
+            break;
+        }
+    if (!top || !top->isEnabled())
+        return nullptr;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    QWidget *under = top->childAt(mouse->position().toPoint());
+    // As Qt gives the focus on a press: to the first enabled widget, from
+    // the one under it up to its window, that takes the focus by a click
+    // (its proxy too); none when one on the way has it already.
+    for (QWidget *w = under ? under : top; w; w = w->parentWidget()) {
+        QWidget *taker = FocusTaker(w);
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus
+            && (taker->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus)
+            return taker;
+        if (w->isWindow() || taker->hasFocus())
+            break;
+    }
+    return nullptr;
+}
+
+QWidget *FocusGuard::mnemonicTarget(QObject *receiver, QEvent *event)
+{
+    // A label's mnemonic gives the focus to its buddy; a button's, to a
+    // check box or radio button it toggles, or to any button when the letter
+    // is ambiguous (as Qt does; a push button is clicked without the focus).
+    if (const auto *label = qobject_cast<QLabel *>(receiver)) {
+        QWidget *buddy = label->buddy();
+        return buddy && buddy->focusPolicy() != Qt::NoFocus ? FocusTaker(buddy) : nullptr;
+    }
+    if (auto *button = qobject_cast<QAbstractButton *>(receiver)) {
+        const bool ambiguous = static_cast<QShortcutEvent *>(event)->isAmbiguous();
+        const bool takes = ambiguous ? button->focusPolicy() != Qt::NoFocus
+                                     : button->isCheckable() && (button->focusPolicy() & Qt::ClickFocus);
+        return takes && button->isEnabled() ? FocusTaker(button) : nullptr;
+    }
+    return nullptr;
+}
+
+FocusGuard::Decisao FocusGuard::decide(QWidget *field, QWidget *destino)
+{
+    // The clerk asks to leave: the check runs with its notices, every time.
+    if (!runCheck(field, destino)) {
+        rememberRefusal(field, destino);
+        restoreFocus(field);
+        return Decisao::Fica;
+    }
+    if (refusal_.widget == field)
+        forgetRefusal();
+    // A step that moved the focus itself chose where the user goes.
+    if (field->window()->focusWidget() != field)
+        return Decisao::Movido;
+    allowed_ = field;
+    return Decisao::Pode;
+}
+
+bool FocusGuard::moveOn(QWidget *from, bool next)
+{
+    if (!from)
+        return false;
+    QPointer<QWidget> campo(from);
+    QKeyEvent tab(QEvent::KeyPress, next ? Qt::Key_Tab : Qt::Key_Backtab, next ? Qt::NoModifier : Qt::ShiftModifier);
+    QApplication::sendEvent(from, &tab);
+    return !campo || !campo->hasFocus();
+}
+
+bool FocusGuard::moveTo(QWidget *to, Qt::FocusReason reason)
+{
+    if (!to)
+        return false;
+    QWidget *taker = FocusTaker(to);
+    if (!busy()) {
+        if (QWidget *field = leaving(taker)) {
+            switch (decide(field, taker)) {
+            case Decisao::Fica:
+                return false;
+            case Decisao::Movido:
+                return QApplication::focusWidget() == taker;
+            case Decisao::Pode:
+                break;
+            }
+        }
+    }
+    to->setFocus(reason);
+    allowed_ = nullptr;
+    return QApplication::focusWidget() == taker;
+}
+
 bool FocusGuard::eventFilter(QObject *watched, QEvent *event)
 {
-    if (clique_ != Clique::Nenhum) {
-        const QEvent::Type tipo = event->type();
-        if (clique_ == Clique::Pressao && event->spontaneous()) {
-            // The press that moved the focus is handed on right after the
-            // move, before anything else the window system sends; anything
-            // else first means it never came (its widget gone meanwhile),
-            // and the clerk's next click is not taken for it.
-            const bool pressao = tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonDblClick;
-            // Its release is eaten too while the button is still down; one
-            // already handled (during the check's message box) belongs to
-            // this press, and the next one to a click of the clerk's own.
-            esperaClique(pressao && QGuiApplication::mouseButtons() != Qt::NoButton ? Clique::Soltura : Clique::Nenhum);
-            return pressao;
-        }
-        if (clique_ == Clique::Soltura && tipo == QEvent::MouseButtonRelease) {
-            esperaClique(Clique::Nenhum);
+    const QEvent::Type tipo = event->type();
+    const bool press = tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonDblClick;
+    // A press sent straight to a widget moved the focus before any filter
+    // saw it: when the field kept the focus, the press and its release are
+    // eaten, so that the clicked cell opens no editor and the clicked button
+    // does not act.
+    if (clique_ == Clique::Pressao && event->spontaneous()) {
+        // That press is handed on right after the move, before anything
+        // else; anything else first means it never came (its widget gone
+        // meanwhile), and the clerk's next click is not taken for it.
+        clique_ = press && QGuiApplication::mouseButtons() != Qt::NoButton ? Clique::Soltura : Clique::Nenhum;
+        if (press)
+            return true;
+    } else if (clique_ == Clique::Soltura && tipo == QEvent::MouseButtonRelease) {
+        clique_ = Clique::Nenhum;
+        return true;
+    }
+    switch (tipo) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Shortcut:
+        // A move decided for an earlier event and not made (the widget kept
+        // the key) allows nothing later; a press decided at its window moves
+        // the focus when Qt hands it to the widget under it.
+        if (allowed_ && !(watched->isWidgetType() && press))
+            allowed_ = nullptr;
+        break;
+    case QEvent::MouseButtonRelease:
+        if (eatRelease_ && watched->isWindowType() && (static_cast<QMouseEvent *>(event)->button() & eatRelease_)) {
+            eatRelease_ = Qt::NoButton;
             return true;
         }
+        break;
+    case QEvent::InputMethod:
+        noteEdit(watched, event);
+        return false;
+    default:
+        return false; // nothing else moves the focus nor edits a value
     }
-    if (watched == refusal_.widget && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        switch (key->key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            refusal_.asked = true;
-            break;
-        case Qt::Key_Escape:
-            break;
-        default:
-            if (!key->text().isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete
-                || key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut))
-                refusal_.edited = true;
+
+    if (!busy()) {
+        QWidget *destino = nullptr;
+        if (tipo == QEvent::KeyPress)
+            destino = tabTarget(watched, event);
+        else if (press)
+            destino = pressTarget(watched, event);
+        else if (tipo == QEvent::Shortcut)
+            destino = mnemonicTarget(watched, event);
+        if (QWidget *field = leaving(destino)) {
+            const Qt::MouseButton button = press ? static_cast<QMouseEvent *>(event)->button() : Qt::NoButton;
+            const Decisao decisao = decide(field, destino);
+            if (decisao != Decisao::Pode) {
+                // The release of an eaten press is eaten too while the button
+                // is still down; one handled during the check's message box
+                // belonged to it already.
+                if (press && (QGuiApplication::mouseButtons() & button))
+                    eatRelease_ = button;
+                event->accept();
+                return true;
+            }
         }
-    } else if (watched == refusal_.widget && event->type() == QEvent::InputMethod) {
-        refusal_.edited = true;
     }
-    return QObject::eventFilter(watched, event);
+
+    noteEdit(watched, event);
+    return false;
 }
 
-void FocusGuard::esperaClique(Clique clique)
-{
-    if (clique_ == Clique::Nenhum && clique != Clique::Nenhum)
-        qApp->installEventFilter(this);
-    else if (clique_ != Clique::Nenhum && clique == Clique::Nenhum)
-        qApp->removeEventFilter(this);
-    clique_ = clique;
-}
-
+// Qt reports a move made: one decided beforehand is let be; any other (the
+// program's own, a press sent straight to a widget, Tab left to a widget
+// that decides it) runs the check now and is undone on a refusal.
 void FocusGuard::onFocusChanged(QWidget *old, QWidget *now)
 {
+    if (allowed_ && old == allowed_) {
+        allowed_ = nullptr;
+        return;
+    }
     if (busy() || !old || !now || old == now)
         return;
     if (!checks_.contains(old))
@@ -238,10 +475,6 @@ void FocusGuard::onFocusChanged(QWidget *old, QWidget *now)
     // no exit from the field: the focus comes back to it with its window.
     if (now->window() != old->window())
         return;
-    // A mouse press moves the focus before the press itself is handed to
-    // the widget clicked: when the field keeps the focus, the press that
-    // follows is eaten, so that the clicked cell opens no editor and the
-    // clicked button does not act.
     struct PorClique {
         FocusGuard &guarda;
         QPointer<QWidget> campo;
@@ -249,12 +482,13 @@ void FocusGuard::onFocusChanged(QWidget *old, QWidget *now)
         ~PorClique()
         {
             if (clique && campo && campo->window()->focusWidget() == campo)
-                guarda.esperaClique(Clique::Pressao);
+                guarda.clique_ = Clique::Pressao;
         }
     } porClique{*this, old};
-    // The same refusal again, with nothing changed: the check runs without
-    // its notices (what it depends on besides the value may have changed),
-    // and a refusal puts the focus back without a second message.
+    // The same refusal again, with nothing changed and not asked for by the
+    // clerk: the check runs without its notices (what it depends on besides
+    // the value may have changed), and a refusal puts the focus back without
+    // a second message.
     if (repeatsRefusal(old, now)) {
         bool mayLeave = false;
         {

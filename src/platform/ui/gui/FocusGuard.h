@@ -1,22 +1,37 @@
 #pragma once
-// The one place that keeps a field's focus when its exit check fails.
+// The one place that decides whether the focus may leave a field.
 //
-// Qt cannot veto a focus change, so the guard watches
-// QApplication::focusChanged: when the focus leaves a watched widget for
-// another widget, the widget's exit check runs (it shows its own message); when
-// the check says "stay", the focus is put back at once, within the same move,
-// its text selected so that typing replaces it: the key read next already
-// finds the field. While a check runs (its message box takes the focus) and while
-// the focus is being put back, no other check runs, so two failing fields never
-// play ping-pong with their message boxes.
+// A field's exit check runs before the focus leaves it. One application
+// event filter sees every event that would move the focus out of a watched
+// field: Tab and Backtab (and Enter where a screen makes it go on: it sends
+// the field a Tab through `moveOn`), a label's mnemonic that jumps to its
+// buddy, a mouse press read at the window, before Qt gives the widget under
+// it the focus. It works out where the focus would go as Qt would, and runs
+// the field's exit check with that widget: when the check says "stay", the
+// event is eaten and the field keeps the focus, its text selected so that
+// typing replaces it. Nothing was moved, so nothing is put back and no key
+// typed after it has to be held. A screen's own key that sends the focus to
+// a widget of its choosing asks the same way through `moveTo`.
 //
-// A refusal is shown once: while the refused widget keeps its value, the focus
-// moving again from it to the same target (a step that passes the focus on
-// when the field is entered, the window coming back after the message box)
-// puts the focus back without running the check, so that no message box can
-// raise itself again and again. Another value or another target runs the
-// check as usual, and so does the clerk's own key to leave the field again
-// (Tab, Enter): a key refused without a word looks like a key lost.
+// Moves the filter cannot see are checked when Qt reports them, after the
+// move, and a refusal puts the focus back at once, within the same move:
+// the program's own setFocus calls, Tab inside a widget whose Tab its own
+// code decides (a grid going from cell to cell, a field that goes on to a new
+// row: they carry the property `TabProprio`), and a press sent straight to a
+// widget rather than through its window (the press that follows such a
+// refused move, and its release, are eaten so that the clicked cell opens no
+// editor and the clicked button does not act). While a check runs (its
+// message box takes the focus) and while the focus is being put back, no
+// other check runs, so two failing fields never play ping-pong with their
+// message boxes.
+//
+// Each of the clerk's attempts to leave a refused field tells the refusal
+// (Tab, a mnemonic, a click, Enter): a key refused without a word looks like
+// a key lost. A move the clerk did not ask for (a step that passes the focus
+// on when the field is entered, the window coming back after the message
+// box) from the refused field to the same target, the value unchanged, runs
+// the check without its notices and keeps the field without a second
+// message; another value or another target runs the check as usual.
 //
 // Not checked: the focus going nowhere (the window was deactivated), into a
 // child of the watched widget (a grid's in-place editor), or into another
@@ -38,6 +53,9 @@ public:
     // shown through the message service and counts as "stay".
     using ExitCheck = std::function<bool(QWidget *destino)>;
 
+    // The boolean property of a widget whose Tab its own code decides.
+    static constexpr const char *TabProprio = "zorvTabProprio";
+
     static FocusGuard &instance();
 
     // Watches a widget (again: replaces its check). Forgotten when destroyed.
@@ -54,6 +72,15 @@ public:
     // back on the widget.
     bool checkNow(QWidget *widget);
 
+    // Enter that goes on as Tab does: `from` (the focused field) is sent a
+    // Tab (Backtab when `next` is false), which the guard decides as the
+    // clerk's own. True when the focus left `from`.
+    static bool moveOn(QWidget *from, bool next = true);
+    // A screen's own key sends the focus to `to`: the focused field's exit
+    // check runs first, with `to` (its notices shown, as for Tab), and the
+    // focus moves only when it passes. True when the focus is at `to` after.
+    bool moveTo(QWidget *to, Qt::FocusReason reason = Qt::TabFocusReason);
+
     // True while a check runs or the focus is being put back.
     bool busy() const { return checking_ || restoring_; }
 
@@ -64,6 +91,10 @@ public:
 
     // The widget the guard is putting the focus back on (null when none).
     QWidget *pendingRestore() const { return pending_.data(); }
+
+    // Where Tab (next) or Backtab would take the focus from `from`, as Qt
+    // moves it; null when nowhere.
+    static QWidget *nextInTabOrder(QWidget *from, bool next);
 
 private:
     explicit FocusGuard(QObject *parent = nullptr);
@@ -77,11 +108,28 @@ private:
     void rememberRefusal(QWidget *widget, QWidget *target);
     void forgetRefusal();
     bool repeatsRefusal(const QWidget *widget, const QWidget *target) const;
+    void noteEdit(QObject *watched, QEvent *event);
+
+    // The decision taken before the focus moves, on the clerk's attempt to
+    // leave `field` for `destino`.
+    enum class Decisao {
+        Fica,    // refused: the field keeps the focus, the event is eaten
+        Movido,  // passed, and a step moved the focus itself: the event is spent
+        Pode,    // passed: the event may move the focus, with no second check
+    };
+    Decisao decide(QWidget *field, QWidget *destino);
+    // The widget that the event would give the focus to (null when none).
+    QWidget *tabTarget(QObject *receiver, QEvent *event) const;
+    QWidget *pressTarget(QObject *receiver, QEvent *event) const;
+    static QWidget *mnemonicTarget(QObject *receiver, QEvent *event);
+    // The focused watched field that a move to `destino` leaves (null when
+    // the move is no exit from one).
+    QWidget *leaving(QWidget *destino) const;
 
     // The mouse press that moved the focus out of a field that kept it, and
-    // its release, are still to come and are eaten.
+    // its release, are still to come and are eaten (a press sent straight
+    // to a widget, which moves the focus before any filter sees it).
     enum class Clique { Nenhum, Pressao, Soltura };
-    void esperaClique(Clique clique);
     Clique clique_ = Clique::Nenhum;
 
     QHash<const QWidget *, ExitCheck> checks_;
@@ -98,4 +146,11 @@ private:
         bool asked = false;  // the clerk pressed a key to leave it again: the refusal is told again
     };
     Refusal refusal_;
+
+    // The field a move was decided for beforehand: Qt's report of that move
+    // runs no check again.
+    QPointer<QWidget> allowed_;
+    // The button of a press eaten because the field kept the focus, whose
+    // release is eaten too.
+    Qt::MouseButtons eatRelease_ = Qt::NoButton;
 };
