@@ -979,8 +979,13 @@ void TColecao::MudaLeituraSequencial(bool sequencial, const QString &sqlSequenci
         }
     } else {
         ConsultaSequencial.reset();
-        for (size_t i = 0; i < ConsultasExtras.size(); ++i)
+        // The old block statement goes first: the connection keeps it, and
+        // the new one of the same text takes it instead of compiling the
+        // procedure again (a screen asks for this mode at each opening).
+        for (size_t i = 0; i < ConsultasExtras.size(); ++i) {
+            ConsultasExtras[i].reset();
             ConsultasExtras[i] = ConsultaDeclaracaoPreparada(sqlBlocos[i]);
+        }
         ConsultaPrincipal->close();
         ConsultaPrincipal->setDatabase(banco);
         ConsultaPrincipal->setTransaction(TransacaoDeclaracao);
