@@ -57,6 +57,15 @@ inline double CpuSegundos()
     return r.ru_utime.tv_sec + r.ru_stime.tv_sec + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
 }
 
+// The processor time of the calling thread alone: the engine's own threads
+// (its garbage collector cleaning up after a big load) run beside it.
+inline double CpuSegundosFio()
+{
+    rusage r{};
+    getrusage(RUSAGE_THREAD, &r);
+    return r.ru_utime.tv_sec + r.ru_stime.tv_sec + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
+
 inline long PicoMemoriaKb()
 {
     rusage r{};

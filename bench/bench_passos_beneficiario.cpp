@@ -38,7 +38,7 @@ const char *const kPassos[] = {"open",     "last",  "previous", "first",  "next"
                                "edit+save", "new+save", "delete", "undo"};
 
 struct Amostras {
-    std::vector<double> cpu, ms;
+    std::vector<double> cpu, ms, fio;
 };
 
 double Mediana(std::vector<double> v)
@@ -72,8 +72,10 @@ int UmTamanho(int n, int vezes, const QString &dados)
     auto mede = [&](const char *passo, auto &&acao) {
         QElapsedTimer relogio;
         const double cpu = CpuSegundos();
+        const double fio = CpuSegundosFio();
         relogio.start();
         acao();
+        tempos[passo].fio.push_back((CpuSegundosFio() - fio) * 1000);
         tempos[passo].cpu.push_back((CpuSegundos() - cpu) * 1000);
         tempos[passo].ms.push_back(double(relogio.nsecsElapsed()) / 1e6);
         QCoreApplication::processEvents();
@@ -166,7 +168,8 @@ int UmTamanho(int n, int vezes, const QString &dados)
     }
     for (const char *passo : kPassos) {
         const Amostras &a = tempos[passo];
-        std::printf("%s %.1f %.1f %.1f %.1f\n", passo, Mediana(a.cpu), Maximo(a.cpu), Mediana(a.ms), Maximo(a.ms));
+        std::printf("%s %.1f %.1f %.1f %.1f %.1f %.1f\n", passo, Mediana(a.cpu), Maximo(a.cpu), Mediana(a.ms),
+                    Maximo(a.ms), Mediana(a.fio), Maximo(a.fio));
     }
     return 0;
 }
@@ -185,12 +188,15 @@ int main(int argc, char **argv)
     if (filho)
         return UmTamanho(tamanhos.front(), vezes, dados);
 
-    std::printf("the beneficiaries screen's steps, each timed alone; ms of processor time (proc.) and elapsed;\n"
+    std::printf("the beneficiaries screen's steps, each timed alone; ms of processor time of the process (proc.:\n"
+                "the engine's own threads, such as its garbage collector after the load, included), elapsed, and\n"
+                "processor time of the thread that runs the step (thread);\n"
                 "previous and next %d times each, edit and new 5 times, delete 8, undo 5\n",
                 vezes);
-    std::printf("%13s | %-10s | %8s %8s | %8s %8s\n", "beneficiaries", "step", "proc.", "proc.", "elapsed",
-                "elapsed");
-    std::printf("%13s | %-10s | %8s %8s | %8s %8s\n", "", "", "median", "slowest", "median", "slowest");
+    std::printf("%13s | %-10s | %8s %8s | %8s %8s | %8s %8s\n", "beneficiaries", "step", "proc.", "proc.", "elapsed",
+                "elapsed", "thread", "thread");
+    std::printf("%13s | %-10s | %8s %8s | %8s %8s | %8s %8s\n", "", "", "median", "slowest", "median", "slowest",
+                "median", "slowest");
     std::map<std::string, std::vector<double>> piores;
     for (int n : tamanhos) {
         QProcess p;
@@ -205,10 +211,10 @@ int main(int argc, char **argv)
         const QStringList linhas = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed().split(u'\n');
         for (const QString &linha : linhas) {
             const QStringList v = linha.split(u' ');
-            if (v.size() != 5)
+            if (v.size() != 7)
                 return 3;
-            std::printf("%13d | %-10s | %8s %8s | %8s %8s\n", n, qPrintable(v[0]), qPrintable(v[1]),
-                        qPrintable(v[2]), qPrintable(v[3]), qPrintable(v[4]));
+            std::printf("%13d | %-10s | %8s %8s | %8s %8s | %8s %8s\n", n, qPrintable(v[0]), qPrintable(v[1]),
+                        qPrintable(v[2]), qPrintable(v[3]), qPrintable(v[4]), qPrintable(v[5]), qPrintable(v[6]));
             piores[v[0].toStdString()].push_back(v[2].toDouble());
         }
     }

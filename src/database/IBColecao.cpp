@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "database/LinhaItem.h"
 #include "platform/fb/FbServices.h"
 #include "platform/os/AppPaths.h"
 #include "platform/os/ErroSistema.h"
@@ -319,6 +320,49 @@ void TColecao::GaranteArquivoSeguro(fb::Database &banco)
     }
     AtualizaSelecaoBeneficiarios(banco);
     AtualizaIndicesNavegacao(banco);
+    AtualizaProcedimentosBloco(banco);
+}
+
+namespace {
+
+// The body of a procedure as the engine keeps it (from BEGIN on), for comparing.
+QString CorpoProcedimento(QString texto)
+{
+    texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const qsizetype as = texto.indexOf(QLatin1String("\nAS\n"));
+    if (as >= 0 && texto.startsWith(QLatin1String("CREATE PROCEDURE ")))
+        texto = texto.mid(as + 4);
+    return texto.trimmed();
+}
+
+} // namespace
+
+void TColecao::AtualizaProcedimentosBloco(fb::Database &banco)
+{
+    try {
+        QStringList mudar;
+        {
+            fb::Transaction t(&banco, {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                       QStringLiteral("nowait"), QStringLiteral("read")});
+            t.start();
+            fb::Statement q(&banco, &t);
+            q.setSql(QStringLiteral("select RDB$PROCEDURE_SOURCE from RDB$PROCEDURES where RDB$PACKAGE_NAME is null and RDB$PROCEDURE_NAME = :NOME"));
+            for (const BlocosItens::Procedimento &p : BlocosItens::Procedimentos) {
+                const QString criacao = QString::fromLatin1(p.criacao);
+                q.close();
+                q.setParam(QStringLiteral("NOME"), QString::fromLatin1(p.nome));
+                q.open();
+                if (q.eof() || CorpoProcedimento(q.field(0).asString()) != CorpoProcedimento(criacao))
+                    mudar << QStringLiteral("CREATE OR ALTER") + criacao.mid(int(sizeof("CREATE") - 1));
+            }
+            q.close();
+            t.commit();
+        }
+        for (const QString &criacao : std::as_const(mudar))
+            banco.executeImmediate(criacao);
+    } catch (const fb::Error &) {
+        // Tried again at the next opening (another connection may be running one).
+    }
 }
 
 void TColecao::AtualizaIndicesNavegacao(fb::Database &banco)
@@ -935,8 +979,13 @@ void TColecao::MudaLeituraSequencial(bool sequencial, const QString &sqlSequenci
         }
     } else {
         ConsultaSequencial.reset();
-        for (size_t i = 0; i < ConsultasExtras.size(); ++i)
+        // The old block statement goes first: the connection keeps it, and
+        // the new one of the same text takes it instead of compiling the
+        // procedure again (a screen asks for this mode at each opening).
+        for (size_t i = 0; i < ConsultasExtras.size(); ++i) {
+            ConsultasExtras[i].reset();
             ConsultasExtras[i] = ConsultaDeclaracaoPreparada(sqlBlocos[i]);
+        }
         ConsultaPrincipal->close();
         ConsultaPrincipal->setDatabase(banco);
         ConsultaPrincipal->setTransaction(TransacaoDeclaracao);

@@ -77,6 +77,10 @@ public:
     // The indexes by which the screens walk a source's items, made in a file
     // made by an older version that lacks them (once; a failure leaves it as it was).
     static void AtualizaIndicesNavegacao(fb::Database &banco);
+    // The block procedures of that walk, given the current template's bodies
+    // in a file made by an older version (whose blocks sort every item of the
+    // source); a failure leaves them as they were, tried again at the next opening.
+    static void AtualizaProcedimentosBloco(fb::Database &banco);
 
     void AbrirBancoComum();
     // Raises EColecaoError 121 for an empty file name.

@@ -451,9 +451,19 @@ qint16 TfoGravacao::GravaDeclaracao(QString &caminho, bool &cancelado, TProgress
     Remove(txtTemporario_);
     trabalhoCriado_ = txtCriado_ = false;
     saida_ = std::make_unique<Saida>();
+    Passo(TPassoArquivo::Trabalho);
+    errno = 0;
     if (!saida_->Abre(Dispositivo.isEmpty() ? caminhoTemporario_ : Dispositivo)) {
+        // Told as every other file step is: the file the user knows, the
+        // cause and what to do (the folder gone is said as such).
+        const int erro = errno;
         saida_.reset();
-        return ArquivoNaoCriado;
+        FalhaGravacao = true;
+        const QString pastaDestino = QFileInfo(caminho).absolutePath();
+        MensagemErro = !QFileInfo(pastaDestino).isDir()
+                           ? errosistema::CausaGravacao(ENOENT, pastaDestino)
+                           : QString::fromUtf8(EGravacaoArquivo(QDir::toNativeSeparators(caminho), erro).what());
+        return FalhaNaGravacao;
     }
     trabalhoCriado_ = Dispositivo.isEmpty();
     NomeArquivoDeclaracao = caminho;

@@ -77,7 +77,7 @@ public:
         Gravado = 0,
         SemEspaco = 99,        // the volume filled up; nothing was left on disk
         NaoGravado = 102,      // overwrite declined or run cancelled
-        ArquivoNaoCriado = 233,
+        ArquivoNaoCriado = 233, // the catalogue's code; the work file's creation fails as FalhaNaGravacao
         FalhaNaGravacao = 234, // the run failed midway; nothing was left on disk
     };
 
@@ -122,11 +122,11 @@ public:
     static inline const QString TextoSemEspaco =
         QStringLiteral("Não há espaço em disco suficiente para executar esta operação.");
 
-    // The file steps of a run after its records, in their order: the text
-    // copy, the digest read, the envelope appended, the official names. The
-    // observer is told before each (empty in the program: a test makes the
-    // step fail there).
-    enum class TPassoArquivo { Copia, Digesto, Selo, Nomes };
+    // The file steps of a run, in their order: the work file created (before
+    // the records), the text copy, the digest read, the envelope appended,
+    // the official names. The observer is told before each (empty in the
+    // program: a test makes the step fail there).
+    enum class TPassoArquivo { Trabalho, Copia, Digesto, Selo, Nomes };
     static std::function<void(TPassoArquivo)> &AntesDoPasso();
 
     // Writes the delivery file. `caminho` gets "DEC" in place of its last three

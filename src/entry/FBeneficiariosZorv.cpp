@@ -292,8 +292,9 @@ void TFrBeneficiarios::LigaEventos()
 void TFrBeneficiarios::AplicaCores()
 {
     // The house colours come from the declaration frame's style sheet; the
-    // button bar and the illness panel are field panels of this screen.
-    setStyleSheet(QStringLiteral(
+    // button bar and the illness panel are field panels of this screen. Set
+    // once: setting a sheet again polishes every widget of the screen anew.
+    const QString folha = QStringLiteral(
         "QFrame#Panel10, QFrame#Panel8 { background: #DFE8ED; border: 1px solid #B9D0DE; }"
         "QFrame#Panel10 QLabel, QFrame#Panel8 QLabel { background: #DFE8ED; color: #002D52; font-weight: bold; border: none; }"
         "QFrame#pnlMolestia { background: #DFE8ED; border: 1px solid #B9D0DE; }"
@@ -301,7 +302,9 @@ void TFrBeneficiarios::AplicaCores()
         " { background: #DFE8ED; border: none; color: #525252; }"
         "QFrame#Panel6 QLabel { font-weight: normal; }"
         "QLineEdit#edtCdDescricao { background: #E1E1E1; }"
-        "QComboBox#cmbTipoProcesso:disabled { background: #E1E1E1; }"));
+        "QComboBox#cmbTipoProcesso:disabled { background: #E1E1E1; }");
+    if (styleSheet() != folha)
+        setStyleSheet(folha);
 }
 
 void TFrBeneficiarios::Abrir(quint8 tipo, TPosicionar aoPosicionar, QWidget *principal)
@@ -418,6 +421,17 @@ void TFrBeneficiarios::CarregaListaCodigos()
         return;
     const QString anexo = EhAdv() ? QStringLiteral("2") : (EhAnexo() ? QStringLiteral("1") : QStringLiteral("0"));
     const quint8 tipoBenef = Item ? Item->Beneficiario().Tipo() : quint8(TipoNiIndefinido);
+    // The list depends on these alone (the code table does not change while
+    // the program runs): a redraw of the same kind of beneficiary keeps it.
+    const QString chave = QStringList{Zorv->GetAnoCalendario(), QString::number(Zorv->GetCodigoNatureza()), anexo,
+                                      QString::number(EhAdv() ? 1 : 0),
+                                      tipoBenef == TipoNiCpf    ? QStringLiteral("F")
+                                      : tipoBenef == TipoNiCnpj ? QStringLiteral("J")
+                                                                : QString()}
+                              .join(u'|');
+    if (chave == chaveListaCodigos_ && IBQryCodigos->active())
+        return;
+    chaveListaCodigos_.clear();
     try {
         if (tipoBenef == TipoNiCpf || tipoBenef == TipoNiCnpj)
             codigos->ListaCodigosPorTipo(*Zorv, IBQryCodigos.get(),
@@ -431,6 +445,7 @@ void TFrBeneficiarios::CarregaListaCodigos()
         return;
     }
     CopiaListaCodigos();
+    chaveListaCodigos_ = chave;
 }
 
 void TFrBeneficiarios::CopiaListaCodigos()

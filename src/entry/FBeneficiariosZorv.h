@@ -228,6 +228,9 @@ private:
 
     std::unique_ptr<Ui::TFrBeneficiarios> ui;
     std::unique_ptr<fb::Dataset> IBQryCodigos;
+    // What the revenue-code list was read for (year, nature, screen, kind of
+    // beneficiary); empty when it must be read again.
+    QString chaveListaCodigos_;
     std::unique_ptr<TuxClientDataSet> cdsCodigos_;
     std::unique_ptr<TColecaoAnexo> colecaoAnexos_;
     std::unique_ptr<TAnexoFC> anexoItens_;

@@ -7,6 +7,7 @@
 // the staged batch path with the staging index switched off and on, and the
 // summaries it keeps; the sequential read of every order kind against the
 // procedure of its kind, with the court-suspended and exempt rows of some items.
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -20,6 +21,7 @@
 #include "database/IBColecaoResumo.h"
 #include "database/IBColecaoZorvItem.h"
 #include "database/LeituraItens.h"
+#include "database/LinhaItem.h"
 #include "platform/fb/FbApi.h"
 #include "platform/os/AppPaths.h"
 #include "model/Resumo.h"
@@ -687,6 +689,36 @@ TEST_F(ColecaoZorvItemTest, AnOlderFileGetsTheIndexesOfTheItemWalk)
     NovaDeclaracao();
     auto col = Colecao();
     EXPECT_EQ(ContaSql(contagem), 2);
+}
+
+// A file made by an older version, whose block procedures join and sort
+// every item of the source before cutting the block, gets the current ones
+// once the program has connected to it: the last item is then reached by
+// reading one block.
+TEST_F(ColecaoZorvItemTest, AnOlderFileGetsTheBlockProceduresOfTheItemWalk)
+{
+    constexpr int N = 500;
+    ASSERT_NO_FATAL_FAILURE(GravaItens(N));
+    for (const BlocosItens::Procedimento &p : BlocosItens::Procedimentos) {
+        const QString atual = QString::fromLatin1(p.criacao);
+        QString antigo = atual;
+        antigo.replace(QStringLiteral("CREATE PROCEDURE"), QStringLiteral("ALTER PROCEDURE"));
+        antigo.replace(QStringLiteral(" ROWS 100) O"), QStringLiteral(") O"));
+        antigo.replace(QRegularExpression(QStringLiteral("(\\n +ORDER BY [^\\n]+)(\\n +INTO)")),
+                       QStringLiteral("\\1 ROWS 100\\2"));
+        ASSERT_EQ(antigo.count(QStringLiteral("ROWS 100")), 1) << p.nome;
+        ASSERT_FALSE(antigo.contains(QStringLiteral("ROWS 100) O"))) << p.nome;
+        TColecao::BancoDeclaracao()->executeImmediate(antigo);
+    }
+    TColecao::LiberaConexoes();
+    NovaDeclaracao();
+    auto col = Colecao();
+    col->SetLeituraSequencial(false);
+    auto item = Item(QStringLiteral("000000000"));
+    const qint64 antes = ItensLidosPelaConexao();
+    col->CarregaUltimo(*item);
+    EXPECT_LE(ItensLidosPelaConexao() - antes, 210);
+    EXPECT_EQ(item->Beneficiario().GetNiSemDV(), QString::number(100000000 + N - 1));
 }
 
 // The screen's steps on one item of a big source (the last, back across

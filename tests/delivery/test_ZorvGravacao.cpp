@@ -555,9 +555,10 @@ TEST_F(Gravacao, AFailureMidwayLeavesNoFileAndIsNotSuccess)
     }
 }
 
-// Each file step after the records fails: the folder put back empty before
-// it (a removable disk taken out and put back), a folder in the way of a
-// file, the envelope refused by the disk. The writing page gets a text in
+// Each file step fails: the work file not created (a folder in its way, the
+// folder removed), the folder put back empty before a step after the records
+// (a removable disk taken out and put back), a folder in the way of a file,
+// the envelope refused by the disk. The writing page gets a text in
 // Portuguese that names the delivery file and what to do (never the
 // exception form, a work file's name or the envelope library's box), and the
 // run leaves nothing in the folder.
@@ -565,7 +566,8 @@ TEST_F(Gravacao, EachFileStepThatFailsIsToldAndLeavesNothing)
 {
     DeclaracaoPessoa();
     using Passo = TfoGravacao::TPassoArquivo;
-    enum class Como { PastaDeVolta, PastaNoCaminhoDoTxt, PastaNoCaminhoDoDec, EnvelopeRecusado };
+    enum class Como { PastaDeVolta, PastaNoCaminhoDoTrabalho, PastaRemovida, PastaNoCaminhoDoTxt, PastaNoCaminhoDoDec,
+                      EnvelopeRecusado };
     // %1 the delivery file, %2 its folder, %3 the text file.
     const QString sumiu = QStringLiteral(
         "A gravação do arquivo %1 foi interrompida: o arquivo em gravação foi removido da pasta %2 (a unidade foi "
@@ -578,6 +580,9 @@ TEST_F(Gravacao, EachFileStepThatFailsIsToldAndLeavesNothing)
         QString mensagem;
     };
     const Caso casos[] = {
+        {Passo::Trabalho, Como::PastaNoCaminhoDoTrabalho, pastaNoCaminho},
+        {Passo::Trabalho, Como::PastaRemovida,
+         QStringLiteral("A pasta %2 não existe mais. Escolha outra pasta e tente novamente.")},
         {Passo::Copia, Como::PastaDeVolta, sumiu},
         {Passo::Digesto, Como::PastaDeVolta, sumiu},
         {Passo::Selo, Como::PastaDeVolta, sumiu},
@@ -608,6 +613,10 @@ TEST_F(Gravacao, EachFileStepThatFailsIsToldAndLeavesNothing)
             if (c.como == Como::PastaDeVolta) {
                 QDir(pasta).removeRecursively();
                 QDir().mkpath(pasta);
+            } else if (c.como == Como::PastaNoCaminhoDoTrabalho) {
+                QDir().mkpath(dec + QStringLiteral(".gravando"));
+            } else if (c.como == Como::PastaRemovida) {
+                QDir(pasta).removeRecursively();
             } else if (c.como == Como::PastaNoCaminhoDoTxt) {
                 QDir().mkpath(txt + QStringLiteral(".gravando"));
             } else if (c.como == Como::PastaNoCaminhoDoDec) {
@@ -835,14 +844,6 @@ TEST_F(Gravacao, ADeliveryFolderRemovedMidwayIsNamed)
                                       + QStringLiteral(" não existe mais. Escolha outra pasta e tente novamente."));
         EXPECT_FALSE(QFileInfo::exists(pasta));
     }
-}
-
-TEST_F(Gravacao, AFileThatCannotBeCreatedGives233)
-{
-    DeclaracaoPessoa();
-    TfoGravacao w;
-    QString caminho = pasta + QStringLiteral("/nao/existe/x.dec");
-    EXPECT_EQ(Grava(w, caminho), TfoGravacao::ArquivoNaoCriado);
 }
 
 const char *const kFilhoGravacao = "ZORV_TESTE_GRAVACAO_FILHO";

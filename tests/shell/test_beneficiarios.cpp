@@ -545,6 +545,48 @@ TEST_F(BeneficiariosTest, ACompanyBeneficiaryHasNoDeductionColumnsAndNoLossQuest
     SalvaTela(janela.get(), QStringLiteral("beneficiarios"), QStringLiteral("empresa"));
 }
 
+// The revenue codes offered follow the kind of beneficiary on screen as the
+// steps go from a person to a company and back: a person's list holds the
+// codes of persons and not those of companies, and the other way round.
+TEST_F(BeneficiariosTest, TheCodesOfferedFollowTheKindOfTheBeneficiaryShown)
+{
+    CriaDeclaracao();
+    AbreBeneficiarios();
+    ASSERT_NO_FATAL_FAILURE(DigitaChave(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("0561")));
+    ASSERT_NO_FATAL_FAILURE(DigitaRendimentos(QStringLiteral("10"), QStringLiteral("20")));
+    Clica(ui()->BbAdd);
+    ASSERT_NO_FATAL_FAILURE(DigitaChave(kEmpresa, QStringLiteral("OUTRA EMPRESA LTDA"), QStringLiteral("9385")));
+    ASSERT_NO_FATAL_FAILURE(DigitaRendimentos(QStringLiteral("700"), QStringLiteral("800")));
+    // The person code and the company code the list offers, in that order.
+    auto oferecidos = [&] {
+        TuxClientDataSet *lista = Tela()->ListaCodigos();
+        const int marca = lista->RecNo();
+        bool pessoa = false, empresa = false;
+        for (lista->First(); !lista->Eof(); lista->Next()) {
+            const QString codigo = lista->FieldByName(QStringLiteral("COD_RETENCAO"))->AsString();
+            pessoa = pessoa || codigo == QLatin1String("0561");
+            empresa = empresa || codigo == QLatin1String("1708");
+        }
+        if (marca > 0)
+            lista->SetRecNo(marca);
+        return std::make_pair(pessoa, empresa);
+    };
+    const struct {
+        TZorvButton *botao;
+        const char *nome;
+        bool pessoa;
+    } passos[] = {{ui()->BbFirst, "ANA PEREIRA", true},
+                  {ui()->BbNext, "OUTRA EMPRESA LTDA", false},
+                  {ui()->BbPrior, "ANA PEREIRA", true},
+                  {ui()->BbLast, "OUTRA EMPRESA LTDA", false}};
+    for (const auto &p : passos) {
+        SCOPED_TRACE(p.nome);
+        Clica(p.botao);
+        ASSERT_EQ(ui()->DeNomeBenef->text(), QString::fromLatin1(p.nome));
+        EXPECT_EQ(oferecidos(), std::make_pair(p.pessoa, !p.pessoa));
+    }
+}
+
 // Code 5952 withholds contributions, not income tax: its withheld column is
 // "Valor Retido" when typed, when the record comes back with Alt+Left or a
 // button, and after the grid is laid out again (a window resized).

@@ -244,12 +244,13 @@ namespace {
 // new or dropped object its table's count, a changed one (a table's new
 // format, a procedure's new parameters or body) the transaction that wrote
 // its row.
+// Each table is read once for both figures.
 const char *const kMetadataAccount =
-    "select (select count(*) from rdb$relations), (select max(rdb$record_version) from rdb$relations), "
-    "(select count(*) from rdb$procedures), (select max(rdb$record_version) from rdb$procedures), "
-    "(select count(*) from rdb$functions), (select max(rdb$record_version) from rdb$functions), "
-    "(select count(*) from rdb$triggers), (select max(rdb$record_version) from rdb$triggers) "
-    "from rdb$database";
+    "select r.n, r.v, p.n, p.v, f.n, f.v, t.n, t.v "
+    "from (select count(*) n, max(rdb$record_version) v from rdb$relations) r "
+    "cross join (select count(*) n, max(rdb$record_version) v from rdb$procedures) p "
+    "cross join (select count(*) n, max(rdb$record_version) v from rdb$functions) f "
+    "cross join (select count(*) n, max(rdb$record_version) v from rdb$triggers) t";
 
 } // namespace
 
@@ -280,6 +281,18 @@ void Database::checkMetadata(Transaction *transaction) noexcept
         forgetPrepared();
         forgetMetadataQuery();
     }
+}
+
+void Database::checkMetadataBeforeUse(Transaction *transaction, const QByteArray &text,
+                                      const QString &procedure) noexcept
+{
+    bool use = metadataSeen_.isEmpty();
+    for (auto it = kept_.rbegin(); !use && !text.isEmpty() && it != kept_.rend(); ++it)
+        use = it->text == text;
+    if (!use && !procedure.isEmpty())
+        use = procedureDescription(procedure) != nullptr;
+    if (use)
+        checkMetadata(transaction);
 }
 
 void Database::forgetMetadataQuery() noexcept

@@ -90,6 +90,13 @@ public:
     // connection changed the metadata since: what was kept is forgotten and
     // prepared again. Nothing is asked while nothing is kept.
     void checkMetadata(Transaction *transaction) noexcept;
+    // The same before `text` is prepared (or the description of `procedure`
+    // is looked up), asked only where it matters: when a statement kept under
+    // that text (or that description) is about to be used, or when no account
+    // has been seen yet (every statement kept is then prepared after the
+    // account it is checked against). A fresh prepare needs no check, and
+    // a screen's first opening prepares a dozen texts.
+    void checkMetadataBeforeUse(Transaction *transaction, const QByteArray &text, const QString &procedure) noexcept;
     // The description of a stored procedure (input and output names), asked
     // of the catalogue once per connection and forgotten with the prepared
     // statements.

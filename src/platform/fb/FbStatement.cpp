@@ -274,7 +274,7 @@ void Statement::prepare()
         throw Error(QStringLiteral("Empty SQL statement"));
     Status status;
     preparedText_ = named_.sql.toUtf8();
-    database_->checkMetadata(transaction_);
+    database_->checkMetadataBeforeUse(transaction_, preparedText_, QString());
     statement_ = database_->takePrepared(preparedText_, &generation_);
     if (!statement_) {
         Diagnostics::countPrepare();

@@ -52,18 +52,23 @@ void StoredProc::prepare()
             throw Error(QStringLiteral("Database not assigned"));
         if (statement_.transaction() && !statement_.transaction()->active())
             statement_.transaction()->start();
-        database->checkMetadata(statement_.transaction());
+        database->checkMetadataBeforeUse(statement_.transaction(), QByteArray(), proc);
         if (const Database::ProcedureDescription *known = database->procedureDescription(proc)) {
             inputs_ = known->inputs;
             outputs_ = known->outputs;
         } else {
+            // The catalogue's indexes of both tables lead with the package
+            // (none here): without it each look-up reads every parameter of
+            // every procedure.
             Statement params(database, statement_.transaction());
             params.setSql(QStringLiteral(
                 "select trim(rdb$parameter_name), rdb$parameter_type from rdb$procedure_parameters "
-                "where rdb$procedure_name = :NAME order by rdb$parameter_type, rdb$parameter_number"));
+                "where rdb$package_name is null and rdb$procedure_name = :NAME "
+                "order by rdb$parameter_type, rdb$parameter_number"));
             params.setParam(QStringLiteral("NAME"), proc);
             Statement exists(database, statement_.transaction());
-            exists.setSql(QStringLiteral("select 1 from rdb$procedures where rdb$procedure_name = :NAME"));
+            exists.setSql(
+                QStringLiteral("select 1 from rdb$procedures where rdb$package_name is null and rdb$procedure_name = :NAME"));
             exists.setParam(QStringLiteral("NAME"), proc);
             exists.open();
             if (exists.eof())
