@@ -804,7 +804,11 @@ protected:
         const QList<int> codigos = CodigosDasPaginas();
         ASSERT_GE(codigos.size(), 30);
         const int teclas = TeclasPorCaso(150);
+        // ZORV_MACACO_PAGINAS (codes joined by commas): only those pages of the case, for a replay.
+        const QStringList so = qEnvironmentVariable("ZORV_MACACO_PAGINAS").split(u',', Qt::SkipEmptyParts);
         for (int i = parte; i < codigos.size(); i += partes) {
+            if (!so.isEmpty() && !so.contains(QString::number(codigos[i])))
+                continue;
             const quint64 semente = SementeBase() * 1000003u + quint64(codigos[i]) * 2u + (modo == Modo::Gravando);
             if (!MacacoNaPagina(codigos[i], modo, teclas, semente))
                 return;
