@@ -833,6 +833,17 @@ INSTANTIATE_TEST_SUITE_P(Paginas, MacacoPaginas,
                                     std::to_string(std::get<1>(info.param));
                          });
 
+// Seeds that found a fault, replayed on their page with the keys that found it.
+// Seed 99, payments abroad: a code refused in the payments grid's list was
+// still being typed when the window went; the list's exit check then wrote
+// into the page's members already gone and the heap broke.
+TEST_F(MacacoTest, PaymentsAbroadLeftWithARefusedCodeInTheGridsList)
+{
+    AbreTudo();
+    ASSERT_FALSE(HasFatalFailure());
+    MacacoNaPagina(600, Modo::SemGravar, 143, 99u * 1000003u + 600u * 2u);
+}
+
 // Every wizard and window of the menus, opened by its command with the
 // declaration open and driven by the monkey until its keys are spent.
 class MacacoJanelas : public MacacoTest, public ::testing::WithParamInterface<const char *> {};
