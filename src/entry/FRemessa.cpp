@@ -105,7 +105,18 @@ TfrmRemessa::TfrmRemessa(QWidget *parent)
     AtualizaContador();
 }
 
-TfrmRemessa::~TfrmRemessa() = default;
+TfrmRemessa::~TfrmRemessa()
+{
+    // The payments' data source goes first, while every member still lives:
+    // its going hides the grid's cell editor, the focus leaves a code list
+    // still being typed in and the list's exit check writes its text to the
+    // row; the row's checks read and write members of this form that would
+    // otherwise be gone already (the heap was corrupted when the declaration
+    // closed with a refused code in the grid). The row's refusal, as while
+    // stored payments are read, is not said.
+    carregando_ = true;
+    dsValores_.reset();
+}
 
 void TfrmRemessa::Protege(const std::function<void()> &acao)
 {

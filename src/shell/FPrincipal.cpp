@@ -1996,16 +1996,18 @@ bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
         return true;
     // The value being typed is checked first; a refused one keeps the key
     // where it is (its message is shown and the focus stays). Not for
-    // Alt+Backspace: undo drops what is being typed, however wrong.
+    // Alt+Backspace: undo drops what is being typed, however wrong; nor for
+    // Alt+Down and Alt+Up, which open and close the field's own list and
+    // leave the clerk in the field, half-typed value and all.
     QWidget *ativo = f->ControleAtivo();
-    const bool desfaz = tecla == Qt::Key_Backspace;
-    if (auto *edit = qobject_cast<TZorvCustomEdit *>(ativo); edit && !desfaz) {
+    const bool semConferir = tecla == Qt::Key_Backspace || tecla == Qt::Key_Down || tecla == Qt::Key_Up;
+    if (auto *edit = qobject_cast<TZorvCustomEdit *>(ativo); edit && !semConferir) {
         if (!edit->ValidaConteudo())
             return true;
-    } else if (auto *grade = qobject_cast<TZorvCustomGrid *>(ativo); grade && !desfaz) {
+    } else if (auto *grade = qobject_cast<TZorvCustomGrid *>(ativo); grade && !semConferir) {
         if (!grade->ValidaConteudo())
             return true;
-    } else if (auto *memo = qobject_cast<TZorvMemo *>(ativo); memo && !desfaz) {
+    } else if (auto *memo = qobject_cast<TZorvMemo *>(ativo); memo && !semConferir) {
         if (!memo->ValidaConteudo())
             return true;
     }

@@ -6,7 +6,8 @@
 // wizard and window of the menus; each box answered at random. No crash, no
 // hang, and nothing stored but through a key that stores:
 // - typed inside a page with no key that stores (SemGravar), the file's rows
-//   are those it had before;
+//   are those it had before, or those it had after the last key that took the
+//   focus out of an area whose leaving stores its record (AreaQueGravaAoSair);
 // - with every key (Gravando), the file's rows are those the program's
 //   collections read in their own transaction: nothing half written.
 // A failure prints the seed, the case and the last keys; ZORV_MACACO_TECLAS
@@ -38,7 +39,6 @@
 #include <unistd.h>
 
 #include "ShellTeste.h"
-#include "controlsuite/Uxdbigrd.h"
 #include "database/IBColecao.h"
 #include "database/IBColecaoZorvItem.h"
 #include "entry/FDeclaracao.h"
@@ -62,11 +62,6 @@ namespace {
 // page when it leaves it; every question answered No or Cancel): nothing may
 // reach the file. Gravando: every key, answers Yes too.
 enum class Modo { SemGravar, Gravando };
-
-// Alt+Down and F4 in a data grid's cell recurse until the stack runs out;
-// while that is being mended they stay out of what is sent to such a grid.
-// Set to false to find that fault again.
-constexpr bool kGradeSemListaProvisorio = true;
 
 int Ambiente(const char *nome, int padrao)
 {
@@ -326,11 +321,31 @@ QString Descreve(const QWidget *w)
     return QString::fromLatin1(w->metaObject()->className()) + u' ' + nome;
 }
 
-bool NaGradeDeDados(const QWidget *w)
+// The areas of a page whose leaving stores the record typed in them, as a
+// clerk expects: the beneficiary's key panel, its item pages and its annual
+// panel, and the report date's panel (the beneficiaries' frame); the
+// identification panel and the payments' grid panel abroad; the court
+// income's identification and its grid; the health plan's operator, holder
+// and dependant panels. A Tab, Enter or Shift+Tab that takes the focus out
+// of one of them within the window is a key that stores.
+bool AreaQueGravaAoSair(const QWidget *w)
 {
-    for (; w; w = w->parentWidget())
-        if (qobject_cast<const TuxCustomDBGrid *>(w))
-            return true;
+    static const QHash<QString, QStringList> areas{
+        {QStringLiteral("TFrBeneficiarios"),
+         {QStringLiteral("PnChaveZorvItem"), QStringLiteral("PCZorvItem"), QStringLiteral("Panel6"),
+          QStringLiteral("pnlDtMolestia")}},
+        {QStringLiteral("TfrmRemessa"), {QStringLiteral("Panel3"), QStringLiteral("pnlValores")}},
+        {QStringLiteral("TfrmRra"), {QStringLiteral("pnlIdentificacao"), QStringLiteral("ZorvGridRra1")}},
+        {QStringLiteral("TfrmPlanoSaude"),
+         {QStringLiteral("pnlOperadora"), QStringLiteral("pnlTitular"), QStringLiteral("pnlDependente")}},
+    };
+    if (w->objectName().isEmpty())
+        return false;
+    for (const QWidget *dono = w->parentWidget(); dono; dono = dono->parentWidget()) {
+        const auto it = areas.constFind(QString::fromLatin1(dono->metaObject()->className()));
+        if (it != areas.cend())
+            return it->contains(w->objectName());
+    }
     return false;
 }
 
@@ -345,10 +360,26 @@ public:
         respostas_.anota = [this](const QString &l) { Anota(l); };
         respostas_.semSim = modo == Modo::SemGravar;
         PublicaRelato();
+        if (modo == Modo::SemGravar && pagina)
+            connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *agora) {
+                if (!antes || !agora || !pagina_ || agora->window() != antes->window())
+                    return;
+                for (QWidget *a = antes; a && a != pagina_; a = a->parentWidget())
+                    if (AreaQueGravaAoSair(a) && a != agora && !a->isAncestorOf(agora)) {
+                        Anota(QStringLiteral("  left %1: a key that stores").arg(a->objectName()));
+                        gravou_ = true;
+                        releFicheiro_ = true;
+                        return;
+                    }
+            });
     }
     ~Macaco() override { gVigiando = false; }
 
     MessageService *Respostas() { return &respostas_; }
+    // Run at the step after a key that stored (the focus left an area whose
+    // leaving stores): the file's rows from then on are the ones to keep.
+    void AoGravar(std::function<void()> f) { aoGravar_ = std::move(f); }
+    bool Gravou() const { return gravou_; }
     // The first window that opens is the wizard under test: it gets every
     // key left rather than a few before it is closed.
     void SetAssistente() { assistente_ = true; }
@@ -425,6 +456,10 @@ private:
         if (!laco_ || fim_)
             return;
         gUltimoPasso = AgoraMs();
+        if (releFicheiro_ && aoGravar_) {
+            releFicheiro_ = false;
+            aoGravar_();
+        }
         // The next step first: it must run inside the event loop of any
         // window this step's key opens.
         QTimer::singleShot(0, this, [this] { Passo(); });
@@ -531,9 +566,6 @@ private:
                 t = Registro()[size_t(Sorteia(int(Registro().size())))];
             else
                 t = Comandos()[size_t(Sorteia(int(Comandos().size())))];
-            const bool lista = (t.tecla == Qt::Key_Down && t.mods == Qt::AltModifier) || t.tecla == Qt::Key_F4;
-            if (kGradeSemListaProvisorio && lista && NaGradeDeDados(alvo))
-                continue;
             // Typed inside a page, a key on a record-bar button is that button's command.
             if (modo_ == Modo::SemGravar && qobject_cast<QAbstractButton *>(alvo) &&
                 alvo->objectName().startsWith(QLatin1String("Bb")) &&
@@ -636,6 +668,9 @@ private:
     bool fim_ = false;
     bool falhou_ = false;
     bool assistente_ = false;
+    bool gravou_ = false;
+    bool releFicheiro_ = false;
+    std::function<void()> aoGravar_;
     QPointer<QWidget> assistenteAberto_;
     QElapsedTimer desdeOFim_;
     QHash<QWidget *, Orcamento> orcamentos_;
@@ -646,12 +681,6 @@ private:
 
 // --- the cases ------------------------------------------------------------------
 
-// The beneficiaries' page stored a beneficiary's new name with no key that
-// stores (seed 2014, SemGravar0, page 202, the name typed, then Tab, the code
-// list's Backspace, Up and Enter, the grid): until that is understood the
-// page is kept out of the unchanged-file check. Set to false to see it again.
-constexpr bool kBeneficiarioSemTeclaProvisorio = true;
-
 // Pages where leaving a field is itself the store: the declarant's (each
 // field written as it is left), the funds' and court processes' (their
 // identification written when it is left, so that beneficiaries hang on it)
@@ -661,7 +690,7 @@ constexpr bool kBeneficiarioSemTeclaProvisorio = true;
 bool GuardaAoSair(int codigo)
 {
     return codigo == 100 || codigo == 101 || (codigo >= 300 && codigo <= 306) || (codigo >= 400 && codigo <= 406) ||
-           (codigo >= 700 && codigo <= 707) || (kBeneficiarioSemTeclaProvisorio && codigo == 202);
+           (codigo >= 700 && codigo <= 707);
 }
 
 // A company declaration with every section on and every node of the tree
@@ -729,8 +758,9 @@ protected:
             ADD_FAILURE() << "page " << codigo << " did not open";
             return false;
         }
-        const Linhas antes = LinhasDoArquivo(arquivo);
+        Linhas antes = LinhasDoArquivo(arquivo);
         Macaco m(semente, teclas, modo, janela.get(), pagina, NomeDoCaso());
+        m.AoGravar([&] { antes = LinhasDoArquivo(arquivo); });
         m.Contexto(QStringLiteral("page %1, focus on %2").arg(codigo).arg(Descreve(Foco())));
         {
             ScopedMessageService respostas(m.Respostas());
@@ -774,7 +804,11 @@ protected:
         const QList<int> codigos = CodigosDasPaginas();
         ASSERT_GE(codigos.size(), 30);
         const int teclas = TeclasPorCaso(150);
+        // ZORV_MACACO_PAGINAS (codes joined by commas): only those pages of the case, for a replay.
+        const QStringList so = qEnvironmentVariable("ZORV_MACACO_PAGINAS").split(u',', Qt::SkipEmptyParts);
         for (int i = parte; i < codigos.size(); i += partes) {
+            if (!so.isEmpty() && !so.contains(QString::number(codigos[i])))
+                continue;
             const quint64 semente = SementeBase() * 1000003u + quint64(codigos[i]) * 2u + (modo == Modo::Gravando);
             if (!MacacoNaPagina(codigos[i], modo, teclas, semente))
                 return;
@@ -798,6 +832,17 @@ INSTANTIATE_TEST_SUITE_P(Paginas, MacacoPaginas,
                              return std::string(std::get<0>(info.param) == Modo::SemGravar ? "SemGravar" : "Gravando") +
                                     std::to_string(std::get<1>(info.param));
                          });
+
+// Seeds that found a fault, replayed on their page with the keys that found it.
+// Seed 99, payments abroad: a code refused in the payments grid's list was
+// still being typed when the window went; the list's exit check then wrote
+// into the page's members already gone and the heap broke.
+TEST_F(MacacoTest, PaymentsAbroadLeftWithARefusedCodeInTheGridsList)
+{
+    AbreTudo();
+    ASSERT_FALSE(HasFatalFailure());
+    MacacoNaPagina(600, Modo::SemGravar, 143, 99u * 1000003u + 600u * 2u);
+}
 
 // Every wizard and window of the menus, opened by its command with the
 // declaration open and driven by the monkey until its keys are spent.

@@ -1233,4 +1233,32 @@ TEST_F(EntradaTest, TheWholeSummaryOfFundsAndProcessesAddsUpEverySource)
     EXPECT_EQ(total->Ok(), 0);
 }
 
+// Alt+Down, Alt+Up and F4 open and close a list; on a plain edit there is
+// none, and the keys neither leave the field nor run its exit check: a
+// half-typed CNPJ of the responsible company stays as typed, with the focus,
+// and nothing is told.
+TEST_F(EntradaTest, AltDownOnAPlainEditNeitherLeavesNorChecksIt)
+{
+    CriaEmpresa(QStringLiteral("44555666000181"), 1);
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    Ui::TFrInformacoesZorv *t = Tela();
+    struct Caso {
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mods;
+    };
+    for (const Caso c : {Caso{Qt::Key_Down, Qt::AltModifier}, Caso{Qt::Key_Up, Qt::AltModifier}, Caso{Qt::Key_F4, Qt::NoModifier}}) {
+        t->DeRespNoCnpj->setFocus();
+        Processa();
+        ASSERT_EQ(Foco(), t->DeRespNoCnpj);
+        t->DeRespNoCnpj->clear();
+        dir.messages.clear();
+        QTest::keyClicks(t->DeRespNoCnpj, QStringLiteral("123"));
+        QTest::keyClick(Foco(), c.tecla, c.mods);
+        Processa();
+        EXPECT_EQ(Foco(), t->DeRespNoCnpj) << c.tecla;
+        EXPECT_EQ(t->DeRespNoCnpj->text(), QStringLiteral("123")) << c.tecla;
+        EXPECT_TRUE(dir.messages.shown.empty()) << c.tecla << ": " << qPrintable(dir.messages.lastText());
+    }
+}
+
 } // namespace
