@@ -430,4 +430,24 @@ TEST(Ritmo, APaymentAbroadWithItsListsTypedAtOnceIsStoredAsTypedSlowly)
     Compara(Exterior());
 }
 
+// The search's Ctrl+S and the key typed right after it, read together by a
+// loaded program: that key is typed into the search window, which is up
+// by the time the program reads it, however late the window manager gives
+// it the keyboard. Many times over in one program: each time the window
+// comes up at a moment of its own.
+TEST(Ritmo, AKeyTypedWithTheSearchsShortcutReachesTheSearchWindowOnALoadedMachine)
+{
+    JANELA_INICIA();
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, kCnpj, QStringLiteral("COMERCIAL NORVALIA LTDA")));
+    Carga carga;
+    ASSERT_TRUE(carga.Iniciou()) << "stress-ng não iniciou (pacote stress-ng)";
+    for (int vez = 1; vez <= 20; ++vez) {
+        ASSERT_TRUE(Devagar(c, QStringLiteral("ctrl+s"))) << "vez " << vez;
+        ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Pesquisar beneficiários"))) << "vez " << vez;
+        c.Teclas({QStringLiteral("Tab"), QStringLiteral("Escape")}); // Esc in the code's list is the list's
+        ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2"))) << "vez " << vez;
+    }
+}
+
 } // namespace

@@ -464,9 +464,19 @@ void OrdemTeclas::Entregue(const QKeyEvent *tecla)
     // Qt hands the keys out in the order they were read: one read before
     // this one and still watched will not come out (Qt's compose step keeps
     // a dead key, for one), and is not to be sent again to a later box.
+    // Keys typed together share their millisecond: a key typed with the
+    // shortcut that brings up a box (Ctrl+S and the next key) is after it,
+    // still in flight, and the box's; only those up to this very key go.
+    const auto propria = std::find_if(emVoo_.begin(), emVoo_.end(), [tecla](const std::array<char, 32> &cru) {
+        return MesmaTecla(cru, tecla->timestamp(), tecla->nativeScanCode());
+    });
+    if (propria != emVoo_.end()) {
+        emVoo_.erase(emVoo_.begin(), propria + 1);
+        return;
+    }
     const auto quando = static_cast<quint32>(tecla->timestamp());
     const auto antes = [quando](const std::array<char, 32> &cru) {
-        return static_cast<qint32>(reinterpret_cast<const xcb_key_press_event_t *>(cru.data())->time - quando) <= 0;
+        return static_cast<qint32>(reinterpret_cast<const xcb_key_press_event_t *>(cru.data())->time - quando) < 0;
     };
     emVoo_.erase(std::remove_if(emVoo_.begin(), emVoo_.end(), antes), emVoo_.end());
 }
