@@ -410,6 +410,19 @@ Caso Exterior()
     return caso;
 }
 
+// "Nova declaração" from the start dialog: its choice of a company, the
+// number, the year left as it is, the name, the nature chosen in its list,
+// two options ticked, OK and the confirmation, on to the declaration's page.
+Caso NovaDeclaracao()
+{
+    Caso caso{kCnpj, janela::PrimeiroInicio, {}};
+    Roteiro &r = caso.roteiro;
+    r.Teclas({"Return", "Return"}).Texto(kCnpj).Teclas({"Tab", "Tab"}).Texto(QStringLiteral("COMERCIAL NORVALIA LTDA"));
+    r.Teclas({"Tab", "Tab", "Down", "Tab", "space", "Tab", "Tab", "Tab", "space", "Return", "Return"});
+    r.Olha(QStringLiteral("declaracao"));
+    return caso;
+}
+
 TEST(Ritmo, TheDeclarantAndAPersonUnderThreeCodesTypedAtOnceAreStoredAsTypedSlowly)
 {
     Compara(Declarante());
@@ -423,6 +436,11 @@ TEST(Ritmo, TheFundAndTheCourtsProcessTypedAtOnceAreStoredAsTypedSlowly)
 TEST(Ritmo, TheAccumulatedIncomeAndTheHealthPlanTypedAtOnceAreStoredAsTypedSlowly)
 {
     Compara(AcumuladoEPlano());
+}
+
+TEST(Ritmo, ANewDeclarationTypedAtOnceFromTheStartDialogIsStoredAsTypedSlowly)
+{
+    Compara(NovaDeclaracao());
 }
 
 TEST(Ritmo, APaymentAbroadWithItsListsTypedAtOnceIsStoredAsTypedSlowly)
