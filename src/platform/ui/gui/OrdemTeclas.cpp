@@ -1,9 +1,11 @@
 #include "platform/ui/gui/OrdemTeclas.h"
 
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QShortcutEvent>
 #include <QWindow>
 #include <QTimer>
 #include <QWidget>
@@ -195,6 +197,19 @@ bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
         if (Resgatada(k)) {
             evento->accept();
             return true; // its copy, sent again, is the one read
+        }
+    }
+    if (tipo == QEvent::Shortcut) {
+        // A button's accelerator (Alt+A, "Avançar") clicks it now, as the key
+        // is handled: Qt holds the button down and clicks it a tenth of a
+        // second later, and the keys typed meanwhile would reach the page it
+        // leaves, or be dropped (a second Alt+A while it is down).
+        auto *botao = qobject_cast<QAbstractButton *>(objeto);
+        auto *atalho = static_cast<QShortcutEvent *>(evento);
+        if (botao && botao->isEnabled() && !atalho->isAmbiguous()
+            && atalho->key() == QKeySequence::mnemonic(botao->text())) {
+            botao->click();
+            return true;
         }
     }
     if (ateDialogo_ > 0 && tipo == QEvent::Show && objeto->isWidgetType()) {
