@@ -423,6 +423,53 @@ Caso NovaDeclaracao()
     return caso;
 }
 
+// The wizards' typed fields: the head office's new order and check digits
+// in the alteration wizard (the declaration opens again under the new
+// number), then the folder typed in the writing wizard, each page gone
+// through with its keys.
+const QString kCnpjAlterado = QStringLiteral("11222333000343");
+
+// The same folder for both runs of a test (its text is compared), empty.
+QString PastaEntrega()
+{
+    static const QString pasta = QDir::tempPath() + QStringLiteral("/zorv-ritmo-%1/entrega").arg(QCoreApplication::applicationPid());
+    return pasta;
+}
+
+Caso Assistentes()
+{
+    Caso caso{kCnpjAlterado,
+              [](Condutor &c) {
+                  QDir(PastaEntrega()).removeRecursively();
+                  ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+                  ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, kCnpj, QStringLiteral("COMERCIAL NORVALIA LTDA")));
+              },
+              {}};
+    Roteiro &r = caso.roteiro;
+    r.Teclas({"Tab"}).Campo(QStringLiteral("52998224725")).Teclas({"Tab"});
+    for (const char *campo : {"11144477735", "MARIA DAS DORES", "61", "33334444", "12", "33335555", "maria@norvalia.com.br"})
+        r.Campo(QString::fromLatin1(campo));
+    // One person under 0561, so that the declaration may be written.
+    r.Teclas({"alt+b"}).Campo(QStringLiteral("11144477735")).Campo(QStringLiteral("ANA PAULA SOUZA")).Campo(QStringLiteral("0561"));
+    Meses(r, 3000, 1, 6);
+    // Ferramentas > Alteração: the first page, the company list (its one
+    // row), the order and check digits (each part moves on when full).
+    r.Teclas({"alt+f", "l", "alt+a", "alt+a"}).Texto(kCnpjAlterado.mid(8, 4)).Texto(kCnpjAlterado.mid(12, 2));
+    r.Olha(QStringLiteral("alteracao"));
+    r.Teclas({"alt+a"});
+    r.Olha(QStringLiteral("alterada"));
+    r.Teclas({"Return"});
+    r.Olha(QStringLiteral("reaberta"));
+    // Ctrl+G: the place, the check, the folder typed over the one proposed,
+    // "Não" to transmitting, the closing page.
+    r.Teclas({"ctrl+g", "Down", "Return", "Return", "ctrl+a"}).Texto(PastaEntrega());
+    r.Olha(QStringLiteral("pasta"));
+    r.Teclas({"Return", "Return"});
+    r.Olha(QStringLiteral("gravada"));
+    r.Teclas({"Return"});
+    return caso;
+}
+
 TEST(Ritmo, TheDeclarantAndAPersonUnderThreeCodesTypedAtOnceAreStoredAsTypedSlowly)
 {
     Compara(Declarante());
@@ -441,6 +488,11 @@ TEST(Ritmo, TheAccumulatedIncomeAndTheHealthPlanTypedAtOnceAreStoredAsTypedSlowl
 TEST(Ritmo, ANewDeclarationTypedAtOnceFromTheStartDialogIsStoredAsTypedSlowly)
 {
     Compara(NovaDeclaracao());
+}
+
+TEST(Ritmo, TheAlterationAndWritingWizardsTypedAtOnceEndAsTypedSlowly)
+{
+    Compara(Assistentes());
 }
 
 TEST(Ritmo, APaymentAbroadWithItsListsTypedAtOnceIsStoredAsTypedSlowly)
