@@ -20,7 +20,7 @@ using janela::Linhas;
 // by key, an action the clerk takes only once the screen has caught up (a
 // click in the tree), or a look at the screen, recorded under a name.
 struct Passo {
-    enum Tipo { Tecla, Texto, Acao, Olha } tipo;
+    enum Tipo { Tecla, Texto, Busca, Acao, Olha } tipo;
     QString s;
     std::function<::testing::AssertionResult(Condutor &)> acao;
 };
@@ -36,6 +36,14 @@ public:
     Roteiro &Texto(const QString &texto)
     {
         passos.push_back({Passo::Texto, texto, {}});
+        return *this;
+    }
+    // A list's search text: what a list picks depends on the pace (a pause
+    // starts the search again, as in every list), so it is typed at once in
+    // both runs.
+    Roteiro &Busca(const QString &texto)
+    {
+        passos.push_back({Passo::Busca, texto, {}});
         return *this;
     }
     // A field's text and the Tab that leaves it.
@@ -158,6 +166,13 @@ void Toca(Condutor &c, const Roteiro &roteiro, Ritmo ritmo, Visto &visto)
             } else {
                 for (const QChar ch : p.s)
                     ASSERT_TRUE(Devagar(c, NomeX(ch))) << "em \"" << p.s.toStdString() << '"';
+            }
+            break;
+        case Passo::Busca:
+            solta();
+            c.Digita(p.s);
+            if (ritmo == Ritmo::Devagar) {
+                ASSERT_TRUE(c.EsperaTeclas()) << "em \"" << p.s.toStdString() << '"';
             }
             break;
         case Passo::Acao:
@@ -392,7 +407,7 @@ Caso Exterior()
                   QStringLiteral("cbbInTipoBeneficiario")));
     // A company in Germany with its NIF, its relation chosen in its picker,
     // its name and address; Enter from the telephone goes to the payments.
-    r.Teclas({"Down", "Down", "Tab"}).Campo(QStringLiteral("Alemanha")).Campo(QStringLiteral("DE123456789"));
+    r.Teclas({"Down", "Down", "Tab"}).Busca(QStringLiteral("Alemanha")).Teclas({"Tab"}).Campo(QStringLiteral("DE123456789"));
     r.Teclas({"space", "Return", "Tab", "Tab"});
     for (const char *campo : {"NORDWERK GMBH", "HAUPTSTRASSE", "10", "", "MITTE", "10115", "BERLIM", "BERLIM"})
         r.Campo(QString::fromLatin1(campo));
