@@ -20,7 +20,7 @@ using janela::Linhas;
 // by key, an action the clerk takes only once the screen has caught up (a
 // click in the tree), or a look at the screen, recorded under a name.
 struct Passo {
-    enum Tipo { Tecla, Texto, Acao, Olha } tipo;
+    enum Tipo { Tecla, Texto, Busca, Acao, Olha } tipo;
     QString s;
     std::function<::testing::AssertionResult(Condutor &)> acao;
 };
@@ -36,6 +36,14 @@ public:
     Roteiro &Texto(const QString &texto)
     {
         passos.push_back({Passo::Texto, texto, {}});
+        return *this;
+    }
+    // A list's search text: what a list picks depends on the pace (a pause
+    // starts the search again, as in every list), so it is typed at once in
+    // both runs.
+    Roteiro &Busca(const QString &texto)
+    {
+        passos.push_back({Passo::Busca, texto, {}});
         return *this;
     }
     // A field's text and the Tab that leaves it.
@@ -158,6 +166,13 @@ void Toca(Condutor &c, const Roteiro &roteiro, Ritmo ritmo, Visto &visto)
             } else {
                 for (const QChar ch : p.s)
                     ASSERT_TRUE(Devagar(c, NomeX(ch))) << "em \"" << p.s.toStdString() << '"';
+            }
+            break;
+        case Passo::Busca:
+            solta();
+            c.Digita(p.s);
+            if (ritmo == Ritmo::Devagar) {
+                ASSERT_TRUE(c.EsperaTeclas()) << "em \"" << p.s.toStdString() << '"';
             }
             break;
         case Passo::Acao:
@@ -392,7 +407,7 @@ Caso Exterior()
                   QStringLiteral("cbbInTipoBeneficiario")));
     // A company in Germany with its NIF, its relation chosen in its picker,
     // its name and address; Enter from the telephone goes to the payments.
-    r.Teclas({"Down", "Down", "Tab"}).Campo(QStringLiteral("Alemanha")).Campo(QStringLiteral("DE123456789"));
+    r.Teclas({"Down", "Down", "Tab"}).Busca(QStringLiteral("Alemanha")).Teclas({"Tab"}).Campo(QStringLiteral("DE123456789"));
     r.Teclas({"space", "Return", "Tab", "Tab"});
     for (const char *campo : {"NORDWERK GMBH", "HAUPTSTRASSE", "10", "", "MITTE", "10115", "BERLIM", "BERLIM"})
         r.Campo(QString::fromLatin1(campo));
@@ -407,6 +422,66 @@ Caso Exterior()
         r.Valor(QStringLiteral("5000")).Valor(QStringLiteral("750"));
     }
     r.Olha(QStringLiteral("exterior"));
+    return caso;
+}
+
+// "Nova declaração" from the start dialog: its choice of a company, the
+// number, the year left as it is, the name, the nature chosen in its list,
+// two options ticked, OK and the confirmation, on to the declaration's page.
+Caso NovaDeclaracao()
+{
+    Caso caso{kCnpj, janela::PrimeiroInicio, {}};
+    Roteiro &r = caso.roteiro;
+    r.Teclas({"Return", "Return"}).Texto(kCnpj).Teclas({"Tab", "Tab"}).Texto(QStringLiteral("COMERCIAL NORVALIA LTDA"));
+    r.Teclas({"Tab", "Tab", "Down", "Tab", "space", "Tab", "Tab", "Tab", "space", "Return", "Return"});
+    r.Olha(QStringLiteral("declaracao"));
+    return caso;
+}
+
+// The wizards' typed fields: the head office's new order and check digits
+// in the alteration wizard (the declaration opens again under the new
+// number), then the folder typed in the writing wizard, each page gone
+// through with its keys.
+const QString kCnpjAlterado = QStringLiteral("11222333000343");
+
+// The same folder for both runs of a test (its text is compared), empty.
+QString PastaEntrega()
+{
+    static const QString pasta = QDir::tempPath() + QStringLiteral("/zorv-ritmo-%1/entrega").arg(QCoreApplication::applicationPid());
+    return pasta;
+}
+
+Caso Assistentes()
+{
+    Caso caso{kCnpjAlterado,
+              [](Condutor &c) {
+                  QDir(PastaEntrega()).removeRecursively();
+                  ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+                  ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, kCnpj, QStringLiteral("COMERCIAL NORVALIA LTDA")));
+              },
+              {}};
+    Roteiro &r = caso.roteiro;
+    r.Teclas({"Tab"}).Campo(QStringLiteral("52998224725")).Teclas({"Tab"});
+    for (const char *campo : {"11144477735", "MARIA DAS DORES", "61", "33334444", "12", "33335555", "maria@norvalia.com.br"})
+        r.Campo(QString::fromLatin1(campo));
+    // One person under 0561, so that the declaration may be written.
+    r.Teclas({"alt+b"}).Campo(QStringLiteral("11144477735")).Campo(QStringLiteral("ANA PAULA SOUZA")).Campo(QStringLiteral("0561"));
+    Meses(r, 3000, 1, 6);
+    // Ferramentas > Alteração: the first page, the company list (its one
+    // row), the order and check digits (each part moves on when full).
+    r.Teclas({"alt+f", "l", "alt+a", "alt+a"}).Texto(kCnpjAlterado.mid(8, 4)).Texto(kCnpjAlterado.mid(12, 2));
+    r.Olha(QStringLiteral("alteracao"));
+    r.Teclas({"alt+a"});
+    r.Olha(QStringLiteral("alterada"));
+    r.Teclas({"Return"});
+    r.Olha(QStringLiteral("reaberta"));
+    // Ctrl+G: the place, the check, the folder typed over the one proposed,
+    // "Não" to transmitting, the closing page.
+    r.Teclas({"ctrl+g", "Down", "Return", "Return", "ctrl+a"}).Texto(PastaEntrega());
+    r.Olha(QStringLiteral("pasta"));
+    r.Teclas({"Return", "Return"});
+    r.Olha(QStringLiteral("gravada"));
+    r.Teclas({"Return"});
     return caso;
 }
 
@@ -425,9 +500,39 @@ TEST(Ritmo, TheAccumulatedIncomeAndTheHealthPlanTypedAtOnceAreStoredAsTypedSlowl
     Compara(AcumuladoEPlano());
 }
 
+TEST(Ritmo, ANewDeclarationTypedAtOnceFromTheStartDialogIsStoredAsTypedSlowly)
+{
+    Compara(NovaDeclaracao());
+}
+
+TEST(Ritmo, TheAlterationAndWritingWizardsTypedAtOnceEndAsTypedSlowly)
+{
+    Compara(Assistentes());
+}
+
 TEST(Ritmo, APaymentAbroadWithItsListsTypedAtOnceIsStoredAsTypedSlowly)
 {
     Compara(Exterior());
+}
+
+// The search's Ctrl+S and the key typed right after it, read together by a
+// loaded program: that key is typed into the search window, which is up
+// by the time the program reads it, however late the window manager gives
+// it the keyboard. Many times over in one program: each time the window
+// comes up at a moment of its own.
+TEST(Ritmo, AKeyTypedWithTheSearchsShortcutReachesTheSearchWindowOnALoadedMachine)
+{
+    JANELA_INICIA();
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, kCnpj, QStringLiteral("COMERCIAL NORVALIA LTDA")));
+    Carga carga;
+    ASSERT_TRUE(carga.Iniciou()) << "stress-ng não iniciou (pacote stress-ng)";
+    for (int vez = 1; vez <= 20; ++vez) {
+        ASSERT_TRUE(Devagar(c, QStringLiteral("ctrl+s"))) << "vez " << vez;
+        ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Pesquisar beneficiários"))) << "vez " << vez;
+        c.Teclas({QStringLiteral("Tab"), QStringLiteral("Escape")}); // Esc in the code's list is the list's
+        ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2"))) << "vez " << vez;
+    }
 }
 
 } // namespace

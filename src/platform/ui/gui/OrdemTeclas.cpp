@@ -1,9 +1,11 @@
 #include "platform/ui/gui/OrdemTeclas.h"
 
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QShortcutEvent>
 #include <QWindow>
 #include <QTimer>
 #include <QWidget>
@@ -195,6 +197,19 @@ bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
         if (Resgatada(k)) {
             evento->accept();
             return true; // its copy, sent again, is the one read
+        }
+    }
+    if (tipo == QEvent::Shortcut) {
+        // A button's accelerator (Alt+A, "Avançar") clicks it now, as the key
+        // is handled: Qt holds the button down and clicks it a tenth of a
+        // second later, and the keys typed meanwhile would reach the page it
+        // leaves, or be dropped (a second Alt+A while it is down).
+        auto *botao = qobject_cast<QAbstractButton *>(objeto);
+        auto *atalho = static_cast<QShortcutEvent *>(evento);
+        if (botao && botao->isEnabled() && !atalho->isAmbiguous()
+            && atalho->key() == QKeySequence::mnemonic(botao->text())) {
+            botao->click();
+            return true;
         }
     }
     if (ateDialogo_ > 0 && tipo == QEvent::Show && objeto->isWidgetType()) {
@@ -464,9 +479,19 @@ void OrdemTeclas::Entregue(const QKeyEvent *tecla)
     // Qt hands the keys out in the order they were read: one read before
     // this one and still watched will not come out (Qt's compose step keeps
     // a dead key, for one), and is not to be sent again to a later box.
+    // Keys typed together share their millisecond: a key typed with the
+    // shortcut that brings up a box (Ctrl+S and the next key) is after it,
+    // still in flight, and the box's; only those up to this very key go.
+    const auto propria = std::find_if(emVoo_.begin(), emVoo_.end(), [tecla](const std::array<char, 32> &cru) {
+        return MesmaTecla(cru, tecla->timestamp(), tecla->nativeScanCode());
+    });
+    if (propria != emVoo_.end()) {
+        emVoo_.erase(emVoo_.begin(), propria + 1);
+        return;
+    }
     const auto quando = static_cast<quint32>(tecla->timestamp());
     const auto antes = [quando](const std::array<char, 32> &cru) {
-        return static_cast<qint32>(reinterpret_cast<const xcb_key_press_event_t *>(cru.data())->time - quando) <= 0;
+        return static_cast<qint32>(reinterpret_cast<const xcb_key_press_event_t *>(cru.data())->time - quando) < 0;
     };
     emVoo_.erase(std::remove_if(emVoo_.begin(), emVoo_.end(), antes), emVoo_.end());
 }
