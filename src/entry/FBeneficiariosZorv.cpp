@@ -827,9 +827,13 @@ void TFrBeneficiarios::RefazTelaDependeCodigo()
                            static_cast<QWidget *>(ui->edtAnualEspecificarOutros), static_cast<QWidget *>(ui->DeCpfCnpjBenef)})
             if (!destino && PodeFocar(w))
                 destino = w;
-        // Only a caret inside the pages folded away moves: the number of a
-        // new item, which the code's redraw reaches after the caret, keeps it.
-        QWidget *foco = QApplication::focusWidget();
+        // Only a caret inside the pages folded away, or on its way there
+        // (the code's exit runs before the Tab that leaves it moves), goes
+        // elsewhere: the number of a new item, which the code's redraw
+        // reaches after the caret, keeps it.
+        QWidget *foco = FocusGuard::instance().destination();
+        if (!foco)
+            foco = QApplication::focusWidget();
         if (destino && isVisible() && foco && ui->PCZorvItem->isAncestorOf(foco))
             Foca(destino);
     } else {
