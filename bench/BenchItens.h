@@ -2,11 +2,13 @@
 // The generated declaration of the item benchmarks: N beneficiaries of one
 // revenue code, one item each, stored through the batch path of the item
 // collection.
+#include <QFileInfo>
 #include <QString>
 #include <cstdio>
 #include <memory>
 
 #include "database/IBColecaoCodigoRetencao.h"
+#include "database/IBColecaoZorv.h"
 #include "database/IBColecaoZorvItem.h"
 #include "model/Resumo.h"
 #include "model/Zorv.h"
@@ -109,4 +111,21 @@ inline int GravaItens(TZorv *declaracao, int n, bool nomesSemDigitos = false)
     return 0;
 }
 
+// A declaration of n beneficiaries written and named in the program folder's
+// catalogue, as the program leaves one; `arquivo` gets its file's path.
+// Returns 0, or the exit code of the failure.
+inline int GravaDeclaracaoCatalogada(int n, QString &arquivo)
+{
+    auto declaracao = NovaDeclaracao();
+    if (const int r = GravaItens(declaracao.get(), n))
+        return r;
+    arquivo = TColecao::BancoDeclaracao()->databaseName();
+    declaracao->GetContribuinte()->Nome().AtribuiNome(QStringLiteral("EMPRESA DE TESTE LTDA"));
+    declaracao->SetArquivo(QFileInfo(arquivo).fileName());
+    TColecaoZorv catalogo;
+    catalogo.GravaBancoComum(*declaracao);
+    return 0;
+}
+
 } // namespace bench
+

@@ -41,16 +41,9 @@ int main(int argc, char **argv)
     QTemporaryDir pasta;
     if (!PreparaPastaPrograma(pasta, PastaOrigem(argc, argv)))
         return 2;
-    auto declaracao = NovaDeclaracao();
-    if (const int r = GravaItens(declaracao.get(), n))
+    QString arquivo;
+    if (const int r = GravaDeclaracaoCatalogada(n, arquivo))
         return r;
-    const QString arquivo = TColecao::BancoDeclaracao()->databaseName();
-    declaracao->GetContribuinte()->Nome().AtribuiNome(QStringLiteral("EMPRESA DE TESTE LTDA"));
-    declaracao->SetArquivo(QFileInfo(arquivo).fileName());
-    {
-        TColecaoZorv catalogo;
-        catalogo.GravaBancoComum(*declaracao);
-    }
     const QStringList arquivos = copiaseguranca::ArquivosBanco();
     if (arquivos.size() != 2) {
         std::fprintf(stderr, "the catalogue does not list the declaration\n");

@@ -36,16 +36,9 @@ int main(int argc, char **argv)
     pasta.setAutoRemove(false);
     if (!pasta.isValid() || !PreparaPastaPrograma(pasta, origem))
         return 2;
-    auto declaracao = NovaDeclaracao();
-    if (const int r = GravaItens(declaracao.get(), n))
+    QString arquivo;
+    if (const int r = GravaDeclaracaoCatalogada(n, arquivo))
         return r;
-    const QString arquivo = TColecao::BancoDeclaracao()->databaseName();
-    declaracao->GetContribuinte()->Nome().AtribuiNome(QStringLiteral("EMPRESA DE TESTE LTDA"));
-    declaracao->SetArquivo(QFileInfo(arquivo).fileName());
-    {
-        TColecaoZorv catalogo;
-        catalogo.GravaBancoComum(*declaracao);
-    }
     TColecao::LiberaConexoes();
     if (!QDir().rename(pasta.path(), destino)) {
         std::fprintf(stderr, "cannot name %s %s\n", qPrintable(pasta.path()), qPrintable(destino));
