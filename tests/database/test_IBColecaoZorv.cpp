@@ -3,6 +3,7 @@
 // summary), listing, opening, saving with a change of declarant (the file
 // takes the new name; refused when that name is taken), deleting, and the
 // catalogue surviving failed operations with nothing lost.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -554,6 +555,33 @@ protected:
         catalogo = std::make_unique<TColecaoZorv>();
         ASSERT_FALSE(FalhaBancoComum);
     }
+
+    // In the child the parent kills: the parent's program folder (named in
+    // `pasta`), its catalogue made again and the first declaration opened;
+    // null when that fails.
+    std::unique_ptr<TZorv> AbreNoFilho(const char *pasta)
+    {
+        catalogo.reset();
+        TColecao::LiberaConexoes();
+        AppPaths::setProgramDir(qEnvironmentVariable(pasta));
+        Reinicia();
+        auto d = Declaracao(kCnpj, QString(), QStringLiteral("2013"), 0);
+        if (HasFatalFailure() || !catalogo->AbrirDeclaracao(*d)) {
+            ADD_FAILURE() << "the child could not open the declaration";
+            return nullptr;
+        }
+        return d;
+    }
+
+    // The child killed once the step before `etapa` (counted from 1) is done.
+    template <typename Etapa>
+    static std::function<void(Etapa)> MorreApos(int etapa)
+    {
+        return [etapa](Etapa feita) {
+            if (int(feita) + 1 == etapa)
+                ::kill(::getpid(), SIGKILL);
+        };
+    }
 };
 
 class ExclusaoInterrompida : public CatalogoReiniciado, public ::testing::WithParamInterface<EtapaExclusao> {
@@ -570,16 +598,9 @@ TEST_F(ExclusaoInterrompida, Filho)
     const int etapa = qEnvironmentVariableIntValue(kVarEtapaExclusao);
     if (etapa <= 0)
         GTEST_SKIP() << "run by ExclusaoInterrompida only";
-    catalogo.reset();
-    TColecao::LiberaConexoes();
-    AppPaths::setProgramDir(qEnvironmentVariable(kVarPastaExclusao));
-    Reinicia();
-    auto d = Declaracao(kCnpj, QString(), QStringLiteral("2013"), 0);
-    ASSERT_TRUE(catalogo->AbrirDeclaracao(*d));
-    TColecaoZorv::AposEtapaExclusao() = [etapa](EtapaExclusao feita) {
-        if (int(feita) + 1 == etapa)
-            ::kill(::getpid(), SIGKILL);
-    };
+    auto d = AbreNoFilho(kVarPastaExclusao);
+    ASSERT_TRUE(d);
+    TColecaoZorv::AposEtapaExclusao() = MorreApos<EtapaExclusao>(etapa);
     catalogo->ExcluiDeclaracao(*d);
     ADD_FAILURE() << "the deletion ended before step " << etapa;
 }
@@ -651,18 +672,11 @@ TEST_F(AlteracaoInterrompida, Filho)
     const int etapa = qEnvironmentVariableIntValue(kVarEtapaAlteracao);
     if (etapa <= 0)
         GTEST_SKIP() << "run by AlteracaoInterrompida only";
-    catalogo.reset();
-    TColecao::LiberaConexoes();
-    AppPaths::setProgramDir(qEnvironmentVariable(kVarPastaExclusao));
-    Reinicia();
-    auto d = Declaracao(kCnpj, QString(), QStringLiteral("2013"), 0);
-    ASSERT_TRUE(catalogo->AbrirDeclaracao(*d));
+    auto d = AbreNoFilho(kVarPastaExclusao);
+    ASSERT_TRUE(d);
     const QString anterior = d->GetContribuinte()->GetNi();
     d->GetContribuinte()->SetNiSemDV(kCnpjNovo);
-    TColecaoZorv::AposEtapaAlteracao() = [etapa](EtapaAlteracao feita) {
-        if (int(feita) + 1 == etapa)
-            ::kill(::getpid(), SIGKILL);
-    };
+    TColecaoZorv::AposEtapaAlteracao() = MorreApos<EtapaAlteracao>(etapa);
     catalogo->AlteraNumero(*d, anterior);
     ADD_FAILURE() << "the alteration ended before step " << etapa << ": " << qPrintable(dir.messages.lastText());
 }
