@@ -13,8 +13,12 @@
 # repeats an order (GoogleTest's seed, 0: a new one each run);
 # ZORV_EMBARALHADO_LIMITE=<s> ends a program that runs longer (default three
 # hours: the shell program's three rounds take most of an hour on a loaded
-# machine, and one cut short proves nothing of its last round). Each program's
-# output goes to <build>/Testing/embaralhado/<label>.log; the summary names
+# machine, and one cut short proves nothing of its last round);
+# ZORV_EMBARALHADO_PARTES=<n> splits each program's cases into n parts run
+# side by side (GoogleTest's shards), each part shuffled on its own: the
+# long programs end sooner, at the price of orders that mix two parts. Each
+# program's output goes to <build>/Testing/embaralhado/<label>.log (with
+# parts, <label>.<part>.log); the summary names
 # the seed of each round of each program (GoogleTest gives each round after
 # the first the next seed). Fails when a program failed.
 set -uo pipefail
@@ -24,6 +28,7 @@ build=$(cd "${ZORV_BUILD_DIR:-build}" && pwd) || exit 2
 jobs=${ZORV_EMBARALHADO_JOBS:-$(( ($(nproc) + 1) / 2 ))}
 semente=${ZORV_SEMENTE:-0}
 limite=${ZORV_EMBARALHADO_LIMITE:-10800}
+partes=${ZORV_EMBARALHADO_PARTES:-1}
 saida=$build/Testing/embaralhado
 mkdir -p "$saida"
 
@@ -37,30 +42,37 @@ else
 fi
 
 roda() {
-  local rotulo=$1 pasta=$build/tests/$1 inicio fim rc
+  local rotulo=${1%%:*} parte=${1#*:} inicio fim rc log nome
+  local pasta=$build/tests/$rotulo
+  nome=$rotulo
+  [ "$partes" -gt 1 ] && nome=$rotulo.$parte
+  log=$saida/$nome.log
   if [ ! -x "$pasta/test_$rotulo" ]; then
-    echo "FAILED  $rotulo  not built ($pasta/test_$rotulo)"
+    echo "FAILED  $nome  not built ($pasta/test_$rotulo)"
     return 1
   fi
   inicio=$(date +%s)
   (cd "$pasta" && env QT_QPA_PLATFORM=offscreen ZORV_SOURCE_DIR="$fonte" ZORV_BUILD_DIR="$build" \
+    GTEST_TOTAL_SHARDS="$partes" GTEST_SHARD_INDEX="$parte" \
     timeout -k 60 "$limite" "./test_$rotulo" --gtest_shuffle --gtest_repeat=3 --gtest_random_seed="$semente" \
-    >"$saida/$rotulo.log" 2>&1)
+    >"$log" 2>&1)
   rc=$?
   fim=$(date +%s)
   local seed
-  seed=$(grep -o "with a seed of [0-9]*" "$saida/$rotulo.log" | grep -o "[0-9]*$" | paste -sd, -)
+  seed=$(grep -o "with a seed of [0-9]*" "$log" | grep -o "[0-9]*$" | paste -sd, -)
   if [ "$rc" -eq 0 ]; then
-    echo "passed  $rotulo  seeds $seed  $((fim - inicio)) s"
+    echo "passed  $nome  seeds $seed  $((fim - inicio)) s"
   else
     local porque="exit $rc"
     [ "$rc" -eq 124 ] && porque="ended after $limite s"
-    echo "FAILED  $rotulo  seeds $seed  $((fim - inicio)) s  ($porque; $saida/$rotulo.log)"
-    grep "^\[  FAILED  \]" "$saida/$rotulo.log" | sort -u | sed 's/^/        /'
+    echo "FAILED  $nome  seeds $seed  $((fim - inicio)) s  ($porque; $log)"
+    grep "^\[  FAILED  \]" "$log" | sort -u | sed 's/^/        /'
   fi
   return "$rc"
 }
 export -f roda
-export build fonte saida semente limite
+export build fonte saida semente limite partes
 
-printf '%s\n' "${rotulos[@]}" | xargs -P "$jobs" -I{} bash -c 'roda "$@"' _ {}
+for r in "${rotulos[@]}"; do
+  for ((i = 0; i < partes; i++)); do echo "$r:$i"; done
+done | xargs -P "$jobs" -I{} bash -c 'roda "$@"' _ {}
