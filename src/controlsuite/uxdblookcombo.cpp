@@ -22,7 +22,6 @@
 #include "controlsuite/uxdblook_p.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/gui/FocusGuard.h"
-#include "platform/ui/gui/OrdemTeclas.h"
 
 using uxdblook::FlagScope;
 using uxdblook::kDuplicateSource;
@@ -1296,14 +1295,13 @@ void TuxDBCustomLookupCombo::focusInEvent(QFocusEvent *e)
 void TuxDBCustomLookupCombo::focusOutEvent(QFocusEvent *e)
 {
     if (IsDroppedDown() && e->reason() == Qt::ActiveWindowFocusReason && QApplication::activeWindow() == grid_) {
-        // A platform that activates the list's window: the combo's window takes it back.
-        QPointer<TuxDBCustomLookupCombo> self = this;
-        OrdemTeclas::Depois(this, [self] {
-            if (self && self->window()) {
-                self->window()->activateWindow();
-                self->setFocus(Qt::OtherFocusReason);
-            }
-        });
+        // A platform that activates the list's window: the combo's window
+        // takes it back at once, the combo as its focus, so that the keys
+        // typed meanwhile are the combo's once the window has the keyboard.
+        // (The list's window is active by now: the combo becomes its
+        // window's focus and takes no focus-in of its own here.)
+        window()->activateWindow();
+        setFocus(Qt::OtherFocusReason);
         TuxDBCustomCombo::focusOutEvent(e);
         return;
     }

@@ -70,6 +70,7 @@
 #include "delivery/gui/FPendencias.h"
 #include "platform/os/Desktop.h"
 #include "platform/os/Printers.h"
+#include "platform/ui/gui/FocusGuard.h"
 #include "platform/ui/gui/OrdemTeclas.h"
 #include "shell/FCopSegAuto.h"
 #include "shell/FoRepararBanco.h"
@@ -300,16 +301,22 @@ QAction *TZorv2014::NovaAcao(const QString &nome, const QString &texto, int imag
 template <class F>
 void TZorv2014::Comando(F &&trabalho)
 {
-    // The edit being left validates itself first; a command started while
-    // another runs does nothing.
-    if (QWidget *foco = QApplication::focusWidget(); foco && foco->window() == this)
-        setFocus();
+    // A command started while another runs does nothing.
+    if (Ocupado)
+        return;
+    // The field being left is asked now, through its exit check, whether
+    // the cursor may leave it for the window: a refused value keeps it (its
+    // message told) and the command does not run. Nothing waits for the
+    // event loop, so no key typed after the command's overtakes the check.
+    if (QWidget *foco = QApplication::focusWidget(); foco && foco->window() == this) {
+        QPointer<QWidget> campo(foco);
+        if (!FocusGuard::instance().moveTo(this, Qt::OtherFocusReason) && campo && campo != this
+            && campo->window()->focusWidget() == campo)
+            return;
+    }
     // The keys typed after the command's key wait for the command, and go
     // to the dialog it opens once that is up.
     const OrdemTeclas::AteDialogo ateDialogo;
-    QApplication::processEvents();
-    if (Ocupado)
-        return;
     Ocupado = true;
     Protegido(trabalho);
     Ocupado = false;

@@ -15,7 +15,6 @@
 #include "model/Erros.h"
 #include "model/Monetario.h"
 #include "platform/ui/gui/FocusGuard.h"
-#include "platform/ui/gui/OrdemTeclas.h"
 
 namespace {
 
@@ -43,21 +42,20 @@ TZorvCustomInplaceEdit::TZorvCustomInplaceEdit(TZorvCustomGrid *grid) : TInplace
     disconnect(this, &QLineEdit::textEdited, nullptr, nullptr);
     if (grid->Monetario())
         setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // Refused on the way out, the editor is hidden: the focus goes back to
-    // the grid itself (the guard, putting it back, skips the other checks).
+    // Refused on the way out, the editor is hidden: the grid itself takes
+    // the focus back, now, from within the check (while it runs no other
+    // check does), so that the keys typed after the refusal reach the grid
+    // and never the field the focus was going to.
     FocusGuard::instance().watch(this, [grid](QWidget *agora) {
         // Back into the grid (the editor closing) is no exit from it.
         if (agora && (agora == grid || grid->isAncestorOf(agora)))
             return true;
         if (grid->Sai())
             return true;
-        QPointer<TZorvCustomGrid> g(grid);
-        OrdemTeclas::Depois(grid, [g] {
-            if (g && g->isVisible()) {
-                g->activateWindow(); // after the message box, its window again
-                g->setFocus(Qt::OtherFocusReason);
-            }
-        });
+        if (grid->isVisible()) {
+            grid->activateWindow(); // after the message box, its window again
+            grid->setFocus(Qt::OtherFocusReason);
+        }
         return false;
     });
 }
@@ -108,13 +106,10 @@ void TZorvInplaceEditMonetario::KeyPress(QChar &key)
     setModified(true);
     key = QChar();
     if (avanca) {
-        QPointer<TZorvInplaceEditMonetario> eu(this);
-        OrdemTeclas::Depois(this, [eu] {
-            if (!eu)
-                return;
-            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-            QCoreApplication::sendEvent(eu.data(), &tab);
-        });
+        // The cell is full: it goes on as Tab does, within the key that
+        // filled it, so that the next key typed is the next cell's.
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(this, &tab);
     }
 }
 
@@ -402,15 +397,10 @@ void TZorvCustomGrid::KeyDown(int &key, Qt::KeyboardModifiers shift)
         if (PodeModificar()) {
             ShowEditor();
             key = 0;
-            if (auto *editor = InplaceEditor()) {
-                QPointer<TInplaceEdit> ed(editor);
-                OrdemTeclas::Depois(this, [ed] {
-                    if (ed && ed->isVisible()) {
-                        ed->selectAll();
-                        ed->paste();
-                        ed->setModified(true);
-                    }
-                });
+            if (auto *editor = InplaceEditor(); editor && editor->isVisible()) {
+                editor->selectAll();
+                editor->paste();
+                editor->setModified(true);
             }
         }
         return;
@@ -429,16 +419,12 @@ void TZorvCustomGrid::KeyDown(int &key, Qt::KeyboardModifiers shift)
     if (key == Qt::Key_Tab && !(shift & Qt::AltModifier)) {
         const bool volta = shift & Qt::ShiftModifier;
         if (FimDaArea(volta)) {
-            // At the grid's edge Tab leaves it. The editor closes first (a
-            // refused text keeps the focus here), so that the focus moves on
-            // from the grid itself.
+            // At the grid's edge Tab leaves it, now, within the key. The
+            // editor closes first (a refused text keeps the focus here), so
+            // that the focus moves on from the grid itself.
             key = 0;
-            if (!ValidaConteudo())
-                return;
-            OrdemTeclas::Depois(this, [this, volta] {
-                if (hasFocus())
-                    QWidget::focusNextPrevChild(!volta);
-            });
+            if (ValidaConteudo() && hasFocus())
+                QWidget::focusNextPrevChild(!volta);
             return;
         }
     }

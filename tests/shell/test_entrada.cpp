@@ -300,6 +300,46 @@ TEST_F(EntradaTest, AnEmptyNameIsToldAndKeepsTheFocus)
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
 }
 
+// A menu command's key typed right after a value its field refuses: the
+// refusal is told once, the cursor stays in the field and the command does
+// not run. With the value mended, the same key stores it and runs the
+// command (a new declaration: the open one is closed first).
+TEST_F(EntradaTest, AMenuCommandRunsOnlyOnceTheFieldBeingLeftTakesItsValue)
+{
+    CriaDeclaracao();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    Ui::TFrInformacoesZorv *t = Tela();
+    janela->Declaracao()->MostraFicha(101);
+    Processa();
+    ASSERT_EQ(Foco(), t->DeNome);
+    dir.messages.clear();
+    QTest::keyClick(t->DeNome, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(t->DeNome, Qt::Key_Delete);
+    QTest::keyClick(janela->windowHandle(), Qt::Key_N, Qt::ControlModifier);
+    Processa();
+    ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(dir.messages.shown.front().text, QStringLiteral("Nome inválido."));
+    EXPECT_EQ(Foco(), t->DeNome);
+    EXPECT_TRUE(janela->DeclaracaoAberta());
+
+    dir.messages.clear();
+    QTest::keyClicks(t->DeNome, QStringLiteral("JOSE DA SILVA SAURO"));
+    bool novaAberta = false;
+    QuandoAbrir<TfrmTipoDeclarante>([&](TfrmTipoDeclarante *tipo) {
+        novaAberta = true;
+        tipo->reject();
+    });
+    QTest::keyClick(janela->windowHandle(), Qt::Key_N, Qt::ControlModifier);
+    Processa();
+    EXPECT_TRUE(novaAberta);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_FALSE(janela->DeclaracaoAberta());
+    EXPECT_EQ(bancos::Le(bancos::Dados(QStringLiteral("Zorv.FDB")),
+                         QStringLiteral("select NM_NM_EMPR from ZORVS where NR_PF_PJ = '123456789'"))
+                  .asString(),
+              QStringLiteral("JOSE DA SILVA SAURO"));
+}
+
 // A beneficiary just included, stored when the user went on to its amounts,
 // and then undone before any amount was typed leaves the declaration again;
 // one with an amount typed stays.

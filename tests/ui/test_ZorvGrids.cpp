@@ -29,6 +29,7 @@
 #include "model/Zorv.h"
 #include "model/ZorvItem.h"
 #include "model/RendimentosIsentos.h"
+#include "platform/ui/gui/OrdemTeclas.h"
 
 namespace {
 
@@ -74,6 +75,19 @@ struct Janela {
     {
         QTest::keyClick(QApplication::focusWidget(), tecla, m);
         Processa();
+    }
+    // Keys typed ahead ('\t' a Tab): handed to the window one right after
+    // the other, as the window system hands on a burst, with nothing else
+    // handled between them.
+    void Rajada(const QString &teclas)
+    {
+        for (QChar c : teclas) {
+            const int tecla = c == QLatin1Char('\t') ? int(Qt::Key_Tab) : int(c.unicode());
+            for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent evento(tipo, tecla, Qt::NoModifier, QString(c));
+                QCoreApplication::sendEvent(top.windowHandle(), &evento);
+            }
+        }
     }
 };
 
@@ -592,5 +606,55 @@ TEST(TZorvGridMesesBase, AnAmountChangedElsewhereRepaintsTheGrid)
         // The grid goes first (before its item): it leaves the cells' observers.
         delete g;
         c.celula(*item)->SetTexto(QStringLiteral("1,00"));
+    }
+}
+
+// The grid's own moves are over when the key that asked for them is: a full
+// amount cell going on, Tab at the grid's edge leaving it, the grid taking
+// the focus back from the field a refused amount was leaving for. The keys
+// typed right after land where the clerk expects, none of them held.
+TEST(TZorvCustomGrid, KeysTypedRightAfterAMoveOfTheGridLandWhereItWent)
+{
+    const struct {
+        const char *caso;
+        int col, row;
+        QString antes;   // typed in the cell first
+        bool recusado;   // the cell then holds a refused amount and the focus goes to the edit after the grid
+        QString teclas;  // the burst
+        int colFim, rowFim;
+        QString editor;  // the editor's text after the burst ("-": closed)
+        QString depois;  // the edit after the grid's text
+        QString celula;  // what the first cell shows after the burst
+    } casos[] = {
+        {"full cell", 2, 1, {}, false, QStringLiteral("300,0045"), 3, 1, QStringLiteral("45"), {}, QStringLiteral("300,00")},
+        {"Tab at the edge", 3, 14, {}, false, QStringLiteral("8\tX"), 2, 1, QStringLiteral("-"), QStringLiteral("X"),
+         QStringLiteral("8,00")},
+        {"refusal", 2, 1, QStringLiteral("5"), true, QStringLiteral("7"), 2, 1, QStringLiteral("7"), {}, {}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        Janela<TZorvGridCompensacao> j;
+        j.grade->AssociaItem(&j.item);
+        j.grade->SelecionaCelula(c.col, c.row);
+        if (!c.antes.isEmpty())
+            j.Digita(c.antes);
+        if (c.recusado) {
+            j.grade->InplaceEditor()->setText(QStringLiteral("100000000000"));
+            j.grade->InplaceEditor()->setModified(true);
+            j.depois->setFocus();
+            ASSERT_EQ(j.dir.messages.shown.size(), 1u);
+        }
+        j.Rajada(c.teclas);
+        EXPECT_FALSE(OrdemTeclas::Retendo());
+        EXPECT_EQ(j.grade->Col(), c.colFim);
+        EXPECT_EQ(j.grade->Row(), c.rowFim);
+        TInplaceEdit *editor = j.grade->InplaceEditor();
+        EXPECT_EQ((editor && editor->isVisible() ? editor->text() : QStringLiteral("-")).toStdString(), c.editor.toStdString());
+        EXPECT_EQ(j.depois->text().toStdString(), c.depois.toStdString());
+        if (!c.celula.isEmpty()) {
+            EXPECT_EQ(j.grade->GetCelula(c.col, c.row).toStdString(), c.celula.toStdString());
+        }
+        Processa();
+        j.grade->AssociaItem(nullptr);
     }
 }

@@ -6,7 +6,7 @@
 // before it, whatever the program does between them. Qt delivers the keys
 // that wait in the window system's queue (or were posted) before the work a
 // control leaves for later (the step run on entering a field, the focus moved on by a screen once an exit is
-// over, the Tab a full amount cell sends itself), so such work never goes
+// over), so such work never goes
 // through a bare zero timer: it goes through `Depois`, and the keys the
 // window system hands to a window while any is pending are held and handed,
 // in order, to the window that has the focus once it has run (which gives
