@@ -243,8 +243,16 @@ bool TAssistenteBase::eventFilter(QObject *objeto, QEvent *evento)
     // Only the key as the focused control of this wizard receives it (not
     // on its way up to the parents, not in a list that drops down, not
     // while a box opened by the wizard is on top).
-    if (mods != Qt::NoModifier || w != QApplication::focusWidget() || w->window() != this ||
-        QApplication::activePopupWidget() || (QApplication::activeModalWidget() && QApplication::activeModalWidget() != this))
+    if (w != QApplication::focusWidget() || w->window() != this || QApplication::activePopupWidget()
+        || (QApplication::activeModalWidget() && QApplication::activeModalWidget() != this))
+        return QDialog::eventFilter(objeto, evento);
+    // An Alt letter that reaches a control is a button's whose button is
+    // off (Alt+A while Avançar waits for a valid number): it does nothing,
+    // and the page's edit must not take it for its letter.
+    if ((mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier)) && !tecla->text().isEmpty()
+        && tecla->text().at(0).isPrint())
+        return true;
+    if (mods != Qt::NoModifier)
         return QDialog::eventFilter(objeto, evento);
     const int k = tecla->key();
     try {

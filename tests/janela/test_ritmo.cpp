@@ -432,7 +432,13 @@ Caso NovaDeclaracao()
 {
     Caso caso{kCnpj, janela::PrimeiroInicio, {}};
     Roteiro &r = caso.roteiro;
-    r.Teclas({"Return", "Return"}).Texto(kCnpj).Teclas({"Tab", "Tab"}).Texto(QStringLiteral("COMERCIAL NORVALIA LTDA"));
+    // The number goes with the two Enters in one breath: its digits reach
+    // the program while the kind-of-declarant chooser closes and the
+    // dialog opens under it.
+    r.Teclas({"Return", "Return"});
+    for (const QChar ch : kCnpj)
+        r.passos.push_back({Passo::Tecla, QString(ch), {}});
+    r.Teclas({"Tab", "Tab"}).Texto(QStringLiteral("COMERCIAL NORVALIA LTDA"));
     r.Teclas({"Tab", "Tab", "Down", "Tab", "space", "Tab", "Tab", "Tab", "space", "Return", "Return"});
     r.Olha(QStringLiteral("declaracao"));
     return caso;
@@ -500,12 +506,7 @@ TEST(Ritmo, TheAccumulatedIncomeAndTheHealthPlanTypedAtOnceAreStoredAsTypedSlowl
     Compara(AcumuladoEPlano());
 }
 
-// Off until its fault is mended: beside stress-ng, one fast run in five had
-// the CNPJ's third digit ahead of the first two ("21122333000181") and stayed
-// in "Nova declaração", the keys typed as the kind-of-declarant chooser
-// closes under its not yet shown parent taking two roads. Run it by hand with
-// --gtest_also_run_disabled_tests.
-TEST(Ritmo, DISABLED_ANewDeclarationTypedAtOnceFromTheStartDialogIsStoredAsTypedSlowly)
+TEST(Ritmo, ANewDeclarationTypedAtOnceFromTheStartDialogIsStoredAsTypedSlowly)
 {
     Compara(NovaDeclaracao());
 }

@@ -421,6 +421,11 @@ TEST_F(DialogosTest, NewDialogRefusesAnImpossibleEventDate)
 {
     Nova(*declaracao, *catalogo, false, [&](TFoNovaDeclaracao *nova) {
         auto *ui = nova->Interface();
+        // The focus moves below are the clerk's, in the dialog that has the
+        // keyboard: a window not yet active (a loaded machine activates it
+        // late) gets no focus events, and no field's exit check would run.
+        nova->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(nova)) << "a window that never became ready";
         ui->edtNI->setText(QStringLiteral("11222333000181"));
         // The name as typed and left: stored in its object, which the bound field shows.
         declaracao->GetContribuinte()->Nome().SetTexto(QStringLiteral("EMPRESA UM LTDA"));

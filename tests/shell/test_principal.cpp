@@ -1042,6 +1042,43 @@ TEST_F(AlteracaoTest, TheOrderNumberAndItsDigitsTypedReplaceTheFormerOnes)
     EXPECT_EQ(dv, novo.right(2));
 }
 
+// Avançar and Concluir are off on the third page until the new number is
+// valid: their Alt letters, typed in the order number, do nothing, and the
+// edit does not take them for letters.
+TEST_F(AlteracaoTest, TheLettersOfButtonsThatAreOffTypeNothing)
+{
+    AbreNovaDeclaracao({1016, 700}, false);
+    ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+    QString ordem;
+    int pagina = 0;
+    QuandoAbrir<TFoAssistAlteracao>([&](TFoAssistAlteracao *a) {
+        auto *ui = a->Interface();
+        a->BtnAvancarClick();
+        a->SetLinhaAtual(0);
+        a->BtnAvancarClick();
+        QApplication::setActiveWindow(a);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+        Processa();
+        ASSERT_EQ(QApplication::focusWidget(), ui->DeCpfCnpj4);
+        ASSERT_FALSE(a->BotaoAvancar()->isEnabled());
+        ASSERT_FALSE(a->BotaoConcluir()->isEnabled());
+        QTest::keyClick(ui->DeCpfCnpj4, Qt::Key_0);
+        for (const Qt::Key letra : {Qt::Key_A, Qt::Key_O}) {
+            QTest::keyClick(QApplication::focusWidget(), letra, Qt::AltModifier);
+            Processa();
+        }
+        ordem = ui->DeCpfCnpj4->text();
+        pagina = a->PaginaMostrada();
+        a->CancelBtnClick();
+    });
+    dir.messages.clear();
+    janela->Acao(QStringLiteral("ActAltera"))->trigger();
+    Processa();
+    EXPECT_EQ(ordem, QStringLiteral("0"));
+    EXPECT_EQ(pagina, 3);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
 // The declaration's file gone from the data folder before the last page:
 // the page says nothing was altered, the message names the file, and the
 // catalogue row stays on the former number and file.

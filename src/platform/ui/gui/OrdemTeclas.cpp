@@ -580,10 +580,21 @@ bool OrdemTeclas::nativeEventFilter(const QByteArray &tipo, void *mensagem, qint
     // hands such a key to no one (it goes by the window that has the
     // keyboard, the blocked one). It is held, with the keys read after it,
     // and sent again, in order, to the dialog once it has the keyboard.
-    const auto retem = [this, evento] {
+    const auto retem = [this, evento, devolvida] {
         std::array<char, 32> cru{};
         std::memcpy(cru.data(), evento, cru.size());
-        retidas_.push_back(cru);
+        // One sent again and held once more (its window gone on the way) was
+        // typed before the keys read for the first time while it was on its
+        // way, and held meanwhile: it goes back in front of them.
+        auto lugar = retidas_.end();
+        if (devolvida) {
+            const auto quando = reinterpret_cast<const xcb_key_press_event_t *>(cru.data())->time;
+            lugar = std::find_if(retidas_.begin(), retidas_.end(), [quando](const std::array<char, 32> &outra) {
+                const auto *k = reinterpret_cast<const xcb_key_press_event_t *>(outra.data());
+                return (k->response_type & 0x80) == 0 && static_cast<qint32>(k->time - quando) >= 0;
+            });
+        }
+        retidas_.insert(lugar, cru);
         ReenviaRetidas();
         return true;
     };
