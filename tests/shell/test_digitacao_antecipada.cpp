@@ -335,6 +335,52 @@ TEST_F(DigitacaoAntecipadaTest, ALawyersNameTypedAheadReplacesTheNameFilledIn)
     EXPECT_EQ(Foco(), adv->DeCpfCnpjBenef);
 }
 
+// A fund's number typed again on a new fund brings the stored fund up, and
+// the cursor goes on to its beneficiaries: the number and name typed right
+// after the Tab are the beneficiary's, not the fund's name.
+TEST_F(DigitacaoAntecipadaTest, AStoredFundsNumberTypedAgainGoesOnToItsBeneficiaries)
+{
+    novaAdministraFundos = true;
+    CriaDeclaracao(false, 3);
+    AbreNo(300);
+    auto *fc = janela->Declaracao()->FrBeneficiariosAnexo()->Interface();
+    ASSERT_EQ(Foco(), fc->DeCnpjFundo);
+    const QString fundo = Cnpj("778889990001");
+    Digita(fundo + QStringLiteral("{Tab}FUNDO ALFA{Tab}"));
+    ASSERT_EQ(Foco(), fc->DeCpfCnpjBenef);
+    Clica(fc->BbAddFundo);
+    ASSERT_EQ(Foco(), fc->DeCnpjFundo);
+    dir.messages.clear();
+    Digita(fundo + QStringLiteral("{Tab}") + kAna + QStringLiteral("{Tab}ANA PEREIRA"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(fc->DeNomeFundo->text(), QStringLiteral("FUNDO ALFA"));
+    EXPECT_EQ(fc->DeCpfCnpjBenef->text(), QStringLiteral("111.444.777-35"));
+    EXPECT_EQ(fc->DeNomeBenef->text(), QStringLiteral("ANA PEREIRA"));
+}
+
+// A fund's number that a health-plan operator of the declaration has is
+// told, and the cursor stays on it: the name typed after the Tab does not
+// become the fund's, and the number waits to be corrected.
+TEST_F(DigitacaoAntecipadaTest, AnOperatorsNumberForAFundKeepsTheCursorOnIt)
+{
+    novaAdministraFundos = true;
+    CriaDeclaracao(false, 3);
+    janela->Arvore()->SetMostra(TTqmtTree::mostraPlanoSaude, true);
+    DigitaOperadoraETitular();
+    AbreNo(300);
+    auto *fc = janela->Declaracao()->FrBeneficiariosAnexo()->Interface();
+    fc->DeCnpjFundo->setFocus();
+    Processa();
+    ASSERT_EQ(Foco(), fc->DeCnpjFundo);
+    dir.messages.clear();
+    Digita(kEmpresa + QStringLiteral("{Tab}FUNDO GAMA"));
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_TRUE(dir.messages.lastText().contains(QStringLiteral("operadora de plano privado")))
+        << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Foco(), fc->DeCnpjFundo) << (Foco() ? qPrintable(Foco()->objectName()) : "none");
+    EXPECT_TRUE(fc->DeNomeFundo->text().isEmpty()) << qPrintable(fc->DeNomeFundo->text());
+}
+
 // The fund's page opened with its Alt key while the cursor stands on the
 // window's panel (where the cents of a grid's last amount leave it): the
 // number and name typed right after it are the fund's.
