@@ -59,9 +59,9 @@ struct Campo {
 
 class DigitacaoAntecipadaTest : public shellteste::JanelaPrincipalTeste {
 protected:
-    void CriaDeclaracao(bool pessoa, int natureza = 0)
+    void CriaDeclaracao(bool pessoa, int natureza = 0, bool copa = false)
     {
-        AbreNovaDeclaracao({1180, 860}, pessoa, false, natureza);
+        AbreNovaDeclaracao({1180, 860}, pessoa, copa, natureza);
         ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
     }
 
@@ -123,10 +123,10 @@ protected:
                + QStringLiteral("{Tab}ANA VIEIRA TITULAR{Tab}1000{Tab}"));
         return ui;
     }
-    void CriaRemessa()
+    void CriaRemessa(bool copa = false)
     {
         comRemessa = true;
-        CriaDeclaracao(false);
+        CriaDeclaracao(false, 0, copa);
         AbreNo(600);
         auto *ui = janela->Declaracao()->FormRemessa()->Interface();
         const auto escolhe = [](QComboBox *lista, const QString &texto) {
@@ -422,6 +422,25 @@ TEST_F(DigitacaoAntecipadaTest, APaymentAbroadTypedAheadIsStoredAsTyped)
                         " cast(TVRE_VL_IRRF as numeric(15,2)) from TB_VALOR_REMESSA"),
          QStringLiteral("0422|130|10|2013-03-15|10000.00|1500.00")},
     });
+}
+
+// A kind of income of the sports event, for a company abroad, is told when
+// its list is left, and the cursor goes on to the form of taxation however
+// the list was left: the form typed right after lands there.
+TEST_F(DigitacaoAntecipadaTest, TheFormOfTaxationFollowsTheSportsEventKindToldForACompany)
+{
+    CriaRemessa(true);
+    auto *ui = janela->Declaracao()->FormRemessa()->Interface();
+    ui->grdValores->setFocus();
+    Processa();
+    Clica(ui->btnIncluiValor);
+    Digita(QStringLiteral("15032013{Tab}0422{Tab}240{BackTab}10"));
+    ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Esse tipo de rendimento só pode ser utilizado para Beneficiário Pessoa Física"));
+    EXPECT_EQ(ui->grdValores->SelectedIndex(), 3);
+    ASSERT_TRUE(Foco());
+    EXPECT_EQ(Foco()->objectName(), QStringLiteral("uxDBLookupCombo3"));
+    EXPECT_EQ(qobject_cast<QLineEdit *>(Foco()) ? qobject_cast<QLineEdit *>(Foco())->text() : QString(), QStringLiteral("10"));
 }
 
 // The complementary information of a person's income statement, typed ahead
