@@ -146,16 +146,18 @@ void TFrBeneficiarios::LigaEventosAnexo()
         PnIdentificacaoFundoEnter();
     });
 
+    // The name only after the fund's number; the court, then the lawyer,
+    // only after the process number. The cursor goes there within the step
+    // itself, so that the keys read after it are that field's.
     TRoteadorFoco::AoEntrar(ui->DeNomeFundo, [this] {
         if (ui->DeCnpjFundo->text().trimmed().isEmpty())
-            OrdemTeclas::Depois(this, [this] { Foca(ui->DeCnpjFundo); });
+            Foca(ui->DeCnpjFundo);
     });
-    // The court, then the lawyer, only after the process number.
     const auto ordem = [this](bool precisaJustica) {
         if (ui->DeNrProcesso->text().trimmed().isEmpty())
-            OrdemTeclas::Depois(this, [this] { Foca(ui->DeNrProcesso); });
+            Foca(ui->DeNrProcesso);
         else if (precisaJustica && ui->cmbTipoProcesso->currentIndex() < 0)
-            OrdemTeclas::Depois(this, [this] { Foca(ui->cmbTipoProcesso); });
+            Foca(ui->cmbTipoProcesso);
     };
     TRoteadorFoco::AoEntrar(ui->cmbTipoProcesso, [this, ordem] {
         UltimaJustica = ui->cmbTipoProcesso->currentIndex();
@@ -592,6 +594,7 @@ bool TFrBeneficiarios::DeCnpjFundoExit(QWidget *destino)
         return true;
     const QString digitos = SoDigitos(ui->DeCnpjFundo->text());
     TDeclaranteAnexo *titular = AnexoTela->Titular();
+    bool operadora = false;
     const bool paraItens = destino
                            && (destino == ui->DeNomeFundo || ui->grpBeneficiario->isAncestorOf(destino)
                                || ui->PCZorvItem->isAncestorOf(destino));
@@ -610,7 +613,7 @@ bool TFrBeneficiarios::DeCnpjFundoExit(QWidget *destino)
         titular->SetNi(digitos);
         if (Zorv && Zorv->AdministradorFC() && ColecaoAnexos->OperadoraExiste(titular->GetNiSemDV())) {
             TErro::ExibeMensagem(TErro::FormataMensagem(268, titular->GetNiFormatado()), TErro::Erro);
-            OrdemTeclas::Depois(this, [this] { Foca(ui->DeCnpjFundo); });
+            operadora = true;
         }
         if (Zorv && Zorv->Posterior2005()) {
             if (TCnpj::ValidaCnpj(digitos, true, false) != 0)
@@ -639,17 +642,28 @@ bool TFrBeneficiarios::DeCnpjFundoExit(QWidget *destino)
         titular->AtribuiNi(QString());
         return false;
     }
-    MostraNi(ui->DeCnpjFundo, Formatado(*titular));
-    // A fund already stored under this number comes onto the screen.
+    // A fund already stored under this number comes onto the screen, and the
+    // clerk going on goes on to its beneficiaries: the cursor is put there
+    // now, from within the exit (the key or click that asked is spent), so
+    // that the number typed next is the beneficiary's.
     if (AnexoTela->GetChaveFonte().isEmpty()) {
         TAnexoFC guardado(Zorv, AnexoFundoClube);
         guardado.Titular()->AtribuiNi(digitos);
         if (ColecaoAnexos->Carrega(guardado) && !guardado.GetChaveFonte().isEmpty()) {
             CarregaAnexo(guardado.GetChaveFonte());
-            OrdemTeclas::Depois(this, [this] { Foca(ui->DeCpfCnpjBenef); });
+            if (paraItens && destino != ui->DeCpfCnpjBenef)
+                Foca(ui->DeCpfCnpjBenef);
+            AtualizaBotoesAnexo();
+            return true;
         }
     }
     AtualizaBotoesAnexo();
+    // An operator's number is kept, and the cursor stays on it, its digits
+    // selected, for the clerk to correct it; nothing else is written meanwhile
+    // (a command that checks the field goes on).
+    if (operadora && destino != ui->DeCnpjFundo)
+        return false;
+    MostraNi(ui->DeCnpjFundo, Formatado(*titular));
     return true;
 }
 
@@ -701,9 +715,17 @@ bool TFrBeneficiarios::DeNrProcessoExit(QWidget *destino)
     if (!AnexoTela->GetChaveFonte().isEmpty()) {
         ui->cmbTipoProcesso->setEnabled(true);
     }
+    // The court comes before the lawyer and the beneficiaries: going on to
+    // them without one, the cursor goes to the court now, from within the
+    // exit (the key or click that asked is spent). Tab goes there by itself.
     if (ui->cmbTipoProcesso->currentIndex() < 0) {
         ui->cmbTipoProcesso->setEnabled(true);
-        OrdemTeclas::Depois(this, [this] { Foca(ui->cmbTipoProcesso); });
+        if (destino && (ui->grpAdvogado->isAncestorOf(destino) || ui->grpBeneficiario->isAncestorOf(destino)
+                        || ui->PCZorvItem->isAncestorOf(destino))) {
+            // What entering the court does, which a move made within an exit passes over.
+            UltimaJustica = ui->cmbTipoProcesso->currentIndex();
+            Foca(ui->cmbTipoProcesso);
+        }
     }
     AtualizaBotoesAnexo();
     return true;

@@ -7,8 +7,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTimer>
+#include <utility>
 
 #include "controlsuite/Uxdbcomb.h"
 #include "controlsuite/uxClientDataSet.h"
@@ -26,7 +28,6 @@
 #include "platform/fb/FbStatement.h"
 #include "platform/text/DateTimeValue.h"
 #include "platform/ui/gui/FocusGuard.h"
-#include "platform/ui/gui/OrdemTeclas.h"
 #include "ui_FInformacoesZorv.h"
 
 namespace {
@@ -476,13 +477,13 @@ void TFrInformacoesZorv::RetificadoraClick()
             TErro::ExibeMensagem(TErro::FormataMensagem(PessoaFisica() ? 23 : 22, QString()), TErro::Aviso);
             // What the clerk types after the notice is the receipt number of
             // the declaration being rectified: the field takes the keyboard
-            // once the key or click that chose "Sim" is over (its button
-            // takes the focus after the click), before the keys held since
-            // are handed on.
-            OrdemTeclas::Depois(ui->DeNrRecibo, [campo = ui->DeNrRecibo] {
-                if (campo->isEnabled() && campo->isVisible())
-                    campo->setFocus(Qt::OtherFocusReason);
-            });
+            // now. An arrow key gives its button the focus after the click it
+            // makes, so the field takes it right after that, within the same
+            // key (eventFilter).
+            if (setaNosBotoes_)
+                reciboPedido_ = true;
+            else
+                FocaRecibo();
         }
     } else {
         Zorv->SetTipoDeclaracao(TipoOriginal);
@@ -490,6 +491,13 @@ void TFrInformacoesZorv::RetificadoraClick()
         ui->DeNrRecibo->clear();
         ui->DeNrRecibo->setEnabled(false);
     }
+}
+
+void TFrInformacoesZorv::FocaRecibo()
+{
+    QWidget *campo = ui->DeNrRecibo;
+    if (campo->isEnabled() && campo->isVisible())
+        campo->setFocus(Qt::OtherFocusReason);
 }
 
 void TFrInformacoesZorv::EdDataEventoEnter()
@@ -795,6 +803,19 @@ bool TFrInformacoesZorv::eventFilter(QObject *objeto, QEvent *evento)
     if (evento->type() == QEvent::KeyPress && objeto != combo) {
         auto *tecla = static_cast<QKeyEvent *>(evento);
         auto *w = static_cast<QWidget *>(objeto);
+        const int codigo = tecla->key();
+        if ((w == ui->RbNaoRetificadora || w == ui->RbSimRetificadora) && !setaNosBotoes_
+            && (codigo == Qt::Key_Left || codigo == Qt::Key_Right || codigo == Qt::Key_Up || codigo == Qt::Key_Down)) {
+            // The button handles its arrow here: it clicks its neighbour, then
+            // gives it the focus; a receipt number asked for by that click
+            // takes the focus after that, before the next key is read.
+            const QScopedValueRollback<bool> seta(setaNosBotoes_, true);
+            reciboPedido_ = false;
+            static_cast<QObject *>(w)->event(evento);
+            if (std::exchange(reciboPedido_, false))
+                FocaRecibo();
+            return evento->isAccepted();
+        }
         const bool enter = (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)
                            && !qobject_cast<TZorvEdit *>(w);
         const bool volta = tecla->key() == Qt::Key_B && (tecla->modifiers() & Qt::ControlModifier);

@@ -72,6 +72,8 @@ private:
     bool DeNomeExit();
     void DeNomeChange();
     void RetificadoraClick();
+    // The receipt number takes the focus (when it can).
+    void FocaRecibo();
     void EdDataEventoEnter();
     bool EdDataEventoExit();
     void DblcResponsavelChange(const QString &texto);
@@ -90,5 +92,9 @@ private:
     QVector<TLinhaResponsavel> responsaveis_;
     std::unique_ptr<TuxClientDataSet> IBQryReponsaveis_;
     bool preenchendoCombo_ = false;
+    // An arrow key is being handled by a rectifying button; the receipt
+    // number was asked for by the click it made.
+    bool setaNosBotoes_ = false;
+    bool reciboPedido_ = false;
     QDate anoMinimo_, anoMaximo_;
 };

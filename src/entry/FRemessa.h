@@ -236,6 +236,9 @@ private:
     bool naGrade_ = false;    // the focus entered the payments and has not left them
     QDate dataIniciada_;      // the January date a first digit filled in, while its next key is awaited
     int digitoIniciado_ = -1; // that first digit
+    // The column a list's exit sends the cursor to once the grid's move that
+    // ran it is over (-1: none).
+    int colunaPedida_ = -1;
     Money somaPago_ = 0;
     Money somaIrrf_ = 0;
     TEventoCampo onValidaCampo_;

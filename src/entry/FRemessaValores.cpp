@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
+#include <utility>
 
 #include "controlsuite/Uxdbgrid.h"
 #include "controlsuite/uxClientDataSet.h"
@@ -31,6 +32,7 @@
 #include "ui/Aparencia.h"
 #include "ui/FormMessageZorv.h"
 #include "ui_FRemessa.h"
+#include "platform/ui/gui/FocusGuard.h"
 #include "platform/ui/gui/OrdemTeclas.h"
 
 namespace {
@@ -264,6 +266,13 @@ void TfrmRemessa::CriaGradeValores()
     // The date begun by a digit goes on with the very next key only: typed
     // over again after the cell was left, it is a date of its own.
     g->OnColExit = [this] { digitoIniciado_ = -1; };
+    // A list's exit runs within the grid's move to another cell; the column
+    // it asks for is taken as soon as that move is over, within the same key
+    // or click, before the next key is read.
+    g->OnColEnter = [this] {
+        if (colunaPedida_ >= 0)
+            ui->grdValores->SelectColumnByIndex(std::exchange(colunaPedida_, -1));
+    };
 
     // Entering and leaving the grid, with its editors inside.
     TRoteadorFoco::AoEntrar(g, [this] { EntraGrade(); });
@@ -641,7 +650,10 @@ void TfrmRemessa::SaiTipoRendimento()
                 QStringLiteral("Erro"), kIconeErro);
             if (IgnoraComando)
                 IgnoraComando();
-            OrdemTeclas::Depois(this, [this] { ui->grdValores->SelectColumnByIndex(ColForma); });
+            // The cursor goes on to the form of taxation once the grid's move
+            // is over; leaving the grid, the row's check says it again.
+            if (FocusGuard::instance().destination() == ui->grdValores)
+                colunaPedida_ = ColForma;
         }
         return;
     }

@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QTimer>
 
 #include "ui/ZorvButton.h"
 #include "model/Contribuinte.h"
@@ -24,7 +23,6 @@
 #include "platform/ui/gui/SystemBeep.h"
 #include "platform/text/FormatSettings.h"
 #include "platform/ui/gui/FocusGuard.h"
-#include "platform/ui/gui/OrdemTeclas.h"
 
 namespace {
 
@@ -277,14 +275,12 @@ bool TZorvCustomEdit::Sai(const QWidget *destino)
 }
 
 // Going on is a Tab, which the focus guard decides before the focus moves;
-// it is sent once the key that filled the field is over, the keys typed
-// meanwhile held for the field it reaches.
+// it is sent now, from within the key that filled the field (or the Enter),
+// so that the key read next is already the field it reaches.
 void TZorvCustomEdit::AvancaControle()
 {
-    OrdemTeclas::Depois(this, [this] {
-        if (hasFocus())
-            FocusGuard::moveOn(this);
-    });
+    if (hasFocus())
+        FocusGuard::moveOn(this);
 }
 
 bool TZorvCustomEdit::RecusaColagem(const QString &texto) const

@@ -133,7 +133,7 @@ public:
     // stored on leaving.
     void DescartaTexto();
     bool Cancelando(const QWidget *destino) const;
-    // Moves the focus to the next control once the current key is handled.
+    // Moves the focus to the next control, as Tab would, at once.
     void AvancaControle();
     // Pastes the clipboard's text, unless a digits-only edit would get
     // anything but digits.

@@ -59,9 +59,9 @@ struct Campo {
 
 class DigitacaoAntecipadaTest : public shellteste::JanelaPrincipalTeste {
 protected:
-    void CriaDeclaracao(bool pessoa, int natureza = 0)
+    void CriaDeclaracao(bool pessoa, int natureza = 0, bool copa = false)
     {
-        AbreNovaDeclaracao({1180, 860}, pessoa, false, natureza);
+        AbreNovaDeclaracao({1180, 860}, pessoa, copa, natureza);
         ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
     }
 
@@ -123,10 +123,10 @@ protected:
                + QStringLiteral("{Tab}ANA VIEIRA TITULAR{Tab}1000{Tab}"));
         return ui;
     }
-    void CriaRemessa()
+    void CriaRemessa(bool copa = false)
     {
         comRemessa = true;
-        CriaDeclaracao(false);
+        CriaDeclaracao(false, 0, copa);
         AbreNo(600);
         auto *ui = janela->Declaracao()->FormRemessa()->Interface();
         const auto escolhe = [](QComboBox *lista, const QString &texto) {
@@ -335,6 +335,52 @@ TEST_F(DigitacaoAntecipadaTest, ALawyersNameTypedAheadReplacesTheNameFilledIn)
     EXPECT_EQ(Foco(), adv->DeCpfCnpjBenef);
 }
 
+// A fund's number typed again on a new fund brings the stored fund up, and
+// the cursor goes on to its beneficiaries: the number and name typed right
+// after the Tab are the beneficiary's, not the fund's name.
+TEST_F(DigitacaoAntecipadaTest, AStoredFundsNumberTypedAgainGoesOnToItsBeneficiaries)
+{
+    novaAdministraFundos = true;
+    CriaDeclaracao(false, 3);
+    AbreNo(300);
+    auto *fc = janela->Declaracao()->FrBeneficiariosAnexo()->Interface();
+    ASSERT_EQ(Foco(), fc->DeCnpjFundo);
+    const QString fundo = Cnpj("778889990001");
+    Digita(fundo + QStringLiteral("{Tab}FUNDO ALFA{Tab}"));
+    ASSERT_EQ(Foco(), fc->DeCpfCnpjBenef);
+    Clica(fc->BbAddFundo);
+    ASSERT_EQ(Foco(), fc->DeCnpjFundo);
+    dir.messages.clear();
+    Digita(fundo + QStringLiteral("{Tab}") + kAna + QStringLiteral("{Tab}ANA PEREIRA"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(fc->DeNomeFundo->text(), QStringLiteral("FUNDO ALFA"));
+    EXPECT_EQ(fc->DeCpfCnpjBenef->text(), QStringLiteral("111.444.777-35"));
+    EXPECT_EQ(fc->DeNomeBenef->text(), QStringLiteral("ANA PEREIRA"));
+}
+
+// A fund's number that a health-plan operator of the declaration has is
+// told, and the cursor stays on it: the name typed after the Tab does not
+// become the fund's, and the number waits to be corrected.
+TEST_F(DigitacaoAntecipadaTest, AnOperatorsNumberForAFundKeepsTheCursorOnIt)
+{
+    novaAdministraFundos = true;
+    CriaDeclaracao(false, 3);
+    janela->Arvore()->SetMostra(TTqmtTree::mostraPlanoSaude, true);
+    DigitaOperadoraETitular();
+    AbreNo(300);
+    auto *fc = janela->Declaracao()->FrBeneficiariosAnexo()->Interface();
+    fc->DeCnpjFundo->setFocus();
+    Processa();
+    ASSERT_EQ(Foco(), fc->DeCnpjFundo);
+    dir.messages.clear();
+    Digita(kEmpresa + QStringLiteral("{Tab}FUNDO GAMA"));
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_TRUE(dir.messages.lastText().contains(QStringLiteral("operadora de plano privado")))
+        << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Foco(), fc->DeCnpjFundo) << (Foco() ? qPrintable(Foco()->objectName()) : "none");
+    EXPECT_TRUE(fc->DeNomeFundo->text().isEmpty()) << qPrintable(fc->DeNomeFundo->text());
+}
+
 // The fund's page opened with its Alt key while the cursor stands on the
 // window's panel (where the cents of a grid's last amount leave it): the
 // number and name typed right after it are the fund's.
@@ -376,6 +422,25 @@ TEST_F(DigitacaoAntecipadaTest, APaymentAbroadTypedAheadIsStoredAsTyped)
                         " cast(TVRE_VL_IRRF as numeric(15,2)) from TB_VALOR_REMESSA"),
          QStringLiteral("0422|130|10|2013-03-15|10000.00|1500.00")},
     });
+}
+
+// A kind of income of the sports event, for a company abroad, is told when
+// its list is left, and the cursor goes on to the form of taxation however
+// the list was left: the form typed right after lands there.
+TEST_F(DigitacaoAntecipadaTest, TheFormOfTaxationFollowsTheSportsEventKindToldForACompany)
+{
+    CriaRemessa(true);
+    auto *ui = janela->Declaracao()->FormRemessa()->Interface();
+    ui->grdValores->setFocus();
+    Processa();
+    Clica(ui->btnIncluiValor);
+    Digita(QStringLiteral("15032013{Tab}0422{Tab}240{BackTab}10"));
+    ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Esse tipo de rendimento só pode ser utilizado para Beneficiário Pessoa Física"));
+    EXPECT_EQ(ui->grdValores->SelectedIndex(), 3);
+    ASSERT_TRUE(Foco());
+    EXPECT_EQ(Foco()->objectName(), QStringLiteral("uxDBLookupCombo3"));
+    EXPECT_EQ(qobject_cast<QLineEdit *>(Foco()) ? qobject_cast<QLineEdit *>(Foco())->text() : QString(), QStringLiteral("10"));
 }
 
 // The complementary information of a person's income statement, typed ahead

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "DigitacaoAntecipada.h"
 #include "GravaTela.h"
 #include "TestSupport.h"
 #include "ui/ZorvButton.h"
@@ -461,6 +462,25 @@ TEST(ZorvEdit, Pictures)
     testsupport::GravaTela(&top, QStringLiteral("ZorvEdit"), QStringLiteral("edits"));
     quantia->AssociaDado(nullptr);
     somenteLeitura->AssociaDado(nullptr);
+}
+
+// A clerk typing ahead: an amount's second decimal, or Enter where the edit
+// goes on with it, takes the cursor to the next field within that key, so
+// the keys typed right after it land there.
+TEST(ZorvEdit, TheKeysTypedAfterAFullAmountOrItsEnterLandInTheNextField)
+{
+    const struct {
+        const char *teclas;
+        bool autoAvanco;
+    } casos[] = {{"12,34ABC", false}, {"56{Enter}ABC", true}};
+    for (const auto &c : casos) {
+        Janela j;
+        j.edit->SetAutoAvanco(c.autoAvanco);
+        testsupport::DigitacaoAntecipada teclado;
+        ASSERT_TRUE(teclado.Digita(QString::fromLatin1(c.teclas))) << c.teclas;
+        EXPECT_EQ(QApplication::focusWidget(), j.proximo) << c.teclas;
+        EXPECT_EQ(j.proximo->text(), QStringLiteral("ABC")) << c.teclas;
+    }
 }
 
 TEST(ZorvEdit, DroppedAmountIsStoredLikeATypedOne)
