@@ -1387,4 +1387,35 @@ TEST_F(BeneficiariosTest, AltInsertStartsTheNewBeneficiaryInItsNumberWhereverThe
     }
 }
 
+// Where the screen sends the cursor on a click or a key, it is there as soon
+// as that click or key is handled, so that what is typed right after it
+// lands there: the missing code before the item's grids, the taxable grid
+// after an accepted code.
+TEST_F(BeneficiariosTest, TheFieldTheScreenSendsTheCursorToTakesTheKeysTypedRightAfter)
+{
+    CriaDeclaracao(false);
+    AbreBeneficiarios();
+    Digita(kAna);
+    Digita(QStringLiteral("ANA PEREIRA"));
+    ASSERT_EQ(Foco(), ui()->DblcCodRet);
+    dir.messages.clear();
+
+    // From the name to the taxable grid with a click: the code is missing.
+    ui()->DeNomeBenef->setFocus();
+    Processa();
+    QWidget *grade = ui()->DgrRendimentosDeducoes;
+    QWidget *top = grade->window();
+    const QPoint ponto = grade->mapTo(top, grade->rect().center());
+    ASSERT_TRUE(top->childAt(ponto) == grade || grade->isAncestorOf(top->childAt(ponto)));
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, ponto);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0561"));
+    EXPECT_EQ(Foco(), ui()->DblcCodRet);
+    EXPECT_EQ(ui()->DblcCodRet->text(), QStringLiteral("0561"));
+
+    // The code accepted with Tab leads on into the taxable grid at once.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(Foco(), grade) << (Foco() ? qPrintable(Foco()->objectName()) : "none");
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
 } // namespace
