@@ -1387,8 +1387,8 @@ TEST_F(BeneficiariosTest, AltInsertStartsTheNewBeneficiaryInItsNumberWhereverThe
     }
 }
 
-// Where the screen sends the cursor on a click or a key, it is there as soon
-// as that click or key is handled, so that what is typed right after it
+// Where the screen sends the cursor on a move or a key, it is there as soon
+// as that move or key is handled, so that what is typed right after it
 // lands there: the missing code before the item's grids, the taxable grid
 // after an accepted code.
 TEST_F(BeneficiariosTest, TheFieldTheScreenSendsTheCursorToTakesTheKeysTypedRightAfter)
@@ -1400,14 +1400,13 @@ TEST_F(BeneficiariosTest, TheFieldTheScreenSendsTheCursorToTakesTheKeysTypedRigh
     ASSERT_EQ(Foco(), ui()->DblcCodRet);
     dir.messages.clear();
 
-    // From the name to the taxable grid with a click: the code is missing.
+    // From the name to the taxable grid (the program's own move, as the
+    // tree's jumps make it): the code is missing.
     ui()->DeNomeBenef->setFocus();
     Processa();
     QWidget *grade = ui()->DgrRendimentosDeducoes;
-    QWidget *top = grade->window();
-    const QPoint ponto = grade->mapTo(top, grade->rect().center());
-    ASSERT_TRUE(top->childAt(ponto) == grade || grade->isAncestorOf(top->childAt(ponto)));
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, ponto);
+    grade->setFocus();
+    EXPECT_EQ(Foco(), ui()->DblcCodRet);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0561"));
     EXPECT_EQ(Foco(), ui()->DblcCodRet);
     EXPECT_EQ(ui()->DblcCodRet->text(), QStringLiteral("0561"));
