@@ -37,6 +37,7 @@
 #include "platform/fb/FbDataset.h"
 #include "platform/fb/FbError.h"
 #include "platform/text/DateTimeValue.h"
+#include "platform/ui/MessageService.h"
 #include "platform/ui/gui/FocusGuard.h"
 #include "ui_FBeneficiariosZorv.h"
 #include "platform/ui/gui/OrdemTeclas.h"
@@ -215,10 +216,11 @@ void TFrBeneficiarios::LigaEventos()
     TRoteadorFoco::AoEntrar(ui->DeCpfCnpjBenef, [this] {
         // The items of a fund or process wait for it to be identified.
         if (SemFonte()) {
-            OrdemTeclas::Depois(this, [this] { Foca(CampoFonte()); });
+            Foca(CampoFonte());
             return;
         }
-        if (Item && !redesenhando_)
+        // A new item being started redraws the screen once it is ready.
+        if (Item && !redesenhando_ && !incluindo_)
             RefazTela();
     });
 
@@ -245,18 +247,18 @@ void TFrBeneficiarios::LigaEventos()
         TRoteadorFoco::Protege([this] { DblcCodRetCloseUp(); });
     };
     ui->DblcCodRet->OnBeforeDropDown = [this](QObject *) {
-        // The list waits for the beneficiary.
-        if (ui->DeCpfCnpjBenef->text().trimmed().isEmpty()) {
-            OrdemTeclas::Depois(this, [this] {
-                ui->DblcCodRet->CloseDropDown(false);
-                Foca(ui->DeCpfCnpjBenef);
-            });
-        } else if (ui->DeNomeBenef->text().trimmed().isEmpty() && PodeFocar(ui->DeNomeBenef)) {
-            OrdemTeclas::Depois(this, [this] {
-                ui->DblcCodRet->CloseDropDown(false);
-                Foca(ui->DeNomeBenef);
-            });
-        }
+        // The list waits for the beneficiary: the key or click that asked
+        // for it sends the cursor to what is missing, and nothing opens
+        // (the silent abort stops the opening; the combo's handlers end it).
+        QWidget *falta = nullptr;
+        if (ui->DeCpfCnpjBenef->text().trimmed().isEmpty())
+            falta = ui->DeCpfCnpjBenef;
+        else if (ui->DeNomeBenef->text().trimmed().isEmpty() && PodeFocar(ui->DeNomeBenef))
+            falta = ui->DeNomeBenef;
+        if (!falta)
+            return;
+        Foca(falta);
+        throw EAbort();
     };
     ui->DblcCodRet->installEventFilter(this);
     ui->chkMolestia->installEventFilter(this);
@@ -1071,12 +1073,13 @@ bool TFrBeneficiarios::DblcCodRetExit(QWidget *destino)
         }
         // An accepted code leads on into the item: the illness option, else
         // the report date, else the taxable grid, else the taxable page with
-        // the tree following it. The focus moves once the exit is over, and
-        // only while it stays on this screen (a click on the tree or the menu
-        // leaves it for good).
-        if (!destino || !isAncestorOf(destino))
+        // the tree following it. The focus moves as soon as the exit steps
+        // are over, within the move, and only when it stays on this screen
+        // (a click on the tree or the menu leaves it for good; a command
+        // that checks the code leaves the focus where it puts it).
+        if (!destino || destino == ui->DblcCodRet || !isAncestorOf(destino))
             return true;
-        OrdemTeclas::Depois(this, [this] {
+        TRoteadorFoco::AoFimDaSaida([this] {
             if (!Item || !isVisible())
                 return;
             QWidget *agora = QApplication::focusWidget();
@@ -1097,7 +1100,7 @@ bool TFrBeneficiarios::DblcCodRetExit(QWidget *destino)
     }
     if (v == 80) {
         TErro::ExibeMensagem(TErro::FormataMensagem(80, Item->Beneficiario().Nome().Nome()), TErro::Erro);
-        OrdemTeclas::Depois(this, [this] { Foca(ui->DeNomeBenef); });
+        TRoteadorFoco::AoFimDaSaida([this] { Foca(ui->DeNomeBenef); });
         return true;
     }
     TErro::ExibeMensagem(TErro::FormataMensagem(v, TextoCodigo()), TErro::Erro);
@@ -1138,7 +1141,7 @@ bool TFrBeneficiarios::DeCpfCnpjBenefExit(QWidget *destino)
         const quint16 v = Item->Valida();
         if (v == 80) {
             TErro::ExibeMensagem(TErro::FormataMensagem(80, benef.Nome().Nome()), TErro::Erro);
-            OrdemTeclas::Depois(this, [this] { Foca(ui->DeNomeBenef); });
+            TRoteadorFoco::AoFimDaSaida([this] { Foca(ui->DeNomeBenef); });
         } else if (v != 0) {
             TErro::ExibeMensagem(TErro::FormataMensagem(v, QString()), TErro::Erro);
             ErroExibido = true;
@@ -1175,16 +1178,21 @@ bool TFrBeneficiarios::Panel2Exit(QWidget *destino)
                             || destino == ui->DgsSubJudiceDeducoes;
     if (!paraDentro)
         return true;
-    if (ui->DeCpfCnpjBenef->text().trimmed().isEmpty()) {
-        OrdemTeclas::Depois(this, [this] { Foca(ui->DeCpfCnpjBenef); });
+    // The item's grids wait for the key: the focus goes to the first of the
+    // number, the name and the code that is missing, once the exit steps are
+    // over; a click or key in that very field keeps it there.
+    QWidget *falta = nullptr;
+    if (ui->DeCpfCnpjBenef->text().trimmed().isEmpty())
+        falta = ui->DeCpfCnpjBenef;
+    else if (ui->DeNomeBenef->text().trimmed().isEmpty())
+        falta = ui->DeNomeBenef;
+    else if (TextoCodigo().isEmpty())
+        falta = ui->DblcCodRet;
+    if (!falta)
         return true;
-    }
-    if (ui->DeNomeBenef->text().trimmed().isEmpty()) {
-        OrdemTeclas::Depois(this, [this] { Foca(ui->DeNomeBenef); });
-        return true;
-    }
-    if (TextoCodigo().isEmpty())
-        OrdemTeclas::Depois(this, [this] { Foca(ui->DblcCodRet); });
+    if (falta->hasFocus())
+        return false;
+    TRoteadorFoco::AoFimDaSaida([this, falta] { Foca(falta); });
     return true;
 }
 

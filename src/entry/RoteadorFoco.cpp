@@ -4,14 +4,13 @@
 #include <QEvent>
 #include <QHash>
 #include <QLineEdit>
-#include <QTimer>
 #include <exception>
+#include <vector>
 
 #include "ui/ZorvEdit.h"
 #include "model/Erros.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/gui/FocusGuard.h"
-#include "platform/ui/gui/OrdemTeclas.h"
 #include "platform/os/ErroSistema.h"
 
 namespace {
@@ -40,6 +39,16 @@ bool Dentro(const QWidget *area, const QWidget *w)
 
 bool EncadeiaPassos(QWidget *campo, QWidget *destino);
 
+// The exit chains running, and the work their steps left for the end of the
+// chain (the focus sent on from the field left, the enter step of the
+// control it reaches).
+int cadeias = 0;
+std::vector<std::function<void()>> &AoFim()
+{
+    static std::vector<std::function<void()>> trabalhos;
+    return trabalhos;
+}
+
 // The steps of leaving a field for `destino`. Qt has given the focus to the
 // next field before they run: a field they fill (the name known for a number)
 // is selected whole once they are over, as entering it after them would have,
@@ -50,10 +59,32 @@ bool Encadeia(QWidget *campo, QWidget *destino)
     if (edicao == campo)
         edicao = nullptr;
     const QString antes = edicao ? edicao->text() : QString();
-    const bool sai = EncadeiaPassos(campo, destino);
+    // The field's own check may raise (the guard shows it and keeps the
+    // user): the chain is over then too, and its work is dropped.
+    ++cadeias;
+    bool sai = false;
+    try {
+        sai = EncadeiaPassos(campo, destino);
+    } catch (...) {
+        if (--cadeias == 0)
+            AoFim().clear();
+        throw;
+    }
+    --cadeias;
     if (sai && edicao && edicao->hasFocus() && edicao->text() != antes
         && QApplication::mouseButtons() == Qt::NoButton)
         edicao->selectAll();
+    if (cadeias > 0)
+        return sai;
+    // The work left for the end runs now, within the move the chain let
+    // through: the key that asked is spent by the guard when it moved the
+    // focus, and the keys typed after it reach the field it went to. A
+    // chain that keeps the user drops it.
+    std::vector<std::function<void()>> trabalhos;
+    trabalhos.swap(AoFim());
+    if (sai)
+        for (const auto &trabalho : trabalhos)
+            TRoteadorFoco::Protege(trabalho);
     return sai;
 }
 
@@ -90,34 +121,60 @@ bool EncadeiaPassos(QWidget *campo, QWidget *destino)
     return true;
 }
 
-class FiltroEntrada : public QObject {
+// The enter step of a control runs when Qt reports the move
+// (`QApplication::focusChanged`), from a connection made after the guard's,
+// which is created first: Qt sends the focus-in before it tells the move, and
+// the guard checks the moves it did not decide beforehand (the program's own)
+// from its own report, putting the focus back on a refusal. By the time this
+// report comes, the focus stayed here or went back, and the step runs at once,
+// before the keys typed after the one that moved the focus are read.
+class PassoDeEntrada : public QObject {
 public:
-    FiltroEntrada(QWidget *controle, TRoteadorFoco::Entrada passo) : QObject(controle), passo_(std::move(passo)) {}
-    bool eventFilter(QObject *, QEvent *evento) override
+    PassoDeEntrada(QWidget *controle, TRoteadorFoco::Entrada passo) : QObject(controle), passo_(std::move(passo))
     {
-        // Qt delivers the focus-in before the exit checks of the control
-        // left run: the step waits for them, and runs only when the focus
-        // stayed here.
-        if (evento->type() == QEvent::FocusIn && !FocusGuard::instance().busy()) {
-            QPointer<QWidget> controle(static_cast<QWidget *>(parent()));
-            OrdemTeclas::Depois(this, [this, controle] {
-                if (!controle || !controle->hasFocus() || FocusGuard::instance().pendingRestore())
-                    return;
-                // A field the step fills (the name known for the number just
-                // typed) is selected whole, as the exit steps leave it, so that
-                // a name typed ahead replaces it instead of being appended.
-                QPointer<QLineEdit> campo(qobject_cast<QLineEdit *>(controle.data()));
-                const QString antes = campo ? campo->text() : QString();
-                TRoteadorFoco::Protege(passo_);
-                if (campo && campo->hasFocus() && campo->text() != antes && antes.isEmpty()
-                    && QApplication::mouseButtons() == Qt::NoButton)
-                    campo->selectAll();
-            });
-        }
-        return false;
+        FocusGuard::instance();
+        connect(qApp, &QApplication::focusChanged, this, &PassoDeEntrada::Mudou);
     }
 
 private:
+    void Mudou(QWidget *antes, QWidget *agora)
+    {
+        if (agora != parent())
+            return;
+        const FocusGuard &guarda = FocusGuard::instance();
+        if (guarda.busy()) {
+            // The focus being put back after a refusal, or coming back from
+            // a check's message box, enters nothing. A check's step that sent
+            // the focus here within the window does: once its chain is over.
+            if (guarda.pendingRestore() || !antes || antes->window() != agora->window())
+                return;
+            if (cadeias > 0) {
+                AoFim().push_back([filtro = QPointer<PassoDeEntrada>(this)] {
+                    if (filtro)
+                        filtro->Executa();
+                });
+                return;
+            }
+        }
+        Executa();
+    }
+
+    void Executa()
+    {
+        QWidget *controle = static_cast<QWidget *>(parent());
+        if (!controle->hasFocus() || FocusGuard::instance().pendingRestore())
+            return;
+        // A field the step fills (the name known for the number just
+        // typed) is selected whole, as the exit steps leave it, so that
+        // a name typed ahead replaces it instead of being appended.
+        QPointer<QLineEdit> campo(qobject_cast<QLineEdit *>(controle));
+        const QString antes = campo ? campo->text() : QString();
+        TRoteadorFoco::Protege(passo_);
+        if (campo && campo->hasFocus() && campo->text() != antes && antes.isEmpty()
+            && QApplication::mouseButtons() == Qt::NoButton)
+            campo->selectAll();
+    }
+
     TRoteadorFoco::Entrada passo_;
 };
 
@@ -164,5 +221,13 @@ void TRoteadorFoco::AoSairDaArea(QWidget *area, Passo passo)
 
 void TRoteadorFoco::AoEntrar(QWidget *controle, Entrada passo)
 {
-    controle->installEventFilter(new FiltroEntrada(controle, std::move(passo)));
+    new PassoDeEntrada(controle, std::move(passo));
+}
+
+void TRoteadorFoco::AoFimDaSaida(std::function<void()> trabalho)
+{
+    if (cadeias > 0)
+        AoFim().push_back(std::move(trabalho));
+    else
+        Protege(trabalho);
 }

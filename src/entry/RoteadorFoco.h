@@ -24,9 +24,18 @@ public:
     // The exit step of a panel or a screen: runs when the focus leaves
     // `area` from any watched field inside it.
     static void AoSairDaArea(QWidget *area, Passo passo);
-    // The enter step of a control; it does not run while the focus is being
-    // put back after a refused exit.
+    // The enter step of a control, run as the focus reaches it (before the
+    // keys typed after the one that moved it); not while the focus is being
+    // put back after a refused exit, nor when it comes back from another
+    // window while an exit check runs (its message box). A control an exit
+    // step sends the focus to is entered once the chain is over.
     static void AoEntrar(QWidget *controle, Entrada passo);
+    // For an exit step: work that follows the whole chain (the focus sent on
+    // to a field of the screen's choosing), run as soon as the chain is over
+    // and lets the user go, within the same move, so that the guard spends
+    // the key that asked and the keys typed after it reach that field;
+    // dropped when the chain keeps the user. Outside a chain it runs at once.
+    static void AoFimDaSaida(std::function<void()> trabalho);
 
     // Runs `trabalho`, showing any error through the message service; false
     // when it raised.

@@ -143,3 +143,46 @@ TEST(RoteadorFoco, EveryStepIsGivenTheWidgetTheFocusGoesTo)
     EXPECT_TRUE(FocusGuard::instance().checkNow(j.a1));
     EXPECT_EQ(destinos, (QList<QWidget *>{j.a1, j.a1, j.a1}));
 }
+
+// An enter step runs within the move that brings the focus, before anything
+// else is handled, so that a key typed after it finds its work done: on the
+// clerk's Tab, on the program's own move, and on the move an exit step makes
+// (once the chain of exit steps it belongs to is over).
+TEST(RoteadorFoco, TheEnterStepRunsWithinTheMoveThatBringsTheFocus)
+{
+    Janela j;
+    QWidget *segue = nullptr;
+    TRoteadorFoco::AoSair(j.a2, [&](QWidget *) {
+        j.passos << QStringLiteral("a2");
+        if (segue)
+            TRoteadorFoco::AoFimDaSaida([&] { segue->setFocus(); });
+        return true;
+    });
+    const QStringList entraB1 = {QStringLiteral("a2"), QStringLiteral("painel"), QStringLiteral("entra b1")};
+    struct {
+        const char *como;
+        QWidget *para;     // null: Tab
+        QWidget *seguePara; // where a2's exit step sends the focus on
+        QStringList esperado;
+    } const casos[] = {
+        {"Tab", nullptr, nullptr, entraB1},
+        {"the program's move", j.b1, nullptr, entraB1},
+        {"an exit step's move", j.fora, j.b1,
+         {QStringLiteral("a2"), QStringLiteral("painel"), QStringLiteral("tela"), QStringLiteral("entra b1")}},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.como);
+        j.a2->setFocus();
+        Processa();
+        j.passos.clear();
+        segue = caso.seguePara;
+        if (caso.para)
+            caso.para->setFocus();
+        else
+            QTest::keyClick(j.a2, Qt::Key_Tab);
+        EXPECT_EQ(j.passos, caso.esperado);
+        EXPECT_EQ(QApplication::focusWidget(), j.b1);
+        Processa();
+        EXPECT_EQ(j.passos, caso.esperado);
+    }
+}

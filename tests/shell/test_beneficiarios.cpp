@@ -1387,4 +1387,34 @@ TEST_F(BeneficiariosTest, AltInsertStartsTheNewBeneficiaryInItsNumberWhereverThe
     }
 }
 
+// Where the screen sends the cursor on a move or a key, it is there as soon
+// as that move or key is handled, so that what is typed right after it
+// lands there: the missing code before the item's grids, the taxable grid
+// after an accepted code.
+TEST_F(BeneficiariosTest, TheFieldTheScreenSendsTheCursorToTakesTheKeysTypedRightAfter)
+{
+    CriaDeclaracao(false);
+    AbreBeneficiarios();
+    Digita(kAna);
+    Digita(QStringLiteral("ANA PEREIRA"));
+    ASSERT_EQ(Foco(), ui()->DblcCodRet);
+    dir.messages.clear();
+
+    // From the name to the taxable grid (the program's own move, as the
+    // tree's jumps make it): the code is missing.
+    ui()->DeNomeBenef->setFocus();
+    Processa();
+    QWidget *grade = ui()->DgrRendimentosDeducoes;
+    grade->setFocus();
+    EXPECT_EQ(Foco(), ui()->DblcCodRet);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0561"));
+    EXPECT_EQ(Foco(), ui()->DblcCodRet);
+    EXPECT_EQ(ui()->DblcCodRet->text(), QStringLiteral("0561"));
+
+    // The code accepted with Tab leads on into the taxable grid at once.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(Foco(), grade) << (Foco() ? qPrintable(Foco()->objectName()) : "none");
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
 } // namespace

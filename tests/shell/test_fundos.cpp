@@ -4,9 +4,12 @@
 // number, moved over and deleted; a process with its court and lawyer, its
 // court changed with its items re-coded, read back through a connection of
 // the test's own.
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTreeWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -20,6 +23,7 @@
 #include "model/Contribuinte.h"
 #include "model/Zorv.h"
 #include "shell/FPrincipal.h"
+#include "shell/TQMTTreeView.h"
 #include "ui/ZorvButton.h"
 #include "ui/ZorvEdit.h"
 #include "ui/ZorvGridMeses.h"
@@ -442,6 +446,24 @@ TEST_F(FundosTest, AFundNumberIsCheckedByTheRegimeOfTheCalendarYear)
             << qPrintable(dir.messages.lastText());
     }
     EXPECT_EQ(Le(QStringLiteral("select count(*) from FONTES where FONTE_DK > 1 and IN_TIPO = 0")).asInt(), 0);
+}
+
+// The items of a fund wait for the fund: the cursor sent to the beneficiary's
+// number before the fund is identified is in the fund's number as soon as it
+// got there, and the number typed right after is the fund's.
+TEST_F(FundosTest, TheBeneficiarysNumberBeforeTheFundSendsTheKeysToTheFund)
+{
+    CriaDeclaracao();
+    AbreNo(300);
+    ASSERT_EQ(Foco(), ui()->DeCnpjFundo);
+    janela->Arvore()->tArvore()->setFocus();
+    Processa();
+    ui()->DeCpfCnpjBenef->setFocus();
+    const QString fundo = Cnpj("445556660001");
+    QTest::keyClicks(QApplication::focusWidget(), fundo);
+    EXPECT_EQ(Foco(), ui()->DeCnpjFundo);
+    EXPECT_EQ(ui()->DeCnpjFundo->text().remove(QRegularExpression(QStringLiteral("\\D"))), fundo);
+    EXPECT_TRUE(ui()->DeCpfCnpjBenef->text().isEmpty());
 }
 
 } // namespace
