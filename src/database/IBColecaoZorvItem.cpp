@@ -232,10 +232,11 @@ void TColecaoZorvItem::Inicializa(bool leitura)
         ProcIsento = procedimento(QStringLiteral("INCLUI_ATU_ISENTO"));
         procResumo_ = procedimento(QStringLiteral("INCLUI_ATU_RESUMO"));
     }
+    // A query is prepared when the wrapper that opens or runs it first does:
+    // a screen's opening would otherwise compile texts it may never run.
     auto consulta = [&](const QString &sql) {
         auto s = std::make_unique<fb::Statement>(banco, TransacaoDeclaracao);
         s->setSql(sql);
-        s->prepare();
         return s;
     };
     ConsultaJudiciais = consulta(QStringLiteral("SELECT * FROM JUDICIAIS WHERE E_ZORV_ITEM_DK = :E_ZORV_ITEM_DK"));
@@ -1503,7 +1504,7 @@ void TColecaoZorvItem::Acrescenta(int chave)
     // come as the previous block when the user goes back.
     fb::Dataset *bloco = ConsultaUltimoBloco();
     fb::Dataset *linha = ConsultaPrincipal.get();
-    if (bloco && linha && bloco->prepared()) {
+    if (bloco && linha && !FalhaBancoDeclaracao && PreparaConsulta(bloco)) {
         linha->close();
         linha->setParam(QStringLiteral("FONTE_DK"), ValorChaveFonte());
         linha->setParam(QStringLiteral("NumReg"), chave);
