@@ -24,6 +24,17 @@
 #include <map>
 #include <vector>
 
+// Under callgrind each step is counted alone: its counters are zeroed before
+// it and dumped after it under the step's name (no-ops outside valgrind).
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define ZERA_CONTAGEM() CALLGRIND_ZERO_STATS
+#define GUARDA_CONTAGEM(passo) CALLGRIND_DUMP_STATS_AT(passo)
+#else
+#define ZERA_CONTAGEM()
+#define GUARDA_CONTAGEM(passo)
+#endif
+
 #include "BenchComum.h"
 #include "BenchItens.h"
 #include "entry/FBeneficiariosZorv.h"
@@ -74,7 +85,9 @@ int UmTamanho(int n, int vezes, const QString &dados)
         const double cpu = CpuSegundos();
         const double fio = CpuSegundosFio();
         relogio.start();
+        ZERA_CONTAGEM();
         acao();
+        GUARDA_CONTAGEM(passo);
         tempos[passo].fio.push_back((CpuSegundosFio() - fio) * 1000);
         tempos[passo].cpu.push_back((CpuSegundos() - cpu) * 1000);
         tempos[passo].ms.push_back(double(relogio.nsecsElapsed()) / 1e6);

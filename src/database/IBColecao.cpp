@@ -769,6 +769,11 @@ bool TColecao::AbrirConsulta(fb::Dataset *consulta)
     return consulta && AbreComFalhaFatal([consulta] { consulta->open(); });
 }
 
+bool TColecao::PreparaConsulta(fb::Dataset *consulta)
+{
+    return consulta && AbreComFalhaFatal([consulta] { consulta->prepare(); });
+}
+
 bool TColecao::AbrirConsulta(fb::Statement *consulta)
 {
     return consulta && AbreComFalhaFatal([consulta] { consulta->open(); });
@@ -943,10 +948,16 @@ void TColecao::AtualizaVersaoBancoDeclaracao()
 
 std::unique_ptr<fb::Dataset> TColecao::ConsultaDeclaracaoPreparada(const QString &sql)
 {
-    auto d = std::make_unique<fb::Dataset>(ConexaoDeclaracao, TransacaoDeclaracao);
-    d->setSql(sql);
+    auto d = ConsultaDeclaracao(sql);
     if (!FalhaBancoDeclaracao)
         d->prepare();
+    return d;
+}
+
+std::unique_ptr<fb::Dataset> TColecao::ConsultaDeclaracao(const QString &sql)
+{
+    auto d = std::make_unique<fb::Dataset>(ConexaoDeclaracao, TransacaoDeclaracao);
+    d->setSql(sql);
     return d;
 }
 
@@ -979,19 +990,19 @@ void TColecao::MudaLeituraSequencial(bool sequencial, const QString &sqlSequenci
         }
     } else {
         ConsultaSequencial.reset();
-        // The old block statement goes first: the connection keeps it, and
-        // the new one of the same text takes it instead of compiling the
-        // procedure again (a screen asks for this mode at each opening).
+        // Each block statement and the navigation query are prepared when
+        // first opened: a screen asks for this mode at each opening, and a
+        // clerk who only adds beneficiaries never reads a block. The old
+        // statement goes first: the connection keeps it, and the new one of
+        // the same text takes it instead of compiling it again.
         for (size_t i = 0; i < ConsultasExtras.size(); ++i) {
             ConsultasExtras[i].reset();
-            ConsultasExtras[i] = ConsultaDeclaracaoPreparada(sqlBlocos[i]);
+            ConsultasExtras[i] = ConsultaDeclaracao(sqlBlocos[i]);
         }
         ConsultaPrincipal->close();
         ConsultaPrincipal->setDatabase(banco);
         ConsultaPrincipal->setTransaction(TransacaoDeclaracao);
         ConsultaPrincipal->setSql(sqlPrincipal);
-        if (!FalhaBancoDeclaracao)
-            ConsultaPrincipal->prepare();
         ConsultaNavegacao = ConsultaPrincipal.get();
     }
     LeituraSequencial = sequencial;

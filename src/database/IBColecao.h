@@ -171,6 +171,11 @@ protected:
     // A dataset on the declaration file, in the collection's transaction,
     // prepared unless the declaration file has already failed.
     std::unique_ptr<fb::Dataset> ConsultaDeclaracaoPreparada(const QString &sql);
+    // The same, prepared when first opened.
+    std::unique_ptr<fb::Dataset> ConsultaDeclaracao(const QString &sql);
+    // Prepares a dataset not opened yet; a failure is told and ends the
+    // program as AbrirConsulta's does.
+    bool PreparaConsulta(fb::Dataset *consulta);
 
     // The catalogue collection answers true: its statement failures set
     // FalhaBancoComum instead of FalhaBancoDeclaracao.
@@ -203,8 +208,8 @@ protected:
     // Switches the mode. Sequential: the block queries go and the read is
     // prepared on `sqlSequencial` (none for an empty text). Editable: the
     // read goes, the block queries (`sqlBlocos`: next, previous, first and
-    // last block) are prepared and ConsultaPrincipal, on `sqlPrincipal`,
-    // becomes the navigation query.
+    // last block) are made, each prepared when first opened, and
+    // ConsultaPrincipal, on `sqlPrincipal`, becomes the navigation query.
     void MudaLeituraSequencial(bool sequencial, const QString &sqlSequencial, const std::array<QString, 4> &sqlBlocos,
                                const QString &sqlPrincipal);
     static bool BlocoVazio(const fb::Dataset *d) { return !d || !d->active() || (d->bof() && d->eof()); }

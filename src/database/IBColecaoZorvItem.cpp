@@ -22,6 +22,28 @@ const QString kLocalizacao = QStringLiteral(
     "Select * from BUSCA_ZORV_ITEM(:NumReg, :FONTE_DK, :TRIB_TRIBU_IN, :E_IN_PF_PJ_IN , :E_NR_PF_PJ_IN, "
     ":E_PROCESSO_IN, :E_VARA_IN, :E_MUNICIPIO_IN)");
 const QString kOrdemChave = QStringLiteral(" order by ZORV_ITEM_DK");
+
+// The statement of a block of the walk: the plain SELECT of its procedure
+// (LinhaItem.h), whose rows hold the navigation columns only.
+QString SqlBloco(const char *procedimento)
+{
+    for (const BlocosItens::Consulta &c : BlocosItens::Consultas)
+        if (qstrcmp(c.nome, procedimento) == 0)
+            return QString::fromLatin1(c.sql);
+    return QString();
+}
+
+// The item found by its key or identity, with the columns of the blocks: it
+// joins a block as its row (Acrescenta).
+QString SqlLocalizacaoNavegacao()
+{
+    QStringList colunas;
+    for (int i = 0; i < LinhaItem::ColunasNavegacao; ++i)
+        colunas << QLatin1String(LinhaItem::Nomes[i]);
+    return QStringLiteral("Select ") + colunas.join(QStringLiteral(", "))
+           + kLocalizacao.mid(QStringLiteral("Select *").size()) + kOrdemChave;
+}
+
 // The rows a block read holds (ROWS 100 in the block procedures), and how many
 // the cached last block keeps while new items are added to it.
 constexpr int kLinhasBlocoMantidas = 2 * 100;
@@ -210,10 +232,11 @@ void TColecaoZorvItem::Inicializa(bool leitura)
         ProcIsento = procedimento(QStringLiteral("INCLUI_ATU_ISENTO"));
         procResumo_ = procedimento(QStringLiteral("INCLUI_ATU_RESUMO"));
     }
+    // A query is prepared when the wrapper that opens or runs it first does:
+    // a screen's opening would otherwise compile texts it may never run.
     auto consulta = [&](const QString &sql) {
         auto s = std::make_unique<fb::Statement>(banco, TransacaoDeclaracao);
         s->setSql(sql);
-        s->prepare();
         return s;
     };
     ConsultaJudiciais = consulta(QStringLiteral("SELECT * FROM JUDICIAIS WHERE E_ZORV_ITEM_DK = :E_ZORV_ITEM_DK"));
@@ -295,11 +318,9 @@ void TColecaoZorvItem::SetLeituraSequencial(bool sequencial)
         passo->aberto = false;
     }
     MudaLeituraSequencial(sequencial, ordem.isEmpty() ? QString() : SqlSequencial(ordem, TodasFontes_),
-                          {QStringLiteral("Select * from BUSCA_ZORV_ITEM_PROX(:NumReg, :FONTE_DK)"),
-                           QStringLiteral("Select * from BUSCA_ZORV_ITEM_ANT(:NumReg, :FONTE_DK)") + kOrdemChave,
-                           QStringLiteral("Select * from BUSCA_ZORV_ITEM_INI(:FONTE_DK)"),
-                           QStringLiteral("Select * from BUSCA_ZORV_ITEM_FIM(:FONTE_DK)") + kOrdemChave},
-                          kLocalizacao + kOrdemChave);
+                          {SqlBloco("BUSCA_ZORV_ITEM_PROX"), SqlBloco("BUSCA_ZORV_ITEM_ANT"),
+                           SqlBloco("BUSCA_ZORV_ITEM_INI"), SqlBloco("BUSCA_ZORV_ITEM_FIM")},
+                          SqlLocalizacaoNavegacao());
     ConsultaLocalizacao.reset();
     if (!sequencial)
         return;
@@ -1483,7 +1504,7 @@ void TColecaoZorvItem::Acrescenta(int chave)
     // come as the previous block when the user goes back.
     fb::Dataset *bloco = ConsultaUltimoBloco();
     fb::Dataset *linha = ConsultaPrincipal.get();
-    if (bloco && linha && bloco->prepared()) {
+    if (bloco && linha && !FalhaBancoDeclaracao && PreparaConsulta(bloco)) {
         linha->close();
         linha->setParam(QStringLiteral("FONTE_DK"), ValorChaveFonte());
         linha->setParam(QStringLiteral("NumReg"), chave);

@@ -779,6 +779,29 @@ TEST_F(ColecaoZorvItemTest, EachStepOnOneItemReadsABlockAtMostWhateverTheSourceH
     });
 }
 
+// The walk's queries are compiled as each is first read (a screen opens in
+// the editable mode at each opening and may read no block), and a block's
+// rows hold the navigation columns only, not the court-suspended and exempt
+// values that only a sequential read fills: a third of the row to read and
+// copy. The item found alone has the same columns: it joins the last block.
+TEST_F(ColecaoZorvItemTest, TheWalksQueriesAreCompiledWhenFirstReadAndHoldTheNavigationColumnsOnly)
+{
+    ASSERT_NO_FATAL_FAILURE(GravaItens(3));
+    auto col = Colecao();
+    col->SetLeituraSequencial(false);
+    for (size_t i = 0; i < col->ConsultasExtras.size(); ++i)
+        EXPECT_FALSE(col->ConsultasExtras[i]->prepared()) << "block " << i;
+    EXPECT_FALSE(col->ConsultaPrincipal->prepared());
+    auto item = Item(QStringLiteral("000000000"));
+    col->CarregaUltimo(*item);
+    EXPECT_EQ(item->Beneficiario().GetNiSemDV(), QStringLiteral("100000002"));
+    EXPECT_FALSE(col->ConsultaPrimeiroBloco()->prepared());
+    ASSERT_TRUE(col->ConsultaUltimoBloco()->prepared());
+    EXPECT_EQ(col->ConsultaUltimoBloco()->fieldCount(), LinhaItem::ColunasNavegacao);
+    ASSERT_TRUE(col->Localiza(*item));
+    EXPECT_EQ(col->ConsultaPrincipal->fieldCount(), LinhaItem::ColunasNavegacao);
+}
+
 TEST_F(ColecaoZorvItemTest, TheStagedBatchStoresItemsWithTheirSummaries)
 {
     constexpr int N = 300;
