@@ -818,6 +818,19 @@ QString CnpjDaOrdem(const QString &ordem)
 class AlteracaoTest : public shellteste::JanelaPrincipalTeste {
 protected:
     // The wizard driven to its third page on the first company of the list,
+    // active, the cursor in the order number as a clerk finds it.
+    static void NaOrdem(TFoAssistAlteracao *a)
+    {
+        a->BtnAvancarClick();
+        a->SetLinhaAtual(0);
+        a->BtnAvancarClick();
+        QApplication::setActiveWindow(a);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+        Processa();
+        ASSERT_EQ(QApplication::focusWidget(), a->Interface()->DeCpfCnpj4);
+    }
+
+    // The wizard driven to its third page on the first company of the list,
     // `ordem` and `dv` typed (the former check digits when `dv` is empty);
     // answers what the last page says, after Concluir.
     QString Altera(const QString &ordem, QString dv, const QString &telas = QString())
@@ -1018,13 +1031,7 @@ TEST_F(AlteracaoTest, TheOrderNumberAndItsDigitsTypedReplaceTheFormerOnes)
     QString selecionado, ordem, dv;
     QuandoAbrir<TFoAssistAlteracao>([&](TFoAssistAlteracao *a) {
         auto *ui = a->Interface();
-        a->BtnAvancarClick();
-        a->SetLinhaAtual(0);
-        a->BtnAvancarClick();
-        QApplication::setActiveWindow(a);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(a));
-        Processa();
-        ASSERT_EQ(QApplication::focusWidget(), ui->DeCpfCnpj4);
+        ASSERT_NO_FATAL_FAILURE(NaOrdem(a));
         selecionado = ui->DeCpfCnpj4->selectedText();
         for (const QChar c : novo.mid(8, 6)) {
             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
@@ -1053,13 +1060,7 @@ TEST_F(AlteracaoTest, TheLettersOfButtonsThatAreOffTypeNothing)
     int pagina = 0;
     QuandoAbrir<TFoAssistAlteracao>([&](TFoAssistAlteracao *a) {
         auto *ui = a->Interface();
-        a->BtnAvancarClick();
-        a->SetLinhaAtual(0);
-        a->BtnAvancarClick();
-        QApplication::setActiveWindow(a);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(a));
-        Processa();
-        ASSERT_EQ(QApplication::focusWidget(), ui->DeCpfCnpj4);
+        ASSERT_NO_FATAL_FAILURE(NaOrdem(a));
         ASSERT_FALSE(a->BotaoAvancar()->isEnabled());
         ASSERT_FALSE(a->BotaoConcluir()->isEnabled());
         QTest::keyClick(ui->DeCpfCnpj4, Qt::Key_0);
