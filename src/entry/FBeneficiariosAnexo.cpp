@@ -531,9 +531,10 @@ void TFrBeneficiarios::BbDeleteFundoClick(QObject *)
         EhAdv() ? TErro::FormataMensagem(168, titular->Nome().Nome().trimmed() + QStringLiteral(" ( ")
                                                   + titular->GetNi() + QStringLiteral(" )"))
                 : TErro::FormataMensagem(14, Formatado(*titular) + QStringLiteral(" - ") + titular->Nome().Nome());
+    const QPointer<QWidget> digitado(digitacao::Digitado(this));
     if (TErro::ExibeMensagem(pergunta, TErro::Confirmacao, TErro::BotaoSim | TErro::BotaoNao) != 6)
         return;
-    digitacao::Descarta(this);
+    digitacao::DescartaEm(digitado);
     ColecaoAnexos->Exclui(*AnexoTela);
     ColecaoAnexos->Atualizar();
     // Its beneficiaries went with it: the one on screen, stored or half

@@ -1679,9 +1679,10 @@ void TFrBeneficiarios::BbDeleteClick(QObject *)
     bool excluiu = false;
     if (!Item->GetChave().isEmpty()) {
         const QString args = Item->Beneficiario().GetNiFormatado() + QLatin1Char(';') + TextoCodigo();
+        const QPointer<QWidget> digitado(digitacao::Digitado(this));
         if (TErro::ExibeMensagem(TErro::FormataMensagem(13, args), TErro::Confirmacao, TErro::BotaoSim | TErro::BotaoNao) == 6) {
             // What was being typed goes with the item, not into the next.
-            digitacao::Descarta(this);
+            digitacao::DescartaEm(digitado);
             ColecaoItens->Exclui(*Item);
             excluiu = true;
             if (AoFicarSemItens && !ColecaoItens->ExistemItens())

@@ -431,12 +431,13 @@ void TfrmRra::btnExcluiClick()
     if (rra_->Id() < 1)
         return;
     const QString argumentos = rra_->Beneficiario()->GetNiFormatado() + u';' + ui->cmbCodReceita->currentText();
+    const QPointer<QWidget> digitado(digitacao::Digitado(this));
     if (TErro::ExibeMensagem(TErro::FormataMensagem(13, argumentos), TErro::Confirmacao,
                              TErro::BotaoSim | TErro::BotaoNao)
         != 6)
         return;
     // What was being typed goes with the record, not into the next.
-    digitacao::Descarta(this);
+    digitacao::DescartaEm(digitado);
     dao_->Exclui(*rra_);
     rra_->Limpa();
     MarcaNaoAlterado();

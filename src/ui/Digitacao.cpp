@@ -38,9 +38,18 @@ bool Confirma(QWidget *raiz)
     return true;
 }
 
+QWidget *Digitado(QWidget *raiz)
+{
+    return ControleDigitado(raiz);
+}
+
 void Descarta(QWidget *raiz)
 {
-    QWidget *w = ControleDigitado(raiz);
+    DescartaEm(ControleDigitado(raiz));
+}
+
+void DescartaEm(QWidget *w)
+{
     if (auto *grade = qobject_cast<TZorvCustomGrid *>(w))
         grade->DescartaEdicao();
     else if (auto *edit = qobject_cast<TZorvCustomEdit *>(w))

@@ -17,6 +17,14 @@ bool Confirma(QWidget *raiz);
 // again and leaving it stores nothing.
 void Descarta(QWidget *raiz);
 
+// The control being typed in under `raiz` (the grid, for its open cell
+// editor), or null. A command that asks first takes it before its box: once
+// the box is answered the window may not have the keyboard back yet, and the
+// focus tells nothing.
+QWidget *Digitado(QWidget *raiz);
+// Descarta for the control Digitado gave (nothing when it is gone).
+void DescartaEm(QWidget *controle);
+
 // A list whose closed box is searched by typing the name of an item (a
 // country, "Estados Unidos"): a space typed there is part of the name
 // sought, as every other character is, and does not open the list (which
