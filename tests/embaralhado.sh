@@ -15,7 +15,7 @@
 # hours: the shell program's three rounds take most of an hour on a loaded
 # machine, and one cut short proves nothing of its last round);
 # ZORV_EMBARALHADO_PARTES=<n> splits each program's cases into n parts run
-# side by side (GoogleTest's shards), each part shuffled on its own: the
+# side by side (every n-th case of its list), each part shuffled on its own: the
 # long programs end sooner, at the price of orders that mix two parts. Each
 # program's output goes to <build>/Testing/embaralhado/<label>.log (with
 # parts, <label>.<part>.log); the summary names
@@ -51,10 +51,17 @@ roda() {
     echo "FAILED  $nome  not built ($pasta/test_$rotulo)"
     return 1
   fi
+  # A part is every n-th case of the program's list, named in a filter: the
+  # shard variables would reach the children some cases start (a case run
+  # again in a child to be killed), which would then run no case.
+  local filtro=()
+  if [ "$partes" -gt 1 ]; then
+    filtro=("--gtest_filter=$(cd "$pasta" && QT_QPA_PLATFORM=offscreen "./test_$rotulo" --gtest_list_tests |
+      awk -v n="$partes" -v p="$parte" '/^[^ ]/ {s = $1; next} {sub(/^ +/, ""); sub(/ .*/, ""); if (i++ % n == p) {printf "%s%s%s", sep, s, $0; sep = ":"}}')")
+  fi
   inicio=$(date +%s)
   (cd "$pasta" && env QT_QPA_PLATFORM=offscreen ZORV_SOURCE_DIR="$fonte" ZORV_BUILD_DIR="$build" \
-    GTEST_TOTAL_SHARDS="$partes" GTEST_SHARD_INDEX="$parte" \
-    timeout -k 60 "$limite" "./test_$rotulo" --gtest_shuffle --gtest_repeat=3 --gtest_random_seed="$semente" \
+    timeout -k 60 "$limite" "./test_$rotulo" "${filtro[@]}" --gtest_shuffle --gtest_repeat=3 --gtest_random_seed="$semente" \
     >"$log" 2>&1)
   rc=$?
   fim=$(date +%s)
