@@ -10,10 +10,7 @@
 
 namespace digitacao {
 
-namespace {
-
-// The focused control under `raiz`, or the grid whose cell editor has the focus.
-QWidget *ControleDigitado(QWidget *raiz)
+QWidget *Digitado(QWidget *raiz)
 {
     QWidget *foco = QApplication::focusWidget();
     if (!raiz || !foco || !(foco == raiz || raiz->isAncestorOf(foco)))
@@ -24,11 +21,9 @@ QWidget *ControleDigitado(QWidget *raiz)
     return foco;
 }
 
-} // namespace
-
 bool Confirma(QWidget *raiz)
 {
-    QWidget *w = ControleDigitado(raiz);
+    QWidget *w = Digitado(raiz);
     if (auto *grade = qobject_cast<TZorvCustomGrid *>(w))
         return grade->ValidaConteudo();
     if (auto *edit = qobject_cast<TZorvCustomEdit *>(w))
@@ -38,14 +33,9 @@ bool Confirma(QWidget *raiz)
     return true;
 }
 
-QWidget *Digitado(QWidget *raiz)
-{
-    return ControleDigitado(raiz);
-}
-
 void Descarta(QWidget *raiz)
 {
-    DescartaEm(ControleDigitado(raiz));
+    DescartaEm(Digitado(raiz));
 }
 
 void DescartaEm(QWidget *w)
