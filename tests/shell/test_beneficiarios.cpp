@@ -693,6 +693,56 @@ TEST_F(BeneficiariosTest, UndoShowsTheLastItemWithItsOwnPositionAndDeleteAsksFir
     EXPECT_FALSE(janela->Arvore()->Mostra(TTqmtTree::mostraCompRendimentosTributaveis));
 }
 
+// An amount still in a cell's editor goes with the beneficiary deleted. In a
+// real window the question takes the keyboard, and once it is answered the
+// program's window has it back only when the window manager gives it: until
+// then the focus tells nothing of what was being typed.
+TEST_F(BeneficiariosTest, AnAmountBeingTypedGoesWithTheDeletedBeneficiary)
+{
+    CriaDeclaracao();
+    AbreBeneficiarios();
+    ASSERT_NO_FATAL_FAILURE(DigitaAnaEBeto());
+    Clica(ui()->BbAdd);
+    ASSERT_NO_FATAL_FAILURE(DigitaChave(kCaio, QStringLiteral("CAIO LIMA"), QStringLiteral("0561")));
+    ui()->DgrRendimentosDeducoes->SelecionaCelula(1, 1);
+    DigitaGrade(QStringLiteral("777"));
+    ASSERT_NE(Foco(), ui()->DgrRendimentosDeducoes); // the cell's editor has it
+
+    struct SemTecladoDepois : ScriptedMessageService {
+        int show(const QString &texto, const QString &titulo, unsigned botoes) override
+        {
+            const int resposta = ScriptedMessageService::show(texto, titulo, botoes);
+            QApplication::setActiveWindow(nullptr);
+            return resposta;
+        }
+    } caixa;
+    caixa.answers = {MessageService::Yes};
+    {
+        const ScopedMessageService usa(&caixa);
+        QTest::keyClick(Foco(), Qt::Key_Delete, Qt::AltModifier);
+        Processa();
+    }
+    ASSERT_EQ(caixa.shown.size(), 1u);
+    QApplication::setActiveWindow(janela.get());
+    Processa();
+    EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("BETO SOUZA"));
+    EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("2/2"));
+    for (QWidget *editor : ui()->DgrRendimentosDeducoes->findChildren<QWidget *>(QStringLiteral("InplaceEdit")))
+        EXPECT_FALSE(editor->isVisible()) << qPrintable(editor->property("text").toString());
+    // The clerk goes back to the amounts shown, and closes.
+    ui()->DgrRendimentosDeducoes->setFocus();
+    Processa();
+    janela->MiFecharDeclaracaoClick();
+    ASSERT_FALSE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+    const QString arquivo = ArquivoDeclaracao();
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select count(*) from ZORV_ITENS")).asInt(), 2);
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select cast(VL_RENDIME_JAN * 100 as integer) from ZORV_ITENS "
+                                                 "where E_NR_PF_PJ = '%1'")
+                                      .arg(kBeto.left(9)))
+                  .asInt(),
+              3000);
+}
+
 TEST_F(BeneficiariosTest, ExemptColumnsFollowTheCodeTheNatureAndTheSportsEvent)
 {
     CriaDeclaracao(false, true);
