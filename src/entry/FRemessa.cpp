@@ -279,6 +279,11 @@ bool TfrmRemessa::eventFilter(QObject *objeto, QEvent *evento)
     if (valor && evento->type() == QEvent::FocusOut) {
         // The amount is cut to what is stored before the edit writes it.
         Protege([&] { SaiValor(static_cast<TuxDBEdit *>(objeto)); });
+        // A negative amount refused: when the cursor left the grid, the row
+        // goes back now; when it goes on to another cell, once the grid's
+        // move is over (OnColEnter).
+        if (negativoRecusado_ >= 0 && QApplication::focusWidget() != ui->grdValores)
+            DesfazNegativo();
         return QWidget::eventFilter(objeto, evento);
     }
     if (evento->type() != QEvent::KeyPress)

@@ -3,6 +3,7 @@
 // when its turn comes, to the window that has the focus then; what is stored
 // in the declaration file is what was typed, field by field.
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -17,6 +18,7 @@
 #include "BancosInstalados.h"
 #include "DigitacaoAntecipada.h"
 #include "ShellTeste.h"
+#include "controlsuite/uxClientDataSet.h"
 #include "entry/FBeneficiariosZorv.h"
 #include "entry/FComprovante.h"
 #include "entry/FDeclaracao.h"
@@ -421,6 +423,38 @@ TEST_F(DigitacaoAntecipadaTest, APaymentAbroadTypedAheadIsStoredAsTyped)
                         " || '|' || TVRE_DATA || '|' || cast(TVRE_VL_RENDIMENTO_PAGO as numeric(15,2)) || '|' ||"
                         " cast(TVRE_VL_IRRF as numeric(15,2)) from TB_VALOR_REMESSA"),
          QStringLiteral("0422|130|10|2013-03-15|10000.00|1500.00")},
+    });
+}
+
+// A negative amount (only a paste brings one) is refused as its cell is
+// left: the row goes back to what is stored and the cursor to the amount
+// within the refusal, so the amount typed right after the box replaces the
+// refused one in the same row, and nothing typed lands in the tax.
+TEST_F(DigitacaoAntecipadaTest, TheAmountTypedRightAfterARefusedNegativeOneTakesItsPlace)
+{
+    CriaRemessa();
+    auto *ui = janela->Declaracao()->FormRemessa()->Interface();
+    ui->grdValores->setFocus();
+    Processa();
+    Clica(ui->btnIncluiValor);
+    Digita(QStringLiteral("15032013{Tab}0422{Tab}130{Tab}10{Tab}1000{Tab}150{Tab}"));
+    TuxClientDataSet *valores = janela->Declaracao()->FormRemessa()->TabelaValores();
+    valores->First();
+    ui->grdValores->setFocus();
+    ui->grdValores->SelectColumnByIndex(4);
+    Processa();
+    ASSERT_EQ(valores->RecordCount(), 1) << qPrintable(dir.messages.lastText());
+    QApplication::clipboard()->setText(QStringLiteral("-5,00"));
+    dir.messages.clear();
+    Digita(QStringLiteral("9{CtrlA}{CtrlV}{Tab}2000{Tab}"));
+    ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(dir.messages.lastText(), QStringLiteral("O valor do rendimento pago deve ser maior que zero"));
+    EXPECT_EQ(ui->grdValores->SelectedIndex(), 5);
+
+    ConfereGravado({
+        {QStringLiteral("select count(*) || '|' || cast(max(TVRE_VL_RENDIMENTO_PAGO) as numeric(15,2)) || '|' ||"
+                        " cast(max(TVRE_VL_IRRF) as numeric(15,2)) from TB_VALOR_REMESSA"),
+         QStringLiteral("1|2000.00|150.00")},
     });
 }
 
