@@ -281,8 +281,9 @@ bool TfrmRemessa::eventFilter(QObject *objeto, QEvent *evento)
         Protege([&] { SaiValor(static_cast<TuxDBEdit *>(objeto)); });
         // A negative amount refused: when the cursor left the grid, the row
         // goes back now; when it goes on to another cell, once the grid's
-        // move is over (OnColEnter).
-        if (negativoRecusado_ >= 0 && QApplication::focusWidget() != ui->grdValores)
+        // move is over (OnColEnter). Not told by the focus: the box has
+        // taken it meanwhile.
+        if (negativoRecusado_ >= 0 && !trocandoColuna_)
             DesfazNegativo();
         return QWidget::eventFilter(objeto, evento);
     }

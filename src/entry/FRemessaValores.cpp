@@ -4,7 +4,6 @@
 // soon as it is left, with the totals in the grid's footer.
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPainter>
 #include <QTimer>
 #include <utility>
@@ -269,11 +268,15 @@ void TfrmRemessa::CriaGradeValores()
     g->SetDataSource(dsValores_.get());
     // The date begun by a digit goes on with the very next key only: typed
     // over again after the cell was left, it is a date of its own.
-    g->OnColExit = [this] { digitoIniciado_ = -1; };
+    g->OnColExit = [this] {
+        digitoIniciado_ = -1;
+        trocandoColuna_ = true;
+    };
     // A list's exit runs within the grid's move to another cell; the column
     // it asks for is taken as soon as that move is over, within the same key
     // or click, before the next key is read.
     g->OnColEnter = [this] {
+        trocandoColuna_ = false;
         if (negativoRecusado_ >= 0) {
             colunaPedida_ = -1;
             DesfazNegativo();
@@ -447,10 +450,9 @@ void TfrmRemessa::DesfazNegativo()
         IBTable1_->Cancel();
     ui->grdValores->SelectColumnByIndex(coluna);
     // The stored amount is selected in its editor, so that the amount typed
-    // next replaces it.
-    if (auto *edicao = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        edicao && ui->grdValores->isAncestorOf(edicao))
-        edicao->selectAll();
+    // next replaces it (the editor may get the focus back only when the
+    // window does, the box gone).
+    (coluna == ColIrrf ? edttvre_vl_irrf : edttvre_vl_rendimento_pago)->selectAll();
 }
 
 void TfrmRemessa::ValidaData(TField &f)
