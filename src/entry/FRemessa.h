@@ -245,7 +245,7 @@ private:
     // that left the cell (-1: none; forgotten once the amount is typed again
     // or the row is written or dropped).
     int negativoRecusado_ = -1;
-    bool trocandoColuna_ = false; // the grid is moving to another cell (its editor left)
+    bool trocandoColuna_ = false; // the grid is moving to another cell (its editor left for it)
     Money somaPago_ = 0;
     Money somaIrrf_ = 0;
     TEventoCampo onValidaCampo_;

@@ -123,14 +123,18 @@ void TfrmRemessa::CriaGradeValores()
 
     IBTable1_->OnNewRecord = [this](TDataSet &ds) {
         recusaRecente_.clear();
-        negativoRecusado_ = -1;
+        // A row the grid's own move adds (Tab from the last cell) goes with
+        // the refused one's going back.
+        if (!trocandoColuna_)
+            negativoRecusado_ = -1;
         digitoIniciado_ = -1;
         NovoValor(ds);
     };
     IBTable1_->BeforePost = [this](TDataSet &ds) { AntesGravarValor(ds); };
     IBTable1_->AfterPost = [this](TDataSet &) {
         recusaRecente_.clear();
-        negativoRecusado_ = -1;
+        if (!trocandoColuna_)
+            negativoRecusado_ = -1;
         AtualizaTotais();
         AtualizaBotoes();
     };
