@@ -277,8 +277,18 @@ bool TfrmRemessa::eventFilter(QObject *objeto, QEvent *evento)
         escolhidoNaLista_ = false;
     }
     if (valor && evento->type() == QEvent::FocusOut) {
+        // Left for the grid itself: the grid is moving to another cell (the
+        // next one, or the first of the next row), a move OnColEnter ends.
+        // Told now: a box the amount's check raises takes the focus.
+        if (QApplication::focusWidget() == ui->grdValores)
+            trocandoColuna_ = true;
         // The amount is cut to what is stored before the edit writes it.
         Protege([&] { SaiValor(static_cast<TuxDBEdit *>(objeto)); });
+        // A negative amount refused: when the cursor left the grid, the row
+        // goes back now; when it goes on to another cell, once the grid's
+        // move is over.
+        if (negativoRecusado_ >= 0 && !trocandoColuna_)
+            DesfazNegativo();
         return QWidget::eventFilter(objeto, evento);
     }
     if (evento->type() != QEvent::KeyPress)

@@ -194,6 +194,7 @@ private:
     [[noreturn]] void RecusaLinha(const QString &texto, const QString &titulo, int coluna);
     void RecusaValor(const QString &texto, const QString &titulo);
     void RecusaNegativo(const QString &texto, const QString &titulo, int coluna);
+    void DesfazNegativo();
     void ValidaData(TField &f);
     void EntraGrade();
     // Leaving the payments: a row being typed is written, or dropped when
@@ -239,6 +240,12 @@ private:
     // The column a list's exit sends the cursor to once the grid's move that
     // ran it is over (-1: none).
     int colunaPedida_ = -1;
+    // The amount column whose negative value was refused: its row goes back
+    // to what is stored once the refused assignment is over, within the key
+    // that left the cell (-1: none; forgotten once the amount is typed again
+    // or the row is written or dropped).
+    int negativoRecusado_ = -1;
+    bool trocandoColuna_ = false; // the grid is moving to another cell (its editor left for it)
     Money somaPago_ = 0;
     Money somaIrrf_ = 0;
     TEventoCampo onValidaCampo_;

@@ -33,7 +33,6 @@
 #include "ui/FormMessageZorv.h"
 #include "ui_FRemessa.h"
 #include "platform/ui/gui/FocusGuard.h"
-#include "platform/ui/gui/OrdemTeclas.h"
 
 namespace {
 
@@ -124,17 +123,24 @@ void TfrmRemessa::CriaGradeValores()
 
     IBTable1_->OnNewRecord = [this](TDataSet &ds) {
         recusaRecente_.clear();
+        // A row the grid's own move adds (Tab from the last cell) goes with
+        // the refused one's going back.
+        if (!trocandoColuna_)
+            negativoRecusado_ = -1;
         digitoIniciado_ = -1;
         NovoValor(ds);
     };
     IBTable1_->BeforePost = [this](TDataSet &ds) { AntesGravarValor(ds); };
     IBTable1_->AfterPost = [this](TDataSet &) {
         recusaRecente_.clear();
+        if (!trocandoColuna_)
+            negativoRecusado_ = -1;
         AtualizaTotais();
         AtualizaBotoes();
     };
     IBTable1_->AfterCancel = [this](TDataSet &) {
         recusaRecente_.clear();
+        negativoRecusado_ = -1;
         // What the form's editor said was of the row dropped.
         FormaTributacaoInvalida = false;
         AtualizaTotais();
@@ -211,6 +217,7 @@ void TfrmRemessa::CriaGradeValores()
         e->hide();
         e->OnKeyPress = [this, e](QObject *, QChar &tecla) {
             recusaRecente_.clear();
+            negativoRecusado_ = -1;
             TeclaValor(e, tecla);
         };
         e->installEventFilter(this);
@@ -265,11 +272,20 @@ void TfrmRemessa::CriaGradeValores()
     g->SetDataSource(dsValores_.get());
     // The date begun by a digit goes on with the very next key only: typed
     // over again after the cell was left, it is a date of its own.
-    g->OnColExit = [this] { digitoIniciado_ = -1; };
+    g->OnColExit = [this] {
+        digitoIniciado_ = -1;
+        trocandoColuna_ = true;
+    };
     // A list's exit runs within the grid's move to another cell; the column
     // it asks for is taken as soon as that move is over, within the same key
     // or click, before the next key is read.
     g->OnColEnter = [this] {
+        trocandoColuna_ = false;
+        if (negativoRecusado_ >= 0) {
+            colunaPedida_ = -1;
+            DesfazNegativo();
+            return;
+        }
         if (colunaPedida_ >= 0)
             ui->grdValores->SelectColumnByIndex(std::exchange(colunaPedida_, -1));
     };
@@ -416,14 +432,31 @@ void TfrmRemessa::RecusaNegativo(const QString &texto, const QString &titulo, in
 {
     if (carregando_)
         return;
-    TFormMessageZorv::MostraMensagem(texto, titulo, kIconeErro);
-    // The row goes back to what is stored once the assignment is over.
-    OrdemTeclas::Depois(this, [this, coluna] {
-        if (EditandoValor())
-            IBTable1_->Cancel();
-        ui->grdValores->SelectColumnByIndex(coluna);
-    });
+    // Offered twice as its cell is left (the editor's focus-out, then the
+    // editor's exit): said once.
+    if (recusaRecente_ != texto) {
+        recusaRecente_ = texto;
+        TFormMessageZorv::MostraMensagem(texto, titulo, kIconeErro);
+    }
+    // The row goes back to what is stored as soon as the refused assignment
+    // is over: within the same key, by whoever left the amount's cell (see
+    // DesfazNegativo).
+    negativoRecusado_ = coluna;
     throw EAbort();
+}
+
+void TfrmRemessa::DesfazNegativo()
+{
+    const int coluna = std::exchange(negativoRecusado_, -1);
+    if (coluna < 0)
+        return;
+    if (EditandoValor())
+        IBTable1_->Cancel();
+    ui->grdValores->SelectColumnByIndex(coluna);
+    // The stored amount is selected in its editor, so that the amount typed
+    // next replaces it (the editor may get the focus back only when the
+    // window does, the box gone).
+    (coluna == ColIrrf ? edttvre_vl_irrf : edttvre_vl_rendimento_pago)->selectAll();
 }
 
 void TfrmRemessa::ValidaData(TField &f)

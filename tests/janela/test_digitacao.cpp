@@ -363,6 +363,51 @@ TEST(Digitacao, EnterInTheListsOfAPaymentAbroadGoesOnToTheNextCell)
               "2013-03-22|0422|100|10|5000.0000|750.0000");
 }
 
+// A negative amount (only a paste brings one: here copied from the state's
+// field) pasted over a stored payment's amount is refused as its cell is
+// left; the clerk answers the box and types the right amount at once: it
+// replaces the refused one in the same row, and the tax stays as stored.
+TEST(Digitacao, TheAmountTypedRightAfterARefusedNegativeOneLandsInItsCell)
+{
+    JANELA_INICIA_EM(QStringLiteral("800x600"));
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    janela::Marcas marcas;
+    marcas.exterior = true;
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA"), marcas));
+    ASSERT_NO_FATAL_FAILURE(janela::BeneficiarioExterior(c, QStringLiteral("DE123456789")));
+    for (const char *celula : {"20032013", "0422", "100", "10"}) {
+        c.Digita(QString::fromLatin1(celula));
+        c.Tecla(QStringLiteral("Tab"));
+    }
+    c.Valor(QStringLiteral("1000"));
+    c.Valor(QStringLiteral("150"));
+    ASSERT_TRUE(c.EsperaTeclas());
+
+    // The state's field: "-5,00" typed after its text, copied and taken
+    // away again.
+    ASSERT_TRUE(c.ClicaEm(QStringLiteral("edtEstado")));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("edtEstado")));
+    c.Tecla(QStringLiteral("End"));
+    c.Digita(QStringLiteral("-5,00"));
+    c.Teclas({QStringLiteral("shift+Left"), QStringLiteral("shift+Left"), QStringLiteral("shift+Left"),
+              QStringLiteral("shift+Left"), QStringLiteral("shift+Left"), QStringLiteral("ctrl+c"),
+              QStringLiteral("BackSpace")});
+    ASSERT_TRUE(c.Clica(QStringLiteral("celula grdValores 1 5")));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("grdValores")));
+    c.Digita(QStringLiteral("9")); // the amount's editor, opened
+    c.Teclas({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+v"), QStringLiteral("Tab"), QStringLiteral("Return")});
+    c.Valor(QStringLiteral("2000"));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Foto(QStringLiteral("exterior-negativo"));
+    EXPECT_TRUE(c.JanelaAtiva().contains(QStringLiteral("Versão"))) << "a box is up: " << c.JanelaAtiva().toStdString();
+    ASSERT_NO_FATAL_FAILURE(janela::FechaDeclaracao(c));
+
+    const auto pagamentos = Linhas(programa.Declaracao(QStringLiteral("11222333000181"), 2013),
+                                   QStringLiteral("SELECT TVRE_DATA, TVRE_VL_RENDIMENTO_PAGO, TVRE_VL_IRRF FROM TB_VALOR_REMESSA"));
+    ASSERT_EQ(pagamentos.size(), 1u);
+    EXPECT_EQ(pagamentos[0].join(u'|').toStdString(), "2013-03-20|2000.0000|150.0000");
+}
+
 // A beneficiary of the declarant stored (1/1, the cursor in its CPF/CNPJ):
 // Alt+Delete asks "Confirmação" and "s" answers it, typed at once with the
 // next company: the keys after the "s" land in the record shown next.

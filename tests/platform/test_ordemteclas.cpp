@@ -1,7 +1,7 @@
 // Keys typed ahead (posted all at once, each handed to the window that has
 // the focus when its turn comes) reach the field that has the focus once the
 // program has handled the keys before them: after a refused exit the keys go
-// back to the refused field, after a focus moved on by deferred work they go
+// back to the refused field, after a focus moved on by an enter step they go
 // where it put the focus, and the keys the program sends itself meanwhile go
 // first. A key the window system reads while a held key is handed on (in a
 // loop its handling runs) waits for its turn, its shortcut too.
@@ -85,28 +85,23 @@ TEST(OrdemTeclas, KeysTypedAfterARefusedExitGoBackToTheRefusedField)
     EXPECT_TRUE(j.c->text().isEmpty());
 }
 
-TEST(OrdemTeclas, KeysTypedAfterAFocusMovedOnLaterGoWhereItWasPut)
+TEST(OrdemTeclas, KeysTypedAfterAFocusMovedOnByAnEnterStepGoWhereItWasPut)
 {
     Janela j;
-    // Entering b sends the focus on to c once the entering is over, and the
-    // program types a mark there itself before any key typed ahead.
-    struct Passa : QObject {
-        Janela &j;
-        explicit Passa(Janela &janela) : j(janela) {}
-        bool eventFilter(QObject *, QEvent *e) override
-        {
-            if (e->type() == QEvent::FocusIn)
-                OrdemTeclas::Depois(j.c, [this] {
-                    j.c->setFocus();
-                    QKeyEvent marca(QEvent::KeyPress, Qt::Key_Asterisk, Qt::NoModifier, QStringLiteral("*"));
-                    QCoreApplication::sendEvent(j.c, &marca);
-                });
-            return false;
-        }
-    } passa(j);
-    j.b->installEventFilter(&passa);
+    // Entering b sends the focus on to c at once (as the screens' enter
+    // steps do, right after the move), and the program types a mark there
+    // itself before any key typed ahead.
+    const QMetaObject::Connection entra =
+        QObject::connect(qApp, &QApplication::focusChanged, &j.topo, [&j](QWidget *, QWidget *agora) {
+            if (agora != j.b)
+                return;
+            j.c->setFocus();
+            QKeyEvent marca(QEvent::KeyPress, Qt::Key_Asterisk, Qt::NoModifier, QStringLiteral("*"));
+            QCoreApplication::sendEvent(j.c, &marca);
+        });
     testsupport::DigitacaoAntecipada teclado;
     ASSERT_TRUE(teclado.Digita(QStringLiteral("12{Tab}34")));
+    QObject::disconnect(entra);
     EXPECT_EQ(j.a->text(), QStringLiteral("12"));
     EXPECT_TRUE(j.b->text().isEmpty());
     EXPECT_EQ(j.c->text(), QStringLiteral("*34"));
@@ -175,16 +170,18 @@ TEST(OrdemTeclas, AShortcutTypedWhileAHeldKeyIsHandedOnRunsInItsTurn)
         DoSistema(janela, Qt::Key_S, Qt::AltModifier, QStringLiteral("s"));
         QCoreApplication::processEvents();
     });
-    // Enter arrives while deferred work is pending: it is held, and handed
-    // on once the work has run.
-    OrdemTeclas::Depois(nullptr, [] {});
-    DoSistema(janela, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    // Enter arrives while the program lets events through for another key:
+    // it is held, and handed on once that key is over.
+    {
+        const OrdemTeclas::Segura segura;
+        DoSistema(janela, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    }
     ASSERT_TRUE(Assentou());
     EXPECT_EQ(j.a->text(), QStringLiteral("5"));
     EXPECT_EQ(lido, QStringLiteral("5"));
 }
 
-// A key whose shortcut stage leaves work for later (a grid finishing its cell
+// A key whose shortcut stage lets events through (a grid finishing its cell
 // there) while the window system reads the next key: that key was typed after
 // it, and comes after its press, which here moves the focus on.
 TEST(OrdemTeclas, AKeyReadWhileAnotherIsAtItsShortcutStageComesAfterIt)
@@ -202,7 +199,7 @@ TEST(OrdemTeclas, AKeyReadWhileAnotherIsAtItsShortcutStageComesAfterIt)
             const auto *k = static_cast<QKeyEvent *>(evento);
             if (evento->type() == QEvent::ShortcutOverride && k->key() == Qt::Key_Insert && !digitado) {
                 digitado = true;
-                OrdemTeclas::Depois(nullptr, [] {});
+                const OrdemTeclas::Segura segura;
                 DoSistema(janela, QStringLiteral("3"));
             } else if (evento->type() == QEvent::KeyPress && k->key() == Qt::Key_Insert) {
                 j->b->setFocus();

@@ -3,6 +3,7 @@
 // when its turn comes, to the window that has the focus then; what is stored
 // in the declaration file is what was typed, field by field.
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -17,6 +18,7 @@
 #include "BancosInstalados.h"
 #include "DigitacaoAntecipada.h"
 #include "ShellTeste.h"
+#include "controlsuite/uxClientDataSet.h"
 #include "entry/FBeneficiariosZorv.h"
 #include "entry/FComprovante.h"
 #include "entry/FDeclaracao.h"
@@ -152,6 +154,36 @@ protected:
         Processa();
         dir.messages.clear();
         Digita(QStringLiteral("MASCHINEN GMBH{Tab}"));
+    }
+
+    // A stored payment (1.000,00 paid, 150,00 withheld) whose amount in
+    // `coluna` is pasted over with a negative one and left with `teclas`:
+    // one box says `mensagem`, and the row stored is `gravado` (count, paid,
+    // tax).
+    void NegativoRecusado(int coluna, const char *teclas, const char *mensagem, const char *gravado)
+    {
+        CriaRemessa();
+        auto *ui = janela->Declaracao()->FormRemessa()->Interface();
+        ui->grdValores->setFocus();
+        Processa();
+        Clica(ui->btnIncluiValor);
+        Digita(QStringLiteral("15032013{Tab}0422{Tab}130{Tab}10{Tab}1000{Tab}150{Tab}"));
+        TuxClientDataSet *valores = janela->Declaracao()->FormRemessa()->TabelaValores();
+        valores->First();
+        ui->grdValores->setFocus();
+        ui->grdValores->SelectColumnByIndex(coluna);
+        Processa();
+        ASSERT_EQ(valores->RecordCount(), 1) << qPrintable(dir.messages.lastText());
+        QApplication::clipboard()->setText(QStringLiteral("-5,00"));
+        dir.messages.clear();
+        Digita(QString::fromLatin1(teclas));
+        ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(dir.messages.lastText());
+        EXPECT_EQ(dir.messages.lastText(), QString::fromUtf8(mensagem));
+        ConfereGravado({
+            {QStringLiteral("select count(*) || '|' || cast(max(TVRE_VL_RENDIMENTO_PAGO) as numeric(15,2)) || '|' ||"
+                            " cast(max(TVRE_VL_IRRF) as numeric(15,2)) from TB_VALOR_REMESSA"),
+             QString::fromLatin1(gravado)},
+        });
     }
 
     testsupport::DigitacaoAntecipada teclado;
@@ -422,6 +454,23 @@ TEST_F(DigitacaoAntecipadaTest, APaymentAbroadTypedAheadIsStoredAsTyped)
                         " cast(TVRE_VL_IRRF as numeric(15,2)) from TB_VALOR_REMESSA"),
          QStringLiteral("0422|130|10|2013-03-15|10000.00|1500.00")},
     });
+}
+
+// A negative amount (only a paste brings one) is refused as its cell is
+// left: the row goes back to what is stored and the cursor to the amount
+// within the refusal, so the amount typed right after the box replaces the
+// refused one in the same row, whether Tab went on to the next cell or, from
+// the last one, to a new row.
+TEST_F(DigitacaoAntecipadaTest, TheAmountTypedRightAfterARefusedNegativeOneTakesItsPlace)
+{
+    NegativoRecusado(4, "9{CtrlA}{CtrlV}{Tab}2000{Tab}", "O valor do rendimento pago deve ser maior que zero",
+                     "1|2000.00|150.00");
+}
+
+TEST_F(DigitacaoAntecipadaTest, TheTaxTypedRightAfterARefusedNegativeOneTakesItsPlace)
+{
+    NegativoRecusado(5, "9{CtrlA}{CtrlV}{Tab}90{Tab}", "O valor do imposto retido deve ser maior ou igual a zero",
+                     "1|1000.00|90.00");
 }
 
 // A kind of income of the sports event, for a company abroad, is told when

@@ -33,6 +33,7 @@ const Nomeada kNomeadas[] = {
     {"Del", Qt::Key_Delete, Qt::NoModifier, "\x7f"},
     {"Backspace", Qt::Key_Backspace, Qt::NoModifier, "\b"},
     {"CtrlA", Qt::Key_A, Qt::ControlModifier, "\x01"},
+    {"CtrlV", Qt::Key_V, Qt::ControlModifier, "\x16"},
     {"AltInsert", Qt::Key_Insert, Qt::AltModifier, ""},
     {"AltB", Qt::Key_B, Qt::AltModifier, "b"},
     {"AltU", Qt::Key_U, Qt::AltModifier, "u"},

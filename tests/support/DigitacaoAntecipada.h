@@ -8,7 +8,7 @@
 //
 // The text is typed as written; these words stand for keys: {Tab},
 // {BackTab}, {Enter}, {Esc}, {Up}, {Down}, {Left}, {Right}, {Home}, {End},
-// {Del}, {Backspace}, {CtrlA}, {AltInsert}, {AltB}, {AltU}, {AltJ}, {F6},
+// {Del}, {Backspace}, {CtrlA}, {CtrlV}, {AltInsert}, {AltB}, {AltU}, {AltJ}, {F6},
 // {ShiftF6}.
 #include <QObject>
 #include <QString>

@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
-#include <exception>
 
 #if __has_include(<xcb/xproto.h>)
 #include <dlfcn.h>
@@ -71,28 +70,18 @@ OrdemTeclas::OrdemTeclas() : QObject(qApp)
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
         ReenviaRetidas();
         if (pendentes_ == 0 && !fila_.empty())
-            Depois(nullptr, [] {});
+            LiberaDepois();
     });
 }
 
-void OrdemTeclas::Depois(QObject *contexto, std::function<void()> trabalho)
+void OrdemTeclas::LiberaDepois()
 {
-    OrdemTeclas &o = Instancia();
-    ++o.pendentes_;
-    QPointer<QObject> alvo(contexto);
-    const bool comContexto = contexto != nullptr;
-    // The timer hangs on the keeper itself, so that the count always comes
-    // down, whatever becomes of the context.
-    QTimer::singleShot(0, &o, [&o, alvo, comContexto, trabalho = std::move(trabalho)] {
-        --o.pendentes_;
-        if (!comContexto || alvo) {
-            try {
-                trabalho();
-            } catch (const std::exception &) {
-            } catch (...) {
-            }
-        }
-        o.Libera();
+    // Held like the keys themselves: a key read before the hand-on runs
+    // waits behind those held.
+    ++pendentes_;
+    QTimer::singleShot(0, this, [this] {
+        --pendentes_;
+        Libera();
     });
 }
 
@@ -105,10 +94,10 @@ OrdemTeclas::Segura::~Segura()
 {
     OrdemTeclas &o = Instancia();
     --o.pendentes_;
-    // Handed on by the deferred work or the next key, never from inside the
-    // handling of the key that made the program wait.
+    // Handed on once the event being handled is over, or by the next key,
+    // never from inside the handling of the key that made the program wait.
     if (o.pendentes_ == 0 && !o.fila_.empty())
-        Depois(nullptr, [] {});
+        o.LiberaDepois();
 }
 
 OrdemTeclas::AteDialogo::AteDialogo()
@@ -126,7 +115,7 @@ OrdemTeclas::AteDialogo::~AteDialogo()
     --o.ateDialogo_;
     --o.pendentes_;
     if (o.pendentes_ == 0 && !o.fila_.empty())
-        Depois(nullptr, [] {});
+        o.LiberaDepois();
 }
 
 void OrdemTeclas::DialogoAberto()
@@ -136,7 +125,7 @@ void OrdemTeclas::DialogoAberto()
     // Handed on from the dialog's own event loop, to the dialog (it blocks
     // the window that has the focus until the window manager moves it).
     if (pendentes_ == 0 && !fila_.empty())
-        Depois(nullptr, [] {});
+        LiberaDepois();
 }
 
 OrdemTeclas::Aviso::Aviso(QWidget *caixa)
@@ -156,7 +145,7 @@ OrdemTeclas::Aviso::~Aviso()
     // The keys read after the one that closed the box are handed on once it
     // is gone and the window below has the focus.
     if (o.pendentes_ == 0 && !o.fila_.empty())
-        Depois(nullptr, [] {});
+        o.LiberaDepois();
 }
 
 namespace {

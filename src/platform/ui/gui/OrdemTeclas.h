@@ -3,16 +3,17 @@
 //
 // A clerk types without looking at the screen: every key must reach the
 // control that has the focus once the program has handled the keys typed
-// before it, whatever the program does between them. Qt delivers the keys
-// that wait in the window system's queue (or were posted) before the work a
-// control leaves for later (the step run on entering a field, the focus moved on by a screen once an exit is
-// over), so such work never goes
-// through a bare zero timer: it goes through `Depois`, and the keys the
-// window system hands to a window while any is pending are held and handed,
-// in order, to the window that has the focus once it has run (which gives
-// them to its focused control). Nested event loops run for the program's own
-// reasons (`Segura`) hold them likewise. Keys the program sends to a
-// control itself are never held.
+// before it, whatever the program does between them. The screens move the
+// focus within the key that asks (the focus guard decides where a key goes
+// before the focus moves), so no work is left for later that a key could
+// overtake. What is left to hold is what the window system does on its own
+// time: a modal window the program opens gets the keyboard only when the
+// window manager gives it, and until then the X server reads the keys typed
+// into it for the window below, which Qt drops as blocked; such keys are
+// held as read and sent again, in order, to the window once it has the
+// keyboard. Nested event loops run for the program's own reasons (`Segura`)
+// hold the keys read meanwhile and hand them on once the key being handled
+// is over. Keys the program sends to a control itself are never held.
 //
 // The window system addresses a key to the window that had the keyboard when
 // it was typed, which may be gone or hidden by the time the program reads it
@@ -28,7 +29,6 @@
 #include <QPointer>
 #include <array>
 #include <deque>
-#include <functional>
 #include <memory>
 
 class QKeyEvent;
@@ -37,11 +37,6 @@ class QWindow;
 
 class OrdemTeclas : public QObject, public QAbstractNativeEventFilter {
 public:
-    // Runs `trabalho` once the event being handled is over (as a zero timer
-    // does; not when `contexto` was destroyed meanwhile), holding the keys
-    // that arrive until then.
-    static void Depois(QObject *contexto, std::function<void()> trabalho);
-
     // Holds the keys that arrive while it lives (around a processEvents that
     // the program runs while it handles a key).
     class Segura {
@@ -95,6 +90,8 @@ private:
     OrdemTeclas();
     static OrdemTeclas &Instancia();
     void Libera();
+    // Hands the held keys on once the event being handled is over.
+    void LiberaDepois();
     // Whether `tecla` (a shortcut stage) belongs to the hand-on of a held
     // key rather than to a key the window system read meanwhile.
     bool DaEntrega(const QKeyEvent *tecla) const;
@@ -129,7 +126,7 @@ private:
     bool Resgatada(const QKeyEvent *tecla) const;
     std::deque<std::array<char, 32>> emVoo_;    // let through, not handed out yet
     std::deque<std::array<char, 32>> resgatadas_; // sent again, as read the first time
-    int pendentes_ = 0;                     // deferred work not yet run, and Segura's, AteDialogo's and Aviso's alive
+    int pendentes_ = 0;                     // Segura's, AteDialogo's and Aviso's alive, and a hand-on due
     int ateDialogo_ = 0;                    // AteDialogo's alive with no dialog up since
     QPointer<QWidget> caixa_;               // the message box up
     // The key taken from its shortcut stage while a box is up: its press
