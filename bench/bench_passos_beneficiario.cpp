@@ -1,7 +1,8 @@
 // A clerk's steps on one record of a big declaration, through the
 // beneficiaries screen itself: the source holds N generated beneficiaries
 // (stored through the batch path), the screen opens on them and its own
-// buttons and save are driven as a click drives them: opening the page,
+// buttons and save are driven as a click drives them: building the screen
+// (with the event loop's first pass, as at the program's start), opening the page,
 // the first "last", previous and next (many, across the blocks the screen
 // reads), first, an amount changed and saved, a new beneficiary saved, a
 // deletion (answered yes) and an undo. Each step is timed alone in
@@ -22,13 +23,21 @@
 #include <QLabel>
 #include <QProcess>
 #include <map>
+#include <memory>
 #include <vector>
 
 // Under callgrind each step is counted alone: its counters are zeroed before
 // it and dumped after it under the step's name (no-ops outside valgrind).
+// Counting starts at the first step: run with --instr-atstart=no and the
+// load of the declaration runs uninstrumented, so that 100,000 beneficiaries
+// can be counted too.
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
-#define ZERA_CONTAGEM() CALLGRIND_ZERO_STATS
+#define ZERA_CONTAGEM() \
+    do { \
+        CALLGRIND_START_INSTRUMENTATION; \
+        CALLGRIND_ZERO_STATS; \
+    } while (0)
 #define GUARDA_CONTAGEM(passo) CALLGRIND_DUMP_STATS_AT(passo)
 #else
 #define ZERA_CONTAGEM()
@@ -45,7 +54,7 @@ using namespace bench;
 namespace {
 
 // The steps in the order they are printed.
-const char *const kPassos[] = {"open",     "last",  "previous", "first",  "next",
+const char *const kPassos[] = {"build", "open",     "last",  "previous", "first",  "next",
                                "edit+save", "new+save", "delete", "undo"};
 
 struct Amostras {
@@ -78,8 +87,6 @@ int UmTamanho(int n, int vezes, const QString &dados)
         return r;
 
     std::map<std::string, Amostras> tempos;
-    TFrBeneficiarios tela;
-    QLabel *contador = tela.findChild<QLabel *>(QStringLiteral("lblContador"));
     auto mede = [&](const char *passo, auto &&acao) {
         QElapsedTimer relogio;
         const double cpu = CpuSegundos();
@@ -93,6 +100,17 @@ int UmTamanho(int n, int vezes, const QString &dados)
         tempos[passo].ms.push_back(double(relogio.nsecsElapsed()) / 1e6);
         QCoreApplication::processEvents();
     };
+    // The screen built as the program builds it, with its declaration frame
+    // at start, and the event loop's first pass over it (where its widgets
+    // are first polished): long before the clerk first opens the page.
+    std::unique_ptr<TFrBeneficiarios> construida;
+    mede("build", [&] {
+        construida = std::make_unique<TFrBeneficiarios>();
+        construida->resize(1000, 700);
+        QCoreApplication::processEvents();
+    });
+    TFrBeneficiarios &tela = *construida;
+    QLabel *contador = tela.findChild<QLabel *>(QStringLiteral("lblContador"));
     auto quer = [&](bool ok, const char *oque) {
         if (!ok)
             std::fprintf(stderr, "%d beneficiaries: %s (counter \"%s\", last message \"%s\")\n", n, oque,
@@ -103,7 +121,6 @@ int UmTamanho(int n, int vezes, const QString &dados)
         return contador && contador->text() == QStringLiteral("%1/%2").arg(posicao).arg(total);
     };
 
-    tela.resize(1000, 700);
     tela.Zorv = declaracao.get();
     mede("open", [&] {
         tela.Abrir(0, {}, nullptr);

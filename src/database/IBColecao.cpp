@@ -725,6 +725,22 @@ bool TColecao::ExecutaProcedure(fb::StoredProc *procedimento)
     }
 }
 
+bool TColecao::PreparaProcedimento(fb::StoredProc *procedimento)
+{
+    if (FalhaBancoComum || !procedimento)
+        return false;
+    try {
+        procedimento->prepare();
+        return true;
+    } catch (const fb::Error &e) {
+        const QString texto = AvisaFim(
+            e, e.userMessage(QStringLiteral("Não foi possível executar a procedure ") + procedimento->storedProcName()));
+        Mostra(texto);
+        Termina(texto);
+        return false;
+    }
+}
+
 bool TColecao::ExecutaConsulta(fb::Statement *consulta)
 {
     if (FalhaBancoComum || !consulta)

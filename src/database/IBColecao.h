@@ -122,6 +122,9 @@ public:
 
     // --- statement wrappers ------------------------------------------------------
     static bool ExecutaProcedure(fb::StoredProc *procedimento);
+    // Prepares a procedure made unprepared (its inputs are then known); a
+    // failure is told and ends the program as ExecutaProcedure's does.
+    static bool PreparaProcedimento(fb::StoredProc *procedimento);
     bool ExecutaConsulta(fb::Statement *consulta);
     bool AbrirConsulta(fb::Dataset *consulta);
     bool AbrirConsulta(fb::Statement *consulta); // forward-only

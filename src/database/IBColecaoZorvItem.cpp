@@ -220,10 +220,13 @@ void TColecaoZorvItem::Inicializa(bool leitura)
     ContadorLote = 0;
 
     fb::Database *banco = ConexaoDeclaracao;
+    // The writing procedures are prepared by the first save that runs each
+    // (PreparaProcedimento): compiling the four of them was most of the
+    // opening of the beneficiaries screen, and a look at the items never
+    // runs them; the connection keeps what was compiled for the next screen.
     auto procedimento = [&](const QString &nome) {
         auto p = std::make_unique<fb::StoredProc>(banco, TransacaoDeclaracao);
         p->setStoredProcName(nome);
-        p->prepare();
         return p;
     };
     if (!leitura) {
@@ -1126,6 +1129,8 @@ quint8 TColecaoZorvItem::Grava(TZorvItem &item)
     if (!Procedimento || Declaracao->GetChaveDeclaracao().isEmpty() || ChaveFonte().isEmpty()
         || item.CodigoRetencao().GetCodigo().isEmpty() || item.Beneficiario().GetNiFormatado().isEmpty())
         return 0;
+    if (!PreparaProcedimento(Procedimento.get()))
+        return 0;
     fb::StoredProc &p = *Procedimento;
     // Every input by its place (LinhaItem.h): the procedure has 117 inputs and
     // a batch runs it for every item.
@@ -1395,16 +1400,18 @@ void TColecaoZorvItem::GravaJudiciais(TZorvItem &item, bool excluir)
 {
     if (!ProcJudicial || (excluir && !Interativo))
         return;
+    // An item that had no court values and still has none runs nothing.
+    const bool naNavegacao = Interativo && !LeituraSequencial && ConsultaNavegacao && ConsultaNavegacao->active()
+                             && !ConsultaNavegacao->isEmpty();
+    if (naNavegacao && excluir && ConsultaNavegacao->field(QStringLiteral("TEM_SUBJUDICE")).asInt() == 0)
+        return;
+    if (!PreparaProcedimento(ProcJudicial.get()))
+        return;
     fb::StoredProc &p = *ProcJudicial;
     p.setParam(QStringLiteral("ACAO"), int(item.AcaoImportacao()));
     p.setParam(QStringLiteral("EXCLUIR"), excluir ? 1 : 0);
-    if (Interativo && !LeituraSequencial && ConsultaNavegacao && ConsultaNavegacao->active()
-        && !ConsultaNavegacao->isEmpty()) {
-        const int tem = ConsultaNavegacao->field(QStringLiteral("TEM_SUBJUDICE")).asInt();
-        if (excluir && tem == 0)
-            return;
+    if (naNavegacao)
         ConsultaNavegacao->setField(QStringLiteral("TEM_SUBJUDICE"), excluir ? 0 : 1);
-    }
     p.setParam(QStringLiteral("E_ZORV_ITEM_DK"), item.GetChave().toInt());
     const TCodigoRetencao &cod = item.CodigoRetencao();
     const bool permitido = cod.SubJudice && !EhCnpj(item);
@@ -1443,16 +1450,18 @@ void TColecaoZorvItem::GravaIsentos(TZorvItem &item, bool excluir)
 {
     if (!ProcIsento || (excluir && !Interativo))
         return;
+    // An item that had no exempt values and still has none runs nothing.
+    const bool naNavegacao = Interativo && !LeituraSequencial && ConsultaNavegacao && ConsultaNavegacao->active()
+                             && !ConsultaNavegacao->isEmpty();
+    if (naNavegacao && excluir && ConsultaNavegacao->field(QStringLiteral("TEM_ISENTO")).asInt() == 0)
+        return;
+    if (!PreparaProcedimento(ProcIsento.get()))
+        return;
     fb::StoredProc &p = *ProcIsento;
     p.setParam(QStringLiteral("ACAO"), int(item.AcaoImportacao()));
     p.setParam(QStringLiteral("EXCLUIR"), excluir ? 1 : 0);
-    if (Interativo && !LeituraSequencial && ConsultaNavegacao && ConsultaNavegacao->active()
-        && !ConsultaNavegacao->isEmpty()) {
-        const int tem = ConsultaNavegacao->field(QStringLiteral("TEM_ISENTO")).asInt();
-        if (excluir && tem == 0)
-            return;
+    if (naNavegacao)
         ConsultaNavegacao->setField(QStringLiteral("TEM_ISENTO"), excluir ? 0 : 1);
-    }
     p.setParam(QStringLiteral("E_ZORV_ITEM_DK"), item.GetChave().toInt());
     const TCodigoRetencao &cod = item.CodigoRetencao();
     const bool cnpj = EhCnpj(item);
@@ -1633,7 +1642,7 @@ void TColecaoZorvItem::GravaResumoFonte()
         Etapa(TEtapaGravacao::Resumo);
         return;
     }
-    if (!procResumo_)
+    if (!procResumo_ || !PreparaProcedimento(procResumo_.get()))
         return;
     fb::StoredProc &p = *procResumo_;
     p.setParam(QStringLiteral("E_FONTE_DK"), ChaveFonte().toInt());

@@ -87,6 +87,7 @@ TFrBeneficiarios::TFrBeneficiarios(QWidget *parent)
     ui->edtDataMolestia->SetEpoch(1950);
     ui->edtDataMolestia->setContextMenuPolicy(Qt::NoContextMenu); // the empty pop-up menu
     ui->pnlIdentificacao->hide();
+    AplicaCores();
 
     // The revenue codes offered: the code, its summary and whether persons
     // and companies may receive under it.
@@ -295,7 +296,9 @@ void TFrBeneficiarios::AplicaCores()
 {
     // The house colours come from the declaration frame's style sheet; the
     // button bar and the illness panel are field panels of this screen. Set
-    // once: setting a sheet again polishes every widget of the screen anew.
+    // once, as the screen is built and before its widgets are first polished:
+    // a sheet set later (at the first opening) polishes every widget of the
+    // screen a second time.
     const QString folha = QStringLiteral(
         "QFrame#Panel10, QFrame#Panel8 { background: #DFE8ED; border: 1px solid #B9D0DE; }"
         "QFrame#Panel10 QLabel, QFrame#Panel8 QLabel { background: #DFE8ED; color: #002D52; font-weight: bold; border: none; }"
@@ -305,13 +308,11 @@ void TFrBeneficiarios::AplicaCores()
         "QFrame#Panel6 QLabel { font-weight: normal; }"
         "QLineEdit#edtCdDescricao { background: #E1E1E1; }"
         "QComboBox#cmbTipoProcesso:disabled { background: #E1E1E1; }");
-    if (styleSheet() != folha)
-        setStyleSheet(folha);
+    setStyleSheet(folha);
 }
 
 void TFrBeneficiarios::Abrir(quint8 tipo, TPosicionar aoPosicionar, QWidget *principal)
 {
-    AplicaCores();
     AvisoJusticaExibido = false;
     ui->Label12->setText(EhAdv() ? QStringLiteral("  Identificação do processo")
                                  : QStringLiteral("  Identificação do fundo ou clube de investimentos"));

@@ -236,6 +236,27 @@ TEST_F(ColecaoZorvItemTest, AnItemIsStoredReadBackCellByCellChangedAndDeleted)
     EXPECT_EQ(declaracao->GetResumo()->TotalBeneficiarios.GetValor(), 0);
 }
 
+// The beneficiaries screen makes the collection as it opens: the procedures
+// of a save are compiled by the first save, and that save stores everything.
+TEST_F(ColecaoZorvItemTest, TheSaveProceduresAreCompiledByTheFirstSave)
+{
+    auto col = Colecao();
+    col->SetLeituraSequencial(false);
+    const std::vector<fb::StoredProc *> procedimentos{col->Procedimento.get(), col->ProcJudicial.get(),
+                                                      col->ProcIsento.get()};
+    for (fb::StoredProc *p : procedimentos)
+        EXPECT_FALSE(p->prepared()) << qPrintable(p->storedProcName());
+    auto item = Item(QStringLiteral("123456789"));
+    Preenche(*item, 7654321);
+    ASSERT_EQ(col->Grava(*item), 1);
+    for (fb::StoredProc *p : procedimentos)
+        EXPECT_TRUE(p->prepared()) << qPrintable(p->storedProcName());
+    auto lido = Item(QStringLiteral("123456789"));
+    ASSERT_TRUE(col->Carrega(*lido));
+    ComparaCelulas(*item, *lido, "first save");
+    EXPECT_TRUE(dir.fatal.calls.empty());
+}
+
 TEST_F(ColecaoZorvItemTest, TheSequentialReadOfEveryKindGivesTheRowsOfItsProcedureWithTheirOtherRows)
 {
     auto col = Colecao();
