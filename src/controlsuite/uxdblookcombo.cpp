@@ -650,14 +650,11 @@ void TuxDBCustomLookupCombo::PlaceDropDown()
     const QPoint origin = mapToGlobal(QPoint(0, 0));
     QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    int left;
-    if (dropDownAlignment_ == taLeftJustify) {
-        w = std::max(width() - 4, std::min(work.right() - origin.x() - 2, w));
-        left = origin.x();
-    } else {
-        w = std::max(width() - 4, std::min(origin.x() - work.left() + width() - 2, w));
-        left = origin.x() + width() - w + 1;
-    }
+    // The list takes the width its columns need while the screen has it: it
+    // moves away from the combo's edge rather than cutting its texts at the
+    // screen's edge.
+    w = std::max(width() - 4, std::min(work.width(), w));
+    int left = dropDownAlignment_ == taLeftJustify ? origin.x() : origin.x() + width() - w + 1;
     // A horizontal scroll bar only when the columns but the last do not fit.
     const bool hbar = grid_->ColCount() > 1 && grid_->NaturalColumnsWidth(1) > w;
     grid_->SetScrollBars(hbar ? ssBoth : ssVertical);

@@ -7,6 +7,7 @@
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 #include <QScrollArea>
+#include <QStyleOptionComboBox>
 
 #include "controlsuite/Uxdbcomb.h"
 #include "controlsuite/Uxdbgrid.h"
@@ -328,6 +329,7 @@ void TfrmPlanoSaude::AssociaZorv(TZorv *zorv)
     ui->cmbRelacaoDependencia->addItem(QString());
     for (const auto &r : relacoes_)
         ui->cmbRelacaoDependencia->addItem(r.first + QStringLiteral(" - ") + r.second);
+    LarguraRelacao();
     ui->edtTotalPago->setText(QStringLiteral("0,00"));
     // What is stored comes first: the last operator with its last holder are
     // on screen, so that entering the page starts a new operator only on an
@@ -1134,6 +1136,24 @@ void TfrmPlanoSaude::showEvent(QShowEvent *evento)
         }
     }
     ArrumaDependente();
+}
+
+void TfrmPlanoSaude::LarguraRelacao()
+{
+    // The box is never narrower than its longest relation ("03 -
+    // Cônjuge/Companheiro(a)") in its text field: the box less its arrow and
+    // frame, less the field's own margins.
+    QComboBox *lista = ui->cmbRelacaoDependencia;
+    lista->ensurePolished();
+    int maior = 0;
+    for (int i = 0; i < lista->count(); ++i)
+        maior = qMax(maior, lista->fontMetrics().horizontalAdvance(lista->itemText(i)));
+    QStyleOptionComboBox opcao;
+    opcao.initFrom(lista);
+    opcao.editable = true;
+    const int campo = lista->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, lista).width();
+    const QMargins margens = lista->lineEdit() ? lista->lineEdit()->textMargins() : QMargins();
+    lista->setMinimumWidth(qMax(170, maior + 2 * 2 + margens.left() + margens.right() + lista->width() - campo + 1));
 }
 
 void TfrmPlanoSaude::ArrumaDependente()

@@ -81,6 +81,8 @@ private:
     // The dependant's five fields on one line under the grid's columns, or,
     // where the page's view is narrower than that line, the relation and the
     // amount on a second line.
+    // The relation box as wide as its longest relation.
+    void LarguraRelacao();
     void ArrumaDependente();
     void CriaListas();
     void CriaBotoes();

@@ -191,7 +191,6 @@ void TfrmRemessa::CriaGradeValores()
         combo->SetSelected({c.campo + QStringLiteral("\t%1\tCódigo").arg(c.largura),
                             QStringLiteral("Descricao\t60\tDescrição")});
         combo->SetOptions(combo->Options() | loBit(loTitles) | loBit(loColLines) | loBit(loRowLines));
-        combo->SetDropDownWidth(380);
         combo->hide();
         // What was typed is kept before the list resolves it on leaving.
         combo->installEventFilter(this);
@@ -228,6 +227,9 @@ void TfrmRemessa::CriaGradeValores()
 
     TuxDBGrid *g = ui->grdValores;
     g->SetUseTFields(false);
+    // A code's description longer than its column (a payment's code of
+    // revenue runs to ninety letters) ends in "…" and shows whole in the
+    // cell's tip and in the code's list.
     // Titles on two lines: a column never cuts its title, and on one line
     // they alone were wider than the grid below the largest screen.
     g->SetTitleLines(2);
@@ -237,7 +239,7 @@ void TfrmRemessa::CriaGradeValores()
                     kPago + QStringLiteral("\t14\tValor pago~em R$"), kIrrf + QStringLiteral("\t14\tIRRF")});
     g->SetOptions(dgBit(dgEditing) | dgBit(dgTitles) | dgBit(dgIndicator) | dgBit(dgColLines) | dgBit(dgRowLines)
                   | dgBit(dgTabs) | dgBit(dgAlwaysShowSelection) | dgBit(dgConfirmDelete) | dgBit(dgWordWrap)
-                  | dgBit(dgShowFooter));
+                  | dgBit(dgShowFooter) | dgBit(dgTrailingEllipsis) | dgBit(dgShowCellHint));
     g->SetKeyOptions(dgKeyBit(dgEnterToTab) | dgKeyBit(dgAllowInsert));
     g->SetColor(aparencia::Area);
     // Below and right of the rows the grid shows its own colour.
@@ -324,6 +326,29 @@ void TfrmRemessa::CarregaListasValores()
     for (const auto &c : TqmtCdRetencaoRemessaDAO().ListaPorNatureza(natureza))
         cdsCdRetencao_->AppendRecord(
             {c->GetCodigo(), c->GetResumo(), texto(c->GetCodigo(), c->GetResumo()), c->GetPfPjAmbos()});
+    // Each list's description column is as wide as its longest description,
+    // and the list opens as wide as its columns (the screen's edge permitting):
+    // a code is chosen by what its whole description says.
+    const struct {
+        TuxDBLookupCombo *combo;
+        TuxClientDataSet *tabela;
+    } listas[] = {{uxDBLookupCombo1, cdsCdRetencao_.get()},
+                  {uxDBLookupCombo2, cdsTipoRendimento_.get()},
+                  {uxDBLookupCombo3, cdsFormaTributacao_.get()}};
+    for (const auto &l : listas) {
+        // Measured in bold, as a chosen row may be drawn.
+        QFont fonte = l.combo->PopupGrid()->font();
+        fonte.setBold(true);
+        const QFontMetrics medida(fonte);
+        int maior = 0;
+        for (l.tabela->First(); !l.tabela->Eof(); l.tabela->Next())
+            maior = qMax(maior, medida.horizontalAdvance(l.tabela->FieldByName(QStringLiteral("Descricao"))->AsString()));
+        const int zero = medida.horizontalAdvance(QLatin1Char('0'));
+        QStringList colunas = *l.combo->Selected();
+        colunas[1] = QStringLiteral("Descricao\t%1\tDescrição").arg(qMax(20, (maior + 6 + zero - 1) / zero));
+        l.combo->SetSelected(colunas);
+        l.combo->SetDropDownWidth(0);
+    }
     for (TuxClientDataSet *cds : {cdsCdRetencao_.get(), cdsTipoRendimento_.get(), cdsFormaTributacao_.get()})
         cds->First();
     DefineLimitesData(false);

@@ -1202,9 +1202,8 @@ void TZorv2014::AtualizaAreaDeclaracao()
     if (abrindo) {
         // The tree shows its labels whole while the window has room (up to a
         // quarter of it: the pages' fields and grids need the rest to show
-        // their values whole on a small screen, and a long label trails off
-        // with its whole text in its tip); a width the user chose stays for
-        // every declaration.
+        // their values whole on a small screen, and a long label goes on a
+        // second line); a width the user chose stays for every declaration.
         // Measured once the declaration's nodes are in place.
         QTimer::singleShot(0, this, [this] { AjustaLarguraArvore(); });
     }

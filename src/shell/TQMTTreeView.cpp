@@ -4,7 +4,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -92,6 +94,24 @@ public:
         opcao->palette.setColor(QPalette::HighlightedText, texto);
         opcao->palette.setColor(QPalette::Highlight, QColor(0xB9, 0xD0, 0xDE));
     }
+    // A label wraps within the width its row has in the pane, so that a
+    // narrow pane shows it whole on two or three lines: the view asks for a
+    // row's height without saying how wide the row is.
+    QSize sizeHint(const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override
+    {
+        auto *arvore = qobject_cast<const QTreeView *>(parent());
+        if (!arvore || !arvore->wordWrap())
+            return QStyledItemDelegate::sizeHint(opcao, indice);
+        int nivel = 1;
+        for (QModelIndex pai = indice.parent(); pai.isValid(); pai = pai.parent())
+            ++nivel;
+        QStyleOptionViewItem comLargura = opcao;
+        // A width and a height: the style wraps only within a valid rectangle.
+        comLargura.rect = QRect(0, 0, qMax(1, arvore->viewport()->width() - nivel * arvore->indentation()),
+                                opcao.fontMetrics.height());
+        comLargura.features |= QStyleOptionViewItem::WrapText;
+        return QStyledItemDelegate::sizeHint(comLargura, indice);
+    }
 };
 
 } // namespace
@@ -102,7 +122,17 @@ TTqmtTree::TTqmtTree(QWidget *parent) : QFrame(parent), arvore_(new QTreeWidget(
     arvore_->setObjectName(QStringLiteral("tArvore"));
     arvore_->setHeaderHidden(true);
     arvore_->setFrameShape(QFrame::NoFrame);
-    arvore_->setIndentation(19);
+    // A narrow indentation leaves a page's label, three levels in, the room
+    // of its longest word on the smallest screen.
+    arvore_->setIndentation(12);
+    // A long label goes on a second line rather than trailing off; the rows
+    // are laid out again whenever the pane's width changes.
+    arvore_->setWordWrap(true);
+    arvore_->setUniformRowHeights(false);
+    arvore_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    arvore_->setTextElideMode(Qt::ElideNone);
+    arvore_->header()->setStretchLastSection(true);
+    arvore_->viewport()->installEventFilter(this);
     arvore_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     arvore_->setItemDelegate(new DesenhoNo(arvore_));
     arvore_->setStyleSheet(QStringLiteral("QTreeWidget { background: white; }"
@@ -338,6 +368,13 @@ void TTqmtTree::DescricaoNo(int codigo)
 // Enter opens the node marked; the mouse opens nodes as always.
 bool TTqmtTree::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (objeto == arvore_->viewport()) {
+        // The rows' heights follow the labels' wrapping at the new width.
+        if (evento->type() == QEvent::Resize
+            && static_cast<QResizeEvent *>(evento)->oldSize().width() != arvore_->viewport()->width())
+            QTimer::singleShot(0, arvore_, [arvore = arvore_] { arvore->doItemsLayout(); });
+        return QFrame::eventFilter(objeto, evento);
+    }
     if (objeto != arvore_ || evento->type() != QEvent::KeyPress || movendo_)
         return QFrame::eventFilter(objeto, evento);
     auto *tecla = static_cast<QKeyEvent *>(evento);

@@ -17,6 +17,7 @@
 
 #include "BancosInstalados.h"
 #include "ShellTeste.h"
+#include "VerificaTela.h"
 #include "database/qmtRemessaControlador.h"
 #include "entry/FDeclaracao.h"
 #include "entry/FPesquisarRemessa.h"
@@ -1314,7 +1315,11 @@ TEST_F(PagamentosTest, TheCodeListsOpenWithAltDownAndF4)
             EXPECT_TRUE(lista->IsDroppedDown());
             EXPECT_EQ(Tabela()->State(), dsInsert) << "the row is not left";
             if (lista->IsDroppedDown()) {
-                SalvaTela(janela.get(), QStringLiteral("remessa"), QStringLiteral("lista_aberta"));
+                SalvaTela(lista->PopupGrid(), QStringLiteral("remessa"),
+                          QStringLiteral("lista_aberta_%1").arg(QString::fromLatin1(l.lista)));
+                // Every description of the list shows whole, in a list that
+                // does not scroll sideways.
+                EXPECT_EQ(verificatela::ColunasInteiras(lista->PopupGrid()).join(QLatin1Char('\n')).toStdString(), "");
                 lista->CloseUp(false);
                 Processa();
             }

@@ -24,6 +24,7 @@
 #include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTextEdit>
+#include <QTreeView>
 #include <QWidget>
 
 #include "controlsuite/Uxdbigrd.h"
@@ -412,6 +413,85 @@ inline void TitulosDeDados(const QWidget *w, QStringList &falhas, bool deLado)
     }
 }
 
+// A list box shows its choice whole, and any other choice of its list once
+// chosen: the longest decides (a relation "03 - Cônjuge/Companheiro(a)" cut
+// to "03 - Cônjuge/Companheir" in a box sized for the shorter ones). A box
+// typed into shows them in its text field.
+inline void Escolhas(const QWidget *w, QStringList &falhas)
+{
+    auto *lista = qobject_cast<const QComboBox *>(w);
+    if (!lista)
+        return;
+    QString maisLonga = lista->currentText();
+    for (int i = 0; i < lista->count(); ++i)
+        if (lista->fontMetrics().horizontalAdvance(lista->itemText(i)) > lista->fontMetrics().horizontalAdvance(maisLonga))
+            maisLonga = lista->itemText(i);
+    if (maisLonga.isEmpty())
+        return;
+    int largura = 0;
+    if (const QLineEdit *campo = lista->lineEdit()) {
+        QStyleOptionFrame opcao;
+        opcao.initFrom(campo);
+        const QRect conteudo = campo->style()->subElementRect(QStyle::SE_LineEditContents, &opcao, campo)
+                                   .marginsRemoved(campo->textMargins());
+        largura = conteudo.width() - 2 * 2;
+    } else {
+        QStyleOptionComboBox opcao;
+        opcao.initFrom(lista);
+        opcao.editable = false;
+        largura = lista->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, lista).width() + 2;
+    }
+    const int precisa = lista->fontMetrics().horizontalAdvance(maisLonga);
+    if (largura < precisa)
+        falhas << Nome(w) + QStringLiteral(": \"%1\" cortado (%2 de %3 pixels)").arg(maisLonga).arg(largura).arg(precisa);
+}
+
+// A list or tree shows each of its rows' texts whole, as its items draw
+// them (a group's label in bold, say): on one line, or wrapped on as many as
+// its row is high where the view wraps. A label ending in "…" leaves the clerk
+// guessing where it leads.
+inline void Itens(const QWidget *w, QStringList &falhas)
+{
+    auto *vista = qobject_cast<const QAbstractItemView *>(w);
+    if (!vista || !vista->model() || !vista->itemDelegate())
+        return;
+    const auto *arvore = qobject_cast<const QTreeView *>(vista);
+    QList<QModelIndex> pendentes{vista->rootIndex()};
+    while (!pendentes.isEmpty()) {
+        const QModelIndex pai = pendentes.takeFirst();
+        for (int l = 0; l < vista->model()->rowCount(pai); ++l) {
+            if (arvore && arvore->isRowHidden(l, pai))
+                continue;
+            const QModelIndex indice = vista->model()->index(l, 0, pai);
+            if (arvore && arvore->isExpanded(indice))
+                pendentes << indice;
+            const QString texto = indice.data(Qt::DisplayRole).toString();
+            const QRect onde = vista->visualRect(indice);
+            if (texto.isEmpty() || onde.isEmpty())
+                continue;
+            QStyleOptionViewItem opcao;
+            opcao.initFrom(vista);
+            opcao.font = vista->font();
+            opcao.fontMetrics = QFontMetrics(vista->font());
+            opcao.decorationSize = vista->iconSize().isValid()
+                                       ? vista->iconSize()
+                                       : QSize(vista->style()->pixelMetric(QStyle::PM_SmallIconSize),
+                                               vista->style()->pixelMetric(QStyle::PM_SmallIconSize));
+            opcao.rect = onde;
+            if (arvore ? arvore->wordWrap() : false)
+                opcao.features |= QStyleOptionViewItem::WrapText;
+            const QSize precisa = vista->itemDelegateForIndex(indice)->sizeHint(opcao, indice);
+            if (precisa.width() > onde.width() + 1 || precisa.height() > onde.height() + 1)
+                falhas << Nome(w) + QStringLiteral(": \"%1\" cortado (%2x%3 de %4x%5 pixels)")
+                                        .arg(texto)
+                                        .arg(onde.width())
+                                        .arg(onde.height())
+                                        .arg(precisa.width())
+                                        .arg(precisa.height());
+        }
+    }
+}
+
 } // namespace detalhe
 
 // The faults of what is shown under `raiz` (the window itself, a page, a
@@ -453,23 +533,11 @@ inline QStringList VerificaTela(QWidget *raiz, bool deLado = true, bool naBorda 
                                     .arg(w->height())
                                     .arg(minimo.width())
                                     .arg(minimo.height());
-        // A list box shows its choice whole.
-        if (auto *lista = qobject_cast<QComboBox *>(w); lista && !lista->isEditable() && !lista->currentText().isEmpty()) {
-            QStyleOptionComboBox opcao;
-            opcao.initFrom(lista);
-            opcao.editable = false;
-            const QRect texto =
-                lista->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, lista);
-            const int precisa = lista->fontMetrics().horizontalAdvance(lista->currentText());
-            if (texto.width() + 2 < precisa)
-                falhas << Nome(w) + QStringLiteral(": \"%1\" cortado (%2 de %3 pixels)")
-                                        .arg(lista->currentText())
-                                        .arg(texto.width())
-                                        .arg(precisa);
-        }
+        Escolhas(w, falhas);
         if (w != raiz)
             Alcance(w, falhas, deLado);
         Grade(w, falhas);
+        Itens(w, falhas);
         Texto(w, falhas, naBorda);
         Celulas(w, falhas, naBorda);
         TitulosDeDados(w, falhas, deLado);
