@@ -798,6 +798,8 @@ bool TFrBeneficiarios::cmbTipoProcessoExit(QWidget *destino)
     // tells the same for 5936 accepted there).
     if (!AvisoJusticaExibido) {
         AvisoJusticaExibido = true;
+        // Told once; the clerk types on past it, into the next field.
+        const OrdemTeclas::Passagem passagem;
         TErro::ExibeMensagem(TErro::FormataMensagem(289, QString()), TErro::Informacao);
     }
     // A process of this number and court already stored comes onto the screen.

@@ -1070,6 +1070,8 @@ bool TFrBeneficiarios::DblcCodRetExit(QWidget *destino)
     if (v == 0) {
         if (TextoCodigo() == QLatin1String("5936") && !AvisoJusticaExibido) {
             AvisoJusticaExibido = true;
+            // Told once; the clerk types on past it, into the next field.
+            const OrdemTeclas::Passagem passagem;
             TErro::ExibeMensagem(TErro::FormataMensagem(289, QString()), TErro::Informacao);
         }
         // An accepted code leads on into the item: the illness option, else

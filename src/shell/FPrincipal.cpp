@@ -1439,7 +1439,13 @@ void TZorv2014::MiImportarAnosAnterioresExecute()
 
 void TZorv2014::MiFecharDeclaracaoClick()
 {
-    setFocus();
+    // The field being left is asked first: a value it refuses keeps the
+    // declaration open with the cursor on it, its message told once (the
+    // declarant's page would tell the same refusal again).
+    QPointer<QWidget> campo = QApplication::focusWidget();
+    if (!FocusGuard::instance().moveTo(this, Qt::OtherFocusReason) && campo && campo != this
+        && campo->window() == this && focusWidget() == campo)
+        return;
     FecharDeclaracao();
 }
 

@@ -479,3 +479,57 @@ TEST(Digitacao, TheLawyerTypedAtOnceWithTheCourtsQuestionAndNoticeLandsInItsFiel
 }
 
 } // namespace
+
+namespace {
+
+// A new process of a declaration whose payer keeps judicial deposits, its
+// number typed and "Trabalho" chosen in the court ("Alterar código de
+// receita" answered "s"); the main window has the keyboard back, the cursor
+// still in the court.
+void ProcessoNaJustica(janela::Condutor &c)
+{
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    janela::Marcas marcas;
+    marcas.depositaria = true;
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA"), marcas));
+    c.Tecla(QStringLiteral("alt+j"));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeNrProcesso")));
+    c.Digita(QStringLiteral("00012345620135100001"));
+    c.Teclas({QStringLiteral("Tab"), QStringLiteral("Down"), QStringLiteral("Down")});
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Alterar código de receita")));
+    c.Tecla(QStringLiteral("s"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
+    ASSERT_TRUE(c.EsperaTeclas());
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("cmbTipoProcesso")));
+}
+
+} // namespace
+
+// The court's notice ("Informação", once per visit) comes up on the Tab that
+// leaves the court, where a clerk who has not met it yet types on: the
+// lawyer's CPF and name typed before the box was on the screen (the window
+// manager held it back) are the page's, not the box's, and land in the
+// lawyer's fields once the box is answered; Enter, typed once the box is up,
+// is the box's.
+TEST(Digitacao, KeysTypedBeforeTheCourtsNoticeIsUpLandInTheLawyersFields)
+{
+    JANELA_INICIA();
+    ASSERT_NO_FATAL_FAILURE(ProcessoNaJustica(c));
+    {
+        const Condutor::GerenciadorParado parado(c);
+        ASSERT_TRUE(parado.Parado()) << "o gerenciador de janelas não é deste teste";
+        c.Tecla(QStringLiteral("Tab"));
+        c.Digita(QStringLiteral("52998224725"));
+        c.Tecla(QStringLiteral("Tab"));
+        c.Digita(QStringLiteral("PEDRO ADVOGADO"));
+    }
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Informação")));
+    c.Foto(QStringLiteral("aviso"));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Foto(QStringLiteral("advogado"));
+    EXPECT_TRUE(c.EsperaTexto(QStringLiteral("DeCpfCnpjAdvogado"), QStringLiteral("529\\.?982\\.?247-?25")));
+    EXPECT_TRUE(c.EsperaTexto(QStringLiteral("DeNomeAdvogado"), QStringLiteral("PEDRO ADVOGADO")));
+    EXPECT_TRUE(c.EsperaFoco(QStringLiteral("DeNomeAdvogado")));
+}

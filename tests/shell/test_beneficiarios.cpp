@@ -1390,6 +1390,46 @@ TEST_F(BeneficiariosTest, UndoWhileACellOrFieldIsTypedChangesNothingStored)
     EXPECT_EQ(Gravado(arquivo), antes);
 }
 
+// Fechar (Ctrl+F) while CPF/CNPJ holds a number it refuses, or one typed
+// and erased again: the declaration stays open with the cursor on the
+// number, and the refusal is told once. (The field told it and the
+// declarant's page told it again: one more box for each Ctrl+F, the same
+// message back after every Enter.)
+TEST_F(BeneficiariosTest, ClosingOnARefusedNumberTellsTheRefusalOnce)
+{
+    CriaDeclaracao();
+    AbreBeneficiarios();
+    const struct {
+        QString digitado;
+        QString mensagem;
+    } casos[] = {
+        {QStringLiteral("123"), QStringLiteral("CPF/CNPJ inválido: 123.")},
+        {QStringLiteral("1\b"), QStringLiteral("Número de inscrição no CPF/CNPJ obrigatório.")},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.digitado.toStdString());
+        ASSERT_EQ(Foco(), ui()->DeCpfCnpjBenef);
+        QTest::keyClick(Foco(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(Foco(), Qt::Key_Delete);
+        for (QChar c : caso.digitado) {
+            if (c == u'\b')
+                QTest::keyClick(Foco(), Qt::Key_Backspace);
+            else
+                QTest::keyClick(Foco(), c.toLatin1());
+        }
+        Processa();
+        dir.messages.clear();
+        janela->MiFecharDeclaracaoClick();
+        Processa();
+        EXPECT_TRUE(janela->DeclaracaoAberta());
+        EXPECT_EQ(Foco(), ui()->DeCpfCnpjBenef);
+        QStringList textos;
+        for (const auto &m : dir.messages.shown)
+            textos << m.text;
+        EXPECT_EQ(textos.join(u'|').toStdString(), caso.mensagem.toStdString());
+    }
+}
+
 // Alt+Insert starts the new beneficiary in CPF/CNPJ wherever the caret was,
 // so that the number typed next is the new beneficiary's.
 TEST_F(BeneficiariosTest, AltInsertStartsTheNewBeneficiaryInItsNumberWhereverTheCaretWas)

@@ -133,19 +133,61 @@ OrdemTeclas::Aviso::Aviso(QWidget *caixa)
     OrdemTeclas &o = Instancia();
     ++o.pendentes_;
     anterior_ = o.caixa_;
+    passagemAnterior_ = o.caixaDePassagem_;
     o.caixa_ = caixa;
+    o.caixaDePassagem_ = o.passagem_ > 0;
 }
 
 OrdemTeclas::Aviso::~Aviso()
 {
     OrdemTeclas &o = Instancia();
     o.caixa_ = anterior_;
+    o.caixaDePassagem_ = passagemAnterior_;
     --o.pendentes_;
     o.capturada_ = 0;
+    // The page's keys were typed before those still waiting: they go first.
+    while (!o.daPagina_.empty()) {
+        o.fila_.push_front(std::move(o.daPagina_.back()));
+        o.daPagina_.pop_back();
+    }
+    if (!o.caixa_)
+        o.antes_.clear();
     // The keys read after the one that closed the box are handed on once it
     // is gone and the window below has the focus.
     if (o.pendentes_ == 0 && !o.fila_.empty())
         o.LiberaDepois();
+}
+
+OrdemTeclas::Passagem::Passagem()
+{
+    ++Instancia().passagem_;
+}
+
+OrdemTeclas::Passagem::~Passagem()
+{
+    --Instancia().passagem_;
+}
+
+void OrdemTeclas::MarcaAntes(quint64 quando, quint32 codigo)
+{
+    antes_.emplace_back(quando, codigo);
+    if (antes_.size() > 256)
+        antes_.pop_front();
+}
+
+bool OrdemTeclas::DaPagina(const QKeyEvent *tecla) const
+{
+    if (!caixaDePassagem_)
+        return false;
+    switch (tecla->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        return false; // the box's answer, typed by a clerk who knew it comes
+    default: break;
+    }
+    const std::pair<quint64, quint32> esta(tecla->timestamp(), tecla->nativeScanCode());
+    return std::find(antes_.begin(), antes_.end(), esta) != antes_.end();
 }
 
 namespace {
@@ -208,7 +250,11 @@ bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
     }
     if (caixa_ && tipo == QEvent::Show && objeto == caixa_) {
         // The keys held until the box came up were typed after what raised
-        // it: they are its own, once it takes keys.
+        // it: they are its own, once it takes keys (but for a notice the
+        // typing goes past, whose keys typed before it was up are the page's).
+        if (caixaDePassagem_)
+            for (const auto &k : fila_)
+                MarcaAntes(k->timestamp(), k->nativeScanCode());
         QTimer::singleShot(0, caixa_, [this] { EntregaNaCaixa(); });
         return false;
     }
@@ -218,7 +264,22 @@ bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
         // the window system hands it (its mnemonics tried first).
         const bool livre = fila_.empty() && caixa_->isVisible();
         if (tipo == QEvent::ShortcutOverride) {
-            if (DaEntrega(k) || (livre && DaCaixa(caixa_, objeto)))
+            if (DaEntrega(k))
+                return false;
+            if (caixaDePassagem_ && !objeto->isWindowType() && !DaCaixa(caixa_, objeto) && k->timestamp() != 0)
+                MarcaAntes(k->timestamp(), k->nativeScanCode()); // read for a window the box blocks
+            if (DaPagina(k)) {
+                // The page's: its press, should Qt hand it to the box, is taken already.
+                daPagina_.emplace_back(new QKeyEvent(QEvent::KeyPress, k->key(), k->modifiers(), k->nativeScanCode(),
+                                                     k->nativeVirtualKey(), k->nativeModifiers(), k->text(),
+                                                     k->isAutoRepeat(), static_cast<quint16>(k->count())));
+                daPagina_.back()->setTimestamp(k->timestamp());
+                capturada_ = k->key();
+                capturadaEm_ = k->timestamp();
+                evento->accept();
+                return true;
+            }
+            if (livre && DaCaixa(caixa_, objeto))
                 return false;
             // Typed for a window the box blocks, whose press Qt never hands
             // out, or behind keys that wait: taken from its shortcut stage.
@@ -238,6 +299,10 @@ bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
         if (tipo == QEvent::KeyPress && capturada_ == k->key() && capturadaEm_ == k->timestamp()) {
             capturada_ = 0;
             return true; // taken already
+        }
+        if (DaPagina(k)) {
+            daPagina_.emplace_back(static_cast<QKeyEvent *>(evento->clone()));
+            return true;
         }
         if (livre && DaCaixa(caixa_, objeto))
             return false;
@@ -356,6 +421,11 @@ void OrdemTeclas::EntregaNaCaixa()
 {
     // Until a key closes it: those after that key are the field's.
     while (caixa_ && caixa_->isVisible() && caixa_->windowHandle() && !fila_.empty()) {
+        if (DaPagina(fila_.front().get())) {
+            daPagina_.push_back(std::move(fila_.front()));
+            fila_.pop_front();
+            continue;
+        }
         EntregaPrimeira(caixa_->windowHandle());
     }
 }
@@ -447,10 +517,13 @@ void OrdemTeclas::Resgata(QWindow *bloqueada)
     const auto janela = static_cast<xcb_window_t>(bloqueada->winId());
     std::deque<std::array<char, 32>> resgate;
     for (auto it = emVoo_.begin(); it != emVoo_.end();) {
-        if (reinterpret_cast<const xcb_key_press_event_t *>(it->data())->event != janela) {
+        const auto *lida = reinterpret_cast<const xcb_key_press_event_t *>(it->data());
+        if (lida->event != janela) {
             ++it;
             continue;
         }
+        if (caixaDePassagem_)
+            MarcaAntes(lida->time, lida->detail);
         resgate.push_back(*it);
         resgatadas_.push_back(*it);
         if (resgatadas_.size() > 64)
@@ -587,8 +660,11 @@ bool OrdemTeclas::nativeEventFilter(const QByteArray &tipo, void *mensagem, qint
         ReenviaRetidas();
         return true;
     };
-    if (!devolvida && (!retidas_.empty() || reenviadas_ > 0))
+    if (!devolvida && (!retidas_.empty() || reenviadas_ > 0)) {
+        if (caixaDePassagem_ && modal && tecla->event != static_cast<xcb_window_t>(modal->winId()))
+            MarcaAntes(tecla->time, tecla->detail); // read for a window the box blocks
         return retem();
+    }
     QWindow *substituta = nullptr;
     for (QWindow *w : QGuiApplication::topLevelWindows()) {
         if (!w->handle())
@@ -597,9 +673,13 @@ bool OrdemTeclas::nativeEventFilter(const QByteArray &tipo, void *mensagem, qint
             // A key sent again comes back for the window it was sent to; a
             // box brought up meanwhile by a key before it blocks that window,
             // and Qt would drop it: it is the box's, sent again once the box
-            // has the keyboard.
-            if (modal && w->isVisible() && Bloqueada(w, modal) && Xcb().conexao)
+            // has the keyboard (or, for a notice the typing goes past, the
+            // page's, typed before the box had it).
+            if (modal && w->isVisible() && Bloqueada(w, modal) && Xcb().conexao) {
+                if (caixaDePassagem_)
+                    MarcaAntes(tecla->time, tecla->detail);
                 return retem();
+            }
             return passa();
         }
         if (!substituta || (w->isVisible() && !substituta->isVisible()))

@@ -30,6 +30,7 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <utility>
 
 class QKeyEvent;
 class QWidget;
@@ -74,6 +75,21 @@ public:
 
     private:
         QPointer<QWidget> anterior_; // a box below this one
+        bool passagemAnterior_ = false;
+    };
+
+    // While it lives, the box that comes up is a notice the clerk's typing
+    // goes past (told once, it stops nothing: the move that raised it goes
+    // on). The keys typed before it was up were meant for the page, not for
+    // a box the clerk did not know would come: they are held and handed to
+    // the field once it is gone, save Enter and Esc, which answer it. The
+    // keys typed once it is up are its own, as for any box.
+    class Passagem {
+    public:
+        Passagem();
+        ~Passagem();
+        Passagem(const Passagem &) = delete;
+        Passagem &operator=(const Passagem &) = delete;
     };
 
     // Starts watching the keys (before the first window is shown, so that a
@@ -100,6 +116,13 @@ private:
     void EntregaPrimeira(QWindow *janela);
     // Hands the held keys, in order, to the box that is up, while it is.
     void EntregaNaCaixa();
+
+    // A notice the typing goes past is up (see Passagem): whether `tecla`
+    // was typed before it had the keyboard and is not one that answers it.
+    bool DaPagina(const QKeyEvent *tecla) const;
+    // The key typed at `quando` on `codigo` was read for a window the box
+    // blocks, before the box had the keyboard.
+    void MarcaAntes(quint64 quando, quint32 codigo);
 
     // Keys were held until a dialog came up; hands them on once it is.
     void DialogoAberto();
@@ -129,6 +152,10 @@ private:
     int pendentes_ = 0;                     // Segura's, AteDialogo's and Aviso's alive, and a hand-on due
     int ateDialogo_ = 0;                    // AteDialogo's alive with no dialog up since
     QPointer<QWidget> caixa_;               // the message box up
+    int passagem_ = 0;                      // Passagem's alive
+    bool caixaDePassagem_ = false;          // the box up is such a notice
+    std::deque<std::pair<quint64, quint32>> antes_; // keys typed before it was up: time stamp, key code
+    std::deque<std::unique_ptr<QKeyEvent>> daPagina_; // of those, the page's, held until it is gone
     // The key taken from its shortcut stage while a box is up: its press
     // that may follow is already taken.
     int capturada_ = 0;
