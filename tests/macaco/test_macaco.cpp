@@ -7,7 +7,9 @@
 // hang, and nothing stored but through a key that stores:
 // - typed inside a page with no key that stores (SemGravar), the file's rows
 //   are those it had before, or those it had after the last key that took the
-//   focus out of an area whose leaving stores its record (AreaQueGravaAoSair);
+//   focus out of an area whose leaving stores its record (AreaQueGravaAoSair)
+//   or that posted a row of a grid whose rows are written as they are posted
+//   (GradeGravaAoPostar);
 // - with every key (Gravando), the file's rows are those the program's
 //   collections read in their own transaction: nothing half written.
 // A failure prints the seed, the case and the last keys; ZORV_MACACO_TECLAS
@@ -39,6 +41,9 @@
 #include <unistd.h>
 
 #include "ShellTeste.h"
+#include "controlsuite/Uxdbgrid.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSource.h"
 #include "database/IBColecao.h"
 #include "database/IBColecaoZorvItem.h"
 #include "entry/FDeclaracao.h"
@@ -349,6 +354,22 @@ bool AreaQueGravaAoSair(const QWidget *w)
     return false;
 }
 
+// The grids whose row is written to the file when it is posted, that is
+// when the clerk leaves the row within the grid (an arrow, Enter or Tab past
+// its last cell): the payments abroad and the health plan's dependants. A
+// key that posts a row there is a key that stores.
+bool GradeGravaAoPostar(const QWidget *w)
+{
+    static const QHash<QString, QString> grades{{QStringLiteral("TfrmRemessa"), QStringLiteral("grdValores")},
+                                               {QStringLiteral("TfrmPlanoSaude"), QStringLiteral("grdDependente")}};
+    for (const QWidget *dono = w->parentWidget(); dono; dono = dono->parentWidget()) {
+        const auto it = grades.constFind(QString::fromLatin1(dono->metaObject()->className()));
+        if (it != grades.cend())
+            return *it == w->objectName();
+    }
+    return false;
+}
+
 class Macaco : public QObject {
 public:
     Macaco(quint64 semente, int total, Modo modo, QWidget *janela, QWidget *pagina, QString caso)
@@ -360,6 +381,19 @@ public:
         respostas_.anota = [this](const QString &l) { Anota(l); };
         respostas_.semSim = modo == Modo::SemGravar;
         PublicaRelato();
+        if (modo == Modo::SemGravar && pagina)
+            for (TuxDBGrid *grade : pagina->findChildren<TuxDBGrid *>())
+                if (GradeGravaAoPostar(grade) && grade->DataSource() && grade->DataSource()->DataSet()) {
+                    TDataSet *ds = grade->DataSource()->DataSet();
+                    postados_.push_back({ds, ds->AfterPost});
+                    ds->AfterPost = [this, anterior = ds->AfterPost, nome = grade->objectName()](TDataSet &d) {
+                        if (anterior)
+                            anterior(d);
+                        Anota(QStringLiteral("  row posted in %1: a key that stores").arg(nome));
+                        gravou_ = true;
+                        releFicheiro_ = true;
+                    };
+                }
         if (modo == Modo::SemGravar && pagina)
             connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *agora) {
                 if (!antes || !agora || !pagina_ || agora->window() != antes->window())
@@ -373,13 +407,21 @@ public:
                     }
             });
     }
-    ~Macaco() override { gVigiando = false; }
+    ~Macaco() override
+    {
+        gVigiando = false;
+        for (auto &[ds, anterior] : postados_)
+            ds->AfterPost = anterior;
+    }
 
     MessageService *Respostas() { return &respostas_; }
     // Run at the step after a key that stored (the focus left an area whose
     // leaving stores): the file's rows from then on are the ones to keep.
     void AoGravar(std::function<void()> f) { aoGravar_ = std::move(f); }
     bool Gravou() const { return gravou_; }
+    // Run before every step: what it returns, when not empty, fails the case
+    // at the key that caused it.
+    void Vigia(std::function<QString()> f) { vigia_ = std::move(f); }
     // The first window that opens is the wizard under test: it gets every
     // key left rather than a few before it is closed.
     void SetAssistente() { assistente_ = true; }
@@ -460,6 +502,9 @@ private:
             releFicheiro_ = false;
             aoGravar_();
         }
+        if (vigia_)
+            if (const QString d = vigia_(); !d.isEmpty())
+                return Falha(QStringLiteral("rows changed with no key that stores, by the last key:\n") + d);
         // The next step first: it must run inside the event loop of any
         // window this step's key opens.
         QTimer::singleShot(0, this, [this] { Passo(); });
@@ -671,6 +716,8 @@ private:
     bool gravou_ = false;
     bool releFicheiro_ = false;
     std::function<void()> aoGravar_;
+    std::vector<std::pair<TDataSet *, TDataSetNotifyEvent>> postados_;
+    std::function<QString()> vigia_;
     QPointer<QWidget> assistenteAberto_;
     QElapsedTimer desdeOFim_;
     QHash<QWidget *, Orcamento> orcamentos_;
@@ -762,6 +809,10 @@ protected:
         Macaco m(semente, teclas, modo, janela.get(), pagina, NomeDoCaso());
         m.AoGravar([&] { antes = LinhasDoArquivo(arquivo); });
         m.Contexto(QStringLiteral("page %1, focus on %2").arg(codigo).arg(Descreve(Foco())));
+        // ZORV_MACACO_VIGIA: the file's rows read after every key, so that a
+        // replay stops at the key that changed them (slow: for replays only).
+        if (qEnvironmentVariableIsSet("ZORV_MACACO_VIGIA") && modo == Modo::SemGravar && !GuardaAoSair(codigo))
+            m.Vigia([&] { return Diferencas(antes, LinhasDoArquivo(arquivo)); });
         {
             ScopedMessageService respostas(m.Respostas());
             if (!m.Corre())
@@ -842,6 +893,17 @@ TEST_F(MacacoTest, PaymentsAbroadLeftWithARefusedCodeInTheGridsList)
     AbreTudo();
     ASSERT_FALSE(HasFatalFailure());
     MacacoNaPagina(600, Modo::SemGravar, 143, 99u * 1000003u + 600u * 2u);
+}
+
+// Seed 2014 at 605 keys, the payments abroad's amounts: the last key, Down
+// in the withheld tax's cell, leaves a row the keys before it had made
+// valid, and the grid writes it. That is a key that stores, as leaving the
+// panel is; the rows read after it are the ones to keep.
+TEST_F(MacacoTest, PaymentsAbroadRowLeftWithinTheGridIsStored)
+{
+    AbreTudo();
+    ASSERT_FALSE(HasFatalFailure());
+    MacacoNaPagina(601, Modo::SemGravar, 605, 2014u * 1000003u + 601u * 2u);
 }
 
 // Every wizard and window of the menus, opened by its command with the
