@@ -1443,8 +1443,8 @@ void TZorv2014::MiFecharDeclaracaoClick()
     // declaration open with the cursor on it, its message told once (the
     // declarant's page would tell the same refusal again).
     QPointer<QWidget> campo = QApplication::focusWidget();
-    if (!FocusGuard::instance().moveTo(this, Qt::OtherFocusReason) && campo && campo != this
-        && campo->window() == this && focusWidget() == campo)
+    setFocus();
+    if (campo && campo != this && campo->window() == this && QApplication::focusWidget() == campo)
         return;
     FecharDeclaracao();
 }

@@ -179,13 +179,14 @@ bool OrdemTeclas::DaPagina(const QKeyEvent *tecla) const
 {
     if (!caixaDePassagem_)
         return false;
-    switch (tecla->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        return false; // the box's answer, typed by a clerk who knew it comes
-    default: break;
-    }
+    // What is typed into the fields: text, Tab and Backspace. Enter and Esc
+    // are the box's answer, typed by a clerk who knew it comes; a command
+    // key is the box's as for any box.
+    const int k = tecla->key();
+    const bool texto = !tecla->text().isEmpty() && tecla->text().at(0).isPrint()
+                       && !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!texto && k != Qt::Key_Tab && k != Qt::Key_Backtab && k != Qt::Key_Backspace)
+        return false;
     const std::pair<quint64, quint32> esta(tecla->timestamp(), tecla->nativeScanCode());
     return std::find(antes_.begin(), antes_.end(), esta) != antes_.end();
 }

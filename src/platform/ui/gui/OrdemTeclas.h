@@ -80,10 +80,11 @@ public:
 
     // While it lives, the box that comes up is a notice the clerk's typing
     // goes past (told once, it stops nothing: the move that raised it goes
-    // on). The keys typed before it was up were meant for the page, not for
-    // a box the clerk did not know would come: they are held and handed to
-    // the field once it is gone, save Enter and Esc, which answer it. The
-    // keys typed once it is up are its own, as for any box.
+    // on). What was typed into the fields before it was up (text, Tab,
+    // Backspace) was meant for the page, not for a box the clerk did not
+    // know would come: it is held and handed to the field once the box is
+    // gone. Enter and Esc typed ahead answer it, and the keys typed once it
+    // is up are its own, as for any box.
     class Passagem {
     public:
         Passagem();
