@@ -536,7 +536,21 @@ public:
     ::testing::AssertionResult ClicaEm(const QString &nome) { return Clica(QStringLiteral("onde ") + nome); }
     ::testing::AssertionResult ClicaItem(const QString &vista, const QString &caminho)
     {
-        return Clica(QStringLiteral("item ") + vista + u' ' + caminho);
+        const QString pergunta = QStringLiteral("item ") + vista + u' ' + caminho;
+        // An item out of sight in a shown view (the tree on the smallest
+        // screen, its labels on two lines, scrolls) is brought there as a
+        // clerk brings it, with the wheel: down, then back up.
+        for (int volta = 0; volta < 40 && Retangulo(Pergunta(pergunta)).isEmpty(); ++volta) {
+            const QRect area = Retangulo(Pergunta(QStringLiteral("onde ") + vista));
+            if (area.isEmpty())
+                break;
+            const auto r = Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                    QString::number(area.center().x()), QString::number(area.center().y()),
+                                    QStringLiteral("click"), volta < 20 ? QStringLiteral("5") : QStringLiteral("4")});
+            if (!r)
+                return r;
+        }
+        return Clica(pergunta);
     }
 
     int fotos = 0;
