@@ -819,11 +819,6 @@ void TFrBeneficiarios::RecodificaItensProcesso(const QString &codigo)
 {
     if (!Zorv || !AnexoItens)
         return;
-    {
-        // Painted now; the keys typed meanwhile wait for what follows.
-        const OrdemTeclas::Segura segura;
-        QCoreApplication::processEvents();
-    }
     TColecaoZorvItem *colecao = AnexoItens->GetColecaoItens();
     if (!colecao)
         return;

@@ -388,11 +388,6 @@ void TFrBeneficiarios::AbrirItens()
 {
     if (!AnexoItens || !Zorv)
         return;
-    {
-        // Painted now; the keys typed meanwhile wait for what follows.
-        const OrdemTeclas::Segura segura;
-        QCoreApplication::processEvents();
-    }
     ColecaoItens = AnexoItens->GetColecaoItens();
     if (ColecaoItens)
         ColecaoItens->SetLeituraSequencial(false);
@@ -1664,11 +1659,6 @@ void TFrBeneficiarios::BbAddClick(QObject *)
     }
     Item->SetAlterado(false);
     Foca(ui->DeCpfCnpjBenef);
-    {
-        // Painted now; the keys typed meanwhile wait for what follows.
-        const OrdemTeclas::Segura segura;
-        QCoreApplication::processEvents();
-    }
     MostraPaginaItem(ui->TSRendimentosTrib);
     RefazTela();
     AtualizaBotoes();
