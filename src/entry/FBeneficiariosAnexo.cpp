@@ -275,7 +275,7 @@ void TFrBeneficiarios::TrocaAnexo()
     habdesabbotoesbenef(!SemFonte());
     AtualizaContador();
     AtualizaBotoes();
-    if (EhAdv())
+    if (EhAdv() && AnexoTela) // the source may have closed while the page was painted
         SetaJustica(CodigoDaJustica(AnexoTela->TipoProcesso()));
 }
 
@@ -819,6 +819,11 @@ void TFrBeneficiarios::RecodificaItensProcesso(const QString &codigo)
 {
     if (!Zorv || !AnexoItens)
         return;
+    {
+        // Painted now; the keys typed meanwhile wait for what follows.
+        const OrdemTeclas::Segura segura;
+        QCoreApplication::processEvents();
+    }
     TColecaoZorvItem *colecao = AnexoItens->GetColecaoItens();
     if (!colecao)
         return;

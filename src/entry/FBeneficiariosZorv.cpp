@@ -388,6 +388,15 @@ void TFrBeneficiarios::AbrirItens()
 {
     if (!AnexoItens || !Zorv)
         return;
+    {
+        // Painted now; the keys typed meanwhile wait for what follows.
+        const OrdemTeclas::Segura segura;
+        QCoreApplication::processEvents();
+    }
+    // What was handled meanwhile may have closed the source (the
+    // declaration closed, another fund chosen): its collections are gone.
+    if (!AnexoItens || !Zorv)
+        return;
     ColecaoItens = AnexoItens->GetColecaoItens();
     if (ColecaoItens)
         ColecaoItens->SetLeituraSequencial(false);
@@ -1659,6 +1668,11 @@ void TFrBeneficiarios::BbAddClick(QObject *)
     }
     Item->SetAlterado(false);
     Foca(ui->DeCpfCnpjBenef);
+    {
+        // Painted now; the keys typed meanwhile wait for what follows.
+        const OrdemTeclas::Segura segura;
+        QCoreApplication::processEvents();
+    }
     MostraPaginaItem(ui->TSRendimentosTrib);
     RefazTela();
     AtualizaBotoes();
