@@ -287,8 +287,16 @@ bool TfrmRemessa::eventFilter(QObject *objeto, QEvent *evento)
         // A negative amount refused: when the cursor left the grid, the row
         // goes back now; when it goes on to another cell, once the grid's
         // move is over.
-        if (negativoRecusado_ >= 0 && !trocandoColuna_)
+        if (negativoRecusado_ >= 0 && !trocandoColuna_) {
             DesfazNegativo();
+        } else if (negativoRecusado_ >= 0) {
+            // Tab from the last cell writes the row before adding the next,
+            // and that write takes the editor's text again: the editor shows
+            // the stored amount, so that the move goes on to its end, where
+            // the row goes back, instead of being stopped by the same
+            // refusal, said no more (the box again after the next key).
+            static_cast<TuxDBEdit *>(objeto)->Reset();
+        }
         return QWidget::eventFilter(objeto, evento);
     }
     if (evento->type() != QEvent::KeyPress)

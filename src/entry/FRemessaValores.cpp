@@ -140,7 +140,11 @@ void TfrmRemessa::CriaGradeValores()
     };
     IBTable1_->AfterCancel = [this](TDataSet &) {
         recusaRecente_.clear();
-        negativoRecusado_ = -1;
+        // The refused row's edit, its editor showing the stored amount again,
+        // is dropped by the grid's own move to the next row (Tab from the
+        // last cell): the row still goes back once that move is over.
+        if (!trocandoColuna_)
+            negativoRecusado_ = -1;
         // What the form's editor said was of the row dropped.
         FormaTributacaoInvalida = false;
         AtualizaTotais();

@@ -364,10 +364,11 @@ TEST(Digitacao, EnterInTheListsOfAPaymentAbroadGoesOnToTheNextCell)
 }
 
 // A negative amount (only a paste brings one: here copied from the state's
-// field) pasted over a stored payment's amount is refused as its cell is
-// left; the clerk answers the box and types the right amount at once: it
-// replaces the refused one in the same row, and the tax stays as stored.
-TEST(Digitacao, TheAmountTypedRightAfterARefusedNegativeOneLandsInItsCell)
+// field) pasted over a stored payment's amount or tax is refused as its cell
+// is left (the tax, the grid's last cell, by Tab, which goes on to a new
+// row); the clerk answers the box and types the right amount at once: it
+// replaces the refused one in the same row, and the other stays as stored.
+void CorrigeNegativo(int coluna, const QString &certo, const char *gravado)
 {
     JANELA_INICIA_EM(QStringLiteral("800x600"));
     ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
@@ -392,20 +393,36 @@ TEST(Digitacao, TheAmountTypedRightAfterARefusedNegativeOneLandsInItsCell)
     c.Teclas({QStringLiteral("shift+Left"), QStringLiteral("shift+Left"), QStringLiteral("shift+Left"),
               QStringLiteral("shift+Left"), QStringLiteral("shift+Left"), QStringLiteral("ctrl+c"),
               QStringLiteral("BackSpace")});
-    ASSERT_TRUE(c.Clica(QStringLiteral("celula grdValores 1 5")));
+    ASSERT_TRUE(c.Clica(QStringLiteral("celula grdValores 1 %1").arg(coluna)));
     ASSERT_TRUE(c.EsperaFoco(QStringLiteral("grdValores")));
-    c.Digita(QStringLiteral("9")); // the amount's editor, opened
+    c.Digita(QStringLiteral("9")); // the cell's editor, opened
     c.Teclas({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+v"), QStringLiteral("Tab"), QStringLiteral("Return")});
-    c.Valor(QStringLiteral("2000"));
+    c.Valor(certo);
     ASSERT_TRUE(c.EsperaTeclas());
-    c.Foto(QStringLiteral("exterior-negativo"));
+    c.Foto(QStringLiteral("exterior-negativo-%1").arg(coluna));
     EXPECT_TRUE(c.JanelaAtiva().contains(QStringLiteral("Versão"))) << "a box is up: " << c.JanelaAtiva().toStdString();
     ASSERT_NO_FATAL_FAILURE(janela::FechaDeclaracao(c));
 
     const auto pagamentos = Linhas(programa.Declaracao(QStringLiteral("11222333000181"), 2013),
                                    QStringLiteral("SELECT TVRE_DATA, TVRE_VL_RENDIMENTO_PAGO, TVRE_VL_IRRF FROM TB_VALOR_REMESSA"));
     ASSERT_EQ(pagamentos.size(), 1u);
-    EXPECT_EQ(pagamentos[0].join(u'|').toStdString(), "2013-03-20|2000.0000|150.0000");
+    EXPECT_EQ(pagamentos[0].join(u'|').toStdString(), gravado);
+}
+
+TEST(Digitacao, TheAmountTypedRightAfterARefusedNegativeOneLandsInItsCell)
+{
+    const struct {
+        int coluna; // of the grid, its row marker first
+        const char *certo;
+        const char *gravado;
+    } casos[] = {
+        {5, "2000", "2013-03-20|2000.0000|150.0000"}, // the amount paid
+        {6, "250", "2013-03-20|1000.0000|250.0000"},  // the tax, the last cell
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.coluna);
+        CorrigeNegativo(caso.coluna, QString::fromLatin1(caso.certo), caso.gravado);
+    }
 }
 
 // A beneficiary of the declarant stored (1/1, the cursor in its CPF/CNPJ):
