@@ -709,12 +709,17 @@ bool &TColecao::FlagFalhaConsulta() const
     return EhColecaoCatalogo() ? FalhaBancoComum : FalhaBancoDeclaracao;
 }
 
-bool TColecao::ExecutaProcedure(fb::StoredProc *procedimento)
+namespace {
+
+// A procedure's step (its run, or its compiling before the first run); its
+// failure is told and ends the program.
+template <typename Passo>
+bool NoProcedimento(fb::StoredProc *procedimento, Passo passo)
 {
     if (FalhaBancoComum || !procedimento)
         return false;
     try {
-        procedimento->execProc();
+        passo();
         return true;
     } catch (const fb::Error &e) {
         const QString texto = AvisaFim(
@@ -725,20 +730,16 @@ bool TColecao::ExecutaProcedure(fb::StoredProc *procedimento)
     }
 }
 
+} // namespace
+
+bool TColecao::ExecutaProcedure(fb::StoredProc *procedimento)
+{
+    return NoProcedimento(procedimento, [procedimento] { procedimento->execProc(); });
+}
+
 bool TColecao::PreparaProcedimento(fb::StoredProc *procedimento)
 {
-    if (FalhaBancoComum || !procedimento)
-        return false;
-    try {
-        procedimento->prepare();
-        return true;
-    } catch (const fb::Error &e) {
-        const QString texto = AvisaFim(
-            e, e.userMessage(QStringLiteral("Não foi possível executar a procedure ") + procedimento->storedProcName()));
-        Mostra(texto);
-        Termina(texto);
-        return false;
-    }
+    return NoProcedimento(procedimento, [procedimento] { procedimento->prepare(); });
 }
 
 bool TColecao::ExecutaConsulta(fb::Statement *consulta)
