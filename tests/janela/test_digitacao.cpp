@@ -443,6 +443,19 @@ TEST(Digitacao, ARecordTypedRightAfterTheDeleteQuestionLandsInTheNextRecord)
     EXPECT_TRUE(c.JanelaAtiva().contains(QStringLiteral("Versão"))) << "a box is up: " << c.JanelaAtiva().toStdString();
 }
 
+// A new declaration whose payer keeps judicial deposits, its court page
+// (Alt+J) and a new process's number typed in it.
+void NumeroDoProcesso(janela::Condutor &c)
+{
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    janela::Marcas marcas;
+    marcas.depositaria = true;
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA"), marcas));
+    c.Tecla(QStringLiteral("alt+j"));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeNrProcesso")));
+    c.Digita(QStringLiteral("00012345620135100001"));
+}
+
 // A new process of a declaration whose payer keeps judicial deposits
 // (Alt+J): its number, and "Federal" chosen in the court with Down. The
 // next Down ("Trabalho") asks "Alterar código de receita" and "s" answers
@@ -454,13 +467,7 @@ TEST(Digitacao, ARecordTypedRightAfterTheDeleteQuestionLandsInTheNextRecord)
 // the numbers-only CPF refuses the rest: both fields stay empty.)
 void DigitaAdvogado(janela::Condutor &c, bool esperaCaixas)
 {
-    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
-    janela::Marcas marcas;
-    marcas.depositaria = true;
-    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA"), marcas));
-    c.Tecla(QStringLiteral("alt+j"));
-    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeNrProcesso")));
-    c.Digita(QStringLiteral("00012345620135100001"));
+    ASSERT_NO_FATAL_FAILURE(NumeroDoProcesso(c));
     if (esperaCaixas) {
         c.Teclas({QStringLiteral("Tab"), QStringLiteral("Down"), QStringLiteral("Down")});
         ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Alterar código de receita")));
@@ -505,13 +512,7 @@ namespace {
 // still in the court.
 void ProcessoNaJustica(janela::Condutor &c)
 {
-    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
-    janela::Marcas marcas;
-    marcas.depositaria = true;
-    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA"), marcas));
-    c.Tecla(QStringLiteral("alt+j"));
-    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeNrProcesso")));
-    c.Digita(QStringLiteral("00012345620135100001"));
+    ASSERT_NO_FATAL_FAILURE(NumeroDoProcesso(c));
     c.Teclas({QStringLiteral("Tab"), QStringLiteral("Down"), QStringLiteral("Down")});
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Alterar código de receita")));
     c.Tecla(QStringLiteral("s"));
