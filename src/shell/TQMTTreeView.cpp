@@ -4,9 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QResizeEvent>
 #include <QStyledItemDelegate>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -132,7 +130,9 @@ TTqmtTree::TTqmtTree(QWidget *parent) : QFrame(parent), arvore_(new QTreeWidget(
     arvore_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     arvore_->setTextElideMode(Qt::ElideNone);
     arvore_->header()->setStretchLastSection(true);
-    arvore_->viewport()->installEventFilter(this);
+    // The stretched column takes the pane's new width within the view's own
+    // resize; the rows are laid out again there, at that width.
+    connect(arvore_->header(), &QHeaderView::sectionResized, arvore_, [arvore = arvore_] { arvore->doItemsLayout(); });
     arvore_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     arvore_->setItemDelegate(new DesenhoNo(arvore_));
     arvore_->setStyleSheet(QStringLiteral("QTreeWidget { background: white; }"
@@ -368,13 +368,6 @@ void TTqmtTree::DescricaoNo(int codigo)
 // Enter opens the node marked; the mouse opens nodes as always.
 bool TTqmtTree::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (objeto == arvore_->viewport()) {
-        // The rows' heights follow the labels' wrapping at the new width.
-        if (evento->type() == QEvent::Resize
-            && static_cast<QResizeEvent *>(evento)->oldSize().width() != arvore_->viewport()->width())
-            QTimer::singleShot(0, arvore_, [arvore = arvore_] { arvore->doItemsLayout(); });
-        return QFrame::eventFilter(objeto, evento);
-    }
     if (objeto != arvore_ || evento->type() != QEvent::KeyPress || movendo_)
         return QFrame::eventFilter(objeto, evento);
     auto *tecla = static_cast<QKeyEvent *>(evento);
