@@ -308,6 +308,17 @@ TEST(Digitacao, EachFieldTabReachesOnTheSmallestScreenIsInView)
     EXPECT_EQ(vistos.last().toStdString(), "DeEmail") << vistos.join(u' ').toStdString();
 }
 
+// A new company declaration that pays abroad, its beneficiary abroad stored
+// and the cursor in its payments grid.
+void BeneficiarioNoExterior(janela::Condutor &c)
+{
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    janela::Marcas marcas;
+    marcas.exterior = true;
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA"), marcas));
+    ASSERT_NO_FATAL_FAILURE(janela::BeneficiarioExterior(c, QStringLiteral("DE123456789")));
+}
+
 // A payment abroad whose three lists (revenue code, kind of income, form of
 // taxation) are each chosen with Enter, the list opened by F4, by Alt+Down
 // or by typing the code: Enter chooses and goes on to the next cell, as Tab
@@ -316,11 +327,7 @@ TEST(Digitacao, EachFieldTabReachesOnTheSmallestScreenIsInView)
 TEST(Digitacao, EnterInTheListsOfAPaymentAbroadGoesOnToTheNextCell)
 {
     JANELA_INICIA_EM(QStringLiteral("800x600"));
-    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
-    janela::Marcas marcas;
-    marcas.exterior = true;
-    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA"), marcas));
-    ASSERT_NO_FATAL_FAILURE(janela::BeneficiarioExterior(c, QStringLiteral("DE123456789")));
+    ASSERT_NO_FATAL_FAILURE(BeneficiarioNoExterior(c));
 
     const QStringList primeiro{QStringLiteral("Down"), QStringLiteral("Return")};
     const struct {
@@ -371,11 +378,7 @@ TEST(Digitacao, EnterInTheListsOfAPaymentAbroadGoesOnToTheNextCell)
 void CorrigeNegativo(int coluna, const QString &certo, const char *gravado)
 {
     JANELA_INICIA_EM(QStringLiteral("800x600"));
-    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
-    janela::Marcas marcas;
-    marcas.exterior = true;
-    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA"), marcas));
-    ASSERT_NO_FATAL_FAILURE(janela::BeneficiarioExterior(c, QStringLiteral("DE123456789")));
+    ASSERT_NO_FATAL_FAILURE(BeneficiarioNoExterior(c));
     for (const char *celula : {"20032013", "0422", "100", "10"}) {
         c.Digita(QString::fromLatin1(celula));
         c.Tecla(QStringLiteral("Tab"));
