@@ -32,11 +32,15 @@ namespace {
 // The write end of the self-pipe: a signal handler may only write a byte; the
 // event loop reads it and ends the program the normal way.
 int gSinalPipe[2] = {-1, -1};
-// Set once a signal was handled: a start-up still under way ends there.
+// Set by the handler itself, so that the start-up, which runs outside the
+// event loop, sees the signal at its next step.
+volatile std::sig_atomic_t gSinalRecebido = 0;
+// Set once the event loop handled a signal: the ticks start only once.
 bool gEncerrado = false;
 
 void AoSinal(int sinal)
 {
+    gSinalRecebido = 1;
     const char c = char(sinal);
     [[maybe_unused]] const ssize_t n = ::write(gSinalPipe[1], &c, 1);
 }
@@ -101,6 +105,11 @@ std::unique_ptr<QSocketNotifier> InstalaSinais(TZorv2014 &janela, bool iniciando
 
 } // namespace
 
+bool EncerramentoPedido()
+{
+    return gSinalRecebido != 0;
+}
+
 void EncerraAposSinal(QWidget *janela, std::function<void()> encerra)
 {
     // Each tick closes the innermost modal dialog (whose loop then ends);
@@ -164,6 +173,10 @@ int ExecutaPrograma(TAplicacaoZorv &aplicacao)
     SingleInstance instancia(QStringLiteral("Zorv 2014|") + AppPaths::programDir());
     if (!instancia.tryRun())
         return 0;
+    // A signal this early ends the program before it builds its window or
+    // touches a file.
+    if (EncerramentoPedido())
+        return 0;
     QApplication::processEvents();
     QApplication::setApplicationName(QStringLiteral("Zorv 2014"));
     CarregaTraducoesQt(aplicacao);
@@ -184,7 +197,7 @@ int ExecutaPrograma(TAplicacaoZorv &aplicacao)
     bool iniciou = false;
     Protegido([&] { iniciou = janela.FormCreate(); });
     sinaisInicio.reset();
-    if (gEncerrado) {
+    if (EncerramentoPedido()) {
         Protegido([&janela] { janela.FecharColecoes(); });
         return 0;
     }

@@ -16,6 +16,11 @@ public:
 // when the installed Qt has none.
 bool CarregaTraducoesQt(QCoreApplication &aplicacao);
 
+// Whether a termination signal (SIGTERM, SIGINT, SIGHUP) came. The start-up
+// asks between its steps and stops at the first step after it: the program
+// ends without doing the rest, nothing of which the next start needs.
+bool EncerramentoPedido();
+
 // Ends the program after a termination signal without a question: closes
 // the open dialogs innermost first, runs `encerra` (the window's closing)
 // once, also closing every box that closing opens, then ends the loop.

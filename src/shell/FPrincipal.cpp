@@ -63,6 +63,7 @@
 #include "shell/FCalcula.h"
 #include "shell/FConfiguraImpressora.h"
 #include "shell/AssistAlteracao.h"
+#include "shell/AplicacaoZorv.h"
 #include "entry/FPesquisar.h"
 #include "delivery/FRelatoRecibo.h"
 #include "delivery/gui/AssistGeracao.h"
@@ -748,6 +749,13 @@ void TZorv2014::EscreveConfiguracaoServidor()
 bool TZorv2014::FormCreate()
 {
     InicioRecusado = false;
+    // A termination signal ends the start-up at its next step: each step
+    // left (installing the databases, starting the engine and connecting,
+    // the question about files found) is work the program would throw away
+    // at once, and under a loaded machine it takes seconds the end of a
+    // session does not give. The next start does it all.
+    if (EncerramentoPedido())
+        return false;
     // A restore cut short by the end of the process gets the old files back
     // and leaves no unpacked files; a backup cut short, no work file.
     restauracopia::RecuperaNoInicio();
@@ -775,14 +783,20 @@ bool TZorv2014::FormCreate()
                      == QLatin1String("1"));
     Acao(QStringLiteral("MiSincronizar"))->setChecked(true);
 
+    if (EncerramentoPedido())
+        return false;
     if (!VerificaBancosInstalacao()) {
         InicioRecusado = true;
         return false;
     }
+    if (EncerramentoPedido())
+        return false;
     ColecaoDeclaracoes();
     if (FalhaBancoComum)
         return false;
     atualizaMenus();
+    if (EncerramentoPedido())
+        return false;
     if (!FalhaBancoComum && ColecaoDeclaracoes()->Vazia())
         VerificaExistenciaBancos();
     TErro::DefineTratadorErro([] {});
