@@ -58,8 +58,18 @@ bool PreparaSinais()
     acao.sa_handler = AoSinal;
     sigemptyset(&acao.sa_mask);
     acao.sa_flags = SA_RESTART;
-    for (int sinal : {SIGTERM, SIGINT, SIGHUP})
+    sigset_t sinais;
+    sigemptyset(&sinais);
+    for (int sinal : {SIGTERM, SIGINT, SIGHUP}) {
         ::sigaction(sinal, &acao, nullptr);
+        sigaddset(&sinais, sinal);
+    }
+    // Whoever started the program may have left these signals blocked (a
+    // launcher that takes them through a descriptor blocks them in its
+    // children too): blocked, they would never reach the handlers, and a
+    // machine shutting down would kill the program at the end of its grace
+    // period with the clerk's work unsaved. One sent before now is handled here.
+    ::pthread_sigmask(SIG_UNBLOCK, &sinais, nullptr);
     return true;
 }
 

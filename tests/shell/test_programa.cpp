@@ -156,6 +156,32 @@ TEST(Programa, StartsOnAnEmptyFolderAndASecondStartEndsAtOnce)
     TerminaComSinal(primeiro, SIGTERM);
 }
 
+// A termination signal during the start-up ends it at its next step, with
+// code 0: the program folder is left as it was (the next start installs the
+// databases), and the engine is never started, which on a loaded machine
+// takes seconds a session's end does not give. The signal is sent before the
+// program's handlers are in, blocked as a launcher that takes the
+// termination signals itself leaves them in its children: the program must
+// take it as soon as its handlers are in, then stop at the first step.
+TEST(Programa, ASignalDuringTheStartUpEndsItBeforeItsNextStep)
+{
+    ASSERT_TRUE(QFile::exists(Programa())) << qPrintable(Programa());
+    QTemporaryDir pasta;
+    QProcess programa;
+    programa.setProcessEnvironment(Ambiente(pasta));
+    programa.setChildProcessModifier([] {
+        sigset_t termino;
+        sigemptyset(&termino);
+        sigaddset(&termino, SIGTERM);
+        ::sigprocmask(SIG_BLOCK, &termino, nullptr);
+    });
+    programa.start(Programa());
+    ASSERT_TRUE(programa.waitForStarted(10000));
+    TerminaComSinal(programa, SIGTERM);
+    const QStringList deixados = QDir(pasta.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    EXPECT_TRUE(deixados.isEmpty()) << "the start-up went on after the signal: " << qPrintable(deixados.join(u' '));
+}
+
 // Starts `executavel` on the program folder `pasta` with ZORV_SONDA naming
 // `sonda`, and waits until it answers the call of a second start: by then it
 // runs its message loop, its test socket set up or refused.
