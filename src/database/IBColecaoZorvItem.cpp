@@ -1064,9 +1064,13 @@ bool TColecaoZorvItem::Vazia()
     if (Contagem >= 0 || ChaveFonte().isEmpty())
         return TColecao::Vazia();
     if (SemItens_ < 0) {
+        // The order is the navigation index's: the engine walks it and stops
+        // at the first entry. Without it the engine gathers every entry of
+        // the source from the index before its first row, and a step that
+        // asks (the first "last" of a page, each deletion) grows with the source.
         const int algum = ContaTotal(*this,
                                      QStringLiteral("Select count(*) As Total from (Select first 1 1 As UM from ZORV_ITENS "
-                                                    "where E_FONTE_DK = :ID_FONTE)"),
+                                                    "where E_FONTE_DK = :ID_FONTE order by E_FONTE_DK, ZORV_ITEM_DK)"),
                                      {{QStringLiteral("ID_FONTE"), ChaveFonte().toInt()}});
         // A failed read answers empty, as the count did, and is asked again.
         if (FalhaBancoDeclaracao)

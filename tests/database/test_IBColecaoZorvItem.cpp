@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -122,13 +123,14 @@ protected:
         return i;
     }
 
-    // `n` items stored in batch mode, the beneficiaries 100000000, 100000001...
-    void GravaItens(int n)
+    // `n` items stored in batch mode, the beneficiaries 100000000 + primeiro,
+    // the next one...
+    void GravaItens(int n, int primeiro = 0)
     {
         auto carga = Colecao();
         carga->SetLeituraSequencial(true);
         carga->SetInterativo(false);
-        for (int i = 0; i < n; ++i)
+        for (int i = primeiro; i < primeiro + n; ++i)
             ASSERT_EQ(carga->Grava(*Item(QString::number(100000000 + i))), 1);
     }
 
@@ -570,6 +572,83 @@ TEST_F(ColecaoZorvItemTest, ANewItemJoinsTheBrowseWithoutReadingTheSourceAgain)
     for (int k = 0; k < Novos; ++k)
         EXPECT_EQ(atras[N + k], QString::number(200000000 + k));
     EXPECT_EQ(col->Total(), N + Novos);
+}
+
+// Whether the engine's plan reaches rows of ZORV_ITENS through a bitmap of an
+// index range: every entry of the range is collected before the first row
+// comes, however few rows the statement returns, so that a statement over a
+// source's items costs as much as the source holds. An index walked in order
+// (the blocks) or a single key looked up does not.
+bool ColheFaixaDeItens(const QString &plano)
+{
+    const QStringList linhas = plano.split(u'\n');
+    const auto recuo = [](const QString &l) {
+        int i = 0;
+        while (i < l.size() && l[i].isSpace())
+            ++i;
+        return i;
+    };
+    for (int i = 0; i < linhas.size(); ++i) {
+        if (!linhas[i].contains(QLatin1String("Table \"ZORV_ITENS\"")))
+            continue;
+        // The lines below the table, deeper than it, are how it is reached.
+        bool bitmap = false;
+        for (int j = i + 1; j < linhas.size() && recuo(linhas[j]) > recuo(linhas[i]); ++j) {
+            bitmap = bitmap || linhas[j].contains(QLatin1String("Bitmap"));
+            if (bitmap && linhas[j].contains(QLatin1String("Range Scan")))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The steps the beneficiaries screen takes on one record of a big source (the
+// last one, the first one, a deletion), each by a collection just made, as
+// the screen's first step after the page opens: what each asks the engine is
+// the same in a source of 200 items and in one of 2,000. It reads as many item
+// rows, and no statement of it collects the source's items through an index
+// range (the cost a row count does not see: the engine walks every entry of
+// the range before its first row).
+TEST_F(ColecaoZorvItemTest, AStepOnOneRecordAsksTheEngineAsMuchInABigSourceAsInASmallOne)
+{
+    struct Passo {
+        const char *nome;
+        std::function<void(TColecaoZorvItem &, TZorvItem &)> faz;
+    };
+    const Passo passos[] = {
+        {"last", [](TColecaoZorvItem &c, TZorvItem &i) { c.CarregaUltimo(i); }},
+        {"first", [](TColecaoZorvItem &c, TZorvItem &i) { c.CarregaPrimeiro(i); }},
+        {"delete", [](TColecaoZorvItem &c, TZorvItem &i) { c.Exclui(i); }},
+    };
+    // Rows of ZORV_ITENS read by each step, at each size.
+    std::map<std::string, std::vector<qint64>> lidos;
+    int guardados = 0;
+    for (const int n : {200, 2000}) {
+        ASSERT_NO_FATAL_FAILURE(GravaItens(n - guardados, guardados));
+        guardados = n;
+        for (const Passo &p : passos) {
+            SCOPED_TRACE(testing::Message() << p.nome << " among " << n << " items");
+            auto col = Colecao();
+            col->SetLeituraSequencial(false);
+            col->SetInterativo(true);
+            auto item = Item(QStringLiteral("000000000"));
+            // A deletion is of an item the screen shows, in the middle.
+            if (p.nome == std::string("delete")) {
+                col->CarregaPrimeiro(*item);
+                col->CarregaProximo(*item);
+            }
+            const qint64 antes = ItensLidosPelaConexao();
+            fb::Diagnostics::recordPlans(true);
+            p.faz(*col, *item);
+            fb::Diagnostics::recordPlans(false);
+            lidos[p.nome].push_back(ItensLidosPelaConexao() - antes);
+            EXPECT_FALSE(item->GetChave().isEmpty());
+            for (const QString &plano : fb::Diagnostics::recordedPlans())
+                EXPECT_FALSE(ColheFaixaDeItens(plano)) << qPrintable(plano);
+        }
+    }
+    for (const Passo &p : passos)
+        EXPECT_EQ(lidos[p.nome][0], lidos[p.nome][1]) << p.nome << ": item rows read among 200 items, then 2,000";
 }
 
 // A new item deleted again (a beneficiary begun by mistake and undone): the

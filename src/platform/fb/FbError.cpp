@@ -231,4 +231,24 @@ void Diagnostics::beforeExecute()
 
 void Diagnostics::countPrepare() { ++prepared; }
 
+namespace {
+bool recordingPlansOn = false;
+QStringList &plansRecorded()
+{
+    static QStringList plans;
+    return plans;
+}
+} // namespace
+
+void Diagnostics::recordPlans(bool on)
+{
+    recordingPlansOn = on;
+    if (on)
+        plansRecorded().clear();
+}
+
+bool Diagnostics::recordingPlans() { return recordingPlansOn; }
+QStringList Diagnostics::recordedPlans() { return plansRecorded(); }
+void Diagnostics::recordPlan(const QString &plan) { plansRecorded().append(plan); }
+
 } // namespace fb

@@ -3,6 +3,7 @@
 // formatted (as the client library words it) with its SQL code and the first
 // engine (GDS) code of the status vector.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -87,8 +88,9 @@ private:
 };
 
 // Test hooks: make the next commit (plain or retaining), rollback, or
-// statement run fail with an error as if the server had refused it, and count
-// the statements run (executions and cursor openings) through the layer.
+// statement run fail with an error as if the server had refused it, count
+// the statements run (executions and cursor openings) through the layer, and
+// keep their plans.
 class Diagnostics {
 public:
     static constexpr int InjectedSqlCode = -901;
@@ -103,12 +105,20 @@ public:
     static quint64 statementCount();
     static quint64 prepareCount();
     static void resetCounters();
+    // While on, the engine's explained plan of every statement run is kept,
+    // in order: how a step reaches its rows (an index walked in order and
+    // left after the rows it needs, or every matching entry collected
+    // first) shows there and nowhere else. Turning it on forgets the kept ones.
+    static void recordPlans(bool on);
+    static bool recordingPlans();
+    static QStringList recordedPlans();
 
     // Used by the layer itself.
     static void beforeCommit();
     static void beforeRollback();
     static void beforeExecute();
     static void countPrepare();
+    static void recordPlan(const QString &plan);
 };
 
 } // namespace fb

@@ -652,6 +652,8 @@ void Statement::execute()
     if (type_ == Type::Ddl)
         database_->ddlRunning(transaction_);
     Diagnostics::beforeExecute();
+    if (Diagnostics::recordingPlans())
+        Diagnostics::recordPlan(plan());
     std::vector<unsigned char> &in = inBuffer_;
     Firebird::IMessageMetadata *inMeta = inputMessage(in);
     const bool outputs = !columns_.empty();
@@ -663,6 +665,15 @@ void Statement::execute()
     eof_ = !outputs;
 }
 
+QString Statement::plan() const
+{
+    if (!statement_)
+        return QString();
+    Status status;
+    const char *texto = statement_->getPlan(&status, true);
+    return texto ? QString::fromUtf8(texto) : QString();
+}
+
 void Statement::open()
 {
     ensureReady();
@@ -671,6 +682,8 @@ void Statement::open()
         throw Error(QStringLiteral("The statement returns no rows"));
     close();
     Diagnostics::beforeExecute();
+    if (Diagnostics::recordingPlans())
+        Diagnostics::recordPlan(plan());
     std::vector<unsigned char> &in = inBuffer_;
     Firebird::IMessageMetadata *inMeta = inputMessage(in);
     cursor_ = statement_->openCursor(&status, transaction_->handle(), inMeta, in.empty() ? nullptr : in.data(),

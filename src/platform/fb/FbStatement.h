@@ -79,6 +79,8 @@ public:
     void unprepare() noexcept;
     bool prepared() const { return statement_ != nullptr; }
     Type type() const { return type_; }
+    // The engine's explained plan (empty until prepared).
+    QString plan() const;
 
     // Parameters (values survive re-preparation and runs until changed).
     int paramCount() const { return static_cast<int>(params_.size()); }
