@@ -103,8 +103,11 @@ TfrmPlanoSaude::TfrmPlanoSaude(QWidget *parent) : QWidget(parent), ui(std::make_
                                static_cast<TZorvCustomEdit *>(ui->edtNomeOperadora),
                                static_cast<TZorvCustomEdit *>(ui->edtCPFTitular),
                                static_cast<TZorvCustomEdit *>(ui->edtNomeTitular),
-                               static_cast<TZorvCustomEdit *>(ui->edtTitularValor)})
+                               static_cast<TZorvCustomEdit *>(ui->edtTitularValor)}) {
+        // Enter, or a key the field refuses (the one after a full CNPJ), goes on.
         e->SetAutoAvanco(true);
+        e->SetAvancaNaRecusa(true);
+    }
     ui->edtCPFDependente->SetTipoDeDado(TTipoDeDado::ApenasNumeros);
     ui->edtCPFDependente->setMaxLength(11);
     ui->edtValorDependente->SetTipoDeDado(TTipoDeDado::Numerico);

@@ -50,8 +50,11 @@ TfrmRra::TfrmRra(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::Tfr
                                static_cast<TZorvCustomEdit *>(ui->edtNaturezaRra),
                                static_cast<TZorvCustomEdit *>(ui->edtNrProcesso),
                                static_cast<TZorvCustomEdit *>(ui->edtNIAdvogado),
-                               static_cast<TZorvCustomEdit *>(ui->edtNomeAdvogado)})
+                               static_cast<TZorvCustomEdit *>(ui->edtNomeAdvogado)}) {
+        // Enter, or a key the field refuses (the one after a full CPF), goes on.
         e->SetAutoAvanco(true);
+        e->SetAvancaNaRecusa(true);
+    }
     CriaBotoes();
     // The record bar stands above the beneficiary's CPF and is reached from
     // it with Shift+Tab: the keyboard's way to search, walk, add, delete and

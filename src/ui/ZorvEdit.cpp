@@ -283,6 +283,24 @@ void TZorvCustomEdit::AvancaControle()
         FocusGuard::moveOn(this);
 }
 
+// The focus moves within the refused key, and the key goes to the field it
+// reached before anything else is read: the keys typed after it, held or
+// still to come, follow it there in order.
+void TZorvCustomEdit::AvancaComTecla(const QKeyEvent &tecla)
+{
+    if (!hasFocus() || !FocusGuard::moveOn(this))
+        return;
+    QWidget *proximo = QApplication::focusWidget();
+    if (!proximo || proximo == this)
+        return;
+    // With the key's own time stamp, as the clerk typed it (the key keeper
+    // knows it by it while it hands it on).
+    QKeyEvent copia(QEvent::KeyPress, tecla.key(), tecla.modifiers(), tecla.nativeScanCode(), tecla.nativeVirtualKey(),
+                    tecla.nativeModifiers(), tecla.text(), tecla.isAutoRepeat(), static_cast<quint16>(tecla.count()));
+    copia.setTimestamp(tecla.timestamp());
+    QCoreApplication::sendEvent(proximo, &copia);
+}
+
 bool TZorvCustomEdit::RecusaColagem(const QString &texto) const
 {
     return tipoDeDado_ == TTipoDeDado::ApenasNumeros && !SoDigitos(texto);
@@ -394,8 +412,14 @@ void TZorvCustomEdit::keyPressEvent(QKeyEvent *event)
         QChar c = t.at(0);
         bool avanca = false;
         event->accept();
-        if (isReadOnly() || !FiltraCaractere(c, avanca))
+        if (isReadOnly())
             return;
+        const bool cheio = !hasSelectedText() && text().size() >= maxLength();
+        if (!FiltraCaractere(c, avanca) || (avancaNaRecusa_ && cheio)) {
+            if (avancaNaRecusa_ && !text().isEmpty())
+                AvancaComTecla(*event);
+            return;
+        }
         if (!Cabe(QString(c))) {
             systembeep::beep();
             return;

@@ -97,6 +97,13 @@ public:
     void SetTipoDeDadoIndice(int v) { tipoDeDado_ = static_cast<TTipoDeDado>(v >= 0 && v <= 2 ? v : 0); }
     bool AutoAvanco() const { return autoAvanco_; }
     void SetAutoAvanco(bool v) { autoAvanco_ = v; }
+    // A character the field refuses while it holds text (one its filter
+    // drops, or one past its length) goes on to the next field, as Tab
+    // does, and is typed there: a clerk who types the next value without
+    // Tab (a number that fills its field, then the next one) loses none of
+    // it.
+    bool AvancaNaRecusa() const { return avancaNaRecusa_; }
+    void SetAvancaNaRecusa(bool v) { avancaNaRecusa_ = v; }
     // A refused text stays in the field, unstored, and is checked again each
     // time the field is left (off: leaving again shows the stored value).
     void SetMantemRecusado(bool v) { mantemRecusado_ = v; }
@@ -135,6 +142,9 @@ public:
     bool Cancelando(const QWidget *destino) const;
     // Moves the focus to the next control, as Tab would, at once.
     void AvancaControle();
+    // Goes on to the next control with the refused key `tecla`, which is
+    // then that control's (see AvancaNaRecusa).
+    void AvancaComTecla(const QKeyEvent &tecla);
     // Pastes the clipboard's text, unless a digits-only edit would get
     // anything but digits.
     void Cola();
@@ -172,6 +182,7 @@ private:
     bool multiline_ = false;
     TTipoDeDado tipoDeDado_ = TTipoDeDado::AlfaNumerico;
     bool autoAvanco_ = false;
+    bool avancaNaRecusa_ = false;
     bool mantemRecusado_ = false;
     bool erroPendente_ = false;
     QString textoMaisLongo_;

@@ -620,6 +620,34 @@ inline QString Tela(const QString &banco)
     return inteiro + u',' + centavos;
 }
 
+// Every processor busy while it lives (stress-ng, one worker a core): the
+// keys typed at once must land on a machine that does other work too.
+class Carga {
+public:
+    Carga()
+    {
+        processo_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        processo_.setStandardOutputFile(QProcess::nullDevice());
+        processo_.start(QStringLiteral("stress-ng"), {QStringLiteral("--cpu"), QString::number(QThread::idealThreadCount()),
+                                                      QStringLiteral("--timeout"), QStringLiteral("900s"), QStringLiteral("--quiet")});
+        iniciou_ = processo_.waitForStarted(10000);
+    }
+    ~Carga()
+    {
+        if (processo_.state() != QProcess::NotRunning) {
+            processo_.terminate();
+            if (!processo_.waitForFinished(10000))
+                processo_.kill();
+            processo_.waitForFinished(5000);
+        }
+    }
+    bool Iniciou() const { return iniciou_; }
+
+private:
+    QProcess processo_;
+    bool iniciou_ = false;
+};
+
 // The text of a PDF file, its layout kept (pdftotext).
 inline QString TextoPdf(const QString &arquivo)
 {

@@ -554,3 +554,47 @@ TEST(Digitacao, KeysTypedBeforeTheCourtsNoticeIsUpLandInTheLawyersFields)
     EXPECT_TRUE(c.EsperaTexto(QStringLiteral("DeNomeAdvogado"), QStringLiteral("PEDRO ADVOGADO")));
     EXPECT_TRUE(c.EsperaFoco(QStringLiteral("DeNomeAdvogado")));
 }
+
+// The health plan's operator and holder as a clerk types them on a loaded
+// machine, every value right after the one before it, no Tab after a number
+// that fills its field: the key the full field refuses goes on to the next
+// field within that key and is typed there, and the keys behind it follow.
+// (The ANS registration and the name typed after a full CNPJ were lost to
+// it.)
+TEST(Digitacao, ValuesTypedRightAfterAFullNumberLandInTheNextFieldsOnALoadedMachine)
+{
+    JANELA_INICIA();
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    janela::Marcas marcas;
+    marcas.planoSaude = true;
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA"), marcas));
+    ASSERT_TRUE(c.EsperaTeclas());
+    ASSERT_TRUE(c.ClicaItem(QStringLiteral("tArvore"), QStringLiteral("Titular/Dependente")));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("edtCNPJOperadora")));
+    {
+        janela::Carga carga;
+        ASSERT_TRUE(carga.Iniciou()) << "stress-ng não iniciou (pacote stress-ng)";
+        c.Digita(QStringLiteral("11444777000161123455OPERADORA SAUDE NORVALIA"));
+        c.Tecla(QStringLiteral("Tab"));
+        c.Digita(QStringLiteral("45317828791HELENA TITULAR"));
+        ASSERT_TRUE(c.EsperaTeclas());
+    }
+    c.Foto(QStringLiteral("operadora-e-titular"));
+    // Every key has landed (EsperaTeclas): what the page shows now stays.
+    EXPECT_EQ(c.Pergunta(QStringLiteral("foco")).section(u'\t', 0, 0).toStdString(), "edtNomeTitular");
+    const struct {
+        const char *campo, *texto;
+    } campos[] = {{"edtCNPJOperadora", "11.444.777/0001-61"},
+                  {"edtRegistroANS", "12345-5"},
+                  {"edtNomeOperadora", "OPERADORA SAUDE NORVALIA"},
+                  {"edtCPFTitular", "453.178.287-91"},
+                  {"edtNomeTitular", "HELENA TITULAR"}};
+    for (const auto &campo : campos)
+        EXPECT_EQ(c.Pergunta(QStringLiteral("texto ") + QLatin1String(campo.campo)).toStdString(), campo.texto) << campo.campo;
+    ASSERT_NO_FATAL_FAILURE(janela::FechaDeclaracao(c));
+    const auto plano = Linhas(programa.Declaracao(QStringLiteral("11222333000181"), 2013),
+                              QStringLiteral("SELECT O.TPO_NR_PF_PJ, O.TPO_REGISTRO_ANS, T.TPT_NR_PF_PJ FROM TB_PS_OPERADORA O "
+                                             "JOIN TB_PS_TITULAR T ON T.TPT_TPO_ID = O.TPO_ID"));
+    ASSERT_EQ(plano.size(), 1u);
+    EXPECT_EQ(plano[0].join(u'|').toStdString(), "114447770001|123455|453178287");
+}

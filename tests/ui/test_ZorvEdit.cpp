@@ -464,22 +464,42 @@ TEST(ZorvEdit, Pictures)
     somenteLeitura->AssociaDado(nullptr);
 }
 
-// A clerk typing ahead: an amount's second decimal, or Enter where the edit
-// goes on with it, takes the cursor to the next field within that key, so
-// the keys typed right after it land there.
-TEST(ZorvEdit, TheKeysTypedAfterAFullAmountOrItsEnterLandInTheNextField)
+// A clerk typing ahead: an amount's second decimal, Enter where the edit
+// goes on with it, or a key the field refuses where it goes on with that key
+// (the next value typed without Tab after a full number), takes the cursor to
+// the next field within that key, so the keys typed right after it land there
+// (the refused one first).
+TEST(ZorvEdit, TheKeysTypedAfterAFullFieldOrItsEnterLandInTheNextField)
 {
     const struct {
         const char *teclas;
-        bool autoAvanco;
-    } casos[] = {{"12,34ABC", false}, {"56{Enter}ABC", true}};
+        TTipoDeDado tipo;
+        int limite;
+        bool autoAvanco, recusa;
+        const char *campo, *proximo;
+    } casos[] = {{"12,34ABC", TTipoDeDado::Numerico, 32767, false, false, "12,34", "ABC"},
+                 {"56{Enter}ABC", TTipoDeDado::Numerico, 32767, true, false, "56", "ABC"},
+                 {"1234567", TTipoDeDado::ApenasNumeros, 4, false, true, "1234", "567"},
+                 {"12A45", TTipoDeDado::ApenasNumeros, 4, false, true, "12", "A45"},
+                 // An empty field keeps the cursor: nothing was typed to go on from.
+                 {"A12", TTipoDeDado::ApenasNumeros, 4, false, true, "12", ""},
+                 // Without the option a refused key is dropped, as always.
+                 {"1234567", TTipoDeDado::ApenasNumeros, 4, false, false, "1234", ""}};
     for (const auto &c : casos) {
         Janela j;
+        TTexto texto; // shown as typed, also once left
+        j.edit->AssociaDado(&texto);
+        j.edit->SetTipoDeDado(c.tipo);
+        j.edit->setMaxLength(c.limite);
         j.edit->SetAutoAvanco(c.autoAvanco);
+        j.edit->SetAvancaNaRecusa(c.recusa);
         testsupport::DigitacaoAntecipada teclado;
         ASSERT_TRUE(teclado.Digita(QString::fromLatin1(c.teclas))) << c.teclas;
-        EXPECT_EQ(QApplication::focusWidget(), j.proximo) << c.teclas;
-        EXPECT_EQ(j.proximo->text(), QStringLiteral("ABC")) << c.teclas;
+        const bool foi = *c.proximo != 0;
+        EXPECT_EQ(QApplication::focusWidget(), foi ? static_cast<QWidget *>(j.proximo) : j.edit) << c.teclas;
+        EXPECT_EQ(j.edit->text(), QString::fromLatin1(c.campo)) << c.teclas;
+        EXPECT_EQ(j.proximo->text(), QString::fromLatin1(c.proximo)) << c.teclas;
+        j.edit->AssociaDado(nullptr);
     }
 }
 
