@@ -271,9 +271,16 @@ void TfrmPlanoSaude::LigaEventos()
         AtualizaContadorDependente();
     };
     TRoteadorFoco::AoEntrar(ui->edtRegistroANS, [this] {
-        // Typed without its hyphen: five digits and the check digit.
-        ui->edtRegistroANS->setText(TRegistroAns::RetiraMascara(ui->edtRegistroANS->text()));
-        ui->edtRegistroANS->setMaxLength(6);
+        // Typed without its hyphen: five digits and the check digit. Entered
+        // with Tab the field had its whole text selected, so that a clerk
+        // types a stored registration over; the new text keeps that, or the
+        // first digit would find the field full and go on to the name.
+        QLineEdit *ans = ui->edtRegistroANS;
+        const bool tudo = ans->hasSelectedText() && ans->selectedText() == ans->text();
+        ans->setText(TRegistroAns::RetiraMascara(ans->text()));
+        ans->setMaxLength(6);
+        if (tudo)
+            ans->selectAll();
     });
     const auto entraOperadora = [this] {
         if (operadora_ && !movendo_ && operadora_->Id() <= 0 && ui->edtCNPJOperadora->text().isEmpty()

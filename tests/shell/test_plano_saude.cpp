@@ -236,6 +236,27 @@ TEST_F(PlanoSaudeTest, OperatorsAreTypedRefusedFoundAgainAndEdited)
     EXPECT_EQ(ui()->edtNomeOperadora->text(), QStringLiteral("OPERADORA DOIS"));
 }
 
+// A stored operator's registration reached with Tab is typed over, as any
+// field is: the keys replace it and stay in it, and the name after it is
+// left alone (a full field sends a key it cannot take on to the next one).
+TEST_F(PlanoSaudeTest, AStoredRegistrationReachedWithTabIsTypedOver)
+{
+    AbrePlanoSaude();
+    ASSERT_NO_FATAL_FAILURE(DigitaOperadora(kOperadoraUm, Registro(QStringLiteral("12345")), QStringLiteral("OPERADORA UM")));
+    Em(ui()->edtCPFTitular);
+    ASSERT_GT(Tela()->Operadora()->Id(), 0) << qPrintable(dir.messages.lastText());
+
+    Em(ui()->edtCNPJOperadora);
+    QTest::keyClick(Foco(), Qt::Key_Tab);
+    Processa();
+    ASSERT_EQ(Foco(), ui()->edtRegistroANS);
+    QTest::keyClicks(Foco(), Registro(QStringLiteral("54321")));
+    Processa();
+    EXPECT_EQ(Foco(), ui()->edtRegistroANS);
+    EXPECT_EQ(ui()->edtRegistroANS->text(), Registro(QStringLiteral("54321")));
+    EXPECT_EQ(ui()->edtNomeOperadora->text(), QStringLiteral("OPERADORA UM"));
+}
+
 TEST_F(PlanoSaudeTest, HoldersAndDependantsWithTheirTotal)
 {
     AbrePlanoSaude();
