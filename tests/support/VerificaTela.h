@@ -252,7 +252,8 @@ inline bool VistoInteiro(const QRect &visivel, int esquerda, int direita)
 }
 
 // A text field shows the longest value it can hold whole, and the value it
-// shows now (a field with the caret scrolls its text, so it is left alone),
+// shows now (a field with the caret scrolls its text, so it is left alone;
+// a free text longer than its field shows its start),
 // in the part of it the clerk sees: a field cut by the edge of its page's
 // view shows a cut value ("2" of 2.400,00) although the field is wide enough.
 inline void Texto(const QWidget *w, QStringList &falhas, bool naBorda)
@@ -278,6 +279,10 @@ inline void Texto(const QWidget *w, QStringList &falhas, bool naBorda)
     const QRect visivel = Visivel(e);
     const Qt::Alignment alinhamento = QStyle::visualAlignment(e->layoutDirection(), e->alignment());
     for (const QString &texto : {TextoMaisLongo(e), e->displayText()}) {
+        // A free text (a name, a street: no longest text of its own) may be
+        // longer than its field and scroll under the caret while typed; once
+        // left it shows its start, where the clerk reads it from.
+        const bool livre = TextoMaisLongo(e).isEmpty() && e->inputMask().isEmpty() && texto == e->displayText();
         const int precisa = e->fontMetrics().horizontalAdvance(texto);
         // Where the text is drawn when it fits.
         const int esquerda = alinhamento & Qt::AlignRight     ? conteudo.right() - 2 - precisa + 1
@@ -288,7 +293,17 @@ inline void Texto(const QWidget *w, QStringList &falhas, bool naBorda)
                                     .arg(texto)
                                     .arg(qMax(0, qMin(visivel.right(), esquerda + precisa - 1) - qMax(visivel.left(), esquerda) + 1))
                                     .arg(precisa);
-        if (!texto.isEmpty() && precisa > largura)
+        if (!texto.isEmpty() && precisa > largura && livre) {
+            // Where the text starts as the field draws it now: the caret's
+            // place less the width of the text before the caret.
+            const_cast<QLineEdit *>(e)->grab();
+            const QRect cursor = e->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            const int inicio = cursor.left() - e->fontMetrics().horizontalAdvance(texto.left(e->cursorPosition()));
+            if (inicio < conteudo.left() - 4)
+                falhas << Nome(w) + QStringLiteral(": \"%1\" mostra só o fim (o início %2 pixels antes da borda)")
+                                        .arg(texto)
+                                        .arg(conteudo.left() - inicio);
+        } else if (!texto.isEmpty() && precisa > largura)
             falhas << Nome(w) + QStringLiteral(": \"%1\" não cabe (%2 de %3 pixels)").arg(texto).arg(largura).arg(precisa);
         else if (!texto.isEmpty() && precisa > menor)
             falhas << Nome(w) + QStringLiteral(": \"%1\" não cabe na largura mínima do campo (%2 de %3 pixels)")

@@ -1,0 +1,119 @@
+#include "platform/ui/gui/InicioVisivel.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+
+namespace {
+
+// Where the caret was before it was moved to the start, and the text it was
+// in: a text changed since (a record loaded) has its own caret.
+constexpr const char *kCursor = "zorvInicioVisivelCursor";
+constexpr const char *kTexto = "zorvInicioVisivelTexto";
+// The field's text changes are followed.
+constexpr const char *kLigado = "zorvInicioVisivelLigado";
+// The change under way is a key typed into the field (Qt tells the edit
+// before the change).
+constexpr const char *kEditado = "zorvInicioVisivelEditado";
+
+// A spin box's field keeps its caret: its own steps read and set it.
+bool Vigiado(const QLineEdit *campo)
+{
+    return !qobject_cast<const QAbstractSpinBox *>(campo->parentWidget());
+}
+
+} // namespace
+
+void InicioVisivel::Instala()
+{
+    static InicioVisivel *instalado = nullptr;
+    if (instalado || !qApp)
+        return;
+    instalado = new InicioVisivel(qApp);
+}
+
+InicioVisivel::InicioVisivel(QObject *parent) : QObject(parent)
+{
+    qApp->installEventFilter(this);
+}
+
+bool InicioVisivel::Deixado(const QLineEdit *campo)
+{
+    // The widget that takes the field's focus (a list box's text field gives
+    // it to the list box).
+    const QWidget *dono = campo;
+    while (dono->focusProxy())
+        dono = dono->focusProxy();
+    return campo->window()->focusWidget() != dono;
+}
+
+void InicioVisivel::Liga(QLineEdit *campo)
+{
+    if (campo->property(kLigado).toBool())
+        return;
+    campo->setProperty(kLigado, true);
+    // A text put in while the clerk is elsewhere (a record loaded, a value
+    // stored in its display form after the exit) is shown from its start.
+    // A key sent to the field while the focus is on its owner (a grid hands
+    // the first key to its cell editor) is typing: the caret stays after it.
+    connect(campo, &QLineEdit::textEdited, campo, [campo] { campo->setProperty(kEditado, true); });
+    connect(campo, &QLineEdit::textChanged, campo, [campo] {
+        if (campo->property(kEditado).toBool()) {
+            campo->setProperty(kEditado, QVariant());
+            return;
+        }
+        if (Deixado(campo))
+            MostraInicio(campo);
+    });
+    if (Deixado(campo))
+        MostraInicio(campo);
+}
+
+void InicioVisivel::MostraInicio(QLineEdit *campo)
+{
+    if (campo->cursorPosition() == 0 && !campo->hasSelectedText())
+        return;
+    campo->setProperty(kCursor, campo->cursorPosition());
+    campo->setProperty(kTexto, campo->text());
+    campo->home(false);
+}
+
+void InicioVisivel::DevolveCursor(QLineEdit *campo)
+{
+    const QVariant cursor = campo->property(kCursor);
+    if (!cursor.isValid())
+        return;
+    const bool mesmoTexto = campo->property(kTexto).toString() == campo->text();
+    campo->setProperty(kCursor, QVariant());
+    campo->setProperty(kTexto, QVariant());
+    if (mesmoTexto && campo->cursorPosition() == 0 && !campo->hasSelectedText())
+        campo->setCursorPosition(cursor.toInt());
+}
+
+bool InicioVisivel::eventFilter(QObject *objeto, QEvent *evento)
+{
+    const QEvent::Type tipo = evento->type();
+    if (tipo != QEvent::Show && tipo != QEvent::FocusIn && tipo != QEvent::FocusOut)
+        return false;
+    auto *campo = qobject_cast<QLineEdit *>(objeto);
+    if (!campo || !Vigiado(campo))
+        return false;
+    Liga(campo);
+    if (tipo == QEvent::FocusOut && Deixado(campo)) {
+        MostraInicio(campo);
+    } else if (tipo == QEvent::FocusIn) {
+        // Tab and Backtab select the text (or go to a mask's first blank),
+        // a click and a shortcut place the caret themselves; any other
+        // entry finds the caret where the clerk left it.
+        const Qt::FocusReason razao = static_cast<QFocusEvent *>(evento)->reason();
+        if (razao == Qt::TabFocusReason || razao == Qt::BacktabFocusReason || razao == Qt::MouseFocusReason
+            || razao == Qt::ShortcutFocusReason) {
+            campo->setProperty(kCursor, QVariant());
+            campo->setProperty(kTexto, QVariant());
+        } else {
+            DevolveCursor(campo);
+        }
+    }
+    return false;
+}
