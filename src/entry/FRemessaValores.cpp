@@ -20,6 +20,7 @@
 #include "database/qmtTipoRendimentoDAO.h"
 #include "database/qmtValorRemessaDAO.h"
 #include "entry/FRemessa.h"
+#include "entry/GradeLista.h"
 #include "entry/LeituraConsulta.h"
 #include "entry/RoteadorFoco.h"
 #include "model/Erros.h"
@@ -232,8 +233,9 @@ void TfrmRemessa::CriaGradeValores()
     TuxDBGrid *g = ui->grdValores;
     g->SetUseTFields(false);
     // A code's description longer than its column (a payment's code of
-    // revenue runs to ninety letters) ends in "…" and shows whole in the
-    // cell's tip and in the code's list.
+    // revenue runs to ninety letters) wraps, and the rows grow to show it
+    // whole: on one line it ended in "…", which the clerk could only read in
+    // the cell's tip or the code's list.
     // Titles on two lines: a column never cuts its title, and on one line
     // they alone were wider than the grid below the largest screen.
     g->SetTitleLines(2);
@@ -245,6 +247,7 @@ void TfrmRemessa::CriaGradeValores()
                   | dgBit(dgTabs) | dgBit(dgAlwaysShowSelection) | dgBit(dgConfirmDelete) | dgBit(dgWordWrap)
                   | dgBit(dgShowFooter) | dgBit(dgTrailingEllipsis) | dgBit(dgShowCellHint));
     g->SetKeyOptions(dgKeyBit(dgEnterToTab) | dgKeyBit(dgAllowInsert));
+    g->SetRowsFitText(true);
     g->SetColor(aparencia::Area);
     // Below and right of the rows the grid shows its own colour.
     g->SetPadColumnStyle(pcsPadHeader);
@@ -924,6 +927,28 @@ void TfrmRemessa::AjustaColunas()
                 s += g->ColWidths(c + g->IndicatorColCount());
             return s;
         };
+        // A description wraps at its words: its column never narrows below
+        // the longest word of its list, so that no word is cut whatever code
+        // a row takes; where the grid has no room for that (the smallest
+        // screen) it scrolls sideways.
+        int piso[ColIrrf + 1] = {};
+        const struct {
+            int coluna;
+            TuxClientDataSet *lista;
+        } listas[] = {{ColCodigo, cdsCdRetencao_.get()}, {ColTipo, cdsTipoRendimento_.get()},
+                      {ColForma, cdsFormaTributacao_.get()}};
+        for (const auto &l : listas) {
+            if (!l.lista->Active())
+                continue;
+            QStringList palavras;
+            for (int r = 1; r <= l.lista->RecordCount(); ++r)
+                l.lista->ReadRecord(r, [&] {
+                    palavras << l.lista->FieldByName(QStringLiteral("codigodescricao"))
+                                    ->AsString()
+                                    .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                });
+            piso[l.coluna] = CaracteresPara(g, palavras);
+        }
         // Narrowing spares the date and the amounts, whose texts have a fixed
         // length: only the descriptions give way.
         const auto passo = [&](int delta) {
@@ -935,7 +960,7 @@ void TfrmRemessa::AjustaColunas()
                 if (!coluna)
                     continue;
                 const int antes = coluna->GetDisplayWidth();
-                if (antes + delta < 1)
+                if (antes + delta < std::max(1, c <= ColIrrf ? piso[c] : 0))
                     continue;
                 coluna->SetDisplayWidth(antes + delta);
                 // A new width lays the grid out again: the column is asked for anew.

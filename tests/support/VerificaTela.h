@@ -27,6 +27,7 @@
 #include <QTreeView>
 #include <QWidget>
 
+#include "controlsuite/Uxdbgrid.h"
 #include "controlsuite/Uxdbigrd.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSource.h"
@@ -428,6 +429,47 @@ inline void TitulosDeDados(const QWidget *w, QStringList &falhas, bool deLado)
     }
 }
 
+// A data grid shows each value of its records whole in its column, as the
+// current row draws it (in bold): on one line, or wrapped over the row's
+// height where the grid wraps. A description cut to "0422-Royalties e…"
+// leaves the clerk reading it in a tip, one row at a time.
+inline void CelulasDeDados(const QWidget *w, QStringList &falhas)
+{
+    auto *grade = const_cast<TuxDBGrid *>(qobject_cast<const TuxDBGrid *>(w));
+    if (!grade || !grade->DataSource() || !grade->DataSource()->DataSet())
+        return;
+    TDataSet *dados = grade->DataSource()->DataSet();
+    if (!dados->Active())
+        return;
+    QFont negrito = grade->font();
+    negrito.setBold(true);
+    const QFontMetrics medida(negrito);
+    // The text's room in its cell: two pixels each side, two above and one
+    // below.
+    const int altura = grade->RowHeights(grade->FixedRows()) - 3;
+    const int colunas = grade->ColCount() - grade->IndicatorColCount();
+    for (int r = 1; r <= dados->RecordCount(); ++r)
+        dados->ReadRecord(r, [&] {
+            for (int c = 0; c < colunas; ++c) {
+                const int largura = grade->ColWidths(c + grade->IndicatorColCount()) - 4;
+                const QString texto = grade->ExportCellText(c);
+                if (texto.trimmed().isEmpty() || largura <= 0 || medida.horizontalAdvance(texto) <= largura)
+                    continue;
+                const QRect precisa = medida.boundingRect(QRect(0, 0, largura, 100000), Qt::TextWordWrap, texto);
+                if (!grade->HasOption(dgWordWrap) || precisa.width() > largura || precisa.height() > altura)
+                    falhas << Nome(w) + QStringLiteral(": \"%1\" (coluna %2, registro %3) cortado (%4x%5 de %6x%7 pixels)")
+                                            .arg(texto)
+                                            .arg(c)
+                                            .arg(r)
+                                            .arg(largura)
+                                            .arg(altura)
+                                            .arg(grade->HasOption(dgWordWrap) ? precisa.width()
+                                                                              : medida.horizontalAdvance(texto))
+                                            .arg(grade->HasOption(dgWordWrap) ? precisa.height() : medida.height());
+            }
+        });
+}
+
 // A list box shows its choice whole, and any other choice of its list once
 // chosen: the longest decides (a relation "03 - Cônjuge/Companheiro(a)" cut
 // to "03 - Cônjuge/Companheir" in a box sized for the shorter ones). A box
@@ -555,6 +597,7 @@ inline QStringList VerificaTela(QWidget *raiz, bool deLado = true, bool naBorda 
         Itens(w, falhas);
         Texto(w, falhas, naBorda);
         Celulas(w, falhas, naBorda);
+        CelulasDeDados(w, falhas);
         TitulosDeDados(w, falhas, deLado);
     }
     falhas.removeDuplicates();
