@@ -56,10 +56,24 @@ TEST_F(InicioVisivelTest, ATextTypedAndLeftShowsItsStart)
     EXPECT_EQ(campo->cursorPosition(), 0);
 }
 
+// A record loaded while the clerk is elsewhere, and the same text put in
+// again (a record written and read back), which moves the caret alone.
 TEST_F(InicioVisivelTest, ATextLoadedWhileTheClerkIsElsewhereShowsItsStart)
 {
-    campo->setText(kNome.toLower());
-    EXPECT_EQ(campo->cursorPosition(), 0);
+    for (const QString &texto : {kNome.toLower(), kNome.toLower()}) {
+        campo->setText(texto);
+        EXPECT_EQ(campo->cursorPosition(), 0);
+    }
+}
+
+// A selection made for the clerk's next entry is kept: typing replaces it.
+TEST_F(InicioVisivelTest, ASelectionMadeWhileTheClerkIsElsewhereIsKept)
+{
+    campo->selectAll();
+    campo->setFocus(Qt::OtherFocusReason);
+    Processa();
+    QTest::keyClicks(campo, QStringLiteral("X"));
+    EXPECT_EQ(campo->text(), QStringLiteral("X"));
 }
 
 // A screen's own move back: the next key goes where it went before, after

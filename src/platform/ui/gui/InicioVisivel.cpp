@@ -13,9 +13,10 @@ constexpr const char *kCursor = "zorvInicioVisivelCursor";
 constexpr const char *kTexto = "zorvInicioVisivelTexto";
 // The field's text changes are followed.
 constexpr const char *kLigado = "zorvInicioVisivelLigado";
-// The change under way is a key typed into the field (Qt tells the edit
-// before the change).
-constexpr const char *kEditado = "zorvInicioVisivelEditado";
+// Keys reach the field while the focus is on its owner (a grid hands the
+// first key to its cell editor): it is being typed into, and its caret stays
+// where the keys leave it until the focus next comes or goes.
+constexpr const char *kDigitado = "zorvInicioVisivelDigitado";
 
 // A spin box's field keeps its caret: its own steps read and set it.
 bool Vigiado(const QLineEdit *campo)
@@ -54,18 +55,17 @@ void InicioVisivel::Liga(QLineEdit *campo)
         return;
     campo->setProperty(kLigado, true);
     // A text put in while the clerk is elsewhere (a record loaded, a value
-    // stored in its display form after the exit) is shown from its start.
-    // A key sent to the field while the focus is on its owner (a grid hands
-    // the first key to its cell editor) is typing: the caret stays after it.
-    connect(campo, &QLineEdit::textEdited, campo, [campo] { campo->setProperty(kEditado, true); });
-    connect(campo, &QLineEdit::textChanged, campo, [campo] {
-        if (campo->property(kEditado).toBool()) {
-            campo->setProperty(kEditado, QVariant());
-            return;
-        }
-        if (Deixado(campo))
+    // stored in its display form after the exit) is shown from its start;
+    // so is the same text put in again, which moves the caret to its end
+    // without changing the text.
+    // A selection made while the clerk is elsewhere is meant for the next
+    // entry (typing replaces it) and is kept.
+    const auto aoMudar = [campo] {
+        if (Deixado(campo) && !campo->property(kDigitado).toBool() && !campo->hasSelectedText())
             MostraInicio(campo);
-    });
+    };
+    connect(campo, &QLineEdit::textChanged, campo, aoMudar);
+    connect(campo, &QLineEdit::cursorPositionChanged, campo, aoMudar);
     if (Deixado(campo))
         MostraInicio(campo);
 }
@@ -94,12 +94,20 @@ void InicioVisivel::DevolveCursor(QLineEdit *campo)
 bool InicioVisivel::eventFilter(QObject *objeto, QEvent *evento)
 {
     const QEvent::Type tipo = evento->type();
-    if (tipo != QEvent::Show && tipo != QEvent::FocusIn && tipo != QEvent::FocusOut)
+    if (tipo != QEvent::Show && tipo != QEvent::FocusIn && tipo != QEvent::FocusOut && tipo != QEvent::KeyPress
+        && tipo != QEvent::InputMethod)
         return false;
     auto *campo = qobject_cast<QLineEdit *>(objeto);
     if (!campo || !Vigiado(campo))
         return false;
     Liga(campo);
+    if (tipo == QEvent::KeyPress || tipo == QEvent::InputMethod) {
+        if (Deixado(campo))
+            campo->setProperty(kDigitado, true);
+        return false;
+    }
+    if (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut)
+        campo->setProperty(kDigitado, QVariant());
     if (tipo == QEvent::FocusOut && Deixado(campo)) {
         MostraInicio(campo);
     } else if (tipo == QEvent::FocusIn) {
