@@ -248,6 +248,12 @@ void TfrmRemessa::CriaGradeValores()
                   | dgBit(dgShowFooter) | dgBit(dgTrailingEllipsis) | dgBit(dgShowCellHint));
     g->SetKeyOptions(dgKeyBit(dgEnterToTab) | dgKeyBit(dgAllowInsert));
     g->SetRowsFitText(true);
+    // Room for a row of the longest description wrapped in its narrowest
+    // column (seven lines) besides the titles, the totals and the bar: the
+    // designed height held a row of one line, and a grown row was cut at its
+    // foot. Set once: a grid that changed its height while a row is typed
+    // would lay its columns out again under the clerk's keys.
+    g->setMinimumHeight(g->minimumHeight() + 7 * QFontMetrics(g->font()).lineSpacing());
     g->SetColor(aparencia::Area);
     // Below and right of the rows the grid shows its own colour.
     g->SetPadColumnStyle(pcsPadHeader);

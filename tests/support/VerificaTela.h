@@ -448,6 +448,15 @@ inline void CelulasDeDados(const QWidget *w, QStringList &falhas)
     // below.
     const int altura = grade->RowHeights(grade->FixedRows()) - 3;
     const int colunas = grade->ColCount() - grade->IndicatorColCount();
+    // A row shows whole between the titles and the totals line (drawn a
+    // line high): a row higher than that room is cut at its foot.
+    const int totais = grade->HasOption(dgShowFooter) ? QFontMetrics(grade->font()).height() + 3 : 0;
+    if (dados->RecordCount() > 0
+        && grade->RowHeights(0) + grade->RowHeights(grade->FixedRows()) + totais > grade->viewport()->height())
+        falhas << Nome(w) + QStringLiteral(": uma linha (%1 pixels) não cabe na altura da grade (%2 de %3 pixels)")
+                                .arg(grade->RowHeights(grade->FixedRows()))
+                                .arg(grade->viewport()->height())
+                                .arg(grade->RowHeights(0) + grade->RowHeights(grade->FixedRows()) + totais);
     for (int r = 1; r <= dados->RecordCount(); ++r)
         dados->ReadRecord(r, [&] {
             for (int c = 0; c < colunas; ++c) {
