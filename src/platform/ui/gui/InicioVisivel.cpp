@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QScrollArea>
 
 namespace {
 
@@ -18,10 +19,18 @@ constexpr const char *kLigado = "zorvInicioVisivelLigado";
 // where the keys leave it until the focus next comes or goes.
 constexpr const char *kDigitado = "zorvInicioVisivelDigitado";
 
-// A spin box's field keeps its caret: its own steps read and set it.
+// A spin box's field keeps its caret: its own steps read and set it. So
+// does the cell editor of a grid or a list (any scrolled view but a page's
+// scroll area): the grid shows it only while a cell is typed, moves it from
+// cell to cell and sets its text and caret itself.
 bool Vigiado(const QLineEdit *campo)
 {
-    return !qobject_cast<const QAbstractSpinBox *>(campo->parentWidget());
+    if (qobject_cast<const QAbstractSpinBox *>(campo->parentWidget()))
+        return false;
+    for (const QWidget *p = campo->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea *>(p) && !qobject_cast<const QScrollArea *>(p))
+            return false;
+    return true;
 }
 
 } // namespace
