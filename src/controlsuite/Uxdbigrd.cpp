@@ -794,7 +794,9 @@ int TuxCustomDBGrid::TextRowHeight()
                 const int largura = ColWidths(c + indicatorColCount_) - 4;
                 const QString texto = largura > 0 ? GetCellText(c) : QString();
                 if (!texto.isEmpty() && medida.horizontalAdvance(texto) > largura)
-                    alto = std::max(alto, medida.boundingRect(QRect(0, 0, largura, 100000), Qt::TextWordWrap, texto).height());
+                    alto = std::max(alto, medida.boundingRect(QRect(0, 0, largura, 100000),
+                                                              Qt::TextWordWrap | Qt::TextWrapAnywhere, texto)
+                                              .height());
             }
         });
     cellTextFromControl_ = false;
@@ -2086,11 +2088,14 @@ void TuxCustomDBGrid::DrawGridText(QPainter &p, const QRect &r, int dx, int dy, 
         }
     } else if ((flags & 4) && !single
                && (!(flags & 2)
-                   || QFontMetrics(p.font()).boundingRect(QRect(0, 0, t.width(), 100000), Qt::TextWordWrap, text).height()
+                   || QFontMetrics(p.font())
+                              .boundingRect(QRect(0, 0, t.width(), 100000), Qt::TextWordWrap | Qt::TextWrapAnywhere, text)
+                              .height()
                           <= t.height()))
-        // Wrapped where the row holds it; a text taller than its row is cut
-        // on one line with its "…" instead.
-        format |= Qt::TextWordWrap;
+        // Wrapped where the row holds it, at words, and within a word wider
+        // than its column; a text taller than its row is cut on one line
+        // with its "…" instead.
+        format |= Qt::TextWordWrap | Qt::TextWrapAnywhere;
     else {
         format |= Qt::TextSingleLine;
         if (flags & 2)

@@ -20,7 +20,6 @@
 #include "database/qmtTipoRendimentoDAO.h"
 #include "database/qmtValorRemessaDAO.h"
 #include "entry/FRemessa.h"
-#include "entry/GradeLista.h"
 #include "entry/LeituraConsulta.h"
 #include "entry/RoteadorFoco.h"
 #include "model/Erros.h"
@@ -249,11 +248,12 @@ void TfrmRemessa::CriaGradeValores()
     g->SetKeyOptions(dgKeyBit(dgEnterToTab) | dgKeyBit(dgAllowInsert));
     g->SetRowsFitText(true);
     // Room for a row of the longest description wrapped in its narrowest
-    // column (seven lines) besides the titles, the totals and the bar: the
-    // designed height held a row of one line, and a grown row was cut at its
-    // foot. Set once: a grid that changed its height while a row is typed
-    // would lay its columns out again under the clerk's keys.
-    g->setMinimumHeight(g->minimumHeight() + 7 * QFontMetrics(g->font()).lineSpacing());
+    // column (nine lines, at the least window) besides the titles, the
+    // totals and the bar: the designed height held a row of one line, and a
+    // grown row was cut at its foot. Set once: a grid that changed its
+    // height while a row is typed would lay its columns out again under the
+    // clerk's keys.
+    g->setMinimumHeight(g->minimumHeight() + 9 * QFontMetrics(g->font()).lineSpacing());
     g->SetColor(aparencia::Area);
     // Below and right of the rows the grid shows its own colour.
     g->SetPadColumnStyle(pcsPadHeader);
@@ -933,28 +933,6 @@ void TfrmRemessa::AjustaColunas()
                 s += g->ColWidths(c + g->IndicatorColCount());
             return s;
         };
-        // A description wraps at its words: its column never narrows below
-        // the longest word of its list, so that no word is cut whatever code
-        // a row takes; where the grid has no room for that (the smallest
-        // screen) it scrolls sideways.
-        int piso[ColIrrf + 1] = {};
-        const struct {
-            int coluna;
-            TuxClientDataSet *lista;
-        } listas[] = {{ColCodigo, cdsCdRetencao_.get()}, {ColTipo, cdsTipoRendimento_.get()},
-                      {ColForma, cdsFormaTributacao_.get()}};
-        for (const auto &l : listas) {
-            if (!l.lista->Active())
-                continue;
-            QStringList palavras;
-            for (int r = 1; r <= l.lista->RecordCount(); ++r)
-                l.lista->ReadRecord(r, [&] {
-                    palavras << l.lista->FieldByName(QStringLiteral("codigodescricao"))
-                                    ->AsString()
-                                    .split(QLatin1Char(' '), Qt::SkipEmptyParts);
-                });
-            piso[l.coluna] = CaracteresPara(g, palavras);
-        }
         // Narrowing spares the date and the amounts, whose texts have a fixed
         // length: only the descriptions give way.
         const auto passo = [&](int delta) {
@@ -966,7 +944,7 @@ void TfrmRemessa::AjustaColunas()
                 if (!coluna)
                     continue;
                 const int antes = coluna->GetDisplayWidth();
-                if (antes + delta < std::max(1, c <= ColIrrf ? piso[c] : 0))
+                if (antes + delta < 1)
                     continue;
                 coluna->SetDisplayWidth(antes + delta);
                 // A new width lays the grid out again: the column is asked for anew.

@@ -464,7 +464,8 @@ inline void CelulasDeDados(const QWidget *w, QStringList &falhas)
                 const QString texto = grade->ExportCellText(c);
                 if (texto.trimmed().isEmpty() || largura <= 0 || medida.horizontalAdvance(texto) <= largura)
                     continue;
-                const QRect precisa = medida.boundingRect(QRect(0, 0, largura, 100000), Qt::TextWordWrap, texto);
+                const QRect precisa =
+                    medida.boundingRect(QRect(0, 0, largura, 100000), Qt::TextWordWrap | Qt::TextWrapAnywhere, texto);
                 if (!grade->HasOption(dgWordWrap) || precisa.width() > largura || precisa.height() > altura)
                     falhas << Nome(w) + QStringLiteral(": \"%1\" (coluna %2, registro %3) cortado (%4x%5 de %6x%7 pixels)")
                                             .arg(texto)
