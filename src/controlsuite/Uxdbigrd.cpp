@@ -623,6 +623,13 @@ void TuxCustomDBGrid::LayoutChanged()
         UpdateRowCount();
         const int visible = VisibleRowCount();
         InitColumnWidths();
+        // The columns have their widths: the rows take the height their
+        // wrapped texts need there.
+        if (const int alto = rowsFitText_ ? TextRowHeight() : 0; alto != textRowHeight_) {
+            textRowHeight_ = alto;
+            UpdateRowHeights();
+            UpdateRowCount();
+        }
         if (visible != VisibleRowCount())
             UpdateRowCount();
         CheckFooterUpdate();
@@ -741,7 +748,7 @@ void TuxCustomDBGrid::UpdateRowHeights()
     const QFontMetrics fm(font());
     const int h = fm.height();
     const int lines = (HasOption(dgRowLines) || !HasOption(dgRowLinesDisableFixed)) ? 1 : 0;
-    const int rowHeight = (h + 2 + lines) * rowHeightPercent_ / 100;
+    const int rowHeight = std::max((h + 2 + lines) * rowHeightPercent_ / 100, textRowHeight_);
     if (rowHeight != DefaultRowHeight())
         SetDefaultRowHeight(rowHeight);
     if (HasOption(dgTitles) && RowCount() > 0) {
@@ -757,6 +764,44 @@ void TuxCustomDBGrid::UpdateRowHeights()
         }
         SetRowHeights(0, h0);
     }
+}
+
+void TuxCustomDBGrid::SetRowsFitText(bool on)
+{
+    if (on == rowsFitText_)
+        return;
+    rowsFitText_ = on;
+    LayoutChanged();
+}
+
+int TuxCustomDBGrid::TextRowHeight()
+{
+    TDataSet *ds = dataLink_->DataSet();
+    if (!HasOption(dgWordWrap) || !dataLink_->Active() || !ds || !ds->Active())
+        return 0;
+    QFont negrito = font();
+    negrito.setBold(true);
+    const QFontMetrics medida(negrito);
+    int alto = 0;
+    // Reading each record costs little for the lists that wrap (a
+    // beneficiary's payments, a holder's dependants); a long table stops at
+    // what a clerk scrolls through.
+    const int registros = std::min(ds->RecordCount(), 1000);
+    for (int r = 1; r <= registros; ++r)
+        ds->ReadRecord(r, [&] {
+            for (int c = 0; c < dataLink_->FieldCount(); ++c) {
+                // The text's room in its cell: two pixels each side.
+                const int largura = ColWidths(c + indicatorColCount_) - 4;
+                const QString texto = largura > 0 ? GetCellText(c) : QString();
+                if (!texto.isEmpty() && medida.horizontalAdvance(texto) > largura)
+                    alto = std::max(alto, medida.boundingRect(QRect(0, 0, largura, 100000),
+                                                              Qt::TextWordWrap | Qt::TextWrapAnywhere, texto)
+                                              .height());
+            }
+        });
+    cellTextFromControl_ = false;
+    // Two pixels above the text and one below, as one line has.
+    return alto == 0 ? 0 : alto + 3;
 }
 
 void TuxCustomDBGrid::ColWidthsChanged()
@@ -868,6 +913,13 @@ void TuxCustomDBGrid::DataChanged()
     if (ds && (dataLink_->DataSource()->State() == dsBrowse ||
                (dataLink_->DataSource()->State() == dsInsert && !(ds->Bof() && ds->Eof()))))
         HideControl();
+    // The records changed (read, written, one added): their texts may ask for
+    // other rows; not while a record is being typed.
+    if (rowsFitText_ && ds && dataLink_->DataSource()->State() == dsBrowse)
+        if (const int alto = TextRowHeight(); alto != textRowHeight_) {
+            textRowHeight_ = alto;
+            UpdateRowHeights();
+        }
     UpdateRowCount();
     UpdateScrollBar();
     UpdateActive();
@@ -2034,8 +2086,16 @@ void TuxCustomDBGrid::DrawGridText(QPainter &p, const QRect &r, int dx, int dy, 
                 l = QFontMetrics(p.font()).elidedText(l, Qt::ElideRight, t.width());
             shown = lines.join(QLatin1Char('\n'));
         }
-    } else if ((flags & 4) && !single && !(flags & 2))
-        format |= Qt::TextWordWrap;
+    } else if ((flags & 4) && !single
+               && (!(flags & 2)
+                   || QFontMetrics(p.font())
+                              .boundingRect(QRect(0, 0, t.width(), 100000), Qt::TextWordWrap | Qt::TextWrapAnywhere, text)
+                              .height()
+                          <= t.height()))
+        // Wrapped where the row holds it, at words, and within a word wider
+        // than its column; a text taller than its row is cut on one line
+        // with its "…" instead.
+        format |= Qt::TextWordWrap | Qt::TextWrapAnywhere;
     else {
         format |= Qt::TextSingleLine;
         if (flags & 2)

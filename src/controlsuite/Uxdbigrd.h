@@ -232,6 +232,13 @@ public:
     void SetTitleTextColor(const QColor &c);
     int RowHeightPercent() const { return rowHeightPercent_; }
     void SetRowHeightPercent(int p);
+    // With word wrap, the rows are as high as the tallest text of the records
+    // needs wrapped in its column (as the current row draws it, in bold), so
+    // that a long description reads whole in the grid instead of ending in
+    // "…". Taken anew at each layout (the columns' widths change, the rows
+    // are read), never in the middle of typing.
+    bool RowsFitText() const { return rowsFitText_; }
+    void SetRowsFitText(bool on);
     bool ShowVertScrollBar() const { return showVertScrollBar_; }
     void SetShowVertScrollBar(bool on);
     QColor IndicatorIconColor() const { return indicatorIconColor_; }
@@ -473,6 +480,8 @@ protected:
     virtual void BuildFieldMap();
     virtual void InitColumnWidths();
     virtual void UpdateRowHeights();
+    // The row height the records' texts ask for wrapped in their columns.
+    int TextRowHeight();
     virtual void CheckRowChanged();
     virtual void DoRowChanged();
     virtual void DoCellChanged();
@@ -570,6 +579,8 @@ private:
     QColor titleTextColor_;
     int rowHeightPercent_ = 100;
     int referencePercent_ = 100;
+    bool rowsFitText_ = false;
+    int textRowHeight_ = 0; // what the records' wrapped texts ask for (0: one line)
     bool showVertScrollBar_ = true;
     bool showHorzScrollBar_ = true;
     bool controlInfoInDataset_ = true;

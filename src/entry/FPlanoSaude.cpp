@@ -169,9 +169,12 @@ void TfrmPlanoSaude::CriaListas()
                        QStringLiteral("valor\t14\tValor pago~no ano")});
     // Amounts stand to the right as in every other grid, and the name takes
     // the width the others leave. On the smallest screen the name and then the
-    // relation give way (ending in "…": the fields below show them whole), and
-    // the titles stand on two lines, so that every column stays in view.
+    // relation give way, wrapping in rows grown to show them whole (the
+    // relation "03 - Cônjuge/Companheiro(a)" ended in "…"), and the titles
+    // stand on two lines, so that every column stays in view.
     cdsDependente_->FieldByName(QStringLiteral("valor"))->SetAlignment(Qt::AlignRight);
+    grade->SetOptions(grade->Options() | dgBit(dgWordWrap));
+    grade->SetRowsFitText(true);
     grade->SetTitleLines(2);
     grade->SetDataSource(fonteDependente_.get());
     // The date and the amount give way to their own texts first, and the

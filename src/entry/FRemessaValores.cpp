@@ -232,8 +232,9 @@ void TfrmRemessa::CriaGradeValores()
     TuxDBGrid *g = ui->grdValores;
     g->SetUseTFields(false);
     // A code's description longer than its column (a payment's code of
-    // revenue runs to ninety letters) ends in "…" and shows whole in the
-    // cell's tip and in the code's list.
+    // revenue runs to ninety letters) wraps, and the rows grow to show it
+    // whole: on one line it ended in "…", which the clerk could only read in
+    // the cell's tip or the code's list.
     // Titles on two lines: a column never cuts its title, and on one line
     // they alone were wider than the grid below the largest screen.
     g->SetTitleLines(2);
@@ -245,6 +246,14 @@ void TfrmRemessa::CriaGradeValores()
                   | dgBit(dgTabs) | dgBit(dgAlwaysShowSelection) | dgBit(dgConfirmDelete) | dgBit(dgWordWrap)
                   | dgBit(dgShowFooter) | dgBit(dgTrailingEllipsis) | dgBit(dgShowCellHint));
     g->SetKeyOptions(dgKeyBit(dgEnterToTab) | dgKeyBit(dgAllowInsert));
+    g->SetRowsFitText(true);
+    // Room for a row of the longest description wrapped in its narrowest
+    // column (nine lines, at the least window) besides the titles, the
+    // totals and the bar: the designed height held a row of one line, and a
+    // grown row was cut at its foot. Set once: a grid that changed its
+    // height while a row is typed would lay its columns out again under the
+    // clerk's keys.
+    g->setMinimumHeight(g->minimumHeight() + 9 * QFontMetrics(g->font()).lineSpacing());
     g->SetColor(aparencia::Area);
     // Below and right of the rows the grid shows its own colour.
     g->SetPadColumnStyle(pcsPadHeader);

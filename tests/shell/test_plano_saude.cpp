@@ -17,6 +17,7 @@
 
 #include "BancosInstalados.h"
 #include "ShellTeste.h"
+#include "VerificaTela.h"
 #include "controlsuite/uxClientDataSet.h"
 #include "database/qmtDependentePlanoSaudeDAO.h"
 #include "database/qmtPlanoSaudeDAO.h"
@@ -632,6 +633,42 @@ TEST_F(PlanoSaudeTest, ADependantsNameIsCutOnlyWhenTheListHasNoRoomToSpare)
     janela->resize(1366, 768);
     Processa();
     EXPECT_GE(largura(1), CaracteresPara(grade, {nome}));
+}
+
+// What gives way in the dependants' list wraps, in rows grown to show it: a
+// long name and the longest relation ("03 - Cônjuge/Companheiro(a)") read
+// whole in the list at the smallest window and on a 800x600 screen (the
+// window's client area there), every column still in view.
+TEST_F(PlanoSaudeTest, TheDependantsListShowsTheNameAndRelationWholeOnTheSmallestScreens)
+{
+    AbrePlanoSaude();
+    DigitaOperadora(kOperadoraUm, Registro(QStringLiteral("12345")), QStringLiteral("OPERADORA UM"));
+    DigitaTitular(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("1000"));
+    Clica(ui()->btnIncluiDependente);
+    ASSERT_EQ(Foco(), ui()->edtCPFDependente) << qPrintable(dir.messages.lastText());
+    Digita(kCaio);
+    Digita(QStringLiteral("BIANCA MARIA DE SOUZA ANDRADE"));
+    Digita(QStringLiteral("010210"));
+    ASSERT_EQ(Foco(), ui()->cmbRelacaoDependencia) << qPrintable(dir.messages.lastText());
+    ui()->cmbRelacaoDependencia->setCurrentIndex(ui()->cmbRelacaoDependencia->findText(
+        QStringLiteral("03 - Cônjuge/Companheiro(a)")));
+    Tecla(Qt::Key_Tab);
+    Digita(QStringLiteral("250"));
+    Clica(ui()->btnIncluiDependente);
+    ASSERT_EQ(Tela()->cdsDependente()->RecordCount(), 1) << qPrintable(dir.messages.lastText());
+    ASSERT_EQ(Tela()->cdsDependente()->FieldByName(QStringLiteral("relacao_dependencia"))->AsString(),
+              QStringLiteral("03 - Cônjuge/Companheiro(a)"));
+    QStringList falhas;
+    for (const QSize tamanho : {janela->minimumSize(), QSize(792, 568)}) {
+        janela->setMinimumSize(janela->minimumSize().boundedTo(tamanho));
+        janela->resize(tamanho);
+        Processa();
+        const QString nome = QStringLiteral("dependente_inteiro_%1x%2").arg(tamanho.width()).arg(tamanho.height());
+        SalvaTela(janela.get(), QStringLiteral("plano_saude"), nome);
+        for (const QString &f : verificatela::VerificaTela(ui()->grdDependente))
+            falhas << nome + QStringLiteral(": ") + f;
+    }
+    EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
 }
 
 // The dependant's relation list opens from the keyboard as every list does:

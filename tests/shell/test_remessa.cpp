@@ -672,6 +672,43 @@ TEST_F(RemessaTest, ThePaymentsOfTheBeneficiaryAreListedWithTheirTotals)
     EXPECT_EQ(Tela()->Totais(), QStringLiteral("Total:   Valor pago em R$ 0,00   IRRF 0,00"));
 }
 
+// A payment's codes of the longest descriptions read whole in the grid, the
+// rows grown to show them wrapped, in the window a 1024x700 screen leaves and
+// in the one an 800x600 screen leaves; every column stays in view.
+TEST_F(RemessaTest, ThePaymentsGridShowsLongDescriptionsWhole)
+{
+    CriaDeclaracao();
+    DuasEmpresas(QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"), QStringLiteral("SEGUNDA SA"));
+    const struct {
+        const char *codigo, *tipo, *forma;
+    } pagamentos[] = {{"0610", "130", "12"}, {"0422", "100", "10"}};
+    for (const auto &p : pagamentos) {
+        TqmtValorRemessa v;
+        v.SetIdRemessa(1);
+        v.SetData(QStringLiteral("20/03/2013"));
+        v.SetCodigoRetencao(QString::fromLatin1(p.codigo));
+        v.SetTipoRendimento(QString::fromLatin1(p.tipo));
+        v.SetFormaTributacao(QString::fromLatin1(p.forma));
+        v.SetValorPago(QStringLiteral("1000"));
+        v.SetValorIrrf(QStringLiteral("100"));
+        TqmtValorRemessaDAO().Inclui(v);
+    }
+    Clica(ui()->btnBbFirst);
+    ASSERT_EQ(Tela()->TabelaValores()->RecordCount(), 2);
+    TuxDBGrid *grade = ui()->grdValores;
+    QStringList falhas;
+    for (const QSize tamanho : {QSize(1016, 668), QSize(792, 568)}) {
+        janela->setMinimumSize(janela->minimumSize().boundedTo(tamanho));
+        janela->resize(tamanho);
+        Processa();
+        const QString nome = QStringLiteral("pagamentos_inteiros_%1x%2").arg(tamanho.width()).arg(tamanho.height());
+        SalvaTela(grade, QStringLiteral("remessa"), nome);
+        for (const QString &f : verificatela::VerificaTela(grade))
+            falhas << nome + QStringLiteral(": ") + f;
+    }
+    EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
+}
+
 const QString kData = QStringLiteral("TVRE_DATA");
 const QString kCodigo = QStringLiteral("TVRE_CD_RETENCAO");
 const QString kTipo = QStringLiteral("TVRE_CD_TIPO_RENDIMENTO");

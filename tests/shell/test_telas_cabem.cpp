@@ -3,8 +3,12 @@
 // window on a 1366x768 screen, shows each of its controls whole (or scrolls
 // to it), each group with its children, each grid with its rows and totals
 // line or a scroll bar.
+#include <functional>
+
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -18,6 +22,8 @@
 #include "entry/FDeclaracao.h"
 #include "entry/FBeneficiariosZorv.h"
 #include "ui_FBeneficiariosZorv.h"
+#include "model/Contribuinte.h"
+#include "model/RegistroAns.h"
 #include "model/Responsavel.h"
 #include "model/Zorv.h"
 #include "entry/FCalculaResumo.h"
@@ -202,6 +208,101 @@ TEST_F(TelasCabemTest, EveryEntryPageShowsItsValuesWholeOnTheSmallestScreen)
     janela->resize(kCliente800);
     Processa();
     EXPECT_EQ(VerificaPaginas(QStringLiteral("792x568_valores"), false).join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// A name longer than its field is read from its start once the clerk has
+// left the field: the declarant's name left with Tab and then loaded anew
+// from elsewhere, and, typed and left with Tab, a company's name and street
+// on payments abroad and the health-plan operator's name. Only the field being typed in scrolls
+// to its caret.
+TEST_F(TelasCabemTest, ALongFreeTextShowsItsStartOnceLeftOrLoaded)
+{
+    const QString nome = QStringLiteral("EMPRESA BRASILEIRA DE TRANSPORTES INTERNACIONAIS DO SUL LTDA");
+    ASSERT_EQ(nome.size(), 60);
+    comRemessa = true;
+    AbreNovaDeclaracao(kCliente1024, false, false, 0, QString(), nome);
+    ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+    MostraTodosOsNos();
+    janela->setMinimumSize(janela->minimumSize().boundedTo(kCliente800));
+    janela->resize(kCliente800);
+    Processa();
+    const auto campo = [&](const char *nomeCampo) {
+        return janela->Declaracao()->PgDeclaracao()->currentWidget()->findChild<QLineEdit *>(
+            QString::fromLatin1(nomeCampo));
+    };
+    // What the page asks for before the field, chosen and typed as a clerk does.
+    const auto escolhe = [&](const char *nomeLista, const QString &texto) {
+        auto *lista = janela->Declaracao()->PgDeclaracao()->currentWidget()->findChild<QComboBox *>(
+            QString::fromLatin1(nomeLista));
+        ASSERT_NE(lista, nullptr);
+        lista->setFocus();
+        Processa();
+        ASSERT_GE(lista->findText(texto), 0) << qPrintable(texto);
+        lista->setCurrentIndex(lista->findText(texto));
+        Processa();
+        Tecla(Qt::Key_Tab);
+    };
+    const auto digita = [&](const char *nomeCampo, const QString &texto) {
+        campo(nomeCampo)->setFocus();
+        Processa();
+        ASSERT_EQ(Foco(), campo(nomeCampo)) << qPrintable(dir.messages.lastText());
+        Digita(texto);
+    };
+    const auto beneficiarioNoExterior = [&] {
+        escolhe("cbbInTipoBeneficiario", QStringLiteral("Pessoa Jurídica"));
+        escolhe("cbbCdPais", QStringLiteral("Alemanha"));
+        digita("edtNIF", QStringLiteral("DE1"));
+    };
+    const auto operadora = [&] {
+        digita("edtCNPJOperadora", QStringLiteral("11444777000161"));
+        digita("edtRegistroANS", QStringLiteral("12345") + TRegistroAns::CalculaDigito(QStringLiteral("12345")));
+    };
+    const struct {
+        int no;
+        std::function<void()> antes;
+        const char *campo;
+        bool digitado;
+    } casos[] = {
+        {101, [] {}, "DeNome", false},
+        {800, operadora, "edtNomeOperadora", true},
+        // Last: the beneficiary abroad is left incomplete.
+        {600, beneficiarioNoExterior, "edtNome", true},
+        {600, [] {}, "edtLogradouro", true},
+    };
+    QStringList falhas;
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.campo);
+        // A page shown may hide the nodes of what its record lacks.
+        MostraTodosOsNos();
+        dir.messages.answers = {MessageService::Ok};
+        AbreNo(caso.no);
+        QLineEdit *alvo = campo(caso.campo);
+        ASSERT_NE(alvo, nullptr);
+        caso.antes();
+        if (HasFatalFailure())
+            return;
+        QString esperado = nome.left(alvo->maxLength());
+        if (caso.digitado) {
+            digita(caso.campo, esperado);
+            if (HasFatalFailure())
+                return;
+        } else {
+            // The page put the clerk in the field: left without a key
+            // typed, then another name loaded into it from elsewhere.
+            if (Foco() == alvo)
+                Tecla(Qt::Key_Tab);
+            ASSERT_NE(Foco(), alvo);
+            esperado = QStringLiteral("TRANSPORTADORA INTERNACIONAL DE CARGAS E ENCOMENDAS DO BRASIL");
+            janela->DeclaracaoAtual()->GetContribuinte()->Nome().AtribuiNome(esperado);
+            Processa();
+        }
+        ASSERT_EQ(alvo->text(), esperado) << qPrintable(dir.messages.lastText());
+        ASSERT_NE(Foco(), alvo) << qPrintable(dir.messages.lastText());
+        SalvaTela(janela.get(), QStringLiteral("telas_cabem"), QStringLiteral("texto_longo_%1").arg(caso.campo));
+        for (const QString &f : verificatela::VerificaTela(janela.get(), true, false))
+            falhas << QStringLiteral("%1 %2: ").arg(caso.no).arg(caso.campo) + f;
+    }
+    EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
 }
 
 // The court's month grids appear once a process and a beneficiary are typed

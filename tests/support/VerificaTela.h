@@ -27,6 +27,7 @@
 #include <QTreeView>
 #include <QWidget>
 
+#include "controlsuite/Uxdbgrid.h"
 #include "controlsuite/Uxdbigrd.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSource.h"
@@ -252,7 +253,8 @@ inline bool VistoInteiro(const QRect &visivel, int esquerda, int direita)
 }
 
 // A text field shows the longest value it can hold whole, and the value it
-// shows now (a field with the caret scrolls its text, so it is left alone),
+// shows now (a field with the caret scrolls its text, so it is left alone;
+// a free text longer than its field shows its start),
 // in the part of it the clerk sees: a field cut by the edge of its page's
 // view shows a cut value ("2" of 2.400,00) although the field is wide enough.
 inline void Texto(const QWidget *w, QStringList &falhas, bool naBorda)
@@ -278,6 +280,10 @@ inline void Texto(const QWidget *w, QStringList &falhas, bool naBorda)
     const QRect visivel = Visivel(e);
     const Qt::Alignment alinhamento = QStyle::visualAlignment(e->layoutDirection(), e->alignment());
     for (const QString &texto : {TextoMaisLongo(e), e->displayText()}) {
+        // A free text (a name, a street: no longest text of its own) may be
+        // longer than its field and scroll under the caret while typed; once
+        // left it shows its start, where the clerk reads it from.
+        const bool livre = TextoMaisLongo(e).isEmpty() && e->inputMask().isEmpty() && texto == e->displayText();
         const int precisa = e->fontMetrics().horizontalAdvance(texto);
         // Where the text is drawn when it fits.
         const int esquerda = alinhamento & Qt::AlignRight     ? conteudo.right() - 2 - precisa + 1
@@ -288,7 +294,17 @@ inline void Texto(const QWidget *w, QStringList &falhas, bool naBorda)
                                     .arg(texto)
                                     .arg(qMax(0, qMin(visivel.right(), esquerda + precisa - 1) - qMax(visivel.left(), esquerda) + 1))
                                     .arg(precisa);
-        if (!texto.isEmpty() && precisa > largura)
+        if (!texto.isEmpty() && precisa > largura && livre) {
+            // Where the text starts as the field draws it now: the caret's
+            // place less the width of the text before the caret.
+            const_cast<QLineEdit *>(e)->grab();
+            const QRect cursor = e->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            const int inicio = cursor.left() - e->fontMetrics().horizontalAdvance(texto.left(e->cursorPosition()));
+            if (inicio < conteudo.left() - 4)
+                falhas << Nome(w) + QStringLiteral(": \"%1\" mostra só o fim (o início %2 pixels antes da borda)")
+                                        .arg(texto)
+                                        .arg(conteudo.left() - inicio);
+        } else if (!texto.isEmpty() && precisa > largura)
             falhas << Nome(w) + QStringLiteral(": \"%1\" não cabe (%2 de %3 pixels)").arg(texto).arg(largura).arg(precisa);
         else if (!texto.isEmpty() && precisa > menor)
             falhas << Nome(w) + QStringLiteral(": \"%1\" não cabe na largura mínima do campo (%2 de %3 pixels)")
@@ -411,6 +427,57 @@ inline void TitulosDeDados(const QWidget *w, QStringList &falhas, bool deLado)
                                         .arg(precisa);
         }
     }
+}
+
+// A data grid shows each value of its records whole in its column, as the
+// current row draws it (in bold): on one line, or wrapped over the row's
+// height where the grid wraps. A description cut to "0422-Royalties e…"
+// leaves the clerk reading it in a tip, one row at a time.
+inline void CelulasDeDados(const QWidget *w, QStringList &falhas)
+{
+    auto *grade = const_cast<TuxDBGrid *>(qobject_cast<const TuxDBGrid *>(w));
+    if (!grade || !grade->DataSource() || !grade->DataSource()->DataSet())
+        return;
+    TDataSet *dados = grade->DataSource()->DataSet();
+    if (!dados->Active())
+        return;
+    QFont negrito = grade->font();
+    negrito.setBold(true);
+    const QFontMetrics medida(negrito);
+    // The text's room in its cell: two pixels each side, two above and one
+    // below.
+    const int altura = grade->RowHeights(grade->FixedRows()) - 3;
+    const int colunas = grade->ColCount() - grade->IndicatorColCount();
+    // A row shows whole between the titles and the totals line (drawn a
+    // line high): a row higher than that room is cut at its foot.
+    const int totais = grade->HasOption(dgShowFooter) ? QFontMetrics(grade->font()).height() + 3 : 0;
+    if (dados->RecordCount() > 0
+        && grade->RowHeights(0) + grade->RowHeights(grade->FixedRows()) + totais > grade->viewport()->height())
+        falhas << Nome(w) + QStringLiteral(": uma linha (%1 pixels) não cabe na altura da grade (%2 de %3 pixels)")
+                                .arg(grade->RowHeights(grade->FixedRows()))
+                                .arg(grade->viewport()->height())
+                                .arg(grade->RowHeights(0) + grade->RowHeights(grade->FixedRows()) + totais);
+    for (int r = 1; r <= dados->RecordCount(); ++r)
+        dados->ReadRecord(r, [&] {
+            for (int c = 0; c < colunas; ++c) {
+                const int largura = grade->ColWidths(c + grade->IndicatorColCount()) - 4;
+                const QString texto = grade->ExportCellText(c);
+                if (texto.trimmed().isEmpty() || largura <= 0 || medida.horizontalAdvance(texto) <= largura)
+                    continue;
+                const QRect precisa =
+                    medida.boundingRect(QRect(0, 0, largura, 100000), Qt::TextWordWrap | Qt::TextWrapAnywhere, texto);
+                if (!grade->HasOption(dgWordWrap) || precisa.width() > largura || precisa.height() > altura)
+                    falhas << Nome(w) + QStringLiteral(": \"%1\" (coluna %2, registro %3) cortado (%4x%5 de %6x%7 pixels)")
+                                            .arg(texto)
+                                            .arg(c)
+                                            .arg(r)
+                                            .arg(largura)
+                                            .arg(altura)
+                                            .arg(grade->HasOption(dgWordWrap) ? precisa.width()
+                                                                              : medida.horizontalAdvance(texto))
+                                            .arg(grade->HasOption(dgWordWrap) ? precisa.height() : medida.height());
+            }
+        });
 }
 
 // A list box shows its choice whole, and any other choice of its list once
@@ -540,6 +607,7 @@ inline QStringList VerificaTela(QWidget *raiz, bool deLado = true, bool naBorda 
         Itens(w, falhas);
         Texto(w, falhas, naBorda);
         Celulas(w, falhas, naBorda);
+        CelulasDeDados(w, falhas);
         TitulosDeDados(w, falhas, deLado);
     }
     falhas.removeDuplicates();

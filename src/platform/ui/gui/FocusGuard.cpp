@@ -20,6 +20,7 @@
 
 #include "platform/ui/MessageService.h"
 #include "platform/os/ErroSistema.h"
+#include "platform/ui/gui/InicioVisivel.h"
 
 namespace {
 
@@ -84,6 +85,8 @@ FocusGuard::FocusGuard(QObject *parent) : QObject(parent)
 {
     connect(qApp, &QApplication::focusChanged, this, &FocusGuard::onFocusChanged);
     qApp->installEventFilter(this);
+    // Whatever field the focus leaves shows its text from the start.
+    InicioVisivel::Instala();
 }
 
 void FocusGuard::watch(QWidget *widget, ExitCheck check)
