@@ -72,7 +72,6 @@
 #include "platform/os/Desktop.h"
 #include "platform/os/Printers.h"
 #include "platform/ui/gui/FocusGuard.h"
-#include "platform/ui/gui/OrdemTeclas.h"
 #include "shell/FCopSegAuto.h"
 #include "shell/FoRepararBanco.h"
 #include "delivery/ArquivoZorv.h"
@@ -315,20 +314,9 @@ void TZorv2014::Comando(F &&trabalho)
             && campo->window()->focusWidget() == campo)
             return;
     }
-    // The keys typed after the command's key wait for the command, and go
-    // to the dialog it opens once that is up.
-    const OrdemTeclas::AteDialogo ateDialogo;
     Ocupado = true;
     Protegido(trabalho);
     Ocupado = false;
-    // A dialog that closes right after its own box (the deletion of a
-    // declaration) can leave no window of the program with the keyboard:
-    // the window manager hands it back to none. The main window asks for it
-    // now, as the command ends, so that the clerk's next keys are not lost;
-    // the window the program last saw active may be the dialog just hidden.
-    QWidget *ativa = QApplication::activeWindow();
-    if (isVisible() && !QApplication::activeModalWidget() && (!ativa || !ativa->isVisible()))
-        activateWindow();
 }
 
 namespace {

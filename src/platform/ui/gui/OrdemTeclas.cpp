@@ -100,34 +100,6 @@ OrdemTeclas::Segura::~Segura()
         o.LiberaDepois();
 }
 
-OrdemTeclas::AteDialogo::AteDialogo()
-{
-    OrdemTeclas &o = Instancia();
-    ++o.pendentes_;
-    ++o.ateDialogo_;
-}
-
-OrdemTeclas::AteDialogo::~AteDialogo()
-{
-    OrdemTeclas &o = Instancia();
-    if (o.ateDialogo_ == 0)
-        return; // let go when the dialog came up
-    --o.ateDialogo_;
-    --o.pendentes_;
-    if (o.pendentes_ == 0 && !o.fila_.empty())
-        o.LiberaDepois();
-}
-
-void OrdemTeclas::DialogoAberto()
-{
-    pendentes_ -= ateDialogo_;
-    ateDialogo_ = 0;
-    // Handed on from the dialog's own event loop, to the dialog (it blocks
-    // the window that has the focus until the window manager moves it).
-    if (pendentes_ == 0 && !fila_.empty())
-        LiberaDepois();
-}
-
 OrdemTeclas::Aviso::Aviso(QWidget *caixa)
 {
     OrdemTeclas &o = Instancia();
@@ -244,11 +216,6 @@ bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
             return true;
         }
     }
-    if (ateDialogo_ > 0 && tipo == QEvent::Show && objeto->isWidgetType()) {
-        auto *janela = static_cast<QWidget *>(objeto);
-        if (janela->isWindow() && janela->isModal())
-            DialogoAberto();
-    }
     if (caixa_ && tipo == QEvent::Show && objeto == caixa_) {
         // The keys held until the box came up were typed after what raised
         // it: they are its own, once it takes keys (but for a notice the
@@ -341,9 +308,6 @@ bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
     // editor on to it, the Tab of a full cell) go at once.
     if (!objeto->isWindowType() || evento == entregando_)
         return false;
-    // A key read for a window no longer shown (a dialog just closed) is
-    // meant for the window that has the focus once the program is done.
-    const bool janelaOculta = !static_cast<QWindow *>(objeto)->isVisible();
     auto *k = static_cast<QKeyEvent *>(evento);
     // The press of a key whose shortcut stage was let through goes before the
     // keys held since: they were typed after it.
@@ -351,7 +315,7 @@ bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
                           && k->timestamp() == emCursoEm_;
     if (primeira)
         emCurso_ = 0;
-    if (pendentes_ == 0 && fila_.empty() && !janelaOculta)
+    if (pendentes_ == 0 && fila_.empty())
         return false;
     if (primeira)
         fila_.emplace_front(static_cast<QKeyEvent *>(evento->clone()));

@@ -16,12 +16,11 @@
 // is over. Keys the program sends to a control itself are never held.
 //
 // The window system addresses a key to the window that had the keyboard when
-// it was typed, which may be gone or hidden by the time the program reads it
-// (a dialog closed, the wait window of a long task): such a key is not
-// dropped but held like the others and handed to the window that has the
-// focus then; while no window of the program has it (between a dialog's
-// closing and the activation of the window below), the held keys wait for
-// one. A window that closes with the keyboard hands it to the window below
+// it was typed, which may be gone by the time the program reads it (a dialog
+// closed, the wait window of a long task): such a key is not dropped but
+// readdressed to the window that has the focus then; while no window of the
+// program has it (between a dialog's closing and the activation of the
+// window below), the held keys wait for one. A window that closes with the keyboard hands it to the window below
 // itself, before it goes: left to the window manager, which may run late, the
 // keys typed meanwhile would reach no window of the program at all.
 #include <QAbstractNativeEventFilter>
@@ -46,18 +45,6 @@ public:
         ~Segura();
         Segura(const Segura &) = delete;
         Segura &operator=(const Segura &) = delete;
-    };
-
-    // Holds the keys that arrive while it lives, or until a modal dialog
-    // comes up meanwhile: the keys typed after a command's key are the
-    // dialog it opens, once that is up, and are not handed to the window
-    // the command started from while the dialog is being built.
-    class AteDialogo {
-    public:
-        AteDialogo();
-        ~AteDialogo();
-        AteDialogo(const AteDialogo &) = delete;
-        AteDialogo &operator=(const AteDialogo &) = delete;
     };
 
     // While it lives, the message box `caixa` is up, and every key typed
@@ -125,9 +112,6 @@ private:
     // blocks, before the box had the keyboard.
     void MarcaAntes(quint64 quando, quint32 codigo);
 
-    // Keys were held until a dialog came up; hands them on once it is.
-    void DialogoAberto();
-
     // A window that has the keyboard is closing: the window below it takes
     // the keyboard now (see eventFilter).
     void Fechando(QWidget *janela);
@@ -150,8 +134,7 @@ private:
     bool Resgatada(const QKeyEvent *tecla) const;
     std::deque<std::array<char, 32>> emVoo_;    // let through, not handed out yet
     std::deque<std::array<char, 32>> resgatadas_; // sent again, as read the first time
-    int pendentes_ = 0;                     // Segura's, AteDialogo's and Aviso's alive, and a hand-on due
-    int ateDialogo_ = 0;                    // AteDialogo's alive with no dialog up since
+    int pendentes_ = 0;                     // Segura's and Aviso's alive, and a hand-on due
     QPointer<QWidget> caixa_;               // the message box up
     int passagem_ = 0;                      // Passagem's alive
     bool caixaDePassagem_ = false;          // the box up is such a notice
