@@ -317,6 +317,14 @@ void TZorv2014::Comando(F &&trabalho)
     Ocupado = true;
     Protegido(trabalho);
     Ocupado = false;
+    // A dialog that closes right after its own box (the deletion of a
+    // declaration) can leave no window of the program with the keyboard:
+    // the window manager hands it back to none. The main window asks for it
+    // now, as the command ends, so that the clerk's next keys are not lost;
+    // the window the program last saw active may be the dialog just hidden.
+    QWidget *ativa = QApplication::activeWindow();
+    if (isVisible() && !QApplication::activeModalWidget() && (!ativa || !ativa->isVisible()))
+        activateWindow();
 }
 
 namespace {
