@@ -308,6 +308,9 @@ bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
     // editor on to it, the Tab of a full cell) go at once.
     if (!objeto->isWindowType() || evento == entregando_)
         return false;
+    // A key read for a window no longer shown (a dialog just closed) is
+    // meant for the window that has the focus once the program is done.
+    const bool janelaOculta = !static_cast<QWindow *>(objeto)->isVisible();
     auto *k = static_cast<QKeyEvent *>(evento);
     // The press of a key whose shortcut stage was let through goes before the
     // keys held since: they were typed after it.
@@ -315,7 +318,7 @@ bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
                           && k->timestamp() == emCursoEm_;
     if (primeira)
         emCurso_ = 0;
-    if (pendentes_ == 0 && fila_.empty())
+    if (pendentes_ == 0 && fila_.empty() && !janelaOculta)
         return false;
     if (primeira)
         fila_.emplace_front(static_cast<QKeyEvent *>(evento->clone()));

@@ -16,11 +16,12 @@
 // is over. Keys the program sends to a control itself are never held.
 //
 // The window system addresses a key to the window that had the keyboard when
-// it was typed, which may be gone by the time the program reads it (a dialog
-// closed, the wait window of a long task): such a key is not dropped but
-// readdressed to the window that has the focus then; while no window of the
-// program has it (between a dialog's closing and the activation of the
-// window below), the held keys wait for one. A window that closes with the keyboard hands it to the window below
+// it was typed, which may be gone or hidden by the time the program reads it
+// (a dialog closed, the wait window of a long task): such a key is not
+// dropped but held like the others and handed to the window that has the
+// focus then; while no window of the program has it (between a dialog's
+// closing and the activation of the window below), the held keys wait for
+// one. A window that closes with the keyboard hands it to the window below
 // itself, before it goes: left to the window manager, which may run late, the
 // keys typed meanwhile would reach no window of the program at all.
 #include <QAbstractNativeEventFilter>
