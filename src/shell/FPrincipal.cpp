@@ -72,6 +72,7 @@
 #include "platform/os/Desktop.h"
 #include "platform/os/Printers.h"
 #include "platform/ui/gui/FocusGuard.h"
+#include "platform/ui/gui/OrdemTeclas.h"
 #include "shell/FCopSegAuto.h"
 #include "shell/FoRepararBanco.h"
 #include "delivery/ArquivoZorv.h"
@@ -314,6 +315,9 @@ void TZorv2014::Comando(F &&trabalho)
             && campo->window()->focusWidget() == campo)
             return;
     }
+    // The keys typed after the command's key wait for the command, and go
+    // to the dialog it opens once that is up.
+    const OrdemTeclas::AteDialogo ateDialogo;
     Ocupado = true;
     Protegido(trabalho);
     Ocupado = false;

@@ -218,10 +218,10 @@ TEST(OrdemTeclas, AKeyReadWhileAnotherIsAtItsShortcutStageComesAfterIt)
     EXPECT_EQ(j.b->text(), QStringLiteral("3"));
 }
 
-// Keys held while the program builds a dialog (a path, then the dialog's
-// Alt+A) are the dialog's; the window manager gives it the keyboard a moment
-// after it is shown, and a mnemonic answers only in the active window: the
-// keys are handed on once the dialog has it, Alt+A included.
+// Keys read while a command builds the dialog it opens (a path, then the
+// dialog's Alt+A) are the dialog's; the window manager gives it the keyboard
+// a moment after it is shown, and a mnemonic answers only in the active
+// window: the keys are handed on once the dialog has it, Alt+A included.
 TEST(OrdemTeclas, AMnemonicTypedBeforeADialogHasTheKeyboardRunsOnceItHasIt)
 {
     Janela j;
@@ -237,7 +237,7 @@ TEST(OrdemTeclas, AMnemonicTypedBeforeADialogHasTheKeyboardRunsOnceItHasIt)
     dialogo.setWindowModality(Qt::ApplicationModal);
     dialogo.setAttribute(Qt::WA_ShowWithoutActivating);
     {
-        const OrdemTeclas::Segura segura;
+        const OrdemTeclas::AteDialogo ateDialogo;
         DoSistema(janela, QStringLiteral("abc"));
         DoSistema(janela, Qt::Key_A, Qt::AltModifier, QStringLiteral("a"));
         QCoreApplication::processEvents();

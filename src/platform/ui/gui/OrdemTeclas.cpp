@@ -100,6 +100,34 @@ OrdemTeclas::Segura::~Segura()
         o.LiberaDepois();
 }
 
+OrdemTeclas::AteDialogo::AteDialogo()
+{
+    OrdemTeclas &o = Instancia();
+    ++o.pendentes_;
+    ++o.ateDialogo_;
+}
+
+OrdemTeclas::AteDialogo::~AteDialogo()
+{
+    OrdemTeclas &o = Instancia();
+    if (o.ateDialogo_ == 0)
+        return; // let go when the dialog came up
+    --o.ateDialogo_;
+    --o.pendentes_;
+    if (o.pendentes_ == 0 && !o.fila_.empty())
+        o.LiberaDepois();
+}
+
+void OrdemTeclas::DialogoAberto()
+{
+    pendentes_ -= ateDialogo_;
+    ateDialogo_ = 0;
+    // Handed on from the dialog's own event loop, to the dialog (it blocks
+    // the window that has the focus until the window manager moves it).
+    if (pendentes_ == 0 && !fila_.empty())
+        LiberaDepois();
+}
+
 OrdemTeclas::Aviso::Aviso(QWidget *caixa)
 {
     OrdemTeclas &o = Instancia();
@@ -215,6 +243,11 @@ bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
             botao->click();
             return true;
         }
+    }
+    if (ateDialogo_ > 0 && tipo == QEvent::Show && objeto->isWidgetType()) {
+        auto *janela = static_cast<QWidget *>(objeto);
+        if (janela->isWindow() && janela->isModal())
+            DialogoAberto();
     }
     if (caixa_ && tipo == QEvent::Show && objeto == caixa_) {
         // The keys held until the box came up were typed after what raised

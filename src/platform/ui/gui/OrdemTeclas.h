@@ -48,6 +48,18 @@ public:
         Segura &operator=(const Segura &) = delete;
     };
 
+    // Holds the keys that arrive while it lives, or until a modal dialog
+    // comes up meanwhile: the keys typed after a command's key are the
+    // dialog it opens, once that is up, and are not handed to the window
+    // the command started from while the dialog is being built.
+    class AteDialogo {
+    public:
+        AteDialogo();
+        ~AteDialogo();
+        AteDialogo(const AteDialogo &) = delete;
+        AteDialogo &operator=(const AteDialogo &) = delete;
+    };
+
     // While it lives, the message box `caixa` is up, and every key typed
     // is its own, as on every desktop: those read for it go to it, and so
     // do those held or read for a window it blocks (typed after what raised
@@ -113,6 +125,9 @@ private:
     // blocks, before the box had the keyboard.
     void MarcaAntes(quint64 quando, quint32 codigo);
 
+    // Keys were held until a dialog came up; hands them on once it is.
+    void DialogoAberto();
+
     // A window that has the keyboard is closing: the window below it takes
     // the keyboard now (see eventFilter).
     void Fechando(QWidget *janela);
@@ -135,7 +150,8 @@ private:
     bool Resgatada(const QKeyEvent *tecla) const;
     std::deque<std::array<char, 32>> emVoo_;    // let through, not handed out yet
     std::deque<std::array<char, 32>> resgatadas_; // sent again, as read the first time
-    int pendentes_ = 0;                     // Segura's and Aviso's alive, and a hand-on due
+    int pendentes_ = 0;                     // Segura's, AteDialogo's and Aviso's alive, and a hand-on due
+    int ateDialogo_ = 0;                    // AteDialogo's alive with no dialog up since
     QPointer<QWidget> caixa_;               // the message box up
     int passagem_ = 0;                      // Passagem's alive
     bool caixaDePassagem_ = false;          // the box up is such a notice
