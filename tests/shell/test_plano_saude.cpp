@@ -110,6 +110,22 @@ protected:
         ASSERT_EQ(Foco(), ui()->edtTitularValor) << qPrintable(dir.messages.lastText());
         Digita(valor);
     }
+
+    // An operator, its holder and a new dependant named `nome` typed up to
+    // the relation list, which has the focus.
+    void DependenteAteARelacao(const QString &nome)
+    {
+        AbrePlanoSaude();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NO_FATAL_FAILURE(DigitaOperadora(kOperadoraUm, Registro(QStringLiteral("12345")), QStringLiteral("OPERADORA UM")));
+        ASSERT_NO_FATAL_FAILURE(DigitaTitular(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("1000")));
+        Clica(ui()->btnIncluiDependente);
+        ASSERT_EQ(Foco(), ui()->edtCPFDependente) << qPrintable(dir.messages.lastText());
+        Digita(kCaio);
+        Digita(nome);
+        Digita(QStringLiteral("010210"));
+        ASSERT_EQ(Foco(), ui()->cmbRelacaoDependencia) << qPrintable(dir.messages.lastText());
+    }
 };
 
 TEST_F(PlanoSaudeTest, OperatorsAreTypedRefusedFoundAgainAndEdited)
@@ -641,15 +657,7 @@ TEST_F(PlanoSaudeTest, ADependantsNameIsCutOnlyWhenTheListHasNoRoomToSpare)
 // window's client area there), every column still in view.
 TEST_F(PlanoSaudeTest, TheDependantsListShowsTheNameAndRelationWholeOnTheSmallestScreens)
 {
-    AbrePlanoSaude();
-    DigitaOperadora(kOperadoraUm, Registro(QStringLiteral("12345")), QStringLiteral("OPERADORA UM"));
-    DigitaTitular(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("1000"));
-    Clica(ui()->btnIncluiDependente);
-    ASSERT_EQ(Foco(), ui()->edtCPFDependente) << qPrintable(dir.messages.lastText());
-    Digita(kCaio);
-    Digita(QStringLiteral("BIANCA MARIA DE SOUZA ANDRADE"));
-    Digita(QStringLiteral("010210"));
-    ASSERT_EQ(Foco(), ui()->cmbRelacaoDependencia) << qPrintable(dir.messages.lastText());
+    ASSERT_NO_FATAL_FAILURE(DependenteAteARelacao(QStringLiteral("BIANCA MARIA DE SOUZA ANDRADE")));
     ui()->cmbRelacaoDependencia->setCurrentIndex(ui()->cmbRelacaoDependencia->findText(
         QStringLiteral("03 - Cônjuge/Companheiro(a)")));
     Tecla(Qt::Key_Tab);
@@ -675,16 +683,8 @@ TEST_F(PlanoSaudeTest, TheDependantsListShowsTheNameAndRelationWholeOnTheSmalles
 // Alt+Down and F4.
 TEST_F(PlanoSaudeTest, TheRelationListOpensWithAltDownAndF4)
 {
-    AbrePlanoSaude();
-    DigitaOperadora(kOperadoraUm, Registro(QStringLiteral("12345")), QStringLiteral("OPERADORA UM"));
-    DigitaTitular(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("1000"));
-    Clica(ui()->btnIncluiDependente);
-    ASSERT_EQ(Foco(), ui()->edtCPFDependente) << qPrintable(dir.messages.lastText());
-    Digita(kCaio);
-    Digita(QStringLiteral("CAIO PEREIRA"));
-    Digita(QStringLiteral("010210"));
+    ASSERT_NO_FATAL_FAILURE(DependenteAteARelacao(QStringLiteral("CAIO PEREIRA")));
     QComboBox *relacao = ui()->cmbRelacaoDependencia;
-    ASSERT_EQ(Foco(), relacao) << qPrintable(dir.messages.lastText());
     const struct {
         Qt::Key tecla;
         Qt::KeyboardModifiers modificadores;
