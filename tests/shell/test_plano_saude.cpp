@@ -618,16 +618,8 @@ TEST_F(PlanoSaudeTest, AWindowGoneOnARefusedRegistrationLeavesTheNextWindowWhole
 // stand at what their own texts ask for; on a wide one the name is whole.
 TEST_F(PlanoSaudeTest, ADependantsNameIsCutOnlyWhenTheListHasNoRoomToSpare)
 {
-    AbrePlanoSaude();
-    DigitaOperadora(kOperadoraUm, Registro(QStringLiteral("12345")), QStringLiteral("OPERADORA UM"));
-    DigitaTitular(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("1000"));
     const QString nome = QStringLiteral("BIANCA MARIA DE SOUZA ANDRADE");
-    Clica(ui()->btnIncluiDependente);
-    ASSERT_EQ(Foco(), ui()->edtCPFDependente) << qPrintable(dir.messages.lastText());
-    Digita(kCaio);
-    Digita(nome);
-    Digita(QStringLiteral("010210"));
-    ASSERT_EQ(Foco(), ui()->cmbRelacaoDependencia) << qPrintable(dir.messages.lastText());
+    ASSERT_NO_FATAL_FAILURE(DependenteAteARelacao(nome));
     ui()->cmbRelacaoDependencia->setCurrentIndex(3);
     Tecla(Qt::Key_Tab);
     Digita(QStringLiteral("250"));
