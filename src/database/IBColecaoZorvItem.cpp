@@ -1400,13 +1400,18 @@ quint8 TColecaoZorvItem::Grava(TZorvItem &item)
     return resultado;
 }
 
+bool TColecaoZorvItem::NaNavegacao() const
+{
+    return Interativo && !LeituraSequencial && ConsultaNavegacao && ConsultaNavegacao->active()
+           && !ConsultaNavegacao->isEmpty();
+}
+
 void TColecaoZorvItem::GravaJudiciais(TZorvItem &item, bool excluir)
 {
     if (!ProcJudicial || (excluir && !Interativo))
         return;
     // An item that had no court values and still has none runs nothing.
-    const bool naNavegacao = Interativo && !LeituraSequencial && ConsultaNavegacao && ConsultaNavegacao->active()
-                             && !ConsultaNavegacao->isEmpty();
+    const bool naNavegacao = NaNavegacao();
     if (naNavegacao && excluir && ConsultaNavegacao->field(QStringLiteral("TEM_SUBJUDICE")).asInt() == 0)
         return;
     if (!PreparaProcedimento(ProcJudicial.get()))
@@ -1455,8 +1460,7 @@ void TColecaoZorvItem::GravaIsentos(TZorvItem &item, bool excluir)
     if (!ProcIsento || (excluir && !Interativo))
         return;
     // An item that had no exempt values and still has none runs nothing.
-    const bool naNavegacao = Interativo && !LeituraSequencial && ConsultaNavegacao && ConsultaNavegacao->active()
-                             && !ConsultaNavegacao->isEmpty();
+    const bool naNavegacao = NaNavegacao();
     if (naNavegacao && excluir && ConsultaNavegacao->field(QStringLiteral("TEM_ISENTO")).asInt() == 0)
         return;
     if (!PreparaProcedimento(ProcIsento.get()))

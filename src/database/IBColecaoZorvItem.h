@@ -185,6 +185,9 @@ private:
     fb::Value ChavePassos_;
     // Writes the source's summary row; the caller commits (a save at its end).
     void GravaResumoFonte();
+    // Whether a save edits an item of an open browse with rows, whose
+    // TEM_SUBJUDICE and TEM_ISENTO flags it reads and keeps.
+    bool NaNavegacao() const;
     void Etapa(TEtapaGravacao etapa);
     // One save or deletion is one transaction (TGravacaoUnica): its steps
     // write and none commits; its end commits once; an exception that leaves
