@@ -659,9 +659,14 @@ bool TFoRelatoDeclaracaoDed::Carrega(const TZorv &escolhida, TColecaoZorv &catal
 bool TFoRelatoDeclaracaoDed::SemDados()
 {
     {
-        // One row answers the question; the ordered read of every item would
-        // cost as much as the report's first page.
-        auto itens = dados_.NovaConsulta(QStringLiteral("select first 1 zorv_item_dk from zorv_itens where e_fonte_dk = 1"));
+        // One row answers the question; the report's own read of every item,
+        // in its print order, would cost as much as its first page. This one
+        // is in the navigation index's order: the engine walks that index and
+        // stops at the source's first entry. Without an order it gathers every
+        // entry of the source from an index before its first row, and the
+        // question grows with the source.
+        auto itens = dados_.NovaConsulta(QStringLiteral(
+            "select first 1 zorv_item_dk from zorv_itens where e_fonte_dk = 1 order by e_fonte_dk, zorv_item_dk"));
         itens->open();
         const bool tem = !itens->eof();
         itens->close();

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "BancosInstalados.h"
+#include "SqlTeste.h"
 #include "TestSupport.h"
 #include "database/IBColecaoCodigoRetencao.h"
 #include "database/IBColecaoResumo.h"
@@ -574,34 +575,6 @@ TEST_F(ColecaoZorvItemTest, ANewItemJoinsTheBrowseWithoutReadingTheSourceAgain)
     EXPECT_EQ(col->Total(), N + Novos);
 }
 
-// Whether the engine's plan reaches rows of ZORV_ITENS through a bitmap of an
-// index range: every entry of the range is collected before the first row
-// comes, however few rows the statement returns, so that a statement over a
-// source's items costs as much as the source holds. An index walked in order
-// (the blocks) or a single key looked up does not.
-bool ColheFaixaDeItens(const QString &plano)
-{
-    const QStringList linhas = plano.split(u'\n');
-    const auto recuo = [](const QString &l) {
-        int i = 0;
-        while (i < l.size() && l[i].isSpace())
-            ++i;
-        return i;
-    };
-    for (int i = 0; i < linhas.size(); ++i) {
-        if (!linhas[i].contains(QLatin1String("Table \"ZORV_ITENS\"")))
-            continue;
-        // The lines below the table, deeper than it, are how it is reached.
-        bool bitmap = false;
-        for (int j = i + 1; j < linhas.size() && recuo(linhas[j]) > recuo(linhas[i]); ++j) {
-            bitmap = bitmap || linhas[j].contains(QLatin1String("Bitmap"));
-            if (bitmap && linhas[j].contains(QLatin1String("Range Scan")))
-                return true;
-        }
-    }
-    return false;
-}
-
 // The steps the beneficiaries screen takes on one record of a big source (the
 // last one, the first one, a deletion), each by a collection just made, as
 // the screen's first step after the page opens: what each asks the engine is
@@ -644,7 +617,7 @@ TEST_F(ColecaoZorvItemTest, AStepOnOneRecordAsksTheEngineAsMuchInABigSourceAsInA
             lidos[p.nome].push_back(ItensLidosPelaConexao() - antes);
             EXPECT_FALSE(item->GetChave().isEmpty());
             for (const QString &plano : fb::Diagnostics::recordedPlans())
-                EXPECT_FALSE(ColheFaixaDeItens(plano)) << qPrintable(plano);
+                EXPECT_FALSE(testsupport::ColheFaixaDeItens(plano)) << qPrintable(plano);
         }
     }
     for (const Passo &p : passos)

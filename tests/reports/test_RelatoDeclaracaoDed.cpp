@@ -8,6 +8,7 @@
 
 #include "RelatorioTeste.h"
 #include "model/Util.h"
+#include "platform/fb/FbError.h"
 #include "platform/os/Printers.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportRun.h"
@@ -196,6 +197,37 @@ TEST_F(DeclaracaoCompleta, NothingToPrintIsSaidAndNoPreviewOpens)
     EXPECT_EQ(previews, 0);
     ASSERT_EQ(programa.dir.messages.shown.size(), 1u);
     EXPECT_EQ(programa.dir.messages.shown[0].text, QStringLiteral("Não existem dados a serem impressos."));
+}
+
+// Whether there is anything to print is asked of the first item of the
+// declarant's source, before the report shows anything: in a source of 2,000
+// items as in one of 200, no statement of the question collects the source's
+// items through an index range (the engine would walk every entry of the
+// range before its first row).
+TEST_F(DeclaracaoCompleta, TheNoDataQuestionAsksTheEngineAsMuchInABigSourceAsInASmallOne)
+{
+    int guardados = 0;
+    for (const int n : {200, 2000}) {
+        SCOPED_TRACE(testing::Message() << n << " items");
+        // Items guardados + 1 .. n of the declarant's source.
+        Sql({QStringLiteral("INSERT INTO ZORV_ITENS (ZORV_ITEM_DK, E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ) "
+                            "WITH RECURSIVE D (K) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT K + 1 FROM D "
+                            "WHERE K < 99) SELECT 1 + A.K * 100 + B.K, 1, '0561', '1', 100000000 + A.K * 100 + B.K "
+                            "FROM D A CROSS JOIN D B WHERE A.K * 100 + B.K BETWEEN %1 AND %2")
+                 .arg(guardados)
+                 .arg(n - 1)});
+        guardados = n;
+        TFoRelatoDeclaracaoDed relato;
+        ASSERT_TRUE(relato.Carrega(*declaracao, *catalogo, 1));
+        fb::Diagnostics::recordPlans(true);
+        const bool semDados = relato.SemDados();
+        fb::Diagnostics::recordPlans(false);
+        EXPECT_FALSE(semDados);
+        const QStringList planos = fb::Diagnostics::recordedPlans();
+        ASSERT_FALSE(planos.isEmpty());
+        for (const QString &plano : planos)
+            EXPECT_FALSE(testsupport::ColheFaixaDeItens(plano)) << qPrintable(plano);
+    }
 }
 
 TEST_F(DeclaracaoCompleta, ABlockCutInsideThePaymentsOfABeneficiaryAbroadGoesOnWithTheRest)

@@ -35,4 +35,32 @@ inline void ExecutaSql(fb::Database &banco, const QStringList &sqls)
     t.commit();
 }
 
+// Whether the engine's plan reaches rows of ZORV_ITENS through a bitmap of an
+// index range: every entry of the range is collected before the first row
+// comes, however few rows the statement returns, so that a statement over a
+// source's items costs as much as the source holds. An index walked in order
+// (the blocks) or a single key looked up does not.
+inline bool ColheFaixaDeItens(const QString &plano)
+{
+    const QStringList linhas = plano.split(u'\n');
+    const auto recuo = [](const QString &l) {
+        int i = 0;
+        while (i < l.size() && l[i].isSpace())
+            ++i;
+        return i;
+    };
+    for (int i = 0; i < linhas.size(); ++i) {
+        if (!linhas[i].contains(QLatin1String("Table \"ZORV_ITENS\"")))
+            continue;
+        // The lines below the table, deeper than it, are how it is reached.
+        bool bitmap = false;
+        for (int j = i + 1; j < linhas.size() && recuo(linhas[j]) > recuo(linhas[i]); ++j) {
+            bitmap = bitmap || linhas[j].contains(QLatin1String("Bitmap"));
+            if (bitmap && linhas[j].contains(QLatin1String("Range Scan")))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace testsupport
