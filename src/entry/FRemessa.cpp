@@ -260,6 +260,11 @@ void TfrmRemessa::LigaEventos()
 
 bool TfrmRemessa::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (objeto == vistaPagina_) {
+        if (evento->type() == QEvent::Resize)
+            AjustaAlturaGrade();
+        return false;
+    }
     const bool valor = objeto == edttvre_vl_rendimento_pago || objeto == edttvre_vl_irrf;
     auto *lista = objeto == static_cast<QObject *>(uxDBLookupCombo1) || objeto == static_cast<QObject *>(uxDBLookupCombo2)
                           || objeto == static_cast<QObject *>(uxDBLookupCombo3)

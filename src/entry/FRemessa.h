@@ -83,6 +83,9 @@ public:
     static QString AjustaTextoValor(const QString &texto);
     // The column widths fitted to the grid (always ends).
     void AjustaColunas();
+    // The payments grid's least height: two rows of the longest descriptions
+    // at the columns' widths, within the view its page scrolls in.
+    void AjustaAlturaGrade();
 
     void btnBbFirstClick();
     void btnBbPriorClick();
@@ -185,6 +188,9 @@ private:
     // The payments grid.
     void CriaGradeValores();
     void CarregaListasValores();
+    // The longest text (code and description) of each code list, in the
+    // order of the grid's columns.
+    QStringList DescricoesMaisLongas() const;
     void DefineLimitesData(bool entrada);
     void AbreValores();
     void AtualizaTotais();
@@ -246,6 +252,8 @@ private:
     // or the row is written or dropped).
     int negativoRecusado_ = -1;
     bool trocandoColuna_ = false; // the grid is moving to another cell (its editor left for it)
+    QWidget *vistaPagina_ = nullptr; // the viewport the page scrolls in, watched for its height
+    int alturaGradeProjeto_ = 0;      // the grid's designed least height
     Money somaPago_ = 0;
     Money somaIrrf_ = 0;
     TEventoCampo onValidaCampo_;

@@ -2,10 +2,12 @@
 // beneficiary shown, typed in place (a date picker, three code lists and two
 // amount edits laid over the current cell), each row checked and written as
 // soon as it is left, with the totals in the grid's footer.
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 #include "controlsuite/Uxdbgrid.h"
@@ -250,10 +252,11 @@ void TfrmRemessa::CriaGradeValores()
     // Room for a row of the longest description wrapped in its narrowest
     // column (nine lines, at the least window) besides the titles, the
     // totals and the bar: the designed height held a row of one line, and a
-    // grown row was cut at its foot. Set once: a grid that changed its
-    // height while a row is typed would lay its columns out again under the
-    // clerk's keys.
+    // grown row was cut at its foot. Set once (only the window's size may
+    // raise it, see AjustaAlturaGrade): a grid that changed its height while
+    // a row is typed would lay its columns out again under the clerk's keys.
     g->setMinimumHeight(g->minimumHeight() + 9 * QFontMetrics(g->font()).lineSpacing());
+    alturaGradeProjeto_ = g->minimumHeight();
     g->SetColor(aparencia::Area);
     // Below and right of the rows the grid shows its own colour.
     g->SetPadColumnStyle(pcsPadHeader);
@@ -933,20 +936,15 @@ void TfrmRemessa::AjustaColunas()
                 s += g->ColWidths(c + g->IndicatorColCount());
             return s;
         };
-        // Narrowing spares the date and the amounts, whose texts have a fixed
-        // length: only the descriptions give way.
-        const auto passo = [&](int delta) {
+        // A letter more to every column; false when none grew.
+        const auto alarga = [&] {
             int mudou = 0;
             for (int c = 0; c < colunas; ++c) {
-                if (delta < 0 && (c == ColData || c >= ColPago))
-                    continue;
                 TuxColumn *coluna = g->GetColumnByIndex(c);
                 if (!coluna)
                     continue;
                 const int antes = coluna->GetDisplayWidth();
-                if (antes + delta < 1)
-                    continue;
-                coluna->SetDisplayWidth(antes + delta);
+                coluna->SetDisplayWidth(antes + 1);
                 // A new width lays the grid out again: the column is asked for anew.
                 coluna = g->GetColumnByIndex(c);
                 mudou += coluna && coluna->GetDisplayWidth() != antes;
@@ -964,13 +962,105 @@ void TfrmRemessa::AjustaColunas()
         // room for the scroll bar; a column that will not change ends it.
         const int largura = g->viewport()->width();
         for (int volta = 0; volta < 500 && soma() < largura; ++volta)
-            if (!passo(1))
+            if (!alarga())
                 break;
-        for (int volta = 0; volta < 500 && soma() >= largura - 30; ++volta)
-            if (!passo(-1))
+        // Narrowing spares the date and the amounts, whose texts have a fixed
+        // length: it takes a letter at a time from the description whose
+        // longest text (code and description, in bold as the current row
+        // shows it) stays on the fewest lines: the rows, as high as that
+        // text wrapped in its column, stay as low as the width allows. Taken
+        // from all three alike, the longest code of revenue ran to nine
+        // lines at 800x600 and the grid showed one payment at a time.
+        QFont negrito = g->font();
+        negrito.setBold(true);
+        const QFontMetrics medida(negrito);
+        const int zero = QFontMetrics(g->font()).horizontalAdvance(QLatin1Char('0'));
+        const int descricoes[] = {ColCodigo, ColTipo, ColForma};
+        const QStringList maisLongos = DescricoesMaisLongas();
+        const auto linhas = [&](size_t i, int letras) {
+            if (letras < 1)
+                return 1 << 20;
+            return medida.boundingRect(QRect(0, 0, letras * zero, 100000), Qt::TextWordWrap | Qt::TextWrapAnywhere,
+                                       maisLongos.value(qsizetype(i)))
+                .height();
+        };
+        // A column its title holds wider gives no more; none left ends it.
+        bool presa[std::size(descricoes)] = {};
+        for (int volta = 0; volta < 500 && soma() >= largura - 30; ++volta) {
+            int escolhida = -1;
+            int menor = 1 << 30;
+            for (size_t i = 0; i < std::size(descricoes); ++i)
+                if (TuxColumn *coluna = presa[i] ? nullptr : g->GetColumnByIndex(descricoes[i]))
+                    if (const int h = linhas(i, coluna->GetDisplayWidth() - 1); h < menor) {
+                        menor = h;
+                        escolhida = int(i);
+                    }
+            if (escolhida < 0)
                 break;
+            TuxColumn *coluna = g->GetColumnByIndex(descricoes[escolhida]);
+            const int antes = coluna->GetDisplayWidth();
+            if (antes > 1)
+                coluna->SetDisplayWidth(antes - 1);
+            coluna = g->GetColumnByIndex(descricoes[escolhida]);
+            presa[escolhida] = !coluna || coluna->GetDisplayWidth() == antes;
+        }
+        g->viewport()->update();
     } catch (...) {
     }
+    AjustaAlturaGrade();
+}
+
+QStringList TfrmRemessa::DescricoesMaisLongas() const
+{
+    QFont negrito = ui->grdValores->font();
+    negrito.setBold(true);
+    const QFontMetrics medida(negrito);
+    QStringList textos;
+    for (TuxClientDataSet *lista : {cdsCdRetencao_.get(), cdsTipoRendimento_.get(), cdsFormaTributacao_.get()}) {
+        QString maior;
+        for (int r = 1; r <= lista->RecordCount(); ++r)
+            lista->ReadRecord(r, [&] {
+                const QString t = lista->FieldByName(QStringLiteral("codigodescricao"))->AsString();
+                if (medida.horizontalAdvance(t) > medida.horizontalAdvance(maior))
+                    maior = t;
+            });
+        textos << maior;
+    }
+    return textos;
+}
+
+void TfrmRemessa::AjustaAlturaGrade()
+{
+    TuxDBGrid *g = ui->grdValores;
+    int altura = alturaGradeProjeto_;
+    if (vistaPagina_ && IBTable1_->Active()) {
+        // Two rows of the longest descriptions wrapped in their columns as
+        // they stand, besides the titles, the totals and the frame: at
+        // 800x600 the designed height held one such row, the other payments
+        // behind the scroll bar. At most as tall as the page's view with the
+        // payments' buttons above it (and the margin the page keeps around
+        // the control it scrolls to), so that the grid shows whole once the
+        // cursor is in it.
+        QFont negrito = g->font();
+        negrito.setBold(true);
+        const QFontMetrics medida(negrito);
+        const QStringList textos = DescricoesMaisLongas();
+        const int colunas[] = {ColCodigo, ColTipo, ColForma};
+        int texto = QFontMetrics(g->font()).height();
+        for (qsizetype i = 0; i < textos.size(); ++i)
+            if (const int largura = g->ColWidths(colunas[i] + g->IndicatorColCount()) - 4; largura > 0)
+                texto = std::max(texto, medida.boundingRect(QRect(0, 0, largura, 100000),
+                                                            Qt::TextWordWrap | Qt::TextWrapAnywhere, textos.at(i))
+                                            .height());
+        const int linha = texto + 3 + g->GridLineWidth();
+        const int duas = (g->height() - g->viewport()->height()) + g->GetFooterRect().height() + g->RowHeights(0)
+                         + g->GridLineWidth() + 2 * linha;
+        const int margem = 8;
+        const int botoes = ui->pnlBotoesValores->sizeHint().height() + ui->layoutValores->spacing();
+        altura = std::max(altura, std::min(vistaPagina_->height() - botoes - 2 * margem, duas));
+    }
+    if (g->minimumHeight() != altura)
+        g->setMinimumHeight(altura);
 }
 
 void TfrmRemessa::resizeEvent(QResizeEvent *evento)
@@ -982,5 +1072,14 @@ void TfrmRemessa::resizeEvent(QResizeEvent *evento)
 void TfrmRemessa::showEvent(QShowEvent *evento)
 {
     QWidget::showEvent(evento);
+    // The view the page scrolls in: its height sets the grid's.
+    if (!vistaPagina_)
+        for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+            if (auto *area = qobject_cast<QAbstractScrollArea *>(w); area && area->viewport()->isAncestorOf(this)) {
+                vistaPagina_ = area->viewport();
+                vistaPagina_->installEventFilter(this);
+                break;
+            }
+    AjustaAlturaGrade();
     QTimer::singleShot(0, this, [this] { AjustaColunas(); });
 }

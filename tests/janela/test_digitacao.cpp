@@ -388,7 +388,21 @@ void CorrigeNegativo(int coluna, const QString &certo, const char *gravado)
     ASSERT_TRUE(c.EsperaTeclas());
 
     // The state's field: "-5,00" typed after its text, copied and taken
-    // away again.
+    // away again. With the cursor in the payments the page shows two rows of
+    // the longest descriptions: on this screen the fields above them are
+    // scrolled away, and the clerk brings the field back with the wheel over
+    // the payments' buttons.
+    for (int volta = 0; volta < 20 && janela::Condutor::Retangulo(c.Pergunta(QStringLiteral("onde edtEstado"))).isEmpty();
+         ++volta) {
+        const QPoint botoes =
+            janela::Condutor::Retangulo(c.Pergunta(QStringLiteral("onde pnlBotoesValores"))).center();
+        ASSERT_EQ(tela.X(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                                     QString::number(botoes.x()), QString::number(botoes.y()),
+                                                     QStringLiteral("click"), QStringLiteral("4")})
+                      .codigo,
+                  0);
+        ASSERT_TRUE(c.EsperaTeclas());
+    }
     ASSERT_TRUE(c.ClicaEm(QStringLiteral("edtEstado")));
     ASSERT_TRUE(c.EsperaFoco(QStringLiteral("edtEstado")));
     c.Tecla(QStringLiteral("End"));

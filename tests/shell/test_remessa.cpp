@@ -2,6 +2,8 @@
 // it holds such payments: beneficiaries typed and found again after
 // reopening, the NIF against its waiver boxes, duplicates of a new and of a
 // stored record, an incomplete panel that writes nothing, and positioning.
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -672,23 +674,21 @@ TEST_F(RemessaTest, ThePaymentsOfTheBeneficiaryAreListedWithTheirTotals)
     EXPECT_EQ(Tela()->Totais(), QStringLiteral("Total:   Valor pago em R$ 0,00   IRRF 0,00"));
 }
 
-// A payment's codes of the longest descriptions read whole in the grid, the
-// rows grown to show them wrapped, in the window a 1024x700 screen leaves and
-// in the one an 800x600 screen leaves; every column stays in view.
-TEST_F(RemessaTest, ThePaymentsGridShowsLongDescriptionsWhole)
+// Two payments of the longest descriptions read whole in the grid, the rows
+// grown to show them wrapped, and both at once once the cursor is in the
+// grid, on a maximised 1366x768 screen and in the windows a 1024x700 and an
+// 800x600 screen leave; every column stays in view and every value whole.
+TEST_F(RemessaTest, ThePaymentsGridShowsTwoLongDescriptionsWholeAtOnce)
 {
     CriaDeclaracao();
     DuasEmpresas(QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"), QStringLiteral("SEGUNDA SA"));
-    const struct {
-        const char *codigo, *tipo, *forma;
-    } pagamentos[] = {{"0610", "130", "12"}, {"0422", "100", "10"}};
-    for (const auto &p : pagamentos) {
+    for (const char *data : {"20/03/2013", "21/03/2013"}) {
         TqmtValorRemessa v;
         v.SetIdRemessa(1);
-        v.SetData(QStringLiteral("20/03/2013"));
-        v.SetCodigoRetencao(QString::fromLatin1(p.codigo));
-        v.SetTipoRendimento(QString::fromLatin1(p.tipo));
-        v.SetFormaTributacao(QString::fromLatin1(p.forma));
+        v.SetData(QString::fromLatin1(data));
+        v.SetCodigoRetencao(QStringLiteral("0610"));
+        v.SetTipoRendimento(QStringLiteral("130"));
+        v.SetFormaTributacao(QStringLiteral("12"));
         v.SetValorPago(QStringLiteral("1000"));
         v.SetValorIrrf(QStringLiteral("100"));
         TqmtValorRemessaDAO().Inclui(v);
@@ -697,14 +697,39 @@ TEST_F(RemessaTest, ThePaymentsGridShowsLongDescriptionsWhole)
     ASSERT_EQ(Tela()->TabelaValores()->RecordCount(), 2);
     TuxDBGrid *grade = ui()->grdValores;
     QStringList falhas;
-    for (const QSize tamanho : {QSize(1016, 668), QSize(792, 568)}) {
+    for (const QSize tamanho : {QSize(1366, 738), QSize(1016, 668), QSize(792, 568)}) {
         janela->setMinimumSize(janela->minimumSize().boundedTo(tamanho));
         janela->resize(tamanho);
         Processa();
+        // The cursor comes into the grid (Enter from the telephone): the page
+        // scrolls to it.
+        ui()->edtTelefone->setFocus();
+        Processa();
+        Tecla(Qt::Key_Return);
+        ASSERT_EQ(Foco(), grade);
+        Processa();
         const QString nome = QStringLiteral("pagamentos_inteiros_%1x%2").arg(tamanho.width()).arg(tamanho.height());
-        SalvaTela(grade, QStringLiteral("remessa"), nome);
-        for (const QString &f : verificatela::VerificaTela(grade))
+        SalvaTela(janela.get(), QStringLiteral("remessa"), nome);
+        for (const QString &f : verificatela::VerificaTela(janela.get(), false))
             falhas << nome + QStringLiteral(": ") + f;
+        // Each row whole in the part of the grid the page's view shows, above
+        // the totals line.
+        const QRect visto = verificatela::detalhe::Visivel(grade->viewport());
+        const int totais = QFontMetrics(grade->font()).height() + 3;
+        for (int linha = grade->FixedRows(); linha < grade->FixedRows() + 2; ++linha) {
+            const QRect r = grade->CellRect(grade->IndicatorColCount(), linha);
+            if (r.height() < grade->RowHeights(linha) || !visto.contains(r)
+                || r.bottom() >= grade->viewport()->height() - totais)
+                falhas << nome + QStringLiteral(": pagamento %1 fora da vista (%2,%3 %4x%5 de %6 pixels, vista %7..%8)")
+                                     .arg(linha)
+                                     .arg(r.x())
+                                     .arg(r.y())
+                                     .arg(r.width())
+                                     .arg(r.height())
+                                     .arg(grade->RowHeights(linha))
+                                     .arg(visto.top())
+                                     .arg(std::min(visto.bottom(), grade->viewport()->height() - totais));
+        }
     }
     EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
 }
