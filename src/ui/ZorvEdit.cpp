@@ -346,7 +346,11 @@ void TZorvCustomEdit::paintEvent(QPaintEvent *event)
 void TZorvCustomEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    if (!erroPendente_ && Associado()) {
+    // The focus coming back to a field the clerk is typing in (its window
+    // active again, a list or menu closed) is no entry: what was typed there
+    // is not stored yet, and showing the stored value again would lose it.
+    const bool volta = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+    if (!erroPendente_ && Associado() && !(volta && isModified())) {
         MostraTexto(FormaExibida());
         selectAll();
     } else if (erroPendente_) {

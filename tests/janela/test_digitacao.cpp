@@ -612,3 +612,37 @@ TEST(Digitacao, ValuesTypedRightAfterAFullNumberLandInTheNextFieldsOnALoadedMach
     ASSERT_EQ(plano.size(), 1u);
     EXPECT_EQ(plano[0].join(u'|').toStdString(), "114447770001|123455|453178287");
 }
+
+// What a clerk typed into a field stays there when another program takes the
+// keyboard for a moment (a calculator, a message) and gives it back: the rest
+// of the number typed afterwards completes it.
+TEST(Digitacao, ANumberResumedAfterAnotherProgramHadTheKeyboardIsStoredWhole)
+{
+    JANELA_INICIA();
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    janela::Marcas marcas;
+    marcas.planoSaude = true;
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA"), marcas));
+    ASSERT_TRUE(c.EsperaTeclas());
+    ASSERT_TRUE(c.ClicaItem(QStringLiteral("tArvore"), QStringLiteral("Titular/Dependente")));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("edtCNPJOperadora")));
+    c.Digita(QStringLiteral("1144477"));
+    ASSERT_TRUE(c.EsperaTeclas());
+    QProcess outro;
+    outro.setProcessEnvironment(tela.Ambiente());
+    outro.start(QStringLiteral("xmessage"), {QStringLiteral("outro programa")});
+    ASSERT_TRUE(outro.waitForStarted()) << "xmessage não iniciou (pacote x11-utils)";
+    ASSERT_TRUE(c.Ate(QStringLiteral("another program has the keyboard"),
+                      [&] { return c.Pergunta(QStringLiteral("ativa")) == QStringLiteral("-"); }));
+    outro.kill();
+    outro.waitForFinished();
+    ASSERT_TRUE(c.Ate(QStringLiteral("the program has the keyboard again"), [&] {
+        const QString ativa = c.Pergunta(QStringLiteral("ativa"));
+        return !ativa.isEmpty() && ativa != QStringLiteral("-");
+    }));
+    c.Digita(QStringLiteral("7000161123455"));
+    ASSERT_TRUE(c.EsperaTeclas());
+    EXPECT_EQ(c.Pergunta(QStringLiteral("foco")).section(u'\t', 0, 0).toStdString(), "edtRegistroANS");
+    EXPECT_EQ(c.Pergunta(QStringLiteral("texto edtCNPJOperadora")).toStdString(), "11.444.777/0001-61");
+    EXPECT_EQ(c.Pergunta(QStringLiteral("texto edtRegistroANS")).toStdString(), "123455");
+}

@@ -153,6 +153,27 @@ TEST(Grids, EditorWritesTheCellAndEnterClosesIt)
     EXPECT_FALSE(g.InplaceEditor()->isVisible());
 }
 
+// A key Qt hands the grid while no window of the program is active (the
+// window manager moving the keyboard, keys typed before that moment still
+// delivered to the window's focus) opens the cell's editor with it, as any
+// typed key does, and the keys after it follow.
+TEST(Grids, AKeyReadWhileNoWindowIsActiveOpensTheEditorWithIt)
+{
+    Fixture f;
+    TStringGrid &g = f.grid;
+    g.SetOptions(g.Options() | goEditing);
+    f.key(Qt::Key_Down);
+    QApplication::setActiveWindow(nullptr);
+    settle();
+    ASSERT_EQ(g.window()->focusWidget(), &g);
+    QTest::keyClick(&g, '2');
+    QTest::keyClicks(g.window()->focusWidget(), "00");
+    settle();
+    ASSERT_TRUE(g.InplaceEditor());
+    EXPECT_TRUE(g.InplaceEditor()->isVisible());
+    EXPECT_EQ(g.InplaceEditor()->text(), "200");
+}
+
 TEST(Grids, MouseSizesAndMovesColumns)
 {
     Fixture f;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QVBoxLayout>
@@ -651,4 +652,48 @@ TEST(ZorvEdit, LimitedAndMultilineBoxes)
             segundaLinha = imagem.pixelColor(x, y) != fundo;
     EXPECT_TRUE(segundaLinha);
     testsupport::GravaTela(&top, QStringLiteral("ZorvEdit"), QStringLiteral("limitado_multilinha"));
+}
+
+// What a clerk typed into a field stays there when the focus comes back to
+// it without the field being left: its window active again after another
+// one, or a menu closed over it. Only leaving the field stores it.
+TEST(ZorvEdit, TypingSurvivesTheFocusComingBackWithoutTheFieldBeingLeft)
+{
+    const std::pair<const char *, std::function<void(Janela &)>> voltas[] = {
+        {"another window", [](Janela &j) {
+             QWidget outra;
+             outra.show();
+             outra.activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&outra));
+             Processa();
+             outra.hide();
+             j.top.activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&j.top));
+         }},
+        {"a menu", [](Janela &j) {
+             QMenu menu(j.edit);
+             menu.addAction(QStringLiteral("Copiar"));
+             menu.popup(j.edit->mapToGlobal(QPoint(0, 0)));
+             EXPECT_TRUE(QTest::qWaitForWindowExposed(&menu));
+             Processa();
+             menu.close();
+         }},
+    };
+    for (const auto &[como, volta] : voltas) {
+        SCOPED_TRACE(como);
+        Janela j;
+        j.valor.SetTexto(QStringLiteral("7,00"));
+        j.proximo->setFocus();
+        j.edit->setFocus(); // entered: the stored value selected, typed over
+        Processa();
+        QTest::keyClicks(j.edit, QStringLiteral("25"));
+        volta(j);
+        Processa();
+        ASSERT_TRUE(j.edit->hasFocus());
+        EXPECT_EQ(j.edit->text(), QStringLiteral("25"));
+        QTest::keyClicks(j.edit, QStringLiteral("0,5"));
+        j.proximo->setFocus();
+        Processa();
+        EXPECT_EQ(j.valor.GetTexto(), QStringLiteral("250,50"));
+    }
 }

@@ -873,7 +873,16 @@ bool TCustomGrid::IsActiveControl() const
 {
     if (hasFocus())
         return true;
-    return inplaceEdit_ && inplaceEdit_->hasFocus();
+    if (inplaceEdit_ && inplaceEdit_->hasFocus())
+        return true;
+    // While no window of the program is active (the window manager moving
+    // the keyboard), Qt still hands the keys typed before that moment to the
+    // window's focus: a grid that is its window's focus reads them as the
+    // clerk's, or a key typed into a cell would be dropped without a word.
+    if (QApplication::activeWindow())
+        return false;
+    const QWidget *foco = window()->focusWidget();
+    return foco == this || (inplaceEdit_ && foco == inplaceEdit_);
 }
 
 bool TCustomGrid::CanEditShow()
