@@ -569,6 +569,23 @@ TEST(Digitacao, KeysTypedBeforeTheCourtsNoticeIsUpLandInTheLawyersFields)
     EXPECT_TRUE(c.EsperaFoco(QStringLiteral("DeNomeAdvogado")));
 }
 
+namespace {
+
+// A new company's declaration with the health plan, its operator's CNPJ
+// focused.
+void NoOperadorDoPlano(Condutor &c)
+{
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    janela::Marcas marcas;
+    marcas.planoSaude = true;
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA"), marcas));
+    ASSERT_TRUE(c.EsperaTeclas());
+    ASSERT_TRUE(c.ClicaItem(QStringLiteral("tArvore"), QStringLiteral("Titular/Dependente")));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("edtCNPJOperadora")));
+}
+
+} // namespace
+
 // The health plan's operator and holder as a clerk types them on a loaded
 // machine, every value right after the one before it, no Tab after a number
 // that fills its field: the key the full field refuses goes on to the next
@@ -578,13 +595,7 @@ TEST(Digitacao, KeysTypedBeforeTheCourtsNoticeIsUpLandInTheLawyersFields)
 TEST(Digitacao, ValuesTypedRightAfterAFullNumberLandInTheNextFieldsOnALoadedMachine)
 {
     JANELA_INICIA();
-    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
-    janela::Marcas marcas;
-    marcas.planoSaude = true;
-    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA"), marcas));
-    ASSERT_TRUE(c.EsperaTeclas());
-    ASSERT_TRUE(c.ClicaItem(QStringLiteral("tArvore"), QStringLiteral("Titular/Dependente")));
-    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("edtCNPJOperadora")));
+    ASSERT_NO_FATAL_FAILURE(NoOperadorDoPlano(c));
     {
         janela::Carga carga;
         ASSERT_TRUE(carga.Iniciou()) << "stress-ng não iniciou (pacote stress-ng)";
@@ -619,13 +630,7 @@ TEST(Digitacao, ValuesTypedRightAfterAFullNumberLandInTheNextFieldsOnALoadedMach
 TEST(Digitacao, ANumberResumedAfterAnotherProgramHadTheKeyboardIsStoredWhole)
 {
     JANELA_INICIA();
-    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
-    janela::Marcas marcas;
-    marcas.planoSaude = true;
-    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA"), marcas));
-    ASSERT_TRUE(c.EsperaTeclas());
-    ASSERT_TRUE(c.ClicaItem(QStringLiteral("tArvore"), QStringLiteral("Titular/Dependente")));
-    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("edtCNPJOperadora")));
+    ASSERT_NO_FATAL_FAILURE(NoOperadorDoPlano(c));
     c.Digita(QStringLiteral("1144477"));
     ASSERT_TRUE(c.EsperaTeclas());
     QProcess outro;
