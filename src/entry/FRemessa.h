@@ -188,9 +188,6 @@ private:
     // The payments grid.
     void CriaGradeValores();
     void CarregaListasValores();
-    // The longest text (code and description) of each code list, in the
-    // order of the grid's columns.
-    QStringList DescricoesMaisLongas() const;
     void DefineLimitesData(bool entrada);
     void AbreValores();
     void AtualizaTotais();
@@ -254,6 +251,9 @@ private:
     bool trocandoColuna_ = false; // the grid is moving to another cell (its editor left for it)
     QWidget *vistaPagina_ = nullptr; // the viewport the page scrolls in, watched for its height
     int alturaGradeProjeto_ = 0;      // the grid's designed least height
+    // The longest text (code and description) of each code list, in the
+    // order of the grid's columns, measured once as the lists are loaded.
+    QStringList maisLongas_;
     Money somaPago_ = 0;
     Money somaIrrf_ = 0;
     TEventoCampo onValidaCampo_;

@@ -52,8 +52,21 @@ constexpr unsigned kPergunta = 36;
 constexpr int kSim = 6;
 // Columns of the grid, counted from 0 without the indicator.
 enum Coluna { ColData, ColCodigo, ColTipo, ColForma, ColPago, ColIrrf };
+// The columns of the code lists, whose descriptions wrap.
+constexpr Coluna kDescricoes[] = {ColCodigo, ColTipo, ColForma};
 // The forms of taxation from this code on take no tax withheld.
 constexpr int kFormaSemImposto = 40;
+
+// The height of `texto` wrapped within `largura` pixels of the grid, in bold
+// as the current row shows it.
+int AlturaEmbrulhada(const QWidget *grade, const QString &texto, int largura)
+{
+    QFont negrito = grade->font();
+    negrito.setBold(true);
+    return QFontMetrics(negrito)
+        .boundingRect(QRect(0, 0, largura, 100000), Qt::TextWordWrap | Qt::TextWrapAnywhere, texto)
+        .height();
+}
 
 bool Digito(QChar c)
 {
@@ -351,14 +364,29 @@ void TfrmRemessa::CarregaListasValores()
     } listas[] = {{uxDBLookupCombo1, cdsCdRetencao_.get()},
                   {uxDBLookupCombo2, cdsTipoRendimento_.get()},
                   {uxDBLookupCombo3, cdsFormaTributacao_.get()}};
+    // The longest code and description of each list, as the payments grid
+    // shows it in bold: its rows grow to hold it (AjustaColunas, AjustaAlturaGrade).
+    QFont negritoGrade = ui->grdValores->font();
+    negritoGrade.setBold(true);
+    const QFontMetrics medidaGrade(negritoGrade);
+    maisLongas_.clear();
     for (const auto &l : listas) {
         // Measured in bold, as a chosen row may be drawn.
         QFont fonte = l.combo->PopupGrid()->font();
         fonte.setBold(true);
         const QFontMetrics medida(fonte);
         int maior = 0;
-        for (l.tabela->First(); !l.tabela->Eof(); l.tabela->Next())
+        QString maisLonga;
+        int larguraMaisLonga = -1;
+        for (l.tabela->First(); !l.tabela->Eof(); l.tabela->Next()) {
             maior = qMax(maior, medida.horizontalAdvance(l.tabela->FieldByName(QStringLiteral("Descricao"))->AsString()));
+            const QString t = l.tabela->FieldByName(QStringLiteral("codigodescricao"))->AsString();
+            if (const int w = medidaGrade.horizontalAdvance(t); w > larguraMaisLonga) {
+                larguraMaisLonga = w;
+                maisLonga = t;
+            }
+        }
+        maisLongas_ << maisLonga;
         const int zero = medida.horizontalAdvance(QLatin1Char('0'));
         QStringList colunas = *l.combo->Selected();
         colunas[1] = QStringLiteral("Descricao\t%1\tDescrição").arg(qMax(20, (maior + 6 + zero - 1) / zero));
@@ -971,62 +999,34 @@ void TfrmRemessa::AjustaColunas()
         // text wrapped in its column, stay as low as the width allows. Taken
         // from all three alike, the longest code of revenue ran to nine
         // lines at 800x600 and the grid showed one payment at a time.
-        QFont negrito = g->font();
-        negrito.setBold(true);
-        const QFontMetrics medida(negrito);
         const int zero = QFontMetrics(g->font()).horizontalAdvance(QLatin1Char('0'));
-        const int descricoes[] = {ColCodigo, ColTipo, ColForma};
-        const QStringList maisLongos = DescricoesMaisLongas();
         const auto linhas = [&](size_t i, int letras) {
-            if (letras < 1)
-                return 1 << 20;
-            return medida.boundingRect(QRect(0, 0, letras * zero, 100000), Qt::TextWordWrap | Qt::TextWrapAnywhere,
-                                       maisLongos.value(qsizetype(i)))
-                .height();
+            return letras < 1 ? 1 << 20 : AlturaEmbrulhada(g, maisLongas_.value(qsizetype(i)), letras * zero);
         };
         // A column its title holds wider gives no more; none left ends it.
-        bool presa[std::size(descricoes)] = {};
+        bool presa[std::size(kDescricoes)] = {};
         for (int volta = 0; volta < 500 && soma() >= largura - 30; ++volta) {
             int escolhida = -1;
             int menor = 1 << 30;
-            for (size_t i = 0; i < std::size(descricoes); ++i)
-                if (TuxColumn *coluna = presa[i] ? nullptr : g->GetColumnByIndex(descricoes[i]))
+            for (size_t i = 0; i < std::size(kDescricoes); ++i)
+                if (TuxColumn *coluna = presa[i] ? nullptr : g->GetColumnByIndex(kDescricoes[i]))
                     if (const int h = linhas(i, coluna->GetDisplayWidth() - 1); h < menor) {
                         menor = h;
                         escolhida = int(i);
                     }
             if (escolhida < 0)
                 break;
-            TuxColumn *coluna = g->GetColumnByIndex(descricoes[escolhida]);
+            TuxColumn *coluna = g->GetColumnByIndex(kDescricoes[escolhida]);
             const int antes = coluna->GetDisplayWidth();
             if (antes > 1)
                 coluna->SetDisplayWidth(antes - 1);
-            coluna = g->GetColumnByIndex(descricoes[escolhida]);
+            coluna = g->GetColumnByIndex(kDescricoes[escolhida]);
             presa[escolhida] = !coluna || coluna->GetDisplayWidth() == antes;
         }
         g->viewport()->update();
     } catch (...) {
     }
     AjustaAlturaGrade();
-}
-
-QStringList TfrmRemessa::DescricoesMaisLongas() const
-{
-    QFont negrito = ui->grdValores->font();
-    negrito.setBold(true);
-    const QFontMetrics medida(negrito);
-    QStringList textos;
-    for (TuxClientDataSet *lista : {cdsCdRetencao_.get(), cdsTipoRendimento_.get(), cdsFormaTributacao_.get()}) {
-        QString maior;
-        for (int r = 1; r <= lista->RecordCount(); ++r)
-            lista->ReadRecord(r, [&] {
-                const QString t = lista->FieldByName(QStringLiteral("codigodescricao"))->AsString();
-                if (medida.horizontalAdvance(t) > medida.horizontalAdvance(maior))
-                    maior = t;
-            });
-        textos << maior;
-    }
-    return textos;
 }
 
 void TfrmRemessa::AjustaAlturaGrade()
@@ -1041,17 +1041,10 @@ void TfrmRemessa::AjustaAlturaGrade()
         // payments' buttons above it (and the margin the page keeps around
         // the control it scrolls to), so that the grid shows whole once the
         // cursor is in it.
-        QFont negrito = g->font();
-        negrito.setBold(true);
-        const QFontMetrics medida(negrito);
-        const QStringList textos = DescricoesMaisLongas();
-        const int colunas[] = {ColCodigo, ColTipo, ColForma};
         int texto = QFontMetrics(g->font()).height();
-        for (qsizetype i = 0; i < textos.size(); ++i)
-            if (const int largura = g->ColWidths(colunas[i] + g->IndicatorColCount()) - 4; largura > 0)
-                texto = std::max(texto, medida.boundingRect(QRect(0, 0, largura, 100000),
-                                                            Qt::TextWordWrap | Qt::TextWrapAnywhere, textos.at(i))
-                                            .height());
+        for (qsizetype i = 0; i < maisLongas_.size() && i < qsizetype(std::size(kDescricoes)); ++i)
+            if (const int largura = g->ColWidths(kDescricoes[i] + g->IndicatorColCount()) - 4; largura > 0)
+                texto = std::max(texto, AlturaEmbrulhada(g, maisLongas_.at(i), largura));
         const int linha = texto + 3 + g->GridLineWidth();
         const int duas = (g->height() - g->viewport()->height()) + g->GetFooterRect().height() + g->RowHeights(0)
                          + g->GridLineWidth() + 2 * linha;
