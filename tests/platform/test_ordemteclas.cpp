@@ -16,7 +16,11 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QProcess>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
 #include <memory>
+#include <xcb/xcb.h>
 
 #include "DigitacaoAntecipada.h"
 #include "platform/ui/gui/FocusGuard.h"
@@ -258,4 +262,160 @@ TEST(OrdemTeclas, AMnemonicTypedBeforeADialogHasTheKeyboardRunsOnceItHasIt)
     // A mnemonic clicks its button as the mouse would, a moment later.
     EXPECT_TRUE(QTest::qWaitFor([&cliques] { return cliques == 1; }, 5000)) << cliques;
     dialogo.hide();
+}
+
+namespace {
+
+// The window system's input focus, as it is once the requests made so far
+// are done.
+xcb_window_t FocoDoX(xcb_connection_t *x)
+{
+    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> foco(
+        xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr), &std::free);
+    return foco ? foco->focus : XCB_NONE;
+}
+
+} // namespace
+
+// A window taken off the screen while it has the keyboard (a box answered,
+// a dialog closed) hands it to the window below before it goes: X would give
+// it to no window of the program, and the window manager that gives it back
+// runs late on a loaded machine. It does so even before the program has read
+// that the window system gave the window the keyboard (the window manager
+// did, a moment ago, and the program, busy, is behind), and once more when
+// the window is off the screen, should the window manager, late, have given
+// it the keyboard back meanwhile. Run in a child on an X server of the
+// test's own, the server held (no other client runs) while the dialog goes.
+TEST(OrdemTeclas, AWindowHiddenWithTheKeyboardHandsItToTheWindowBelowBeforeItGoes_Filho)
+{
+    if (!qEnvironmentVariableIsSet("ZORV_TECLADO_FILHO"))
+        GTEST_SKIP() << "run as a child of OrdemTeclas.AWindowHiddenWithTheKeyboardHandsItToTheWindowBelowBeforeItGoes";
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *x = x11 ? x11->connection() : nullptr;
+    ASSERT_TRUE(x) << "not on X";
+    OrdemTeclas::Inicia();
+    QWidget abaixo;
+    abaixo.resize(400, 300);
+    abaixo.show();
+    abaixo.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&abaixo));
+    QDialog caixa(&abaixo);
+    caixa.setAttribute(Qt::WA_ShowWithoutActivating);
+    caixa.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&caixa));
+    const auto idCaixa = static_cast<xcb_window_t>(caixa.winId());
+    xcb_set_input_focus(x, XCB_INPUT_FOCUS_PARENT, idCaixa, XCB_CURRENT_TIME);
+    ASSERT_EQ(FocoDoX(x), idCaixa);
+    ASSERT_NE(QGuiApplication::focusWindow(), caixa.windowHandle()) << "the program read the focus already";
+    xcb_grab_server(x);
+    caixa.hide();
+    xcb_window_t depois = FocoDoX(x);
+    xcb_ungrab_server(x);
+    xcb_flush(x);
+    EXPECT_EQ(depois, static_cast<xcb_window_t>(abaixo.winId()));
+
+    // Again, the window manager giving the dialog the keyboard back (as it
+    // was asked to when the dialog came up) after the program handed it on,
+    // before the dialog is off the screen.
+    caixa.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&caixa));
+    xcb_set_input_focus(x, XCB_INPUT_FOCUS_PARENT, idCaixa, XCB_CURRENT_TIME);
+    ASSERT_EQ(FocoDoX(x), idCaixa);
+    QObject::connect(caixa.windowHandle(), &QWindow::visibleChanged, &caixa, [x, idCaixa](bool visivel) {
+        if (!visivel)
+            xcb_set_input_focus(x, XCB_INPUT_FOCUS_PARENT, idCaixa, XCB_CURRENT_TIME);
+    });
+    xcb_grab_server(x);
+    caixa.hide();
+    depois = FocoDoX(x);
+    xcb_ungrab_server(x);
+    xcb_flush(x);
+    EXPECT_EQ(depois, static_cast<xcb_window_t>(abaixo.winId()));
+}
+
+namespace {
+
+// Runs the case `filho` of this program in a child on an X server of its own
+// (no window manager but the one a case plays itself): true when it passed.
+::testing::AssertionResult NoX(const QString &filho)
+{
+    // -displayfd: the first free display, said on the output.
+    QProcess servidor;
+    servidor.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                            QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
+                                            QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    if (!servidor.waitForStarted())
+        return ::testing::AssertionFailure() << "Xvfb did not start (pacote xvfb)";
+    QByteArray tela;
+    while (!tela.contains('\n') && servidor.waitForReadyRead(30000))
+        tela += servidor.readAllStandardOutput();
+    if (!tela.contains('\n'))
+        return ::testing::AssertionFailure() << "Xvfb did not say its display";
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(tela.trimmed()));
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    ambiente.insert(QStringLiteral("ZORV_TECLADO_FILHO"), QStringLiteral("1"));
+    QProcess processo;
+    processo.setProcessEnvironment(ambiente);
+    processo.setProcessChannelMode(QProcess::MergedChannels);
+    processo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=OrdemTeclas.") + filho});
+    const bool terminou = processo.waitForFinished(120000);
+    const QString saida = QString::fromLocal8Bit(processo.readAll());
+    servidor.terminate();
+    servidor.waitForFinished();
+    if (!terminou || processo.exitCode() != 0 || !saida.contains(QStringLiteral("[  PASSED  ] 1 test")))
+        return ::testing::AssertionFailure() << saida.toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST(OrdemTeclas, AWindowHiddenWithTheKeyboardHandsItToTheWindowBelowBeforeItGoes)
+{
+    EXPECT_TRUE(NoX(QStringLiteral("AWindowHiddenWithTheKeyboardHandsItToTheWindowBelowBeforeItGoes_Filho")));
+}
+
+// A box answered by a key typed ahead (read for the window it blocks) is
+// answered once it is on the screen: the window manager maps it, on a loaded
+// machine a while after the program showed it, and a box answered before
+// then was mapped all the same and given the keyboard, a moment before the
+// window manager took it off the screen again, and the keyboard with it (the
+// lawyer's name, typed on, short of a letter). The case plays the window
+// manager: it maps the box when it chooses.
+TEST(OrdemTeclas, ABoxAnsweredByAKeyTypedAheadIsAnsweredOnceItIsOnTheScreen_Filho)
+{
+    if (!qEnvironmentVariableIsSet("ZORV_TECLADO_FILHO"))
+        GTEST_SKIP() << "run as a child of OrdemTeclas.ABoxAnsweredByAKeyTypedAheadIsAnsweredOnceItIsOnTheScreen";
+    Janela j;
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> gerenciador(xcb_connect(nullptr, nullptr),
+                                                                             &xcb_disconnect);
+    ASSERT_EQ(xcb_connection_has_error(gerenciador.get()), 0);
+    const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(gerenciador.get())).data->root;
+    const uint32_t redireciona = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
+    ASSERT_EQ(xcb_request_check(gerenciador.get(), xcb_change_window_attributes_checked(gerenciador.get(), raiz,
+                                                                                      XCB_CW_EVENT_MASK, &redireciona)),
+              nullptr)
+        << "another window manager runs";
+    QDialog caixa(&j.topo);
+    caixa.setWindowModality(Qt::ApplicationModal);
+    auto *ok = new QPushButton(QStringLiteral("OK"), &caixa);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &caixa, &QDialog::accept);
+    // Enter typed with the key that raises the box, read while the box is
+    // being built.
+    const OrdemTeclas::Aviso aviso(&caixa);
+    DoSistema(j.topo.windowHandle(), Qt::Key_Return);
+    caixa.show();
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(caixa.windowHandle()->isExposed()) << "mapped without the window manager";
+    EXPECT_TRUE(caixa.isVisible()) << "answered before it was on the screen";
+    xcb_map_window(gerenciador.get(), static_cast<xcb_window_t>(caixa.winId()));
+    xcb_flush(gerenciador.get());
+    EXPECT_TRUE(QTest::qWaitFor([&caixa] { return !caixa.isVisible(); }, 10000)) << "not answered once on the screen";
+}
+
+TEST(OrdemTeclas, ABoxAnsweredByAKeyTypedAheadIsAnsweredOnceItIsOnTheScreen)
+{
+    EXPECT_TRUE(NoX(QStringLiteral("ABoxAnsweredByAKeyTypedAheadIsAnsweredOnceItIsOnTheScreen_Filho")));
 }

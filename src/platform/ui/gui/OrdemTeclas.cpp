@@ -14,6 +14,7 @@
 #if __has_include(<xcb/xproto.h>)
 #include <dlfcn.h>
 #include <xcb/xproto.h>
+#include <cstdlib>
 #include <cstring>
 #include <QtGui/qguiapplication_platform.h>
 #define ZORV_TECLAS_XCB 1
@@ -218,8 +219,20 @@ bool OrdemTeclas::Retendo()
 bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
 {
     const QEvent::Type tipo = evento->type();
-    if (tipo == QEvent::Close && objeto->isWidgetType())
-        Fechando(static_cast<QWidget *>(objeto));
+    if (tipo == QEvent::Show && objeto->isWindowType()) {
+        // Told before the window system is told to take it off the screen.
+        auto *janela = static_cast<QWindow *>(objeto);
+        connect(janela, &QWindow::visibleChanged, this, &OrdemTeclas::Saindo, Qt::UniqueConnection);
+    }
+    if (tipo == QEvent::Hide && objeto == saiu_) {
+        // Off the screen now. The window manager, late, may have given it the
+        // keyboard again meanwhile (it had asked for it when it came up), and
+        // X then gave it to no window of the program: the window below takes
+        // it once more.
+        saiu_ = nullptr;
+        if (saiuPara_ && saiuPara_->isVisible())
+            PassaTeclado(saiuPara_);
+    }
     if (tipo == QEvent::WindowBlocked && objeto->isWindowType())
         Resgata(static_cast<QWindow *>(objeto));
     if ((tipo == QEvent::ShortcutOverride || tipo == QEvent::KeyPress) && objeto->isWindowType()
@@ -259,6 +272,8 @@ bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
         QTimer::singleShot(0, caixa_, [this] { EntregaNaCaixa(); });
         return false;
     }
+    if (caixa_ && tipo == QEvent::Expose && objeto == caixa_->windowHandle())
+        QTimer::singleShot(0, caixa_, [this] { EntregaNaCaixa(); });
     if (caixa_ && (tipo == QEvent::ShortcutOverride || tipo == QEvent::KeyPress || tipo == QEvent::KeyRelease)) {
         auto *k = static_cast<QKeyEvent *>(evento);
         // A key read for the box with none waiting before it goes to it as
@@ -362,34 +377,46 @@ bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
     return true;
 }
 
-void OrdemTeclas::Fechando(QWidget *janela)
+void OrdemTeclas::Saindo(bool visivel)
 {
-    // A window that goes away with the keyboard leaves it to the window
-    // manager, which gives it to the window below once it runs: on a loaded
-    // machine, a good while after the keys typed meanwhile were delivered to
-    // no window of the program, and lost. The window below takes it before
-    // this one is gone, so that the keys typed after the one that closed it
-    // are read for it.
-    QWindow *propria = janela->isWindow() && janela->isVisible() ? janela->windowHandle() : nullptr;
-    if (!propria || propria != QGuiApplication::focusWindow())
+    // A window that goes away with the keyboard (closed, or hidden: a box
+    // answered) leaves it to the window manager, which gives it to the
+    // window below once it runs: on a loaded machine, a good while after the
+    // keys typed meanwhile were delivered to no window of the program, and
+    // lost. The window below takes it before this one is off the screen, so
+    // that the keys typed after the one that closed it are read for it.
+    auto *propria = qobject_cast<QWindow *>(sender());
+    if (visivel || !propria || propria->parent() || !propria->handle())
         return;
-    const Qt::WindowType tipo = janela->windowType();
+    const Qt::WindowType tipo = propria->type();
     if (tipo != Qt::Dialog && tipo != Qt::Window && tipo != Qt::Sheet)
         return; // a popup gives the keyboard back itself
+    if (!TemTeclado(propria))
+        return;
     QWindow *abaixo = propria->transientParent();
-    if (!abaixo && janela->parentWidget())
-        abaixo = janela->parentWidget()->window()->windowHandle();
+    if (!abaixo)
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == propria && w->parentWidget())
+                abaixo = w->parentWidget()->window()->windowHandle();
     while (abaixo && !abaixo->isVisible())
         abaixo = abaixo->transientParent();
     if (!abaixo)
         return;
+    // A modal window still up that blocks it (the dialog this one was opened
+    // from, its parent the main window) is the one that takes the keys.
+    for (int volta = 0; volta < 8; ++volta) {
+        const QWindowList janelas = QGuiApplication::topLevelWindows();
+        const auto modal = std::find_if(janelas.begin(), janelas.end(), [propria, abaixo](QWindow *w) {
+            return w != propria && w != abaixo && w->isVisible() && w->modality() != Qt::NonModal
+                   && Bloqueada(abaixo, w);
+        });
+        if (modal == janelas.end())
+            break;
+        abaixo = *modal;
+    }
     PassaTeclado(abaixo);
-    // A window that refuses to close (it asked, and was told to stay) takes
-    // the keyboard back.
-    QTimer::singleShot(0, this, [guarda = QPointer<QWidget>(janela)] {
-        if (guarda && guarda->isVisible() && guarda->windowHandle())
-            PassaTeclado(guarda->windowHandle());
-    });
+    saiu_ = propria;
+    saiuPara_ = abaixo;
 }
 
 bool OrdemTeclas::DaEntrega(const QKeyEvent *tecla) const
@@ -420,8 +447,13 @@ void OrdemTeclas::EntregaPrimeira(QWindow *janela)
 
 void OrdemTeclas::EntregaNaCaixa()
 {
-    // Until a key closes it: those after that key are the field's.
-    while (caixa_ && caixa_->isVisible() && caixa_->windowHandle() && !fila_.empty()) {
+    // Until a key closes it: those after that key are the field's. Once it
+    // is on the screen: the window manager maps it, on a loaded machine a
+    // while after the program showed it, and a box answered before then is
+    // mapped and given the keyboard all the same, a moment before the
+    // window manager takes it away again, the keyboard with it.
+    while (caixa_ && caixa_->isVisible() && caixa_->windowHandle() && caixa_->windowHandle()->isExposed()
+           && !fila_.empty()) {
         if (DaPagina(fila_.front().get())) {
             daPagina_.push_back(std::move(fila_.front()));
             fila_.pop_front();
@@ -457,9 +489,14 @@ struct EnvioXcb {
     using Envia = xcb_void_cookie_t (*)(xcb_connection_t *, uint8_t, xcb_window_t, uint32_t, const char *);
     using Descarrega = int (*)(xcb_connection_t *);
     using Foca = xcb_void_cookie_t (*)(xcb_connection_t *, uint8_t, xcb_window_t, xcb_timestamp_t);
+    using PerguntaFoco = xcb_get_input_focus_cookie_t (*)(xcb_connection_t *);
+    using RespostaFoco = xcb_get_input_focus_reply_t *(*)(xcb_connection_t *, xcb_get_input_focus_cookie_t,
+                                                          xcb_generic_error_t **);
     Envia envia = nullptr;
     Descarrega descarrega = nullptr;
     Foca foca = nullptr;
+    PerguntaFoco perguntaFoco = nullptr;
+    RespostaFoco respostaFoco = nullptr;
     xcb_connection_t *conexao = nullptr;
 };
 
@@ -474,7 +511,9 @@ const EnvioXcb &Xcb()
         x.envia = reinterpret_cast<EnvioXcb::Envia>(dlsym(RTLD_DEFAULT, "xcb_send_event"));
         x.descarrega = reinterpret_cast<EnvioXcb::Descarrega>(dlsym(RTLD_DEFAULT, "xcb_flush"));
         x.foca = reinterpret_cast<EnvioXcb::Foca>(dlsym(RTLD_DEFAULT, "xcb_set_input_focus"));
-        if (!x.envia || !x.descarrega || !x.foca)
+        x.perguntaFoco = reinterpret_cast<EnvioXcb::PerguntaFoco>(dlsym(RTLD_DEFAULT, "xcb_get_input_focus"));
+        x.respostaFoco = reinterpret_cast<EnvioXcb::RespostaFoco>(dlsym(RTLD_DEFAULT, "xcb_get_input_focus_reply"));
+        if (!x.envia || !x.descarrega || !x.foca || !x.perguntaFoco || !x.respostaFoco)
             x.conexao = nullptr;
         return x;
     }();
@@ -566,6 +605,21 @@ bool OrdemTeclas::Resgatada(const QKeyEvent *tecla) const
     });
 }
 
+bool OrdemTeclas::TemTeclado(QWindow *janela)
+{
+    // The window system may have given it the keyboard before the program
+    // has read so (the window manager did, a moment ago): it is asked.
+    if (janela == QGuiApplication::focusWindow())
+        return true;
+    const EnvioXcb &xcb = Xcb();
+    if (!xcb.conexao)
+        return false;
+    xcb_get_input_focus_reply_t *foco = xcb.respostaFoco(xcb.conexao, xcb.perguntaFoco(xcb.conexao), nullptr);
+    const bool tem = foco && foco->focus == static_cast<xcb_window_t>(janela->winId());
+    std::free(foco);
+    return tem;
+}
+
 void OrdemTeclas::PassaTeclado(QWindow *janela)
 {
     const EnvioXcb &xcb = Xcb();
@@ -590,6 +644,11 @@ void OrdemTeclas::Entregue(const QKeyEvent *)
 bool OrdemTeclas::Resgatada(const QKeyEvent *) const
 {
     return false;
+}
+
+bool OrdemTeclas::TemTeclado(QWindow *janela)
+{
+    return janela == QGuiApplication::focusWindow();
 }
 
 void OrdemTeclas::PassaTeclado(QWindow *)

@@ -21,9 +21,10 @@
 // dropped but held like the others and handed to the window that has the
 // focus then; while no window of the program has it (between a dialog's
 // closing and the activation of the window below), the held keys wait for
-// one. A window that closes with the keyboard hands it to the window below
-// itself, before it goes: left to the window manager, which may run late, the
-// keys typed meanwhile would reach no window of the program at all.
+// one. A window that closes with the keyboard (or is hidden: a dialog
+// answered) hands it to the window below itself, before it goes: left to the
+// window manager, which may run late, the keys typed meanwhile would reach no
+// window of the program at all.
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QPointer>
@@ -63,9 +64,10 @@ public:
     // While it lives, the message box `caixa` is up, and every key typed
     // is its own, as on every desktop: those read for it go to it, and so
     // do those held or read for a window it blocks (typed after what raised
-    // it, before it had the keyboard). The box answers the keys it knows
-    // and ignores the others: none of them is kept for the field behind it.
-    // Keys read after the one that closed it go on as before.
+    // it, before it had the keyboard), once it is on the screen. The box
+    // answers the keys it knows and ignores the others: none of them is kept
+    // for the field behind it. Keys read after the one that closed it go on
+    // as before.
     class Aviso {
     public:
         explicit Aviso(QWidget *caixa);
@@ -128,11 +130,15 @@ private:
     // Keys were held until a dialog came up; hands them on once it is.
     void DialogoAberto();
 
-    // A window that has the keyboard is closing: the window below it takes
-    // the keyboard now (see eventFilter).
-    void Fechando(QWidget *janela);
+    // A window is about to be taken off the screen (closed or hidden): if
+    // it has the keyboard, the window below it takes it now.
+    void Saindo(bool visivel);
+    // Whether the window system's keyboard is with `janela`.
+    static bool TemTeclado(QWindow *janela);
     // Gives the window system's keyboard to `janela` at once.
     static void PassaTeclado(QWindow *janela);
+    QPointer<QWindow> saiu_;     // going off the screen, the keyboard handed on
+    QPointer<QWindow> saiuPara_; // to this window
 
     // Sends the keys the window system read for a window a modal dialog
     // blocks to the window that has the keyboard, once that is not blocked.
