@@ -4,7 +4,7 @@ set -euo pipefail
 
 ZORV_PACKAGES=(qt6-base-dev libgl1-mesa-dev firebird3.0-server-core libfbclient2 firebird-dev
   firebird3.0-utils libzip-dev zlib1g-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils cups printer-driver-cups-pdf xvfb xauth openbox xdotool x11-utils imagemagick stress-ng fonts-liberation2 qt6-translations-l10n ccache mold ninja-build python3 cmake g++ pkg-config)
+  libxcb1-dev poppler-utils cups printer-driver-cups-pdf xvfb xauth openbox xdotool x11-utils imagemagick stress-ng fonts-liberation2 qt6-translations-l10n ccache mold ninja-build python3 cmake g++ pkg-config)
 
 zorv_install_missing() {
   local missing=()
