@@ -506,17 +506,23 @@ void Caminho(const QString &tamanho)
     ASSERT_EQ(responsavel.size(), 1u);
     EXPECT_EQ(responsavel[0].join(u'|').toStdString(), "529982247|111444777|MARIA DAS DORES|61|33334444|12|33335555|maria@norvalia.com.br");
 
+    // Each beneficiary's income and tax withheld, the first and the last
+    // column typed: a key lost in either shows here, on its row.
     const auto itens = Linhas(arquivo, QStringLiteral("SELECT I.E_NR_PF_PJ, I.TRIB_TRIBU, B.NM_NM_EMPR, "
                                                       "I.VL_RENDIME_JAN + I.VL_RENDIME_FEV + I.VL_RENDIME_MAR + I.VL_RENDIME_ABR + "
                                                       "I.VL_RENDIME_MAI + I.VL_RENDIME_JUN + I.VL_RENDIME_JUL + I.VL_RENDIME_AGO + "
                                                       "I.VL_RENDIME_SET + I.VL_RENDIME_OUT + I.VL_RENDIME_NOV + I.VL_RENDIME_DEZ + "
-                                                      "I.VL_RENDIME_13 FROM ZORV_ITENS I JOIN BENEFICIARIOS B ON "
+                                                      "I.VL_RENDIME_13, I.VL_RETIDO_JAN + I.VL_RETIDO_FEV + I.VL_RETIDO_MAR + I.VL_RETIDO_ABR + "
+                                                      "I.VL_RETIDO_MAI + I.VL_RETIDO_JUN + I.VL_RETIDO_JUL + I.VL_RETIDO_AGO + "
+                                                      "I.VL_RETIDO_SET + I.VL_RETIDO_OUT + I.VL_RETIDO_NOV + I.VL_RETIDO_DEZ + "
+                                                      "I.VL_RETIDO_13 FROM ZORV_ITENS I JOIN BENEFICIARIOS B ON "
                                                       "B.IN_PF_PJ = I.E_IN_PF_PJ AND B.NR_PF_PJ = I.E_NR_PF_PJ WHERE I.E_FONTE_DK = 1 "
                                                       "ORDER BY B.NM_NM_EMPR"));
     ASSERT_EQ(itens.size(), pessoas.size());
     for (size_t i = 0; i < pessoas.size(); ++i)
         EXPECT_EQ(itens[i].join(u'|').toStdString(),
-                  (QStringList{pessoas[i].numero.chopped(2), pessoas[i].codigo, pessoas[i].nome, Soma(pessoas[i].linhas, 0)})
+                  (QStringList{pessoas[i].numero.chopped(2), pessoas[i].codigo, pessoas[i].nome, Soma(pessoas[i].linhas, 0),
+                               Soma(pessoas[i].linhas, static_cast<int>(pessoas[i].linhas.front().size()) - 1)})
                       .join(u'|')
                       .toStdString());
 
