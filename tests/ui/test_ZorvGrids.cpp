@@ -610,9 +610,10 @@ TEST(TZorvGridMesesBase, AnAmountChangedElsewhereRepaintsTheGrid)
 }
 
 // The grid's own moves are over when the key that asked for them is: a full
-// amount cell going on, Tab at the grid's edge leaving it, the grid taking
-// the focus back from the field a refused amount was leaving for. The keys
-// typed right after land where the clerk expects, none of them held.
+// amount cell going on (also while no window of the program is active), Tab
+// at the grid's edge leaving it, the grid taking the focus back from the
+// field a refused amount was leaving for. The keys typed right after land
+// where the clerk expects, none of them held.
 TEST(TZorvCustomGrid, KeysTypedRightAfterAMoveOfTheGridLandWhereItWent)
 {
     const struct {
@@ -620,16 +621,20 @@ TEST(TZorvCustomGrid, KeysTypedRightAfterAMoveOfTheGridLandWhereItWent)
         int col, row;
         QString antes;   // typed in the cell first
         bool recusado;   // the cell then holds a refused amount and the focus goes to the edit after the grid
+        bool inativa;    // no window of the program is active while the burst is read (the window manager
+                         // moving the keyboard): Qt still hands the keys to the window's focus
         QString teclas;  // the burst
         int colFim, rowFim;
         QString editor;  // the editor's text after the burst ("-": closed)
         QString depois;  // the edit after the grid's text
         QString celula;  // what the first cell shows after the burst
     } casos[] = {
-        {"full cell", 2, 1, {}, false, QStringLiteral("300,0045"), 3, 1, QStringLiteral("45"), {}, QStringLiteral("300,00")},
-        {"Tab at the edge", 3, 14, {}, false, QStringLiteral("8\tX"), 2, 1, QStringLiteral("-"), QStringLiteral("X"),
+        {"full cell", 2, 1, {}, false, false, QStringLiteral("300,0045"), 3, 1, QStringLiteral("45"), {}, QStringLiteral("300,00")},
+        {"full cell, no window active", 2, 1, QStringLiteral("300,0"), false, true, QStringLiteral("045"), 3, 1,
+         QStringLiteral("45"), {}, QStringLiteral("300,00")},
+        {"Tab at the edge", 3, 14, {}, false, false, QStringLiteral("8\tX"), 2, 1, QStringLiteral("-"), QStringLiteral("X"),
          QStringLiteral("8,00")},
-        {"refusal", 2, 1, QStringLiteral("5"), true, QStringLiteral("7"), 2, 1, QStringLiteral("7"), {}, {}},
+        {"refusal", 2, 1, QStringLiteral("5"), true, false, QStringLiteral("7"), 2, 1, QStringLiteral("7"), {}, {}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -643,6 +648,10 @@ TEST(TZorvCustomGrid, KeysTypedRightAfterAMoveOfTheGridLandWhereItWent)
             j.grade->InplaceEditor()->setModified(true);
             j.depois->setFocus();
             ASSERT_EQ(j.dir.messages.shown.size(), 1u);
+        }
+        if (c.inativa) {
+            QApplication::setActiveWindow(nullptr);
+            Processa();
         }
         j.Rajada(c.teclas);
         EXPECT_FALSE(OrdemTeclas::Retendo());

@@ -150,7 +150,11 @@ void TInplaceEdit::Hide()
 {
     if (!isVisible())
         return;
-    const bool hadFocus = hasFocus();
+    // Its window's focus, even while no window of the program is active (the
+    // window manager moving the keyboard): the keys typed before that moment
+    // still come to the window's focus, and a hidden editor would swallow
+    // them.
+    const bool hadFocus = hasFocus() || window()->focusWidget() == this;
     hide();
     if (hadFocus && grid_->isVisible())
         grid_->setFocus(Qt::OtherFocusReason);
