@@ -312,6 +312,16 @@ bool TfrmRemessa::eventFilter(QObject *objeto, QEvent *evento)
         Protege([&] { EscGrade(); });
         return true;
     }
+    // Enter in an amount's cell moves on as Tab does, as in the grid's other
+    // cells: the amount's edit, outside a grid's own editor, would keep it,
+    // and the next cell's keys would be typed into the amount.
+    if (valor && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)
+        && !(tecla->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+        const bool voltar = tecla->modifiers() & Qt::ShiftModifier;
+        QKeyEvent tab(QEvent::KeyPress, voltar ? Qt::Key_Backtab : Qt::Key_Tab, voltar ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::sendEvent(objeto, &tab);
+        return true;
+    }
     // The grid's own keys, Enter in a list cell included: it moves to the
     // next cell as Tab does, never out of the grid (which writes the row).
     if (valor || lista || objeto == ui->grdValores)

@@ -750,7 +750,9 @@ protected:
         return bancos::Le(ArquivoDeclaracao(), QStringLiteral("select count(*) from TB_VALOR_REMESSA") + onde).asInt();
     }
     // Types each cell's text key by key as a clerk does, then Tab to the next.
-    void DigitaCelulas(std::initializer_list<const char *> celulas)
+    // Each cell's text, then `fim` (Tab, or Enter, which moves on as Tab
+    // does in this grid).
+    void DigitaCelulas(std::initializer_list<const char *> celulas, Qt::Key fim = Qt::Key_Tab)
     {
         for (const char *celula : celulas) {
             for (const char c : QByteArray(celula)) {
@@ -758,7 +760,7 @@ protected:
                 QTest::qWait(20);
             }
             QTest::qWait(250);
-            Tecla(Qt::Key_Tab);
+            Tecla(fim);
         }
     }
     // A company abroad with a new payment row open in the grid.
@@ -1275,12 +1277,14 @@ TEST_F(RemessaTest, ClosingWithAnIncompleteRecordLetsTheScreensGoFirst)
 }
 
 // A whole payment typed as a person types it after the add button, each
-// cell left with Tab: every value typed is the value stored.
-TEST_F(PagamentosTest, AWholePaymentTypedCellByCellIsStoredAsTyped)
+// cell left with Tab or with Enter: every value typed is the value stored.
+class PagamentoDigitado : public PagamentosTest, public ::testing::WithParamInterface<Qt::Key> {};
+
+TEST_P(PagamentoDigitado, AWholePaymentTypedCellByCellIsStoredAsTyped)
 {
     ASSERT_NO_FATAL_FAILURE(LinhaNova());
     dir.messages.clear();
-    DigitaCelulas({"15032013", "0422", "130", "10", "10000", "1500"});
+    DigitaCelulas({"15032013", "0422", "130", "10", "10000", "1500"}, GetParam());
     Processa();
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
     ASSERT_EQ(Pagamentos(), 1);
@@ -1292,6 +1296,11 @@ TEST_F(PagamentosTest, AWholePaymentTypedCellByCellIsStoredAsTyped)
                   .asString(),
               QStringLiteral("0422|130|10|2013-03-15|10000.00|1500.00"));
 }
+
+INSTANTIATE_TEST_SUITE_P(CadaCelula, PagamentoDigitado, ::testing::Values(Qt::Key_Tab, Qt::Key_Return),
+                         [](const ::testing::TestParamInfo<Qt::Key> &i) {
+                             return std::string(i.param == Qt::Key_Tab ? "Tab" : "Enter");
+                         });
 
 // The amount editors read as the cells beside them, with a comma before the
 // cents, after a refusal and after the undo button too: an editor over a cell
