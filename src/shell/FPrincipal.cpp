@@ -2093,8 +2093,14 @@ bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
     // On the payments abroad the beneficiary's "+" takes no focus either:
     // Alt+Insert (or the keypad's plus) presses it, also from the payments
     // grid, whose row being typed is written first as the button writes it.
-    if (pagina == TPagina::Remessa && (tecla == Qt::Key_Insert || (teclado && tecla == Qt::Key_Plus))) {
-        auto *mais = frame ? frame->findChild<TZorvButton *>(QStringLiteral("btnBbAdd")) : nullptr;
+    // The accumulated income's "+" as well, as on every other page of
+    // records: a clerk who types a new item after Alt+Insert would otherwise
+    // type it over the item shown.
+    const bool rra = pagina == TPagina::RraDeclarante || pagina == TPagina::RraJustica;
+    if ((pagina == TPagina::Remessa || rra) && (tecla == Qt::Key_Insert || (teclado && tecla == Qt::Key_Plus))) {
+        auto *mais = frame ? frame->findChild<TZorvButton *>(rra ? QStringLiteral("btnIncluiBeneficiario")
+                                                                 : QStringLiteral("btnBbAdd"))
+                           : nullptr;
         if (mais && mais->isEnabled() && mais->isVisible())
             mais->Click();
         return false;

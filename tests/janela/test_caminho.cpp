@@ -294,8 +294,11 @@ void Exterior(Condutor &c)
         c.Digita(QString::fromLatin1(celula));
         c.Tecla(QStringLiteral("Tab"));
     }
-    c.Valor(QStringLiteral("5000"));
-    c.Valor(QStringLiteral("750"));
+    // The amounts left with Enter, which moves on as Tab does in this grid.
+    c.Digita(QStringLiteral("5000"));
+    c.Tecla(QStringLiteral("Return"));
+    c.Digita(QStringLiteral("750"));
+    c.Tecla(QStringLiteral("Return"));
     ASSERT_TRUE(c.EsperaTeclas());
     c.Foto(QStringLiteral("exterior"));
 }

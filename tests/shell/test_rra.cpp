@@ -329,7 +329,7 @@ TEST_F(RraTest, TheSearchFindsTheItemsOfItsKindAndPositionsTheScreen)
 // Shift+Tab from the beneficiary's CPF, and the space bar on "Inclui
 // beneficiário" starts a new item after storing the one typed. Tab alone
 // still runs from the lawyer's name to the serious-illness box and the grid.
-TEST_F(RraTest, TheRecordBarIsReachedWithShiftTabFromTheCpfAndAddsAnItem)
+TEST_F(RraTest, TheRecordBarIsReachedWithShiftTabFromTheCpfAndAltInsertAddsAnItemToo)
 {
     novaPagaPorProcesso = true;
     AbreNovaDeclaracao({1180, 860}, false, false, 3);
@@ -361,6 +361,18 @@ TEST_F(RraTest, TheRecordBarIsReachedWithShiftTabFromTheCpfAndAddsAnItem)
     Processa();
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
     EXPECT_EQ(ui(2)->lblContadorBeneficiario->text(), QStringLiteral("2/2"));
+    EXPECT_TRUE(ui(2)->edtCpfBeneficiario->text().isEmpty());
+    EXPECT_EQ(Foco(), ui(2)->edtCpfBeneficiario);
+
+    // Alt+Insert presses it from the item's grid, as on the other pages of
+    // records: the item typed is stored, and the next one begins.
+    ASSERT_NO_FATAL_FAILURE(DigitaItem(2, kBeto, QStringLiteral("BETO SOUZA"), QStringLiteral("DIFERENCAS SALARIAIS"),
+                                       QStringLiteral("00012342013"), kEscritorio, QStringLiteral("ESCRITORIO UM"),
+                                       QStringLiteral("2500")));
+    QTest::keyClick(Foco(), Qt::Key_Insert, Qt::AltModifier);
+    Processa();
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(ui(2)->lblContadorBeneficiario->text(), QStringLiteral("3/3"));
     EXPECT_TRUE(ui(2)->edtCpfBeneficiario->text().isEmpty());
     EXPECT_EQ(Foco(), ui(2)->edtCpfBeneficiario);
 }
