@@ -231,6 +231,11 @@ void Acumulado(Condutor &c)
     c.Valor(QStringLiteral("12"));
     ASSERT_TRUE(c.EsperaTeclas());
     c.Foto(QStringLiteral("acumulado"));
+    // Alt+Insert from the months' grid stores the item and begins the next,
+    // left untouched: it writes nothing.
+    c.Tecla(QStringLiteral("alt+Insert"));
+    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("lblContadorBeneficiario"), QStringLiteral("2/2")));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("edtCpfBeneficiario")));
 }
 
 // The health plan (the tree's "Titular/Dependente"): the operator's CNPJ,
