@@ -269,11 +269,16 @@ bool OrdemTeclas::eventFilter(QObject *objeto, QEvent *evento)
         if (caixaDePassagem_)
             for (const auto &k : fila_)
                 MarcaAntes(k->timestamp(), k->nativeScanCode());
-        QTimer::singleShot(0, caixa_, [this] { EntregaNaCaixa(); });
         return false;
     }
-    if (caixa_ && tipo == QEvent::Expose && objeto == caixa_->windowHandle())
-        QTimer::singleShot(0, caixa_, [this] { EntregaNaCaixa(); });
+    if (caixa_ && tipo == QEvent::Expose && objeto == caixa_->windowHandle() && !fila_.empty()) {
+        // On the screen: the box is drawn first (its own handling of this
+        // expose), then takes the keys it waited for within the same event,
+        // so that a key closing it hides it once its drawing is over.
+        static_cast<QObject *>(objeto)->event(evento);
+        EntregaNaCaixa();
+        return true;
+    }
     if (caixa_ && (tipo == QEvent::ShortcutOverride || tipo == QEvent::KeyPress || tipo == QEvent::KeyRelease)) {
         auto *k = static_cast<QKeyEvent *>(evento);
         // A key read for the box with none waiting before it goes to it as
