@@ -1,4 +1,5 @@
 #include "delivery/ZorvVerifica.h"
+#include "platform/ui/TrabalhoProprio.h"
 
 #include <QCoreApplication>
 
@@ -185,7 +186,13 @@ void TFrZorvVerifica::IncluiTituloProcesso(const QString &numero, const QString 
 
 void TFrZorvVerifica::ProcessaMensagens()
 {
-    QCoreApplication::processEvents();
+    // A check with its stop button keeps it pressable: the window's keys and
+    // clicks are its own. One run inside a step without it reads no key: the
+    // keys typed meanwhile wait, in order, for the page the step leads to.
+    if (PodeParar)
+        QCoreApplication::processEvents();
+    else
+        TrabalhoProprio::Processa();
 }
 
 void TFrZorvVerifica::CursorAmpulheta()

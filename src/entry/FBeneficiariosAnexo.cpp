@@ -4,6 +4,7 @@
 // among the sources, adds, deletes and undoes them; a source is written when
 // the focus leaves the identification part.
 #include "entry/FBeneficiariosZorv.h"
+#include "platform/ui/TrabalhoProprio.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -819,11 +820,8 @@ void TFrBeneficiarios::RecodificaItensProcesso(const QString &codigo)
 {
     if (!Zorv || !AnexoItens)
         return;
-    {
-        // Painted now; the keys typed meanwhile wait for what follows.
-        const OrdemTeclas::Segura segura;
-        QCoreApplication::processEvents();
-    }
+    // Painted now; the keys typed meanwhile wait, in order, for what follows.
+    TrabalhoProprio::Processa();
     TColecaoZorvItem *colecao = AnexoItens->GetColecaoItens();
     if (!colecao)
         return;

@@ -1,4 +1,5 @@
 #include "entry/FBeneficiariosZorv.h"
+#include "platform/ui/TrabalhoProprio.h"
 
 #include "controlsuite/Uxdbcomb.h"
 #include "database/IBColecaoAnexo.h"
@@ -388,11 +389,8 @@ void TFrBeneficiarios::AbrirItens()
 {
     if (!AnexoItens || !Zorv)
         return;
-    {
-        // Painted now; the keys typed meanwhile wait for what follows.
-        const OrdemTeclas::Segura segura;
-        QCoreApplication::processEvents();
-    }
+    // Painted now; the keys typed meanwhile wait, in order, for what follows.
+    TrabalhoProprio::Processa();
     // What was handled meanwhile may have closed the source (the
     // declaration closed, another fund chosen): its collections are gone.
     if (!AnexoItens || !Zorv)
@@ -1668,11 +1666,8 @@ void TFrBeneficiarios::BbAddClick(QObject *)
     }
     Item->SetAlterado(false);
     Foca(ui->DeCpfCnpjBenef);
-    {
-        // Painted now; the keys typed meanwhile wait for what follows.
-        const OrdemTeclas::Segura segura;
-        QCoreApplication::processEvents();
-    }
+    // Painted now; the keys typed meanwhile wait, in order, for what follows.
+    TrabalhoProprio::Processa();
     MostraPaginaItem(ui->TSRendimentosTrib);
     RefazTela();
     AtualizaBotoes();

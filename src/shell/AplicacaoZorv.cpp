@@ -1,5 +1,7 @@
 #include "shell/AplicacaoZorv.h"
+#include "platform/ui/TrabalhoProprio.h"
 
+#include "platform/ui/gui/Acelerador.h"
 #include "platform/ui/gui/OrdemTeclas.h"
 
 #include <QDialog>
@@ -191,6 +193,7 @@ int ExecutaPrograma(TAplicacaoZorv &aplicacao)
     QApplication::setApplicationName(QStringLiteral("Zorv 2014"));
     CarregaTraducoesQt(aplicacao);
     InstalaCentralizacaoJanelas();
+    Acelerador::Instala();
     OrdemTeclas::Inicia();
     FormatSettings::global().forceProgramValues();
     TDmGeral::Instancia();
@@ -213,7 +216,8 @@ int ExecutaPrograma(TAplicacaoZorv &aplicacao)
     }
     if (!iniciou || InicioRecusado)
         return 1;
-    QApplication::processEvents();
+    // Keys typed while the window comes up wait for it, enabled.
+    TrabalhoProprio::Processa();
     janela.setEnabled(true);
     const auto sinais = InstalaSinais(janela, false);
     // The end of the session is answered the same way.

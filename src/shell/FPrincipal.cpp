@@ -72,7 +72,6 @@
 #include "platform/os/Desktop.h"
 #include "platform/os/Printers.h"
 #include "platform/ui/gui/FocusGuard.h"
-#include "platform/ui/gui/OrdemTeclas.h"
 #include "shell/FCopSegAuto.h"
 #include "shell/FoRepararBanco.h"
 #include "delivery/ArquivoZorv.h"
@@ -305,19 +304,8 @@ void TZorv2014::Comando(F &&trabalho)
     // A command started while another runs does nothing.
     if (Ocupado)
         return;
-    // The field being left is asked now, through its exit check, whether
-    // the cursor may leave it for the window: a refused value keeps it (its
-    // message told) and the command does not run. Nothing waits for the
-    // event loop, so no key typed after the command's overtakes the check.
-    if (QWidget *foco = QApplication::focusWidget(); foco && foco->window() == this) {
-        QPointer<QWidget> campo(foco);
-        if (!FocusGuard::instance().moveTo(this, Qt::OtherFocusReason) && campo && campo != this
-            && campo->window()->focusWidget() == campo)
-            return;
-    }
-    // The keys typed after the command's key wait for the command, and go
-    // to the dialog it opens once that is up.
-    const OrdemTeclas::AteDialogo ateDialogo;
+    if (!DeixaCampo())
+        return;
     Ocupado = true;
     Protegido(trabalho);
     Ocupado = false;
@@ -1451,16 +1439,24 @@ void TZorv2014::MiImportarAnosAnterioresExecute()
     });
 }
 
+bool TZorv2014::DeixaCampo()
+{
+    // Asked now, through its exit check, whether the cursor may leave it for
+    // the window: a refused value keeps it (its message told once) and the
+    // command does not run. Nothing waits for the event loop, so no key typed
+    // after the command's overtakes the check.
+    QPointer<QWidget> campo = QApplication::focusWidget();
+    if (!campo || campo == this || campo->window() != this)
+        return true;
+    setFocus(Qt::OtherFocusReason);
+    return !campo || QApplication::focusWidget() != campo;
+}
+
 void TZorv2014::MiFecharDeclaracaoClick()
 {
-    // The field being left is asked first: a value it refuses keeps the
-    // declaration open with the cursor on it, its message told once (the
-    // declarant's page would tell the same refusal again).
-    QPointer<QWidget> campo = QApplication::focusWidget();
-    setFocus();
-    if (campo && campo != this && campo->window() == this && QApplication::focusWidget() == campo)
-        return;
-    FecharDeclaracao();
+    // A value the field refuses keeps the declaration open with the cursor on it.
+    if (DeixaCampo())
+        FecharDeclaracao();
 }
 
 void TZorv2014::MiExcluirClick()
@@ -1532,7 +1528,7 @@ void TZorv2014::Ouehdenovo1Click()
 
 void TZorv2014::MiSobreClick()
 {
-    setFocus();
+    DeixaCampo();
     ExibeSobre(Versao(), this);
 }
 
@@ -1552,9 +1548,8 @@ void TZorv2014::MiConteudoClick()
 void TZorv2014::MiManualClick()
 {
     // The filling-in instructions and the keyboard's use are chapters of the manual.
-    setFocus();
-    QApplication::processEvents();
-    MiConteudoClick();
+    if (DeixaCampo())
+        MiConteudoClick();
 }
 
 void TZorv2014::AbreEnderecoInternet(const QString &acao)
@@ -1630,9 +1625,7 @@ void TZorv2014::ImprimeRecibos(const QStringList &lista, bool umArquivo, const Q
 
 void TZorv2014::MiTransmitirviaInternetClick()
 {
-    panel1_->setFocus();
-    QCoreApplication::processEvents();
-    if (!PodeAbrirForm(QStringLiteral("FoAssistTransmissao")) || !FecharDeclaracao())
+    if (!DeixaCampo() || !PodeAbrirForm(QStringLiteral("FoAssistTransmissao")) || !FecharDeclaracao())
         return;
     ExecutaAssistTransmissao(this, [this](const QStringList &recebidos) {
         // The receipts go through the report wizard, where the user picks the

@@ -179,6 +179,9 @@ private:
     void Habilita(const QString &nome, bool valor);
     void Mostra(const QString &nome, bool valor);
     // The usual opening of a command: false when another one runs.
+    // Asks the field being left whether the cursor may leave it for the
+    // window; false when it keeps the cursor (a refused value).
+    bool DeixaCampo();
     template <class F>
     void Comando(F &&trabalho);
     bool FormCloseQuery();

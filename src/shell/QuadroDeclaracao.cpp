@@ -1,4 +1,5 @@
 #include "shell/QuadroDeclaracao.h"
+#include "platform/ui/TrabalhoProprio.h"
 
 #include <QApplication>
 #include <QStackedWidget>
@@ -167,7 +168,8 @@ void TQuadroPrincipal::Foca(TPagina quadro, const QString &controle, int periodo
 
 void TQuadroPrincipal::ProcessaMensagens()
 {
-    QApplication::processEvents();
+    // The page drawn where it was led; keys typed meanwhile wait for it.
+    TrabalhoProprio::Processa();
 }
 
 bool TQuadroPrincipal::PodeSairComprovante()

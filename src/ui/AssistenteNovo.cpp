@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-#include "platform/ui/gui/OrdemTeclas.h"
 #include "ui/Aparencia.h"
 #include "ui/Excecoes.h"
 #include "ui/geral.h"
@@ -150,10 +149,6 @@ void TAssistenteBase::SetModalResult(int resultado)
 
 void TAssistenteBase::Avanca(int evento)
 {
-    // A step may run the event loop (the check's progress): the keys typed
-    // meanwhile are for the page it leaves the wizard on, not for this one,
-    // busy, which would drop them.
-    const OrdemTeclas::Segura segura;
     ocupado_ = true;
     try {
         do {

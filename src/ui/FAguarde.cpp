@@ -1,4 +1,5 @@
 #include "ui/FAguarde.h"
+#include "platform/ui/TrabalhoProprio.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -60,7 +61,7 @@ void MostraAguarde()
     Referencia() = aguarde;
     aguarde->show();
     aguarde->repaint();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    TrabalhoProprio::Processa();
 }
 
 void FechaAguarde()

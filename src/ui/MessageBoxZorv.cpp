@@ -1,9 +1,5 @@
 #include "ui/MessageBoxZorv.h"
 
-#include <optional>
-
-#include "platform/ui/gui/OrdemTeclas.h"
-
 #include <QTimer>
 
 #include <QApplication>
@@ -410,11 +406,7 @@ int MessageBoxZorv::Mostra()
     // closed, so that the focus returns to its field (not every platform
     // does it by itself).
     QPointer<QWidget> anterior = QApplication::activeWindow();
-    // The keys typed while the box is up are its own, none of them kept for
-    // the field behind it.
-    std::optional<OrdemTeclas::Aviso> aviso(std::in_place, this);
     const int r = exec();
-    aviso.reset();
     if (anterior && anterior != this && anterior->isVisible() && !QApplication::activeModalWidget())
         anterior->activateWindow();
     return (r == 1 || r == 2 || r == 6 || r == 7) ? r : 0;

@@ -36,10 +36,12 @@
 #include <QThread>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <vector>
 
 #include <signal.h>
+#include <xcb/xcb.h>
 
 #include "TestSupport.h"
 
@@ -97,6 +99,49 @@ inline Saida Executa(const QString &programa, const QStringList &args, const QPr
 }
 
 // The X server and its window manager, for one test.
+// A clerk's keyboard types the accented letters of Portuguese and the test's
+// mark key with keys of their own. The server's default map lacks them, and
+// xdotool would bind each to a spare key code for the moment of its press
+// only: a key the program reads late (held behind a box that has not got
+// the keyboard yet) would then be read as no key at all.
+inline QString TecladoDoBalcao(const QString &display)
+{
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> x(xcb_connect(qPrintable(display), nullptr),
+                                                                   &xcb_disconnect);
+    if (xcb_connection_has_error(x.get()))
+        return QStringLiteral("sem conexão com ") + display;
+    const xcb_setup_t *setup = xcb_get_setup(x.get());
+    const int n = setup->max_keycode - setup->min_keycode + 1;
+    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> mapa(
+        xcb_get_keyboard_mapping_reply(x.get(), xcb_get_keyboard_mapping(x.get(), setup->min_keycode, n), nullptr),
+        &std::free);
+    if (!mapa)
+        return QStringLiteral("mapa de teclas ilegível");
+    const int porTecla = mapa->keysyms_per_keycode;
+    const xcb_keysym_t *simbolos = xcb_get_keyboard_mapping_keysyms(mapa.get());
+    // Lower case, upper case: a key each, as xdotool presses Shift for the
+    // second.
+    const std::vector<std::pair<xcb_keysym_t, xcb_keysym_t>> faltam{
+        {0x1008ff45, 0}, // XF86Launch5, the tests' mark
+        {0xe7, 0xc7}, {0xe1, 0xc1}, {0xe9, 0xc9}, {0xed, 0xcd}, {0xf3, 0xd3}, {0xfa, 0xda}, {0xe2, 0xc2},
+        {0xea, 0xca}, {0xf4, 0xd4}, {0xe3, 0xc3}, {0xf5, 0xd5}, {0xe0, 0xc0}, {0xfc, 0xdc}, {0xba, 0xaa}};
+    size_t proxima = 0;
+    for (int i = n - 1; i >= 0 && proxima < faltam.size(); --i) {
+        if (std::any_of(simbolos + i * porTecla, simbolos + (i + 1) * porTecla, [](xcb_keysym_t s) { return s != 0; }))
+            continue;
+        std::vector<xcb_keysym_t> novos(porTecla, 0);
+        novos[0] = faltam[proxima].first;
+        if (porTecla > 1)
+            novos[1] = faltam[proxima].second ? faltam[proxima].second : faltam[proxima].first;
+        xcb_change_keyboard_mapping(x.get(), 1, static_cast<xcb_keycode_t>(setup->min_keycode + i),
+                                    static_cast<uint8_t>(porTecla), novos.data());
+        ++proxima;
+    }
+    // Done once the server has answered what follows it.
+    free(xcb_get_input_focus_reply(x.get(), xcb_get_input_focus(x.get()), nullptr));
+    return proxima == faltam.size() ? QString() : QStringLiteral("sem teclas livres no mapa do servidor");
+}
+
 class TelaX {
 public:
     // `tamanho`: the screen's width x height in pixels.
@@ -135,6 +180,9 @@ public:
                 return;
             }
             display_ = QStringLiteral(":") + QString::number(numero);
+            erro_ = TecladoDoBalcao(display_);
+            if (!erro_.isEmpty())
+                return;
         }
         ambiente_ = QProcessEnvironment::systemEnvironment();
         ambiente_.insert(QStringLiteral("DISPLAY"), display_);

@@ -1,10 +1,9 @@
-// Keys typed ahead (posted all at once, each handed to the window that has
-// the focus when its turn comes) reach the field that has the focus once the
-// program has handled the keys before them: after a refused exit the keys go
-// back to the refused field, after a focus moved on by an enter step they go
-// where it put the focus, and the keys the program sends itself meanwhile go
-// first. A key the window system reads while a held key is handed on (in a
-// loop its handling runs) waits for its turn, its shortcut too.
+// Keys typed ahead reach the field that has the focus once the program has
+// handled the keys before them: after a refused exit the keys go back to the
+// refused field, after a focus moved on by an enter step they go where it put
+// the focus. On X, the keys the window system reads for a window that a modal
+// window blocks, or for a window gone off the screen, are sent again, in
+// order, to the window that has the keyboard once one has it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -50,29 +49,6 @@ struct Janela {
     }
 };
 
-// A key the window system reads for `janela` (the window that had the
-// keyboard when it was typed), through the platform's own delivery: its
-// shortcut stage first, then the press, which Qt refuses to a window a
-// modal dialog blocks.
-void DoSistema(QWindow *janela, int tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier,
-               const QString &texto = QString())
-{
-    qt_handleKeyEvent(janela, QEvent::KeyPress, tecla, modificadores, texto);
-    qt_handleKeyEvent(janela, QEvent::KeyRelease, tecla, modificadores, texto);
-}
-
-void DoSistema(QWindow *janela, const QString &texto)
-{
-    for (const QChar c : texto)
-        DoSistema(janela, c.toUpper().unicode(), Qt::NoModifier, QString(c));
-}
-
-// Until no key is held nor waits and no dialog is up.
-bool Assentou()
-{
-    return QTest::qWaitFor([] { return !OrdemTeclas::Retendo() && !QApplication::activeModalWidget(); }, 5000);
-}
-
 } // namespace
 
 TEST(OrdemTeclas, KeysTypedAfterARefusedExitGoBackToTheRefusedField)
@@ -110,158 +86,6 @@ TEST(OrdemTeclas, KeysTypedAfterAFocusMovedOnByAnEnterStepGoWhereItWasPut)
     EXPECT_TRUE(j.b->text().isEmpty());
     EXPECT_EQ(j.c->text(), QStringLiteral("*34"));
     EXPECT_FALSE(OrdemTeclas::Retendo());
-}
-
-TEST(OrdemTeclas, KeysThatArriveWhileTheProgramLetsEventsThroughWaitForIt)
-{
-    Janela j;
-    // Enter in a lets the window system's events through, then empties the
-    // field: the keys typed after Enter are kept for what follows.
-    QObject::connect(j.a, &QLineEdit::returnPressed, j.a, [&j] {
-        {
-            const OrdemTeclas::Segura segura;
-            QCoreApplication::processEvents();
-        }
-        j.a->clear();
-    });
-    testsupport::DigitacaoAntecipada teclado;
-    ASSERT_TRUE(teclado.Digita(QStringLiteral("12{Enter}34")));
-    EXPECT_EQ(j.a->text(), QStringLiteral("34"));
-}
-
-TEST(OrdemTeclas, KeysHeldWhileNoWindowHasTheFocusGoToTheNextWindowThatTakesIt)
-{
-    Janela j;
-    // A wait window takes the focus while the program works (keys typed
-    // meanwhile are held) and is destroyed before the window below gets the
-    // activation back: for a moment no window has the focus.
-    auto espera = std::make_unique<QWidget>();
-    espera->show();
-    espera->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(espera.get()));
-    testsupport::DigitacaoAntecipada teclado;
-    {
-        const OrdemTeclas::Segura segura;
-        ASSERT_TRUE(teclado.Digita(QStringLiteral("12{Tab}34")));
-        EXPECT_TRUE(OrdemTeclas::Retendo());
-        espera.reset();
-    }
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-    EXPECT_TRUE(j.a->text().isEmpty());
-    j.topo.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&j.topo));
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-    EXPECT_EQ(j.a->text(), QStringLiteral("12"));
-    EXPECT_EQ(j.b->text(), QStringLiteral("34"));
-    EXPECT_FALSE(OrdemTeclas::Retendo());
-}
-
-TEST(OrdemTeclas, AShortcutTypedWhileAHeldKeyIsHandedOnRunsInItsTurn)
-{
-    Janela j;
-    QWindow *janela = j.topo.windowHandle();
-    // Alt+S reads the field: it must find there the keys typed before it.
-    QString lido = QStringLiteral("(nada)");
-    QShortcut atalho(QKeySequence(Qt::ALT | Qt::Key_S), &j.topo);
-    QObject::connect(&atalho, &QShortcut::activated, &j.topo, [&lido, &j] { lido = j.a->text(); });
-    // Enter in a lets the window system's events through while it works (as
-    // a command does); the clerk has typed "5" and Alt+S meanwhile.
-    QObject::connect(j.a, &QLineEdit::returnPressed, j.a, [janela] {
-        const OrdemTeclas::Segura segura;
-        DoSistema(janela, QStringLiteral("5"));
-        DoSistema(janela, Qt::Key_S, Qt::AltModifier, QStringLiteral("s"));
-        QCoreApplication::processEvents();
-    });
-    // Enter arrives while the program lets events through for another key:
-    // it is held, and handed on once that key is over.
-    {
-        const OrdemTeclas::Segura segura;
-        DoSistema(janela, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    }
-    ASSERT_TRUE(Assentou());
-    EXPECT_EQ(j.a->text(), QStringLiteral("5"));
-    EXPECT_EQ(lido, QStringLiteral("5"));
-}
-
-// A key whose shortcut stage lets events through (a grid finishing its cell
-// there) while the window system reads the next key: that key was typed after
-// it, and comes after its press, which here moves the focus on.
-TEST(OrdemTeclas, AKeyReadWhileAnotherIsAtItsShortcutStageComesAfterIt)
-{
-    Janela j;
-    QWindow *janela = j.topo.windowHandle();
-    struct Campo : QObject {
-        Janela *j;
-        QWindow *janela;
-        bool digitado = false;
-        bool eventFilter(QObject *, QEvent *evento) override
-        {
-            if (evento->type() != QEvent::ShortcutOverride && evento->type() != QEvent::KeyPress)
-                return false;
-            const auto *k = static_cast<QKeyEvent *>(evento);
-            if (evento->type() == QEvent::ShortcutOverride && k->key() == Qt::Key_Insert && !digitado) {
-                digitado = true;
-                const OrdemTeclas::Segura segura;
-                DoSistema(janela, QStringLiteral("3"));
-            } else if (evento->type() == QEvent::KeyPress && k->key() == Qt::Key_Insert) {
-                j->b->setFocus();
-                return true;
-            }
-            return false;
-        }
-    } campo;
-    campo.j = &j;
-    campo.janela = janela;
-    j.a->installEventFilter(&campo);
-    DoSistema(janela, Qt::Key_Insert, Qt::AltModifier);
-    ASSERT_TRUE(Assentou());
-    j.a->removeEventFilter(&campo);
-    EXPECT_TRUE(j.a->text().isEmpty());
-    EXPECT_EQ(j.b->text(), QStringLiteral("3"));
-}
-
-// Keys read while a command builds the dialog it opens (a path, then the
-// dialog's Alt+A) are the dialog's; the window manager gives it the keyboard
-// a moment after it is shown, and a mnemonic answers only in the active
-// window: the keys are handed on once the dialog has it, Alt+A included.
-TEST(OrdemTeclas, AMnemonicTypedBeforeADialogHasTheKeyboardRunsOnceItHasIt)
-{
-    Janela j;
-    QWindow *janela = j.topo.windowHandle();
-    QDialog dialogo(&j.topo);
-    auto *campo = new QLineEdit(&dialogo);
-    auto *avancar = new QPushButton(QStringLiteral("&Avançar"), &dialogo);
-    auto *l = new QVBoxLayout(&dialogo);
-    l->addWidget(campo);
-    l->addWidget(avancar);
-    int cliques = 0;
-    QObject::connect(avancar, &QPushButton::clicked, &dialogo, [&cliques] { ++cliques; });
-    dialogo.setWindowModality(Qt::ApplicationModal);
-    dialogo.setAttribute(Qt::WA_ShowWithoutActivating);
-    {
-        const OrdemTeclas::AteDialogo ateDialogo;
-        DoSistema(janela, QStringLiteral("abc"));
-        DoSistema(janela, Qt::Key_A, Qt::AltModifier, QStringLiteral("a"));
-        QCoreApplication::processEvents();
-        campo->setFocus();
-        dialogo.show();
-        // The window manager, late, still has the keyboard on the window
-        // below.
-        j.topo.activateWindow();
-    }
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-    ASSERT_FALSE(dialogo.isActiveWindow()) << "the dialog took the keyboard on its own";
-    dialogo.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialogo));
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-    EXPECT_EQ(campo->text().toStdString(), "abc");
-    // A mnemonic clicks its button as the mouse would, a moment later.
-    EXPECT_TRUE(QTest::qWaitFor([&cliques] { return cliques == 1; }, 5000)) << cliques;
-    dialogo.hide();
 }
 
 namespace {
@@ -375,13 +199,166 @@ TEST(OrdemTeclas, AWindowHiddenWithTheKeyboardHandsItToTheWindowBelowBeforeItGoe
     EXPECT_TRUE(NoX(QStringLiteral("AWindowHiddenWithTheKeyboardHandsItToTheWindowBelowBeforeItGoes_Filho")));
 }
 
+namespace {
+
+xcb_connection_t *ConexaoX()
+{
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The key code that types `simbolo` (a keysym) with no modifier.
+xcb_keycode_t Codigo(xcb_connection_t *x, xcb_keysym_t simbolo)
+{
+    const xcb_setup_t *setup = xcb_get_setup(x);
+    const int n = setup->max_keycode - setup->min_keycode + 1;
+    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> mapa(
+        xcb_get_keyboard_mapping_reply(x, xcb_get_keyboard_mapping(x, setup->min_keycode, n), nullptr), &std::free);
+    const xcb_keysym_t *simbolos = mapa ? xcb_get_keyboard_mapping_keysyms(mapa.get()) : nullptr;
+    for (int i = 0; simbolos && i < n; ++i)
+        if (simbolos[i * mapa->keysyms_per_keycode] == simbolo)
+            return static_cast<xcb_keycode_t>(setup->min_keycode + i);
+    return 0;
+}
+
+constexpr xcb_keysym_t kEnter = 0xff0d;
+constexpr uint16_t kAlt = XCB_MOD_MASK_1;
+
+// A key typed as the X server reads it for `janela`, the window that had the
+// keyboard when it was typed: its press and its release, each with a time of
+// its own.
+void Tecla(QWidget *janela, xcb_keysym_t simbolo, uint16_t estado = 0)
+{
+    static xcb_timestamp_t quando = 1000;
+    xcb_connection_t *x = ConexaoX();
+    xcb_key_press_event_t e{};
+    e.detail = Codigo(x, simbolo);
+    EXPECT_NE(e.detail, 0) << "no key types " << std::hex << simbolo;
+    e.root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    e.event = static_cast<xcb_window_t>(janela->winId());
+    e.state = estado;
+    e.same_screen = 1;
+    for (const uint8_t tipo : {uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE)}) {
+        e.response_type = tipo;
+        e.time = ++quando;
+        xcb_send_event(x, 0, e.event, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE, reinterpret_cast<const char *>(&e));
+    }
+    xcb_flush(x);
+}
+
+void Texto(QWidget *janela, const QString &texto)
+{
+    for (const QChar c : texto)
+        Tecla(janela, c.unicode());
+}
+
+// A modal dialog with a field, shown over `abaixo` without the keyboard (the
+// window manager, late, has not given it yet).
+struct Dialogo : QDialog {
+    QLineEdit *campo = new QLineEdit(this);
+    QPushButton *avancar = new QPushButton(QStringLiteral("&Avançar"), this);
+    int cliques = 0;
+    explicit Dialogo(QWidget *abaixo) : QDialog(abaixo)
+    {
+        auto *l = new QVBoxLayout(this);
+        l->addWidget(campo);
+        l->addWidget(avancar);
+        QObject::connect(avancar, &QPushButton::clicked, this, [this] { ++cliques; });
+        setWindowModality(Qt::ApplicationModal);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        campo->setFocus();
+        show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(this));
+    }
+};
+
+} // namespace
+
+// Keys typed right after what opens a dialog (a path, then the dialog's
+// Alt+A) are read for the window below until the dialog has the keyboard,
+// and Qt drops them there: they reach the dialog once it has it, its
+// mnemonic included (Qt tries one in the active window only).
+TEST(OrdemTeclas, KeysTypedBeforeADialogHasTheKeyboardReachItOnceItHasIt_Filho)
+{
+    if (!qEnvironmentVariableIsSet("ZORV_TECLADO_FILHO"))
+        GTEST_SKIP() << "run as a child of OrdemTeclas.KeysTypedBeforeADialogHasTheKeyboardReachItOnceItHasIt";
+    Janela j;
+    Dialogo dialogo(&j.topo);
+    Texto(&j.topo, QStringLiteral("abc"));
+    Tecla(&j.topo, 'a', kAlt);
+    ASSERT_TRUE(QTest::qWaitFor([] { return OrdemTeclas::Retendo(); }, 5000)) << "no key taken";
+    dialogo.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&dialogo] { return dialogo.campo->text() == QLatin1String("abc") && dialogo.cliques == 1; },
+                                5000))
+        << dialogo.campo->text().toStdString() << ' ' << dialogo.cliques;
+    EXPECT_TRUE(j.a->text().isEmpty());
+}
+
+TEST(OrdemTeclas, KeysTypedBeforeADialogHasTheKeyboardReachItOnceItHasIt)
+{
+    EXPECT_TRUE(NoX(QStringLiteral("KeysTypedBeforeADialogHasTheKeyboardReachItOnceItHasIt_Filho")));
+}
+
+// Many keys read for the window a box blocks, and more typed into the box
+// while those are being handed to it: every one reaches the box, in order,
+// and none is handed to it twice (the keys handed to a box were once asked
+// their shortcut again and taken anew, without end, and the program died).
+TEST(OrdemTeclas, KeysHandedToABoxWhileMoreArriveReachItOnceInOrder_Filho)
+{
+    if (!qEnvironmentVariableIsSet("ZORV_TECLADO_FILHO"))
+        GTEST_SKIP() << "run as a child of OrdemTeclas.KeysHandedToABoxWhileMoreArriveReachItOnceInOrder";
+    Janela j;
+    Dialogo caixa(&j.topo);
+    QString esperado;
+    for (int i = 0; i < 150; ++i)
+        esperado += QChar('0' + i % 10);
+    Texto(&j.topo, esperado.left(100));
+    ASSERT_TRUE(QTest::qWaitFor([] { return OrdemTeclas::Retendo(); }, 5000)) << "no key taken";
+    caixa.activateWindow();
+    Texto(&caixa, esperado.mid(100));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return caixa.campo->text().size() >= esperado.size(); }, 10000));
+    EXPECT_EQ(caixa.campo->text().toStdString(), esperado.toStdString());
+    EXPECT_TRUE(j.a->text().isEmpty());
+}
+
+TEST(OrdemTeclas, KeysHandedToABoxWhileMoreArriveReachItOnceInOrder)
+{
+    EXPECT_TRUE(NoX(QStringLiteral("KeysHandedToABoxWhileMoreArriveReachItOnceInOrder_Filho")));
+}
+
+// The keys typed after the one that closes a box were read for the box, gone
+// by the time they are handed out: they reach the field below.
+TEST(OrdemTeclas, KeysTypedAfterTheKeyThatClosesABoxReachTheFieldBelow_Filho)
+{
+    if (!qEnvironmentVariableIsSet("ZORV_TECLADO_FILHO"))
+        GTEST_SKIP() << "run as a child of OrdemTeclas.KeysTypedAfterTheKeyThatClosesABoxReachTheFieldBelow";
+    Janela j;
+    QDialog caixa(&j.topo);
+    auto *ok = new QPushButton(QStringLiteral("OK"), &caixa);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &caixa, &QDialog::accept);
+    caixa.setWindowModality(Qt::ApplicationModal);
+    caixa.show();
+    caixa.activateWindow();
+    // Qt has read that the box has the keyboard: the keys go to it.
+    ASSERT_TRUE(QTest::qWaitFor([&caixa] { return QGuiApplication::focusWindow() == caixa.windowHandle(); }, 5000));
+    Tecla(&caixa, kEnter);
+    Texto(&caixa, QStringLiteral("xyz"));
+    EXPECT_TRUE(QTest::qWaitFor([&j] { return j.a->text() == QLatin1String("xyz"); }, 5000)) << j.a->text().toStdString();
+    EXPECT_FALSE(caixa.isVisible());
+}
+
+TEST(OrdemTeclas, KeysTypedAfterTheKeyThatClosesABoxReachTheFieldBelow)
+{
+    EXPECT_TRUE(NoX(QStringLiteral("KeysTypedAfterTheKeyThatClosesABoxReachTheFieldBelow_Filho")));
+}
+
 // A box answered by a key typed ahead (read for the window it blocks) is
-// answered once it is on the screen: the window manager maps it, on a loaded
+// answered once it has the keyboard: the window manager maps it, on a loaded
 // machine a while after the program showed it, and a box answered before
 // then was mapped all the same and given the keyboard, a moment before the
-// window manager took it off the screen again, and the keyboard with it (the
-// lawyer's name, typed on, short of a letter). The case plays the window
-// manager: it maps the box when it chooses.
+// window manager took it off the screen again, and the keyboard with it.
+// The case plays the window manager: it maps the box when it chooses.
 TEST(OrdemTeclas, ABoxAnsweredByAKeyTypedAheadIsAnsweredOnceItIsOnTheScreen_Filho)
 {
     if (!qEnvironmentVariableIsSet("ZORV_TECLADO_FILHO"))
@@ -401,11 +378,10 @@ TEST(OrdemTeclas, ABoxAnsweredByAKeyTypedAheadIsAnsweredOnceItIsOnTheScreen_Filh
     auto *ok = new QPushButton(QStringLiteral("OK"), &caixa);
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, &caixa, &QDialog::accept);
-    // Enter typed with the key that raises the box, read while the box is
-    // being built.
-    const OrdemTeclas::Aviso aviso(&caixa);
-    DoSistema(j.topo.windowHandle(), Qt::Key_Return);
     caixa.show();
+    // Enter typed with the key that raised the box.
+    Tecla(&j.topo, kEnter);
+    ASSERT_TRUE(QTest::qWaitFor([] { return OrdemTeclas::Retendo(); }, 5000)) << "Enter not taken";
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
     ASSERT_FALSE(caixa.windowHandle()->isExposed()) << "mapped without the window manager";

@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
 #include <memory>
+
+#include "platform/ui/TrabalhoProprio.h"
 
 namespace testsupport {
 
@@ -86,20 +89,33 @@ bool DigitacaoAntecipada::event(QEvent *evento)
 {
     if (evento->type() != QEvent::KeyPress && evento->type() != QEvent::KeyRelease)
         return QObject::event(evento);
-    --pendentes_;
-    // The window system hands a key to the window that has the focus, which
-    // gives it to its focused control.
-    QWindow *janela = QGuiApplication::focusWindow();
-    if (!janela) {
-        if (QWidget *foco = QApplication::focusWidget())
-            janela = foco->window()->windowHandle();
-    }
-    if (janela) {
-        std::unique_ptr<QEvent> copia(evento->clone());
-        copia->setAccepted(true);
-        QCoreApplication::sendEvent(janela, copia.get());
-    }
+    esperando_.emplace_back(static_cast<QKeyEvent *>(evento->clone()));
+    Entrega();
     return true;
+}
+
+void DigitacaoAntecipada::Entrega()
+{
+    while (!esperando_.empty()) {
+        // The window system hands a key to the window that has the focus,
+        // which gives it to its focused control.
+        QWindow *janela = QGuiApplication::focusWindow();
+        if (!janela) {
+            if (QWidget *foco = QApplication::focusWidget())
+                janela = foco->window()->windowHandle();
+        }
+        const QWidget *modal = QApplication::activeModalWidget();
+        if (TrabalhoProprio::EmCurso() || !janela || !janela->isVisible()
+            || (modal && modal->windowHandle() != janela && !QApplication::activePopupWidget())) {
+            QTimer::singleShot(1, this, &DigitacaoAntecipada::Entrega); // again once the program has moved on
+            return;
+        }
+        std::unique_ptr<QKeyEvent> tecla = std::move(esperando_.front());
+        esperando_.pop_front();
+        --pendentes_;
+        tecla->setAccepted(true);
+        QCoreApplication::sendEvent(janela, tecla.get());
+    }
 }
 
 bool DigitacaoAntecipada::Espera(int ms)

@@ -5,6 +5,10 @@
 // window that has the focus at that moment, which gives it to its focused
 // control (as a key from the window system goes), so that a focus the
 // program moves too late sends the keys that follow to the wrong field.
+// As on the desktop, a key waits, with those behind it, while the program
+// works for itself (the window system keeps it queued) and while no shown
+// window that a modal window leaves alone has the focus (the key keeper
+// holds it until one has).
 //
 // The text is typed as written; these words stand for keys: {Tab},
 // {BackTab}, {Enter}, {Esc}, {Up}, {Down}, {Left}, {Right}, {Home}, {End},
@@ -13,6 +17,10 @@
 #include <QObject>
 #include <QString>
 #include <Qt>
+#include <deque>
+#include <memory>
+
+class QKeyEvent;
 
 namespace testsupport {
 
@@ -40,8 +48,10 @@ protected:
 
 private:
     void PostaTecla(int tecla, Qt::KeyboardModifiers modificadores, const QString &texto);
+    void Entrega();
 
     int pendentes_ = 0;
+    std::deque<std::unique_ptr<QKeyEvent>> esperando_;
 };
 
 } // namespace testsupport

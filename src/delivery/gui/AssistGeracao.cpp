@@ -1,4 +1,5 @@
 #include "delivery/gui/AssistGeracao.h"
+#include "platform/ui/TrabalhoProprio.h"
 
 #include <QApplication>
 #include <QDir>
@@ -130,7 +131,9 @@ TFoAssistGeracao::TFoAssistGeracao(QWidget *dono, TZorv *declaracao, TColecaoZor
     diretorio_ = TArquivoIni::LeValor(QStringLiteral("AssistG"), QStringLiteral("diretorio"), QStringLiteral("x"));
 
     arquivo_.Declaracao = declaracao_;
-    arquivo_.ProcessaMensagens = [] { QCoreApplication::processEvents(); };
+    // The step's work keeps the window drawn; the keys typed meanwhile wait,
+    // in order, for the page the step leaves the wizard on.
+    arquivo_.ProcessaMensagens = [] { TrabalhoProprio::Processa(); };
 
     using E = TEstadoBase;
     const auto nada = [](TFoAssistGeracao *) {};
@@ -429,7 +432,7 @@ void TFoAssistGeracao::EntraGravacao()
         ui->LErro->setText(arquivo_.MensagemErro);
     }
     entradas_.clear();
-    QCoreApplication::processEvents();
+    TrabalhoProprio::Processa();
 }
 
 int TFoAssistGeracao::DecideGravacao()

@@ -1,4 +1,5 @@
 #include "delivery/gui/FPesquisaDeclaracoes.h"
+#include "platform/ui/TrabalhoProprio.h"
 
 #include <QApplication>
 #include <QDir>
@@ -166,7 +167,7 @@ void TFrPesquisaDeclaracoes::Pesquisar(QStringList *resultado)
     listaResultado_ = resultado;
     if (listaResultado_)
         listaResultado_->clear();
-    QApplication::processEvents();
+    TrabalhoProprio::Processa();
     if (cdsGeradas_.Active())
         LimpaSelecao();
     // A list that cannot be kept in the data folder still serves the search.
