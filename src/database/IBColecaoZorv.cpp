@@ -225,6 +225,14 @@ QString ValorSeguido(const QString &coluna, const fb::Value &v)
     return texto;
 }
 
+// A new declaration's file carries this mark from before its catalogue row's
+// commit to after its own row's: an opening that finds it beside a bare copy
+// of the template gives the file its row, as to a missing file, instead of
+// taking it for the template copied over a declaration.
+const QString kSufixoCriacao = QStringLiteral(".CRIACAO");
+bool GravaMarca(const QString &marca);
+void RemoveNoDisco(const QString &caminho);
+
 } // namespace
 
 void InstalaFabricasColecoes()
@@ -515,10 +523,18 @@ bool TColecaoZorv::NovaDeclaracao(TZorv &declaracao)
     const QString nome = NomeArquivo(declaracao);
     if (!LiberaNomeNovo(nome))
         return false;
+    const QString marca = AppPaths::join(AppPaths::dataDir(), nome) + kSufixoCriacao;
+    if (!GravaMarca(marca)) {
+        const int erro = errno;
+        Mostra(QStringLiteral("Não foi possível criar a declaração. ") + errosistema::CausaGravacao(erro, AppPaths::dataDir()));
+        return false;
+    }
     AbrirBancoDeclaracao(nome, true);
     if (FalhaBancoDeclaracao)
         return false;
     GravaDeclaracao(declaracao);
+    if (!FalhaBancoDeclaracao && !FalhaBancoComum)
+        RemoveNoDisco(marca);
     TResumo *resumoDeclaracao = declaracao.GetResumoDeclaracao();
     TResumo *resumo = declaracao.GetResumo();
     resumoDeclaracao->Zera();
@@ -544,7 +560,14 @@ bool TColecaoZorv::AbrirDeclaracao(TZorv &declaracao)
     // attaches it: the declaration connection sets what a declaration file
     // must be (forced writes, the staging index) and upgrades an older file.
     const QString caminho = AppPaths::findNoCase(AppPaths::dataDir(), NomeArquivo(declaracao));
-    const bool existia = QFile::exists(caminho);
+    bool existia = QFile::exists(caminho);
+    const QString marca = caminho + kSufixoCriacao;
+    if (existia && QFile::exists(marca)) {
+        TErros erros;
+        TZorv dono;
+        dono.SetErros(&erros);
+        existia = ExaminaArquivo(caminho, dono) != TConteudo::Vazio;
+    }
     if (existia && !ArquivoDoDeclarante(IdentidadeDoCatalogo(), caminho))
         return DesisteDoArquivo();
     QStringList doCatalogo;
@@ -559,8 +582,14 @@ bool TColecaoZorv::AbrirDeclaracao(TZorv &declaracao)
         return DesisteDoArquivo();
     // A file made now from the template takes its declarant's row, as a new
     // declaration's does.
-    if (!existia)
-        return GravaDonoDoArquivo(declaracao) || DesisteDoArquivo();
+    if (!existia) {
+        if (!GravaDonoDoArquivo(declaracao))
+            return DesisteDoArquivo();
+        RemoveNoDisco(marca);
+        return true;
+    }
+    if (QFile::exists(marca))
+        RemoveNoDisco(marca);
     return AcompanhaCatalogo(declaracao, doCatalogo) || DesisteDoArquivo();
 }
 
@@ -1597,7 +1626,13 @@ bool TColecaoZorv::LiberaNomeNovo(const QString &nome)
 
 bool TColecaoZorv::MarcaImportacao(const QString &caminho)
 {
-    const QString marca = caminho + kSufixoImportacao;
+    return GravaMarca(caminho + kSufixoImportacao);
+}
+
+namespace {
+
+bool GravaMarca(const QString &marca)
+{
     const int fd = ::open(QFile::encodeName(marca).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
@@ -1612,6 +1647,8 @@ bool TColecaoZorv::MarcaImportacao(const QString &caminho)
     SincronizaPasta(marca);
     return true;
 }
+
+} // namespace
 
 void TColecaoZorv::DesmarcaImportacao(const QString &caminho)
 {

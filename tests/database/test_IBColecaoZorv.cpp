@@ -793,6 +793,54 @@ INSTANTIATE_TEST_SUITE_P(Etapas, RetificacaoInterrompida,
                              return std::string(info.param == EtapaGravacao::Catalogo ? "AposCatalogo" : "AposArquivo");
                          });
 
+// A new declaration killed after each of the same two commits: its file, a
+// bare copy of the template until the second, opens at the next start
+// without a word (not taken for the template copied over a declaration) and
+// holds its declarant's row; no mark is left beside it.
+class CriacaoInterrompida : public RetificacaoInterrompida {};
+
+TEST_F(CriacaoInterrompida, Filho)
+{
+    const int etapa = qEnvironmentVariableIntValue(kVarEtapaAlteracao);
+    if (etapa <= 0)
+        GTEST_SKIP() << "run by CriacaoInterrompida only";
+    catalogo.reset();
+    TColecao::LiberaConexoes();
+    AppPaths::setProgramDir(qEnvironmentVariable(kVarPastaExclusao));
+    Reinicia();
+    TColecaoZorv::AposEtapaGravacao() = MorreApos<EtapaGravacao>(etapa);
+    Cria(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2013"), 0);
+    ADD_FAILURE() << "the creation ended before step " << etapa << ": " << qPrintable(dir.messages.lastText());
+}
+
+TEST_P(CriacaoInterrompida, ADeclaracaoAbreComSeuDono)
+{
+    catalogo.reset();
+    TColecao::LiberaConexoes();
+    ASSERT_TRUE(testsupport::FilhoMorto(QStringLiteral("CriacaoInterrompida.Filho"),
+                                        {QLatin1String(kVarEtapaAlteracao) + u'=' + QString::number(int(GetParam()) + 1),
+                                         QLatin1String(kVarPastaExclusao) + u'=' + dir.path()}))
+        << "the child was not killed";
+    Reinicia();
+    EXPECT_EQ(Comum(QStringLiteral("select count(*) from ZORVS where NR_PF_PJ = '") + kCnpj + u'\''), QStringLiteral("1"));
+    auto aberta = Declaracao(kCnpj, QString(), QStringLiteral("2013"), 0);
+    ASSERT_TRUE(catalogo->AbrirDeclaracao(*aberta));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    TColecao::FechaBancoDeclaracao();
+    const QString arquivo = bancos::Dados(TColecaoZorv::NomeArquivo(*aberta));
+    EXPECT_EQ(Le(arquivo, QStringLiteral("select NR_PF_PJ || '/' || NM_NM_EMPR from ZORVS where ZORV_DK = 1"))
+                  .asString()
+                  .trimmed(),
+              kCnpj + QStringLiteral("/EMPRESA UM LTDA"));
+    EXPECT_EQ(QDir(bancos::Dados(QString())).entryList({QStringLiteral("*.CRIACAO")}, QDir::Files), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Etapas, CriacaoInterrompida,
+                         ::testing::Values(EtapaGravacao::Catalogo, EtapaGravacao::Arquivo),
+                         [](const auto &info) {
+                             return std::string(info.param == EtapaGravacao::Catalogo ? "AposCatalogo" : "AposArquivo");
+                         });
+
 // A new declaration whose file name is taken by a file the catalogue does
 // not list never overwrites what that file holds: the file of this very
 // declaration (with a beneficiary) is listed again and nothing is created;
