@@ -197,6 +197,42 @@ void AtualizaDeducoesDe(Z &d)
         d.AtualizaDeducoesDiscriminadas();
 }
 
+// The columns of the declarant's row that a save writes both in the catalogue
+// and in the file, and that the catalogue alone decides: a save cut short
+// between its two commits leaves them behind in the file.
+const QStringList &ColunasSeguidas()
+{
+    static const QStringList colunas = {QStringLiteral("IN_RETIFIC"), QStringLiteral("NR_RECIBO"),
+                                        QStringLiteral("NM_NM_EMPR"), QStringLiteral("IN_ENCERRA"),
+                                        QStringLiteral("TIPO_EVENTO"), QStringLiteral("DATA_EVENTO")};
+    return colunas;
+}
+
+// A value of those columns as both rows mean it, whoever wrote them (a save
+// or an import): an original declaration and "no event" have more than one
+// spelling.
+QString ValorSeguido(const QString &coluna, const fb::Value &v)
+{
+    if (coluna == QLatin1String("DATA_EVENTO")) {
+        const QDate data = v.isNull() ? QDate() : v.asDate();
+        return data.isValid() && data != QDate(1899, 12, 30) ? data.toString(Qt::ISODate) : QString();
+    }
+    const QString texto = v.isNull() ? QString() : v.asString().trimmed();
+    if (coluna == QLatin1String("IN_RETIFIC") && texto.isEmpty())
+        return QStringLiteral("O");
+    if ((coluna == QLatin1String("IN_ENCERRA") || coluna == QLatin1String("TIPO_EVENTO")) && texto.isEmpty())
+        return QStringLiteral("0");
+    return texto;
+}
+
+// A new declaration's file carries this mark from before its catalogue row's
+// commit to after its own row's: an opening that finds it beside a bare copy
+// of the template gives the file its row, as to a missing file, instead of
+// taking it for the template copied over a declaration.
+const QString kSufixoCriacao = QStringLiteral(".CRIACAO");
+bool GravaMarca(const QString &marca);
+void RemoveNoDisco(const QString &caminho);
+
 } // namespace
 
 void InstalaFabricasColecoes()
@@ -264,6 +300,7 @@ TColecaoZorv::TColecaoZorv()
     }
     ConcluiExclusoes();
     ConcluiAlteracoes();
+    ConcluiImportacoes();
 }
 
 TColecaoZorv::~TColecaoZorv()
@@ -479,14 +516,25 @@ void TColecaoZorv::RecusaExistente(TZorv &declaracao)
     throw EColecaoError::Create(declaracao.GetContribuinte()->Tipo() == TipoNiCnpj ? 46 : 47, argumentos);
 }
 
-void TColecaoZorv::NovaDeclaracao(TZorv &declaracao)
+bool TColecaoZorv::NovaDeclaracao(TZorv &declaracao)
 {
     if (LocalizaDeclaracao(declaracao))
         RecusaExistente(declaracao);
-    AbrirBancoDeclaracao(NomeArquivo(declaracao), true);
+    const QString nome = NomeArquivo(declaracao);
+    if (!LiberaNomeNovo(nome))
+        return false;
+    const QString marca = AppPaths::join(AppPaths::dataDir(), nome) + kSufixoCriacao;
+    if (!GravaMarca(marca)) {
+        const int erro = errno;
+        Mostra(QStringLiteral("Não foi possível criar a declaração. ") + errosistema::CausaGravacao(erro, AppPaths::dataDir()));
+        return false;
+    }
+    AbrirBancoDeclaracao(nome, true);
     if (FalhaBancoDeclaracao)
-        return;
+        return false;
     GravaDeclaracao(declaracao);
+    if (!FalhaBancoDeclaracao && !FalhaBancoComum)
+        RemoveNoDisco(marca);
     TResumo *resumoDeclaracao = declaracao.GetResumoDeclaracao();
     TResumo *resumo = declaracao.GetResumo();
     resumoDeclaracao->Zera();
@@ -495,6 +543,7 @@ void TColecaoZorv::NovaDeclaracao(TZorv &declaracao)
     resumo->SetOk(1);
     if (TColecaoResumo *resumos = declaracao.GetColecaoResumo())
         resumos->Grava(*resumo);
+    return !FalhaBancoDeclaracao && !FalhaBancoComum;
 }
 
 bool TColecaoZorv::AbrirDeclaracao(TZorv &declaracao)
@@ -511,9 +560,19 @@ bool TColecaoZorv::AbrirDeclaracao(TZorv &declaracao)
     // attaches it: the declaration connection sets what a declaration file
     // must be (forced writes, the staging index) and upgrades an older file.
     const QString caminho = AppPaths::findNoCase(AppPaths::dataDir(), NomeArquivo(declaracao));
-    const bool existia = QFile::exists(caminho);
+    bool existia = QFile::exists(caminho);
+    const QString marca = caminho + kSufixoCriacao;
+    if (existia && QFile::exists(marca)) {
+        TErros erros;
+        TZorv dono;
+        dono.SetErros(&erros);
+        existia = ExaminaArquivo(caminho, dono) != TConteudo::Vazio;
+    }
     if (existia && !ArquivoDoDeclarante(IdentidadeDoCatalogo(), caminho))
         return DesisteDoArquivo();
+    QStringList doCatalogo;
+    for (const QString &coluna : ColunasSeguidas())
+        doCatalogo << ValorSeguido(coluna, ConsultaPrincipal->field(coluna));
     declaracao.LiberaColecoes();
     CarregaObjeto(&declaracao, ConsultaPrincipal.get());
     AbrirBancoDeclaracao(NomeArquivo(declaracao), false);
@@ -523,9 +582,15 @@ bool TColecaoZorv::AbrirDeclaracao(TZorv &declaracao)
         return DesisteDoArquivo();
     // A file made now from the template takes its declarant's row, as a new
     // declaration's does.
-    if (!existia)
-        return GravaDonoDoArquivo(declaracao) || DesisteDoArquivo();
-    return true;
+    if (!existia) {
+        if (!GravaDonoDoArquivo(declaracao))
+            return DesisteDoArquivo();
+        RemoveNoDisco(marca);
+        return true;
+    }
+    if (QFile::exists(marca))
+        RemoveNoDisco(marca);
+    return AcompanhaCatalogo(declaracao, doCatalogo) || DesisteDoArquivo();
 }
 
 TColecaoZorv::TIdentidade TColecaoZorv::IdentidadeDoCatalogo() const
@@ -766,13 +831,16 @@ void TColecaoZorv::GravaDeclaracao(TZorv &declaracao)
         return;
     }
     IniciaTransacao();
+    EtapaGravacao(TEtapaGravacao::Catalogo);
     declaracao.SetChaveDeclaracao(QString::number(chave));
     declaracao.SetChaveFonte(QStringLiteral("1"));
     if (!ProcedimentoDeclaracao)
         return;
     ParametrosDeclaracao(declaracao);
-    if (ExecutaProcedure(ProcedimentoDeclaracao.get()))
+    if (ExecutaProcedure(ProcedimentoDeclaracao.get())) {
         Commit();
+        EtapaGravacao(TEtapaGravacao::Arquivo);
+    }
 }
 
 void TColecaoZorv::GravaBancoComum(TZorv &declaracao)
@@ -1369,4 +1437,286 @@ bool TColecaoZorv::ExisteOutroEstabelecimento(const QString &numero, const QStri
     }
     q.close();
     return existe;
+}
+
+// --- files no row lists --------------------------------------------------------------------
+
+namespace {
+
+const QString kSufixoImportacao = QStringLiteral(".IMPORTACAO");
+// A file that cannot serve as a new declaration's takes this name, numbered
+// when it is taken.
+const QString kSufixoGuardado = QStringLiteral(".ANTERIOR");
+
+QString TextoDe(const fb::Dataset &q, const QString &coluna)
+{
+    const fb::Value &v = q.field(coluna);
+    return v.isNull() ? QString() : v.asString();
+}
+
+bool LigadoDe(const fb::Dataset &q, const QString &coluna)
+{
+    const fb::Value &v = q.field(coluna);
+    return !v.isNull() && !v.asString().trimmed().isEmpty() && v.asString().trimmed() != QLatin1String("0");
+}
+
+bool LigadoSNDe(const fb::Dataset &q, const QString &coluna)
+{
+    const fb::Value &v = q.field(coluna);
+    return !v.isNull() && v.asString().trimmed() == QLatin1String("S");
+}
+
+} // namespace
+
+void TColecaoZorv::PreencheDoArquivo(TZorv &d, const fb::Dataset &q, const QString &arquivo)
+{
+    d.Limpa();
+    d.ValidaESetAnoCalendario(TextoDe(q, QStringLiteral("AN_RETENCA")).trimmed());
+    const QString retific = TextoDe(q, QStringLiteral("IN_RETIFIC")).trimmed();
+    d.ValidaESetTipoDeclaracao(retific.isEmpty() ? QStringLiteral("O") : retific);
+    d.NrRecibo()->SetTextoSemValidar(TextoDe(q, QStringLiteral("NR_RECIBO")).trimmed());
+    if (LigadoDe(q, QStringLiteral("IN_ENCERRA")))
+        d.SetSituacaoEspecial(true);
+    d.SetNumeroDisquetes(q.field(QStringLiteral("NR_DISQUETES")).asInt());
+    d.SetNumeroEstabelecimentos(q.field(QStringLiteral("NR_ESTABES")).asInt());
+    TContribuinte &declarante = *d.GetContribuinte();
+    const QString tipo = TextoDe(q, QStringLiteral("IN_PF_PJ")).trimmed();
+    const QString numero = TextoDe(q, QStringLiteral("NR_PF_PJ")).trimmed();
+    const QString nome = TextoDe(q, QStringLiteral("NM_NM_EMPR"));
+    if (tipo == QLatin1String("1")) {
+        declarante.SetTipo(TipoNiCpf);
+        declarante.AtribuiNiSemDV(numero.left(9));
+        declarante.Nome().AtribuiNome(nome);
+        d.GetNiEstabelecimento()->AtribuiNiSemDV(numero.left(9));
+    } else if (tipo == QLatin1String("2")) {
+        declarante.SetTipo(TipoNiCnpj);
+        declarante.AtribuiNiSemDV(numero.left(12));
+        declarante.Nome().AtribuiNome(nome);
+        d.GetRespCnpj()->AtribuiNiSemDV(TextoDe(q, QStringLiteral("RESP_NO_CNPJ")).trimmed());
+        const QString filial = TextoDe(q, QStringLiteral("NR_EST_RESP")).trimmed();
+        d.GetNiEstabelecimento()->AtribuiNiSemDV(
+            !filial.isEmpty() && filial != QLatin1String("0000") ? numero.left(8) + filial : numero.left(12));
+    }
+    d.SetAdministradorFC(LigadoDe(q, QStringLiteral("IN_ADM_FC")));
+    d.SetAdvogado(LigadoDe(q, QStringLiteral("IN_ADVOGADO")));
+    d.SetIndicadorPlanoSaude(LigadoDe(q, QStringLiteral("IN_PLANOSAUDE")));
+    d.SetIndicadorServicoNotarial(LigadoDe(q, QStringLiteral("IN_SERVICONOTARIAL")));
+    d.SetIndicadorCopa(LigadoDe(q, QStringLiteral("IN_COPA")));
+    d.SetIndicadorRemessa(LigadoSNDe(q, QStringLiteral("IN_REMESSA")));
+    d.SetIndicadorLucrosDividendos(LigadoSNDe(q, QStringLiteral("IN_LUCDIV")));
+    d.SetIndicadorPagamentoTitular(LigadoSNDe(q, QStringLiteral("IN_PAGTITMIC")));
+    d.SetIndicadorOstensivo(LigadoSNDe(q, QStringLiteral("IN_OSTENSIVO")));
+    const QDate evento = q.field(QStringLiteral("DATA_EVENTO")).asDate();
+    d.SetDataEvento(evento.isValid() ? evento.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    if (const int tipoEvento = q.field(QStringLiteral("TIPO_EVENTO")).asInt(); tipoEvento != 0)
+        d.SetTipoEvento(static_cast<qint16>(tipoEvento));
+    d.SelecionaNaturezas();
+    const fb::Value &natureza = q.field(QStringLiteral("IN_NATUREZADECLAR"));
+    if (!natureza.isNull())
+        d.SetCodigoNatureza(natureza.asInt());
+    const QString resp = TextoDe(q, QStringLiteral("RESP_PF")).trimmed();
+    if (!resp.isEmpty()) {
+        TResponsavel &r = *d.GetResponsavel();
+        r.AtribuiNiSemDV(resp);
+        r.Nome().AtribuiNome(TextoDe(q, QStringLiteral("NM_RESP")));
+        r.Fone().DDD().AtribuiDDD(TextoDe(q, QStringLiteral("ED_DDD")));
+        r.Fax().DDD().AtribuiDDD(TextoDe(q, QStringLiteral("ED_DDD")));
+        r.Fone().Numero().AtribuiNumero(TextoDe(q, QStringLiteral("ED_TELEFONE")));
+        r.Fone().Ramal().AtribuiRamal(TextoDe(q, QStringLiteral("ED_RAMAL")));
+        r.Fax().Numero().AtribuiNumero(TextoDe(q, QStringLiteral("ED_FAX")));
+        r.Email().AtribuiEmail(TextoDe(q, QStringLiteral("ED_EMAIL")));
+    }
+    d.SetDataGeracao(q.field(QStringLiteral("DATA_GERA")).asDateTimeValue());
+    d.SetChaveDeclaracao(QString());
+    d.SetArquivo(QFileInfo(arquivo).fileName());
+}
+
+TColecaoZorv::TConteudo TColecaoZorv::ExaminaArquivo(const QString &caminho, TZorv &dono)
+{
+    QString detalhe;
+    if (fb::Database::checkFile(caminho, &detalhe) != fb::Database::FileState::Ok) {
+        qWarning("%s: %s", qPrintable(caminho), qPrintable(detalhe));
+        return TConteudo::Inutilizavel;
+    }
+    // Read through a connection of its own, which writes nothing.
+    TConteudo conteudo = TConteudo::Inutilizavel;
+    try {
+        const std::unique_ptr<fb::Database> banco = ConexaoAvulsa(caminho);
+        {
+            fb::Transaction t(banco.get(), {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                            QStringLiteral("nowait"), QStringLiteral("read")});
+            fb::Dataset versao(banco.get(), &t);
+            versao.setSql(QStringLiteral("SELECT ANO, VERSAO FROM VERSAO"));
+            versao.open();
+            const bool compativel = !versao.eof() && versao.field(QStringLiteral("ANO")).asInt() == int(AnoBanco)
+                && versao.field(QStringLiteral("VERSAO")).asInt() >= 100;
+            versao.close();
+            if (compativel) {
+                fb::Dataset linha(banco.get(), &t);
+                linha.setSql(QStringLiteral("SELECT * FROM ZORVS WHERE ZORV_DK = 1"));
+                linha.open();
+                if (!linha.eof()) {
+                    PreencheDoArquivo(dono, linha, caminho);
+                    conteudo = TConteudo::Declaracao;
+                } else {
+                    fb::Dataset beneficiarios(banco.get(), &t);
+                    beneficiarios.setSql(QStringLiteral("SELECT FIRST 1 1 FROM BENEFICIARIOS"));
+                    beneficiarios.open();
+                    conteudo = beneficiarios.eof() ? TConteudo::Vazio : TConteudo::Inutilizavel;
+                    beneficiarios.close();
+                }
+                linha.close();
+            }
+            t.end(fb::Transaction::Action::Commit);
+        }
+        banco->disconnect();
+    } catch (const fb::Error &e) {
+        qWarning("%s: %s", qPrintable(caminho), qPrintable(e.text()));
+        return TConteudo::Inutilizavel;
+    }
+    return conteudo;
+}
+
+bool TColecaoZorv::LiberaNomeNovo(const QString &nome)
+{
+    const QString caminho = AppPaths::findNoCase(AppPaths::dataDir(), nome);
+    if (!QFile::exists(caminho))
+        return true;
+    TErros erros;
+    TZorv dono;
+    dono.SetErros(&erros);
+    const TConteudo conteudo = ExaminaArquivo(caminho, dono);
+    // A copy of the template (a creation or an import cut short before its
+    // file took a declarant) holds nothing to lose.
+    if (conteudo == TConteudo::Vazio)
+        return true;
+    const QString declarante = DeclaranteFormatado(TipoTexto(dono), Ni(dono), dono.GetAnoCalendario());
+    if (conteudo == TConteudo::Declaracao && NomeArquivo(dono).toUpper() == QFileInfo(caminho).fileName().toUpper()) {
+        // This very declaration, left out of the list (a copy put in the
+        // folder by hand, an import cut short): listed again, never replaced.
+        GravaBancoComum(dono);
+        if (FalhaBancoComum)
+            return false;
+        Mostra(QStringLiteral("O arquivo ") + caminho + QStringLiteral(" já contém a declaração do ") + declarante
+               + QStringLiteral(" (") + dono.GetContribuinte()->Nome().Nome().trimmed()
+               + QStringLiteral("), que não constava da lista de declarações. Ela voltou à lista, nada foi apagado "
+                                "e nenhuma declaração nova foi criada. Utilize a opção abrir no menu declaração."));
+        return false;
+    }
+    // Kept under another name, for the user or the support to look at.
+    QString guardado = caminho + kSufixoGuardado;
+    for (int n = 2; QFile::exists(guardado); ++n)
+        guardado = caminho + kSufixoGuardado + QString::number(n);
+    if (!RenomeiaNoDisco(caminho, guardado)) {
+        const int erro = errno;
+        Mostra(QStringLiteral("O arquivo ") + caminho
+               + QStringLiteral(" ocupa o nome do arquivo da nova declaração e não pôde ser renomeado; nenhuma "
+                                "declaração foi criada. ")
+               + errosistema::CausaGravacao(erro, AppPaths::dataDir()));
+        return false;
+    }
+    const QString motivo = conteudo == TConteudo::Declaracao
+        ? QStringLiteral("pertence à declaração do ") + declarante
+        : QStringLiteral("está danificado ou não é um arquivo de declaração desta versão do programa");
+    Mostra(QStringLiteral("O arquivo ") + caminho + QStringLiteral(" ocupava o nome do arquivo da nova declaração e ")
+           + motivo + QStringLiteral(". Ele não foi apagado: foi guardado com o nome ") + guardado
+           + QStringLiteral(". A nova declaração será criada."));
+    return true;
+}
+
+bool TColecaoZorv::MarcaImportacao(const QString &caminho)
+{
+    return GravaMarca(caminho + kSufixoImportacao);
+}
+
+namespace {
+
+bool GravaMarca(const QString &marca)
+{
+    const int fd = ::open(QFile::encodeName(marca).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool gravada = ::fsync(fd) == 0;
+    const int erro = errno;
+    ::close(fd);
+    if (!gravada) {
+        QFile::remove(marca);
+        errno = erro;
+        return false;
+    }
+    SincronizaPasta(marca);
+    return true;
+}
+
+} // namespace
+
+void TColecaoZorv::DesmarcaImportacao(const QString &caminho)
+{
+    RemoveNoDisco(caminho + kSufixoImportacao);
+}
+
+void TColecaoZorv::ConcluiImportacoes()
+{
+    const QDir dados(AppPaths::dataDir());
+    const QStringList marcas
+        = dados.entryList({QStringLiteral("*") + kSufixoImportacao}, QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &marca : marcas) {
+        const QString caminho = dados.filePath(marca.left(marca.size() - kSufixoImportacao.size()));
+        TErros erros;
+        TZorv dono;
+        dono.SetErros(&erros);
+        // The file committed first: the catalogue row follows its own row,
+        // inserted when the import had made it, brought in step when it was
+        // there. A file without a declarant (the import's commit did not
+        // happen) has nothing to list.
+        if (QFile::exists(caminho) && ExaminaArquivo(caminho, dono) == TConteudo::Declaracao
+            && NomeArquivo(dono).toUpper() == QFileInfo(caminho).fileName().toUpper()) {
+            GravaBancoComum(dono);
+            if (FalhaBancoComum)
+                return; // told; the mark stays for the next start
+        }
+        RemoveNoDisco(dados.filePath(marca));
+    }
+}
+
+// --- a save cut short ------------------------------------------------------------------------
+
+std::function<void(TColecaoZorv::TEtapaGravacao)> &TColecaoZorv::AposEtapaGravacao()
+{
+    static std::function<void(TEtapaGravacao)> observador;
+    return observador;
+}
+
+void TColecaoZorv::EtapaGravacao(TEtapaGravacao etapa)
+{
+    if (const auto &observador = AposEtapaGravacao())
+        observador(etapa);
+}
+
+bool TColecaoZorv::AcompanhaCatalogo(TZorv &declaracao, const QStringList &doCatalogo)
+{
+    QStringList doArquivo;
+    try {
+        fb::Transaction t(ConexaoDeclaracao, {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                              QStringLiteral("nowait"), QStringLiteral("read")});
+        fb::Dataset q(ConexaoDeclaracao, &t);
+        q.setSql(QStringLiteral("SELECT * FROM ZORVS WHERE ZORV_DK = 1"));
+        q.open();
+        if (!q.eof())
+            for (const QString &coluna : ColunasSeguidas())
+                doArquivo << ValorSeguido(coluna, q.field(coluna));
+        q.close();
+        t.end(fb::Transaction::Action::Commit);
+    } catch (const fb::Error &e) {
+        qWarning("%s", qPrintable(e.text()));
+        return true; // the screens read the file and say what fails
+    }
+    if (doArquivo == doCatalogo)
+        return true;
+    // The catalogue row is committed before the file's in every save: the
+    // file's row is the one a save cut short left behind.
+    qWarning("%s: declarant row %s brought in step with the catalogue's %s",
+             qPrintable(ConexaoDeclaracao->databaseName()), qPrintable(doArquivo.join(u'|')),
+             qPrintable(doCatalogo.join(u'|')));
+    return GravaDonoDoArquivo(declaracao);
 }

@@ -15,6 +15,9 @@
 #include "database/IBColecao.h"
 
 class TZorv;
+namespace fb {
+class Dataset;
+}
 
 // Gives the declaration model the collections of this folder (paying sources,
 // summaries, revenue codes). The catalogue, the first collection the program
@@ -45,8 +48,16 @@ public:
 
     bool LocalizaDeclaracao(TZorv &declaracao);
     // Raises EColecaoError 46 (CNPJ) or 47 (CPF) for a declaration already
-    // catalogued.
-    void NovaDeclaracao(TZorv &declaracao);
+    // catalogued. A file of the new declaration's name is never overwritten
+    // when it holds anything: when its own row names this declaration it is
+    // listed again, the user is told and nothing is created (false); a file
+    // that cannot be this declaration's (damaged, not a database, another
+    // declarant's) first takes another name, which the user is told. False,
+    // told, when nothing was created.
+    bool NovaDeclaracao(TZorv &declaracao);
+    // The working declaration filled from a declaration file's own row (`q`
+    // stands on it); `arquivo` names the file.
+    static void PreencheDoArquivo(TZorv &declaracao, const fb::Dataset &q, const QString &arquivo);
     // False, with a message, and nothing attached, when the declaration's
     // file fails the quick check of its header and page count (pointing to
     // the repair), when the engine cannot open it, or when its own row names
@@ -90,6 +101,19 @@ public:
     bool AlteraNumero(TZorv &declaracao, const QString &anterior);
     enum class TEtapaAlteracao { Diario, Dono, Arquivo, Catalogo, Concluida };
     static std::function<void(TEtapaAlteracao)> &AposEtapaAlteracao();
+    // The two commits of a save: the catalogue row, then the file's own row.
+    // The catalogue's is the truth: an opening that finds the file's row
+    // behind it writes that row again from the catalogue.
+    enum class TEtapaGravacao { Catalogo, Arquivo };
+    static std::function<void(TEtapaGravacao)> &AposEtapaGravacao();
+    // An import that writes the catalogue row commits the declaration file
+    // first, then the row. A mark beside the file (`caminho`) is on the disk
+    // before the first commit and goes after the second; the next start
+    // brings the catalogue row in step with a file whose mark it finds, so
+    // that a whole file is never left out of the list. False (with errno set)
+    // when the mark cannot be written.
+    static bool MarcaImportacao(const QString &caminho);
+    static void DesmarcaImportacao(const QString &caminho);
     void AtualizaStatus(TZorv &declaracao, quint8 status);
     void SincronizaIndicadores(TZorv &declaracao);
     void AtualizaEncerramento(const QDate &data);
@@ -111,6 +135,23 @@ private:
     // or undone, as its row says.
     void ConcluiExclusoes();
     void EtapaAlteracao(TEtapaAlteracao etapa);
+    // At the catalogue's start: the row of every import cut short between
+    // its two commits follows the file's own row.
+    void ConcluiImportacoes();
+    // What a file of the data folder holds: nothing (a copy of the template,
+    // no declarant row and no beneficiary), a declaration (its own row read
+    // into `dono`), or something that cannot serve as a declaration file
+    // (damaged, not a database, of another version, beneficiaries without a
+    // declarant).
+    enum class TConteudo { Vazio, Declaracao, Inutilizavel };
+    static TConteudo ExaminaArquivo(const QString &caminho, TZorv &dono);
+    // Makes way for a new declaration's file `nome`: false, told, when the
+    // file there holds this declaration (listed again) or cannot be moved.
+    bool LiberaNomeNovo(const QString &nome);
+    // The file's own row rewritten from the loaded declaration when it is
+    // behind the catalogue row (a save cut short between its two commits).
+    bool AcompanhaCatalogo(TZorv &declaracao, const QStringList &doCatalogo);
+    void EtapaGravacao(TEtapaGravacao etapa);
     // At the catalogue's start: what an alteration cut short left is
     // finished or undone, as the file's own row says.
     void ConcluiAlteracoes();

@@ -635,13 +635,16 @@ void TFoNovaDeclaracao::BbOkClick()
     declaracao_->SetDataEvento(ui->rbRbSimEncerramento->isChecked() ? DataEventoValida() : QString());
     ArmazenaMarcas();
     criando_ = true;
+    bool criada = false;
     {
         WaitCursor espera;
-        catalogo_->NovaDeclaracao(*declaracao_);
+        criada = catalogo_->NovaDeclaracao(*declaracao_);
     }
     criando_ = false;
-    if (FalhaBancoDeclaracao || FalhaBancoComum)
-        return; // the database layer has told the user
+    // The database layer has told the user why nothing was created (a file
+    // of this declaration that the list lacked is listed again instead).
+    if (!criada || FalhaBancoDeclaracao || FalhaBancoComum)
+        return;
     // Opened as the open dialog opens one: the catalogue row gives the object
     // its key and its file name before any screen or collection asks for them.
     MostraAguarde();

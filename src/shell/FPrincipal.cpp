@@ -808,79 +808,6 @@ QStringList TZorv2014::ArquivosDeclaracao()
     return arquivos;
 }
 
-namespace {
-
-QString Texto(const fb::Dataset &d, const char *campo)
-{
-    const fb::Value &v = d.field(QString::fromLatin1(campo));
-    return v.isNull() ? QString() : v.asString();
-}
-
-bool LigadoCampo(const fb::Dataset &d, const char *campo)
-{
-    const fb::Value &v = d.field(QString::fromLatin1(campo));
-    return !v.isNull() && v.asInt() == 1;
-}
-
-// The working declaration filled from the first row of a declaration file's
-// own ZORVS table (numbers kept whatever their validity).
-void PreencheDeArquivo(TZorv &d, const fb::Dataset &q, const QString &arquivo)
-{
-    d.Limpa();
-    d.ValidaESetAnoCalendario(Texto(q, "AN_RETENCA").trimmed());
-    const QString retific = Texto(q, "IN_RETIFIC").trimmed();
-    d.ValidaESetTipoDeclaracao(retific.isEmpty() ? QStringLiteral("O") : retific);
-    const fb::Value &encerra = q.field(QStringLiteral("IN_ENCERRA"));
-    if (!encerra.isNull() && encerra.asInt() != 0)
-        d.SetSituacaoEspecial(true);
-    d.SetNumeroDisquetes(q.field(QStringLiteral("NR_DISQUETES")).asInt());
-    d.SetNumeroEstabelecimentos(q.field(QStringLiteral("NR_ESTABES")).asInt());
-    TContribuinte &declarante = *d.GetContribuinte();
-    const QString tipo = Texto(q, "IN_PF_PJ").trimmed();
-    const QString numero = Texto(q, "NR_PF_PJ").trimmed();
-    if (tipo == QLatin1String("1")) {
-        declarante.SetTipo(TipoNiCpf);
-        declarante.AtribuiNiSemDV(numero.left(9));
-        declarante.Nome().AtribuiNome(Texto(q, "NM_NM_EMPR"));
-        d.GetNiEstabelecimento()->AtribuiNiSemDV(numero.left(9));
-    } else if (tipo == QLatin1String("2")) {
-        declarante.SetTipo(TipoNiCnpj);
-        declarante.AtribuiNiSemDV(numero.left(12));
-        declarante.Nome().AtribuiNome(Texto(q, "NM_NM_EMPR"));
-        d.GetRespCnpj()->AtribuiNiSemDV(Texto(q, "RESP_NO_CNPJ").trimmed());
-        const QString filial = Texto(q, "NR_EST_RESP").trimmed();
-        d.GetNiEstabelecimento()->AtribuiNiSemDV(!filial.isEmpty() && filial != QLatin1String("0000") ? numero.left(8) + filial
-                                                                                                      : numero.left(12));
-    }
-    d.SetAdministradorFC(LigadoCampo(q, "IN_ADM_FC"));
-    d.SetAdvogado(LigadoCampo(q, "IN_ADVOGADO"));
-    const QDate evento = q.field(QStringLiteral("DATA_EVENTO")).asDate();
-    d.SetDataEvento(evento.isValid() ? evento.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-    if (const int tipoEvento = q.field(QStringLiteral("TIPO_EVENTO")).asInt(); tipoEvento != 0)
-        d.SetTipoEvento(static_cast<qint16>(tipoEvento));
-    d.SelecionaNaturezas();
-    const fb::Value &natureza = q.field(QStringLiteral("IN_NATUREZADECLAR"));
-    if (!natureza.isNull())
-        d.SetCodigoNatureza(natureza.asInt());
-    const QString resp = Texto(q, "RESP_PF").trimmed();
-    if (!resp.isEmpty()) {
-        TResponsavel &r = *d.GetResponsavel();
-        r.AtribuiNiSemDV(resp);
-        r.Nome().AtribuiNome(Texto(q, "NM_RESP"));
-        r.Fone().DDD().AtribuiDDD(Texto(q, "ED_DDD"));
-        r.Fax().DDD().AtribuiDDD(Texto(q, "ED_DDD"));
-        r.Fone().Numero().AtribuiNumero(Texto(q, "ED_TELEFONE"));
-        r.Fone().Ramal().AtribuiRamal(Texto(q, "ED_RAMAL"));
-        r.Fax().Numero().AtribuiNumero(Texto(q, "ED_FAX"));
-        r.Email().AtribuiEmail(Texto(q, "ED_EMAIL"));
-    }
-    d.SetDataGeracao(q.field(QStringLiteral("DATA_GERA")).asDateTimeValue());
-    d.SetChaveDeclaracao(QString());
-    d.SetArquivo(QFileInfo(arquivo).fileName());
-}
-
-} // namespace
-
 void TZorv2014::VerificaExistenciaBancos()
 {
     const QStringList arquivos = ArquivosDeclaracao();
@@ -932,7 +859,7 @@ void TZorv2014::VerificaExistenciaBancos()
                         linha.setSql(QStringLiteral("SELECT * FROM ZORVS ORDER BY IN_PF_PJ, NR_PF_PJ, AN_RETENCA"));
                         linha.open();
                         if (!linha.eof()) {
-                            PreencheDeArquivo(trabalho, linha, arquivo);
+                            TColecaoZorv::PreencheDoArquivo(trabalho, linha, arquivo);
                             linha.close();
                             ColecaoDeclaracoes()->GravaBancoComum(trabalho);
                         }

@@ -1,9 +1,14 @@
 #include "validador/DataAccess.h"
 
+#include <QFileInfo>
+#include <cerrno>
+
 #include "database/CargaItens.h"
+#include "database/IBColecaoZorv.h"
 
 #include "model/Erros.h"
 #include "platform/fb/FbServices.h"
+#include "platform/os/ErroSistema.h"
 #include "platform/os/FatalExit.h"
 
 namespace {
@@ -238,17 +243,49 @@ bool TDataAccess::ConfirmaImportacao()
 {
     if (Falhou || !DescarregaBeneficiarios())
         return false;
+    // The file commits before its catalogue row: a process ended between the
+    // two leaves the mark, and the next start lists the file as its own row
+    // says (TColecaoZorv).
+    const bool comCatalogo = CatalogoPendente && CatalogoPendente->active();
+    const QString arquivo = comCatalogo && ConexaoDeclaracao ? ConexaoDeclaracao->databaseName() : QString();
+    if (!arquivo.isEmpty() && !TColecaoZorv::MarcaImportacao(arquivo)) {
+        const int erro = errno;
+        Falhou = true;
+        TErro::ExibeMensagem(QStringLiteral("Não foi possível salvar as alterações. ")
+                                 + errosistema::CausaGravacao(erro, QFileInfo(arquivo).absolutePath()),
+                             TErro::Erro);
+        return false;
+    }
     try {
         if (transacao_->active())
             transacao_->commit();
         transacao_->start();
-        if (CatalogoPendente && CatalogoPendente->active())
+        if (comCatalogo) {
+            EtapaConfirmacao(TEtapaConfirmacao::Arquivo);
             CatalogoPendente->commit();
+            EtapaConfirmacao(TEtapaConfirmacao::Catalogo);
+        }
         CatalogoPendente = nullptr;
     } catch (const fb::Error &e) {
+        // The mark stays when the file committed and its row did not: the
+        // next start lists it.
         return Falha(QStringLiteral("Não foi possível salvar as alterações"), e);
     }
+    if (!arquivo.isEmpty())
+        TColecaoZorv::DesmarcaImportacao(arquivo);
     return true;
+}
+
+std::function<void(TDataAccess::TEtapaConfirmacao)> &TDataAccess::AposEtapaConfirmacao()
+{
+    static std::function<void(TEtapaConfirmacao)> observador;
+    return observador;
+}
+
+void TDataAccess::EtapaConfirmacao(TEtapaConfirmacao etapa)
+{
+    if (const auto &observador = AposEtapaConfirmacao())
+        observador(etapa);
 }
 
 bool TDataAccess::ConfirmaRetendo()

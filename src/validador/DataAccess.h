@@ -78,7 +78,15 @@ public:
     bool Confirma();
     bool ConfirmaRetendo();
     // Commits the run (what the import wrote, all at once) and starts again.
+    // With a catalogue row waiting, the file commits first and the row after
+    // it, with a mark beside the file from before the first commit to after
+    // the second (TColecaoZorv::MarcaImportacao).
     bool ConfirmaImportacao();
+    // Its two commits with a catalogue row waiting, each reported once done
+    // to the observer below (empty in the program: a test stops the process
+    // there).
+    enum class TEtapaConfirmacao { Arquivo, Catalogo };
+    static std::function<void(TEtapaConfirmacao)> &AposEtapaConfirmacao();
     // Rolls back what was not committed: with TransacaoUnica, the whole run.
     void Desfaz();
     // The import of a file is all or nothing: a process killed, an engine
@@ -126,6 +134,7 @@ public:
     TTratadorConflito TratadorConflito;
 
 private:
+    void EtapaConfirmacao(TEtapaConfirmacao etapa);
     void PreparaConsultas();
     std::unique_ptr<fb::Transaction> transacao_;
     std::unique_ptr<fb::StoredProc> operadora_, titular_, remessa_;

@@ -730,6 +730,203 @@ INSTANTIATE_TEST_SUITE_P(Etapas, AlteracaoInterrompida,
                                            EtapaAlteracao::Catalogo, EtapaAlteracao::Concluida),
                          [](const auto &info) { return NomeEtapaAlteracao(info.param); });
 
+// A rectifying declaration's save killed after each of its two commits (the
+// catalogue row's, then the file's own row's): the catalogue row, committed
+// first, holds the truth; at the next opening the file's row follows it, so
+// that both say rectifying with the receipt's number, without a word.
+const QString kRecibo = QStringLiteral("1234567890");
+
+using EtapaGravacao = TColecaoZorv::TEtapaGravacao;
+
+class RetificacaoInterrompida : public CatalogoReiniciado, public ::testing::WithParamInterface<EtapaGravacao> {
+protected:
+    void TearDown() override
+    {
+        TColecaoZorv::AposEtapaGravacao() = nullptr;
+        CatalogoTest::TearDown();
+    }
+};
+
+TEST_F(RetificacaoInterrompida, Filho)
+{
+    const int etapa = qEnvironmentVariableIntValue(kVarEtapaAlteracao);
+    if (etapa <= 0)
+        GTEST_SKIP() << "run by RetificacaoInterrompida only";
+    auto d = AbreNoFilho(kVarPastaExclusao);
+    ASSERT_TRUE(d);
+    d->ValidaESetTipoDeclaracao(QStringLiteral("R"));
+    d->NrRecibo()->SetTextoSemValidar(kRecibo);
+    TColecaoZorv::AposEtapaGravacao() = MorreApos<EtapaGravacao>(etapa);
+    catalogo->Salvar(*d);
+    ADD_FAILURE() << "the save ended before step " << etapa << ": " << qPrintable(dir.messages.lastText());
+}
+
+TEST_P(RetificacaoInterrompida, OArquivoSegueOCatalogo)
+{
+    auto d = Cria(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2013"), 0);
+    const QString arquivo = bancos::Dados(TColecaoZorv::NomeArquivo(*d));
+    catalogo.reset();
+    TColecao::LiberaConexoes();
+
+    ASSERT_TRUE(testsupport::FilhoMorto(QStringLiteral("RetificacaoInterrompida.Filho"),
+                                        {QLatin1String(kVarEtapaAlteracao) + u'=' + QString::number(int(GetParam()) + 1),
+                                         QLatin1String(kVarPastaExclusao) + u'=' + dir.path()}))
+        << "the child was not killed";
+    const QString doArquivo = QStringLiteral("select IN_RETIFIC || '/' || coalesce(NR_RECIBO, '') from ZORVS where ZORV_DK = 1");
+    EXPECT_EQ(Le(arquivo, doArquivo).asString(),
+              GetParam() == EtapaGravacao::Catalogo ? QStringLiteral("O/") : QStringLiteral("R/") + kRecibo);
+    Reinicia();
+    EXPECT_EQ(Comum(QStringLiteral("select IN_RETIFIC || '/' || NR_RECIBO from ZORVS")), QStringLiteral("R/") + kRecibo);
+    auto aberta = Declaracao(kCnpj, QString(), QStringLiteral("2013"), 0);
+    ASSERT_TRUE(catalogo->AbrirDeclaracao(*aberta));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(aberta->GetTipoDeclaracao(), QStringLiteral("R"));
+    EXPECT_EQ(aberta->NrRecibo()->GetTexto(), kRecibo);
+    TColecao::FechaBancoDeclaracao();
+    EXPECT_EQ(Le(arquivo, doArquivo).asString(), QStringLiteral("R/") + kRecibo);
+    EXPECT_EQ(bancos::ErrosDeValidacao(arquivo).toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Etapas, RetificacaoInterrompida,
+                         ::testing::Values(EtapaGravacao::Catalogo, EtapaGravacao::Arquivo),
+                         [](const auto &info) {
+                             return std::string(info.param == EtapaGravacao::Catalogo ? "AposCatalogo" : "AposArquivo");
+                         });
+
+// A new declaration killed after each of the same two commits: its file, a
+// bare copy of the template until the second, opens at the next start
+// without a word (not taken for the template copied over a declaration) and
+// holds its declarant's row; no mark is left beside it.
+class CriacaoInterrompida : public RetificacaoInterrompida {};
+
+TEST_F(CriacaoInterrompida, Filho)
+{
+    const int etapa = qEnvironmentVariableIntValue(kVarEtapaAlteracao);
+    if (etapa <= 0)
+        GTEST_SKIP() << "run by CriacaoInterrompida only";
+    catalogo.reset();
+    TColecao::LiberaConexoes();
+    AppPaths::setProgramDir(qEnvironmentVariable(kVarPastaExclusao));
+    Reinicia();
+    TColecaoZorv::AposEtapaGravacao() = MorreApos<EtapaGravacao>(etapa);
+    Cria(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2013"), 0);
+    ADD_FAILURE() << "the creation ended before step " << etapa << ": " << qPrintable(dir.messages.lastText());
+}
+
+TEST_P(CriacaoInterrompida, ADeclaracaoAbreComSeuDono)
+{
+    catalogo.reset();
+    TColecao::LiberaConexoes();
+    ASSERT_TRUE(testsupport::FilhoMorto(QStringLiteral("CriacaoInterrompida.Filho"),
+                                        {QLatin1String(kVarEtapaAlteracao) + u'=' + QString::number(int(GetParam()) + 1),
+                                         QLatin1String(kVarPastaExclusao) + u'=' + dir.path()}))
+        << "the child was not killed";
+    Reinicia();
+    EXPECT_EQ(Comum(QStringLiteral("select count(*) from ZORVS where NR_PF_PJ = '") + kCnpj + u'\''), QStringLiteral("1"));
+    auto aberta = Declaracao(kCnpj, QString(), QStringLiteral("2013"), 0);
+    ASSERT_TRUE(catalogo->AbrirDeclaracao(*aberta));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    TColecao::FechaBancoDeclaracao();
+    const QString arquivo = bancos::Dados(TColecaoZorv::NomeArquivo(*aberta));
+    EXPECT_EQ(Le(arquivo, QStringLiteral("select NR_PF_PJ || '/' || NM_NM_EMPR from ZORVS where ZORV_DK = 1"))
+                  .asString()
+                  .trimmed(),
+              kCnpj + QStringLiteral("/EMPRESA UM LTDA"));
+    EXPECT_EQ(QDir(bancos::Dados(QString())).entryList({QStringLiteral("*.CRIACAO")}, QDir::Files), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Etapas, CriacaoInterrompida,
+                         ::testing::Values(EtapaGravacao::Catalogo, EtapaGravacao::Arquivo),
+                         [](const auto &info) {
+                             return std::string(info.param == EtapaGravacao::Catalogo ? "AposCatalogo" : "AposArquivo");
+                         });
+
+// A new declaration whose file name is taken by a file the catalogue does
+// not list never overwrites what that file holds: the file of this very
+// declaration (with a beneficiary) is listed again and nothing is created;
+// a file that cannot be this declaration's (another declarant's, not a
+// database) is kept under another name the user is told, and the new
+// declaration is made; a bare copy of the template is simply replaced.
+TEST_F(CatalogoReiniciado, ANewDeclarationNeverOverwritesAFileThatHoldsOne)
+{
+    auto propria = Cria(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2013"), 0);
+    const QString arquivo = bancos::Dados(TColecaoZorv::NomeArquivo(*propria));
+    auto outra = Cria(kCnpj2, QStringLiteral("EMPRESA DOIS SA"), QStringLiteral("2013"), 0);
+    const QString daOutra = bancos::Dados(TColecaoZorv::NomeArquivo(*outra));
+    catalogo.reset();
+    TColecao::LiberaConexoes();
+    bancos::Executa(arquivo, QStringLiteral("insert into BENEFICIARIOS (IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR) "
+                                            "values ('1', '111444777', 'FULANO DE TAL')"));
+    const QByteArray comDados = testsupport::readBytes(arquivo);
+    const QByteArray deOutra = testsupport::readBytes(daOutra);
+    bancos::Executa(bancos::Dados(QStringLiteral("Zorv.FDB")), QStringLiteral("delete from ZORVS"));
+    const QString daDeclaracao = QStringLiteral(" from ZORVS where NR_PF_PJ = '") + kCnpj + u'\'';
+    const QString guardado = arquivo + QStringLiteral(".ANTERIOR");
+
+    struct Caso {
+        const char *nome;
+        QByteArray conteudo; // put under the new declaration's file name
+        bool criada;         // the new declaration made
+        QString mensagem;    // the start of what the user is told; empty: nothing
+    };
+    const Caso casos[] = {
+        {"its own file with a beneficiary", comDados, false,
+         QStringLiteral("O arquivo ") + arquivo + QStringLiteral(" já contém a declaração do CNPJ ")
+             + propria->GetContribuinte()->GetNiFormatado()
+             + QStringLiteral(", ano-calendário 2013 (EMPRESA UM LTDA), que não constava da lista de declarações.")},
+        {"another declarant's file", deOutra, true,
+         QStringLiteral("O arquivo ") + arquivo
+             + QStringLiteral(" ocupava o nome do arquivo da nova declaração e pertence à declaração do CNPJ ")
+             + outra->GetContribuinte()->GetNiFormatado() + QStringLiteral(", ano-calendário 2013. Ele não foi apagado: "
+                                                                           "foi guardado com o nome ")
+             + guardado + u'.'},
+        {"no database at all", QByteArray(8192, 'x'), true,
+         QStringLiteral("O arquivo ") + arquivo
+             + QStringLiteral(" ocupava o nome do arquivo da nova declaração e está danificado ou não é um arquivo de "
+                              "declaração desta versão do programa. Ele não foi apagado: foi guardado com o nome ")
+             + guardado + u'.'},
+        {"a bare copy of the template", testsupport::readBytes(bancos::Dados(QStringLiteral("ZORV2014PD.FDB"))), true,
+         QString()},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        catalogo.reset();
+        TColecao::LiberaConexoes();
+        bancos::Executa(bancos::Dados(QStringLiteral("Zorv.FDB")), QStringLiteral("delete") + daDeclaracao);
+        testsupport::writeBytes(arquivo, c.conteudo);
+        QFile::remove(guardado);
+        Reinicia();
+        dir.messages.shown.clear();
+        auto nova = Declaracao(kCnpj, QStringLiteral("EMPRESA NOVA LTDA"), QStringLiteral("2013"), 0);
+        EXPECT_EQ(catalogo->NovaDeclaracao(*nova), c.criada);
+        TColecao::FechaBancoDeclaracao();
+        EXPECT_FALSE(FalhaBancoComum || FalhaBancoDeclaracao);
+        if (c.mensagem.isEmpty()) {
+            EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+        } else {
+            ASSERT_EQ(dir.messages.shown.size(), 1u);
+            EXPECT_TRUE(dir.messages.lastText().startsWith(c.mensagem)) << qPrintable(dir.messages.lastText());
+        }
+        EXPECT_EQ(Comum(QStringLiteral("select count(*)") + daDeclaracao), QStringLiteral("1"));
+        const bool guardou = c.criada && !c.mensagem.isEmpty();
+        EXPECT_EQ(QFile::exists(guardado), guardou);
+        // The engine's attachment of a database moves its header: what was
+        // kept is checked by its own row there, byte for byte otherwise.
+        if (guardou && c.conteudo.startsWith('x')) {
+            EXPECT_EQ(testsupport::readBytes(guardado), c.conteudo);
+        } else if (guardou) {
+            EXPECT_EQ(Le(guardado, QStringLiteral("select NR_PF_PJ from ZORVS where ZORV_DK = 1")).asString(), kCnpj2);
+        }
+        // What is listed under the number opens, as its file says.
+        auto aberta = Declaracao(kCnpj, QString(), QStringLiteral("2013"), 0);
+        ASSERT_TRUE(catalogo->AbrirDeclaracao(*aberta));
+        EXPECT_EQ(aberta->GetContribuinte()->Nome().Nome(),
+                  c.criada ? QStringLiteral("EMPRESA NOVA LTDA") : QStringLiteral("EMPRESA UM LTDA"));
+        TColecao::FechaBancoDeclaracao();
+        EXPECT_EQ(Le(arquivo, QStringLiteral("select count(*) from BENEFICIARIOS")).asInt(), c.criada ? 0 : 1);
+    }
+}
+
 // A declaration file whose own row names a declarant that is no number of
 // its kind, or no number at all, is refused like another declarant's file:
 // the message names the number as it stands, nothing stays attached, no

@@ -4,9 +4,12 @@
 // the parent chose (20 %, 50 % or 90 % of the file). The parent then opens
 // the declaration: the engine's validation finds nothing, forced writes are
 // on, the stored items are those of before the import, and importing again
-// stores what a clean import stores.
+// stores what a clean import stores. An import that makes its declaration
+// killed after each of its last two commits leaves it listed at the next
+// start.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <csignal>
 #include <unistd.h>
@@ -16,8 +19,11 @@
 #include "ImportacaoTeste.h"
 #include "TestSupport.h"
 #include "database/IBColecao.h"
+#include "database/IBColecaoZorv.h"
 #include "model/Contribuinte.h"
+#include "model/Zorv.h"
 #include "platform/os/AppPaths.h"
+#include "validador/DataAccess.h"
 #include "validador/Importacao.h"
 
 namespace {
@@ -136,6 +142,73 @@ INSTANTIATE_TEST_SUITE_P(Pontos, MorteImportacao,
                                  .arg(info.param.declaracaoComItens ? QStringLiteral("Reimportando") : QString())
                                  .arg(info.param.resposta == 2 ? QStringLiteral("Substituindo") : QString())
                                  .toStdString();
+                         });
+
+// An import that makes its declaration, killed once the declaration file has
+// committed and once the catalogue row has: at the next start (the catalogue
+// made again) the declaration is listed once, naming its file, which holds
+// every beneficiary and opens without a word; no mark is left beside it.
+const char *const kVarEtapa = "ZORV_TESTE_MORTE_ETAPA";
+constexpr int kPoucos = 40;
+// The name the program gives the file of the generated file's declarant.
+const QString kArquivoDoDeclarante = QStringLiteral("ZORV2014123456780001952013.FDB");
+
+using EtapaConfirmacao = TDataAccess::TEtapaConfirmacao;
+
+TEST(MorteConfirmacaoFilho, ImportaEMorre)
+{
+    const int etapa = qEnvironmentVariableIntValue(kVarEtapa);
+    if (etapa <= 0)
+        GTEST_SKIP() << "run by MorteConfirmacao only";
+    AppPaths::setProgramDir(qEnvironmentVariable(kVarPasta));
+    ScriptedMessageService mensagens;
+    ScopedMessageService escopo(&mensagens);
+    TDataAccess::AposEtapaConfirmacao() = [etapa](EtapaConfirmacao feita) {
+        if (int(feita) + 1 == etapa)
+            ::kill(::getpid(), SIGKILL);
+    };
+    importacaoteste::ImportaEmLotes(AppPaths::join(AppPaths::programDir(), QStringLiteral("poucos.txt")),
+                                    kArquivoDoDeclarante, 3);
+    ADD_FAILURE() << "the import ended before step " << etapa;
+}
+
+class MorteConfirmacao : public importacaoteste::ProgramaComBancos<::testing::TestWithParam<EtapaConfirmacao>> {};
+
+TEST_P(MorteConfirmacao, DeixaADeclaracaoNaLista)
+{
+    importacaoteste::GeraArquivoPessoas(dir.file(QStringLiteral("poucos.txt")), 0, kPoucos, 1000, "BENEFICIARIO ", 16,
+                                        100000000, 7);
+    ASSERT_TRUE(testsupport::FilhoMorto(QStringLiteral("MorteConfirmacaoFilho.ImportaEMorre"),
+                                        {QLatin1String(kVarEtapa) + u'=' + QString::number(int(GetParam()) + 1),
+                                         QLatin1String(kVarPasta) + u'=' + dir.path()}))
+        << "the child was not killed";
+    const QString arquivo = AppPaths::findNoCase(AppPaths::dataDir(), kArquivoDoDeclarante);
+    EXPECT_EQ(bancos::ErrosDeValidacao(arquivo).toStdString(), "");
+
+    auto catalogo = std::make_unique<TColecaoZorv>(); // the next start
+    ASSERT_FALSE(FalhaBancoComum);
+    const QString comum = AppPaths::findNoCase(AppPaths::dataDir(), QStringLiteral("Zorv.FDB"));
+    EXPECT_EQ(bancos::Le(comum, QStringLiteral("select count(*) from ZORVS")).asInt(), 1);
+    EXPECT_EQ(bancos::Le(comum, QStringLiteral("select upper(ARQUIVO) || '/' || NM_NM_EMPR from ZORVS")).asString().trimmed(),
+              kArquivoDoDeclarante + QStringLiteral("/EMPRESA MODELO LTDA"));
+    EXPECT_EQ(QDir(AppPaths::dataDir()).entryList({QStringLiteral("*.IMPORTACAO")}, QDir::Files), QStringList());
+    TErros erros;
+    TZorv declaracao;
+    declaracao.SetErros(&erros);
+    declaracao.ValidaESetAnoCalendario(QStringLiteral("2013"));
+    declaracao.GetContribuinte()->SetNiSemDV(QStringLiteral("123456780001"));
+    EXPECT_TRUE(catalogo->AbrirDeclaracao(declaracao));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(declaracao.GetContribuinte()->Nome().Nome().trimmed(), QStringLiteral("EMPRESA MODELO LTDA"));
+    catalogo.reset();
+    TColecao::FechaBancoDeclaracao();
+    EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select count(*) from BENEFICIARIOS")).asInt(), kPoucos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Etapas, MorteConfirmacao,
+                         ::testing::Values(EtapaConfirmacao::Arquivo, EtapaConfirmacao::Catalogo),
+                         [](const auto &info) {
+                             return std::string(info.param == EtapaConfirmacao::Arquivo ? "AposArquivo" : "AposCatalogo");
                          });
 
 } // namespace
