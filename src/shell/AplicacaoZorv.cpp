@@ -217,12 +217,21 @@ bool AssumePastaDoPrograma(SingleInstance &instancia, const QString &pasta)
 void TrazParaFrente(QWidget &janela)
 {
     // Early in the start-up the window is not up yet: the start-up shows it.
-    // A box or dialog open over it comes back with it and keeps the keys.
-    if (!janela.isVisible())
-        return;
-    janela.setWindowState((janela.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    janela.raise();
-    janela.activateWindow();
+    if (janela.isVisible()) {
+        janela.setWindowState((janela.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        janela.raise();
+        janela.activateWindow();
+    }
+    // The box or dialog open over it takes the keys. A box without the window
+    // as its owner (one of the start-up's) was minimized on its own and
+    // stays so when the window comes back: the clerk would face a window
+    // that takes no key.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != &janela) {
+        modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 int ExecutaPrograma(TAplicacaoZorv &aplicacao)

@@ -35,7 +35,8 @@ void EncerraAposSinal(QWidget *janela, std::function<void()> encerra);
 bool AssumePastaDoPrograma(SingleInstance &instancia, const QString &pasta);
 
 // What a running program does when a later start asks for it: its window
-// comes to the front, restored, with the box or dialog open over it.
+// comes to the front, restored, and the box or dialog open over it (which
+// takes the keys) above it.
 void TrazParaFrente(QWidget &janela);
 
 // The entry sequence of the program: single instance, regional formats, data

@@ -1,10 +1,13 @@
 // A second start on the program folder of a running program: the clerk is
 // told in a box that the program runs already for that folder, answers it
-// from the keyboard, and the running program's window comes to the front,
-// taking the keys again.
+// from the keyboard, and the running program's window comes to the front
+// with what was open over it, taking the keys again.
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "Passos.h"
+#include "platform/os/Registro.h"
 
 namespace {
 
@@ -12,25 +15,29 @@ using janela::Condutor;
 
 const QString kBoxDaSegunda = QStringLiteral("FormMessageZorv\tZorv 2014");
 const QString kInicio = QStringLiteral("FoInicial\tZorv 2014");
+const QString kCopia = QStringLiteral("FormMessageZorv\tInformação");
 
-TEST(Instancia, ASecondStartSaysTheProgramRunsAndBringsTheFirstToTheFront)
+// The clerk minimizes the program while `ativa` is open over its window,
+// starts it again, answers the second's box with Enter, and finds `ativa`
+// in front, taking the keys (Enter on it leads to the start dialog).
+void SegundaExecucao(janela::TelaX &tela, janela::Programa &programa, const QString &ativa)
 {
-    JANELA_INICIA();
+    Condutor c(tela, programa);
     // The second start: the same program folder and the same user's runtime
     // folder (where the running program listens), a test socket of its own.
     janela::Programa segundo(tela);
     segundo.Define(QStringLiteral("ZORV_HOME"), programa.Pasta());
     segundo.Define(QStringLiteral("XDG_RUNTIME_DIR"), QFileInfo(programa.Sonda()).absolutePath());
     Condutor c2(tela, segundo);
-    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
-    ASSERT_TRUE(c.Ate(QStringLiteral("o diálogo inicial não ficou ativo"),
-                      [&] { return c.Pergunta(QStringLiteral("ativa")) == kInicio; }));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Novidades")));
+    c.Tecla(QStringLiteral("Escape"));
+    ASSERT_TRUE(c.Ate(QStringLiteral("não ficou ativo: ") + ativa,
+                      [&] { return c.Pergunta(QStringLiteral("ativa")) == ativa; }));
+    c.Foto(QStringLiteral("aberto"));
 
-    // The clerk put the program aside (minimized), and starts it again.
     ASSERT_EQ(tela.X(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow"), QStringLiteral("windowminimize")}).codigo,
               0);
-    ASSERT_TRUE(c.Ate(QStringLiteral("o programa continuou ativo depois de minimizado"),
-                      [&] { return c.Pergunta(QStringLiteral("ativa")) == QStringLiteral("-"); }));
+    ASSERT_TRUE(c.EsperaSumir(ativa.section(u'\t', 1)));
     c.Foto(QStringLiteral("minimizado"));
     ASSERT_TRUE(segundo.Inicia());
     ASSERT_TRUE(c2.Ate(QStringLiteral("a segunda execução não mostrou o aviso"),
@@ -43,19 +50,52 @@ TEST(Instancia, ASecondStartSaysTheProgramRunsAndBringsTheFirstToTheFront)
                + QStringLiteral(".  Use a janela que já está aberta; ela será trazida para a frente."))
                   .toStdString());
 
-    // Enter answers the box: the second ends, the first is in front again,
-    // its start dialog active, and takes the next keys.
+    // Enter answers the box: the second ends, the first is in front again
+    // with what was open over its window, and takes the next keys.
     c2.Tecla(QStringLiteral("Return"));
     ASSERT_TRUE(c2.EsperaFim());
     EXPECT_EQ(segundo.Codigo(), 0);
-    ASSERT_TRUE(c.Ate(QStringLiteral("o programa não voltou à frente"),
-                      [&] { return c.Pergunta(QStringLiteral("ativa")) == kInicio; }));
+    ASSERT_TRUE(c.Ate(QStringLiteral("o programa não voltou à frente com ") + ativa,
+                      [&] { return c.Pergunta(QStringLiteral("ativa")) == ativa; }));
     ASSERT_TRUE(c.EsperaTeclas()); // its windows painted again, the keys its own
     c.Foto(QStringLiteral("de-volta"));
     EXPECT_TRUE(programa.Rodando());
+    if (ativa != kInicio) {
+        c.Tecla(QStringLiteral("Return"));
+        ASSERT_TRUE(c.Ate(QStringLiteral("o diálogo inicial não veio"),
+                          [&] { return c.Pergunta(QStringLiteral("ativa")) == kInicio; }));
+    }
     c.Tecla(QStringLiteral("Return")); // "Criar uma nova declaração"
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Nova declaração")));
     c.Foto(QStringLiteral("nova-declaracao"));
+}
+
+TEST(Instancia, ASecondStartSaysTheProgramRunsAndBringsTheFirstToTheFront)
+{
+    janela::TelaX tela;
+    ASSERT_TRUE(tela.Erro().isEmpty()) << tela.Erro().toStdString();
+    janela::Programa programa(tela);
+    ASSERT_TRUE(programa.Inicia()) << janela::Programa::Executavel().toStdString();
+    SegundaExecucao(tela, programa, kInicio);
+}
+
+// The box of the start-up that lists the backups found has no owner window:
+// minimized with the program, it comes back with the window.
+TEST(Instancia, ABoxOfTheStartUpComesBackWithTheWindow)
+{
+    janela::TelaX tela;
+    ASSERT_TRUE(tela.Erro().isEmpty()) << tela.Erro().toStdString();
+    janela::Programa programa(tela);
+    const QString copias = programa.Arquivo(QStringLiteral("CopSeg"));
+    ASSERT_TRUE(QDir().mkpath(copias));
+    QFile copia(copias + QStringLiteral("/copsegauto.cmp"));
+    ASSERT_TRUE(copia.open(QIODevice::WriteOnly));
+    copia.close();
+    TRegistro::SetArquivo(programa.Home() + QStringLiteral("/.config/Zorv2014/registro.ini"));
+    ASSERT_TRUE(TRegistro::GravaValor(TRegistro::ChavePrograma(), QStringLiteral("DirCsDefault"), copias));
+    TRegistro::SetArquivo(QString());
+    ASSERT_TRUE(programa.Inicia()) << janela::Programa::Executavel().toStdString();
+    SegundaExecucao(tela, programa, kCopia);
 }
 
 } // namespace
