@@ -22,6 +22,7 @@
 #include "platform/os/AppPaths.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/text/FormatSettings.h"
+#include "platform/ui/MessageService.h"
 #include "ui/Centraliza.h"
 #include "ui/Excecoes.h"
 #include "shell/FPrincipal.h"
@@ -174,16 +175,78 @@ bool CarregaTraducoesQt(QCoreApplication &aplicacao)
     return QCoreApplication::installTranslator(traducao);
 }
 
+bool AssumePastaDoPrograma(SingleInstance &instancia, const QString &pasta)
+{
+    if (instancia.tryRun())
+        return true;
+    // Ended at once, the second start looked like nothing happened: the clerk
+    // is told why, and the running window comes to the front once the box is
+    // answered (before, it would come up under the box). A termination
+    // signal closes the box, and the program ends as it would after it.
+    if (EncerramentoPedido())
+        return false;
+    std::unique_ptr<QSocketNotifier> sinais;
+    if (gSinalPipe[0] >= 0) {
+        sinais = std::make_unique<QSocketNotifier>(gSinalPipe[0], QSocketNotifier::Read);
+        QSocketNotifier *dono = sinais.get();
+        QObject::connect(dono, &QSocketNotifier::activated, dono, [dono] {
+            char c;
+            while (::read(gSinalPipe[0], &c, 1) > 0) {
+            }
+            // Each tick closes the box, whether or not it is up yet.
+            auto *passo = new QTimer(dono);
+            QObject::connect(passo, &QTimer::timeout, dono, [] {
+                if (QWidget *modal = QApplication::activeModalWidget()) {
+                    if (auto *dialogo = qobject_cast<QDialog *>(modal))
+                        dialogo->reject();
+                    else
+                        modal->close();
+                }
+            });
+            passo->start(20);
+        });
+    }
+    MessageService::instance().show(QStringLiteral("O Zorv 2014 já está em execução para a pasta do programa\n") + pasta
+                                        + QStringLiteral(".\n\nUse a janela que já está aberta; ela será trazida para a "
+                                                         "frente."),
+                                    QStringLiteral("Zorv 2014"), MessageService::IconInformation);
+    sinais.reset();
+    if (!EncerramentoPedido())
+        instancia.activateRunning();
+    return false;
+}
+
+void TrazParaFrente(QWidget &janela)
+{
+    // Early in the start-up the window is not up yet: the start-up shows it.
+    if (janela.isVisible()) {
+        janela.setWindowState((janela.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        janela.raise();
+        janela.activateWindow();
+    }
+    // The box or dialog open over it takes the keys. A box without the window
+    // as its owner (one of the start-up's) was minimized on its own and
+    // stays so when the window comes back: the clerk would face a window
+    // that takes no key.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != &janela) {
+        modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
 int ExecutaPrograma(TAplicacaoZorv &aplicacao)
 {
     // The handlers go in before the program answers a second start: once it
     // answers, it counts as running, and a signal must close it the normal
     // way, never by the default action in the middle of its start-up.
     PreparaSinais();
-    // One running program per program folder: a second start brings the
-    // running window to the front and ends without showing anything.
-    SingleInstance instancia(QStringLiteral("Zorv 2014|") + AppPaths::programDir());
-    if (!instancia.tryRun())
+    // One running program per program folder: a second start says so, brings
+    // the running window to the front and ends.
+    const QString pasta = AppPaths::programDir();
+    SingleInstance instancia(QStringLiteral("Zorv 2014|") + pasta);
+    if (!AssumePastaDoPrograma(instancia, pasta))
         return 0;
     // A signal this early ends the program before it builds its window or
     // touches a file.
@@ -200,10 +263,7 @@ int ExecutaPrograma(TAplicacaoZorv &aplicacao)
 
     TZorv2014 janela;
     QObject::connect(&instancia, &SingleInstance::activationRequested, &janela, [&janela] {
-        janela.setWindowState((janela.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-        janela.show();
-        janela.raise();
-        janela.activateWindow();
+        TrazParaFrente(janela);
     });
     janela.setEnabled(false);
     auto sinaisInicio = InstalaSinais(janela, true);

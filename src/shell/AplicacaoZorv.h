@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <functional>
 
+class SingleInstance;
+
 class TAplicacaoZorv : public QApplication {
     Q_OBJECT
 public:
@@ -25,6 +27,17 @@ bool EncerramentoPedido();
 // the open dialogs innermost first, runs `encerra` (the window's closing)
 // once, also closing every box that closing opens, then ends the loop.
 void EncerraAposSinal(QWidget *janela, std::function<void()> encerra);
+
+// One program per program folder `pasta`: true when this process is it (it
+// now answers later starts through `instancia`). False when another runs on
+// that folder: the clerk is told so in a box and, once it is answered, the
+// running program is asked to bring its window to the front.
+bool AssumePastaDoPrograma(SingleInstance &instancia, const QString &pasta);
+
+// What a running program does when a later start asks for it: its window
+// comes to the front, restored, and the box or dialog open over it (which
+// takes the keys) above it.
+void TrazParaFrente(QWidget &janela);
 
 // The entry sequence of the program: single instance, regional formats, data
 // module, main window, start-up, start dialog and the message loop. Answers

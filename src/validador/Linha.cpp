@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 
 #include <QFileInfo>
+#include <QLocale>
 #include <algorithm>
 #include <cstring>
 
@@ -64,7 +65,7 @@ void TLinhaStringList::Divide(const QString &texto)
 // --- the analysis line --------------------------------------------------------------------------
 
 TLinha::TLinha()
-    : TPrimitivo({"ER_RegistroDesconhecido", "ER_NumeroDeDelimitadores"})
+    : TPrimitivo({"ER_RegistroDesconhecido", "ER_TamanhoLinha", "ER_NumeroDeDelimitadores"})
 {
 }
 
@@ -72,6 +73,7 @@ TMetodoRegra TLinha::BuscaMetodo(const QString &nome) const
 {
     static const QHash<QString, TMetodoRegra> metodos = {
         ZORV_REGRA(TLinha, ER_RegistroDesconhecido),
+        ZORV_REGRA(TLinha, ER_TamanhoLinha),
         ZORV_REGRA(TLinha, ER_NumeroDeDelimitadores),
     };
     if (TMetodoRegra m = metodos.value(nome, nullptr))
@@ -79,9 +81,10 @@ TMetodoRegra TLinha::BuscaMetodo(const QString &nome) const
     return TPrimitivo::BuscaMetodo(nome);
 }
 
-void TLinha::AtribuiTexto(const QString &texto)
+void TLinha::AtribuiTexto(const QString &texto, qint64 noArquivo)
 {
     texto_ = texto;
+    noArquivo_ = noArquivo;
     itens_.Divide(texto_);
     identificador_ = itens_.Quantidade() > 0 ? itens_.Item(0).toUpper() : QString();
 }
@@ -103,6 +106,18 @@ bool TLinha::ER_RegistroDesconhecido()
     ContextoRegistro = itens_.Quantidade() < 2 ? QStringLiteral(" Registro: XXXXX")
                                               : QStringLiteral(" Registro: ") + itens_.Item(0).left(16);
     ContextoCampo = QStringLiteral(" Campo: XXXXX");
+    return false;
+}
+
+// A line longer than the reader keeps was cut: its end, delimiter and all,
+// was never read, and its fields cannot be trusted. The message says so with
+// both lengths, instead of blaming a delimiter the file may well have.
+bool TLinha::ER_TamanhoLinha()
+{
+    if (noArquivo_ <= TLeitorLinhas::kMaxLinha)
+        return true;
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    Parametros = brasil.toString(noArquivo_) + QLatin1Char(';') + brasil.toString(qint64(TLeitorLinhas::kMaxLinha));
     return false;
 }
 
@@ -276,6 +291,7 @@ bool TLeitorLinhas::Le(QString &linha)
     }
     bool cortada = false;
     QByteArray guardado;
+    comprimento_ = 0;
     for (;;) {
         // The next LF, and a CR before it that is not the CR of a CR LF.
         const char *base = buffer_.constData();
@@ -299,6 +315,7 @@ bool TLeitorLinhas::Le(QString &linha)
         if (nl >= 0) {
             qsizetype fim = nl;
             QByteArray parte = buffer_.mid(pos_, fim - pos_);
+            comprimento_ += parte.size() - (parte.endsWith('\r') ? 1 : 0); // the CR of a CR LF
             pos_ = nl + 1;
             if (buffer_[nl] == '\r' && pos_ < buffer_.size() && buffer_[pos_] == '\n')
                 ++pos_;
@@ -310,6 +327,7 @@ bool TLeitorLinhas::Le(QString &linha)
             break;
         }
         // No line end in the buffer: keep what fits, then read on.
+        comprimento_ += buffer_.size() - pos_;
         if (!cortada) {
             guardado += buffer_.mid(pos_);
             if (guardado.size() > kMaxLinha) {
@@ -388,7 +406,7 @@ bool TArquivoA::LeProximaLinha()
     QString texto;
     if (!leitor_.Le(texto))
         return false;
-    linha_.AtribuiTexto(texto);
+    linha_.AtribuiTexto(texto, leitor_.Cortada() ? leitor_.ComprimentoLido() : -1);
     TArquivoDados::Instancia().AvancaLinha(texto.size() + 2);
     return true;
 }

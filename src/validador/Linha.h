@@ -29,7 +29,9 @@ private:
 class TLinha : public TPrimitivo {
 public:
     TLinha();
-    void AtribuiTexto(const QString &texto);
+    // `noArquivo`: the line's length in the file, in bytes, when the reader
+    // kept only its beginning (-1: the text is the whole line).
+    void AtribuiTexto(const QString &texto, qint64 noArquivo = -1);
     const QString &Texto() const { return texto_; }
     qint64 Comprimento() const { return texto_.size(); }
     // Item count minus 2: the last field's index when the line ends with "|".
@@ -42,6 +44,7 @@ public:
     quint8 TipoLinha = 0;
 
     bool ER_RegistroDesconhecido();
+    bool ER_TamanhoLinha();
     bool ER_NumeroDeDelimitadores();
 
 protected:
@@ -50,6 +53,7 @@ protected:
 
 private:
     QString texto_;
+    qint64 noArquivo_ = -1;
     QString identificador_; // item 0 in upper case
     TLinhaStringList itens_;
 };
@@ -90,6 +94,11 @@ public:
     bool Le(QString &linha);
     bool Fim();
     bool Erro() const { return erro_; }
+    // The last line's length in the file, in bytes (its line end left out),
+    // and whether it was longer than kMaxLinha, so that only its beginning
+    // was kept.
+    qint64 ComprimentoLido() const { return comprimento_; }
+    bool Cortada() const { return comprimento_ > kMaxLinha; }
 
     // Longest line kept; the rest of a longer line is read and dropped.
     static constexpr qsizetype kMaxLinha = 4 * 1024 * 1024;
@@ -103,6 +112,7 @@ private:
     bool erro_ = false;
     bool inicio_ = true;
     bool utf8_ = false;
+    qint64 comprimento_ = 0;
 };
 
 class TArquivo : public TPrimitivo {

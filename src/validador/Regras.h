@@ -20,7 +20,7 @@ struct TRegraNegocio {
     QString Mensagem;
 };
 
-// The rule table: one entry per rule name (146), built on first use and kept
+// The rule table: one entry per rule name (147), built on first use and kept
 // for the program's life. A replaced message stays replaced.
 class TListaValidadores {
 public:

@@ -1,5 +1,5 @@
-// One running instance per name: the second is refused and asks the first to
-// come to the front; a name held by nobody is free again.
+// One running instance per name: the second is refused and, when it asks,
+// the first comes to the front; a name held by nobody is free again.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -31,8 +31,14 @@ TEST(SingleInstance, ASecondStartIsRefusedAndRaisesTheFirst)
         SingleInstance segunda(nome);
         EXPECT_FALSE(segunda.tryRun());
         EXPECT_FALSE(segunda.isPrimary());
+        // The refusal alone asks nothing: the second start tells its user
+        // first, and the first comes to the front once that is answered.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+        EXPECT_FALSE(ativada);
+        EXPECT_TRUE(segunda.activateRunning());
     }
     EXPECT_TRUE(Espera(ativada));
+    EXPECT_FALSE(primeira.activateRunning()) << "the one instance asks nobody";
 }
 
 TEST(SingleInstance, TheNameIsFreeOnceTheFirstEnds)

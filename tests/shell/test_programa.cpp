@@ -1,7 +1,7 @@
 // The program itself, started as a new user starts it: an empty program
 // folder gets the installed databases and the server configuration, and a
-// second start with the same folder ends at once, asking the first to come to
-// the front.
+// second start with the same folder says the program runs already, and ends
+// asking the first to come to the front.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -28,6 +28,7 @@
 #include "TestSupport.h"
 
 #include "platform/os/SingleInstance.h"
+#include "platform/ui/MessageService.h"
 #include "shell/AplicacaoZorv.h"
 
 namespace {
@@ -106,7 +107,9 @@ void TerminaComSinal(QProcess &programa, int sinal)
     EXPECT_EQ(programa.exitCode(), 0);
 }
 
-TEST(Programa, StartsOnAnEmptyFolderAndASecondStartEndsAtOnce)
+QString PerguntaAtiva(const QString &sonda);
+
+TEST(Programa, StartsOnAnEmptyFolderAndASecondStartSaysSoAndEnds)
 {
     ASSERT_TRUE(QFile::exists(Programa())) << qPrintable(Programa());
     QTemporaryDir pasta;
@@ -143,17 +146,76 @@ TEST(Programa, StartsOnAnEmptyFolderAndASecondStartEndsAtOnce)
     EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("DADOS/ZORV2014PD.FDB"))));
     EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("Firebird.conf"))));
 
+    // The second start shows its box (the clerk saw nothing happen when it
+    // ended without a word), and nothing else: its test socket names the box.
+    QTemporaryDir sondas;
+    QProcessEnvironment ambienteSegundo = ambiente;
+    const QString sondaSegundo = sondas.filePath(QStringLiteral("segundo"));
+    ambienteSegundo.insert(QStringLiteral("ZORV_SONDA"), sondaSegundo);
     QProcess segundo;
-    segundo.setProcessEnvironment(ambiente);
-    segundo.start(Programa());
-    ASSERT_TRUE(segundo.waitForFinished(15000));
-    EXPECT_EQ(segundo.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(segundo.exitCode(), 0);
+    segundo.setProcessEnvironment(ambienteSegundo);
+    segundo.start(ProgramaComSonda());
+    ASSERT_TRUE(segundo.waitForStarted(10000));
+    QElapsedTimer espera;
+    espera.start();
+    QString caixa;
+    while (caixa.isEmpty() && espera.elapsed() < 30000 && segundo.state() == QProcess::Running) {
+        const QString ativa = PerguntaAtiva(sondaSegundo);
+        if (!ativa.isEmpty() && ativa != QStringLiteral("-"))
+            caixa = ativa;
+        else
+            segundo.waitForFinished(50); // also tells when it ended without the box
+    }
+    EXPECT_EQ(caixa, QStringLiteral("FormMessageZorv\tZorv 2014")) << segundo.readAllStandardError().constData();
+    EXPECT_EQ(segundo.state(), QProcess::Running);
+    // A signal closes the box: the second ends with code 0, the first stays.
+    TerminaComSinal(segundo, SIGTERM);
     EXPECT_EQ(primeiro.state(), QProcess::Running);
 
     // SIGTERM closes the window the normal way (the start dialog first, no
     // exit question) and the program ends with code 0.
     TerminaComSinal(primeiro, SIGTERM);
+}
+
+// The check of a start against a program running on the same folder: the
+// clerk is told, in a box answered from the keyboard, that the program runs
+// for that folder; only then is the running one asked to the front (it would
+// come up under the box). A folder nobody runs on is taken without a word.
+TEST(Programa, ASecondStartOnTheFolderTellsTheClerkThenRaisesTheFirst)
+{
+    QTemporaryDir pasta;
+    const QString caminho = QDir(pasta.path()).absolutePath();
+    SingleInstance primeira(QStringLiteral("Zorv 2014|") + caminho);
+    ASSERT_TRUE(primeira.tryRun());
+    ScriptedMessageService mensagens;
+    ScopedMessageService guarda(&mensagens);
+    size_t caixasAoAtivar = 0;
+    bool ativada = false;
+    QObject::connect(&primeira, &SingleInstance::activationRequested, [&] {
+        ativada = true;
+        caixasAoAtivar = mensagens.shown.size();
+    });
+
+    SingleInstance segunda(QStringLiteral("Zorv 2014|") + caminho);
+    EXPECT_FALSE(AssumePastaDoPrograma(segunda, caminho));
+    ASSERT_EQ(mensagens.shown.size(), 1u);
+    EXPECT_EQ(mensagens.shown[0].text, QStringLiteral("O Zorv 2014 já está em execução para a pasta do programa\n")
+                                           + caminho
+                                           + QStringLiteral(".\n\nUse a janela que já está aberta; ela será trazida "
+                                                            "para a frente."));
+    EXPECT_EQ(mensagens.shown[0].caption, QStringLiteral("Zorv 2014"));
+    EXPECT_EQ(mensagens.shown[0].flags, unsigned(MessageService::IconInformation));
+    QElapsedTimer t;
+    t.start();
+    while (!ativada && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(ativada);
+    EXPECT_EQ(caixasAoAtivar, 1u) << "the first came to the front before the box was answered";
+
+    QTemporaryDir outra;
+    SingleInstance livre(QStringLiteral("Zorv 2014|") + QDir(outra.path()).absolutePath());
+    EXPECT_TRUE(AssumePastaDoPrograma(livre, outra.path()));
+    EXPECT_EQ(mensagens.shown.size(), 1u);
 }
 
 // A termination signal during the start-up ends it at its next step, with

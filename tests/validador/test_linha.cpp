@@ -92,6 +92,35 @@ TEST(Linha, RegrasDaLinha)
               "reconhecido.\r\n");
 }
 
+// A line longer than the reader keeps is refused for its length, with its
+// length in the file and the limit, though it ends with the delimiter; a line
+// that really lacks the delimiter keeps its own message.
+TEST(Linha, LinhaLongaDemaisERecusadaPeloTamanho)
+{
+    testsupport::TempProgramDir programa;
+    TArquivoDados &d = analiseteste::NovaExecucao();
+    const QString nome = programa.file(QStringLiteral("longa.txt"));
+    QByteArray longa = "BPFDEC|11144477735|";
+    longa += QByteArray(10 * 1024 * 1024 - longa.size() - 1, 'A') + '|';
+    ASSERT_EQ(longa.size(), 10 * 1024 * 1024);
+    testsupport::writeBytes(nome, longa + "\r\nBPFDEC|11144477735|MARIA SOUZA\r\nBPFDEC|11144477735|JOSE|\r\n");
+    TArquivoA arquivo;
+    ASSERT_TRUE(arquivo.Abre(nome));
+    for (const bool valida : {false, false, true}) {
+        ASSERT_TRUE(arquivo.LeProximaLinha());
+        arquivo.Linha().Valida();
+        EXPECT_EQ(arquivo.Linha().Valido, valida) << d.LinhaAtual();
+    }
+    EXPECT_FALSE(arquivo.LeProximaLinha());
+    arquivo.Fecha();
+    EXPECT_EQ(analiseteste::LeLog(d).toStdString(),
+              "Linha: 01  Registro: BPFDEC  Campo: XXXXX Valor: XXXXX      Erro: Linha com 10.485.760 bytes, acima do "
+              "limite de 4.194.304 bytes por linha; verifique se o arquivo tem uma quebra de linha ao fim de cada "
+              "registro.\r\n"
+              "Linha: 02  Registro: BPFDEC  Campo: XXXXX Valor: XXXXX      Erro: Linha não termina com delimitador "
+              "pipe \"|\".\r\n");
+}
+
 TEST(Linha, LeitorDaImportacaoSoDivideLinhasImportaveisEBrancaCampos)
 {
     testsupport::TempProgramDir programa;

@@ -37,9 +37,9 @@ TEST(Regras, FormataMensagem)
             << c.mensagem << " / " << c.parametros;
 }
 
-TEST(Regras, TabelaTemCentoEQuarentaESeisRegrasComSeveridades)
+TEST(Regras, TabelaTemCentoEQuarentaESeteRegrasComSeveridades)
 {
-    EXPECT_EQ(TListaValidadores::Quantidade(), 146);
+    EXPECT_EQ(TListaValidadores::Quantidade(), 147);
     int avisos = 0;
     for (int i = 0; i < TListaValidadores::Quantidade(); ++i)
         avisos += TListaValidadores::Regra(i).Severidade == 1;

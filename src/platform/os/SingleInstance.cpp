@@ -55,11 +55,6 @@ bool SingleInstance::tryRun()
     lock_->setStaleLockTime(0); // only a dead owner makes a lock stale
     if (!lock_->tryLock(0)) {
         lock_.reset();
-        // The first instance may still be starting: give its socket a moment.
-        for (int tentativa = 0; tentativa < 5; ++tentativa) {
-            if (notifyRunning(socketName_, 400))
-                break;
-        }
         return false;
     }
     // Ours now; a socket file left by a dead owner is removed first.
@@ -70,6 +65,18 @@ bool SingleInstance::tryRun()
     server_->listen(socketName_);
     primary_ = true;
     return true;
+}
+
+bool SingleInstance::activateRunning()
+{
+    if (primary_)
+        return false;
+    // The first instance may still be starting: give its socket a moment.
+    for (int tentativa = 0; tentativa < 5; ++tentativa) {
+        if (notifyRunning(socketName_, 400))
+            return true;
+    }
+    return false;
 }
 
 bool SingleInstance::notifyRunning(const QString &socketName, int timeoutMs)

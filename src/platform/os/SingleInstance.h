@@ -1,8 +1,9 @@
 #pragma once
 // One running program per user and name. The first process to take the lock
 // file listens on a local socket of the same name; a later start finds the lock
-// taken, asks the running one through the socket to bring its window to the
-// front, and is told to end. A lock left by a process that died is taken over.
+// taken and is told to end; it may then ask the running one through the
+// socket to bring its window to the front. A lock left by a process that died
+// is taken over.
 #include <QLockFile>
 #include <QObject>
 #include <QString>
@@ -19,9 +20,12 @@ public:
     ~SingleInstance() override;
 
     // True when this process is the one instance (it now listens); false when
-    // another runs (it was asked to come to the front, whether or not it could
-    // be reached).
+    // another runs (nothing is asked of it: see activateRunning).
     bool tryRun();
+
+    // Asks the instance that runs under this name to come to the front,
+    // waiting a moment for one still starting; false when none answered.
+    bool activateRunning();
 
     bool isPrimary() const { return primary_; }
     QString socketName() const { return socketName_; }

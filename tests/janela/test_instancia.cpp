@@ -1,0 +1,101 @@
+// A second start on the program folder of a running program: the clerk is
+// told in a box that the program runs already for that folder, answers it
+// from the keyboard, and the running program's window comes to the front
+// with what was open over it, taking the keys again.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "Passos.h"
+#include "platform/os/Registro.h"
+
+namespace {
+
+using janela::Condutor;
+
+const QString kBoxDaSegunda = QStringLiteral("FormMessageZorv\tZorv 2014");
+const QString kInicio = QStringLiteral("FoInicial\tZorv 2014");
+const QString kCopia = QStringLiteral("FormMessageZorv\tInformação");
+
+// The clerk minimizes the program while `ativa` is open over its window,
+// starts it again, answers the second's box with Enter, and finds `ativa`
+// in front, taking the keys (Enter on it leads to the start dialog).
+void SegundaExecucao(janela::TelaX &tela, janela::Programa &programa, const QString &ativa)
+{
+    Condutor c(tela, programa);
+    // The second start: the same program folder and the same user's runtime
+    // folder (where the running program listens), a test socket of its own.
+    janela::Programa segundo(tela);
+    segundo.Define(QStringLiteral("ZORV_HOME"), programa.Pasta());
+    segundo.Define(QStringLiteral("XDG_RUNTIME_DIR"), QFileInfo(programa.Sonda()).absolutePath());
+    Condutor c2(tela, segundo);
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Novidades")));
+    c.Tecla(QStringLiteral("Escape"));
+    ASSERT_TRUE(c.Ate(QStringLiteral("não ficou ativo: ") + ativa,
+                      [&] { return c.Pergunta(QStringLiteral("ativa")) == ativa; }));
+    c.Foto(QStringLiteral("aberto"));
+
+    ASSERT_EQ(tela.X(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow"), QStringLiteral("windowminimize")}).codigo,
+              0);
+    ASSERT_TRUE(c.EsperaSumir(ativa.section(u'\t', 1)));
+    c.Foto(QStringLiteral("minimizado"));
+    ASSERT_TRUE(segundo.Inicia());
+    ASSERT_TRUE(c2.Ate(QStringLiteral("a segunda execução não mostrou o aviso"),
+                       [&] { return c2.Pergunta(QStringLiteral("ativa")) == kBoxDaSegunda; }));
+    ASSERT_TRUE(c2.EsperaJanela(QStringLiteral("Zorv 2014")));
+    c2.Foto(QStringLiteral("aviso"));
+    // The test socket answers a text on one line, its line ends as blanks.
+    EXPECT_EQ(c2.Pergunta(QStringLiteral("texto Label1")).toStdString(),
+              (QStringLiteral("O Zorv 2014 já está em execução para a pasta do programa ") + programa.Pasta()
+               + QStringLiteral(".  Use a janela que já está aberta; ela será trazida para a frente."))
+                  .toStdString());
+
+    // Enter answers the box: the second ends, the first is in front again
+    // with what was open over its window, and takes the next keys.
+    c2.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c2.EsperaFim());
+    EXPECT_EQ(segundo.Codigo(), 0);
+    ASSERT_TRUE(c.Ate(QStringLiteral("o programa não voltou à frente com ") + ativa,
+                      [&] { return c.Pergunta(QStringLiteral("ativa")) == ativa; }));
+    ASSERT_TRUE(c.EsperaTeclas()); // its windows painted again, the keys its own
+    c.Foto(QStringLiteral("de-volta"));
+    EXPECT_TRUE(programa.Rodando());
+    if (ativa != kInicio) {
+        c.Tecla(QStringLiteral("Return"));
+        ASSERT_TRUE(c.Ate(QStringLiteral("o diálogo inicial não veio"),
+                          [&] { return c.Pergunta(QStringLiteral("ativa")) == kInicio; }));
+    }
+    c.Tecla(QStringLiteral("Return")); // "Criar uma nova declaração"
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Nova declaração")));
+    c.Foto(QStringLiteral("nova-declaracao"));
+}
+
+TEST(Instancia, ASecondStartSaysTheProgramRunsAndBringsTheFirstToTheFront)
+{
+    janela::TelaX tela;
+    ASSERT_TRUE(tela.Erro().isEmpty()) << tela.Erro().toStdString();
+    janela::Programa programa(tela);
+    ASSERT_TRUE(programa.Inicia()) << janela::Programa::Executavel().toStdString();
+    SegundaExecucao(tela, programa, kInicio);
+}
+
+// The box of the start-up that lists the backups found has no owner window:
+// minimized with the program, it comes back with the window.
+TEST(Instancia, ABoxOfTheStartUpComesBackWithTheWindow)
+{
+    janela::TelaX tela;
+    ASSERT_TRUE(tela.Erro().isEmpty()) << tela.Erro().toStdString();
+    janela::Programa programa(tela);
+    const QString copias = programa.Arquivo(QStringLiteral("CopSeg"));
+    ASSERT_TRUE(QDir().mkpath(copias));
+    QFile copia(copias + QStringLiteral("/copsegauto.cmp"));
+    ASSERT_TRUE(copia.open(QIODevice::WriteOnly));
+    copia.close();
+    TRegistro::SetArquivo(programa.Home() + QStringLiteral("/.config/Zorv2014/registro.ini"));
+    ASSERT_TRUE(TRegistro::GravaValor(TRegistro::ChavePrograma(), QStringLiteral("DirCsDefault"), copias));
+    TRegistro::SetArquivo(QString());
+    ASSERT_TRUE(programa.Inicia()) << janela::Programa::Executavel().toStdString();
+    SegundaExecucao(tela, programa, kCopia);
+}
+
+} // namespace
