@@ -651,3 +651,71 @@ TEST(Digitacao, ANumberResumedAfterAnotherProgramHadTheKeyboardIsStoredWhole)
     EXPECT_EQ(c.Pergunta(QStringLiteral("texto edtCNPJOperadora")).toStdString(), "11.444.777/0001-61");
     EXPECT_EQ(c.Pergunta(QStringLiteral("texto edtRegistroANS")).toStdString(), "123455");
 }
+
+// A revenue code the list does not hold, typed in a payment abroad and left
+// with Tab, is told as such ("Código de receita inválido", a box of its
+// own); the box's Enter gives the keyboard back to the code's cell, its list
+// closed and back to the row's code, and the row typed at once after it is
+// the payment's: the right code replaces the wrong one, and the
+// beneficiary's fields above the grid keep what they had.
+TEST(Digitacao, TheRowTypedRightAfterAnUnknownRevenueCodeAbroadIsThePayments)
+{
+    JANELA_INICIA_EM(QStringLiteral("800x600"));
+    ASSERT_NO_FATAL_FAILURE(BeneficiarioNoExterior(c));
+    c.Digita(QStringLiteral("20032013"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("9999"));
+    c.Tecla(QStringLiteral("Tab"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Erro")));
+    c.Foto(QStringLiteral("codigo-desconhecido"));
+    c.Tecla(QStringLiteral("Return"));
+    for (const char *codigo : {"0422", "100", "10"}) {
+        c.Digita(QString::fromLatin1(codigo));
+        c.Tecla(QStringLiteral("Return"));
+    }
+    c.Valor(QStringLiteral("5000"));
+    c.Valor(QStringLiteral("750"));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Foto(QStringLiteral("linha-digitada"));
+    EXPECT_TRUE(c.JanelaAtiva().contains(QStringLiteral("Versão"))) << "a box is up: " << c.JanelaAtiva().toStdString();
+    EXPECT_TRUE(c.EsperaTexto(QStringLiteral("edtNIF"), QStringLiteral("DE123456789")));
+    ASSERT_NO_FATAL_FAILURE(janela::FechaDeclaracao(c));
+
+    const QString arquivo = programa.Declaracao(QStringLiteral("11222333000181"), 2013);
+    QStringList vistos;
+    for (const QStringList &p : Linhas(arquivo, QStringLiteral("SELECT TVRE_DATA, TVRE_CD_RETENCAO, TVRE_CD_TIPO_RENDIMENTO, "
+                                                               "TVRE_CD_FORMA_TRIBUTACAO, TVRE_VL_RENDIMENTO_PAGO, "
+                                                               "TVRE_VL_IRRF FROM TB_VALOR_REMESSA")))
+        vistos << p.join(u'|');
+    EXPECT_EQ(vistos.join(u'\n').toStdString(), "2013-03-20|0422|100|10|5000.0000|750.0000");
+    QStringList nifs;
+    for (const QStringList &p : Linhas(arquivo, QStringLiteral("SELECT TREM_NIF FROM TB_REMESSA")))
+        nifs << p.join(u'|');
+    EXPECT_EQ(nifs.join(u'\n').toStdString(), "DE123456789");
+}
+
+// A number refused as CPF/CNPJ is left is kept on screen once its box is
+// answered, selected, so that the right number typed at once replaces it.
+TEST(Digitacao, ARefusedNumberStaysSelectedForTheCorrectionTypedAfterItsBox)
+{
+    JANELA_INICIA();
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA")));
+    c.Tecla(QStringLiteral("alt+b"));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeCpfCnpjBenef")));
+    c.Digita(QStringLiteral("77788899900"));
+    c.Tecla(QStringLiteral("Tab"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Erro")));
+    c.Foto(QStringLiteral("cpf-recusado"));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Foto(QStringLiteral("depois-da-caixa"));
+    EXPECT_TRUE(c.EsperaFoco(QStringLiteral("DeCpfCnpjBenef")));
+    EXPECT_TRUE(c.EsperaTexto(QStringLiteral("DeCpfCnpjBenef"), QStringLiteral("777\\.?888\\.?999-?00")));
+    // The correction replaces the whole refused text.
+    c.Digita(QStringLiteral("11144477735"));
+    c.Tecla(QStringLiteral("Tab"));
+    EXPECT_TRUE(c.EsperaFoco(QStringLiteral("DeNomeBenef")));
+    EXPECT_TRUE(c.EsperaTexto(QStringLiteral("DeCpfCnpjBenef"), QStringLiteral("111\\.444\\.777-35")));
+}
