@@ -719,3 +719,48 @@ TEST(Digitacao, ARefusedNumberStaysSelectedForTheCorrectionTypedAfterItsBox)
     EXPECT_TRUE(c.EsperaFoco(QStringLiteral("DeNomeBenef")));
     EXPECT_TRUE(c.EsperaTexto(QStringLiteral("DeCpfCnpjBenef"), QStringLiteral("111\\.444\\.777-35")));
 }
+
+// A person under 6904 typed up to the month grid's "Dependentes" and deleted
+// there (Alt+Delete, "s"): the next record (Alt+Insert) typed at once, its
+// code 6904 and Tab, puts its first amount in the income of January, where
+// the grid of a new record starts, not in the column the deleted one's caret
+// stood on once the columns are laid out again.
+TEST(Digitacao, ANewRecordsFirstAmountAfterADeletionInItsGridIsItsIncome)
+{
+    JANELA_INICIA();
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA")));
+    c.Tecla(QStringLiteral("alt+b"));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeCpfCnpjBenef")));
+    const auto pessoa = [&c](const char *cpf, const char *nome) {
+        c.Digita(QString::fromLatin1(cpf));
+        c.Tecla(QStringLiteral("Tab"));
+        c.Digita(QString::fromLatin1(nome));
+        c.Tecla(QStringLiteral("Tab"));
+        c.Digita(QStringLiteral("6904"));
+        c.Tecla(QStringLiteral("Tab"));
+    };
+    pessoa("11144477735", "JOAO DA SILVA PEREIRA");
+    // Income, official and private pension: the caret ends on "Dependentes".
+    for (const char *valor : {"3000,00", "100,00", "200,00"})
+        c.Valor(QString::fromLatin1(valor));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Foto(QStringLiteral("dependentes"));
+    c.Teclas({QStringLiteral("alt+Delete"), QStringLiteral("s")});
+    c.Tecla(QStringLiteral("alt+Insert"));
+    pessoa("52998224725", "PEDRO DE SOUZA");
+    c.Valor(QStringLiteral("20000,00"));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Foto(QStringLiteral("novo-digitado"));
+    ASSERT_NO_FATAL_FAILURE(janela::FechaDeclaracao(c));
+
+    const QString arquivo = programa.Declaracao(QStringLiteral("11222333000181"), 2013);
+    QStringList vistos;
+    for (const QStringList &p : Linhas(arquivo, QStringLiteral("SELECT E_NR_PF_PJ, VL_RENDIME_JAN, VL_DEDUCAO_PO_JAN, "
+                                                               "VL_DEDUCAO_DP_JAN FROM ZORV_ITENS")))
+        vistos << p.join(u'|');
+    EXPECT_EQ(vistos.join(u'\n').toStdString(),
+              ("529982247|" + Banco(QStringLiteral("20000,00")) + u'|' + Banco(QStringLiteral("0")) + u'|'
+               + Banco(QStringLiteral("0")))
+                  .toStdString());
+}

@@ -693,51 +693,6 @@ TEST_F(BeneficiariosTest, UndoShowsTheLastItemWithItsOwnPositionAndDeleteAsksFir
     EXPECT_FALSE(janela->Arvore()->Mostra(TTqmtTree::mostraCompRendimentosTributaveis));
 }
 
-// A new beneficiary's first amount is its income: the caret that a deleted
-// one left on "Dependentes" does not send the amount typed under another
-// layout of the columns into a deduction. The new record's grid starts at
-// its first amount column.
-TEST_F(BeneficiariosTest, ANewBeneficiarysFirstAmountIsItsIncomeWhereverTheCaretWasLeft)
-{
-    CriaDeclaracao(false);
-    AbreBeneficiarios();
-    ASSERT_NO_FATAL_FAILURE(DigitaChave(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("6904")));
-    ASSERT_NO_FATAL_FAILURE(DigitaRendimentos(QStringLiteral("10"), QStringLiteral("20")));
-    TZorvGridRendimentosDeducoes *grade = ui()->DgrRendimentosDeducoes;
-    int dependentes = -1;
-    for (int coluna = 1; coluna < grade->ColCount(); ++coluna)
-        if (grade->MapeiaColuna(coluna) == TZorvGridMesesDeducoes::ColDependentes)
-            dependentes = coluna;
-    ASSERT_GT(dependentes, 1) << "6904 shows no \"Dependentes\" column";
-    grade->setFocus();
-    Processa();
-    grade->SelecionaCelula(dependentes, 3);
-    dir.messages.clear();
-    dir.messages.answers = {MessageService::Yes};
-    QTest::keyClick(Foco(), Qt::Key_Delete, Qt::AltModifier);
-    Processa();
-    ASSERT_EQ(Tela()->ColecaoItens->TotalItens(), 0) << qPrintable(dir.messages.lastText());
-    QTest::keyClick(Foco(), Qt::Key_Insert, Qt::AltModifier);
-    Processa();
-    ASSERT_NO_FATAL_FAILURE(DigitaChave(kBeto, QStringLiteral("BETO SOUZA"), QStringLiteral("6904")));
-    ASSERT_EQ(Foco(), grade) << qPrintable(dir.messages.lastText());
-    EXPECT_EQ(grade->Col(), 1);
-    EXPECT_EQ(grade->Row(), 1);
-    DigitaGrade(QStringLiteral("20000,00"));
-    Tecla(Qt::Key_Return);
-    janela->MiFecharDeclaracaoClick();
-    ASSERT_FALSE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
-    EXPECT_EQ(bancos::Le(ArquivoDeclaracao(),
-                         QStringLiteral("select cast(VL_RENDIME_JAN as integer) || '|' || "
-                                        "cast(coalesce(VL_DEDUCAO_PO_JAN, 0) as integer) || '|' || "
-                                        "cast(coalesce(VL_DEDUCAO_DP_JAN, 0) as integer) from ZORV_ITENS "
-                                        "where E_NR_PF_PJ = '%1'")
-                             .arg(kBeto.left(9)))
-                  .asString()
-                  .toStdString(),
-              "20000|0|0");
-}
-
 // An amount still in a cell's editor goes with the beneficiary deleted. In a
 // real window the question takes the keyboard, and once it is answered the
 // program's window has it back only when the window manager gives it: until
