@@ -741,8 +741,8 @@ TEST(Digitacao, ANewRecordsFirstAmountAfterADeletionInItsGridIsItsIncome)
         c.Tecla(QStringLiteral("Tab"));
     };
     pessoa("11144477735", "JOAO DA SILVA PEREIRA");
-    // Income, official and private pension: the caret ends on "Dependentes".
-    for (const char *valor : {"3000,00", "100,00", "200,00"})
+    // Income and official pension: the caret ends on "Dependentes".
+    for (const char *valor : {"3000,00", "100,00"})
         c.Valor(QString::fromLatin1(valor));
     ASSERT_TRUE(c.EsperaTeclas());
     c.Foto(QStringLiteral("dependentes"));
