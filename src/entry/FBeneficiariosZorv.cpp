@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTimer>
@@ -221,8 +222,16 @@ void TFrBeneficiarios::LigaEventos()
             Foca(CampoFonte());
             return;
         }
-        // A new item being started redraws the screen once it is ready.
-        if (Item && !redesenhando_ && !incluindo_)
+        // A new item being started redraws the screen once it is ready. A
+        // number refused as it was left is no entry: the focus comes back
+        // to it from the refusal's box (in a real window once the box is
+        // gone, when the window has the keyboard again), and the number
+        // stays on screen, selected, for correction, where a redraw showed
+        // the stored one (none) over it.
+        QString digitos = ui->DeCpfCnpjBenef->text();
+        digitos.remove(QRegularExpression(QStringLiteral("\\D")));
+        const bool recusado = Item && !digitos.isEmpty() && digitos != Item->Beneficiario().GetNi();
+        if (Item && !redesenhando_ && !incluindo_ && !recusado)
             RefazTela();
     });
 
@@ -1670,6 +1679,14 @@ void TFrBeneficiarios::BbAddClick(QObject *)
     TrabalhoProprio::Processa();
     MostraPaginaItem(ui->TSRendimentosTrib);
     RefazTela();
+    // A new record's amounts start at the first amount column, January: the
+    // cell the record left behind had its caret in stands, once another code
+    // lays the columns out, for another amount.
+    for (TZorvCustomGrid *g : {static_cast<TZorvCustomGrid *>(ui->DgrRendimentosDeducoes),
+                               static_cast<TZorvCustomGrid *>(ui->DgcCompensacao),
+                               static_cast<TZorvCustomGrid *>(ui->DgsSubJudiceDeducoes),
+                               static_cast<TZorvCustomGrid *>(ui->DgsRendimentosIsentos)})
+        g->SelecionaCelula(1, 1);
     AtualizaBotoes();
     SincronizaArvore();
 }

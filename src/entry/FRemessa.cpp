@@ -277,6 +277,23 @@ bool TfrmRemessa::eventFilter(QObject *objeto, QEvent *evento)
         && (static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Return
             || static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Enter))
         escolhidoNaLista_ = true;
+    // A code refused within a key belongs to that key: the Tab or Enter the
+    // code's list hands on to the grid after its refusal moves nothing, and
+    // the next key, click or entry starts without it.
+    if (codigoRecusado_) {
+        const auto tipo = evento->type();
+        if (tipo == QEvent::KeyPress && objeto == ui->grdValores) {
+            const int tecla = static_cast<QKeyEvent *>(evento)->key();
+            codigoRecusado_ = false;
+            if (tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab || tecla == Qt::Key_Return || tecla == Qt::Key_Enter)
+                return true;
+        } else if (tipo == QEvent::KeyPress || tipo == QEvent::MouseButtonPress || tipo == QEvent::FocusIn) {
+            codigoRecusado_ = false;
+        }
+    }
+    // The row's code as its cell is entered: a code refused there brings it back.
+    if (objeto == static_cast<QObject *>(uxDBLookupCombo1) && evento->type() == QEvent::FocusIn)
+        codigoNaCelula_ = IBTable1_->FieldByName(QStringLiteral("TVRE_CD_RETENCAO"))->AsString();
     if (lista && evento->type() == QEvent::FocusOut) {
         textoDigitado_ = escolhidoNaLista_ && lista->IsDroppedDown() ? lista->GetLookupValue() : lista->text();
         escolhidoNaLista_ = false;

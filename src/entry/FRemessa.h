@@ -204,6 +204,9 @@ private:
     // nothing was typed into it; false when it was refused.
     bool SaiGrade();
     void SaiCodigoRetencao();
+    // A code typed in the code's cell that the list does not hold: told, the
+    // cell kept with the row's code; aborts the assignment.
+    [[noreturn]] void RecusaCodigoDigitado();
     void SaiTipoRendimento();
     void SaiFormaTributacao();
     void TeclaData(QChar &tecla);
@@ -231,6 +234,8 @@ private:
     QDate dataMinima_, dataMaxima_;
     bool carregando_ = false; // stored payments being read into the grid
     QString textoDigitado_;   // the text of the code list being left
+    QString codigoNaCelula_;  // the row's code as the code's cell was entered
+    bool codigoRecusado_ = false; // the code typed was refused within the key being handled
     bool escolhidoNaLista_ = false; // Enter pressed in the code list while open
     QString recusaRecente_;   // a value refused, said once until the user types again
     // The form-of-taxation editor refused its text on its last exit: the next

@@ -169,6 +169,11 @@ void TfrmRemessa::CriaGradeValores()
     IBTable1_->FieldByName(kCodigo)->OnValidate = [this](TField &f) {
         if (f.IsNull() || cdsCdRetencao_->Locate(QStringLiteral("cdretencao"), f.AsString().trimmed(), loCaseInsensitive))
             return;
+        // Typed in the code's cell (its list shows it): the list's own
+        // refusal, whichever of the grid's move or the focus's hands the
+        // code to the row first.
+        if (uxDBLookupCombo1 && !carregando_ && uxDBLookupCombo1->text().trimmed() == f.AsString().trimmed())
+            RecusaCodigoDigitado();
         RecusaValor(TErro::TextoMensagem(214), QStringLiteral("Código de receita"));
     };
     IBTable1_->FieldByName(kForma)->OnValidate = [this](TField &f) {
@@ -721,6 +726,29 @@ void TfrmRemessa::SaiCodigoRetencao()
     }
     ui->grdValores->SelectColumnByIndex(ColCodigo);
     combo->SetLookupValue(t.FieldByName(kCodigo)->AsString());
+    TFormMessageZorv::MostraMensagem(QStringLiteral("Código de receita inválido"), QStringLiteral("Erro"), kIconeErro);
+    throw EAbort();
+}
+
+void TfrmRemessa::RecusaCodigoDigitado()
+{
+    TuxDBLookupCombo *combo = uxDBLookupCombo1;
+    escolhidoNaLista_ = false;
+    // Closed before the box: left open, the list held the keyboard behind it.
+    if (combo->IsDroppedDown())
+        combo->CloseDropDown(false);
+    combo->SetLookupValue(codigoNaCelula_);
+    combo->setText(codigoNaCelula_);
+    // The cursor stays on the code: at once when no move of the grid is
+    // under way, else as soon as the move the Tab began is over. Tab in the
+    // open list takes its row (refused here) before it is handed on to the
+    // grid: that Tab goes no further.
+    codigoRecusado_ = true;
+    colunaPedida_ = ColCodigo;
+    if (!trocandoColuna_) {
+        colunaPedida_ = -1;
+        ui->grdValores->SelectColumnByIndex(ColCodigo);
+    }
     TFormMessageZorv::MostraMensagem(QStringLiteral("Código de receita inválido"), QStringLiteral("Erro"), kIconeErro);
     throw EAbort();
 }

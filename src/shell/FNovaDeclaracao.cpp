@@ -139,6 +139,8 @@ TFoNovaDeclaracao::TFoNovaDeclaracao(QWidget *dono, TZorv *declaracao, TColecaoZ
     ui->edtNI->installEventFilter(this);
     ui->edtDataEvento->installEventFilter(this);
     ui->DeNome->installEventFilter(this);
+    ui->rbRbSimEncerramento->installEventFilter(this);
+    ui->rbRbNaoEncerramento->installEventFilter(this);
 
     connect(ui->bbOK, &QPushButton::clicked, this, [this] { Protegido([this] { BbOkClick(); }); });
     connect(ui->bbCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -720,6 +722,16 @@ bool TFoNovaDeclaracao::eventFilter(QObject *objeto, QEvent *evento)
     }
     if (objeto == ui->edtDataEvento && evento->type() == QEvent::KeyRelease)
         Protegido([this] { edtDataEventoKeyUp(); });
+    // The year decides the special situation, so its buttons hold no
+    // keyboard: entering one goes on at once, within the key that reached
+    // it, to the next control (the previous one for Shift+Tab), so that the
+    // keys typed after it land in the event type and date, not in a radio
+    // button. The focus coming back to the window is no entry.
+    if ((objeto == ui->rbRbSimEncerramento || objeto == ui->rbRbNaoEncerramento) && evento->type() == QEvent::FocusIn) {
+        const Qt::FocusReason razao = static_cast<QFocusEvent *>(evento)->reason();
+        if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason)
+            FocusGuard::moveOn(static_cast<QWidget *>(objeto), razao != Qt::BacktabFocusReason);
+    }
     // The dialog sees Enter in the name before the field's own move to the
     // next control in tab order.
     if (objeto == ui->DeNome && evento->type() == QEvent::KeyPress) {

@@ -41,7 +41,8 @@ inline void NovaDeclaracaoPJ(Condutor &c, const QString &cnpj, const QString &no
     c.Digita(cnpj);
     c.Teclas({QStringLiteral("Tab"), QStringLiteral("Tab")}); // the year stays 2013
     c.Digita(nome);
-    c.Teclas({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Down")});
+    // Tab goes past the special situation (the year decides it) to the nature.
+    c.Teclas({QStringLiteral("Tab"), QStringLiteral("Down")});
     // The options follow the nature, one Tab each; the space bar checks one.
     const bool marcadas[] = {marcas.planoSaude, marcas.fundo, marcas.depositaria, marcas.exterior};
     for (bool m : marcadas) {

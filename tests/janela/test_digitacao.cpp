@@ -651,3 +651,116 @@ TEST(Digitacao, ANumberResumedAfterAnotherProgramHadTheKeyboardIsStoredWhole)
     EXPECT_EQ(c.Pergunta(QStringLiteral("texto edtCNPJOperadora")).toStdString(), "11.444.777/0001-61");
     EXPECT_EQ(c.Pergunta(QStringLiteral("texto edtRegistroANS")).toStdString(), "123455");
 }
+
+// A revenue code the list does not hold, typed in a payment abroad and left
+// with Tab, is told as such ("Código de receita inválido", a box of its
+// own); the box's Enter gives the keyboard back to the code's cell, its list
+// closed and back to the row's code, and the row typed at once after it is
+// the payment's: the right code replaces the wrong one, and the
+// beneficiary's fields above the grid keep what they had.
+TEST(Digitacao, TheRowTypedRightAfterAnUnknownRevenueCodeAbroadIsThePayments)
+{
+    JANELA_INICIA_EM(QStringLiteral("800x600"));
+    ASSERT_NO_FATAL_FAILURE(BeneficiarioNoExterior(c));
+    c.Digita(QStringLiteral("20032013"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("9999"));
+    c.Tecla(QStringLiteral("Tab"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Erro")));
+    c.Foto(QStringLiteral("codigo-desconhecido"));
+    c.Tecla(QStringLiteral("Return"));
+    for (const char *codigo : {"0422", "100", "10"}) {
+        c.Digita(QString::fromLatin1(codigo));
+        c.Tecla(QStringLiteral("Return"));
+    }
+    c.Valor(QStringLiteral("5000"));
+    c.Valor(QStringLiteral("750"));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Foto(QStringLiteral("linha-digitada"));
+    EXPECT_TRUE(c.JanelaAtiva().contains(QStringLiteral("Versão"))) << "a box is up: " << c.JanelaAtiva().toStdString();
+    EXPECT_TRUE(c.EsperaTexto(QStringLiteral("edtNIF"), QStringLiteral("DE123456789")));
+    ASSERT_NO_FATAL_FAILURE(janela::FechaDeclaracao(c));
+
+    const QString arquivo = programa.Declaracao(QStringLiteral("11222333000181"), 2013);
+    QStringList vistos;
+    for (const QStringList &p : Linhas(arquivo, QStringLiteral("SELECT TVRE_DATA, TVRE_CD_RETENCAO, TVRE_CD_TIPO_RENDIMENTO, "
+                                                               "TVRE_CD_FORMA_TRIBUTACAO, TVRE_VL_RENDIMENTO_PAGO, "
+                                                               "TVRE_VL_IRRF FROM TB_VALOR_REMESSA")))
+        vistos << p.join(u'|');
+    EXPECT_EQ(vistos.join(u'\n').toStdString(), "2013-03-20|0422|100|10|5000.0000|750.0000");
+    QStringList nifs;
+    for (const QStringList &p : Linhas(arquivo, QStringLiteral("SELECT TREM_NIF FROM TB_REMESSA")))
+        nifs << p.join(u'|');
+    EXPECT_EQ(nifs.join(u'\n').toStdString(), "DE123456789");
+}
+
+// A number refused as CPF/CNPJ is left is kept on screen once its box is
+// answered, selected, so that the right number typed at once replaces it.
+TEST(Digitacao, ARefusedNumberStaysSelectedForTheCorrectionTypedAfterItsBox)
+{
+    JANELA_INICIA();
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA")));
+    c.Tecla(QStringLiteral("alt+b"));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeCpfCnpjBenef")));
+    c.Digita(QStringLiteral("77788899900"));
+    c.Tecla(QStringLiteral("Tab"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Erro")));
+    c.Foto(QStringLiteral("cpf-recusado"));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Foto(QStringLiteral("depois-da-caixa"));
+    EXPECT_TRUE(c.EsperaFoco(QStringLiteral("DeCpfCnpjBenef")));
+    EXPECT_TRUE(c.EsperaTexto(QStringLiteral("DeCpfCnpjBenef"), QStringLiteral("777\\.?888\\.?999-?00")));
+    // The correction replaces the whole refused text.
+    c.Digita(QStringLiteral("11144477735"));
+    c.Tecla(QStringLiteral("Tab"));
+    EXPECT_TRUE(c.EsperaFoco(QStringLiteral("DeNomeBenef")));
+    EXPECT_TRUE(c.EsperaTexto(QStringLiteral("DeCpfCnpjBenef"), QStringLiteral("111\\.444\\.777-35")));
+}
+
+// A person under 6904 typed up to the month grid's "Dependentes" and deleted
+// there (Alt+Delete, "s"): the next record (Alt+Insert) typed at once, its
+// code 6904 and Tab, puts its first amount in the income of January, where
+// the grid of a new record starts, not in the column the deleted one's caret
+// stood on once the columns are laid out again.
+TEST(Digitacao, ANewRecordsFirstAmountAfterADeletionInItsGridIsItsIncome)
+{
+    JANELA_INICIA();
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA")));
+    c.Tecla(QStringLiteral("alt+b"));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeCpfCnpjBenef")));
+    const auto pessoa = [&c](const char *cpf, const char *nome) {
+        c.Digita(QString::fromLatin1(cpf));
+        c.Tecla(QStringLiteral("Tab"));
+        c.Digita(QString::fromLatin1(nome));
+        c.Tecla(QStringLiteral("Tab"));
+        c.Digita(QStringLiteral("6904"));
+        c.Tecla(QStringLiteral("Tab"));
+    };
+    pessoa("11144477735", "JOAO DA SILVA PEREIRA");
+    // Income and official pension: the caret ends on "Dependentes".
+    for (const char *valor : {"3000,00", "100,00"})
+        c.Valor(QString::fromLatin1(valor));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Foto(QStringLiteral("dependentes"));
+    c.Teclas({QStringLiteral("alt+Delete"), QStringLiteral("s")});
+    c.Tecla(QStringLiteral("alt+Insert"));
+    pessoa("52998224725", "PEDRO DE SOUZA");
+    c.Valor(QStringLiteral("20000,00"));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Foto(QStringLiteral("novo-digitado"));
+    ASSERT_NO_FATAL_FAILURE(janela::FechaDeclaracao(c));
+
+    const QString arquivo = programa.Declaracao(QStringLiteral("11222333000181"), 2013);
+    QStringList vistos;
+    for (const QStringList &p : Linhas(arquivo, QStringLiteral("SELECT E_NR_PF_PJ, VL_RENDIME_JAN, VL_DEDUCAO_PO_JAN, "
+                                                               "VL_DEDUCAO_DP_JAN FROM ZORV_ITENS")))
+        vistos << p.join(u'|');
+    EXPECT_EQ(vistos.join(u'\n').toStdString(),
+              ("529982247|" + Banco(QStringLiteral("20000,00")) + u'|' + Banco(QStringLiteral("0")) + u'|'
+               + Banco(QStringLiteral("0")))
+                  .toStdString());
+}

@@ -412,7 +412,7 @@ Caso NovaDeclaracao()
     for (const QChar ch : kCnpj)
         r.passos.push_back({Passo::Tecla, QString(ch), {}});
     r.Teclas({"Tab", "Tab"}).Texto(QStringLiteral("COMERCIAL NORVALIA LTDA"));
-    r.Teclas({"Tab", "Tab", "Down", "Tab", "space", "Tab", "Tab", "Tab", "space", "Return", "Return"});
+    r.Teclas({"Tab", "Down", "Tab", "space", "Tab", "Tab", "Tab", "space", "Return", "Return"});
     r.Olha(QStringLiteral("declaracao"));
     return caso;
 }

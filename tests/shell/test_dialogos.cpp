@@ -59,14 +59,14 @@ protected:
     }
     // The new-declaration dialog active, the company's number typed and
     // left with Tab, as a clerk starts it.
-    static void DigitaNumero(TFoNovaDeclaracao *nova)
+    static void DigitaNumero(TFoNovaDeclaracao *nova, const QString &numero = QStringLiteral("11222333000181"))
     {
         auto *ui = nova->Interface();
         nova->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(nova)) << "a window that never became ready";
         ui->edtNI->setFocus();
         QApplication::processEvents();
-        QTest::keyClicks(ui->edtNI, QStringLiteral("11222333000181"));
+        QTest::keyClicks(ui->edtNI, numero);
         QTest::keyClick(ui->edtNI, Qt::Key_Tab);
         QApplication::processEvents();
     }
@@ -619,6 +619,57 @@ TEST_F(DialogosTest, NewDialogTypedWithTheKeyboard)
     EXPECT_EQ(declaracao->GetContribuinte()->Nome().GetTexto(), QStringLiteral("EMPRESA DO TECLADO LTDA"));
     EXPECT_EQ(declaracao->GetCodigoNatureza(), 0);
     FechaAguarde();
+}
+
+// The special situation follows the year and holds no keyboard: Tab from the
+// name goes past its buttons to the next control that takes keys (the event
+// type when the year is 2014, the notary's box for a person of 2013, the
+// legal nature for a company), Shift+Tab from there back to the name; and a
+// person's event type and date typed ahead right after that Tab land in
+// their fields.
+TEST_F(DialogosTest, NewDialogTabFromTheNameGoesPastTheSituationButtons)
+{
+    const struct {
+        bool pessoa;
+        bool extincao;
+        const char *depois; // the control Tab from the name reaches
+        bool volta;         // Shift+Tab from it goes back to the name
+    } casos[] = {{true, false, "chkServicoNotarial", true},
+                 {true, true, "cbbCbTipoEvento", true},
+                 {false, false, "cbbCbTipoDeclarante", false},
+                 {false, true, "edtDataEvento", true}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(std::string(caso.pessoa ? "pessoa " : "empresa ") + (caso.extincao ? "2014" : "2013"));
+        Mensagens().clear();
+        Nova(*declaracao, *catalogo, caso.pessoa, [&](TFoNovaDeclaracao *nova) {
+            auto *ui = nova->Interface();
+            DigitaNumero(nova, caso.pessoa ? QStringLiteral("12345678909") : QStringLiteral("11222333000181"));
+            if (caso.extincao)
+                ui->CbAnoRet->setCurrentText(QStringLiteral("2014"));
+            ASSERT_EQ(ui->rbRbSimEncerramento->isChecked(), caso.extincao);
+            Digita(ui->DeNome, QStringLiteral("NOME DO TECLADO"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+            QWidget *foco = QApplication::focusWidget();
+            ASSERT_NE(foco, nullptr);
+            EXPECT_EQ(foco->objectName().toStdString(), caso.depois);
+            if (!caso.volta)
+                return;
+            QTest::keyClick(foco, Qt::Key_Backtab, Qt::ShiftModifier);
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), ui->DeNome);
+            if (!caso.pessoa || !caso.extincao)
+                return;
+            // Typed ahead: the name's Tab, the event type's line, Tab, the date.
+            for (const Qt::Key tecla : {Qt::Key_Tab, Qt::Key_Down, Qt::Key_Down, Qt::Key_Tab})
+                QTest::keyClick(QApplication::focusWidget(), tecla);
+            for (const QChar c : QStringLiteral("15032014"))
+                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            QApplication::processEvents();
+            EXPECT_EQ(ui->cbbCbTipoEvento->currentText(), QStringLiteral("Encerramento de Espólio"));
+            EXPECT_EQ(declaracao->GetDataEvento(), QStringLiteral("15/03/2014"));
+        });
+    }
 }
 
 TEST(Colecao, AnEmptyFileNameIsAClearErrorAndNotTheEndOfTheProgram)

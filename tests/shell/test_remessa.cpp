@@ -1024,14 +1024,31 @@ TEST_F(PagamentosTest, TypedThroughTheCellEditorsOfTheGrid)
     dir.messages.clear();
     QTest::keyClick(codigo, Qt::Key_Tab);
     Processa();
-    // The code reaches the row and is refused there, once.
+    // The code is refused once, as a code the list does not hold, before
+    // the row takes it: the cell keeps the caret, its list back to the
+    // row's code (none yet) and closed.
     QStringList textos;
     for (const auto &m : dir.messages.shown)
         textos << m.caption + QStringLiteral(": ") + m.text;
     ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(textos.join(QStringLiteral(" / ")));
-    EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Código não existente"));
-    EXPECT_EQ(dir.messages.shown.back().caption, QStringLiteral("Código de receita"));
+    EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Código de receita inválido"));
+    EXPECT_EQ(dir.messages.shown.back().caption, QStringLiteral("Erro"));
     EXPECT_TRUE(Tabela()->FieldByName(kCodigo)->IsNull());
+    EXPECT_EQ(Foco(), codigo);
+    EXPECT_EQ(ui()->grdValores->SelectedIndex(), 1);
+    EXPECT_TRUE(codigo->text().isEmpty()) << qPrintable(codigo->text());
+    EXPECT_FALSE(codigo->IsDroppedDown());
+    // The same for a code of four digits typed while its list is open.
+    QTest::keyClicks(codigo, QStringLiteral("9999"));
+    Processa();
+    dir.messages.clear();
+    QTest::keyClick(codigo, Qt::Key_Tab);
+    Processa();
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Código de receita inválido"));
+    EXPECT_EQ(Foco(), codigo);
+    EXPECT_FALSE(codigo->IsDroppedDown());
+    EXPECT_TRUE(codigo->text().isEmpty()) << qPrintable(codigo->text());
     // A code of the list is taken.
     codigo->setFocus();
     Processa();
