@@ -174,6 +174,35 @@ TEST(Grids, AKeyReadWhileNoWindowIsActiveOpensTheEditorWithIt)
     EXPECT_EQ(g.InplaceEditor()->text(), "200");
 }
 
+// A relayout that narrows the grid before fitting its columns again (a page
+// laid out anew on a small screen) takes the editor's cell out of view for a
+// moment: what was typed there stays, and the keys that follow go on from it.
+TEST(Grids, AnEditorWhoseCellLeavesTheViewKeepsWhatWasTyped)
+{
+    Fixture f;
+    TStringGrid &g = f.grid;
+    g.SetOptions(g.Options() | goEditing);
+    for (int i = 0; i < 3; ++i)
+        f.key(Qt::Key_Right);
+    ASSERT_EQ(g.Col(), 4);
+    QTest::keyClick(&g, '2');
+    settle();
+    ASSERT_TRUE(g.InplaceEditor() && g.InplaceEditor()->isVisible());
+    // Narrowed: column 4 (x 204 to 254) is out of the view, then the columns
+    // are fitted to the new width.
+    g.viewport()->setFixedSize(180, 150);
+    g.setFixedSize(180 + 2 * g.frameWidth(), 150 + 2 * g.frameWidth());
+    settle();
+    g.SetDefaultColWidth(30);
+    settle();
+    QTest::keyClicks(QApplication::focusWidget(), "00");
+    settle();
+    ASSERT_TRUE(g.InplaceEditor()->isVisible());
+    EXPECT_EQ(g.InplaceEditor()->text(), "200");
+    f.key(Qt::Key_Return);
+    EXPECT_EQ(g.Cells(4, 1), "200");
+}
+
 TEST(Grids, MouseSizesAndMovesColumns)
 {
     Fixture f;

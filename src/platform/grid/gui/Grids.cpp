@@ -994,7 +994,10 @@ void TCustomGrid::UpdateEdit()
         inplaceEdit_ = CreateEditor();
         fresh = true;
     }
-    if (fresh || inplaceCol_ != current_.X || inplaceRow_ != current_.Y || !inplaceEdit_->isVisible()) {
+    // An editor hidden only because its cell left the view (the grid narrowed
+    // by a relayout, its columns not yet fitted again) keeps what was typed:
+    // the keys that follow go on from it, not from the cell's old text.
+    if (fresh || inplaceCol_ != current_.X || inplaceRow_ != current_.Y) {
         if (!fresh && inplaceCol_ >= 0)
             HideEdit();
         inplaceCol_ = current_.X;
