@@ -842,7 +842,7 @@ QStringList DaPagina(const GravaAoSair &g, const QStringList &linhas, bool dela)
 }
 
 // What a save on the page stored (see GravaAoSair); empty when right.
-QString ConfereGuardado(const GravaAoSair &g, QWidget *pagina, Linhas antes, Linhas depois)
+QString ConfereGuardado(const GravaAoSair &g, QWidget *pagina, Linhas antes, Linhas depois, const QString &nomeAntes)
 {
     QStringList falhas;
     const QString tabela = QLatin1String(g.tabela);
@@ -876,11 +876,16 @@ QString ConfereGuardado(const GravaAoSair &g, QWidget *pagina, Linhas antes, Lin
             return (falhas << QStringLiteral("%1: %2 rows, one expected").arg(tabela).arg(linhas.size())).join(u'\n');
         linha = linhas.first();
     } else {
+        // The row shown is named by the field, once left; while the field
+        // is being typed (or refuses its exit), by what it showed before.
         QWidget *nome = campo(g.linha.first);
-        if (!nome || !deixado(nome) || TextoDe(nome).trimmed().isEmpty())
-            return falhas.join(u'\n'); // no row shown, or its name not stored yet
+        if (!nome)
+            return falhas.join(u'\n');
+        const QString chave = deixado(nome) ? TextoDe(nome) : nomeAntes;
+        if (chave.trimmed().isEmpty())
+            return falhas.join(u'\n'); // no row shown
         for (const QString &l : linhas)
-            if (MesmoValor(TextoDe(nome), Coluna(tabela, l, g.linha.second)))
+            if (MesmoValor(chave, Coluna(tabela, l, g.linha.second)))
                 linha = l;
         // A row with nothing in it is not written (a statement without complementary information).
         if (linha.isEmpty()) {
@@ -889,7 +894,7 @@ QString ConfereGuardado(const GravaAoSair &g, QWidget *pagina, Linhas antes, Lin
                 if (QWidget *w = campo(f); w && deixado(w) && !TextoDe(w).trimmed().isEmpty())
                     vazia = false;
             if (!vazia)
-                falhas << QStringLiteral("%1: no row for %2 \"%3\"").arg(tabela, QLatin1String(g.linha.first), TextoDe(nome));
+                falhas << QStringLiteral("%1: no row for %2 \"%3\"").arg(tabela, QLatin1String(g.linha.first), chave);
             return falhas.join(u'\n');
         }
     }
@@ -974,10 +979,14 @@ protected:
         // ZORV_MACACO_VIGIA: the file's rows read after every key, so that a
         // replay stops at the key that changed them (slow: for replays only).
         const GravaAoSair *guarda = GuardaAoSair(codigo);
+        QString nomeAntes;
+        if (guarda && guarda->linha.first)
+            if (QWidget *nome = pagina->findChild<QWidget *>(QLatin1String(guarda->linha.first)))
+                nomeAntes = TextoDe(nome);
         if (qEnvironmentVariableIsSet("ZORV_MACACO_VIGIA") && modo == Modo::SemGravar)
             m.Vigia([&] {
                 const Linhas agora = LinhasDoArquivo(arquivo);
-                return guarda ? ConfereGuardado(*guarda, pagina, antes, agora) : Diferencas(antes, agora);
+                return guarda ? ConfereGuardado(*guarda, pagina, antes, agora, nomeAntes) : Diferencas(antes, agora);
             });
         {
             ScopedMessageService respostas(m.Respostas());
@@ -996,7 +1005,7 @@ protected:
         if (qEnvironmentVariableIsSet("ZORV_MACACO_MOSTRA"))
             fprintf(stderr, "%s", qPrintable(m.Relato()));
         if (modo == Modo::SemGravar && guarda && janela->DeclaracaoAberta()) {
-            const QString d = ConfereGuardado(*guarda, pagina, antes, LinhasDoArquivo(arquivo));
+            const QString d = ConfereGuardado(*guarda, pagina, antes, LinhasDoArquivo(arquivo), nomeAntes);
             EXPECT_EQ(d.toStdString(), "") << "page " << codigo << ": what a save stores\n" << qPrintable(m.Relato());
         }
         ConfereArquivo(m, arquivo, modo == Modo::SemGravar && !guarda ? &antes : nullptr);
