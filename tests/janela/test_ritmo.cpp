@@ -5,7 +5,12 @@
 // machine loaded on every core. What the pages show on the way, the field
 // that has the cursor and every row stored must be the same: a key that
 // overtakes the program's work and lands elsewhere, or is lost, shows as a
-// difference, wherever it happens.
+// difference, wherever it happens. Each run is also held to the script
+// itself: every field's text and every amount it typed is stored, so that a
+// key lost the same way in both runs is found too.
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <optional>
 
@@ -47,14 +52,26 @@ public:
         passos.push_back({Passo::Busca, texto, {}});
         return *this;
     }
-    // A field's text and the Tab that leaves it.
-    Roteiro &Campo(const QString &texto) { return Texto(texto).Teclas({"Tab"}); }
+    // A field's text and the Tab that leaves it; the text is to be stored.
+    Roteiro &Campo(const QString &texto)
+    {
+        Espera(texto);
+        return Texto(texto).Teclas({"Tab"});
+    }
     // An amount of a month grid or an amount edit: the cents move the cursor
-    // on by themselves, else Tab does.
+    // on by themselves, else Tab does. The amount is to be stored.
     Roteiro &Valor(const QString &valor)
     {
+        valores.push_back(valor);
         Texto(valor);
         return valor.contains(u',') ? *this : Teclas({"Tab"});
+    }
+    // A text typed by other steps that is to be stored as it was typed.
+    Roteiro &Espera(const QString &texto)
+    {
+        if (!texto.isEmpty())
+            textos.push_back(texto);
+        return *this;
     }
     Roteiro &Acao(std::function<::testing::AssertionResult(Condutor &)> acao)
     {
@@ -67,6 +84,9 @@ public:
         return *this;
     }
     std::vector<Passo> passos;
+    // What the script typed that the declaration must hold: fields' texts,
+    // and amounts (pt-BR: "3001,07", "37").
+    std::vector<QString> textos, valores;
 };
 
 enum class Ritmo { Devagar, Depressa };
@@ -227,11 +247,63 @@ QString Sobra(const QStringList &a, const QStringList &b)
     return s.join(u'\n');
 }
 
+// An amount in cents, from the script's "3001,07" or "37" or a column's
+// "3001.0700"; none when the text is no amount.
+std::optional<qint64> Centavos(QString texto, QChar decimal)
+{
+    static const QRegularExpression numero(QStringLiteral("^-?[0-9]+([.,][0-9]+)?$"));
+    if (!numero.match(texto).hasMatch() || (texto.contains(u'.') && decimal != u'.')
+        || (texto.contains(u',') && decimal != u','))
+        return std::nullopt;
+    return qRound64(texto.replace(u',', u'.').toDouble() * 100);
+}
+
+// The values the script typed that the run's rows do not hold: a field's
+// text held by a column as typed (case aside), or its digits (a CPF or CNPJ
+// stored without its two check digits, a date typed as ddmmyyyy held as the
+// engine's date or as yyyymmdd); each
+// amount held by as many amount columns as the times it was typed.
+QStringList Faltam(const Roteiro &roteiro, const Visto &visto)
+{
+    QSet<QString> textos;
+    QHash<qint64, int> valores;
+    for (const auto &[tabela, linhas] : visto.tabelas)
+        for (const QString &l : linhas)
+            for (const QString &campo : l.split(u'|')) {
+                textos.insert(campo.trimmed().toUpper());
+                if (const auto c = Centavos(campo.trimmed(), u'.'))
+                    ++valores[*c];
+            }
+    QStringList faltam;
+    for (const QString &t : roteiro.textos) {
+        QString digitos = t;
+        digitos.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        const bool soDigitos = digitos == t;
+        const bool achado = textos.contains(t.trimmed().toUpper())
+                            || (soDigitos && (t.size() == 11 || t.size() == 14) && textos.contains(t.left(t.size() - 2)))
+                            || (soDigitos && t.size() == 8
+                                && (textos.contains(t.mid(4, 4) + u'-' + t.mid(2, 2) + u'-' + t.left(2))
+                                    || textos.contains(t.mid(4, 4) + t.mid(2, 2) + t.left(2))));
+        if (!achado)
+            faltam << QStringLiteral("\"%1\"").arg(t);
+    }
+    for (const QString &v : roteiro.valores) {
+        const auto c = Centavos(v, u',');
+        if (!c || valores[*c]-- <= 0)
+            faltam << QStringLiteral("%1 (valor)").arg(v);
+    }
+    return faltam;
+}
+
 void Compara(const Caso &caso)
 {
     Visto devagar, depressa;
     ASSERT_NO_FATAL_FAILURE(Roda(caso, Ritmo::Devagar, devagar)) << "digitado devagar";
+    EXPECT_EQ(Faltam(caso.roteiro, devagar).join(u'\n').toStdString(), "")
+        << "digitado devagar: o roteiro digitou estes valores, que as tabelas não guardam";
     ASSERT_NO_FATAL_FAILURE(Roda(caso, Ritmo::Depressa, depressa)) << "digitado de uma vez";
+    EXPECT_EQ(Faltam(caso.roteiro, depressa).join(u'\n').toStdString(), "")
+        << "digitado de uma vez: o roteiro digitou estes valores, que as tabelas não guardam";
     ASSERT_EQ(devagar.olhares.size(), depressa.olhares.size());
     for (size_t i = 0; i < devagar.olhares.size(); ++i) {
         const QStringList a = devagar.olhares[i].second.split(u'\n');
@@ -411,7 +483,8 @@ Caso NovaDeclaracao()
     r.Teclas({"Return", "Return"});
     for (const QChar ch : kCnpj)
         r.passos.push_back({Passo::Tecla, QString(ch), {}});
-    r.Teclas({"Tab", "Tab"}).Texto(QStringLiteral("COMERCIAL NORVALIA LTDA"));
+    r.Espera(kCnpj);
+    r.Teclas({"Tab", "Tab"}).Texto(QStringLiteral("COMERCIAL NORVALIA LTDA")).Espera(QStringLiteral("COMERCIAL NORVALIA LTDA"));
     r.Teclas({"Tab", "Down", "Tab", "space", "Tab", "Tab", "Tab", "space", "Return", "Return"});
     r.Olha(QStringLiteral("declaracao"));
     return caso;
@@ -449,6 +522,7 @@ Caso Assistentes()
     // Ferramentas > Alteração: the first page, the company list (its one
     // row), the order and check digits (each part moves on when full).
     r.Teclas({"alt+f", "l", "alt+a", "alt+a"}).Texto(kCnpjAlterado.mid(8, 4)).Texto(kCnpjAlterado.mid(12, 2));
+    r.Espera(kCnpjAlterado);
     r.Olha(QStringLiteral("alteracao"));
     r.Teclas({"alt+a"});
     r.Olha(QStringLiteral("alterada"));

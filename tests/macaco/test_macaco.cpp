@@ -9,7 +9,9 @@
 //   are those it had before, or those it had after the last key that took the
 //   focus out of an area whose leaving stores its record (AreaQueGravaAoSair)
 //   or that posted a row of a grid whose rows are written as they are posted
-//   (GradeGravaAoPostar);
+//   (GradeGravaAoPostar); on a page where leaving a field is the store
+//   (GuardaAoSair), only the page's table changes, and its row holds what
+//   the page's fields show;
 // - with every key (Gravando), the file's rows are those the program's
 //   collections read in their own transaction: nothing half written.
 // A failure prints the seed, the case and the last keys; ZORV_MACACO_TECLAS
@@ -20,11 +22,15 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMap>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -157,6 +163,9 @@ void InstalaRelatoDeQueda()
 // --- the rows of a file ----------------------------------------------------------
 using Linhas = QMap<QString, QStringList>;
 
+// Each table's column names, in the order of its rows' fields.
+QHash<QString, QStringList> gColunas;
+
 Linhas LeLinhas(fb::Database *banco, fb::Transaction *transacao)
 {
     Linhas linhas;
@@ -172,7 +181,14 @@ Linhas LeLinhas(fb::Database *banco, fb::Transaction *transacao)
         fb::Statement q(banco, transacao);
         q.setSql(QStringLiteral("select * from ") + tabela);
         QStringList &rows = linhas[tabela];
-        for (q.open(); !q.eof(); q.next()) {
+        q.open();
+        if (!gColunas.contains(tabela)) {
+            QStringList nomes;
+            for (int c = 0; c < q.fieldCount(); ++c)
+                nomes << q.fieldName(c);
+            gColunas.insert(tabela, nomes);
+        }
+        for (; !q.eof(); q.next()) {
             QStringList campos;
             for (int c = 0; c < q.fieldCount(); ++c) {
                 const fb::Value v = q.field(c);
@@ -732,12 +748,163 @@ private:
 // field written as it is left), the funds' and court processes' (their
 // identification written when it is left, so that beneficiaries hang on it)
 // and the income statements' (the complementary information written when its
-// memo is left). There the typing keys may store; the file must still hold
-// what the program reads.
-bool GuardaAoSair(int codigo)
+// memo is left). There the typing keys store, and what they store is
+// checked page by page: the table a save there writes, its rows that belong
+// to the page (the rows of the others stay as they were), the row the page
+// shows (found by the page's field that names it) and the columns that hold
+// the page's fields, which must hold what the fields show once left. Every
+// other table holds what it held, as on the other pages.
+struct GravaAoSair {
+    int de, ate; // the pages' codes
+    const char *tabela;
+    const char *tipo, *valorTipo; // the rows of the page: tipo = valorTipo (null: every row)
+    std::pair<const char *, const char *> linha; // the field that names the row shown, and its column (null: one row)
+    std::vector<std::pair<const char *, const char *>> campos; // field, column
+    // Other rows the same save writes: table, and tipo = valorTipo (null: every row).
+    std::vector<std::tuple<const char *, const char *, const char *>> tambem{};
+    // The page's fields are stored when the page is left (the declarant's
+    // identification), not each as it is left: the check leaves the page first.
+    bool saiDaPagina = false;
+};
+
+const GravaAoSair *GuardaAoSair(int codigo)
 {
-    return codigo == 100 || codigo == 101 || (codigo >= 300 && codigo <= 306) || (codigo >= 400 && codigo <= 406) ||
-           (codigo >= 700 && codigo <= 707);
+    static const std::vector<GravaAoSair> paginas{
+        {100, 101, "ZORVS", nullptr, nullptr, {nullptr, nullptr},
+         {{"DeNome", "NM_NM_EMPR"}, {"DeRespNoCnpj", "RESP_NO_CNPJ"}, {"DeNomeResp", "NM_RESP"}, {"DeDDD", "ED_DDD"},
+          {"DeTelefone", "ED_TELEFONE"}, {"DeRamal", "ED_RAMAL"}, {"DeFax", "ED_FAX"}, {"DeEmail", "ED_EMAIL"}},
+         // the declarant's own row among the sources (the first) carries its name
+         {{"FONTES", "FONTE_DK", "1"}},
+         true},
+        {300, 306, "FONTES", "IN_TIPO", "0", {"DeCnpjFundo", "NR_PF_PJ"}, {{"DeNomeFundo", "NM_NM_EMPR"}}},
+        {400, 406, "FONTES", "IN_TIPO", "1", {"DeNrProcesso", "NR_PF_PJ"},
+         {{"DeCpfCnpjAdvogado", "NR_ADVOGADO"}, {"DeNomeAdvogado", "NM_ADVOGADO"}}},
+        {700, 707, "INFOCOMPS", nullptr, nullptr, {"edtNiBenef", "NR_PF_PJ"},
+         {{"edtInfComplPF", "INFO_COMPL"}, {"edtInfComplPJ", "INFO_COMPL"}},
+         // the statement the information belongs to is written with it
+         {{"COMPROVPF", nullptr, nullptr}, {"COMPROVPJ", nullptr, nullptr}}},
+    };
+    for (const GravaAoSair &g : paginas)
+        if (codigo >= g.de && codigo <= g.ate)
+            return &g;
+    return nullptr;
+}
+
+// A column of a row read by LeLinhas ("<null>" read as empty).
+QString Coluna(const QString &tabela, const QString &linha, const char *coluna)
+{
+    const qsizetype i = gColunas.value(tabela).indexOf(QLatin1String(coluna));
+    const QString v = i < 0 ? QString() : linha.section(u'|', int(i), int(i));
+    return v == QLatin1String("<null>") ? QString() : v.trimmed();
+}
+
+// Whether a column holds what a field shows: the same text (spaces and case
+// aside), or the same digits with the mask's signs left out, the two check
+// digits of a CPF or CNPJ stored without them.
+bool MesmoValor(const QString &campo, const QString &coluna)
+{
+    const QString a = campo.simplified(), b = coluna.simplified();
+    if (a.compare(b, Qt::CaseInsensitive) == 0)
+        return true;
+    QString da = a, db = b;
+    da.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    db.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    const bool soMascara = !a.contains(QRegularExpression(QStringLiteral("[^0-9./ -]")));
+    return soMascara && !db.isEmpty() && (da == db || (da.size() == db.size() + 2 && da.startsWith(db)));
+}
+
+QString TextoDe(const QWidget *w)
+{
+    if (auto *e = qobject_cast<const QLineEdit *>(w))
+        return e->text();
+    if (auto *t = qobject_cast<const QPlainTextEdit *>(w))
+        return t->toPlainText();
+    if (auto *t = qobject_cast<const QTextEdit *>(w))
+        return t->toPlainText();
+    return w->property("text").toString();
+}
+
+// The rows of `tabela` whose `tipo` is `valor` (every row when `tipo` is
+// null), or those whose is not.
+QStringList DoTipo(const char *tabela, const char *tipo, const char *valor, const QStringList &linhas, bool dele)
+{
+    QStringList r;
+    for (const QString &l : linhas)
+        if ((!tipo || Coluna(QLatin1String(tabela), l, tipo) == QLatin1String(valor)) == dele)
+            r << l;
+    return r;
+}
+
+// The rows of the page's table that belong to the page, or those that do not.
+QStringList DaPagina(const GravaAoSair &g, const QStringList &linhas, bool dela)
+{
+    return DoTipo(g.tabela, g.tipo, g.valorTipo, linhas, dela);
+}
+
+// What a save on the page stored (see GravaAoSair); empty when right.
+QString ConfereGuardado(const GravaAoSair &g, QWidget *pagina, Linhas antes, Linhas depois, const QString &nomeAntes)
+{
+    QStringList falhas;
+    const QString tabela = QLatin1String(g.tabela);
+    const QStringList linhas = DaPagina(g, depois.value(tabela), true);
+    antes[tabela] = DaPagina(g, antes.value(tabela), false);
+    depois[tabela] = DaPagina(g, depois.value(tabela), false);
+    for (const auto &[outra, tipo, valor] : g.tambem) {
+        const QString nome = QLatin1String(outra);
+        antes[nome] = DoTipo(outra, tipo, valor, antes.value(nome), false);
+        depois[nome] = DoTipo(outra, tipo, valor, depois.value(nome), false);
+    }
+    if (const QString d = Diferencas(antes, depois); !d.isEmpty())
+        falhas << QStringLiteral("rows changed that a save on this page does not write:\n") + d;
+    const auto campo = [pagina](const char *nome) -> QWidget * {
+        QWidget *w = nome ? pagina->findChild<QWidget *>(QLatin1String(nome)) : nullptr;
+        return w && w->isVisible() ? w : nullptr;
+    };
+    // A field the focus is in has not been left: it is stored when it is.
+    const auto deixado = [](QWidget *w) {
+        // Its window's focus: a window not active (a box just closed) keeps it.
+        QWidget *foco = w->window()->focusWidget() ? w->window()->focusWidget() : QApplication::focusWidget();
+        return foco != w && !(foco && w->isAncestorOf(foco));
+    };
+    // A page stored as it is left and not left (a field refused the exit)
+    // has stored none of what it shows since its last store.
+    if (g.saiDaPagina && pagina->isVisible())
+        return falhas.join(u'\n');
+    QString linha;
+    if (!g.linha.first) {
+        if (linhas.size() != 1)
+            return (falhas << QStringLiteral("%1: %2 rows, one expected").arg(tabela).arg(linhas.size())).join(u'\n');
+        linha = linhas.first();
+    } else {
+        // The row shown is named by the field, once left; while the field
+        // is being typed (or refuses its exit), by what it showed before.
+        QWidget *nome = campo(g.linha.first);
+        if (!nome)
+            return falhas.join(u'\n');
+        const QString chave = deixado(nome) ? TextoDe(nome) : nomeAntes;
+        if (chave.trimmed().isEmpty())
+            return falhas.join(u'\n'); // no row shown
+        for (const QString &l : linhas)
+            if (MesmoValor(chave, Coluna(tabela, l, g.linha.second)))
+                linha = l;
+        // A row with nothing in it is not written (a statement without complementary information).
+        if (linha.isEmpty()) {
+            bool vazia = true;
+            for (const auto &[f, c] : g.campos)
+                if (QWidget *w = campo(f); w && deixado(w) && !TextoDe(w).trimmed().isEmpty())
+                    vazia = false;
+            if (!vazia)
+                falhas << QStringLiteral("%1: no row for %2 \"%3\"").arg(tabela, QLatin1String(g.linha.first), chave);
+            return falhas.join(u'\n');
+        }
+    }
+    for (const auto &[f, c] : g.campos) {
+        QWidget *w = campo(f);
+        if (w && deixado(w) && !MesmoValor(TextoDe(w), Coluna(tabela, linha, c)))
+            falhas << QStringLiteral("%1 shows \"%2\", %3.%4 holds \"%5\"")
+                          .arg(QLatin1String(f), TextoDe(w), tabela, QLatin1String(c), Coluna(tabela, linha, c));
+    }
+    return falhas.join(u'\n');
 }
 
 // A company declaration with every section on and every node of the tree
@@ -811,16 +978,37 @@ protected:
         m.Contexto(QStringLiteral("page %1, focus on %2").arg(codigo).arg(Descreve(Foco())));
         // ZORV_MACACO_VIGIA: the file's rows read after every key, so that a
         // replay stops at the key that changed them (slow: for replays only).
-        if (qEnvironmentVariableIsSet("ZORV_MACACO_VIGIA") && modo == Modo::SemGravar && !GuardaAoSair(codigo))
-            m.Vigia([&] { return Diferencas(antes, LinhasDoArquivo(arquivo)); });
+        const GravaAoSair *guarda = GuardaAoSair(codigo);
+        QString nomeAntes;
+        if (guarda && guarda->linha.first)
+            if (QWidget *nome = pagina->findChild<QWidget *>(QLatin1String(guarda->linha.first)))
+                nomeAntes = TextoDe(nome);
+        if (qEnvironmentVariableIsSet("ZORV_MACACO_VIGIA") && modo == Modo::SemGravar)
+            m.Vigia([&] {
+                const Linhas agora = LinhasDoArquivo(arquivo);
+                return guarda ? ConfereGuardado(*guarda, pagina, antes, agora, nomeAntes) : Diferencas(antes, agora);
+            });
         {
             ScopedMessageService respostas(m.Respostas());
             if (!m.Corre())
                 return false;
+            // The clerk goes to another page: a page stored as a whole is
+            // stored then (a field refused keeps the focus, and is not checked).
+            if (guarda && guarda->saiDaPagina && janela->DeclaracaoAberta())
+                for (int outra : CodigosDasPaginas())
+                    if (outra < guarda->de || outra > guarda->ate) {
+                        AbreNo(outra);
+                        Processa();
+                        break;
+                    }
         }
         if (qEnvironmentVariableIsSet("ZORV_MACACO_MOSTRA"))
             fprintf(stderr, "%s", qPrintable(m.Relato()));
-        ConfereArquivo(m, arquivo, modo == Modo::SemGravar && !GuardaAoSair(codigo) ? &antes : nullptr);
+        if (modo == Modo::SemGravar && guarda && janela->DeclaracaoAberta()) {
+            const QString d = ConfereGuardado(*guarda, pagina, antes, LinhasDoArquivo(arquivo), nomeAntes);
+            EXPECT_EQ(d.toStdString(), "") << "page " << codigo << ": what a save stores\n" << qPrintable(m.Relato());
+        }
+        ConfereArquivo(m, arquivo, modo == Modo::SemGravar && !guarda ? &antes : nullptr);
         return true;
     }
 

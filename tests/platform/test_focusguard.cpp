@@ -44,7 +44,15 @@ void settle()
 
 } // namespace
 
-TEST(FocusGuard, FailingCheckKeepsTheFocusAndRunsNoOtherCheck)
+// The guard filters every event of the process once installed: each case
+// takes it off at its end, so that the cases after it (a grid's typing, in
+// the same program) run as they would alone.
+class FocusGuardTest : public ::testing::Test {
+protected:
+    void TearDown() override { FocusGuard::remove(); }
+};
+
+TEST_F(FocusGuardTest, FailingCheckKeepsTheFocusAndRunsNoOtherCheck)
 {
     Window w;
     int aChecks = 0, bChecks = 0;
@@ -79,7 +87,34 @@ TEST(FocusGuard, FailingCheckKeepsTheFocusAndRunsNoOtherCheck)
     FocusGuard::instance().unwatch(w.b);
 }
 
-TEST(FocusGuard, ExceptionInACheckIsShownAndCountsAsStay)
+// Removed, the guard and the start-of-text watch it installed see no event:
+// a field it watched lets the focus go unchecked, a field left keeps its
+// caret where the typing left it, and the next instance() starts afresh.
+TEST_F(FocusGuardTest, RemovedItWatchesNothingUntilInstalledAgain)
+{
+    for (const bool removido : {false, true}) {
+        SCOPED_TRACE(removido ? "removed" : "installed");
+        Window w;
+        int checks = 0;
+        FocusGuard::instance().watch(w.a, [&](QWidget *) { return ++checks > 1; });
+        if (removido)
+            FocusGuard::remove();
+        w.a->setFocus();
+        settle();
+        QTest::keyClicks(w.a, QStringLiteral("abc"));
+        QTest::keyClick(w.a, Qt::Key_Tab);
+        settle();
+        EXPECT_EQ(checks, removido ? 0 : 1);
+        EXPECT_EQ(QApplication::focusWidget(), removido ? w.b : w.a);
+        w.b->setFocus();
+        settle();
+        EXPECT_EQ(w.a->cursorPosition(), removido ? 3 : 0) << "the start of a field left is shown by the watch alone";
+        EXPECT_EQ(FocusGuard::instance().isWatched(w.a), !removido);
+        FocusGuard::remove();
+    }
+}
+
+TEST_F(FocusGuardTest, ExceptionInACheckIsShownAndCountsAsStay)
 {
     testsupport::TempProgramDir dir;
     Window w;
@@ -95,7 +130,7 @@ TEST(FocusGuard, ExceptionInACheckIsShownAndCountsAsStay)
     EXPECT_FALSE(FocusGuard::instance().busy());
 }
 
-TEST(FocusGuard, ADestroyedWidgetIsForgotten)
+TEST_F(FocusGuardTest, ADestroyedWidgetIsForgotten)
 {
     auto *w = new Window;
     FocusGuard::instance().watch(w->a, [](QWidget *) { return false; });
@@ -104,7 +139,7 @@ TEST(FocusGuard, ADestroyedWidgetIsForgotten)
     EXPECT_FALSE(FocusGuard::instance().isWatched(a));
 }
 
-TEST(FocusGuard, AWatchedWidgetsCheckCanBeChained)
+TEST_F(FocusGuardTest, AWatchedWidgetsCheckCanBeChained)
 {
     Window w;
     int calls = 0;
@@ -132,7 +167,7 @@ TEST(FocusGuard, AWatchedWidgetsCheckCanBeChained)
 // notice and puts the focus back, so that the message cannot come back again
 // and again. The clerk's own Tab, a key that changes the value, or another
 // target shows it again; a check that passes on the repeat lets the focus go.
-TEST(FocusGuard, ARefusalIsNotShownAgainUntilTheValueOrTheTargetChanges)
+TEST_F(FocusGuardTest, ARefusalIsNotShownAgainUntilTheValueOrTheTargetChanges)
 {
     testsupport::TempProgramDir dir;
     Window w;
@@ -196,7 +231,7 @@ TEST(FocusGuard, ARefusalIsNotShownAgainUntilTheValueOrTheTargetChanges)
 // field gets no focus-out, the destination no focus-in, the press never
 // reaches the button, and the refusal is told once per attempt. A check that
 // passes lets the event move the focus once, with no second check.
-TEST(FocusGuard, TheMoveIsDecidedBeforeTheFocusLeaves)
+TEST_F(FocusGuardTest, TheMoveIsDecidedBeforeTheFocusLeaves)
 {
     testsupport::TempProgramDir dir;
     QWidget top;

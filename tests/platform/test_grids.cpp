@@ -4,11 +4,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTest>
 
 #include "TestSupport.h"
 #include "platform/grid/gui/Grids.h"
+#include "platform/ui/gui/FocusGuard.h"
 
 namespace {
 
@@ -201,6 +203,48 @@ TEST(Grids, AnEditorWhoseCellLeavesTheViewKeepsWhatWasTyped)
     EXPECT_EQ(g.InplaceEditor()->text(), "200");
     f.key(Qt::Key_Return);
     EXPECT_EQ(g.Cells(4, 1), "200");
+}
+
+// Every window of the program has its focus machinery (the focus guard, and
+// the start-of-text watch it installs, which follows every line edit): with
+// it, a key typed on a cell still opens its editor with the key alone, in a
+// grid on a page, inside its window, as in a grid that is a window itself.
+TEST(Grids, TypingReplacesTheCellWithTheProgramsFocusMachinery)
+{
+    struct Remove {
+        ~Remove() { FocusGuard::remove(); }
+    } remove;
+    FocusGuard::instance();
+    for (const bool pagina : {true, false}) {
+        SCOPED_TRACE(pagina ? "a grid inside its window" : "a grid that is a window");
+        testsupport::TempProgramDir home;
+        QWidget janela;
+        auto *g = new TStringGrid(pagina ? &janela : nullptr);
+        std::unique_ptr<TStringGrid> solta(pagina ? nullptr : g);
+        new QLineEdit(&janela); // a field of the page before the grid
+        g->SetColCount(3);
+        g->SetRowCount(4);
+        g->SetOptions(g->Options() | goEditing);
+        for (int c = 1; c < 3; ++c)
+            for (int r = 1; r < 4; ++r)
+                g->SetCells(c, r, QStringLiteral("%1,%2").arg(c).arg(r));
+        QWidget *topo = pagina ? &janela : g;
+        if (pagina)
+            g->setGeometry(0, 30, 250, 120);
+        topo->show();
+        topo->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(topo)) << "a window that never became ready";
+        g->setFocus();
+        settle();
+        QTest::keyClick(g, Qt::Key_Down);
+        QTest::keyClick(g, 'x');
+        QTest::keyClicks(QApplication::focusWidget(), "y");
+        settle();
+        EXPECT_EQ(g->Cells(1, 2), "xy") << "typing replaces the cell";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(g->Cells(1, 2), "xy");
+    }
 }
 
 TEST(Grids, MouseSizesAndMovesColumns)

@@ -2,9 +2,15 @@
 // page's grids and those of the main window's dialogs, wizards and searches.
 // Where the cell has a list or a calendar it opens (Escape closes it again);
 // the keys never end the program, and the focus stays in the grid or in its
-// cell's editor.
+// cell's editor. Every grid each place holds, shown or not, is counted with
+// its columns: a grid never walked (hidden on every page the walk shows, or
+// refusing the focus) and a column the cursor never reached fail the test.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QHash>
+#include <QMap>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
@@ -35,6 +41,7 @@
 #include "shell/FInicial.h"
 #include "shell/TQMTTreeView.h"
 #include "ui/AssistenteNovo.h"
+#include "ui/ZorvCustomGrid.h"
 #include "ui_FRelFonteBeneficiario.h"
 #include "ui_FRemessa.h"
 #include "validador/gui/FAssistImportacao.h"
@@ -78,8 +85,8 @@ protected:
         auto *base = dynamic_cast<TCustomGrid *>(grade);
         auto *dados = qobject_cast<TuxDBGrid *>(grade);
         auto *tabela = qobject_cast<QTableView *>(grade);
-        const int primeira = base ? base->FixedCols() : 0;
-        const int colunas = base ? base->ColCount() : tabela && tabela->model() ? tabela->model()->columnCount() : 1;
+        const auto [primeira, colunas] = Colunas(grade);
+        QSet<int> &andadas = andadas_[Caminho(grade)];
         const auto naGrade = [grade] {
             QWidget *foco = Foco();
             return foco && (foco == grade || grade->isAncestorOf(foco));
@@ -98,6 +105,9 @@ protected:
             else if (tabela && tabela->model())
                 tabela->setCurrentIndex(tabela->model()->index(qMax(0, tabela->currentIndex().row()), col));
             Processa();
+            // The column counts as walked once the cursor is in it.
+            if (base ? base->Col() == col : tabela ? tabela->currentIndex().column() == col : naGrade())
+                andadas.insert(col);
             const struct {
                 Qt::Key tecla;
                 Qt::KeyboardModifiers mods;
@@ -130,7 +140,48 @@ protected:
         return falhas;
     }
 
-    // Every grid shown inside `janela`.
+    // The first and the end of the columns the cursor may be put in.
+    static std::pair<int, int> Colunas(QWidget *grade)
+    {
+        if (auto *base = dynamic_cast<TCustomGrid *>(grade))
+            return {base->FixedCols(), base->ColCount()};
+        if (auto *tabela = qobject_cast<QTableView *>(grade); tabela && tabela->model())
+            return {0, tabela->model()->columnCount()};
+        return {0, 1};
+    }
+
+    // The columns the cursor may be put in: a month grid's column whose
+    // cells are none of them typed (a total, a month's name) takes no cursor.
+    static int Selecionaveis(QWidget *grade)
+    {
+        const auto [primeira, colunas] = Colunas(grade);
+        auto *meses = qobject_cast<TZorvCustomGrid *>(grade);
+        if (!meses)
+            return colunas - primeira;
+        int n = 0;
+        for (int c = primeira; c < colunas; ++c)
+            for (int r = meses->FixedRows(); r < meses->RowCount(); ++r)
+                if (meses->CelulaEditavel(c, r)) {
+                    ++n;
+                    break;
+                }
+        return n;
+    }
+
+    // A grid's name in the program: its window's class and the names from
+    // the window down (a page's grids are the same grids on every code that
+    // shows their page).
+    static QString Caminho(const QWidget *grade)
+    {
+        QStringList nomes;
+        const QWidget *w = grade;
+        for (; w && !w->isWindow(); w = w->parentWidget())
+            if (!w->objectName().isEmpty())
+                nomes.prepend(w->objectName());
+        return QString::fromLatin1(w ? w->metaObject()->className() : "?") + u'/' + nomes.join(u'/');
+    }
+
+    // Every grid shown inside `janela`; every grid it holds is counted, shown or not.
     QStringList TeclasEm(QWidget *dentro, const QString &onde)
     {
         QStringList falhas;
@@ -138,7 +189,14 @@ protected:
         for (QWidget *w : dentro->findChildren<QWidget *>()) {
             const bool grade = (dynamic_cast<TCustomGrid *>(w) && !qobject_cast<TuxDBLookupList *>(w))
                                || qobject_cast<QTableView *>(w);
-            if (grade && w->isVisible() && w->focusPolicy() != Qt::NoFocus && w->isEnabled())
+            if (!grade)
+                continue;
+            // A calendar's day table is its own, and is walked by its keys.
+            if (qobject_cast<QCalendarWidget *>(w->parentWidget()))
+                continue;
+            int &tem = colunas_[Caminho(w)];
+            tem = qMax(tem, Selecionaveis(w));
+            if (w->isVisible() && w->focusPolicy() != Qt::NoFocus && w->isEnabled())
                 grades << w;
         }
         for (QWidget *g : grades)
@@ -146,6 +204,9 @@ protected:
         return falhas;
     }
 
+    // The grids met, each with its number of columns, and the columns walked.
+    QMap<QString, int> colunas_;
+    QHash<QString, QSet<int>> andadas_;
     int abertas = 0; // lists and calendars opened
 };
 
@@ -255,6 +316,40 @@ TEST_F(GradesTeclasTest, AltDownAndF4InEveryColumnOfEveryGrid)
     verifica(new TfrmPesquisarFundo(zorv, [](qint32) {}, dono), "pesquisar_fundo");
 
     EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
+
+    // Every grid met, with every one of its columns: none left out but
+    // those this walk does not reach yet (each names its place: a grid the
+    // walk comes to is taken off, and any other grid left fails).
+    const QStringList aindaNao{
+        // The opening dialog's declarations: disabled when it is shown here.
+        QStringLiteral("TFoInicial/DBGrContribu: 0 de 3 colunas"),
+        // The compensation and court-deduction tabs of a lawyer's and of a
+        // fund's beneficiary, and a statement's company tab: not shown by the
+        // records the walk types.
+        QStringLiteral("%1/TsAdvogado/FrBeneficiariosAdv/PnCorpo/PCZorvItem/TSCompensacao/DgcCompensacao: 0 de 2 colunas"),
+        QStringLiteral("%1/TsAdvogado/FrBeneficiariosAdv/PnCorpo/PCZorvItem/TSSubJudice/DgsSubJudiceDeducoes: 0 de 3 colunas"),
+        QStringLiteral("%1/TsComprovante/FrComprovante/pnlCorpo/PageControl1/NaturezaPJ/shpGrade/grdNatRendPJ: 0 de 5 colunas"),
+        QStringLiteral("%1/TsFundos/FrBeneficiariosAnexo/PnCorpo/PCZorvItem/TSCompensacao/DgcCompensacao: 0 de 2 colunas"),
+        QStringLiteral("%1/TsFundos/FrBeneficiariosAnexo/PnCorpo/PCZorvItem/TSSubJudice/DgsSubJudiceDeducoes: 0 de 3 colunas"),
+    };
+    QStringList conhecidas;
+    for (const QString &a : aindaNao)
+        conhecidas << QString(a).replace(
+            QLatin1String("%1"),
+            QLatin1String("TZorv2014/splDivisor/FrDeclaracao/FrDeclaracao/RolagemPaginas/qt_scrollarea_viewport/"
+                          "ConteudoPaginas/PgDeclaracao"));
+    QStringList deixadas;
+    int tem = 0, andadas = 0;
+    for (auto it = colunas_.cbegin(); it != colunas_.cend(); ++it) {
+        const int n = int(andadas_.value(it.key()).size());
+        tem += it.value();
+        andadas += n;
+        if (n < it.value())
+            deixadas << QStringLiteral("%1: %2 de %3 colunas").arg(it.key()).arg(n).arg(it.value());
+    }
+    EXPECT_EQ(deixadas.join(QLatin1Char('\n')).toStdString(), conhecidas.join(QLatin1Char('\n')).toStdString())
+        << "grades " << int(andadas_.size()) << " de " << int(colunas_.size()) << ", colunas " << andadas << " de " << tem;
+    EXPECT_GE(colunas_.size(), 30) << "the places walked hold fewer grids than the program has";
 }
 
 } // namespace

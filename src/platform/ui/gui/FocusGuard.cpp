@@ -75,10 +75,27 @@ bool OwnTab(const QWidget *w)
 
 } // namespace
 
+namespace {
+QPointer<FocusGuard> gGuard;
+} // namespace
+
 FocusGuard &FocusGuard::instance()
 {
-    static FocusGuard *guard = new FocusGuard(qApp);
-    return *guard;
+    if (!gGuard)
+        gGuard = new FocusGuard(qApp);
+    return *gGuard;
+}
+
+void FocusGuard::remove()
+{
+    delete gGuard.data();
+    InicioVisivel::Remove();
+}
+
+FocusGuard::~FocusGuard()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
 }
 
 FocusGuard::FocusGuard(QObject *parent) : QObject(parent)

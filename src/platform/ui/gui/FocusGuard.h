@@ -57,6 +57,11 @@ public:
     static constexpr const char *TabProprio = "zorvTabProprio";
 
     static FocusGuard &instance();
+    // Takes the guard, and the start-of-text watch it installed, off the
+    // application; the next instance() installs them again. For a test
+    // program, whose cases must not find a filter a case before installed.
+    static void remove();
+    ~FocusGuard() override;
 
     // Watches a widget (again: replaces its check). Forgotten when destroyed.
     void watch(QWidget *widget, ExitCheck check);

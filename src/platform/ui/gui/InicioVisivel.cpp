@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 
 namespace {
@@ -27,7 +28,9 @@ bool Vigiado(const QLineEdit *campo)
 {
     if (qobject_cast<const QAbstractSpinBox *>(campo->parentWidget()))
         return false;
-    for (const QWidget *p = campo->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+    // Up to its window, the window itself included (a grid or a list that is
+    // a window of its own: a drop-down list, a grid shown alone).
+    for (const QWidget *p = campo->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
         if (qobject_cast<const QAbstractScrollArea *>(p) && !qobject_cast<const QScrollArea *>(p))
             return false;
     return true;
@@ -35,12 +38,22 @@ bool Vigiado(const QLineEdit *campo)
 
 } // namespace
 
+namespace {
+QPointer<InicioVisivel> gInstalado;
+} // namespace
+
 void InicioVisivel::Instala()
 {
-    static InicioVisivel *instalado = nullptr;
-    if (instalado || !qApp)
+    if (gInstalado || !qApp)
         return;
-    instalado = new InicioVisivel(qApp);
+    gInstalado = new InicioVisivel(qApp);
+}
+
+void InicioVisivel::Remove()
+{
+    if (gInstalado && qApp)
+        qApp->removeEventFilter(gInstalado);
+    delete gInstalado.data();
 }
 
 InicioVisivel::InicioVisivel(QObject *parent) : QObject(parent)

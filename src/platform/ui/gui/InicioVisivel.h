@@ -24,6 +24,8 @@ class InicioVisivel : public QObject {
 public:
     // Installs the watch once for the application (later calls do nothing).
     static void Instala();
+    // Takes the watch off again (the focus guard's removal, for tests).
+    static void Remove();
 
     // Whether `campo` has been left: the focus of its window is elsewhere.
     static bool Deixado(const QLineEdit *campo);
