@@ -1,6 +1,8 @@
 #include "app/SondaTeste.h"
 
+#include "entry/FDeclaracao.h"
 #include "platform/grid/gui/Grids.h"
+#include "shell/TQMTTreeView.h"
 #include "ui/Centraliza.h"
 
 #include <QAbstractItemView>
@@ -17,7 +19,9 @@
 #include <QAbstractSpinBox>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTextEdit>
+#include <QTreeWidget>
 #include <QWidget>
 #include <functional>
 #include <sys/socket.h>
@@ -167,6 +171,43 @@ QString Item(QWidget *w, const QStringList &caminho)
     return Retangulo(vista->viewport(), r.intersected(vista->viewport()->rect()));
 }
 
+// The tree's nodes that lead to a page, in the tree's order, each code
+// once: "code path" (path: the texts from the top node down, joined by
+// " > ", as the question "item" takes it), joined by tabs.
+QString Paginas()
+{
+    TTqmtTree *arvore = TTqmtTree::GetArvore();
+    if (!arvore)
+        return QStringLiteral("-");
+    QStringList paginas;
+    QList<int> vistos;
+    for (QTreeWidgetItemIterator it(arvore->tArvore()); *it; ++it) {
+        const int codigo = TTqmtTree::CodigoDe(*it);
+        if ((*it)->isHidden() || !TFrDeclaracao::TemPagina(codigo) || vistos.contains(codigo))
+            continue;
+        vistos << codigo;
+        QStringList caminho;
+        for (const QTreeWidgetItem *i = *it; i; i = i->parent())
+            caminho.prepend(i->text(0));
+        paginas << QString::number(codigo) + u' ' + caminho.join(QStringLiteral(" > "));
+    }
+    return paginas.isEmpty() ? QStringLiteral("-") : paginas.join(u'\t');
+}
+
+// The page shown and whether the focus is inside it: "code 1" or "code 0".
+QString Pagina()
+{
+    for (QWidget *janela : QApplication::topLevelWidgets())
+        for (TFrDeclaracao *quadro : janela->findChildren<TFrDeclaracao *>()) {
+            QWidget *pagina = quadro->PgDeclaracao() ? quadro->PgDeclaracao()->currentWidget() : nullptr;
+            if (!pagina || !pagina->isVisible())
+                continue;
+            const QWidget *foco = QApplication::focusWidget();
+            return QString::number(FichaAtual) + (foco && pagina->isAncestorOf(foco) ? QStringLiteral(" 1") : QStringLiteral(" 0"));
+        }
+    return QStringLiteral("-");
+}
+
 QString Responde(const QString &pergunta)
 {
     const QString comando = pergunta.section(u' ', 0, 0);
@@ -187,6 +228,10 @@ QString Responde(const QString &pergunta)
         return QString::number(marcas->quantas);
     if (comando == QLatin1String("campos"))
         return Campos();
+    if (comando == QLatin1String("paginas"))
+        return Paginas();
+    if (comando == QLatin1String("pagina"))
+        return Pagina();
     if (comando == QLatin1String("foco")) {
         QWidget *foco = QApplication::focusWidget();
         return foco ? foco->objectName() + u'\t' + foco->window()->objectName() : QStringLiteral("-");
