@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QWidget>
 #include <functional>
@@ -146,11 +147,10 @@ QString Celula(QWidget *w, int linha, int coluna)
 
 // The first item, in the order shown, whose text is the last of `caminho`
 // and whose ancestors hold the others, in order.
-QString Item(QWidget *w, const QStringList &caminho)
+QModelIndex Indice(const QAbstractItemView *vista, const QStringList &caminho)
 {
-    auto *vista = qobject_cast<QAbstractItemView *>(w);
     if (!vista || !vista->model() || caminho.isEmpty())
-        return QStringLiteral("-");
+        return {};
     const QAbstractItemModel *modelo = vista->model();
     std::function<QModelIndex(const QModelIndex &, qsizetype)> busca = [&](const QModelIndex &pai, qsizetype achados) {
         for (int i = 0; i < modelo->rowCount(pai); ++i) {
@@ -164,11 +164,27 @@ QString Item(QWidget *w, const QStringList &caminho)
         }
         return QModelIndex();
     };
-    const QModelIndex indice = busca(QModelIndex(), 0);
+    return busca(QModelIndex(), 0);
+}
+
+QString Item(QWidget *w, const QStringList &caminho)
+{
+    auto *vista = qobject_cast<QAbstractItemView *>(w);
+    const QModelIndex indice = Indice(vista, caminho);
     const QRect r = indice.isValid() ? vista->visualRect(indice) : QRect();
     if (r.isEmpty() || !vista->viewport()->rect().contains(r.center()))
         return QStringLiteral("-");
     return Retangulo(vista->viewport(), r.intersected(vista->viewport()->rect()));
+}
+
+// Whether a tree's item shows its children: "1" or "0".
+QString Aberto(QWidget *w, const QStringList &caminho)
+{
+    auto *arvore = qobject_cast<QTreeView *>(w);
+    const QModelIndex indice = Indice(arvore, caminho);
+    if (!indice.isValid())
+        return QStringLiteral("-");
+    return arvore->isExpanded(indice) ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 // The tree's nodes that lead to a page, in the tree's order, each code
@@ -253,6 +269,8 @@ QString Responde(const QString &pergunta)
         return Celula(w, resto.section(u' ', 1, 1).toInt(), resto.section(u' ', 2, 2).toInt());
     if (comando == QLatin1String("item"))
         return Item(w, resto.section(u' ', 1).split(QStringLiteral(" > ")));
+    if (comando == QLatin1String("aberto"))
+        return Aberto(w, resto.section(u' ', 1).split(QStringLiteral(" > ")));
     return QStringLiteral("?");
 }
 

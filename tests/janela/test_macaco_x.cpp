@@ -47,6 +47,9 @@ quint64 SementeBase()
 
 const QString kDeclaracao = QStringLiteral("Zorv 2014 - .* - Versão 1\\.2");
 
+// The question that ends the program: the monkey's clerk stays (Esc).
+const QString kSair = QStringLiteral("Sair do programa");
+
 // A clerk's keys by their X names.
 const QStringList kDigitacao{
     QStringLiteral("Tab"),   QStringLiteral("shift+Tab"), QStringLiteral("Return"),    QStringLiteral("Escape"),
@@ -110,6 +113,11 @@ public:
                 return false;
             QStringList rajada;
             const QString ativa = ativa_.section(u'\t', 1);
+            if (SemDeclaracao(ativa)) {
+                if (!Reabre())
+                    return false;
+                continue;
+            }
             if (Principal(ativa)) {
                 fora = 0;
                 // The focus left the page (the tree, the toolbar, another
@@ -130,7 +138,9 @@ public:
                 ++fora;
                 if (fora > 40)
                     return Falha(QStringLiteral("a janela \"%1\" não fechou com Enter, Esc nem Alt+F4").arg(ativa));
-                if (fora > 12)
+                if (ativa == kSair)
+                    rajada << QStringLiteral("Escape"); // the clerk stays
+                else if (fora > 12)
                     rajada << (fora % 3 == 0 ? QStringLiteral("alt+F4") : fora % 3 == 1 ? QStringLiteral("Escape") : QStringLiteral("Return"));
                 else if (fora > 4)
                     rajada << kRespostas.at(Sorteia(sorteRespostas_, int(kRespostas.size())));
@@ -163,14 +173,35 @@ public:
             const QString ativa = ativa_.section(u'\t', 1);
             if (Principal(ativa))
                 return true;
-            const QString tecla = volta < 10 ? kRespostas.at(Sorteia(sorteRespostas_, int(kRespostas.size())))
-                                  : volta % 2 ? QStringLiteral("alt+F4")
-                                              : QStringLiteral("Escape");
+            if (SemDeclaracao(ativa)) {
+                if (!Reabre())
+                    return false;
+                continue;
+            }
+            const QString tecla = ativa == kSair ? QStringLiteral("Escape")
+                                  : volta < 10   ? kRespostas.at(Sorteia(sorteRespostas_, int(kRespostas.size())))
+                                  : volta % 2    ? QStringLiteral("alt+F4")
+                                                 : QStringLiteral("Escape");
             Anota(QStringLiteral("fecha: %1   <- janela \"%2\"").arg(tecla, ativa));
             c_.Teclas({tecla}, 0);
             QThread::msleep(100);
         }
         return Falha(QStringLiteral("o que as teclas abriram não fechou"));
+    }
+
+    // The declaration the keys closed (a letter read by the open menu:
+    // "Fechar") opened again from the main window, as a clerk opens it.
+    bool Reabre()
+    {
+        Anota(QStringLiteral("a declaração fechou: Ctrl+A, Enter"));
+        fprintf(stderr, "macaco: as teclas fecharam a declaração na página %d; aberta de novo\n", codigo_);
+        c_.Tecla(QStringLiteral("ctrl+a"));
+        if (!c_.EsperaJanela(QStringLiteral("Abrir declaração")))
+            return Falha(QStringLiteral("\"Abrir declaração\" não apareceu"));
+        c_.Tecla(QStringLiteral("Return"));
+        if (!c_.EsperaJanela(kDeclaracao))
+            return Falha(QStringLiteral("a declaração não abriu de novo"));
+        return Vivo();
     }
 
     // The page's tree node clicked: the page shown, the focus in it. A box
@@ -199,18 +230,23 @@ public:
     {
         Anota(QStringLiteral("clique na árvore: ") + caminho_);
         // A node under a closed one is reached as a clerk reaches it: each
-        // node above it clicked in turn opens it.
+        // closed node above it clicked in turn opens it.
         const QStringList nos = caminho_.split(QStringLiteral(" > "));
-        for (qsizetype n = 1; n <= nos.size(); ++n) {
-            const QString pergunta = QStringLiteral("item tArvore ") + caminho_;
-            if (n < nos.size() && !Condutor::Retangulo(c_.Pergunta(pergunta)).isEmpty())
+        for (qsizetype n = 1; n < nos.size(); ++n) {
+            const QString acima = QStringList(nos.mid(0, n)).join(QStringLiteral(" > "));
+            if (c_.Pergunta(QStringLiteral("aberto tArvore ") + acima) != QStringLiteral("0"))
                 continue;
-            const QString acima = QStringLiteral("item tArvore ") + QStringList(nos.mid(0, n)).join(QStringLiteral(" > "));
-            if (!c_.Clica(n < nos.size() ? acima : pergunta))
-                return Falha(QStringLiteral("a página ") + caminho_ + QStringLiteral(" não está na árvore"));
-            if (n < nos.size() && !c_.EsperaTeclas())
+            if (!c_.ClicaItem(QStringLiteral("tArvore"), acima))
+                return Falha(QStringLiteral("o nó ") + acima + QStringLiteral(" não está na árvore"));
+            if (!c_.EsperaTeclas())
                 return Falha(QStringLiteral("o clique na árvore não chegou ao programa"));
+            if (!Vivo())
+                return false;
+            if (!Principal(ativa_.section(u'\t', 1)))
+                return true; // a box: answered by the caller
         }
+        if (!c_.ClicaItem(QStringLiteral("tArvore"), caminho_))
+            return Falha(QStringLiteral("a página ") + caminho_ + QStringLiteral(" não está na árvore"));
         // A page with no field to type in keeps the focus in the tree.
         QElapsedTimer t;
         t.start();
@@ -243,9 +279,14 @@ public:
             foco_ = c_.Pergunta(QStringLiteral("foco"));
             if (!ativa_.isEmpty() && !pagina_.isEmpty() && !foco_.isEmpty())
                 return true;
-            if (t.elapsed() > limite && programa_.Rodando())
+            // No answer: the test runs no event loop, so the program's end is
+            // only seen once its process is waited for.
+            if (programa_.EsperaFim(100)) {
+                programa_.EsperaFim(5000);
+                return Falha(QStringLiteral("o programa terminou: ") + programa_.Termino());
+            }
+            if (t.elapsed() > limite)
                 return Falha(QStringLiteral("o programa não respondeu em %1 s").arg(limite / 1000));
-            QThread::msleep(100);
         }
     }
 
@@ -288,6 +329,12 @@ private:
         return re.match(titulo).hasMatch();
     }
 
+    static bool SemDeclaracao(const QString &titulo)
+    {
+        static const QRegularExpression re(QRegularExpression::anchoredPattern(janela::kPrincipal));
+        return re.match(titulo).hasMatch();
+    }
+
     static int Sorteia(std::mt19937_64 &sorte, int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(sorte)); }
 
     QString SorteiaTecla()
@@ -309,7 +356,7 @@ private:
     void Anota(const QString &linha)
     {
         ultimas_.push_back(linha);
-        while (ultimas_.size() > 25)
+        while (ultimas_.size() > 40)
             ultimas_.pop_front();
     }
 
