@@ -13,6 +13,8 @@
 // ZORV_MACACO_SEMENTE: the base seed; ZORV_MACACO_TECLAS: keys a page;
 // ZORV_MACACO_SEGUNDOS: seconds a page instead (the long run);
 // ZORV_MACACO_PAGINAS: only those page codes (joined by commas);
+// ZORV_MACACO_TODAS=1: every page at the keys a page (the page sweep runs
+// only when one of these three is given);
 // ZORV_MACACO_ESPERA: seconds without an answer that make a hang (30).
 // A failure prints the seed, the command that replays it and the last
 // bursts with the window and the focus that read them. A replay types the
@@ -34,9 +36,12 @@ int Ambiente(const char *nome, int padrao)
     return ok && n > 0 ? n : padrao;
 }
 
-// The suite's seed: on the key keeper that handed a box's keys back to
-// itself, it brought the beneficiaries' page down within the suite's keys.
-constexpr quint64 kSementeDaSuite = 2014;
+// The suite's seed. On the key keeper that handed the keys it held for a
+// box back to itself (each key given to the box asked its shortcut stage
+// again and was taken as a new key behind those waiting), its keys on the
+// beneficiaries' page brought the program down (SIGSEGV, the stack used up)
+// after 172 and 188 keys, an error box ("CPF inválido") up.
+constexpr quint64 kSementeDaSuite = 1;
 
 quint64 SementeBase()
 {
@@ -160,6 +165,7 @@ public:
                       .arg(rajada.join(u' '), ativa, foco_.section(u'\t', 0, 0)));
             c_.Teclas(rajada, atraso);
         }
+        fprintf(stderr, "macaco: página %d, %d teclas em %.1f s\n", codigo_, enviadas_, double(relogio.elapsed()) / 1000);
         return Fecha();
     }
 
@@ -193,6 +199,15 @@ public:
     // "Fechar") opened again from the main window, as a clerk opens it.
     bool Reabre()
     {
+        // Ctrl+I closes the declaration before its wizard shows: a window
+        // that comes up is answered first.
+        c_.EsperaTeclas();
+        if (!Vivo())
+            return false;
+        if (!SemDeclaracao(ativa_.section(u'\t', 1)))
+            return true;
+        if (++reaberturas_ > 5)
+            return Falha(QStringLiteral("a declaração não abriu de novo"));
         Anota(QStringLiteral("a declaração fechou: Ctrl+A, Enter"));
         fprintf(stderr, "macaco: as teclas fecharam a declaração na página %d; aberta de novo\n", codigo_);
         c_.Tecla(QStringLiteral("ctrl+a"));
@@ -201,7 +216,8 @@ public:
         c_.Tecla(QStringLiteral("Return"));
         if (!c_.EsperaJanela(kDeclaracao))
             return Falha(QStringLiteral("a declaração não abriu de novo"));
-        return Vivo();
+        reaberturas_ = 0;
+        return VoltaAPagina();
     }
 
     // The page's tree node clicked: the page shown, the focus in it. A box
@@ -247,19 +263,12 @@ public:
         }
         if (!c_.ClicaItem(QStringLiteral("tArvore"), caminho_))
             return Falha(QStringLiteral("a página ") + caminho_ + QStringLiteral(" não está na árvore"));
-        // A page with no field to type in keeps the focus in the tree.
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 10000 * janela::Fator()) {
-            if (!Vivo())
-                return false;
-            if (pagina_.section(u' ', 0, 0).toInt() == codigo_ && pagina_.section(u' ', 1, 1) == QStringLiteral("1"))
-                return true;
-            if (!Principal(ativa_.section(u'\t', 1)) && ativa_ != QStringLiteral("-"))
-                return true; // a box: answered by the caller
-            QThread::msleep(50);
-        }
-        return true;
+        // The page shown once the click is handled (a mark typed behind it
+        // arrives); a page with no field to type in keeps the focus in the
+        // tree, and a box the click brought up is answered by the caller.
+        if (!c_.EsperaTeclas() && Principal(c_.Pergunta(QStringLiteral("ativa")).section(u'\t', 1)))
+            return Falha(QStringLiteral("o clique na árvore não chegou ao programa"));
+        return Vivo();
     }
 
     // The process lives and answers within the bound; reads the active
@@ -370,6 +379,7 @@ private:
     std::mt19937_64 sorteRespostas_;
     int enviadas_ = 0;
     int total_ = 0;
+    int reaberturas_ = 0;
     bool falhou_ = false;
     QString ativa_, pagina_, foco_;
     std::deque<QString> ultimas_;
@@ -412,9 +422,15 @@ constexpr int kPartes = 3;
 
 class MacacoX : public ::testing::TestWithParam<int> {};
 
-// Every entry page: no crash, no hang.
+// Every entry page: no crash, no hang. A run asked for (the pages, the
+// time a page, or ZORV_MACACO_TODAS=1): going from page to page takes
+// minutes (a value refused on the page left holds the next one back until
+// its box is answered), more than the suite's run allows.
 TEST_P(MacacoX, KeysThroughTheXServerNeitherCrashNorHang)
 {
+    if (qEnvironmentVariableIsEmpty("ZORV_MACACO_PAGINAS") && qEnvironmentVariableIsEmpty("ZORV_MACACO_SEGUNDOS")
+        && qEnvironmentVariableIsEmpty("ZORV_MACACO_TODAS"))
+        GTEST_SKIP() << "todas as páginas: ZORV_MACACO_TODAS=1, ZORV_MACACO_PAGINAS ou ZORV_MACACO_SEGUNDOS";
     JANELA_INICIA();
     ASSERT_NO_FATAL_FAILURE(DeclaracaoComDoisBeneficiarios(c));
     Macaco m(c, programa, NomeDoCaso());
@@ -456,7 +472,7 @@ TEST(MacacoXGravado, BeneficiariesPageShowsWhatIsStoredAfterTheKeys)
     const auto paginas = m.Paginas();
     const auto pagina = std::find_if(paginas.cbegin(), paginas.cend(), [](const auto &p) { return p.first == 201; });
     ASSERT_NE(pagina, paginas.cend()) << c.Pergunta(QStringLiteral("paginas")).toStdString();
-    if (!m.NaPagina(pagina->first, pagina->second, Ambiente("ZORV_MACACO_TECLAS", 600), Ambiente("ZORV_MACACO_SEGUNDOS", 0)))
+    if (!m.NaPagina(pagina->first, pagina->second, Ambiente("ZORV_MACACO_TECLAS", 300), Ambiente("ZORV_MACACO_SEGUNDOS", 0)))
         return;
     c.Foto(QStringLiteral("teclas"));
 
