@@ -130,8 +130,10 @@ public:
                 if (pagina_.section(u' ', 0, 0).toInt() != codigo_ || pagina_.section(u' ', 1, 1) != QStringLiteral("1")) {
                     if (++semPagina >= 2) {
                         semPagina = 0;
-                        if (!VoltaAPagina())
+                        if (!VoltaAPagina(&sumiu_))
                             return false;
+                        if (sumiu_)
+                            break;
                         continue;
                     }
                 } else {
@@ -233,10 +235,13 @@ public:
                 return false;
             if (pagina_.section(u' ', 0, 0).toInt() == codigo_)
                 return true;
+            if (sumiu_)
+                break;
         }
         if (pulada) {
             *pulada = true;
-            fprintf(stderr, "macaco: a página anterior não deixou a %d abrir (valor recusado); pulada\n", codigo_);
+            fprintf(stderr, "macaco: a página %d %s; pulada\n", codigo_,
+                    sumiu_ ? "saiu da árvore (o registro mostrado não a tem)" : "não abriu (valor recusado na anterior)");
             return true;
         }
         return Falha(QStringLiteral("a página %1 não apareceu").arg(codigo_));
@@ -245,6 +250,11 @@ public:
     bool ClicaNaArvore()
     {
         Anota(QStringLiteral("clique na árvore: ") + caminho_);
+        // Some nodes follow the record shown (the compensation of a code
+        // that has it): one the keys took away ends the page's run.
+        sumiu_ = c_.Pergunta(QStringLiteral("aberto tArvore ") + caminho_) == QStringLiteral("-");
+        if (sumiu_)
+            return Vivo();
         // A node under a closed one is reached as a clerk reaches it: each
         // closed node above it clicked in turn opens it.
         const QStringList nos = caminho_.split(QStringLiteral(" > "));
@@ -253,7 +263,7 @@ public:
             if (c_.Pergunta(QStringLiteral("aberto tArvore ") + acima) != QStringLiteral("0"))
                 continue;
             if (!c_.ClicaItem(QStringLiteral("tArvore"), acima))
-                return Falha(QStringLiteral("o nó ") + acima + QStringLiteral(" não está na árvore"));
+                return Vivo() && Falha(QStringLiteral("o nó ") + acima + QStringLiteral(" não está na árvore"));
             if (!c_.EsperaTeclas())
                 return Falha(QStringLiteral("o clique na árvore não chegou ao programa"));
             if (!Vivo())
@@ -262,7 +272,7 @@ public:
                 return true; // a box: answered by the caller
         }
         if (!c_.ClicaItem(QStringLiteral("tArvore"), caminho_))
-            return Falha(QStringLiteral("a página ") + caminho_ + QStringLiteral(" não está na árvore"));
+            return Vivo() && Falha(QStringLiteral("a página ") + caminho_ + QStringLiteral(" não está na árvore"));
         // The page shown once the click is handled (a mark typed behind it
         // arrives); a page with no field to type in keeps the focus in the
         // tree, and a box the click brought up is answered by the caller.
@@ -380,6 +390,7 @@ private:
     int enviadas_ = 0;
     int total_ = 0;
     int reaberturas_ = 0;
+    bool sumiu_ = false; // the page's node is not in the tree
     bool falhou_ = false;
     QString ativa_, pagina_, foco_;
     std::deque<QString> ultimas_;
