@@ -40,7 +40,8 @@ int Ambiente(const char *nome, int padrao)
 // box back to itself (each key given to the box asked its shortcut stage
 // again and was taken as a new key behind those waiting), its keys on the
 // beneficiaries' page brought the program down (SIGSEGV, the stack used up)
-// after 172 and 188 keys, an error box ("CPF inválido") up.
+// in four runs of five, after 172 to 188 keys or at the save, an error box
+// ("CPF inválido") up; when the keys land follows the machine's pace.
 constexpr quint64 kSementeDaSuite = 1;
 
 quint64 SementeBase()
