@@ -1,6 +1,8 @@
 #include "app/SondaTeste.h"
 
+#include "entry/FDeclaracao.h"
 #include "platform/grid/gui/Grids.h"
+#include "shell/TQMTTreeView.h"
 #include "ui/Centraliza.h"
 
 #include <QAbstractItemView>
@@ -17,7 +19,10 @@
 #include <QAbstractSpinBox>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTextEdit>
+#include <QTreeView>
+#include <QTreeWidget>
 #include <QWidget>
 #include <functional>
 #include <sys/socket.h>
@@ -142,11 +147,10 @@ QString Celula(QWidget *w, int linha, int coluna)
 
 // The first item, in the order shown, whose text is the last of `caminho`
 // and whose ancestors hold the others, in order.
-QString Item(QWidget *w, const QStringList &caminho)
+QModelIndex Indice(const QAbstractItemView *vista, const QStringList &caminho)
 {
-    auto *vista = qobject_cast<QAbstractItemView *>(w);
     if (!vista || !vista->model() || caminho.isEmpty())
-        return QStringLiteral("-");
+        return {};
     const QAbstractItemModel *modelo = vista->model();
     std::function<QModelIndex(const QModelIndex &, qsizetype)> busca = [&](const QModelIndex &pai, qsizetype achados) {
         for (int i = 0; i < modelo->rowCount(pai); ++i) {
@@ -160,11 +164,64 @@ QString Item(QWidget *w, const QStringList &caminho)
         }
         return QModelIndex();
     };
-    const QModelIndex indice = busca(QModelIndex(), 0);
+    return busca(QModelIndex(), 0);
+}
+
+QString Item(QWidget *w, const QStringList &caminho)
+{
+    auto *vista = qobject_cast<QAbstractItemView *>(w);
+    const QModelIndex indice = Indice(vista, caminho);
     const QRect r = indice.isValid() ? vista->visualRect(indice) : QRect();
     if (r.isEmpty() || !vista->viewport()->rect().contains(r.center()))
         return QStringLiteral("-");
     return Retangulo(vista->viewport(), r.intersected(vista->viewport()->rect()));
+}
+
+// Whether a tree's item shows its children: "1" or "0".
+QString Aberto(QWidget *w, const QStringList &caminho)
+{
+    auto *arvore = qobject_cast<QTreeView *>(w);
+    const QModelIndex indice = Indice(arvore, caminho);
+    if (!indice.isValid())
+        return QStringLiteral("-");
+    return arvore->isExpanded(indice) ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// The tree's nodes that lead to a page, in the tree's order, each code
+// once: "code path" (path: the texts from the top node down, joined by
+// " > ", as the question "item" takes it), joined by tabs.
+QString Paginas()
+{
+    TTqmtTree *arvore = TTqmtTree::GetArvore();
+    if (!arvore)
+        return QStringLiteral("-");
+    QStringList paginas;
+    QList<int> vistos;
+    for (QTreeWidgetItemIterator it(arvore->tArvore()); *it; ++it) {
+        const int codigo = TTqmtTree::CodigoDe(*it);
+        if ((*it)->isHidden() || !TFrDeclaracao::TemPagina(codigo) || vistos.contains(codigo))
+            continue;
+        vistos << codigo;
+        QStringList caminho;
+        for (const QTreeWidgetItem *i = *it; i; i = i->parent())
+            caminho.prepend(i->text(0));
+        paginas << QString::number(codigo) + u' ' + caminho.join(QStringLiteral(" > "));
+    }
+    return paginas.isEmpty() ? QStringLiteral("-") : paginas.join(u'\t');
+}
+
+// The page shown and whether the focus is inside it: "code 1" or "code 0".
+QString Pagina()
+{
+    for (QWidget *janela : QApplication::topLevelWidgets())
+        for (TFrDeclaracao *quadro : janela->findChildren<TFrDeclaracao *>()) {
+            QWidget *pagina = quadro->PgDeclaracao() ? quadro->PgDeclaracao()->currentWidget() : nullptr;
+            if (!pagina || !pagina->isVisible())
+                continue;
+            const QWidget *foco = QApplication::focusWidget();
+            return QString::number(FichaAtual) + (foco && pagina->isAncestorOf(foco) ? QStringLiteral(" 1") : QStringLiteral(" 0"));
+        }
+    return QStringLiteral("-");
 }
 
 QString Responde(const QString &pergunta)
@@ -187,6 +244,10 @@ QString Responde(const QString &pergunta)
         return QString::number(marcas->quantas);
     if (comando == QLatin1String("campos"))
         return Campos();
+    if (comando == QLatin1String("paginas"))
+        return Paginas();
+    if (comando == QLatin1String("pagina"))
+        return Pagina();
     if (comando == QLatin1String("foco")) {
         QWidget *foco = QApplication::focusWidget();
         return foco ? foco->objectName() + u'\t' + foco->window()->objectName() : QStringLiteral("-");
@@ -208,6 +269,8 @@ QString Responde(const QString &pergunta)
         return Celula(w, resto.section(u' ', 1, 1).toInt(), resto.section(u' ', 2, 2).toInt());
     if (comando == QLatin1String("item"))
         return Item(w, resto.section(u' ', 1).split(QStringLiteral(" > ")));
+    if (comando == QLatin1String("aberto"))
+        return Aberto(w, resto.section(u' ', 1).split(QStringLiteral(" > ")));
     return QStringLiteral("?");
 }
 

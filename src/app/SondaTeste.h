@@ -25,6 +25,12 @@
 //                      keys and waits for the count, so that it knows every
 //                      key typed before has landed, the deferred steps they
 //                      started included (keys are handed on in order)
+//   paginas            the tree's nodes that lead to a page: "code A > B",
+//                      joined by tabs, each code once, in the tree's order
+//   aberto NOME A > B  1 when the item B under A of the tree shows its
+//                      children, else 0
+//   pagina             the code of the page shown, and 1 when the focus is
+//                      inside it, else 0: "code 1"
 namespace SondaTeste {
 
 // Starts listening when ZORV_SONDA is set; nothing otherwise.

@@ -316,6 +316,14 @@ public:
     bool Rodando() const { return processo_.state() == QProcess::Running; }
     bool EsperaFim(int ms) { return processo_.state() == QProcess::NotRunning || processo_.waitForFinished(ms); }
     int Codigo() const { return processo_.exitStatus() == QProcess::NormalExit ? processo_.exitCode() : -1; }
+    // How the ended program ended: its exit code, or the signal that ended it.
+    QString Termino() const
+    {
+        if (processo_.exitStatus() == QProcess::NormalExit)
+            return QStringLiteral("saiu com o código ") + QString::number(processo_.exitCode());
+        // On Unix a process ended by a signal leaves the signal's number as its code.
+        return QStringLiteral("caiu (sinal ") + QString::number(processo_.exitCode()) + u')';
+    }
 
     // The program folder (ZORV_HOME).
     QString Pasta() const { return pasta_.filePath(QStringLiteral("programa")); }
