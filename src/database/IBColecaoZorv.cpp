@@ -1,4 +1,5 @@
 #include "database/IBColecaoZorv.h"
+#include "platform/os/Etapas.h"
 #include "database/IBColecaoComprovante.h"
 #include "database/VerificaPendenciasBanco.h"
 
@@ -883,14 +884,12 @@ bool RenomeiaNoDisco(const QString &de, const QString &para)
 
 std::function<void(TColecaoZorv::TEtapaExclusao)> &TColecaoZorv::AposEtapaExclusao()
 {
-    static std::function<void(TEtapaExclusao)> observador;
-    return observador;
+    return Etapas<TEtapaExclusao>::Observador();
 }
 
 void TColecaoZorv::EtapaExclusao(TEtapaExclusao etapa)
 {
-    if (const auto &observador = AposEtapaExclusao())
-        observador(etapa);
+    Etapas<TEtapaExclusao>::Avisa(etapa);
 }
 
 void TColecaoZorv::ExcluiDeclaracao(TZorv &declaracao)
@@ -1080,14 +1079,12 @@ std::optional<QString> NiDoArquivo(const QString &arquivo)
 
 std::function<void(TColecaoZorv::TEtapaAlteracao)> &TColecaoZorv::AposEtapaAlteracao()
 {
-    static std::function<void(TEtapaAlteracao)> observador;
-    return observador;
+    return Etapas<TEtapaAlteracao>::Observador();
 }
 
 void TColecaoZorv::EtapaAlteracao(TEtapaAlteracao etapa)
 {
-    if (const auto &observador = AposEtapaAlteracao())
-        observador(etapa);
+    Etapas<TEtapaAlteracao>::Avisa(etapa);
 }
 
 bool TColecaoZorv::GravaDonoEm(const QString &nomeArquivo, TZorv &declaracao)
@@ -1683,14 +1680,12 @@ void TColecaoZorv::ConcluiImportacoes()
 
 std::function<void(TColecaoZorv::TEtapaGravacao)> &TColecaoZorv::AposEtapaGravacao()
 {
-    static std::function<void(TEtapaGravacao)> observador;
-    return observador;
+    return Etapas<TEtapaGravacao>::Observador();
 }
 
 void TColecaoZorv::EtapaGravacao(TEtapaGravacao etapa)
 {
-    if (const auto &observador = AposEtapaGravacao())
-        observador(etapa);
+    Etapas<TEtapaGravacao>::Avisa(etapa);
 }
 
 bool TColecaoZorv::AcompanhaCatalogo(TZorv &declaracao, const QStringList &doCatalogo)

@@ -1,4 +1,5 @@
 #include "database/IBColecaoZorvItem.h"
+#include "platform/os/Etapas.h"
 
 #include <QDate>
 #include <exception>
@@ -556,14 +557,12 @@ private:
 
 std::function<void(TColecaoZorvItem::TEtapaGravacao)> &TColecaoZorvItem::AposEtapaGravacao()
 {
-    static std::function<void(TEtapaGravacao)> observador;
-    return observador;
+    return Etapas<TEtapaGravacao>::Observador();
 }
 
 void TColecaoZorvItem::Etapa(TEtapaGravacao etapa)
 {
-    if (const auto &observador = AposEtapaGravacao())
-        observador(etapa);
+    Etapas<TEtapaGravacao>::Avisa(etapa);
 }
 
 void TColecaoZorvItem::Rollback()

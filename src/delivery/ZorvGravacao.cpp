@@ -1,4 +1,5 @@
 #include "delivery/ZorvGravacao.h"
+#include "platform/os/Etapas.h"
 #include <algorithm>
 
 #include <QDir>
@@ -309,14 +310,12 @@ EGravacaoArquivo::EGravacaoArquivo(const QString &arquivo, int erro, const QStri
 
 std::function<void(TfoGravacao::TPassoArquivo)> &TfoGravacao::AntesDoPasso()
 {
-    static std::function<void(TPassoArquivo)> observador;
-    return observador;
+    return Etapas<TPassoArquivo>::Observador();
 }
 
 void TfoGravacao::Passo(TPassoArquivo passo)
 {
-    if (const auto &observador = AntesDoPasso())
-        observador(passo);
+    Etapas<TPassoArquivo>::Avisa(passo);
 }
 
 bool TfoGravacao::TrabalhoSumiu() const

@@ -1,4 +1,5 @@
 #include "validador/DataAccess.h"
+#include "platform/os/Etapas.h"
 
 #include <QFileInfo>
 #include <cerrno>
@@ -278,14 +279,12 @@ bool TDataAccess::ConfirmaImportacao()
 
 std::function<void(TDataAccess::TEtapaConfirmacao)> &TDataAccess::AposEtapaConfirmacao()
 {
-    static std::function<void(TEtapaConfirmacao)> observador;
-    return observador;
+    return Etapas<TEtapaConfirmacao>::Observador();
 }
 
 void TDataAccess::EtapaConfirmacao(TEtapaConfirmacao etapa)
 {
-    if (const auto &observador = AposEtapaConfirmacao())
-        observador(etapa);
+    Etapas<TEtapaConfirmacao>::Avisa(etapa);
 }
 
 bool TDataAccess::ConfirmaRetendo()
