@@ -231,6 +231,12 @@ QString ValorSeguido(const QString &coluna, const fb::Value &v)
 // of the template gives the file its row, as to a missing file, instead of
 // taking it for the template copied over a declaration.
 const QString kSufixoCriacao = QStringLiteral(".CRIACAO");
+// A save's file carries this mark from before its catalogue row's commit to
+// after its own row's: the next start brings the file's row in step, before
+// anything copies the file alone (a backup of one declaration takes the
+// file as it is, and its restore lists the declaration as the file's row
+// says).
+const QString kSufixoGravacao = QStringLiteral(".GRAVACAO");
 bool GravaMarca(const QString &marca);
 void RemoveNoDisco(const QString &caminho);
 
@@ -302,6 +308,7 @@ TColecaoZorv::TColecaoZorv()
     ConcluiExclusoes();
     ConcluiAlteracoes();
     ConcluiImportacoes();
+    ConcluiGravacoes();
 }
 
 TColecaoZorv::~TColecaoZorv()
@@ -831,6 +838,10 @@ void TColecaoZorv::GravaDeclaracao(TZorv &declaracao)
         declaracao.SetRenomearArquivo(renomear);
         return;
     }
+    const QString marca = ConexaoDeclaracao ? ConexaoDeclaracao->databaseName() + kSufixoGravacao : QString();
+    const bool marcada = !marca.isEmpty() && GravaMarca(marca);
+    if (!marca.isEmpty() && !marcada) // the next opening still brings the file's row in step
+        qWarning("%s: %s", qPrintable(marca), qPrintable(errosistema::CausaGravacao(errno, AppPaths::dataDir())));
     IniciaTransacao();
     EtapaGravacao(TEtapaGravacao::Catalogo);
     declaracao.SetChaveDeclaracao(QString::number(chave));
@@ -841,6 +852,8 @@ void TColecaoZorv::GravaDeclaracao(TZorv &declaracao)
     if (ExecutaProcedure(ProcedimentoDeclaracao.get())) {
         Commit();
         EtapaGravacao(TEtapaGravacao::Arquivo);
+        if (marcada && !FalhaBancoDeclaracao)
+            RemoveNoDisco(marca);
     }
 }
 
@@ -1677,6 +1690,54 @@ void TColecaoZorv::ConcluiImportacoes()
 }
 
 // --- a save cut short ------------------------------------------------------------------------
+
+void TColecaoZorv::ConcluiGravacoes()
+{
+    const QDir dados(AppPaths::dataDir());
+    const QStringList marcas
+        = dados.entryList({QStringLiteral("*") + kSufixoGravacao}, QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &marca : marcas) {
+        const QString caminho = dados.filePath(marca.left(marca.size() - kSufixoGravacao.size()));
+        bool feito = !QFile::exists(caminho); // no file, no row to bring in step
+        fb::Statement catalogo(ConexaoComum, TransacaoComum.get());
+        catalogo.setSql(QStringLiteral("SELECT * FROM ZORVS WHERE UPPER(ARQUIVO) = :ARQUIVO"));
+        catalogo.setParam(QStringLiteral("ARQUIVO"), QFileInfo(caminho).fileName().toUpper());
+        if (!AbrirConsulta(&catalogo))
+            return; // told; the marks stay for the next start
+        try {
+            if (catalogo.eof()) {
+                feito = true; // no row: the file is listed again as its own row says
+            } else if (!feito) {
+                // The catalogue row is committed before the file's: the file's
+                // row is the one a save cut short left behind.
+                QStringList atribuicoes;
+                for (const QString &coluna : ColunasSeguidas())
+                    atribuicoes << coluna + QStringLiteral(" = :") + coluna;
+                const std::unique_ptr<fb::Database> banco = ConexaoAvulsa(caminho);
+                {
+                    fb::Transaction t(banco.get());
+                    t.start();
+                    fb::Statement u(banco.get(), &t);
+                    u.setSql(QStringLiteral("UPDATE ZORVS SET ") + atribuicoes.join(QStringLiteral(", "))
+                             + QStringLiteral(" WHERE ZORV_DK = 1"));
+                    for (const QString &coluna : ColunasSeguidas())
+                        u.setParam(coluna, catalogo.field(coluna));
+                    u.execute();
+                    t.commit();
+                }
+                banco->disconnect();
+                feito = true;
+            }
+            catalogo.close();
+        } catch (const fb::Error &e) {
+            // Left for the next start; opening the declaration brings the row
+            // in step meanwhile.
+            qWarning("%s: %s", qPrintable(caminho), qPrintable(e.text()));
+        }
+        if (feito)
+            RemoveNoDisco(dados.filePath(marca));
+    }
+}
 
 std::function<void(TColecaoZorv::TEtapaGravacao)> &TColecaoZorv::AposEtapaGravacao()
 {

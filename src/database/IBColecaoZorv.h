@@ -138,6 +138,9 @@ private:
     // At the catalogue's start: the row of every import cut short between
     // its two commits follows the file's own row.
     void ConcluiImportacoes();
+    // At the catalogue's start: the file's own row of every save cut short
+    // between its two commits follows the catalogue row.
+    void ConcluiGravacoes();
     // What a file of the data folder holds: nothing (a copy of the template,
     // no declarant row and no beneficiary), a declaration (its own row read
     // into `dono`), or something that cannot serve as a declaration file

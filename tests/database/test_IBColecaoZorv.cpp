@@ -732,8 +732,10 @@ INSTANTIATE_TEST_SUITE_P(Etapas, AlteracaoInterrompida,
 
 // A rectifying declaration's save killed after each of its two commits (the
 // catalogue row's, then the file's own row's): the catalogue row, committed
-// first, holds the truth; at the next opening the file's row follows it, so
-// that both say rectifying with the receipt's number, without a word.
+// first, holds the truth; at the next start the file's row follows it
+// (before anything copies the file alone, as a backup of one declaration
+// does), so that both say rectifying with the receipt's number, without a
+// word, and no mark is left beside the file.
 const QString kRecibo = QStringLiteral("1234567890");
 
 using EtapaGravacao = TColecaoZorv::TEtapaGravacao;
@@ -777,6 +779,8 @@ TEST_P(RetificacaoInterrompida, OArquivoSegueOCatalogo)
               GetParam() == EtapaGravacao::Catalogo ? QStringLiteral("O/") : QStringLiteral("R/") + kRecibo);
     Reinicia();
     EXPECT_EQ(Comum(QStringLiteral("select IN_RETIFIC || '/' || NR_RECIBO from ZORVS")), QStringLiteral("R/") + kRecibo);
+    EXPECT_EQ(Le(arquivo, doArquivo).asString(), QStringLiteral("R/") + kRecibo);
+    EXPECT_EQ(QDir(bancos::Dados(QString())).entryList({QStringLiteral("*.GRAVACAO")}, QDir::Files), QStringList());
     auto aberta = Declaracao(kCnpj, QString(), QStringLiteral("2013"), 0);
     ASSERT_TRUE(catalogo->AbrirDeclaracao(*aberta));
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
