@@ -907,9 +907,11 @@ TEST(Digitacao, EveryRecordTypedRightAfterAltInsertIsStoredAndNoMenuOpens)
 // Ctrl+G, the menu's "Gravar declaração…" and Ctrl+E each open their window,
 // and the keys typed after each window closes land in the field the command
 // found the cursor in, without a click.
-TEST(Digitacao, TheHealthPlansCommandsWorkAfterTheMissingRegistrationsBoxAndKeysStayInItsField)
+class PlanoNaTela : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(PlanoNaTela, TheHealthPlansCommandsWorkAfterTheMissingRegistrationsBoxAndKeysStayInItsField)
 {
-    JANELA_INICIA();
+    JANELA_INICIA_EM(QString::fromLatin1(GetParam()));
     ASSERT_NO_FATAL_FAILURE(NoOperadorDoPlano(c));
     c.Digita(QStringLiteral("11444777000161"));
     c.Tecla(QStringLiteral("ctrl+g"));
@@ -950,3 +952,6 @@ TEST(Digitacao, TheHealthPlansCommandsWorkAfterTheMissingRegistrationsBoxAndKeys
     }
     c.Foto(QStringLiteral("operadora"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Digitacao, PlanoNaTela, ::testing::Values("1366x768", "800x600"),
+                         [](const auto &info) { return info.index == 0 ? "Common" : "Smallest"; });
