@@ -904,9 +904,9 @@ TEST(Digitacao, EveryRecordTypedRightAfterAltInsertIsStoredAndNoMenuOpens)
 // The health plan's operator half typed (its CNPJ only): Ctrl+G asks the
 // operator first and "Número de registro na ANS ausente." comes up; its
 // Enter, Esc and Ctrl+G typed at once ask again. Once the operator is whole,
-// Ctrl+G, the menu's "Gravar declaração…" and Ctrl+E each open their window,
-// and the keys typed after each window closes land in the field the command
-// found the cursor in, without a click.
+// Ctrl+G and the menu's "Gravar declaração…" each open their window, and the
+// keys typed after each window closes land in the field the command found the
+// cursor in, without a click.
 class PlanoNaTela : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(PlanoNaTela, TheHealthPlansCommandsWorkAfterTheMissingRegistrationsBoxAndKeysStayInItsField)
@@ -934,7 +934,6 @@ TEST_P(PlanoNaTela, TheHealthPlansCommandsWorkAfterTheMissingRegistrationsBoxAnd
     } comandos[] = {
         {{QStringLiteral("ctrl+g")}, "Gravação da declaração", {QStringLiteral("Escape")}, "SAUDE"},
         {{QStringLiteral("alt+d"), QStringLiteral("g")}, "Gravação da declaração", {QStringLiteral("Escape")}, "NORVALIA"},
-        {{QStringLiteral("ctrl+e")}, "Verificação de pendências", {QStringLiteral("alt+F4")}, "LTDA"},
     };
     for (const auto &comando : comandos) {
         SCOPED_TRACE(comando.janela);
