@@ -309,6 +309,12 @@ void TZorv2014::Comando(F &&trabalho)
     Ocupado = true;
     Protegido(trabalho);
     Ocupado = false;
+    // The clerk types on where the command found the cursor: the field left
+    // for the command's check takes it back when nothing else took it (the
+    // window's own focus is no field, and keys typed there reach none).
+    QWidget *foco = QApplication::focusWidget();
+    if (!foco || foco == this)
+        VoltaAoCampo(campoComando_);
     // A dialog that closes right after its own box (the deletion of a
     // declaration) can leave no window of the program with the keyboard:
     // the window manager hands it back to none. The main window asks for it
@@ -1070,6 +1076,37 @@ void TZorv2014::ArvoreMudou(int codigo)
     Protegido([&] { declaracaoFrame_->MostraFicha(codigo); });
 }
 
+TZorv2014::TCampoDeixado TZorv2014::NotaCampo(QWidget *foco) const
+{
+    TCampoDeixado nota;
+    nota.campo = foco && frDeclaracao_->isAncestorOf(foco) ? foco : nullptr;
+    auto *edit = qobject_cast<QLineEdit *>(nota.campo.data());
+    nota.caret = edit ? (edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition()) : -1;
+    nota.selecao = edit ? int(edit->selectedText().size()) : 0;
+    return nota;
+}
+
+bool TZorv2014::VoltaAoCampo(const TCampoDeixado &nota)
+{
+    QWidget *volta = nota.campo.data();
+    QStackedWidget *paginas = declaracaoFrame_ ? declaracaoFrame_->PgDeclaracao() : nullptr;
+    QWidget *pagina = paginas ? paginas->currentWidget() : nullptr;
+    if (!volta || !pagina || !pagina->isAncestorOf(volta) || !volta->isVisible() || !volta->isEnabled()
+        || volta->focusPolicy() == Qt::NoFocus)
+        return false;
+    volta->setFocus(Qt::OtherFocusReason);
+    // The caret where it was: what the clerk types next goes on from it.
+    if (auto *edit = qobject_cast<QLineEdit *>(volta); edit && edit->hasFocus() && nota.caret >= 0) {
+        if (nota.selecao > 0)
+            edit->setSelection(nota.caret, nota.selecao);
+        else {
+            edit->deselect();
+            edit->setCursorPosition(nota.caret);
+        }
+    }
+    return true;
+}
+
 bool TZorv2014::AlternaArvore()
 {
     if (!declaracaoAberta_ || !declaracaoFrame_ || !declaracaoFrame_->Aberta() || !arvore_->isVisible())
@@ -1079,32 +1116,16 @@ bool TZorv2014::AlternaArvore()
     if (foco != arvore) {
         // Whatever the field holds is checked on the way out, as for a click
         // on the tree; a refusal keeps the cursor in the field.
-        focoPagina_ = foco && frDeclaracao_->isAncestorOf(foco) ? foco : nullptr;
-        auto *edit = qobject_cast<QLineEdit *>(foco);
-        caretPagina_ = edit ? (edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition()) : -1;
-        selecaoPagina_ = edit ? int(edit->selectedText().size()) : 0;
+        campoArvore_ = NotaCampo(foco);
         arvore->setFocus(Qt::ShortcutFocusReason);
         return true;
     }
     // Back to the field left, while it is on the page shown and can take the
     // cursor; else to the first field of the page the tree's node names.
-    QWidget *volta = focoPagina_.data();
+    if (VoltaAoCampo(campoArvore_))
+        return true;
     QStackedWidget *paginas = declaracaoFrame_->PgDeclaracao();
     QWidget *pagina = paginas ? paginas->currentWidget() : nullptr;
-    if (volta && pagina && pagina->isAncestorOf(volta) && volta->isVisible() && volta->isEnabled()
-        && volta->focusPolicy() != Qt::NoFocus) {
-        volta->setFocus(Qt::OtherFocusReason);
-        // The caret where it was: what the clerk types next goes on from it.
-        if (auto *edit = qobject_cast<QLineEdit *>(volta); edit && edit->hasFocus() && caretPagina_ >= 0) {
-            if (selecaoPagina_ > 0)
-                edit->setSelection(caretPagina_, selecaoPagina_);
-            else {
-                edit->deselect();
-                edit->setCursorPosition(caretPagina_);
-            }
-        }
-        return true;
-    }
     if (FichaAtual != 0)
         declaracaoFrame_->MostraFicha(FichaAtual);
     if (QApplication::focusWidget() == arvore && pagina) {
@@ -1373,9 +1394,15 @@ bool TZorv2014::DeixaCampo()
     // command does not run. Nothing waits for the event loop, so no key typed
     // after the command's overtakes the check.
     QPointer<QWidget> campo = QApplication::focusWidget();
+    campoComando_ = {};
     if (!campo || campo == this || campo->window() != this)
         return true;
+    const TCampoDeixado nota = NotaCampo(campo);
     setFocus(Qt::OtherFocusReason);
+    // The cursor comes back to the field after the command only when the
+    // field let it go to the window: a refusal put it where the fault is.
+    if (QApplication::focusWidget() == this)
+        campoComando_ = nota;
     return !campo || QApplication::focusWidget() != campo;
 }
 

@@ -220,11 +220,19 @@ private:
         quint64 quando = 0;
         bool passa = true;
     } teclaAlt_;
-    // The field the cursor left for the tree with F6, and where its caret
-    // stood (an edit's own entering selects its whole text).
-    QPointer<QWidget> focoPagina_;
-    int caretPagina_ = -1;
-    int selecaoPagina_ = 0;
+    // A field of the page the cursor left for the window, and where its
+    // caret stood (an edit's own entering selects its whole text).
+    struct TCampoDeixado {
+        QPointer<QWidget> campo;
+        int caret = -1;
+        int selecao = 0;
+    };
+    TCampoDeixado NotaCampo(QWidget *foco) const;
+    // Back to the field noted, while it is on the page shown and can take the
+    // cursor; false when it cannot.
+    bool VoltaAoCampo(const TCampoDeixado &nota);
+    // Left for the tree with F6; left for a command's check.
+    TCampoDeixado campoArvore_, campoComando_;
 
     QHash<QString, QAction *> acoes_;
     QHash<QString, bool> construidas_;

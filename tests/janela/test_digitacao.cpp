@@ -764,3 +764,193 @@ TEST(Digitacao, ANewRecordsFirstAmountAfterADeletionInItsGridIsItsIncome)
                + Banco(QStringLiteral("0")))
                   .toStdString());
 }
+
+namespace {
+
+// A CPF of good check digits made of the nine digits of `base`.
+QString Cpf(int base)
+{
+    QString cpf = QStringLiteral("%1").arg(base, 9, 10, QLatin1Char('0'));
+    for (int tamanho : {9, 10}) {
+        int soma = 0;
+        for (int i = 0; i < tamanho; ++i)
+            soma += cpf.at(i).digitValue() * (tamanho + 1 - i);
+        const int resto = soma % 11;
+        cpf += QChar(u'0' + (resto < 2 ? 0 : 11 - resto));
+    }
+    return cpf;
+}
+
+// A page of records with its first beneficiary typed and stored on the
+// first Alt+Insert: the beneficiaries' page, a fund's or a process's.
+struct PaginaDeRegistros {
+    const char *nome;
+    const char *codigo; // the revenue code of its beneficiaries
+    int vezes;          // records typed after Alt+Insert
+    janela::Marcas marcas;
+    std::function<void(Condutor &)> abre; // up to the first beneficiary's CPF
+};
+
+// Alt+Insert, then the next person typed at once, as a clerk types on
+// without looking up: CPF, name, code and the first amount. The keys land
+// in the new record, and the menu bar never takes the keyboard (a lone
+// Alt's release there would leave it in the bar: the name typed after
+// fires the menus' items).
+void DigitaNovo(Condutor &c, const QString &janelaPrincipal, const QStringList &antes, const QString &cpf,
+                const QString &nome, const char *codigo)
+{
+    c.Teclas(QStringList(antes) << QStringLiteral("alt+Insert"));
+    c.Digita(cpf);
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(nome);
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QString::fromLatin1(codigo));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Valor(QStringLiteral("1500,00"));
+    ASSERT_TRUE(c.EsperaTeclas());
+    const QString foco = c.Pergunta(QStringLiteral("foco"));
+    EXPECT_EQ(foco.section(u'\t', 1, 1).toStdString(), janelaPrincipal.toStdString()) << "focus: " << foco.toStdString();
+    EXPECT_NE(foco.section(u'\t', 0, 0).toStdString(), "ActionMainMenuBar1");
+    EXPECT_TRUE(c.JanelaAtiva().contains(QStringLiteral("Versão"))) << "a window is up: " << c.JanelaAtiva().toStdString();
+    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("DeNomeBenef"), nome));
+}
+
+} // namespace
+
+// Alt+Insert with a record typed at once, many times in a row on every page
+// of records, and right after a deletion's question and after the writing
+// wizard closed: every record typed is stored, none lost to the menu bar.
+TEST(Digitacao, EveryRecordTypedRightAfterAltInsertIsStoredAndNoMenuOpens)
+{
+    const auto processo = [](Condutor &c) {
+        c.Tecla(QStringLiteral("alt+j"));
+        ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeNrProcesso")));
+        c.Digita(QStringLiteral("00012345620135100001"));
+        c.Teclas({QStringLiteral("Tab"), QStringLiteral("Down"), QStringLiteral("Tab")});
+        ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Informação")));
+        c.Tecla(QStringLiteral("Return"));
+        ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
+        for (const char *campo : {"52998224725", "PEDRO ADVOGADO"}) {
+            c.Digita(QString::fromLatin1(campo));
+            c.Tecla(QStringLiteral("Tab"));
+        }
+    };
+    janela::Marcas fundo, depositaria;
+    fundo.fundo = true;
+    depositaria.depositaria = true;
+    const PaginaDeRegistros paginas[] = {
+        {"beneficiarios", "0561", 15, {}, [](Condutor &c) {
+             c.Tecla(QStringLiteral("alt+b"));
+             ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeCpfCnpjBenef")));
+         }},
+        {"fundo", "3426", 6, fundo, [](Condutor &c) {
+             c.Tecla(QStringLiteral("alt+u"));
+             ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeCnpjFundo")));
+             for (const char *campo : {"44455566000183", "FUNDO NORVALIA RENDA FIXA"}) {
+                 c.Digita(QString::fromLatin1(campo));
+                 c.Tecla(QStringLiteral("Tab"));
+             }
+         }},
+        {"processo", "5928", 6, depositaria, processo},
+    };
+    for (const PaginaDeRegistros &pagina : paginas) {
+        SCOPED_TRACE(pagina.nome);
+        JANELA_INICIA();
+        ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+        ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"),
+                                                         QStringLiteral("EMPRESA TESTE LTDA"), pagina.marcas));
+        ASSERT_NO_FATAL_FAILURE(pagina.abre(c));
+        c.Digita(QStringLiteral("11144477735"));
+        c.Tecla(QStringLiteral("Tab"));
+        c.Digita(QStringLiteral("JOAO DA SILVA PEREIRA"));
+        c.Tecla(QStringLiteral("Tab"));
+        c.Digita(QString::fromLatin1(pagina.codigo));
+        c.Tecla(QStringLiteral("Tab"));
+        c.Valor(QStringLiteral("3000,00"));
+        ASSERT_TRUE(c.EsperaTeclas());
+        const QString janelaPrincipal = c.Pergunta(QStringLiteral("foco")).section(u'\t', 1, 1);
+        QStringList nomes{QStringLiteral("JOAO DA SILVA PEREIRA")};
+        for (int i = 1; i <= pagina.vezes; ++i) {
+            SCOPED_TRACE(i);
+            nomes << QStringLiteral("PESSOA ") + QString(3, QChar(u'A' + i));
+            ASSERT_NO_FATAL_FAILURE(DigitaNovo(c, janelaPrincipal, {}, Cpf(100200300 + 7919 * i), nomes.last(), pagina.codigo));
+        }
+        if (QLatin1String(pagina.nome) == QLatin1String("beneficiarios")) {
+            // The last one deleted ("s" answers the question), the next typed at once.
+            nomes.removeLast();
+            nomes << QStringLiteral("DEPOIS DA EXCLUSAO");
+            ASSERT_NO_FATAL_FAILURE(DigitaNovo(c, janelaPrincipal, {QStringLiteral("alt+Delete"), QStringLiteral("s")},
+                                               Cpf(300200100), nomes.last(), pagina.codigo));
+            // The writing wizard (Ctrl+G) stores the record; Esc closes it.
+            c.Tecla(QStringLiteral("ctrl+g"));
+            ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Gravação da declaração")));
+            nomes << QStringLiteral("DEPOIS DA GRAVACAO");
+            ASSERT_NO_FATAL_FAILURE(DigitaNovo(c, janelaPrincipal, {QStringLiteral("Escape")}, Cpf(400500600),
+                                               nomes.last(), pagina.codigo));
+        }
+        c.Foto(QStringLiteral("registros-") + QLatin1String(pagina.nome));
+        ASSERT_NO_FATAL_FAILURE(janela::FechaDeclaracao(c));
+        QStringList guardados;
+        for (const QStringList &b : Linhas(programa.Declaracao(QStringLiteral("11222333000181"), 2013),
+                                           QStringLiteral("SELECT NM_NM_EMPR FROM BENEFICIARIOS WHERE IN_PF_PJ = 1")))
+            guardados << b.join(u'|');
+        guardados.removeAll(QStringLiteral("PEDRO ADVOGADO"));
+        guardados.sort();
+        nomes.sort();
+        EXPECT_EQ(guardados.join(u'\n').toStdString(), nomes.join(u'\n').toStdString());
+    }
+}
+
+// The health plan's operator half typed (its CNPJ only): Ctrl+G asks the
+// operator first and "Número de registro na ANS ausente." comes up; its
+// Enter, Esc and Ctrl+G typed at once ask again. Once the operator is whole,
+// Ctrl+G and the menu's "Gravar declaração…" each open their window, and the
+// keys typed after each window closes land in the field the command found the
+// cursor in, without a click.
+class PlanoNaTela : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(PlanoNaTela, TheHealthPlansCommandsWorkAfterTheMissingRegistrationsBoxAndKeysStayInItsField)
+{
+    JANELA_INICIA_EM(QString::fromLatin1(GetParam()));
+    ASSERT_NO_FATAL_FAILURE(NoOperadorDoPlano(c));
+    c.Digita(QStringLiteral("11444777000161"));
+    c.Tecla(QStringLiteral("ctrl+g"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Erro")));
+    c.Foto(QStringLiteral("ans-ausente"));
+    c.Teclas({QStringLiteral("Return"), QStringLiteral("Escape"), QStringLiteral("ctrl+g")});
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Erro")));
+    c.Foto(QStringLiteral("ans-ausente-de-novo"));
+    c.Tecla(QStringLiteral("Return"));
+    c.Digita(QStringLiteral("123455"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("OPERADORA"));
+    ASSERT_TRUE(c.EsperaTeclas());
+    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("edtRegistroANS"), QStringLiteral("12345-?5")));
+    const struct {
+        QStringList teclas;
+        const char *janela;
+        QStringList fecha;
+        const char *digitado;
+    } comandos[] = {
+        {{QStringLiteral("ctrl+g")}, "Gravação da declaração", {QStringLiteral("Escape")}, "SAUDE"},
+        {{QStringLiteral("alt+d"), QStringLiteral("g")}, "Gravação da declaração", {QStringLiteral("Escape")}, "NORVALIA"},
+    };
+    for (const auto &comando : comandos) {
+        SCOPED_TRACE(comando.janela);
+        c.Teclas(comando.teclas);
+        ASSERT_TRUE(c.EsperaJanela(QString::fromUtf8(comando.janela)));
+        // Closed, and the field typed on at once: the name comes back to the
+        // field selected, as a window active again gives it, or with its
+        // caret; either way the word typed ends it.
+        c.Teclas(comando.fecha);
+        c.Digita(QString::fromLatin1(comando.digitado));
+        ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
+        ASSERT_TRUE(c.EsperaTeclas());
+        EXPECT_TRUE(c.EsperaFoco(QStringLiteral("edtNomeOperadora")));
+        ASSERT_TRUE(c.EsperaTexto(QStringLiteral("edtNomeOperadora"), QStringLiteral("(OPERADORA.*)?") + QLatin1String(comando.digitado)));
+    }
+    c.Foto(QStringLiteral("operadora"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Digitacao, PlanoNaTela, ::testing::Values("1366x768", "800x600"),
+                         [](const auto &info) { return info.index == 0 ? "Common" : "Smallest"; });
