@@ -6,7 +6,6 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
@@ -68,8 +67,14 @@ OrdemTeclas::OrdemTeclas() : QObject(qApp)
 {
     FocusGuard::instance(); // its filter after this one: a key taken is not the guard's
     qApp->installEventFilter(this);
-    if (QAbstractEventDispatcher *despacho = QAbstractEventDispatcher::instance(qApp->thread()))
+    if (QAbstractEventDispatcher *despacho = QAbstractEventDispatcher::instance(qApp->thread())) {
         despacho->installNativeEventFilter(this);
+        // Nothing left to handle: Qt has handled, or dropped, the key let through.
+        connect(despacho, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (voo_)
+                Chegou(true);
+        });
+    }
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *janela) {
         if (janela && janela->handle()) // Qt may give it before the X server does
             foco_ = static_cast<quint32>(janela->winId());
@@ -143,11 +148,6 @@ bool OrdemTeclas::Tecla(Cru cru)
     alvoVoo_ = alvo;
     if (tomada_ == MarcaDe(cru.data()))
         tomada_ = {}; // the copy of a key taken: Qt's own is done with
-    // Its turn is over once Qt has handled what it read with it.
-    QTimer::singleShot(0, this, [this, marca = MarcaDe(cru.data())] {
-        if (voo_ && MarcaDe(voo_->data()) == marca)
-            Chegou(true);
-    });
     return false;
 }
 
