@@ -189,7 +189,9 @@ void TFrZorvVerifica::ProcessaMensagens()
     // A check with its stop button keeps it pressable: the window's keys and
     // clicks are its own. One run inside a step without it reads no key: the
     // keys typed meanwhile wait, in order, for the page the step leads to.
-    if (PodeParar)
+    // Once stopped (the button, or its window closed) nothing typed is the
+    // check's any more: the keys wait for the window that takes them next.
+    if (PodeParar && !interrompida_)
         QCoreApplication::processEvents();
     else
         TrabalhoProprio::Processa();

@@ -310,9 +310,12 @@ void TZorv2014::Comando(F &&trabalho)
     Protegido(trabalho);
     Ocupado = false;
     // The clerk types on where the command found the cursor: the field left
-    // for the command's check takes it back when nothing else took it (the
-    // window's own focus is no field, and keys typed there reach none).
-    QWidget *foco = QApplication::focusWidget();
+    // for the command's check takes it back when nothing else in this window
+    // took it (the window's own focus is no field, and keys typed there reach
+    // none). Asked of this window, not of the application: a window the
+    // command left open (the pending errors' list) has the keyboard now, and
+    // this window gives the field back when it is active again.
+    QWidget *foco = focusWidget();
     if (!foco || foco == this)
         VoltaAoCampo(campoComando_);
     // A dialog that closes right after its own box (the deletion of a
@@ -634,8 +637,8 @@ void TZorv2014::CriaAcoes()
         });
     });
     connect(Acao(QStringLiteral("MiVerificarPendencias")), &QAction::triggered, this, [this] {
-        Protegido([this] {
-            if (Ocupado || !declaracaoAberta_ || !PodeAbrirForm(QStringLiteral("FoPendencias")))
+        Comando([this] {
+            if (!declaracaoAberta_ || !PodeAbrirForm(QStringLiteral("FoPendencias")))
                 return;
             ExibePendencias(
                 DeclaracaoAtual(),

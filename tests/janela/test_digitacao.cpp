@@ -904,9 +904,10 @@ TEST(Digitacao, EveryRecordTypedRightAfterAltInsertIsStoredAndNoMenuOpens)
 // The health plan's operator half typed (its CNPJ only): Ctrl+G asks the
 // operator first and "Número de registro na ANS ausente." comes up; its
 // Enter, Esc and Ctrl+G typed at once ask again. Once the operator is whole,
-// Ctrl+G and the menu's "Gravar declaração…" each open their window, and the
-// keys typed after each window closes land in the field the command found the
-// cursor in, without a click.
+// Ctrl+G, the menu's "Gravar declaração…" and Ctrl+E ("Verificação de
+// pendências", closed while its check runs and once it has ended) each open
+// their window, and the keys typed after each window closes land in the field
+// the command found the cursor in, without a click.
 class PlanoNaTela : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(PlanoNaTela, TheHealthPlansCommandsWorkAfterTheMissingRegistrationsBoxAndKeysStayInItsField)
@@ -931,14 +932,20 @@ TEST_P(PlanoNaTela, TheHealthPlansCommandsWorkAfterTheMissingRegistrationsBoxAnd
         const char *janela;
         QStringList fecha;
         const char *digitado;
+        bool lido; // the window closed once its check has ended, or at once
     } comandos[] = {
-        {{QStringLiteral("ctrl+g")}, "Gravação da declaração", {QStringLiteral("Escape")}, "SAUDE"},
-        {{QStringLiteral("alt+d"), QStringLiteral("g")}, "Gravação da declaração", {QStringLiteral("Escape")}, "NORVALIA"},
+        {{QStringLiteral("ctrl+g")}, "Gravação da declaração", {QStringLiteral("Escape")}, "SAUDE", false},
+        {{QStringLiteral("alt+d"), QStringLiteral("g")}, "Gravação da declaração", {QStringLiteral("Escape")}, "NORVALIA", false},
+        {{QStringLiteral("ctrl+e")}, "Verificação de pendências", {QStringLiteral("alt+F4")}, "PENDENCIAS", false},
+        {{QStringLiteral("ctrl+e")}, "Verificação de pendências", {QStringLiteral("alt+F4")}, "LIDAS", true},
     };
     for (const auto &comando : comandos) {
-        SCOPED_TRACE(comando.janela);
+        SCOPED_TRACE(comando.digitado);
         c.Teclas(comando.teclas);
         ASSERT_TRUE(c.EsperaJanela(QString::fromUtf8(comando.janela)));
+        if (comando.lido) {
+            ASSERT_TRUE(c.EsperaTexto(QStringLiteral("PnVerificados"), QStringLiteral("1")));
+        }
         // Closed, and the field typed on at once: the name comes back to the
         // field selected, as a window active again gives it, or with its
         // caret; either way the word typed ends it.

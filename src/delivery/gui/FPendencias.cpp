@@ -69,16 +69,21 @@ void TFoPendencias::Timer1Timer()
     TFrZorvVerifica &v = FrZorvVerifica()->Verifica();
     v.Declaracoes = {Declaracao->GetAnoCalendario() + Declaracao->GetContribuinte()->GetNiSemDV()};
     // The main window waits while the check runs; this window stays usable.
-    if (principal_)
-        principal_->setEnabled(false);
+    // Disabled, it forgets its field with the cursor, and active again it
+    // would give the keyboard to its first control: the field takes it back.
     struct Reabilita {
-        QWidget *w;
+        QPointer<QWidget> w, campo;
         ~Reabilita()
         {
-            if (w)
-                w->setEnabled(true);
+            if (!w)
+                return;
+            w->setEnabled(true);
+            if (campo && !w->focusWidget() && campo->isVisible() && campo->isEnabled())
+                campo->setFocus(Qt::OtherFocusReason);
         }
-    } reabilita{principal_};
+    } reabilita{principal_, principal_ ? principal_->focusWidget() : nullptr};
+    if (principal_)
+        principal_->setEnabled(false);
     int verificados = 0;
     FrZorvVerifica()->VerificaDeclaracoes(verificados);
 }
@@ -97,6 +102,9 @@ bool TFoPendencias::FormCloseQuery()
     v.SetInterrompida(true);
     if (v.Concluida())
         return true;
+    // Off the screen at once, as asked: what the clerk types next is for the
+    // window below. It is freed once its check has stopped.
+    hide();
     Timer2.start();
     return false;
 }
