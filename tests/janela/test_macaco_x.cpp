@@ -271,6 +271,13 @@ public:
                 return false;
             if (!Principal(ativa_.section(u'\t', 1)))
                 return true; // a box: answered by the caller
+            // A click on the node already current does not open it: the
+            // clerk opens it with Right, the tree having the keyboard.
+            if (c_.Pergunta(QStringLiteral("aberto tArvore ") + acima) == QStringLiteral("0")) {
+                c_.Tecla(QStringLiteral("Right"));
+                if (!c_.EsperaTeclas() || !Vivo())
+                    return Falha(QStringLiteral("o nó ") + acima + QStringLiteral(" não abriu com a seta"));
+            }
         }
         if (!c_.ClicaItem(QStringLiteral("tArvore"), caminho_))
             return Vivo() && Falha(QStringLiteral("a página ") + caminho_ + QStringLiteral(" não está na árvore"));
