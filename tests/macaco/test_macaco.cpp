@@ -51,6 +51,9 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSource.h"
 #include "database/IBColecao.h"
+#include "database/IBColecaoAnexo.h"
+#include "entry/FBeneficiariosZorv.h"
+#include "model/AnexoFC.h"
 #include "database/IBColecaoZorvItem.h"
 #include "entry/FDeclaracao.h"
 #include "model/Responsavel.h"
@@ -930,6 +933,24 @@ protected:
                 item.Tributaveis().ImpostoRetido(mes)->SetValor(10000000);
             }
             ASSERT_EQ(d->GetColecaoItens()->Grava(item), 1);
+        }
+        // A fund and a court process stored, so that their pages show a row
+        // whose save the check compares with what the page shows.
+        TZorv *d = janela->DeclaracaoAtual();
+        TAnexoFC fundo(d, AnexoFundoClube);
+        fundo.Titular()->SetNiSemDV(QStringLiteral("778889990001"));
+        fundo.Titular()->Nome().SetTexto(QStringLiteral("FUNDO ALFA"));
+        TColecaoAnexo(d, AnexoFundoClube).Grava(fundo);
+        TAnexoFC processo(d, AnexoProcesso);
+        processo.Titular()->AtribuiNi(shellteste::kProcesso);
+        processo.SetTipoProcesso(ProcessoFederal);
+        processo.Advogado()->SetNiSemDV(QStringLiteral("111444777"));
+        processo.Advogado()->Nome().SetTexto(QStringLiteral("ADVOGADO UM"));
+        TColecaoAnexo(d, AnexoProcesso).GravaProcesso(processo);
+        const auto posicionar = [this](const QString &c1, const QString &c2, quint8 local) { janela->Posicionar(c1, c2, local); };
+        for (TFrBeneficiarios *f : {janela->Declaracao()->FrBeneficiariosAnexo(), janela->Declaracao()->FrBeneficiariosAdv()}) {
+            f->Fechar();
+            f->Abrir(1, posicionar, janela.get());
         }
         MostraTodosOsNos();
     }
