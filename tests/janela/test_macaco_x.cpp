@@ -155,7 +155,8 @@ public:
                 else if (Sorteia(sorteRespostas_, 2) == 0)
                     rajada << kRespostas.at(Sorteia(sorteRespostas_, int(kRespostas.size())));
             }
-            if (fora <= 4) {
+            // No window with the keyboard after a box: the clerk types on.
+            if (fora <= 4 || rajada.isEmpty()) {
                 const int n = 1 + Sorteia(sorteTeclas_, 12);
                 for (int i = 0; i < n; ++i)
                     rajada << SorteiaTecla();
