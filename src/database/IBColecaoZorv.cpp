@@ -1665,13 +1665,24 @@ void TColecaoZorv::DesmarcaImportacao(const QString &caminho)
     RemoveNoDisco(caminho + kSufixoImportacao);
 }
 
-void TColecaoZorv::ConcluiImportacoes()
+namespace {
+
+// The marks `<file><sufixo>` left in the data folder by a step cut short:
+// each mark's path and the path of the file it marks.
+QList<std::pair<QString, QString>> MarcasDeEtapa(const QString &sufixo)
 {
     const QDir dados(AppPaths::dataDir());
-    const QStringList marcas
-        = dados.entryList({QStringLiteral("*") + kSufixoImportacao}, QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString &marca : marcas) {
-        const QString caminho = dados.filePath(marca.left(marca.size() - kSufixoImportacao.size()));
+    QList<std::pair<QString, QString>> marcas;
+    for (const QString &marca : dados.entryList({QStringLiteral("*") + sufixo}, QDir::Files | QDir::Hidden, QDir::Name))
+        marcas.append({dados.filePath(marca), dados.filePath(marca.left(marca.size() - sufixo.size()))});
+    return marcas;
+}
+
+} // namespace
+
+void TColecaoZorv::ConcluiImportacoes()
+{
+    for (const auto &[marca, caminho] : MarcasDeEtapa(kSufixoImportacao)) {
         TErros erros;
         TZorv dono;
         dono.SetErros(&erros);
@@ -1685,7 +1696,7 @@ void TColecaoZorv::ConcluiImportacoes()
             if (FalhaBancoComum)
                 return; // told; the mark stays for the next start
         }
-        RemoveNoDisco(dados.filePath(marca));
+        RemoveNoDisco(marca);
     }
 }
 
@@ -1693,11 +1704,7 @@ void TColecaoZorv::ConcluiImportacoes()
 
 void TColecaoZorv::ConcluiGravacoes()
 {
-    const QDir dados(AppPaths::dataDir());
-    const QStringList marcas
-        = dados.entryList({QStringLiteral("*") + kSufixoGravacao}, QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString &marca : marcas) {
-        const QString caminho = dados.filePath(marca.left(marca.size() - kSufixoGravacao.size()));
+    for (const auto &[marca, caminho] : MarcasDeEtapa(kSufixoGravacao)) {
         bool feito = !QFile::exists(caminho); // no file, no row to bring in step
         fb::Statement catalogo(ConexaoComum, TransacaoComum.get());
         catalogo.setSql(QStringLiteral("SELECT * FROM ZORVS WHERE UPPER(ARQUIVO) = :ARQUIVO"));
@@ -1735,7 +1742,7 @@ void TColecaoZorv::ConcluiGravacoes()
             qWarning("%s: %s", qPrintable(caminho), qPrintable(e.text()));
         }
         if (feito)
-            RemoveNoDisco(dados.filePath(marca));
+            RemoveNoDisco(marca);
     }
 }
 
