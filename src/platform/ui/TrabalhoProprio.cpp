@@ -13,4 +13,10 @@ void TrabalhoProprio::Processa()
     --nivel;
 }
 
+void TrabalhoProprio::Processa(QWidget *janela)
+{
+    (void)janela; // for now the window's own keys wait too
+    Processa();
+}
+
 bool TrabalhoProprio::EmCurso() { return nivel > 0; }
