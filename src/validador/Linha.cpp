@@ -7,7 +7,6 @@
 #include <QStringDecoder>
 
 #include <QFileInfo>
-#include <QLocale>
 #include <algorithm>
 #include <cstring>
 
@@ -65,7 +64,7 @@ void TLinhaStringList::Divide(const QString &texto)
 // --- the analysis line --------------------------------------------------------------------------
 
 TLinha::TLinha()
-    : TPrimitivo({"ER_RegistroDesconhecido", "ER_TamanhoLinha", "ER_NumeroDeDelimitadores"})
+    : TPrimitivo({"ER_RegistroDesconhecido", "ER_NumeroDeDelimitadores"})
 {
 }
 
@@ -73,7 +72,6 @@ TMetodoRegra TLinha::BuscaMetodo(const QString &nome) const
 {
     static const QHash<QString, TMetodoRegra> metodos = {
         ZORV_REGRA(TLinha, ER_RegistroDesconhecido),
-        ZORV_REGRA(TLinha, ER_TamanhoLinha),
         ZORV_REGRA(TLinha, ER_NumeroDeDelimitadores),
     };
     if (TMetodoRegra m = metodos.value(nome, nullptr))
@@ -81,12 +79,19 @@ TMetodoRegra TLinha::BuscaMetodo(const QString &nome) const
     return TPrimitivo::BuscaMetodo(nome);
 }
 
-void TLinha::AtribuiTexto(const QString &texto, qint64 noArquivo)
+void TLinha::AtribuiTexto(const QString &texto)
 {
     texto_ = texto;
-    noArquivo_ = noArquivo;
+    noArquivo_ = -1;
+    terminaComDelimitador_ = false;
     itens_.Divide(texto_);
     identificador_ = itens_.Quantidade() > 0 ? itens_.Item(0).toUpper() : QString();
+}
+
+void TLinha::MarcaCortada(qint64 noArquivo, bool terminaComDelimitador)
+{
+    noArquivo_ = noArquivo;
+    terminaComDelimitador_ = terminaComDelimitador;
 }
 
 QString TLinha::Campo(qsizetype i) const
@@ -109,21 +114,11 @@ bool TLinha::ER_RegistroDesconhecido()
     return false;
 }
 
-// A line longer than the reader keeps was cut: its end, delimiter and all,
-// was never read, and its fields cannot be trusted. The message says so with
-// both lengths, instead of blaming a delimiter the file may well have.
-bool TLinha::ER_TamanhoLinha()
-{
-    if (noArquivo_ <= TLeitorLinhas::kMaxLinha)
-        return true;
-    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
-    Parametros = brasil.toString(noArquivo_) + QLatin1Char(';') + brasil.toString(qint64(TLeitorLinhas::kMaxLinha));
-    return false;
-}
-
+// A line the reader kept only the beginning of is judged by its end in the
+// file: whether it was written whole is the question, not where it was cut.
 bool TLinha::ER_NumeroDeDelimitadores()
 {
-    return texto_.endsWith(QLatin1Char('|'));
+    return Cortada() ? terminaComDelimitador_ : texto_.endsWith(QLatin1Char('|'));
 }
 
 void TLinha::Valida()
@@ -292,6 +287,7 @@ bool TLeitorLinhas::Le(QString &linha)
     bool cortada = false;
     QByteArray guardado;
     comprimento_ = 0;
+    ultimo_ = 0;
     for (;;) {
         // The next LF, and a CR before it that is not the CR of a CR LF.
         const char *base = buffer_.constData();
@@ -315,7 +311,10 @@ bool TLeitorLinhas::Le(QString &linha)
         if (nl >= 0) {
             qsizetype fim = nl;
             QByteArray parte = buffer_.mid(pos_, fim - pos_);
-            comprimento_ += parte.size() - (parte.endsWith('\r') ? 1 : 0); // the CR of a CR LF
+            const qsizetype util = parte.size() - (parte.endsWith('\r') ? 1 : 0); // the CR of a CR LF
+            comprimento_ += util;
+            if (util > 0)
+                ultimo_ = parte[util - 1];
             pos_ = nl + 1;
             if (buffer_[nl] == '\r' && pos_ < buffer_.size() && buffer_[pos_] == '\n')
                 ++pos_;
@@ -328,6 +327,8 @@ bool TLeitorLinhas::Le(QString &linha)
         }
         // No line end in the buffer: keep what fits, then read on.
         comprimento_ += buffer_.size() - pos_;
+        if (buffer_.size() > pos_)
+            ultimo_ = buffer_.back();
         if (!cortada) {
             guardado += buffer_.mid(pos_);
             if (guardado.size() > kMaxLinha) {
@@ -406,7 +407,9 @@ bool TArquivoA::LeProximaLinha()
     QString texto;
     if (!leitor_.Le(texto))
         return false;
-    linha_.AtribuiTexto(texto, leitor_.Cortada() ? leitor_.ComprimentoLido() : -1);
+    linha_.AtribuiTexto(texto);
+    if (leitor_.Cortada())
+        linha_.MarcaCortada(leitor_.ComprimentoLido(), leitor_.TerminaComDelimitador());
     TArquivoDados::Instancia().AvancaLinha(texto.size() + 2);
     return true;
 }

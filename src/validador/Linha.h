@@ -29,9 +29,14 @@ private:
 class TLinha : public TPrimitivo {
 public:
     TLinha();
-    // `noArquivo`: the line's length in the file, in bytes, when the reader
-    // kept only its beginning (-1: the text is the whole line).
-    void AtribuiTexto(const QString &texto, qint64 noArquivo = -1);
+    void AtribuiTexto(const QString &texto);
+    // The text given was only the beginning of the line: the line is
+    // `noArquivo` bytes long in the file, and `terminaComDelimitador` tells
+    // whether it ends with "|" there. Such a line is still a line of its
+    // record type; its record fails on its length (TRegistro).
+    void MarcaCortada(qint64 noArquivo, bool terminaComDelimitador);
+    bool Cortada() const { return noArquivo_ >= 0; }
+    qint64 NoArquivo() const { return noArquivo_; }
     const QString &Texto() const { return texto_; }
     qint64 Comprimento() const { return texto_.size(); }
     // Item count minus 2: the last field's index when the line ends with "|".
@@ -44,7 +49,6 @@ public:
     quint8 TipoLinha = 0;
 
     bool ER_RegistroDesconhecido();
-    bool ER_TamanhoLinha();
     bool ER_NumeroDeDelimitadores();
 
 protected:
@@ -54,6 +58,7 @@ protected:
 private:
     QString texto_;
     qint64 noArquivo_ = -1;
+    bool terminaComDelimitador_ = false;
     QString identificador_; // item 0 in upper case
     TLinhaStringList itens_;
 };
@@ -95,10 +100,11 @@ public:
     bool Fim();
     bool Erro() const { return erro_; }
     // The last line's length in the file, in bytes (its line end left out),
-    // and whether it was longer than kMaxLinha, so that only its beginning
-    // was kept.
+    // whether it was longer than kMaxLinha, so that only its beginning was
+    // kept, and whether it ends with "|" in the file.
     qint64 ComprimentoLido() const { return comprimento_; }
     bool Cortada() const { return comprimento_ > kMaxLinha; }
+    bool TerminaComDelimitador() const { return ultimo_ == '|'; }
 
     // Longest line kept; the rest of a longer line is read and dropped.
     static constexpr qsizetype kMaxLinha = 4 * 1024 * 1024;
@@ -113,6 +119,7 @@ private:
     bool inicio_ = true;
     bool utf8_ = false;
     qint64 comprimento_ = 0;
+    char ultimo_ = 0; // the last byte of the last line
 };
 
 class TArquivo : public TPrimitivo {

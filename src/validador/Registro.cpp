@@ -1,6 +1,7 @@
 #include "validador/Registro.h"
 
 #include <QCollator>
+#include <QLocale>
 
 #include "model/Contribuinte.h"
 #include "model/Erros.h"
@@ -106,11 +107,23 @@ void TRegistro::Valida()
         d.TipoAdvogado = 0;
         d.NiAdvogado.clear();
     }
+    if (contextoProprio_.isEmpty())
+        contextoProprio_ = QStringLiteral(" Registro: ") + TRegrasAnalisador::NomeRegistro(Tipo);
+    if (Linha && Linha->Cortada()) {
+        // Only the line's beginning was kept: its fields cannot be read, and
+        // a line that long holds a field beyond any field's size (or more
+        // fields than any record), so the record fails as such a field
+        // would make it fail, on the line's length.
+        ContextoRegistro = contextoProprio_;
+        ContextoCampo = QStringLiteral(" Campo: XXXXX");
+        ValidaRegra(QStringLiteral("ER_TamanhoLinha"));
+        Valido = false;
+        ContextoRegistro = QStringLiteral(" Registro: XXXXX");
+        return;
+    }
     if (Linha && Linha->UltimoCampo() + 1 == NumeroCampos) {
         for (int i = 0; i < NumeroCampos; ++i)
             Campos[size_t(i)]->Valor = Linha->Campo(i);
-        if (contextoProprio_.isEmpty())
-            contextoProprio_ = QStringLiteral(" Registro: ") + TRegrasAnalisador::NomeRegistro(Tipo);
         ContextoRegistro = contextoProprio_;
         ContextoCampo = QStringLiteral(" Campo: XXXXX");
         for (int i = 0; i < NumeroCampos; ++i) {
@@ -141,6 +154,7 @@ void TRegistro::Valida()
 TMetodoRegra TRegistro::BuscaMetodo(const QString &nome) const
 {
     static const QHash<QString, TMetodoRegra> metodos = {
+        ZORV_REGRA(TRegistro, ER_TamanhoLinha),
         ZORV_REGRA(TRegistro, ER_NumerodeCamposRegistro),
         ZORV_REGRA(TRegistro, ER_FaseInf),
         ZORV_REGRA(TRegistro, ER_RegistroAnterior),
@@ -202,6 +216,16 @@ TMetodoRegra TRegistro::BuscaMetodo(const QString &nome) const
 }
 
 // --- rules of every record ------------------------------------------------------------------------
+
+bool TRegistro::ER_TamanhoLinha()
+{
+    if (!Linha || !Linha->Cortada())
+        return true;
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    Parametros = brasil.toString(Linha->NoArquivo()) + QLatin1Char(';')
+        + brasil.toString(qint64(TLeitorLinhas::kMaxLinha));
+    return false;
+}
 
 bool TRegistro::ER_NumerodeCamposRegistro()
 {

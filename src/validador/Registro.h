@@ -35,6 +35,7 @@ public:
     std::vector<std::unique_ptr<TCampo>> Campos;
 
     // Rules of every record.
+    bool ER_TamanhoLinha();
     bool ER_NumerodeCamposRegistro();
     bool ER_FaseInf();
     bool ER_RegistroAnterior();

@@ -92,31 +92,34 @@ TEST(Linha, RegrasDaLinha)
               "reconhecido.\r\n");
 }
 
-// A line longer than the reader keeps is refused for its length, with its
-// length in the file and the limit, though it ends with the delimiter; a line
-// that really lacks the delimiter keeps its own message.
-TEST(Linha, LinhaLongaDemaisERecusadaPeloTamanho)
+// A line longer than the reader keeps is a line of its record type all the
+// same: the line's checks judge its end in the file (CR LF, LF or none), and
+// it carries its length there for its record's check (test_linha_longa); a
+// long line without its closing "|" fails as any such line does.
+TEST(Linha, LinhaLongaDemaisEJulgadaPeloSeuFim)
 {
     testsupport::TempProgramDir programa;
     TArquivoDados &d = analiseteste::NovaExecucao();
     const QString nome = programa.file(QStringLiteral("longa.txt"));
-    QByteArray longa = "BPFDEC|11144477735|";
-    longa += QByteArray(10 * 1024 * 1024 - longa.size() - 1, 'A') + '|';
-    ASSERT_EQ(longa.size(), 10 * 1024 * 1024);
-    testsupport::writeBytes(nome, longa + "\r\nBPFDEC|11144477735|MARIA SOUZA\r\nBPFDEC|11144477735|JOSE|\r\n");
+    const QByteArray longa = "BPFDEC|11144477735|" + QByteArray(10 * 1024 * 1024 - 20, 'A');
+    ASSERT_EQ(longa.size() + 1, 10 * 1024 * 1024);
+    testsupport::writeBytes(nome, longa + "|\r\n" + longa + "\r\nBPFDEC|11144477735|JOSE|\r\n" + longa + "|\n" + longa
+                                      + '|');
     TArquivoA arquivo;
     ASSERT_TRUE(arquivo.Abre(nome));
-    for (const bool valida : {false, false, true}) {
+    const std::pair<bool, qint64> casos[] = {{true, longa.size() + 1}, {false, longa.size()}, {true, -1},
+                                             {true, longa.size() + 1}, {true, longa.size() + 1}};
+    for (const auto &[valida, noArquivo] : casos) {
         ASSERT_TRUE(arquivo.LeProximaLinha());
         arquivo.Linha().Valida();
         EXPECT_EQ(arquivo.Linha().Valido, valida) << d.LinhaAtual();
+        EXPECT_EQ(arquivo.Linha().NoArquivo(), noArquivo) << d.LinhaAtual();
+        EXPECT_LE(arquivo.Linha().Texto().size(), TLeitorLinhas::kMaxLinha);
+        EXPECT_EQ(arquivo.Linha().TipoLinha, BPFDEC);
     }
     EXPECT_FALSE(arquivo.LeProximaLinha());
     arquivo.Fecha();
     EXPECT_EQ(analiseteste::LeLog(d).toStdString(),
-              "Linha: 01  Registro: BPFDEC  Campo: XXXXX Valor: XXXXX      Erro: Linha com 10.485.760 bytes, acima do "
-              "limite de 4.194.304 bytes por linha; verifique se o arquivo tem uma quebra de linha ao fim de cada "
-              "registro.\r\n"
               "Linha: 02  Registro: BPFDEC  Campo: XXXXX Valor: XXXXX      Erro: Linha não termina com delimitador "
               "pipe \"|\".\r\n");
 }
