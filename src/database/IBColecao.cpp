@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <filesystem>
+#include <cerrno>
+#include <fcntl.h>
 #include <stdexcept>
+#include <unistd.h>
 #include <vector>
 
 #include "database/LinhaItem.h"
@@ -99,6 +101,50 @@ QString ArquivoModelo()
     return AppPaths::findNoCase(AppPaths::dataDir(), kArquivoModelo);
 }
 
+// Copies `origem` into a new file `destino`, to the disk: 0, or the system's
+// error number of the step that failed. (The standard library's copy answers
+// a full disk as an input/output error, and the user would be sent to look at
+// a removable drive instead of freeing room.)
+int CopiaParaODisco(const QString &origem, const QString &destino)
+{
+    const int de = ::open(QFile::encodeName(origem).constData(), O_RDONLY | O_CLOEXEC);
+    if (de < 0)
+        return errno;
+    const int para = ::open(QFile::encodeName(destino).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (para < 0) {
+        const int erro = errno;
+        ::close(de);
+        return erro;
+    }
+    int erro = 0;
+    std::vector<char> bloco(1 << 20);
+    while (erro == 0) {
+        const ssize_t lidos = ::read(de, bloco.data(), bloco.size());
+        if (lidos < 0 && errno == EINTR)
+            continue;
+        if (lidos <= 0) {
+            erro = lidos < 0 ? errno : 0;
+            break;
+        }
+        for (ssize_t feitos = 0; feitos < lidos;) {
+            const ssize_t n = ::write(para, bloco.data() + feitos, size_t(lidos - feitos));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                erro = n < 0 ? errno : ENOSPC;
+                break;
+            }
+            feitos += n;
+        }
+    }
+    if (erro == 0 && ::fsync(para) != 0)
+        erro = errno;
+    if (::close(para) != 0 && erro == 0)
+        erro = errno;
+    ::close(de);
+    return erro;
+}
+
 // Copies the template over `alvo` through a temporary file in the same
 // folder, so that a failed copy leaves no partial file under the target name.
 bool CopiaModelo(const QString &alvo, QString &falha)
@@ -109,26 +155,14 @@ bool CopiaModelo(const QString &alvo, QString &falha)
                     .arg(QDir::toNativeSeparators(modelo));
         return false;
     }
-    const std::filesystem::path destino = alvo.toStdString();
-    std::filesystem::path temporario = destino;
-    temporario += ".copia";
-    std::error_code erro;
-    std::filesystem::remove(temporario, erro);
-    if (!std::filesystem::copy_file(modelo.toStdString(), temporario, std::filesystem::copy_options::overwrite_existing,
-                                    erro)) {
-        std::error_code ignora;
-        std::filesystem::remove(temporario, ignora);
-        falha = errosistema::CausaGravacao(erro.value(), QFileInfo(alvo).absolutePath());
-        return false;
-    }
-    std::filesystem::permissions(temporario,
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add, erro);
-    std::filesystem::rename(temporario, destino, erro);
-    if (erro) {
-        std::error_code ignora;
-        std::filesystem::remove(temporario, ignora);
-        falha = errosistema::CausaGravacao(erro.value(), QFileInfo(alvo).absolutePath());
+    const QString temporario = alvo + QStringLiteral(".copia");
+    QFile::remove(temporario);
+    int erro = CopiaParaODisco(modelo, temporario);
+    if (erro == 0 && ::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(alvo).constData()) != 0)
+        erro = errno;
+    if (erro != 0) {
+        QFile::remove(temporario);
+        falha = errosistema::CausaGravacao(erro, QFileInfo(alvo).absolutePath());
         return false;
     }
     return true;

@@ -239,6 +239,7 @@ const QString kSufixoCriacao = QStringLiteral(".CRIACAO");
 const QString kSufixoGravacao = QStringLiteral(".GRAVACAO");
 bool GravaMarca(const QString &marca);
 void RemoveNoDisco(const QString &caminho);
+bool RenomeiaNoDisco(const QString &de, const QString &para);
 
 } // namespace
 
@@ -529,17 +530,32 @@ bool TColecaoZorv::NovaDeclaracao(TZorv &declaracao)
     if (LocalizaDeclaracao(declaracao))
         RecusaExistente(declaracao);
     const QString nome = NomeArquivo(declaracao);
-    if (!LiberaNomeNovo(nome))
+    TNomeLiberado liberado;
+    if (!LiberaNomeNovo(nome, liberado))
         return false;
+    // A file put aside for the new one goes back under its name when the new
+    // file could not be made: nothing took its place.
+    const auto devolve = [&liberado] {
+        return !liberado.guardado.isEmpty() && !QFile::exists(liberado.caminho)
+            && RenomeiaNoDisco(liberado.guardado, liberado.caminho);
+    };
     const QString marca = AppPaths::join(AppPaths::dataDir(), nome) + kSufixoCriacao;
     if (!GravaMarca(marca)) {
         const int erro = errno;
+        devolve();
         Mostra(QStringLiteral("Não foi possível criar a declaração. ") + errosistema::CausaGravacao(erro, AppPaths::dataDir()));
         return false;
     }
     AbrirBancoDeclaracao(nome, true);
-    if (FalhaBancoDeclaracao)
+    if (FalhaBancoDeclaracao) {
+        if (devolve())
+            RemoveNoDisco(marca);
+        else if (!liberado.aviso.isEmpty())
+            Mostra(liberado.aviso);
         return false;
+    }
+    if (!liberado.aviso.isEmpty())
+        Mostra(liberado.aviso);
     GravaDeclaracao(declaracao);
     if (!FalhaBancoDeclaracao && !FalhaBancoComum)
         RemoveNoDisco(marca);
@@ -1587,7 +1603,7 @@ TColecaoZorv::TConteudo TColecaoZorv::ExaminaArquivo(const QString &caminho, TZo
     return conteudo;
 }
 
-bool TColecaoZorv::LiberaNomeNovo(const QString &nome)
+bool TColecaoZorv::LiberaNomeNovo(const QString &nome, TNomeLiberado &liberado)
 {
     const QString caminho = AppPaths::findNoCase(AppPaths::dataDir(), nome);
     if (!QFile::exists(caminho))
@@ -1628,9 +1644,12 @@ bool TColecaoZorv::LiberaNomeNovo(const QString &nome)
     const QString motivo = conteudo == TConteudo::Declaracao
         ? QStringLiteral("pertence à declaração do ") + declarante
         : QStringLiteral("está danificado ou não é um arquivo de declaração desta versão do programa");
-    Mostra(QStringLiteral("O arquivo ") + caminho + QStringLiteral(" ocupava o nome do arquivo da nova declaração e ")
-           + motivo + QStringLiteral(". Ele não foi apagado: foi guardado com o nome ") + guardado
-           + QStringLiteral(". A nova declaração será criada."));
+    liberado.caminho = caminho;
+    liberado.guardado = guardado;
+    liberado.aviso = QStringLiteral("O arquivo ") + caminho
+        + QStringLiteral(" ocupava o nome do arquivo da nova declaração e ") + motivo
+        + QStringLiteral(". Ele não foi apagado: foi guardado com o nome ") + guardado
+        + QStringLiteral(". A nova declaração será criada.");
     return true;
 }
 

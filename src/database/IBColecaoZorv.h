@@ -148,9 +148,15 @@ private:
     // declarant).
     enum class TConteudo { Vazio, Declaracao, Inutilizavel };
     static TConteudo ExaminaArquivo(const QString &caminho, TZorv &dono);
+    // A file that held a new declaration's name, put aside under `guardado`
+    // (its name was `caminho`), and what the user is told of it once the new
+    // file is made.
+    struct TNomeLiberado {
+        QString caminho, guardado, aviso;
+    };
     // Makes way for a new declaration's file `nome`: false, told, when the
     // file there holds this declaration (listed again) or cannot be moved.
-    bool LiberaNomeNovo(const QString &nome);
+    bool LiberaNomeNovo(const QString &nome, TNomeLiberado &liberado);
     // The file's own row rewritten from the loaded declaration when it is
     // behind the catalogue row (a save cut short between its two commits).
     bool AcompanhaCatalogo(TZorv &declaracao, const QStringList &doCatalogo);

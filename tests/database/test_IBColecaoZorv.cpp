@@ -8,14 +8,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtEndian>
+#include <cerrno>
 #include <csignal>
 #include <unistd.h>
 
 #include "platform/fb/FbServices.h"
 #include "platform/os/AppPaths.h"
+#include "platform/os/ErroSistema.h"
 
 #include "BancosInstalados.h"
+#include "DiscoDeTeste.h"
 #include "TestSupport.h"
 #include "database/IBColecaoZorv.h"
 #include "model/Zorv.h"
@@ -930,6 +935,68 @@ TEST_F(CatalogoReiniciado, ANewDeclarationNeverOverwritesAFileThatHoldsOne)
         EXPECT_EQ(Le(arquivo, QStringLiteral("select count(*) from BENEFICIARIOS")).asInt(), c.criada ? 0 : 1);
     }
 }
+
+// The child's side of the next case: the program folder on a small disk of
+// its own, filled but a few pages once another declarant's file holds the
+// new declaration's name. The template's copy cannot be made; what the user
+// was told goes to `ZORV_SAIDA`.
+TEST_F(CatalogoReiniciado, DiscoCheioNaCopiaDoModeloFilho)
+{
+    const QString disco = qEnvironmentVariable("ZORV_DISCO");
+    if (disco.isEmpty())
+        GTEST_SKIP() << "run by CatalogoReiniciado.DiscoCheioNaCopiaDoModelo only";
+    catalogo.reset();
+    TColecao::LiberaConexoes();
+    AppPaths::setProgramDir(disco);
+    Reinicia();
+    discoteste::EnchePasta(disco, 64 * 1024);
+    auto nova = Declaracao(kCnpj, QStringLiteral("EMPRESA NOVA LTDA"), QStringLiteral("2013"), 0);
+    EXPECT_FALSE(catalogo->NovaDeclaracao(*nova));
+    TColecao::FechaBancoDeclaracao();
+    ASSERT_TRUE(QFile::remove(disco + QStringLiteral("/enchimento")));
+    QStringList mostradas;
+    for (const auto &m : dir.messages.shown)
+        mostradas << m.text;
+    testsupport::writeBytes(qEnvironmentVariable("ZORV_SAIDA"), mostradas.join(u'\n').toUtf8());
+    // The file put aside is back under its name, nothing beside it.
+    const QString arquivo = bancos::Dados(TColecaoZorv::NomeArquivo(*nova));
+    ASSERT_TRUE(QFile::exists(arquivo));
+    EXPECT_EQ(Le(arquivo, QStringLiteral("select NR_PF_PJ from ZORVS where ZORV_DK = 1")).asString(), kCnpj2);
+    EXPECT_EQ(QDir(AppPaths::dataDir()).entryList(QDir::Files, QDir::Name),
+              (QStringList{QFileInfo(arquivo).fileName(), QStringLiteral("ZORV2014PD.FDB"), QStringLiteral("Zorv.FDB")}));
+    EXPECT_EQ(Comum(QStringLiteral("select count(*) from ZORVS where NR_PF_PJ = '") + kCnpj + u'\''),
+              QStringLiteral("0"));
+}
+
+// The disk fills while a new declaration's file is made from the template,
+// another declarant's file having been put aside for it: the user is told the
+// disk is full, as every write of the program tells it, and that file is back
+// under its name.
+TEST_F(CatalogoReiniciado, DiscoCheioNaCopiaDoModelo)
+{
+    if (!discoteste::TemUnshare())
+        GTEST_SKIP() << "no user namespaces here: a small disk of the test's own cannot be mounted";
+    auto outra = Cria(kCnpj2, QStringLiteral("EMPRESA DOIS SA"), QStringLiteral("2013"), 0);
+    catalogo.reset();
+    TColecao::LiberaConexoes();
+    const QString arquivo = TColecaoZorv::NomeArquivo(*Declaracao(kCnpj, QString(), QStringLiteral("2013"), 0));
+    ASSERT_TRUE(QFile::rename(bancos::Dados(TColecaoZorv::NomeArquivo(*outra)), bancos::Dados(arquivo)));
+    bancos::Executa(bancos::Dados(QStringLiteral("Zorv.FDB")), QStringLiteral("delete from ZORVS"));
+    QTemporaryDir disco;
+    QTemporaryDir fora;
+    const QString saida = fora.filePath(QStringLiteral("saida.txt"));
+    ASSERT_EQ(discoteste::FilhoComMontagem(
+                  QStringLiteral("CatalogoReiniciado.DiscoCheioNaCopiaDoModeloFilho"),
+                  QStringLiteral("mount -t tmpfs -o size=48m tmpfs \"$ZORV_DISCO\" && cp -a \"$ZORV_ORIGEM\"/. \"$ZORV_DISCO\"/"),
+                  {QStringLiteral("ZORV_DISCO=") + disco.path(), QStringLiteral("ZORV_ORIGEM=") + dir.path(),
+                   QStringLiteral("ZORV_SAIDA=") + saida}),
+              0);
+    const QString dados = disco.path() + QStringLiteral("/DADOS");
+    EXPECT_EQ(QString::fromUtf8(testsupport::readBytes(saida)),
+              QStringLiteral("Não foi possível criar o arquivo da declaração ") + dados + u'/' + arquivo
+                  + QStringLiteral(". ") + errosistema::CausaGravacao(ENOSPC, dados));
+}
+
 
 // A declaration file whose own row names a declarant that is no number of
 // its kind, or no number at all, is refused like another declarant's file:
