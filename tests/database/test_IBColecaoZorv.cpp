@@ -739,6 +739,7 @@ INSTANTIATE_TEST_SUITE_P(Etapas, AlteracaoInterrompida,
 const QString kRecibo = QStringLiteral("1234567890");
 
 using EtapaGravacao = TColecaoZorv::TEtapaGravacao;
+const char *const kVarMarcaAntes = "ZORV_TESTE_MARCA_ANTES";
 
 class RetificacaoInterrompida : public CatalogoReiniciado, public ::testing::WithParamInterface<EtapaGravacao> {
 protected:
@@ -756,6 +757,9 @@ TEST_F(RetificacaoInterrompida, Filho)
         GTEST_SKIP() << "run by RetificacaoInterrompida only";
     auto d = AbreNoFilho(kVarPastaExclusao);
     ASSERT_TRUE(d);
+    // The mark of an import cut short whose recovery this start held back.
+    if (const QString marca = qEnvironmentVariable(kVarMarcaAntes); !marca.isEmpty())
+        testsupport::writeBytes(marca, {});
     d->ValidaESetTipoDeclaracao(QStringLiteral("R"));
     d->NrRecibo()->SetTextoSemValidar(kRecibo);
     TColecaoZorv::AposEtapaGravacao() = MorreApos<EtapaGravacao>(etapa);
@@ -796,6 +800,68 @@ INSTANTIATE_TEST_SUITE_P(Etapas, RetificacaoInterrompida,
                          [](const auto &info) {
                              return std::string(info.param == EtapaGravacao::Catalogo ? "AposCatalogo" : "AposArquivo");
                          });
+
+// A rectification's save killed after each of its two commits on a file
+// that carries the mark of an import cut short too: the later of the two
+// steps decides, whatever order the next start takes the marks in. An
+// import before the save (its mark placed after the child's start, as one
+// whose recovery that start held back while the file could not be written)
+// leaves the rectification whole; an import after it (its
+// file's row committed with what it imported, its catalogue row not) leaves
+// what it imported in both rows. No mark is left, and the declaration opens
+// without a word.
+struct MarcasNoArquivo {
+    EtapaGravacao etapa;
+    bool importacaoDepois;
+    QString esperado; // IN_RETIFIC/NR_RECIBO of both rows at the next start
+};
+
+class RetificacaoComImportacao : public CatalogoReiniciado, public ::testing::WithParamInterface<MarcasNoArquivo> {};
+
+TEST_P(RetificacaoComImportacao, AUltimaEtapaDecide)
+{
+    const MarcasNoArquivo m = GetParam();
+    auto d = Cria(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2013"), 0);
+    const QString arquivo = bancos::Dados(TColecaoZorv::NomeArquivo(*d));
+    const QString importacao = arquivo + QStringLiteral(".IMPORTACAO");
+    catalogo.reset();
+    TColecao::LiberaConexoes();
+    QStringList variaveis{QLatin1String(kVarEtapaAlteracao) + u'=' + QString::number(int(m.etapa) + 1),
+                          QLatin1String(kVarPastaExclusao) + u'=' + dir.path()};
+    if (!m.importacaoDepois)
+        variaveis << QLatin1String(kVarMarcaAntes) + u'=' + importacao;
+    ASSERT_TRUE(testsupport::FilhoMorto(QStringLiteral("RetificacaoInterrompida.Filho"), variaveis))
+        << "the child was not killed";
+    ASSERT_TRUE(QFile::exists(arquivo + QStringLiteral(".GRAVACAO")));
+    if (m.importacaoDepois) {
+        bancos::Executa(arquivo, QStringLiteral("update ZORVS set IN_RETIFIC = 'R', NR_RECIBO = '9876543210' "
+                                                "where ZORV_DK = 1"));
+        testsupport::writeBytes(importacao, {});
+    }
+    Reinicia();
+    const QString doArquivo = QStringLiteral("select IN_RETIFIC || '/' || coalesce(NR_RECIBO, '') from ZORVS where ZORV_DK = 1");
+    EXPECT_EQ(Comum(QStringLiteral("select IN_RETIFIC || '/' || coalesce(NR_RECIBO, '') from ZORVS")), m.esperado);
+    EXPECT_EQ(Le(arquivo, doArquivo).asString(), m.esperado);
+    EXPECT_EQ(QDir(bancos::Dados(QString())).entryList({QStringLiteral("*.GRAVACAO"), QStringLiteral("*.IMPORTACAO")},
+                                                        QDir::Files),
+              QStringList());
+    auto aberta = Declaracao(kCnpj, QString(), QStringLiteral("2013"), 0);
+    ASSERT_TRUE(catalogo->AbrirDeclaracao(*aberta));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(aberta->GetTipoDeclaracao() + u'/' + aberta->NrRecibo()->GetTexto(), m.esperado);
+    TColecao::FechaBancoDeclaracao();
+    EXPECT_EQ(Le(arquivo, doArquivo).asString(), m.esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Etapas, RetificacaoComImportacao,
+    ::testing::Values(MarcasNoArquivo{EtapaGravacao::Catalogo, false, QStringLiteral("R/") + kRecibo},
+                      MarcasNoArquivo{EtapaGravacao::Arquivo, false, QStringLiteral("R/") + kRecibo},
+                      MarcasNoArquivo{EtapaGravacao::Catalogo, true, QStringLiteral("R/9876543210")}),
+    [](const auto &info) {
+        return std::string(info.param.importacaoDepois ? "ImportacaoDepois" : "ImportacaoAntes")
+            + (info.param.etapa == EtapaGravacao::Catalogo ? "AposCatalogo" : "AposArquivo");
+    });
 
 // A new declaration killed after each of the same two commits: its file, a
 // bare copy of the template until the second, opens at the next start
