@@ -16,6 +16,7 @@
 #include "platform/os/AppPaths.h"
 
 #include "BancosInstalados.h"
+#include "DiscoDeTeste.h"
 #include "TestSupport.h"
 #include "database/IBColecaoZorv.h"
 #include "model/Zorv.h"
@@ -995,6 +996,61 @@ TEST_F(CatalogoReiniciado, ANewDeclarationNeverOverwritesAFileThatHoldsOne)
         TColecao::FechaBancoDeclaracao();
         EXPECT_EQ(Le(arquivo, QStringLiteral("select count(*) from BENEFICIARIOS")).asInt(), c.criada ? 0 : 1);
     }
+}
+
+// A new declaration whose file name is taken by a file that cannot be
+// opened for writing (read-only: what it holds cannot be known) leaves it as
+// it is, under its name, and makes nothing; the clerk is told why and what
+// to do. The child's part runs where its namespace shows the file read-only.
+const char *const kVarSaidaSomenteLeitura = "ZORV_TESTE_SAIDA_SOMENTE_LEITURA";
+const char *const kVarArquivoSomenteLeitura = "ZORV_TESTE_ARQUIVO_SOMENTE_LEITURA";
+
+TEST_F(CatalogoReiniciado, NovaSobreArquivoSomenteLeituraFilho)
+{
+    const QString saida = qEnvironmentVariable(kVarSaidaSomenteLeitura);
+    if (saida.isEmpty())
+        GTEST_SKIP() << "run by CatalogoReiniciado.ANewDeclarationLeavesAReadOnlyFileOfItsNameAsItIs only";
+    catalogo.reset();
+    TColecao::LiberaConexoes();
+    AppPaths::setProgramDir(qEnvironmentVariable(kVarPastaExclusao));
+    Reinicia();
+    dir.messages.shown.clear();
+    auto nova = Declaracao(kCnpj, QStringLiteral("EMPRESA NOVA LTDA"), QStringLiteral("2013"), 0);
+    const bool criada = catalogo->NovaDeclaracao(*nova);
+    TColecao::FechaBancoDeclaracao();
+    QStringList linhas{criada ? QStringLiteral("criada") : QStringLiteral("recusada")};
+    for (const auto &m : dir.messages.shown)
+        linhas << m.text;
+    testsupport::writeBytes(saida, linhas.join(u'\n').toUtf8());
+}
+
+TEST_F(CatalogoReiniciado, ANewDeclarationLeavesAReadOnlyFileOfItsNameAsItIs)
+{
+    if (!discoteste::TemUnshare())
+        GTEST_SKIP() << "no user namespaces here: a read-only file of the test's own cannot be mounted";
+    auto propria = Cria(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2013"), 0);
+    const QString arquivo = bancos::Dados(TColecaoZorv::NomeArquivo(*propria));
+    catalogo.reset();
+    TColecao::LiberaConexoes();
+    bancos::Executa(bancos::Dados(QStringLiteral("Zorv.FDB")), QStringLiteral("delete from ZORVS"));
+    const QByteArray antes = testsupport::readBytes(arquivo);
+    const QString saida = dir.file(QStringLiteral("saida.txt"));
+    ASSERT_EQ(discoteste::FilhoComMontagem(QStringLiteral("CatalogoReiniciado.NovaSobreArquivoSomenteLeituraFilho"),
+                                           discoteste::SomenteLeitura(QLatin1String(kVarArquivoSomenteLeitura)),
+                                           {QLatin1String(kVarArquivoSomenteLeitura) + u'=' + arquivo,
+                                            QLatin1String(kVarPastaExclusao) + u'=' + dir.path(),
+                                            QLatin1String(kVarSaidaSomenteLeitura) + u'=' + saida}),
+              0);
+    EXPECT_EQ(QString::fromUtf8(testsupport::readBytes(saida)).toStdString(),
+              (QStringLiteral("recusada\nO arquivo ") + arquivo
+               + QStringLiteral(" ocupa o nome do arquivo da nova declaração e não pode ser aberto para gravação (está "
+                                "somente para leitura, sem permissão de gravação para o seu usuário ou numa unidade que "
+                                "só permite leitura). Ele não foi alterado e nenhuma declaração foi criada. Dê permissão "
+                                "de gravação a esse arquivo e tente novamente."))
+                  .toStdString());
+    EXPECT_EQ(testsupport::readBytes(arquivo), antes);
+    EXPECT_FALSE(QFile::exists(arquivo + QStringLiteral(".ANTERIOR")));
+    EXPECT_EQ(Comum(QStringLiteral("select count(*) from ZORVS")), QStringLiteral("0"));
 }
 
 // A declaration file whose own row names a declarant that is no number of
