@@ -12,7 +12,9 @@
 #include <fcntl.h>
 #include <optional>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "database/IBColecaoAnexo.h"
 #include "database/IBColecaoCodigoRetencao.h"
@@ -308,6 +310,7 @@ TColecaoZorv::TColecaoZorv()
     }
     ConcluiExclusoes();
     ConcluiAlteracoes();
+    DescartaMarcasSuperadas();
     ConcluiImportacoes();
     ConcluiGravacoes();
 }
@@ -1470,6 +1473,9 @@ bool TColecaoZorv::ExisteOutroEstabelecimento(const QString &numero, const QStri
 namespace {
 
 const QString kSufixoImportacao = QStringLiteral(".IMPORTACAO");
+// Why a file that is there cannot be opened for writing.
+const QString kSemGravacao = QStringLiteral("(está somente para leitura, sem permissão de gravação para o seu usuário "
+                                            "ou numa unidade que só permite leitura)");
 // A file that cannot serve as a new declaration's takes this name, numbered
 // when it is taken.
 const QString kSufixoGuardado = QStringLiteral(".ANTERIOR");
@@ -1560,9 +1566,12 @@ void TColecaoZorv::PreencheDoArquivo(TZorv &d, const fb::Dataset &q, const QStri
 TColecaoZorv::TConteudo TColecaoZorv::ExaminaArquivo(const QString &caminho, TZorv &dono)
 {
     QString detalhe;
-    if (fb::Database::checkFile(caminho, &detalhe) != fb::Database::FileState::Ok) {
+    const fb::Database::FileState estado = fb::Database::checkFile(caminho, &detalhe);
+    if (estado != fb::Database::FileState::Ok) {
         qWarning("%s: %s", qPrintable(caminho), qPrintable(detalhe));
-        return TConteudo::Inutilizavel;
+        // A file that is there and cannot even be read is kept from us, not damaged.
+        return estado == fb::Database::FileState::Missing && QFileInfo::exists(caminho) ? TConteudo::Inacessivel
+                                                                                        : TConteudo::Inutilizavel;
     }
     // Read through a connection of its own, which writes nothing.
     TConteudo conteudo = TConteudo::Inutilizavel;
@@ -1597,8 +1606,10 @@ TColecaoZorv::TConteudo TColecaoZorv::ExaminaArquivo(const QString &caminho, TZo
         }
         banco->disconnect();
     } catch (const fb::Error &e) {
-        qWarning("%s: %s", qPrintable(caminho), qPrintable(e.text()));
-        return TConteudo::Inutilizavel;
+        qWarning("%s: %s", qPrintable(caminho), qPrintable(e.engineText()));
+        // The engine attaches a file for writing only: a read-only one is
+        // refused whole, whatever it holds.
+        return e.kind() == fb::Error::Kind::ReadOnly ? TConteudo::Inacessivel : TConteudo::Inutilizavel;
     }
     return conteudo;
 }
@@ -1616,6 +1627,15 @@ bool TColecaoZorv::LiberaNomeNovo(const QString &nome, TNomeLiberado &liberado)
     // file took a declarant) holds nothing to lose.
     if (conteudo == TConteudo::Vazio)
         return true;
+    if (conteudo == TConteudo::Inacessivel) {
+        // What it holds is unknown until it can be opened: nothing is moved.
+        Mostra(QStringLiteral("O arquivo ") + caminho
+               + QStringLiteral(" ocupa o nome do arquivo da nova declaração e não pode ser aberto para gravação ")
+               + kSemGravacao
+               + QStringLiteral(". Ele não foi alterado e nenhuma declaração foi criada. Dê permissão de gravação a esse "
+                                "arquivo e tente novamente."));
+        return false;
+    }
     const QString declarante = DeclaranteFormatado(TipoTexto(dono), Ni(dono), dono.GetAnoCalendario());
     if (conteudo == TConteudo::Declaracao && NomeArquivo(dono).toUpper() == QFileInfo(caminho).fileName().toUpper()) {
         // This very declaration, left out of the list (a copy put in the
@@ -1665,7 +1685,9 @@ bool GravaMarca(const QString &marca)
     const int fd = ::open(QFile::encodeName(marca).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
-    const bool gravada = ::fsync(fd) == 0;
+    // Its time is when the step began, a mark left before included: the
+    // later of two marks on one file decides (DescartaMarcasSuperadas).
+    const bool gravada = ::futimens(fd, nullptr) == 0 && ::fsync(fd) == 0;
     const int erro = errno;
     ::close(fd);
     if (!gravada) {
@@ -1697,7 +1719,42 @@ QList<std::pair<QString, QString>> MarcasDeEtapa(const QString &sufixo)
     return marcas;
 }
 
+// Whether the mark `a` was written after the mark `b`, to the nanosecond.
+bool MaisRecente(const QString &a, const QString &b)
+{
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return std::pair(sa.st_mtim.tv_sec, sa.st_mtim.tv_nsec) > std::pair(sb.st_mtim.tv_sec, sb.st_mtim.tv_nsec);
+}
+
 } // namespace
+
+void TColecaoZorv::DescartaMarcasSuperadas()
+{
+    for (const auto &[importacao, caminho] : MarcasDeEtapa(kSufixoImportacao)) {
+        const QString gravacao = caminho + kSufixoGravacao;
+        if (!QFile::exists(gravacao))
+            continue;
+        // An import after the save: the file's row is the import's, and its
+        // recovery brings the catalogue row in step with it.
+        if (MaisRecente(importacao, gravacao)) {
+            RemoveNoDisco(gravacao);
+            continue;
+        }
+        // A save after the import (whose recovery was held back): the save
+        // committed the catalogue row first, and the file's row follows it.
+        fb::Statement catalogo(ConexaoComum, TransacaoComum.get());
+        catalogo.setSql(QStringLiteral("SELECT ZORV_DK FROM ZORVS WHERE UPPER(ARQUIVO) = :ARQUIVO"));
+        catalogo.setParam(QStringLiteral("ARQUIVO"), QFileInfo(caminho).fileName().toUpper());
+        if (!AbrirConsulta(&catalogo))
+            return; // told; the marks stay for the next start
+        const bool listado = !catalogo.eof();
+        catalogo.close();
+        if (listado)
+            RemoveNoDisco(importacao);
+    }
+}
 
 void TColecaoZorv::ConcluiImportacoes()
 {
@@ -1705,12 +1762,22 @@ void TColecaoZorv::ConcluiImportacoes()
         TErros erros;
         TZorv dono;
         dono.SetErros(&erros);
+        const TConteudo conteudo = QFile::exists(caminho) ? ExaminaArquivo(caminho, dono) : TConteudo::Vazio;
+        if (conteudo == TConteudo::Inacessivel) {
+            // Not damaged: its declaration is listed at a start that can open it.
+            Mostra(QStringLiteral("A declaração do arquivo ") + caminho
+                   + QStringLiteral(" ainda não está na lista de declarações: uma importação foi interrompida antes de "
+                                    "incluí-la, e o arquivo não pode ser aberto para gravação agora ")
+                   + kSemGravacao
+                   + QStringLiteral(". O arquivo não está danificado e nada foi apagado. Dê permissão de gravação a esse "
+                                    "arquivo e abra o programa novamente: a declaração será incluída na lista."));
+            continue;
+        }
         // The file committed first: the catalogue row follows its own row,
         // inserted when the import had made it, brought in step when it was
         // there. A file without a declarant (the import's commit did not
         // happen) has nothing to list.
-        if (QFile::exists(caminho) && ExaminaArquivo(caminho, dono) == TConteudo::Declaracao
-            && NomeArquivo(dono).toUpper() == QFileInfo(caminho).fileName().toUpper()) {
+        if (conteudo == TConteudo::Declaracao && NomeArquivo(dono).toUpper() == QFileInfo(caminho).fileName().toUpper()) {
             GravaBancoComum(dono);
             if (FalhaBancoComum)
                 return; // told; the mark stays for the next start

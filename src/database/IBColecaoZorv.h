@@ -135,8 +135,17 @@ private:
     // or undone, as its row says.
     void ConcluiExclusoes();
     void EtapaAlteracao(TEtapaAlteracao etapa);
+    // At the catalogue's start, before the two below: a file that carries
+    // the marks of an import and of a save was left by both, one after the
+    // other; the later one wrote last and decides, and the earlier mark goes
+    // (the import's stays while no catalogue row names the file: only its
+    // recovery lists it). Each recovery then meets one mark a file, and they
+    // agree whatever their order.
+    void DescartaMarcasSuperadas();
     // At the catalogue's start: the row of every import cut short between
-    // its two commits follows the file's own row.
+    // its two commits follows the file's own row. A file that cannot be
+    // opened for writing now keeps its mark, and the user is told why its
+    // declaration is not listed yet.
     void ConcluiImportacoes();
     // At the catalogue's start: the file's own row of every save cut short
     // between its two commits follows the catalogue row.
@@ -145,8 +154,9 @@ private:
     // no declarant row and no beneficiary), a declaration (its own row read
     // into `dono`), or something that cannot serve as a declaration file
     // (damaged, not a database, of another version, beneficiaries without a
-    // declarant).
-    enum class TConteudo { Vazio, Declaracao, Inutilizavel };
+    // declarant), or a file the engine cannot open for writing now (read-only,
+    // no permission): not damaged, and unknown until it can.
+    enum class TConteudo { Vazio, Declaracao, Inutilizavel, Inacessivel };
     static TConteudo ExaminaArquivo(const QString &caminho, TZorv &dono);
     // A file that held a new declaration's name, put aside under `guardado`
     // (its name was `caminho`), and what the user is told of it once the new

@@ -2,6 +2,7 @@
 #include "platform/ui/TrabalhoProprio.h"
 
 #include "platform/ui/gui/Acelerador.h"
+#include "platform/ui/gui/EntregaTeclado.h"
 #include "platform/ui/gui/OrdemTeclas.h"
 
 #include <QDialog>
@@ -11,6 +12,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 #include <csignal>
 #include <memory>
 #include <fcntl.h>
@@ -206,6 +208,20 @@ bool AssumePastaDoPrograma(SingleInstance &instancia, const QString &pasta)
             passo->start(20);
         });
     }
+    // The box answers the clerk's start: on top of the running program's
+    // windows, with the keyboard, however recently the clerk typed there.
+    struct PeloUsuario : QObject {
+        bool eventFilter(QObject *objeto, QEvent *evento) override
+        {
+            if (!feito && evento->type() == QEvent::Expose && objeto->isWindowType()) {
+                feito = true;
+                EntregaTeclado::AtivaPeloUsuario(static_cast<QWindow *>(objeto));
+            }
+            return false;
+        }
+        bool feito = false;
+    } peloUsuario;
+    qApp->installEventFilter(&peloUsuario);
     MessageService::instance().show(QStringLiteral("O Zorv 2014 já está em execução para a pasta do programa\n") + pasta
                                         + QStringLiteral(".\n\nUse a janela que já está aberta; ela será trazida para a "
                                                          "frente."),
@@ -219,17 +235,22 @@ bool AssumePastaDoPrograma(SingleInstance &instancia, const QString &pasta)
 void TrazParaFrente(QWidget &janela)
 {
     // Early in the start-up the window is not up yet: the start-up shows it.
-    if (janela.isVisible()) {
-        janela.setWindowState((janela.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-        janela.raise();
-        janela.activateWindow();
-    }
-    // The box or dialog open over it takes the keys. A box without the window
-    // as its owner (one of the start-up's) was minimized on its own and
-    // stays so when the window comes back: the clerk would face a window
-    // that takes no key.
+    // The box or dialog open over it takes the keys: the window is only
+    // raised under it, never activated itself, so that the keyboard goes
+    // from the field with the cursor to no other widget and back (nothing
+    // the clerk did leaves that field: no check of it runs). A box without
+    // the window as its owner (one of the start-up's) was minimized on its
+    // own and stays so when the window comes back: the clerk would face a
+    // window that takes no key.
     QWidget *modal = QApplication::activeModalWidget();
-    if (modal && modal != &janela) {
+    const bool comModal = modal && modal != &janela;
+    if (janela.isVisible()) {
+        janela.setWindowState((janela.windowState() & ~Qt::WindowMinimized) | (comModal ? Qt::WindowNoState : Qt::WindowActive));
+        janela.raise();
+        if (!comModal)
+            janela.activateWindow();
+    }
+    if (comModal) {
         modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
         modal->raise();
         modal->activateWindow();

@@ -744,6 +744,7 @@ INSTANTIATE_TEST_SUITE_P(Etapas, AlteracaoInterrompida,
 const QString kRecibo = QStringLiteral("1234567890");
 
 using EtapaGravacao = TColecaoZorv::TEtapaGravacao;
+const char *const kVarMarcaAntes = "ZORV_TESTE_MARCA_ANTES";
 
 class RetificacaoInterrompida : public CatalogoReiniciado, public ::testing::WithParamInterface<EtapaGravacao> {
 protected:
@@ -761,6 +762,9 @@ TEST_F(RetificacaoInterrompida, Filho)
         GTEST_SKIP() << "run by RetificacaoInterrompida only";
     auto d = AbreNoFilho(kVarPastaExclusao);
     ASSERT_TRUE(d);
+    // The mark of an import cut short whose recovery this start held back.
+    if (const QString marca = qEnvironmentVariable(kVarMarcaAntes); !marca.isEmpty())
+        testsupport::writeBytes(marca, {});
     d->ValidaESetTipoDeclaracao(QStringLiteral("R"));
     d->NrRecibo()->SetTextoSemValidar(kRecibo);
     TColecaoZorv::AposEtapaGravacao() = MorreApos<EtapaGravacao>(etapa);
@@ -801,6 +805,68 @@ INSTANTIATE_TEST_SUITE_P(Etapas, RetificacaoInterrompida,
                          [](const auto &info) {
                              return std::string(info.param == EtapaGravacao::Catalogo ? "AposCatalogo" : "AposArquivo");
                          });
+
+// A rectification's save killed after each of its two commits on a file
+// that carries the mark of an import cut short too: the later of the two
+// steps decides, whatever order the next start takes the marks in. An
+// import before the save (its mark placed after the child's start, as one
+// whose recovery that start held back while the file could not be written)
+// leaves the rectification whole; an import after it (its
+// file's row committed with what it imported, its catalogue row not) leaves
+// what it imported in both rows. No mark is left, and the declaration opens
+// without a word.
+struct MarcasNoArquivo {
+    EtapaGravacao etapa;
+    bool importacaoDepois;
+    QString esperado; // IN_RETIFIC/NR_RECIBO of both rows at the next start
+};
+
+class RetificacaoComImportacao : public CatalogoReiniciado, public ::testing::WithParamInterface<MarcasNoArquivo> {};
+
+TEST_P(RetificacaoComImportacao, AUltimaEtapaDecide)
+{
+    const MarcasNoArquivo m = GetParam();
+    auto d = Cria(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2013"), 0);
+    const QString arquivo = bancos::Dados(TColecaoZorv::NomeArquivo(*d));
+    const QString importacao = arquivo + QStringLiteral(".IMPORTACAO");
+    catalogo.reset();
+    TColecao::LiberaConexoes();
+    QStringList variaveis{QLatin1String(kVarEtapaAlteracao) + u'=' + QString::number(int(m.etapa) + 1),
+                          QLatin1String(kVarPastaExclusao) + u'=' + dir.path()};
+    if (!m.importacaoDepois)
+        variaveis << QLatin1String(kVarMarcaAntes) + u'=' + importacao;
+    ASSERT_TRUE(testsupport::FilhoMorto(QStringLiteral("RetificacaoInterrompida.Filho"), variaveis))
+        << "the child was not killed";
+    ASSERT_TRUE(QFile::exists(arquivo + QStringLiteral(".GRAVACAO")));
+    if (m.importacaoDepois) {
+        bancos::Executa(arquivo, QStringLiteral("update ZORVS set IN_RETIFIC = 'R', NR_RECIBO = '9876543210' "
+                                                "where ZORV_DK = 1"));
+        testsupport::writeBytes(importacao, {});
+    }
+    Reinicia();
+    const QString doArquivo = QStringLiteral("select IN_RETIFIC || '/' || coalesce(NR_RECIBO, '') from ZORVS where ZORV_DK = 1");
+    EXPECT_EQ(Comum(QStringLiteral("select IN_RETIFIC || '/' || coalesce(NR_RECIBO, '') from ZORVS")), m.esperado);
+    EXPECT_EQ(Le(arquivo, doArquivo).asString(), m.esperado);
+    EXPECT_EQ(QDir(bancos::Dados(QString())).entryList({QStringLiteral("*.GRAVACAO"), QStringLiteral("*.IMPORTACAO")},
+                                                        QDir::Files),
+              QStringList());
+    auto aberta = Declaracao(kCnpj, QString(), QStringLiteral("2013"), 0);
+    ASSERT_TRUE(catalogo->AbrirDeclaracao(*aberta));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(aberta->GetTipoDeclaracao() + u'/' + aberta->NrRecibo()->GetTexto(), m.esperado);
+    TColecao::FechaBancoDeclaracao();
+    EXPECT_EQ(Le(arquivo, doArquivo).asString(), m.esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Etapas, RetificacaoComImportacao,
+    ::testing::Values(MarcasNoArquivo{EtapaGravacao::Catalogo, false, QStringLiteral("R/") + kRecibo},
+                      MarcasNoArquivo{EtapaGravacao::Arquivo, false, QStringLiteral("R/") + kRecibo},
+                      MarcasNoArquivo{EtapaGravacao::Catalogo, true, QStringLiteral("R/9876543210")}),
+    [](const auto &info) {
+        return std::string(info.param.importacaoDepois ? "ImportacaoDepois" : "ImportacaoAntes")
+            + (info.param.etapa == EtapaGravacao::Catalogo ? "AposCatalogo" : "AposArquivo");
+    });
 
 // A new declaration killed after each of the same two commits: its file, a
 // bare copy of the template until the second, opens at the next start
@@ -997,6 +1063,61 @@ TEST_F(CatalogoReiniciado, DiscoCheioNaCopiaDoModelo)
                   + QStringLiteral(". ") + errosistema::CausaGravacao(ENOSPC, dados));
 }
 
+
+// A new declaration whose file name is taken by a file that cannot be
+// opened for writing (read-only: what it holds cannot be known) leaves it as
+// it is, under its name, and makes nothing; the clerk is told why and what
+// to do. The child's part runs where its namespace shows the file read-only.
+const char *const kVarSaidaSomenteLeitura = "ZORV_TESTE_SAIDA_SOMENTE_LEITURA";
+const char *const kVarArquivoSomenteLeitura = "ZORV_TESTE_ARQUIVO_SOMENTE_LEITURA";
+
+TEST_F(CatalogoReiniciado, NovaSobreArquivoSomenteLeituraFilho)
+{
+    const QString saida = qEnvironmentVariable(kVarSaidaSomenteLeitura);
+    if (saida.isEmpty())
+        GTEST_SKIP() << "run by CatalogoReiniciado.ANewDeclarationLeavesAReadOnlyFileOfItsNameAsItIs only";
+    catalogo.reset();
+    TColecao::LiberaConexoes();
+    AppPaths::setProgramDir(qEnvironmentVariable(kVarPastaExclusao));
+    Reinicia();
+    dir.messages.shown.clear();
+    auto nova = Declaracao(kCnpj, QStringLiteral("EMPRESA NOVA LTDA"), QStringLiteral("2013"), 0);
+    const bool criada = catalogo->NovaDeclaracao(*nova);
+    TColecao::FechaBancoDeclaracao();
+    QStringList linhas{criada ? QStringLiteral("criada") : QStringLiteral("recusada")};
+    for (const auto &m : dir.messages.shown)
+        linhas << m.text;
+    testsupport::writeBytes(saida, linhas.join(u'\n').toUtf8());
+}
+
+TEST_F(CatalogoReiniciado, ANewDeclarationLeavesAReadOnlyFileOfItsNameAsItIs)
+{
+    if (!discoteste::TemUnshare())
+        GTEST_SKIP() << "no user namespaces here: a read-only file of the test's own cannot be mounted";
+    auto propria = Cria(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2013"), 0);
+    const QString arquivo = bancos::Dados(TColecaoZorv::NomeArquivo(*propria));
+    catalogo.reset();
+    TColecao::LiberaConexoes();
+    bancos::Executa(bancos::Dados(QStringLiteral("Zorv.FDB")), QStringLiteral("delete from ZORVS"));
+    const QByteArray antes = testsupport::readBytes(arquivo);
+    const QString saida = dir.file(QStringLiteral("saida.txt"));
+    ASSERT_EQ(discoteste::FilhoComMontagem(QStringLiteral("CatalogoReiniciado.NovaSobreArquivoSomenteLeituraFilho"),
+                                           discoteste::SomenteLeitura(QLatin1String(kVarArquivoSomenteLeitura)),
+                                           {QLatin1String(kVarArquivoSomenteLeitura) + u'=' + arquivo,
+                                            QLatin1String(kVarPastaExclusao) + u'=' + dir.path(),
+                                            QLatin1String(kVarSaidaSomenteLeitura) + u'=' + saida}),
+              0);
+    EXPECT_EQ(QString::fromUtf8(testsupport::readBytes(saida)).toStdString(),
+              (QStringLiteral("recusada\nO arquivo ") + arquivo
+               + QStringLiteral(" ocupa o nome do arquivo da nova declaração e não pode ser aberto para gravação (está "
+                                "somente para leitura, sem permissão de gravação para o seu usuário ou numa unidade que "
+                                "só permite leitura). Ele não foi alterado e nenhuma declaração foi criada. Dê permissão "
+                                "de gravação a esse arquivo e tente novamente."))
+                  .toStdString());
+    EXPECT_EQ(testsupport::readBytes(arquivo), antes);
+    EXPECT_FALSE(QFile::exists(arquivo + QStringLiteral(".ANTERIOR")));
+    EXPECT_EQ(Comum(QStringLiteral("select count(*) from ZORVS")), QStringLiteral("0"));
+}
 
 // A declaration file whose own row names a declarant that is no number of
 // its kind, or no number at all, is refused like another declarant's file:

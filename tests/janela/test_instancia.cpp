@@ -17,17 +17,35 @@ const QString kBoxDaSegunda = QStringLiteral("FormMessageZorv\tZorv 2014");
 const QString kInicio = QStringLiteral("FoInicial\tZorv 2014");
 const QString kCopia = QStringLiteral("FormMessageZorv\tInformação");
 
+// The second start: the same program folder and the same user's runtime
+// folder (where the running program listens), a test socket of its own.
+void ComoSegunda(janela::Programa &segundo, const janela::Programa &programa)
+{
+    segundo.Define(QStringLiteral("ZORV_HOME"), programa.Pasta());
+    segundo.Define(QStringLiteral("XDG_RUNTIME_DIR"), QFileInfo(programa.Sonda()).absolutePath());
+}
+
+// The title of the window on top of every other (the window manager's
+// stacking order, bottom to top).
+QString NoTopo(const janela::TelaX &tela)
+{
+    const QString lista = tela.X(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")})
+                              .texto.section(u'#', 1)
+                              .trimmed();
+    const QString topo = lista.section(u',', -1).trimmed();
+    if (topo.isEmpty())
+        return QString();
+    return tela.X(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), topo}).texto.trimmed();
+}
+
 // The clerk minimizes the program while `ativa` is open over its window,
 // starts it again, answers the second's box with Enter, and finds `ativa`
 // in front, taking the keys (Enter on it leads to the start dialog).
 void SegundaExecucao(janela::TelaX &tela, janela::Programa &programa, const QString &ativa)
 {
     Condutor c(tela, programa);
-    // The second start: the same program folder and the same user's runtime
-    // folder (where the running program listens), a test socket of its own.
     janela::Programa segundo(tela);
-    segundo.Define(QStringLiteral("ZORV_HOME"), programa.Pasta());
-    segundo.Define(QStringLiteral("XDG_RUNTIME_DIR"), QFileInfo(programa.Sonda()).absolutePath());
+    ComoSegunda(segundo, programa);
     Condutor c2(tela, segundo);
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Novidades")));
     c.Tecla(QStringLiteral("Escape"));
@@ -96,6 +114,55 @@ TEST(Instancia, ABoxOfTheStartUpComesBackWithTheWindow)
     TRegistro::SetArquivo(QString());
     ASSERT_TRUE(programa.Inicia()) << janela::Programa::Executavel().toStdString();
     SegundaExecucao(tela, programa, kCopia);
+}
+
+// A second start while the clerk has just typed in a dialog of the running
+// program (the new declaration's CNPJ, still empty): the second's box comes
+// up on top of every window, with the keyboard. Enter answers it, and the
+// first is in front again with its dialog, the cursor in the same field and
+// no check of that field run: bringing the window to the front leaves no
+// field. The field's check still runs when the clerk leaves it.
+TEST(Instancia, ASecondStartOverADialogIsOnTopAndTheFirstComesBackWithoutAFieldCheck)
+{
+    JANELA_INICIA();
+    janela::PrimeiroInicio(c);
+    c.Tecla(QStringLiteral("Return")); // "Criar uma nova declaração"
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Nova declaração")));
+    c.Tecla(QStringLiteral("Return")); // "Pessoa jurídica"
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("edtNI")));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Foto(QStringLiteral("dialogo"));
+    const QString dialogo = QStringLiteral("FoNovaDeclaracao\tNova declaração");
+
+    janela::Programa segundo(tela);
+    ComoSegunda(segundo, programa);
+    Condutor c2(tela, segundo);
+    ASSERT_TRUE(segundo.Inicia());
+    ASSERT_TRUE(c2.Ate(QStringLiteral("a segunda execução não mostrou o aviso"),
+                       [&] { return c2.Pergunta(QStringLiteral("ativa")) == kBoxDaSegunda; }));
+    ASSERT_TRUE(c2.EsperaJanela(QStringLiteral("Zorv 2014")));
+    ASSERT_TRUE(c2.Ate(QStringLiteral("o aviso não ficou por cima das janelas"),
+                       [&] { return NoTopo(tela) == QLatin1String("Zorv 2014"); }));
+    c2.Foto(QStringLiteral("aviso-por-cima"));
+
+    c2.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c2.EsperaFim());
+    EXPECT_EQ(segundo.Codigo(), 0);
+    ASSERT_TRUE(c.Ate(QStringLiteral("o programa não voltou à frente com o diálogo"),
+                      [&] { return c.Pergunta(QStringLiteral("ativa")) == dialogo; }));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Foto(QStringLiteral("de-volta"));
+    EXPECT_EQ(c.Pergunta(QStringLiteral("onde FormMessageZorv")).toStdString(), "-") << "uma mensagem apareceu";
+    EXPECT_EQ(c.Pergunta(QStringLiteral("ativa")).toStdString(), dialogo.toStdString());
+    EXPECT_EQ(c.Pergunta(QStringLiteral("foco")).section(u'\t', 0, 0).toStdString(), "edtNI");
+    EXPECT_EQ(NoTopo(tela).toStdString(), "Nova declaração");
+
+    c.Tecla(QStringLiteral("Tab"));
+    ASSERT_TRUE(c.Ate(QStringLiteral("a verificação do CNPJ não correu ao sair do campo"),
+                      [&] { return c.Pergunta(QStringLiteral("ativa")).startsWith(QLatin1String("FormMessageZorv\t")); }));
+    EXPECT_TRUE(c.Pergunta(QStringLiteral("campos")).contains(QStringLiteral("Número de inscrição no CNPJ obrigatório")))
+        << c.Pergunta(QStringLiteral("campos")).toStdString();
+    c.Foto(QStringLiteral("verificacao-ao-sair"));
 }
 
 } // namespace

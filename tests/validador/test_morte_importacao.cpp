@@ -6,7 +6,7 @@
 // on, the stored items are those of before the import, and importing again
 // stores what a clean import stores. An import that makes its declaration
 // killed after each of its last two commits leaves it listed at the next
-// start.
+// start, or at the first start that can write its file.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -16,6 +16,7 @@
 
 #include "AnaliseTeste.h"
 #include "BancosInstalados.h"
+#include "DiscoDeTeste.h"
 #include "ImportacaoTeste.h"
 #include "TestSupport.h"
 #include "database/IBColecao.h"
@@ -145,9 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Pontos, MorteImportacao,
                          });
 
 // An import that makes its declaration, killed once the declaration file has
-// committed and once the catalogue row has: at the next start (the catalogue
-// made again) the declaration is listed once, naming its file, which holds
-// every beneficiary and opens without a word; no mark is left beside it.
+// committed and once the catalogue row has: the next start lists it whole.
 const char *const kVarEtapa = "ZORV_TESTE_MORTE_ETAPA";
 constexpr int kPoucos = 40;
 // The name the program gives the file of the generated file's declarant.
@@ -172,24 +171,33 @@ TEST(MorteConfirmacaoFilho, ImportaEMorre)
     ADD_FAILURE() << "the import ended before step " << etapa;
 }
 
-class MorteConfirmacao : public importacaoteste::ProgramaComBancos<::testing::TestWithParam<EtapaConfirmacao>> {};
-
-TEST_P(MorteConfirmacao, DeixaADeclaracaoNaLista)
+// Kills the child's import of the few beneficiaries' file once `etapa` is done.
+::testing::AssertionResult ImportaEMorreApos(const testsupport::TempProgramDir &dir, EtapaConfirmacao etapa)
 {
     importacaoteste::GeraArquivoPessoas(dir.file(QStringLiteral("poucos.txt")), 0, kPoucos, 1000, "BENEFICIARIO ", 16,
                                         100000000, 7);
-    ASSERT_TRUE(testsupport::FilhoMorto(QStringLiteral("MorteConfirmacaoFilho.ImportaEMorre"),
-                                        {QLatin1String(kVarEtapa) + u'=' + QString::number(int(GetParam()) + 1),
-                                         QLatin1String(kVarPasta) + u'=' + dir.path()}))
-        << "the child was not killed";
-    const QString arquivo = AppPaths::findNoCase(AppPaths::dataDir(), kArquivoDoDeclarante);
-    EXPECT_EQ(bancos::ErrosDeValidacao(arquivo).toStdString(), "");
+    if (testsupport::FilhoMorto(QStringLiteral("MorteConfirmacaoFilho.ImportaEMorre"),
+                                {QLatin1String(kVarEtapa) + u'=' + QString::number(int(etapa) + 1),
+                                 QLatin1String(kVarPasta) + u'=' + dir.path()}))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the child was not killed";
+}
 
-    auto catalogo = std::make_unique<TColecaoZorv>(); // the next start
+QString Comum()
+{
+    return AppPaths::findNoCase(AppPaths::dataDir(), QStringLiteral("Zorv.FDB"));
+}
+
+// At the next start (the catalogue made again): the declaration is listed
+// once, naming its file, which holds every beneficiary and opens without a
+// word; no mark is left beside it.
+void ListadaInteira(const testsupport::TempProgramDir &dir)
+{
+    const QString arquivo = AppPaths::findNoCase(AppPaths::dataDir(), kArquivoDoDeclarante);
+    auto catalogo = std::make_unique<TColecaoZorv>();
     ASSERT_FALSE(FalhaBancoComum);
-    const QString comum = AppPaths::findNoCase(AppPaths::dataDir(), QStringLiteral("Zorv.FDB"));
-    EXPECT_EQ(bancos::Le(comum, QStringLiteral("select count(*) from ZORVS")).asInt(), 1);
-    EXPECT_EQ(bancos::Le(comum, QStringLiteral("select upper(ARQUIVO) || '/' || NM_NM_EMPR from ZORVS")).asString().trimmed(),
+    EXPECT_EQ(bancos::Le(Comum(), QStringLiteral("select count(*) from ZORVS")).asInt(), 1);
+    EXPECT_EQ(bancos::Le(Comum(), QStringLiteral("select upper(ARQUIVO) || '/' || NM_NM_EMPR from ZORVS")).asString().trimmed(),
               kArquivoDoDeclarante + QStringLiteral("/EMPRESA MODELO LTDA"));
     EXPECT_EQ(QDir(AppPaths::dataDir()).entryList({QStringLiteral("*.IMPORTACAO")}, QDir::Files), QStringList());
     TErros erros;
@@ -205,10 +213,73 @@ TEST_P(MorteConfirmacao, DeixaADeclaracaoNaLista)
     EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select count(*) from BENEFICIARIOS")).asInt(), kPoucos);
 }
 
+class MorteConfirmacao : public importacaoteste::ProgramaComBancos<::testing::TestWithParam<EtapaConfirmacao>> {};
+
+TEST_P(MorteConfirmacao, DeixaADeclaracaoNaLista)
+{
+    ASSERT_TRUE(ImportaEMorreApos(dir, GetParam()));
+    EXPECT_EQ(bancos::ErrosDeValidacao(AppPaths::findNoCase(AppPaths::dataDir(), kArquivoDoDeclarante)).toStdString(), "");
+    ListadaInteira(dir);
+}
+
 INSTANTIATE_TEST_SUITE_P(Etapas, MorteConfirmacao,
                          ::testing::Values(EtapaConfirmacao::Arquivo, EtapaConfirmacao::Catalogo),
                          [](const auto &info) {
                              return std::string(info.param == EtapaConfirmacao::Arquivo ? "AposArquivo" : "AposCatalogo");
                          });
+
+// The same import killed after its file's commit, its file read-only at the
+// next start (the engine attaches a file for writing only): the file is not
+// damaged, so its mark stays, nothing is listed, and the clerk is told why
+// and what to do; the start after the file can be written again lists the
+// declaration whole.
+const char *const kVarSaida = "ZORV_TESTE_MORTE_SAIDA";
+const char *const kVarSomenteLeitura = "ZORV_TESTE_MORTE_SOMENTE_LEITURA";
+
+// The child's part: the next start, where its namespace shows the file
+// read-only; what it was told goes to the file named in kVarSaida.
+TEST(MorteConfirmacaoFilho, IniciaComOArquivoSomenteLeitura)
+{
+    const QString saida = qEnvironmentVariable(kVarSaida);
+    if (saida.isEmpty())
+        GTEST_SKIP() << "run by MorteConfirmacaoSomenteLeitura only";
+    AppPaths::setProgramDir(qEnvironmentVariable(kVarPasta));
+    ScriptedMessageService mensagens;
+    ScopedMessageService escopo(&mensagens);
+    std::make_unique<TColecaoZorv>().reset();
+    TColecao::LiberaConexoes();
+    QStringList textos;
+    for (const auto &m : mensagens.shown)
+        textos << m.text;
+    testsupport::writeBytes(saida, textos.join(u'\n').toUtf8());
+}
+
+class MorteConfirmacaoSomenteLeitura : public importacaoteste::ProgramaComBancos<::testing::Test> {};
+
+TEST_F(MorteConfirmacaoSomenteLeitura, ADeclaracaoEsperaOArquivoPoderSerGravado)
+{
+    if (!discoteste::TemUnshare())
+        GTEST_SKIP() << "no user namespaces here: a read-only file of the test's own cannot be mounted";
+    ASSERT_TRUE(ImportaEMorreApos(dir, EtapaConfirmacao::Arquivo));
+    const QString arquivo = AppPaths::findNoCase(AppPaths::dataDir(), kArquivoDoDeclarante);
+    const QString saida = dir.file(QStringLiteral("saida.txt"));
+    ASSERT_EQ(discoteste::FilhoComMontagem(QStringLiteral("MorteConfirmacaoFilho.IniciaComOArquivoSomenteLeitura"),
+                                           discoteste::SomenteLeitura(QLatin1String(kVarSomenteLeitura)),
+                                           {QLatin1String(kVarSomenteLeitura) + u'=' + arquivo,
+                                            QLatin1String(kVarPasta) + u'=' + dir.path(),
+                                            QLatin1String(kVarSaida) + u'=' + saida}),
+              0);
+    EXPECT_EQ(QString::fromUtf8(testsupport::readBytes(saida)).toStdString(),
+              (QStringLiteral("A declaração do arquivo ") + arquivo
+               + QStringLiteral(" ainda não está na lista de declarações: uma importação foi interrompida antes de "
+                                "incluí-la, e o arquivo não pode ser aberto para gravação agora (está somente para "
+                                "leitura, sem permissão de gravação para o seu usuário ou numa unidade que só permite "
+                                "leitura). O arquivo não está danificado e nada foi apagado. Dê permissão de gravação a "
+                                "esse arquivo e abra o programa novamente: a declaração será incluída na lista."))
+                  .toStdString());
+    EXPECT_TRUE(QFile::exists(arquivo + QStringLiteral(".IMPORTACAO")));
+    EXPECT_EQ(bancos::Le(Comum(), QStringLiteral("select count(*) from ZORVS")).asInt(), 0);
+    ListadaInteira(dir);
+}
 
 } // namespace

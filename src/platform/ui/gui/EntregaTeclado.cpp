@@ -105,6 +105,31 @@ bool EntregaTeclado::Bloqueada(QWindow *janela, QWindow *modal)
     return false;
 }
 
+void EntregaTeclado::AtivaPeloUsuario(QWindow *janela)
+{
+    if (!janela || !janela->handle() || !X())
+        return;
+    // _NET_ACTIVE_WINDOW with the source of a user's request (2): a window
+    // manager that keeps a new window from stealing the keyboard (and maps it
+    // under the window in use) raises it and gives it the keyboard.
+    const char nome[] = "_NET_ACTIVE_WINDOW";
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atomo(
+        xcb_intern_atom_reply(X(), xcb_intern_atom(X(), 0, sizeof nome - 1, nome), nullptr), &std::free);
+    const xcb_screen_t *tela = xcb_setup_roots_iterator(xcb_get_setup(X())).data;
+    if (!atomo || !tela)
+        return;
+    xcb_client_message_event_t pedido{};
+    pedido.response_type = XCB_CLIENT_MESSAGE;
+    pedido.format = 32;
+    pedido.window = static_cast<xcb_window_t>(janela->winId());
+    pedido.type = atomo->atom;
+    pedido.data.data32[0] = 2;
+    pedido.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(X(), 0, tela->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&pedido));
+    xcb_flush(X());
+}
+
 void EntregaTeclado::Instala()
 {
     static Entrega *entrega = nullptr;

@@ -9,4 +9,8 @@ namespace EntregaTeclado {
 void Instala(); // once, before the first window is shown
 // Whether the modal window `modal` keeps the keys from `janela`.
 bool Bloqueada(QWindow *janela, QWindow *modal);
+// Asks the window manager to put `janela` on top with the keyboard as the
+// clerk's own act: the window answers what the clerk just did (started the
+// program), however recently another program's window took keys.
+void AtivaPeloUsuario(QWindow *janela);
 } // namespace EntregaTeclado
