@@ -97,10 +97,10 @@ bool EncadeiaPassos(QWidget *campo, QWidget *destino)
     if (proprio && !proprio(destino))
         return false;
     bool sai = true;
-    if (doCampo && !TRoteadorFoco::Protege([&] { sai = doCampo(destino); }))
+    if (doCampo && (!TRoteadorFoco::Protege([&] { sai = doCampo(destino); }) || !sai)) {
+        MostraRecusado(campo);
         return false;
-    if (!sai)
-        return false;
+    }
     // The field's value is accepted: a refusal it left pending earlier is
     // over before the areas' steps run, which would hold the user for it.
     TErroEdit::RetiraCodigo();

@@ -19,6 +19,7 @@
 #include "model/Contribuinte.h"
 #include "model/Erros.h"
 #include "model/Monetario.h"
+#include "controlsuite/uxdbdatetimepicker.h"
 #include "controlsuite/uxwrapedit.h"
 #include "platform/ui/gui/SystemBeep.h"
 #include "platform/text/FormatSettings.h"
@@ -106,6 +107,13 @@ bool FocoIndoParaCancelar(const QWidget *foco)
     if (auto *b = qobject_cast<const QAbstractButton *>(foco))
         return EhBotaoCancelar(b);
     return false;
+}
+
+void MostraRecusado(QWidget *campo)
+{
+    auto *edicao = qobject_cast<QLineEdit *>(campo);
+    if (edicao && !qobject_cast<TuxDBCustomDateTimePicker *>(campo))
+        edicao->selectAll();
 }
 
 FiltroMonetario::Resultado FiltroMonetario::Filtra(const QString &texto, int inicio, int tamanho, QChar c,
@@ -243,7 +251,7 @@ bool TZorvCustomEdit::ValidaConteudo(const QWidget *destino)
         if (!hasFocus() && !FocusGuard::instance().busy())
             setFocus(Qt::OtherFocusReason);
         erro.Exibe();
-        selectAll();
+        MostraRecusado(this);
         // Leaving again without typing shows the stored value again, unless
         // the screen keeps refused texts to be corrected.
         setModified(mantemRecusado_);
@@ -301,6 +309,23 @@ void TZorvCustomEdit::AvancaComTecla(const QKeyEvent &tecla)
     QCoreApplication::sendEvent(proximo, &copia);
 }
 
+void TZorvCustomEdit::SetCaracteresAceitos(std::function<bool(QChar)> aceita)
+{
+    aceitos_ = std::move(aceita);
+    setAcceptDrops(!aceitos_);
+}
+
+QString TZorvCustomEdit::SoAceitos(const QString &texto) const
+{
+    if (!aceitos_)
+        return texto;
+    QString aceito;
+    for (QChar c : texto)
+        if (aceitos_(c))
+            aceito.append(c);
+    return aceito;
+}
+
 bool TZorvCustomEdit::RecusaColagem(const QString &texto) const
 {
     return tipoDeDado_ == TTipoDeDado::ApenasNumeros && !SoDigitos(texto);
@@ -308,14 +333,18 @@ bool TZorvCustomEdit::RecusaColagem(const QString &texto) const
 
 void TZorvCustomEdit::Cola()
 {
-    const QString colado = QApplication::clipboard()->text();
-    if (isReadOnly() || RecusaColagem(colado))
+    const QString copiado = QApplication::clipboard()->text();
+    if (isReadOnly() || RecusaColagem(copiado))
         return;
+    const QString colado = SoAceitos(copiado);
     if (!Cabe(colado)) {
         systembeep::beep();
         return;
     }
-    paste();
+    if (colado == copiado)
+        paste();
+    else if (!colado.isEmpty() || hasSelectedText())
+        insert(colado);
 }
 
 bool TZorvCustomEdit::Cabe(const QString &novo) const
@@ -419,7 +448,7 @@ void TZorvCustomEdit::keyPressEvent(QKeyEvent *event)
         if (isReadOnly())
             return;
         const bool cheio = !hasSelectedText() && text().size() >= maxLength();
-        if (!FiltraCaractere(c, avanca) || (avancaNaRecusa_ && cheio)) {
+        if ((aceitos_ && !aceitos_(c)) || !FiltraCaractere(c, avanca) || (avancaNaRecusa_ && cheio)) {
             if (avancaNaRecusa_ && !text().isEmpty())
                 AvancaComTecla(*event);
             return;
@@ -468,6 +497,16 @@ void TZorvCustomEdit::mouseReleaseEvent(QMouseEvent *event)
     // The middle button pastes the selection of X11: same filter.
     if (event->button() == Qt::MiddleButton &&
         RecusaColagem(QApplication::clipboard()->text(QClipboard::Selection))) {
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::MiddleButton && aceitos_) {
+        const QString colado = SoAceitos(QApplication::clipboard()->text(QClipboard::Selection));
+        if (!isReadOnly()) {
+            deselect();
+            if (!colado.isEmpty())
+                insert(colado);
+        }
         event->accept();
         return;
     }

@@ -47,6 +47,12 @@ void ArrastaMonetario(QWidget *origem, const QString &texto);
 // nothing and shows no message.
 bool FocoIndoParaCancelar(const QWidget *destino);
 
+// What every field does with a text that leaving it refused (its own check or
+// the screen's): the text stays on screen, selected whole, so that the
+// correction typed next replaces it. A date picker keeps the selection of the
+// part of the date to mend, which it made itself.
+void MostraRecusado(QWidget *campo);
+
 // The integer-digit and decimal filter of an amount being typed. `texto` is
 // the current text, `inicio` the 0-based start of the selection and
 // `tamanho` its length, `digitos` the most integer digits. Answers whether
@@ -104,6 +110,11 @@ public:
     // it.
     bool AvancaNaRecusa() const { return avancaNaRecusa_; }
     void SetAvancaNaRecusa(bool v) { avancaNaRecusa_ = v; }
+    // The characters the field takes on top of its kind (a field with an
+    // alphabet of its own): any other is dropped, whether typed or pasted (a
+    // paste keeps only the characters taken), and no text is dropped on the
+    // field with the mouse, so that what shows is only ever what it takes.
+    void SetCaracteresAceitos(std::function<bool(QChar)> aceita);
     // A refused text stays in the field, unstored, and is checked again each
     // time the field is left (off: leaving again shows the stored value).
     void SetMantemRecusado(bool v) { mantemRecusado_ = v; }
@@ -185,6 +196,9 @@ private:
     bool avancaNaRecusa_ = false;
     bool mantemRecusado_ = false;
     bool erroPendente_ = false;
+    std::function<bool(QChar)> aceitos_;
+    // `texto` without the characters the field does not take.
+    QString SoAceitos(const QString &texto) const;
     QString textoMaisLongo_;
 };
 
