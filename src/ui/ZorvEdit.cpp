@@ -19,7 +19,6 @@
 #include "model/Contribuinte.h"
 #include "model/Erros.h"
 #include "model/Monetario.h"
-#include "controlsuite/uxdbdatetimepicker.h"
 #include "controlsuite/uxwrapedit.h"
 #include "platform/ui/gui/SystemBeep.h"
 #include "platform/text/FormatSettings.h"
@@ -107,13 +106,6 @@ bool FocoIndoParaCancelar(const QWidget *foco)
     if (auto *b = qobject_cast<const QAbstractButton *>(foco))
         return EhBotaoCancelar(b);
     return false;
-}
-
-void MostraRecusado(QWidget *campo)
-{
-    auto *edicao = qobject_cast<QLineEdit *>(campo);
-    if (edicao && !qobject_cast<TuxDBCustomDateTimePicker *>(campo))
-        edicao->selectAll();
 }
 
 FiltroMonetario::Resultado FiltroMonetario::Filtra(const QString &texto, int inicio, int tamanho, QChar c,
@@ -251,7 +243,7 @@ bool TZorvCustomEdit::ValidaConteudo(const QWidget *destino)
         if (!hasFocus() && !FocusGuard::instance().busy())
             setFocus(Qt::OtherFocusReason);
         erro.Exibe();
-        MostraRecusado(this);
+        selectAll();
         // Leaving again without typing shows the stored value again, unless
         // the screen keeps refused texts to be corrected.
         setModified(mantemRecusado_);

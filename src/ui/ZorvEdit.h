@@ -47,12 +47,6 @@ void ArrastaMonetario(QWidget *origem, const QString &texto);
 // nothing and shows no message.
 bool FocoIndoParaCancelar(const QWidget *destino);
 
-// What every field does with a text that leaving it refused (its own check or
-// the screen's): the text stays on screen, selected whole, so that the
-// correction typed next replaces it. A date picker keeps the selection of the
-// part of the date to mend, which it made itself.
-void MostraRecusado(QWidget *campo);
-
 // The integer-digit and decimal filter of an amount being typed. `texto` is
 // the current text, `inicio` the 0-based start of the selection and
 // `tamanho` its length, `digitos` the most integer digits. Answers whether

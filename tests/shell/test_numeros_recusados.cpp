@@ -55,6 +55,21 @@ public:
         Tecla(Qt::Key_Tab);
         ASSERT_EQ(Foco(), u->DeCpfCnpjAdvogado) << qPrintable(dir.messages.lastText());
     }
+    // The message box's window comes and goes after the check, as it does
+    // on a real screen: the main window gets the keyboard back, and the
+    // field its focus.
+    void VoltaDaCaixa()
+    {
+        QWidget caixa;
+        caixa.resize(240, 80);
+        caixa.show();
+        caixa.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&caixa)) << "a window that never became ready";
+        caixa.close();
+        janela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela.get())) << "a window that never became ready";
+        Processa();
+    }
     // The number fields that refuse: the page opened (in a new declaration),
     // the field with the cursor; a number it refuses and how its message
     // begins.
@@ -132,8 +147,9 @@ public:
 class NumeroRecusado : public NumerosTest, public ::testing::WithParamInterface<std::size_t> {};
 
 // Every number field that refuses what leaving it finds: the message names
-// the cause, the cursor stays, the refused text is on screen selected whole,
-// and the next digit typed replaces it.
+// the cause, the cursor stays, and once the message's window is gone the
+// refused text is on screen selected whole, and the next digit typed
+// replaces it.
 TEST_P(NumeroRecusado, StaysSelectedAndTheNextDigitReplacesIt)
 {
     const Caso &c = Casos().at(GetParam());
@@ -147,6 +163,8 @@ TEST_P(NumeroRecusado, StaysSelectedAndTheNextDigitReplacesIt)
     Digita(QString::fromUtf8(c.recusado));
     ASSERT_FALSE(dir.messages.shown.empty());
     EXPECT_TRUE(dir.messages.lastText().startsWith(QString::fromUtf8(c.mensagem))) << qPrintable(dir.messages.lastText());
+    ASSERT_EQ(Foco(), campo) << qPrintable(Foco() ? Foco()->objectName() : QString());
+    VoltaDaCaixa();
     ASSERT_EQ(Foco(), campo) << qPrintable(Foco() ? Foco()->objectName() : QString());
     EXPECT_FALSE(campo->text().isEmpty());
     EXPECT_EQ(campo->selectedText(), campo->text()) << "the refused text, selected whole";
