@@ -1451,6 +1451,9 @@ TEST_F(PagamentosTest, DigitsTypedIntoTheDateCellsCalendarMakeNoDateOfTheirOwn)
         }
         EXPECT_EQ(data->Calendar()->Date(), mostrada);
         EXPECT_EQ(data->Value(), mostrada);
+        // Nor does a typed-date box of the calendar's own show them.
+        for (QLabel *rotulo : data->Calendar()->findChildren<QLabel *>())
+            EXPECT_FALSE(rotulo->isVisible() && rotulo->text().contains(u'/')) << qPrintable(rotulo->text());
         Tecla(Qt::Key_Tab);
         EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
         EXPECT_FALSE(data->IsDroppedDown());
