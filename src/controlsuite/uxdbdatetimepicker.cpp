@@ -527,9 +527,17 @@ bool TuxDBCustomDateTimePicker::dropKeys(QKeyEvent *e)
         CloseUp(key != Qt::Key_Escape);
         return true;
     }
-    if (IsDroppedDown() && key == Qt::Key_Tab) {
+    if (IsDroppedDown() && (key == Qt::Key_Tab || key == Qt::Key_Backtab)) {
+        // Tab takes the calendar's date and goes on, as from the closed
+        // picker: the keys typed after it are the next field's.
         CloseUp(true);
-        return false;
+        if (hasFocus()) {
+            QKeyEvent copia(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(),
+                            static_cast<quint16>(e->count()));
+            copia.setTimestamp(e->timestamp());
+            QCoreApplication::sendEvent(this, &copia);
+        }
+        return true;
     }
     return false;
 }

@@ -91,6 +91,10 @@ TuxMonthCalendar::TuxMonthCalendar(QWidget *parent) : QCalendarWidget(parent)
     setGridVisible(false);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     setFirstDayOfWeek(Qt::Sunday);
+    // A date is chosen with the mouse and the arrow and page keys, never
+    // typed: Qt's own typed-date box would make a date of its own, outside
+    // the limits and unseen by the picker that follows the calendar.
+    setDateEditEnabled(false);
     value_ = dayOf(Clock::instance().today());
     setSelectedDate(Clock::instance().today());
     markToday();

@@ -126,6 +126,11 @@ void TFrBeneficiarios::LigaEventosAnexo()
     ui->DeCnpjFundo->setMaxLength(14);
     ui->DeNomeFundo->setMaxLength(150);
     ui->DeNrProcesso->setMaxLength(20);
+    // A process number is letters and digits: punctuation copied with it
+    // from a court's paper stays out of the field, and out of the file.
+    ui->DeNrProcesso->SetCaracteresAceitos([](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+    });
     ui->DeCpfCnpjAdvogado->SetTipoDeDado(TTipoDeDado::ApenasNumeros);
     ui->DeCpfCnpjAdvogado->setMaxLength(14);
     ui->DeNomeAdvogado->setMaxLength(150);
@@ -713,6 +718,9 @@ bool TFrBeneficiarios::DeNrProcessoExit(QWidget *destino)
             e.Exibe();
         return false;
     }
+    // The field shows the number as it is kept.
+    if (ui->DeNrProcesso->text() != titular->GetNi())
+        ui->DeNrProcesso->setText(titular->GetNi());
     // A changed number of a stored process starts it over without a court.
     if (!AnexoTela->GetChaveFonte().isEmpty()) {
         ui->cmbTipoProcesso->setEnabled(true);

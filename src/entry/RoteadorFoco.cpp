@@ -166,11 +166,15 @@ private:
             return;
         // A field the step fills (the name known for the number just
         // typed) is selected whole, as the exit steps leave it, so that
-        // a name typed ahead replaces it instead of being appended.
+        // a name typed ahead replaces it instead of being appended. A field
+        // whose text was selected whole keeps it so when the step writes
+        // it again: a refused number the focus comes back to from its
+        // message box is replaced by the correction typed next.
         QPointer<QLineEdit> campo(qobject_cast<QLineEdit *>(controle));
         const QString antes = campo ? campo->text() : QString();
+        const bool inteiro = campo && !antes.isEmpty() && campo->selectedText() == antes;
         TRoteadorFoco::Protege(passo_);
-        if (campo && campo->hasFocus() && campo->text() != antes && antes.isEmpty()
+        if (campo && campo->hasFocus() && ((campo->text() != antes && antes.isEmpty()) || inteiro)
             && QApplication::mouseButtons() == Qt::NoButton)
             campo->selectAll();
     }

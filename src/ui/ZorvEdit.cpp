@@ -301,6 +301,23 @@ void TZorvCustomEdit::AvancaComTecla(const QKeyEvent &tecla)
     QCoreApplication::sendEvent(proximo, &copia);
 }
 
+void TZorvCustomEdit::SetCaracteresAceitos(std::function<bool(QChar)> aceita)
+{
+    aceitos_ = std::move(aceita);
+    setAcceptDrops(!aceitos_);
+}
+
+QString TZorvCustomEdit::SoAceitos(const QString &texto) const
+{
+    if (!aceitos_)
+        return texto;
+    QString aceito;
+    for (QChar c : texto)
+        if (aceitos_(c))
+            aceito.append(c);
+    return aceito;
+}
+
 bool TZorvCustomEdit::RecusaColagem(const QString &texto) const
 {
     return tipoDeDado_ == TTipoDeDado::ApenasNumeros && !SoDigitos(texto);
@@ -308,14 +325,18 @@ bool TZorvCustomEdit::RecusaColagem(const QString &texto) const
 
 void TZorvCustomEdit::Cola()
 {
-    const QString colado = QApplication::clipboard()->text();
-    if (isReadOnly() || RecusaColagem(colado))
+    const QString copiado = QApplication::clipboard()->text();
+    if (isReadOnly() || RecusaColagem(copiado))
         return;
+    const QString colado = SoAceitos(copiado);
     if (!Cabe(colado)) {
         systembeep::beep();
         return;
     }
-    paste();
+    if (colado == copiado)
+        paste();
+    else if (!colado.isEmpty() || hasSelectedText())
+        insert(colado);
 }
 
 bool TZorvCustomEdit::Cabe(const QString &novo) const
@@ -419,7 +440,7 @@ void TZorvCustomEdit::keyPressEvent(QKeyEvent *event)
         if (isReadOnly())
             return;
         const bool cheio = !hasSelectedText() && text().size() >= maxLength();
-        if (!FiltraCaractere(c, avanca) || (avancaNaRecusa_ && cheio)) {
+        if ((aceitos_ && !aceitos_(c)) || !FiltraCaractere(c, avanca) || (avancaNaRecusa_ && cheio)) {
             if (avancaNaRecusa_ && !text().isEmpty())
                 AvancaComTecla(*event);
             return;
@@ -468,6 +489,16 @@ void TZorvCustomEdit::mouseReleaseEvent(QMouseEvent *event)
     // The middle button pastes the selection of X11: same filter.
     if (event->button() == Qt::MiddleButton &&
         RecusaColagem(QApplication::clipboard()->text(QClipboard::Selection))) {
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::MiddleButton && aceitos_) {
+        const QString colado = SoAceitos(QApplication::clipboard()->text(QClipboard::Selection));
+        if (!isReadOnly()) {
+            deselect();
+            if (!colado.isEmpty())
+                insert(colado);
+        }
         event->accept();
         return;
     }

@@ -104,6 +104,11 @@ public:
     // it.
     bool AvancaNaRecusa() const { return avancaNaRecusa_; }
     void SetAvancaNaRecusa(bool v) { avancaNaRecusa_ = v; }
+    // The characters the field takes on top of its kind (a field with an
+    // alphabet of its own): any other is dropped, whether typed or pasted (a
+    // paste keeps only the characters taken), and no text is dropped on the
+    // field with the mouse, so that what shows is only ever what it takes.
+    void SetCaracteresAceitos(std::function<bool(QChar)> aceita);
     // A refused text stays in the field, unstored, and is checked again each
     // time the field is left (off: leaving again shows the stored value).
     void SetMantemRecusado(bool v) { mantemRecusado_ = v; }
@@ -185,6 +190,9 @@ private:
     bool avancaNaRecusa_ = false;
     bool mantemRecusado_ = false;
     bool erroPendente_ = false;
+    std::function<bool(QChar)> aceitos_;
+    // `texto` without the characters the field does not take.
+    QString SoAceitos(const QString &texto) const;
     QString textoMaisLongo_;
 };
 

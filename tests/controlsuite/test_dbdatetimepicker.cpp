@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFormLayout>
+#include <QLabel>
 #include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
@@ -84,6 +85,87 @@ TEST(DBDateTimePicker, DropDownAcceptsAndCancels)
     EXPECT_FALSE(w.picker->IsDroppedDown());
     EXPECT_EQ(w.picker->Value(), D(2014, 3, 5));
     EXPECT_TRUE(home.messages.shown.empty()) << home.messages.lastText().toStdString();
+}
+
+// While the calendar shows, the keys other than its own go to it, and the
+// picker's date is the calendar's: typed characters (digits of a date, a
+// letter, a space) change neither, open no typed-date box of the calendar's
+// own, and the calendar closed with Tab leaves the date it showed, within the
+// limits, with nothing told. Unbound and bound pickers, with limits and
+// without, dropped down with F4 and with Alt+Down, and F4 twice (closed and
+// dropped down again).
+TEST(DBDateTimePicker, TypedCharactersWhileTheCalendarShowsMakeNoDateOfTheirOwn)
+{
+    testsupport::TempProgramDir home;
+    TuxClientDataSet ds;
+    ds.AddFieldDef(QStringLiteral("DATA"), ftDate);
+    ds.AddFieldDef(QStringLiteral("NOME"), ftString, 20);
+    ds.CreateDataSet();
+    ds.AppendRecord({QVariant(), QStringLiteral("ANA")});
+    TDataSource src(&ds);
+    const struct {
+        const char *nome;
+        bool ligado;
+        double inicial, minimo, maximo;
+        int vezesF4; // 0: Alt+Down
+        double mostrada; // the date the calendar shows once dropped down
+    } casos[] = {
+        {"empty, a year's limits, F4", false, 0, D(2013, 1, 1), D(2013, 12, 31), 1, D(2013, 1, 1)},
+        {"empty, a year's limits, F4 twice", false, 0, D(2013, 1, 1), D(2013, 12, 31), 3, D(2013, 1, 1)},
+        {"dated, a year's limits, Alt+Down", false, D(2013, 6, 20), D(2013, 1, 1), D(2013, 12, 31), 0, D(2013, 6, 20)},
+        {"dated, no limits, F4", false, D(2014, 2, 5), 0, 0, 1, D(2014, 2, 5)},
+        {"bound, empty, a year's limits, F4", true, 0, D(2013, 1, 1), D(2013, 12, 31), 1, D(2013, 1, 1)},
+        {"bound, empty, no limits, F4 twice", true, 0, 0, 0, 3, D(2014, 3, 10)},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        PickerWindow w;
+        w.picker->SetDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        if (c.ligado) {
+            if (ds.State() == dsBrowse)
+                ds.Edit();
+            ds.FieldByName(QStringLiteral("DATA"))->Clear();
+            ds.Post();
+            w.picker->SetDataSource(&src);
+            w.picker->SetDataField(QStringLiteral("DATA"));
+        } else {
+            w.picker->SetUnboundDataType(uxDTEdtDate);
+        }
+        w.picker->SetMinDate(c.minimo);
+        w.picker->SetMaxDate(c.maximo);
+        if (c.inicial != 0)
+            w.picker->SetDate(c.inicial);
+        w.picker->setFocus();
+        settle();
+        for (int i = 0; i < std::max(c.vezesF4, 1); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), c.vezesF4 ? Qt::Key_F4 : Qt::Key_Down,
+                            c.vezesF4 ? Qt::NoModifier : Qt::AltModifier);
+            settle();
+        }
+        ASSERT_TRUE(w.picker->IsDroppedDown());
+        TuxPopupCalendar *calendario = w.picker->Calendar();
+        ASSERT_TRUE(calendario->isAncestorOf(QApplication::focusWidget()) || calendario == QApplication::focusWidget());
+        EXPECT_EQ(calendario->Date(), c.mostrada);
+        EXPECT_EQ(w.picker->Value(), c.mostrada);
+        // Typed as a clerk types a date, with the calendar's keys.
+        for (const char *tecla : {"1", "5", "0", "3", "2", "0", "1", "3", "a", " ", "/"}) {
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(tecla));
+            settle();
+            EXPECT_EQ(calendario->Date(), c.mostrada) << "after " << tecla;
+            EXPECT_EQ(w.picker->Value(), c.mostrada) << "after " << tecla;
+        }
+        // The calendar's own typed-date box never shows.
+        for (QLabel *rotulo : calendario->findChildren<QLabel *>())
+            EXPECT_FALSE(rotulo->isVisible() && rotulo->text().contains(u'/')) << rotulo->text().toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+        EXPECT_FALSE(w.picker->IsDroppedDown());
+        EXPECT_EQ(w.picker->Value(), c.mostrada);
+        EXPECT_EQ(w.picker->text(), datetimevalue::toDate(c.mostrada).toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_TRUE(home.messages.shown.empty()) << home.messages.lastText().toStdString();
+        home.messages.clear();
+        w.picker->SetDataSource(nullptr);
+    }
 }
 
 TEST(DBDateTimePicker, EmptyPickerDropsDownOnTheLowerLimitWhenTodayIsOutside)

@@ -33,6 +33,7 @@
 #include "controlsuite/uxdbedit.h"
 #include "controlsuite/uxdbdatetimepicker.h"
 #include "controlsuite/uxdblookcombo.h"
+#include "platform/text/DateTimeValue.h"
 #include "platform/ui/MessageService.h"
 #include "model/Zorv.h"
 #include "shell/FPrincipal.h"
@@ -1412,6 +1413,56 @@ TEST_F(PagamentosTest, TheCodeListsOpenWithAltDownAndF4)
                 Processa();
             }
         }
+    }
+}
+
+// The row's date cell with its calendar dropped down (F4, or F4 a second
+// time): the digits of a date typed then go to the calendar, which takes no
+// typed date, so the date stays the calendar's, within the calendar year; Tab
+// takes it with nothing told and the keys typed next are the next cell's.
+TEST_F(PagamentosTest, DigitsTypedIntoTheDateCellsCalendarMakeNoDateOfTheirOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(LinhaNova());
+    TuxDBGrid *grade = ui()->grdValores;
+    auto *data = Tela()->findChild<TuxDBDateTimePicker *>(QStringLiteral("uxDBDateTimePicker1"));
+    auto *codigo = Tela()->findChild<TuxDBLookupCombo *>(QStringLiteral("uxDBLookupCombo1"));
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(codigo, nullptr);
+    for (const int vezes : {1, 3}) {
+        SCOPED_TRACE(vezes == 1 ? "F4" : "F4 three times");
+        Tabela()->FieldByName(kData)->Clear();
+        Tabela()->FieldByName(kCodigo)->Clear();
+        grade->setFocus();
+        Processa();
+        grade->SelectColumnByIndex(0);
+        grade->PlaceCellControl();
+        data->setFocus();
+        Processa();
+        ASSERT_EQ(Foco(), data);
+        for (int i = 0; i < vezes; ++i)
+            Tecla(Qt::Key_F4);
+        ASSERT_TRUE(data->IsDroppedDown());
+        const double mostrada = data->Calendar()->Date();
+        EXPECT_EQ(datetimevalue::toDate(mostrada).year(), 2013);
+        dir.messages.clear();
+        for (const char c : QByteArray("15032013")) {
+            QTest::keyClick(Foco(), c);
+            Processa();
+        }
+        EXPECT_EQ(data->Calendar()->Date(), mostrada);
+        EXPECT_EQ(data->Value(), mostrada);
+        // Nor does a typed-date box of the calendar's own show them.
+        for (QLabel *rotulo : data->Calendar()->findChildren<QLabel *>())
+            EXPECT_FALSE(rotulo->isVisible() && rotulo->text().contains(u'/')) << qPrintable(rotulo->text());
+        Tecla(Qt::Key_Tab);
+        EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+        EXPECT_FALSE(data->IsDroppedDown());
+        EXPECT_EQ(Tabela()->FieldByName(kData)->Value().toDate(), datetimevalue::toDate(mostrada));
+        EXPECT_EQ(grade->SelectedIndex(), 1) << "the code's cell";
+        DigitaGrade(QStringLiteral("0473"));
+        EXPECT_EQ(codigo->text(), QStringLiteral("0473"));
+        QTest::keyClick(Foco(), Qt::Key_Escape);
+        Processa();
     }
 }
 
