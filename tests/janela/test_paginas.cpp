@@ -61,10 +61,13 @@ TEST(Paginas, ThePensionersExemptPageShowsAtItsFirstShowingInAMaximisedWindow)
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
     ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeNome")));
 
-    // The beneficiaries, the first pensioner, then the tree's exempt page.
+    // The beneficiaries (the page opens on a new record), the first
+    // pensioner after the wage earner, then the tree's exempt page.
     c.Tecla(QStringLiteral("alt+b"));
-    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("DblcCodRet"), QStringLiteral("0561.*")));
+    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("lblContador"), QStringLiteral("4/4")));
     ASSERT_TRUE(c.EsperaTeclas());
+    ASSERT_TRUE(c.ClicaEm(QStringLiteral("BbFirst")));
+    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("DblcCodRet"), QStringLiteral("0561.*")));
     ASSERT_TRUE(c.ClicaEm(QStringLiteral("BbNext")));
     ASSERT_TRUE(c.EsperaTexto(QStringLiteral("DblcCodRet"), QStringLiteral("3533.*")));
     ASSERT_TRUE(c.EsperaTeclas());
