@@ -394,15 +394,17 @@ TEST_F(TelasCabemTest, TheCourtGridTitlesFollowTheCodeFromOneProcessToTheNext)
 
 // The screens the program supports, each with the main window maximised (its
 // client area a title bar less) and not (the window manager's frame less: a
-// title bar and borders).
+// title bar and borders), under a window manager of thin frames (a title bar
+// of 19 pixels) and of thick ones (30).
 const QSize kTelasSuportadas[] = {{800, 600}, {1024, 700}, {1280, 720}, {1300, 740}, {1366, 768}};
 
-QSize AreaCliente(const QSize &tela, bool maximizada)
+QSize AreaCliente(const QSize &tela, bool maximizada, int titulo)
 {
-    return maximizada ? tela - QSize(0, 30) : tela - QSize(8, 32);
+    return maximizada ? tela - QSize(0, titulo) : tela - QSize(titulo / 4, titulo + 2);
 }
 
-class TelasCabemPrimeiraVezTest : public TelasCabemTest, public ::testing::WithParamInterface<std::tuple<QSize, bool>> {
+class TelasCabemPrimeiraVezTest : public TelasCabemTest,
+                                  public ::testing::WithParamInterface<std::tuple<QSize, bool, int>> {
 protected:
     // The declaration of AbreTudo, in a window shown at `cliente`, with a
     // wage earner under 0561 and two pensioners under 3533 with the over-65
@@ -468,8 +470,8 @@ protected:
 // shows where the page is taller than the view, and only there.
 TEST_P(TelasCabemPrimeiraVezTest, EveryPageShowsAtItsFirstShowingOnEverySupportedScreen)
 {
-    const auto [tela, maximizada] = GetParam();
-    const QSize cliente = AreaCliente(tela, maximizada);
+    const auto [tela, maximizada, titulo] = GetParam();
+    const QSize cliente = AreaCliente(tela, maximizada, titulo);
     AbreComAposentados(cliente);
     if (HasFatalFailure())
         return;
@@ -507,6 +509,23 @@ TEST_P(TelasCabemPrimeiraVezTest, EveryPageShowsAtItsFirstShowingOnEverySupporte
                                      .arg(rolagem->verticalScrollBar()->isVisible() ? "visível" : "oculta")
                                      .arg(conteudo.height())
                                      .arg(vista.height());
+            // The least size the view is asked for follows the view alone:
+            // the same at either width the vertical scroll bar leaves the
+            // page (one that followed the page's own width turned the bar on
+            // and off without end).
+            QWidget *rolado = rolagem->widget();
+            const QSize menor = rolado->minimumSizeHint();
+            const int barra = rolagem->verticalScrollBar()->sizeHint().width();
+            rolado->removeEventFilter(rolagem);
+            rolado->resize(conteudo.width() + (rola ? barra : -barra), conteudo.height());
+            const QSize outra = rolado->minimumSizeHint();
+            rolado->resize(conteudo);
+            rolado->installEventFilter(rolagem);
+            if (outra != menor)
+                falhas << onde + QStringLiteral("altura mínima de %1 com a barra de rolagem %2, de %3 sem")
+                                     .arg(rola ? outra.height() : menor.height())
+                                     .arg(rola ? "oculta" : "visível")
+                                     .arg(rola ? menor.height() : outra.height());
             if (codigo == 204 && volta == 0)
                 SalvaTela(janela.get(), QStringLiteral("telas_cabem"),
                           QStringLiteral("isentos_%1x%2_%3").arg(tela.width()).arg(tela.height()).arg(maximizada ? "maximizada" : "normal"));
@@ -516,11 +535,12 @@ TEST_P(TelasCabemPrimeiraVezTest, EveryPageShowsAtItsFirstShowingOnEverySupporte
 }
 
 INSTANTIATE_TEST_SUITE_P(Telas, TelasCabemPrimeiraVezTest,
-                         ::testing::Combine(::testing::ValuesIn(kTelasSuportadas), ::testing::Bool()),
-                         [](const ::testing::TestParamInfo<std::tuple<QSize, bool>> &info) {
+                         ::testing::Combine(::testing::ValuesIn(kTelasSuportadas), ::testing::Bool(), ::testing::Values(19, 30)),
+                         [](const ::testing::TestParamInfo<std::tuple<QSize, bool, int>> &info) {
                              const QSize tela = std::get<0>(info.param);
                              return std::to_string(tela.width()) + "x" + std::to_string(tela.height())
-                                    + (std::get<1>(info.param) ? "Maximised" : "Restored");
+                                    + (std::get<1>(info.param) ? "Maximised" : "Restored") + "Title"
+                                    + std::to_string(std::get<2>(info.param));
                          });
 
 // The tab bar shows where the clerk is, or nothing: on the pages that have no
