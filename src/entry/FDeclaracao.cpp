@@ -69,8 +69,12 @@ private:
 
 // What the scroll area of the pages scrolls: the page shown and nothing
 // else. Its least size is the page's own, with the height of its wrapped texts
-// taken at the width it has (a layout's minimum takes them at their
-// narrowest, which would make a page that fits scroll all the same).
+// taken at the width the view gives the page (a layout's minimum takes them
+// at their narrowest, which would make a page that fits scroll all the same).
+// That width comes from the view alone, never from this widget's own width:
+// the scroll area sets that width from this answer, and an answer that
+// followed it would turn the scroll bar on and off without end (a wrapped
+// text one line taller at the narrower width).
 class TConteudoPaginas : public QWidget {
 public:
     TConteudoPaginas(QStackedWidget *paginas, QScrollArea *area) : QWidget(area), paginas_(paginas), area_(area)
@@ -84,38 +88,37 @@ public:
         if (!pagina)
             return QSize(0, 0);
         QSize minimo = pagina->minimumSizeHint().expandedTo(pagina->minimumSize());
-        if (pagina->hasHeightForWidth()) {
-            const int altura = pagina->heightForWidth(qMax(width(), minimo.width()));
-            if (altura > 0)
-                minimo.setHeight(qMax(altura, pagina->minimumHeight()));
-        }
+        if (!pagina->hasHeightForWidth())
+            return minimo;
+        // The whole view when the page then fits its height; else the view
+        // less the vertical scroll bar the page will have.
+        const QSize vista = area_->maximumViewportSize();
+        const int alturaVista =
+            vista.height() - (minimo.width() > vista.width() ? area_->horizontalScrollBar()->sizeHint().height() : 0);
+        int altura = pagina->heightForWidth(qMax(vista.width(), minimo.width()));
+        if (altura > alturaVista)
+            altura = pagina->heightForWidth(
+                qMax(vista.width() - area_->verticalScrollBar()->sizeHint().width(), minimo.width()));
+        if (altura > 0)
+            minimo.setHeight(qMax(altura, pagina->minimumHeight()));
         return minimo;
     }
     QSize sizeHint() const override { return minimumSizeHint(); }
 
 protected:
-    void resizeEvent(QResizeEvent *evento) override
-    {
-        paginas_->setGeometry(rect());
-        // A new width changes the height of the wrapped texts.
-        if (evento->oldSize().width() != width())
-            Reavalia();
-    }
+    void resizeEvent(QResizeEvent *) override { paginas_->setGeometry(rect()); }
+    // A page shown or changed: the scroll area takes its new least size.
     bool event(QEvent *evento) override
     {
-        if (evento->type() == QEvent::LayoutRequest)
-            Reavalia();
+        if (evento->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            QEvent pedido(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(area_, &pedido);
+        }
         return QWidget::event(evento);
     }
 
 private:
-    void Reavalia()
-    {
-        updateGeometry();
-        QEvent pedido(QEvent::LayoutRequest);
-        QCoreApplication::sendEvent(area_, &pedido);
-    }
-
     QStackedWidget *paginas_;
     QScrollArea *area_;
 };

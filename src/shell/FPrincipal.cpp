@@ -51,6 +51,7 @@
 #include "platform/report/ReportRun.h"
 #include "platform/text/FormatSettings.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/gui/Acelerador.h"
 #include "ui/Aparencia.h"
 #include "shell/Emblema.h"
 #include "ui/Excecoes.h"
@@ -1883,9 +1884,7 @@ bool TZorv2014::eventFilter(QObject *objeto, QEvent *evento)
         }
         // An Alt letter or digit no menu took is a command key, never text:
         // it must not land in the focused field (nor search the tree).
-        const Qt::KeyboardModifiers mods = tecla->modifiers() & ~Qt::KeypadModifier;
-        if ((mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier)) && !tecla->text().isEmpty()
-            && tecla->text().at(0).isPrint())
+        if (Acelerador::TeclaDeComando(tecla))
             return true;
         return QMainWindow::eventFilter(objeto, evento);
     }

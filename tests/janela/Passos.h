@@ -91,6 +91,28 @@ inline void BeneficiarioExterior(Condutor &c, const QString &nif)
     c.Tecla(QStringLiteral("Return"));
 }
 
+// A file of the test's own with `texto`; its path, empty when not written.
+inline QString Escreve(const QString &pasta, const QString &nome, const QByteArray &texto)
+{
+    const QString caminho = pasta + u'/' + nome;
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly) || f.write(texto) < 0)
+        return QString();
+    return caminho;
+}
+
+// Ctrl+I, the file's path typed at once, Avançar to the declarant's data and
+// Avançar again: the import runs.
+inline void ImportaAte(Condutor &c, const QString &caminho)
+{
+    c.Tecla(QStringLiteral("ctrl+i"));
+    c.Digita(caminho);
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Importação de declaração")));
+    c.Tecla(QStringLiteral("alt+a"));
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("PnDeclarante")));
+    c.Tecla(QStringLiteral("alt+a"));
+}
+
 // "Fechar" (Ctrl+F): the open screen stores its record and the declaration
 // file is let go, so that the test reads it.
 inline void FechaDeclaracao(Condutor &c)

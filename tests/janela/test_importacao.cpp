@@ -7,6 +7,8 @@
 namespace {
 
 using janela::Condutor;
+using janela::Escreve;
+using janela::ImportaAte;
 using janela::Linhas;
 
 // A company's declaration of 2013 with two persons under 0561 (January's
@@ -34,27 +36,6 @@ const char kSegunda[] = "ZORV|2014|2013|N||F8UCL6S|\n"
                         "BPFDEC|33344455508|CARLOS LIMA||\n"
                         "RTRT|150000|||||||||||||\n"
                         "FIMZORV|\n";
-
-QString Escreve(const QString &pasta, const QString &nome, const char *texto)
-{
-    const QString caminho = pasta + u'/' + nome;
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly) || f.write(texto) < 0)
-        return QString();
-    return caminho;
-}
-
-// Ctrl+I, the file's path typed at once, Avançar to the declarant's data and
-// Avançar again: the import runs.
-void ImportaAte(Condutor &c, const QString &caminho)
-{
-    c.Tecla(QStringLiteral("ctrl+i"));
-    c.Digita(caminho);
-    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Importação de declaração")));
-    c.Tecla(QStringLiteral("alt+a"));
-    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("PnDeclarante")));
-    c.Tecla(QStringLiteral("alt+a"));
-}
 
 // Whether the active window shows `campo` (a radio button or a check box)
 // checked.

@@ -4,6 +4,8 @@
 // to it), each group with its children, each grid with its rows and totals
 // line or a scroll bar.
 #include <functional>
+#include <string>
+#include <tuple>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellTeste.h"
+#include "SqlTeste.h"
 #include "VerificaTela.h"
 #include "entry/FDeclaracao.h"
 #include "entry/FBeneficiariosZorv.h"
@@ -53,6 +56,7 @@
 #include "shell/Sobreu.h"
 #include "ui/AssistenteNovo.h"
 #include "ui/Centraliza.h"
+#include "platform/ui/gui/Acelerador.h"
 #include "ui/ZorvGridMeses.h"
 #include "shell/FPrincipal.h"
 #include "shell/TQMTTreeView.h"
@@ -388,6 +392,157 @@ TEST_F(TelasCabemTest, TheCourtGridTitlesFollowTheCodeFromOneProcessToTheNext)
     EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
 }
 
+// The screens the program supports, each with the main window maximised (its
+// client area a title bar less) and not (the window manager's frame less: a
+// title bar and borders), under a window manager of thin frames (a title bar
+// of 19 pixels) and of thick ones (30).
+const QSize kTelasSuportadas[] = {{800, 600}, {1024, 700}, {1280, 720}, {1300, 740}, {1366, 768}};
+
+QSize AreaCliente(const QSize &tela, bool maximizada, int titulo)
+{
+    return maximizada ? tela - QSize(0, titulo) : tela - QSize(titulo / 4, titulo + 2);
+}
+
+class TelasCabemPrimeiraVezTest : public TelasCabemTest,
+                                  public ::testing::WithParamInterface<std::tuple<QSize, bool, int>> {
+protected:
+    // The declaration of AbreTudo, in a window shown at `cliente`, with a
+    // wage earner under 0561 and two pensioners under 3533 with the over-65
+    // exempt part in every month and the 13th salary, stored in its file and
+    // opened anew: no page but the first shown yet.
+    void AbreComAposentados(QSize cliente)
+    {
+        AbreTudo(cliente);
+        if (HasFatalFailure())
+            return;
+        const QString arquivo = ArquivoDeclaracao();
+        janela->MiFecharDeclaracaoClick();
+        ASSERT_FALSE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+        const QStringList parte65(13, QStringLiteral("1710.78"));
+        const struct {
+            int chave;
+            const char *codigo;
+            QString numero;
+            const char *nome;
+        } itens[] = {{9001, "0561", kCaio.left(9), "CAIO ASSALARIADO"},
+                     {9002, "3533", kAna.left(9), "ANA APOSENTADA"},
+                     {9003, "3533", kBeto.left(9), "BETO APOSENTADO"}};
+        // The declarant's own source, made with its first item, and its
+        // count of beneficiaries, which the screens read.
+        QStringList sqls{
+            QStringLiteral("UPDATE OR INSERT INTO FONTES (FONTE_DK, IN_TIPO) VALUES (1, 0) MATCHING (FONTE_DK)"),
+            QStringLiteral("UPDATE OR INSERT INTO RESUMOS (E_FONTE_DK, TOT_BENEF) VALUES (1, 3) MATCHING (E_FONTE_DK)")};
+        for (const auto &i : itens) {
+            sqls << QStringLiteral("INSERT INTO BENEFICIARIOS (IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR) VALUES ('1', '%1', '%2')")
+                        .arg(i.numero, QString::fromLatin1(i.nome))
+                 << QStringLiteral("INSERT INTO ZORV_ITENS (ZORV_ITEM_DK, E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ) "
+                                   "VALUES (%1, 1, '%2', '1', '%3')")
+                        .arg(QString::number(i.chave), QString::fromLatin1(i.codigo), i.numero)
+                 << QStringLiteral("UPDATE ZORV_ITENS SET %1 WHERE ZORV_ITEM_DK = %2")
+                        .arg(testsupport::Meses(QStringLiteral("VL_RENDIME"), QStringList(13, QStringLiteral("2500"))))
+                        .arg(i.chave);
+            if (QLatin1String(i.codigo) == QLatin1String("3533"))
+                sqls << QStringLiteral("INSERT INTO ISENTOS (E_ZORV_ITEM_DK) VALUES (%1)").arg(i.chave)
+                     << QStringLiteral("UPDATE ISENTOS SET %1 WHERE E_ZORV_ITEM_DK = %2")
+                            .arg(testsupport::Meses(QStringLiteral("VL_RIP65"), parte65))
+                            .arg(i.chave);
+        }
+        {
+            fb::Database banco(arquivo);
+            banco.connect();
+            testsupport::ExecutaSql(banco, sqls);
+            banco.disconnect();
+        }
+        Reabre();
+        ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+        janela->setMinimumSize(janela->minimumSize().boundedTo(cliente));
+        janela->resize(cliente);
+        Processa();
+        ASSERT_EQ(janela->size(), cliente);
+    }
+};
+
+// Every page, each shown for the first time in the window of each screen the
+// program supports, maximised and not, with the pensioners' beneficiaries
+// current: the page shows (its wrapped texts, one line taller at the width
+// the scroll bar leaves, turned the scroll bar on and off until the program
+// died), the pages the view scrolls take the view's width, and a scroll bar
+// shows where the page is taller than the view, and only there.
+TEST_P(TelasCabemPrimeiraVezTest, EveryPageShowsAtItsFirstShowingOnEverySupportedScreen)
+{
+    const auto [tela, maximizada, titulo] = GetParam();
+    const QSize cliente = AreaCliente(tela, maximizada, titulo);
+    AbreComAposentados(cliente);
+    if (HasFatalFailure())
+        return;
+    QScrollArea *rolagem = janela->Declaracao()->Rolagem();
+    QStringList falhas;
+    // Each page with a pensioner current, then with the wage earner.
+    for (int volta = 0; volta < 2; ++volta) {
+        for (int codigo : CodigosDasPaginas()) {
+            // A page shown may hide the nodes of what its record lacks.
+            MostraTodosOsNos();
+            dir.messages.answers = {MessageService::Ok};
+            AbreNo(codigo);
+            Processa();
+            if (codigo == 201) {
+                // The page opens on a new record: the wage earner is the
+                // first, the first pensioner the next.
+                Ui::TFrBeneficiarios *u = janela->Declaracao()->FrBeneficiariosZorv()->Interface();
+                Clica(u->BbFirst);
+                if (volta == 0)
+                    Clica(u->BbNext);
+                EXPECT_EQ(u->DblcCodRet->text().toStdString(), volta == 0 ? "3533" : "0561");
+            }
+            const QString onde = QStringLiteral("%1x%2 %3 %4: ")
+                                     .arg(cliente.width())
+                                     .arg(cliente.height())
+                                     .arg(volta == 0 ? "aposentado" : "assalariado")
+                                     .arg(codigo);
+            const QSize vista = rolagem->viewport()->size();
+            const QSize conteudo = rolagem->widget()->size();
+            if (conteudo.width() != qMax(vista.width(), rolagem->widget()->minimumSizeHint().width()))
+                falhas << onde + QStringLiteral("página de %1 de largura numa vista de %2").arg(conteudo.width()).arg(vista.width());
+            const bool rola = rolagem->verticalScrollBar()->maximum() > 0;
+            if (rola != (conteudo.height() > vista.height()) || rola != rolagem->verticalScrollBar()->isVisible())
+                falhas << onde + QStringLiteral("barra de rolagem %1 com a página de %2 de altura numa vista de %3")
+                                     .arg(rolagem->verticalScrollBar()->isVisible() ? "visível" : "oculta")
+                                     .arg(conteudo.height())
+                                     .arg(vista.height());
+            // The least size the view is asked for follows the view alone:
+            // the same at either width the vertical scroll bar leaves the
+            // page (one that followed the page's own width turned the bar on
+            // and off without end).
+            QWidget *rolado = rolagem->widget();
+            const QSize menor = rolado->minimumSizeHint();
+            const int barra = rolagem->verticalScrollBar()->sizeHint().width();
+            rolado->removeEventFilter(rolagem);
+            rolado->resize(conteudo.width() + (rola ? barra : -barra), conteudo.height());
+            const QSize outra = rolado->minimumSizeHint();
+            rolado->resize(conteudo);
+            rolado->installEventFilter(rolagem);
+            if (outra != menor)
+                falhas << onde + QStringLiteral("altura mínima de %1 com a barra de rolagem %2, de %3 sem")
+                                     .arg(rola ? outra.height() : menor.height())
+                                     .arg(rola ? "oculta" : "visível")
+                                     .arg(rola ? menor.height() : outra.height());
+            if (codigo == 204 && volta == 0)
+                SalvaTela(janela.get(), QStringLiteral("telas_cabem"),
+                          QStringLiteral("isentos_%1x%2_%3").arg(tela.width()).arg(tela.height()).arg(maximizada ? "maximizada" : "normal"));
+        }
+    }
+    EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Telas, TelasCabemPrimeiraVezTest,
+                         ::testing::Combine(::testing::ValuesIn(kTelasSuportadas), ::testing::Bool(), ::testing::Values(19, 30)),
+                         [](const ::testing::TestParamInfo<std::tuple<QSize, bool, int>> &info) {
+                             const QSize tela = std::get<0>(info.param);
+                             return std::to_string(tela.width()) + "x" + std::to_string(tela.height())
+                                    + (std::get<1>(info.param) ? "Maximised" : "Restored") + "Title"
+                                    + std::to_string(std::get<2>(info.param));
+                         });
+
 // The tab bar shows where the clerk is, or nothing: on the pages that have no
 // tab of their own (court, health plan, accumulated income, payments abroad,
 // income statement) no tab is drawn as the current one.
@@ -450,6 +605,44 @@ QString NomeDaTela(const QRect &tela)
 }
 
 // The main window's own dialogs, the backup, restore, alteration and import
+// wizards, the pending-error window, the report preview and the windows of
+// the entry screens, each made anew for `cada` (which owns it), with the
+// main window's declaration open.
+void CadaJanela(TZorv2014 *principal, const std::function<void(QWidget *, const char *)> &cada)
+{
+    QWidget *dono = principal;
+    TZorv *zorv = principal->DeclaracaoAtual();
+    cada(new TFoNovidade(dono), "novidade");
+    cada(new TFormSobre(dono), "sobre");
+    cada(new TFoCalcula(dono), "calculadora");
+    cada(new TFoConfiguraImpressora(dono), "configura_impressora");
+    cada(new TFormCopSegAuto(dono), "copia_automatica");
+    cada(new TfrmTipoDeclarante(dono), "tipo_declarante");
+    cada(new TFoInicial(dono, zorv, principal->ColecaoDeclaracoes()), "inicial");
+    cada(new TFoAbreDeclaracao(dono, zorv, principal->ColecaoDeclaracoes(), QStringLiteral("Abrir declaração")),
+         "abre_declaracao");
+    cada(new TFoExcluiDeclaracao(dono, principal->ColecaoDeclaracoes()), "exclui_declaracao");
+    cada(new TFormAssistCopSeg(dono), "assistente_copia");
+    cada(new TFormAssistRestCopSeg(dono), "assistente_restauracao");
+    cada(new TFoRepararBanco(dono), "reparar_banco");
+    cada(new TFoAssistAlteracao(dono, principal->ColecaoDeclaracoes(), zorv), "assistente_alteracao");
+    cada(new TFoAssistImportacao(dono, principal->ColecaoDeclaracoes(), QString()), "assistente_importacao");
+    cada(new TFoAssistImportacao2010(dono, principal->ColecaoDeclaracoes()), "assistente_importacao_anterior");
+    cada(new TFoPendencias(dono), "pendencias");
+    cada(new TFoPreview(dono), "visualizar_impressao");
+    // The entry screens' own windows: the searches, the relation picker and
+    // the rebuild of the summary.
+    cada(new TFoPesquisar(dono), "pesquisar_beneficiario");
+    cada(new TFrmPesquisarComprovante([](int, const QString &, const QString &) {}, dono), "pesquisar_comprovante");
+    cada(new TfrmPesquisarRra(1, [](qint32, const QString &, qint32) {}, dono), "pesquisar_rra");
+    cada(new TFoCalculaResumo(zorv, dono), "calcula_resumo");
+    cada(new TfrmRelFonteBeneficiario(dono), "relacao_fonte_beneficiario");
+    cada(new TfrmPesquisarRemessa([](const QString &) {}, dono), "pesquisar_remessa");
+    cada(new TfrmPesquisarProcesso(zorv, [](qint32) {}, dono), "pesquisar_processo");
+    cada(new TfrmPesquisarFundo(zorv, [](qint32) {}, dono), "pesquisar_fundo");
+}
+
+// The main window's own dialogs, the backup, restore, alteration and import
 // wizards page by page, the pending-error window, the report preview and the
 // windows of the entry screens, with a declaration open, each opened on a
 // screen of 800x600, of 1024x700 and of 1366x768: each lies inside the screen
@@ -460,8 +653,6 @@ TEST_F(TelasCabemTest, EveryDialogAndWizardPageOfTheMainWindowFits)
     // dialogs grown to what their layout needs.
     const TCentralizacaoInstalada centralizacao;
     AbreTudo(QSize(1016, 700));
-    QWidget *dono = janela.get();
-    TZorv *zorv = janela->DeclaracaoAtual();
     QStringList falhas;
     for (const QRect &tela : kTelas) {
         const TAreaDeTela area(tela);
@@ -478,36 +669,57 @@ TEST_F(TelasCabemTest, EveryDialogAndWizardPageOfTheMainWindowFits)
             w->setAttribute(Qt::WA_DeleteOnClose, false);
             falhas << VerificaJanela(w, nomeTela + QLatin1Char('_') + QString::fromLatin1(nome), tela);
         };
-        verifica(new TFoNovidade(dono), "novidade");
-        verifica(new TFormSobre(dono), "sobre");
-        verifica(new TFoCalcula(dono), "calculadora");
-        verifica(new TFoConfiguraImpressora(dono), "configura_impressora");
-        verifica(new TFormCopSegAuto(dono), "copia_automatica");
-        verifica(new TfrmTipoDeclarante(dono), "tipo_declarante");
-        verifica(new TFoInicial(dono, zorv, janela->ColecaoDeclaracoes()), "inicial");
-        verifica(new TFoAbreDeclaracao(dono, zorv, janela->ColecaoDeclaracoes(), QStringLiteral("Abrir declaração")),
-                 "abre_declaracao");
-        verifica(new TFoExcluiDeclaracao(dono, janela->ColecaoDeclaracoes()), "exclui_declaracao");
-        verifica(new TFormAssistCopSeg(dono), "assistente_copia");
-        verifica(new TFormAssistRestCopSeg(dono), "assistente_restauracao");
-        verifica(new TFoRepararBanco(dono), "reparar_banco");
-        verifica(new TFoAssistAlteracao(dono, janela->ColecaoDeclaracoes(), zorv), "assistente_alteracao");
-        verifica(new TFoAssistImportacao(dono, janela->ColecaoDeclaracoes(), QString()), "assistente_importacao");
-        verifica(new TFoAssistImportacao2010(dono, janela->ColecaoDeclaracoes()), "assistente_importacao_anterior");
-        verifica(new TFoPendencias(dono), "pendencias");
-        verifica(new TFoPreview(dono), "visualizar_impressao");
-        // The entry screens' own windows: the searches, the relation picker and
-        // the rebuild of the summary.
-        verifica(new TFoPesquisar(dono), "pesquisar_beneficiario");
-        verifica(new TFrmPesquisarComprovante([](int, const QString &, const QString &) {}, dono),
-                 "pesquisar_comprovante");
-        verifica(new TfrmPesquisarRra(1, [](qint32, const QString &, qint32) {}, dono), "pesquisar_rra");
-        verifica(new TFoCalculaResumo(zorv, dono), "calcula_resumo");
-        verifica(new TfrmRelFonteBeneficiario(dono), "relacao_fonte_beneficiario");
-        verifica(new TfrmPesquisarRemessa([](const QString &) {}, dono), "pesquisar_remessa");
-        verifica(new TfrmPesquisarProcesso(zorv, [](qint32) {}, dono), "pesquisar_processo");
-        verifica(new TfrmPesquisarFundo(zorv, [](qint32) {}, dono), "pesquisar_fundo");
+        CadaJanela(janela.get(), verifica);
     }
+    EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// An Alt+letter is a command: one that names no control of the window types
+// nothing in the field with the caret ("Pesquisar beneficiários" typed "f" in
+// its code box at Alt+F), in every window, each field that takes text.
+TEST_F(TelasCabemTest, AnAltLetterThatNamesNothingTypesNothingInAnyWindow)
+{
+    Acelerador::Instala();
+    AbreTudo(QSize(1016, 700));
+    QStringList falhas;
+    int campos = 0;
+    CadaJanela(janela.get(), [&](QWidget *w, const char *nome) {
+        std::unique_ptr<QWidget> dono(w);
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w)) {
+            falhas << QString::fromLatin1(nome) + QStringLiteral(": a janela não ficou ativa");
+            return;
+        }
+        const QMap<QChar, QString> nomeadas = verificatela::LetrasDaJanela(w);
+        for (QLineEdit *campo : w->findChildren<QLineEdit *>()) {
+            if (!campo->isVisible() || !campo->isEnabled() || campo->isReadOnly())
+                continue;
+            campo->setFocus();
+            Processa();
+            QWidget *foco = Foco();
+            if (!foco || (foco != campo && foco->focusProxy() != campo && !foco->isAncestorOf(campo)))
+                continue;
+            ++campos;
+            for (char letra = 'A'; letra <= 'Z'; ++letra) {
+                if (nomeadas.contains(QChar::fromLatin1(letra)))
+                    continue;
+                const QString antes = campo->text();
+                QTest::keyClick(foco, Qt::Key(Qt::Key_A + (letra - 'A')), Qt::AltModifier);
+                Processa();
+                if (!w->isVisible())
+                    break;
+                if (campo->text() != antes)
+                    falhas << QStringLiteral("%1 %2: Alt+%3 digitou \"%4\"")
+                                  .arg(QString::fromLatin1(nome), campo->objectName(), QString(QChar::fromLatin1(letra)), campo->text());
+            }
+            if (!w->isVisible())
+                break;
+        }
+        w->hide();
+    });
+    EXPECT_GE(campos, 10);
     EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
 }
 

@@ -706,13 +706,12 @@ inline QChar Acelerador(const QString &texto)
     return QChar();
 }
 
-// The letters of a window that answer Alt plus the letter: each belongs to one
-// control shown (buttons, greyed ones too; group boxes; labels that lead to a
-// field). One line per letter taken twice.
-inline QStringList LetrasRepetidas(QWidget *janela)
+// Each control shown in a window that answers Alt plus a letter (buttons,
+// greyed ones too; group boxes; labels that lead to a field) with its
+// letter; `cada` gets the letter and the control's name and text.
+template <class Cada>
+void CadaLetra(QWidget *janela, Cada cada)
 {
-    QMap<QChar, QString> donos;
-    QStringList falhas;
     for (QWidget *w : janela->findChildren<QWidget *>()) {
         if (!w->isVisible())
             continue;
@@ -723,15 +722,31 @@ inline QStringList LetrasRepetidas(QWidget *janela)
             texto = g->title();
         else if (auto *l = qobject_cast<QLabel *>(w); l && l->buddy())
             texto = l->text();
-        const QChar c = Acelerador(texto);
-        if (c.isNull())
-            continue;
-        const QString nome = detalhe::Nome(w) + QStringLiteral(" (") + texto + QLatin1Char(')');
+        if (const QChar c = Acelerador(texto); !c.isNull())
+            cada(c, detalhe::Nome(w) + QStringLiteral(" (") + texto + QLatin1Char(')'));
+    }
+}
+
+// The letters a window answers to with Alt, each with the control it names.
+inline QMap<QChar, QString> LetrasDaJanela(QWidget *janela)
+{
+    QMap<QChar, QString> donos;
+    CadaLetra(janela, [&](QChar c, const QString &nome) { donos.insert(c, nome); });
+    return donos;
+}
+
+// The letters of a window that answer Alt plus the letter: each belongs to one
+// control shown. One line per letter taken twice.
+inline QStringList LetrasRepetidas(QWidget *janela)
+{
+    QMap<QChar, QString> donos;
+    QStringList falhas;
+    CadaLetra(janela, [&](QChar c, const QString &nome) {
         if (donos.contains(c))
             falhas << QStringLiteral("Alt+%1 em %2 e %3").arg(c).arg(donos.value(c), nome);
         else
             donos.insert(c, nome);
-    }
+    });
     return falhas;
 }
 

@@ -1,16 +1,40 @@
 #include "platform/ui/gui/Acelerador.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QShortcutEvent>
+#include <QTextEdit>
 
 namespace {
+
+// The controls that would take a key's text: boxes and lists (a list or a
+// closed combo goes to the first item with that letter).
+bool TomaTexto(const QObject *objeto)
+{
+    return qobject_cast<const QLineEdit *>(objeto) || qobject_cast<const QTextEdit *>(objeto)
+           || qobject_cast<const QPlainTextEdit *>(objeto) || qobject_cast<const QAbstractSpinBox *>(objeto)
+           || qobject_cast<const QComboBox *>(objeto) || qobject_cast<const QAbstractItemView *>(objeto);
+}
 
 class CliqueImediato : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
+        // No shortcut took the Alt+letter: the control passes it on as one
+        // with no use for it, so that the window and pages around it still
+        // read it, and types nothing.
+        if (evento->type() == QEvent::KeyPress && TomaTexto(objeto)
+            && Acelerador::TeclaDeComando(static_cast<QKeyEvent *>(evento))) {
+            evento->ignore();
+            return true;
+        }
         if (evento->type() != QEvent::Shortcut)
             return false;
         auto *botao = qobject_cast<QAbstractButton *>(objeto);
@@ -24,6 +48,13 @@ public:
 };
 
 } // namespace
+
+bool Acelerador::TeclaDeComando(const QKeyEvent *tecla)
+{
+    const Qt::KeyboardModifiers mods = tecla->modifiers() & ~Qt::KeypadModifier;
+    return (mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier)) && !tecla->text().isEmpty()
+           && tecla->text().at(0).isPrint();
+}
 
 void Acelerador::Instala()
 {

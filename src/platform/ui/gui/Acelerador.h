@@ -3,7 +3,15 @@
 // Qt holds the button down and clicks it a tenth of a second later: the keys
 // typed meanwhile would reach the page it leaves, and a second Alt+A typed
 // while it is down would be dropped.
+//
+// An Alt+letter or Alt+digit is a command of the window (a menu, a page, a
+// button, a field's label), never a character: one that names nothing in the
+// window types nothing in the field with the caret, in every window.
+class QKeyEvent;
+
 namespace Acelerador {
-// Installs it for every button of the program, once.
+// Installs both for every window of the program, once.
 void Instala();
+// Whether the key is an Alt+letter or Alt+digit (a command, never text).
+bool TeclaDeComando(const QKeyEvent *tecla);
 }
