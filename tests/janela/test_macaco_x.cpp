@@ -289,12 +289,21 @@ public:
     // out), from the first (Alt+Home) on with Alt+Right while the page's
     // first counter ("k/n": its outer records) has more; of a record's inner
     // records (a holder's dependants) only the one shown with it. A page
-    // under a page of records (a beneficiary's income) is read under each of
-    // those records that has it. False after a failure it reported.
+    // under a page of records (a beneficiary's income) is read once under
+    // each of those records that has it. False after a failure it reported.
     bool Registros(QStringList *registros)
     {
         registros->clear();
-        if (!Percorre(caminho_, [&] { return DaPagina(registros); }))
+        // Under a page of records, the record shown with each of them;
+        // else every record of the page.
+        const bool sob = !Pai(caminho_).isEmpty();
+        if (!Percorre(caminho_, [&] {
+                if (!sob)
+                    return DaPagina(registros);
+                QString posicao;
+                registros->append(Campos(&posicao));
+                return true;
+            }))
             return false;
         registros->sort();
         return true;
@@ -330,25 +339,19 @@ public:
     }
 
     // The node clicked and its page shown, the main window with the keyboard.
+    // (The program's current page code stays the parent's when a node below
+    // it shows the same page: the page shown is what Registros reads.)
     bool Mostra(const QString &caminho)
     {
-        int codigo = 0;
-        for (const auto &p : paginas_)
-            if (p.second == caminho)
-                codigo = p.first;
-        for (int tentativa = 0; tentativa < 3; ++tentativa) {
-            if (!ClicaNaArvore(caminho))
-                return false;
-            if (!c_.EsperaTeclas())
-                return Falha(QStringLiteral("o clique em %1 não chegou ao programa").arg(caminho));
-            if (!Vivo())
-                return false;
-            if (!Principal(ativa_.section(u'\t', 1)))
-                return Falha(QStringLiteral("\"%1\" veio ao mostrar a página gravada %2").arg(ativa_.section(u'\t', 1), caminho));
-            if (codigo == 0 || pagina_.section(u' ', 0, 0).toInt() == codigo)
-                return true;
-        }
-        return Falha(QStringLiteral("o clique em %1 mostrou a página \"%2\", não a %3").arg(caminho, pagina_).arg(codigo));
+        if (!ClicaNaArvore(caminho))
+            return false;
+        if (!c_.EsperaTeclas())
+            return Falha(QStringLiteral("o clique em %1 não chegou ao programa").arg(caminho));
+        if (!Vivo())
+            return false;
+        if (!Principal(ativa_.section(u'\t', 1)))
+            return Falha(QStringLiteral("\"%1\" veio ao mostrar a página gravada %2").arg(ativa_.section(u'\t', 1), caminho));
+        return true;
     }
 
     // The page shown's first counter ("k/n"), empty without one, and its
@@ -424,7 +427,8 @@ public:
         QStringList antes;
         if (!Registros(&antes))
             return false;
-        Anota(QStringLiteral("confere: Ctrl+F, o arquivo lido, Ctrl+A"));
+        const QString foto = c_.Foto(QStringLiteral("gravada"));
+        Anota(QStringLiteral("confere: %1 registros lidos (%2); Ctrl+F, o arquivo lido, Ctrl+A").arg(antes.size()).arg(foto));
         c_.Tecla(QStringLiteral("ctrl+f"));
         if (!c_.Ate(QStringLiteral("a declaração não fechou"), [&] { return SemDeclaracao(c_.Pergunta(QStringLiteral("ativa")).section(u'\t', 1)); }))
             return Falha(QStringLiteral("\"Fechar\" não fechou a declaração") + Presa());
