@@ -116,6 +116,7 @@ public:
         relogio.start();
         int fora = 0; // bursts typed while another window had the keyboard
         int semPagina = 0;
+        int semJanela = 0; // looks in a row with no window of the program active
         while (segundos > 0 ? relogio.elapsed() < segundos * 1000LL : enviadas_ < teclas) {
             if (!Vivo())
                 return false;
@@ -126,6 +127,8 @@ public:
                     return false;
                 continue;
             }
+            if (ativa_ != QStringLiteral("-"))
+                semJanela = 0;
             if (Principal(ativa)) {
                 fora = 0;
                 vistas_.clear();
@@ -143,7 +146,14 @@ public:
                 } else {
                     semPagina = 0;
                 }
-            } else if (ativa_ != QStringLiteral("-")) {
+            } else if (ativa_ == QStringLiteral("-")) {
+                if (++semJanela >= 5) {
+                    semJanela = 0;
+                    if (!Desperta())
+                        return false;
+                    continue;
+                }
+            } else {
                 // A box or a window of the program: answered, with keys
                 // typed after the answer at once; then closed.
                 ++fora;
@@ -194,6 +204,8 @@ public:
                     return false;
                 continue;
             }
+            if (ativa_ == QStringLiteral("-") && volta % 5 == 4 && !Desperta())
+                return false;
             const QString tecla = ativa == kSair ? QStringLiteral("Escape")
                                   : volta < 10   ? kRespostas.at(Sorteia(sorteRespostas_, int(kRespostas.size())))
                                   : volta % 2    ? QStringLiteral("alt+F4")
@@ -205,6 +217,42 @@ public:
             QThread::msleep(100);
         }
         return Falha(QStringLiteral("o que as teclas abriram não fechou com Enter, Esc, Alt+S, Alt+N nem Alt+F4") + Presa());
+    }
+
+    // After a page that failed, with the program running: what the page
+    // holds undone (Esc, Alt+Backspace) and the declaration closed and
+    // opened again, so that the next page starts as every page starts.
+    bool Recupera()
+    {
+        for (int volta = 0; volta < 3; ++volta) {
+            if (!Vivo())
+                return false;
+            const QString ativa = ativa_.section(u'\t', 1);
+            if (SemDeclaracao(ativa))
+                return Abre();
+            if (ativa_ == QStringLiteral("-") && !Desperta())
+                return false;
+            Anota(QStringLiteral("recupera: Esc, Alt+Backspace, Ctrl+F   <- janela \"%1\"").arg(ativa));
+            c_.Teclas({QStringLiteral("Escape"), QStringLiteral("alt+BackSpace"), QStringLiteral("ctrl+f")});
+            c_.Ate(QStringLiteral("a declaração não fechou"),
+                   [&] { return SemDeclaracao(c_.Pergunta(QStringLiteral("ativa")).section(u'\t', 1)); }, 10000);
+        }
+        return Vivo() && SemDeclaracao(ativa_.section(u'\t', 1)) && Abre();
+    }
+
+    // No window of the program has had the keyboard for a while (what had it
+    // closed and the keyboard went nowhere): the clerk clicks the main
+    // window's menu bar, past its menus. Said on the output, with the
+    // windows met before.
+    bool Desperta()
+    {
+        fprintf(stderr, "macaco: página %d, %d teclas: nenhuma janela do programa com o teclado (antes: %s); clique na janela principal\n",
+                codigo_, enviadas_, qPrintable(vistas_.join(QStringLiteral(" | "))));
+        Anota(QStringLiteral("nenhuma janela com o teclado: clique na barra de menus"));
+        const QRect barra = janela::Condutor::Retangulo(c_.Pergunta(QStringLiteral("onde ActionMainMenuBar1")));
+        if (barra.isEmpty() || !c_.Clica(QStringLiteral("onde ActionMainMenuBar1"), barra.width() - 5))
+            return Falha(QStringLiteral("nenhuma janela do programa tem o teclado, e a janela principal não está na tela"));
+        return Vivo();
     }
 
     // What holds a window up: the window with the keyboard, what its fields
@@ -424,14 +472,34 @@ public:
             fprintf(stderr, "macaco: a página %d saiu da árvore; seus registros não foram comparados\n", codigo_);
             return true;
         }
+        // "Fechar" stores the record the page holds; a record it refuses
+        // (its box answered: the page's node click left it where it was) has
+        // its changes undone, and the page is read again.
         QStringList antes;
-        if (!Registros(&antes))
-            return false;
-        const QString foto = c_.Foto(QStringLiteral("gravada"));
-        Anota(QStringLiteral("confere: %1 registros lidos (%2); Ctrl+F, o arquivo lido, Ctrl+A").arg(antes.size()).arg(foto));
-        c_.Tecla(QStringLiteral("ctrl+f"));
-        if (!c_.Ate(QStringLiteral("a declaração não fechou"), [&] { return SemDeclaracao(c_.Pergunta(QStringLiteral("ativa")).section(u'\t', 1)); }))
-            return Falha(QStringLiteral("\"Fechar\" não fechou a declaração") + Presa());
+        for (int volta = 0;; ++volta) {
+            if (!Registros(&antes))
+                return false;
+            const QString foto = c_.Foto(QStringLiteral("gravada"));
+            Anota(QStringLiteral("confere: %1 registros lidos (%2); Ctrl+F, o arquivo lido, Ctrl+A").arg(antes.size()).arg(foto));
+            c_.Tecla(QStringLiteral("ctrl+f"));
+            QString veio;
+            c_.Ate(QStringLiteral("a declaração não fechou"), [&] {
+                veio = c_.Pergunta(QStringLiteral("ativa")).section(u'\t', 1);
+                return SemDeclaracao(veio) || (!veio.isEmpty() && !Principal(veio));
+            });
+            if (SemDeclaracao(veio))
+                break;
+            if (volta >= 3 || !Vivo())
+                return Falha(QStringLiteral("\"Fechar\" não fechou a declaração") + Presa());
+            Anota(QStringLiteral("confere: \"Fechar\" recusado (\"%1\"): Esc, Alt+Backspace").arg(veio));
+            c_.Foto(QStringLiteral("recusado"));
+            c_.Tecla(QStringLiteral("Escape"));
+            if (!Fecha())
+                return false;
+            c_.Tecla(QStringLiteral("alt+BackSpace"));
+            if (!c_.EsperaTeclas() || !Fecha())
+                return false;
+        }
         if (fechada && !fechada())
             return false;
         if (!Abre())
@@ -716,7 +784,7 @@ TEST_P(MacacoX, KeysThroughTheXServerNeitherCrashNorHang)
         // A failure on a page is reported and the next page typed on; a
         // program that ended leaves nothing to type on.
         if (!(m.NaPagina(paginas[i].first, paginas[i].second, teclas, segundos) && m.Grava() && m.Confere())
-            && !programa.Rodando())
+            && (!programa.Rodando() || !m.Recupera()))
             return;
     }
     c.Foto(QStringLiteral("fim"));
