@@ -237,7 +237,12 @@ public:
             c_.Ate(QStringLiteral("a declaração não fechou"),
                    [&] { return SemDeclaracao(c_.Pergunta(QStringLiteral("ativa")).section(u'\t', 1)); }, 10000);
         }
-        return Vivo() && SemDeclaracao(ativa_.section(u'\t', 1)) && Abre();
+        if (!Vivo())
+            return false;
+        if (!SemDeclaracao(ativa_.section(u'\t', 1)))
+            return Falha(QStringLiteral("depois da falha na página %1, Esc, Alt+Backspace e \"Fechar\" não fecharam a declaração").arg(codigo_)
+                         + Presa());
+        return Abre();
     }
 
     // No window of the program has had the keyboard for a while (what had it
@@ -556,6 +561,7 @@ public:
                 sumiu_ = false;
                 return true;
             }
+            return Falha(QStringLiteral("a página %1 não abriu: nenhum registro de %2 a tem").arg(codigo_).arg(Pai(caminho_)));
         }
         return Falha(QStringLiteral("a página %1 não abriu: %2")
                          .arg(codigo_)
