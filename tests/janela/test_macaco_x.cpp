@@ -110,6 +110,7 @@ public:
         total_ = teclas;
         ultimas_.clear();
         vistas_.clear();
+        mostrado_ = codigo;
         if (!VoltaAPagina())
             return false;
         QElapsedTimer relogio;
@@ -134,7 +135,8 @@ public:
                 vistas_.clear();
                 // The focus left the page (the tree, the toolbar, another
                 // page): the clerk clicks back into it.
-                if (pagina_.section(u' ', 0, 0).toInt() != codigo_ || pagina_.section(u' ', 1, 1) != QStringLiteral("1")) {
+                const int mostrada = pagina_.section(u' ', 0, 0).toInt();
+                if ((mostrada != codigo_ && mostrada != mostrado_) || pagina_.section(u' ', 1, 1) != QStringLiteral("1")) {
                     if (++semPagina >= 2) {
                         semPagina = 0;
                         if (!VoltaAPagina(true))
@@ -362,6 +364,16 @@ public:
         return true;
     }
 
+    // Whether the node of the page `codigo` is just above or just below the
+    // page's own.
+    bool Parentes(int codigo) const
+    {
+        for (const auto &p : paginas_)
+            if (p.first == codigo)
+                return Pai(caminho_) == p.second || Pai(p.second) == caminho_;
+        return false;
+    }
+
     // The node of the page whose path is `pai`, when it is a page: the record
     // the pages below it belong to. Empty otherwise.
     QString Pai(const QString &caminho) const
@@ -540,8 +552,16 @@ public:
                 return false;
             if (!ClicaNaArvore())
                 return false;
-            if (pagina_.section(u' ', 0, 0).toInt() == codigo_)
+            const int mostrada = pagina_.section(u' ', 0, 0).toInt();
+            if (mostrada == codigo_ || mostrada == mostrado_)
                 return true;
+            // A node just above or below a page that shows the same page
+            // (a beneficiary and its taxable income) leaves the program's
+            // current page code at that node's: the page is shown.
+            if (Principal(ativa_.section(u'\t', 1)) && Parentes(mostrada)) {
+                mostrado_ = mostrada;
+                return true;
+            }
             if (sumiu_)
                 break;
         }
@@ -716,6 +736,7 @@ private:
     int codigo_ = 0;
     QString caminho_;
     QList<std::pair<int, QString>> paginas_;
+    int mostrado_ = 0; // the program's page code while the page is shown
     quint64 semente_ = 0;
     std::mt19937_64 sorteTeclas_;
     std::mt19937_64 sorteRespostas_;
