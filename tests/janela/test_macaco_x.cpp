@@ -7,8 +7,11 @@
 // ahead with the next burst as a clerk types ahead. Between bursts: the
 // program lives (else its exit status and the end of its log), it answers
 // its test socket within the hang bound, and the focus is put back in the
-// page it left. On the beneficiaries' page, after the keys and a save, the
-// record the page shows is the one stored.
+// page it left. After each page's keys, a save, and the page's records as
+// it shows them are the records it shows once the declaration is closed and
+// opened again; on the beneficiaries' page the record shown is also a row
+// of the file. A page that does not open, or a window that does not close,
+// fails the case.
 //
 // ZORV_MACACO_SEMENTE: the base seed; ZORV_MACACO_TECLAS: keys a page;
 // ZORV_MACACO_SEGUNDOS: seconds a page instead (the long run);
@@ -90,6 +93,7 @@ public:
         for (const QString &p : c_.Pergunta(QStringLiteral("paginas")).split(u'\t', Qt::SkipEmptyParts))
             if (p != QStringLiteral("-"))
                 paginas.append({p.section(u' ', 0, 0).toInt(), p.section(u' ', 1)});
+        paginas_ = paginas;
         return paginas;
     }
 
@@ -105,15 +109,15 @@ public:
         enviadas_ = 0;
         total_ = teclas;
         ultimas_.clear();
-        bool pulada = false;
-        if (!VoltaAPagina(&pulada))
+        vistas_.clear();
+        mostrado_ = codigo;
+        if (!VoltaAPagina())
             return false;
-        if (pulada)
-            return true;
         QElapsedTimer relogio;
         relogio.start();
         int fora = 0; // bursts typed while another window had the keyboard
         int semPagina = 0;
+        int semJanela = 0; // looks in a row with no window of the program active
         while (segundos > 0 ? relogio.elapsed() < segundos * 1000LL : enviadas_ < teclas) {
             if (!Vivo())
                 return false;
@@ -124,14 +128,18 @@ public:
                     return false;
                 continue;
             }
+            if (ativa_ != QStringLiteral("-"))
+                semJanela = 0;
             if (Principal(ativa)) {
                 fora = 0;
+                vistas_.clear();
                 // The focus left the page (the tree, the toolbar, another
                 // page): the clerk clicks back into it.
-                if (pagina_.section(u' ', 0, 0).toInt() != codigo_ || pagina_.section(u' ', 1, 1) != QStringLiteral("1")) {
+                const int mostrada = pagina_.section(u' ', 0, 0).toInt();
+                if ((mostrada != codigo_ && mostrada != mostrado_) || pagina_.section(u' ', 1, 1) != QStringLiteral("1")) {
                     if (++semPagina >= 2) {
                         semPagina = 0;
-                        if (!VoltaAPagina(&sumiu_))
+                        if (!VoltaAPagina(true))
                             return false;
                         if (sumiu_)
                             break;
@@ -140,12 +148,22 @@ public:
                 } else {
                     semPagina = 0;
                 }
-            } else if (ativa_ != QStringLiteral("-")) {
+            } else if (ativa_ == QStringLiteral("-")) {
+                if (++semJanela >= 5) {
+                    semJanela = 0;
+                    if (!Desperta())
+                        return false;
+                    continue;
+                }
+            } else {
                 // A box or a window of the program: answered, with keys
                 // typed after the answer at once; then closed.
                 ++fora;
+                if (!vistas_.contains(ativa))
+                    vistas_ << ativa;
                 if (fora > 40)
-                    return Falha(QStringLiteral("a janela \"%1\" não fechou com Enter, Esc nem Alt+F4").arg(ativa));
+                    return Falha(QStringLiteral("a janela \"%1\" não fechou com Enter, Esc nem Alt+F4 (%2 respostas)").arg(ativa).arg(fora)
+                                 + Presa());
                 if (ativa == kSair)
                     rajada << QStringLiteral("Escape"); // the clerk stays
                 else if (fora > 12)
@@ -188,15 +206,70 @@ public:
                     return false;
                 continue;
             }
+            if (ativa_ == QStringLiteral("-") && volta % 5 == 4 && !Desperta())
+                return false;
             const QString tecla = ativa == kSair ? QStringLiteral("Escape")
                                   : volta < 10   ? kRespostas.at(Sorteia(sorteRespostas_, int(kRespostas.size())))
                                   : volta % 2    ? QStringLiteral("alt+F4")
                                                  : QStringLiteral("Escape");
+            if (!vistas_.contains(ativa))
+                vistas_ << ativa;
             Anota(QStringLiteral("fecha: %1   <- janela \"%2\"").arg(tecla, ativa));
             c_.Teclas({tecla}, 0);
             QThread::msleep(100);
         }
-        return Falha(QStringLiteral("o que as teclas abriram não fechou"));
+        return Falha(QStringLiteral("o que as teclas abriram não fechou com Enter, Esc, Alt+S, Alt+N nem Alt+F4") + Presa());
+    }
+
+    // After a page that failed, with the program running: what the page
+    // holds undone (Esc, Alt+Backspace) and the declaration closed and
+    // opened again, so that the next page starts as every page starts.
+    bool Recupera()
+    {
+        for (int volta = 0; volta < 3; ++volta) {
+            if (!Vivo())
+                return false;
+            const QString ativa = ativa_.section(u'\t', 1);
+            if (SemDeclaracao(ativa))
+                return Abre();
+            if (ativa_ == QStringLiteral("-") && !Desperta())
+                return false;
+            Anota(QStringLiteral("recupera: Esc, Alt+Backspace, Ctrl+F   <- janela \"%1\"").arg(ativa));
+            c_.Teclas({QStringLiteral("Escape"), QStringLiteral("alt+BackSpace"), QStringLiteral("ctrl+f")});
+            c_.Ate(QStringLiteral("a declaração não fechou"),
+                   [&] { return SemDeclaracao(c_.Pergunta(QStringLiteral("ativa")).section(u'\t', 1)); }, 10000);
+        }
+        if (!Vivo())
+            return false;
+        if (!SemDeclaracao(ativa_.section(u'\t', 1)))
+            return Falha(QStringLiteral("depois da falha na página %1, Esc, Alt+Backspace e \"Fechar\" não fecharam a declaração").arg(codigo_)
+                         + Presa());
+        return Abre();
+    }
+
+    // No window of the program has had the keyboard for a while (what had it
+    // closed and the keyboard went nowhere): the clerk clicks the main
+    // window's menu bar, past its menus. Said on the output, with the
+    // windows met before.
+    bool Desperta()
+    {
+        fprintf(stderr, "macaco: página %d, %d teclas: nenhuma janela do programa com o teclado (antes: %s); clique na janela principal\n",
+                codigo_, enviadas_, qPrintable(vistas_.join(QStringLiteral(" | "))));
+        Anota(QStringLiteral("nenhuma janela com o teclado: clique na barra de menus"));
+        const QRect barra = janela::Condutor::Retangulo(c_.Pergunta(QStringLiteral("onde ActionMainMenuBar1")));
+        if (barra.isEmpty() || !c_.Clica(QStringLiteral("onde ActionMainMenuBar1"), barra.width() - 5))
+            return Falha(QStringLiteral("nenhuma janela do programa tem o teclado, e a janela principal não está na tela"));
+        return Vivo();
+    }
+
+    // What holds a window up: the window with the keyboard, what its fields
+    // show (the value a close query refuses is there), and every window that
+    // came up while the keys tried to close it (a box at each close asked).
+    QString Presa()
+    {
+        return QStringLiteral("\n  a janela presa: \"%1\"; seus campos: %2\n  as janelas que vieram enquanto se tentava fechá-la: %3")
+            .arg(ativa_.section(u'\t', 1), c_.Pergunta(QStringLiteral("campos")).replace(u'\t', QStringLiteral("; ")),
+                 vistas_.join(QStringLiteral(" | ")));
     }
 
     // The declaration the keys closed (a letter read by the open menu:
@@ -214,52 +287,320 @@ public:
             return Falha(QStringLiteral("a declaração não abriu de novo"));
         Anota(QStringLiteral("a declaração fechou: Ctrl+A, Enter"));
         fprintf(stderr, "macaco: as teclas fecharam a declaração na página %d; aberta de novo\n", codigo_);
+        if (!Abre())
+            return false;
+        reaberturas_ = 0;
+        return VoltaAPagina(true);
+    }
+
+    // The declaration opened from the main window with none open: Ctrl+A,
+    // Enter on the one listed.
+    bool Abre()
+    {
         c_.Tecla(QStringLiteral("ctrl+a"));
         if (!c_.EsperaJanela(QStringLiteral("Abrir declaração")))
             return Falha(QStringLiteral("\"Abrir declaração\" não apareceu"));
         c_.Tecla(QStringLiteral("Return"));
         if (!c_.EsperaJanela(kDeclaracao))
             return Falha(QStringLiteral("a declaração não abriu de novo"));
-        reaberturas_ = 0;
-        return VoltaAPagina();
+        return Vivo();
+    }
+
+    // The page's save once its keys are typed: a click on its node takes the
+    // focus out of the record, which stores it. A record the program refuses
+    // (its box answered) has its changes undone (Alt+Backspace) and is saved
+    // again: then what the page shows is stored. False after a failure it
+    // reported; `sumiu_` when the keys took the page's node away (then
+    // "Fechar" stores the record shown, and nothing of the page is left to
+    // compare).
+    bool Grava()
+    {
+        if (sumiu_)
+            return true;
+        for (int volta = 0;; ++volta) {
+            if (!VoltaAPagina(true))
+                return false;
+            if (sumiu_)
+                return true;
+            if (!c_.EsperaTeclas())
+                return Falha(QStringLiteral("as teclas da gravação não chegaram ao programa"));
+            if (!Vivo())
+                return false;
+            if (Principal(ativa_.section(u'\t', 1)))
+                return true;
+            if (volta >= 3)
+                return Falha(QStringLiteral("o registro não foi gravado: \"%1\" a cada vez").arg(ativa_.section(u'\t', 1)));
+            c_.Foto(QStringLiteral("recusado"));
+            Anota(QStringLiteral("grava: recusado (\"%1\"): Esc, Alt+Backspace").arg(ativa_.section(u'\t', 1)));
+            c_.Tecla(QStringLiteral("Escape"));
+            if (!Fecha())
+                return false;
+            c_.Tecla(QStringLiteral("alt+BackSpace"));
+        }
+    }
+
+    // The page's records as it shows them, sorted, so that records read back
+    // in another order compare: the named fields of each (its counters left
+    // out), from the first (Alt+Home) on with Alt+Right while the page's
+    // first counter ("k/n": its outer records) has more; of a record's inner
+    // records (a holder's dependants) only the one shown with it. A page
+    // under a page of records (a beneficiary's income) is read once under
+    // each of those records that has it. False after a failure it reported.
+    bool Registros(QStringList *registros)
+    {
+        registros->clear();
+        // Under a page of records, the record shown with each of them;
+        // else every record of the page.
+        const bool sob = !Pai(caminho_).isEmpty();
+        if (!Percorre(caminho_, [&] {
+                if (!sob)
+                    return DaPagina(registros);
+                QString posicao;
+                registros->append(Campos(&posicao));
+                return true;
+            }))
+            return false;
+        registros->sort();
+        return true;
+    }
+
+    // Whether the node of the page `codigo` is just above or just below the
+    // page's own.
+    bool Parentes(int codigo) const
+    {
+        for (const auto &p : paginas_)
+            if (p.first == codigo)
+                return Pai(caminho_) == p.second || Pai(p.second) == caminho_;
+        return false;
+    }
+
+    // The node of the page whose path is `pai`, when it is a page: the record
+    // the pages below it belong to. Empty otherwise.
+    QString Pai(const QString &caminho) const
+    {
+        const qsizetype k = caminho.lastIndexOf(QStringLiteral(" > "));
+        const QString pai = k < 0 ? QString() : caminho.left(k);
+        for (const auto &p : paginas_)
+            if (p.second == pai)
+                return pai;
+        return QString();
+    }
+
+    // `visita` with the node `caminho` shown, once for each record of the
+    // pages above it that has it (each page above gone through from its
+    // first record, Alt+Home, on with Alt+Right).
+    bool Percorre(const QString &caminho, const std::function<bool()> &visita)
+    {
+        const QString pai = Pai(caminho);
+        if (pai.isEmpty())
+            return Mostra(caminho) && visita();
+        return Percorre(pai, [&] {
+            return PorRegistro([&] {
+                if (c_.Pergunta(QStringLiteral("aberto tArvore ") + caminho) == QStringLiteral("-"))
+                    return true; // this record has no such page
+                return Mostra(caminho) && visita() && Mostra(pai);
+            });
+        });
+    }
+
+    // The node clicked and its page shown, the main window with the keyboard.
+    // (The program's current page code stays the parent's when a node below
+    // it shows the same page: the page shown is what Registros reads.)
+    bool Mostra(const QString &caminho)
+    {
+        if (!ClicaNaArvore(caminho))
+            return false;
+        if (!c_.EsperaTeclas())
+            return Falha(QStringLiteral("o clique em %1 não chegou ao programa").arg(caminho));
+        if (!Vivo())
+            return false;
+        if (!Principal(ativa_.section(u'\t', 1)))
+            return Falha(QStringLiteral("\"%1\" veio ao mostrar a página gravada %2").arg(ativa_.section(u'\t', 1), caminho));
+        return true;
+    }
+
+    // The page shown's first counter ("k/n"), empty without one, and its
+    // named fields but the counters.
+    QString Campos(QString *posicao)
+    {
+        static const QRegularExpression contador(QStringLiteral("^lblContador\\w*=(\\d+)/(\\d+)$"));
+        QStringList campos;
+        posicao->clear();
+        for (const QString &campo : c_.Pergunta(QStringLiteral("campos")).split(u'\t', Qt::SkipEmptyParts)) {
+            if (const auto m = contador.match(campo); m.hasMatch()) {
+                if (posicao->isEmpty())
+                    *posicao = m.captured(1) + u'/' + m.captured(2);
+                continue;
+            }
+            campos << campo;
+        }
+        return campos.join(QStringLiteral("; "));
+    }
+
+    // `visita` at each record of the page shown, from the first on.
+    bool PorRegistro(const std::function<bool()> &visita)
+    {
+        QString posicao;
+        Campos(&posicao);
+        if (posicao.isEmpty())
+            return visita();
+        c_.Tecla(QStringLiteral("alt+Home"));
+        if (!c_.EsperaTeclas())
+            return Falha(QStringLiteral("Alt+Home não chegou ao programa"));
+        for (int n = 0; n < 100; ++n) {
+            if (!Vivo())
+                return false;
+            if (!Principal(ativa_.section(u'\t', 1)))
+                return Falha(QStringLiteral("\"%1\" veio ao percorrer os registros gravados").arg(ativa_.section(u'\t', 1)));
+            Campos(&posicao);
+            if (!visita())
+                return false;
+            if (posicao.isEmpty() || posicao.section(u'/', 0, 0).toInt() >= posicao.section(u'/', 1, 1).toInt())
+                return true;
+            c_.Tecla(QStringLiteral("alt+Right"));
+            if (!c_.EsperaTeclas())
+                return Falha(QStringLiteral("Alt+Right não chegou ao programa"));
+            QString depois;
+            Campos(&depois);
+            if (depois == posicao)
+                return Falha(QStringLiteral("Alt+Right não passou do registro %1").arg(posicao));
+        }
+        return true;
+    }
+
+    // The records of the page shown (see Registros), added to `registros`.
+    bool DaPagina(QStringList *registros)
+    {
+        return PorRegistro([&] {
+            QString posicao;
+            registros->append(Campos(&posicao));
+            return true;
+        });
+    }
+
+    // What the page shows once saved is what is stored: the page's records
+    // read (Registros), the declaration closed ("Fechar", Ctrl+F: the file let
+    // go, `fechada` run then to read it), opened again and the page's records
+    // read back from the file; the two must be the same records. The page
+    // then shows the declaration as stored, for the next page's keys.
+    bool Confere(const std::function<bool()> &fechada = {})
+    {
+        if (sumiu_) {
+            fprintf(stderr, "macaco: a página %d saiu da árvore; seus registros não foram comparados\n", codigo_);
+            return true;
+        }
+        // "Fechar" stores the record the page holds; a record it refuses
+        // (its box answered: the page's node click left it where it was) has
+        // its changes undone, and the page is read again.
+        QStringList antes;
+        for (int volta = 0;; ++volta) {
+            if (!Registros(&antes))
+                return false;
+            const QString foto = c_.Foto(QStringLiteral("gravada"));
+            Anota(QStringLiteral("confere: %1 registros lidos (%2); Ctrl+F, o arquivo lido, Ctrl+A").arg(antes.size()).arg(foto));
+            c_.Tecla(QStringLiteral("ctrl+f"));
+            QString veio;
+            c_.Ate(QStringLiteral("a declaração não fechou"), [&] {
+                veio = c_.Pergunta(QStringLiteral("ativa")).section(u'\t', 1);
+                return SemDeclaracao(veio) || (!veio.isEmpty() && !Principal(veio));
+            });
+            if (SemDeclaracao(veio))
+                break;
+            if (volta >= 3 || !Vivo())
+                return Falha(QStringLiteral("\"Fechar\" não fechou a declaração") + Presa());
+            Anota(QStringLiteral("confere: \"Fechar\" recusado (\"%1\"): Esc, Alt+Backspace").arg(veio));
+            c_.Foto(QStringLiteral("recusado"));
+            c_.Tecla(QStringLiteral("Escape"));
+            if (!Fecha())
+                return false;
+            c_.Tecla(QStringLiteral("alt+BackSpace"));
+            if (!c_.EsperaTeclas() || !Fecha())
+                return false;
+        }
+        if (fechada && !fechada())
+            return false;
+        if (!Abre())
+            return false;
+        QStringList depois;
+        if (!Registros(&depois))
+            return false;
+        if (antes == depois)
+            return true;
+        QStringList so;
+        for (const QString &r : antes)
+            if (!depois.contains(r))
+                so << QStringLiteral("    mostrado antes de fechar, não lido de volta: ") + r;
+        for (const QString &r : depois)
+            if (!antes.contains(r))
+                so << QStringLiteral("    lido de volta, não mostrado antes de fechar: ") + r;
+        return Falha(QStringLiteral("a página não mostra, aberta de novo, o que mostrava gravada (%1 registros antes, %2 depois):\n")
+                         .arg(antes.size())
+                         .arg(depois.size())
+                     + so.join(u'\n'));
     }
 
     // The page's tree node clicked: the page shown, the focus in it. A box
     // the click brings up (the page left holds a refused value) is answered
-    // and the click tried again; a page that keeps its refused value the
-    // third time is left to itself (`pulada`).
-    bool VoltaAPagina(bool *pulada = nullptr)
+    // and the click tried again; a page that does not open the third time
+    // fails the case: every page is typed on. `aoSumir`: the keys on the
+    // page took its node away (the record shown no longer has it), which
+    // ends the page's keys (`sumiu_`).
+    bool VoltaAPagina(bool aoSumir = false)
     {
         for (int tentativa = 0; tentativa < 3; ++tentativa) {
             if (!Fecha())
                 return false;
             if (!ClicaNaArvore())
                 return false;
-            if (pagina_.section(u' ', 0, 0).toInt() == codigo_)
+            const int mostrada = pagina_.section(u' ', 0, 0).toInt();
+            if (mostrada == codigo_ || mostrada == mostrado_)
                 return true;
+            // A node just above or below a page that shows the same page
+            // (a beneficiary and its taxable income) leaves the program's
+            // current page code at that node's: the page is shown.
+            if (Principal(ativa_.section(u'\t', 1)) && Parentes(mostrada)) {
+                mostrado_ = mostrada;
+                return true;
+            }
             if (sumiu_)
                 break;
         }
-        if (pulada) {
-            *pulada = true;
-            fprintf(stderr, "macaco: a página %d %s; pulada\n", codigo_,
-                    sumiu_ ? "saiu da árvore (o registro mostrado não a tem)" : "não abriu (valor recusado na anterior)");
+        if (sumiu_ && aoSumir) {
+            fprintf(stderr, "macaco: as teclas tiraram a página %d da árvore (o registro mostrado não a tem)\n", codigo_);
             return true;
         }
-        return Falha(QStringLiteral("a página %1 não apareceu").arg(codigo_));
+        // A page under a page of records (a beneficiary's income) follows
+        // the record shown there: the first record that has it shows it.
+        if (sumiu_ && !Pai(caminho_).isEmpty()) {
+            bool achou = false;
+            const int falhas = falhas_;
+            Percorre(caminho_, [&] { return !(achou = true); });
+            if (falhas_ > falhas)
+                return false;
+            if (achou) {
+                sumiu_ = false;
+                return true;
+            }
+            return Falha(QStringLiteral("a página %1 não abriu: nenhum registro de %2 a tem").arg(codigo_).arg(Pai(caminho_)));
+        }
+        return Falha(QStringLiteral("a página %1 não abriu: %2")
+                         .arg(codigo_)
+                         .arg(sumiu_ ? QStringLiteral("seu nó não está na árvore (o registro mostrado não a tem)")
+                                     : QStringLiteral("o clique no seu nó não a mostrou (a página \"%1\" ficou)").arg(pagina_)));
     }
 
-    bool ClicaNaArvore()
+    bool ClicaNaArvore() { return ClicaNaArvore(caminho_); }
+    bool ClicaNaArvore(const QString &caminho)
     {
-        Anota(QStringLiteral("clique na árvore: ") + caminho_);
+        Anota(QStringLiteral("clique na árvore: ") + caminho);
         // Some nodes follow the record shown (the compensation of a code
         // that has it): one the keys took away ends the page's run.
-        sumiu_ = c_.Pergunta(QStringLiteral("aberto tArvore ") + caminho_) == QStringLiteral("-");
+        sumiu_ = c_.Pergunta(QStringLiteral("aberto tArvore ") + caminho) == QStringLiteral("-");
         if (sumiu_)
             return Vivo();
         // A node under a closed one is reached as a clerk reaches it: each
         // closed node above it clicked in turn opens it.
-        const QStringList nos = caminho_.split(QStringLiteral(" > "));
+        const QStringList nos = caminho.split(QStringLiteral(" > "));
         for (qsizetype n = 1; n < nos.size(); ++n) {
             const QString acima = QStringList(nos.mid(0, n)).join(QStringLiteral(" > "));
             if (c_.Pergunta(QStringLiteral("aberto tArvore ") + acima) != QStringLiteral("0"))
@@ -280,8 +621,8 @@ public:
                     return Falha(QStringLiteral("o nó ") + acima + QStringLiteral(" não abriu com a seta"));
             }
         }
-        if (!c_.ClicaItem(QStringLiteral("tArvore"), caminho_))
-            return Vivo() && Falha(QStringLiteral("a página ") + caminho_ + QStringLiteral(" não está na árvore"));
+        if (!c_.ClicaItem(QStringLiteral("tArvore"), caminho))
+            return Vivo() && Falha(QStringLiteral("a página ") + caminho + QStringLiteral(" não está na árvore"));
         // The page shown once the click is handled (a mark typed behind it
         // arrives); a page with no field to type in keeps the focus in the
         // tree, and a box the click brought up is answered by the caller.
@@ -321,6 +662,7 @@ public:
     bool Falha(const QString &motivo)
     {
         falhou_ = true;
+        ++falhas_;
         ADD_FAILURE() << c_.Falha(motivo).message() << "\n" << Relato().toStdString();
         return false;
     }
@@ -393,6 +735,8 @@ private:
     QString caso_;
     int codigo_ = 0;
     QString caminho_;
+    QList<std::pair<int, QString>> paginas_;
+    int mostrado_ = 0; // the program's page code while the page is shown
     quint64 semente_ = 0;
     std::mt19937_64 sorteTeclas_;
     std::mt19937_64 sorteRespostas_;
@@ -400,7 +744,9 @@ private:
     int total_ = 0;
     int reaberturas_ = 0;
     bool sumiu_ = false; // the page's node is not in the tree
+    QStringList vistas_; // the windows met since the page last had the keyboard
     bool falhou_ = false;
+    int falhas_ = 0;
     QString ativa_, pagina_, foco_;
     std::deque<QString> ultimas_;
 };
@@ -462,7 +808,10 @@ TEST_P(MacacoX, KeysThroughTheXServerNeitherCrashNorHang)
     for (int i = GetParam(); i < paginas.size(); i += kPartes) {
         if (!so.isEmpty() && !so.contains(QString::number(paginas[i].first)))
             continue;
-        if (!m.NaPagina(paginas[i].first, paginas[i].second, teclas, segundos))
+        // A failure on a page is reported and the next page typed on; a
+        // program that ended leaves nothing to type on.
+        if (!(m.NaPagina(paginas[i].first, paginas[i].second, teclas, segundos) && m.Grava() && m.Confere())
+            && (!programa.Rodando() || !m.Recupera()))
             return;
     }
     c.Foto(QStringLiteral("fim"));
@@ -495,33 +844,20 @@ TEST(MacacoXGravado, BeneficiariesPageShowsWhatIsStoredAfterTheKeys)
     if (!m.NaPagina(pagina->first, pagina->second, Ambiente("ZORV_MACACO_TECLAS", 300), Ambiente("ZORV_MACACO_SEGUNDOS", 0)))
         return;
     c.Foto(QStringLiteral("teclas"));
-
-    // The save: a click on the page's node takes the focus out of the
-    // record, which stores it. A record the program refuses (its box
-    // answered) has its changes undone (Alt+Backspace) and is saved again:
-    // then what the page shows is stored.
-    for (int volta = 0;; ++volta) {
-        ASSERT_TRUE(m.VoltaAPagina()) << m.Relato().toStdString();
-        ASSERT_TRUE(c.EsperaTeclas()) << m.Relato().toStdString();
-        if (QRegularExpression(QRegularExpression::anchoredPattern(kDeclaracao))
-                .match(c.Pergunta(QStringLiteral("ativa")).section(u'\t', 1))
-                .hasMatch())
-            break;
-        ASSERT_LT(volta, 3) << "o registro não foi gravado\n" << m.Relato().toStdString();
-        c.Foto(QStringLiteral("recusado"));
-        c.Tecla(QStringLiteral("Escape"));
-        ASSERT_TRUE(m.Fecha()) << m.Relato().toStdString();
-        c.Tecla(QStringLiteral("alt+BackSpace"));
-    }
+    ASSERT_TRUE(m.Grava());
     c.Foto(QStringLiteral("gravado"));
     const QMap<QString, QString> campos = Campos(c);
     const QString todos = c.Pergunta(QStringLiteral("campos"));
-    ASSERT_NO_FATAL_FAILURE(janela::FechaDeclaracao(c));
-
-    const QString arquivo = programa.Declaracao(QStringLiteral("11222333000181"), 2013);
-    const auto itens = Linhas(arquivo, QStringLiteral("SELECT i.E_NR_PF_PJ, b.NM_NM_EMPR, i.TRIB_TRIBU FROM ZORV_ITENS i "
-                                                      "JOIN BENEFICIARIOS b ON b.IN_PF_PJ = i.E_IN_PF_PJ AND b.NR_PF_PJ = i.E_NR_PF_PJ"));
+    // The declaration closed to read its file, then opened again: the page
+    // shows the records it showed (Confere).
+    std::vector<QStringList> itens;
     QStringList guardados;
+    ASSERT_TRUE(m.Confere([&] {
+        itens = Linhas(programa.Declaracao(QStringLiteral("11222333000181"), 2013),
+                       QStringLiteral("SELECT i.E_NR_PF_PJ, b.NM_NM_EMPR, i.TRIB_TRIBU FROM ZORV_ITENS i "
+                                      "JOIN BENEFICIARIOS b ON b.IN_PF_PJ = i.E_IN_PF_PJ AND b.NR_PF_PJ = i.E_NR_PF_PJ"));
+        return true;
+    }));
     for (const QStringList &l : itens)
         guardados << l.join(u'|');
     const QString contexto = QStringLiteral("a página mostrava: ") + todos + QStringLiteral("\nguardados: ")
