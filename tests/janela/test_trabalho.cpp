@@ -42,19 +42,18 @@ void NoNomeDaOperadora(Condutor &c)
     return ::testing::AssertionSuccess();
 }
 
-// What the cursor's field shows once the keys typed so far have landed, a
-// word typed there then; the word must land in that field of the main window.
-::testing::AssertionResult PalavraNoCursor(Condutor &c, const QString &palavra)
+// Once the keys typed so far have landed, `palavra` typed at the cursor
+// lands in the main window's field `campo`, which then shows `mostra`.
+::testing::AssertionResult PalavraNoCursor(Condutor &c, const QString &campo, const QString &palavra, const QString &mostra)
 {
     auto r = c.EsperaTeclas();
     if (!r)
         return r;
     const QString foco = c.Pergunta(QStringLiteral("foco"));
-    const QString campo = foco.section(u'\t', 0, 0);
-    if (foco.section(u'\t', 1, 1) != QStringLiteral("Zorv2014") || campo.isEmpty())
-        return c.Falha(QStringLiteral("o cursor não está num campo da janela principal: ") + foco);
+    if (foco != campo + QStringLiteral("\tZorv2014"))
+        return c.Falha(QStringLiteral("o cursor não está em ") + campo + QStringLiteral(" da janela principal: ") + foco);
     c.Digita(palavra);
-    return c.EsperaTexto(campo, QStringLiteral(".*") + palavra);
+    return c.EsperaTexto(campo, mostra);
 }
 
 } // namespace
@@ -62,7 +61,10 @@ void NoNomeDaOperadora(Condutor &c)
 struct TeclasAdiante {
     const char *nome;
     QStringList teclas; // typed at once behind the command
-    QString campo;      // what the operator's name shows once they have landed ("": not looked at)
+    QString operadora;  // what the operator's name shows once they have landed
+    QString campo;      // the field with the cursor then
+    QString palavra;    // typed there, and what the field shows then
+    QString mostra;
 };
 
 class VerificacaoComTeclas : public ::testing::TestWithParam<TeclasAdiante> {};
@@ -82,21 +84,27 @@ TEST_P(VerificacaoComTeclas, TheCheckRunsWholeAndTheKeysTypedAtOnceLandInTheFiel
                       [&] { return c.Janelas().contains(QStringLiteral("Verificação de pendências")); }));
     ASSERT_TRUE(VerificacaoInteira(c));
     c.Foto(QStringLiteral("verificada"));
-    if (!a.campo.isEmpty()) {
-        ASSERT_TRUE(c.EsperaTexto(QStringLiteral("edtNomeOperadora"), a.campo));
-    }
-    EXPECT_TRUE(PalavraNoCursor(c, QStringLiteral("DEPOIS")));
+    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("edtNomeOperadora"), a.operadora));
+    EXPECT_TRUE(PalavraNoCursor(c, a.campo, a.palavra, a.mostra));
     c.Foto(QStringLiteral("depois"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Trabalho, VerificacaoComTeclas,
-    ::testing::Values(TeclasAdiante{"Enter", {QStringLiteral("Return")}, QString()},
-                      TeclasAdiante{"Espaco", {QStringLiteral("space")}, QStringLiteral("OPERADORA ")},
-                      TeclasAdiante{"Esc", {QStringLiteral("Escape")}, QString()},
-                      TeclasAdiante{"Palavra",
-                              {QStringLiteral("S"), QStringLiteral("I"), QStringLiteral("L"), QStringLiteral("V"), QStringLiteral("A")},
-                              QStringLiteral("OPERADORASILVA")}),
+    ::testing::Values(
+        // Enter goes on to the holder's number, as in the field.
+        TeclasAdiante{"Enter", {QStringLiteral("Return")}, QStringLiteral("OPERADORA"), QStringLiteral("edtCPFTitular"),
+                      QStringLiteral("45317828791"), QStringLiteral("453\\.?178\\.?287-?91")},
+        TeclasAdiante{"Espaco", {QStringLiteral("space")}, QStringLiteral("OPERADORA "), QStringLiteral("edtNomeOperadora"),
+                      QStringLiteral("SAUDE"), QStringLiteral("OPERADORA SAUDE")},
+        // Esc shows the field's stored value again, selected: what is typed next replaces it.
+        TeclasAdiante{"Esc", {QStringLiteral("Escape")}, QStringLiteral("OPERADORA"), QStringLiteral("edtNomeOperadora"),
+                      QStringLiteral("SAUDE"), QStringLiteral("SAUDE")},
+        TeclasAdiante{"Palavra",
+                      {QStringLiteral("space"), QStringLiteral("S"), QStringLiteral("I"), QStringLiteral("L"), QStringLiteral("V"),
+                       QStringLiteral("A")},
+                      QStringLiteral("OPERADORA SILVA"), QStringLiteral("edtNomeOperadora"), QStringLiteral(" SAUDE"),
+                      QStringLiteral("OPERADORA SILVA SAUDE")}),
     [](const auto &info) { return std::string(info.param.nome); });
 
 namespace {

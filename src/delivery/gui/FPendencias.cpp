@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QWindow>
@@ -75,6 +76,7 @@ TFrZorvVerificaTela *TFoPendencias::FrZorvVerifica() const
 void TFoPendencias::PedidaDaPrincipal()
 {
     retendo_ = true;
+    campo_ = nullptr;
 }
 
 void TFoPendencias::DevolveTeclas()
@@ -94,7 +96,15 @@ void TFoPendencias::DevolveTeclas()
         return;
     }
     // Typed in the main window after the check was asked: they were the
-    // field's, which keeps the keyboard and takes them now, in order.
+    // field's, which keeps the keyboard and takes them now, in order, from
+    // where its caret was (the window enabled again selected it whole).
+    auto *linha = qobject_cast<QLineEdit *>(campo_.data());
+    if (linha && principal_ && principal_->focusWidget() == linha) {
+        if (selecao_ >= 0)
+            linha->setSelection(selecao_, selecionados_);
+        else
+            linha->setCursorPosition(cursor_);
+    }
     for (const auto &tecla : teclas) {
         if (!principal_ || !principal_->isEnabled())
             break;
@@ -133,6 +143,14 @@ void TFoPendencias::Timer1Timer()
                 campo->setFocus(Qt::OtherFocusReason);
         }
     } reabilita{principal_, principal_ ? principal_->focusWidget() : nullptr};
+    if (retendo_) {
+        campo_ = reabilita.campo;
+        if (auto *linha = qobject_cast<QLineEdit *>(campo_.data())) {
+            cursor_ = linha->cursorPosition();
+            selecao_ = linha->selectionStart();
+            selecionados_ = linha->selectionLength();
+        }
+    }
     if (principal_)
         principal_->setEnabled(false);
     int verificados = 0;

@@ -60,6 +60,10 @@ private:
     // check asked from the main window is on its way.
     std::vector<std::unique_ptr<QKeyEvent>> retidas_;
     bool retendo_ = false;
+    // The field with the cursor when the check was asked, its caret and
+    // selection: the keys typed meanwhile go on from there.
+    QPointer<QWidget> campo_;
+    int cursor_ = -1, selecao_ = -1, selecionados_ = 0;
 };
 
 // The window, when it exists.
