@@ -131,9 +131,13 @@ QString DeclaracaoGrande(const QString &pasta, int pessoas)
                        "RESPO|12345678909|JOAO DA SILVA|61|33334444||||\n"
                        "DECPJ|12345678000195|EMPRESA MODELO LTDA|0|12345678909|N|N|N|N|N|N|N||\n"
                        "IDREC|0561|\n";
-    for (int i = 0; i < pessoas; ++i)
-        texto += "BPFDEC|" + Cpf(100000000 + 7919 * i).toLatin1() + "|PESSOA " + QByteArray::number(i)
-                 + "||\nRTRT|200000|||||||||||||\n";
+    for (int i = 0; i < pessoas; ++i) {
+        // A name of letters only, one each.
+        QByteArray nome = "PESSOA ";
+        for (int n = i; n > 0 || nome.size() == 7; n /= 26)
+            nome += char('A' + n % 26);
+        texto += "BPFDEC|" + Cpf(100000000 + 7919 * i).toLatin1() + '|' + nome + "||\nRTRT|200000|||||||||||||\n";
+    }
     texto += "FIMZORV|\n";
     const QString caminho = pasta + QStringLiteral("/GRANDE.DEC");
     QFile f(caminho);
