@@ -14,6 +14,7 @@
 #include "model/Util.h"
 #include "model/Zorv.h"
 #include "platform/os/Printers.h"
+#include "platform/ui/gui/OrdemTeclas.h"
 #include "ui/Centraliza.h"
 #include "ui/Excecoes.h"
 #include "ui_FPendencias.h"
@@ -86,7 +87,17 @@ void TFoPendencias::DevolveTeclas()
     retendo_ = false;
     std::vector<std::unique_ptr<QKeyEvent>> teclas;
     teclas.swap(retidas_);
-    if (teclas.empty()) {
+    // The field goes on from where its caret was (enabled again, the window
+    // selected it whole): a key typed meanwhile, held here or still on its
+    // way, adds to what the clerk typed instead of replacing it.
+    auto *linha = qobject_cast<QLineEdit *>(campo_.data());
+    if (linha && principal_ && principal_->focusWidget() == linha) {
+        if (selecao_ >= 0)
+            linha->setSelection(selecao_, selecionados_);
+        else
+            linha->setCursorPosition(cursor_);
+    }
+    if (teclas.empty() && !OrdemTeclas::Retendo()) {
         // Nothing typed meanwhile: the clerk reads the list, ticks "Mostrar
         // avisos" or jumps from it without the mouse.
         if (isVisible()) {
@@ -96,15 +107,7 @@ void TFoPendencias::DevolveTeclas()
         return;
     }
     // Typed in the main window after the check was asked: they were the
-    // field's, which keeps the keyboard and takes them now, in order, from
-    // where its caret was (the window enabled again selected it whole).
-    auto *linha = qobject_cast<QLineEdit *>(campo_.data());
-    if (linha && principal_ && principal_->focusWidget() == linha) {
-        if (selecao_ >= 0)
-            linha->setSelection(selecao_, selecionados_);
-        else
-            linha->setCursorPosition(cursor_);
-    }
+    // field's, which keeps the keyboard and takes them now, in order.
     for (const auto &tecla : teclas) {
         if (!principal_ || !principal_->isEnabled())
             break;
