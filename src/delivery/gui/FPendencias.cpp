@@ -14,7 +14,6 @@
 #include "model/Util.h"
 #include "model/Zorv.h"
 #include "platform/os/Printers.h"
-#include "platform/ui/gui/OrdemTeclas.h"
 #include "ui/Centraliza.h"
 #include "ui/Excecoes.h"
 #include "ui_FPendencias.h"
@@ -97,12 +96,14 @@ void TFoPendencias::DevolveTeclas()
         else
             linha->setCursorPosition(cursor_);
     }
-    if (teclas.empty() && !OrdemTeclas::Retendo()) {
+    if (teclas.empty()) {
         // Nothing typed meanwhile: the clerk reads the list, ticks "Mostrar
-        // avisos" or jumps from it without the mouse.
+        // avisos" or jumps from it without the mouse. A key still on its way
+        // to the main window gives it the keyboard back (eventFilter).
         if (isVisible()) {
             raise();
             activateWindow();
+            vigia_ = true;
         }
         return;
     }
@@ -236,6 +237,18 @@ bool TFoPendencias::eventFilter(QObject *objeto, QEvent *evento)
             else if (tipo == QEvent::KeyPress)
                 retidas_.emplace_back(static_cast<QKeyEvent *>(evento->clone()));
             return true;
+        }
+    }
+    // A key for the main window after this window was given the keyboard at
+    // the check's end was typed before: the clerk is typing in the field,
+    // which takes it and keeps the keyboard. A key here ends the watch.
+    if (vigia_ && tipo == QEvent::KeyPress) {
+        auto *w = qobject_cast<QWidget *>(objeto);
+        if (w && w->window() == this) {
+            vigia_ = false;
+        } else if (w && principal_ && w->window() == principal_->window()) {
+            vigia_ = false;
+            principal_->activateWindow();
         }
     }
     // With Alt held every key but F4 is swallowed; Alt and D themselves too.

@@ -60,6 +60,9 @@ private:
     // check asked from the main window is on its way.
     std::vector<std::unique_ptr<QKeyEvent>> retidas_;
     bool retendo_ = false;
+    // The keyboard was given to this window at the check's end, and no key
+    // has reached it since.
+    bool vigia_ = false;
     // The field with the cursor when the check was asked, its caret and
     // selection: the keys typed meanwhile go on from there.
     QPointer<QWidget> campo_;
