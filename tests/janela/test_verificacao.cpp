@@ -8,11 +8,11 @@ using janela::Condutor;
 
 namespace {
 
-const QString kDeclaracao = QStringLiteral("Zorv 2014 - .* - Versão 1\\.2");
+const QString kDeclaracaoDaVerificacao = QStringLiteral("Zorv 2014 - .* - Versão 1\\.2");
 
 // A declaration with a health plan, the cursor in the operator's name with
 // "OPERADORA" typed.
-void NoNomeDaOperadora(Condutor &c)
+void NoNomeDaOperadoraDaVerificacao(Condutor &c)
 {
     ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
     janela::Marcas marcas;
@@ -78,7 +78,7 @@ TEST_P(VerificacaoComTeclas, TheCheckRunsWholeAndTheKeysTypedAtOnceLandInTheFiel
 {
     const TeclasAdiante &a = GetParam();
     JANELA_INICIA();
-    ASSERT_NO_FATAL_FAILURE(NoNomeDaOperadora(c));
+    ASSERT_NO_FATAL_FAILURE(NoNomeDaOperadoraDaVerificacao(c));
     c.Teclas(QStringList{QStringLiteral("ctrl+e")} + a.teclas, 30);
     ASSERT_TRUE(c.Ate(QStringLiteral("a janela \"Verificação de pendências\" não apareceu"),
                       [&] { return c.Janelas().contains(QStringLiteral("Verificação de pendências")); }));
@@ -90,7 +90,7 @@ TEST_P(VerificacaoComTeclas, TheCheckRunsWholeAndTheKeysTypedAtOnceLandInTheFiel
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Trabalho, VerificacaoComTeclas,
+    Verificacao, VerificacaoComTeclas,
     ::testing::Values(
         // Enter goes on to the holder's number, as in the field.
         TeclasAdiante{"Enter", {QStringLiteral("Return")}, QStringLiteral("OPERADORA"), QStringLiteral("edtCPFTitular"),
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 // A CPF with its two check digits, from its first nine.
-QString Cpf(int base)
+QString CpfComDigitos(int base)
 {
     QString n = QStringLiteral("%1").arg(base, 9, 10, QLatin1Char('0'));
     for (int digito = 0; digito < 2; ++digito) {
@@ -136,7 +136,7 @@ QString DeclaracaoGrande(const QString &pasta, int pessoas)
         QByteArray nome = "PESSOA ";
         for (int n = i; n > 0 || nome.size() == 7; n /= 26)
             nome += char('A' + n % 26);
-        texto += "BPFDEC|" + Cpf(100000000 + 7919 * i).toLatin1() + '|' + nome + "||\nRTRT|200000|||||||||||||\n";
+        texto += "BPFDEC|" + CpfComDigitos(100000000 + 7919 * i).toLatin1() + '|' + nome + "||\nRTRT|200000|||||||||||||\n";
     }
     texto += "FIMZORV|\n";
     const QString caminho = pasta + QStringLiteral("/GRANDE.DEC");
@@ -151,7 +151,7 @@ QString DeclaracaoGrande(const QString &pasta, int pessoas)
 // A click on "Parar" once the check shows stops it: the main window waits
 // while the check runs, the check's own window does not. (Its buttons were
 // grey with the main window's.)
-TEST(Trabalho, AClickOnPararStopsTheCheck)
+TEST(Verificacao, AClickOnPararStopsTheCheck)
 {
     JANELA_INICIA();
     ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
@@ -172,7 +172,7 @@ TEST(Trabalho, AClickOnPararStopsTheCheck)
     c.Tecla(QStringLiteral("ctrl+a"));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Abrir declaração")));
     c.Tecla(QStringLiteral("Return"));
-    ASSERT_TRUE(c.EsperaJanela(kDeclaracao));
+    ASSERT_TRUE(c.EsperaJanela(kDeclaracaoDaVerificacao));
     ASSERT_TRUE(c.EsperaTeclas());
 
     c.Tecla(QStringLiteral("ctrl+e"));
