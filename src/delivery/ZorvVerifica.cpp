@@ -1,8 +1,6 @@
 #include "delivery/ZorvVerifica.h"
 #include "platform/ui/TrabalhoProprio.h"
 
-#include <QCoreApplication>
-
 #include "database/IBColecaoZorv.h"
 #include "model/Erros.h"
 #include "model/Util.h"
@@ -191,8 +189,8 @@ void TFrZorvVerifica::ProcessaMensagens()
     // keys typed meanwhile wait, in order, for the page the step leads to.
     // Once stopped (the button, or its window closed) nothing typed is the
     // check's any more: the keys wait for the window that takes them next.
-    if (PodeParar && !interrompida_)
-        QCoreApplication::processEvents();
+    if (PodeParar && !interrompida_ && JanelaParar)
+        TrabalhoProprio::Processa(JanelaParar);
     else
         TrabalhoProprio::Processa();
 }

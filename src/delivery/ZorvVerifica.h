@@ -9,6 +9,8 @@
 #include <functional>
 
 #include "model/ZorvVerificaItf.h"
+
+class QWidget;
 #include "platform/dataset/ClientDataSet.h"
 
 // Process-wide: a verification run has written the title row of a declaration;
@@ -80,6 +82,10 @@ public:
     // current at the end of one run never takes the button from the next);
     // jumping is switched off altogether; the printed list goes to the preview.
     bool PodeParar = true;
+    // The window whose stop button stops the run (set by the window that
+    // shows the list): its clicks, and the keys typed once it was on the
+    // screen, reach it while the run works.
+    QWidget *JanelaParar = nullptr;
     bool PodePosicionar = true;
     bool SemPosicionamento = false;
     bool Visualizar = true;

@@ -17,6 +17,7 @@
 #include "platform/fb/FbDatabase.h"
 #include "platform/fb/FbStatement.h"
 #include "platform/fb/FbTransaction.h"
+#include "platform/ui/TrabalhoProprio.h"
 #include "ui/Aparencia.h"
 #include "ui_FCalculaResumo.h"
 
@@ -114,7 +115,8 @@ void TFoCalculaResumo::Recalcula()
             TZorvItem atual(d, fonte);
             TZorvItem vazio(d, fonte);
             for (bool tem = leitura.Primeiro(atual); tem && !cancelado_; tem = leitura.Proximo(atual)) {
-                QApplication::processEvents();
+                // Its "Cancelar" stops the sum between two items.
+                TrabalhoProprio::Processa(this);
                 if (cancelado_)
                     break;
                 resumo->AtualizaComItem(vazio, atual);

@@ -1,6 +1,5 @@
 #include "shell/FoRepararBanco.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +17,7 @@
 #include "platform/os/AppPaths.h"
 #include "platform/os/WaitCursor.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/TrabalhoProprio.h"
 #include "ui/Aparencia.h"
 #include "ui/Excecoes.h"
 #include "ui/FormMessageZorv.h"
@@ -99,7 +99,8 @@ void TFoRepararBanco::Adiciona(const QString &linha)
 
 bool TFoRepararBanco::Continua()
 {
-    QCoreApplication::processEvents();
+    // Its stop button (and Esc) asks whether to stop between two lines.
+    TrabalhoProprio::Processa(this);
     if (AoLerLinha)
         AoLerLinha();
     return parar_;
@@ -171,7 +172,7 @@ bool TFoRepararBanco::Iniciar()
     } aoSair{this, copia, novo};
 
     ui->Memo1->clear();
-    QCoreApplication::processEvents();
+    TrabalhoProprio::Processa(this);
     Adiciona(QStringLiteral("ARQUIVO: ") + QDir::toNativeSeparators(banco));
     TColecao::FechaBancoDeclaracao();
     Adiciona(QStringLiteral("Iniciando Validação"));

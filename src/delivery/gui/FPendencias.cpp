@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 
 #include "delivery/FRelPendencias.h"
 #include "delivery/gui/FrZorvVerifica.h"
@@ -30,11 +32,21 @@ TFoPendencias *FoPendencias()
 }
 
 TFoPendencias::TFoPendencias(QWidget *principal)
-    : QWidget(principal, Qt::Window | Qt::WindowStaysOnTopHint), ui(std::make_unique<Ui::TFoPendencias>()),
+    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint), ui(std::make_unique<Ui::TFoPendencias>()),
       principal_(principal)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("FoPendencias"));
+    // Not a child of the main window, which is disabled while the check runs
+    // and would disable this window with it, "Parar" first. It stays over
+    // the main window for the window manager, and goes with it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    if (principal) {
+        winId();
+        if (QWindow *dono = principal->window()->windowHandle())
+            windowHandle()->setTransientParent(dono);
+        connect(principal, &QObject::destroyed, this, [this] { delete this; });
+    }
     resize(610, 500);
     Timer1.setInterval(100);
     Timer1.setSingleShot(true);
@@ -61,9 +73,62 @@ TFrZorvVerificaTela *TFoPendencias::FrZorvVerifica() const
     return ui->FrZorvVerifica;
 }
 
+void TFoPendencias::PedidaDaPrincipal()
+{
+    retendo_ = true;
+    campo_ = nullptr;
+}
+
+void TFoPendencias::DevolveTeclas()
+{
+    if (!retendo_)
+        return;
+    retendo_ = false;
+    std::vector<std::unique_ptr<QKeyEvent>> teclas;
+    teclas.swap(retidas_);
+    // The field goes on from where its caret was (enabled again, the window
+    // selected it whole): a key typed meanwhile, held here or still on its
+    // way, adds to what the clerk typed instead of replacing it.
+    auto *linha = qobject_cast<QLineEdit *>(campo_.data());
+    if (linha && principal_ && principal_->focusWidget() == linha) {
+        if (selecao_ >= 0)
+            linha->setSelection(selecao_, selecionados_);
+        else
+            linha->setCursorPosition(cursor_);
+    }
+    if (teclas.empty()) {
+        // Nothing typed meanwhile: the clerk reads the list, ticks "Mostrar
+        // avisos" or jumps from it without the mouse. A key still on its way
+        // to the main window gives it the keyboard back (eventFilter).
+        if (isVisible()) {
+            raise();
+            activateWindow();
+            vigia_ = true;
+        }
+        return;
+    }
+    // Typed in the main window after the check was asked: they were the
+    // field's, which keeps the keyboard and takes them now, in order.
+    for (const auto &tecla : teclas) {
+        if (!principal_ || !principal_->isEnabled())
+            break;
+        QWidget *alvo = principal_->focusWidget() ? principal_->focusWidget() : principal_.data();
+        QCoreApplication::sendEvent(alvo, tecla.get());
+    }
+}
+
 void TFoPendencias::Timer1Timer()
 {
     Timer1.stop();
+    // Last, once the main window is enabled again: its keys held meanwhile.
+    struct Devolve {
+        QPointer<TFoPendencias> janela;
+        ~Devolve()
+        {
+            if (janela)
+                janela->DevolveTeclas();
+        }
+    } devolve{this};
     if (!Declaracao)
         return;
     TFrZorvVerifica &v = FrZorvVerifica()->Verifica();
@@ -82,6 +147,14 @@ void TFoPendencias::Timer1Timer()
                 campo->setFocus(Qt::OtherFocusReason);
         }
     } reabilita{principal_, principal_ ? principal_->focusWidget() : nullptr};
+    if (retendo_) {
+        campo_ = reabilita.campo;
+        if (auto *linha = qobject_cast<QLineEdit *>(campo_.data())) {
+            cursor_ = linha->cursorPosition();
+            selecao_ = linha->selectionStart();
+            selecionados_ = linha->selectionLength();
+        }
+    }
     if (principal_)
         principal_->setEnabled(false);
     int verificados = 0;
@@ -113,6 +186,10 @@ void TFoPendencias::closeEvent(QCloseEvent *evento)
 {
     if (liberando_ || FormCloseQuery()) {
         evento->accept();
+        // Closed before its check started: the keys held go to the field.
+        Timer1.stop();
+        hide();
+        DevolveTeclas();
         if (!liberando_) {
             liberando_ = true;
             deleteLater();
@@ -148,6 +225,32 @@ void TFoPendencias::showEvent(QShowEvent *evento)
 
 bool TFoPendencias::eventFilter(QObject *objeto, QEvent *evento)
 {
+    // From the command to the check's end the main window's keys wait: none
+    // reaches its field while the check starts or runs.
+    const QEvent::Type tipo = evento->type();
+    if (retendo_ && principal_
+        && (tipo == QEvent::KeyPress || tipo == QEvent::KeyRelease || tipo == QEvent::ShortcutOverride)) {
+        auto *w = qobject_cast<QWidget *>(objeto);
+        if (w && w->window() == principal_->window()) {
+            if (tipo == QEvent::ShortcutOverride)
+                evento->accept(); // a key, not a command of the main window
+            else if (tipo == QEvent::KeyPress)
+                retidas_.emplace_back(static_cast<QKeyEvent *>(evento->clone()));
+            return true;
+        }
+    }
+    // A key for the main window after this window was given the keyboard at
+    // the check's end was typed before: the clerk is typing in the field,
+    // which takes it and keeps the keyboard. A key here ends the watch.
+    if (vigia_ && tipo == QEvent::KeyPress) {
+        auto *w = qobject_cast<QWidget *>(objeto);
+        if (w && w->window() == this) {
+            vigia_ = false;
+        } else if (w && principal_ && w->window() == principal_->window()) {
+            vigia_ = false;
+            principal_->activateWindow();
+        }
+    }
     // With Alt held every key but F4 is swallowed; Alt and D themselves too.
     if (evento->type() == QEvent::KeyPress && isActiveWindow()) {
         auto *tecla = static_cast<QKeyEvent *>(evento);
@@ -181,11 +284,12 @@ void ExibePendencias(TZorv *declaracao, TFoPendencias::TPosicionar posicionar, Q
     if (janela->isMinimized())
         janela->PoeAoPe();
     janela->setWindowState(janela->windowState() & ~Qt::WindowMinimized);
+    // Shown without the keyboard: what the clerk types at once after the
+    // command was meant for the field, and the window takes the keyboard
+    // when the check has ended (DevolveTeclas).
+    janela->PedidaDaPrincipal();
     janela->show();
     janela->raise();
-    // Shown, the window takes the keyboard: the clerk who asked for the list
-    // reads it, ticks "Mostrar avisos" or jumps from it without the mouse.
-    janela->activateWindow();
     janela->Timer1.start();
 }
 

@@ -1,13 +1,17 @@
 #pragma once
 // The modeless pending-error window "Verificação de pendências": the
 // verification frame over the open declaration, on top of the main window
-// while the user goes on working there; a double click on a finding jumps to
+// while the user goes on working there (a window of its own, so that it is
+// usable, its stop button first, while the main window waits for the check); a double click on a finding jumps to
 // its field through the main window's navigation. One window at a time; while
 // it exists the program's message display stays silent.
+#include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TZorv;
 class TFrZorvVerificaTela;
@@ -37,6 +41,9 @@ public:
     // Puts the window, frame included, at the foot of the main window and
     // centred on it, as far as the screen's free area allows.
     void PoeAoPe();
+    // Asked from the main window: until the check it starts has ended, the
+    // keys typed there wait, in order, for the field with the cursor.
+    void PedidaDaPrincipal();
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
@@ -44,16 +51,32 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    void DevolveTeclas();
+
     std::unique_ptr<Ui::TFoPendencias> ui;
-    QWidget *principal_ = nullptr;
+    QPointer<QWidget> principal_;
     bool liberando_ = false;
+    // The main window's keys held since the check was asked; whether a
+    // check asked from the main window is on its way.
+    std::vector<std::unique_ptr<QKeyEvent>> retidas_;
+    bool retendo_ = false;
+    // The keyboard was given to this window at the check's end, and no key
+    // has reached it since.
+    bool vigia_ = false;
+    // The field with the cursor when the check was asked, its caret and
+    // selection: the keys typed meanwhile go on from there.
+    QPointer<QWidget> campo_;
+    int cursor_ = -1, selecao_ = -1, selecionados_ = 0;
 };
 
 // The window, when it exists.
 TFoPendencias *FoPendencias();
 
 // Creates the window when none exists, then restores and shows it and starts
-// a check of the declaration 100 ms later (a second call checks again).
+// a check of the declaration 100 ms later (a second call checks again). The
+// window takes the keyboard once the check has ended, unless the clerk went
+// on typing in the main window meanwhile: what was typed there lands in the
+// field with the cursor, which keeps the keyboard.
 void ExibePendencias(TZorv *declaracao, TFoPendencias::TPosicionar posicionar, QWidget *principal);
 // Frees the window.
 void LiberaPendencias();

@@ -10,6 +10,7 @@
 #include "model/Util.h"
 #include "platform/os/AppPaths.h"
 #include "platform/os/WaitCursor.h"
+#include "platform/ui/TrabalhoProprio.h"
 #include "ui_FResultTrans.h"
 #include "platform/os/ErroSistema.h"
 
@@ -193,9 +194,10 @@ void TFrResultTrans::EnviaDeclaracoes()
     ui->BtParar->show();
     ui->BtParar->setEnabled(true);
     parar_ = false;
-    QCoreApplication::processEvents();
+    // "Parar" stops the sending between two files.
+    TrabalhoProprio::Processa(window());
     for (int i = 0; i < total; ++i) {
-        QCoreApplication::processEvents();
+        TrabalhoProprio::Processa(window());
         QListWidgetItem *item = ui->LbxResultado->item(i);
         const QString caminho = item->data(Bruto).toString();
         if (parar_) {

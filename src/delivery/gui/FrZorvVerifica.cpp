@@ -188,6 +188,8 @@ void TFrZorvVerificaTela::VerificaDeclaracoes(int &verificados)
     ui->PnBotoes->setVisible(botoes);
     ui->BbPosicionar->setVisible(verifica_.PodePosicionar && !verifica_.SemPosicionamento);
     ui->BbStop->setVisible(verifica_.PodeParar);
+    // The run's stop button is in this frame's window: its clicks reach it.
+    verifica_.JanelaParar = window();
     struct Fim {
         TFrZorvVerificaTela *t;
         ~Fim()

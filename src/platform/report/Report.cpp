@@ -1,6 +1,5 @@
 #include "platform/report/Report.h"
 
-#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QTextLayout>
@@ -9,6 +8,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/Printers.h"
 #include "platform/report/ReportPrint.h"
+#include "platform/ui/TrabalhoProprio.h"
 
 namespace {
 
@@ -537,7 +537,10 @@ void Report::runIdle()
         return;
     }
     if (!idleTimer_.isValid() || idleTimer_.elapsed() >= 20) {
-        QCoreApplication::processEvents();
+        if (idleWindow)
+            TrabalhoProprio::Processa(idleWindow);
+        else
+            TrabalhoProprio::Processa();
         idleTimer_.start();
     }
 }

@@ -62,6 +62,8 @@
 
 #include "platform/report/ReportPages.h"
 
+class QWidget;
+
 class Report;
 class ReportBand;
 class RecordContext;
@@ -435,8 +437,11 @@ public:
     void setShowProgress(bool on) { showProgress_ = on; }
 
     // Called between records and after each page; by default lets pending
-    // window messages run (at most every 20 ms).
+    // window messages run (at most every 20 ms) but the user's input, save
+    // what goes to `idleWindow`, the window that shows the run and stops it
+    // (the preview, while it makes its pages).
     std::function<void()> idle;
+    QWidget *idleWindow = nullptr;
 
 private:
     friend class RecordContext;

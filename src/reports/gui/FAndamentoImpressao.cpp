@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "platform/ui/TrabalhoProprio.h"
+
 #include "ui_FAndamentoImpressao.h"
 
 TFoAndamentoImpressao::TFoAndamentoImpressao(QWidget *parent)
@@ -24,14 +26,15 @@ void TFoAndamentoImpressao::Inicia(const QString &titulo)
     ui->lbPaginas->clear();
     show();
     raise();
-    QApplication::processEvents();
+    TrabalhoProprio::Processa(this);
 }
 
 bool TFoAndamentoImpressao::Atualiza(int percentual, int paginas)
 {
     ui->pbAndamento->setValue(std::clamp(percentual, 0, 100));
     ui->lbPaginas->setText(QStringLiteral("Páginas preparadas: ") + QString::number(paginas));
-    QApplication::processEvents();
+    // "Cancelar" stops the run between two statements.
+    TrabalhoProprio::Processa(this);
     if (AoAtualizar)
         AoAtualizar(*this);
     return !cancelado_;

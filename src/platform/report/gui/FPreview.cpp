@@ -14,6 +14,7 @@
 #include "platform/report/gui/FImprimir.h"
 #include "platform/report/gui/ReportPreviewWidget.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/TrabalhoProprio.h"
 #include "ui_FPreview.h"
 #include "platform/os/ErroSistema.h"
 
@@ -130,6 +131,19 @@ void TFoPreview::EnableNextPages()
 
 void TFoPreview::runGuarded(const std::function<void()> &step)
 {
+    // While it makes pages, the preview's own buttons and the keys typed
+    // once it is on the screen reach it (Ctrl+M waits for the pages).
+    struct Janela {
+        Report *report;
+        QWidget *anterior;
+        ~Janela()
+        {
+            if (report)
+                report->idleWindow = anterior;
+        }
+    } janela{report_, report_ ? report_->idleWindow : nullptr};
+    if (report_)
+        report_->idleWindow = this;
     try {
         step();
     } catch (const ReportError &e) {
@@ -297,7 +311,7 @@ void TFoPreview::ToolButton2Click()
 bool TFoPreview::FormCloseQuery()
 {
     QPointer<TFoPreview> self(this);
-    QCoreApplication::processEvents();
+    TrabalhoProprio::Processa();
     if (!self)
         return false;
     return !closing_ && ui_->Print->isEnabled() && !preparing_;

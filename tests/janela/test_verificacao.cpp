@@ -1,0 +1,189 @@
+// The program's own long jobs started from the keyboard, with a key typed at
+// once behind the command that starts them: the job is done whole, and what
+// was typed lands where the cursor is once the job has ended. A job's stop
+// button still stops it when the clerk clicks it.
+#include "Passos.h"
+
+using janela::Condutor;
+
+namespace {
+
+const QString kDeclaracaoDaVerificacao = QStringLiteral("Zorv 2014 - .* - Versão 1\\.2");
+
+// A declaration with a health plan, the cursor in the operator's name with
+// "OPERADORA" typed.
+void NoNomeDaOperadoraDaVerificacao(Condutor &c)
+{
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    janela::Marcas marcas;
+    marcas.planoSaude = true;
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA"), marcas));
+    ASSERT_TRUE(c.EsperaTeclas());
+    ASSERT_TRUE(c.ClicaItem(QStringLiteral("tArvore"), QStringLiteral("Titular/Dependente")));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("edtCNPJOperadora")));
+    // A full number moves the cursor on by itself.
+    c.Digita(QStringLiteral("11444777000161123455OPERADORA"));
+    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("edtNomeOperadora"), QStringLiteral("OPERADORA")));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("edtNomeOperadora")));
+}
+
+// The pending-error check has run to its end, not stopped: its count of
+// items checked is up and its stop notice is not shown.
+::testing::AssertionResult VerificacaoInteira(Condutor &c)
+{
+    auto r = c.Ate(QStringLiteral("a verificação de pendências não terminou"), [&] {
+        return QRegularExpression(QStringLiteral("[1-9]\\d*")).match(c.Pergunta(QStringLiteral("texto PnVerificados"))).hasMatch()
+               && c.Pergunta(QStringLiteral("habilitado BbStop")) == QStringLiteral("0");
+    });
+    if (!r)
+        return r;
+    if (c.Pergunta(QStringLiteral("onde LbParada")) != QStringLiteral("-"))
+        return c.Falha(QStringLiteral("a verificação foi interrompida: ") + c.Pergunta(QStringLiteral("texto LbParada")));
+    return ::testing::AssertionSuccess();
+}
+
+// Once the keys typed so far have landed, `palavra` typed at the cursor
+// lands in the main window's field `campo`, which then shows `mostra`.
+::testing::AssertionResult PalavraNoCursor(Condutor &c, const QString &campo, const QString &palavra, const QString &mostra)
+{
+    auto r = c.EsperaTeclas();
+    if (!r)
+        return r;
+    const QString foco = c.Pergunta(QStringLiteral("foco"));
+    if (foco != campo + QStringLiteral("\tZorv2014"))
+        return c.Falha(QStringLiteral("o cursor não está em ") + campo + QStringLiteral(" da janela principal: ") + foco);
+    c.Digita(palavra);
+    return c.EsperaTexto(campo, mostra);
+}
+
+} // namespace
+
+struct TeclasAdiante {
+    const char *nome;
+    QStringList teclas; // typed at once behind the command
+    QString operadora;  // what the operator's name shows once they have landed
+    QString campo;      // the field with the cursor then
+    QString palavra;    // typed there, and what the field shows then
+    QString mostra;
+};
+
+class VerificacaoComTeclas : public ::testing::TestWithParam<TeclasAdiante> {};
+
+// Ctrl+E with a key typed at once: the check runs whole, no key reaches the
+// main window's field while it starts or runs, and what was typed lands in
+// the field that keeps the cursor once it has ended. (The main window was
+// disabled at once and its keys lost, or the first reached the field as the
+// check started.)
+TEST_P(VerificacaoComTeclas, TheCheckRunsWholeAndTheKeysTypedAtOnceLandInTheField)
+{
+    const TeclasAdiante &a = GetParam();
+    JANELA_INICIA();
+    ASSERT_NO_FATAL_FAILURE(NoNomeDaOperadoraDaVerificacao(c));
+    c.Teclas(QStringList{QStringLiteral("ctrl+e")} + a.teclas, 30);
+    ASSERT_TRUE(c.Ate(QStringLiteral("a janela \"Verificação de pendências\" não apareceu"),
+                      [&] { return c.Janelas().contains(QStringLiteral("Verificação de pendências")); }));
+    ASSERT_TRUE(VerificacaoInteira(c));
+    c.Foto(QStringLiteral("verificada"));
+    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("edtNomeOperadora"), a.operadora));
+    EXPECT_TRUE(PalavraNoCursor(c, a.campo, a.palavra, a.mostra));
+    c.Foto(QStringLiteral("depois"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Verificacao, VerificacaoComTeclas,
+    ::testing::Values(
+        // Enter goes on to the holder's number, as in the field.
+        TeclasAdiante{"Enter", {QStringLiteral("Return")}, QStringLiteral("OPERADORA"), QStringLiteral("edtCPFTitular"),
+                      QStringLiteral("45317828791"), QStringLiteral("453\\.?178\\.?287-?91")},
+        TeclasAdiante{"Espaco", {QStringLiteral("space")}, QStringLiteral("OPERADORA "), QStringLiteral("edtNomeOperadora"),
+                      QStringLiteral("SAUDE"), QStringLiteral("OPERADORA SAUDE")},
+        // Esc shows the field's stored value again, selected: what is typed next replaces it.
+        TeclasAdiante{"Esc", {QStringLiteral("Escape")}, QStringLiteral("OPERADORA"), QStringLiteral("edtNomeOperadora"),
+                      QStringLiteral("SAUDE"), QStringLiteral("SAUDE")},
+        TeclasAdiante{"Palavra",
+                      {QStringLiteral("space"), QStringLiteral("S"), QStringLiteral("I"), QStringLiteral("L"), QStringLiteral("V"),
+                       QStringLiteral("A")},
+                      QStringLiteral("OPERADORA SILVA"), QStringLiteral("edtNomeOperadora"), QStringLiteral(" SAUDE"),
+                      QStringLiteral("OPERADORA SILVA SAUDE")}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
+namespace {
+
+// A CPF with its two check digits, from its first nine.
+QString CpfComDigitos(int base)
+{
+    QString n = QStringLiteral("%1").arg(base, 9, 10, QLatin1Char('0'));
+    for (int digito = 0; digito < 2; ++digito) {
+        int soma = 0;
+        for (int i = 0; i < n.size(); ++i)
+            soma += n.at(i).digitValue() * (n.size() + 1 - i);
+        const int resto = soma % 11;
+        n += QString::number(resto < 2 ? 0 : 11 - resto);
+    }
+    return n;
+}
+
+// A company's declaration of 2013 whose check takes a while: `pessoas`
+// persons under 0561, each with January's income.
+QString DeclaracaoGrande(const QString &pasta, int pessoas)
+{
+    QByteArray texto = "ZORV|2014|2013|N||F8UCL6S|\n"
+                       "RESPO|12345678909|JOAO DA SILVA|61|33334444||||\n"
+                       "DECPJ|12345678000195|EMPRESA MODELO LTDA|0|12345678909|N|N|N|N|N|N|N||\n"
+                       "IDREC|0561|\n";
+    for (int i = 0; i < pessoas; ++i) {
+        // A name of letters only, one each.
+        QByteArray nome = "PESSOA ";
+        for (int n = i; n > 0 || nome.size() == 7; n /= 26)
+            nome += char('A' + n % 26);
+        texto += "BPFDEC|" + CpfComDigitos(100000000 + 7919 * i).toLatin1() + '|' + nome + "||\nRTRT|200000|||||||||||||\n";
+    }
+    texto += "FIMZORV|\n";
+    const QString caminho = pasta + QStringLiteral("/GRANDE.DEC");
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly) || f.write(texto) != texto.size())
+        return QString();
+    return caminho;
+}
+
+} // namespace
+
+// A click on "Parar" once the check shows stops it: the main window waits
+// while the check runs, the check's own window does not. (Its buttons were
+// grey with the main window's.)
+TEST(Verificacao, AClickOnPararStopsTheCheck)
+{
+    JANELA_INICIA();
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    c.Tecla(QStringLiteral("Escape")); // the start dialog, to the main window
+    ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
+    const QString arquivo = DeclaracaoGrande(programa.Home(), 4000);
+    ASSERT_FALSE(arquivo.isEmpty());
+    c.Tecla(QStringLiteral("ctrl+i"));
+    c.Digita(arquivo);
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Importação de declaração")));
+    c.Tecla(QStringLiteral("alt+a"));
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("PnDeclarante")));
+    c.Tecla(QStringLiteral("alt+a"));
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("PnResultado")));
+    c.Tecla(QStringLiteral("alt+o")); // "Concluir"
+    ASSERT_TRUE(c.EsperaSumir(QStringLiteral("Importação de declaração")));
+    ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
+    c.Tecla(QStringLiteral("ctrl+a"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Abrir declaração")));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaJanela(kDeclaracaoDaVerificacao));
+    ASSERT_TRUE(c.EsperaTeclas());
+
+    c.Tecla(QStringLiteral("ctrl+e"));
+    ASSERT_TRUE(c.Ate(QStringLiteral("a verificação não começou"),
+                      [&] { return c.Pergunta(QStringLiteral("habilitado BbStop")) == QStringLiteral("1"); }));
+    c.Foto(QStringLiteral("verificando"));
+    ASSERT_TRUE(c.ClicaEm(QStringLiteral("BbStop")));
+    ASSERT_TRUE(c.Ate(QStringLiteral("a verificação não parou"), [&] {
+        return c.Pergunta(QStringLiteral("habilitado BbStop")) == QStringLiteral("0")
+               && c.Pergunta(QStringLiteral("onde LbParada")) != QStringLiteral("-");
+    }));
+    c.Foto(QStringLiteral("parada"));
+    EXPECT_LT(c.Pergunta(QStringLiteral("texto PnVerificados")).toInt(), 4000);
+}
