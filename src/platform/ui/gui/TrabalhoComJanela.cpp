@@ -17,6 +17,11 @@
 
 namespace {
 
+// No clerk answers a window sooner than this after it is on the screen: a
+// key typed sooner was typed ahead, before the clerk could see the window
+// (a Space typed on 30 ms after the Enter that brought the progress up).
+constexpr qint32 kReacaoMs = 250;
+
 // A page and the X time it was on the screen from.
 struct VistaDaPagina {
     QPointer<QWidget> pagina;
@@ -33,7 +38,7 @@ struct VistaDaPagina {
     // Typed after the page was on the screen, in its window.
     bool Depois(const xcb_key_press_event_t *tecla) const
     {
-        return desde && Mostrada() && tecla->event == xid && static_cast<qint32>(tecla->time - *desde) >= 0;
+        return desde && Mostrada() && tecla->event == xid && static_cast<qint32>(tecla->time - *desde) >= kReacaoMs;
     }
 };
 

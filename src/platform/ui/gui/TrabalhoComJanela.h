@@ -9,6 +9,8 @@
 // was on the screen. The moment on the screen is the time the X server
 // stamps on an empty change of a property of the window, asked as the page
 // is painted: it comes after every key typed before the page could be seen.
+// A key typed within a quarter of a second of it counts as typed before: no
+// clerk answers a window sooner.
 namespace TrabalhoComJanela {
 void Instala(); // after OrdemTeclas::Inicia(), before the first window is shown
 } // namespace TrabalhoComJanela
