@@ -4,6 +4,7 @@
 #include "platform/grid/gui/Grids.h"
 #include "shell/TQMTTreeView.h"
 #include "ui/Centraliza.h"
+#include "platform/ui/TrabalhoProprio.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <QThread>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QWidget>
@@ -53,6 +55,36 @@ protected:
 };
 
 Marcas *marcas = nullptr;
+
+// Each step of the work with a window of its own, slowed down.
+class PassoLento final : public TrabalhoProprio::Vigia {
+public:
+    PassoLento(TrabalhoProprio::Vigia *vigia, int ms) : vigia_(vigia), ms_(ms) {}
+    void Entra(QWidget *janela) override
+    {
+        QThread::msleep(static_cast<unsigned long>(ms_));
+        vigia_->Entra(janela);
+    }
+    void Sai(QWidget *janela) override { vigia_->Sai(janela); }
+    void Resguarda(QWidget *pagina) override { vigia_->Resguarda(pagina); }
+
+private:
+    TrabalhoProprio::Vigia *vigia_;
+    int ms_;
+};
+
+// Once the program has put in its window system's side (the test connects
+// after the program is up).
+void DesaceleraPassos()
+{
+    static bool feito = false;
+    const int ms = qEnvironmentVariableIntValue("ZORV_SONDA_PASSO");
+    if (feito || ms <= 0)
+        return;
+    feito = true;
+    if (TrabalhoProprio::Vigia *vigia = TrabalhoProprio::Instala(nullptr))
+        TrabalhoProprio::Instala(new PassoLento(vigia, ms));
+}
 
 // On the screen, cut to it: a window larger than the screen shows only a
 // part of itself.
@@ -338,6 +370,7 @@ void SondaTeste::Inicia()
         return;
     }
     QObject::connect(servidor, &QLocalServer::newConnection, servidor, [servidor] {
+        DesaceleraPassos();
         while (QLocalSocket *conexao = servidor->nextPendingConnection()) {
             if (!MesmoUsuario(conexao)) {
                 conexao->abort();

@@ -31,6 +31,10 @@
 //                      children, else 0
 //   pagina             the code of the page shown, and 1 when the focus is
 //                      inside it, else 0: "code 1"
+//
+// ZORV_SONDA_PASSO=<ms> makes each step of the program's own work with a
+// window of its own (TrabalhoProprio::Processa(janela)) that much longer, so
+// that a test clicks the work's stop button while it runs.
 namespace SondaTeste {
 
 // Starts listening when ZORV_SONDA is set; nothing otherwise.

@@ -22,6 +22,7 @@
 #include "platform/os/Printers.h"
 #include "platform/text/FormatSettings.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/TrabalhoProprio.h"
 
 // ===========================================================================
 // Message box
@@ -61,13 +62,15 @@ int CaixaMensagem(const QString &texto, quint8 tipo, quint16 botoes, qint32 cont
 
 namespace {
 
-// Lets the window system handle what is pending (a Cancel click, a repaint)
-// between lines of a long file job. Only the main thread's loop may run here.
+// Lets the window system handle what is pending (a repaint) between lines of
+// a long file job; the user's input waits for the job's own window, which
+// reads its stop button between steps. Only the main thread's loop may run
+// here.
 void ProcessaMensagens()
 {
     QCoreApplication *app = QCoreApplication::instance();
     if (app && QThread::currentThread() == app->thread())
-        QCoreApplication::processEvents();
+        TrabalhoProprio::Processa();
 }
 
 bool PerguntaTentarNovamente(const QString &texto)

@@ -4,6 +4,7 @@
 #include "platform/ui/gui/Acelerador.h"
 #include "platform/ui/gui/EntregaTeclado.h"
 #include "platform/ui/gui/OrdemTeclas.h"
+#include "platform/ui/gui/TrabalhoComJanela.h"
 
 #include <QDialog>
 #include <QLibraryInfo>
@@ -273,12 +274,13 @@ int ExecutaPrograma(TAplicacaoZorv &aplicacao)
     // touches a file.
     if (EncerramentoPedido())
         return 0;
-    QApplication::processEvents();
+    TrabalhoProprio::Processa();
     QApplication::setApplicationName(QStringLiteral("Zorv 2014"));
     CarregaTraducoesQt(aplicacao);
     InstalaCentralizacaoJanelas();
     Acelerador::Instala();
     OrdemTeclas::Inicia();
+    TrabalhoComJanela::Instala();
     FormatSettings::global().forceProgramValues();
     TDmGeral::Instancia();
 

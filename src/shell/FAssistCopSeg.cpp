@@ -1,4 +1,5 @@
 #include "shell/FAssistCopSeg.h"
+#include "platform/ui/TrabalhoProprio.h"
 
 #include <QApplication>
 #include <QDir>
@@ -394,7 +395,7 @@ bool TFormAssistCopSeg::Comprime()
     resultado_ = copiaseguranca::Grava(arquivos_, destino_, disquete_,
                                        [this](int percentual) {
                                            ui->GaugeTotal->setValue(percentual);
-                                           QCoreApplication::processEvents();
+                                           TrabalhoProprio::Processa(Pagina(PaginaCompressao));
                                        },
                                        erro_);
     ui->GaugeTotal->setValue(100);

@@ -1,4 +1,5 @@
 #include "shell/FAssistRestCopSeg.h"
+#include "platform/ui/TrabalhoProprio.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -122,6 +123,8 @@ void TFormAssistRestCopSeg::MostraPagina(int pagina)
                             + palavra(totalRestaurado_, false)
                             + QStringLiteral(".\n\nCaso não deseje efetuar o procedimento clique em cancelar."));
         HabilitaAvancar(true);
+        // A Return typed during the decompression does not pass it.
+        TrabalhoProprio::Resguarda(Pagina(PaginaQuestao));
         break;
     }
     case PaginaSucesso:
@@ -255,7 +258,7 @@ bool TFormAssistRestCopSeg::Descomprime()
     erro_.clear();
     aborta_ = false;
     resultado_ = restauracopia::Descomprime(origem_, [this](int percentual) {
-        QCoreApplication::processEvents();
+        TrabalhoProprio::Processa(Pagina(PaginaDescompressao));
         if (aborta_)
             throw TAbortaRestauracao{};
         ui->GaugeTotal->setValue(percentual);
@@ -283,7 +286,7 @@ bool TFormAssistRestCopSeg::Descomprime()
 bool TFormAssistRestCopSeg::Atualiza()
 {
     ui->Gauge2->setValue(0);
-    QCoreApplication::processEvents();
+    TrabalhoProprio::Processa(); // the replacement is not stopped halfway
     if (CopiaDoBanco())
         return restauracopia::TrocaBanco(erro_, [this](int p) { ui->Gauge2->setValue(p); });
     // The overwrite question again, now from the name of the file the backup

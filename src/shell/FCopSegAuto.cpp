@@ -1,4 +1,5 @@
 #include "shell/FCopSegAuto.h"
+#include "platform/ui/TrabalhoProprio.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -69,7 +70,10 @@ void TFormCopSegAuto::Executa()
     const QString pasta = PastaDestino();
     QDir().mkpath(pasta);
     ui->LbDiretorio->setText(QStringLiteral("Gravando em ") + QDir::toNativeSeparators(pasta) + QStringLiteral("..."));
-    QCoreApplication::processEvents();
+    // Enter, Esc and Space cancel once this window is on the screen; the keys
+    // typed before it (a second Return after the question that closes the
+    // program) are not its own.
+    TrabalhoProprio::Processa(this);
     const QStringList arquivos = copiaseguranca::ArquivosBanco();
     copiaseguranca::DesconectaBancos();
     ui->GaugeTotal->setValue(0);
@@ -77,7 +81,7 @@ void TFormCopSegAuto::Executa()
     resultado_ = copiaseguranca::Grava(arquivos, ArquivoDestino(), false,
                                        [this](int percentual) {
                                            ui->GaugeTotal->setValue(percentual);
-                                           QCoreApplication::processEvents();
+                                           TrabalhoProprio::Processa(this);
                                            if (AoProgredir)
                                                AoProgredir(percentual);
                                        },

@@ -1,6 +1,10 @@
 #include "validador/Importacao.h"
 
+#include <QFile>
+#include <QScopeGuard>
+
 #include "model/Erros.h"
+#include "platform/os/AppPaths.h"
 #include "validador/ArquivoDados.h"
 #include "validador/RegistroTransferObject.h"
 
@@ -33,6 +37,17 @@ void Avisa(const TLinhaI &linha, const QString &mensagem)
 TFimImportacao ImportaArquivo(TFachadaImportacao &fachada, const TOpcoesImportacao &opcoes)
 {
     TArquivoDados &d = TArquivoDados::Instancia();
+    // A new declaration's file that the run leaves without its catalogue row
+    // (cancelled, or failed, before the declarant was written) would stay in
+    // the data folder with no list to show it: it goes, once let go.
+    const QString alvo = AppPaths::findNoCase(AppPaths::dataDir(), ArquivoBancoImportacao());
+    bool listado = QFile::exists(alvo);
+    const auto semLista = qScopeGuard([&] {
+        if (listado)
+            return;
+        TColecao::FechaBancoDeclaracao();
+        QFile::remove(alvo);
+    });
     std::unique_ptr<TDataAccess> dados = TDataAccess::CreateBanco(ArquivoBancoImportacao());
     if (!dados)
         return TFimImportacao::Falhou;
@@ -140,11 +155,13 @@ TFimImportacao ImportaArquivo(TFachadaImportacao &fachada, const TOpcoesImportac
         return TFimImportacao::Falhou;
     // The declaration's summary, from what is stored now.
     auto resumo = dados->PreparaProcedure(QStringLiteral("ATUALIZAR_RESUMO"));
+    const bool comCatalogo = dados->CatalogoPendente != nullptr;
     // The items, their registry and the summary reach the file together.
     if (!resumo || !dados->Executa(resumo.get()) || !dados->ConfirmaImportacao()) {
         dados->Desfaz();
         return TFimImportacao::Falhou;
     }
+    listado = listado || comCatalogo || !cancelado;
     resumo.reset();
     d.CompletaProgresso();
     return cancelado ? TFimImportacao::Cancelada : TFimImportacao::Concluida;

@@ -1,10 +1,12 @@
 #include "platform/ui/TrabalhoProprio.h"
 
 #include <QCoreApplication>
+#include <utility>
 
 namespace {
 int nivel = 0;
-}
+TrabalhoProprio::Vigia *vigia = nullptr;
+} // namespace
 
 void TrabalhoProprio::Processa()
 {
@@ -15,8 +17,23 @@ void TrabalhoProprio::Processa()
 
 void TrabalhoProprio::Processa(QWidget *janela)
 {
-    (void)janela; // for now the window's own keys wait too
-    Processa();
+    if (!vigia || !janela) {
+        Processa();
+        return;
+    }
+    ++nivel;
+    vigia->Entra(janela);
+    QCoreApplication::processEvents();
+    vigia->Sai(janela);
+    --nivel;
+}
+
+void TrabalhoProprio::Resguarda(QWidget *pagina)
+{
+    if (vigia && pagina)
+        vigia->Resguarda(pagina);
 }
 
 bool TrabalhoProprio::EmCurso() { return nivel > 0; }
+
+TrabalhoProprio::Vigia *TrabalhoProprio::Instala(Vigia *novo) { return std::exchange(vigia, novo); }

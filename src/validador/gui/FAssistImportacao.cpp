@@ -1,4 +1,5 @@
 #include "validador/gui/FAssistImportacao.h"
+#include "platform/ui/TrabalhoProprio.h"
 
 #include <QApplication>
 #include <QDir>
@@ -408,7 +409,7 @@ void TFoAssistImportacao::Descomprime()
             ui->GaugeDescompressao->setValue(percentual);
             if (AoDescomprimir)
                 AoDescomprimir(percentual);
-            QCoreApplication::processEvents();
+            TrabalhoProprio::Processa(Pagina(PassoDescompressao));
         });
     }
     arquivo_ = QDir(pasta).filePath(QStringLiteral("declar.txt"));

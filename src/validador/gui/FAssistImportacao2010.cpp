@@ -1,4 +1,5 @@
 #include "validador/gui/FAssistImportacao2010.h"
+#include "platform/ui/TrabalhoProprio.h"
 
 #include <QApplication>
 #include <QDir>
@@ -450,7 +451,7 @@ void TFoAssistImportacao2010::EntraDeclarante()
     TRegrasAnalisador::Instancia().ZeraContadoresTipo();
     analise_ = std::make_unique<TFachadaAnalise>();
     d.AoProgredir = Progresso(ui->GaugeAnalise);
-    d.AoProcessarMensagens = [] { QCoreApplication::processEvents(); };
+    d.AoProcessarMensagens = [this] { TrabalhoProprio::Processa(Pagina(PaginaMostrada())); };
 
     if (analise_->Arquivo().Abre(arquivo_)) {
         d.Flags.Reinicia();
@@ -747,7 +748,7 @@ void TFoAssistImportacao2010::ExecutaAnaliseImportacao()
             QStringLiteral("Já constam informações de Rendimentos Recebidos Acumuladamente - RRA na base de dados. "
                            "O brelnac não verifica a duplicidade desses registros.\r\rDeseja continuar?"),
             QStringLiteral("Aviso de Importação de RRA"), 36);
-        QCoreApplication::processEvents();
+        TrabalhoProprio::Processa();
         continua = resposta == 6;
     }
     if (!continua) {

@@ -69,11 +69,8 @@ OrdemTeclas::OrdemTeclas() : QObject(qApp)
     qApp->installEventFilter(this);
     if (QAbstractEventDispatcher *despacho = QAbstractEventDispatcher::instance(qApp->thread())) {
         despacho->installNativeEventFilter(this);
-        // Nothing left to handle: Qt has handled, or dropped, the key let through.
-        connect(despacho, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-            if (voo_)
-                Chegou(true);
-        });
+        // Nothing left to handle: Qt has handled, or dropped, the key let through; or a work has ended.
+        connect(despacho, &QAbstractEventDispatcher::aboutToBlock, this, [this] { voo_ ? Chegou(true) : Reenvia(); });
     }
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *janela) {
         if (janela && janela->handle()) // Qt may give it before the X server does
@@ -129,18 +126,20 @@ bool OrdemTeclas::nativeEventFilter(const QByteArray &tipo, void *mensagem, qint
 // A key read from the X server: let through to Qt, or held.
 bool OrdemTeclas::Tecla(Cru cru)
 {
+    const int obra = Obra ? Obra(cru.data()) : -1; // a key of the window at work passes those held for after it
     const bool nossa = (cru[0] & 0x80) && fora_ == MarcaDe(cru.data());
     if (nossa) {
         fora_.reset();
-    } else if (fora_ || voo_ || !tomadas_.empty()) { // behind keys not read yet
+    } else if (fora_ || voo_ || (!tomadas_.empty() && obra != 1)) { // behind keys not read yet
         Guarda(cru, false);
         Reenvia();
         return true;
     }
     const auto *t = reinterpret_cast<const xcb_key_press_event_t *>(cru.data());
     QWindow *alvo = JanelaX(foco_) ? JanelaX(foco_) : JanelaX(t->event);
-    if (SemDestino(alvo)) {
-        Guarda(cru, nossa);
+    if (SemDestino(alvo) || obra == 0 || obra == 2) { // 2: typed before a page that replaces stored data was seen
+        if (obra != 2)
+            Guarda(cru, nossa);
         Reenvia();
         return true;
     }
@@ -165,10 +164,7 @@ void OrdemTeclas::Guarda(const Cru &cru, bool primeira)
                    && ((s >= 0x20 && s <= 0xff) || s == 0xff09 || s == 0xfe20 || s == 0xff08);
     }
     std::deque<Cru> &fila = daPagina ? daPagina_ : tomadas_;
-    if (primeira)
-        fila.push_front(cru);
-    else
-        fila.push_back(cru);
+    primeira ? fila.push_front(cru) : fila.push_back(cru);
 }
 
 // The key let through was read by Qt, or its turn is over (`perdida`): Qt
@@ -187,8 +183,8 @@ void OrdemTeclas::Reenvia()
 {
     QWindow *janela = QGuiApplication::focusWindow();
     if (fora_ || voo_ || tomadas_.empty() || !X() || SemDestino(janela) || !janela->handle()
-        || (JanelaX(foco_) && SemDestino(JanelaX(foco_))))
-        return; // kept, in order, for the window that has the keyboard next
+        || (JanelaX(foco_) && SemDestino(JanelaX(foco_))) || (Obra && Obra(nullptr) >= 0))
+        return; // kept, in order, for the window that has the keyboard next (after the work)
     Cru cru = tomadas_.front();
     tomadas_.pop_front();
     auto *t = reinterpret_cast<xcb_key_press_event_t *>(cru.data());

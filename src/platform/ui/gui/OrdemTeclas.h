@@ -31,6 +31,8 @@ public:
     };
     static void Inicia();   // before the first window is shown
     static bool Retendo();  // keys held or on their way
+    // The program's own work with a window of its own: 1, a key is the window's; 0, it waits for after the work;
+    static inline int (*Obra)(const void *tecla) = nullptr; // -1, no such work (a null key asks); 2, no one's
 
     bool eventFilter(QObject *objeto, QEvent *evento) override;
     bool nativeEventFilter(const QByteArray &tipo, void *mensagem, qintptr *resultado) override;

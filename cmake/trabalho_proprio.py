@@ -1,0 +1,42 @@
+#!/usr/bin/env python3
+"""Holds that the program's own work runs the event loop in one place.
+
+    trabalho_proprio.py <checkout>
+
+The loops of the program's own work run their events through
+TrabalhoProprio::Processa() (src/platform/ui/TrabalhoProprio.{h,cpp}), which
+reads the user's input only for a work's own window; a `processEvents(` call
+anywhere else in src/ would read the clerk's keys while the program works.
+Prints every such call (file:line) and exits 1 when there is one.
+"""
+import os
+import re
+import sys
+
+CALL = re.compile(r'processEvents\s*\(')
+OWN = {os.path.join('platform', 'ui', 'TrabalhoProprio.h'), os.path.join('platform', 'ui', 'TrabalhoProprio.cpp')}
+
+
+def main():
+    src = os.path.join(sys.argv[1] if len(sys.argv) > 1 else '.', 'src')
+    breaches = []
+    for root, _, files in os.walk(src):
+        for name in sorted(files):
+            path = os.path.join(root, name)
+            rel = os.path.relpath(path, src)
+            if rel in OWN or not name.endswith(('.h', '.cpp')):
+                continue
+            with open(path, encoding='utf-8', errors='replace') as f:
+                for number, line in enumerate(f, 1):
+                    if CALL.search(line):
+                        breaches.append(f'src/{rel}:{number}: {line.strip()}')
+    for breach in breaches:
+        print(breach)
+    if breaches:
+        print(f'{len(breaches)} processEvents call(s) outside TrabalhoProprio: run the loop through '
+              'TrabalhoProprio::Processa()')
+    return 1 if breaches else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

@@ -1,0 +1,342 @@
+// The program's long jobs started from the keyboard, with keys typed at once
+// behind the key that starts them: a key typed before the job's window (or
+// page) was on the screen is not the job's. The job is done whole, and the
+// keys go, in order, to the window that has the keyboard after it. The same
+// jobs stopped on purpose by their button once the progress shows stop as
+// their windows say, and leave no file that no list shows.
+#include "Passos.h"
+
+#include <QDirIterator>
+
+namespace {
+
+using janela::Condutor;
+using janela::Linhas;
+
+// What is typed at once behind the key that starts the job.
+struct Adiante {
+    const char *nome;
+    QStringList teclas;
+};
+
+const Adiante kAdiante[] = {
+    {"Return", {QStringLiteral("Return")}},
+    {"Space", {QStringLiteral("space")}},
+    {"Esc", {QStringLiteral("Escape")}},
+    // Enter ends the page the job leaves up, and the letters follow it.
+    {"Word", {QStringLiteral("Return"), QStringLiteral("s"), QStringLiteral("i"), QStringLiteral("l"),
+              QStringLiteral("v"), QStringLiteral("a")}},
+};
+
+const QString kCnpj = QStringLiteral("11222333000181");
+const QString kCopiaTitulo = QStringLiteral("Gravação de cópia de segurança");
+const QString kRestauraTitulo = QStringLiteral("Restauração de cópia de segurança");
+const QString kImportaTitulo = QStringLiteral("Importação de declaração");
+
+// A company's declaration of 2013 with three persons under 0561.
+const char kArquivoImportado[] = "ZORV|2014|2013|N||F8UCL6S|\n"
+                                 "RESPO|12345678909|JOAO DA SILVA|61|33334444||||\n"
+                                 "DECPJ|12345678000195|EMPRESA MODELO LTDA|0|12345678909|N|N|N|N|N|N|N||\n"
+                                 "IDREC|0561|\n"
+                                 "BPFDEC|11144477735|MARIA SOUZA||\n"
+                                 "RTRT|200000|||||||||||||\n"
+                                 "BPFDEC|22233344405|BEATRIZ REIS||\n"
+                                 "RTRT|100000|||||||||||||\n"
+                                 "BPFDEC|33344455508|CARLOS LIMA||\n"
+                                 "RTRT|150000|||||||||||||\n"
+                                 "FIMZORV|\n";
+const QString kImportadoCnpj = QStringLiteral("12345678000195");
+
+bool Visivel(Condutor &c, const QString &nome)
+{
+    return !Condutor::Retangulo(c.Pergunta(QStringLiteral("onde ") + nome)).isEmpty();
+}
+
+bool Ativa(Condutor &c, const QString &titulo) { return c.Pergunta(QStringLiteral("ativa")).contains(titulo); }
+
+// The program on a new folder with a declaration open, its field with the
+// cursor named in `foco`.
+void ComDeclaracao(Condutor &c, QString &foco)
+{
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, kCnpj, QStringLiteral("EMPRESA ABERTA LTDA")));
+    ASSERT_TRUE(c.EsperaTeclas());
+    foco = c.Pergunta(QStringLiteral("foco")).section(u'\t', 0, 0);
+    ASSERT_FALSE(foco.isEmpty());
+}
+
+// Every declaration file of DADOS is one the program's list shows (read
+// once the program ended).
+void SoArquivosListados(const janela::Programa &programa)
+{
+    QStringList listados;
+    for (const QStringList &l : Linhas(programa.Arquivo(QStringLiteral("DADOS/Zorv.FDB")),
+                                       QStringLiteral("SELECT ARQUIVO FROM ZORVS")))
+        listados << l.value(0).trimmed().toUpper();
+    static const QRegularExpression declaracao(QStringLiteral("^ZORV2014\\d+\\.FDB$"), QRegularExpression::CaseInsensitiveOption);
+    QDirIterator it(programa.Arquivo(QStringLiteral("DADOS")), QDir::Files);
+    while (it.hasNext()) {
+        const QString nome = QFileInfo(it.next()).fileName();
+        if (declaracao.match(nome).hasMatch()) {
+            EXPECT_TRUE(listados.contains(nome.toUpper())) << nome.toStdString() << " fica em DADOS sem lista que o mostre";
+        }
+    }
+}
+
+// Ends the program from the main window, the automatic backup cancelled by
+// no one.
+void Sai(Condutor &c)
+{
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Tecla(QStringLiteral("alt+F4"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Sair do programa")));
+    c.Tecla(QStringLiteral("alt+s"));
+    ASSERT_TRUE(c.EsperaFim());
+}
+
+class Trabalho : public ::testing::TestWithParam<int> {
+protected:
+    const Adiante &adiante() const { return kAdiante[GetParam()]; }
+};
+
+std::string NomeDoCaso(const ::testing::TestParamInfo<int> &info) { return kAdiante[info.param].nome; }
+
+// --- exit with the automatic backup ------------------------------------------------
+
+// Alt+D, S, the question's Return and the key typed at once: the backup
+// window takes no key typed before it was up; the copy is written whole.
+TEST_P(Trabalho, ExitWritesTheAutomaticBackupWhole)
+{
+    JANELA_INICIA();
+    QString foco;
+    ASSERT_NO_FATAL_FAILURE(ComDeclaracao(c, foco)); // an empty list has no automatic backup
+    const QString copia = programa.Arquivo(QStringLiteral("CopSeg/copsegauto.cmp"));
+    QFile::remove(copia);
+    c.Teclas(QStringList{QStringLiteral("alt+d"), QStringLiteral("s"), QStringLiteral("Return")} + adiante().teclas);
+    ASSERT_TRUE(c.EsperaFim());
+    EXPECT_EQ(programa.Codigo(), 0);
+    EXPECT_GT(QFileInfo(copia).size(), 0) << "a cópia automática não foi gravada";
+}
+
+// --- backup --------------------------------------------------------------------------
+
+// Alt+F, I, G; Enter twice: the backup of the database to its usual file.
+void ComecaCopia(Condutor &c, const QStringList &adiante)
+{
+    c.Teclas({QStringLiteral("alt+f"), QStringLiteral("i"), QStringLiteral("g")});
+    ASSERT_TRUE(c.EsperaJanela(kCopiaTitulo));
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Panel1")));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Panel2")));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Teclas(QStringList{QStringLiteral("Return")} + adiante);
+}
+
+TEST_P(Trabalho, ABackupIsWrittenWhole)
+{
+    JANELA_INICIA();
+    QString foco;
+    ASSERT_NO_FATAL_FAILURE(ComDeclaracao(c, foco));
+    const QString copia = programa.Arquivo(QStringLiteral("CopSeg/CopSeg.cmp"));
+    ASSERT_NO_FATAL_FAILURE(ComecaCopia(c, adiante().teclas));
+    ASSERT_TRUE(c.EsperaArquivo(copia));
+    // The keys typed at once close the page of success, or wait on it.
+    ASSERT_TRUE(c.Ate(QStringLiteral("a cópia não terminou com sucesso"), [&] {
+        return !Ativa(c, kCopiaTitulo) || Visivel(c, QStringLiteral("Panel5"));
+    }));
+    EXPECT_FALSE(Visivel(c, QStringLiteral("Panel6"))) << "a cópia foi cancelada";
+    c.Foto(QStringLiteral("copia"));
+    // The backup closed the declaration: no field has the cursor after it.
+    EXPECT_GT(QFileInfo(copia).size(), 0);
+}
+
+// --- restore --------------------------------------------------------------------------
+
+// Alt+F, I, R; Enter; the backup's path; Enter and the keys typed at once.
+void ComecaRestauracao(Condutor &c, const QString &copia, const QStringList &adiante)
+{
+    c.Teclas({QStringLiteral("alt+f"), QStringLiteral("i"), QStringLiteral("r")});
+    ASSERT_TRUE(c.EsperaJanela(kRestauraTitulo));
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Panel1")));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("EdArquivo")));
+    c.Tecla(QStringLiteral("ctrl+a"));
+    c.Digita(copia);
+    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("EdArquivo"), QRegularExpression::escape(copia)));
+    c.Teclas(QStringList{QStringLiteral("Return")} + adiante);
+}
+
+// A backup of the database with the declaration, then the restore: the
+// page that warns of the replacement takes none of the keys typed before it
+// was on the screen; Avançar replaces the database.
+TEST_P(Trabalho, ARestoreTakesNoKeyTypedBeforeItsWarning)
+{
+    JANELA_INICIA();
+    QString foco;
+    ASSERT_NO_FATAL_FAILURE(ComDeclaracao(c, foco));
+    const QString copia = programa.Arquivo(QStringLiteral("CopSeg/CopSeg.cmp"));
+    ASSERT_NO_FATAL_FAILURE(ComecaCopia(c, {}));
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Panel5")));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaSumir(kCopiaTitulo));
+    ASSERT_TRUE(c.EsperaTeclas());
+
+    ASSERT_NO_FATAL_FAILURE(ComecaRestauracao(c, copia, adiante().teclas));
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Panel6")));
+    // Every key typed ahead handled, none passed the warning: a mark typed
+    // too soon after it showed is dropped with them, the next one lands.
+    const int marcas = c.Pergunta(QStringLiteral("marcas")).toInt();
+    ASSERT_TRUE(c.Ate(QStringLiteral("nenhuma marca chegou ao aviso"), [&] {
+        c.Tecla(QStringLiteral("XF86Launch5"));
+        return c.Pergunta(QStringLiteral("marcas")).toInt() > marcas;
+    }));
+    c.Foto(QStringLiteral("aviso"));
+    EXPECT_TRUE(Visivel(c, QStringLiteral("Panel6"))) << "o aviso não ficou";
+    EXPECT_TRUE(c.Pergunta(QStringLiteral("texto Label9")).startsWith(QStringLiteral("A base de dados atual contém")));
+    c.Tecla(QStringLiteral("alt+a"));
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Panel4")));
+    EXPECT_EQ(c.Pergunta(QStringLiteral("texto Label7")).toStdString(), "Restauração de cópia de segurança efetuada com sucesso.");
+}
+
+// --- import --------------------------------------------------------------------------
+
+// Ctrl+I, the file's path, Avançar to the declarant's data, then Avançar
+// and the keys typed at once.
+void ComecaImportacao(Condutor &c, const QString &arquivo, const QStringList &adiante)
+{
+    c.Tecla(QStringLiteral("ctrl+i"));
+    c.Digita(arquivo);
+    ASSERT_TRUE(c.EsperaJanela(kImportaTitulo));
+    c.Tecla(QStringLiteral("alt+a"));
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("PnDeclarante")));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Teclas(QStringList{QStringLiteral("alt+a")} + adiante);
+}
+
+QString Importado(const janela::Programa &programa)
+{
+    const QString caminho = programa.Home() + QStringLiteral("/IMPORTA.DEC");
+    QFile f(caminho);
+    return f.open(QIODevice::WriteOnly) && f.write(kArquivoImportado) > 0 ? caminho : QString();
+}
+
+TEST_P(Trabalho, AnImportStoresEveryRow)
+{
+    JANELA_INICIA();
+    QString foco;
+    ASSERT_NO_FATAL_FAILURE(ComDeclaracao(c, foco));
+    const QString arquivo = Importado(programa);
+    ASSERT_FALSE(arquivo.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(ComecaImportacao(c, arquivo, adiante().teclas));
+    ASSERT_TRUE(c.Ate(QStringLiteral("a importação não terminou"), [&] {
+        return !Ativa(c, kImportaTitulo) || Visivel(c, QStringLiteral("PnResultado"));
+    }));
+    c.Foto(QStringLiteral("importacao"));
+    if (Ativa(c, kImportaTitulo)) {
+        EXPECT_TRUE(c.EsperaTexto(QStringLiteral("VlAdicionados"), QStringLiteral("3")));
+        c.Tecla(QStringLiteral("alt+o"));
+        ASSERT_TRUE(c.EsperaSumir(kImportaTitulo));
+    }
+    // The wizard's Concluir leaves the main window without a declaration
+    // open: no field has the cursor after it.
+    ASSERT_NO_FATAL_FAILURE(Sai(c));
+    const auto itens = Linhas(programa.Declaracao(kImportadoCnpj, 2013),
+                              QStringLiteral("SELECT E_NR_PF_PJ FROM ZORV_ITENS ORDER BY E_NR_PF_PJ"));
+    EXPECT_EQ(itens.size(), 3u) << "a importação não gravou todos os beneficiários";
+    SoArquivosListados(programa);
+}
+
+INSTANTIATE_TEST_SUITE_P(Adiante, Trabalho, ::testing::Range(0, 4), NomeDoCaso);
+
+// --- stopped on purpose by the button, once the progress shows ---------------------
+
+// Each step of the job slowed down, so that the click lands while it runs.
+#define JANELA_INICIA_LENTO(ms)                                                                                        \
+    janela::TelaX tela;                                                                                                \
+    ASSERT_TRUE(tela.Erro().isEmpty()) << tela.Erro().toStdString();                                                   \
+    janela::Programa programa(tela);                                                                                   \
+    janela::Condutor c(tela, programa);                                                                                \
+    programa.Define(QStringLiteral("ZORV_SONDA_PASSO"), QStringLiteral(ms));                                           \
+    ASSERT_TRUE(programa.Inicia()) << janela::Programa::Executavel().toStdString()
+
+// The automatic backup stopped: the program ends and leaves no half copy.
+TEST(TrabalhoCancelado, TheAutomaticBackupStoppedLeavesNoHalfCopy)
+{
+    JANELA_INICIA_LENTO("150");
+    QString foco;
+    ASSERT_NO_FATAL_FAILURE(ComDeclaracao(c, foco));
+    const QString copia = programa.Arquivo(QStringLiteral("CopSeg/copsegauto.cmp"));
+    QFile::remove(copia);
+    c.Teclas({QStringLiteral("alt+d"), QStringLiteral("s")});
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Sair do programa")));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.ClicaEm(QStringLiteral("BotaoCancelar")));
+    ASSERT_TRUE(c.EsperaFim());
+    EXPECT_EQ(programa.Codigo(), 0);
+    EXPECT_FALSE(QFileInfo::exists(copia)) << "ficou uma cópia pela metade";
+}
+
+TEST(TrabalhoCancelado, ABackupStoppedLeavesNoHalfCopy)
+{
+    JANELA_INICIA_LENTO("150");
+    QString foco;
+    ASSERT_NO_FATAL_FAILURE(ComDeclaracao(c, foco));
+    const QString copia = programa.Arquivo(QStringLiteral("CopSeg/CopSeg.cmp"));
+    ASSERT_NO_FATAL_FAILURE(ComecaCopia(c, {}));
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Panel4")));
+    ASSERT_TRUE(c.ClicaEm(QStringLiteral("btnCancel"))); // the wizard ends, cancelled
+    ASSERT_TRUE(c.EsperaSumir(kCopiaTitulo));
+    c.Foto(QStringLiteral("cancelada"));
+    // The archive is written beside its name and takes it once whole: a
+    // stop leaves no work file (on this small database the click may land
+    // once the archive is whole already).
+    const QStringList restos = QDir(QFileInfo(copia).path()).entryList(QDir::Files);
+    EXPECT_TRUE(restos.isEmpty() || restos == QStringList{QStringLiteral("CopSeg.cmp")}) << restos.join(u' ').toStdString();
+}
+
+TEST(TrabalhoCancelado, ARestoreStoppedKeepsTheDatabase)
+{
+    JANELA_INICIA_LENTO("150");
+    QString foco;
+    ASSERT_NO_FATAL_FAILURE(ComDeclaracao(c, foco));
+    const QString copia = programa.Arquivo(QStringLiteral("CopSeg/CopSeg.cmp"));
+    ASSERT_NO_FATAL_FAILURE(ComecaCopia(c, {}));
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Panel5")));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaSumir(kCopiaTitulo));
+    ASSERT_NO_FATAL_FAILURE(ComecaRestauracao(c, copia, {}));
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Panel3")));
+    ASSERT_TRUE(c.ClicaEm(QStringLiteral("btnCancel"))); // the wizard ends, cancelled
+    ASSERT_TRUE(c.EsperaSumir(kRestauraTitulo));
+    c.Foto(QStringLiteral("cancelada"));
+    ASSERT_NO_FATAL_FAILURE(Sai(c));
+    EXPECT_EQ(Linhas(programa.Arquivo(QStringLiteral("DADOS/Zorv.FDB")), QStringLiteral("SELECT ARQUIVO FROM ZORVS")).size(), 1u);
+    SoArquivosListados(programa);
+}
+
+// An import stopped keeps what it committed, listed; no file stays that no
+// list shows.
+TEST(TrabalhoCancelado, AnImportStoppedLeavesNoUnlistedFile)
+{
+    // A line every two seconds: the click lands before the declarant is written.
+    JANELA_INICIA_LENTO("2000");
+    QString foco;
+    ASSERT_NO_FATAL_FAILURE(ComDeclaracao(c, foco));
+    const QString arquivo = Importado(programa);
+    ASSERT_FALSE(arquivo.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(ComecaImportacao(c, arquivo, {}));
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("PnAnalise")));
+    ASSERT_TRUE(c.ClicaEm(QStringLiteral("btnCancel")));
+    ASSERT_TRUE(c.Ate(QStringLiteral("a importação não parou"), [&] {
+        return !Ativa(c, kImportaTitulo) || Visivel(c, QStringLiteral("PnResultado"));
+    }));
+    c.Foto(QStringLiteral("cancelada"));
+    if (Ativa(c, kImportaTitulo)) {
+        c.Tecla(QStringLiteral("alt+o"));
+        ASSERT_TRUE(c.EsperaSumir(kImportaTitulo));
+    }
+    ASSERT_NO_FATAL_FAILURE(Sai(c));
+    SoArquivosListados(programa);
+}
+
+} // namespace
