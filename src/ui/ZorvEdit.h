@@ -186,6 +186,9 @@ private:
     bool mantemRecusado_ = false;
     bool erroPendente_ = false;
     QString textoMaisLongo_;
+    // The typed length while a longer shown form widens it (see MostraTexto).
+    int comprimentoDigitado_ = 0;
+    int largoParaExibir_ = 0;
 };
 
 // The message code of the last failed exit of an own edit (0 when none);
