@@ -17,6 +17,7 @@
 #include "controlsuite/Uxdbgrid.h"
 #include "controlsuite/uxdbdatetimepicker.h"
 #include "database/qmtRraDAO.h"
+#include "model/Responsavel.h"
 #include "model/qmtRraFactory.h"
 #include "ui_FNovaDeclaracao.h"
 #include "ui_FTipoDeclarante.h"
@@ -187,6 +188,14 @@ TEST_P(CamposCabemTest, EveryFieldStoresTheLongestTextItTakes)
         TqmtRraDAO().Grava(*rra);
         ASSERT_GT(rra->Id(), 0);
     }
+    // A person responsible for the filling, whose telephone and e-mail the
+    // declarant's page takes only once the person is there.
+    janela->DeclaracaoAtual()->GetResponsavel()->SetNi(kAna);
+    janela->DeclaracaoAtual()->GetResponsavel()->Nome().AtribuiNome(QStringLiteral("ANA RESPONSAVEL"));
+    janela->MiFecharDeclaracaoClick();
+    Reabre();
+    ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(Caixas());
+    MostraTodosOsNos();
     const QList<int> codigos = CodigosDasPaginas();
     ASSERT_GE(codigos.size(), 30);
     int campos = 0;
