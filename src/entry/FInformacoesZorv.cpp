@@ -122,6 +122,7 @@ TFrInformacoesZorv::TFrInformacoesZorv(QWidget *parent) : QWidget(parent), ui(st
     ui->DeDDD->SetTextoMaisLongo(QStringLiteral("(99)"));
     for (TZorvEdit *e : {ui->DeTelefone, ui->DeFax})
         e->SetTextoMaisLongo(QStringLiteral("99999-9999"));
+    ui->DeRespNoCnpj->SetTextoMaisLongo(QStringLiteral("999.999.999-99"));
     SomenteLeitura(ui->DeCpfCnpj, true);
     SomenteLeitura(ui->edtNatureza, true);
 

@@ -261,7 +261,21 @@ void TZorvCustomEdit::DescartaTexto()
 
 void TZorvCustomEdit::MostraTexto(bool exibicao)
 {
-    setText(GetTexto(exibicao));
+    const QString texto = GetTexto(exibicao);
+    // The length is the typed text's, which is what the file has room for.
+    // The shown form may be longer (a phone's dash, an area code's brackets,
+    // a CPF's dots), and a line edit cuts a text past its length: the length
+    // widens while that form shows and is the typed one again for typing. A
+    // length set meanwhile by the screen is the new one.
+    if (largoParaExibir_ > 0 && maxLength() == largoParaExibir_)
+        setMaxLength(comprimentoDigitado_);
+    largoParaExibir_ = 0;
+    if (exibicao && texto.size() > maxLength()) {
+        comprimentoDigitado_ = maxLength();
+        largoParaExibir_ = static_cast<int>(texto.size());
+        setMaxLength(largoParaExibir_);
+    }
+    setText(texto);
 }
 
 bool TZorvCustomEdit::Sai(const QWidget *destino)

@@ -194,6 +194,9 @@ private:
     // `texto` without the characters the field does not take.
     QString SoAceitos(const QString &texto) const;
     QString textoMaisLongo_;
+    // The typed length while a longer shown form widens it (see MostraTexto).
+    int comprimentoDigitado_ = 0;
+    int largoParaExibir_ = 0;
 };
 
 // The message code of the last failed exit of an own edit (0 when none);

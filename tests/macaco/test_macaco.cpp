@@ -915,45 +915,7 @@ QString ConfereGuardado(const GravaAoSair &g, QWidget *pagina, Linhas antes, Lin
 // move among.
 class MacacoTest : public JanelaPrincipalTeste {
 protected:
-    void AbreTudo()
-    {
-        novaAdministraFundos = true;
-        novaPagaPorProcesso = true;
-        comRemessa = true;
-        AbreNovaDeclaracao({1100, 760}, false);
-        ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
-        for (const char *cpf : {"111444777", "529982247"}) {
-            TZorv *d = janela->DeclaracaoAtual();
-            TZorvItem item(d, d);
-            item.Beneficiario().AtribuiNiSemDV(QString::fromLatin1(cpf));
-            item.Beneficiario().Nome().AtribuiNome(QStringLiteral("BENEFICIARIO ") + QString::fromLatin1(cpf));
-            item.CodigoRetencao().SetCodigo(QStringLiteral("0561"));
-            for (quint8 mes : {quint8(1), quint8(12)}) {
-                item.Tributaveis().Rendimento(mes)->SetValor(100000000);
-                item.Tributaveis().ImpostoRetido(mes)->SetValor(10000000);
-            }
-            ASSERT_EQ(d->GetColecaoItens()->Grava(item), 1);
-        }
-        // A fund and a court process stored, so that their pages show a row
-        // whose save the check compares with what the page shows.
-        TZorv *d = janela->DeclaracaoAtual();
-        TAnexoFC fundo(d, AnexoFundoClube);
-        fundo.Titular()->SetNiSemDV(QStringLiteral("778889990001"));
-        fundo.Titular()->Nome().SetTexto(QStringLiteral("FUNDO ALFA"));
-        TColecaoAnexo(d, AnexoFundoClube).Grava(fundo);
-        TAnexoFC processo(d, AnexoProcesso);
-        processo.Titular()->AtribuiNi(shellteste::kProcesso);
-        processo.SetTipoProcesso(ProcessoFederal);
-        processo.Advogado()->SetNiSemDV(QStringLiteral("111444777"));
-        processo.Advogado()->Nome().SetTexto(QStringLiteral("ADVOGADO UM"));
-        TColecaoAnexo(d, AnexoProcesso).GravaProcesso(processo);
-        const auto posicionar = [this](const QString &c1, const QString &c2, quint8 local) { janela->Posicionar(c1, c2, local); };
-        for (TFrBeneficiarios *f : {janela->Declaracao()->FrBeneficiariosAnexo(), janela->Declaracao()->FrBeneficiariosAdv()}) {
-            f->Fechar();
-            f->Abrir(1, posicionar, janela.get());
-        }
-        MostraTodosOsNos();
-    }
+    void AbreTudo() { AbreDeclaracaoCompleta(); }
 
 
 

@@ -14,7 +14,13 @@
 #include "JanelaTeste.h"
 #include "TestSupport.h"
 #include "ui/Excecoes.h"
+#include "database/IBColecaoAnexo.h"
+#include "database/IBColecaoZorvItem.h"
+#include "entry/FBeneficiariosZorv.h"
 #include "entry/FDeclaracao.h"
+#include "model/AnexoFC.h"
+#include "model/Zorv.h"
+#include "model/ZorvItem.h"
 #include "shell/FAbreDeclaracao.h"
 #include "shell/FNovaDeclaracao.h"
 #include "shell/FPrincipal.h"
@@ -166,6 +172,49 @@ protected:
     bool comRemessa = false;
     testsupport::TempProgramDir dir;
     std::unique_ptr<TZorv2014> janela = std::make_unique<TZorv2014>();
+
+    // A company declaration with every section on and every node of the tree
+    // shown, made through the menu in a window of `tamanho`: two
+    // beneficiaries of code 0561, a fund and a court process stored, so that
+    // every page has a record to show.
+    template <class Tipo = TfrmTipoDeclarante, class Nova = TFoNovaDeclaracao>
+    void AbreDeclaracaoCompleta(QSize tamanho = {1100, 760})
+    {
+        novaAdministraFundos = true;
+        novaPagaPorProcesso = true;
+        comRemessa = true;
+        AbreNovaDeclaracao<Tipo, Nova>(tamanho, false);
+        ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+        for (const char *cpf : {"111444777", "529982247"}) {
+            TZorv *d = janela->DeclaracaoAtual();
+            TZorvItem item(d, d);
+            item.Beneficiario().AtribuiNiSemDV(QString::fromLatin1(cpf));
+            item.Beneficiario().Nome().AtribuiNome(QStringLiteral("BENEFICIARIO ") + QString::fromLatin1(cpf));
+            item.CodigoRetencao().SetCodigo(QStringLiteral("0561"));
+            for (quint8 mes : {quint8(1), quint8(12)}) {
+                item.Tributaveis().Rendimento(mes)->SetValor(100000000);
+                item.Tributaveis().ImpostoRetido(mes)->SetValor(10000000);
+            }
+            ASSERT_EQ(d->GetColecaoItens()->Grava(item), 1);
+        }
+        TZorv *d = janela->DeclaracaoAtual();
+        TAnexoFC fundo(d, AnexoFundoClube);
+        fundo.Titular()->SetNiSemDV(QStringLiteral("778889990001"));
+        fundo.Titular()->Nome().SetTexto(QStringLiteral("FUNDO ALFA"));
+        TColecaoAnexo(d, AnexoFundoClube).Grava(fundo);
+        TAnexoFC processo(d, AnexoProcesso);
+        processo.Titular()->AtribuiNi(kProcesso);
+        processo.SetTipoProcesso(ProcessoFederal);
+        processo.Advogado()->SetNiSemDV(QStringLiteral("111444777"));
+        processo.Advogado()->Nome().SetTexto(QStringLiteral("ADVOGADO UM"));
+        TColecaoAnexo(d, AnexoProcesso).GravaProcesso(processo);
+        const auto posicionar = [this](const QString &c1, const QString &c2, quint8 local) { janela->Posicionar(c1, c2, local); };
+        for (TFrBeneficiarios *f : {janela->Declaracao()->FrBeneficiariosAnexo(), janela->Declaracao()->FrBeneficiariosAdv()}) {
+            f->Fechar();
+            f->Abrir(1, posicionar, janela.get());
+        }
+        MostraTodosOsNos();
+    }
 
     // Every node of the tree shown, whatever the declaration's options.
     void MostraTodosOsNos()

@@ -24,6 +24,7 @@
 #include "ui/ZorvButton.h"
 #include "ui/ZorvEdit.h"
 #include "model/Contribuinte.h"
+#include "model/Fone.h"
 #include "model/Monetario.h"
 #include "ui/MessageBoxZorv.h"
 #include "ui/QtMessageService.h"
@@ -695,5 +696,51 @@ TEST(ZorvEdit, TypingSurvivesTheFocusComingBackWithoutTheFieldBeingLeft)
         j.proximo->setFocus();
         Processa();
         EXPECT_EQ(j.valor.GetTexto(), QStringLiteral("250,50"));
+    }
+}
+
+// A field's length is the typed text's, which is what its column holds; the
+// shown form may pass it (a phone's dash, an area code's brackets, a CPF's
+// dots) and is shown whole, and typing stops at the length again.
+TEST(ZorvEdit, TheLengthBoundsTheTypedTextNotTheShownOne)
+{
+    TFoneDDD ddd;
+    TFoneNumero numero;
+    TRespCnpj cpf;
+    const struct {
+        TDadoBasico *dado;
+        int comprimento;
+        QString digitado, guardado, mostrado;
+    } casos[] = {
+        {&ddd, 2, QStringLiteral("6199"), QStringLiteral("61"), QStringLiteral("(61)")},
+        {&numero, 9, QStringLiteral("333344445555"), QStringLiteral("333344445"), QStringLiteral("33334-4445")},
+        {&cpf, 11, QStringLiteral("1234567890912"), QStringLiteral("12345678909"), QStringLiteral("123.456.789-09")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado.toStdString());
+        Janela j;
+        j.edit->AssociaDado(nullptr);
+        j.edit->SetTipoDeDado(TTipoDeDado::ApenasNumeros);
+        j.edit->setMaxLength(c.comprimento);
+        j.edit->AssociaDado(c.dado);
+        j.edit->setFocus();
+        Processa();
+        QTest::keyClicks(j.edit, c.digitado);
+        EXPECT_EQ(j.edit->text(), c.guardado);
+        j.proximo->setFocus();
+        Processa();
+        EXPECT_EQ(c.dado->GetTexto(), c.guardado) << qPrintable(j.dir.messages.lastText());
+        EXPECT_EQ(j.edit->text(), c.mostrado);
+        // Back in the field, typing is bounded again: the stored digits, selected, then one more is dropped.
+        j.edit->setFocus();
+        Processa();
+        EXPECT_EQ(j.edit->text(), c.guardado);
+        QTest::keyClick(j.edit, Qt::Key_End);
+        QTest::keyClick(j.edit, '7');
+        EXPECT_EQ(j.edit->text(), c.guardado);
+        j.proximo->setFocus();
+        Processa();
+        EXPECT_EQ(j.edit->text(), c.mostrado);
+        j.edit->AssociaDado(nullptr);
     }
 }
