@@ -643,6 +643,13 @@ bool TFrInformacoesZorv::DblcResponsavelExit(QWidget *destino)
     }
     if (texto != r->GetNiFormatado()) {
         try {
+            // The person responsible is a person: a number of any other
+            // length (a CNPJ would pass the number's own check) is no CPF,
+            // and would not fit the column that keeps it.
+            QString digitos = texto;
+            TNi::RemoveMascara(digitos);
+            if (const quint16 codigo = TCpf::ValidaCpf(digitos, false); codigo != 0)
+                throw EContribuinteInvalido::Create(codigo, texto, 0);
             const TLinhaResponsavel *linha = ProcuraResponsavel(texto);
             r->SetNi(texto);
             if (linha)
