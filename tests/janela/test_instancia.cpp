@@ -141,8 +141,9 @@ void SegundaSobreDialogo(bool primeiroParado)
     janela::Programa segundo(tela);
     ComoSegunda(segundo, programa);
     Condutor c2(tela, segundo);
-    if (primeiroParado)
+    if (primeiroParado) {
         ASSERT_TRUE(programa.Para(true));
+    }
     ASSERT_TRUE(segundo.Inicia());
     ASSERT_TRUE(c2.Ate(QStringLiteral("a segunda execução não mostrou o aviso"),
                        [&] { return c2.Pergunta(QStringLiteral("ativa")) == kBoxDaSegunda; }));
