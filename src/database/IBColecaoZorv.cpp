@@ -579,6 +579,17 @@ bool TColecaoZorv::AbrirDeclaracao(TZorv &declaracao)
         return false;
     // Checked before anything reads the file (loading the declaration does).
     const QString arquivo = Texto(ConsultaPrincipal.get(), QStringLiteral("ARQUIVO"));
+    // Its row here may be behind the file's, which an import wrote: opening
+    // it would bring the file in step with this row and undo the import,
+    // which the next start lists as the file says.
+    const QString doArquivo = AppPaths::findNoCase(AppPaths::dataDir(), arquivo.isEmpty() ? NomeArquivo(declaracao) : arquivo);
+    if (InclusaoPendente(doArquivo)) {
+        Mostra(QStringLiteral("A declaração do arquivo ") + doArquivo
+               + QStringLiteral(" não pode ser aberta agora: uma importação dela foi interrompida, e a lista de "
+                                "declarações só a acompanha quando o programa é aberto novamente. Nada foi alterado. "
+                                "Feche o programa e abra-o novamente; depois abra a declaração."));
+        return false;
+    }
     if (!ArquivoIntegro(arquivo.isEmpty() ? NomeArquivo(declaracao) : arquivo))
         return false;
     // Whether the file is there is known before loading, which may attach it
@@ -1473,6 +1484,8 @@ bool TColecaoZorv::ExisteOutroEstabelecimento(const QString &numero, const QStri
 namespace {
 
 const QString kSufixoImportacao = QStringLiteral(".IMPORTACAO");
+// Beside a file no row lists that could not be opened at the start's scan.
+const QString kSufixoInclusao = QStringLiteral(".INCLUSAO");
 // Why a file that is there cannot be opened for writing.
 const QString kSemGravacao = QStringLiteral("(está somente para leitura, sem permissão de gravação para o seu usuário "
                                             "ou numa unidade que só permite leitura)");
@@ -1643,6 +1656,7 @@ bool TColecaoZorv::LiberaNomeNovo(const QString &nome, TNomeLiberado &liberado)
         GravaBancoComum(dono);
         if (FalhaBancoComum)
             return false;
+        RemoveNoDisco(caminho + kSufixoInclusao); // listed now, as the next start would
         Mostra(QStringLiteral("O arquivo ") + caminho + QStringLiteral(" já contém a declaração do ") + declarante
                + QStringLiteral(" (") + dono.GetContribuinte()->Nome().Nome().trimmed()
                + QStringLiteral("), que não constava da lista de declarações. Ela voltou à lista, nada foi apagado "
@@ -1706,6 +1720,23 @@ void TColecaoZorv::DesmarcaImportacao(const QString &caminho)
     RemoveNoDisco(caminho + kSufixoImportacao);
 }
 
+QString TColecaoZorv::AdiaInclusao(const QString &caminho, bool emUso)
+{
+    GravaMarca(caminho + kSufixoInclusao);
+    return QStringLiteral("O arquivo ") + caminho + QStringLiteral(" não foi incluído na lista de declarações: ")
+        + (emUso ? QStringLiteral("está em uso por outro programa")
+                 : QStringLiteral("não pode ser aberto para gravação agora ") + kSemGravacao)
+        + QStringLiteral(". Ele não foi alterado nem apagado. ")
+        + (emUso ? QStringLiteral("Feche o outro programa que o usa")
+                 : QStringLiteral("Dê permissão de gravação a esse arquivo"))
+        + QStringLiteral(" e abra este programa novamente: a declaração que ele contém será incluída na lista.");
+}
+
+bool TColecaoZorv::InclusaoPendente(const QString &caminho)
+{
+    return QFile::exists(caminho + kSufixoImportacao) || QFile::exists(caminho + kSufixoInclusao);
+}
+
 namespace {
 
 // The marks `<file><sufixo>` left in the data folder by a step cut short:
@@ -1758,7 +1789,11 @@ void TColecaoZorv::DescartaMarcasSuperadas()
 
 void TColecaoZorv::ConcluiImportacoes()
 {
-    for (const auto &[marca, caminho] : MarcasDeEtapa(kSufixoImportacao)) {
+    // The import's marks, then those of the files the last scan could not open.
+    QList<std::pair<QString, QString>> marcas = MarcasDeEtapa(kSufixoImportacao);
+    marcas += MarcasDeEtapa(kSufixoInclusao);
+    for (const auto &[marca, caminho] : std::as_const(marcas)) {
+        const bool importacao = marca.endsWith(kSufixoImportacao);
         TErros erros;
         TZorv dono;
         dono.SetErros(&erros);
@@ -1766,8 +1801,9 @@ void TColecaoZorv::ConcluiImportacoes()
         if (conteudo == TConteudo::Inacessivel) {
             // Not damaged: its declaration is listed at a start that can open it.
             Mostra(QStringLiteral("A declaração do arquivo ") + caminho
-                   + QStringLiteral(" ainda não está na lista de declarações: uma importação foi interrompida antes de "
-                                    "incluí-la, e o arquivo não pode ser aberto para gravação agora ")
+                   + QStringLiteral(" ainda não está na lista de declarações: ")
+                   + (importacao ? QStringLiteral("uma importação foi interrompida antes de incluí-la, e ") : QString())
+                   + QStringLiteral("o arquivo não pode ser aberto para gravação agora ")
                    + kSemGravacao
                    + QStringLiteral(". O arquivo não está danificado e nada foi apagado. Dê permissão de gravação a esse "
                                     "arquivo e abra o programa novamente: a declaração será incluída na lista."));

@@ -114,6 +114,15 @@ public:
     // when the mark cannot be written.
     static bool MarcaImportacao(const QString &caminho);
     static void DesmarcaImportacao(const QString &caminho);
+    // A declaration file no row lists that the engine refuses now (read-only,
+    // no permission, `emUso` by another process), which is not damaged: a
+    // mark beside it has the next start that can open it list it, as an
+    // import's does. Answers what the user is told of it.
+    static QString AdiaInclusao(const QString &caminho, bool emUso);
+    // Whether a mark beside `caminho` waits for the next start to list it
+    // (an import cut short, AdiaInclusao): until then its catalogue row may
+    // be behind the file's own row, and the file is not opened.
+    static bool InclusaoPendente(const QString &caminho);
     void AtualizaStatus(TZorv &declaracao, quint8 status);
     void SincronizaIndicadores(TZorv &declaracao);
     void AtualizaEncerramento(const QDate &data);

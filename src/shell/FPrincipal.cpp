@@ -811,6 +811,9 @@ QStringList TZorv2014::ArquivosDeclaracao()
         const QString nome = info.fileName().toUpper();
         if (!nome.startsWith(QLatin1String("ZORV2014")) || !nome.endsWith(QLatin1String(".FDB")))
             continue;
+        // Left for the catalogue's start, which told why it is not listed yet.
+        if (TColecaoZorv::InclusaoPendente(info.absoluteFilePath()))
+            continue;
         if (nome.size() < 8 + 15 + 4 || nome == QLatin1String("ZORV.FDB") || nome == QLatin1String("ZORV2014PD.FDB"))
             continue;
         arquivos << info.absoluteFilePath();
@@ -845,6 +848,9 @@ void TZorv2014::VerificaExistenciaBancos()
     int incompativeis = 0;
     bool excluiIncompativeis = false;
     QStringList exclusao;
+    // Files the engine refuses now (read-only, in use) are not damaged: they
+    // are neither counted as incompatible nor offered for deletion.
+    QStringList retidos;
     {
         WaitCursor espera;
         for (const QString &arquivo : arquivos) {
@@ -879,13 +885,18 @@ void TZorv2014::VerificaExistenciaBancos()
                 if (transacao.active())
                     transacao.commit();
                 banco.disconnect();
-            } catch (const fb::Error &) {
-                // A file the engine cannot read counts as incompatible.
-                compativel = false;
+            } catch (const fb::Error &e) {
+                qWarning("%s: %s", qPrintable(arquivo), qPrintable(e.engineText()));
                 try {
                     banco.disconnect();
                 } catch (const fb::Error &) {
                 }
+                if (e.kind() == fb::Error::Kind::ReadOnly || e.kind() == fb::Error::Kind::InUse) {
+                    retidos << TColecaoZorv::AdiaInclusao(arquivo, e.kind() == fb::Error::Kind::InUse);
+                    continue;
+                }
+                // Any other file the engine cannot read counts as incompatible.
+                compativel = false;
             }
             if (!compativel) {
                 ++incompativeis;
@@ -900,6 +911,8 @@ void TZorv2014::VerificaExistenciaBancos()
             }
         }
     }
+    for (const QString &texto : std::as_const(retidos))
+        TErro::ExibeMensagem(texto, TErro::Informacao);
     if (incompativeis == 1)
         TErro::ExibeMensagem(TErro::FormataMensagem(297, QString()), TErro::Informacao);
     else if (incompativeis > 1)

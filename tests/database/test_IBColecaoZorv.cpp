@@ -1119,6 +1119,40 @@ TEST_F(CatalogoReiniciado, ANewDeclarationLeavesAReadOnlyFileOfItsNameAsItIs)
     EXPECT_EQ(Comum(QStringLiteral("select count(*) from ZORVS")), QStringLiteral("0"));
 }
 
+// An import's mark the start held back (its file could not be written then)
+// on a listed declaration whose file took the import's row and whose
+// catalogue row did not: while the mark waits, opening the declaration would
+// bring the file in step with the catalogue and undo the import, so it is
+// refused, told why, the file as it was; the next start lists what the file
+// holds, and it opens.
+TEST_F(CatalogoReiniciado, ADeclarationWhoseImportWaitsForTheNextStartIsNotOpened)
+{
+    auto d = Cria(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2013"), 0);
+    const QString arquivo = bancos::Dados(TColecaoZorv::NomeArquivo(*d));
+    const QString doArquivo = QStringLiteral("select IN_RETIFIC || '/' || coalesce(NR_RECIBO, '') from ZORVS where ZORV_DK = 1");
+    bancos::Executa(arquivo, QStringLiteral("update ZORVS set IN_RETIFIC = 'R', NR_RECIBO = '9876543210' where ZORV_DK = 1"));
+    testsupport::writeBytes(arquivo + QStringLiteral(".IMPORTACAO"), {});
+    dir.messages.shown.clear();
+    auto aberta = Declaracao(kCnpj, QString(), QStringLiteral("2013"), 0);
+    EXPECT_FALSE(catalogo->AbrirDeclaracao(*aberta));
+    TColecao::FechaBancoDeclaracao();
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_EQ(dir.messages.shown[0].text.toStdString(),
+              (QStringLiteral("A declaração do arquivo ") + arquivo
+               + QStringLiteral(" não pode ser aberta agora: uma importação dela foi interrompida, e a lista de "
+                                "declarações só a acompanha quando o programa é aberto novamente. Nada foi alterado. "
+                                "Feche o programa e abra-o novamente; depois abra a declaração."))
+                  .toStdString());
+    EXPECT_EQ(Le(arquivo, doArquivo).asString(), QStringLiteral("R/9876543210"));
+    Reinicia();
+    EXPECT_EQ(Comum(QStringLiteral("select IN_RETIFIC || '/' || coalesce(NR_RECIBO, '') from ZORVS")),
+              QStringLiteral("R/9876543210"));
+    dir.messages.shown.clear();
+    ASSERT_TRUE(catalogo->AbrirDeclaracao(*aberta));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(aberta->GetTipoDeclaracao() + u'/' + aberta->NrRecibo()->GetTexto(), QStringLiteral("R/9876543210"));
+}
+
 // A declaration file whose own row names a declarant that is no number of
 // its kind, or no number at all, is refused like another declarant's file:
 // the message names the number as it stands, nothing stays attached, no

@@ -271,6 +271,7 @@ public:
     ~Programa()
     {
         if (processo_.state() != QProcess::NotRunning) {
+            Para(false); // a program left stopped ends too
             processo_.terminate();
             if (!processo_.waitForFinished(20000)) {
                 processo_.kill();
@@ -314,6 +315,12 @@ public:
     void Define(const QString &nome, const QString &valor) { extras_.insert(nome, valor); }
 
     bool Rodando() const { return processo_.state() == QProcess::Running; }
+    // Stops the program (busy on a loaded machine: it handles nothing, its
+    // windows stay as they are) or lets it run again.
+    bool Para(bool parado) const
+    {
+        return Rodando() && ::kill(static_cast<pid_t>(processo_.processId()), parado ? SIGSTOP : SIGCONT) == 0;
+    }
     bool EsperaFim(int ms) { return processo_.state() == QProcess::NotRunning || processo_.waitForFinished(ms); }
     int Codigo() const { return processo_.exitStatus() == QProcess::NormalExit ? processo_.exitCode() : -1; }
     // How the ended program ended: its exit code, or the signal that ended it.

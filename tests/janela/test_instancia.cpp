@@ -121,8 +121,12 @@ TEST(Instancia, ABoxOfTheStartUpComesBackWithTheWindow)
 // up on top of every window, with the keyboard. Enter answers it, and the
 // first is in front again with its dialog, the cursor in the same field and
 // no check of that field run: bringing the window to the front leaves no
-// field. The field's check still runs when the clerk leaves it.
-TEST(Instancia, ASecondStartOverADialogIsOnTopAndTheFirstComesBackWithoutAFieldCheck)
+// field. The field's check still runs when the clerk leaves it. With
+// `primeiroParado` the first is stopped while the box comes up and runs
+// again once it is mapped (busy on a loaded machine): what it then handles
+// late (losing the keyboard to the box) puts nothing over the box and runs
+// no check.
+void SegundaSobreDialogo(bool primeiroParado)
 {
     JANELA_INICIA();
     janela::PrimeiroInicio(c);
@@ -137,12 +141,25 @@ TEST(Instancia, ASecondStartOverADialogIsOnTopAndTheFirstComesBackWithoutAFieldC
     janela::Programa segundo(tela);
     ComoSegunda(segundo, programa);
     Condutor c2(tela, segundo);
+    if (primeiroParado) {
+        ASSERT_TRUE(programa.Para(true));
+    }
     ASSERT_TRUE(segundo.Inicia());
     ASSERT_TRUE(c2.Ate(QStringLiteral("a segunda execução não mostrou o aviso"),
                        [&] { return c2.Pergunta(QStringLiteral("ativa")) == kBoxDaSegunda; }));
     ASSERT_TRUE(c2.EsperaJanela(QStringLiteral("Zorv 2014")));
     ASSERT_TRUE(c2.Ate(QStringLiteral("o aviso não ficou por cima das janelas"),
                        [&] { return NoTopo(tela) == QLatin1String("Zorv 2014"); }));
+    if (primeiroParado) {
+        ASSERT_TRUE(programa.Para(false));
+        // Its test socket answers once it has handled what waited for it.
+        ASSERT_TRUE(c.Ate(QStringLiteral("o primeiro programa não voltou a responder"),
+                          [&] { return !c.Pergunta(QStringLiteral("ativa")).isEmpty(); }));
+        EXPECT_EQ(c.Pergunta(QStringLiteral("onde FormMessageZorv")).toStdString(), "-")
+            << "uma mensagem apareceu no primeiro";
+        EXPECT_EQ(NoTopo(tela).toStdString(), "Zorv 2014");
+        EXPECT_TRUE(c2.EsperaJanela(QStringLiteral("Zorv 2014")));
+    }
     c2.Foto(QStringLiteral("aviso-por-cima"));
 
     c2.Tecla(QStringLiteral("Return"));
@@ -163,6 +180,16 @@ TEST(Instancia, ASecondStartOverADialogIsOnTopAndTheFirstComesBackWithoutAFieldC
     EXPECT_TRUE(c.Pergunta(QStringLiteral("campos")).contains(QStringLiteral("Número de inscrição no CNPJ obrigatório")))
         << c.Pergunta(QStringLiteral("campos")).toStdString();
     c.Foto(QStringLiteral("verificacao-ao-sair"));
+}
+
+TEST(Instancia, ASecondStartOverADialogIsOnTopAndTheFirstComesBackWithoutAFieldCheck)
+{
+    SegundaSobreDialogo(false);
+}
+
+TEST(Instancia, ASecondStartWhileTheFirstIsStoppedOverADialogStaysOnTopAndRunsNoFieldCheck)
+{
+    SegundaSobreDialogo(true);
 }
 
 } // namespace

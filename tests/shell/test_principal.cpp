@@ -21,6 +21,7 @@
 
 #include "ShellTeste.h"
 #include "BancosInstalados.h"
+#include "DiscoDeTeste.h"
 #include "TestSupport.h"
 #include "VerificaTela.h"
 #include "database/IBColecaoZorv.h"
@@ -214,6 +215,63 @@ TEST_F(PrincipalTest, OneStrayFileRefusedCanBeDeleted)
     EXPECT_EQ(dir.messages.shown[1].text, QStringLiteral("Deseja que este arquivo seja excluído?"));
     EXPECT_FALSE(QFile::exists(avulso));
     EXPECT_TRUE(janela->ColecaoDeclaracoes()->Vazia());
+}
+
+// A stray declaration file the engine refuses as read-only (a namespace of the
+// child's own shows it so, as root ignores a file's mode) is not incompatible:
+// it is neither counted nor offered for deletion, the clerk is told why it is
+// not listed and what to do, and the start after it can be written lists it.
+const char *const kVarAvulsoSomenteLeitura = "ZORV_TESTE_AVULSO_SOMENTE_LEITURA";
+const char *const kVarPastaAvulso = "ZORV_TESTE_AVULSO_PASTA";
+const char *const kVarSaidaAvulso = "ZORV_TESTE_AVULSO_SAIDA";
+
+TEST_F(PrincipalTest, AvulsoSomenteLeituraFilho)
+{
+    const QString saida = qEnvironmentVariable(kVarSaidaAvulso);
+    if (saida.isEmpty())
+        GTEST_SKIP() << "run by PrincipalTest.AReadOnlyStrayFileIsNeitherIncompatibleNorDeleted only";
+    AppPaths::setProgramDir(qEnvironmentVariable(kVarPastaAvulso));
+    // Yes to take the files in, yes to any deletion offered.
+    dir.messages.answers = {MessageService::Yes, MessageService::Yes};
+    QStringList linhas{janela->FormCreate() ? QStringLiteral("iniciado") : QStringLiteral("recusado")};
+    for (const auto &m : dir.messages.shown)
+        linhas << m.text;
+    testsupport::writeBytes(saida, linhas.join(u'\n').toUtf8());
+}
+
+TEST_F(PrincipalTest, AReadOnlyStrayFileIsNeitherIncompatibleNorDeleted)
+{
+    if (!discoteste::TemUnshare())
+        GTEST_SKIP() << "no user namespaces here: a read-only file of the test's own cannot be mounted";
+    ASSERT_TRUE(bancos::CopiaInstalacao());
+    const QString avulso = ArquivoAvulso(QStringLiteral("123456789"), QStringLiteral("JOSE DA SILVA"));
+    TColecao::LiberaConexoes();
+    ASSERT_TRUE(bancos::CopiaInstalacao()); // an empty catalogue again
+    const QByteArray antes = testsupport::readBytes(avulso);
+    const QString saida = dir.file(QStringLiteral("saida.txt"));
+    ASSERT_EQ(discoteste::FilhoComMontagem(QStringLiteral("PrincipalTest.AvulsoSomenteLeituraFilho"),
+                                           discoteste::SomenteLeitura(QLatin1String(kVarAvulsoSomenteLeitura)),
+                                           {QLatin1String(kVarAvulsoSomenteLeitura) + u'=' + avulso,
+                                            QLatin1String(kVarPastaAvulso) + u'=' + dir.path(),
+                                            QLatin1String(kVarSaidaAvulso) + u'=' + saida}),
+              0);
+    EXPECT_EQ(QString::fromUtf8(testsupport::readBytes(saida)).toStdString(),
+              (QStringLiteral("iniciado\nExiste 1 arquivo de banco de dados de declaração no diretório de trabalho. "
+                              "Deseja que essa declaração fique disponível para trabalho?\nO arquivo ")
+               + avulso
+               + QStringLiteral(" não foi incluído na lista de declarações: não pode ser aberto para gravação agora "
+                                "(está somente para leitura, sem permissão de gravação para o seu usuário ou numa "
+                                "unidade que só permite leitura). Ele não foi alterado nem apagado. Dê permissão de "
+                                "gravação a esse arquivo e abra este programa novamente: a declaração que ele contém "
+                                "será incluída na lista."))
+                  .toStdString());
+    EXPECT_EQ(testsupport::readBytes(avulso), antes);
+    // Writable again: the next start lists it, whatever else the list holds by then.
+    dir.messages.clear();
+    ASSERT_TRUE(janela->FormCreate());
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(janela->ColecaoDeclaracoes()->Recontar(), 1);
+    EXPECT_EQ(QDir(AppPaths::dataDir()).entryList({QStringLiteral("*.INCLUSAO")}, QDir::Files), QStringList());
 }
 
 TEST_F(PrincipalTest, OnlyTheInstallationFilesAskNothing)
