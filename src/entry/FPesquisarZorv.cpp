@@ -326,6 +326,11 @@ TFrPesquisarZorv::TFrPesquisarZorv(QWidget *parent)
     ui->DblcCodRet->SetDropDownCount(12);
     ui->DblcCodRet->SetDropDownWidth(640);
     ui->DblcCodRet->setMaxLength(4);
+    // A code is chosen from the list, never typed free: the keys search the
+    // open list (F4), and an Esc that changes nothing is the window's.
+    ui->DblcCodRet->SetStyle(csDropDownList);
+    ui->DblcCodRet->SetSeqSearchOptions(ssoBit(ssoEnabled) | ssoBit(ssoCaseSensitive));
+    ui->DblcCodRet->SetShowMatchText(true);
 
     ui->CbCriteriosCPFCNPJ->addItems(kCriteriosNumero);
     for (TuxDBComboBox *historico : {ui->DbcbCPFCNPJ, ui->DbcbNome}) {
@@ -609,6 +614,7 @@ void TFrPesquisarZorv::DbgZorvItemTitleButtonClick(const QString &campo)
 
 void TFrPesquisarZorv::TbLimparClick()
 {
+    ui->DblcCodRet->SetLookupValue(QString());
     ui->DblcCodRet->setText(QString());
     ui->DbcbCPFCNPJ->setEditText(QString());
     ui->DbcbNome->setEditText(QString());
@@ -692,7 +698,9 @@ bool TFrPesquisarZorv::eventFilter(QObject *objeto, QEvent *evento)
             return true;
         return QWidget::eventFilter(objeto, evento);
     }
-    if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+    // Enter in the open code list chooses its row; the next Enter searches.
+    if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)
+        && !(objeto == ui->DblcCodRet && ui->DblcCodRet->IsDroppedDown())) {
         if (objeto == ui->DbgZorvItem)
             Protegido([this] { TbLocalizarClick(); });
         else

@@ -59,8 +59,8 @@ TEST(Digitacao, BeneficiaryRecordTypedThroughTheXServerIsStoredAsTyped)
             c.Valor(Quantia(mes, coluna));
     c.Foto(QStringLiteral("beneficiario-digitado"));
 
-    // The beneficiary search closed with Esc (from its number box: its code
-    // box keeps Esc for itself), the caret put in the code box: Alt+Insert
+    // The beneficiary search closed with Esc from its number box, the caret
+    // put in the code box: Alt+Insert
     // begins a new beneficiary in its CPF/CNPJ, and the CNPJ typed at once
     // is its number, not a code. Undo drops it again.
     ASSERT_TRUE(c.EsperaTeclas());
@@ -182,8 +182,7 @@ TEST(Digitacao, ARecordTypedRightAfterAltInsertLandsInTheNewRecord)
 
 namespace {
 
-// The beneficiary search (Ctrl+S), the cursor on its number, as the code box
-// takes its Esc.
+// The beneficiary search (Ctrl+S), the cursor on its number.
 void AbrePesquisa(Condutor &c)
 {
     c.Tecla(QStringLiteral("ctrl+s"));

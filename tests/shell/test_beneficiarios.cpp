@@ -1242,6 +1242,83 @@ TEST_F(BeneficiariosTest, TheSummaryCommandRebuildsAndShowsTheSummary)
 // The search's criteria from the keyboard: Tab and Shift+Tab walk them in the
 // order they are seen (number and name on top, their criteria below), and a
 // criterion list with the cursor looks otherwise than without it.
+// The search's code is chosen from its list, never typed free: keys that name
+// no code leave nothing behind, Enter on a chosen code searches, and Esc in the
+// box closes the window (after closing the open list first).
+TEST_F(BeneficiariosTest, TheSearchCodeComesFromItsListAndEscInItClosesTheWindow)
+{
+    CriaDeclaracao();
+    AbreBeneficiarios();
+    ASSERT_NO_FATAL_FAILURE(DigitaAnaEBeto());
+    const auto naPesquisa = [&](const std::function<void(TFoPesquisar *, TuxDBLookupCombo *)> &script) {
+        QuandoAbrir<TFoPesquisar>([&](TFoPesquisar *pesquisa) {
+            pesquisa->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(pesquisa));
+            TuxDBLookupCombo *codigo = pesquisa->FrPesquisarZorv()->Interface()->DblcCodRet;
+            codigo->setFocus();
+            Processa();
+            script(pesquisa, codigo);
+            if (pesquisa->isVisible())
+                pesquisa->close();
+        });
+        Clica(ui()->btnPesqBen);
+        Processa();
+        EXPECT_EQ(FoPesquisar(), nullptr);
+    };
+
+    // Enter in the open list chooses the code found as it is typed; the next Enter searches.
+    dir.messages.clear();
+    QString escolhido, achado;
+    int linhas = -1;
+    naPesquisa([&](TFoPesquisar *pesquisa, TuxDBLookupCombo *codigo) {
+        QTest::keyClick(codigo, Qt::Key_F4);
+        ASSERT_TRUE(codigo->IsDroppedDown());
+        QTest::keyClicks(codigo, QStringLiteral("0588"));
+        QTRY_VERIFY_WITH_TIMEOUT(codigo->MatchFlag() && codigo->GetLookupValue() == QStringLiteral("0588"), 2000);
+        QTest::keyClick(codigo, Qt::Key_Return);
+        EXPECT_FALSE(codigo->IsDroppedDown());
+        escolhido = codigo->text();
+        QTest::keyClick(codigo, Qt::Key_Return);
+        Processa();
+        linhas = pesquisa->FrPesquisarZorv()->Resultado()->RecordCount();
+        achado = pesquisa->FrPesquisarZorv()->CpfCnpjSelecionado();
+    });
+    EXPECT_EQ(escolhido, QStringLiteral("0588"));
+    EXPECT_EQ(linhas, 1);
+    EXPECT_EQ(achado, QStringLiteral("529.982.247-25"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+
+    struct Caso {
+        const char *nome;
+        bool abreLista;
+        int escs; // the Escs that close the window
+    };
+    for (const Caso &caso : {Caso{"lista fechada", false, 1}, Caso{"lista aberta", true, 2}}) {
+        SCOPED_TRACE(caso.nome);
+        dir.messages.clear();
+        QString depois;
+        int escs = 0;
+        naPesquisa([&](TFoPesquisar *pesquisa, TuxDBLookupCombo *codigo) {
+            if (caso.abreLista)
+                QTest::keyClick(codigo, Qt::Key_F4);
+            QTest::keyClicks(codigo, QStringLiteral("an8."));
+            Processa();
+            if (!caso.abreLista)
+                depois = codigo->text();
+            while (pesquisa->isVisible() && escs < 3) {
+                QTest::keyClick(codigo, Qt::Key_Escape);
+                Processa();
+                ++escs;
+                if (caso.abreLista && escs == 1)
+                    depois = codigo->text();
+            }
+        });
+        EXPECT_EQ(depois, QString());
+        EXPECT_EQ(escs, caso.escs);
+        EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    }
+}
+
 TEST_F(BeneficiariosTest, TheSearchCriteriaAreWalkedInTheirOrderAndShowTheCursor)
 {
     CriaDeclaracao();
