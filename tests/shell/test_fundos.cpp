@@ -472,6 +472,7 @@ TEST_F(FundosTest, TheBeneficiarysNumberBeforeTheFundSendsTheKeysToTheFund)
 TEST_F(FundosTest, TheNodeLeftForTheDeclarantsPageOpensItsPageAgain)
 {
     CriaDeclaracao(2);
+    dir.messages.clear();
     TFrDeclaracao *frame = janela->Declaracao();
     const struct {
         int no;
