@@ -604,8 +604,13 @@ void TFrDeclaracao::MostraPagina(QWidget *pagina)
         const QSignalBlocker bloqueio(abas_);
         abas_->setCurrentIndex(pagina == tsResumo_ ? 2 : (pagina == tsBeneficiariosZorv_ ? 1 : 0));
     }
-    if (pagina == tsResumo_)
-        FichaAtual = 0; // no node of the tree shows the summary
+    // The node held as shown is always one of the page shown. A page reached
+    // by its tab, a shortcut, a pending item or a summary given up holds its
+    // first node: the node of the page left behind, held on, would make a
+    // click on it look like a click on the page already shown and open
+    // nothing. No node of the tree shows the summary.
+    if (PaginaDaFicha(FichaAtual) != pagina)
+        FichaAtual = PrimeiraFicha(pagina);
     if (pagina == tsBeneficiariosZorv_)
         frBeneficiariosZorv_->FrameEnter();
     if (pagina == tsFundos_)
@@ -691,7 +696,49 @@ bool TFrDeclaracao::AcionaAba(int tecla)
     return false;
 }
 
+QWidget *TFrDeclaracao::PaginaDaFicha(qint32 codigo) const
+{
+    if (codigo >= 100 && codigo <= 102)
+        return tsInformacoes_;
+    if (codigo == 150)
+        return tsRraDeclarante_;
+    if (codigo == 450)
+        return tsRraJustica_;
+    if (codigo >= 201 && codigo <= 206)
+        return tsBeneficiariosZorv_;
+    if (codigo >= 300 && codigo <= 306)
+        return tsFundos_;
+    if (codigo >= 400 && codigo <= 406)
+        return tsAdvogado_;
+    if (codigo >= 600 && codigo <= 602)
+        return tsRemessa_;
+    if (codigo >= 700 && codigo <= 707)
+        return tsComprovante_;
+    if (codigo == 800 || codigo == 801)
+        return tsPlanoSaude_;
+    return nullptr;
+}
+
+qint32 TFrDeclaracao::PrimeiraFicha(const QWidget *pagina) const
+{
+    for (qint32 codigo : {101, 201, 300, 400, 150, 450, 600, 700, 800})
+        if (pagina && PaginaDaFicha(codigo) == pagina)
+            return codigo;
+    return 0;
+}
+
 void TFrDeclaracao::MostraFicha(qint32 codigo)
+{
+    const qint32 anterior = FichaAtual;
+    MostraFichaDaPagina(codigo);
+    // A page that refused to be left (the company's legal nature missing) or
+    // that is off keeps the node it held.
+    if (PaginaDaFicha(codigo) != pgDeclaracao_->currentWidget())
+        FichaAtual = PaginaDaFicha(anterior) == pgDeclaracao_->currentWidget() ? anterior
+                                                                                : PrimeiraFicha(pgDeclaracao_->currentWidget());
+}
+
+void TFrDeclaracao::MostraFichaDaPagina(qint32 codigo)
 {
     FichaAtual = codigo;
     Ui::TFrInformacoesZorv *inf = frInformacoesZorv_->Interface();

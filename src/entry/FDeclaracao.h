@@ -124,6 +124,13 @@ public:
 
 private:
     void MostraPagina(QWidget *pagina);
+    // The page a node of the tree shows (null for none), and the first node
+    // of a page (0 for the summary, which no node shows).
+    QWidget *PaginaDaFicha(qint32 codigo) const;
+    qint32 PrimeiraFicha(const QWidget *pagina) const;
+    // MostraFicha's work; MostraFicha keeps the node held one of the page
+    // that ends up shown.
+    void MostraFichaDaPagina(qint32 codigo);
     // The page shown sets the scrolled size and the tab marked.
     void AjustaRolagem();
     // Scrolls the control that takes the focus into view.

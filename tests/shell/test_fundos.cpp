@@ -466,4 +466,40 @@ TEST_F(FundosTest, TheBeneficiarysNumberBeforeTheFundSendsTheKeysToTheFund)
     EXPECT_TRUE(ui()->DeCpfCnpjBenef->text().isEmpty());
 }
 
+// The declarant's page reached from the fund's or the court's page by its tab
+// or by Alt+I: a click on the node left behind shows its page again, and the
+// node the program holds as shown is the page's.
+TEST_F(FundosTest, TheNodeLeftForTheDeclarantsPageOpensItsPageAgain)
+{
+    CriaDeclaracao(2);
+    dir.messages.clear();
+    TFrDeclaracao *frame = janela->Declaracao();
+    const struct {
+        int no;
+        QWidget *pagina;
+        bool atalho; // Alt+I, else the declarant's tab
+    } casos[] = {
+        {400, frame->TsAdvogado(), false},
+        {300, frame->TsFundos(), false},
+        {400, frame->TsAdvogado(), true},
+        {300, frame->TsFundos(), true},
+    };
+    for (const auto &c : casos) {
+        AbreNo(c.no);
+        ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), c.pagina) << c.no;
+        if (c.atalho) {
+            QTest::keyClick(Foco(), Qt::Key_I, Qt::AltModifier);
+            Processa();
+        } else {
+            frame->MudaPagina(frame->TsInformacoes());
+        }
+        ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsInformacoes()) << c.no << " " << c.atalho;
+        EXPECT_EQ(FichaAtual, 101) << c.no << " " << c.atalho;
+        AbreNo(c.no);
+        EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), c.pagina) << c.no << " " << c.atalho;
+        EXPECT_EQ(FichaAtual, c.no) << c.no << " " << c.atalho;
+    }
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
 } // namespace
