@@ -121,4 +121,17 @@ inline void FechaDeclaracao(Condutor &c)
     ASSERT_TRUE(c.EsperaJanela(kPrincipal));
 }
 
+// A new company's declaration with the health plan, its operator's CNPJ
+// focused.
+inline void NoOperadorDoPlano(Condutor &c)
+{
+    ASSERT_NO_FATAL_FAILURE(PrimeiroInicio(c));
+    Marcas marcas;
+    marcas.planoSaude = true;
+    ASSERT_NO_FATAL_FAILURE(NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA"), marcas));
+    ASSERT_TRUE(c.EsperaTeclas());
+    ASSERT_TRUE(c.ClicaItem(QStringLiteral("tArvore"), QStringLiteral("Titular/Dependente")));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("edtCNPJOperadora")));
+}
+
 } // namespace janela

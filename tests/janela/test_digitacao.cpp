@@ -570,18 +570,7 @@ TEST(Digitacao, KeysTypedBeforeTheCourtsNoticeIsUpLandInTheLawyersFields)
 
 namespace {
 
-// A new company's declaration with the health plan, its operator's CNPJ
-// focused.
-void NoOperadorDoPlano(Condutor &c)
-{
-    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
-    janela::Marcas marcas;
-    marcas.planoSaude = true;
-    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA"), marcas));
-    ASSERT_TRUE(c.EsperaTeclas());
-    ASSERT_TRUE(c.ClicaItem(QStringLiteral("tArvore"), QStringLiteral("Titular/Dependente")));
-    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("edtCNPJOperadora")));
-}
+using janela::NoOperadorDoPlano;
 
 } // namespace
 

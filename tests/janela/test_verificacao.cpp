@@ -14,13 +14,7 @@ const QString kDeclaracaoDaVerificacao = QStringLiteral("Zorv 2014 - .* - Versã
 // "OPERADORA" typed.
 void NoNomeDaOperadoraDaVerificacao(Condutor &c)
 {
-    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
-    janela::Marcas marcas;
-    marcas.planoSaude = true;
-    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA"), marcas));
-    ASSERT_TRUE(c.EsperaTeclas());
-    ASSERT_TRUE(c.ClicaItem(QStringLiteral("tArvore"), QStringLiteral("Titular/Dependente")));
-    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("edtCNPJOperadora")));
+    ASSERT_NO_FATAL_FAILURE(janela::NoOperadorDoPlano(c));
     // A full number moves the cursor on by itself.
     c.Digita(QStringLiteral("11444777000161123455OPERADORA"));
     ASSERT_TRUE(c.EsperaTexto(QStringLiteral("edtNomeOperadora"), QStringLiteral("OPERADORA")));
