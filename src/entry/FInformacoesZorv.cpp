@@ -648,8 +648,10 @@ bool TFrInformacoesZorv::DblcResponsavelExit(QWidget *destino)
             // and would not fit the column that keeps it.
             QString digitos = texto;
             TNi::RemoveMascara(digitos);
-            if (const quint16 codigo = TCpf::ValidaCpf(digitos, false); codigo != 0)
-                throw EContribuinteInvalido::Create(codigo, texto, 0);
+            if (const quint16 codigo = TCpf::ValidaCpf(digitos, false); codigo != 0) {
+                TNiContribuinte::FormataNi(digitos);
+                throw EContribuinteInvalido::Create(codigo, digitos, 0);
+            }
             const TLinhaResponsavel *linha = ProcuraResponsavel(texto);
             r->SetNi(texto);
             if (linha)
