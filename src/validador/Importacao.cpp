@@ -37,13 +37,14 @@ void Avisa(const TLinhaI &linha, const QString &mensagem)
 TFimImportacao ImportaArquivo(TFachadaImportacao &fachada, const TOpcoesImportacao &opcoes)
 {
     TArquivoDados &d = TArquivoDados::Instancia();
-    // A new declaration's file that the run leaves without its catalogue row
-    // (cancelled, or failed, before the declarant was written) would stay in
-    // the data folder with no list to show it: it goes, once let go.
+    // A new declaration's file that a cancelled run leaves without its
+    // catalogue row (cancelled before the declarant was written) would stay
+    // in the data folder with no list to show it: it goes, once let go.
     const QString alvo = AppPaths::findNoCase(AppPaths::dataDir(), ArquivoBancoImportacao());
     bool listado = QFile::exists(alvo);
+    bool cancelada = false;
     const auto semLista = qScopeGuard([&] {
-        if (listado)
+        if (listado || !cancelada)
             return;
         TColecao::FechaBancoDeclaracao();
         QFile::remove(alvo);
@@ -141,6 +142,7 @@ TFimImportacao ImportaArquivo(TFachadaImportacao &fachada, const TOpcoesImportac
         return TFimImportacao::Falhou;
     }
     const bool cancelado = d.Parado != 0;
+    cancelada = cancelado;
     // A cancelled run drops the object it was filling: its lines may be
     // incomplete. A finished one writes it.
     if (!dados->Confirma())

@@ -361,8 +361,7 @@ TEST_F(Importacao, FalhaNoCatalogoParaAImportacao)
     EXPECT_TRUE(dir.fatal.calls.front().reason.contains(QStringLiteral("INCLUI_ATU_ZORV")));
     dir.fatal.calls.clear();
     EXPECT_TRUE(Resumo().isEmpty());
-    // The new declaration file, without its catalogue row, is not left behind.
-    EXPECT_FALSE(QFile::exists(AppPaths::findNoCase(AppPaths::dataDir(), ArquivoBancoImportacao())));
+    EXPECT_TRUE(Linhas(TColecao::BancoDeclaracao(), QStringLiteral("select NR_PF_PJ from ZORVS")).isEmpty());
 }
 
 TEST_F(Importacao, DajudForaDeRraIgnoradoComAviso)
