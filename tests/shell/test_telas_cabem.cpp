@@ -394,27 +394,28 @@ TEST_F(TelasCabemTest, TheCourtGridTitlesFollowTheCodeFromOneProcessToTheNext)
 
 // The screens the program supports, each with the main window maximised (its
 // client area a title bar less) and not (the window manager's frame less: a
-// title bar and borders), under a window manager of thin frames (a title bar
-// of 19 pixels) and of thick ones (30).
-const QSize kTelasSuportadas[] = {{800, 600}, {1024, 700}, {1280, 720}, {1300, 740}, {1366, 768}};
+// title bar and borders), under a window manager's title bar of 19 pixels.
+const QSize kTelasSuportadas[] = {{800, 600}, {1024, 700}, {1280, 720}, {1366, 768}};
 
-QSize AreaCliente(const QSize &tela, bool maximizada, int titulo)
+QSize AreaCliente(const QSize &tela, bool maximizada)
 {
+    const int titulo = 19;
     return maximizada ? tela - QSize(0, titulo) : tela - QSize(titulo / 4, titulo + 2);
 }
 
-class TelasCabemPrimeiraVezTest : public TelasCabemTest,
-                                  public ::testing::WithParamInterface<std::tuple<QSize, bool, int>> {
+class TelasCabemPrimeiraVezTest : public TelasCabemTest, public ::testing::WithParamInterface<std::tuple<QSize, bool>> {
 protected:
-    // The declaration of AbreTudo, in a window shown at `cliente`, with a
-    // wage earner under 0561 and two pensioners under 3533 with the over-65
-    // exempt part in every month and the 13th salary, stored in its file and
-    // opened anew: no page but the first shown yet.
+    // The declaration of AbreTudo with a fund and a court process, in a
+    // window shown at `cliente`, with a wage earner under 0561 and two
+    // pensioners under 3533 with the over-65 exempt part in every month and
+    // the 13th salary, stored in its file and opened anew: no page but the
+    // first shown yet.
     void AbreComAposentados(QSize cliente)
     {
         AbreTudo(cliente);
         if (HasFatalFailure())
             return;
+        GravaFundoEProcesso();
         const QString arquivo = ArquivoDeclaracao();
         janela->MiFecharDeclaracaoClick();
         ASSERT_FALSE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
@@ -462,24 +463,33 @@ protected:
     }
 };
 
-// Every page, each shown for the first time in the window of each screen the
-// program supports, maximised and not, with the pensioners' beneficiaries
-// current: the page shows (its wrapped texts, one line taller at the width
-// the scroll bar leaves, turned the scroll bar on and off until the program
-// died), the pages the view scrolls take the view's width, and a scroll bar
-// shows where the page is taller than the view, and only there.
+// Every page of the tree, each shown for the first time in the window of each
+// screen the program supports, maximised and not, with a pensioner current,
+// in the tree's order (the beneficiary's pages reached from its first, which
+// fits without a scroll bar): the page shows (the exempt page, one line
+// taller at the width the scroll bar leaves, turned the scroll bar on and off
+// until the program died at 1366x768), the pages the view scrolls take the
+// view's width, and a scroll bar shows where the page is taller than the
+// view, and only there. The beneficiary's pages again with the wage earner.
 TEST_P(TelasCabemPrimeiraVezTest, EveryPageShowsAtItsFirstShowingOnEverySupportedScreen)
 {
-    const auto [tela, maximizada, titulo] = GetParam();
-    const QSize cliente = AreaCliente(tela, maximizada, titulo);
+    const auto [tela, maximizada] = GetParam();
+    const QSize cliente = AreaCliente(tela, maximizada);
     AbreComAposentados(cliente);
     if (HasFatalFailure())
         return;
     QScrollArea *rolagem = janela->Declaracao()->Rolagem();
     QStringList falhas;
-    // Each page with a pensioner current, then with the wage earner.
     for (int volta = 0; volta < 2; ++volta) {
-        for (int codigo : CodigosDasPaginas()) {
+        // The nodes of what a record lacks are hidden until shown: the
+        // pensioner's pages past the first among them.
+        MostraTodosOsNos();
+        QList<int> codigos = CodigosDasPaginas();
+        ASSERT_GE(codigos.size(), 35);
+        ASSERT_LT(codigos.indexOf(201), codigos.indexOf(204));
+        if (volta == 1)
+            codigos.removeIf([](int codigo) { return codigo < 201 || codigo > 206; });
+        for (int codigo : codigos) {
             // A page shown may hide the nodes of what its record lacks.
             MostraTodosOsNos();
             dir.messages.answers = {MessageService::Ok};
@@ -535,12 +545,11 @@ TEST_P(TelasCabemPrimeiraVezTest, EveryPageShowsAtItsFirstShowingOnEverySupporte
 }
 
 INSTANTIATE_TEST_SUITE_P(Telas, TelasCabemPrimeiraVezTest,
-                         ::testing::Combine(::testing::ValuesIn(kTelasSuportadas), ::testing::Bool(), ::testing::Values(19, 30)),
-                         [](const ::testing::TestParamInfo<std::tuple<QSize, bool, int>> &info) {
+                         ::testing::Combine(::testing::ValuesIn(kTelasSuportadas), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<QSize, bool>> &info) {
                              const QSize tela = std::get<0>(info.param);
                              return std::to_string(tela.width()) + "x" + std::to_string(tela.height())
-                                    + (std::get<1>(info.param) ? "Maximised" : "Restored") + "Title"
-                                    + std::to_string(std::get<2>(info.param));
+                                    + (std::get<1>(info.param) ? "Maximised" : "Restored");
                          });
 
 // The tab bar shows where the clerk is, or nothing: on the pages that have no

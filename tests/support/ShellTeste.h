@@ -197,6 +197,19 @@ protected:
             }
             ASSERT_EQ(d->GetColecaoItens()->Grava(item), 1);
         }
+        GravaFundoEProcesso();
+        const auto posicionar = [this](const QString &c1, const QString &c2, quint8 local) { janela->Posicionar(c1, c2, local); };
+        for (TFrBeneficiarios *f : {janela->Declaracao()->FrBeneficiariosAnexo(), janela->Declaracao()->FrBeneficiariosAdv()}) {
+            f->Fechar();
+            f->Abrir(1, posicionar, janela.get());
+        }
+        MostraTodosOsNos();
+    }
+
+    // A fund and a federal court process with its lawyer stored in the
+    // declaration open.
+    void GravaFundoEProcesso()
+    {
         TZorv *d = janela->DeclaracaoAtual();
         TAnexoFC fundo(d, AnexoFundoClube);
         fundo.Titular()->SetNiSemDV(QStringLiteral("778889990001"));
@@ -208,12 +221,6 @@ protected:
         processo.Advogado()->SetNiSemDV(QStringLiteral("111444777"));
         processo.Advogado()->Nome().SetTexto(QStringLiteral("ADVOGADO UM"));
         TColecaoAnexo(d, AnexoProcesso).GravaProcesso(processo);
-        const auto posicionar = [this](const QString &c1, const QString &c2, quint8 local) { janela->Posicionar(c1, c2, local); };
-        for (TFrBeneficiarios *f : {janela->Declaracao()->FrBeneficiariosAnexo(), janela->Declaracao()->FrBeneficiariosAdv()}) {
-            f->Fechar();
-            f->Abrir(1, posicionar, janela.get());
-        }
-        MostraTodosOsNos();
     }
 
     // Every node of the tree shown, whatever the declaration's options.
