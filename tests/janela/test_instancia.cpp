@@ -121,13 +121,32 @@ TEST(Instancia, ABoxOfTheStartUpComesBackWithTheWindow)
 // up on top of every window, with the keyboard. Enter answers it, and the
 // first is in front again with its dialog, the cursor in the same field and
 // no check of that field run: bringing the window to the front leaves no
-// field. The field's check still runs when the clerk leaves it. With
-// `primeiroParado` the first is stopped while the box comes up and runs
-// again once it is mapped (busy on a loaded machine): what it then handles
-// late (losing the keyboard to the box) puts nothing over the box and runs
-// no check.
-void SegundaSobreDialogo(bool primeiroParado)
+// field. The field's check still runs when the clerk leaves it.
+enum class Enquanto {
+    Nada,
+    // The first is stopped while the box comes up and runs again once it is
+    // mapped (busy on a loaded machine): what it then handles late (losing
+    // the keyboard to the box) puts nothing over the box and runs no check.
+    PrimeiroParado,
+    // The clerk brings the running window over the box (as its button in a
+    // task bar does), then the box back: the dialog takes the keyboard and
+    // gives it up again with no check of its field run.
+    PrimeiroPorCima,
+};
+
+// Activates the visible window whose title matches `titulo` (xdotool's
+// regular expression), as a task bar's button does.
+void Ativa(const janela::TelaX &tela, const QString &titulo)
 {
+    ASSERT_EQ(tela.X(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                                 titulo, QStringLiteral("windowactivate")})
+                  .codigo,
+              0);
+}
+
+void SegundaSobreDialogo(Enquanto enquanto)
+{
+    const bool primeiroParado = enquanto == Enquanto::PrimeiroParado;
     JANELA_INICIA();
     janela::PrimeiroInicio(c);
     c.Tecla(QStringLiteral("Return")); // "Criar uma nova declaração"
@@ -161,6 +180,25 @@ void SegundaSobreDialogo(bool primeiroParado)
         EXPECT_TRUE(c2.EsperaJanela(QStringLiteral("Zorv 2014")));
     }
     c2.Foto(QStringLiteral("aviso-por-cima"));
+    if (enquanto == Enquanto::PrimeiroPorCima) {
+        ASSERT_NO_FATAL_FAILURE(Ativa(tela, QStringLiteral("^Zorv 2014 - Vers")));
+        // A check run by the activation would show its box over the dialog.
+        ASSERT_TRUE(c.Ate(QStringLiteral("o primeiro não veio à frente"), [&] {
+            const QString ativa = c.Pergunta(QStringLiteral("ativa"));
+            return (ativa == dialogo && NoTopo(tela) == QStringLiteral("Nova declaração"))
+                   || ativa.startsWith(QLatin1String("FormMessageZorv\t"));
+        }));
+        ASSERT_TRUE(c.EsperaTeclas());
+        c.Foto(QStringLiteral("primeiro-por-cima"));
+        EXPECT_EQ(c.Pergunta(QStringLiteral("onde FormMessageZorv")).toStdString(), "-") << "uma mensagem apareceu no primeiro";
+        EXPECT_EQ(c.Pergunta(QStringLiteral("foco")).section(u'\t', 0, 0).toStdString(), "edtNI");
+        ASSERT_NO_FATAL_FAILURE(Ativa(tela, QStringLiteral("^Zorv 2014$")));
+        ASSERT_TRUE(c2.Ate(QStringLiteral("o aviso não voltou para cima"), [&] {
+            return c2.Pergunta(QStringLiteral("ativa")) == kBoxDaSegunda && NoTopo(tela) == QLatin1String("Zorv 2014");
+        }));
+        ASSERT_TRUE(c2.EsperaJanela(QStringLiteral("Zorv 2014")));
+        c2.Foto(QStringLiteral("aviso-de-novo"));
+    }
 
     c2.Tecla(QStringLiteral("Return"));
     ASSERT_TRUE(c2.EsperaFim());
@@ -184,12 +222,20 @@ void SegundaSobreDialogo(bool primeiroParado)
 
 TEST(Instancia, ASecondStartOverADialogIsOnTopAndTheFirstComesBackWithoutAFieldCheck)
 {
-    SegundaSobreDialogo(false);
+    SegundaSobreDialogo(Enquanto::Nada);
 }
 
 TEST(Instancia, ASecondStartWhileTheFirstIsStoppedOverADialogStaysOnTopAndRunsNoFieldCheck)
 {
-    SegundaSobreDialogo(true);
+    SegundaSobreDialogo(Enquanto::PrimeiroParado);
+}
+
+// The running window's title begins as the box's does, and a search for
+// "Zorv 2014" finds it first: brought over the box, it runs no check, and
+// the box brought back and answered leaves the dialog as it was.
+TEST(Instancia, TheRunningWindowBroughtOverTheSecondsBoxRunsNoFieldCheck)
+{
+    SegundaSobreDialogo(Enquanto::PrimeiroPorCima);
 }
 
 } // namespace
