@@ -232,6 +232,10 @@ TEST_P(Trabalho, AnImportStoresEveryRow)
         return !Ativa(c, kImportaTitulo) || Visivel(c, QStringLiteral("PnResultado"));
     }));
     c.Foto(QStringLiteral("importacao"));
+    // Done, its result shown or ended by the Enter typed ahead; cancelled,
+    // it would offer its report.
+    ASSERT_TRUE(Ativa(c, kImportaTitulo) || Ativa(c, QStringLiteral("Zorv 2014 - Versão 1.2")))
+        << c.JanelaAtiva().toStdString() << ": a importação foi cancelada";
     if (Ativa(c, kImportaTitulo)) {
         EXPECT_TRUE(c.EsperaTexto(QStringLiteral("VlAdicionados"), QStringLiteral("3")));
         c.Tecla(QStringLiteral("alt+o"));
@@ -244,6 +248,46 @@ TEST_P(Trabalho, AnImportStoresEveryRow)
                               QStringLiteral("SELECT E_NR_PF_PJ FROM ZORV_ITENS ORDER BY E_NR_PF_PJ"));
     EXPECT_EQ(itens.size(), 3u) << "a importação não gravou todos os beneficiários";
     SoArquivosListados(programa);
+}
+
+// --- repair --------------------------------------------------------------------------
+
+const QString kReparoTitulo = QStringLiteral("Verificação de consistência do banco de dados");
+
+// Ferramentas > "Verificação de consistência do banco de dados", Enter on
+// the declaration the list shows, "Sim" to its warning and the keys typed at
+// once: the run, which Esc and its stop button interrupt by a question once it
+// is on the screen, asks nothing and ends; then the keys reach the window: an
+// Esc closes it.
+TEST_P(Trabalho, ARepairRunsWhole)
+{
+    JANELA_INICIA();
+    QString foco;
+    ASSERT_NO_FATAL_FAILURE(ComDeclaracao(c, foco));
+    c.Teclas({QStringLiteral("alt+f"), QStringLiteral("b")});
+    ASSERT_TRUE(c.EsperaJanela(kReparoTitulo));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Verificação de consistência")));
+    c.Teclas(QStringList{QStringLiteral("alt+s")} + adiante().teclas);
+    // Ended, or its window closed by the Esc typed ahead once it ended; a
+    // question to stop it would be on the screen instead.
+    ASSERT_TRUE(c.Ate(QStringLiteral("o reparo não terminou"), [&] {
+        const QString ativa = c.JanelaAtiva();
+        const QString registro = c.Pergunta(QStringLiteral("texto Memo1"));
+        return registro.contains(QStringLiteral("... concluída !")) || QRegularExpression(janela::kPrincipal).match(ativa).hasMatch()
+               || (ativa == QStringLiteral("Verificação de consistência") && registro.startsWith(QStringLiteral("ARQUIVO")));
+    }));
+    c.Foto(QStringLiteral("reparo"));
+    const QString ativa = c.JanelaAtiva();
+    ASSERT_TRUE(ativa == kReparoTitulo || QRegularExpression(janela::kPrincipal).match(ativa).hasMatch())
+        << ativa.toStdString() << ": uma tecla digitada antes perguntou se o reparo para";
+    ASSERT_TRUE(c.EsperaTeclas()); // the keys typed ahead, handed on after the run
+    if (adiante().teclas == QStringList{QStringLiteral("Escape")}) {
+        EXPECT_TRUE(c.EsperaSumir(kReparoTitulo)) << "o Esc digitado antes se perdeu";
+    } else {
+        EXPECT_EQ(c.JanelaAtiva(), kReparoTitulo);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Adiante, Trabalho, ::testing::Range(0, 4), NomeDoCaso);
