@@ -202,7 +202,8 @@ TEST_P(Trabalho, ARestoreTakesNoKeyTypedBeforeItsWarning)
 
 // Ctrl+I, the file's path, Avançar to the declarant's data, then Avançar
 // and the keys typed at once.
-void ComecaImportacao(Condutor &c, const QString &arquivo, const QStringList &adiante)
+// `clique`: Avançar clicked instead of Alt+A.
+void ComecaImportacao(Condutor &c, const QString &arquivo, const QStringList &adiante, bool clique = false)
 {
     c.Tecla(QStringLiteral("ctrl+i"));
     c.Digita(arquivo);
@@ -210,7 +211,11 @@ void ComecaImportacao(Condutor &c, const QString &arquivo, const QStringList &ad
     c.Tecla(QStringLiteral("alt+a"));
     ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("PnDeclarante")));
     ASSERT_TRUE(c.EsperaTeclas());
-    c.Teclas(QStringList{QStringLiteral("alt+a")} + adiante);
+    if (clique) {
+        ASSERT_TRUE(c.ClicaEm(QStringLiteral("btnNext"), adiante));
+    } else {
+        c.Teclas(QStringList{QStringLiteral("alt+a")} + adiante);
+    }
 }
 
 QString Importado(const janela::Programa &programa)
@@ -220,14 +225,13 @@ QString Importado(const janela::Programa &programa)
     return f.open(QIODevice::WriteOnly) && f.write(kArquivoImportado) > 0 ? caminho : QString();
 }
 
-TEST_P(Trabalho, AnImportStoresEveryRow)
+void ImportaTudo(Condutor &c, const janela::Programa &programa, const QStringList &adiante, bool clique)
 {
-    JANELA_INICIA();
     QString foco;
     ASSERT_NO_FATAL_FAILURE(ComDeclaracao(c, foco));
     const QString arquivo = Importado(programa);
     ASSERT_FALSE(arquivo.isEmpty());
-    ASSERT_NO_FATAL_FAILURE(ComecaImportacao(c, arquivo, adiante().teclas));
+    ASSERT_NO_FATAL_FAILURE(ComecaImportacao(c, arquivo, adiante, clique));
     ASSERT_TRUE(c.Ate(QStringLiteral("a importação não terminou"), [&] {
         return !Ativa(c, kImportaTitulo) || Visivel(c, QStringLiteral("PnResultado"));
     }));
@@ -248,6 +252,21 @@ TEST_P(Trabalho, AnImportStoresEveryRow)
                               QStringLiteral("SELECT E_NR_PF_PJ FROM ZORV_ITENS ORDER BY E_NR_PF_PJ"));
     EXPECT_EQ(itens.size(), 3u) << "a importação não gravou todos os beneficiários";
     SoArquivosListados(programa);
+}
+
+TEST_P(Trabalho, AnImportStoresEveryRow)
+{
+    JANELA_INICIA();
+    ImportaTudo(c, programa, adiante().teclas, false);
+}
+
+// Avançar clicked: no release of a key that started the job comes before
+// the keys typed at once, and the first of them is the first the running
+// page is asked about, before it could be seen.
+TEST_P(Trabalho, AnImportStartedByAClickStoresEveryRow)
+{
+    JANELA_INICIA();
+    ImportaTudo(c, programa, adiante().teclas, true);
 }
 
 // --- repair --------------------------------------------------------------------------
