@@ -248,6 +248,7 @@ void ImportaTudo(Condutor &c, const janela::Programa &programa, const QStringLis
     // The wizard's Concluir leaves the main window without a declaration
     // open: no field has the cursor after it.
     ASSERT_NO_FATAL_FAILURE(Sai(c));
+    ASSERT_TRUE(QFileInfo::exists(programa.Declaracao(kImportadoCnpj, 2013))) << "a importação foi cancelada";
     const auto itens = Linhas(programa.Declaracao(kImportadoCnpj, 2013),
                               QStringLiteral("SELECT E_NR_PF_PJ FROM ZORV_ITENS ORDER BY E_NR_PF_PJ"));
     EXPECT_EQ(itens.size(), 3u) << "a importação não gravou todos os beneficiários";
