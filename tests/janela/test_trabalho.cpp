@@ -310,6 +310,32 @@ TEST_P(Trabalho, ARepairRunsWhole)
     }
 }
 
+// --- printing ------------------------------------------------------------------------
+
+const QString kPreviewTitulo = QStringLiteral("Visualizar Impressão");
+
+// Ctrl+M, G: the management report goes straight to its preview, which
+// makes its pages once it is on the screen, reading its stop button between
+// them; the keys typed at once wait for the pages, then reach the preview:
+// an Esc closes it.
+TEST_P(Trabalho, APreviewMakesItsPagesWhole)
+{
+    JANELA_INICIA();
+    QString foco;
+    ASSERT_NO_FATAL_FAILURE(ComDeclaracao(c, foco));
+    ASSERT_NO_FATAL_FAILURE(janela::FechaDeclaracao(c));
+    c.Teclas(QStringList{QStringLiteral("ctrl+m"), QStringLiteral("g")} + adiante().teclas);
+    if (adiante().teclas == QStringList{QStringLiteral("Escape")}) {
+        EXPECT_TRUE(c.EsperaSumir(kPreviewTitulo)) << "o Esc digitado antes se perdeu";
+        return;
+    }
+    ASSERT_TRUE(c.Ate(QStringLiteral("as páginas não ficaram prontas"),
+                      [&] { return c.Pergunta(QStringLiteral("habilitado Print")) == QLatin1String("1"); }));
+    ASSERT_TRUE(c.EsperaTeclas()); // the keys typed ahead, handed on after the pages
+    c.Foto(QStringLiteral("visualizacao"));
+    EXPECT_EQ(c.JanelaAtiva(), kPreviewTitulo);
+}
+
 INSTANTIATE_TEST_SUITE_P(Adiante, Trabalho, ::testing::Range(0, 4), NomeDoCaso);
 
 // --- stopped on purpose by the button, once the progress shows ---------------------
