@@ -577,8 +577,9 @@ public:
 
     // A click in the middle of what `pergunta` locates ("onde btnOk", "item
     // tArvore Titular/Dependente", "celula DBGrDeclaracao 0 0"), once the
-    // program shows it; `dx` from its left edge instead of its middle.
-    ::testing::AssertionResult Clica(const QString &pergunta, int dx = -1)
+    // program shows it; `dx` from its left edge instead of its middle;
+    // `depois`, keys typed at once after the click, by the same xdotool.
+    ::testing::AssertionResult Clica(const QString &pergunta, int dx = -1, const QStringList &depois = {})
     {
         // A window placed again once the window manager tells its frame
         // moves under the pointer: the click waits until every window
@@ -593,10 +594,16 @@ public:
         if (!achou)
             return achou;
         const QPoint p(dx >= 0 ? r.left() + dx : r.center().x(), r.center().y());
-        return Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()), QString::number(p.y()),
-                        QStringLiteral("click"), QStringLiteral("1")});
+        QStringList args{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()), QString::number(p.y()),
+                         QStringLiteral("click"), QStringLiteral("1")};
+        if (!depois.isEmpty())
+            args << QStringLiteral("key") << QStringLiteral("--delay") << QString::number(AtrasoTecla()) << depois;
+        return Xdotool(args);
     }
-    ::testing::AssertionResult ClicaEm(const QString &nome) { return Clica(QStringLiteral("onde ") + nome); }
+    ::testing::AssertionResult ClicaEm(const QString &nome, const QStringList &depois = {})
+    {
+        return Clica(QStringLiteral("onde ") + nome, -1, depois);
+    }
     ::testing::AssertionResult ClicaItem(const QString &vista, const QString &caminho)
     {
         const QString pergunta = QStringLiteral("item ") + vista + u' ' + caminho;

@@ -202,7 +202,8 @@ TEST_P(Trabalho, ARestoreTakesNoKeyTypedBeforeItsWarning)
 
 // Ctrl+I, the file's path, Avançar to the declarant's data, then Avançar
 // and the keys typed at once.
-void ComecaImportacao(Condutor &c, const QString &arquivo, const QStringList &adiante)
+// `clique`: Avançar clicked instead of Alt+A.
+void ComecaImportacao(Condutor &c, const QString &arquivo, const QStringList &adiante, bool clique = false)
 {
     c.Tecla(QStringLiteral("ctrl+i"));
     c.Digita(arquivo);
@@ -210,7 +211,11 @@ void ComecaImportacao(Condutor &c, const QString &arquivo, const QStringList &ad
     c.Tecla(QStringLiteral("alt+a"));
     ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("PnDeclarante")));
     ASSERT_TRUE(c.EsperaTeclas());
-    c.Teclas(QStringList{QStringLiteral("alt+a")} + adiante);
+    if (clique) {
+        ASSERT_TRUE(c.ClicaEm(QStringLiteral("btnNext"), adiante));
+    } else {
+        c.Teclas(QStringList{QStringLiteral("alt+a")} + adiante);
+    }
 }
 
 QString Importado(const janela::Programa &programa)
@@ -220,18 +225,21 @@ QString Importado(const janela::Programa &programa)
     return f.open(QIODevice::WriteOnly) && f.write(kArquivoImportado) > 0 ? caminho : QString();
 }
 
-TEST_P(Trabalho, AnImportStoresEveryRow)
+void ImportaTudo(Condutor &c, const janela::Programa &programa, const QStringList &adiante, bool clique)
 {
-    JANELA_INICIA();
     QString foco;
     ASSERT_NO_FATAL_FAILURE(ComDeclaracao(c, foco));
     const QString arquivo = Importado(programa);
     ASSERT_FALSE(arquivo.isEmpty());
-    ASSERT_NO_FATAL_FAILURE(ComecaImportacao(c, arquivo, adiante().teclas));
+    ASSERT_NO_FATAL_FAILURE(ComecaImportacao(c, arquivo, adiante, clique));
     ASSERT_TRUE(c.Ate(QStringLiteral("a importação não terminou"), [&] {
         return !Ativa(c, kImportaTitulo) || Visivel(c, QStringLiteral("PnResultado"));
     }));
     c.Foto(QStringLiteral("importacao"));
+    // Done, its result shown or ended by the Enter typed ahead; cancelled,
+    // it would offer its report.
+    ASSERT_TRUE(Ativa(c, kImportaTitulo) || Ativa(c, QStringLiteral("Zorv 2014 - Versão 1.2")))
+        << c.JanelaAtiva().toStdString() << ": a importação foi cancelada";
     if (Ativa(c, kImportaTitulo)) {
         EXPECT_TRUE(c.EsperaTexto(QStringLiteral("VlAdicionados"), QStringLiteral("3")));
         c.Tecla(QStringLiteral("alt+o"));
@@ -240,10 +248,92 @@ TEST_P(Trabalho, AnImportStoresEveryRow)
     // The wizard's Concluir leaves the main window without a declaration
     // open: no field has the cursor after it.
     ASSERT_NO_FATAL_FAILURE(Sai(c));
+    ASSERT_TRUE(QFileInfo::exists(programa.Declaracao(kImportadoCnpj, 2013))) << "a importação foi cancelada";
     const auto itens = Linhas(programa.Declaracao(kImportadoCnpj, 2013),
                               QStringLiteral("SELECT E_NR_PF_PJ FROM ZORV_ITENS ORDER BY E_NR_PF_PJ"));
     EXPECT_EQ(itens.size(), 3u) << "a importação não gravou todos os beneficiários";
     SoArquivosListados(programa);
+}
+
+TEST_P(Trabalho, AnImportStoresEveryRow)
+{
+    JANELA_INICIA();
+    ImportaTudo(c, programa, adiante().teclas, false);
+}
+
+// Avançar clicked: no release of a key that started the job comes before
+// the keys typed at once, and the first of them is the first the running
+// page is asked about, before it could be seen.
+TEST_P(Trabalho, AnImportStartedByAClickStoresEveryRow)
+{
+    JANELA_INICIA();
+    ImportaTudo(c, programa, adiante().teclas, true);
+}
+
+// --- repair --------------------------------------------------------------------------
+
+const QString kReparoTitulo = QStringLiteral("Verificação de consistência do banco de dados");
+
+// Ferramentas > "Verificação de consistência do banco de dados", Enter on
+// the declaration the list shows, "Sim" to its warning and the keys typed at
+// once: the run, which Esc and its stop button interrupt by a question once it
+// is on the screen, asks nothing and ends; then the keys reach the window: an
+// Esc closes it.
+TEST_P(Trabalho, ARepairRunsWhole)
+{
+    JANELA_INICIA();
+    QString foco;
+    ASSERT_NO_FATAL_FAILURE(ComDeclaracao(c, foco));
+    c.Teclas({QStringLiteral("alt+f"), QStringLiteral("b")});
+    ASSERT_TRUE(c.EsperaJanela(kReparoTitulo));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Verificação de consistência")));
+    c.Teclas(QStringList{QStringLiteral("alt+s")} + adiante().teclas);
+    // Ended, or its window closed by the Esc typed ahead once it ended; a
+    // question to stop it would be on the screen instead.
+    ASSERT_TRUE(c.Ate(QStringLiteral("o reparo não terminou"), [&] {
+        const QString ativa = c.JanelaAtiva();
+        const QString registro = c.Pergunta(QStringLiteral("texto Memo1"));
+        return registro.contains(QStringLiteral("... concluída !")) || QRegularExpression(janela::kPrincipal).match(ativa).hasMatch()
+               || (ativa == QStringLiteral("Verificação de consistência") && registro.startsWith(QStringLiteral("ARQUIVO")));
+    }));
+    c.Foto(QStringLiteral("reparo"));
+    const QString ativa = c.JanelaAtiva();
+    ASSERT_TRUE(ativa == kReparoTitulo || QRegularExpression(janela::kPrincipal).match(ativa).hasMatch())
+        << ativa.toStdString() << ": uma tecla digitada antes perguntou se o reparo para";
+    ASSERT_TRUE(c.EsperaTeclas()); // the keys typed ahead, handed on after the run
+    if (adiante().teclas == QStringList{QStringLiteral("Escape")}) {
+        EXPECT_TRUE(c.EsperaSumir(kReparoTitulo)) << "o Esc digitado antes se perdeu";
+    } else {
+        EXPECT_EQ(c.JanelaAtiva(), kReparoTitulo);
+    }
+}
+
+// --- printing ------------------------------------------------------------------------
+
+const QString kPreviewTitulo = QStringLiteral("Visualizar Impressão");
+
+// Ctrl+M, G: the management report goes straight to its preview, which
+// makes its pages once it is on the screen, reading its stop button between
+// them; the keys typed at once wait for the pages, then reach the preview:
+// an Esc closes it.
+TEST_P(Trabalho, APreviewMakesItsPagesWhole)
+{
+    JANELA_INICIA();
+    QString foco;
+    ASSERT_NO_FATAL_FAILURE(ComDeclaracao(c, foco));
+    ASSERT_NO_FATAL_FAILURE(janela::FechaDeclaracao(c));
+    c.Teclas(QStringList{QStringLiteral("ctrl+m"), QStringLiteral("g")} + adiante().teclas);
+    if (adiante().teclas == QStringList{QStringLiteral("Escape")}) {
+        EXPECT_TRUE(c.EsperaSumir(kPreviewTitulo)) << "o Esc digitado antes se perdeu";
+        return;
+    }
+    ASSERT_TRUE(c.Ate(QStringLiteral("as páginas não ficaram prontas"),
+                      [&] { return c.Pergunta(QStringLiteral("habilitado Print")) == QLatin1String("1"); }));
+    ASSERT_TRUE(c.EsperaTeclas()); // the keys typed ahead, handed on after the pages
+    c.Foto(QStringLiteral("visualizacao"));
+    EXPECT_EQ(c.JanelaAtiva(), kPreviewTitulo);
 }
 
 INSTANTIATE_TEST_SUITE_P(Adiante, Trabalho, ::testing::Range(0, 4), NomeDoCaso);

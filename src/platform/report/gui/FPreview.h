@@ -86,6 +86,7 @@ private:
     bool blockPending_ = false;
     bool forceClose_ = false;
     bool imprimePendente_ = false; // Ctrl+M typed before the pages were made
+    bool fechaPendente_ = false;   // Esc typed before the pages were made
     std::function<void()> nextBlock_;
 };
 
