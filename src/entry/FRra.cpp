@@ -137,14 +137,8 @@ void TfrmRra::LigaEventos()
     TRoteadorFoco::AoSair(ui->ZorvGridRra1, {});
     // Leaving the identification or the grid writes the item; a refusal has
     // put its message up and the focus on the field to mend.
-    TRoteadorFoco::AoSairDaArea(ui->pnlIdentificacao, [this](QWidget *) {
-        SalvaRra();
-        return true;
-    });
-    TRoteadorFoco::AoSairDaArea(ui->ZorvGridRra1, [this](QWidget *) {
-        SalvaRra();
-        return true;
-    });
+    TRoteadorFoco::AoSairDaArea(ui->pnlIdentificacao, [this](QWidget *destino) { return SaiDoItem(destino); });
+    TRoteadorFoco::AoSairDaArea(ui->ZorvGridRra1, [this](QWidget *destino) { return SaiDoItem(destino); });
     connect(ui->chkMolestia, &QCheckBox::clicked, this, [this](bool marcado) {
         if (!rra_)
             return;
@@ -200,7 +194,6 @@ void TfrmRra::AssociaZorv(TZorv *zorv, quint8 tipo)
     // The screen opens on a new item; the stored ones are a move away.
     MarcaNaoAlterado();
     AtualizaTela();
-    Valido = true;
 }
 
 void TfrmRra::Desassocia()
@@ -332,12 +325,10 @@ bool TfrmRra::Valida()
         const TErro *e = erros.Item(i);
         if (e->Gravidade() != TErro::Erro)
             continue;
-        Valido = false;
         TErro::ExibeMensagem(e->Mensagem(), TErro::Erro);
         FocaCampo(e->QuemEh());
         return false;
     }
-    Valido = true;
     return true;
 }
 
@@ -362,6 +353,24 @@ bool TfrmRra::SalvaRra()
     GuardaCopia();
     AtualizaContador();
     return true;
+}
+
+bool TfrmRra::SaiDoItem(QWidget *destino)
+{
+    const QWidget *deixado = QApplication::focusWidget();
+    if (SalvaRra())
+        return true;
+    // Refused: the check has sent the cursor to the field to mend, which
+    // spends the clerk's move. When that is the field being left, a move
+    // off the screen (the tree, another page) is refused outright, so that
+    // the click or key that asked goes nowhere; the record bar stays within
+    // reach, its commands deciding about the item themselves.
+    return QApplication::focusWidget() != deixado || (destino && isAncestorOf(destino));
+}
+
+bool TfrmRra::PodeSair()
+{
+    return DeixaCampo() && SalvaRra();
 }
 
 bool TfrmRra::DeixaCampo()
@@ -449,7 +458,6 @@ void TfrmRra::btnExcluiClick()
         dao_->CarregaUltimo(*rra_);
     }
     MarcaNaoAlterado();
-    Valido = true;
     AtualizaTela();
     FocaCampo(QStringLiteral("cpfBeneficiario"));
 }
@@ -468,7 +476,6 @@ void TfrmRra::DesfazRra()
         rra_->Limpa();
         dao_->CarregaUltimo(*rra_);
         MarcaNaoAlterado();
-        Valido = true;
         AtualizaTela();
         return;
     }
@@ -491,7 +498,6 @@ void TfrmRra::DesfazRra()
     const bool valores = rra_->Valores()->Alterado();
     MarcaNaoAlterado();
     rra_->Valores()->SetAlterado(valores);
-    Valido = true;
     AtualizaTela();
 }
 

@@ -218,6 +218,7 @@ TZorv2014::TZorv2014(QWidget *parent) : QMainWindow(parent)
     declaracaoFrame_->IgnorarComando = [this](bool valor) { SetIgnorarComando(valor); };
     LigaBeneficiarios();
     arvore_->onChangeCE = [this](TTqmtTree *arvore) { ArvoreMudou(arvore->UltimoClicado()); };
+    arvore_->PodeAbrir = [this](int codigo) { return PodeIrPara(codigo); };
     declaracaoFrame_->AoMudarDeclarante = [this] {
         AtualizaAreaDeclaracao();
         atualizaMenus();
@@ -1079,17 +1080,22 @@ void TZorv2014::LigaBeneficiarios()
     };
 }
 
-void TZorv2014::ArvoreMudou(int codigo)
+bool TZorv2014::PodeIrPara(int codigo)
 {
     if (!declaracaoAberta_ || !TFrDeclaracao::TemPagina(codigo) || FichaAtual == codigo)
-        return;
-    const int anterior = FichaAtual;
+        return true;
     bool pode = false;
     Protegido([&] { pode = declaracaoFrame_->PodeSair(); });
-    if (!pode) {
-        arvore_->SelecionaNo(anterior);
+    // Refused: the tree goes on showing the page's node.
+    if (!pode)
+        arvore_->SelecionaNo(FichaAtual);
+    return pode;
+}
+
+void TZorv2014::ArvoreMudou(int codigo)
+{
+    if (!declaracaoAberta_ || !TFrDeclaracao::TemPagina(codigo) || FichaAtual == codigo || !PodeIrPara(codigo))
         return;
-    }
     Protegido([&] { declaracaoFrame_->MostraFicha(codigo); });
 }
 
