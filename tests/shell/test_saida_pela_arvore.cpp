@@ -1,7 +1,7 @@
 // A record that fails its check, left through the navigation tree: every
-// attempt, by a click on another node or by F6, the first and the next, is
-// refused alike: the message each time, the page and the tree's node stay,
-// the cursor on the field to mend.
+// attempt, by a click on another node, by F6 or by closing the declaration,
+// the first and the next, is refused alike: the message each time, the page
+// and the tree's node stay, the cursor on the field to mend.
 #include <QStackedWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -49,7 +49,7 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
     janela->Arvore()->SetMostra(TTqmtTree::mostraProcesso, true);
     janela->Arvore()->SetMostra(TTqmtTree::mostraPlanoSaude, true);
     // Each page's record holding only a name, left again and again: by clicks
-    // on other nodes and by F6 (0), in turn.
+    // on other nodes, by F6 (0) and by closing the declaration (-1), in turn.
     const struct {
         int pagina;
         QWidget *tela;
@@ -59,9 +59,9 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
         std::vector<int> tentativas;
     } casos[] = {
         {150, frame->tsRraDeclarante(), frame->FormRraDeclarante()->Interface()->edtNomeBeneficiario,
-         "CPF não informado.", frame->FormRraDeclarante()->Interface()->edtCpfBeneficiario, {101, 100, 0, 101, 0}},
+         "CPF não informado.", frame->FormRraDeclarante()->Interface()->edtCpfBeneficiario, {-1, 101, 100, 0, 101, 0, -1}},
         {450, frame->tsRraJustica(), frame->FormRraJustica()->Interface()->edtNomeBeneficiario, "CPF não informado.",
-         frame->FormRraJustica()->Interface()->edtCpfBeneficiario, {401, 0, 150, 401}},
+         frame->FormRraJustica()->Interface()->edtCpfBeneficiario, {401, -1, 0, 150, 401}},
         {800, frame->tsPlanoSaude(), frame->FormPlanoSaude()->Interface()->edtNomeOperadora, nullptr,
          frame->FormPlanoSaude()->Interface()->edtCNPJOperadora, {101, 150, 0, 101}},
     };
@@ -76,12 +76,16 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
         QString primeira;
         int vez = 0;
         for (const int outro : c.tentativas) {
-            SCOPED_TRACE(std::to_string(++vez) + (outro ? " clique no nó " + std::to_string(outro) : " F6"));
+            SCOPED_TRACE(std::to_string(++vez) + " " + std::to_string(outro));
             dir.messages.clear();
-            if (outro)
+            if (outro > 0)
                 ClicaNo(outro);
-            else
+            else if (outro == 0)
                 Tecla(Qt::Key_F6);
+            else
+                janela->MiFecharDeclaracaoClick();
+            Processa();
+            ASSERT_TRUE(janela->DeclaracaoAberta());
             ASSERT_EQ(dir.messages.shown.size(), 1u);
             if (primeira.isEmpty())
                 primeira = dir.messages.lastText();
