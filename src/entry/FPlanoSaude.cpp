@@ -237,13 +237,11 @@ void TfrmPlanoSaude::LigaEventos()
         return true;
     });
     // A refused save has put the focus on the field to mend itself.
-    TRoteadorFoco::AoSairDaArea(ui->pnlOperadora, [this](QWidget *) {
-        SaiPainelOperadora();
-        return true;
+    TRoteadorFoco::AoSairDaArea(ui->pnlOperadora, [this](QWidget *destino) {
+        return TRoteadorFoco::SaiDoRegistro(this, destino, [this] { return SaiPainelOperadora(); });
     });
-    TRoteadorFoco::AoSairDaArea(ui->pnlTitular, [this](QWidget *) {
-        SaiPainelTitular();
-        return true;
+    TRoteadorFoco::AoSairDaArea(ui->pnlTitular, [this](QWidget *destino) {
+        return TRoteadorFoco::SaiDoRegistro(this, destino, [this] { return SaiPainelTitular(); });
     });
     TRoteadorFoco::AoSair(ui->edtCPFDependente, [this](QWidget *) { return SaiCpfDependente(); });
     TRoteadorFoco::AoSair(ui->edtNomeDependente, [](QWidget *) { return true; });

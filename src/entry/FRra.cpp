@@ -137,8 +137,12 @@ void TfrmRra::LigaEventos()
     TRoteadorFoco::AoSair(ui->ZorvGridRra1, {});
     // Leaving the identification or the grid writes the item; a refusal has
     // put its message up and the focus on the field to mend.
-    TRoteadorFoco::AoSairDaArea(ui->pnlIdentificacao, [this](QWidget *destino) { return SaiDoItem(destino); });
-    TRoteadorFoco::AoSairDaArea(ui->ZorvGridRra1, [this](QWidget *destino) { return SaiDoItem(destino); });
+    TRoteadorFoco::AoSairDaArea(ui->pnlIdentificacao, [this](QWidget *destino) {
+        return TRoteadorFoco::SaiDoRegistro(this, destino, [this] { return SalvaRra(); });
+    });
+    TRoteadorFoco::AoSairDaArea(ui->ZorvGridRra1, [this](QWidget *destino) {
+        return TRoteadorFoco::SaiDoRegistro(this, destino, [this] { return SalvaRra(); });
+    });
     connect(ui->chkMolestia, &QCheckBox::clicked, this, [this](bool marcado) {
         if (!rra_)
             return;
@@ -353,19 +357,6 @@ bool TfrmRra::SalvaRra()
     GuardaCopia();
     AtualizaContador();
     return true;
-}
-
-bool TfrmRra::SaiDoItem(QWidget *destino)
-{
-    const QWidget *deixado = QApplication::focusWidget();
-    if (SalvaRra())
-        return true;
-    // Refused: the check has sent the cursor to the field to mend, which
-    // spends the clerk's move. When that is the field being left, a move
-    // off the screen (the tree, another page) is refused outright, so that
-    // the click or key that asked goes nowhere; the record bar stays within
-    // reach, its commands deciding about the item themselves.
-    return QApplication::focusWidget() != deixado || (destino && isAncestorOf(destino));
 }
 
 bool TfrmRra::PodeSair()

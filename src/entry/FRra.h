@@ -78,10 +78,6 @@ private:
     // Stores the text of the focused own edit of the screen; false when it
     // was refused.
     bool DeixaCampo();
-    // The exit step of the identification and of the grid, for the focus
-    // going to `destino`: the item is stored, or the move is refused with
-    // the cursor on the field to mend.
-    bool SaiDoItem(QWidget *destino);
     bool Vazio() const;
     bool Modificado() const;
     void MarcaNaoAlterado();

@@ -12,10 +12,12 @@
 #include "ShellTeste.h"
 #include "entry/FDeclaracao.h"
 #include "entry/FPlanoSaude.h"
+#include "entry/FRemessa.h"
 #include "entry/FRra.h"
 #include "shell/FPrincipal.h"
 #include "shell/TQMTTreeView.h"
 #include "ui_FPlanoSaude.h"
+#include "ui_FRemessa.h"
 #include "ui_FRra.h"
 
 using namespace shellteste;
@@ -42,6 +44,7 @@ protected:
 
 TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
 {
+    comRemessa = true;
     AbreNovaDeclaracao({1180, 860}, false);
     ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
     TFrDeclaracao *frame = janela->Declaracao();
@@ -64,6 +67,8 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
          frame->FormRraJustica()->Interface()->edtCpfBeneficiario, {401, -1, 0, 150, 401}},
         {800, frame->tsPlanoSaude(), frame->FormPlanoSaude()->Interface()->edtNomeOperadora, nullptr,
          frame->FormPlanoSaude()->Interface()->edtCNPJOperadora, {101, 150, 0, 101}},
+        // The field to mend is the one the first refusal chose.
+        {601, frame->tsRemessa(), frame->FormRemessa()->Interface()->edtNome, nullptr, nullptr, {101, 0, 150, 101}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.pagina);
@@ -74,6 +79,7 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
         QTest::keyClicks(Foco(), QStringLiteral("DY"));
         Processa();
         QString primeira;
+        QWidget *aCorrigir = c.aCorrigir;
         int vez = 0;
         for (const int outro : c.tentativas) {
             SCOPED_TRACE(std::to_string(++vez) + " " + std::to_string(outro));
@@ -89,12 +95,15 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
             ASSERT_EQ(dir.messages.shown.size(), 1u);
             if (primeira.isEmpty())
                 primeira = dir.messages.lastText();
+            if (!aCorrigir)
+                aCorrigir = Foco();
+            ASSERT_TRUE(c.tela->isAncestorOf(aCorrigir));
             EXPECT_EQ(dir.messages.lastText(), c.mensagem ? QString::fromUtf8(c.mensagem) : primeira);
             EXPECT_EQ(FichaAtual, c.pagina);
             EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), c.tela);
             EXPECT_EQ(TTqmtTree::CodigoDe(Arvore()->currentItem()), c.pagina);
             EXPECT_EQ(TTqmtTree::CodigoDe(janela->Arvore()->NoSelecionado()), c.pagina);
-            EXPECT_EQ(Foco(), c.aCorrigir);
+            EXPECT_EQ(Foco(), aCorrigir);
         }
         // The name taken away again, the record is empty and lets the clerk go.
         c.nome->setFocus();
