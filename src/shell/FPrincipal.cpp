@@ -1137,10 +1137,11 @@ bool TZorv2014::AlternaArvore()
     QTreeWidget *arvore = arvore_->tArvore();
     QWidget *foco = QApplication::focusWidget();
     if (foco != arvore) {
-        // Whatever the field holds is checked on the way out, as for a click
-        // on the tree; a refusal keeps the cursor in the field.
+        // Whatever the field holds is checked on the way out, before the
+        // cursor moves and with its message every time, as for a click on
+        // the tree; a refusal keeps the cursor in the field.
         campoArvore_ = NotaCampo(foco);
-        arvore->setFocus(Qt::ShortcutFocusReason);
+        FocusGuard::instance().moveTo(arvore, Qt::ShortcutFocusReason);
         return true;
     }
     // Back to the field left, while it is on the page shown and can take the
