@@ -73,7 +73,7 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.pagina);
         AbreNo(c.pagina);
-        ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), c.tela);
+        ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), c.tela) << qPrintable(dir.messages.lastText());
         c.nome->setFocus();
         Processa();
         QTest::keyClicks(Foco(), QStringLiteral("DY"));
@@ -106,11 +106,13 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
             EXPECT_EQ(Foco(), aCorrigir);
         }
         // The name taken away again, the record is empty and lets the clerk go.
+        dir.messages.clear();
         c.nome->setFocus();
         Processa();
         QTest::keyClick(Foco(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(Foco(), Qt::Key_Delete);
-        Processa();
+        Tecla(Qt::Key_Tab);
+        EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
     }
 }
 
