@@ -1427,7 +1427,9 @@ bool TZorv2014::DeixaCampo()
     // field let it go to the window: a refusal put it where the fault is.
     if (QApplication::focusWidget() == this)
         campoComando_ = nota;
-    return !campo || QApplication::focusWidget() != campo;
+    // A refusal that sent the cursor to the field to mend (a record's check)
+    // holds the command as one that kept it in the field.
+    return !campo || QApplication::focusWidget() == this;
 }
 
 void TZorv2014::MiFecharDeclaracaoClick()

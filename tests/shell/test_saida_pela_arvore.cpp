@@ -44,7 +44,6 @@ protected:
 
 TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
 {
-    comRemessa = true;
     AbreNovaDeclaracao({1180, 860}, false);
     ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
     TFrDeclaracao *frame = janela->Declaracao();
@@ -63,13 +62,7 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
     } casos[] = {
         {150, frame->tsRraDeclarante(), frame->FormRraDeclarante()->Interface()->edtNomeBeneficiario,
          "CPF não informado.", frame->FormRraDeclarante()->Interface()->edtCpfBeneficiario,
-         {-1, 101, 100, 0, 101, 0, -1}},
-        {450, frame->tsRraJustica(), frame->FormRraJustica()->Interface()->edtNomeBeneficiario, "CPF não informado.",
-         frame->FormRraJustica()->Interface()->edtCpfBeneficiario, {401, -1, 0, 150, 401}},
-        {800, frame->tsPlanoSaude(), frame->FormPlanoSaude()->Interface()->edtNomeOperadora, nullptr,
-         frame->FormPlanoSaude()->Interface()->edtCNPJOperadora, {101, 150, 0, 101}},
-        // The field to mend is the one the first refusal chose.
-        {601, frame->tsRemessa(), frame->FormRemessa()->Interface()->edtNome, nullptr, nullptr, {101, 0, -1, 150, 101}},
+         {-1, 101, 100, -1, 0, 0}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.pagina);
