@@ -63,6 +63,10 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
         {150, frame->tsRraDeclarante(), frame->FormRraDeclarante()->Interface()->edtNomeBeneficiario,
          "CPF não informado.", frame->FormRraDeclarante()->Interface()->edtCpfBeneficiario,
          {-1, 101, 100, -1, 0, 0}},
+        {450, frame->tsRraJustica(), frame->FormRraJustica()->Interface()->edtNomeBeneficiario, "CPF não informado.",
+         frame->FormRraJustica()->Interface()->edtCpfBeneficiario, {401, -1, 0, 150, 401}},
+        {800, frame->tsPlanoSaude(), frame->FormPlanoSaude()->Interface()->edtNomeOperadora, nullptr,
+         frame->FormPlanoSaude()->Interface()->edtCNPJOperadora, {101, -1, 150, 0, 101}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.pagina);
@@ -70,7 +74,7 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
         ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), c.tela) << qPrintable(dir.messages.lastText());
         c.nome->setFocus();
         Processa();
-        QTest::keyClicks(Foco(), QStringLiteral("DY"));
+        QTest::keyClicks(Foco(), QStringLiteral("DY SAUDE"));
         Processa();
         QString primeira;
         QWidget *aCorrigir = c.aCorrigir;
@@ -86,7 +90,7 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
                 janela->MiFecharDeclaracaoClick();
             Processa();
             ASSERT_TRUE(janela->DeclaracaoAberta());
-            ASSERT_EQ(dir.messages.shown.size(), 1u);
+            ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(dir.messages.lastText());
             if (primeira.isEmpty())
                 primeira = dir.messages.lastText();
             if (!aCorrigir)
@@ -97,7 +101,7 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
             EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), c.tela);
             EXPECT_EQ(TTqmtTree::CodigoDe(Arvore()->currentItem()), c.pagina);
             EXPECT_EQ(TTqmtTree::CodigoDe(janela->Arvore()->NoSelecionado()), c.pagina);
-            EXPECT_EQ(Foco(), aCorrigir);
+            EXPECT_EQ(Foco(), aCorrigir) << qPrintable(Foco() ? Foco()->objectName() : QString());
         }
         // The name taken away again, the record is empty and lets the clerk go.
         dir.messages.clear();
