@@ -237,13 +237,11 @@ void TfrmPlanoSaude::LigaEventos()
         return true;
     });
     // A refused save has put the focus on the field to mend itself.
-    TRoteadorFoco::AoSairDaArea(ui->pnlOperadora, [this](QWidget *) {
-        SaiPainelOperadora();
-        return true;
+    TRoteadorFoco::AoSairDaArea(ui->pnlOperadora, [this](QWidget *destino) {
+        return TRoteadorFoco::SaiDoRegistro(this, destino, [this] { return SaiPainelOperadora(); });
     });
-    TRoteadorFoco::AoSairDaArea(ui->pnlTitular, [this](QWidget *) {
-        SaiPainelTitular();
-        return true;
+    TRoteadorFoco::AoSairDaArea(ui->pnlTitular, [this](QWidget *destino) {
+        return TRoteadorFoco::SaiDoRegistro(this, destino, [this] { return SaiPainelTitular(); });
     });
     TRoteadorFoco::AoSair(ui->edtCPFDependente, [this](QWidget *) { return SaiCpfDependente(); });
     TRoteadorFoco::AoSair(ui->edtNomeDependente, [](QWidget *) { return true; });
@@ -442,16 +440,13 @@ bool TfrmPlanoSaude::SaiPainelOperadora()
     if (!operadora_ || movendo_)
         return true;
     if (ui->edtCNPJOperadora->text().isEmpty() && ui->edtRegistroANS->text().isEmpty()
-        && ui->edtNomeOperadora->text().isEmpty()) {
-        valido_ = true;
+        && ui->edtNomeOperadora->text().isEmpty())
         return true;
-    }
     return SalvaOperadora();
 }
 
 bool TfrmPlanoSaude::Recusa(quint16 codigo, QWidget *campo)
 {
-    valido_ = false;
     Erro(codigo);
     {
         const QScopedValueRollback<bool> guarda(movendo_, true);
@@ -503,7 +498,6 @@ bool TfrmPlanoSaude::SalvaOperadora()
     }
     GuardaOperadora();
     AtualizaContadorOperadora();
-    valido_ = true;
     return true;
 }
 
@@ -574,6 +568,35 @@ void TfrmPlanoSaude::RestauraOperadora()
     operadora_->Operadora()->AtribuiNi(g->GetNi());
     operadora_->Operadora()->Nome().AtribuiNome(g->Nome().Nome());
     operadora_->Registro()->SetValor(operadoraGuardada_->Registro()->GetTexto());
+}
+
+bool TfrmPlanoSaude::OperadoraPendente() const
+{
+    const TContribuinte *c = operadora_->Operadora();
+    const TContribuinte *g = operadoraGuardada_->Operadora();
+    return c->GetNi() != g->GetNi() || c->Nome().Nome() != g->Nome().Nome()
+           || operadora_->Registro()->GetTexto() != operadoraGuardada_->Registro()->GetTexto();
+}
+
+bool TfrmPlanoSaude::TitularPendente() const
+{
+    const TContribuinte *c = titular_->Titular();
+    const TContribuinte *g = titularGuardado_->Titular();
+    return c->GetNi() != g->GetNi() || c->Nome().Nome() != g->Nome().Nome()
+           || titular_->ValorPago()->GetValor() != titularGuardado_->ValorPago()->GetValor();
+}
+
+bool TfrmPlanoSaude::PodeSair()
+{
+    if (!operadora_ || !titular_)
+        return true;
+    if (!DeixaPaineis())
+        return false;
+    if (OperadoraPendente() && !SaiPainelOperadora())
+        return false;
+    if (TitularPendente() && !SaiPainelTitular())
+        return false;
+    return ConfirmaDependente();
 }
 
 bool TfrmPlanoSaude::DeixaPaineis()
@@ -656,7 +679,6 @@ void TfrmPlanoSaude::btnOperadoraClick(QObject *botao)
         cdsTitular_->EmptyDataSet();
         CarregaDependentes();
     }
-    valido_ = true;
     AtualizaContadorOperadora();
     if (descarta)
         Foca(ui->edtCNPJOperadora);
@@ -701,10 +723,8 @@ bool TfrmPlanoSaude::SaiPainelTitular()
     if (!titular_ || movendo_ || operadora_->Id() <= 0)
         return true;
     if (ui->edtCPFTitular->text().isEmpty() && ui->edtNomeTitular->text().isEmpty()
-        && titular_->ValorPago()->GetValor() <= 0) {
-        valido_ = true;
+        && titular_->ValorPago()->GetValor() <= 0)
         return true;
-    }
     return SalvaTitular();
 }
 
@@ -740,7 +760,6 @@ bool TfrmPlanoSaude::SalvaTitular()
     }
     GuardaTitular();
     AtualizaContadorTitular();
-    valido_ = true;
     return true;
 }
 
@@ -865,7 +884,6 @@ void TfrmPlanoSaude::btnTitularClick(QObject *botao)
             RestauraTitular();
         }
     }
-    valido_ = true;
     AtualizaContadorTitular();
     if (descarta)
         Foca(ui->edtCPFTitular);

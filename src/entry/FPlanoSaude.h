@@ -46,9 +46,12 @@ public:
     // message shown, the focus on the field to mend).
     bool SalvaOperadora();
     bool SalvaTitular();
-    // False while the last save of a panel was refused (the declaration is
-    // not left then, so nothing typed is lost).
-    bool PodeSair() const { return valido_; }
+    // Whether the screen may be left: the focused field is taken and its
+    // panel left as the user would, and a record typed on another panel and
+    // not stored yet is checked and stored as leaving its panel does (its
+    // message shown, the cursor on the field to mend each time). What holds
+    // the user is what the panels hold now, never an earlier refusal.
+    bool PodeSair();
 
     TqmtPlanoSaude *Operadora() const { return operadora_.get(); }
     TqmtTitularPlanoSaude *Titular() const { return titular_.get(); }
@@ -102,6 +105,10 @@ private:
     bool SaiPainelOperadora();
     bool SaiCpfTitular();
     bool SaiPainelTitular();
+    // The panel's record differs from what is stored (or from nothing, for
+    // a new one).
+    bool OperadoraPendente() const;
+    bool TitularPendente() const;
     void FocaPendente();
 
     void CarregaOperadoras();
@@ -151,7 +158,6 @@ private:
     QWidget *vista_ = nullptr;
     bool dependenteEmUmaLinha_ = true;
     int larguraUmaLinha_ = 0;
-    bool valido_ = true;
     // The editing fields hold a row being typed (new when its key is 0).
     bool editandoDependente_ = false;
     qint64 totalDependentes_ = 0; // ten-thousandths

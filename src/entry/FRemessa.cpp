@@ -252,9 +252,8 @@ void TfrmRemessa::LigaEventos()
         campo->installEventFilter(this);
     // Leaving the identification panel writes the record; a refusal has put
     // its message up and the focus on the field to mend.
-    TRoteadorFoco::AoSairDaArea(ui->Panel3, [this](QWidget *) {
-        SalvaRemessa();
-        return true;
+    TRoteadorFoco::AoSairDaArea(ui->Panel3, [this](QWidget *destino) {
+        return TRoteadorFoco::SaiDoRegistro(this, destino, [this] { return SalvaRemessa(); });
     });
 }
 

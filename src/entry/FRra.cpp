@@ -137,13 +137,11 @@ void TfrmRra::LigaEventos()
     TRoteadorFoco::AoSair(ui->ZorvGridRra1, {});
     // Leaving the identification or the grid writes the item; a refusal has
     // put its message up and the focus on the field to mend.
-    TRoteadorFoco::AoSairDaArea(ui->pnlIdentificacao, [this](QWidget *) {
-        SalvaRra();
-        return true;
+    TRoteadorFoco::AoSairDaArea(ui->pnlIdentificacao, [this](QWidget *destino) {
+        return TRoteadorFoco::SaiDoRegistro(this, destino, [this] { return SalvaRra(); });
     });
-    TRoteadorFoco::AoSairDaArea(ui->ZorvGridRra1, [this](QWidget *) {
-        SalvaRra();
-        return true;
+    TRoteadorFoco::AoSairDaArea(ui->ZorvGridRra1, [this](QWidget *destino) {
+        return TRoteadorFoco::SaiDoRegistro(this, destino, [this] { return SalvaRra(); });
     });
     connect(ui->chkMolestia, &QCheckBox::clicked, this, [this](bool marcado) {
         if (!rra_)
@@ -200,7 +198,6 @@ void TfrmRra::AssociaZorv(TZorv *zorv, quint8 tipo)
     // The screen opens on a new item; the stored ones are a move away.
     MarcaNaoAlterado();
     AtualizaTela();
-    Valido = true;
 }
 
 void TfrmRra::Desassocia()
@@ -332,12 +329,10 @@ bool TfrmRra::Valida()
         const TErro *e = erros.Item(i);
         if (e->Gravidade() != TErro::Erro)
             continue;
-        Valido = false;
         TErro::ExibeMensagem(e->Mensagem(), TErro::Erro);
         FocaCampo(e->QuemEh());
         return false;
     }
-    Valido = true;
     return true;
 }
 
@@ -362,6 +357,11 @@ bool TfrmRra::SalvaRra()
     GuardaCopia();
     AtualizaContador();
     return true;
+}
+
+bool TfrmRra::PodeSair()
+{
+    return DeixaCampo() && SalvaRra();
 }
 
 bool TfrmRra::DeixaCampo()
@@ -449,7 +449,6 @@ void TfrmRra::btnExcluiClick()
         dao_->CarregaUltimo(*rra_);
     }
     MarcaNaoAlterado();
-    Valido = true;
     AtualizaTela();
     FocaCampo(QStringLiteral("cpfBeneficiario"));
 }
@@ -468,7 +467,6 @@ void TfrmRra::DesfazRra()
         rra_->Limpa();
         dao_->CarregaUltimo(*rra_);
         MarcaNaoAlterado();
-        Valido = true;
         AtualizaTela();
         return;
     }
@@ -491,7 +489,6 @@ void TfrmRra::DesfazRra()
     const bool valores = rra_->Valores()->Alterado();
     MarcaNaoAlterado();
     rra_->Valores()->SetAlterado(valores);
-    Valido = true;
     AtualizaTela();
 }
 

@@ -36,8 +36,11 @@ public:
     // of the key ("cpfBeneficiario", ..., "valores", "valores:N" for the line
     // of month N; "" or "-1": the CPF).
     void Posiciona(qint32 chave, const QString &campo);
-    // The last check of the item passed.
-    bool PodeSair() const { return Valido; }
+    // Whether the item may be left: what the focused field holds is taken
+    // and the item's check runs, as leaving its panel does (the message
+    // shown, the cursor on the field to mend each time); an untouched or
+    // stored item passes.
+    bool PodeSair();
     // Loads a stored item again from the database.
     void RecarregaItem();
 
@@ -48,7 +51,6 @@ public:
 
     TqmtRra *Rra() const { return rra_.get(); }
     quint8 Tipo() const { return tipo_; }
-    bool Valido = true;
 
     // Set by the frame: the tree's node selection (answers its description).
     std::function<QString(qint32 codigo)> SelecionaNoArvore;

@@ -198,6 +198,14 @@ bool TRoteadorFoco::Protege(const std::function<void()> &trabalho)
     return false;
 }
 
+bool TRoteadorFoco::SaiDoRegistro(QWidget *tela, QWidget *destino, const std::function<bool()> &salva)
+{
+    const QWidget *deixado = QApplication::focusWidget();
+    if (salva())
+        return true;
+    return QApplication::focusWidget() != deixado || (destino && tela->isAncestorOf(destino));
+}
+
 void TRoteadorFoco::AoSair(QWidget *campo, Passo passo)
 {
     auto it = Campos().find(campo);

@@ -37,6 +37,15 @@ public:
     // dropped when the chain keeps the user. Outside a chain it runs at once.
     static void AoFimDaSaida(std::function<void()> trabalho);
 
+    // The exit step of a record's panel on screen `tela`, for the focus
+    // going to `destino`: `salva` stores the record, or refuses it with its
+    // message and the cursor sent to the field to mend, which spends the
+    // move. When that field is the one being left, a move off the screen
+    // (the tree, another page) is refused outright, so that the click or key
+    // that asked goes nowhere and the next attempt is told again; within the
+    // screen (its record bar) the move goes on, its commands deciding.
+    static bool SaiDoRegistro(QWidget *tela, QWidget *destino, const std::function<bool()> &salva);
+
     // Runs `trabalho`, showing any error through the message service; false
     // when it raised.
     static bool Protege(const std::function<void()> &trabalho);

@@ -218,6 +218,7 @@ TZorv2014::TZorv2014(QWidget *parent) : QMainWindow(parent)
     declaracaoFrame_->IgnorarComando = [this](bool valor) { SetIgnorarComando(valor); };
     LigaBeneficiarios();
     arvore_->onChangeCE = [this](TTqmtTree *arvore) { ArvoreMudou(arvore->UltimoClicado()); };
+    arvore_->PodeAbrir = [this](int codigo) { return PodeIrPara(codigo); };
     declaracaoFrame_->AoMudarDeclarante = [this] {
         AtualizaAreaDeclaracao();
         atualizaMenus();
@@ -1079,17 +1080,22 @@ void TZorv2014::LigaBeneficiarios()
     };
 }
 
-void TZorv2014::ArvoreMudou(int codigo)
+bool TZorv2014::PodeIrPara(int codigo)
 {
     if (!declaracaoAberta_ || !TFrDeclaracao::TemPagina(codigo) || FichaAtual == codigo)
-        return;
-    const int anterior = FichaAtual;
+        return true;
     bool pode = false;
     Protegido([&] { pode = declaracaoFrame_->PodeSair(); });
-    if (!pode) {
-        arvore_->SelecionaNo(anterior);
+    // Refused: the tree goes on showing the page's node.
+    if (!pode)
+        arvore_->SelecionaNo(FichaAtual);
+    return pode;
+}
+
+void TZorv2014::ArvoreMudou(int codigo)
+{
+    if (!declaracaoAberta_ || !TFrDeclaracao::TemPagina(codigo) || FichaAtual == codigo || !PodeIrPara(codigo))
         return;
-    }
     Protegido([&] { declaracaoFrame_->MostraFicha(codigo); });
 }
 
@@ -1131,10 +1137,11 @@ bool TZorv2014::AlternaArvore()
     QTreeWidget *arvore = arvore_->tArvore();
     QWidget *foco = QApplication::focusWidget();
     if (foco != arvore) {
-        // Whatever the field holds is checked on the way out, as for a click
-        // on the tree; a refusal keeps the cursor in the field.
+        // Whatever the field holds is checked on the way out, before the
+        // cursor moves and with its message every time, as for a click on
+        // the tree; a refusal keeps the cursor in the field.
         campoArvore_ = NotaCampo(foco);
-        arvore->setFocus(Qt::ShortcutFocusReason);
+        FocusGuard::instance().moveTo(arvore, Qt::ShortcutFocusReason);
         return true;
     }
     // Back to the field left, while it is on the page shown and can take the
@@ -1420,7 +1427,9 @@ bool TZorv2014::DeixaCampo()
     // field let it go to the window: a refusal put it where the fault is.
     if (QApplication::focusWidget() == this)
         campoComando_ = nota;
-    return !campo || QApplication::focusWidget() != campo;
+    // A refusal that sent the cursor to the field to mend (a record's check)
+    // holds the command as one that kept it in the field.
+    return !campo || QApplication::focusWidget() == this;
 }
 
 void TZorv2014::MiFecharDeclaracaoClick()

@@ -192,6 +192,10 @@ private:
     // A node of the tree was chosen: its page shows once the current screen
     // may be left; otherwise the tree goes back to the page shown.
     void ArvoreMudou(int codigo);
+    // Whether the page shown may be left for the tree's node `codigo`: its
+    // leave check runs (its message, the cursor on the field to mend); a
+    // refusal keeps the tree on the page's node.
+    bool PodeIrPara(int codigo);
     // F6: the cursor goes from the page to the navigation tree, or from the
     // tree back to the field of the page it came from (the page's first
     // field when that one is gone). False when there is no declaration.

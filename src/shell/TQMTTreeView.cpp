@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
@@ -148,6 +149,7 @@ TTqmtTree::TTqmtTree(QWidget *parent) : QFrame(parent), arvore_(new QTreeWidget(
     layout->addWidget(arvore_);
     connect(arvore_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) { tArvoreClick(item); });
     arvore_->installEventFilter(this);
+    arvore_->viewport()->installEventFilter(this);
 
     chaves_.fill(false);
     chaves_[mostraCompensacaoExigibilidade] = true;
@@ -368,6 +370,8 @@ void TTqmtTree::DescricaoNo(int codigo)
 // Enter opens the node marked; the mouse opens nodes as always.
 bool TTqmtTree::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (objeto == arvore_->viewport())
+        return CliqueRecusado(evento) || QFrame::eventFilter(objeto, evento);
     if (objeto != arvore_ || evento->type() != QEvent::KeyPress || movendo_)
         return QFrame::eventFilter(objeto, evento);
     auto *tecla = static_cast<QKeyEvent *>(evento);
@@ -414,6 +418,36 @@ bool TTqmtTree::eventFilter(QObject *objeto, QEvent *evento)
     }
     if (arvore_->currentItem() != antes)
         achadoPorLetra_ = true;
+    return true;
+}
+
+// A click on another node asks the page shown first, before the view makes
+// that node current: a refusal (the page's message shown, the cursor on the
+// field to mend) eats the press and its release, so that the tree never shows
+// a node whose page is not the one on the screen. A click on a node's
+// expander only folds it and asks nothing.
+bool TTqmtTree::CliqueRecusado(QEvent *evento)
+{
+    const QEvent::Type tipo = evento->type();
+    if (tipo == QEvent::MouseButtonRelease && soltura_ != Qt::NoButton) {
+        const bool dela = static_cast<QMouseEvent *>(evento)->button() & soltura_;
+        if (dela)
+            soltura_ = Qt::NoButton;
+        return dela;
+    }
+    if ((tipo != QEvent::MouseButtonPress && tipo != QEvent::MouseButtonDblClick) || !PodeAbrir)
+        return false;
+    auto *clique = static_cast<QMouseEvent *>(evento);
+    const QPoint ponto = clique->position().toPoint();
+    QTreeWidgetItem *item = arvore_->itemAt(ponto);
+    if (!item || item->isDisabled())
+        return false;
+    const QRect rotulo = arvore_->visualItemRect(item);
+    if (item->childCount() > 0 && ponto.x() < rotulo.left() && ponto.x() >= rotulo.left() - arvore_->indentation())
+        return false;
+    if (PodeAbrir(CodigoDe(item)))
+        return false;
+    soltura_ = clique->button();
     return true;
 }
 

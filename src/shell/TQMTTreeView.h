@@ -84,12 +84,18 @@ public:
 
     // Raised by a click that selects a node, after its code is remembered.
     std::function<void(TTqmtTree *)> onChangeCE;
+    // Asked before a click makes another node the current one: false keeps
+    // the tree where it is and eats the click (the page shown refused to be
+    // left and has told why).
+    std::function<bool(int codigo)> PodeAbrir;
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void tArvoreClick(QTreeWidgetItem *item);
+    // True when the viewport's event is a click the page shown refused.
+    bool CliqueRecusado(QEvent *evento);
 
     QTreeWidget *arvore_;
     std::array<bool, NumeroDeChaves> chaves_{};
@@ -97,4 +103,5 @@ private:
     int ultimoClicado_ = 0;
     bool achadoPorLetra_ = false; // the current node was found by its letters or arrows and is not open yet
     bool movendo_ = false;        // the tree itself handles an arrow key, its node changes not followed
+    Qt::MouseButtons soltura_ = Qt::NoButton; // the release of a refused click, eaten too
 };

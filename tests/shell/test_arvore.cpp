@@ -1,6 +1,7 @@
 // The navigation tree: the sections and pages each set of switches shows,
 // the group expanded by its switch, the descriptions of the pages, selection
 // by code, and nodes of pages the program lacks kept hidden.
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -133,4 +134,60 @@ TEST(Arvore, NodesOfPagesTheProgramLacksStayHidden)
     arvore.resize(320, 240);
     arvore.show();
     shellteste::SalvaTela(&arvore, QStringLiteral("arvore"), QStringLiteral("declarante"));
+}
+
+// A click on another node asks first, before the view moves: refused (the
+// page shown keeps the clerk), the press and its release are eaten, and the
+// tree's current and selected node stay the page's, for a single and a double
+// click alike; allowed, the node opens. A click on a node's expander asks
+// nothing.
+TEST(Arvore, AClickTheShownPageRefusesLeavesTheTreeOnItsNode)
+{
+    testsupport::TempProgramDir dir;
+    TTqmtTree arvore;
+    arvore.SetMostra(TTqmtTree::mostraExpandido, true);
+    arvore.resize(320, 480);
+    arvore.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&arvore));
+    QTreeWidget *vista = arvore.tArvore();
+    arvore.SelecionaNo(150);
+    QList<int> pedidos;
+    bool pode = false;
+    arvore.PodeAbrir = [&](int codigo) {
+        pedidos << codigo;
+        return pode;
+    };
+    int aberto = 0;
+    arvore.onChangeCE = [&](TTqmtTree *a) { aberto = a->UltimoClicado(); };
+    const auto centro = [&](int codigo) { return vista->visualItemRect(No(arvore, codigo)).center(); };
+    const struct {
+        bool duplo;
+        int codigo;
+    } cliques[] = {{false, 101}, {false, 201}, {true, 101}};
+    for (const auto &c : cliques) {
+        SCOPED_TRACE(c.codigo);
+        pedidos.clear();
+        if (c.duplo)
+            QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, centro(c.codigo));
+        else
+            QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, centro(c.codigo));
+        EXPECT_FALSE(pedidos.isEmpty());
+        EXPECT_TRUE(pedidos.contains(c.codigo));
+        EXPECT_EQ(aberto, 0);
+        EXPECT_EQ(TTqmtTree::CodigoDe(vista->currentItem()), 150);
+        EXPECT_EQ(TTqmtTree::CodigoDe(arvore.NoSelecionado()), 150);
+    }
+    // The expander of "Declarante" folds it without asking.
+    pedidos.clear();
+    const QRect rotulo = vista->visualItemRect(No(arvore, 100));
+    const QPoint expansor(rotulo.left() - vista->indentation() / 2, rotulo.center().y());
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, expansor);
+    EXPECT_TRUE(pedidos.isEmpty());
+    EXPECT_FALSE(No(arvore, 100)->isExpanded());
+    No(arvore, 100)->setExpanded(true);
+    pode = true;
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, centro(101));
+    EXPECT_EQ(pedidos, QList<int>{101});
+    EXPECT_EQ(aberto, 101);
+    EXPECT_EQ(TTqmtTree::CodigoDe(arvore.NoSelecionado()), 101);
 }

@@ -747,3 +747,33 @@ TEST_F(PlanoSaudeTest, DependantsTypedAheadFromTheHoldersAmountKeepTheirCpfAndAl
 }
 
 } // namespace
+
+namespace {
+
+// A holder refused for its missing name stays refused whatever else the
+// clerk does on the screen before mending it (the operator's undo, which
+// throws away nothing of the holder's): leaving the page is refused with
+// the holder's message, and nothing of the holder is lost or stored.
+TEST_F(PlanoSaudeTest, ARefusedHolderIsRefusedAgainAfterTheOperatorsUndo)
+{
+    AbrePlanoSaude();
+    ASSERT_NO_FATAL_FAILURE(DigitaOperadora(kOperadoraUm, Registro(QStringLiteral("12345")), QStringLiteral("OPERADORA UM")));
+    Em(ui()->edtCPFTitular);
+    Digita(kAna);
+    ASSERT_EQ(Foco(), ui()->edtNomeTitular) << qPrintable(dir.messages.lastText());
+    dir.messages.clear();
+    Em(ui()->edtCNPJOperadora);
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    const QString recusa = dir.messages.lastText();
+    Clica(ui()->btnDesfazOperadora);
+    dir.messages.clear();
+    AbreNo(101);
+    TFrDeclaracao *frame = janela->Declaracao();
+    EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->tsPlanoSaude());
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_EQ(dir.messages.lastText(), recusa);
+    EXPECT_EQ(Tela()->Titular()->Titular()->GetNi(), kAna);
+    EXPECT_EQ(TqmtTitularPlanoSaudeDAO().Lista(*Tela()->Operadora()).size(), 0u);
+}
+
+} // namespace

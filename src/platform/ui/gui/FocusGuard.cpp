@@ -495,21 +495,25 @@ void FocusGuard::onFocusChanged(QWidget *old, QWidget *now)
     // no exit from the field: the focus comes back to it with its window.
     if (now->window() != old->window())
         return;
+    // A press that asked for the move is eaten when the field kept the
+    // focus, and when a step sent it elsewhere itself (a record refused with
+    // the cursor on the field to mend): the press chose nothing then.
     struct PorClique {
         FocusGuard &guarda;
         QPointer<QWidget> campo;
+        QPointer<QWidget> alvo;
         const bool clique = QGuiApplication::mouseButtons() != Qt::NoButton;
         ~PorClique()
         {
-            if (clique && campo && campo->window()->focusWidget() == campo)
+            if (clique && campo && campo->window()->focusWidget() != alvo)
                 guarda.clique_ = Clique::Pressao;
         }
-    } porClique{*this, old};
+    } porClique{*this, old, now};
     // The same refusal again, with nothing changed and not asked for by the
     // clerk: the check runs without its notices (what it depends on besides
     // the value may have changed), and a refusal puts the focus back without
-    // a second message.
-    if (repeatsRefusal(old, now)) {
+    // a second message. A press is the clerk asking, and is told.
+    if (!porClique.clique && repeatsRefusal(old, now)) {
         bool mayLeave = false;
         {
             QuietNotices quiet;

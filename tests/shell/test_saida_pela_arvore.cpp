@@ -1,0 +1,117 @@
+// A record that fails its check, left through the navigation tree: every
+// attempt, by a click on another node, by F6 or by closing the declaration,
+// the first and the next, is refused alike: the message each time, the page
+// and the tree's node stay, the cursor on the field to mend.
+#include <QStackedWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "ShellTeste.h"
+#include "entry/FDeclaracao.h"
+#include "entry/FPlanoSaude.h"
+#include "entry/FRemessa.h"
+#include "entry/FRra.h"
+#include "shell/FPrincipal.h"
+#include "shell/TQMTTreeView.h"
+#include "ui_FPlanoSaude.h"
+#include "ui_FRemessa.h"
+#include "ui_FRra.h"
+
+using namespace shellteste;
+
+namespace {
+
+class SaidaPelaArvoreTest : public shellteste::JanelaPrincipalTeste {
+protected:
+    QTreeWidget *Arvore() const { return janela->Arvore()->tArvore(); }
+
+    // A click on the visible node of the code, where a clerk clicks it.
+    void ClicaNo(int codigo)
+    {
+        QTreeWidgetItem *no = nullptr;
+        for (QTreeWidgetItemIterator it(Arvore()); *it && !no; ++it)
+            if (TTqmtTree::CodigoDe(*it) == codigo && !(*it)->isHidden())
+                no = *it;
+        ASSERT_NE(no, nullptr) << codigo;
+        Arvore()->scrollToItem(no);
+        QTest::mouseClick(Arvore()->viewport(), Qt::LeftButton, {}, Arvore()->visualItemRect(no).center());
+        Processa();
+    }
+};
+
+TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
+{
+    AbreNovaDeclaracao({1180, 860}, false);
+    ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+    TFrDeclaracao *frame = janela->Declaracao();
+    frame->HabilitaProcessos(true);
+    janela->Arvore()->SetMostra(TTqmtTree::mostraProcesso, true);
+    janela->Arvore()->SetMostra(TTqmtTree::mostraPlanoSaude, true);
+    // Each page's record holding only a name, left again and again: by clicks
+    // on other nodes, by F6 (0) and by closing the declaration (-1), in turn.
+    const struct {
+        int pagina;
+        QWidget *tela;
+        QWidget *nome;
+        const char *mensagem;
+        QWidget *aCorrigir;
+        std::vector<int> tentativas;
+    } casos[] = {
+        {150, frame->tsRraDeclarante(), frame->FormRraDeclarante()->Interface()->edtNomeBeneficiario,
+         "CPF não informado.", frame->FormRraDeclarante()->Interface()->edtCpfBeneficiario,
+         {-1, 101, 100, -1, 0, 0}},
+        {450, frame->tsRraJustica(), frame->FormRraJustica()->Interface()->edtNomeBeneficiario, "CPF não informado.",
+         frame->FormRraJustica()->Interface()->edtCpfBeneficiario, {401, -1, 0, 150, 401}},
+        {800, frame->tsPlanoSaude(), frame->FormPlanoSaude()->Interface()->edtNomeOperadora, nullptr,
+         frame->FormPlanoSaude()->Interface()->edtCNPJOperadora, {101, -1, 150, 0, 101}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.pagina);
+        AbreNo(c.pagina);
+        ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), c.tela) << qPrintable(dir.messages.lastText());
+        c.nome->setFocus();
+        Processa();
+        QTest::keyClicks(Foco(), QStringLiteral("DY SAUDE"));
+        Processa();
+        QString primeira;
+        QWidget *aCorrigir = c.aCorrigir;
+        int vez = 0;
+        for (const int outro : c.tentativas) {
+            SCOPED_TRACE(std::to_string(++vez) + " " + std::to_string(outro));
+            dir.messages.clear();
+            if (outro > 0)
+                ClicaNo(outro);
+            else if (outro == 0)
+                Tecla(Qt::Key_F6);
+            else
+                janela->MiFecharDeclaracaoClick();
+            Processa();
+            ASSERT_TRUE(janela->DeclaracaoAberta());
+            ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(dir.messages.lastText());
+            if (primeira.isEmpty())
+                primeira = dir.messages.lastText();
+            if (!aCorrigir)
+                aCorrigir = Foco();
+            ASSERT_TRUE(c.tela->isAncestorOf(aCorrigir));
+            EXPECT_EQ(dir.messages.lastText(), c.mensagem ? QString::fromUtf8(c.mensagem) : primeira);
+            EXPECT_EQ(FichaAtual, c.pagina);
+            EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), c.tela);
+            EXPECT_EQ(TTqmtTree::CodigoDe(Arvore()->currentItem()), c.pagina);
+            EXPECT_EQ(TTqmtTree::CodigoDe(janela->Arvore()->NoSelecionado()), c.pagina);
+            EXPECT_EQ(Foco(), aCorrigir) << qPrintable(Foco() ? Foco()->objectName() : QString());
+        }
+        // The name taken away again, the record is empty and lets the clerk go.
+        dir.messages.clear();
+        c.nome->setFocus();
+        Processa();
+        QTest::keyClick(Foco(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(Foco(), Qt::Key_Delete);
+        Tecla(Qt::Key_Tab);
+        EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    }
+}
+
+} // namespace
