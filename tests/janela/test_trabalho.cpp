@@ -6,6 +6,8 @@
 // their windows say, and leave no file that no list shows.
 #include "Passos.h"
 
+#include "BancosInstalados.h"
+
 #include <QDirIterator>
 
 namespace {
@@ -92,6 +94,18 @@ void Sai(Condutor &c)
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Sair do programa")));
     c.Tecla(QStringLiteral("alt+s"));
     ASSERT_TRUE(c.EsperaFim());
+}
+
+// Every key typed ahead handled by a page or box that takes none of them,
+// none passed it: a mark typed too soon after it showed is dropped with
+// them, the next one lands.
+::testing::AssertionResult MarcaChega(Condutor &c, const QString &onde)
+{
+    const int marcas = c.Pergunta(QStringLiteral("marcas")).toInt();
+    return c.Ate(QStringLiteral("nenhuma marca chegou ") + onde, [&] {
+        c.Tecla(QStringLiteral("XF86Launch5"));
+        return c.Pergunta(QStringLiteral("marcas")).toInt() > marcas;
+    });
 }
 
 class Trabalho : public ::testing::TestWithParam<int> {
@@ -183,13 +197,7 @@ TEST_P(Trabalho, ARestoreTakesNoKeyTypedBeforeItsWarning)
 
     ASSERT_NO_FATAL_FAILURE(ComecaRestauracao(c, copia, adiante().teclas));
     ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Panel6")));
-    // Every key typed ahead handled, none passed the warning: a mark typed
-    // too soon after it showed is dropped with them, the next one lands.
-    const int marcas = c.Pergunta(QStringLiteral("marcas")).toInt();
-    ASSERT_TRUE(c.Ate(QStringLiteral("nenhuma marca chegou ao aviso"), [&] {
-        c.Tecla(QStringLiteral("XF86Launch5"));
-        return c.Pergunta(QStringLiteral("marcas")).toInt() > marcas;
-    }));
+    ASSERT_TRUE(MarcaChega(c, QStringLiteral("ao aviso")));
     c.Foto(QStringLiteral("aviso"));
     EXPECT_TRUE(Visivel(c, QStringLiteral("Panel6"))) << "o aviso não ficou";
     EXPECT_TRUE(c.Pergunta(QStringLiteral("texto Label9")).startsWith(QStringLiteral("A base de dados atual contém")));
@@ -244,6 +252,52 @@ TEST_P(Trabalho, AnImportStoresEveryRow)
                               QStringLiteral("SELECT E_NR_PF_PJ FROM ZORV_ITENS ORDER BY E_NR_PF_PJ"));
     EXPECT_EQ(itens.size(), 3u) << "a importação não gravou todos os beneficiários";
     SoArquivosListados(programa);
+}
+
+// --- totals ------------------------------------------------------------------------
+
+// A declaration whose stored totals are not current (an import, a rebuild
+// cancelled before): opening it (Ctrl+A, Enter) rebuilds them in a window of
+// their own with its "Cancelar". The keys typed at once behind the Enter are
+// not that window's: the totals are rebuilt whole, and the keys reach the
+// main window after it.
+TEST_P(Trabalho, OpeningRebuildsTheTotalsWhole)
+{
+    JANELA_INICIA();
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    c.Tecla(QStringLiteral("Escape")); // the start dialog, to the main window
+    ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
+    const QString arquivo = Importado(programa);
+    ASSERT_FALSE(arquivo.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(janela::Importa(c, arquivo));
+    ASSERT_NO_FATAL_FAILURE(Sai(c));
+    // Its totals not current, as a rebuild cancelled leaves them; the
+    // program started again.
+    bancos::Executa(programa.Declaracao(kImportadoCnpj, 2013),
+                    QStringLiteral("update RESUMOS set TOT_BENEF = 0, TOT_REND = 0, TOT_IRRF = 0, OK = 0"));
+    ASSERT_TRUE(programa.Inicia());
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    c.Tecla(QStringLiteral("Escape"));
+    ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
+    c.Tecla(QStringLiteral("ctrl+a"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Abrir declaração")));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Teclas(QStringList{QStringLiteral("Return")} + adiante().teclas);
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Foto(QStringLiteral("totais"));
+    // The company's name has the cursor, its text selected: a Space or the
+    // word typed ahead lands in it (in the order of kAdiante).
+    static const char *const kNome[] = {"EMPRESA MODELO LTDA", " ", "EMPRESA MODELO LTDA", "silva"};
+    EXPECT_EQ(c.Pergunta(QStringLiteral("foco")).toStdString(), "DeNome\tZorv2014");
+    EXPECT_EQ(c.Pergunta(QStringLiteral("texto DeNome")).toStdString(), kNome[GetParam()]);
+    c.Tecla(QStringLiteral("Escape")); // the stored name again, for the way out
+    ASSERT_NO_FATAL_FAILURE(Sai(c));
+    const auto resumo = Linhas(programa.Declaracao(kImportadoCnpj, 2013),
+                               QStringLiteral("SELECT OK, TOT_BENEF FROM RESUMOS WHERE E_FONTE_DK = 1"));
+    ASSERT_EQ(resumo.size(), 1u);
+    EXPECT_EQ(resumo[0].value(0), QStringLiteral("1")) << "os totais não foram refeitos";
+    EXPECT_EQ(resumo[0].value(1).toDouble(), 3.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Adiante, Trabalho, ::testing::Range(0, 4), NomeDoCaso);
