@@ -164,6 +164,30 @@ TEST_P(Trabalho, ABackupIsWrittenWhole)
     EXPECT_GT(QFileInfo(copia).size(), 0);
 }
 
+// A copy of that name there already: the question whether to overwrite it
+// takes none of the keys typed at once behind the Enter that brought it up;
+// "Não" leaves the copy as it was.
+TEST_P(Trabalho, TheQuestionToOverwriteABackupTakesNoKeyTypedAhead)
+{
+    JANELA_INICIA();
+    QString foco;
+    ASSERT_NO_FATAL_FAILURE(ComDeclaracao(c, foco));
+    const QString copia = programa.Arquivo(QStringLiteral("CopSeg/CopSeg.cmp"));
+    const QByteArray anterior("uma cópia anterior");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(copia).path()));
+    ASSERT_FALSE(janela::Escreve(QFileInfo(copia).path(), QFileInfo(copia).fileName(), anterior).isEmpty());
+    ASSERT_NO_FATAL_FAILURE(ComecaCopia(c, adiante().teclas));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Confirmação")));
+    ASSERT_TRUE(MarcaChega(c, QStringLiteral("à pergunta")));
+    c.Foto(QStringLiteral("pergunta"));
+    EXPECT_TRUE(Ativa(c, QStringLiteral("Confirmação"))) << "a pergunta não ficou";
+    c.Tecla(QStringLiteral("n"));
+    ASSERT_TRUE(c.EsperaSumir(QStringLiteral("Confirmação")));
+    QFile f(copia);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), anterior) << "a cópia anterior foi sobrescrita";
+}
+
 // --- restore --------------------------------------------------------------------------
 
 // Alt+F, I, R; Enter; the backup's path; Enter and the keys typed at once.
