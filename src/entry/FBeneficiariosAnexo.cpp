@@ -538,7 +538,7 @@ void TFrBeneficiarios::BbDeleteFundoClick(QObject *)
                                                   + titular->GetNi() + QStringLiteral(" )"))
                 : TErro::FormataMensagem(14, Formatado(*titular) + QStringLiteral(" - ") + titular->Nome().Nome());
     const QPointer<QWidget> digitado(digitacao::Digitado(this));
-    if (TErro::ExibeMensagem(pergunta, TErro::Confirmacao, TErro::BotaoSim | TErro::BotaoNao | TErro::Substitui) != 6)
+    if (TErro::ExibeMensagem(pergunta, TErro::Confirmacao, TErro::BotaoSim | TErro::BotaoNao) != 6)
         return;
     digitacao::DescartaEm(digitado);
     ColecaoAnexos->Exclui(*AnexoTela);
@@ -933,7 +933,7 @@ void TFrBeneficiarios::BbDeleteAdvClick()
     if (advogado->GetNi().isEmpty())
         return;
     const QString texto = TErro::FormataMensagem(126, Formatado(*advogado) + QStringLiteral(" - ") + advogado->Nome().Nome());
-    if (TErro::ExibeMensagem(texto, TErro::Confirmacao, TErro::BotaoSim | TErro::BotaoNao | TErro::Substitui) == 6) {
+    if (TErro::ExibeMensagem(texto, TErro::Confirmacao, TErro::BotaoSim | TErro::BotaoNao) == 6) {
         advogado->Limpa();
         ui->DeCpfCnpjAdvogado->clear();
         ui->DeNomeAdvogado->clear();

@@ -1699,7 +1699,7 @@ void TFrBeneficiarios::BbDeleteClick(QObject *)
     if (!Item->GetChave().isEmpty()) {
         const QString args = Item->Beneficiario().GetNiFormatado() + QLatin1Char(';') + TextoCodigo();
         const QPointer<QWidget> digitado(digitacao::Digitado(this));
-        if (TErro::ExibeMensagem(TErro::FormataMensagem(13, args), TErro::Confirmacao, TErro::BotaoSim | TErro::BotaoNao | TErro::Substitui) == 6) {
+        if (TErro::ExibeMensagem(TErro::FormataMensagem(13, args), TErro::Confirmacao, TErro::BotaoSim | TErro::BotaoNao) == 6) {
             // What was being typed goes with the item, not into the next.
             digitacao::DescartaEm(digitado);
             ColecaoItens->Exclui(*Item);

@@ -436,7 +436,7 @@ void TfrmRra::btnExcluiClick()
     const QString argumentos = rra_->Beneficiario()->GetNiFormatado() + u';' + ui->cmbCodReceita->currentText();
     const QPointer<QWidget> digitado(digitacao::Digitado(this));
     if (TErro::ExibeMensagem(TErro::FormataMensagem(13, argumentos), TErro::Confirmacao,
-                             TErro::BotaoSim | TErro::BotaoNao | TErro::Substitui)
+                             TErro::BotaoSim | TErro::BotaoNao)
         != 6)
         return;
     // What was being typed goes with the record, not into the next.
@@ -501,7 +501,7 @@ void TfrmRra::btnExcluiAdvogadoClick()
     if (a->GetNi().isEmpty())
         return;
     if (TErro::ExibeMensagem(TErro::FormataMensagem(126, a->GetNiFormatado() + QStringLiteral(" - ") + a->Nome().Nome()),
-                             TErro::Confirmacao, TErro::BotaoSim | TErro::BotaoNao | TErro::Substitui)
+                             TErro::Confirmacao, TErro::BotaoSim | TErro::BotaoNao)
         != 6)
         return;
     a->Limpa();

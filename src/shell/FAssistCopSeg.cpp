@@ -381,7 +381,9 @@ bool TFormAssistCopSeg::ValidaArquivo()
     arqUltimo_ = nome;
     destino_ = AppPaths::join(pasta, nome);
     if (QFileInfo::exists(destino_)
-        && CaixaMensagem(QStringLiteral("Esta cópia já foi gravada, deseja sobrescrevê-la?"), TErro::Confirmacao, TErro::Substitui) != MessageService::Yes)
+        && CaixaMensagem(QStringLiteral("Esta cópia já foi gravada, deseja sobrescrevê-la?"), TErro::Confirmacao,
+                         TErro::Substitui)
+               != MessageService::Yes)
         Cancela();
     HabilitaAvancar(true);
     HabilitaConcluir(false);

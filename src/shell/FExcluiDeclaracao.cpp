@@ -124,7 +124,7 @@ void TFoExcluiDeclaracao::Confirma()
     const QString pergunta = marcadas.size() == 1
         ? QStringLiteral("Deseja excluir a declaração selecionada?")
         : QStringLiteral("Deseja excluir as ") + QString::number(marcadas.size()) + QStringLiteral(" declarações?");
-    if (CaixaMensagem(pergunta, TErro::Confirmacao, TErro::Substitui) != 6) {
+    if (CaixaMensagem(pergunta, TErro::Confirmacao) != 6) {
         reject();
         return;
     }
