@@ -437,7 +437,7 @@ qint16 TfoGravacao::GravaDeclaracao(QString &caminho, bool &cancelado, TProgress
     if (QFileInfo::exists(caminho)) {
         const int resposta = MessageService::instance().show(
             QStringLiteral("Esta declaração já foi gravada, deseja sobrescrevê-la?"), QStringLiteral("Confirmação"),
-            MessageService::IconQuestion | MessageService::YesNo);
+            MessageService::IconQuestion | MessageService::YesNo | MessageService::Substitui);
         if (resposta != MessageService::Yes)
             return NaoGravado;
     }

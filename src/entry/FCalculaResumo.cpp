@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 
 #include "ui/Centraliza.h"
 #include "database/IBColecao.h"
@@ -35,7 +34,7 @@ QPointer<TFoCalculaResumo> &Referencia()
 } // namespace
 
 TFoCalculaResumo::TFoCalculaResumo(TZorv *declaracao, QWidget *dono)
-    : QDialog(dono), ui(std::make_unique<Ui::TFoCalculaResumo>()), timer1_(new QTimer(this)), declaracao_(declaracao)
+    : QDialog(dono), ui(std::make_unique<Ui::TFoCalculaResumo>()), declaracao_(declaracao)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("FoCalculaResumo"));
@@ -49,21 +48,22 @@ TFoCalculaResumo::TFoCalculaResumo(TZorv *declaracao, QWidget *dono)
                                    " text-align: center; }"
                                    "QProgressBar#Gauge::chunk { background: #638FC0; }"));
     ui->Gauge->setFormat(QStringLiteral("%p%"));
-    timer1_->setInterval(100);
-    timer1_->setSingleShot(true);
-    connect(timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
     connect(ui->BbCancelar, &QPushButton::clicked, this, [this] { BbCancelarClick(); });
     if (dono)
         TCentralizaJanelas::Centraliza(this, dono->window());
-    // The first tick, once the dialog is on screen, starts the work.
-    timer1_->start();
 }
 
 TFoCalculaResumo::~TFoCalculaResumo() = default;
 
-void TFoCalculaResumo::Timer1Timer()
+void TFoCalculaResumo::Executa()
 {
-    timer1_->stop();
+    // Modal, without an event loop of its own: the work's loop reads the
+    // clicks on "Cancelar" and the keys typed once the dialog is on the
+    // screen; those typed before (an Esc or a Return behind the command that
+    // opened it) wait for the window that has the keyboard after the work.
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    TrabalhoProprio::Processa(this);
     try {
         Recalcula();
     } catch (...) {
@@ -78,10 +78,8 @@ void TFoCalculaResumo::BbCancelarClick()
 {
     cancelado_ = true;
     // Before the work starts there is no loop to stop: close at once.
-    if (!trabalhando_) {
-        timer1_->stop();
+    if (!trabalhando_)
         QDialog::reject();
-    }
 }
 
 void TFoCalculaResumo::reject()
@@ -174,7 +172,8 @@ int ExecutaCalculaResumo(TZorv *declaracao, QWidget *dono)
         return 0;
     TFoCalculaResumo dialogo(declaracao, dono);
     Referencia() = &dialogo;
-    const int resultado = dialogo.exec() == QDialog::Accepted ? 1 : 2;
+    dialogo.Executa();
+    const int resultado = dialogo.result() == QDialog::Accepted ? 1 : 2;
     Referencia() = nullptr;
     return resultado;
 }

@@ -4,11 +4,11 @@
 // declaration administers funds or clubs or has judicial processes, those of
 // every such source; each source's summary is stored and the whole
 // declaration's summary replaced by their sum. A modal dialog with a gauge
-// and a cancel button; the work starts once it is on screen.
+// and a cancel button; the work starts once it is on screen, and a key typed
+// before it was is not its own.
 #include <QDialog>
 #include <memory>
 
-class QTimer;
 class TZorv;
 namespace Ui { class TFoCalculaResumo; }
 
@@ -19,8 +19,10 @@ public:
     ~TFoCalculaResumo() override;
 
     Ui::TFoCalculaResumo *Interface() const { return ui.get(); }
-    // The work; the dialog closes with Accepted (every summary rebuilt) or
-    // Rejected (cancelled).
+    // Shows the dialog and runs the work; it closes with Accepted (every
+    // summary rebuilt) or Rejected (cancelled or failed).
+    void Executa();
+    // The work itself, the dialog on the screen.
     void Recalcula();
     void BbCancelarClick();
     bool Cancelado() const { return cancelado_; }
@@ -29,10 +31,7 @@ protected:
     void reject() override;
 
 private:
-    void Timer1Timer();
-
     std::unique_ptr<Ui::TFoCalculaResumo> ui;
-    QTimer *timer1_;
     TZorv *declaracao_;
     bool cancelado_ = false;
     bool trabalhando_ = false;

@@ -558,7 +558,7 @@ bool TFrInformacoesZorv::EdDataEventoExit()
     if (!aplica) {
         const QString mes = QString::fromUtf8(kMeses[data.month() - 1]).toLower();
         aplica = TErro::ExibeMensagem(TErro::FormataMensagem(277, mes), TErro::Confirmacao,
-                                      TErro::BotaoSim | TErro::BotaoNao) == 6;
+                                      TErro::BotaoSim | TErro::BotaoNao | TErro::Substitui) == 6;
     }
     if (aplica) {
         Zorv->SetDataEvento(texto);

@@ -17,8 +17,16 @@ class TErro : public std::exception {
 public:
     // Message kinds, which are also the severities.
     enum : quint8 { Aviso = 0, Erro = 1, Informacao = 2, Confirmacao = 3 };
-    // Dialog buttons: bit 0 Yes, bit 1 No, bit 2 OK, bit 3 Cancel, bit 10 Help.
-    enum : quint16 { BotaoSim = 0x1, BotaoNao = 0x2, BotaoOk = 0x4, BotaoCancela = 0x8, BotaoAjuda = 0x400 };
+    // Dialog buttons: bit 0 Yes, bit 1 No, bit 2 OK, bit 3 Cancel, bit 10 Help;
+    // bit 11, a Yes that replaces or deletes stored data (MessageService::Substitui).
+    enum : quint16 {
+        BotaoSim = 0x1,
+        BotaoNao = 0x2,
+        BotaoOk = 0x4,
+        BotaoCancela = 0x8,
+        BotaoAjuda = 0x400,
+        Substitui = 0x800,
+    };
 
     TErro() = default;
     ~TErro() override = default;

@@ -30,7 +30,6 @@
 
 int CaixaMensagem(const QString &texto, quint8 tipo, quint16 botoes, qint32 contextoAjuda)
 {
-    Q_UNUSED(botoes);
     Q_UNUSED(contextoAjuda);
     QString titulo;
     unsigned flags = 0;
@@ -52,6 +51,8 @@ int CaixaMensagem(const QString &texto, quint8 tipo, quint16 botoes, qint32 cont
         flags = MessageService::IconInformation;
         break;
     }
+    if (botoes & TErro::Substitui)
+        flags |= MessageService::Substitui;
     return MessageService::instance().show(texto, titulo, flags);
 }
 

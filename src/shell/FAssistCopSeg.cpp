@@ -12,6 +12,7 @@
 
 #include "database/IBColecao.h"
 #include "database/IBColecaoZorv.h"
+#include "model/Erros.h"
 #include "model/Util.h"
 #include "platform/os/AppPaths.h"
 #include "platform/os/Registro.h"
@@ -380,7 +381,9 @@ bool TFormAssistCopSeg::ValidaArquivo()
     arqUltimo_ = nome;
     destino_ = AppPaths::join(pasta, nome);
     if (QFileInfo::exists(destino_)
-        && CaixaMensagem(QStringLiteral("Esta cópia já foi gravada, deseja sobrescrevê-la?"), 3) != MessageService::Yes)
+        && CaixaMensagem(QStringLiteral("Esta cópia já foi gravada, deseja sobrescrevê-la?"), TErro::Confirmacao,
+                         TErro::Substitui)
+               != MessageService::Yes)
         Cancela();
     HabilitaAvancar(true);
     HabilitaConcluir(false);

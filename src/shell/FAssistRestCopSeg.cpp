@@ -199,7 +199,7 @@ bool TFormAssistRestCopSeg::PodeAvancar(int indice)
     const QString nome = restauracopia::NomeBancoDeclaracao(origem_);
     if (restauracopia::ExisteBancoDeclaracao(nome)
         && TFormMessageZorv::MostraMensagem(QStringLiteral("Esta declaração já consta no banco, deseja sobrescrevê-la?"),
-                                            QStringLiteral("Restaurar"), 36)
+                                            QStringLiteral("Restaurar"), 36 | MessageService::Substitui)
                != MessageService::Yes)
         return false;
     return true;
@@ -295,7 +295,7 @@ bool TFormAssistRestCopSeg::Atualiza()
     if (bancos.size() == 1 && bancos.first().compare(restauracopia::NomeBancoDeclaracao(origem_), Qt::CaseInsensitive) != 0
         && restauracopia::ExisteBancoDeclaracao(bancos.first())
         && TFormMessageZorv::MostraMensagem(QStringLiteral("Esta declaração já consta no banco, deseja sobrescrevê-la?"),
-                                            QStringLiteral("Restaurar"), 36)
+                                            QStringLiteral("Restaurar"), 36 | MessageService::Substitui)
                != MessageService::Yes) {
         restauracopia::EsvaziaTemporaria();
         resultado_ = 2;

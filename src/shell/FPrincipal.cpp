@@ -837,7 +837,7 @@ void TZorv2014::VerificaExistenciaBancos()
     if (TErro::ExibeMensagem(pergunta, TErro::Confirmacao) != 6) {
         if (TErro::ExibeMensagem(um ? QStringLiteral("Deseja que este arquivo seja excluído?")
                                     : QStringLiteral("Deseja que estes arquivos sejam excluídos?"),
-                                 TErro::Confirmacao)
+                                 TErro::Confirmacao, TErro::Substitui)
             == 6)
             for (const QString &arquivo : arquivos)
                 QFile::remove(arquivo);
@@ -905,7 +905,7 @@ void TZorv2014::VerificaExistenciaBancos()
                     excluiIncompativeis
                         = TErro::ExibeMensagem(QStringLiteral("Deseja que os arquivos com versão do banco de dados incompatível "
                                                               "com esta versão do programa sejam excluídos?"),
-                                               TErro::Confirmacao)
+                                               TErro::Confirmacao, TErro::Substitui)
                         == 6;
                 if (excluiIncompativeis)
                     exclusao << arquivo;

@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "platform/ui/TrabalhoProprio.h"
 #include "ui/MessageBoxZorv.h"
 
 int QtMessageService::show(const QString &text, const QString &caption, unsigned flags)
 {
     // Owned by the active window, so that it stays above it; placed in the
     // middle of the screen all the same.
-    MessageBoxZorv box(text, caption, flags, QApplication::activeWindow());
+    MessageBoxZorv box(text, caption, flags & ~unsigned(Substitui), QApplication::activeWindow());
+    if (flags & Substitui)
+        TrabalhoProprio::Resguarda(&box);
     return box.Mostra();
 }

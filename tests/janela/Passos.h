@@ -113,6 +113,17 @@ inline void ImportaAte(Condutor &c, const QString &caminho)
     c.Tecla(QStringLiteral("alt+a"));
 }
 
+// From the main window: the file imported whole and "Concluir"; the main
+// window again, no declaration open.
+inline void Importa(Condutor &c, const QString &caminho)
+{
+    ASSERT_NO_FATAL_FAILURE(ImportaAte(c, caminho));
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("PnResultado")));
+    c.Tecla(QStringLiteral("alt+o")); // "Concluir"
+    ASSERT_TRUE(c.EsperaSumir(QStringLiteral("Importação de declaração")));
+    ASSERT_TRUE(c.EsperaJanela(kPrincipal));
+}
+
 // "Fechar" (Ctrl+F): the open screen stores its record and the declaration
 // file is let go, so that the test reads it.
 inline void FechaDeclaracao(Condutor &c)

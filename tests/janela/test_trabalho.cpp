@@ -6,6 +6,8 @@
 // their windows say, and leave no file that no list shows.
 #include "Passos.h"
 
+#include "BancosInstalados.h"
+
 #include <QDirIterator>
 
 namespace {
@@ -94,6 +96,18 @@ void Sai(Condutor &c)
     ASSERT_TRUE(c.EsperaFim());
 }
 
+// Every key typed ahead handled by a page or box that takes none of them,
+// none passed it: a mark typed too soon after it showed is dropped with
+// them, the next one lands.
+::testing::AssertionResult MarcaChega(Condutor &c, const QString &onde)
+{
+    const int marcas = c.Pergunta(QStringLiteral("marcas")).toInt();
+    return c.Ate(QStringLiteral("nenhuma marca chegou ") + onde, [&] {
+        c.Tecla(QStringLiteral("XF86Launch5"));
+        return c.Pergunta(QStringLiteral("marcas")).toInt() > marcas;
+    });
+}
+
 class Trabalho : public ::testing::TestWithParam<int> {
 protected:
     const Adiante &adiante() const { return kAdiante[GetParam()]; }
@@ -150,6 +164,30 @@ TEST_P(Trabalho, ABackupIsWrittenWhole)
     EXPECT_GT(QFileInfo(copia).size(), 0);
 }
 
+// A copy of that name there already: the question whether to overwrite it
+// takes none of the keys typed at once behind the Enter that brought it up;
+// "Não" leaves the copy as it was.
+TEST_P(Trabalho, TheQuestionToOverwriteABackupTakesNoKeyTypedAhead)
+{
+    JANELA_INICIA();
+    QString foco;
+    ASSERT_NO_FATAL_FAILURE(ComDeclaracao(c, foco));
+    const QString copia = programa.Arquivo(QStringLiteral("CopSeg/CopSeg.cmp"));
+    const QByteArray anterior("uma cópia anterior");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(copia).path()));
+    ASSERT_FALSE(janela::Escreve(QFileInfo(copia).path(), QFileInfo(copia).fileName(), anterior).isEmpty());
+    ASSERT_NO_FATAL_FAILURE(ComecaCopia(c, adiante().teclas));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Confirmação")));
+    ASSERT_TRUE(MarcaChega(c, QStringLiteral("à pergunta")));
+    c.Foto(QStringLiteral("pergunta"));
+    EXPECT_TRUE(Ativa(c, QStringLiteral("Confirmação"))) << "a pergunta não ficou";
+    c.Tecla(QStringLiteral("n"));
+    ASSERT_TRUE(c.EsperaSumir(QStringLiteral("Confirmação")));
+    QFile f(copia);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), anterior) << "a cópia anterior foi sobrescrita";
+}
+
 // --- restore --------------------------------------------------------------------------
 
 // Alt+F, I, R; Enter; the backup's path; Enter and the keys typed at once.
@@ -183,13 +221,7 @@ TEST_P(Trabalho, ARestoreTakesNoKeyTypedBeforeItsWarning)
 
     ASSERT_NO_FATAL_FAILURE(ComecaRestauracao(c, copia, adiante().teclas));
     ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Panel6")));
-    // Every key typed ahead handled, none passed the warning: a mark typed
-    // too soon after it showed is dropped with them, the next one lands.
-    const int marcas = c.Pergunta(QStringLiteral("marcas")).toInt();
-    ASSERT_TRUE(c.Ate(QStringLiteral("nenhuma marca chegou ao aviso"), [&] {
-        c.Tecla(QStringLiteral("XF86Launch5"));
-        return c.Pergunta(QStringLiteral("marcas")).toInt() > marcas;
-    }));
+    ASSERT_TRUE(MarcaChega(c, QStringLiteral("ao aviso")));
     c.Foto(QStringLiteral("aviso"));
     EXPECT_TRUE(Visivel(c, QStringLiteral("Panel6"))) << "o aviso não ficou";
     EXPECT_TRUE(c.Pergunta(QStringLiteral("texto Label9")).startsWith(QStringLiteral("A base de dados atual contém")));
@@ -334,6 +366,52 @@ TEST_P(Trabalho, APreviewMakesItsPagesWhole)
     ASSERT_TRUE(c.EsperaTeclas()); // the keys typed ahead, handed on after the pages
     c.Foto(QStringLiteral("visualizacao"));
     EXPECT_EQ(c.JanelaAtiva(), kPreviewTitulo);
+}
+
+// --- totals ------------------------------------------------------------------------
+
+// A declaration whose stored totals are not current (an import, a rebuild
+// cancelled before): opening it (Ctrl+A, Enter) rebuilds them in a window of
+// their own with its "Cancelar". The keys typed at once behind the Enter are
+// not that window's: the totals are rebuilt whole, and the keys reach the
+// main window after it.
+TEST_P(Trabalho, OpeningRebuildsTheTotalsWhole)
+{
+    JANELA_INICIA();
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    c.Tecla(QStringLiteral("Escape")); // the start dialog, to the main window
+    ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
+    const QString arquivo = Importado(programa);
+    ASSERT_FALSE(arquivo.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(janela::Importa(c, arquivo));
+    ASSERT_NO_FATAL_FAILURE(Sai(c));
+    // Its totals not current, as a rebuild cancelled leaves them; the
+    // program started again.
+    bancos::Executa(programa.Declaracao(kImportadoCnpj, 2013),
+                    QStringLiteral("update RESUMOS set TOT_BENEF = 0, TOT_REND = 0, TOT_IRRF = 0, OK = 0"));
+    ASSERT_TRUE(programa.Inicia());
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    c.Tecla(QStringLiteral("Escape"));
+    ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
+    c.Tecla(QStringLiteral("ctrl+a"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Abrir declaração")));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Teclas(QStringList{QStringLiteral("Return")} + adiante().teclas);
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Foto(QStringLiteral("totais"));
+    // The company's name has the cursor, its text selected: a Space or the
+    // word typed ahead lands in it (in the order of kAdiante).
+    static const char *const kNome[] = {"EMPRESA MODELO LTDA", " ", "EMPRESA MODELO LTDA", "silva"};
+    EXPECT_EQ(c.Pergunta(QStringLiteral("foco")).toStdString(), "DeNome\tZorv2014");
+    EXPECT_EQ(c.Pergunta(QStringLiteral("texto DeNome")).toStdString(), kNome[GetParam()]);
+    c.Tecla(QStringLiteral("Escape")); // the stored name again, for the way out
+    ASSERT_NO_FATAL_FAILURE(Sai(c));
+    const auto resumo = Linhas(programa.Declaracao(kImportadoCnpj, 2013),
+                               QStringLiteral("SELECT OK, TOT_BENEF FROM RESUMOS WHERE E_FONTE_DK = 1"));
+    ASSERT_EQ(resumo.size(), 1u);
+    EXPECT_EQ(resumo[0].value(0), QStringLiteral("1")) << "os totais não foram refeitos";
+    EXPECT_EQ(resumo[0].value(1).toDouble(), 3.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Adiante, Trabalho, ::testing::Range(0, 4), NomeDoCaso);

@@ -83,14 +83,17 @@ TEST_P(VerificacaoComTeclas, TheCheckRunsWholeAndTheKeysTypedAtOnceLandInTheFiel
     c.Foto(QStringLiteral("depois"));
 }
 
-// Enter and Esc typed at once are not in the table yet: on a loaded machine
-// the key keeper may send such a key back after the check's window has
-// taken the keyboard, and the key after it then goes to that window.
 INSTANTIATE_TEST_SUITE_P(
     Verificacao, VerificacaoComTeclas,
     ::testing::Values(
+        // Enter goes on to the holder's number, as in the field.
+        TeclasAdiante{"Enter", {QStringLiteral("Return")}, QStringLiteral("OPERADORA"), QStringLiteral("edtCPFTitular"),
+                      QStringLiteral("45317828791"), QStringLiteral("453\\.?178\\.?287-?91")},
         TeclasAdiante{"Espaco", {QStringLiteral("space")}, QStringLiteral("OPERADORA "), QStringLiteral("edtNomeOperadora"),
                       QStringLiteral("SAUDE"), QStringLiteral("OPERADORA SAUDE")},
+        // Esc shows the field's stored value again, selected: what is typed next replaces it.
+        TeclasAdiante{"Esc", {QStringLiteral("Escape")}, QStringLiteral("OPERADORA"), QStringLiteral("edtNomeOperadora"),
+                      QStringLiteral("SAUDE"), QStringLiteral("SAUDE")},
         TeclasAdiante{"Palavra",
                       {QStringLiteral("space"), QStringLiteral("S"), QStringLiteral("I"), QStringLiteral("L"), QStringLiteral("V"),
                        QStringLiteral("A")},
@@ -150,16 +153,7 @@ TEST(Verificacao, AClickOnPararStopsTheCheck)
     ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
     const QString arquivo = DeclaracaoGrande(programa.Home(), 4000);
     ASSERT_FALSE(arquivo.isEmpty());
-    c.Tecla(QStringLiteral("ctrl+i"));
-    c.Digita(arquivo);
-    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Importação de declaração")));
-    c.Tecla(QStringLiteral("alt+a"));
-    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("PnDeclarante")));
-    c.Tecla(QStringLiteral("alt+a"));
-    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("PnResultado")));
-    c.Tecla(QStringLiteral("alt+o")); // "Concluir"
-    ASSERT_TRUE(c.EsperaSumir(QStringLiteral("Importação de declaração")));
-    ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
+    ASSERT_NO_FATAL_FAILURE(janela::Importa(c, arquivo));
     c.Tecla(QStringLiteral("ctrl+a"));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Abrir declaração")));
     c.Tecla(QStringLiteral("Return"));

@@ -14,6 +14,7 @@
 #include "model/Util.h"
 #include "model/Zorv.h"
 #include "platform/os/Printers.h"
+#include "platform/ui/gui/OrdemTeclas.h"
 #include "ui/Centraliza.h"
 #include "ui/Excecoes.h"
 #include "ui_FPendencias.h"
@@ -96,7 +97,11 @@ void TFoPendencias::DevolveTeclas()
         else
             linha->setCursorPosition(cursor_);
     }
-    if (teclas.empty()) {
+    // A key typed after the command may also wait in the key keeper (typed
+    // behind the command's own key, or while the check ran): it is the
+    // field's too, and the keeper sends it to the window with the keyboard,
+    // which must stay the main window.
+    if (teclas.empty() && !OrdemTeclas::Retendo()) {
         // Nothing typed meanwhile: the clerk reads the list, ticks "Mostrar
         // avisos" or jumps from it without the mouse. A key still on its way
         // to the main window gives it the keyboard back (eventFilter).

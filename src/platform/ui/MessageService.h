@@ -26,6 +26,10 @@ public:
         IconInformation = 0x40,
         YesNo = 0x04,
         YesNoCancel = 0x03, // Yes, No and Cancel
+        // Its Yes replaces or deletes stored data: a key typed before the
+        // box was on the screen (a Return typed on behind the command that
+        // brought it up) does not answer it.
+        Substitui = 0x1000,
     };
     // Answers, as the message box returns them.
     enum Answer : int { None = 0, Ok = 1, Cancel = 2, Yes = 6, No = 7 };
