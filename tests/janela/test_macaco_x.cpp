@@ -107,6 +107,7 @@ public:
         sorteTeclas_.seed(semente_);
         sorteRespostas_.seed(semente_ ^ 0x5bd1e995u);
         enviadas_ = 0;
+        respostas_ = 0;
         total_ = teclas;
         ultimas_.clear();
         vistas_.clear();
@@ -141,8 +142,17 @@ public:
                         semPagina = 0;
                         if (!VoltaAPagina(true))
                             return false;
-                        if (sumiu_)
-                            break;
+                        // The record shown lost the page: its keys go on
+                        // under another record that has it, for the page's
+                        // whole time; none left ends them.
+                        if (sumiu_) {
+                            const int falhas = falhas_;
+                            if (!Reencontra()) {
+                                if (falhas_ > falhas)
+                                    return false;
+                                break;
+                            }
+                        }
                         continue;
                     }
                 } else {
@@ -172,6 +182,8 @@ public:
                     rajada << kRespostas.at(Sorteia(sorteRespostas_, int(kRespostas.size())));
                 else if (Sorteia(sorteRespostas_, 2) == 0)
                     rajada << kRespostas.at(Sorteia(sorteRespostas_, int(kRespostas.size())));
+                if (!rajada.isEmpty())
+                    ++respostas_;
             }
             // No window with the keyboard after a box: the clerk types on.
             if (fora <= 4 || rajada.isEmpty()) {
@@ -187,7 +199,8 @@ public:
                       .arg(rajada.join(u' '), ativa, foco_.section(u'\t', 0, 0)));
             c_.Teclas(rajada, atraso);
         }
-        fprintf(stderr, "macaco: página %d, %d teclas em %.1f s\n", codigo_, enviadas_, double(relogio.elapsed()) / 1000);
+        fprintf(stderr, "macaco: página %d, %d teclas, %d respostas a janelas em %.1f s\n", codigo_, enviadas_, respostas_,
+                double(relogio.elapsed()) / 1000);
         return Fecha();
     }
 
@@ -215,6 +228,7 @@ public:
             if (!vistas_.contains(ativa))
                 vistas_ << ativa;
             Anota(QStringLiteral("fecha: %1   <- janela \"%2\"").arg(tecla, ativa));
+            ++respostas_;
             c_.Teclas({tecla}, 0);
             QThread::msleep(100);
         }
@@ -234,8 +248,14 @@ public:
                 return Abre();
             if (ativa_ == QStringLiteral("-") && !Desperta())
                 return false;
-            Anota(QStringLiteral("recupera: Esc, Alt+Backspace, Ctrl+F   <- janela \"%1\"").arg(ativa));
-            c_.Teclas({QStringLiteral("Escape"), QStringLiteral("alt+BackSpace"), QStringLiteral("ctrl+f")});
+            // Alt+Backspace undoes a record; on a page without records it
+            // reaches the field, where it erases the selected text.
+            QString posicao;
+            Campos(&posicao);
+            const bool registros = !posicao.isEmpty();
+            Anota(QStringLiteral("recupera: Esc,%1 Ctrl+F   <- janela \"%2\"").arg(registros ? QStringLiteral(" Alt+Backspace,") : QString(), ativa));
+            c_.Teclas(registros ? QStringList{QStringLiteral("Escape"), QStringLiteral("alt+BackSpace"), QStringLiteral("ctrl+f")}
+                                : QStringList{QStringLiteral("Escape"), QStringLiteral("ctrl+f")});
             c_.Ate(QStringLiteral("a declaração não fechou"),
                    [&] { return SemDeclaracao(c_.Pergunta(QStringLiteral("ativa")).section(u'\t', 1)); }, 10000);
         }
@@ -270,6 +290,22 @@ public:
         return QStringLiteral("\n  a janela presa: \"%1\"; seus campos: %2\n  as janelas que vieram enquanto se tentava fechá-la: %3")
             .arg(ativa_.section(u'\t', 1), c_.Pergunta(QStringLiteral("campos")).replace(u'\t', QStringLiteral("; ")),
                  vistas_.join(QStringLiteral(" | ")));
+    }
+
+    // The page's node back under the first record above it that has it,
+    // shown; false when no record has it any more (or a failure said).
+    bool Reencontra()
+    {
+        if (Pai(caminho_).isEmpty())
+            return false;
+        bool achou = false;
+        const int falhas = falhas_;
+        Percorre(caminho_, [&] { return !(achou = true); });
+        sumiu_ = !achou;
+        if (falhas_ > falhas || !achou)
+            return false;
+        fprintf(stderr, "macaco: página %d: de volta num registro que a tem\n", codigo_);
+        return true;
     }
 
     // The declaration the keys closed (a letter read by the open menu:
@@ -741,6 +777,7 @@ private:
     std::mt19937_64 sorteTeclas_;
     std::mt19937_64 sorteRespostas_;
     int enviadas_ = 0;
+    int respostas_ = 0; // answers typed to a box or window of the program
     int total_ = 0;
     int reaberturas_ = 0;
     bool sumiu_ = false; // the page's node is not in the tree
