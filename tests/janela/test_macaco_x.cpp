@@ -248,14 +248,10 @@ public:
                 return Abre();
             if (ativa_ == QStringLiteral("-") && !Desperta())
                 return false;
-            // Alt+Backspace undoes a record; on a page without records it
-            // reaches the field, where it erases the selected text.
-            QString posicao;
-            Campos(&posicao);
-            const bool registros = !posicao.isEmpty();
-            Anota(QStringLiteral("recupera: Esc,%1 Ctrl+F   <- janela \"%2\"").arg(registros ? QStringLiteral(" Alt+Backspace,") : QString(), ativa));
-            c_.Teclas(registros ? QStringList{QStringLiteral("Escape"), QStringLiteral("alt+BackSpace"), QStringLiteral("ctrl+f")}
-                                : QStringList{QStringLiteral("Escape"), QStringLiteral("ctrl+f")});
+            if (!Fecha() || !Desfaz())
+                return false;
+            Anota(QStringLiteral("recupera: Ctrl+F   <- janela \"%1\"").arg(ativa_.section(u'\t', 1)));
+            c_.Tecla(QStringLiteral("ctrl+f"));
             c_.Ate(QStringLiteral("a declaração não fechou"),
                    [&] { return SemDeclaracao(c_.Pergunta(QStringLiteral("ativa")).section(u'\t', 1)); }, 10000);
         }
@@ -292,20 +288,60 @@ public:
                  vistas_.join(QStringLiteral(" | ")));
     }
 
-    // The page's node back under the first record above it that has it,
-    // shown; false when no record has it any more (or a failure said).
+    // With the main window active, the changes of the record shown undone
+    // (Esc, Alt+Backspace) where the page shown has records: on a page
+    // without them Alt+Backspace reaches the field, which erases the text
+    // selected. False after a failure it reported.
+    bool Desfaz()
+    {
+        if (!Vivo())
+            return false;
+        if (!Principal(ativa_.section(u'\t', 1)))
+            return true;
+        QString posicao;
+        Campos(&posicao);
+        if (posicao.isEmpty())
+            return true;
+        Anota(QStringLiteral("desfaz: Esc, Alt+Backspace"));
+        c_.Teclas({QStringLiteral("Escape"), QStringLiteral("alt+BackSpace")});
+        return Fecha();
+    }
+
+    // The page's node back under a record of the page above it that has it
+    // (that page's records from the first on), shown; false when none has it
+    // any more or a failure was reported (`falhas_`).
     bool Reencontra()
     {
-        if (Pai(caminho_).isEmpty())
+        const QString pai = Pai(caminho_);
+        if (pai.isEmpty())
             return false;
-        bool achou = false;
-        const int falhas = falhas_;
-        Percorre(caminho_, [&] { return !(achou = true); });
-        sumiu_ = !achou;
-        if (falhas_ > falhas || !achou)
-            return false;
-        fprintf(stderr, "macaco: página %d: de volta num registro que a tem\n", codigo_);
-        return true;
+        for (int volta = 0; volta < 3; ++volta) {
+            if (!Fecha() || (volta > 0 && !Desfaz()) || !ClicaNaArvore(pai) || !c_.EsperaTeclas() || !Vivo())
+                return false;
+            if (!Principal(ativa_.section(u'\t', 1)))
+                continue; // a box the click brought up: answered next time
+            QString posicao;
+            Campos(&posicao);
+            c_.Tecla(QStringLiteral("alt+Home"));
+            for (int n = 0; n < 100 && c_.EsperaTeclas() && Vivo() && Principal(ativa_.section(u'\t', 1)); ++n) {
+                if (c_.Pergunta(QStringLiteral("aberto tArvore ") + caminho_) != QStringLiteral("-")) {
+                    if (!VoltaAPagina(true))
+                        return false;
+                    if (sumiu_)
+                        break;
+                    fprintf(stderr, "macaco: página %d: de volta num registro que a tem\n", codigo_);
+                    return true;
+                }
+                Campos(&posicao);
+                if (posicao.isEmpty() || posicao.section(u'/', 0, 0).toInt() >= posicao.section(u'/', 1, 1).toInt()) {
+                    sumiu_ = true;
+                    return false;
+                }
+                c_.Tecla(QStringLiteral("alt+Right"));
+            }
+        }
+        sumiu_ = true;
+        return false;
     }
 
     // The declaration the keys closed (a letter read by the open menu:
@@ -585,6 +621,10 @@ public:
     {
         for (int tentativa = 0; tentativa < 3; ++tentativa) {
             if (!Fecha())
+                return false;
+            // The record left refused the click (its box answered): its
+            // changes undone, as a clerk gets past it.
+            if (tentativa > 0 && !Desfaz())
                 return false;
             if (!ClicaNaArvore())
                 return false;
