@@ -107,6 +107,7 @@ public:
         sorteTeclas_.seed(semente_);
         sorteRespostas_.seed(semente_ ^ 0x5bd1e995u);
         enviadas_ = 0;
+        respostas_ = 0;
         total_ = teclas;
         ultimas_.clear();
         vistas_.clear();
@@ -141,8 +142,17 @@ public:
                         semPagina = 0;
                         if (!VoltaAPagina(true))
                             return false;
-                        if (sumiu_)
-                            break;
+                        // The record shown lost the page: its keys go on
+                        // under another record that has it, for the page's
+                        // whole time; none left ends them.
+                        if (sumiu_) {
+                            const int falhas = falhas_;
+                            if (!Reencontra()) {
+                                if (falhas_ > falhas)
+                                    return false;
+                                break;
+                            }
+                        }
                         continue;
                     }
                 } else {
@@ -172,6 +182,8 @@ public:
                     rajada << kRespostas.at(Sorteia(sorteRespostas_, int(kRespostas.size())));
                 else if (Sorteia(sorteRespostas_, 2) == 0)
                     rajada << kRespostas.at(Sorteia(sorteRespostas_, int(kRespostas.size())));
+                if (!rajada.isEmpty())
+                    ++respostas_;
             }
             // No window with the keyboard after a box: the clerk types on.
             if (fora <= 4 || rajada.isEmpty()) {
@@ -187,7 +199,8 @@ public:
                       .arg(rajada.join(u' '), ativa, foco_.section(u'\t', 0, 0)));
             c_.Teclas(rajada, atraso);
         }
-        fprintf(stderr, "macaco: página %d, %d teclas em %.1f s\n", codigo_, enviadas_, double(relogio.elapsed()) / 1000);
+        fprintf(stderr, "macaco: página %d, %d teclas, %d respostas a janelas em %.1f s\n", codigo_, enviadas_, respostas_,
+                double(relogio.elapsed()) / 1000);
         return Fecha();
     }
 
@@ -215,6 +228,7 @@ public:
             if (!vistas_.contains(ativa))
                 vistas_ << ativa;
             Anota(QStringLiteral("fecha: %1   <- janela \"%2\"").arg(tecla, ativa));
+            ++respostas_;
             c_.Teclas({tecla}, 0);
             QThread::msleep(100);
         }
@@ -234,8 +248,10 @@ public:
                 return Abre();
             if (ativa_ == QStringLiteral("-") && !Desperta())
                 return false;
-            Anota(QStringLiteral("recupera: Esc, Alt+Backspace, Ctrl+F   <- janela \"%1\"").arg(ativa));
-            c_.Teclas({QStringLiteral("Escape"), QStringLiteral("alt+BackSpace"), QStringLiteral("ctrl+f")});
+            if (!Fecha() || !Desfaz())
+                return false;
+            Anota(QStringLiteral("recupera: Ctrl+F   <- janela \"%1\"").arg(ativa_.section(u'\t', 1)));
+            c_.Tecla(QStringLiteral("ctrl+f"));
             c_.Ate(QStringLiteral("a declaração não fechou"),
                    [&] { return SemDeclaracao(c_.Pergunta(QStringLiteral("ativa")).section(u'\t', 1)); }, 10000);
         }
@@ -270,6 +286,62 @@ public:
         return QStringLiteral("\n  a janela presa: \"%1\"; seus campos: %2\n  as janelas que vieram enquanto se tentava fechá-la: %3")
             .arg(ativa_.section(u'\t', 1), c_.Pergunta(QStringLiteral("campos")).replace(u'\t', QStringLiteral("; ")),
                  vistas_.join(QStringLiteral(" | ")));
+    }
+
+    // With the main window active, the changes of the record shown undone
+    // (Esc, Alt+Backspace) where the page shown has records: on a page
+    // without them Alt+Backspace reaches the field, which erases the text
+    // selected. False after a failure it reported.
+    bool Desfaz()
+    {
+        if (!Vivo())
+            return false;
+        if (!Principal(ativa_.section(u'\t', 1)))
+            return true;
+        QString posicao;
+        Campos(&posicao);
+        if (posicao.isEmpty())
+            return true;
+        Anota(QStringLiteral("desfaz: Esc, Alt+Backspace"));
+        c_.Teclas({QStringLiteral("Escape"), QStringLiteral("alt+BackSpace")});
+        return Fecha();
+    }
+
+    // The page's node back under a record of the page above it that has it
+    // (that page's records from the first on), shown; false when none has it
+    // any more or a failure was reported (`falhas_`).
+    bool Reencontra()
+    {
+        const QString pai = Pai(caminho_);
+        if (pai.isEmpty())
+            return false;
+        for (int volta = 0; volta < 3; ++volta) {
+            if (!Fecha() || (volta > 0 && !Desfaz()) || !ClicaNaArvore(pai) || !c_.EsperaTeclas() || !Vivo())
+                return false;
+            if (!Principal(ativa_.section(u'\t', 1)))
+                continue; // a box the click brought up: answered next time
+            QString posicao;
+            Campos(&posicao);
+            c_.Tecla(QStringLiteral("alt+Home"));
+            for (int n = 0; n < 100 && c_.EsperaTeclas() && Vivo() && Principal(ativa_.section(u'\t', 1)); ++n) {
+                if (c_.Pergunta(QStringLiteral("aberto tArvore ") + caminho_) != QStringLiteral("-")) {
+                    if (!VoltaAPagina(true))
+                        return false;
+                    if (sumiu_)
+                        break;
+                    fprintf(stderr, "macaco: página %d: de volta num registro que a tem\n", codigo_);
+                    return true;
+                }
+                Campos(&posicao);
+                if (posicao.isEmpty() || posicao.section(u'/', 0, 0).toInt() >= posicao.section(u'/', 1, 1).toInt()) {
+                    sumiu_ = true;
+                    return false;
+                }
+                c_.Tecla(QStringLiteral("alt+Right"));
+            }
+        }
+        sumiu_ = true;
+        return false;
     }
 
     // The declaration the keys closed (a letter read by the open menu:
@@ -550,6 +622,10 @@ public:
         for (int tentativa = 0; tentativa < 3; ++tentativa) {
             if (!Fecha())
                 return false;
+            // The record left refused the click (its box answered): its
+            // changes undone, as a clerk gets past it.
+            if (tentativa > 0 && !Desfaz())
+                return false;
             if (!ClicaNaArvore())
                 return false;
             const int mostrada = pagina_.section(u' ', 0, 0).toInt();
@@ -741,6 +817,7 @@ private:
     std::mt19937_64 sorteTeclas_;
     std::mt19937_64 sorteRespostas_;
     int enviadas_ = 0;
+    int respostas_ = 0; // answers typed to a box or window of the program
     int total_ = 0;
     int reaberturas_ = 0;
     bool sumiu_ = false; // the page's node is not in the tree

@@ -113,9 +113,12 @@ void TFoPendencias::DevolveTeclas()
         return;
     }
     // Typed in the main window after the check was asked: they were the
-    // field's, which keeps the keyboard and takes them now, in order.
+    // field's, which keeps the keyboard and takes them now, in order. A key
+    // given back may run a command that asks this window to go first (the
+    // search, Ctrl+S): then the keys after it are the main window's alone.
+    const QPointer<TFoPendencias> viva(this);
     for (const auto &tecla : teclas) {
-        if (!principal_ || !principal_->isEnabled())
+        if (!viva || !principal_ || !principal_->isEnabled())
             break;
         QWidget *alvo = principal_->focusWidget() ? principal_->focusWidget() : principal_.data();
         QCoreApplication::sendEvent(alvo, tecla.get());
