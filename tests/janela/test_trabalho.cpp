@@ -336,6 +336,98 @@ TEST_P(Trabalho, APreviewMakesItsPagesWhole)
     EXPECT_EQ(c.JanelaAtiva(), kPreviewTitulo);
 }
 
+// --- transmission ------------------------------------------------------------------
+
+const QString kTransmissaoTitulo = QStringLiteral("Transmissão de declaração");
+
+// The delivery files' folder of the declaration, under the home.
+QString PastaEntrega(const janela::Programa &programa)
+{
+    return programa.Home() + QStringLiteral("/Declaracoes Gravadas VRQ/Zorv2014/") + kCnpj + QStringLiteral("/2013/");
+}
+
+// The declaration with its responsible persons and one beneficiary, written
+// to its delivery file (Ctrl+G, "Não" to transmitting at once), and the
+// reception stand-in named for the transmission.
+void ComEntregaGravada(Condutor &c, const janela::Programa &programa, QString &dec)
+{
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, kCnpj, QStringLiteral("EMPRESA TRANSMITE LTDA"), {}, [&c] {
+        c.Tecla(QStringLiteral("Tab"));
+        c.Digita(QStringLiteral("52998224725"));
+    }));
+    c.Teclas({QStringLiteral("Tab"), QStringLiteral("Tab")});
+    for (const QString &campo : {QStringLiteral("11144477735"), QStringLiteral("MARIA DAS DORES"), QStringLiteral("61"),
+                                 QStringLiteral("33334444"), QStringLiteral("12"), QStringLiteral("33335555"),
+                                 QStringLiteral("maria@transmite.com.br")}) {
+        c.Digita(campo);
+        c.Tecla(QStringLiteral("Tab"));
+    }
+    c.Tecla(QStringLiteral("alt+b"));
+    c.Digita(QStringLiteral("52998224725"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("ANA PAULA SOUZA"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("0561"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Valor(QStringLiteral("4000,00"));
+    c.Valor(QStringLiteral("60,00"));
+    ASSERT_TRUE(c.EsperaTeclas());
+    dec = PastaEntrega(programa) + kCnpj + QStringLiteral("-ZORV-2014-2013-ORIGI-NORMAL.DEC");
+    c.Tecla(QStringLiteral("ctrl+g"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Gravação da declaração")));
+    c.Teclas({QStringLiteral("Down"), QStringLiteral("Return")});
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("FrZorvVerifica")));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("EdArquivo")));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaArquivo(dec));
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("RBNao")));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Label16")));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaSumir(QStringLiteral("Gravação da declaração")));
+    QFile ini(programa.Arquivo(QStringLiteral("quorvex.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Quorvex]\r\nVersao=201401\r\nPath=" + janela::Plugins().toLocal8Bit()
+              + "\r\n[Recepcao]\r\nDataHora=31/12/2013 23:59:58\r\n");
+}
+
+// Ctrl+T, the note's Enter, then Enter on the file the list found and the
+// keys typed at once: the sending is neither stopped ("Parar" has the
+// keyboard while it runs) nor skipped; the file goes and its receipt is
+// written, and the keys reach the wizard after it: the Return goes on to the
+// closing question (the word's "s" answers it), an Esc ends the wizard.
+TEST_P(Trabalho, ATransmissionSendsTheFileWhole)
+{
+    JANELA_INICIA();
+    QString dec;
+    ASSERT_NO_FATAL_FAILURE(ComEntregaGravada(c, programa, dec));
+    const QString recibo = dec.left(dec.size() - 4) + QStringLiteral(".REC");
+    c.Tecla(QStringLiteral("ctrl+t"));
+    ASSERT_TRUE(c.EsperaJanela(kTransmissaoTitulo));
+    c.Tecla(QStringLiteral("Return")); // the note on the transmission program
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DbgGeradas")));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Teclas(QStringList{QStringLiteral("Return")} + adiante().teclas);
+    ASSERT_TRUE(c.EsperaArquivo(recibo)) << "a transmissão foi interrompida ou pulada";
+    ASSERT_TRUE(c.EsperaTeclas()); // the keys typed ahead, handed on after the sending
+    c.Foto(QStringLiteral("transmissao"));
+    const QString ativa = c.JanelaAtiva();
+    const QStringList &teclas = adiante().teclas;
+    if (teclas.size() > 1) {
+        // The word's "s" answers the closing question: the receipt's printing.
+        EXPECT_EQ(ativa, QStringLiteral("Impressão - Recibo de entrega")) << "a palavra digitada antes se perdeu";
+    } else if (teclas.first() == QLatin1String("Return")) {
+        EXPECT_EQ(ativa, QStringLiteral("Confirmação")) << "o Enter digitado antes se perdeu";
+    } else if (teclas.first() == QLatin1String("Escape")) {
+        EXPECT_TRUE(c.EsperaSumir(kTransmissaoTitulo)) << "o Esc digitado antes se perdeu";
+    } else {
+        EXPECT_EQ(ativa, kTransmissaoTitulo);
+    }
+    EXPECT_GT(QFileInfo(recibo).size(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Adiante, Trabalho, ::testing::Range(0, 4), NomeDoCaso);
 
 // --- stopped on purpose by the button, once the progress shows ---------------------
