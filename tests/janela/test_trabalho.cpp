@@ -5,6 +5,7 @@
 // jobs stopped on purpose by their button once the progress shows stop as
 // their windows say, and leave no file that no list shows.
 #include "Passos.h"
+#include "ServidorCups.h"
 
 #include <QDirIterator>
 
@@ -346,10 +347,9 @@ QString PastaEntrega(const janela::Programa &programa)
     return programa.Home() + QStringLiteral("/Declaracoes Gravadas VRQ/Zorv2014/") + kCnpj + QStringLiteral("/2013/");
 }
 
-// The declaration with its responsible persons and one beneficiary, written
-// to its delivery file (Ctrl+G, "Não" to transmitting at once), and the
-// reception stand-in named for the transmission.
-void ComEntregaGravada(Condutor &c, const janela::Programa &programa, QString &dec)
+// The declaration with its responsible persons and one beneficiary, the
+// cursor in the beneficiary's grid.
+void ComBeneficiario(Condutor &c, const QString &nome = QStringLiteral("ANA PAULA SOUZA"))
 {
     ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
     ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, kCnpj, QStringLiteral("EMPRESA TRANSMITE LTDA"), {}, [&c] {
@@ -366,13 +366,21 @@ void ComEntregaGravada(Condutor &c, const janela::Programa &programa, QString &d
     c.Tecla(QStringLiteral("alt+b"));
     c.Digita(QStringLiteral("52998224725"));
     c.Tecla(QStringLiteral("Tab"));
-    c.Digita(QStringLiteral("ANA PAULA SOUZA"));
+    c.Digita(nome);
     c.Tecla(QStringLiteral("Tab"));
     c.Digita(QStringLiteral("0561"));
     c.Tecla(QStringLiteral("Tab"));
     c.Valor(QStringLiteral("4000,00"));
     c.Valor(QStringLiteral("60,00"));
     ASSERT_TRUE(c.EsperaTeclas());
+}
+
+// That declaration written to its delivery file (Ctrl+G, "Não" to
+// transmitting at once), and the reception stand-in named for the
+// transmission.
+void ComEntregaGravada(Condutor &c, const janela::Programa &programa, QString &dec)
+{
+    ASSERT_NO_FATAL_FAILURE(ComBeneficiario(c));
     dec = PastaEntrega(programa) + kCnpj + QStringLiteral("-ZORV-2014-2013-ORIGI-NORMAL.DEC");
     c.Tecla(QStringLiteral("ctrl+g"));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Gravação da declaração")));
@@ -426,6 +434,54 @@ TEST_P(Trabalho, ATransmissionSendsTheFileWhole)
         EXPECT_EQ(ativa, kTransmissaoTitulo);
     }
     EXPECT_GT(QFileInfo(recibo).size(), 0);
+}
+
+// --- printing straight to the printer ----------------------------------------------
+
+// Ctrl+M, C, T with the reports' option "Imprimir": the statements go to the
+// print server's PDF queue (the server's default printer) behind a progress
+// window whose "Cancelar" stops them. The keys typed at once, and a mark
+// after them, are not the progress window's: the statements are printed
+// whole, and the keys and the mark reach the declaration's window after.
+TEST_P(Trabalho, PrintingToThePrinterPrintsEveryStatement)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the PDF queue's backend (cups-pdf) runs only for root; ./test.sh runs the tests as root";
+    testsupport::ServidorCups servidor;
+    const QString falha = servidor.Inicia();
+    if (!falha.isEmpty())
+        GTEST_SKIP() << "no print server for this test: " << qPrintable(falha);
+    const QString fila = testsupport::AdicionaFilaPdf(servidor);
+    ASSERT_TRUE(fila.isEmpty()) << qPrintable(fila);
+
+    janela::TelaX tela;
+    ASSERT_TRUE(tela.Erro().isEmpty()) << tela.Erro().toStdString();
+    janela::Programa programa(tela);
+    janela::Condutor c(tela, programa);
+    programa.Define(QStringLiteral("CUPS_SERVER"), servidor.Socket());
+    ASSERT_TRUE(programa.Inicia()) << janela::Programa::Executavel().toStdString();
+    // The beneficiary named after the case: the queue's folder is shared.
+    const QString nome = QStringLiteral("ANA IMPRESSA ") + QString::fromLatin1(adiante().nome).toUpper();
+    ASSERT_NO_FATAL_FAILURE(ComBeneficiario(c, nome));
+    {
+        QFile opcoes(programa.Arquivo(QStringLiteral("DADOS/Zorv.ini")));
+        ASSERT_TRUE(opcoes.open(QIODevice::Append));
+        opcoes.write("[Relatorio]\r\nImpressao=Imprimir\r\n");
+    }
+    const int marcas = c.Pergunta(QStringLiteral("marcas")).toInt();
+    const QDateTime inicio = QDateTime::currentDateTime().addSecs(-1);
+    c.Teclas(QStringList{QStringLiteral("ctrl+m"), QStringLiteral("c"), QStringLiteral("t")} + adiante().teclas
+             + QStringList{QStringLiteral("XF86Launch5")});
+    const QStringList pdfs =
+        testsupport::EsperaPdfs(inicio, [&](const QString &pdf) { return janela::TextoPdf(pdf).contains(nome); });
+    ASSERT_FALSE(pdfs.isEmpty()) << "a impressão foi cancelada; o servidor disse:\n" << qPrintable(servidor.Registro());
+    for (const QString &pdf : pdfs)
+        QFile::remove(pdf);
+    ASSERT_TRUE(c.EsperaTeclas()); // the keys typed ahead, handed on after the printing
+    c.Foto(QStringLiteral("impressao"));
+    EXPECT_GT(c.Pergunta(QStringLiteral("marcas")).toInt(), marcas) << "as teclas digitadas antes se perderam";
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Zorv 2014 - .* - Versão 1\\.2$")).match(c.JanelaAtiva()).hasMatch())
+        << c.JanelaAtiva().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Adiante, Trabalho, ::testing::Range(0, 4), NomeDoCaso);
