@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -41,6 +42,10 @@ public:
     // Empty when it runs; else why not.
     QString Inicia()
     {
+        // The queue writes its PDFs to the machine's folder, named by the job's
+        // title and number, the same in every server: one server at a time.
+        if (!folder_.tryLock(300000))
+            return QStringLiteral("another test's print server kept the PDF queue's folder for five minutes");
         const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
         if (cupsd.isEmpty())
             return QStringLiteral("cupsd is not installed (packages cups and printer-driver-cups-pdf)");
@@ -106,6 +111,7 @@ public:
     }
 
 private:
+    QLockFile folder_{QDir::tempPath() + QStringLiteral("/zorvcups-pdf.lock")};
     const QString dir_;
     QProcess processo_;
     QString socket_;
