@@ -5,6 +5,7 @@
 // jobs stopped on purpose by their button once the progress shows stop as
 // their windows say, and leave no file that no list shows.
 #include "Passos.h"
+#include "ServidorCups.h"
 
 #include "BancosInstalados.h"
 
@@ -412,6 +413,153 @@ TEST_P(Trabalho, OpeningRebuildsTheTotalsWhole)
     ASSERT_EQ(resumo.size(), 1u);
     EXPECT_EQ(resumo[0].value(0), QStringLiteral("1")) << "os totais não foram refeitos";
     EXPECT_EQ(resumo[0].value(1).toDouble(), 3.0);
+}
+
+// --- transmission ------------------------------------------------------------------
+
+const QString kTransmissaoTitulo = QStringLiteral("Transmissão de declaração");
+
+// The delivery files' folder of the declaration, under the home.
+QString PastaEntrega(const janela::Programa &programa)
+{
+    return programa.Home() + QStringLiteral("/Declaracoes Gravadas VRQ/Zorv2014/") + kCnpj + QStringLiteral("/2013/");
+}
+
+// The declaration with its responsible persons and one beneficiary, the
+// cursor in the beneficiary's grid.
+void ComBeneficiario(Condutor &c, const QString &nome = QStringLiteral("ANA PAULA SOUZA"))
+{
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, kCnpj, QStringLiteral("EMPRESA TRANSMITE LTDA"), {}, [&c] {
+        c.Tecla(QStringLiteral("Tab"));
+        c.Digita(QStringLiteral("52998224725"));
+    }));
+    c.Teclas({QStringLiteral("Tab"), QStringLiteral("Tab")});
+    for (const QString &campo : {QStringLiteral("11144477735"), QStringLiteral("MARIA DAS DORES"), QStringLiteral("61"),
+                                 QStringLiteral("33334444"), QStringLiteral("12"), QStringLiteral("33335555"),
+                                 QStringLiteral("maria@transmite.com.br")}) {
+        c.Digita(campo);
+        c.Tecla(QStringLiteral("Tab"));
+    }
+    c.Tecla(QStringLiteral("alt+b"));
+    c.Digita(QStringLiteral("52998224725"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(nome);
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("0561"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Valor(QStringLiteral("4000,00"));
+    c.Valor(QStringLiteral("60,00"));
+    ASSERT_TRUE(c.EsperaTeclas());
+}
+
+// That declaration written to its delivery file (Ctrl+G, "Não" to
+// transmitting at once), and the reception stand-in named for the
+// transmission.
+void ComEntregaGravada(Condutor &c, const janela::Programa &programa, QString &dec)
+{
+    ASSERT_NO_FATAL_FAILURE(ComBeneficiario(c));
+    dec = PastaEntrega(programa) + kCnpj + QStringLiteral("-ZORV-2014-2013-ORIGI-NORMAL.DEC");
+    c.Tecla(QStringLiteral("ctrl+g"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Gravação da declaração")));
+    c.Teclas({QStringLiteral("Down"), QStringLiteral("Return")});
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("FrZorvVerifica")));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("EdArquivo")));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaArquivo(dec));
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("RBNao")));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Label16")));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaSumir(QStringLiteral("Gravação da declaração")));
+    QFile ini(programa.Arquivo(QStringLiteral("quorvex.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Quorvex]\r\nVersao=201401\r\nPath=" + janela::Plugins().toLocal8Bit()
+              + "\r\n[Recepcao]\r\nDataHora=31/12/2013 23:59:58\r\n");
+}
+
+// Ctrl+T, the note's Enter, then Enter on the file the list found and the
+// keys typed at once: the sending is neither stopped ("Parar" has the
+// keyboard while it runs) nor skipped; the file goes and its receipt is
+// written, and the keys reach the wizard after it: the Return goes on to the
+// closing question (the word's "s" answers it), an Esc ends the wizard.
+TEST_P(Trabalho, ATransmissionSendsTheFileWhole)
+{
+    JANELA_INICIA();
+    QString dec;
+    ASSERT_NO_FATAL_FAILURE(ComEntregaGravada(c, programa, dec));
+    const QString recibo = dec.left(dec.size() - 4) + QStringLiteral(".REC");
+    c.Tecla(QStringLiteral("ctrl+t"));
+    ASSERT_TRUE(c.EsperaJanela(kTransmissaoTitulo));
+    c.Tecla(QStringLiteral("Return")); // the note on the transmission program
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DbgGeradas")));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Teclas(QStringList{QStringLiteral("Return")} + adiante().teclas);
+    ASSERT_TRUE(c.EsperaArquivo(recibo)) << "a transmissão foi interrompida ou pulada";
+    ASSERT_TRUE(c.EsperaTeclas()); // the keys typed ahead, handed on after the sending
+    c.Foto(QStringLiteral("transmissao"));
+    const QString ativa = c.JanelaAtiva();
+    const QStringList &teclas = adiante().teclas;
+    if (teclas.size() > 1) {
+        // The word's "s" answers the closing question: the receipt's printing.
+        EXPECT_EQ(ativa, QStringLiteral("Impressão - Recibo de entrega")) << "a palavra digitada antes se perdeu";
+    } else if (teclas.first() == QLatin1String("Return")) {
+        EXPECT_EQ(ativa, QStringLiteral("Confirmação")) << "o Enter digitado antes se perdeu";
+    } else if (teclas.first() == QLatin1String("Escape")) {
+        EXPECT_TRUE(c.EsperaSumir(kTransmissaoTitulo)) << "o Esc digitado antes se perdeu";
+    } else {
+        EXPECT_EQ(ativa, kTransmissaoTitulo);
+    }
+    EXPECT_GT(QFileInfo(recibo).size(), 0);
+}
+
+// --- printing straight to the printer ----------------------------------------------
+
+// Ctrl+M, C, T with the reports' option "Imprimir": the statements go to the
+// print server's PDF queue (the server's default printer) behind a progress
+// window whose "Cancelar" stops them. The keys typed at once, and a mark
+// after them, are not the progress window's: the statements are printed
+// whole, and the keys and the mark reach the declaration's window after.
+TEST_P(Trabalho, PrintingToThePrinterPrintsEveryStatement)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the PDF queue's backend (cups-pdf) runs only for root; ./test.sh runs the tests as root";
+    testsupport::ServidorCups servidor;
+    const QString falha = servidor.Inicia();
+    if (!falha.isEmpty())
+        GTEST_SKIP() << "no print server for this test: " << qPrintable(falha);
+    const QString fila = testsupport::AdicionaFilaPdf(servidor);
+    ASSERT_TRUE(fila.isEmpty()) << qPrintable(fila);
+
+    janela::TelaX tela;
+    ASSERT_TRUE(tela.Erro().isEmpty()) << tela.Erro().toStdString();
+    janela::Programa programa(tela);
+    janela::Condutor c(tela, programa);
+    programa.Define(QStringLiteral("CUPS_SERVER"), servidor.Socket());
+    ASSERT_TRUE(programa.Inicia()) << janela::Programa::Executavel().toStdString();
+    // The beneficiary named after the case: the queue's folder is shared.
+    const QString nome = QStringLiteral("ANA IMPRESSA ") + QString::fromLatin1(adiante().nome).toUpper();
+    ASSERT_NO_FATAL_FAILURE(ComBeneficiario(c, nome));
+    {
+        QFile opcoes(programa.Arquivo(QStringLiteral("DADOS/Zorv.ini")));
+        ASSERT_TRUE(opcoes.open(QIODevice::Append));
+        opcoes.write("[Relatorio]\r\nImpressao=Imprimir\r\n");
+    }
+    const int marcas = c.Pergunta(QStringLiteral("marcas")).toInt();
+    const QDateTime inicio = QDateTime::currentDateTime().addSecs(-1);
+    c.Teclas(QStringList{QStringLiteral("ctrl+m"), QStringLiteral("c"), QStringLiteral("t")} + adiante().teclas
+             + QStringList{QStringLiteral("XF86Launch5")});
+    const QStringList pdfs =
+        testsupport::EsperaPdfs(inicio, [&](const QString &pdf) { return janela::TextoPdf(pdf).contains(nome); });
+    ASSERT_FALSE(pdfs.isEmpty()) << "a impressão foi cancelada; o servidor disse:\n" << qPrintable(servidor.Registro());
+    for (const QString &pdf : pdfs)
+        QFile::remove(pdf);
+    ASSERT_TRUE(c.EsperaTeclas()); // the keys typed ahead, handed on after the printing
+    c.Foto(QStringLiteral("impressao"));
+    EXPECT_GT(c.Pergunta(QStringLiteral("marcas")).toInt(), marcas) << "as teclas digitadas antes se perderam";
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Zorv 2014 - .* - Versão 1\\.2$")).match(c.JanelaAtiva()).hasMatch())
+        << c.JanelaAtiva().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Adiante, Trabalho, ::testing::Range(0, 4), NomeDoCaso);
