@@ -44,6 +44,9 @@ public:
     {
         // The queue writes its PDFs to the machine's folder, named by the job's
         // title and number, the same in every server: one server at a time.
+        // Held for the whole test, often longer than the lock's default
+        // half minute after which a lock held by a running test counts as left over.
+        folder_.setStaleLockTime(0);
         if (!folder_.tryLock(300000))
             return QStringLiteral("another test's print server kept the PDF queue's folder for five minutes");
         const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
@@ -111,7 +114,9 @@ public:
     }
 
 private:
-    QLockFile folder_{QDir::tempPath() + QStringLiteral("/zorvcups-pdf.lock")};
+    // The machine's /tmp, not the case's own temporary folder: the lock is
+    // between the cases, as the PDF folder is.
+    QLockFile folder_{QStringLiteral("/tmp/zorvcups-pdf.lock")};
     const QString dir_;
     QProcess processo_;
     QString socket_;
