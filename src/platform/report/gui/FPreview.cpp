@@ -93,7 +93,6 @@ void TFoPreview::setReport(Report *report)
     report_ = report;
     closing_ = false;
     imprimePendente_ = false;
-    fechaPendente_ = false;
     blockPending_ = false;
 }
 
@@ -177,18 +176,13 @@ void TFoPreview::Timer1Timer()
     AtualizaPagina();
     if (ui_->QRPreview->availablePages() == 0) {
         imprimePendente_ = false;
-        fechaPendente_ = false;
         closeNow();
         return;
     }
     if (isMinimized())
         showMaximized();
-    if (std::exchange(imprimePendente_, false)) {
-        fechaPendente_ = false; // the Esc was the print dialog's
+    if (std::exchange(imprimePendente_, false))
         PrintClick();
-    } else if (std::exchange(fechaPendente_, false)) {
-        reject();
-    }
 }
 
 void TFoPreview::AtualizaPagina()
@@ -326,12 +320,6 @@ bool TFoPreview::FormCloseQuery()
 void TFoPreview::reject()
 {
     if (!forceClose_) {
-        // Typed as the preview shows, before its pages are made: closed once
-        // they are, as Ctrl+M prints then.
-        if (report_ && !closing_ && !ui_->Print->isEnabled() && (timer1_.isActive() || preparing_)) {
-            fechaPendente_ = true;
-            return;
-        }
         if (!FormCloseQuery())
             return;
         closing_ = true;

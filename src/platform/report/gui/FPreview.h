@@ -86,7 +86,6 @@ private:
     bool blockPending_ = false;
     bool forceClose_ = false;
     bool imprimePendente_ = false; // Ctrl+M typed before the pages were made
-    bool fechaPendente_ = false;   // Esc typed before the pages were made
     std::function<void()> nextBlock_;
 };
 
