@@ -135,13 +135,19 @@ TEST_P(Trabalho, ExitWritesTheAutomaticBackupWhole)
 
 // --- backup --------------------------------------------------------------------------
 
+// Alt+F, I and the wizard's letter; Enter past its first page.
+void AbreAssistente(Condutor &c, const QString &letra, const QString &titulo)
+{
+    c.Teclas({QStringLiteral("alt+f"), QStringLiteral("i"), letra});
+    ASSERT_TRUE(c.EsperaJanela(titulo));
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Panel1")));
+    c.Tecla(QStringLiteral("Return"));
+}
+
 // Alt+F, I, G; Enter twice: the backup of the database to its usual file.
 void ComecaCopia(Condutor &c, const QStringList &adiante)
 {
-    c.Teclas({QStringLiteral("alt+f"), QStringLiteral("i"), QStringLiteral("g")});
-    ASSERT_TRUE(c.EsperaJanela(kCopiaTitulo));
-    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Panel1")));
-    c.Tecla(QStringLiteral("Return"));
+    ASSERT_NO_FATAL_FAILURE(AbreAssistente(c, QStringLiteral("g"), kCopiaTitulo));
     ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Panel2")));
     ASSERT_TRUE(c.EsperaTeclas());
     c.Teclas(QStringList{QStringLiteral("Return")} + adiante);
@@ -194,10 +200,7 @@ TEST_P(Trabalho, TheQuestionToOverwriteABackupTakesNoKeyTypedAhead)
 // Alt+F, I, R; Enter; the backup's path; Enter and the keys typed at once.
 void ComecaRestauracao(Condutor &c, const QString &copia, const QStringList &adiante)
 {
-    c.Teclas({QStringLiteral("alt+f"), QStringLiteral("i"), QStringLiteral("r")});
-    ASSERT_TRUE(c.EsperaJanela(kRestauraTitulo));
-    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Panel1")));
-    c.Tecla(QStringLiteral("Return"));
+    ASSERT_NO_FATAL_FAILURE(AbreAssistente(c, QStringLiteral("r"), kRestauraTitulo));
     ASSERT_TRUE(c.EsperaFoco(QStringLiteral("EdArquivo")));
     c.Tecla(QStringLiteral("ctrl+a"));
     c.Digita(copia);
