@@ -254,11 +254,11 @@ void ComecaImportacao(Condutor &c, const QString &arquivo, const QStringList &ad
     }
 }
 
-QString Importado(const janela::Programa &programa)
+QString Importado(const janela::Programa &programa, const QByteArray &conteudo = kArquivoImportado)
 {
     const QString caminho = programa.Home() + QStringLiteral("/IMPORTA.DEC");
     QFile f(caminho);
-    return f.open(QIODevice::WriteOnly) && f.write(kArquivoImportado) > 0 ? caminho : QString();
+    return f.open(QIODevice::WriteOnly) && f.write(conteudo) == conteudo.size() ? caminho : QString();
 }
 
 void ImportaTudo(Condutor &c, const janela::Programa &programa, const QStringList &adiante, bool clique)
@@ -520,6 +520,31 @@ TEST_P(Trabalho, ATransmissionSendsTheFileWhole)
 
 // --- printing straight to the printer ----------------------------------------------
 
+// The program with the print server's PDF queue as its default printer.
+#define JANELA_INICIA_COM_IMPRESSORA()                                                                                 \
+    if (::geteuid() != 0)                                                                                              \
+        GTEST_SKIP() << "the PDF queue's backend (cups-pdf) runs only for root; ./test.sh runs the tests as root";    \
+    testsupport::ServidorCups servidor;                                                                                \
+    const QString falha = servidor.Inicia();                                                                           \
+    if (!falha.isEmpty())                                                                                              \
+        GTEST_SKIP() << "no print server for this test: " << qPrintable(falha);                                        \
+    const QString fila = testsupport::AdicionaFilaPdf(servidor);                                                       \
+    ASSERT_TRUE(fila.isEmpty()) << qPrintable(fila);                                                                   \
+    janela::TelaX tela;                                                                                                \
+    ASSERT_TRUE(tela.Erro().isEmpty()) << tela.Erro().toStdString();                                                   \
+    janela::Programa programa(tela);                                                                                   \
+    janela::Condutor c(tela, programa);                                                                                \
+    programa.Define(QStringLiteral("CUPS_SERVER"), servidor.Socket());                                                 \
+    ASSERT_TRUE(programa.Inicia()) << janela::Programa::Executavel().toStdString()
+
+// The reports' option "Imprimir": to the printer, no preview.
+void ImprimeNaImpressora(const janela::Programa &programa)
+{
+    QFile opcoes(programa.Arquivo(QStringLiteral("DADOS/Zorv.ini")));
+    ASSERT_TRUE(opcoes.open(QIODevice::Append));
+    opcoes.write("[Relatorio]\r\nImpressao=Imprimir\r\n");
+}
+
 // Ctrl+M, C, T with the reports' option "Imprimir": the statements go to the
 // print server's PDF queue (the server's default printer) behind a progress
 // window whose "Cancelar" stops them. The keys typed at once, and a mark
@@ -527,29 +552,11 @@ TEST_P(Trabalho, ATransmissionSendsTheFileWhole)
 // whole, and the keys and the mark reach the declaration's window after.
 TEST_P(Trabalho, PrintingToThePrinterPrintsEveryStatement)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "the PDF queue's backend (cups-pdf) runs only for root; ./test.sh runs the tests as root";
-    testsupport::ServidorCups servidor;
-    const QString falha = servidor.Inicia();
-    if (!falha.isEmpty())
-        GTEST_SKIP() << "no print server for this test: " << qPrintable(falha);
-    const QString fila = testsupport::AdicionaFilaPdf(servidor);
-    ASSERT_TRUE(fila.isEmpty()) << qPrintable(fila);
-
-    janela::TelaX tela;
-    ASSERT_TRUE(tela.Erro().isEmpty()) << tela.Erro().toStdString();
-    janela::Programa programa(tela);
-    janela::Condutor c(tela, programa);
-    programa.Define(QStringLiteral("CUPS_SERVER"), servidor.Socket());
-    ASSERT_TRUE(programa.Inicia()) << janela::Programa::Executavel().toStdString();
+    JANELA_INICIA_COM_IMPRESSORA();
     // The beneficiary named after the case: the queue's folder is shared.
     const QString nome = QStringLiteral("ANA IMPRESSA ") + QString::fromLatin1(adiante().nome).toUpper();
     ASSERT_NO_FATAL_FAILURE(ComBeneficiario(c, nome));
-    {
-        QFile opcoes(programa.Arquivo(QStringLiteral("DADOS/Zorv.ini")));
-        ASSERT_TRUE(opcoes.open(QIODevice::Append));
-        opcoes.write("[Relatorio]\r\nImpressao=Imprimir\r\n");
-    }
+    ASSERT_NO_FATAL_FAILURE(ImprimeNaImpressora(programa));
     const int marcas = c.Pergunta(QStringLiteral("marcas")).toInt();
     const QDateTime inicio = QDateTime::currentDateTime().addSecs(-1);
     c.Teclas(QStringList{QStringLiteral("ctrl+m"), QStringLiteral("c"), QStringLiteral("t")} + adiante().teclas
@@ -564,6 +571,74 @@ TEST_P(Trabalho, PrintingToThePrinterPrintsEveryStatement)
     EXPECT_GT(c.Pergunta(QStringLiteral("marcas")).toInt(), marcas) << "as teclas digitadas antes se perderam";
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^Zorv 2014 - .* - Versão 1\\.2$")).match(c.JanelaAtiva()).hasMatch())
         << c.JanelaAtiva().toStdString();
+}
+
+// A company's declaration of 2013 with one person paid and `zerados`
+// persons whose every amount is zero, named after `caso` (the queue's
+// folder is shared).
+QByteArray ComZerados(const QByteArray &caso, int zerados)
+{
+    QByteArray texto = "ZORV|2014|2013|N||F8UCL6S|\n"
+                       "RESPO|12345678909|JOAO DA SILVA|61|33334444||||\n"
+                       "DECPJ|11444777000161|EMPRESA ZERADA LTDA|0|12345678909|N|N|N|N|N|N|N||\n"
+                       "IDREC|0561|\n"
+                       "BPFDEC|11144477735|MARIA PAGA " + caso + "||\nRTRT|200000|||||||||||||\n";
+    static const char *const kCpfs[] = {"20000000027", "20000791997", "20001583824", "20002375761",
+                                        "20003167607", "20003959538", "20004751400", "20005543347",
+                                        "20006335284", "20007127111", "20007919050", "20008710970"};
+    for (int i = 0; i < zerados && i < int(std::size(kCpfs)); ++i)
+        texto += QByteArray("BPFDEC|") + kCpfs[i] + "|ZERADA " + caso + ' ' + char('A' + i) + "||\nRTRT|0|||||||||||||\n";
+    return texto + "FIMZORV|\n";
+}
+
+// Ctrl+M, C, T to the printer on a declaration whose persons with no amount
+// above zero get no statement: they are written to a text file a line each
+// as the statements are made, and that file, read back a line each, is
+// printed as the list of statements not printed. The keys typed at once
+// are not the job's: the list comes out whole, the file holds every such
+// person, and the keys reach the declaration's window after: the word
+// lands in the field with the cursor.
+TEST_P(Trabalho, PrintingTheStatementsWritesTheListOfThoseNotPrintedWhole)
+{
+    JANELA_INICIA_COM_IMPRESSORA();
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    c.Tecla(QStringLiteral("Escape")); // the start dialog, to the main window
+    ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
+    const QByteArray caso = QByteArray(adiante().nome).toUpper();
+    constexpr int kZerados = 12;
+    const QString arquivo = Importado(programa, ComZerados(caso, kZerados));
+    ASSERT_FALSE(arquivo.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(janela::Importa(c, arquivo));
+    c.Tecla(QStringLiteral("ctrl+a"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Abrir declaração")));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
+    ASSERT_TRUE(c.EsperaTeclas());
+    ASSERT_NO_FATAL_FAILURE(ImprimeNaImpressora(programa));
+    const QDateTime inicio = QDateTime::currentDateTime().addSecs(-1);
+    c.Teclas(QStringList{QStringLiteral("ctrl+m"), QStringLiteral("c"), QStringLiteral("t")} + adiante().teclas);
+    const QString ultimo = QStringLiteral("ZERADA %1 %2").arg(QString::fromLatin1(caso)).arg(QChar(u'A' + kZerados - 1));
+    const QStringList pdfs =
+        testsupport::EsperaPdfs(inicio, [&](const QString &pdf) { return janela::TextoPdf(pdf).contains(ultimo); });
+    ASSERT_FALSE(pdfs.isEmpty()) << "a lista dos comprovantes não impressos não saiu inteira; o servidor disse:\n"
+                                 << qPrintable(servidor.Registro());
+    const QString paga = QStringLiteral("MARIA PAGA ") + QString::fromLatin1(caso);
+    for (const QString &pdf : pdfs + testsupport::EsperaPdfs(inicio, [&](const QString &pdf) {
+                                  return janela::TextoPdf(pdf).contains(paga);
+                              }))
+        QFile::remove(pdf);
+    ASSERT_TRUE(c.EsperaTeclas()); // the keys typed ahead, handed on after the printing
+    c.Foto(QStringLiteral("impressao"));
+    QFile lista(programa.Arquivo(QStringLiteral("DADOS/ErroImp/ImprComp.err")));
+    ASSERT_TRUE(lista.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(lista.readAll()).count(QStringLiteral(";ZERADA ")), kZerados);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Zorv 2014 - .* - Versão 1\\.2$")).match(c.JanelaAtiva()).hasMatch())
+        << c.JanelaAtiva().toStdString();
+    if (adiante().teclas.size() > 1) {
+        const QString campo = c.Pergunta(QStringLiteral("foco")).section(u'\t', 0, 0);
+        EXPECT_TRUE(c.EsperaTexto(campo, QStringLiteral("(?i).*silva"))) << "a palavra digitada antes se perdeu";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Adiante, Trabalho, ::testing::Range(0, 4), NomeDoCaso);

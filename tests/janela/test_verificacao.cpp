@@ -37,15 +37,16 @@ void NoNomeDaOperadoraDaVerificacao(Condutor &c)
 }
 
 // Once the keys typed so far have landed, `palavra` typed at the cursor
-// lands in the main window's field `campo`, which then shows `mostra`.
-::testing::AssertionResult PalavraNoCursor(Condutor &c, const QString &campo, const QString &palavra, const QString &mostra)
+// lands in the field `campo` of the window `janela`, which then shows `mostra`.
+::testing::AssertionResult PalavraNoCursor(Condutor &c, const QString &janela, const QString &campo, const QString &palavra,
+                                           const QString &mostra)
 {
     auto r = c.EsperaTeclas();
     if (!r)
         return r;
     const QString foco = c.Pergunta(QStringLiteral("foco"));
-    if (foco != campo + QStringLiteral("\tZorv2014"))
-        return c.Falha(QStringLiteral("o cursor não está em ") + campo + QStringLiteral(" da janela principal: ") + foco);
+    if (foco != campo + u'\t' + janela)
+        return c.Falha(QStringLiteral("o cursor não está em ") + campo + QStringLiteral(" de ") + janela + QStringLiteral(": ") + foco);
     c.Digita(palavra);
     return c.EsperaTexto(campo, mostra);
 }
@@ -59,6 +60,11 @@ struct TeclasAdiante {
     QString campo;      // the field with the cursor then
     QString palavra;    // typed there, and what the field shows then
     QString mostra;
+    // The window with the keyboard then, when a key typed ahead opens one
+    // (its title, and its name): the main window's, whose check has run
+    // whole, when none.
+    QString titulo = {};
+    QString janela = QStringLiteral("Zorv2014");
 };
 
 class VerificacaoComTeclas : public ::testing::TestWithParam<TeclasAdiante> {};
@@ -76,10 +82,15 @@ TEST_P(VerificacaoComTeclas, TheCheckRunsWholeAndTheKeysTypedAtOnceLandInTheFiel
     c.Teclas(QStringList{QStringLiteral("ctrl+e")} + a.teclas, 30);
     ASSERT_TRUE(c.Ate(QStringLiteral("a janela \"Verificação de pendências\" não apareceu"),
                       [&] { return c.Janelas().contains(QStringLiteral("Verificação de pendências")); }));
-    ASSERT_TRUE(VerificacaoInteira(c));
+    if (a.titulo.isEmpty()) {
+        ASSERT_TRUE(VerificacaoInteira(c));
+    } else {
+        // Given back once the check has ended, the command closes its window.
+        ASSERT_TRUE(c.EsperaJanela(a.titulo));
+    }
     c.Foto(QStringLiteral("verificada"));
     ASSERT_TRUE(c.EsperaTexto(QStringLiteral("edtNomeOperadora"), a.operadora));
-    EXPECT_TRUE(PalavraNoCursor(c, a.campo, a.palavra, a.mostra));
+    EXPECT_TRUE(PalavraNoCursor(c, a.janela, a.campo, a.palavra, a.mostra));
     c.Foto(QStringLiteral("depois"));
 }
 
@@ -98,7 +109,13 @@ INSTANTIATE_TEST_SUITE_P(
                       {QStringLiteral("space"), QStringLiteral("S"), QStringLiteral("I"), QStringLiteral("L"), QStringLiteral("V"),
                        QStringLiteral("A")},
                       QStringLiteral("OPERADORA SILVA"), QStringLiteral("edtNomeOperadora"), QStringLiteral(" SAUDE"),
-                      QStringLiteral("OPERADORA SILVA SAUDE")}),
+                      QStringLiteral("OPERADORA SILVA SAUDE")},
+        // The search's command opens its window, which asks the check's to
+        // go first: the number typed behind it is the search's.
+        TeclasAdiante{"Pesquisa",
+                      {QStringLiteral("ctrl+s"), QStringLiteral("Tab"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")},
+                      QStringLiteral("OPERADORA"), QStringLiteral("DbcbCPFCNPJ"), QStringLiteral("444"),
+                      QStringLiteral("111\\.?444"), QStringLiteral("Pesquisar beneficiários.*"), QStringLiteral("FoPesquisar")}),
     [](const auto &info) { return std::string(info.param.nome); });
 
 namespace {

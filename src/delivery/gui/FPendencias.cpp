@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWindow>
+#include <deque>
 
 #include "delivery/FRelPendencias.h"
 #include "delivery/gui/FrZorvVerifica.h"
@@ -24,6 +25,33 @@ QPointer<TFoPendencias> &Janela()
 {
     static QPointer<TFoPendencias> janela;
     return janela;
+}
+
+// The keys typed in the main window during the check, on their way back to
+// it. They live apart from the check's window: a key given back may run a
+// command that asks that window to go first (the search, Ctrl+S).
+std::deque<std::unique_ptr<QKeyEvent>> &Devolvidas()
+{
+    static std::deque<std::unique_ptr<QKeyEvent>> teclas;
+    return teclas;
+}
+
+// Types the keys given back, in order, at the cursor of `janela` while no
+// other window keeps the keyboard from it; what is left waits for the
+// window that takes the keyboard next.
+void Entrega(QWidget *janela)
+{
+    const QPointer<QWidget> viva(janela);
+    auto &teclas = Devolvidas();
+    const auto livre = [&viva] {
+        const QWidget *modal = QApplication::activeModalWidget();
+        return viva && viva->isEnabled() && (!modal || modal == viva->window());
+    };
+    while (!teclas.empty() && livre()) {
+        const std::unique_ptr<QKeyEvent> tecla = std::move(teclas.front());
+        teclas.pop_front();
+        QCoreApplication::sendEvent(viva->focusWidget() ? viva->focusWidget() : viva.data(), tecla.get());
+    }
 }
 } // namespace
 
@@ -114,15 +142,17 @@ void TFoPendencias::DevolveTeclas()
     }
     // Typed in the main window after the check was asked: they were the
     // field's, which keeps the keyboard and takes them now, in order. A key
-    // given back may run a command that asks this window to go first (the
-    // search, Ctrl+S): then the keys after it are the main window's alone.
-    const QPointer<TFoPendencias> viva(this);
-    for (const auto &tecla : teclas) {
-        if (!viva || !principal_ || !principal_->isEnabled())
-            break;
-        QWidget *alvo = principal_->focusWidget() ? principal_->focusWidget() : principal_.data();
-        QCoreApplication::sendEvent(alvo, tecla.get());
-    }
+    // given back may bring up a window that takes the keyboard before it
+    // returns (the search, Ctrl+S, whose command frees this window): the
+    // keys after it were typed for that window, and go to its cursor as it
+    // takes the keyboard. Nothing of this window is read once a key is sent.
+    static const QMetaObject::Connection aoTomarTeclado =
+        connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [] { Entrega(QApplication::activeWindow()); });
+    Q_UNUSED(aoTomarTeclado);
+    auto &devolvidas = Devolvidas();
+    for (auto &tecla : teclas)
+        devolvidas.push_back(std::move(tecla));
+    Entrega(principal_); // what a window kept from them waits for the next to take the keyboard
 }
 
 void TFoPendencias::Timer1Timer()
