@@ -23,6 +23,7 @@
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QThread>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QWidget>
@@ -40,11 +41,20 @@ class Marcas : public QObject {
 public:
     using QObject::QObject;
     int quantas = 0;
+    QStringList vistas; // the titles of the windows shown
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
         const QEvent::Type tipo = evento->type();
+        if (tipo == QEvent::Show && objeto->isWidgetType() && static_cast<QWidget *>(objeto)->isWindow()) {
+            vistas << static_cast<QWidget *>(objeto)->windowTitle();
+            const int ms = qEnvironmentVariableIntValue("ZORV_SONDA_VISUALIZACAO");
+            if (auto *inicio = objeto->objectName() == QLatin1String("FoPreview") && ms > 0
+                                   ? objeto->findChild<QTimer *>(QStringLiteral("Timer1"), Qt::FindDirectChildrenOnly)
+                                   : nullptr)
+                inicio->setInterval(ms); // before the window starts it
+        }
         if ((tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease) || objeto->isWindowType()
             || static_cast<QKeyEvent *>(evento)->key() != Qt::Key_Launch5)
             return false;
@@ -274,6 +284,8 @@ QString Responde(const QString &pergunta)
     }
     if (comando == QLatin1String("marcas"))
         return QString::number(marcas->quantas);
+    if (comando == QLatin1String("vistas"))
+        return marcas->vistas.isEmpty() ? QStringLiteral("-") : marcas->vistas.join(u'\t');
     if (comando == QLatin1String("campos"))
         return Campos();
     if (comando == QLatin1String("paginas"))

@@ -31,10 +31,16 @@
 //                      children, else 0
 //   pagina             the code of the page shown, and 1 when the focus is
 //                      inside it, else 0: "code 1"
+//   vistas             the titles of the windows shown so far, in order,
+//                      joined by tabs: a window that came and went in the
+//                      time between two questions was shown all the same
 //
 // ZORV_SONDA_PASSO=<ms> makes each step of the program's own work with a
 // window of its own (TrabalhoProprio::Processa(janela)) that much longer, so
 // that a test clicks the work's stop button while it runs.
+// ZORV_SONDA_VISUALIZACAO=<ms> makes the print preview start making its pages
+// that long after it is shown instead of 100 ms, so that the window manager
+// has given it the keyboard, and a key typed ahead has reached it, before.
 namespace SondaTeste {
 
 // Starts listening when ZORV_SONDA is set; nothing otherwise.

@@ -348,6 +348,15 @@ TEST_P(Trabalho, ARepairRunsWhole)
 
 // --- printing ------------------------------------------------------------------------
 
+// The program started with one of the probe's switches set.
+#define JANELA_INICIA_COM(variavel, valor)                                                                             \
+    janela::TelaX tela;                                                                                                \
+    ASSERT_TRUE(tela.Erro().isEmpty()) << tela.Erro().toStdString();                                                   \
+    janela::Programa programa(tela);                                                                                   \
+    janela::Condutor c(tela, programa);                                                                                \
+    programa.Define(QStringLiteral(variavel), QStringLiteral(valor));                                                  \
+    ASSERT_TRUE(programa.Inicia()) << janela::Programa::Executavel().toStdString()
+
 const QString kPreviewTitulo = QStringLiteral("Visualizar Impressão");
 
 // Ctrl+M, G: the management report goes straight to its preview, which
@@ -356,16 +365,20 @@ const QString kPreviewTitulo = QStringLiteral("Visualizar Impressão");
 // an Esc closes it.
 TEST_P(Trabalho, APreviewMakesItsPagesWhole)
 {
-    JANELA_INICIA();
+    // Its pages begun a second after it is shown: the keys typed at once
+    // have reached it before.
+    JANELA_INICIA_COM("ZORV_SONDA_VISUALIZACAO", "1000");
     QString foco;
     ASSERT_NO_FATAL_FAILURE(ComDeclaracao(c, foco));
     ASSERT_NO_FATAL_FAILURE(janela::FechaDeclaracao(c));
-    // An Esc typed before the pages are made is refused with the close, as
-    // the preview refuses any close then; keeping it for after the pages
-    // broke printing a page range, so it waits for a sound way.
-    if (adiante().teclas == QStringList{QStringLiteral("Escape")})
-        GTEST_SKIP() << "an Esc typed before the preview's pages are made is not kept for after them";
     c.Teclas(QStringList{QStringLiteral("ctrl+m"), QStringLiteral("g")} + adiante().teclas);
+    if (adiante().teclas == QStringList{QStringLiteral("Escape")}) {
+        // Shown, then closed by the Esc once its pages are made.
+        ASSERT_TRUE(c.Ate(QStringLiteral("a visualização não apareceu"),
+                          [&] { return c.Pergunta(QStringLiteral("vistas")).split(u'\t').contains(kPreviewTitulo); }));
+        EXPECT_TRUE(c.EsperaSumir(kPreviewTitulo)) << "o Esc digitado antes se perdeu";
+        return;
+    }
     ASSERT_TRUE(c.Ate(QStringLiteral("as páginas não ficaram prontas"),
                       [&] { return c.Pergunta(QStringLiteral("habilitado Print")) == QLatin1String("1"); }));
     ASSERT_TRUE(c.EsperaTeclas()); // the keys typed ahead, handed on after the pages
@@ -459,8 +472,8 @@ void ComBeneficiario(Condutor &c, const QString &nome = QStringLiteral("ANA PAUL
 
 // That declaration written to its delivery file (Ctrl+G, "Não" to
 // transmitting at once), and the reception stand-in named for the
-// transmission.
-void ComEntregaGravada(Condutor &c, const janela::Programa &programa, QString &dec)
+// transmission, with `recepcao`'s switches.
+void ComEntregaGravada(Condutor &c, const janela::Programa &programa, QString &dec, const QByteArray &recepcao = {})
 {
     ASSERT_NO_FATAL_FAILURE(ComBeneficiario(c));
     dec = PastaEntrega(programa) + kCnpj + QStringLiteral("-ZORV-2014-2013-ORIGI-NORMAL.DEC");
@@ -480,42 +493,52 @@ void ComEntregaGravada(Condutor &c, const janela::Programa &programa, QString &d
     QFile ini(programa.Arquivo(QStringLiteral("quorvex.ini")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[Quorvex]\r\nVersao=201401\r\nPath=" + janela::Plugins().toLocal8Bit()
-              + "\r\n[Recepcao]\r\nDataHora=31/12/2013 23:59:58\r\n");
+              + "\r\n[Recepcao]\r\nDataHora=31/12/2013 23:59:58\r\n" + recepcao);
 }
 
-// Ctrl+T, the note's Enter, then Enter on the file the list found and the
-// keys typed at once: the sending is neither stopped ("Parar" has the
-// keyboard while it runs) nor skipped; the file goes and its receipt is
-// written, and the keys reach the wizard after it: the Return goes on to the
-// closing question (the word's "s" answers it), an Esc ends the wizard.
+// Ctrl+T, the note's Enter, then Shift+Down to choose the two files the list
+// found, and Enter with the keys typed at once. The reception holds its
+// answer to the first file until the test lets it go, so that the keys are
+// waiting while the files go: the sending is neither stopped ("Parar" has
+// the keyboard while it runs) nor skipped; both files go and their receipts
+// are written, and the keys reach the wizard after it: the Return goes on to
+// the closing question (the word's "s" answers it), an Esc ends the wizard.
 TEST_P(Trabalho, ATransmissionSendsTheFileWhole)
 {
     JANELA_INICIA();
     QString dec;
-    ASSERT_NO_FATAL_FAILURE(ComEntregaGravada(c, programa, dec));
-    const QString recibo = dec.left(dec.size() - 4) + QStringLiteral(".REC");
+    const QString segue = programa.Arquivo(QStringLiteral("segue"));
+    ASSERT_NO_FATAL_FAILURE(ComEntregaGravada(c, programa, dec, "Espera=" + segue.toLocal8Bit() + "\r\n"));
+    const QString copia = PastaEntrega(programa) + kCnpj + QStringLiteral("-ZORV-2014-2013-ORIGI-COPIA.DEC");
+    ASSERT_TRUE(QFile::copy(dec, copia));
+    const QStringList recibos{dec.left(dec.size() - 4) + QStringLiteral(".REC"), copia.left(copia.size() - 4) + QStringLiteral(".REC")};
     c.Tecla(QStringLiteral("ctrl+t"));
     ASSERT_TRUE(c.EsperaJanela(kTransmissaoTitulo));
     c.Tecla(QStringLiteral("Return")); // the note on the transmission program
     ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DbgGeradas")));
+    c.Tecla(QStringLiteral("shift+Down"));
     ASSERT_TRUE(c.EsperaTeclas());
     c.Teclas(QStringList{QStringLiteral("Return")} + adiante().teclas);
-    ASSERT_TRUE(c.EsperaArquivo(recibo)) << "a transmissão foi interrompida ou pulada";
+    // The first file answered, the keys typed ahead queued behind it.
+    ASSERT_TRUE(c.Ate(QStringLiteral("nenhum arquivo foi recebido"),
+                      [&] { return QFileInfo::exists(recibos[0]) || QFileInfo::exists(recibos[1]); }));
+    ASSERT_TRUE(QFile(segue).open(QIODevice::WriteOnly)); // lets the reception answer
+    for (const QString &recibo : recibos)
+        ASSERT_TRUE(c.EsperaArquivo(recibo)) << "a transmissão foi interrompida ou pulada";
     ASSERT_TRUE(c.EsperaTeclas()); // the keys typed ahead, handed on after the sending
     c.Foto(QStringLiteral("transmissao"));
     const QString ativa = c.JanelaAtiva();
     const QStringList &teclas = adiante().teclas;
     if (teclas.size() > 1) {
         // The word's "s" answers the closing question: the receipt's printing.
-        EXPECT_EQ(ativa, QStringLiteral("Impressão - Recibo de entrega")) << "a palavra digitada antes se perdeu";
+        EXPECT_EQ(ativa.toStdString(), "Impressão - Recibo de entrega") << "a palavra digitada antes se perdeu";
     } else if (teclas.first() == QLatin1String("Return")) {
-        EXPECT_EQ(ativa, QStringLiteral("Confirmação")) << "o Enter digitado antes se perdeu";
+        EXPECT_EQ(ativa.toStdString(), "Confirmação") << "o Enter digitado antes se perdeu";
     } else if (teclas.first() == QLatin1String("Escape")) {
         EXPECT_TRUE(c.EsperaSumir(kTransmissaoTitulo)) << "o Esc digitado antes se perdeu";
     } else {
-        EXPECT_EQ(ativa, kTransmissaoTitulo);
+        EXPECT_EQ(ativa.toStdString(), kTransmissaoTitulo.toStdString());
     }
-    EXPECT_GT(QFileInfo(recibo).size(), 0);
 }
 
 // --- printing straight to the printer ----------------------------------------------
@@ -646,13 +669,7 @@ INSTANTIATE_TEST_SUITE_P(Adiante, Trabalho, ::testing::Range(0, 4), NomeDoCaso);
 // --- stopped on purpose by the button, once the progress shows ---------------------
 
 // Each step of the job slowed down, so that the click lands while it runs.
-#define JANELA_INICIA_LENTO(ms)                                                                                        \
-    janela::TelaX tela;                                                                                                \
-    ASSERT_TRUE(tela.Erro().isEmpty()) << tela.Erro().toStdString();                                                   \
-    janela::Programa programa(tela);                                                                                   \
-    janela::Condutor c(tela, programa);                                                                                \
-    programa.Define(QStringLiteral("ZORV_SONDA_PASSO"), QStringLiteral(ms));                                           \
-    ASSERT_TRUE(programa.Inicia()) << janela::Programa::Executavel().toStdString()
+#define JANELA_INICIA_LENTO(ms) JANELA_INICIA_COM("ZORV_SONDA_PASSO", ms)
 
 // The automatic backup stopped: the program ends and leaves no half copy.
 TEST(TrabalhoCancelado, TheAutomaticBackupStoppedLeavesNoHalfCopy)

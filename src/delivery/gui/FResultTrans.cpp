@@ -194,8 +194,9 @@ void TFrResultTrans::EnviaDeclaracoes()
     ui->BtParar->show();
     ui->BtParar->setEnabled(true);
     parar_ = false;
-    // "Parar" stops the sending between two files.
-    TrabalhoProprio::Processa(window());
+    // "Parar" stops the sending between two files (and before the first,
+    // once the window is painted). A key typed before the sending began is
+    // not Parar's: it waits for the window after the sending.
     for (int i = 0; i < total; ++i) {
         TrabalhoProprio::Processa(window());
         QListWidgetItem *item = ui->LbxResultado->item(i);

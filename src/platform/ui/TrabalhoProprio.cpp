@@ -34,6 +34,21 @@ void TrabalhoProprio::Resguarda(QWidget *pagina)
         vigia->Resguarda(pagina);
 }
 
+void TrabalhoProprio::Vespera::Abre(QWidget *janela)
+{
+    if (janela_ || !vigia || !janela)
+        return;
+    janela_ = janela;
+    vigia->Entra(janela);
+}
+
+void TrabalhoProprio::Vespera::Fecha()
+{
+    QWidget *janela = std::exchange(janela_, nullptr);
+    if (vigia && janela)
+        vigia->Sai(janela);
+}
+
 bool TrabalhoProprio::EmCurso() { return nivel > 0; }
 
 TrabalhoProprio::Vigia *TrabalhoProprio::Instala(Vigia *novo) { return std::exchange(vigia, novo); }

@@ -14,6 +14,24 @@ void Processa();
 // the window's, and waits, in order, for the window that has the keyboard
 // after the work.
 void Processa(QWidget *janela);
+// A window whose work starts a moment after it is shown (from a timer): from
+// Abre, as it is shown, until Fecha, as its work starts, it is at work
+// already, so that a key typed before it was on the screen waits, in order,
+// for the window that has the keyboard after the work, as it would during
+// the work itself (an Esc typed behind the command that opened it is not
+// refused by a window that cannot close yet: it closes it once it can).
+class Vespera {
+public:
+    Vespera() = default;
+    ~Vespera() { Fecha(); }
+    Vespera(const Vespera &) = delete;
+    Vespera &operator=(const Vespera &) = delete;
+    void Abre(QWidget *janela);
+    void Fecha();
+
+private:
+    QWidget *janela_ = nullptr;
+};
 // True while the program's own work runs them (tests that type ahead without
 // a window system hold their keys meanwhile, as the window system does).
 bool EmCurso();

@@ -21,6 +21,9 @@
 //   AnosBatimentoPagamentos=2011 2012, AnosBatimentoPessoaFisica=..., AnosRejeitados=...
 //   CodigoControle=XXXXXXXXXX   a reception control code of its own (the
 //                           signature check then refuses the receipt)
+//   Espera=/a/file          the answer, its receipt written, waits until that
+//                           file exists (a minute at most): a sending held
+//                           in the middle
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -29,6 +32,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QThread>
 #include <cstdint>
 #include <cstring>
 #include <dlfcn.h>
@@ -207,6 +211,9 @@ EnviarDeclaracaoEx(void *, const char *arquivo, std::int32_t, char *mensagem, ch
         return 7;
     }
     r.close();
+    const QString espera = ini.readString(secao, QStringLiteral("Espera"));
+    for (int i = 0; !espera.isEmpty() && !QFileInfo::exists(espera) && i < 6000; ++i)
+        QThread::msleep(10);
     Responde(mensagem, ini.readString(secao, QStringLiteral("Mensagem"),
                                       resultado == 0 ? QStringLiteral("Declaração recebida com sucesso.")
                                                      : QStringLiteral("Declaração recebida com ressalvas.")));

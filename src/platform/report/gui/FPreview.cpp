@@ -55,6 +55,8 @@ TFoPreview::TFoPreview(QWidget *parent) : QDialog(parent), ui_(std::make_unique<
     ui_->StatusBar->addWidget(panel0_);
     ui_->StatusBar->addWidget(panel1_);
 
+    timer1_.setParent(this); // found by name, as the preview's own, by a test's probe
+    timer1_.setObjectName(QStringLiteral("Timer1"));
     timer1_.setInterval(100);
     timer1_.setSingleShot(false);
     connect(&timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
@@ -159,13 +161,19 @@ void TFoPreview::runGuarded(const std::function<void()> &step)
 void TFoPreview::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (report_ && !preparing_ && !ui_->Print->isEnabled())
+    if (report_ && !preparing_ && !ui_->Print->isEnabled()) {
+        // Its pages are its work from now: the keys typed ahead of them
+        // (an Esc behind the command that opened it) reach it once they
+        // are made, when it can close.
+        vespera_.Abre(this);
         timer1_.start();
+    }
 }
 
 void TFoPreview::Timer1Timer()
 {
     timer1_.stop();
+    vespera_.Fecha(); // the making goes on as the work itself
     if (!report_ || closing_)
         return;
     preparing_ = true;

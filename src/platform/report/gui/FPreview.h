@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "platform/report/ReportPreview.h"
+#include "platform/ui/TrabalhoProprio.h"
 
 class QLabel;
 class QToolButton;
@@ -86,6 +87,7 @@ private:
     bool blockPending_ = false;
     bool forceClose_ = false;
     bool imprimePendente_ = false; // Ctrl+M typed before the pages were made
+    TrabalhoProprio::Vespera vespera_; // shown, its pages not begun
     std::function<void()> nextBlock_;
 };
 
