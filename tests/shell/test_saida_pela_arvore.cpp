@@ -3,9 +3,11 @@
 // the first and the next, is refused alike: the message each time, the page
 // and the tree's node stay, the cursor on the field to mend.
 #include <QStackedWidget>
+#include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "entry/FPlanoSaude.h"
 #include "entry/FRemessa.h"
 #include "entry/FRra.h"
+#include "model/RegistroAns.h"
 #include "shell/FPrincipal.h"
 #include "shell/TQMTTreeView.h"
 #include "ui_FPlanoSaude.h"
@@ -50,31 +53,74 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
     frame->HabilitaProcessos(true);
     janela->Arvore()->SetMostra(TTqmtTree::mostraProcesso, true);
     janela->Arvore()->SetMostra(TTqmtTree::mostraPlanoSaude, true);
-    // Each page's record holding only a name, left again and again: by clicks
-    // on other nodes, by F6 (0) and by closing the declaration (-1), in turn.
+    Ui::TfrmPlanoSaude *plano = frame->FormPlanoSaude()->Interface();
+    // Typed into the focused field and left with Tab.
+    const auto digita = [](QWidget *campo, const QString &texto) {
+        campo->setFocus();
+        Processa();
+        Digita(texto);
+    };
+    // The health plan's operator stored, the cursor in its holder; then the
+    // holder, the cursor in a new dependant.
+    const auto operadora = [&] {
+        digita(plano->edtCNPJOperadora, kEmpresa);
+        Digita(QStringLiteral("12345") + TRegistroAns::CalculaDigito(QStringLiteral("12345")));
+        Digita(QStringLiteral("OPERADORA UM"));
+    };
+    const auto titular = [&] {
+        digita(plano->edtCPFTitular, kAna);
+        Digita(QStringLiteral("ANA PEREIRA"));
+        Digita(QStringLiteral("1000"));
+    };
+    // Each page's record holding only a name (or a name its field refuses),
+    // left again and again: by clicks on other nodes, by F6 (0) and by
+    // closing the declaration (-1), in turn and one after the other.
     const struct {
         int pagina;
         QWidget *tela;
         QWidget *nome;
+        const char *texto;
         const char *mensagem;
         QWidget *aCorrigir;
         std::vector<int> tentativas;
+        std::function<void()> antes;
     } casos[] = {
-        {150, frame->tsRraDeclarante(), frame->FormRraDeclarante()->Interface()->edtNomeBeneficiario,
+        {150, frame->tsRraDeclarante(), frame->FormRraDeclarante()->Interface()->edtNomeBeneficiario, "DY SAUDE",
          "CPF não informado.", frame->FormRraDeclarante()->Interface()->edtCpfBeneficiario,
-         {-1, 101, 100, -1, 0, 0}},
-        {450, frame->tsRraJustica(), frame->FormRraJustica()->Interface()->edtNomeBeneficiario, "CPF não informado.",
-         frame->FormRraJustica()->Interface()->edtCpfBeneficiario, {401, -1, 0, 150, 401}},
-        {800, frame->tsPlanoSaude(), frame->FormPlanoSaude()->Interface()->edtNomeOperadora, nullptr,
-         frame->FormPlanoSaude()->Interface()->edtCNPJOperadora, {101, -1, 150, 0, 101}},
+         {-1, -1, -1, 101, 100, -1, 0, 0, -1},
+         {}},
+        {450, frame->tsRraJustica(), frame->FormRraJustica()->Interface()->edtNomeBeneficiario, "DY SAUDE",
+         "CPF não informado.", frame->FormRraJustica()->Interface()->edtCpfBeneficiario, {401, -1, -1, 0, 150, 401},
+         {}},
+        {800, frame->tsPlanoSaude(), plano->edtNomeOperadora, "DY SAUDE", nullptr, plano->edtCNPJOperadora,
+         {101, -1, -1, 150, 0, 101, -1},
+         {}},
+        {800, frame->tsPlanoSaude(), plano->edtNomeOperadora, "DY", "Nome empresarial incompleto ou inválido: DY.",
+         plano->edtNomeOperadora, {-1, -1, 101, -1, 0, 150, -1},
+         {}},
+        {801, frame->tsPlanoSaude(), plano->edtNomeTitular, "DY SILVA", "CPF não informado.", plano->edtCPFTitular,
+         {-1, -1, 101, -1, 0, -1},
+         operadora},
+        {801, frame->tsPlanoSaude(), plano->edtNomeDependente, "DY SILVA",
+         "O valor pago no ano para o(a) dependente DY SILVA não pode ser igual a zero.", plano->edtValorDependente,
+         {-1, -1, 101, -1, 0, -1},
+         [&] {
+             titular();
+             ASSERT_EQ(Foco(), plano->edtCPFDependente) << qPrintable(dir.messages.lastText());
+         }},
     };
     for (const auto &c : casos) {
-        SCOPED_TRACE(c.pagina);
+        SCOPED_TRACE(std::to_string(c.pagina) + " " + c.texto);
         AbreNo(c.pagina);
         ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), c.tela) << qPrintable(dir.messages.lastText());
+        if (c.antes) {
+            ASSERT_NO_FATAL_FAILURE(c.antes());
+            ASSERT_TRUE(dir.messages.shown.empty() || dir.messages.lastText().startsWith(QStringLiteral("Confirma")))
+                << qPrintable(dir.messages.lastText());
+        }
         c.nome->setFocus();
         Processa();
-        QTest::keyClicks(Foco(), QStringLiteral("DY SAUDE"));
+        QTest::keyClicks(Foco(), QString::fromUtf8(c.texto));
         Processa();
         QString primeira;
         QWidget *aCorrigir = c.aCorrigir;
@@ -102,6 +148,10 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
             EXPECT_EQ(TTqmtTree::CodigoDe(Arvore()->currentItem()), c.pagina);
             EXPECT_EQ(TTqmtTree::CodigoDe(janela->Arvore()->NoSelecionado()), c.pagina);
             EXPECT_EQ(Foco(), aCorrigir) << qPrintable(Foco() ? Foco()->objectName() : QString());
+            // What was typed is still there to be mended.
+            if (auto *nome = qobject_cast<QLineEdit *>(c.nome)) {
+                EXPECT_EQ(nome->text(), QString::fromUtf8(c.texto));
+            }
         }
         // The name taken away again, the record is empty and lets the clerk go.
         dir.messages.clear();
