@@ -406,9 +406,10 @@ void TZorvCustomEdit::focusInEvent(QFocusEvent *event)
     QLineEdit::focusInEvent(event);
     // The focus coming back to a field the clerk is typing in (its window
     // active again, a list or menu closed) is no entry: what was typed there
-    // is not stored yet, and showing the stored value again would lose it.
+    // is not stored yet, or was refused and waits to be mended, and showing
+    // the stored value again would lose it.
     const bool volta = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
-    if (!erroPendente_ && Associado() && !(volta && isModified())) {
+    if (!erroPendente_ && Associado() && !(volta && (isModified() || recusado_))) {
         MostraTexto(FormaExibida());
         selectAll();
     } else if (erroPendente_) {

@@ -4,6 +4,7 @@
 // and the tree's node stay, the cursor on the field to mend.
 #include <QStackedWidget>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -43,6 +44,19 @@ protected:
         QTest::mouseClick(Arvore()->viewport(), Qt::LeftButton, {}, Arvore()->visualItemRect(no).center());
         Processa();
     }
+
+    // "Fechar" chosen in the "Declaração" menu: the field loses the focus to
+    // the menu and has it back before the command runs.
+    void FechaPeloMenu()
+    {
+        auto *menu = janela->findChild<QMenu *>(QStringLiteral("MenuDeclaracao"));
+        ASSERT_NE(menu, nullptr);
+        menu->popup(janela->mapToGlobal(QPoint(20, 20)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        Processa();
+        QTest::keyClick(menu, Qt::Key_F);
+        Processa();
+    }
 };
 
 TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
@@ -74,7 +88,8 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
     };
     // Each page's record holding only a name (or a name its field refuses),
     // left again and again: by clicks on other nodes, by F6 (0) and by
-    // closing the declaration (-1), in turn and one after the other.
+    // closing the declaration (-1; -2 from the menu), in turn and one after
+    // the other.
     const struct {
         int pagina;
         QWidget *tela;
@@ -84,6 +99,7 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
         QWidget *aCorrigir;
         std::vector<int> tentativas;
         std::function<void()> antes;
+        const char *depois = ""; // typed over the name at the end, which lets the clerk go
     } casos[] = {
         {150, frame->tsRraDeclarante(), frame->FormRraDeclarante()->Interface()->edtNomeBeneficiario, "DY SAUDE",
          "CPF não informado.", frame->FormRraDeclarante()->Interface()->edtCpfBeneficiario,
@@ -96,14 +112,18 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
          {101, -1, -1, 150, 0, 101, -1},
          {}},
         {800, frame->tsPlanoSaude(), plano->edtNomeOperadora, "DY", "Nome empresarial incompleto ou inválido: DY.",
-         plano->edtNomeOperadora, {-1, -1, 101, -1, 0, 150, -1},
+         plano->edtNomeOperadora, {-1, -1, 101, -2, -1, 0, 150, -1},
          {}},
+        // A stored operator's name typed over with one refused.
+        {800, frame->tsPlanoSaude(), plano->edtNomeOperadora, "DY", "Nome empresarial incompleto ou inválido: DY.",
+         plano->edtNomeOperadora, {-2, -1, -2, 0, 101, -1},
+         operadora, "OPERADORA UM"},
         {801, frame->tsPlanoSaude(), plano->edtNomeTitular, "DY SILVA", "CPF não informado.", plano->edtCPFTitular,
-         {-1, -1, 101, -1, 0, -1},
-         operadora},
+         {-1, -1, 101, -2, 0, -1},
+         {}},
         {801, frame->tsPlanoSaude(), plano->edtNomeDependente, "DY SILVA",
          "O valor pago no ano para o(a) dependente DY SILVA não pode ser igual a zero.", plano->edtValorDependente,
-         {-1, -1, 101, -1, 0, -1},
+         {-1, -1, 101, -2, 0, -1},
          [&] {
              titular();
              ASSERT_EQ(Foco(), plano->edtCPFDependente) << qPrintable(dir.messages.lastText());
@@ -132,8 +152,10 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
                 ClicaNo(outro);
             else if (outro == 0)
                 Tecla(Qt::Key_F6);
-            else
+            else if (outro == -1)
                 janela->MiFecharDeclaracaoClick();
+            else
+                FechaPeloMenu();
             Processa();
             ASSERT_TRUE(janela->DeclaracaoAberta());
             ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(dir.messages.lastText());
@@ -153,12 +175,14 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
                 EXPECT_EQ(nome->text(), QString::fromUtf8(c.texto));
             }
         }
-        // The name taken away again, the record is empty and lets the clerk go.
+        // The name taken away again (or the stored one typed back), the
+        // record lets the clerk go.
         dir.messages.clear();
         c.nome->setFocus();
         Processa();
         QTest::keyClick(Foco(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(Foco(), Qt::Key_Delete);
+        QTest::keyClicks(Foco(), QString::fromUtf8(c.depois));
         Tecla(Qt::Key_Tab);
         EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
     }
