@@ -240,7 +240,9 @@ bool TZorvCustomEdit::ValidaConteudo()
 
 bool TZorvCustomEdit::RecusadoSaiDeVista(const QWidget *destino) const
 {
-    if (!recusado_ || text() != textoRecusado_)
+    // Nothing is lost when what it shows is what is stored (a field emptied
+    // that takes no empty value, over an empty one).
+    if (!recusado_ || text() != textoRecusado_ || text() == GetTexto(false) || text() == GetTexto(true))
         return false;
     return !destino || destino == this || !Tela(this)->isAncestorOf(destino);
 }

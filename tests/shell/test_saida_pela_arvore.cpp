@@ -188,4 +188,30 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
     }
 }
 
+
+// A number field that takes no empty value, emptied over an empty one: its
+// refusal is told, and leaving the page then loses nothing and goes.
+TEST_F(SaidaPelaArvoreTest, AnEmptiedFieldOverNothingStoredLetsThePageGo)
+{
+    AbreNovaDeclaracao({1180, 860}, false);
+    ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+    TFrDeclaracao *frame = janela->Declaracao();
+    frame->HabilitaProcessos(true);
+    janela->Arvore()->SetMostra(TTqmtTree::mostraProcesso, true);
+    AbreNo(450);
+    QLineEdit *cpf = frame->FormRraJustica()->Interface()->edtCpfBeneficiario;
+    cpf->setFocus();
+    Processa();
+    QTest::keyClicks(cpf, QStringLiteral("5"));
+    QTest::keyClick(cpf, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(cpf, Qt::Key_Delete);
+    dir.messages.clear();
+    ClicaNo(401);
+    for (const auto &visto : dir.messages.shown)
+        EXPECT_EQ(visto.text, QStringLiteral("CPF não informado."));
+    if (FichaAtual != 401)
+        ClicaNo(401);
+    EXPECT_EQ(FichaAtual, 401) << qPrintable(dir.messages.lastText());
+}
+
 } // namespace
