@@ -18,7 +18,6 @@
 #include "entry/FPlanoSaude.h"
 #include "entry/FRemessa.h"
 #include "entry/FRra.h"
-#include "model/RegistroAns.h"
 #include "shell/TQMTTreeView.h"
 #include "ui_FBeneficiariosZorv.h"
 #include "ui_FPlanoSaude.h"
@@ -184,20 +183,13 @@ public:
     QLineEdit *CpfDoTitular()
     {
         Ui::TfrmPlanoSaude *u = PlanoSaude();
-        u->edtCNPJOperadora->setFocus();
-        Processa();
-        Digita(kEmpresa);
-        Digita(QStringLiteral("12345") + TRegistroAns::CalculaDigito(QStringLiteral("12345")));
-        Digita(QStringLiteral("OPERADORA UM"));
+        DigitaOperadoraUm(u->edtCNPJOperadora);
         return u->edtCPFTitular;
     }
     // The holder stored too, the cursor in a new dependant's CPF.
     QLineEdit *CpfDoDependente()
     {
-        CpfDoTitular();
-        Digita(kAna);
-        Digita(QStringLiteral("ANA PEREIRA"));
-        Digita(QStringLiteral("1000"));
+        DigitaTitularAna(CpfDoTitular());
         return janela->Declaracao()->FormPlanoSaude()->Interface()->edtCPFDependente;
     }
 };

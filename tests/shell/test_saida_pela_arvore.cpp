@@ -17,7 +17,6 @@
 #include "entry/FPlanoSaude.h"
 #include "entry/FRemessa.h"
 #include "entry/FRra.h"
-#include "model/RegistroAns.h"
 #include "shell/FPrincipal.h"
 #include "shell/TQMTTreeView.h"
 #include "ui_FPlanoSaude.h"
@@ -68,24 +67,7 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
     janela->Arvore()->SetMostra(TTqmtTree::mostraProcesso, true);
     janela->Arvore()->SetMostra(TTqmtTree::mostraPlanoSaude, true);
     Ui::TfrmPlanoSaude *plano = frame->FormPlanoSaude()->Interface();
-    // Typed into the focused field and left with Tab.
-    const auto digita = [](QWidget *campo, const QString &texto) {
-        campo->setFocus();
-        Processa();
-        Digita(texto);
-    };
-    // The health plan's operator stored, the cursor in its holder; then the
-    // holder, the cursor in a new dependant.
-    const auto operadora = [&] {
-        digita(plano->edtCNPJOperadora, kEmpresa);
-        Digita(QStringLiteral("12345") + TRegistroAns::CalculaDigito(QStringLiteral("12345")));
-        Digita(QStringLiteral("OPERADORA UM"));
-    };
-    const auto titular = [&] {
-        digita(plano->edtCPFTitular, kAna);
-        Digita(QStringLiteral("ANA PEREIRA"));
-        Digita(QStringLiteral("1000"));
-    };
+    const auto operadora = [&] { DigitaOperadoraUm(plano->edtCNPJOperadora); };
     // Each page's record holding only a name (or a name its field refuses),
     // left again and again: by clicks on other nodes, by F6 (0) and by
     // closing the declaration (-1; -2 from the menu), in turn and one after
@@ -125,7 +107,7 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
          "O valor pago no ano para o(a) dependente DY SILVA não pode ser igual a zero.", plano->edtValorDependente,
          {-1, -1, 101, -2, 0, -1},
          [&] {
-             titular();
+             DigitaTitularAna(plano->edtCPFTitular);
              ASSERT_EQ(Foco(), plano->edtCPFDependente) << qPrintable(dir.messages.lastText());
          }},
     };
