@@ -248,10 +248,8 @@ void TfrmPlanoSaude::LigaEventos()
     TRoteadorFoco::AoSair(ui->edtDtNascimento, [this](QWidget *) { return SaiDtNascimento(); });
     TRoteadorFoco::AoSair(ui->cmbRelacaoDependencia, [this](QWidget *) { return SaiRelacao(); });
     TRoteadorFoco::AoSair(ui->edtValorDependente, [](QWidget *) { return true; });
-    TRoteadorFoco::AoSairDaArea(ui->pnlDependente, [this](QWidget *) {
-        if (!movendo_)
-            ConfirmaDependente();
-        return true;
+    TRoteadorFoco::AoSairDaArea(ui->pnlDependente, [this](QWidget *destino) {
+        return TRoteadorFoco::SaiDoRegistro(this, destino, [this] { return movendo_ || ConfirmaDependente(); });
     });
     const auto marca = [this] {
         if (titular_ && titular_->Id() > 0 && !editandoDependente_) {

@@ -1422,6 +1422,9 @@ bool TZorv2014::DeixaCampo()
     if (!campo || campo == this || campo->window() != this)
         return true;
     const TCampoDeixado nota = NotaCampo(campo);
+    // The clerk's own command: a refusal is told each time it is asked, as
+    // for F6 or a click, never kept quiet as a repeat of the last one.
+    FocusGuard::instance().clerkAsks();
     setFocus(Qt::OtherFocusReason);
     // The cursor comes back to the field after the command only when the
     // field let it go to the window: a refusal put it where the fault is.

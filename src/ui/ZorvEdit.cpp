@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -95,6 +96,16 @@ void ArrastaMonetario(QWidget *origem, const QString &texto)
     auto *drag = new QDrag(origem);
     drag->setMimeData(dados);
     drag->exec(Qt::CopyAction);
+}
+
+// The part of its window a field is seen in: the page it stands on where
+// the window shows its pages one at a time, else the window.
+const QWidget *Tela(const QWidget *campo)
+{
+    for (const QWidget *w = campo->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<const QStackedWidget *>(w->parentWidget()))
+            return w;
+    return campo->window();
 }
 
 bool FocoIndoParaCancelar(const QWidget *foco)
@@ -227,17 +238,29 @@ bool TZorvCustomEdit::ValidaConteudo()
     return ValidaConteudo(QApplication::focusWidget());
 }
 
+bool TZorvCustomEdit::RecusadoSaiDeVista(const QWidget *destino) const
+{
+    // Nothing is lost when what it shows is what is stored (a field emptied
+    // that takes no empty value, over an empty one).
+    if (!recusado_ || text() != textoRecusado_ || text() == GetTexto(false) || text() == GetTexto(true))
+        return false;
+    return !destino || destino == this || !Tela(this)->isAncestorOf(destino);
+}
+
 bool TZorvCustomEdit::ValidaConteudo(const QWidget *destino)
 {
-    if (!Associado() || !isModified() || Cancelando(destino))
+    if (!Associado() || Cancelando(destino) || (!isModified() && !RecusadoSaiDeVista(destino)))
         return true;
     try {
         SetValor(text());
+        recusado_ = false;
         if (AposModificar)
             AposModificar(this);
         return true;
     } catch (const TErro &erro) {
         erroPendente_ = true;
+        recusado_ = true;
+        textoRecusado_ = text();
         TErroEdit::SetCodigo(static_cast<qint16>(erro.Codigo()), erro.Mensagem());
         // Called by the focus guard, the guard itself puts the focus back.
         if (!hasFocus() && !FocusGuard::instance().busy())
@@ -254,6 +277,7 @@ bool TZorvCustomEdit::ValidaConteudo(const QWidget *destino)
 void TZorvCustomEdit::DescartaTexto()
 {
     erroPendente_ = false;
+    recusado_ = false;
     if (Associado())
         MostraTexto(!hasFocus());
     setModified(false);
@@ -261,6 +285,7 @@ void TZorvCustomEdit::DescartaTexto()
 
 void TZorvCustomEdit::MostraTexto(bool exibicao)
 {
+    recusado_ = false;
     const QString texto = GetTexto(exibicao);
     // The length is the typed text's, which is what the file has room for.
     // The shown form may be longer (a phone's dash, an area code's brackets,
@@ -383,9 +408,10 @@ void TZorvCustomEdit::focusInEvent(QFocusEvent *event)
     QLineEdit::focusInEvent(event);
     // The focus coming back to a field the clerk is typing in (its window
     // active again, a list or menu closed) is no entry: what was typed there
-    // is not stored yet, and showing the stored value again would lose it.
+    // is not stored yet, or was refused and waits to be mended, and showing
+    // the stored value again would lose it.
     const bool volta = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
-    if (!erroPendente_ && Associado() && !(volta && isModified())) {
+    if (!erroPendente_ && Associado() && !(volta && (isModified() || recusado_))) {
         MostraTexto(FormaExibida());
         selectAll();
     } else if (erroPendente_) {

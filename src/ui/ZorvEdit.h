@@ -138,7 +138,11 @@ public:
     // True when the content is stored or need not be; false when the bound
     // object refused it: its message was shown, the focus is back in the
     // control with the text selected, and the caller must stop. Without a
-    // destination the focus stays where it is (a command asks).
+    // destination the focus stays where it is (a command asks). A refused
+    // text left on screen untouched is let go for another field of its page,
+    // where the field shows the stored value again; the page left, the
+    // declaration closed or a command asking refuses it again, with its
+    // message, so that it is never dropped out of sight without a word.
     bool ValidaConteudo();
     bool ValidaConteudo(const QWidget *destino);
     // Drops what was typed: the stored value shows again and nothing is
@@ -190,6 +194,13 @@ private:
     bool avancaNaRecusa_ = false;
     bool mantemRecusado_ = false;
     bool erroPendente_ = false;
+    // The text on screen is the one refused last (until it is typed over,
+    // replaced or dropped).
+    bool recusado_ = false;
+    QString textoRecusado_;
+    // Whether leaving for `destino` would take a refused text on screen out
+    // of sight (see ValidaConteudo).
+    bool RecusadoSaiDeVista(const QWidget *destino) const;
     std::function<bool(QChar)> aceitos_;
     // `texto` without the characters the field does not take.
     QString SoAceitos(const QString &texto) const;

@@ -180,7 +180,7 @@ TEST_F(BeneficiariosTest, ThreeBeneficiariesUnderTwoCodesAreStoredAndFoundAgain)
     ASSERT_NE(Foco(), ui()->DgrRendimentosDeducoes); // the cell's editor has it
 
     janela->MiFecharDeclaracaoClick();
-    ASSERT_FALSE(janela->DeclaracaoAberta());
+    ASSERT_FALSE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText()) << " " << qPrintable(Foco() ? Foco()->objectName() : QString());
     const QString arquivo = ArquivoDeclaracao();
     ASSERT_FALSE(arquivo.isEmpty());
     EXPECT_EQ(bancos::Le(arquivo, QStringLiteral("select count(*) from ZORV_ITENS")).asInt(), 3);

@@ -15,9 +15,12 @@
 #include "ShellTeste.h"
 #include "entry/FBeneficiariosZorv.h"
 #include "entry/FDeclaracao.h"
+#include "entry/FPlanoSaude.h"
 #include "entry/FRemessa.h"
 #include "entry/FRra.h"
+#include "shell/TQMTTreeView.h"
 #include "ui_FBeneficiariosZorv.h"
+#include "ui_FPlanoSaude.h"
 #include "ui_FRemessa.h"
 #include "ui_FRra.h"
 
@@ -90,6 +93,12 @@ public:
             {"BeneficiarioNoExterior", &NumerosTest::BeneficiarioNoExterior, "11222333000182", "CNPJ inválido"},
             {"BeneficiarioDoRra", &NumerosTest::BeneficiarioDoRra, "12345678900", "CPF inválido"},
             {"AdvogadoDoRra", &NumerosTest::AdvogadoDoRra, "12345678900", "CPF inválido"},
+            {"BeneficiarioDoRraDaJustica", &NumerosTest::BeneficiarioDoRraDaJustica, "12345678900", "CPF inválido"},
+            {"AdvogadoDoRraDaJustica", &NumerosTest::AdvogadoDoRraDaJustica, "11222333000182", "CNPJ inválido"},
+            {"CnpjDaOperadora", &NumerosTest::CnpjDaOperadora, "11222333000182", "CNPJ inválido"},
+            {"RegistroAns", &NumerosTest::RegistroAns, "123456", "Registro ANS inválido"},
+            {"CpfDoTitular", &NumerosTest::CpfDoTitular, "12345678900", "CPF inválido"},
+            {"CpfDoDependente", &NumerosTest::CpfDoDependente, "12345678900", "CPF inválido"},
         };
         return casos;
     }
@@ -141,6 +150,47 @@ public:
         QLineEdit *campo = janela->Declaracao()->FormRraDeclarante()->Interface()->edtNIAdvogado;
         campo->setFocus();
         return campo;
+    }
+    QLineEdit *BeneficiarioDoRraDaJustica()
+    {
+        AbreNo(450);
+        QLineEdit *campo = janela->Declaracao()->FormRraJustica()->Interface()->edtCpfBeneficiario;
+        campo->setFocus();
+        return campo;
+    }
+    QLineEdit *AdvogadoDoRraDaJustica()
+    {
+        AbreNo(450);
+        QLineEdit *campo = janela->Declaracao()->FormRraJustica()->Interface()->edtNIAdvogado;
+        campo->setFocus();
+        return campo;
+    }
+    // The health plan's page, the cursor in the operator's CNPJ.
+    Ui::TfrmPlanoSaude *PlanoSaude()
+    {
+        janela->Arvore()->SetMostra(TTqmtTree::mostraPlanoSaude, true);
+        AbreNo(800);
+        return janela->Declaracao()->FormPlanoSaude()->Interface();
+    }
+    QLineEdit *CnpjDaOperadora() { return PlanoSaude()->edtCNPJOperadora; }
+    QLineEdit *RegistroAns()
+    {
+        QLineEdit *campo = PlanoSaude()->edtRegistroANS;
+        campo->setFocus();
+        return campo;
+    }
+    // An operator stored, the cursor in its holder's CPF.
+    QLineEdit *CpfDoTitular()
+    {
+        Ui::TfrmPlanoSaude *u = PlanoSaude();
+        DigitaOperadoraUm(u->edtCNPJOperadora);
+        return u->edtCPFTitular;
+    }
+    // The holder stored too, the cursor in a new dependant's CPF.
+    QLineEdit *CpfDoDependente()
+    {
+        DigitaTitularAna(CpfDoTitular());
+        return janela->Declaracao()->FormPlanoSaude()->Interface()->edtCPFDependente;
     }
 };
 

@@ -95,6 +95,7 @@ protected:
     TqmtPlanoSaudeDAO::TLista OperadorasReabertas()
     {
         janela->MiFecharDeclaracaoClick();
+        EXPECT_FALSE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
         Reabre();
         EXPECT_TRUE(janela->DeclaracaoAberta());
         TqmtPlanoSaudeDAO dao;
@@ -235,6 +236,11 @@ TEST_F(PlanoSaudeTest, OperatorsAreTypedRefusedFoundAgainAndEdited)
     EXPECT_TRUE(dir.messages.lastText().startsWith(QStringLiteral("Confirma a exclusão da operadora")))
         << qPrintable(dir.messages.lastText());
     EXPECT_EQ(ui()->lblContadorOperadora->text(), QStringLiteral("1/2"));
+    // The number typed is still there, and undone before closing (closing
+    // would refuse it).
+    EXPECT_EQ(ui()->edtCNPJOperadora->text(), QStringLiteral("11111111111111"));
+    Clica(ui()->btnDesfazOperadora);
+    EXPECT_EQ(ui()->edtCNPJOperadora->text(), QStringLiteral("11.444.777/0001-61"));
 
     {
         const auto lista = OperadorasReabertas();

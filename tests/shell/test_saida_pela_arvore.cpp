@@ -3,9 +3,12 @@
 // the first and the next, is refused alike: the message each time, the page
 // and the tree's node stay, the cursor on the field to mend.
 #include <QStackedWidget>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,19 @@ protected:
         QTest::mouseClick(Arvore()->viewport(), Qt::LeftButton, {}, Arvore()->visualItemRect(no).center());
         Processa();
     }
+
+    // "Fechar" chosen in the "Declaração" menu: the field loses the focus to
+    // the menu and has it back before the command runs.
+    void FechaPeloMenu()
+    {
+        auto *menu = janela->findChild<QMenu *>(QStringLiteral("MenuDeclaracao"));
+        ASSERT_NE(menu, nullptr);
+        menu->popup(janela->mapToGlobal(QPoint(20, 20)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        Processa();
+        QTest::keyClick(menu, Qt::Key_F);
+        Processa();
+    }
 };
 
 TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
@@ -50,31 +66,63 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
     frame->HabilitaProcessos(true);
     janela->Arvore()->SetMostra(TTqmtTree::mostraProcesso, true);
     janela->Arvore()->SetMostra(TTqmtTree::mostraPlanoSaude, true);
-    // Each page's record holding only a name, left again and again: by clicks
-    // on other nodes, by F6 (0) and by closing the declaration (-1), in turn.
+    Ui::TfrmPlanoSaude *plano = frame->FormPlanoSaude()->Interface();
+    const auto operadora = [&] { DigitaOperadoraUm(plano->edtCNPJOperadora); };
+    // Each page's record holding only a name (or a name its field refuses),
+    // left again and again: by clicks on other nodes, by F6 (0) and by
+    // closing the declaration (-1; -2 from the menu), in turn and one after
+    // the other.
     const struct {
         int pagina;
         QWidget *tela;
         QWidget *nome;
+        const char *texto;
         const char *mensagem;
         QWidget *aCorrigir;
         std::vector<int> tentativas;
+        std::function<void()> antes;
+        const char *depois = ""; // typed over the name at the end, which lets the clerk go
     } casos[] = {
-        {150, frame->tsRraDeclarante(), frame->FormRraDeclarante()->Interface()->edtNomeBeneficiario,
+        {150, frame->tsRraDeclarante(), frame->FormRraDeclarante()->Interface()->edtNomeBeneficiario, "DY SAUDE",
          "CPF não informado.", frame->FormRraDeclarante()->Interface()->edtCpfBeneficiario,
-         {-1, 101, 100, -1, 0, 0}},
-        {450, frame->tsRraJustica(), frame->FormRraJustica()->Interface()->edtNomeBeneficiario, "CPF não informado.",
-         frame->FormRraJustica()->Interface()->edtCpfBeneficiario, {401, -1, 0, 150, 401}},
-        {800, frame->tsPlanoSaude(), frame->FormPlanoSaude()->Interface()->edtNomeOperadora, nullptr,
-         frame->FormPlanoSaude()->Interface()->edtCNPJOperadora, {101, -1, 150, 0, 101}},
+         {-1, -1, -1, 101, 100, -1, 0, 0, -1},
+         {}},
+        {450, frame->tsRraJustica(), frame->FormRraJustica()->Interface()->edtNomeBeneficiario, "DY SAUDE",
+         "CPF não informado.", frame->FormRraJustica()->Interface()->edtCpfBeneficiario, {401, -1, -1, 0, 150, 401},
+         {}},
+        {800, frame->tsPlanoSaude(), plano->edtNomeOperadora, "DY SAUDE", nullptr, plano->edtCNPJOperadora,
+         {101, -1, -1, 150, 0, 101, -1},
+         {}},
+        {800, frame->tsPlanoSaude(), plano->edtNomeOperadora, "DY", "Nome empresarial incompleto ou inválido: DY.",
+         plano->edtNomeOperadora, {-1, -1, 101, -2, -1, 0, 150, -1},
+         {}},
+        // A stored operator's name typed over with one refused.
+        {800, frame->tsPlanoSaude(), plano->edtNomeOperadora, "DY", "Nome empresarial incompleto ou inválido: DY.",
+         plano->edtNomeOperadora, {-2, -1, -2, 0, 101, -1},
+         operadora, "OPERADORA UM"},
+        {801, frame->tsPlanoSaude(), plano->edtNomeTitular, "DY SILVA", "CPF não informado.", plano->edtCPFTitular,
+         {-1, -1, 101, -2, 0, -1},
+         {}},
+        {801, frame->tsPlanoSaude(), plano->edtNomeDependente, "DY SILVA",
+         "O valor pago no ano para o(a) dependente DY SILVA não pode ser igual a zero.", plano->edtValorDependente,
+         {-1, -1, 101, -2, 0, -1},
+         [&] {
+             DigitaTitularAna(plano->edtCPFTitular);
+             ASSERT_EQ(Foco(), plano->edtCPFDependente) << qPrintable(dir.messages.lastText());
+         }},
     };
     for (const auto &c : casos) {
-        SCOPED_TRACE(c.pagina);
+        SCOPED_TRACE(std::to_string(c.pagina) + " " + c.texto);
         AbreNo(c.pagina);
         ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), c.tela) << qPrintable(dir.messages.lastText());
+        if (c.antes) {
+            ASSERT_NO_FATAL_FAILURE(c.antes());
+            ASSERT_TRUE(dir.messages.shown.empty() || dir.messages.lastText().startsWith(QStringLiteral("Confirma")))
+                << qPrintable(dir.messages.lastText());
+        }
         c.nome->setFocus();
         Processa();
-        QTest::keyClicks(Foco(), QStringLiteral("DY SAUDE"));
+        QTest::keyClicks(Foco(), QString::fromUtf8(c.texto));
         Processa();
         QString primeira;
         QWidget *aCorrigir = c.aCorrigir;
@@ -86,8 +134,10 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
                 ClicaNo(outro);
             else if (outro == 0)
                 Tecla(Qt::Key_F6);
-            else
+            else if (outro == -1)
                 janela->MiFecharDeclaracaoClick();
+            else
+                FechaPeloMenu();
             Processa();
             ASSERT_TRUE(janela->DeclaracaoAberta());
             ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(dir.messages.lastText());
@@ -102,16 +152,48 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
             EXPECT_EQ(TTqmtTree::CodigoDe(Arvore()->currentItem()), c.pagina);
             EXPECT_EQ(TTqmtTree::CodigoDe(janela->Arvore()->NoSelecionado()), c.pagina);
             EXPECT_EQ(Foco(), aCorrigir) << qPrintable(Foco() ? Foco()->objectName() : QString());
+            // What was typed is still there to be mended.
+            if (auto *nome = qobject_cast<QLineEdit *>(c.nome)) {
+                EXPECT_EQ(nome->text(), QString::fromUtf8(c.texto));
+            }
         }
-        // The name taken away again, the record is empty and lets the clerk go.
+        // The name taken away again (or the stored one typed back), the
+        // record lets the clerk go.
         dir.messages.clear();
         c.nome->setFocus();
         Processa();
         QTest::keyClick(Foco(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(Foco(), Qt::Key_Delete);
+        QTest::keyClicks(Foco(), QString::fromUtf8(c.depois));
         Tecla(Qt::Key_Tab);
         EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
     }
+}
+
+
+// A number field that takes no empty value, emptied over an empty one: its
+// refusal is told, and leaving the page then loses nothing and goes.
+TEST_F(SaidaPelaArvoreTest, AnEmptiedFieldOverNothingStoredLetsThePageGo)
+{
+    AbreNovaDeclaracao({1180, 860}, false);
+    ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+    TFrDeclaracao *frame = janela->Declaracao();
+    frame->HabilitaProcessos(true);
+    janela->Arvore()->SetMostra(TTqmtTree::mostraProcesso, true);
+    AbreNo(450);
+    QLineEdit *cpf = frame->FormRraJustica()->Interface()->edtCpfBeneficiario;
+    cpf->setFocus();
+    Processa();
+    QTest::keyClicks(cpf, QStringLiteral("5"));
+    QTest::keyClick(cpf, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(cpf, Qt::Key_Delete);
+    dir.messages.clear();
+    ClicaNo(401);
+    for (const auto &visto : dir.messages.shown)
+        EXPECT_EQ(visto.text, QStringLiteral("CPF não informado."));
+    if (FichaAtual != 401)
+        ClicaNo(401);
+    EXPECT_EQ(FichaAtual, 401) << qPrintable(dir.messages.lastText());
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "entry/FBeneficiariosZorv.h"
 #include "entry/FDeclaracao.h"
 #include "model/AnexoFC.h"
+#include "model/RegistroAns.h"
 #include "model/Zorv.h"
 #include "model/ZorvItem.h"
 #include "shell/FAbreDeclaracao.h"
@@ -42,6 +43,28 @@ inline const QString kBeto = QStringLiteral("52998224725");
 inline const QString kCaio = QStringLiteral("39053344705");
 inline const QString kEmpresa = QStringLiteral("11444777000161");
 inline const QString kProcesso = QStringLiteral("00012345620134010000");
+
+// The health plan's operator of the tests typed from its CNPJ field on
+// (number, ANS registration with its check digit, name), each field left
+// with Tab: stored, the cursor goes on to its holder.
+inline void DigitaOperadoraUm(QWidget *cnpj)
+{
+    cnpj->setFocus();
+    Processa();
+    for (const QString &texto : {kEmpresa, QStringLiteral("12345") + TRegistroAns::CalculaDigito(QStringLiteral("12345")),
+                                 QStringLiteral("OPERADORA UM")})
+        Digita(texto);
+}
+
+// Its holder typed from the holder's CPF field on (number, name, amount):
+// stored, the cursor goes on to a new dependant.
+inline void DigitaTitularAna(QWidget *cpf)
+{
+    cpf->setFocus();
+    Processa();
+    for (const QString &texto : {kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("1000")})
+        Digita(texto);
+}
 
 // The main window in a program folder of the test's own, the installation's
 // databases taken from the build.

@@ -215,6 +215,12 @@ void FocusGuard::rememberRefusal(QWidget *widget, QWidget *target)
     refusal_.asked = false;
 }
 
+void FocusGuard::clerkAsks()
+{
+    if (refusal_.widget)
+        refusal_.asked = true;
+}
+
 void FocusGuard::forgetRefusal()
 {
     refusal_ = Refusal{};

@@ -86,6 +86,12 @@ public:
     // focus moves only when it passes. True when the focus is at `to` after.
     bool moveTo(QWidget *to, Qt::FocusReason reason = Qt::TabFocusReason);
 
+    // The clerk asks again to leave the focused field by a command of the
+    // window (closing the declaration, a menu's command), which no key or
+    // press in the field tells: a refusal of the same move is told again
+    // rather than kept quiet as a repeat.
+    void clerkAsks();
+
     // True while a check runs or the focus is being put back.
     bool busy() const { return checking_ || restoring_; }
 
