@@ -1422,7 +1422,9 @@ bool TZorv2014::DeixaCampo()
     if (!campo || campo == this || campo->window() != this)
         return true;
     const TCampoDeixado nota = NotaCampo(campo);
-    setFocus(Qt::OtherFocusReason);
+    // Each command is the clerk asking to leave: a value refused before is
+    // told again, not kept back as the program's own move would be.
+    FocusGuard::instance().moveTo(this, Qt::OtherFocusReason);
     // The cursor comes back to the field after the command only when the
     // field let it go to the window: a refusal put it where the fault is.
     if (QApplication::focusWidget() == this)
