@@ -1424,7 +1424,8 @@ bool TZorv2014::DeixaCampo()
     const TCampoDeixado nota = NotaCampo(campo);
     // Each command is the clerk asking to leave: a value refused before is
     // told again, not kept back as the program's own move would be.
-    FocusGuard::instance().moveTo(this, Qt::OtherFocusReason);
+    FocusGuard::instance().commandAsks();
+    setFocus(Qt::OtherFocusReason);
     // The cursor comes back to the field after the command only when the
     // field let it go to the window: a refusal put it where the fault is.
     if (QApplication::focusWidget() == this)

@@ -215,6 +215,12 @@ void FocusGuard::rememberRefusal(QWidget *widget, QWidget *target)
     refusal_.asked = false;
 }
 
+void FocusGuard::commandAsks()
+{
+    if (refusal_.widget && refusal_.widget == QApplication::focusWidget())
+        refusal_.asked = true;
+}
+
 void FocusGuard::forgetRefusal()
 {
     refusal_ = Refusal{};

@@ -76,6 +76,10 @@ public:
     // given); true when there is no check. A failing check puts the focus
     // back on the widget.
     bool checkNow(QWidget *widget);
+    // A command the clerk gave (a menu item, its shortcut) is about to take
+    // the focus out of the field: that is the clerk asking to leave, so a
+    // refusal it repeats is told again, as for Tab.
+    void commandAsks();
 
     // Enter that goes on as Tab does: `from` (the focused field) is sent a
     // Tab (Backtab when `next` is false), which the guard decides as the
