@@ -2,6 +2,7 @@
 // attempt, by a click on another node, by F6 or by closing the declaration,
 // the first and the next, is refused alike: the message each time, the page
 // and the tree's node stay, the cursor on the field to mend.
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QLineEdit>
 #include <QMenu>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ShellTeste.h"
@@ -194,6 +196,41 @@ TEST_F(SaidaPelaArvoreTest, AnEmptiedFieldOverNothingStoredLetsThePageGo)
     if (FichaAtual != 401)
         ClicaNo(401);
     EXPECT_EQ(FichaAtual, 401) << qPrintable(dir.messages.lastText());
+}
+
+// A field that refuses its value (the declarant's name erased) and the
+// commands that leave it: each command is the clerk asking, and each is told
+// the refusal, the second "Fechar" as the first; the declaration stays open
+// with the cursor in the field.
+TEST_F(SaidaPelaArvoreTest, EachCommandOnARefusedFieldTellsTheRefusal)
+{
+    AbreNovaDeclaracao({1180, 860}, false);
+    ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+    AbreNo(101);
+    auto *nome = janela->Declaracao()->findChild<QLineEdit *>(QStringLiteral("DeNome"));
+    ASSERT_NE(nome, nullptr);
+    nome->setFocus();
+    Processa();
+    QTest::keyClick(Foco(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Foco(), Qt::Key_Delete);
+    const std::pair<const char *, std::function<void()>> tentativas[] = {
+        {"Fechar", [&] { janela->MiFecharDeclaracaoClick(); }},
+        {"Fechar de novo", [&] { janela->MiFecharDeclaracaoClick(); }},
+        {"Tab", [&] { Tecla(Qt::Key_Tab); }},
+        {"Fechar depois do Tab", [&] { janela->MiFecharDeclaracaoClick(); }},
+        {"Fechar outra vez", [&] { janela->MiFecharDeclaracaoClick(); }},
+    };
+    for (const auto &[oque, tenta] : tentativas) {
+        SCOPED_TRACE(oque);
+        dir.messages.clear();
+        tenta();
+        Processa();
+        ASSERT_TRUE(janela->DeclaracaoAberta());
+        ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(dir.messages.lastText());
+        EXPECT_TRUE(dir.messages.lastText().startsWith(QStringLiteral("Nome empresarial incompleto ou inválido")))
+            << qPrintable(dir.messages.lastText());
+        EXPECT_EQ(Foco(), nome) << qPrintable(Foco() ? Foco()->objectName() : QString());
+    }
 }
 
 } // namespace
