@@ -104,6 +104,11 @@ else()
     if(NOT rc EQUAL 0 OR NOT EXISTS "${TRABALHO}/nova/MODELO.FDB")
       falha("the scripts made with a new column do not build a template: ${out}")
     endif()
+    # The engine kept its locks in the work folder: one hung on the machine's
+    # shared lock folder does not stop the build.
+    if(NOT EXISTS "${TRABALHO}/nova/motor-trava/fb_init")
+      falha("isql took the engine's locks outside its work folder ${TRABALHO}/nova/motor-trava")
+    endif()
   endif()
 endif()
 

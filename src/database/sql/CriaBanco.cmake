@@ -22,6 +22,13 @@ set(sql "${TRABALHO}/${nome}.sql")
 set(log "${TRABALHO}/${nome}.log")
 
 file(MAKE_DIRECTORY "${TRABALHO}")
+# The engine's lock and temporary files in the work folder, not in the
+# machine's shared /tmp/firebird: every embedded engine on the machine takes the
+# start-up lock there, and one that holds it (a program stopped or hung in its
+# start or end) would stop this isql, and so the build, with no word.
+set(ENV{FIREBIRD_LOCK} "${TRABALHO}/motor-trava")
+set(ENV{FIREBIRD_TMP} "${TRABALHO}/motor-tmp")
+file(MAKE_DIRECTORY "${TRABALHO}/motor-trava" "${TRABALHO}/motor-tmp")
 get_filename_component(pasta "${SAIDA}" DIRECTORY)
 file(MAKE_DIRECTORY "${pasta}")
 file(REMOVE "${SAIDA}" "${temporario}" "${sql}" "${log}")
