@@ -46,6 +46,15 @@ protected:
         Processa();
     }
 
+    // A new declaration whose court processes' pages show in the tree.
+    void AbreComProcessos()
+    {
+        AbreNovaDeclaracao({1180, 860}, false);
+        ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+        janela->Declaracao()->HabilitaProcessos(true);
+        janela->Arvore()->SetMostra(TTqmtTree::mostraProcesso, true);
+    }
+
     // "Fechar" chosen in the "Declaração" menu: the field loses the focus to
     // the menu and has it back before the command runs.
     void FechaPeloMenu()
@@ -62,11 +71,8 @@ protected:
 
 TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
 {
-    AbreNovaDeclaracao({1180, 860}, false);
-    ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+    ASSERT_NO_FATAL_FAILURE(AbreComProcessos());
     TFrDeclaracao *frame = janela->Declaracao();
-    frame->HabilitaProcessos(true);
-    janela->Arvore()->SetMostra(TTqmtTree::mostraProcesso, true);
     janela->Arvore()->SetMostra(TTqmtTree::mostraPlanoSaude, true);
     Ui::TfrmPlanoSaude *plano = frame->FormPlanoSaude()->Interface();
     const auto operadora = [&] { DigitaOperadoraUm(plano->edtCNPJOperadora); };
@@ -177,11 +183,8 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
 // refusal is told, and leaving the page then loses nothing and goes.
 TEST_F(SaidaPelaArvoreTest, AnEmptiedFieldOverNothingStoredLetsThePageGo)
 {
-    AbreNovaDeclaracao({1180, 860}, false);
-    ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+    ASSERT_NO_FATAL_FAILURE(AbreComProcessos());
     TFrDeclaracao *frame = janela->Declaracao();
-    frame->HabilitaProcessos(true);
-    janela->Arvore()->SetMostra(TTqmtTree::mostraProcesso, true);
     AbreNo(450);
     QLineEdit *cpf = frame->FormRraJustica()->Interface()->edtCpfBeneficiario;
     cpf->setFocus();
