@@ -80,8 +80,11 @@ TEST_P(VerificacaoComTeclas, TheCheckRunsWholeAndTheKeysTypedAtOnceLandInTheFiel
     JANELA_INICIA();
     ASSERT_NO_FATAL_FAILURE(NoNomeDaOperadoraDaVerificacao(c));
     c.Teclas(QStringList{QStringLiteral("ctrl+e")} + a.teclas, 30);
-    ASSERT_TRUE(c.Ate(QStringLiteral("a janela \"Verificação de pendências\" não apareceu"),
-                      [&] { return c.Janelas().contains(QStringLiteral("Verificação de pendências")); }));
+    // Shown, if not still on the screen: a command typed ahead may have
+    // closed it once the check ended, before this looks.
+    ASSERT_TRUE(c.Ate(QStringLiteral("a janela \"Verificação de pendências\" não apareceu"), [&] {
+        return c.Pergunta(QStringLiteral("vistas")).split(u'\t').contains(QStringLiteral("Verificação de pendências"));
+    }));
     if (a.titulo.isEmpty()) {
         ASSERT_TRUE(VerificacaoInteira(c));
     } else {
