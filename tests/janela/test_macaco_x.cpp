@@ -18,7 +18,8 @@
 // ZORV_MACACO_PAGINAS: only those page codes (joined by commas);
 // ZORV_MACACO_TODAS=1: every page at the keys a page (the page sweep runs
 // only when one of these three is given);
-// ZORV_MACACO_ESPERA: seconds without an answer that make a hang (30).
+// ZORV_MACACO_ESPERA: seconds without an answer that make a hang (30);
+// ZORV_MACACO_RASTRO=1: every burst and step said on the output as it goes.
 // A failure prints the seed, the command that replays it and the last
 // bursts with the window and the focus that read them. A replay types the
 // same keys; the pace and what the boxes catch follow the machine.
@@ -78,6 +79,13 @@ const QStringList kRegistro{QStringLiteral("alt+Left"), QStringLiteral("alt+Righ
 const QStringList kComandos{QStringLiteral("ctrl+i"), QStringLiteral("ctrl+m"), QStringLiteral("ctrl+e"),
                             QStringLiteral("ctrl+g"), QStringLiteral("ctrl+t"), QStringLiteral("ctrl+s"),
                             QStringLiteral("ctrl+l")};
+// The records' undo buttons of the pages that keep their Alt keys to
+// themselves (Alt+Backspace does not reach them there), the inner record's
+// first: a clerk clicks them.
+const QStringList kDesfazer{QStringLiteral("btnDesfazDependente"), QStringLiteral("btnDesfazTitular"),
+                            QStringLiteral("btnDesfazOperadora"),  QStringLiteral("btnDesfazValor"),
+                            QStringLiteral("btnBbDesfazer"),       QStringLiteral("btnDesfazAdvogado"),
+                            QStringLiteral("btnDesfazBeneficiario")};
 // A box's answers.
 const QStringList kRespostas{QStringLiteral("Return"), QStringLiteral("Escape"), QStringLiteral("alt+s"),
                              QStringLiteral("alt+n")};
@@ -236,8 +244,8 @@ public:
     }
 
     // After a page that failed, with the program running: what the page
-    // holds undone (Esc, Alt+Backspace) and the declaration closed and
-    // opened again, so that the next page starts as every page starts.
+    // holds undone (Desfaz) and the declaration closed and opened again, so
+    // that the next page starts as every page starts.
     bool Recupera()
     {
         for (int volta = 0; volta < 3; ++volta) {
@@ -258,7 +266,7 @@ public:
         if (!Vivo())
             return false;
         if (!SemDeclaracao(ativa_.section(u'\t', 1)))
-            return Falha(QStringLiteral("depois da falha na página %1, Esc, Alt+Backspace e \"Fechar\" não fecharam a declaração").arg(codigo_)
+            return Falha(QStringLiteral("depois da falha na página %1, o registro desfeito e \"Fechar\" não fecharam a declaração").arg(codigo_)
                          + Presa());
         return Abre();
     }
@@ -289,9 +297,11 @@ public:
     }
 
     // With the main window active, the changes of the record shown undone
-    // (Esc, Alt+Backspace) where the page shown has records: on a page
-    // without them Alt+Backspace reaches the field, which erases the text
-    // selected. False after a failure it reported.
+    // as a clerk undoes them: Esc (the field shows its stored value again),
+    // Alt+Backspace where the page shown has records (on a page without them
+    // it reaches the field, which erases the text selected), and a click on
+    // each undo button of the page shown that is enabled, on the pages that
+    // keep their Alt keys to themselves. False after a failure it reported.
     bool Desfaz()
     {
         if (!Vivo())
@@ -300,11 +310,29 @@ public:
             return true;
         QString posicao;
         Campos(&posicao);
-        if (posicao.isEmpty())
-            return true;
-        Anota(QStringLiteral("desfaz: Esc, Alt+Backspace"));
-        c_.Teclas({QStringLiteral("Escape"), QStringLiteral("alt+BackSpace")});
-        return Fecha();
+        const QStringList teclas = posicao.isEmpty() ? QStringList{QStringLiteral("Escape")}
+                                                     : QStringList{QStringLiteral("Escape"), QStringLiteral("alt+BackSpace")};
+        Anota(QStringLiteral("desfaz: ") + teclas.join(u' '));
+        c_.Teclas(teclas);
+        if (!c_.EsperaTeclas())
+            return Falha(QStringLiteral("as teclas que desfazem o registro não chegaram ao programa"));
+        if (!Fecha())
+            return false;
+        for (const QString &botao : kDesfazer) {
+            if (!Principal(ativa_.section(u'\t', 1)))
+                return true; // a box the undo brought up: answered by the caller
+            if (janela::Condutor::Retangulo(c_.Pergunta(QStringLiteral("onde ") + botao)).isEmpty()
+                || c_.Pergunta(QStringLiteral("habilitado ") + botao) != QStringLiteral("1"))
+                continue;
+            Anota(QStringLiteral("desfaz: clique em ") + botao);
+            if (!c_.Clica(QStringLiteral("onde ") + botao))
+                return Vivo() && Falha(QStringLiteral("o botão %1 sumiu antes do clique").arg(botao));
+            if (!c_.EsperaTeclas())
+                return Falha(QStringLiteral("o clique em %1 não chegou ao programa").arg(botao));
+            if (!Fecha())
+                return false;
+        }
+        return true;
     }
 
     // The page's node back under a record of the page above it that has it
@@ -380,7 +408,7 @@ public:
 
     // The page's save once its keys are typed: a click on its node takes the
     // focus out of the record, which stores it. A record the program refuses
-    // (its box answered) has its changes undone (Alt+Backspace) and is saved
+    // (its box answered) has its changes undone (Desfaz) and is saved
     // again: then what the page shows is stored. False after a failure it
     // reported; `sumiu_` when the keys took the page's node away (then
     // "Fechar" stores the record shown, and nothing of the page is left to
@@ -403,11 +431,10 @@ public:
             if (volta >= 3)
                 return Falha(QStringLiteral("o registro não foi gravado: \"%1\" a cada vez").arg(ativa_.section(u'\t', 1)));
             c_.Foto(QStringLiteral("recusado"));
-            Anota(QStringLiteral("grava: recusado (\"%1\"): Esc, Alt+Backspace").arg(ativa_.section(u'\t', 1)));
+            Anota(QStringLiteral("grava: recusado (\"%1\"): desfaz").arg(ativa_.section(u'\t', 1)));
             c_.Tecla(QStringLiteral("Escape"));
-            if (!Fecha())
+            if (!Fecha() || !Desfaz())
                 return false;
-            c_.Tecla(QStringLiteral("alt+BackSpace"));
         }
     }
 
@@ -475,20 +502,69 @@ public:
         });
     }
 
-    // The node clicked and its page shown, the main window with the keyboard.
-    // (The program's current page code stays the parent's when a node below
-    // it shows the same page: the page shown is what Registros reads.)
+    // The node clicked and its page shown, the main window with the keyboard:
+    // what Registros reads is that page's, not the one shown before (the
+    // first page of a declaration just opened). A click the program did not
+    // take (the tree laid out again under it) is clicked again, as a clerk
+    // clicks again; a page that does not come fails the case.
     bool Mostra(const QString &caminho)
     {
-        if (!ClicaNaArvore(caminho))
-            return false;
-        if (!c_.EsperaTeclas())
-            return Falha(QStringLiteral("o clique em %1 não chegou ao programa").arg(caminho));
-        if (!Vivo())
-            return false;
-        if (!Principal(ativa_.section(u'\t', 1)))
-            return Falha(QStringLiteral("\"%1\" veio ao mostrar a página gravada %2").arg(ativa_.section(u'\t', 1), caminho));
-        return true;
+        for (int volta = 0;; ++volta) {
+            if (!SaiDoRegistro(QStringLiteral("o clique em ") + caminho, [&] {
+                    if (!ClicaNaArvore(caminho))
+                        return false;
+                    return !sumiu_ || Falha(QStringLiteral("o nó %1 não está na árvore").arg(caminho));
+                }))
+                return false;
+            if (Mostrada(caminho))
+                return true;
+            if (volta >= 2)
+                return Falha(QStringLiteral("três cliques em %1 não mostraram sua página (a página \"%2\" ficou)").arg(caminho, pagina_));
+            Anota(QStringLiteral("a página \"%1\" ficou: outro clique").arg(pagina_));
+        }
+    }
+
+    // `passo` (a click or a key that may take the focus out of the record
+    // shown) done until the main window keeps the keyboard after it. The
+    // page's own node click leaves some records where they are (the
+    // accumulated income's), so the first step that leaves one may be met
+    // by its refusal: the box answered and the record undone (Desfaz), as
+    // a clerk gets past it, and the step done again, three times at most.
+    // False after a failure it reported.
+    bool SaiDoRegistro(const QString &oque, const std::function<bool()> &passo)
+    {
+        for (int volta = 0;; ++volta) {
+            if (!passo())
+                return false;
+            if (!c_.EsperaTeclas())
+                return Falha(oque + QStringLiteral(" não chegou ao programa"));
+            if (!Vivo())
+                return false;
+            const QString ativa = ativa_.section(u'\t', 1);
+            if (Principal(ativa))
+                return true;
+            if (volta >= 2)
+                return Falha(QStringLiteral("\"%1\" veio a cada vez (%2), o registro desfeito antes").arg(ativa, oque) + Presa());
+            c_.Foto(QStringLiteral("recusado"));
+            Anota(QStringLiteral("%1: recusado (\"%2\"): desfaz").arg(oque, ativa));
+            if (!Fecha() || !Desfaz())
+                return false;
+        }
+    }
+
+    // Whether the page shown (the probe's `pagina`, read by Vivo) is the
+    // node `caminho`'s: its code, or that of a node just above or below it,
+    // which shows the same page (the program's current page code stays the
+    // node's the page was shown from).
+    bool Mostrada(const QString &caminho) const
+    {
+        const int mostrada = pagina_.section(u' ', 0, 0).toInt();
+        if (caminho == caminho_ && mostrada == mostrado_)
+            return true;
+        for (const auto &p : paginas_)
+            if (p.first == mostrada)
+                return p.second == caminho || Pai(p.second) == caminho || Pai(caminho) == p.second;
+        return false;
     }
 
     // The page shown's first counter ("k/n"), empty without one, and its
@@ -516,9 +592,11 @@ public:
         Campos(&posicao);
         if (posicao.isEmpty())
             return visita();
-        c_.Tecla(QStringLiteral("alt+Home"));
-        if (!c_.EsperaTeclas())
-            return Falha(QStringLiteral("Alt+Home não chegou ao programa"));
+        if (!SaiDoRegistro(QStringLiteral("Alt+Home"), [&] {
+                c_.Tecla(QStringLiteral("alt+Home"));
+                return true;
+            }))
+            return false;
         for (int n = 0; n < 100; ++n) {
             if (!Vivo())
                 return false;
@@ -580,13 +658,10 @@ public:
                 break;
             if (volta >= 3 || !Vivo())
                 return Falha(QStringLiteral("\"Fechar\" não fechou a declaração") + Presa());
-            Anota(QStringLiteral("confere: \"Fechar\" recusado (\"%1\"): Esc, Alt+Backspace").arg(veio));
+            Anota(QStringLiteral("confere: \"Fechar\" recusado (\"%1\"): desfaz").arg(veio));
             c_.Foto(QStringLiteral("recusado"));
             c_.Tecla(QStringLiteral("Escape"));
-            if (!Fecha())
-                return false;
-            c_.Tecla(QStringLiteral("alt+BackSpace"));
-            if (!c_.EsperaTeclas() || !Fecha())
+            if (!Fecha() || !Desfaz())
                 return false;
         }
         if (fechada && !fechada())
@@ -801,6 +876,9 @@ private:
 
     void Anota(const QString &linha)
     {
+        if (qEnvironmentVariableIntValue("ZORV_MACACO_RASTRO") > 0)
+            fprintf(stderr, "macaco %s: %s\n", qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))),
+                    qPrintable(linha));
         ultimas_.push_back(linha);
         while (ultimas_.size() > 40)
             ultimas_.pop_front();
@@ -882,6 +960,12 @@ TEST_P(MacacoX, KeysThroughTheXServerNeitherCrashNorHang)
     const QStringList so = qEnvironmentVariable("ZORV_MACACO_PAGINAS").split(u',', Qt::SkipEmptyParts);
     const int teclas = Ambiente("ZORV_MACACO_TECLAS", 40);
     const int segundos = Ambiente("ZORV_MACACO_SEGUNDOS", 0);
+    // The part's pages said first: which part to ask for a page alone.
+    QStringList minhas;
+    for (int i = GetParam(); i < paginas.size(); i += kPartes)
+        if (so.isEmpty() || so.contains(QString::number(paginas[i].first)))
+            minhas << QString::number(paginas[i].first);
+    fprintf(stderr, "macaco: %s: páginas %s\n", qPrintable(NomeDoCaso()), qPrintable(minhas.join(u',')));
     for (int i = GetParam(); i < paginas.size(); i += kPartes) {
         if (!so.isEmpty() && !so.contains(QString::number(paginas[i].first)))
             continue;
