@@ -594,8 +594,7 @@ public:
         if (!achou)
             return achou;
         const QPoint p(dx >= 0 ? r.left() + dx : r.center().x(), r.center().y());
-        QStringList args{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()), QString::number(p.y()),
-                         QStringLiteral("click"), QStringLiteral("1")};
+        QStringList args = Aponta(p) << QStringLiteral("click") << QStringLiteral("1");
         if (!depois.isEmpty())
             args << QStringLiteral("key") << QStringLiteral("--delay") << QString::number(AtrasoTecla()) << depois;
         return Xdotool(args);
@@ -608,24 +607,47 @@ public:
     {
         const QString pergunta = QStringLiteral("item ") + vista + u' ' + caminho;
         // An item out of sight in a shown view (the tree on the smallest
-        // screen, its labels on two lines, scrolls) is brought there as a
-        // clerk brings it, with the wheel: down, then back up.
-        for (int volta = 0; volta < 40 && Retangulo(Pergunta(pergunta)).isEmpty(); ++volta) {
-            const QRect area = Retangulo(Pergunta(QStringLiteral("onde ") + vista));
-            if (area.isEmpty())
-                break;
-            const auto r = Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                    QString::number(area.center().x()), QString::number(area.center().y()),
-                                    QStringLiteral("click"), volta < 20 ? QStringLiteral("5") : QStringLiteral("4")});
+        // screen, its labels on two lines, scrolls) is brought there.
+        const QRect area = Retangulo(Pergunta(QStringLiteral("onde ") + vista));
+        if (!area.isEmpty()) {
+            const auto r = RolaAte(pergunta, area.center());
             if (!r)
                 return r;
         }
         return Clica(pergunta);
     }
 
+    // What `pergunta` locates, out of sight in a view that scrolls, brought
+    // there as a clerk brings it, with the wheel at `ponto`: down, then back
+    // up. Fails only when xdotool does; the caller looks where it is.
+    ::testing::AssertionResult RolaAte(const QString &pergunta, const QPoint &ponto)
+    {
+        for (int volta = 0; volta < 40 && Retangulo(Pergunta(pergunta)).isEmpty(); ++volta) {
+            const auto r = Xdotool((volta == 0 ? Aponta(ponto) : QStringList())
+                                   << QStringLiteral("click") << (volta < 20 ? QStringLiteral("5") : QStringLiteral("4")));
+            if (!r)
+                return r;
+        }
+        return ::testing::AssertionSuccess();
+    }
+
     int fotos = 0;
 
 private:
+    // xdotool's words that put the pointer at `p`. Its --sync waits for the
+    // pointer to move, 15 s in vain when it is already there (the same tree
+    // node clicked again): then it is left out.
+    QStringList Aponta(const QPoint &p) const
+    {
+        const QString ponteiro =
+            tela_.X(QStringLiteral("xdotool"), {QStringLiteral("getmouselocation"), QStringLiteral("--shell")}).texto;
+        const bool la = ponteiro.contains(QStringLiteral("X=%1\n").arg(p.x())) && ponteiro.contains(QStringLiteral("Y=%1\n").arg(p.y()));
+        QStringList args{QStringLiteral("mousemove")};
+        if (!la)
+            args << QStringLiteral("--sync");
+        return args << QString::number(p.x()) << QString::number(p.y());
+    }
+
     // xdotool with `args`; its failure fails the test.
     ::testing::AssertionResult Xdotool(const QStringList &args)
     {

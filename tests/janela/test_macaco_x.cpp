@@ -86,6 +86,17 @@ const QStringList kDesfazer{QStringLiteral("btnDesfazDependente"), QStringLitera
                             QStringLiteral("btnDesfazOperadora"),  QStringLiteral("btnDesfazValor"),
                             QStringLiteral("btnBbDesfazer"),       QStringLiteral("btnDesfazAdvogado"),
                             QStringLiteral("btnDesfazBeneficiario")};
+// The record bars of those pages, by their counter: the buttons a clerk
+// clicks there for Alt+Home and Alt+Right.
+struct Barra {
+    const char *contador, *primeiro, *proximo;
+};
+const Barra kBarras[] = {
+    {"lblContador", "btnBbFirst", "btnBbNext"},
+    {"lblContadorOperadora", "btnPrimeiroOperadoraAtivo", "btnProximoOperadoraAtivo"},
+    {"lblContadorTitular", "btnPrimeiroTitularAtivo", "btnProximoTitularAtivo"},
+    {"lblContadorBeneficiario", "btnPrimeiroBeneficiarioAtivo", "btnProximoBeneficiarioAtivo"},
+};
 // A box's answers.
 const QStringList kRespostas{QStringLiteral("Return"), QStringLiteral("Escape"), QStringLiteral("alt+s"),
                              QStringLiteral("alt+n")};
@@ -312,7 +323,7 @@ public:
         Campos(&posicao);
         const QStringList teclas = posicao.isEmpty() ? QStringList{QStringLiteral("Escape")}
                                                      : QStringList{QStringLiteral("Escape"), QStringLiteral("alt+BackSpace")};
-        Anota(QStringLiteral("desfaz: ") + teclas.join(u' '));
+        Anota(QStringLiteral("desfaz: %1   <- foco \"%2\"").arg(teclas.join(u' '), foco_.section(u'\t', 0, 0)));
         c_.Teclas(teclas);
         if (!c_.EsperaTeclas())
             return Falha(QStringLiteral("as teclas que desfazem o registro não chegaram ao programa"));
@@ -321,17 +332,52 @@ public:
         for (const QString &botao : kDesfazer) {
             if (!Principal(ativa_.section(u'\t', 1)))
                 return true; // a box the undo brought up: answered by the caller
-            if (janela::Condutor::Retangulo(c_.Pergunta(QStringLiteral("onde ") + botao)).isEmpty()
-                || c_.Pergunta(QStringLiteral("habilitado ") + botao) != QStringLiteral("1"))
-                continue;
-            Anota(QStringLiteral("desfaz: clique em ") + botao);
-            if (!c_.Clica(QStringLiteral("onde ") + botao))
-                return Vivo() && Falha(QStringLiteral("o botão %1 sumiu antes do clique").arg(botao));
+            if (c_.Pergunta(QStringLiteral("habilitado ") + botao) != QStringLiteral("1"))
+                continue; // not on the page shown, or nothing to undo
+            if (!ClicaBotao(botao))
+                return false;
             if (!c_.EsperaTeclas())
                 return Falha(QStringLiteral("o clique em %1 não chegou ao programa").arg(botao));
             if (!Fecha())
                 return false;
         }
+        return true;
+    }
+
+    // A button of the page shown clicked as a clerk clicks it: a record's
+    // bar scrolled out of the page's sight (a long page on a small screen)
+    // is brought back first with the wheel on the page's scroll bar, where
+    // the wheel changes no field. False after a failure it reported.
+    bool ClicaBotao(const QString &botao)
+    {
+        const QRect pagina = janela::Condutor::Retangulo(c_.Pergunta(QStringLiteral("onde RolagemPaginas")));
+        if (!pagina.isEmpty() && !c_.RolaAte(QStringLiteral("onde ") + botao, QPoint(pagina.right() - 4, pagina.center().y())))
+            return false;
+        Anota(QStringLiteral("clique em ") + botao);
+        if (!c_.Clica(QStringLiteral("onde ") + botao))
+            return Vivo() && Falha(QStringLiteral("o botão %1 não está na tela").arg(botao));
+        return true;
+    }
+
+    // Alt+Home (`primeiro`) or Alt+Right given to the page shown as a clerk
+    // gives it: on a page that keeps its Alt keys to itself, a click on the
+    // button of the record bar of its first counter (none while the button
+    // is off: the record asked for is the one shown). False after a failure
+    // it reported.
+    bool Navega(bool primeiro)
+    {
+        QString posicao, contador;
+        Campos(&posicao, &contador);
+        for (const Barra &b : kBarras) {
+            if (contador != QLatin1String(b.contador))
+                continue;
+            const QString botao = QString::fromLatin1(primeiro ? b.primeiro : b.proximo);
+            const QString ligado = c_.Pergunta(QStringLiteral("habilitado ") + botao);
+            if (ligado == QStringLiteral("-"))
+                break; // a bar of the same name that takes the keys
+            return ligado != QStringLiteral("1") || ClicaBotao(botao);
+        }
+        c_.Tecla(primeiro ? QStringLiteral("alt+Home") : QStringLiteral("alt+Right"));
         return true;
     }
 
@@ -350,7 +396,8 @@ public:
                 continue; // a box the click brought up: answered next time
             QString posicao;
             Campos(&posicao);
-            c_.Tecla(QStringLiteral("alt+Home"));
+            if (!Navega(true))
+                return false;
             for (int n = 0; n < 100 && c_.EsperaTeclas() && Vivo() && Principal(ativa_.section(u'\t', 1)); ++n) {
                 if (c_.Pergunta(QStringLiteral("aberto tArvore ") + caminho_) != QStringLiteral("-")) {
                     if (!VoltaAPagina(true))
@@ -365,7 +412,8 @@ public:
                     sumiu_ = true;
                     return false;
                 }
-                c_.Tecla(QStringLiteral("alt+Right"));
+                if (!Navega(false))
+                    return false;
             }
         }
         sumiu_ = true;
@@ -568,16 +616,19 @@ public:
     }
 
     // The page shown's first counter ("k/n"), empty without one, and its
-    // named fields but the counters.
-    QString Campos(QString *posicao)
+    // named fields but the counters; `nome`, that counter's name.
+    QString Campos(QString *posicao, QString *nome = nullptr)
     {
-        static const QRegularExpression contador(QStringLiteral("^lblContador\\w*=(\\d+)/(\\d+)$"));
+        static const QRegularExpression contador(QStringLiteral("^(lblContador\\w*)=(\\d+)/(\\d+)$"));
         QStringList campos;
         posicao->clear();
         for (const QString &campo : c_.Pergunta(QStringLiteral("campos")).split(u'\t', Qt::SkipEmptyParts)) {
             if (const auto m = contador.match(campo); m.hasMatch()) {
-                if (posicao->isEmpty())
-                    *posicao = m.captured(1) + u'/' + m.captured(2);
+                if (posicao->isEmpty()) {
+                    *posicao = m.captured(2) + u'/' + m.captured(3);
+                    if (nome)
+                        *nome = m.captured(1);
+                }
                 continue;
             }
             campos << campo;
@@ -592,10 +643,7 @@ public:
         Campos(&posicao);
         if (posicao.isEmpty())
             return visita();
-        if (!SaiDoRegistro(QStringLiteral("Alt+Home"), [&] {
-                c_.Tecla(QStringLiteral("alt+Home"));
-                return true;
-            }))
+        if (!SaiDoRegistro(QStringLiteral("Alt+Home"), [&] { return Navega(true); }))
             return false;
         for (int n = 0; n < 100; ++n) {
             if (!Vivo())
@@ -607,7 +655,8 @@ public:
                 return false;
             if (posicao.isEmpty() || posicao.section(u'/', 0, 0).toInt() >= posicao.section(u'/', 1, 1).toInt())
                 return true;
-            c_.Tecla(QStringLiteral("alt+Right"));
+            if (!Navega(false))
+                return false;
             if (!c_.EsperaTeclas())
                 return Falha(QStringLiteral("Alt+Right não chegou ao programa"));
             QString depois;
