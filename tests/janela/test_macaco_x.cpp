@@ -79,13 +79,15 @@ const QStringList kRegistro{QStringLiteral("alt+Left"), QStringLiteral("alt+Righ
 const QStringList kComandos{QStringLiteral("ctrl+i"), QStringLiteral("ctrl+m"), QStringLiteral("ctrl+e"),
                             QStringLiteral("ctrl+g"), QStringLiteral("ctrl+t"), QStringLiteral("ctrl+s"),
                             QStringLiteral("ctrl+l")};
-// The records' undo buttons of the pages that keep their Alt keys to
-// themselves (Alt+Backspace does not reach them there), the inner record's
-// first: a clerk clicks them.
+// The undo buttons no Alt+Backspace reaches, the inner record's first: a
+// clerk clicks them. Those of the pages that keep their Alt keys to
+// themselves, and the court page's lawyer's (there Alt+Backspace undoes the
+// process or the beneficiary, whichever holds the focus, and a lawyer's
+// name without its number refuses every way off the page).
 const QStringList kDesfazer{QStringLiteral("btnDesfazDependente"), QStringLiteral("btnDesfazTitular"),
                             QStringLiteral("btnDesfazOperadora"),  QStringLiteral("btnDesfazValor"),
                             QStringLiteral("btnBbDesfazer"),       QStringLiteral("btnDesfazAdvogado"),
-                            QStringLiteral("btnDesfazBeneficiario")};
+                            QStringLiteral("btnDesfazBeneficiario"), QStringLiteral("BbDesfazerAdv")};
 // The record bars of those pages, by their counter: the buttons a clerk
 // clicks there for Alt+Home and Alt+Right.
 struct Barra {
@@ -311,8 +313,8 @@ public:
     // as a clerk undoes them: Esc (the field shows its stored value again),
     // Alt+Backspace where the page shown has records (on a page without them
     // it reaches the field, which erases the text selected), and a click on
-    // each undo button of the page shown that is enabled, on the pages that
-    // keep their Alt keys to themselves. False after a failure it reported.
+    // each enabled undo button of the page shown that no Alt+Backspace
+    // reaches (kDesfazer). False after a failure it reported.
     bool Desfaz()
     {
         if (!Vivo())
