@@ -269,7 +269,7 @@ public:
                 return Abre();
             if (ativa_ == QStringLiteral("-") && !Desperta())
                 return false;
-            if (!Fecha() || !Desfaz())
+            if (!Fecha() || !Desfaz(volta > 0))
                 return false;
             Anota(QStringLiteral("recupera: Ctrl+F   <- janela \"%1\"").arg(ativa_.section(u'\t', 1)));
             c_.Tecla(QStringLiteral("ctrl+f"));
@@ -314,8 +314,11 @@ public:
     // Alt+Backspace where the page shown has records (on a page without them
     // it reaches the field, which erases the text selected), and a click on
     // each enabled undo button of the page shown that no Alt+Backspace
-    // reaches (kDesfazer). False after a failure it reported.
-    bool Desfaz()
+    // reaches (kDesfazer). `apaga`: the refusal came again after that, on a
+    // page without records (a lookup box keeps the refused text through
+    // Esc): the clerk erases the field's text. False after a failure it
+    // reported.
+    bool Desfaz(bool apaga = false)
     {
         if (!Vivo())
             return false;
@@ -323,8 +326,11 @@ public:
             return true;
         QString posicao;
         Campos(&posicao);
-        const QStringList teclas = posicao.isEmpty() ? QStringList{QStringLiteral("Escape")}
-                                                     : QStringList{QStringLiteral("Escape"), QStringLiteral("alt+BackSpace")};
+        QStringList teclas{QStringLiteral("Escape")};
+        if (!posicao.isEmpty())
+            teclas << QStringLiteral("alt+BackSpace");
+        else if (apaga)
+            teclas << QStringLiteral("Home") << QStringLiteral("shift+End") << QStringLiteral("Delete");
         Anota(QStringLiteral("desfaz: %1   <- foco \"%2\"").arg(teclas.join(u' '), foco_.section(u'\t', 0, 0)));
         c_.Teclas(teclas);
         if (!c_.EsperaTeclas())
@@ -483,7 +489,7 @@ public:
             c_.Foto(QStringLiteral("recusado"));
             Anota(QStringLiteral("grava: recusado (\"%1\"): desfaz").arg(ativa_.section(u'\t', 1)));
             c_.Tecla(QStringLiteral("Escape"));
-            if (!Fecha() || !Desfaz())
+            if (!Fecha() || !Desfaz(volta > 0))
                 return false;
         }
     }
@@ -513,13 +519,24 @@ public:
         return true;
     }
 
-    // Whether the node of the page `codigo` is just above or just below the
-    // page's own.
-    bool Parentes(int codigo) const
+    // Whether the node `caminho`'s page is shown while the program's page
+    // code is `codigo`: that node's code, or the code of a node above or
+    // below it on the same page, which the program's code stays at (a
+    // beneficiary and its income; a process, its beneficiary and the
+    // beneficiary's income). The nodes of one page have codes of the same
+    // hundred, on the same side of its fifty (the accumulated income's page
+    // is a page of its own).
+    bool MesmaPagina(const QString &caminho, int codigo) const
     {
+        int proprio = -1;
+        for (const auto &p : paginas_)
+            if (p.second == caminho)
+                proprio = p.first;
         for (const auto &p : paginas_)
             if (p.first == codigo)
-                return Pai(caminho_) == p.second || Pai(p.second) == caminho_;
+                return p.second == caminho
+                       || ((p.second.startsWith(caminho + QStringLiteral(" > ")) || caminho.startsWith(p.second + QStringLiteral(" > ")))
+                           && proprio / 50 == codigo / 50);
         return false;
     }
 
@@ -597,24 +614,17 @@ public:
                 return Falha(QStringLiteral("\"%1\" veio a cada vez (%2), o registro desfeito antes").arg(ativa, oque) + Presa());
             c_.Foto(QStringLiteral("recusado"));
             Anota(QStringLiteral("%1: recusado (\"%2\"): desfaz").arg(oque, ativa));
-            if (!Fecha() || !Desfaz())
+            if (!Fecha() || !Desfaz(volta > 0))
                 return false;
         }
     }
 
     // Whether the page shown (the probe's `pagina`, read by Vivo) is the
-    // node `caminho`'s: its code, or that of a node just above or below it,
-    // which shows the same page (the program's current page code stays the
-    // node's the page was shown from).
+    // node `caminho`'s (MesmaPagina).
     bool Mostrada(const QString &caminho) const
     {
         const int mostrada = pagina_.section(u' ', 0, 0).toInt();
-        if (caminho == caminho_ && mostrada == mostrado_)
-            return true;
-        for (const auto &p : paginas_)
-            if (p.first == mostrada)
-                return p.second == caminho || Pai(p.second) == caminho || Pai(caminho) == p.second;
-        return false;
+        return (caminho == caminho_ && mostrada == mostrado_) || MesmaPagina(caminho, mostrada);
     }
 
     // The page shown's first counter ("k/n"), empty without one, and its
@@ -712,7 +722,7 @@ public:
             Anota(QStringLiteral("confere: \"Fechar\" recusado (\"%1\"): desfaz").arg(veio));
             c_.Foto(QStringLiteral("recusado"));
             c_.Tecla(QStringLiteral("Escape"));
-            if (!Fecha() || !Desfaz())
+            if (!Fecha() || !Desfaz(volta > 0))
                 return false;
         }
         if (fechada && !fechada())
@@ -750,17 +760,16 @@ public:
                 return false;
             // The record left refused the click (its box answered): its
             // changes undone, as a clerk gets past it.
-            if (tentativa > 0 && !Desfaz())
+            if (tentativa > 0 && !Desfaz(tentativa > 1))
                 return false;
             if (!ClicaNaArvore())
                 return false;
             const int mostrada = pagina_.section(u' ', 0, 0).toInt();
             if (mostrada == codigo_ || mostrada == mostrado_)
                 return true;
-            // A node just above or below a page that shows the same page
-            // (a beneficiary and its taxable income) leaves the program's
-            // current page code at that node's: the page is shown.
-            if (Principal(ativa_.section(u'\t', 1)) && Parentes(mostrada)) {
+            // A node above or below it on the same page leaves the
+            // program's current page code at that node's: the page is shown.
+            if (Principal(ativa_.section(u'\t', 1)) && MesmaPagina(caminho_, mostrada)) {
                 mostrado_ = mostrada;
                 return true;
             }
