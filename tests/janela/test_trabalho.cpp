@@ -625,7 +625,8 @@ QByteArray ComZerados(const QByteArray &caso, int zerados)
 // printed as the list of statements not printed. The persons of no amount
 // come first and are many, so that the progress window takes the keyboard
 // while their lines are written: the keys typed at once, held since it came
-// up, must not reach its "Cancelar" then (read between two lines they would
+// up, must not reach its "Cancelar" then, nor the keys typed on while it
+// shows (read between two lines, they would hand it those typed ahead, which
 // cancel the printing). They are not the job's: the list comes out whole,
 // the file holds every such person, and the keys reach the declaration's
 // window after: the word lands in the field with the cursor.
@@ -649,6 +650,12 @@ TEST_P(Trabalho, PrintingTheStatementsWritesTheListOfThoseNotPrintedWhole)
     ASSERT_NO_FATAL_FAILURE(ImprimeNaImpressora(programa));
     const QDateTime inicio = QDateTime::currentDateTime().addSecs(-1);
     c.Teclas(QStringList{QStringLiteral("ctrl+m"), QStringLiteral("c"), QStringLiteral("t")} + adiante().teclas);
+    // And on while the progress shows, as a clerk types on: keys read between
+    // two lines would hand the progress window those typed ahead.
+    ASSERT_TRUE(c.Ate(QStringLiteral("o andamento da impressão não apareceu"), [&] {
+        return c.Pergunta(QStringLiteral("vistas")).split(u'\t').contains(QStringLiteral("Impressão"));
+    }));
+    ASSERT_TRUE(MarcaChega(c, QStringLiteral("depois da impressão")));
     const QString ultimo = Zerada(caso, kZerados - 1);
     const QStringList pdfs =
         testsupport::EsperaPdfs(inicio, [&](const QString &pdf) { return janela::TextoPdf(pdf).contains(ultimo); });
