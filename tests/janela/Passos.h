@@ -91,6 +91,32 @@ inline void BeneficiarioExterior(Condutor &c, const QString &nif)
     c.Tecla(QStringLiteral("Return"));
 }
 
+// A CPF of good check digits made of the nine digits of `base`.
+inline QString Cpf(int base)
+{
+    QString cpf = QStringLiteral("%1").arg(base, 9, 10, QLatin1Char('0'));
+    for (int tamanho : {9, 10}) {
+        int soma = 0;
+        for (int i = 0; i < tamanho; ++i)
+            soma += cpf.at(i).digitValue() * (tamanho + 1 - i);
+        const int resto = soma % 11;
+        cpf += QChar(u'0' + (resto < 2 ? 0 : 11 - resto));
+    }
+    return cpf;
+}
+
+// Letters only, another for each `n`: a name's part that tells persons
+// apart (a name holds no digits).
+inline QByteArray Letras(int n)
+{
+    QByteArray letras;
+    do {
+        letras += char('A' + n % 26);
+        n /= 26;
+    } while (n > 0);
+    return letras;
+}
+
 // A file of the test's own with `texto`; its path, empty when not written.
 inline QString Escreve(const QString &pasta, const QString &nome, const QByteArray &texto)
 {

@@ -755,20 +755,6 @@ TEST(Digitacao, ANewRecordsFirstAmountAfterADeletionInItsGridIsItsIncome)
 
 namespace {
 
-// A CPF of good check digits made of the nine digits of `base`.
-QString Cpf(int base)
-{
-    QString cpf = QStringLiteral("%1").arg(base, 9, 10, QLatin1Char('0'));
-    for (int tamanho : {9, 10}) {
-        int soma = 0;
-        for (int i = 0; i < tamanho; ++i)
-            soma += cpf.at(i).digitValue() * (tamanho + 1 - i);
-        const int resto = soma % 11;
-        cpf += QChar(u'0' + (resto < 2 ? 0 : 11 - resto));
-    }
-    return cpf;
-}
-
 // A page of records with its first beneficiary typed and stored on the
 // first Alt+Insert: the beneficiaries' page, a fund's or a process's.
 struct PaginaDeRegistros {
@@ -861,19 +847,19 @@ TEST(Digitacao, EveryRecordTypedRightAfterAltInsertIsStoredAndNoMenuOpens)
         for (int i = 1; i <= pagina.vezes; ++i) {
             SCOPED_TRACE(i);
             nomes << QStringLiteral("PESSOA ") + QString(3, QChar(u'A' + i));
-            ASSERT_NO_FATAL_FAILURE(DigitaNovo(c, janelaPrincipal, {}, Cpf(100200300 + 7919 * i), nomes.last(), pagina.codigo));
+            ASSERT_NO_FATAL_FAILURE(DigitaNovo(c, janelaPrincipal, {}, janela::Cpf(100200300 + 7919 * i), nomes.last(), pagina.codigo));
         }
         if (QLatin1String(pagina.nome) == QLatin1String("beneficiarios")) {
             // The last one deleted ("s" answers the question), the next typed at once.
             nomes.removeLast();
             nomes << QStringLiteral("DEPOIS DA EXCLUSAO");
             ASSERT_NO_FATAL_FAILURE(DigitaNovo(c, janelaPrincipal, {QStringLiteral("alt+Delete"), QStringLiteral("s")},
-                                               Cpf(300200100), nomes.last(), pagina.codigo));
+                                               janela::Cpf(300200100), nomes.last(), pagina.codigo));
             // The writing wizard (Ctrl+G) stores the record; Esc closes it.
             c.Tecla(QStringLiteral("ctrl+g"));
             ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Gravação da declaração")));
             nomes << QStringLiteral("DEPOIS DA GRAVACAO");
-            ASSERT_NO_FATAL_FAILURE(DigitaNovo(c, janelaPrincipal, {QStringLiteral("Escape")}, Cpf(400500600),
+            ASSERT_NO_FATAL_FAILURE(DigitaNovo(c, janelaPrincipal, {QStringLiteral("Escape")}, janela::Cpf(400500600),
                                                nomes.last(), pagina.codigo));
         }
         c.Foto(QStringLiteral("registros-") + QLatin1String(pagina.nome));

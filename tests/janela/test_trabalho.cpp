@@ -596,31 +596,40 @@ TEST_P(Trabalho, PrintingToThePrinterPrintsEveryStatement)
         << c.JanelaAtiva().toStdString();
 }
 
-// A company's declaration of 2013 with one person paid and `zerados`
-// persons whose every amount is zero, named after `caso` (the queue's
-// folder is shared).
+// The name of the person of no amount `i` of the case.
+QString Zerada(const QByteArray &caso, int i)
+{
+    return QString::fromLatin1("ZERADA " + caso + ' ' + janela::Letras(i));
+}
+
+// A company's declaration of 2013 with `zerados` persons whose every amount
+// is zero and one person paid, named after `caso` (the queue's folder is
+// shared), in the order of their numbers: the statements are made in that
+// order, so the persons of no amount come first.
 QByteArray ComZerados(const QByteArray &caso, int zerados)
 {
     QByteArray texto = "ZORV|2014|2013|N||F8UCL6S|\n"
                        "RESPO|12345678909|JOAO DA SILVA|61|33334444||||\n"
                        "DECPJ|11444777000161|EMPRESA ZERADA LTDA|0|12345678909|N|N|N|N|N|N|N||\n"
-                       "IDREC|0561|\n"
-                       "BPFDEC|11144477735|MARIA PAGA " + caso + "||\nRTRT|200000|||||||||||||\n";
-    static const char *const kCpfs[] = {"20000000027", "20000791997", "20001583824", "20002375761",
-                                        "20003167607", "20003959538", "20004751400", "20005543347",
-                                        "20006335284", "20007127111", "20007919050", "20008710970"};
-    for (int i = 0; i < zerados && i < int(std::size(kCpfs)); ++i)
-        texto += QByteArray("BPFDEC|") + kCpfs[i] + "|ZERADA " + caso + ' ' + char('A' + i) + "||\nRTRT|0|||||||||||||\n";
+                       "IDREC|0561|\n";
+    for (int i = 0; i < zerados; ++i)
+        texto += "BPFDEC|" + janela::Cpf(200000000 + i * 7919).toLatin1() + '|' + Zerada(caso, i).toLatin1()
+                 + "||\nRTRT|0|||||||||||||\n";
+    texto += "BPFDEC|52998224725|MARIA PAGA " + caso + "||\nRTRT|200000|||||||||||||\n";
     return texto + "FIMZORV|\n";
 }
 
 // Ctrl+M, C, T to the printer on a declaration whose persons with no amount
 // above zero get no statement: they are written to a text file a line each
 // as the statements are made, and that file, read back a line each, is
-// printed as the list of statements not printed. The keys typed at once
-// are not the job's: the list comes out whole, the file holds every such
-// person, and the keys reach the declaration's window after: the word
-// lands in the field with the cursor.
+// printed as the list of statements not printed. The persons of no amount
+// come first and are many, so that the progress window takes the keyboard
+// while their lines are written: the keys typed at once, held since it came
+// up, must not reach its "Cancelar" then, nor the keys typed on while it
+// shows (read between two lines, they would hand it those typed ahead, which
+// cancel the printing). They are not the job's: the list comes out whole,
+// the file holds every such person, and the keys reach the declaration's
+// window after: the word lands in the field with the cursor.
 TEST_P(Trabalho, PrintingTheStatementsWritesTheListOfThoseNotPrintedWhole)
 {
     JANELA_INICIA_COM_IMPRESSORA();
@@ -628,7 +637,7 @@ TEST_P(Trabalho, PrintingTheStatementsWritesTheListOfThoseNotPrintedWhole)
     c.Tecla(QStringLiteral("Escape")); // the start dialog, to the main window
     ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
     const QByteArray caso = QByteArray(adiante().nome).toUpper();
-    constexpr int kZerados = 12;
+    constexpr int kZerados = 300;
     const QString arquivo = Importado(programa, ComZerados(caso, kZerados));
     ASSERT_FALSE(arquivo.isEmpty());
     ASSERT_NO_FATAL_FAILURE(janela::Importa(c, arquivo));
@@ -641,10 +650,17 @@ TEST_P(Trabalho, PrintingTheStatementsWritesTheListOfThoseNotPrintedWhole)
     ASSERT_NO_FATAL_FAILURE(ImprimeNaImpressora(programa));
     const QDateTime inicio = QDateTime::currentDateTime().addSecs(-1);
     c.Teclas(QStringList{QStringLiteral("ctrl+m"), QStringLiteral("c"), QStringLiteral("t")} + adiante().teclas);
-    const QString ultimo = QStringLiteral("ZERADA %1 %2").arg(QString::fromLatin1(caso)).arg(QChar(u'A' + kZerados - 1));
+    // And on while the progress shows, as a clerk types on: keys read between
+    // two lines would hand the progress window those typed ahead.
+    ASSERT_TRUE(c.Ate(QStringLiteral("o andamento da impressão não apareceu"), [&] {
+        return c.Pergunta(QStringLiteral("vistas")).split(u'\t').contains(QStringLiteral("Impressão"));
+    }));
+    ASSERT_TRUE(MarcaChega(c, QStringLiteral("depois da impressão")));
+    const QString ultimo = Zerada(caso, kZerados - 1);
     const QStringList pdfs =
         testsupport::EsperaPdfs(inicio, [&](const QString &pdf) { return janela::TextoPdf(pdf).contains(ultimo); });
-    ASSERT_FALSE(pdfs.isEmpty()) << "a lista dos comprovantes não impressos não saiu inteira; o servidor disse:\n"
+    ASSERT_FALSE(pdfs.isEmpty()) << "a lista dos comprovantes não impressos não saiu inteira (a impressão foi "
+                                    "cancelada?); o servidor disse:\n"
                                  << qPrintable(servidor.Registro());
     const QString paga = QStringLiteral("MARIA PAGA ") + QString::fromLatin1(caso);
     for (const QString &pdf : pdfs + testsupport::EsperaPdfs(inicio, [&](const QString &pdf) {

@@ -123,20 +123,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// A CPF with its two check digits, from its first nine.
-QString CpfComDigitos(int base)
-{
-    QString n = QStringLiteral("%1").arg(base, 9, 10, QLatin1Char('0'));
-    for (int digito = 0; digito < 2; ++digito) {
-        int soma = 0;
-        for (int i = 0; i < n.size(); ++i)
-            soma += n.at(i).digitValue() * (n.size() + 1 - i);
-        const int resto = soma % 11;
-        n += QString::number(resto < 2 ? 0 : 11 - resto);
-    }
-    return n;
-}
-
 // A company's declaration of 2013 whose check takes a while: `pessoas`
 // persons under 0561, each with January's income.
 QString DeclaracaoGrande(const QString &pasta, int pessoas)
@@ -146,11 +132,8 @@ QString DeclaracaoGrande(const QString &pasta, int pessoas)
                        "DECPJ|12345678000195|EMPRESA MODELO LTDA|0|12345678909|N|N|N|N|N|N|N||\n"
                        "IDREC|0561|\n";
     for (int i = 0; i < pessoas; ++i) {
-        // A name of letters only, one each.
-        QByteArray nome = "PESSOA ";
-        for (int n = i; n > 0 || nome.size() == 7; n /= 26)
-            nome += char('A' + n % 26);
-        texto += "BPFDEC|" + CpfComDigitos(100000000 + 7919 * i).toLatin1() + '|' + nome + "||\nRTRT|200000|||||||||||||\n";
+        texto += "BPFDEC|" + janela::Cpf(100000000 + 7919 * i).toLatin1() + "|PESSOA " + janela::Letras(i)
+                 + "||\nRTRT|200000|||||||||||||\n";
     }
     texto += "FIMZORV|\n";
     const QString caminho = pasta + QStringLiteral("/GRANDE.DEC");
