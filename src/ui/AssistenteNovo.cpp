@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <stdexcept>
+#include <utility>
 
 #include "ui/Aparencia.h"
 #include "ui/Excecoes.h"
@@ -167,9 +168,14 @@ void TAssistenteBase::Avanca(int evento)
         } while (continua_);
     } catch (...) {
         ocupado_ = false;
+        cancelaAdiada_ = false;
         throw;
     }
     ocupado_ = false;
+    // The window closed (Esc, its close box) while the step worked with no
+    // Cancelar to stop it ends the wizard now that the step is done.
+    if (std::exchange(cancelaAdiada_, false) && modalResult_ == ResultadoNenhum)
+        CancelBtnClick();
 }
 
 void TAssistenteBase::BtnAvancarClick()
@@ -275,6 +281,14 @@ void TAssistenteBase::CancelBtnClick()
 {
     if (cancelando_)
         return;
+    // A step at work whose page offers no Cancelar (a transmission, whose
+    // own "Parar" stops it between files) is not left behind by a closed
+    // window, its stop button and its results gone while it goes on: the
+    // wizard ends once the step is done.
+    if (ocupado_ && !CancelarHabilitado()) {
+        cancelaAdiada_ = true;
+        return;
+    }
     cancelando_ = true;
     try {
         cancelado_ = true;
@@ -326,6 +340,7 @@ QPushButton *TFormAssistNovo::BotaoAvancar() const { return ui->btnNext; }
 QPushButton *TFormAssistNovo::BotaoConcluir() const { return ui->btnFinish; }
 
 void TFormAssistNovo::HabilitaCancelar(bool valor) { ui->btnCancel->setEnabled(valor); }
+bool TFormAssistNovo::CancelarHabilitado() const { return ui->btnCancel->isEnabled(); }
 void TFormAssistNovo::HabilitaVoltar(bool valor) { ui->btnPrior->setEnabled(valor); }
 void TFormAssistNovo::HabilitaConcluir(bool valor) { ui->btnFinish->setEnabled(valor); }
 

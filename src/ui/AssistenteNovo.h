@@ -7,9 +7,10 @@
 // themselves while it answers true; Voltar walks back along the steps actually
 // visited without re-entering them; Cancelar ends as cancelled. A second click
 // while a step works is ignored. Enter is Avançar and Esc Cancelar, whichever
-// control of the page has the focus (the form sees the keys first); the
-// buttons carry the accelerators of their captions (Alt+C, Alt+V, Alt+A,
-// Alt+O).
+// control of the page has the focus (the form sees the keys first); Esc or
+// the close box while a step works on a page without Cancelar ends the
+// wizard once the step is done. The buttons carry the accelerators of their
+// captions (Alt+C, Alt+V, Alt+A, Alt+O).
 //
 // A derived wizard supplies its page panels (AdicionaPagina), one step class
 // per page (overriding AoEntrar and Transicao) and MostraPagina and
@@ -118,6 +119,8 @@ protected:
     virtual void AposVoltar() {}
     // The older form takes its result from EntraEstado alone.
     virtual bool CancelaRepeteResultado() const { return true; }
+    // Whether the page offers Cancelar (the older form has no such state).
+    virtual bool CancelarHabilitado() const { return true; }
     QWidget *AreaPaginas() const { return areaPaginas_; }
     void SetAreaPaginas(QWidget *area) { areaPaginas_ = area; }
 
@@ -127,6 +130,7 @@ private:
 
     bool ocupado_ = false;
     bool cancelando_ = false;
+    bool cancelaAdiada_ = false;
     bool continua_ = false;
     int paginaMostrada_ = 1;
     bool cancelado_ = false;
@@ -202,6 +206,7 @@ protected:
     void keyPressEvent(QKeyEvent *evento) override;
     void TeclaEnter() override;
     bool AvancarPermitido() const override { return proximoPermitido_; }
+    bool CancelarHabilitado() const override;
     void AposVoltar() override { proximoPermitido_ = true; }
 
 private:

@@ -1,9 +1,10 @@
 // The transmission wizard and its results frame driven through the local
 // reception: each answer the reception can give (accepted, accepted with
-// warnings, refused), the transmission program missing or outdated, the
-// certificate notice, the folder checks of the first page, the offer to print
-// the receipts on closing, several files with different answers, a stop
-// between files, a path too long for the library and a failure while sending.
+// warnings, refused), the window closed while the file goes, the
+// transmission program missing or outdated, the certificate notice, the
+// folder checks of the first page, the offer to print the receipts on
+// closing, several files with different answers, a stop between files, a
+// path too long for the library and a failure while sending.
 #include "VerificaTela.h"
 #include "RecepcaoTeste.h"
 
@@ -100,6 +101,9 @@ TEST_F(AssistTransmissaoTeste, EachResultOfTheReception)
         const char *status;    // nullptr: the download panel
         const char *texto;
         bool recibo;
+        // The window closed (its close box) as the file goes: the sending
+        // keeps its window and ends whole, then the wizard ends, cancelled.
+        bool fechada = false;
     } casos[] = {
         {"aceita", "0", 201401, "20", "Declaração recebida com sucesso.", true},
         {"aceita-com-avisos", "1004", 201401, "40", "Declaração recebida com ressalvas.", true},
@@ -107,6 +111,7 @@ TEST_F(AssistTransmissaoTeste, EachResultOfTheReception)
         {"sem-quorvex", nullptr, 201401, nullptr, "O Quorvex não está instalado no seu computador.", false},
         {"desatualizado", "0", 200800, nullptr, "A versão do Quorvex instalada no seu computador está desatualizada.",
          false},
+        {"fechada-no-envio", "0", 201401, "20", "Declaração recebida com sucesso.", true, true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -121,8 +126,24 @@ TEST_F(AssistTransmissaoTeste, EachResultOfTheReception)
             EXPECT_TRUE(assistente->FrPesquisaDeclaracoes()->TextoResultado().startsWith(
                 QStringLiteral("O sistema encontrou no local informado")));
         }
+        bool fechouNoEnvio = false;
+        if (c.fechada)
+            Frame()->AoEnviarArquivo = [&](int) {
+                assistente->close();
+                fechouNoEnvio = assistente->isVisible() && assistente->ModalResult() == TAssistenteBase::ResultadoNenhum;
+            };
         assistente->BtnAvancarClick();
         ASSERT_EQ(assistente->PaginaMostrada(), 3);
+        if (c.fechada) {
+            EXPECT_TRUE(fechouNoEnvio) << "a janela fechou com o envio em curso";
+            EXPECT_EQ(assistente->ModalResult(), TAssistenteBase::ResultadoCancela);
+            EXPECT_FALSE(assistente->isVisible());
+            EXPECT_EQ(Frame()->Arquivos(), QStringList{QLatin1String(c.status) + dec});
+            EXPECT_TRUE(Frame()->HaRecibos());
+            EXPECT_TRUE(QFile::exists(Rec()));
+            assistente.reset();
+            continue;
+        }
         EXPECT_FALSE(assistente->BotaoCancelar()->isEnabled());
         EXPECT_TRUE(assistente->BotaoConcluir()->isEnabled());
         if (c.status) {

@@ -470,6 +470,16 @@ void ComBeneficiario(Condutor &c, const QString &nome = QStringLiteral("ANA PAUL
     ASSERT_TRUE(c.EsperaTeclas());
 }
 
+// The reception stand-in named for the transmission, with `recepcao`'s
+// switches (read again for each file sent).
+void Recepcao(const janela::Programa &programa, const QByteArray &recepcao)
+{
+    QFile ini(programa.Arquivo(QStringLiteral("quorvex.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Quorvex]\r\nVersao=201401\r\nPath=" + janela::Plugins().toLocal8Bit()
+              + "\r\n[Recepcao]\r\nDataHora=31/12/2013 23:59:58\r\n" + recepcao);
+}
+
 // That declaration written to its delivery file (Ctrl+G, "Não" to
 // transmitting at once), and the reception stand-in named for the
 // transmission, with `recepcao`'s switches.
@@ -490,10 +500,7 @@ void ComEntregaGravada(Condutor &c, const janela::Programa &programa, QString &d
     ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Label16")));
     c.Tecla(QStringLiteral("Return"));
     ASSERT_TRUE(c.EsperaSumir(QStringLiteral("Gravação da declaração")));
-    QFile ini(programa.Arquivo(QStringLiteral("quorvex.ini")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Quorvex]\r\nVersao=201401\r\nPath=" + janela::Plugins().toLocal8Bit()
-              + "\r\n[Recepcao]\r\nDataHora=31/12/2013 23:59:58\r\n" + recepcao);
+    ASSERT_NO_FATAL_FAILURE(Recepcao(programa, recepcao));
 }
 
 // Ctrl+T, the note's Enter, then Shift+Down to choose the two files the list
@@ -740,6 +747,42 @@ TEST(TrabalhoCancelado, ARestoreStoppedKeepsTheDatabase)
     ASSERT_NO_FATAL_FAILURE(Sai(c));
     EXPECT_EQ(Linhas(programa.Arquivo(QStringLiteral("DADOS/Zorv.FDB")), QStringLiteral("SELECT ARQUIVO FROM ZORVS")).size(), 1u);
     SoArquivosListados(programa);
+}
+
+// A transmission of two files, its window closed (the window manager's
+// Alt+F4) while the first goes: the window, its "Parar" and its results stay
+// while the second goes, and the wizard ends once the sending is done, both
+// receipts written. The reception holds each answer until the test lets it
+// go.
+TEST(TrabalhoCancelado, ATransmissionClosedWhileItSendsKeepsItsWindowToTheEnd)
+{
+    JANELA_INICIA();
+    QString dec;
+    const QString segue = programa.Arquivo(QStringLiteral("segue"));
+    const QString segue2 = programa.Arquivo(QStringLiteral("segue2"));
+    ASSERT_NO_FATAL_FAILURE(ComEntregaGravada(c, programa, dec, "Espera=" + segue.toLocal8Bit() + "\r\n"));
+    const QString copia = PastaEntrega(programa) + kCnpj + QStringLiteral("-ZORV-2014-2013-ORIGI-COPIA.DEC");
+    ASSERT_TRUE(QFile::copy(dec, copia));
+    const QStringList recibos{dec.left(dec.size() - 4) + QStringLiteral(".REC"), copia.left(copia.size() - 4) + QStringLiteral(".REC")};
+    const auto recebidos = [&] { return int(QFileInfo::exists(recibos[0])) + int(QFileInfo::exists(recibos[1])); };
+    c.Tecla(QStringLiteral("ctrl+t"));
+    ASSERT_TRUE(c.EsperaJanela(kTransmissaoTitulo));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DbgGeradas")));
+    c.Tecla(QStringLiteral("shift+Down"));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.Ate(QStringLiteral("nenhum arquivo foi recebido"), [&] { return recebidos() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(Recepcao(programa, "Espera=" + segue2.toLocal8Bit() + "\r\n")); // the second held too
+    c.Tecla(QStringLiteral("alt+F4"));
+    ASSERT_TRUE(QFile(segue).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(c.Ate(QStringLiteral("o segundo arquivo não foi enviado"), [&] { return recebidos() == 2; }));
+    c.Foto(QStringLiteral("fechada-no-envio"));
+    EXPECT_TRUE(c.Janelas().contains(kTransmissaoTitulo)) << "a janela sumiu com o envio em curso";
+    ASSERT_TRUE(QFile(segue2).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Confirmação"))); // the receipts' printing offered
+    c.Foto(QStringLiteral("recibos"));
+    EXPECT_FALSE(c.Janelas().contains(kTransmissaoTitulo));
 }
 
 // An import stopped keeps what it committed, listed; no file stays that no
