@@ -58,6 +58,8 @@ quint64 SementeBase()
 }
 
 const QString kDeclaracao = QStringLiteral("Zorv 2014 - .* - Versão 1\\.2");
+// The declarant's name the fixture gives.
+const QString kNomeDeclarante = QStringLiteral("EMPRESA MACACO LTDA");
 
 // The question that ends the program: the monkey's clerk stays (Esc).
 const QString kSair = QStringLiteral("Sair do programa");
@@ -377,12 +379,18 @@ public:
         QString posicao;
         Campos(&posicao);
         QStringList teclas{QStringLiteral("Escape")};
+        // The declarant's name cannot be left empty, and its refused text
+        // is what it keeps: the clerk types the name again.
+        const bool nome = apaga && posicao.isEmpty() && foco_.section(u'\t', 0, 0) == QStringLiteral("DeNome");
         if (!posicao.isEmpty())
             teclas << QStringLiteral("alt+BackSpace");
         else if (apaga)
             teclas << QStringLiteral("Home") << QStringLiteral("shift+End") << QStringLiteral("Delete");
-        Anota(QStringLiteral("desfaz: %1   <- foco \"%2\"").arg(teclas.join(u' '), foco_.section(u'\t', 0, 0)));
+        Anota(QStringLiteral("desfaz: %1%2   <- foco \"%3\"")
+                  .arg(teclas.join(u' '), nome ? QStringLiteral(" ") + kNomeDeclarante : QString(), foco_.section(u'\t', 0, 0)));
         c_.Teclas(teclas);
+        if (nome)
+            c_.Digita(kNomeDeclarante);
         if (!c_.EsperaTeclas())
             return Falha(QStringLiteral("as teclas que desfazem o registro não chegaram ao programa"));
         if (!Fecha())
@@ -1029,7 +1037,7 @@ QString NomeDoCaso()
 void DeclaracaoComDoisBeneficiarios(Condutor &c)
 {
     ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
-    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA MACACO LTDA"),
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), kNomeDeclarante,
                                                      {true, true, true, true}));
     c.Tecla(QStringLiteral("alt+b"));
     ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeCpfCnpjBenef")));
