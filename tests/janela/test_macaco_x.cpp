@@ -367,9 +367,9 @@ public:
     // it reaches the field, which erases the text selected), and a click on
     // each enabled undo button of the page shown that no Alt+Backspace
     // reaches (kDesfazer). `apaga`: the refusal came again after that, on a
-    // page without records (a lookup box keeps the refused text through
-    // Esc): the clerk erases the field's text. False after a failure it
-    // reported.
+    // page without records (what the field stores is the refused text): the
+    // clerk erases the field's text, or types the declarant's name again
+    // where that is the field. False after a failure it reported.
     bool Desfaz(bool apaga = false)
     {
         if (!Vivo())
