@@ -166,17 +166,8 @@ public:
                 if ((mostrada != codigo_ && mostrada != mostrado_) || pagina_.section(u' ', 1, 1) != QStringLiteral("1")) {
                     if (++semPagina >= 2) {
                         semPagina = 0;
-                        if (!VoltaAPagina(true))
+                        if (!AchaPagina())
                             return false;
-                        // The record shown lost the page: its keys go on
-                        // under another record that has it; none left, on
-                        // the declaration as the case began (Renova), for
-                        // the page's whole time.
-                        if (sumiu_) {
-                            const int falhas = falhas_;
-                            if (!Reencontra() && (falhas_ > falhas || !Renova()))
-                                return false;
-                        }
                         continue;
                     }
                 } else {
@@ -504,7 +495,23 @@ public:
         if (!Abre())
             return false;
         reaberturas_ = 0;
-        return VoltaAPagina(true);
+        return AchaPagina();
+    }
+
+    // The page shown again for its keys: its node clicked; when the record
+    // shown lost it (the keys took it away, or a declaration just opened
+    // shows its last record without it), under another record that has it
+    // (Reencontra), and when none has it, on the declaration put back as
+    // the case began (Renova), so that no key meant for the page is typed
+    // on another. False after a failure it reported.
+    bool AchaPagina()
+    {
+        if (!VoltaAPagina(true))
+            return false;
+        if (!sumiu_)
+            return true;
+        const int falhas = falhas_;
+        return Reencontra() || (falhas_ == falhas && Renova());
     }
 
     // The declaration opened from the main window with none open: Ctrl+A,
