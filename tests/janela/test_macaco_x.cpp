@@ -890,8 +890,11 @@ public:
             if (!Principal(ativa_.section(u'\t', 1)))
                 return true; // a box: answered by the caller
             // A click on the node already current does not open it: the
-            // clerk opens it with Right, the tree having the keyboard.
+            // clerk opens it with Right, the tree having the keyboard (F6
+            // gives it back when the click put the cursor in the page).
             if (c_.Pergunta(QStringLiteral("aberto tArvore ") + acima) == QStringLiteral("0")) {
+                if (c_.Pergunta(QStringLiteral("foco")).section(u'\t', 0, 0) != QStringLiteral("tArvore"))
+                    c_.Tecla(QStringLiteral("F6"));
                 c_.Tecla(QStringLiteral("Right"));
                 if (!c_.EsperaTeclas() || !Vivo())
                     return Falha(QStringLiteral("o nó ") + acima + QStringLiteral(" não abriu com a seta"));
