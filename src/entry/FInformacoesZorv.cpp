@@ -788,8 +788,22 @@ bool TFrInformacoesZorv::eventFilter(QObject *objeto, QEvent *evento)
             });
             return true;
         }
+        if (codigo == Qt::Key_Escape && !combo->IsDroppedDown() && !(tecla->modifiers() & Qt::AltModifier)) {
+            // Esc undoes the typing: the field shows the CPF the declaration
+            // keeps, as every field of the page does. The combo's own undo
+            // goes back to the text it held when it last took the focus,
+            // which after a refusal is the refused number (the message's
+            // window took the focus and gave it back).
+            static_cast<QObject *>(combo)->event(evento);
+            if (Zorv)
+                MostraCpfResponsavel(Zorv->GetResponsavel()->GetNiFormatado());
+            combo->selectAll();
+            return true;
+        }
         const QString texto = tecla->text();
-        if (!texto.isEmpty() && texto.at(0).unicode() >= 32 && !(tecla->modifiers() & Qt::ControlModifier)) {
+        // A character typed; not Delete, whose key brings the DEL control
+        // character along and erases as Backspace does.
+        if (!texto.isEmpty() && texto.at(0).isPrint() && !(tecla->modifiers() & Qt::ControlModifier)) {
             // Only digits make a CPF; they close an open list first, taking its row.
             if (!texto.at(0).isDigit())
                 return true;

@@ -473,7 +473,9 @@ void TZorvCustomEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     const QString t = event->text();
-    if (t.size() == 1 && t.at(0) >= u' ' && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    // A character typed; not Delete, whose key brings the DEL control
+    // character along: the line edit erases with it.
+    if (t.size() == 1 && t.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         QChar c = t.at(0);
         bool avanca = false;
         event->accept();

@@ -11,7 +11,9 @@
 // it shows them are the records it shows once the declaration is closed and
 // opened again; on the beneficiaries' page the record shown is also a row
 // of the file. A page that does not open, or a window that does not close,
-// fails the case.
+// fails the case. When the keys take the page's node away from every record
+// (a beneficiary's code typed over), the declaration's file is put back as
+// the case left it before the first page and the keys go on there.
 //
 // ZORV_MACACO_SEMENTE: the base seed; ZORV_MACACO_TECLAS: keys a page;
 // ZORV_MACACO_SEGUNDOS: seconds a page instead (the long run);
@@ -56,6 +58,8 @@ quint64 SementeBase()
 }
 
 const QString kDeclaracao = QStringLiteral("Zorv 2014 - .* - Versão 1\\.2");
+// The declarant's name the fixture gives.
+const QString kNomeDeclarante = QStringLiteral("EMPRESA MACACO LTDA");
 
 // The question that ends the program: the monkey's clerk stays (Esc).
 const QString kSair = QStringLiteral("Sair do programa");
@@ -129,6 +133,7 @@ public:
         sorteRespostas_.seed(semente_ ^ 0x5bd1e995u);
         enviadas_ = 0;
         respostas_ = 0;
+        renovacoes_ = 0;
         total_ = teclas;
         ultimas_.clear();
         vistas_.clear();
@@ -161,19 +166,8 @@ public:
                 if ((mostrada != codigo_ && mostrada != mostrado_) || pagina_.section(u' ', 1, 1) != QStringLiteral("1")) {
                     if (++semPagina >= 2) {
                         semPagina = 0;
-                        if (!VoltaAPagina(true))
+                        if (!AchaPagina())
                             return false;
-                        // The record shown lost the page: its keys go on
-                        // under another record that has it, for the page's
-                        // whole time; none left ends them.
-                        if (sumiu_) {
-                            const int falhas = falhas_;
-                            if (!Reencontra()) {
-                                if (falhas_ > falhas)
-                                    return false;
-                                break;
-                            }
-                        }
                         continue;
                     }
                 } else {
@@ -220,8 +214,8 @@ public:
                       .arg(rajada.join(u' '), ativa, foco_.section(u'\t', 0, 0)));
             c_.Teclas(rajada, atraso);
         }
-        fprintf(stderr, "macaco: página %d, %d teclas, %d respostas a janelas em %.1f s\n", codigo_, enviadas_, respostas_,
-                double(relogio.elapsed()) / 1000);
+        fprintf(stderr, "macaco: página %d, %d teclas, %d respostas a janelas, %d renovações em %.1f s\n", codigo_, enviadas_,
+                respostas_, renovacoes_, double(relogio.elapsed()) / 1000);
         return Fecha();
     }
 
@@ -256,17 +250,66 @@ public:
         return Falha(QStringLiteral("o que as teclas abriram não fechou com Enter, Esc, Alt+S, Alt+N nem Alt+F4") + Presa());
     }
 
+    // The declaration's file as the case's fixture left it, kept beside it
+    // (the declaration closed, "Fechar": the file let go; then opened
+    // again), for Renova. False after a failure it reported.
+    bool GuardaDeclaracao(const QString &arquivo)
+    {
+        arquivo_ = arquivo;
+        copia_ = programa_.Home() + QStringLiteral("/declaracao-inicial.fdb");
+        c_.Tecla(QStringLiteral("ctrl+f"));
+        if (!c_.Ate(QStringLiteral("a declaração não fechou"),
+                    [&] { return SemDeclaracao(c_.Pergunta(QStringLiteral("ativa")).section(u'\t', 1)); }))
+            return Falha(QStringLiteral("\"Fechar\" não fechou a declaração da montagem"));
+        QFile::remove(copia_);
+        if (!QFile::copy(arquivo_, copia_))
+            return Falha(QStringLiteral("a cópia de %1 não foi feita").arg(arquivo_));
+        if (!Abre())
+            return false;
+        // On the beneficiaries' first record: the tree shows the pages of
+        // the record shown there (a declaration just opened shows the last
+        // record without them until the clerk moves to another one).
+        if (!ClicaNaArvore(QStringLiteral("Declarante > Beneficiário")) || !c_.EsperaTeclas() || !Vivo() || !Navega(true)
+            || !c_.EsperaTeclas())
+            return Falha(QStringLiteral("os beneficiários não vieram com o clique e Alt+Home"));
+        return Vivo();
+    }
+
+    // The page's node gone from every record of the declaration (the keys
+    // took it away): the declaration closed, its file put back as the case
+    // began (GuardaDeclaracao), opened again, and the page shown, so that
+    // its keys go on for the page's whole time. False after a failure it
+    // reported.
+    bool Renova()
+    {
+        if (copia_.isEmpty())
+            return Falha(QStringLiteral("a página %1 saiu da árvore, e não há declaração guardada para abrir de novo").arg(codigo_));
+        ++renovacoes_;
+        fprintf(stderr, "macaco: página %d, %d teclas: nenhum registro tem mais a página; a declaração posta de volta como o caso a "
+                        "montou (%dª vez)\n", codigo_, enviadas_, renovacoes_);
+        Anota(QStringLiteral("renova: Ctrl+F, o arquivo inicial de volta, Ctrl+A"));
+        if (!Recupera([&] {
+                QFile::remove(arquivo_);
+                return QFile::copy(copia_, arquivo_) || Falha(QStringLiteral("o arquivo %1 não foi posto de volta").arg(arquivo_));
+            }))
+            return false;
+        sumiu_ = false;
+        mostrado_ = codigo_;
+        return VoltaAPagina();
+    }
+
     // After a page that failed, with the program running: what the page
     // holds undone (Desfaz) and the declaration closed and opened again, so
-    // that the next page starts as every page starts.
-    bool Recupera()
+    // that the next page starts as every page starts; `fechada` is run while
+    // it is closed.
+    bool Recupera(const std::function<bool()> &fechada = {})
     {
         for (int volta = 0; volta < 3; ++volta) {
             if (!Vivo())
                 return false;
             const QString ativa = ativa_.section(u'\t', 1);
             if (SemDeclaracao(ativa))
-                return Abre();
+                return (!fechada || fechada()) && Abre();
             if (ativa_ == QStringLiteral("-") && !Desperta())
                 return false;
             if (!Fecha() || !Desfaz(volta > 0))
@@ -281,7 +324,7 @@ public:
         if (!SemDeclaracao(ativa_.section(u'\t', 1)))
             return Falha(QStringLiteral("depois da falha na página %1, o registro desfeito e \"Fechar\" não fecharam a declaração").arg(codigo_)
                          + Presa());
-        return Abre();
+        return (!fechada || fechada()) && Abre();
     }
 
     // No window of the program has had the keyboard for a while (what had it
@@ -315,9 +358,9 @@ public:
     // it reaches the field, which erases the text selected), and a click on
     // each enabled undo button of the page shown that no Alt+Backspace
     // reaches (kDesfazer). `apaga`: the refusal came again after that, on a
-    // page without records (a lookup box keeps the refused text through
-    // Esc): the clerk erases the field's text. False after a failure it
-    // reported.
+    // page without records (what the field stores is the refused text): the
+    // clerk erases the field's text, or types the declarant's name again
+    // where that is the field. False after a failure it reported.
     bool Desfaz(bool apaga = false)
     {
         if (!Vivo())
@@ -327,12 +370,18 @@ public:
         QString posicao;
         Campos(&posicao);
         QStringList teclas{QStringLiteral("Escape")};
+        // The declarant's name cannot be left empty, and its refused text
+        // is what it keeps: the clerk types the name again.
+        const bool nome = apaga && posicao.isEmpty() && foco_.section(u'\t', 0, 0) == QStringLiteral("DeNome");
         if (!posicao.isEmpty())
             teclas << QStringLiteral("alt+BackSpace");
         else if (apaga)
             teclas << QStringLiteral("Home") << QStringLiteral("shift+End") << QStringLiteral("Delete");
-        Anota(QStringLiteral("desfaz: %1   <- foco \"%2\"").arg(teclas.join(u' '), foco_.section(u'\t', 0, 0)));
+        Anota(QStringLiteral("desfaz: %1%2   <- foco \"%3\"")
+                  .arg(teclas.join(u' '), nome ? QStringLiteral(" ") + kNomeDeclarante : QString(), foco_.section(u'\t', 0, 0)));
         c_.Teclas(teclas);
+        if (nome)
+            c_.Digita(kNomeDeclarante);
         if (!c_.EsperaTeclas())
             return Falha(QStringLiteral("as teclas que desfazem o registro não chegaram ao programa"));
         if (!Fecha())
@@ -446,7 +495,23 @@ public:
         if (!Abre())
             return false;
         reaberturas_ = 0;
-        return VoltaAPagina(true);
+        return AchaPagina();
+    }
+
+    // The page shown again for its keys: its node clicked; when the record
+    // shown lost it (the keys took it away, or a declaration just opened
+    // shows its last record without it), under another record that has it
+    // (Reencontra), and when none has it, on the declaration put back as
+    // the case began (Renova), so that no key meant for the page is typed
+    // on another. False after a failure it reported.
+    bool AchaPagina()
+    {
+        if (!VoltaAPagina(true))
+            return false;
+        if (!sumiu_)
+            return true;
+        const int falhas = falhas_;
+        return Reencontra() || (falhas_ == falhas && Renova());
     }
 
     // The declaration opened from the main window with none open: Ctrl+A,
@@ -825,8 +890,11 @@ public:
             if (!Principal(ativa_.section(u'\t', 1)))
                 return true; // a box: answered by the caller
             // A click on the node already current does not open it: the
-            // clerk opens it with Right, the tree having the keyboard.
+            // clerk opens it with Right, the tree having the keyboard (F6
+            // gives it back when the click put the cursor in the page).
             if (c_.Pergunta(QStringLiteral("aberto tArvore ") + acima) == QStringLiteral("0")) {
+                if (c_.Pergunta(QStringLiteral("foco")).section(u'\t', 0, 0) != QStringLiteral("tArvore"))
+                    c_.Tecla(QStringLiteral("F6"));
                 c_.Tecla(QStringLiteral("Right"));
                 if (!c_.EsperaTeclas() || !Vivo())
                     return Falha(QStringLiteral("o nó ") + acima + QStringLiteral(" não abriu com a seta"));
@@ -958,6 +1026,8 @@ private:
     int respostas_ = 0; // answers typed to a box or window of the program
     int total_ = 0;
     int reaberturas_ = 0;
+    int renovacoes_ = 0; // times the declaration was put back as the case began (Renova)
+    QString arquivo_, copia_; // the declaration's file, and its copy as the case began
     bool sumiu_ = false; // the page's node is not in the tree
     QStringList vistas_; // the windows met since the page last had the keyboard
     bool falhou_ = false;
@@ -977,7 +1047,7 @@ QString NomeDoCaso()
 void DeclaracaoComDoisBeneficiarios(Condutor &c)
 {
     ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
-    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA MACACO LTDA"),
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), kNomeDeclarante,
                                                      {true, true, true, true}));
     c.Tecla(QStringLiteral("alt+b"));
     ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeCpfCnpjBenef")));
@@ -1015,6 +1085,7 @@ TEST_P(MacacoX, KeysThroughTheXServerNeitherCrashNorHang)
     JANELA_INICIA();
     ASSERT_NO_FATAL_FAILURE(DeclaracaoComDoisBeneficiarios(c));
     Macaco m(c, programa, NomeDoCaso());
+    ASSERT_TRUE(m.GuardaDeclaracao(programa.Declaracao(QStringLiteral("11222333000181"), 2013)));
     const auto paginas = m.Paginas();
     ASSERT_GE(paginas.size(), 20) << c.Pergunta(QStringLiteral("paginas")).toStdString();
     const QStringList so = qEnvironmentVariable("ZORV_MACACO_PAGINAS").split(u',', Qt::SkipEmptyParts);
@@ -1026,6 +1097,10 @@ TEST_P(MacacoX, KeysThroughTheXServerNeitherCrashNorHang)
         if (so.isEmpty() || so.contains(QString::number(paginas[i].first)))
             minhas << QString::number(paginas[i].first);
     fprintf(stderr, "macaco: %s: páginas %s\n", qPrintable(NomeDoCaso()), qPrintable(minhas.join(u',')));
+    // A page asked for that the tree does not list is a page never typed on.
+    for (const QString &codigo : so)
+        EXPECT_TRUE(std::any_of(paginas.cbegin(), paginas.cend(), [&](const auto &p) { return QString::number(p.first) == codigo; }))
+            << "a página " << codigo.toStdString() << " pedida não está na árvore: " << c.Pergunta(QStringLiteral("paginas")).toStdString();
     for (int i = GetParam(); i < paginas.size(); i += kPartes) {
         if (!so.isEmpty() && !so.contains(QString::number(paginas[i].first)))
             continue;

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <vector>
 #include <gtest/gtest.h>
@@ -15,11 +16,13 @@
 #include "ShellTeste.h"
 #include "entry/FBeneficiariosZorv.h"
 #include "entry/FDeclaracao.h"
+#include "entry/FInformacoesZorv.h"
 #include "entry/FPlanoSaude.h"
 #include "entry/FRemessa.h"
 #include "entry/FRra.h"
 #include "shell/TQMTTreeView.h"
 #include "ui_FBeneficiariosZorv.h"
+#include "ui_FInformacoesZorv.h"
 #include "ui_FPlanoSaude.h"
 #include "ui_FRemessa.h"
 #include "ui_FRra.h"
@@ -99,6 +102,7 @@ public:
             {"RegistroAns", &NumerosTest::RegistroAns, "123456", "Registro ANS inválido"},
             {"CpfDoTitular", &NumerosTest::CpfDoTitular, "12345678900", "CPF inválido"},
             {"CpfDoDependente", &NumerosTest::CpfDoDependente, "12345678900", "CPF inválido"},
+            {"CpfDoResponsavel", &NumerosTest::CpfDoResponsavel, "881", "CPF inválido"},
         };
         return casos;
     }
@@ -165,6 +169,13 @@ public:
         campo->setFocus();
         return campo;
     }
+    QLineEdit *CpfDoResponsavel()
+    {
+        AbreNo(101);
+        QLineEdit *campo = janela->Declaracao()->FrInformacoesZorv()->Interface()->DblcResponsavel;
+        campo->setFocus();
+        return campo;
+    }
     // The health plan's page, the cursor in the operator's CNPJ.
     Ui::TfrmPlanoSaude *PlanoSaude()
     {
@@ -223,6 +234,27 @@ TEST_P(NumeroRecusado, StaysSelectedAndTheNextDigitReplacesIt)
     EXPECT_EQ(campo->text(), QStringLiteral("5"));
 }
 
+// The Delete key, which brings the DEL character along on the X server,
+// erases the character after the cursor in every number field, as
+// Backspace erases the one before it: a clerk erases a refused number so.
+TEST_P(NumeroRecusado, DeleteErasesTheCharacterAfterTheCursor)
+{
+    const Caso &c = Casos().at(GetParam());
+    CriaDeclaracao();
+    QLineEdit *campo = (this->*c.abre)();
+    ASSERT_FALSE(HasFatalFailure());
+    Processa();
+    ASSERT_EQ(Foco(), campo) << qPrintable(Foco() ? Foco()->objectName() : QString());
+    QTest::keyClicks(campo, QStringLiteral("12"));
+    Tecla(Qt::Key_Home);
+    for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent del(tipo, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+        QApplication::sendEvent(campo, &del);
+    }
+    Processa();
+    EXPECT_EQ(campo->text().remove(QRegularExpression(QStringLiteral("\\D"))), QStringLiteral("2")) << qPrintable(campo->text());
+}
+
 INSTANTIATE_TEST_SUITE_P(CadaCampo, NumeroRecusado, ::testing::Range<std::size_t>(0, NumerosTest::Casos().size()),
                          [](const ::testing::TestParamInfo<std::size_t> &i) {
                              return std::string(NumerosTest::Casos().at(i.param).nome);
@@ -276,6 +308,34 @@ TEST_F(NumerosTest, TheProcessNumberTakesLettersAndDigitsOnlyAndShowsWhatIsStore
                       .asInt(),
                   1);
     }
+}
+
+// The responsible person's CPF, on a page with no undo button: once the
+// refusal's window is gone, Esc shows the CPF the declaration keeps (none
+// yet), as the page's other fields show theirs, and the focus may leave.
+TEST_F(NumerosTest, EscAfterARefusedResponsibleCpfShowsTheStoredOne)
+{
+    CriaDeclaracao();
+    QLineEdit *campo = CpfDoResponsavel();
+    Processa();
+    ASSERT_EQ(Foco(), campo) << qPrintable(Foco() ? Foco()->objectName() : QString());
+    dir.messages.clear();
+    Digita(QStringLiteral("881"));
+    ASSERT_EQ(dir.messages.lastText(), QStringLiteral("CPF inválido: 881."));
+    VoltaDaCaixa();
+    ASSERT_EQ(Foco(), campo) << qPrintable(Foco() ? Foco()->objectName() : QString());
+    Tecla(Qt::Key_Escape);
+    EXPECT_EQ(campo->text(), QString()) << "Esc after the refusal";
+    dir.messages.clear();
+    Tecla(Qt::Key_Tab);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    // A CPF stored: Esc gives it back over what is typed.
+    Digita(QStringLiteral("11144477735"));
+    campo->setFocus();
+    Processa();
+    QTest::keyClicks(campo, QStringLiteral("999"));
+    Tecla(Qt::Key_Escape);
+    EXPECT_EQ(campo->text(), QStringLiteral("111.444.777-35"));
 }
 
 } // namespace
