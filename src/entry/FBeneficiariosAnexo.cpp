@@ -916,6 +916,16 @@ bool TFrBeneficiarios::DeNomeAdvogadoExit(QWidget *destino)
         TErro::ExibeMensagem(TErro::FormataMensagem(172, QString()), TErro::Erro);
         return false;
     }
+    // A name without the number it belongs to is no lawyer: it is refused,
+    // and never written with the process (the check and the file know a
+    // lawyer by the number). Typing the number, erasing the name or the
+    // lawyer's undo gets past it.
+    if (advogado->GetNi().isEmpty() && !nome.isEmpty()) {
+        if (destino == ui->DeCpfCnpjAdvogado || (destino && ui->Panel9->isAncestorOf(destino)))
+            return true;
+        TErro::ExibeMensagem(TErro::FormataMensagem(41, QString()), TErro::Erro);
+        return false;
+    }
     try {
         advogado->Nome().SetTexto(nome);
     } catch (const TErro &e) {

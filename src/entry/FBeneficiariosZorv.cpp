@@ -929,6 +929,12 @@ quint16 TFrBeneficiarios::AtualizaCodigo()
     const QString texto = TextoCodigo();
     if (texto == CodigoAnterior && !(!CodigoAnterior.isEmpty() && Item->FoiAlterado()))
         return 0;
+    // The court's box always shows the court's code, also over a new item
+    // with nothing typed in it (just undone, or just started): the code
+    // alone does not make that item worth writing, else every way off the
+    // page would ask for a beneficiary's number that nobody typed.
+    const bool soCodigo = EhAdv() && Item->GetChave().isEmpty() && Item->Beneficiario().GetNi().isEmpty()
+                          && Item->Beneficiario().Nome().Nome().isEmpty() && !Item->FoiAlterado();
     const QString anoCalendario = Zorv ? Zorv->GetAnoCalendario() : QString();
     if (texto != CodigoAnterior) {
         auto novo = std::make_unique<TCodigoRetencao>();
@@ -972,7 +978,7 @@ quint16 TFrBeneficiarios::AtualizaCodigo()
     Item->SetTipoAnexoItem(EhAdv() ? 1 : 0);
     Item->CodigoRetencao().SetAnexo(EhAdv() ? QStringLiteral("2") : (EhAnexo() ? QStringLiteral("1") : QStringLiteral("0")));
     const quint16 r = Item->ValidaCodigoRetencao();
-    Item->SetAlterado(true);
+    Item->SetAlterado(!soCodigo);
     if (r == 0) {
         if (!Item->CodigoRetencao().GetCodigo().isEmpty() && Item->GetChave().isEmpty() && ColecaoItens
             && !Item->Beneficiario().GetNi().isEmpty()) {

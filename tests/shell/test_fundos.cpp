@@ -5,6 +5,7 @@
 // court changed with its items re-coded, read back through a connection of
 // the test's own.
 #include <QApplication>
+#include <functional>
 #include <QComboBox>
 #include <QLabel>
 #include <QRegularExpression>
@@ -500,6 +501,83 @@ TEST_F(FundosTest, TheNodeLeftForTheDeclarantsPageOpensItsPageAgain)
         EXPECT_EQ(FichaAtual, c.no) << c.no << " " << c.atalho;
     }
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+}
+
+// A clerk gets past every refusal of the court page by undoing what was
+// typed, and what was refused is not stored: the beneficiary's undo on a new
+// beneficiary (the court's code stays in its box), and a lawyer's name typed
+// without its number ("Número de inscrição no CPF/CNPJ obrigatório."), undone
+// or given its number. After each, the page is left without a message.
+TEST_F(FundosTest, EveryRefusalOfTheCourtPageIsUndoneAndNothingRefusedIsStored)
+{
+    CriaDeclaracao(2);
+    TFrDeclaracao *frame = janela->Declaracao();
+    Ui::TFrBeneficiarios *u = ui(true);
+    AbreNo(400);
+    ASSERT_EQ(Foco(), u->DeNrProcesso);
+    Digita(kProcesso);
+    ASSERT_EQ(Foco(), u->cmbTipoProcesso) << qPrintable(dir.messages.lastText());
+    Tecla(Qt::Key_Down); // "Federal"
+    Tecla(Qt::Key_Tab);
+    ASSERT_EQ(Foco(), u->DeCpfCnpjAdvogado) << qPrintable(dir.messages.lastText());
+    // No lawyer: the name left empty, the beneficiary.
+    Tecla(Qt::Key_Tab);
+    Tecla(Qt::Key_Tab);
+    ASSERT_EQ(Foco(), u->DeCpfCnpjBenef) << qPrintable(dir.messages.lastText());
+    const QString fonte = Le(QStringLiteral("select FONTE_DK from FONTES where IN_TIPO = 1")).asString();
+    ASSERT_FALSE(fonte.isEmpty());
+    const QString recusa = QStringLiteral("Número de inscrição no CPF/CNPJ obrigatório.");
+    const auto nomeSemNumero = [&] {
+        u->DeNomeAdvogado->setFocus();
+        Processa();
+        ASSERT_EQ(Foco(), u->DeNomeAdvogado);
+        dir.messages.clear();
+        Digita(QStringLiteral("ADVOGADO DOIS"));
+        EXPECT_EQ(dir.messages.lastText(), recusa);
+        EXPECT_EQ(Foco(), u->DeNomeAdvogado);
+    };
+    const struct {
+        const char *caso;
+        std::function<void()> recusa, desfaz;
+        QString advogado; // the lawyer's number stored after it
+    } casos[] = {
+        {"the beneficiary's undo button", [] {}, [&] { Clica(u->BbDesfazer); }, QString()},
+        {"Alt+Backspace on the beneficiary's number", [] {},
+         [&] {
+             u->DeCpfCnpjBenef->setFocus();
+             Processa();
+             QTest::keyClick(Foco(), Qt::Key_Backspace, Qt::AltModifier);
+             Processa();
+         },
+         QString()},
+        {"a lawyer's name without number, the lawyer's undo", nomeSemNumero, [&] { Clica(u->BbDesfazerAdv); }, QString()},
+        {"a lawyer's name without number, then its number", nomeSemNumero,
+         [&] {
+             QTest::keyClick(Foco(), Qt::Key_Backtab);
+             Processa();
+             ASSERT_EQ(Foco(), u->DeCpfCnpjAdvogado);
+             Digita(kBeto);
+             ASSERT_EQ(Foco(), u->DeNomeAdvogado) << qPrintable(dir.messages.lastText());
+             EXPECT_EQ(u->DeNomeAdvogado->text(), QStringLiteral("ADVOGADO DOIS"));
+             Tecla(Qt::Key_Tab);
+         },
+         kBeto.left(9)},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        AbreNo(400);
+        ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsAdvogado());
+        ASSERT_NO_FATAL_FAILURE(c.recusa());
+        ASSERT_NO_FATAL_FAILURE(c.desfaz());
+        dir.messages.clear();
+        AbreNo(300);
+        EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+        EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsFundos());
+        const QString onde = QStringLiteral(" from FONTES where FONTE_DK = ") + fonte;
+        EXPECT_EQ(Le(QStringLiteral("select coalesce(NR_ADVOGADO, '') || '|' || coalesce(NM_ADVOGADO, '')") + onde).asString(),
+                  c.advogado.isEmpty() ? QStringLiteral("|") : c.advogado + QStringLiteral("|ADVOGADO DOIS"));
+        EXPECT_EQ(Le(QStringLiteral("select count(*) from ZORV_ITENS where E_FONTE_DK = ") + fonte).asInt(), 0);
+    }
 }
 
 } // namespace
