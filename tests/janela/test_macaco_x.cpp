@@ -518,6 +518,8 @@ public:
     // Enter on the one listed.
     bool Abre()
     {
+        if (!FechaMenus())
+            return false;
         c_.Tecla(QStringLiteral("ctrl+a"));
         if (!c_.EsperaJanela(QStringLiteral("Abrir declaração")))
             return Falha(QStringLiteral("\"Abrir declaração\" não apareceu"));
@@ -525,6 +527,27 @@ public:
         if (!c_.EsperaJanela(kDeclaracao))
             return Falha(QStringLiteral("a declaração não abriu de novo"));
         return Vivo();
+    }
+
+    // A menu the keys left open (Ctrl+M's print menu, a menu of the bar)
+    // takes every key, Ctrl+A too: the clerk, who sees it, closes it with Esc
+    // first, one level at a time. A menu has no title, so the windows listed
+    // do not show it: the program is asked for each by name.
+    bool FechaMenus()
+    {
+        static const QStringList menus = {QStringLiteral("pmImpressao"), QStringLiteral("MiImprimir"), QStringLiteral("MenuDeclaracao"),
+                                          QStringLiteral("MenuFerramentas"), QStringLiteral("MenuInternet"), QStringLiteral("MenuAjuda")};
+        for (int volta = 0; volta < 6; ++volta) {
+            const auto aberto = std::find_if(menus.cbegin(), menus.cend(),
+                                             [&](const QString &m) { return c_.Pergunta(QStringLiteral("onde ") + m) != QStringLiteral("-"); });
+            if (aberto == menus.cend())
+                return true;
+            Anota(QStringLiteral("menu aberto (%1): Esc").arg(*aberto));
+            c_.Tecla(QStringLiteral("Escape"));
+            if (!c_.EsperaTeclas() || !Vivo())
+                return false;
+        }
+        return Falha(QStringLiteral("um menu aberto não fechou com Esc"));
     }
 
     // The page's save once its keys are typed: a click on its node takes the
