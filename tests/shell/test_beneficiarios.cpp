@@ -1584,4 +1584,42 @@ TEST_F(BeneficiariosTest, TheFieldTheScreenSendsTheCursorToTakesTheKeysTypedRigh
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
 }
 
+
+// A declaration opened again starts the page on an empty new item, whose
+// tree has no court pages, with nothing to refuse; the stored item brought
+// up shows its court pages at once, and the new item again hides them.
+TEST_F(BeneficiariosTest, AReopenedDeclarationStartsOnACleanNewItemAndTheTreeFollowsTheItemShown)
+{
+    CriaDeclaracao();
+    AbreBeneficiarios();
+    DigitaChave(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("0561"));
+    DigitaRendimentos(QStringLiteral("1000"), QStringLiteral("2000"));
+    janela->MiFecharDeclaracaoClick();
+    ASSERT_FALSE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+    Reabre();
+    ASSERT_TRUE(janela->DeclaracaoAberta());
+    dir.messages.clear();
+    AbreBeneficiarios();
+    QTreeWidget *arvore = janela->Arvore()->tArvore();
+    const auto visivel = [arvore](int codigo) {
+        for (QTreeWidgetItemIterator it(arvore); *it; ++it)
+            if (TTqmtTree::CodigoDe(*it) == codigo && !(*it)->isHidden())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(ui()->DeCpfCnpjBenef->text().isEmpty());
+    EXPECT_TRUE(ui()->DeNomeBenef->text().isEmpty());
+    EXPECT_EQ(ui()->lblContador->text(), QStringLiteral("2/2"));
+    EXPECT_FALSE(visivel(202));
+    Clica(ui()->BbFirst);
+    EXPECT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("ANA PEREIRA"));
+    EXPECT_TRUE(visivel(202));
+    EXPECT_TRUE(visivel(203));
+    Clica(ui()->BbAdd);
+    EXPECT_FALSE(visivel(202));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    janela->MiFecharDeclaracaoClick();
+    EXPECT_FALSE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+}
+
 } // namespace
