@@ -2120,7 +2120,7 @@ bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
         // A record key pressed from the tree stops there: passed on, Home,
         // End or an arrow would also move the tree's node and open another
         // page under the clerk's record.
-        if (QApplication::focusWidget() == arvore_->tArvore())
+        if (!resposta.botao.isEmpty() && QApplication::focusWidget() == arvore_->tArvore())
             return false;
     }
     return resposta.passa;
