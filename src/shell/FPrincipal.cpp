@@ -2117,6 +2117,11 @@ bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
         auto *w = b->findChild<QWidget *>(resposta.botao);
         if (w && w->isEnabled() && cliques.contains(resposta.botao))
             (b->*cliques.value(resposta.botao))(nullptr);
+        // A record key pressed from the tree stops there: passed on, Home,
+        // End or an arrow would also move the tree's node and open another
+        // page under the clerk's record.
+        if (!resposta.botao.isEmpty() && QApplication::focusWidget() == arvore_->tArvore())
+            return false;
     }
     return resposta.passa;
 }

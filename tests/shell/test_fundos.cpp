@@ -503,6 +503,27 @@ TEST_F(FundosTest, TheNodeLeftForTheDeclarantsPageOpensItsPageAgain)
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
 }
 
+// The record keys typed with the cursor in the tree press the page's buttons
+// and leave the tree's node where it was: Alt+Home, Alt+End and the Alt
+// arrows never open the node they would reach in the tree.
+TEST_F(FundosTest, TheRecordKeysFromTheTreeKeepThePageShown)
+{
+    CriaDeclaracao(2);
+    TFrDeclaracao *frame = janela->Declaracao();
+    QTreeWidget *arvore = janela->Arvore()->tArvore();
+    for (int no : {300, 400})
+        for (Qt::Key tecla : {Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Right, Qt::Key_PageUp, Qt::Key_PageDown}) {
+            AbreNo(no);
+            QWidget *pagina = frame->PgDeclaracao()->currentWidget();
+            arvore->setFocus();
+            Processa();
+            QTest::keyClick(arvore, tecla, Qt::AltModifier);
+            Processa();
+            EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), pagina) << no << " " << tecla;
+            EXPECT_EQ(FichaAtual, no) << no << " " << tecla;
+        }
+}
+
 // A clerk gets past every refusal of the court page by undoing what was
 // typed, and what was refused is not stored: the beneficiary's undo on a new
 // beneficiary (the court's code stays in its box), and a lawyer's name typed
