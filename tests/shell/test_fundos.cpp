@@ -58,6 +58,19 @@ protected:
         arquivo = bancos::Dados(janela->DeclaracaoAtual()->Arquivo());
     }
 
+    // The court page opened on a new process: its number typed, "Federal"
+    // chosen, the cursor in the lawyer's CPF/CNPJ.
+    void ProcessoFederal(Ui::TFrBeneficiarios *u)
+    {
+        AbreNo(400);
+        ASSERT_EQ(Foco(), u->DeNrProcesso);
+        Digita(kProcesso);
+        ASSERT_EQ(Foco(), u->cmbTipoProcesso) << qPrintable(dir.messages.lastText());
+        Tecla(Qt::Key_Down); // "Federal"
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(Foco(), u->DeCpfCnpjAdvogado) << qPrintable(dir.messages.lastText());
+    }
+
     TFrBeneficiarios *Tela(bool processo = false) const
     {
         return processo ? janela->Declaracao()->FrBeneficiariosAdv() : janela->Declaracao()->FrBeneficiariosAnexo();
@@ -335,13 +348,7 @@ TEST_F(FundosTest, ACourtBeneficiaryIsStoredWithItsMonthsAndTheWindowStillCloses
 {
     CriaDeclaracao(0);
     Ui::TFrBeneficiarios *u = ui(true);
-    AbreNo(400);
-    ASSERT_EQ(Foco(), u->DeNrProcesso);
-    Digita(kProcesso);
-    ASSERT_EQ(Foco(), u->cmbTipoProcesso) << qPrintable(dir.messages.lastText());
-    Tecla(Qt::Key_Down); // "Federal"
-    Tecla(Qt::Key_Tab);
-    ASSERT_EQ(Foco(), u->DeCpfCnpjAdvogado) << qPrintable(dir.messages.lastText());
+    ASSERT_NO_FATAL_FAILURE(ProcessoFederal(u));
     Digita(kBeto);
     Digita(QStringLiteral("ADVOGADO UM"));
     ASSERT_EQ(Foco(), u->DeCpfCnpjBenef) << qPrintable(dir.messages.lastText());
@@ -534,13 +541,7 @@ TEST_F(FundosTest, EveryRefusalOfTheCourtPageIsUndoneAndNothingRefusedIsStored)
     CriaDeclaracao(2);
     TFrDeclaracao *frame = janela->Declaracao();
     Ui::TFrBeneficiarios *u = ui(true);
-    AbreNo(400);
-    ASSERT_EQ(Foco(), u->DeNrProcesso);
-    Digita(kProcesso);
-    ASSERT_EQ(Foco(), u->cmbTipoProcesso) << qPrintable(dir.messages.lastText());
-    Tecla(Qt::Key_Down); // "Federal"
-    Tecla(Qt::Key_Tab);
-    ASSERT_EQ(Foco(), u->DeCpfCnpjAdvogado) << qPrintable(dir.messages.lastText());
+    ASSERT_NO_FATAL_FAILURE(ProcessoFederal(u));
     // No lawyer: the name left empty, the beneficiary.
     Tecla(Qt::Key_Tab);
     Tecla(Qt::Key_Tab);
