@@ -802,7 +802,7 @@ bool TFrInformacoesZorv::eventFilter(QObject *objeto, QEvent *evento)
         }
         const QString texto = tecla->text();
         // A character typed; not Delete, whose key brings the DEL control
-        // character along and erases as Backspace does.
+        // character along and erases the character after the cursor.
         if (!texto.isEmpty() && texto.at(0).isPrint() && !(tecla->modifiers() & Qt::ControlModifier)) {
             // Only digits make a CPF; they close an open list first, taking its row.
             if (!texto.at(0).isDigit())
