@@ -512,13 +512,15 @@ TEST_F(FundosTest, TheNodeLeftForTheDeclarantsPageOpensItsPageAgain)
 
 // The record keys typed with the cursor in the tree press the page's buttons
 // and leave the tree's node where it was: Alt+Home, Alt+End and the Alt
-// arrows never open the node they would reach in the tree.
+// arrows never open the node they would reach in the tree, from a top node,
+// from one with nodes under it (Alt+Right would open its first) or from a
+// node under another.
 TEST_F(FundosTest, TheRecordKeysFromTheTreeKeepThePageShown)
 {
     CriaDeclaracao(2);
     TFrDeclaracao *frame = janela->Declaracao();
     QTreeWidget *arvore = janela->Arvore()->tArvore();
-    for (int no : {300, 400})
+    for (int no : {300, 400, 305, 301, 450})
         for (Qt::Key tecla : {Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Right, Qt::Key_PageUp, Qt::Key_PageDown}) {
             AbreNo(no);
             QWidget *pagina = frame->PgDeclaracao()->currentWidget();
