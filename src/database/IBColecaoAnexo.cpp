@@ -4,6 +4,7 @@
 
 #include "database/IBColecaoResumo.h"
 #include "database/IBColecaoZorv.h"
+#include "model/AnexoFC.h"
 #include "model/Zorv.h"
 #include "platform/os/WaitCursor.h"
 
@@ -184,9 +185,15 @@ bool TColecaoAnexo::CarregaFonte(TZorvAnexo &anexo, fb::Dataset *consulta, bool 
     anexo.SetChaveFonte(QString::number(chave));
     TContribuinte &dono = *anexo.GetContribuinte();
     cpf = Texto(consulta, QStringLiteral("IN_PF_PJ")) == QLatin1String("1");
+    const int tipo = consulta->field(QStringLiteral("IN_TIPO")).asInt();
+    // A process number has no check digits. Taken by its length, one of 11
+    // or 14 characters would read as a CPF's or a CNPJ's, get check digits
+    // it never had, and lose its last characters the next time it is written.
+    if (tipo == AnexoProcesso)
+        dono.SetTipo(TipoNiProcesso);
     dono.AtribuiNiSemDV(Texto(consulta, QStringLiteral("NR_PF_PJ")).left(cpf ? 9 : 20));
     dono.Nome().AtribuiNome(consulta->field(QStringLiteral("NM_NM_EMPR")).asString());
-    dono.SetCodigoTipo(static_cast<quint16>(consulta->field(QStringLiteral("IN_TIPO")).asInt()));
+    dono.SetCodigoTipo(static_cast<quint16>(tipo));
     return true;
 }
 
@@ -419,6 +426,8 @@ bool TColecaoAnexo::BuscaProcesso(TZorvAnexo &anexo)
 {
     if (!ConsultaBuscaProcesso)
         return false;
+    // The number looked for whole, whatever its length (see CarregaFonte).
+    anexo.GetContribuinte()->SetTipo(TipoNiProcesso);
     ConsultaBuscaProcesso->close();
     ConsultaBuscaProcesso->setParam(QStringLiteral("NR_PF_PJ_I"), anexo.GetContribuinte()->GetNiSemDV());
     if (anexo.TipoProcesso() != ProcessoNenhum)
@@ -490,6 +499,8 @@ void TColecaoAnexo::NavegaProcesso(TZorvAnexo &anexo, const QString &direcao)
     if (!AbrirConsulta(q))
         return;
     if (!q->eof()) {
+        // A process's number, whatever its length (see CarregaFonte).
+        anexo.GetContribuinte()->SetTipo(TipoNiProcesso);
         anexo.GetContribuinte()->AtribuiNi(Texto(q, QStringLiteral("NR_PF_PJ")));
         anexo.SetTipoProcesso(TribunalDaColuna(Texto(q, QStringLiteral("TIPO_PROCESSO")), anexo.TipoProcesso()));
         anexo.SetChaveFonte(Texto(q, kFonteDk));

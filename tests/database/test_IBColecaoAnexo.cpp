@@ -234,6 +234,46 @@ TEST_F(FontesTest, ProcessesAreFoundAgainByNumberAndCourt)
     EXPECT_TRUE(col.EhFim());
 }
 
+// A process number has no check digits, whatever its length: read back by
+// the list, the browsing and the search, it is the number written, and
+// written again from what was read it stays whole (11 characters were taken
+// for a CPF's and 13 or 14 for a CNPJ's, and lost their last ones).
+TEST_F(FontesTest, AProcessNumberOfAnyLengthReadsBackWhole)
+{
+    TColecaoAnexo col(declaracao.get(), 1);
+    // The program's process objects start with a number of no kind, as
+    // the page's do: what is read must give the number its kind.
+    const auto semTipo = [] {
+        auto f = std::make_unique<TFonteTeste>(1);
+        f->GetContribuinte()->SetTipo(TipoNiIndefinido);
+        return f;
+    };
+    for (const QString &numero : {QStringLiteral("12345678901"), QStringLiteral("123456789012"),
+                                  QStringLiteral("8v82h802kj369"), QStringLiteral("8v82h802kj3686"), kProcesso}) {
+        SCOPED_TRACE(numero.toStdString());
+        auto processo = Processo(numero, ProcessoFederal, QStringLiteral("123456789"));
+        col.GravaProcesso(*processo);
+        const QString onde = QStringLiteral(" from FONTES where FONTE_DK = ") + processo->GetChaveFonte();
+        auto nav = semTipo();
+        col.NavegaProcesso(*nav, QStringLiteral("ULT"));
+        EXPECT_EQ(nav->GetContribuinte()->GetNi().toStdString(), numero.toStdString());
+        col.GravaFonte(*nav);
+        EXPECT_EQ(Le(QStringLiteral("select NR_PF_PJ") + onde).asString().toStdString(), numero.toStdString());
+        col.ListaFontesTipo(1);
+        auto lido = semTipo();
+        col.CarregaPrimeiro(lido.get());
+        EXPECT_EQ(lido->GetContribuinte()->GetNi().toStdString(), numero.toStdString());
+        EXPECT_EQ(lido->GetContribuinte()->GetNiSemDV().toStdString(), numero.toStdString());
+        auto busca = semTipo();
+        busca->GetContribuinte()->AtribuiNi(numero);
+        busca->SetTipoProcesso(ProcessoFederal);
+        EXPECT_TRUE(col.BuscaProcesso(*busca));
+        EXPECT_EQ(busca->GetChaveFonte(), processo->GetChaveFonte());
+        col.Exclui(*processo);
+        ASSERT_EQ(col.TotalProcessos(), 0);
+    }
+}
+
 TEST_F(FontesTest, SummariesAreStoredAndLoaded)
 {
     TColecaoResumo col(declaracao.get());

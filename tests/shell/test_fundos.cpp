@@ -604,4 +604,45 @@ TEST_F(FundosTest, EveryRefusalOfTheCourtPageIsUndoneAndNothingRefusedIsStored)
     }
 }
 
+// A process number has no check digits, whatever its length: opened again,
+// the declaration shows it as typed, and the close that writes the process
+// shown again stores it whole. Taken by its length for a CPF's or a CNPJ's,
+// 11 characters grew check digits on the screen, and 13 or 14 lost their
+// last ones in the file at the close.
+TEST_F(FundosTest, AProcessNumberOfAnyLengthIsKeptAsTypedAcrossReopenings)
+{
+    CriaDeclaracao(2);
+    const QString numero = QStringLiteral("select coalesce(list(NR_PF_PJ), '') from FONTES where IN_TIPO = 1");
+    for (const QString &processo :
+         {QStringLiteral("12345678901"), QStringLiteral("123456789012"), QStringLiteral("8v82h802kj3686"), kProcesso}) {
+        SCOPED_TRACE(processo.toStdString());
+        AbreNo(400);
+        Ui::TFrBeneficiarios *u = ui(true);
+        ASSERT_EQ(Foco(), u->DeNrProcesso);
+        dir.messages.clear();
+        Digita(processo);
+        ASSERT_EQ(Foco(), u->cmbTipoProcesso) << qPrintable(dir.messages.lastText());
+        Tecla(Qt::Key_Down); // "Federal"
+        Tecla(Qt::Key_Tab);
+        AbreNo(300); // the process left: written
+        ASSERT_EQ(Le(numero).asString().toStdString(), processo.toStdString());
+        // Opened again, the page shows it, the cursor in its number; the
+        // close writes the process the page shows.
+        janela->MiFecharDeclaracaoClick();
+        Reabre();
+        AbreNo(400);
+        u = ui(true);
+        EXPECT_EQ(u->DeNrProcesso->text().toStdString(), processo.toStdString());
+        EXPECT_EQ(Foco(), u->DeNrProcesso);
+        janela->MiFecharDeclaracaoClick();
+        EXPECT_EQ(Le(numero).asString().toStdString(), processo.toStdString());
+        Reabre();
+        AbreNo(400);
+        u = ui(true);
+        dir.messages.answers = {MessageService::Yes};
+        Clica(u->BbDeleteFundo);
+        ASSERT_EQ(Le(numero).asString(), QString());
+    }
+}
+
 } // namespace
