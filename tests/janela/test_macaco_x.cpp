@@ -742,7 +742,7 @@ public:
         QString posicao;
         Campos(&posicao);
         if (posicao.isEmpty())
-            return visita();
+            return c_.Pergunta(QStringLiteral("habilitado BbNext")) == QStringLiteral("-") ? visita() : PorBeneficiario(visita);
         if (!SaiDoRegistro(QStringLiteral("Alt+Home"), [&] { return Navega(true); }))
             return false;
         for (int n = 0; n < 100; ++n) {
@@ -763,6 +763,39 @@ public:
             Campos(&depois);
             if (depois == posicao)
                 return Falha(QStringLiteral("Alt+Right não passou do registro %1").arg(posicao));
+        }
+        return true;
+    }
+
+    // `visita` at each beneficiary of the income statements' page, which
+    // counts none: from the first (Alt+Home, its "first" button on) on with
+    // Alt+Right while its "next" button is on. Read at the one shown only,
+    // a page left at another beneficiary than the first would not compare
+    // with the page opened again, which shows the first.
+    bool PorBeneficiario(const std::function<bool()> &visita)
+    {
+        if (c_.Pergunta(QStringLiteral("habilitado BbFirst")) == QStringLiteral("1")
+            && !SaiDoRegistro(QStringLiteral("Alt+Home"), [&] {
+                   c_.Tecla(QStringLiteral("alt+Home"));
+                   return true;
+               }))
+            return false;
+        QString posicao;
+        for (int n = 0; n < 100; ++n) {
+            if (!Vivo())
+                return false;
+            if (!Principal(ativa_.section(u'\t', 1)))
+                return Falha(QStringLiteral("\"%1\" veio ao percorrer os comprovantes").arg(ativa_.section(u'\t', 1)));
+            if (!visita())
+                return false;
+            if (c_.Pergunta(QStringLiteral("habilitado BbNext")) != QStringLiteral("1"))
+                return true;
+            const QString antes = Campos(&posicao);
+            c_.Tecla(QStringLiteral("alt+Right"));
+            if (!c_.EsperaTeclas())
+                return Falha(QStringLiteral("Alt+Right não chegou ao programa"));
+            if (Campos(&posicao) == antes)
+                return Falha(QStringLiteral("Alt+Right não passou do comprovante mostrado"));
         }
         return true;
     }
@@ -923,8 +956,19 @@ public:
                     return Falha(QStringLiteral("o nó ") + acima + QStringLiteral(" não abriu com a seta"));
             }
         }
-        if (!c_.ClicaItem(QStringLiteral("tArvore"), caminho))
-            return Vivo() && Falha(QStringLiteral("a página ") + caminho + QStringLiteral(" não está na árvore"));
+        if (!c_.ClicaItem(QStringLiteral("tArvore"), caminho)) {
+            if (!Vivo())
+                return false;
+            // A window that came up meanwhile (a box, or a wizard a key typed
+            // ahead opened once the declaration closed) holds the tree out of
+            // reach: answered by the caller, who clicks again.
+            if (!Principal(ativa_.section(u'\t', 1)))
+                return true;
+            // The clicks on the nodes above it showed another record, which
+            // does not have it: the keys took it away.
+            sumiu_ = c_.Pergunta(QStringLiteral("aberto tArvore ") + caminho) == QStringLiteral("-");
+            return sumiu_ || Falha(QStringLiteral("a página ") + caminho + QStringLiteral(" não está na árvore"));
+        }
         // The page shown once the click is handled (a mark typed behind it
         // arrives); a page with no field to type in keeps the focus in the
         // tree, and a box the click brought up is answered by the caller.
