@@ -1,6 +1,9 @@
 // The wizard framework: which step comes next, going on by itself, Voltar
 // along the steps visited, the guards against a second click, Enter and Esc,
 // and the modal results.
+#include <algorithm>
+
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -8,6 +11,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -305,11 +309,17 @@ public:
 };
 
 // Alt plus the letter on the focused control; a button that answers its
-// accelerator is pressed for a moment before it clicks.
+// accelerator is pressed for a moment before it clicks: the click is waited
+// for as the button comes up again, however long a loaded machine takes.
 void Alt(Qt::Key letra)
 {
+    const QPointer<QWidget> janela = QApplication::activeWindow();
     QTest::keyClick(QApplication::focusWidget(), letra, Qt::AltModifier);
-    QTest::qWait(200);
+    const auto apertado = [&] {
+        const auto botoes = janela ? janela->findChildren<QAbstractButton *>() : QList<QAbstractButton *>();
+        return std::any_of(botoes.cbegin(), botoes.cend(), [](const QAbstractButton *b) { return b->isDown(); });
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !apertado(); }, 10000)) << "a button stayed pressed";
 }
 
 void Mostra(QWidget *w)
