@@ -506,6 +506,39 @@ void DigitaAdvogado(janela::Condutor &c, bool esperaCaixas)
     EXPECT_TRUE(c.JanelaAtiva().contains(QStringLiteral("Versão"))) << "a box is up: " << c.JanelaAtiva().toStdString();
 }
 
+// A process number of 14 characters, the length of a CNPJ: "Fechar" and the
+// declaration opened again, twice (each close writes the process the court
+// page shows), and the page still shows it whole. It was read back as a
+// CNPJ's and lost its last two characters at the second close.
+TEST(Digitacao, AProcessNumberIsShownWholeEachTimeTheDeclarationIsOpenedAgain)
+{
+    JANELA_INICIA();
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    janela::Marcas marcas;
+    marcas.depositaria = true;
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA TESTE LTDA"), marcas));
+    const QString numero = QStringLiteral("8v82h802kj3686");
+    c.Tecla(QStringLiteral("alt+j"));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeNrProcesso")));
+    c.Digita(numero);
+    c.Teclas({QStringLiteral("Tab"), QStringLiteral("Down"), QStringLiteral("Tab")}); // "Federal"
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Informação")));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeCpfCnpjAdvogado")));
+    for (int volta = 1; volta <= 2; ++volta) {
+        SCOPED_TRACE(volta);
+        ASSERT_NO_FATAL_FAILURE(janela::FechaDeclaracao(c));
+        c.Tecla(QStringLiteral("ctrl+a"));
+        ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Abrir declaração")));
+        c.Tecla(QStringLiteral("Return"));
+        ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeNome")));
+        c.Tecla(QStringLiteral("alt+j"));
+        EXPECT_TRUE(c.EsperaTexto(QStringLiteral("DeNrProcesso"), numero));
+        EXPECT_TRUE(c.EsperaTexto(QStringLiteral("cmbTipoProcesso"), QStringLiteral("Federal")));
+        c.Foto(QStringLiteral("reaberta-%1").arg(volta));
+    }
+}
+
 TEST(Digitacao, TheLawyerTypedRightAfterTheCourtsQuestionAndNoticeLandsInItsFields)
 {
     JANELA_INICIA();
