@@ -736,6 +736,16 @@ public:
         return campos.join(QStringLiteral("; "));
     }
 
+    // The program alive, its main window with the keyboard while the
+    // records of `oque` are gone through: a window that came up fails.
+    bool NaPrincipal(const QString &oque)
+    {
+        if (!Vivo())
+            return false;
+        const QString ativa = ativa_.section(u'\t', 1);
+        return Principal(ativa) || Falha(QStringLiteral("\"%1\" veio ao percorrer %2").arg(ativa, oque));
+    }
+
     // `visita` at each record of the page shown, from the first on.
     bool PorRegistro(const std::function<bool()> &visita)
     {
@@ -746,10 +756,8 @@ public:
         if (!SaiDoRegistro(QStringLiteral("Alt+Home"), [&] { return Navega(true); }))
             return false;
         for (int n = 0; n < 100; ++n) {
-            if (!Vivo())
+            if (!NaPrincipal(QStringLiteral("os registros gravados")))
                 return false;
-            if (!Principal(ativa_.section(u'\t', 1)))
-                return Falha(QStringLiteral("\"%1\" veio ao percorrer os registros gravados").arg(ativa_.section(u'\t', 1)));
             Campos(&posicao);
             if (!visita())
                 return false;
@@ -782,10 +790,8 @@ public:
             return false;
         QString posicao;
         for (int n = 0; n < 100; ++n) {
-            if (!Vivo())
+            if (!NaPrincipal(QStringLiteral("os comprovantes")))
                 return false;
-            if (!Principal(ativa_.section(u'\t', 1)))
-                return Falha(QStringLiteral("\"%1\" veio ao percorrer os comprovantes").arg(ativa_.section(u'\t', 1)));
             if (!visita())
                 return false;
             if (c_.Pergunta(QStringLiteral("habilitado BbNext")) != QStringLiteral("1"))
