@@ -38,6 +38,8 @@ public:
     // A close request: the check is told to stop; true when none runs (the
     // window then goes), else the window closes by itself when it ends.
     bool FormCloseQuery();
+    // From the call that shows the window to the end of the check it starts.
+    bool Verificando() const;
     // Puts the window, frame included, at the foot of the main window and
     // centred on it, as far as the screen's free area allows.
     void PoeAoPe();
