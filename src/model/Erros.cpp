@@ -4,7 +4,8 @@
 #include "model/Mensagens.h"
 #include "model/Util.h"
 
-std::function<bool()> FoPendenciasExiste;
+std::function<bool()> FoPendenciasVerificando;
+std::function<void()> FoPendenciasMinimiza;
 std::function<void()> FoPesquisarMinimiza;
 
 namespace {
@@ -150,8 +151,14 @@ int TErro::ExibeMensagem(const QString &texto, quint8 tipo, quint16 botoes, qint
 {
     if (FoPesquisarMinimiza)
         FoPesquisarMinimiza();
-    if (FoPendenciasExiste && FoPendenciasExiste())
+    // Silent only while the pending-errors window's check runs: once it has
+    // ended the clerk works on in the main window with the window open, and
+    // a refusal there (a tree click that does not leave a refused record) is
+    // told, or the clerk is held with nothing to see.
+    if (FoPendenciasVerificando && FoPendenciasVerificando())
         return 0;
+    if (FoPendenciasMinimiza)
+        FoPendenciasMinimiza();
     const int resultado = CaixaMensagem(texto, tipo, botoes, contextoAjuda);
     if (tipo == Erro && tratadorErro())
         tratadorErro()();

@@ -194,7 +194,11 @@ private:
 
 // The windows that the message display looks at. They belong to the shell and
 // the verification, which install these hooks; unset hooks mean "no window".
-// Answers whether the pending-errors window exists.
-extern std::function<bool()> FoPendenciasExiste;
+// Answers whether the pending-errors window's check runs: what would be shown
+// then is the check's, which the window lists.
+extern std::function<bool()> FoPendenciasVerificando;
+// Minimises the pending-errors window when it exists: it stays on top of the
+// main window, and a box of the main window would come up under it.
+extern std::function<void()> FoPendenciasMinimiza;
 // Minimises the beneficiary search window when it exists.
 extern std::function<void()> FoPesquisarMinimiza;

@@ -2,7 +2,7 @@
 // check starts by itself, the list and counters show its findings, a double
 // click on a finding jumps through the main window's navigation and a title
 // row does not, a close request during a check is refused until the check has
-// stopped, messages stay silent while the window exists; and the printed list
+// stopped, messages stay silent while its check runs; and the printed list
 // with its row texts and totals.
 #include <QTest>
 #include <gtest/gtest.h>
@@ -50,7 +50,8 @@ protected:
     void TearDown() override
     {
         LiberaPendencias();
-        FoPendenciasExiste = nullptr;
+        FoPendenciasVerificando = nullptr;
+        FoPendenciasMinimiza = nullptr;
         bancos::CatalogoTeste::TearDown();
     }
 
@@ -82,9 +83,10 @@ TEST_F(Pendencias, ListsTheFindingsAndJumpsFromThemOnly)
     EXPECT_TRUE(janela->windowFlags() & Qt::WindowStaysOnTopHint);
     EsperaVerificacao(janela);
     EXPECT_TRUE(principal.isEnabled());
-    // While the window exists the program's messages stay silent.
-    ASSERT_TRUE(FoPendenciasExiste);
-    EXPECT_TRUE(FoPendenciasExiste());
+    // Its check ended, the program's messages are shown again (silent only
+    // while it runs).
+    ASSERT_TRUE(FoPendenciasVerificando);
+    EXPECT_FALSE(FoPendenciasVerificando());
 
     TFrZorvVerificaTela *frame = janela->FrZorvVerifica();
     TFrZorvVerifica &v = frame->Verifica();
@@ -227,7 +229,7 @@ TEST_F(Pendencias, ClosingDuringACheckWaitsForItToStop)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_FALSE(janela);
     EXPECT_EQ(FoPendencias(), nullptr);
-    EXPECT_FALSE(FoPendenciasExiste());
+    EXPECT_FALSE(FoPendenciasVerificando());
 }
 
 TEST_F(Pendencias, AltKeysOtherThanF4AreSwallowed)

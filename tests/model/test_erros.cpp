@@ -240,13 +240,15 @@ TEST(CaixaMensagem, KindDecidesCaptionIconAndButtons)
     }
 }
 
-TEST(ExibeMensagem, SilentWhileThePendingWindowExistsAndCallsTheErrorHandler)
+TEST(ExibeMensagem, SilentWhileThePendingWindowChecksAndCallsTheErrorHandler)
 {
     testsupport::TempProgramDir dir;
     bool pendencias = false;
     int minimizada = 0;
+    int pendenciasMinimizada = 0;
     int tratador = 0;
-    FoPendenciasExiste = [&] { return pendencias; };
+    FoPendenciasVerificando = [&] { return pendencias; };
+    FoPendenciasMinimiza = [&] { ++pendenciasMinimizada; };
     FoPesquisarMinimiza = [&] { ++minimizada; };
     TErro::DefineTratadorErro([&] { ++tratador; });
 
@@ -261,14 +263,19 @@ TEST(ExibeMensagem, SilentWhileThePendingWindowExistsAndCallsTheErrorHandler)
     EXPECT_EQ(TErro::ExibeMensagem(QStringLiteral("aviso"), 0), 1);
     EXPECT_EQ(tratador, 1); // only after error boxes
 
-    // A confirmation suppressed while the pending-errors window exists answers 0 (not Yes).
+    // Shown, a message first minimises the pending-errors window, which
+    // stays on top; suppressed while its check runs, a confirmation answers
+    // 0 (not Yes).
+    EXPECT_EQ(pendenciasMinimizada, 2);
     pendencias = true;
     dir.messages.answers = {6};
     EXPECT_EQ(TErro::ExibeMensagem(TErro::FormataMensagem(15, QString()), 3, 3, 0), 0);
     EXPECT_EQ(dir.messages.shown.size(), 2u);
     EXPECT_EQ(minimizada, 3);
+    EXPECT_EQ(pendenciasMinimizada, 2);
 
-    FoPendenciasExiste = nullptr;
+    FoPendenciasVerificando = nullptr;
+    FoPendenciasMinimiza = nullptr;
     FoPesquisarMinimiza = nullptr;
     TErro::DefineTratadorErro(nullptr);
 }

@@ -193,6 +193,38 @@ TEST_F(PendenciasPrincipal, TheKeyboardReachesTheListAndAMonthlyFindingGoesToIts
     }
 }
 
+// The window open once its check has ended, the clerk works on in the main
+// window: a record that refuses to be left (the declarant's name erased)
+// tells its refusal at a click on the tree, as without the window, which
+// steps aside (minimised) so that the box is not under it; the page, the
+// tree's node and the cursor stay, and the name erased is still there to
+// mend. Silent, the click did nothing the clerk could see.
+TEST_F(PendenciasPrincipal, ARefusalInTheMainWindowIsToldWhileTheWindowIsOpen)
+{
+    AbreNovaDeclaracao(QSize(1000, 700), false);
+    AbreNo(101);
+    TFoPendencias *pendencias = Verifica();
+    ASSERT_NE(pendencias, nullptr);
+    Processa();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    auto *nome = janela->Declaracao()->findChild<QLineEdit *>(QStringLiteral("DeNome"));
+    ASSERT_NE(nome, nullptr);
+    nome->setFocus();
+    Processa();
+    QTest::keyClick(nome, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(nome, Qt::Key_Delete);
+    dir.messages.clear();
+    ClicaNo(205);
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_TRUE(dir.messages.lastText().startsWith(QStringLiteral("Nome empresarial incompleto ou inválido")))
+        << qPrintable(dir.messages.lastText());
+    EXPECT_TRUE(pendencias->isMinimized());
+    EXPECT_EQ(FichaAtual, 101);
+    EXPECT_EQ(Foco(), nome) << qPrintable(Foco() ? Foco()->objectName() : QString());
+    EXPECT_TRUE(nome->text().isEmpty());
+}
+
 // "Gravar declaração para entrega à VRQ" runs the writing wizard over the open
 // declaration; its mistakes end it on the error page, without a file.
 TEST_F(PendenciasPrincipal, TheWritingCommandRunsTheWizard)

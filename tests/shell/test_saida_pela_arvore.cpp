@@ -33,19 +33,6 @@ class SaidaPelaArvoreTest : public shellteste::JanelaPrincipalTeste {
 protected:
     QTreeWidget *Arvore() const { return janela->Arvore()->tArvore(); }
 
-    // A click on the visible node of the code, where a clerk clicks it.
-    void ClicaNo(int codigo)
-    {
-        QTreeWidgetItem *no = nullptr;
-        for (QTreeWidgetItemIterator it(Arvore()); *it && !no; ++it)
-            if (TTqmtTree::CodigoDe(*it) == codigo && !(*it)->isHidden())
-                no = *it;
-        ASSERT_NE(no, nullptr) << codigo;
-        Arvore()->scrollToItem(no);
-        QTest::mouseClick(Arvore()->viewport(), Qt::LeftButton, {}, Arvore()->visualItemRect(no).center());
-        Processa();
-    }
-
     // A new declaration whose court processes' pages show in the tree.
     void AbreComProcessos()
     {

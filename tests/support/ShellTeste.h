@@ -174,6 +174,21 @@ protected:
         Processa();
     }
 
+    // A click on the visible node of the code, where a clerk clicks it: the
+    // tree's own refusal of the click (the page shown not left) included.
+    void ClicaNo(int codigo)
+    {
+        QTreeWidget *arvore = janela->Arvore()->tArvore();
+        QTreeWidgetItem *no = nullptr;
+        for (QTreeWidgetItemIterator it(arvore); *it && !no; ++it)
+            if (TTqmtTree::CodigoDe(*it) == codigo && !(*it)->isHidden())
+                no = *it;
+        ASSERT_NE(no, nullptr) << codigo;
+        arvore->scrollToItem(no);
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, arvore->visualItemRect(no).center());
+        Processa();
+    }
+
     // The file of the declaration the test made.
     QString ArquivoDeclaracao() const
     {

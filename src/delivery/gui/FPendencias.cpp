@@ -207,6 +207,11 @@ void TFoPendencias::Timer2Timer()
     close();
 }
 
+bool TFoPendencias::Verificando() const
+{
+    return Timer1.isActive() || !ui->FrZorvVerifica->Verifica().Concluida();
+}
+
 bool TFoPendencias::FormCloseQuery()
 {
     TFrZorvVerifica &v = FrZorvVerifica()->Verifica();
@@ -312,8 +317,14 @@ void ExibePendencias(TZorv *declaracao, TFoPendencias::TPosicionar posicionar, Q
         janela->Declaracao = declaracao;
         janela->FrZorvVerifica()->Verifica().AoPosicionar = std::move(posicionar);
         Janela() = janela;
-        // Messages stay silent while the window exists: it lists them.
-        FoPendenciasExiste = [] { return !Janela().isNull(); };
+        // Messages stay silent while its check runs: it lists them. Shown
+        // once it has ended, they come with the window minimised, as the
+        // jump from the list leaves it: it stays on top.
+        FoPendenciasVerificando = [] { return Janela() && Janela()->Verificando(); };
+        FoPendenciasMinimiza = [] {
+            if (Janela() && Janela()->isVisible() && !Janela()->isMinimized())
+                Janela()->showMinimized();
+        };
     }
     TFoPendencias *janela = Janela();
     // Restored from minimised (the clerk went to a field from it), the window

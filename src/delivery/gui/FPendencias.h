@@ -4,7 +4,8 @@
 // while the user goes on working there (a window of its own, so that it is
 // usable, its stop button first, while the main window waits for the check); a double click on a finding jumps to
 // its field through the main window's navigation. One window at a time; while
-// it exists the program's message display stays silent.
+// its check runs the program's message display stays silent, and after it a
+// message minimises the window first.
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
@@ -38,6 +39,8 @@ public:
     // A close request: the check is told to stop; true when none runs (the
     // window then goes), else the window closes by itself when it ends.
     bool FormCloseQuery();
+    // From the call that shows the window to the end of the check it starts.
+    bool Verificando() const;
     // Puts the window, frame included, at the foot of the main window and
     // centred on it, as far as the screen's free area allows.
     void PoeAoPe();
