@@ -267,8 +267,8 @@ public:
         if (!Abre())
             return false;
         // On the beneficiaries' first record: the tree shows the pages of
-        // the record shown there (a declaration just opened shows the last
-        // record without them until the clerk moves to another one).
+        // the record shown there (a declaration just opened shows a clean
+        // new item, which has none, until the clerk moves to a stored one).
         if (!ClicaNaArvore(QStringLiteral("Declarante > Beneficiário")) || !c_.EsperaTeclas() || !Vivo() || !Navega(true)
             || !c_.EsperaTeclas())
             return Falha(QStringLiteral("os beneficiários não vieram com o clique e Alt+Home"));
@@ -592,9 +592,20 @@ public:
     bool Registros(QStringList *registros)
     {
         registros->clear();
-        // Under a page of records, the record shown with each of them;
-        // else every record of the page.
-        const bool sob = !Pai(caminho_).isEmpty();
+        // Under a page of records (one that counts them), the record shown
+        // with each of them; else every record of the page: the
+        // beneficiaries under the declarant's page, which counts none, are
+        // all read, not just the one shown (opened again, the page shows a
+        // clean new item).
+        const QString pai = Pai(caminho_);
+        bool sob = false;
+        if (!pai.isEmpty()) {
+            if (!Mostra(pai))
+                return false;
+            QString posicao;
+            Campos(&posicao);
+            sob = !posicao.isEmpty();
+        }
         if (!Percorre(caminho_, [&] {
                 if (!sob)
                     return DaPagina(registros);
