@@ -444,7 +444,7 @@ void TFrDeclaracao::HabilitaComprovante(bool on)
     comprovanteHabilitado_ = on;
 }
 
-bool TFrDeclaracao::PodeSair()
+bool TFrDeclaracao::PodeSair(qint32 ficha)
 {
     QWidget *ativo = ControleAtivo();
     if (auto *edit = qobject_cast<TZorvEdit *>(ativo); edit && !edit->ValidaConteudo())
@@ -473,7 +473,8 @@ bool TFrDeclaracao::PodeSair()
         return false;
     if (fundosHabilitados_ && !frBeneficiariosAnexo_->PodeSair())
         return false;
-    if (processosHabilitados_ && !frBeneficiariosAdv_->PodeSair())
+    // Another of the court page's item pages keeps the process on the screen.
+    if (processosHabilitados_ && !frBeneficiariosAdv_->PodeSair(PaginaDaFicha(ficha) != tsAdvogado_))
         return false;
     return !processosHabilitados_ || !formRraJustica_ || formRraJustica_->PodeSair();
 }

@@ -92,7 +92,9 @@ public:
     bool FundosHabilitados() const { return fundosHabilitados_; }
     bool ProcessosHabilitados() const { return processosHabilitados_; }
     bool ComprovanteHabilitado() const { return comprovanteHabilitado_; }
-    bool PodeSair();
+    // `ficha`: the tree's node the user goes to (0: leaving the page, the
+    // declaration or for another command).
+    bool PodeSair(qint32 ficha = 0);
     void MostraFicha(qint32 codigo);
     void EscondeAbas();
     // The positioning of the accumulated-income screens: location code 57

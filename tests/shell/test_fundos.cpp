@@ -604,4 +604,74 @@ TEST_F(FundosTest, EveryRefusalOfTheCourtPageIsUndoneAndNothingRefusedIsStored)
     }
 }
 
+// A process is written once its court is chosen. Its number typed without
+// the court goes with it to the process's other pages (the cursor on the
+// court), but leaving it by the tree or by closing the declaration is
+// refused, each time, with the cursor on the court: nothing shows as kept
+// that the file does not hold. The clerk gets past by erasing the number,
+// by undoing the process (Alt+Backspace) or by choosing the court, which
+// stores it.
+TEST_F(FundosTest, AProcessNumberWithoutItsCourtIsNeverLeftAsIfKept)
+{
+    CriaDeclaracao(2);
+    TFrDeclaracao *frame = janela->Declaracao();
+    Ui::TFrBeneficiarios *u = ui(true);
+    const QString recusa = QStringLiteral("Justiça do processo Z060 não informada. Escolha a justiça (Federal, "
+                                          "Trabalho ou Estadual/Distrito Federal) ou apague o número do processo.");
+    const struct {
+        const char *caso;
+        std::function<void()> saida;
+        int guardados; // processes in the file after it
+    } casos[] = {
+        {"the number erased",
+         [&] {
+             u->DeNrProcesso->setFocus();
+             Processa();
+             QTest::keyClick(Foco(), Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClick(Foco(), Qt::Key_Delete);
+             Processa();
+         },
+         0},
+        {"Alt+Backspace", [&] { QTest::keyClick(Foco(), Qt::Key_Backspace, Qt::AltModifier); }, 0},
+        {"the court chosen",
+         [&] {
+             Tecla(Qt::Key_Down); // "Federal"
+             Tecla(Qt::Key_Tab);
+         },
+         1},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        AbreNo(400);
+        ASSERT_EQ(Foco(), u->DeNrProcesso);
+        ASSERT_TRUE(u->DeNrProcesso->text().isEmpty());
+        dir.messages.clear();
+        QTest::keyClicks(Foco(), QStringLiteral("Z060"));
+        Processa();
+        AbreNo(401);
+        EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+        EXPECT_EQ(Foco(), u->cmbTipoProcesso) << qPrintable(Foco() ? Foco()->objectName() : QString());
+        for (const auto &sai : {std::function<void()>([&] { AbreNo(101); }),
+                                std::function<void()>([&] { janela->MiFecharDeclaracaoClick(); })}) {
+            dir.messages.clear();
+            sai();
+            Processa();
+            ASSERT_TRUE(janela->DeclaracaoAberta());
+            ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(dir.messages.lastText());
+            EXPECT_EQ(dir.messages.lastText(), recusa);
+            EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsAdvogado());
+            EXPECT_EQ(Foco(), u->cmbTipoProcesso);
+            EXPECT_EQ(u->DeNrProcesso->text(), QStringLiteral("Z060"));
+        }
+        ASSERT_NO_FATAL_FAILURE(c.saida());
+        dir.messages.clear();
+        AbreNo(101);
+        EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+        EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsInformacoes())
+            << FichaAtual << qPrintable(Foco() ? Foco()->objectName() : QString());
+        EXPECT_EQ(Le(QStringLiteral("select count(*) from FONTES where IN_TIPO = 1 and NR_PF_PJ = 'Z060'")).asInt(),
+                  c.guardados);
+    }
+}
+
 } // namespace
