@@ -1479,6 +1479,11 @@ quint16 TFrBeneficiarios::SalvaZorvItem()
 
 // --- leaving ----------------------------------------------------------------------------
 
+bool TFrBeneficiarios::TemAlteracao() const
+{
+    return aberto_ && Item && (Item->FoiAlterado() || Item->Beneficiario().Alterado());
+}
+
 bool TFrBeneficiarios::PodeSair(bool deixaProcesso)
 {
     if (!aberto_ || !Item)

@@ -87,6 +87,8 @@ public:
     // page, closing, another command), not just goes to another of its
     // item pages.
     bool PodeSair(bool deixaProcesso = true);
+    // Whether the item on screen holds changes not yet stored.
+    bool TemAlteracao() const;
     void MostraFicha(qint32 codigo);
     void PosicionaZorvItem(const QString &chave);
     // Brings a tab of the item forward (its grid and the exempt-income boxes follow).

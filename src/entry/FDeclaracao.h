@@ -130,6 +130,7 @@ private:
     // of a page (0 for the summary, which no node shows).
     QWidget *PaginaDaFicha(qint32 codigo) const;
     qint32 PrimeiraFicha(const QWidget *pagina) const;
+    bool PodeDeixar(TFrBeneficiarios *frame, QWidget *pagina, bool deixaProcesso = true);
     // MostraFicha's work; MostraFicha keeps the node held one of the page
     // that ends up shown.
     void MostraFichaDaPagina(qint32 codigo);

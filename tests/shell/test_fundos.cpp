@@ -674,4 +674,43 @@ TEST_F(FundosTest, AProcessNumberWithoutItsCourtIsNeverLeftAsIfKept)
     }
 }
 
+// A beneficiaries page left holding a change it may not store (however it
+// came to hold it: here an unnumbered beneficiary of the court page marked
+// changed while another page is shown) comes forward when it refuses: each
+// click on the tree and each close shows the court page with the cursor on
+// the beneficiary, where the page's undo gets past it. Told from behind the
+// declarant's page, the refusal came at every click and every close with
+// nothing on the screen to mend.
+TEST_F(FundosTest, APageThatRefusesFromBehindAnotherComesForward)
+{
+    CriaDeclaracao(2);
+    TFrDeclaracao *frame = janela->Declaracao();
+    Ui::TFrBeneficiarios *u = ui(true);
+    ASSERT_NO_FATAL_FAILURE(ProcessoFederal(u));
+    Tecla(Qt::Key_Tab);
+    Tecla(Qt::Key_Tab);
+    ASSERT_EQ(Foco(), u->DeCpfCnpjBenef) << qPrintable(dir.messages.lastText());
+    AbreNo(101);
+    ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsInformacoes());
+    Tela(true)->Item->SetAlterado(true);
+    for (const auto &sai : {std::function<void()>([&] { AbreNo(205); }),
+                            std::function<void()>([&] { janela->MiFecharDeclaracaoClick(); })}) {
+        dir.messages.clear();
+        sai();
+        Processa();
+        ASSERT_TRUE(janela->DeclaracaoAberta());
+        ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(dir.messages.lastText());
+        EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Número de inscrição no CPF/CNPJ obrigatório."));
+        EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsAdvogado());
+        EXPECT_EQ(FichaAtual, 400);
+        EXPECT_TRUE(Foco() == u->DeCpfCnpjBenef || Foco() == u->DeNomeBenef)
+            << qPrintable(Foco() ? Foco()->objectName() : QString());
+    }
+    Clica(u->BbDesfazer);
+    dir.messages.clear();
+    AbreNo(101);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsInformacoes());
+}
+
 } // namespace
