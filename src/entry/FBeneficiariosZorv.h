@@ -87,7 +87,8 @@ public:
     // page, closing, another command), not just goes to another of its
     // item pages.
     bool PodeSair(bool deixaProcesso = true);
-    // Whether the item on screen holds changes not yet stored.
+    // Whether the page holds changes not yet stored: the item's, or a
+    // process number still waiting for its court.
     bool TemAlteracao() const;
     void MostraFicha(qint32 codigo);
     void PosicionaZorvItem(const QString &chave);

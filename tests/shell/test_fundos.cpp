@@ -5,7 +5,9 @@
 // court changed with its items re-coded, read back through a connection of
 // the test's own.
 #include <QApplication>
+#include <algorithm>
 #include <functional>
+#include <vector>
 #include <QComboBox>
 #include <QLabel>
 #include <QRegularExpression>
@@ -675,12 +677,12 @@ TEST_F(FundosTest, AProcessNumberWithoutItsCourtIsNeverLeftAsIfKept)
 }
 
 // A beneficiaries page left holding a change it may not store (however it
-// came to hold it: here an unnumbered beneficiary of the court page marked
-// changed while another page is shown) comes forward when it refuses: each
-// click on the tree and each close shows the court page with the cursor on
-// the beneficiary, where the page's undo gets past it. Told from behind the
-// declarant's page, the refusal came at every click and every close with
-// nothing on the screen to mend.
+// came to hold it: here put there while another page is shown) comes forward
+// when it refuses: each click on the tree and each close shows the court
+// page with the cursor on the field to mend, where the page's undo gets past
+// it. Told from behind the declarant's page, the refusal came at every click
+// and every close with nothing on the screen to mend, or (a process number
+// without its court) the number went nowhere unsaid.
 TEST_F(FundosTest, APageThatRefusesFromBehindAnotherComesForward)
 {
     CriaDeclaracao(2);
@@ -690,27 +692,48 @@ TEST_F(FundosTest, APageThatRefusesFromBehindAnotherComesForward)
     Tecla(Qt::Key_Tab);
     Tecla(Qt::Key_Tab);
     ASSERT_EQ(Foco(), u->DeCpfCnpjBenef) << qPrintable(dir.messages.lastText());
-    AbreNo(101);
-    ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsInformacoes());
-    Tela(true)->Item->SetAlterado(true);
-    for (const auto &sai : {std::function<void()>([&] { AbreNo(205); }),
-                            std::function<void()>([&] { janela->MiFecharDeclaracaoClick(); })}) {
+    const struct {
+        const char *caso;
+        std::function<void()> muda, desfaz;
+        QString mensagem;
+        std::vector<QWidget *> aCorrigir;
+    } casos[] = {
+        {"an unnumbered beneficiary changed", [&] { Tela(true)->Item->SetAlterado(true); }, [&] { Clica(u->BbDesfazer); },
+         QStringLiteral("Número de inscrição no CPF/CNPJ obrigatório."), {u->DeCpfCnpjBenef, u->DeNomeBenef}},
+        {"a new process's number without its court",
+         [&] {
+             Tela(true)->BbAddFundoClick();
+             u->DeNrProcesso->setText(QStringLiteral("Z060"));
+         },
+         [&] { Clica(u->BbDesfazerFundo); },
+         QStringLiteral("Justiça do processo Z060 não informada. Escolha a justiça (Federal, Trabalho ou "
+                        "Estadual/Distrito Federal) ou apague o número do processo."),
+         {u->cmbTipoProcesso}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        AbreNo(101);
+        ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsInformacoes());
+        c.muda();
+        for (const auto &sai : {std::function<void()>([&] { AbreNo(205); }),
+                                std::function<void()>([&] { janela->MiFecharDeclaracaoClick(); })}) {
+            dir.messages.clear();
+            sai();
+            Processa();
+            ASSERT_TRUE(janela->DeclaracaoAberta());
+            ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(dir.messages.lastText());
+            EXPECT_EQ(dir.messages.lastText(), c.mensagem);
+            EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsAdvogado());
+            EXPECT_EQ(FichaAtual, 400);
+            EXPECT_NE(std::find(c.aCorrigir.begin(), c.aCorrigir.end(), Foco()), c.aCorrigir.end())
+                << qPrintable(Foco() ? Foco()->objectName() : QString());
+        }
+        c.desfaz();
         dir.messages.clear();
-        sai();
-        Processa();
-        ASSERT_TRUE(janela->DeclaracaoAberta());
-        ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(dir.messages.lastText());
-        EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Número de inscrição no CPF/CNPJ obrigatório."));
-        EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsAdvogado());
-        EXPECT_EQ(FichaAtual, 400);
-        EXPECT_TRUE(Foco() == u->DeCpfCnpjBenef || Foco() == u->DeNomeBenef)
-            << qPrintable(Foco() ? Foco()->objectName() : QString());
+        AbreNo(101);
+        EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+        EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsInformacoes());
     }
-    Clica(u->BbDesfazer);
-    dir.messages.clear();
-    AbreNo(101);
-    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
-    EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsInformacoes());
 }
 
 } // namespace
