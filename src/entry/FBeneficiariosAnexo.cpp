@@ -1039,3 +1039,21 @@ bool TFrBeneficiarios::GravaIdentificacao(QWidget *destino)
     ContaAnexos();
     return true;
 }
+
+// A process is written once its court is chosen: a number left without one
+// would stay on the screen as if kept, and go nowhere when the declaration
+// closes. Leaving the process so is refused, the cursor on the court; the
+// clerk chooses it, erases the number or undoes the process.
+bool TFrBeneficiarios::RecusaProcessoSemJustica()
+{
+    if (!EhAdv() || !AnexoTela || !isVisible() || ui->DeNrProcesso->text().trimmed().isEmpty()
+        || ui->cmbTipoProcesso->currentIndex() >= 0)
+        return false;
+    TErro::ExibeMensagem(QStringLiteral("Justiça do processo %1 não informada. Escolha a justiça (Federal, Trabalho ou "
+                                        "Estadual/Distrito Federal) ou apague o número do processo.")
+                             .arg(ui->DeNrProcesso->text().trimmed()),
+                         TErro::Erro);
+    ui->cmbTipoProcesso->setEnabled(true);
+    Foca(ui->cmbTipoProcesso);
+    return true;
+}

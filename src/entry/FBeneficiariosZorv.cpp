@@ -672,6 +672,10 @@ void TFrBeneficiarios::MostraFicha(qint32 codigo)
                 QKeyEvent inicio(QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier);
                 QCoreApplication::sendEvent(grade, &inicio);
             }
+        } else if (EhAdv() && (ui->DeNrProcesso->text().trimmed().isEmpty() || ui->cmbTipoProcesso->currentIndex() < 0)) {
+            // A process's beneficiaries come after its number and its court.
+            Foca(ui->DeNrProcesso->text().trimmed().isEmpty() ? static_cast<QWidget *>(ui->DeNrProcesso)
+                                                               : ui->cmbTipoProcesso);
         } else {
             Foca(ui->DeCpfCnpjBenef);
         }
@@ -1475,11 +1479,23 @@ quint16 TFrBeneficiarios::SalvaZorvItem()
 
 // --- leaving ----------------------------------------------------------------------------
 
-bool TFrBeneficiarios::PodeSair()
+bool TFrBeneficiarios::TemAlteracao() const
+{
+    if (aberto_ && EhAdv() && !ui->DeNrProcesso->text().trimmed().isEmpty() && ui->cmbTipoProcesso->currentIndex() < 0)
+        return true; // a process number still waiting for its court
+    return aberto_ && Item && (Item->FoiAlterado() || Item->Beneficiario().Alterado());
+}
+
+bool TFrBeneficiarios::PodeSair(bool deixaProcesso)
 {
     if (!aberto_ || !Item)
         return true;
     QWidget *ativo = ControleAtivo();
+    // A process number emptied before its court was chosen leaves nothing
+    // to check or to keep.
+    if (EhAdv() && ativo == ui->DeNrProcesso && ui->DeNrProcesso->text().trimmed().isEmpty()
+        && ui->cmbTipoProcesso->currentIndex() < 0)
+        return true;
     // An amount still in a grid's editor is stored before anything else.
     for (QWidget *w = ativo; w && w != this; w = w->parentWidget())
         if (auto *grade = qobject_cast<TZorvCustomGrid *>(w)) {
@@ -1497,6 +1513,8 @@ bool TFrBeneficiarios::PodeSair()
         if (!saiu && !(ativo == ui->DblcCodRet && Item->GetChave().isEmpty()))
             return false;
     }
+    if (deixaProcesso && RecusaProcessoSemJustica())
+        return false;
     const quint16 a = AtualizaCodigo();
     if (a != 0 && a != 243) {
         if (Item->GetChave().isEmpty())

@@ -83,7 +83,13 @@ public:
     void Fechar();
     void AbrirItens();
     void FrameEnter();
-    bool PodeSair();
+    // `deixaProcesso`: the clerk leaves the court page's process (another
+    // page, closing, another command), not just goes to another of its
+    // item pages.
+    bool PodeSair(bool deixaProcesso = true);
+    // Whether the page holds changes not yet stored: the item's, or a
+    // process number still waiting for its court.
+    bool TemAlteracao() const;
     void MostraFicha(qint32 codigo);
     void PosicionaZorvItem(const QString &chave);
     // Brings a tab of the item forward (its grid and the exempt-income boxes follow).
@@ -200,6 +206,7 @@ private:
     void DeNomeAdvogadoEnter();
     bool PnIdentificacaoFundoExit(QWidget *destino);
     void PnIdentificacaoFundoEnter();
+    bool RecusaProcessoSemJustica();
     bool SemFonte() const;
     QWidget *CampoFonte() const;
 

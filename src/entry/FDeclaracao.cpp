@@ -444,7 +444,7 @@ void TFrDeclaracao::HabilitaComprovante(bool on)
     comprovanteHabilitado_ = on;
 }
 
-bool TFrDeclaracao::PodeSair()
+bool TFrDeclaracao::PodeSair(qint32 ficha)
 {
     QWidget *ativo = ControleAtivo();
     if (auto *edit = qobject_cast<TZorvEdit *>(ativo); edit && !edit->ValidaConteudo())
@@ -469,11 +469,12 @@ bool TFrDeclaracao::PodeSair()
         return false;
     if (formRemessa_ && !formRemessa_->PodeSair())
         return false;
-    if (!frBeneficiariosZorv_->PodeSair())
+    if (!PodeDeixar(frBeneficiariosZorv_, tsBeneficiariosZorv_))
         return false;
-    if (fundosHabilitados_ && !frBeneficiariosAnexo_->PodeSair())
+    if (fundosHabilitados_ && !PodeDeixar(frBeneficiariosAnexo_, tsFundos_))
         return false;
-    if (processosHabilitados_ && !frBeneficiariosAdv_->PodeSair())
+    // Another of the court page's item pages keeps the process on the screen.
+    if (processosHabilitados_ && !PodeDeixar(frBeneficiariosAdv_, tsAdvogado_, PaginaDaFicha(ficha) != tsAdvogado_))
         return false;
     return !processosHabilitados_ || !formRraJustica_ || formRraJustica_->PodeSair();
 }
@@ -636,6 +637,28 @@ void TFrDeclaracao::VoltaPagina()
         frBeneficiariosZorv_->MostraFicha(201);
         frBeneficiariosZorv_->SincronizaArvore();
     }
+}
+
+// A beneficiaries page that holds a change it may not store comes forward
+// before it says why: the field its message names is then on the screen,
+// the cursor in it, and the page's undo at hand. Told from behind another
+// page, the refusal would come back at every click and every close, with
+// nothing on the screen to mend it. (Brought forward as it stands: entering
+// it would read a stored beneficiary again over the change.)
+bool TFrDeclaracao::PodeDeixar(TFrBeneficiarios *frame, QWidget *pagina, bool deixaProcesso)
+{
+    if (pgDeclaracao_->currentWidget() != pagina && frame->TemAlteracao()) {
+        paginaAnterior_ = pgDeclaracao_->currentWidget();
+        pgDeclaracao_->setCurrentWidget(pagina);
+        {
+            const QSignalBlocker bloqueio(abas_);
+            abas_->setCurrentIndex(pagina == tsBeneficiariosZorv_ ? 1 : 0);
+        }
+        FichaAtual = PrimeiraFicha(pagina);
+        if (SelecionaNoArvore)
+            SelecionaNoArvore(FichaAtual);
+    }
+    return frame->PodeSair(deixaProcesso);
 }
 
 bool TFrDeclaracao::MudaPagina(QWidget *pagina)

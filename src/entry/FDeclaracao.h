@@ -92,7 +92,9 @@ public:
     bool FundosHabilitados() const { return fundosHabilitados_; }
     bool ProcessosHabilitados() const { return processosHabilitados_; }
     bool ComprovanteHabilitado() const { return comprovanteHabilitado_; }
-    bool PodeSair();
+    // `ficha`: the tree's node the user goes to (0: leaving the page, the
+    // declaration or for another command).
+    bool PodeSair(qint32 ficha = 0);
     void MostraFicha(qint32 codigo);
     void EscondeAbas();
     // The positioning of the accumulated-income screens: location code 57
@@ -128,6 +130,7 @@ private:
     // of a page (0 for the summary, which no node shows).
     QWidget *PaginaDaFicha(qint32 codigo) const;
     qint32 PrimeiraFicha(const QWidget *pagina) const;
+    bool PodeDeixar(TFrBeneficiarios *frame, QWidget *pagina, bool deixaProcesso = true);
     // MostraFicha's work; MostraFicha keeps the node held one of the page
     // that ends up shown.
     void MostraFichaDaPagina(qint32 codigo);

@@ -1085,7 +1085,7 @@ bool TZorv2014::PodeIrPara(int codigo)
     if (!declaracaoAberta_ || !TFrDeclaracao::TemPagina(codigo) || FichaAtual == codigo)
         return true;
     bool pode = false;
-    Protegido([&] { pode = declaracaoFrame_->PodeSair(); });
+    Protegido([&] { pode = declaracaoFrame_->PodeSair(codigo); });
     // Refused: the tree goes on showing the page's node.
     if (!pode)
         arvore_->SelecionaNo(FichaAtual);

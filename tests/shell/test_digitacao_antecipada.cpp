@@ -561,7 +561,14 @@ TEST_F(DigitacaoAntecipadaTest, AltKeysOfThePagesHandTheFocusToTheirFirstField)
     Processa();
     EXPECT_EQ(QString(adv->DeNrProcesso->text()).remove(QRegularExpression(QStringLiteral("\\D"))), kProcesso);
     EXPECT_FALSE(adv->DeNrProcesso->text().contains(QLatin1Char('j'), Qt::CaseInsensitive));
-    // Nor does an Alt letter of no menu, page or tab land in a field.
+    // Nor does an Alt letter of no menu, page or tab land in a field. (The
+    // number, without its court, is erased first: the page is not left
+    // with a process the file would not hold.)
+    adv->DeNrProcesso->setFocus();
+    Processa();
+    QTest::keyClick(Foco(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Foco(), Qt::Key_Delete);
+    Processa();
     auto *nome = f->FrInformacoesZorv()->Interface()->DeNome;
     QTest::keyClick(Foco(), Qt::Key_I, Qt::AltModifier);
     Processa();

@@ -5,7 +5,9 @@
 // court changed with its items re-coded, read back through a connection of
 // the test's own.
 #include <QApplication>
+#include <algorithm>
 #include <functional>
+#include <vector>
 #include <QComboBox>
 #include <QLabel>
 #include <QRegularExpression>
@@ -642,6 +644,136 @@ TEST_F(FundosTest, AProcessNumberOfAnyLengthIsKeptAsTypedAcrossReopenings)
         dir.messages.answers = {MessageService::Yes};
         Clica(u->BbDeleteFundo);
         ASSERT_EQ(Le(numero).asString(), QString());
+    }
+}
+
+// A process is written once its court is chosen. Its number typed without
+// the court goes with it to the process's other pages (the cursor on the
+// court), but leaving it by the tree or by closing the declaration is
+// refused, each time, with the cursor on the court: nothing shows as kept
+// that the file does not hold. The clerk gets past by erasing the number,
+// by undoing the process (Alt+Backspace) or by choosing the court, which
+// stores it.
+TEST_F(FundosTest, AProcessNumberWithoutItsCourtIsNeverLeftAsIfKept)
+{
+    CriaDeclaracao(2);
+    TFrDeclaracao *frame = janela->Declaracao();
+    Ui::TFrBeneficiarios *u = ui(true);
+    const QString recusa = QStringLiteral("Justiça do processo Z060 não informada. Escolha a justiça (Federal, "
+                                          "Trabalho ou Estadual/Distrito Federal) ou apague o número do processo.");
+    const struct {
+        const char *caso;
+        std::function<void()> saida;
+        int guardados; // processes in the file after it
+    } casos[] = {
+        {"the number erased",
+         [&] {
+             u->DeNrProcesso->setFocus();
+             Processa();
+             QTest::keyClick(Foco(), Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClick(Foco(), Qt::Key_Delete);
+             Processa();
+         },
+         0},
+        {"Alt+Backspace", [&] { QTest::keyClick(Foco(), Qt::Key_Backspace, Qt::AltModifier); }, 0},
+        {"the court chosen",
+         [&] {
+             Tecla(Qt::Key_Down); // "Federal"
+             Tecla(Qt::Key_Tab);
+         },
+         1},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        AbreNo(400);
+        ASSERT_EQ(Foco(), u->DeNrProcesso);
+        ASSERT_TRUE(u->DeNrProcesso->text().isEmpty());
+        dir.messages.clear();
+        QTest::keyClicks(Foco(), QStringLiteral("Z060"));
+        Processa();
+        AbreNo(401);
+        EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+        EXPECT_EQ(Foco(), u->cmbTipoProcesso) << qPrintable(Foco() ? Foco()->objectName() : QString());
+        for (const auto &sai : {std::function<void()>([&] { AbreNo(101); }),
+                                std::function<void()>([&] { janela->MiFecharDeclaracaoClick(); })}) {
+            dir.messages.clear();
+            sai();
+            Processa();
+            ASSERT_TRUE(janela->DeclaracaoAberta());
+            ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(dir.messages.lastText());
+            EXPECT_EQ(dir.messages.lastText(), recusa);
+            EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsAdvogado());
+            EXPECT_EQ(Foco(), u->cmbTipoProcesso);
+            EXPECT_EQ(u->DeNrProcesso->text(), QStringLiteral("Z060"));
+        }
+        ASSERT_NO_FATAL_FAILURE(c.saida());
+        dir.messages.clear();
+        AbreNo(101);
+        EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+        EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsInformacoes())
+            << FichaAtual << qPrintable(Foco() ? Foco()->objectName() : QString());
+        EXPECT_EQ(Le(QStringLiteral("select count(*) from FONTES where IN_TIPO = 1 and NR_PF_PJ = 'Z060'")).asInt(),
+                  c.guardados);
+    }
+}
+
+// A beneficiaries page left holding a change it may not store (however it
+// came to hold it: here put there while another page is shown) comes forward
+// when it refuses: each click on the tree and each close shows the court
+// page with the cursor on the field to mend, where the page's undo gets past
+// it. Told from behind the declarant's page, the refusal came at every click
+// and every close with nothing on the screen to mend, or (a process number
+// without its court) the number went nowhere unsaid.
+TEST_F(FundosTest, APageThatRefusesFromBehindAnotherComesForward)
+{
+    CriaDeclaracao(2);
+    TFrDeclaracao *frame = janela->Declaracao();
+    Ui::TFrBeneficiarios *u = ui(true);
+    ASSERT_NO_FATAL_FAILURE(ProcessoFederal(u));
+    Tecla(Qt::Key_Tab);
+    Tecla(Qt::Key_Tab);
+    ASSERT_EQ(Foco(), u->DeCpfCnpjBenef) << qPrintable(dir.messages.lastText());
+    const struct {
+        const char *caso;
+        std::function<void()> muda, desfaz;
+        QString mensagem;
+        std::vector<QWidget *> aCorrigir;
+    } casos[] = {
+        {"an unnumbered beneficiary changed", [&] { Tela(true)->Item->SetAlterado(true); }, [&] { Clica(u->BbDesfazer); },
+         QStringLiteral("Número de inscrição no CPF/CNPJ obrigatório."), {u->DeCpfCnpjBenef, u->DeNomeBenef}},
+        {"a new process's number without its court",
+         [&] {
+             Tela(true)->BbAddFundoClick();
+             u->DeNrProcesso->setText(QStringLiteral("Z060"));
+         },
+         [&] { Clica(u->BbDesfazerFundo); },
+         QStringLiteral("Justiça do processo Z060 não informada. Escolha a justiça (Federal, Trabalho ou "
+                        "Estadual/Distrito Federal) ou apague o número do processo."),
+         {u->cmbTipoProcesso}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        AbreNo(101);
+        ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsInformacoes());
+        c.muda();
+        for (const auto &sai : {std::function<void()>([&] { AbreNo(205); }),
+                                std::function<void()>([&] { janela->MiFecharDeclaracaoClick(); })}) {
+            dir.messages.clear();
+            sai();
+            Processa();
+            ASSERT_TRUE(janela->DeclaracaoAberta());
+            ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(dir.messages.lastText());
+            EXPECT_EQ(dir.messages.lastText(), c.mensagem);
+            EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsAdvogado());
+            EXPECT_EQ(FichaAtual, 400);
+            EXPECT_NE(std::find(c.aCorrigir.begin(), c.aCorrigir.end(), Foco()), c.aCorrigir.end())
+                << qPrintable(Foco() ? Foco()->objectName() : QString());
+        }
+        c.desfaz();
+        dir.messages.clear();
+        AbreNo(101);
+        EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+        EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsInformacoes());
     }
 }
 

@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "ShellTeste.h"
+#include "entry/FBeneficiariosZorv.h"
 #include "entry/FDeclaracao.h"
 #include "entry/FPlanoSaude.h"
 #include "entry/FRemessa.h"
 #include "entry/FRra.h"
 #include "shell/FPrincipal.h"
 #include "shell/TQMTTreeView.h"
+#include "ui_FBeneficiariosZorv.h"
 #include "ui_FPlanoSaude.h"
 #include "ui_FRemessa.h"
 #include "ui_FRra.h"
@@ -62,6 +64,7 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
     TFrDeclaracao *frame = janela->Declaracao();
     janela->Arvore()->SetMostra(TTqmtTree::mostraPlanoSaude, true);
     Ui::TfrmPlanoSaude *plano = frame->FormPlanoSaude()->Interface();
+    Ui::TFrBeneficiarios *processo = frame->FrBeneficiariosAdv()->Interface();
     const auto operadora = [&] { DigitaOperadoraUm(plano->edtCNPJOperadora); };
     // Each page's record holding only a name (or a name its field refuses),
     // left again and again: by clicks on other nodes, by F6 (0) and by
@@ -105,6 +108,12 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
              DigitaTitularAna(plano->edtCPFTitular);
              ASSERT_EQ(Foco(), plano->edtCPFDependente) << qPrintable(dir.messages.lastText());
          }},
+        // A process's number without its court, which the file does not hold.
+        {400, frame->TsAdvogado(), processo->DeNrProcesso, "Z060",
+         "Justiça do processo Z060 não informada. Escolha a justiça (Federal, Trabalho ou Estadual/Distrito Federal) "
+         "ou apague o número do processo.",
+         processo->cmbTipoProcesso, {101, -1, -1, 150, -2, 450, -1},
+         {}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(std::to_string(c.pagina) + " " + c.texto);
