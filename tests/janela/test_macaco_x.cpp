@@ -87,11 +87,15 @@ const QStringList kComandos{QStringLiteral("ctrl+i"), QStringLiteral("ctrl+m"), 
 // clerk clicks them. Those of the pages that keep their Alt keys to
 // themselves, and the court page's lawyer's (there Alt+Backspace undoes the
 // process or the beneficiary, whichever holds the focus, and a lawyer's
-// name without its number refuses every way off the page).
+// name without its number refuses every way off the page); and the
+// beneficiary's and the fund's or process's on the beneficiaries pages,
+// whose Alt+Backspace goes only where the cursor is (a new process counts
+// no beneficiary, and the cursor may be in the tree).
 const QStringList kDesfazer{QStringLiteral("btnDesfazDependente"), QStringLiteral("btnDesfazTitular"),
                             QStringLiteral("btnDesfazOperadora"),  QStringLiteral("btnDesfazValor"),
                             QStringLiteral("btnBbDesfazer"),       QStringLiteral("btnDesfazAdvogado"),
-                            QStringLiteral("btnDesfazBeneficiario"), QStringLiteral("BbDesfazerAdv")};
+                            QStringLiteral("btnDesfazBeneficiario"), QStringLiteral("BbDesfazerAdv"),
+                            QStringLiteral("BbDesfazer"),          QStringLiteral("BbDesfazerFundo")};
 // The record bars of those pages, by their counter: the buttons a clerk
 // clicks there for Alt+Home and Alt+Right.
 struct Barra {
