@@ -945,6 +945,10 @@ public:
     bool ClicaNaArvore() { return ClicaNaArvore(caminho_); }
     bool ClicaNaArvore(const QString &caminho)
     {
+        // A menu the keys left open (Ctrl+M's) takes the click and the
+        // wheel that would bring the node into sight: closed first.
+        if (!FechaMenus())
+            return false;
         Anota(QStringLiteral("clique na árvore: ") + caminho);
         // Some nodes follow the record shown (the compensation of a code
         // that has it): one the keys took away ends the page's run.
