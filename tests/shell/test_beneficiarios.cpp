@@ -70,14 +70,7 @@ protected:
     void AbreBeneficiarios()
     {
         TFrDeclaracao *frame = janela->Declaracao();
-        QTreeWidget *arvore = janela->Arvore()->tArvore();
-        QTreeWidgetItem *no = nullptr;
-        for (QTreeWidgetItemIterator it(arvore); *it && !no; ++it)
-            if (TTqmtTree::CodigoDe(*it) == 201 && !(*it)->isHidden())
-                no = *it;
-        ASSERT_NE(no, nullptr);
-        arvore->setCurrentItem(no);
-        Processa();
+        AbreNo(201);
         ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsBeneficiariosZorv());
     }
 
@@ -232,17 +225,6 @@ TEST_F(BeneficiariosTest, TheTreeLeadsToTheCourtPagesAndWhatIsTypedThereIsKept)
     dir.messages.clear();
     DigitaChave(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("0561"));
     DigitaRendimentos(QStringLiteral("1000"), QStringLiteral("2000"));
-    QTreeWidget *arvore = janela->Arvore()->tArvore();
-    const auto clicaNo = [&](int codigo) {
-        QTreeWidgetItem *no = nullptr;
-        for (QTreeWidgetItemIterator it(arvore); *it && !no; ++it)
-            if (TTqmtTree::CodigoDe(*it) == codigo && !(*it)->isHidden())
-                no = *it;
-        ASSERT_NE(no, nullptr) << codigo;
-        arvore->scrollToItem(no);
-        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, arvore->visualItemRect(no).center());
-        Processa();
-    };
     const struct {
         int no;
         QWidget *pagina;
@@ -254,7 +236,7 @@ TEST_F(BeneficiariosTest, TheTreeLeadsToTheCourtPagesAndWhatIsTypedThereIsKept)
         {203, ui()->TSSubJudice, ui()->DgsSubJudiceDeducoes, "Tributação com exigibilidade suspensa", "300"},
     };
     for (const auto &p : paginas) {
-        clicaNo(p.no);
+        ClicaNo(p.no);
         EXPECT_EQ(FichaAtual, p.no);
         EXPECT_EQ(ui()->PCZorvItem->currentWidget(), p.pagina) << p.no;
         ASSERT_EQ(Foco(), p.grade) << p.no << qPrintable(dir.messages.lastText());
@@ -265,7 +247,7 @@ TEST_F(BeneficiariosTest, TheTreeLeadsToTheCourtPagesAndWhatIsTypedThereIsKept)
         Tecla(Qt::Key_Down);
         SalvaTela(janela.get(), QStringLiteral("beneficiarios"), QStringLiteral("pagina_%1").arg(p.no));
     }
-    clicaNo(201);
+    ClicaNo(201);
     EXPECT_EQ(ui()->PCZorvItem->currentWidget(), ui()->TSRendimentosTrib);
     EXPECT_EQ(Foco(), ui()->DgrRendimentosDeducoes);
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());

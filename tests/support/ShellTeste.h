@@ -161,16 +161,21 @@ protected:
         Processa();
     }
 
+    // The tree's visible node of the code; null when it has none.
+    QTreeWidgetItem *NoVisivel(int codigo) const
+    {
+        for (QTreeWidgetItemIterator it(janela->Arvore()->tArvore()); *it; ++it)
+            if (TTqmtTree::CodigoDe(*it) == codigo && !(*it)->isHidden())
+                return *it;
+        return nullptr;
+    }
+
     // The tree's visible node of the code, chosen as a click does.
     void AbreNo(int codigo)
     {
-        QTreeWidget *arvore = janela->Arvore()->tArvore();
-        QTreeWidgetItem *no = nullptr;
-        for (QTreeWidgetItemIterator it(arvore); *it && !no; ++it)
-            if (TTqmtTree::CodigoDe(*it) == codigo && !(*it)->isHidden())
-                no = *it;
+        QTreeWidgetItem *no = NoVisivel(codigo);
         ASSERT_NE(no, nullptr) << codigo;
-        arvore->setCurrentItem(no);
+        janela->Arvore()->tArvore()->setCurrentItem(no);
         Processa();
     }
 
@@ -178,12 +183,9 @@ protected:
     // tree's own refusal of the click (the page shown not left) included.
     void ClicaNo(int codigo)
     {
-        QTreeWidget *arvore = janela->Arvore()->tArvore();
-        QTreeWidgetItem *no = nullptr;
-        for (QTreeWidgetItemIterator it(arvore); *it && !no; ++it)
-            if (TTqmtTree::CodigoDe(*it) == codigo && !(*it)->isHidden())
-                no = *it;
+        QTreeWidgetItem *no = NoVisivel(codigo);
         ASSERT_NE(no, nullptr) << codigo;
+        QTreeWidget *arvore = janela->Arvore()->tArvore();
         arvore->scrollToItem(no);
         QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, arvore->visualItemRect(no).center());
         Processa();
