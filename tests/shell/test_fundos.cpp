@@ -73,6 +73,16 @@ protected:
         ASSERT_EQ(Foco(), u->DeCpfCnpjAdvogado) << qPrintable(dir.messages.lastText());
     }
 
+    // The same, with no lawyer: the lawyer's number and name left empty,
+    // the cursor in the beneficiary's CPF/CNPJ.
+    void ProcessoSemAdvogado(Ui::TFrBeneficiarios *u)
+    {
+        ASSERT_NO_FATAL_FAILURE(ProcessoFederal(u));
+        Tecla(Qt::Key_Tab);
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(Foco(), u->DeCpfCnpjBenef) << qPrintable(dir.messages.lastText());
+    }
+
     TFrBeneficiarios *Tela(bool processo = false) const
     {
         return processo ? janela->Declaracao()->FrBeneficiariosAdv() : janela->Declaracao()->FrBeneficiariosAnexo();
@@ -545,11 +555,7 @@ TEST_F(FundosTest, EveryRefusalOfTheCourtPageIsUndoneAndNothingRefusedIsStored)
     CriaDeclaracao(2);
     TFrDeclaracao *frame = janela->Declaracao();
     Ui::TFrBeneficiarios *u = ui(true);
-    ASSERT_NO_FATAL_FAILURE(ProcessoFederal(u));
-    // No lawyer: the name left empty, the beneficiary.
-    Tecla(Qt::Key_Tab);
-    Tecla(Qt::Key_Tab);
-    ASSERT_EQ(Foco(), u->DeCpfCnpjBenef) << qPrintable(dir.messages.lastText());
+    ASSERT_NO_FATAL_FAILURE(ProcessoSemAdvogado(u));
     const QString fonte = Le(QStringLiteral("select FONTE_DK from FONTES where IN_TIPO = 1")).asString();
     ASSERT_FALSE(fonte.isEmpty());
     const QString recusa = QStringLiteral("Número de inscrição no CPF/CNPJ obrigatório.");
@@ -729,10 +735,7 @@ TEST_F(FundosTest, APageThatRefusesFromBehindAnotherComesForward)
     CriaDeclaracao(2);
     TFrDeclaracao *frame = janela->Declaracao();
     Ui::TFrBeneficiarios *u = ui(true);
-    ASSERT_NO_FATAL_FAILURE(ProcessoFederal(u));
-    Tecla(Qt::Key_Tab);
-    Tecla(Qt::Key_Tab);
-    ASSERT_EQ(Foco(), u->DeCpfCnpjBenef) << qPrintable(dir.messages.lastText());
+    ASSERT_NO_FATAL_FAILURE(ProcessoSemAdvogado(u));
     const struct {
         const char *caso;
         std::function<void()> muda, desfaz;
