@@ -1044,10 +1044,14 @@ bool TFrBeneficiarios::GravaIdentificacao(QWidget *destino)
 // would stay on the screen as if kept, and go nowhere when the declaration
 // closes. Leaving the process so is refused, the cursor on the court; the
 // clerk chooses it, erases the number or undoes the process.
+bool TFrBeneficiarios::NumeroSemJustica() const
+{
+    return EhAdv() && !ui->DeNrProcesso->text().trimmed().isEmpty() && ui->cmbTipoProcesso->currentIndex() < 0;
+}
+
 bool TFrBeneficiarios::RecusaProcessoSemJustica()
 {
-    if (!EhAdv() || !AnexoTela || !isVisible() || ui->DeNrProcesso->text().trimmed().isEmpty()
-        || ui->cmbTipoProcesso->currentIndex() >= 0)
+    if (!AnexoTela || !isVisible() || !NumeroSemJustica())
         return false;
     TErro::ExibeMensagem(QStringLiteral("Justiça do processo %1 não informada. Escolha a justiça (Federal, Trabalho ou "
                                         "Estadual/Distrito Federal) ou apague o número do processo.")

@@ -1481,8 +1481,8 @@ quint16 TFrBeneficiarios::SalvaZorvItem()
 
 bool TFrBeneficiarios::TemAlteracao() const
 {
-    if (aberto_ && EhAdv() && !ui->DeNrProcesso->text().trimmed().isEmpty() && ui->cmbTipoProcesso->currentIndex() < 0)
-        return true; // a process number still waiting for its court
+    if (aberto_ && NumeroSemJustica())
+        return true;
     return aberto_ && Item && (Item->FoiAlterado() || Item->Beneficiario().Alterado());
 }
 

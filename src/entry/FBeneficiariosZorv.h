@@ -206,6 +206,8 @@ private:
     void DeNomeAdvogadoEnter();
     bool PnIdentificacaoFundoExit(QWidget *destino);
     void PnIdentificacaoFundoEnter();
+    // A process number typed whose court is still to be chosen.
+    bool NumeroSemJustica() const;
     bool RecusaProcessoSemJustica();
     bool SemFonte() const;
     QWidget *CampoFonte() const;
