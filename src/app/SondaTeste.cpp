@@ -4,6 +4,7 @@
 #include "platform/grid/gui/Grids.h"
 #include "shell/TQMTTreeView.h"
 #include "ui/Centraliza.h"
+#include "ui/ZorvCustomGrid.h"
 #include "platform/ui/TrabalhoProprio.h"
 
 #include <QAbstractItemView>
@@ -139,8 +140,9 @@ QString Texto(QWidget *w)
 }
 
 // What the active window shows in its named fields, in the order of its
-// widget tree: "name=value" for each visible edit, list, box, check and
-// label; a check's value is "1" or "0". Two runs of the same keys compare
+// widget tree: "name=value" for each visible edit, list, box, check, label
+// and grid; a check's value is "1" or "0", a grid's its rows, each as
+// "[cell|cell|...]". Two runs of the same keys compare
 // these.
 QString Campos()
 {
@@ -157,6 +159,15 @@ QString Campos()
             if (!b->isCheckable())
                 continue;
             valor = b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        } else if (auto *grade = qobject_cast<TZorvCustomGrid *>(w)) {
+            // Every cell as the grid draws it, row by row: the amounts of a
+            // page compare as its fields do.
+            for (int linha = 0; linha < grade->RowCount(); ++linha) {
+                QStringList celulas;
+                for (int coluna = 0; coluna < grade->ColCount(); ++coluna)
+                    celulas << grade->GetCelula(coluna, linha);
+                valor += u'[' + celulas.join(u'|') + u']';
+            }
         } else if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w)
                    || qobject_cast<QLabel *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)) {
             valor = Texto(w);
