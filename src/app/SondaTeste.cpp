@@ -199,14 +199,19 @@ QString Celula(QWidget *w, int linha, int coluna)
 }
 
 // The first item, in the order shown, whose text is the last of `caminho`
-// and whose ancestors hold the others, in order.
+// and whose ancestors hold the others, in order. A tree's hidden item is
+// not there: the tree hides the nodes of pages the record shown lacks, and
+// a clerk can neither see nor click them.
 QModelIndex Indice(const QAbstractItemView *vista, const QStringList &caminho)
 {
     if (!vista || !vista->model() || caminho.isEmpty())
         return {};
     const QAbstractItemModel *modelo = vista->model();
+    const auto *arvore = qobject_cast<const QTreeView *>(vista);
     std::function<QModelIndex(const QModelIndex &, qsizetype)> busca = [&](const QModelIndex &pai, qsizetype achados) {
         for (int i = 0; i < modelo->rowCount(pai); ++i) {
+            if (arvore && arvore->isRowHidden(i, pai))
+                continue;
             const QModelIndex indice = modelo->index(i, 0, pai);
             const bool igual = indice.data().toString() == caminho.at(achados);
             if (igual && achados + 1 == caminho.size())

@@ -397,8 +397,14 @@ public:
                 continue; // not on the page shown, or nothing to undo
             if (!ClicaBotao(botao))
                 return false;
-            if (!c_.EsperaTeclas())
+            if (!c_.EsperaTeclas()) {
+                // A window that a key typed ahead opened came up with the
+                // click (the calculator) and kept the mark: the caller
+                // answers it.
+                if (Vivo() && !Principal(ativa_.section(u'\t', 1)))
+                    return true;
                 return Falha(QStringLiteral("o clique em %1 não chegou ao programa").arg(botao));
+            }
             if (!Fecha())
                 return false;
         }
