@@ -83,6 +83,28 @@ protected:
         ASSERT_EQ(Foco(), u->DeCpfCnpjBenef) << qPrintable(dir.messages.lastText());
     }
 
+    // Each way off the court page (a click on the node `outroNo`, then
+    // "Fechar") refused with `mensagem` alone: the declaration stays open,
+    // the court page shown at the node `ficha`, the cursor in one of the
+    // fields to mend.
+    void CadaSaidaRecusada(int outroNo, const QString &mensagem, int ficha, const std::vector<QWidget *> &aCorrigir)
+    {
+        TFrDeclaracao *frame = janela->Declaracao();
+        for (const auto &sai : {std::function<void()>([&] { AbreNo(outroNo); }),
+                                std::function<void()>([&] { janela->MiFecharDeclaracaoClick(); })}) {
+            dir.messages.clear();
+            sai();
+            Processa();
+            ASSERT_TRUE(janela->DeclaracaoAberta());
+            ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(dir.messages.lastText());
+            EXPECT_EQ(dir.messages.lastText(), mensagem);
+            EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsAdvogado());
+            EXPECT_EQ(FichaAtual, ficha);
+            EXPECT_NE(std::find(aCorrigir.begin(), aCorrigir.end(), Foco()), aCorrigir.end())
+                << qPrintable(Foco() ? Foco()->objectName() : QString());
+        }
+    }
+
     TFrBeneficiarios *Tela(bool processo = false) const
     {
         return processo ? janela->Declaracao()->FrBeneficiariosAdv() : janela->Declaracao()->FrBeneficiariosAnexo();
@@ -700,18 +722,8 @@ TEST_F(FundosTest, AProcessNumberWithoutItsCourtIsNeverLeftAsIfKept)
         AbreNo(401);
         EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
         EXPECT_EQ(Foco(), u->cmbTipoProcesso) << qPrintable(Foco() ? Foco()->objectName() : QString());
-        for (const auto &sai : {std::function<void()>([&] { AbreNo(101); }),
-                                std::function<void()>([&] { janela->MiFecharDeclaracaoClick(); })}) {
-            dir.messages.clear();
-            sai();
-            Processa();
-            ASSERT_TRUE(janela->DeclaracaoAberta());
-            ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(dir.messages.lastText());
-            EXPECT_EQ(dir.messages.lastText(), recusa);
-            EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsAdvogado());
-            EXPECT_EQ(Foco(), u->cmbTipoProcesso);
-            EXPECT_EQ(u->DeNrProcesso->text(), QStringLiteral("Z060"));
-        }
+        ASSERT_NO_FATAL_FAILURE(CadaSaidaRecusada(101, recusa, 401, {u->cmbTipoProcesso}));
+        EXPECT_EQ(u->DeNrProcesso->text(), QStringLiteral("Z060"));
         ASSERT_NO_FATAL_FAILURE(c.saida());
         dir.messages.clear();
         AbreNo(101);
@@ -759,19 +771,7 @@ TEST_F(FundosTest, APageThatRefusesFromBehindAnotherComesForward)
         AbreNo(101);
         ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsInformacoes());
         c.muda();
-        for (const auto &sai : {std::function<void()>([&] { AbreNo(205); }),
-                                std::function<void()>([&] { janela->MiFecharDeclaracaoClick(); })}) {
-            dir.messages.clear();
-            sai();
-            Processa();
-            ASSERT_TRUE(janela->DeclaracaoAberta());
-            ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(dir.messages.lastText());
-            EXPECT_EQ(dir.messages.lastText(), c.mensagem);
-            EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsAdvogado());
-            EXPECT_EQ(FichaAtual, 400);
-            EXPECT_NE(std::find(c.aCorrigir.begin(), c.aCorrigir.end(), Foco()), c.aCorrigir.end())
-                << qPrintable(Foco() ? Foco()->objectName() : QString());
-        }
+        ASSERT_NO_FATAL_FAILURE(CadaSaidaRecusada(205, c.mensagem, 400, c.aCorrigir));
         c.desfaz();
         dir.messages.clear();
         AbreNo(101);
