@@ -375,7 +375,10 @@ public:
         const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
         QString nome = info ? QString::fromLatin1(info->test_suite_name()) + u'.' + QString::fromLatin1(info->name())
                             : QStringLiteral("janela");
-        fotos_ = testsupport::buildDir() + QStringLiteral("/screens/janela/") + nome;
+        // ZORV_FOTOS: a folder of its own for runs of one test side by side
+        // (the real-X monkey's lanes), which would clear each other's.
+        const QString pasta = qEnvironmentVariable("ZORV_FOTOS");
+        fotos_ = (pasta.isEmpty() ? testsupport::buildDir() + QStringLiteral("/screens/janela") : pasta) + u'/' + nome;
         QDir(fotos_).removeRecursively();
         QDir().mkpath(fotos_);
     }
