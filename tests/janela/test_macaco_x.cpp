@@ -996,9 +996,36 @@ public:
             if (!Principal(ativa_.section(u'\t', 1)))
                 return true;
             // The clicks on the nodes above it showed another record, which
-            // does not have it: the keys took it away.
+            // does not have it: the keys took it away. Asked once the program
+            // has handled those clicks, the tree's nodes following the record.
+            if (!c_.EsperaTeclas())
+                return Falha(QStringLiteral("o clique na árvore não chegou ao programa"));
+            if (!Vivo())
+                return false;
             sumiu_ = c_.Pergunta(QStringLiteral("aberto tArvore ") + caminho) == QStringLiteral("-");
-            return sumiu_ || Falha(QStringLiteral("a página ") + caminho + QStringLiteral(" não está na árvore"));
+            if (sumiu_)
+                return true;
+            // A node above it that neither its click nor Right opens (a
+            // blank fund's beneficiary, drawn with nothing to open) keeps
+            // the page out of the clerk's reach, as a node taken away does.
+            for (qsizetype n = 1; n < nos.size(); ++n) {
+                const QString acima = QStringList(nos.mid(0, n)).join(QStringLiteral(" > "));
+                if (c_.Pergunta(QStringLiteral("aberto tArvore ") + acima) == QStringLiteral("0")) {
+                    fprintf(stderr, "macaco: página %d, %d teclas: o nó %s não abre; a página fica fora de alcance\n", codigo_,
+                            enviadas_, qPrintable(acima));
+                    sumiu_ = true;
+                    return true;
+                }
+            }
+            // What the tree answers of the node and of each node above it.
+            QStringList nosAcima;
+            for (qsizetype n = 1; n <= nos.size(); ++n) {
+                const QString no = QStringList(nos.mid(0, n)).join(QStringLiteral(" > "));
+                nosAcima << QStringLiteral("%1: aberto %2, na tela %3")
+                                .arg(nos.at(n - 1), c_.Pergunta(QStringLiteral("aberto tArvore ") + no),
+                                     c_.Pergunta(QStringLiteral("item tArvore ") + no));
+            }
+            return Falha(QStringLiteral("a página %1 não está na árvore (%2)").arg(caminho, nosAcima.join(QStringLiteral("; "))));
         }
         // The page shown once the click is handled (a mark typed behind it
         // arrives); a page with no field to type in keeps the focus in the
