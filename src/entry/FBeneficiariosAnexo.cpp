@@ -1040,15 +1040,15 @@ bool TFrBeneficiarios::GravaIdentificacao(QWidget *destino)
     return true;
 }
 
-// A process is written once its court is chosen: a number left without one
-// would stay on the screen as if kept, and go nowhere when the declaration
-// closes. Leaving the process so is refused, the cursor on the court; the
-// clerk chooses it, erases the number or undoes the process.
 bool TFrBeneficiarios::NumeroSemJustica() const
 {
     return EhAdv() && !ui->DeNrProcesso->text().trimmed().isEmpty() && ui->cmbTipoProcesso->currentIndex() < 0;
 }
 
+// A process is written once its court is chosen: a number left without one
+// would stay on the screen as if kept, and go nowhere when the declaration
+// closes. Leaving the process so is refused, the cursor on the court; the
+// clerk chooses it, erases the number or undoes the process.
 bool TFrBeneficiarios::RecusaProcessoSemJustica()
 {
     if (!AnexoTela || !isVisible() || !NumeroSemJustica())
