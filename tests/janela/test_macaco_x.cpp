@@ -619,9 +619,7 @@ public:
         if (!Percorre(caminho_, [&] {
                 if (!sob)
                     return DaPagina(registros);
-                QString posicao;
-                registros->append(Campos(&posicao));
-                return true;
+                return Le(registros);
             }))
             return false;
         registros->sort();
@@ -830,11 +828,18 @@ public:
     // The records of the page shown (see Registros), added to `registros`.
     bool DaPagina(QStringList *registros)
     {
-        return PorRegistro([&] {
-            QString posicao;
-            registros->append(Campos(&posicao));
-            return true;
-        });
+        return PorRegistro([&] { return Le(registros); });
+    }
+
+    // The record shown, added to `registros`. Read from the main window: a
+    // window that came up between the check before it and the reading (the
+    // calculator) would give its own fields as the record's, and fails as on
+    // the way.
+    bool Le(QStringList *registros)
+    {
+        QString posicao;
+        registros->append(Campos(&posicao));
+        return NaPrincipal(QStringLiteral("a leitura de um registro"));
     }
 
     // What the page shows once saved is what is stored: the page's records
@@ -964,8 +969,10 @@ public:
         // A node under a closed one is reached as a clerk reaches it: each
         // closed node above it clicked in turn opens it.
         const QStringList nos = caminho.split(QStringLiteral(" > "));
+        // The path of the node `n` levels down from the top.
+        const auto ate = [&](qsizetype n) { return QStringList(nos.mid(0, n)).join(QStringLiteral(" > ")); };
         for (qsizetype n = 1; n < nos.size(); ++n) {
-            const QString acima = QStringList(nos.mid(0, n)).join(QStringLiteral(" > "));
+            const QString acima = ate(n);
             if (c_.Pergunta(QStringLiteral("aberto tArvore ") + acima) != QStringLiteral("0"))
                 continue;
             if (!c_.ClicaItem(QStringLiteral("tArvore"), acima))
@@ -1009,7 +1016,7 @@ public:
             // blank fund's beneficiary, drawn with nothing to open) keeps
             // the page out of the clerk's reach, as a node taken away does.
             for (qsizetype n = 1; n < nos.size(); ++n) {
-                const QString acima = QStringList(nos.mid(0, n)).join(QStringLiteral(" > "));
+                const QString acima = ate(n);
                 if (c_.Pergunta(QStringLiteral("aberto tArvore ") + acima) == QStringLiteral("0")) {
                     fprintf(stderr, "macaco: página %d, %d teclas: o nó %s não abre; a página fica fora de alcance\n", codigo_,
                             enviadas_, qPrintable(acima));
@@ -1020,10 +1027,9 @@ public:
             // What the tree answers of the node and of each node above it.
             QStringList nosAcima;
             for (qsizetype n = 1; n <= nos.size(); ++n) {
-                const QString no = QStringList(nos.mid(0, n)).join(QStringLiteral(" > "));
                 nosAcima << QStringLiteral("%1: aberto %2, na tela %3")
-                                .arg(nos.at(n - 1), c_.Pergunta(QStringLiteral("aberto tArvore ") + no),
-                                     c_.Pergunta(QStringLiteral("item tArvore ") + no));
+                                .arg(nos.at(n - 1), c_.Pergunta(QStringLiteral("aberto tArvore ") + ate(n)),
+                                     c_.Pergunta(QStringLiteral("item tArvore ") + ate(n)));
             }
             return Falha(QStringLiteral("a página %1 não está na árvore (%2)").arg(caminho, nosAcima.join(QStringLiteral("; "))));
         }
