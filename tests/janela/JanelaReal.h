@@ -15,7 +15,22 @@
 // Every wait is on the program's state (the active window's title, the
 // widget with the focus, a field's content, a file, a finished process) with
 // a generous time-out; a time-out fails the test with the screen's picture,
-// the windows shown and the end of the program's log.
+// the windows shown and the end of the program's log. A wait after keys
+// asks the socket how many of the tests' mark keys (XF86Launch5) the
+// program has handed to a widget, so that it covers every key typed before
+// the mark.
+//
+// The X server (1366x768x24, or 1024x700 or 800x600 where a case asks for
+// it, on the first free display number) runs with no auto-repeat: xdotool
+// stalled between a key's press and release on a loaded machine would
+// otherwise have the server type the key again. The harness gives the
+// server a clerk's keyboard: the accented letters of Portuguese and the
+// mark key get keys of their own, since xdotool would bind them only for
+// the moment of the press, and a key the keeper sends again later would be
+// read as no key. A key lost under load is the program's fault, never a
+// flaky test (docs/subsystems.md, "Focus and keys"). The program started is
+// the one built with the test socket (zorv2014-sonda), in a temporary
+// program folder (ZORV_HOME) with HOME and the XDG folders beside it.
 //
 // ZORV_JANELA_DISPLAY=:0 runs the tests on that display instead of a new
 // Xvfb (to watch them); ZORV_JANELA_ATRASO=<ms> slows the keys down (20 ms a

@@ -8,6 +8,19 @@
 // button the page offers no key for), on the widget the program says it
 // shows there. The figures are checked on the way against what was typed,
 // in the stored rows.
+//
+// The road (Caminho.TheClerksRoadInTheRealWindow at 1366x768,
+// Caminho.TheClerksRoadOnTheSmallestScreen at 800x600, the program's
+// minimum size): a company declaration with its responsible persons,
+// persons and a company under three codes, an accumulated-income item, a
+// health plan with a holder and two dependants, a payment abroad, a fund
+// and a judicial process, the summary, the pending-error check, the writing
+// wizard, the transmission through the reception stand-in, the receipt, the
+// reports and statements to PDF, a backup, the declaration deleted and
+// restored, deleted again and its delivery file imported into a new one,
+// the close box; the stored rows, the totals, the receipt and the
+// statements are checked against what was typed. Each road takes about
+// three minutes on a loaded machine and sets the pace of the label.
 #include <map>
 
 #include "Passos.h"

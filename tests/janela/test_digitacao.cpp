@@ -1,6 +1,8 @@
 // Every key lands: whole records typed through the X server at 20 ms a key,
 // as a clerk types them without waiting on the screen, are stored as typed,
-// field by field.
+// field by field: also typed ahead of windows that open and close, after a
+// message box or a question is answered, and after a click out of a field
+// that refuses its value. The stored rows are held against what was typed.
 #include "Passos.h"
 
 namespace {

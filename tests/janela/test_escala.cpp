@@ -5,6 +5,15 @@
 // in the screen's pixels, whatever the program's scale, and a window placed
 // with a guessed frame puts its title bar beyond the screen's edge. The main
 // window behind them stays whole too, whatever they did to it.
+//
+// The windows: the start and new-declaration dialogs, message boxes, the
+// pending-error window (also shown again after it led to a field), the
+// writing, import, backup and restore wizards, the preview and "Sobre"; at
+// 1366x768, 1024x700 and 800x600, and at 125 % and 150 % on 1920x1080; and
+// a main window left maximised, maximised and restored again. A frame is
+// read once the window is mapped and the window manager's frame holds it
+// whole (while a minimised window is restored, the manager draws its title
+// bar alone rising from below the screen).
 #include "Passos.h"
 
 #include "platform/os/Registro.h"

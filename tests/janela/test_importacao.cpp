@@ -2,6 +2,13 @@
 // declaration holds already asks, in the middle of the import, what to do
 // with each; the question is answered by keys, and what the import stores
 // follows the answer.
+//
+// A file of two persons, then a second file with the same persons under the
+// same code, at 800x600 and at 1024x700: the duplicate question that comes
+// up in the middle of the import is answered by keys (Down twice, Tab, the
+// space bar on "apply to all", Alt+A); the summary stays up after them, the
+// main window has the keyboard after Concluir with no menu open, and the
+// stored items are the sums.
 #include "Passos.h"
 
 namespace {

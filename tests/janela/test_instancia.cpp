@@ -2,6 +2,19 @@
 // told in a box that the program runs already for that folder, answers it
 // from the keyboard, and the running program's window comes to the front
 // with what was open over it, taking the keys again.
+//
+// The cases: the first program minimized at its start dialog, and at the
+// start-up's box of the backups found (which has no owner window): the
+// second's box names the folder, Enter answers it, the second ends with code
+// 0, and the first is in front again with what was open over its window,
+// taking the next keys. The first with the new declaration's dialog open
+// and the cursor in its empty CNPJ: the second's box is on top of every
+// window (the window manager's stacking order) with the keyboard, and after
+// Enter the dialog is back with the cursor in the same field and no
+// message; Tab then runs the field's check. The same with the first program
+// stopped (SIGSTOP) until the second's box is mapped and on top, then
+// running again: the box stays on top with the keyboard and the first shows
+// no message.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

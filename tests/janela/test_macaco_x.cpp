@@ -1,30 +1,159 @@
-// The keyboard monkey through the real X server: seeded random keys of a
-// clerk typed by the X server (xdotool) in bursts of 1 to 12 keys, 0 to 15 ms
-// apart, into the program on Xvfb with openbox, on every entry page of a
-// company declaration with every section on and two beneficiaries. A box or
-// window the keys bring up is shown for real and answered by real keys
-// (Enter, Esc, Alt+S, Alt+N; Alt+F4 for a window that keeps them), typed
-// ahead with the next burst as a clerk types ahead. Between bursts: the
-// program lives (else its exit status and the end of its log), it answers
-// its test socket within the hang bound, and the focus is put back in the
-// page it left. After each page's keys, a save, and the page's records as
-// it shows them are the records it shows once the declaration is closed and
-// opened again; on the beneficiaries' page the record shown is also a row
-// of the file. A page that does not open, or a window that does not close,
-// fails the case. When the keys take the page's node away from every record
-// (a beneficiary's code typed over), the declaration's file is put back as
-// the case left it before the first page and the keys go on there.
+// The keyboard monkey through the real X server. The offscreen monkey
+// (tests/macaco) sends its keys to a widget one at a time and answers the
+// boxes without a window: it never meets what happens when keys arrive
+// through the X server while a box is coming up. This is the same clerk on
+// the program's own executable (zorv2014-sonda), on Xvfb with openbox
+// (JanelaReal.h). How to run it, its variables, seeds and cost:
+// docs/testing.md, "Through the real X server".
 //
-// ZORV_MACACO_SEMENTE: the base seed; ZORV_MACACO_TECLAS: keys a page;
+// The declaration. A company declaration with every section on and two
+// persons typed on its beneficiaries' page (the second left open there);
+// then, page by page of the tree (the program lists them through its test
+// socket, `paginas`), the page's keys, its save and its checks.
+//
+// The keys. Seeded random keys typed by the X server (`xdotool key`) in
+// bursts of 1 to 12 keys, 0 to 15 ms apart: digits, letters, accented
+// letters, Tab, Shift+Tab, Enter, Esc, Alt+Down, F4, arrows, Home, End,
+// Delete, Backspace, space, comma, period, minus, slash, Alt+Left,
+// Alt+Right, Alt+Insert, Alt+Delete, Alt+Backspace, the commands Ctrl+I, M,
+// E, G, T, S, L (those that keep the declaration open), and whole valid
+// values among them (ValorInteiro): a CPF or a CNPJ with its check digits,
+// a date of the year, an amount with its cents, so that records pass the
+// checks and get stored. A box or window the keys bring up is shown for
+// real and answered by keys (Enter, Esc, Alt+S or Alt+N, the next burst
+// typed at once behind the answer; a window that keeps them gets Esc, Enter
+// and Alt+F4 until it closes). The question "Sair do programa" is answered
+// with Esc, but for the close box below. When the focus leaves the page
+// (the tree, another page) the page's node is clicked again. Between
+// bursts the program must live (else its exit status, the signal that ended
+// it and the end of its log are printed) and answer its test socket within
+// ZORV_MACACO_ESPERA seconds (30).
+//
+// The ways off a page (SaiDaPagina). At a few looks in a hundred with the
+// page shown and the keyboard in it, the clerk leaves the page another way
+// than its keys, wherever the cursor is: "Fechar" by Ctrl+F, by the menu
+// (Alt+D, F), or the main window's close box (Alt+F4, the window manager's
+// close) with the exit question answered Yes (Alt+S). What the page showed
+// just before, the field with the cursor too, must then be in the
+// declaration's file once the program let it go (ConfereArquivo, below): a
+// way off stores what the page shows, or refuses to leave and says why. A
+// refusal's box is answered as any box; the declaration closed is opened
+// again (Ctrl+A, Enter), the program that ended is started again (its
+// first windows closed with Esc) and the page's keys go on.
+//
+// The file check (ConfereArquivo, kColunas). The fields whose value the
+// declaration's file holds are listed with their table and column: the
+// declarant page's (ZORVS, one row: each field is its column, empty or
+// not; the responsible person's CPF is RESP_PF) and the beneficiaries'
+// number and name (BENEFICIARIOS: a record shown is one of its rows). A CPF
+// or CNPJ compares by its digits without the check digits, a telephone by
+// its digits, a text trimmed and in capitals. The file is read with the
+// test's own Firebird access (janela::Linhas) while no program holds it.
+//
+// The save and the page's check (Grava, Confere). After a page's keys a
+// click on the page's node takes the focus out of the record, which stores
+// it (a record the program refuses has its changes undone as a clerk undoes
+// them, and is saved again: Esc, then Alt+Backspace on a page of records,
+// then a click on each enabled undo button no Alt+Backspace reaches
+// (kDesfazer), those of the pages that keep their Alt keys to themselves,
+// the court page's lawyer's and the beneficiaries pages' own, the
+// beneficiary's and the fund's or process's). The page's records are read
+// as it shows them: every named field of the main window, its record
+// counters left out, from the first record (Alt+Home) through the last
+// (Alt+Right), by the page's first counter, or by a click on its record
+// bar's first and next buttons on a page that keeps its Alt keys (kBarras);
+// the income statements' page, which counts no beneficiary, at each of them
+// from the first (Alt+Home) on with Alt+Right while its next button is on;
+// of a record's inner records, a holder's dependants say, only the one
+// shown with it. Then the declaration is closed ("Fechar", Ctrl+F: the file
+// let go), the file checked against the records read (ConfereArquivo),
+// the declaration opened again (Ctrl+A, Enter) and the page's records read
+// back: they must also be the records the page showed, fields, amounts in
+// fields and every cell of the page's grids alike (the test socket reports
+// a grid row by row, each cell as the grid draws it).
+//
+// Reaching the page. Each page read is the page whose node was clicked (the
+// test socket's `pagina`): a click the program did not take is clicked
+// again, and a refusal met on the way (the first step that leaves the
+// record typed on) is answered and the record undone before the step is
+// done again; so is a window that came up meanwhile (a wizard a key typed
+// ahead opened once the declaration closed; a menu the keys left open is
+// closed with Esc before each click). A node under a closed one is reached
+// by clicking each node above it (Right on the tree where the click does
+// not open it). A node just above or below a page that shows the same page
+// (a beneficiary and its taxable income) leaves the program's current page
+// code at that node's: the page counts as shown. A page under a page of
+// records (a beneficiary's income) is read once under each of those records
+// that has it. A record "Fechar" refuses (the node's click left it where it
+// was) has its changes undone and the page is read again.
+//
+// A page's node taken away. When the keys take the page's node out of the
+// tree (the record shown no longer has that page), when a declaration just
+// opened shows a record without it (its last beneficiary shows its pages
+// only once the clerk moves to another record), and when the pages before
+// it took it from the record shown (a beneficiary's code typed over on the
+// beneficiaries' page), the keys go on under the first record of the page
+// above that has it (its records gone through from the first, Alt+Home,
+// Alt+Right); when none has it any more the declaration is closed, its file
+// put back as the case left it before the first page (a copy kept in the
+// program's folder, made with the declaration closed: GuardaDeclaracao),
+// opened again (Ctrl+A, Enter), and the page's keys go on there for the
+// page's whole time, each renewal said on the output and counted on the
+// page's line; no key meant for the page is typed on another, and every
+// page asked for is typed on. A page asked for (ZORV_MACACO_PAGINAS) that
+// the tree does not list fails every part. When the keys close the
+// declaration (Ctrl+I, or a letter read by the open menu) it is opened
+// again with Ctrl+A and Enter. A record that refuses the click that brings
+// the page back has its changes undone (Esc, Alt+Backspace) before the next
+// try.
+//
+// Failures. A page that does not open (its node clicked three times, a box
+// answered each time; a page under a page of records is looked for under
+// each of them) fails, and so does a window that will not close (Enter,
+// Esc, Alt+S, Alt+N, Alt+F4), the failure naming the window, what its
+// fields hold and every window that came up while the keys tried to close
+// it. A failed page is reported and the sweep goes on: the page's record
+// undone, the declaration closed and opened again (Recupera); only a
+// program that ended stops it. The recovery answers the boxes first and
+// sends Alt+Backspace only to a page of records (on the others it reaches
+// the field, which erases the text selected). When no window of the
+// program has the keyboard for five looks in a row (what had it closed and
+// the keyboard went nowhere), the clerk clicks the main window's menu bar
+// past its menus, said on the output with the windows met before. Each
+// page prints its keys, the answers typed to the program's boxes and
+// windows, the ways off taken, the renewals and its time. A failure prints
+// the case, the page, the seed, the command that replays it and the last
+// 40 bursts with the window and the focus that were there before each.
+//
+// The cases.
+// - MacacoXGravado.BeneficiariesPageShowsWhatIsStoredAfterTheKeys (the
+//   suite's run): 300 keys on the beneficiaries' page, then the save and
+//   the checks above, and, read from the file while the declaration is
+//   closed, the record the page showed (number, name, code) is a stored
+//   row, and the page's count of records that of the stored items. Its
+//   seed (1), with the keys of the time (before the whole values, Alt+
+//   Backspace and the ways off joined them), brought down the key keeper
+//   that handed the keys it held for a box back to itself in four runs of
+//   five (SIGSEGV after 172 to 188 keys, or at the save; "CPF inválido"
+//   up).
+// - Paginas/MacacoX.KeysThroughTheXServerNeitherCrashNorHang/ParteN: every
+//   entry page, dealt out among three cases (kPartes), 40 keys a page, each
+//   page saved and checked as above. Skipped unless asked for
+//   (ZORV_MACACO_TODAS=1, ZORV_MACACO_PAGINAS or ZORV_MACACO_SEGUNDOS):
+//   going from page to page, the declaration closed and opened again at
+//   each, takes minutes. A page runs in a program of its own when it is the
+//   only one asked for (ZORV_MACACO_PAGINAS=<code> with its case's filter).
+//
+// ZORV_MACACO_SEMENTE: the base seed (1); a page's seed is it times 1000003
+// plus twice the page's code. ZORV_MACACO_TECLAS: keys a page;
 // ZORV_MACACO_SEGUNDOS: seconds a page instead (the long run);
 // ZORV_MACACO_PAGINAS: only those page codes (joined by commas);
-// ZORV_MACACO_TODAS=1: every page at the keys a page (the page sweep runs
-// only when one of these three is given);
-// ZORV_MACACO_ESPERA: seconds without an answer that make a hang (30);
-// ZORV_MACACO_RASTRO=1: every burst and step said on the output as it goes.
-// A failure prints the seed, the command that replays it and the last
-// bursts with the window and the focus that read them. A replay types the
-// same keys; the pace and what the boxes catch follow the machine.
+// ZORV_MACACO_TODAS=1: every page at the keys a page; ZORV_MACACO_ESPERA:
+// seconds without an answer that make a hang (30); ZORV_MACACO_RASTRO=1:
+// every burst and step said on the output as it goes, with the time. A
+// replay types the same keys; when they land (and so what a box catches)
+// follows the machine's pace, as for a clerk, so a seed that crashes brings
+// the program down at about the same key, not always at the same one.
 #include <deque>
 #include <random>
 
@@ -76,9 +205,10 @@ const QStringList kAcentos{QStringLiteral("aacute"), QStringLiteral("eacute"), Q
                            QStringLiteral("oacute"), QStringLiteral("uacute"), QStringLiteral("atilde"),
                            QStringLiteral("otilde"), QStringLiteral("ccedilla"), QStringLiteral("acircumflex"),
                            QStringLiteral("ecircumflex"), QStringLiteral("Aacute"), QStringLiteral("Ccedilla")};
-// The record bar's keys.
+// The record bar's keys, and Alt+Backspace, the undo button's where a
+// page has one (and nothing anywhere else).
 const QStringList kRegistro{QStringLiteral("alt+Left"), QStringLiteral("alt+Right"), QStringLiteral("alt+Insert"),
-                            QStringLiteral("alt+Delete")};
+                            QStringLiteral("alt+Delete"), QStringLiteral("alt+BackSpace")};
 // The menu commands that keep the declaration open.
 const QStringList kComandos{QStringLiteral("ctrl+i"), QStringLiteral("ctrl+m"), QStringLiteral("ctrl+e"),
                             QStringLiteral("ctrl+g"), QStringLiteral("ctrl+t"), QStringLiteral("ctrl+s"),
@@ -107,9 +237,78 @@ const Barra kBarras[] = {
     {"lblContadorTitular", "btnPrimeiroTitularAtivo", "btnProximoTitularAtivo"},
     {"lblContadorBeneficiario", "btnPrimeiroBeneficiarioAtivo", "btnProximoBeneficiarioAtivo"},
 };
+// Of each hundred looks with the page shown and the keyboard in it, those
+// at which the clerk leaves it another way than its keys (SaiDaPagina).
+constexpr int kSaidas = 4;
 // A box's answers.
 const QStringList kRespostas{QStringLiteral("Return"), QStringLiteral("Escape"), QStringLiteral("alt+s"),
                              QStringLiteral("alt+n")};
+
+// What a field shows as the declaration's file holds it: a CPF or CNPJ by
+// its digits without the two check digits, a telephone by its digits, a
+// text trimmed (the engine's collation ignores case).
+enum class Forma { Texto, Digitos, Ni };
+
+QString NoArquivo(Forma forma, const QString &valor)
+{
+    if (forma == Forma::Texto)
+        return valor.trimmed().toUpper();
+    QString d = valor;
+    d.remove(QRegularExpression(QStringLiteral("\\D")));
+    // A whole CPF (11 digits) or CNPJ (14) is kept without its check digits.
+    if (forma == Forma::Ni && (d.size() == 11 || d.size() == 14))
+        d.chop(2);
+    return d;
+}
+
+// The fields of the main window whose value the declaration's file holds,
+// and where: the file read after the close must hold what the page showed
+// before it, the field with the cursor too (a way off a page stores what
+// it shows or refuses to leave). `unica`: the table has one row, which
+// holds the field's value, empty or not; else a record shown is one of the
+// table's rows.
+struct Coluna {
+    const char *campo, *tabela, *coluna;
+    Forma forma;
+    bool unica;
+};
+const Coluna kColunas[] = {
+    {"DeCpfCnpj", "ZORVS", "NR_PF_PJ", Forma::Ni, true},
+    {"DeNome", "ZORVS", "NM_NM_EMPR", Forma::Texto, true},
+    {"DeRespNoCnpj", "ZORVS", "RESP_NO_CNPJ", Forma::Ni, true},
+    {"DblcResponsavel", "ZORVS", "RESP_PF", Forma::Ni, true},
+    {"DeNomeResp", "ZORVS", "NM_RESP", Forma::Texto, true},
+    {"DeDDD", "ZORVS", "ED_DDD", Forma::Digitos, true},
+    {"DeTelefone", "ZORVS", "ED_TELEFONE", Forma::Digitos, true},
+    {"DeRamal", "ZORVS", "ED_RAMAL", Forma::Digitos, true},
+    {"DeFax", "ZORVS", "ED_FAX", Forma::Digitos, true},
+    {"DeEmail", "ZORVS", "ED_EMAIL", Forma::Texto, true},
+    {"DeNrRecibo", "ZORVS", "NR_RECIBO", Forma::Digitos, true},
+    {"DeCpfCnpjBenef", "BENEFICIARIOS", "NR_PF_PJ", Forma::Ni, false},
+    {"DeNomeBenef", "BENEFICIARIOS", "NM_NM_EMPR", Forma::Texto, false},
+};
+
+// A record as read from the test socket ("name=value; name=value").
+QMap<QString, QString> PorNome(const QString &registro)
+{
+    QMap<QString, QString> campos;
+    for (const QString &campo : registro.split(QStringLiteral("; "), Qt::SkipEmptyParts))
+        campos.insert(campo.section(u'=', 0, 0), campo.section(u'=', 1));
+    return campos;
+}
+
+// Whole valid values a clerk types: a CPF's or a CNPJ's check digits.
+QString ComDigitos(QString base, const std::vector<int> &pesos1, const std::vector<int> &pesos2)
+{
+    for (const auto *pesos : {&pesos1, &pesos2}) {
+        int soma = 0;
+        for (size_t i = 0; i < pesos->size(); ++i)
+            soma += base.at(qsizetype(i)).digitValue() * (*pesos)[i];
+        const int resto = soma % 11;
+        base += QString::number(resto < 2 ? 0 : 11 - resto);
+    }
+    return base;
+}
 
 class Macaco {
 public:
@@ -138,11 +337,17 @@ public:
         enviadas_ = 0;
         respostas_ = 0;
         renovacoes_ = 0;
+        saidas_ = 0;
         total_ = teclas;
         ultimas_.clear();
         vistas_.clear();
         mostrado_ = codigo;
-        if (!VoltaAPagina())
+        // A page the keys on the pages before took from the record shown is
+        // looked for under the others, and, when none has it any more (a
+        // beneficiary's income after its code was typed over), on the
+        // declaration as the case began (AchaPagina): every page asked for
+        // is typed on.
+        if (!AchaPagina())
             return false;
         QElapsedTimer relogio;
         relogio.start();
@@ -176,6 +381,13 @@ public:
                     }
                 } else {
                     semPagina = 0;
+                    // Now and then the clerk leaves the page by a way
+                    // other than its keys (SaiDaPagina).
+                    if (Sorteia(sorteTeclas_, 100) < kSaidas) {
+                        if (!SaiDaPagina())
+                            return false;
+                        continue;
+                    }
                 }
             } else if (ativa_ == QStringLiteral("-")) {
                 if (++semJanela >= 5) {
@@ -207,9 +419,10 @@ public:
             // No window with the keyboard after a box: the clerk types on.
             if (fora <= 4 || rajada.isEmpty()) {
                 const int n = 1 + Sorteia(sorteTeclas_, 12);
+                const qsizetype antes = rajada.size();
                 for (int i = 0; i < n; ++i)
                     rajada << SorteiaTecla();
-                enviadas_ += n;
+                enviadas_ += int(rajada.size() - antes);
             }
             const int atraso = Sorteia(sorteTeclas_, 16);
             Anota(QStringLiteral("%1 [%2 ms] %3   <- janela \"%4\", foco \"%5\"")
@@ -218,10 +431,137 @@ public:
                       .arg(rajada.join(u' '), ativa, foco_.section(u'\t', 0, 0)));
             c_.Teclas(rajada, atraso);
         }
-        fprintf(stderr, "macaco: página %d, %d teclas, %d respostas a janelas, %d renovações em %.1f s\n", codigo_, enviadas_,
-                respostas_, renovacoes_, double(relogio.elapsed()) / 1000);
+        fprintf(stderr, "macaco: página %d, %d teclas, %d respostas a janelas, %d saídas, %d renovações em %.1f s\n", codigo_,
+                enviadas_, respostas_, saidas_, renovacoes_, double(relogio.elapsed()) / 1000);
         return Fecha();
     }
+
+    // A way off the page other than its keys, with the page shown and the
+    // cursor in it: "Fechar" by Ctrl+F, by the menu (Alt+D, F), or the main
+    // window's close box (Alt+F4: the window manager's close) with the exit
+    // question answered Yes. Once the declaration is closed (or the program
+    // ended) the file must hold what the page showed just before, the field
+    // with the cursor too (ConfereArquivo): a way off stores what the page
+    // shows, or refuses to leave and says why. A window that came up instead
+    // (a refusal) is answered by the keys' loop; the declaration closed is
+    // opened again, the program that ended started again, and the page's
+    // keys go on. False after a failure it reported.
+    bool SaiDaPagina()
+    {
+        static const QString nomes[] = {QStringLiteral("Ctrl+F"), QStringLiteral("o menu Declaração > Fechar (Alt+D, F)"),
+                                        QStringLiteral("a caixa de fechar da janela principal (Alt+F4) e \"Sim\"")};
+        static const QStringList teclas[] = {{QStringLiteral("ctrl+f")},
+                                             {QStringLiteral("alt+d"), QStringLiteral("f")},
+                                             {QStringLiteral("alt+F4")}};
+        const int modo = Sorteia(sorteTeclas_, 3);
+        QString posicao;
+        const QString mostrado = Campos(&posicao);
+        const QString como = nomes[modo] + QStringLiteral(" com o foco em ") + foco_.section(u'\t', 0, 0);
+        Anota(QStringLiteral("sai da página: %1").arg(como));
+        ++saidas_;
+        c_.Teclas(teclas[modo], 20);
+        c_.EsperaTeclas();
+        if (modo == 2 && programa_.Rodando() && c_.Pergunta(QStringLiteral("ativa")).section(u'\t', 1) == kSair) {
+            Anota(QStringLiteral("sai da página: \"%1\": Alt+S").arg(kSair));
+            c_.Tecla(QStringLiteral("alt+s"));
+            // The program ends, or a window comes up (a refusal, answered
+            // by the loop).
+            // The test runs no event loop: the program's end is seen once
+            // its process is waited for.
+            c_.Ate(QStringLiteral("o programa não terminou nem mostrou nada"), [&] {
+                if (programa_.EsperaFim(50))
+                    return true;
+                const QString a = c_.Pergunta(QStringLiteral("ativa")).section(u'\t', 1);
+                return !a.isEmpty() && a != kSair;
+            });
+        }
+        if (programa_.EsperaFim(modo == 2 ? 100 : 0)) {
+            programa_.EsperaFim(20000);
+            if (programa_.Codigo() != 0)
+                return Falha(QStringLiteral("o programa terminou por %1: ").arg(como) + programa_.Termino());
+            fprintf(stderr, "macaco: página %d, %d teclas: %s terminou o programa\n", codigo_, enviadas_, qPrintable(como));
+            return ConfereArquivo({mostrado}, como) && Reinicia();
+        }
+        if (!Vivo())
+            return false;
+        if (!SemDeclaracao(ativa_.section(u'\t', 1)))
+            return true;
+        fprintf(stderr, "macaco: página %d, %d teclas: %s fechou a declaração\n", codigo_, enviadas_, qPrintable(como));
+        return ConfereArquivo({mostrado}, como) && Reabre();
+    }
+
+    // The program started again after it ended, as a clerk starts it: its
+    // first windows (what's new, the start dialog) closed with Esc, the
+    // declaration opened (Ctrl+A, Enter) and the page shown again. False
+    // after a failure it reported.
+    bool Reinicia()
+    {
+        Anota(QStringLiteral("o programa começa de novo"));
+        if (!programa_.Inicia())
+            return Falha(QStringLiteral("o programa não começou de novo"));
+        for (int volta = 0; volta < 10; ++volta) {
+            QString ativa;
+            if (!c_.Ate(QStringLiteral("nenhuma janela do programa apareceu"), [&] {
+                    ativa = c_.Pergunta(QStringLiteral("ativa")).section(u'\t', 1);
+                    return !ativa.isEmpty();
+                }))
+                return Vivo() && Falha(QStringLiteral("o programa começou de novo sem janela"));
+            if (SemDeclaracao(ativa))
+                return Reabre();
+            Anota(QStringLiteral("começo: Esc   <- janela \"%1\"").arg(ativa));
+            c_.Tecla(QStringLiteral("Escape"));
+            c_.Ate(QStringLiteral("a janela não fechou"),
+                   [&] { return c_.Pergunta(QStringLiteral("ativa")).section(u'\t', 1) != ativa; }, 10000);
+        }
+        return Falha(QStringLiteral("o programa começou de novo e não chegou à janela principal com Esc"));
+    }
+
+    // The declaration's file, once the program let it go, holds what the
+    // page showed in `registros` (kColunas): the fields of a table of one
+    // row (the declarant's) are its columns, empty or not; a record shown
+    // of a table of many is one of its rows. `como`: the way the page was
+    // left. False after a failure it reported.
+    bool ConfereArquivo(const QStringList &registros, const QString &como)
+    {
+        if (arquivo_.isEmpty())
+            return true;
+        QMap<QString, std::vector<QStringList>> tabelas;
+        QStringList faltas;
+        for (const QString &registro : registros) {
+            const QMap<QString, QString> campos = PorNome(registro);
+            for (const Coluna &k : kColunas) {
+                const QString campo = QString::fromLatin1(k.campo);
+                if (!campos.contains(campo))
+                    continue;
+                const QString tabela = QString::fromLatin1(k.tabela);
+                const QString coluna = QString::fromLatin1(k.coluna);
+                const QString chave = tabela + u'.' + coluna;
+                if (!tabelas.contains(chave)) {
+                    try {
+                        tabelas.insert(chave, janela::Linhas(arquivo_, QStringLiteral("SELECT %1 FROM %2").arg(coluna, tabela)));
+                    } catch (const std::exception &e) {
+                        return Falha(QStringLiteral("o arquivo %1 não foi lido depois de %2: %3").arg(arquivo_, como, QString::fromLocal8Bit(e.what())));
+                    }
+                }
+                QStringList guardados;
+                for (const QStringList &l : tabelas.value(chave))
+                    guardados << NoArquivo(k.forma, l.value(0));
+                const QString mostrado = NoArquivo(k.forma, campos.value(campo));
+                if (k.unica ? mostrado != guardados.value(0) : !mostrado.isEmpty() && !guardados.contains(mostrado))
+                    faltas << QStringLiteral("    %1 mostrava \"%2\"; no arquivo, %3: %4")
+                                  .arg(campo, campos.value(campo), chave,
+                                       k.unica ? u'"' + guardados.value(0) + u'"' : QStringLiteral("nenhuma linha com \"%1\"").arg(mostrado));
+            }
+        }
+        if (faltas.isEmpty())
+            return true;
+        return Falha(QStringLiteral("o arquivo da declaração, depois de %1, não guarda o que a página mostrava:\n%2\n  a página: %3")
+                         .arg(como, faltas.join(u'\n'), registros.join(QStringLiteral("\n            "))));
+    }
+
+    // The declaration's file the program let go at each close (without
+    // GuardaDeclaracao's copy).
+    void UsaArquivo(const QString &arquivo) { arquivo_ = arquivo; }
 
     // Everything the keys opened closed with keys, the main window active
     // and answering. False after a failure it reported.
@@ -880,6 +1220,8 @@ public:
         }
         if (fechada && !fechada())
             return false;
+        if (!ConfereArquivo(antes, QStringLiteral("\"Fechar\" (Ctrl+F) depois da gravação")))
+            return false;
         if (!Abre())
             return false;
         QStringList depois;
@@ -1117,20 +1459,60 @@ private:
 
     static int Sorteia(std::mt19937_64 &sorte, int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(sorte)); }
 
-    QString SorteiaTecla()
+    // One key, or the keys of a whole valid value.
+    QStringList SorteiaTecla()
     {
         const int faixa = Sorteia(sorteTeclas_, 100);
-        if (faixa < 30)
-            return QString::number(Sorteia(sorteTeclas_, 10));
-        if (faixa < 40)
-            return QString(QChar(char16_t(u'a' + Sorteia(sorteTeclas_, 26))));
-        if (faixa < 43)
-            return kAcentos.at(Sorteia(sorteTeclas_, int(kAcentos.size())));
+        if (faixa < 28)
+            return {QString::number(Sorteia(sorteTeclas_, 10))};
+        if (faixa < 36)
+            return {QString(QChar(char16_t(u'a' + Sorteia(sorteTeclas_, 26))))};
+        if (faixa < 39)
+            return {kAcentos.at(Sorteia(sorteTeclas_, int(kAcentos.size())))};
+        if (faixa < 47)
+            return ValorInteiro();
         if (faixa < 90)
-            return kDigitacao.at(Sorteia(sorteTeclas_, int(kDigitacao.size())));
+            return {kDigitacao.at(Sorteia(sorteTeclas_, int(kDigitacao.size())))};
         if (faixa < 98)
-            return kRegistro.at(Sorteia(sorteTeclas_, int(kRegistro.size())));
-        return kComandos.at(Sorteia(sorteTeclas_, int(kComandos.size())));
+            return {kRegistro.at(Sorteia(sorteTeclas_, int(kRegistro.size())))};
+        return {kComandos.at(Sorteia(sorteTeclas_, int(kComandos.size())))};
+    }
+
+    // A whole value a field takes, as a clerk types it: a CPF or a CNPJ
+    // with its check digits, a date of the year (day, month and year
+    // digits: the date fields' mask puts the slashes), an amount with its
+    // cents; the digits of a CPF and of a CNPJ without their mask.
+    QStringList ValorInteiro()
+    {
+        const auto digitos = [&](int n) {
+            QString d;
+            for (int i = 0; i < n; ++i)
+                d += QString::number(Sorteia(sorteTeclas_, 10));
+            return d;
+        };
+        QString valor;
+        switch (Sorteia(sorteTeclas_, 4)) {
+        case 0:
+            valor = ComDigitos(digitos(9), {10, 9, 8, 7, 6, 5, 4, 3, 2}, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
+            break;
+        case 1:
+            valor = ComDigitos(digitos(8) + QStringLiteral("0001"), {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2},
+                               {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
+            break;
+        case 2:
+            valor = QStringLiteral("%1%2%3")
+                        .arg(1 + Sorteia(sorteTeclas_, 28), 2, 10, QLatin1Char('0'))
+                        .arg(1 + Sorteia(sorteTeclas_, 12), 2, 10, QLatin1Char('0'))
+                        .arg(2013);
+            break;
+        default:
+            valor = QString::number(1 + Sorteia(sorteTeclas_, 99999)) + u',' + digitos(2);
+            break;
+        }
+        QStringList teclas;
+        for (const QChar ch : valor)
+            teclas << (ch == u',' ? QStringLiteral("comma") : QString(ch));
+        return teclas;
     }
 
     void Anota(const QString &linha)
@@ -1158,6 +1540,7 @@ private:
     int total_ = 0;
     int reaberturas_ = 0;
     int renovacoes_ = 0; // times the declaration was put back as the case began (Renova)
+    int saidas_ = 0;     // ways off the page taken (SaiDaPagina)
     QString arquivo_, copia_; // the declaration's file, and its copy as the case began
     bool sumiu_ = false; // the page's node is not in the tree
     QStringList vistas_; // the windows met since the page last had the keyboard
@@ -1265,6 +1648,7 @@ TEST(MacacoXGravado, BeneficiariesPageShowsWhatIsStoredAfterTheKeys)
     JANELA_INICIA();
     ASSERT_NO_FATAL_FAILURE(DeclaracaoComDoisBeneficiarios(c));
     Macaco m(c, programa, NomeDoCaso());
+    m.UsaArquivo(programa.Declaracao(QStringLiteral("11222333000181"), 2013));
     const auto paginas = m.Paginas();
     const auto pagina = std::find_if(paginas.cbegin(), paginas.cend(), [](const auto &p) { return p.first == 201; });
     ASSERT_NE(pagina, paginas.cend()) << c.Pergunta(QStringLiteral("paginas")).toStdString();

@@ -8,6 +8,37 @@
 // difference, wherever it happens. Each run is also held to the script
 // itself: every field's text and every amount it typed is stored, so that a
 // key lost the same way in both runs is found too.
+//
+// The slow run waits after every key until the program has handed a mark
+// typed after it to a widget; the fast one types all at once beside
+// `stress-ng --cpu <cores>`. A script is one record per page: the declarant
+// and one person under three codes (the first with the 13th) and a
+// company, the search closed with Esc; the fund and the court's process
+// with its lawyer (the court chosen in its list, its notice closed with
+// Enter) and beneficiary; the accumulated income and the health plan's
+// holder and two dependants (their relation chosen in its list); a
+// beneficiary abroad and two payments whose lists are opened by F4 and by
+// Alt+Down; "Nova declaração" from the start dialog (its number typed with
+// the two Enters in one breath, its nature chosen in its list, two options
+// ticked, OK and the confirmation); the alteration wizard's order and check
+// digits (the declaration opens again under the new number) and the writing
+// wizard's folder, each page gone through with Alt+A or Enter. Beside them,
+// Ctrl+S and a mark typed together twenty times on the loaded machine: the
+// mark must reach the search window each time.
+//
+// What is compared: at each look, the active window, the focused widget
+// and every named field of the window (the test socket's `campos`), and at
+// the end every row of every table of the declaration file (times of day
+// left out). The way to the page (the first start, the new declaration, a
+// click in the tree) is walked the same in both runs, and so is a list's
+// search text (the country typed on a closed list): a pause starts a
+// list's search again, so what it picks depends on the pace by design. A
+// difference is printed as the lines seen only in one run. Held to the
+// script: every field's text it typed (`Campo`, `Espera`) is in some column
+// (a CPF or CNPJ without its check digits, a date as the engine's), and
+// each amount it typed (`Valor`) is in as many amount columns as the times
+// it was typed. Each run is a case of its own (janela.Ritmo.*); run 20
+// rounds in a row on a loaded machine as docs/testing.md shows.
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>

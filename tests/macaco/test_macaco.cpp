@@ -16,6 +16,55 @@
 //   collections read in their own transaction: nothing half written.
 // A failure prints the seed, the case and the last keys; ZORV_MACACO_TECLAS
 // and ZORV_MACACO_SEMENTE replay it or make a long run (docs/testing.md).
+//
+// The declaration: a company's with every section on, two beneficiaries, a
+// fund and a court process (so that the funds' and processes' pages open on
+// a stored row whose save is checked). The keys: Tab, Shift+Tab, Enter, Esc,
+// Alt+Down, F4, arrows, Home, End, Delete, Backspace, Alt+Backspace, digits,
+// letters and space; in the second mode also the record bar's Alt keys
+// (Alt+Left, Alt+Right, Alt+Home, Alt+End, Alt+PageUp, Alt+PageDown,
+// Alt+Insert, Alt+Delete), the page letters (Alt+I, B, C, U, J) and the menu
+// commands that keep the declaration open (Ctrl+I, M, E, G, T, S, L). Each
+// key goes to what would read it: the open popup, else the modal window,
+// else the focused widget; a window a key opens gets a few random keys and
+// is then closed with Esc (or closed outright when Esc does not close it);
+// every message box is answered at random among its buttons.
+//
+// The cases:
+// - MacacoPaginas/...SemGravarN: every entry page of the tree (dealt out
+//   among four cases), typing keys only, the focus clicked back into the
+//   page when it leaves it, every question answered No or Cancel. The areas
+//   whose leaving stores the record typed in them: the beneficiaries' key
+//   panel, item pages, annual and report-date panels; the identification
+//   and payments panels abroad; the court income's identification and grid;
+//   the health plan's operator, holder and dependant panels. The grids whose
+//   rows are written as they are posted: the payments abroad's and the
+//   health plan's dependants'. The rows are read again after each such key,
+//   and the rows at the end are those. On the pages where leaving a field is
+//   itself the store (the declarant's; the funds' and court processes',
+//   whose identification is written when it is left; the income
+//   statements', whose memo is written when it is left) only that page's
+//   table changes (ZORVS; FONTES, its rows of funds or of processes alone;
+//   INFOCOMPS), every other table holds what it held, and the row the page
+//   shows holds in its columns what the page's fields show once left (the
+//   field with the focus is not left yet).
+// - MacacoPaginas/...GravandoN: every key, answers Yes too: the file's rows
+//   (read on a connection of its own) are those the program's collections
+//   read in their own transactions, so nothing is left written but not
+//   committed.
+// - MacacoJanelas/...<command>: every wizard and window of the menus, opened
+//   by its command and given every key of the case.
+// No case may crash or hang: a watchdog thread ends the process when the
+// monkey has taken no step for ZORV_MACACO_ESPERA seconds (30), and a window
+// the keys opened that will not close fails the case. A failure, a crash
+// and a hang print the case, the seed, the command that replays it and the
+// last 40 keys with the widget that read each and the boxes answered. The
+// watchdog counts the monkey's own reading of the file too. A page case
+// runs about ten pages one after the other; ZORV_MACACO_PAGINAS (codes
+// joined by commas) keeps a replay to the page that failed; a "rows
+// changed" failure names only the rows, and ZORV_MACACO_VIGIA=1 has the
+// replay read the file after every key and stop at the key that changed
+// them (about two keys a second on a loaded machine: for replays only).
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
