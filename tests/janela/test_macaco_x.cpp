@@ -192,6 +192,8 @@ const QString kNomeDeclarante = QStringLiteral("EMPRESA MACACO LTDA");
 
 // The question that ends the program: the monkey's clerk stays (Esc).
 const QString kSair = QStringLiteral("Sair do programa");
+// The automatic backup's window, which the program's end may bring up.
+const QString kCopiaAutomatica = QStringLiteral("Cópia de segurança automática");
 
 // A clerk's keys by their X names.
 const QStringList kDigitacao{
@@ -461,26 +463,40 @@ public:
         ++saidas_;
         c_.Teclas(teclas[modo], 20);
         c_.EsperaTeclas();
+        QStringList avisos; // the windows the program showed on its way out
         if (modo == 2 && programa_.Rodando() && c_.Pergunta(QStringLiteral("ativa")).section(u'\t', 1) == kSair) {
             Anota(QStringLiteral("sai da página: \"%1\": Alt+S").arg(kSair));
             c_.Tecla(QStringLiteral("alt+s"));
-            // The program ends, or a window comes up (a refusal, answered
-            // by the loop).
-            // The test runs no event loop: the program's end is seen once
-            // its process is waited for.
-            c_.Ate(QStringLiteral("o programa não terminou nem mostrou nada"), [&] {
-                if (programa_.EsperaFim(50))
-                    return true;
+            // Once Yes is answered the window always closes: a value a
+            // page refuses is told in its box and not stored, and the
+            // program ends. Each box on the way is answered with Esc. The
+            // test runs no event loop: the program's end is seen once its
+            // process is waited for.
+            QElapsedTimer t;
+            t.start();
+            while (!programa_.EsperaFim(100)) {
                 const QString a = c_.Pergunta(QStringLiteral("ativa")).section(u'\t', 1);
-                return !a.isEmpty() && a != kSair;
-            });
+                if (!a.isEmpty() && a != kSair && !Principal(a)) {
+                    // The automatic backup's question at every exit tells
+                    // nothing of the page.
+                    if (a != kCopiaAutomatica && !avisos.contains(a))
+                        avisos << a;
+                    Anota(QStringLiteral("sai da página: Esc   <- janela \"%1\"").arg(a));
+                    c_.Tecla(QStringLiteral("Escape"));
+                    QThread::msleep(200);
+                }
+                if (t.elapsed() > 60000LL * janela::Fator())
+                    return Falha(QStringLiteral("\"Sim\" a \"%1\" e o programa não terminou").arg(kSair) + Presa());
+            }
         }
         if (programa_.EsperaFim(modo == 2 ? 100 : 0)) {
             programa_.EsperaFim(20000);
             if (programa_.Codigo() != 0)
                 return Falha(QStringLiteral("o programa terminou por %1: ").arg(como) + programa_.Termino());
-            fprintf(stderr, "macaco: página %d, %d teclas: %s terminou o programa\n", codigo_, enviadas_, qPrintable(como));
-            return ConfereArquivo({mostrado}, como) && Reinicia();
+            fprintf(stderr, "macaco: página %d, %d teclas: %s terminou o programa%s\n", codigo_, enviadas_, qPrintable(como),
+                    qPrintable(avisos.isEmpty() ? QString() : QStringLiteral(" (com os avisos ") + avisos.join(QStringLiteral(", ")) + u')'));
+            // A value refused on the way out was told, and is not stored.
+            return (!avisos.isEmpty() || ConfereArquivo({mostrado}, como)) && Reinicia();
         }
         if (!Vivo())
             return false;
