@@ -44,8 +44,11 @@
 // The file check (ConfereArquivo, kColunas). The fields whose value the
 // declaration's file holds are listed with their table and column: the
 // declarant page's (ZORVS, one row: each field is its column, empty or
-// not; the responsible person's CPF is RESP_PF) and the beneficiaries'
-// number and name (BENEFICIARIOS: a record shown is one of its rows). A CPF
+// not; the responsible person's CPF is RESP_PF); the beneficiaries' number
+// and name (BENEFICIARIOS), the fund's CNPJ and name and the court lawyer's
+// number and name (FONTES), the health plan operator's CNPJ and registry
+// number and the holder's CPF (TB_PS_OPERADORA, TB_PS_TITULAR): a record
+// shown there is one of the table's rows. A CPF
 // or CNPJ compares by its digits without the check digits, a telephone by
 // its digits, a text trimmed and in capitals. The file is read with the
 // test's own Firebird access (janela::Linhas) while no program holds it.
@@ -288,6 +291,13 @@ const Coluna kColunas[] = {
     {"DeNrRecibo", "ZORVS", "NR_RECIBO", Forma::Digitos, true},
     {"DeCpfCnpjBenef", "BENEFICIARIOS", "NR_PF_PJ", Forma::Ni, false},
     {"DeNomeBenef", "BENEFICIARIOS", "NM_NM_EMPR", Forma::Texto, false},
+    {"DeCnpjFundo", "FONTES", "NR_PF_PJ", Forma::Ni, false},
+    {"DeNomeFundo", "FONTES", "NM_NM_EMPR", Forma::Texto, false},
+    {"DeCpfCnpjAdvogado", "FONTES", "NR_ADVOGADO", Forma::Ni, false},
+    {"DeNomeAdvogado", "FONTES", "NM_ADVOGADO", Forma::Texto, false},
+    {"edtCNPJOperadora", "TB_PS_OPERADORA", "TPO_NR_PF_PJ", Forma::Ni, false},
+    {"edtRegistroANS", "TB_PS_OPERADORA", "TPO_REGISTRO_ANS", Forma::Texto, false},
+    {"edtCPFTitular", "TB_PS_TITULAR", "TPT_NR_PF_PJ", Forma::Ni, false},
 };
 
 // A record as read from the test socket ("name=value; name=value").

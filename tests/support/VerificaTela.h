@@ -3,7 +3,10 @@
 // checked as the window draws it: no layout squeezed it below its minimum
 // size, it lies inside the window (or its scroll area can bring it there), no
 // sibling drawn later covers it, and each grid shows all its rows and columns
-// (totals line included) or has the scroll bar that reaches them. The answer is
+// (totals line included) or has the scroll bar that reaches them; each value
+// shows whole (a field's longest value, a list box's longest choice, a tree's
+// or list's row as its item draws it, wrapped where the view wraps); a wizard
+// is checked page by page. The answer is
 // one line per fault, empty when the window is fine; any folder's tests call
 // it on their windows, wizards and dialogs.
 #include <QAbstractButton>
