@@ -296,7 +296,7 @@ const Coluna kColunas[] = {
     {"DeCpfCnpjAdvogado", "FONTES", "NR_ADVOGADO", Forma::Ni, false},
     {"DeNomeAdvogado", "FONTES", "NM_ADVOGADO", Forma::Texto, false},
     {"edtCNPJOperadora", "TB_PS_OPERADORA", "TPO_NR_PF_PJ", Forma::Ni, false},
-    {"edtRegistroANS", "TB_PS_OPERADORA", "TPO_REGISTRO_ANS", Forma::Texto, false},
+    {"edtRegistroANS", "TB_PS_OPERADORA", "TPO_REGISTRO_ANS", Forma::Digitos, false},
     {"edtCPFTitular", "TB_PS_TITULAR", "TPT_NR_PF_PJ", Forma::Ni, false},
 };
 
@@ -576,7 +576,9 @@ public:
                 if (k.unica ? mostrado != guardados.value(0) : !mostrado.isEmpty() && !guardados.contains(mostrado))
                     faltas << QStringLiteral("    %1 mostrava \"%2\"; no arquivo, %3: %4")
                                   .arg(campo, campos.value(campo), chave,
-                                       k.unica ? u'"' + guardados.value(0) + u'"' : QStringLiteral("nenhuma linha com \"%1\"").arg(mostrado));
+                                       k.unica ? u'"' + guardados.value(0) + u'"'
+                                               : QStringLiteral("nenhuma linha com \"%1\" (guarda: \"%2\")")
+                                                     .arg(mostrado, guardados.join(QStringLiteral("\", \""))));
             }
         }
         if (faltas.isEmpty())
