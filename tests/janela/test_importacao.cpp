@@ -125,27 +125,23 @@ void RespondeDuplicadoPeloTeclado(const QString &tamanho)
     EXPECT_EQ(itens[2].join(u'|').toStdString(), "333444555|0561|1500.0000|0.0000");
 }
 
-// The active window's close box, clicked: the rightmost button of the
-// window manager's title bar, above the window's own area.
-::testing::AssertionResult ClicaFechar(const janela::TelaX &tela)
+// The close box of the window whose widget is `nome`, clicked: the
+// rightmost button of the window manager's title bar, above the window's
+// own area (which the program tells).
+::testing::AssertionResult ClicaFechar(const janela::TelaX &tela, Condutor &c, const QString &nome)
 {
-    const QString geometria =
-        tela.X(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow"), QStringLiteral("getwindowgeometry"),
-                                           QStringLiteral("--shell")})
-            .texto;
-    QMap<QString, int> g;
-    for (const QString &linha : geometria.split(u'\n', Qt::SkipEmptyParts))
-        g.insert(linha.section(u'=', 0, 0), linha.section(u'=', 1).toInt());
-    const QString bordas = tela.X(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(g.value(QStringLiteral("WINDOW"))),
-                                                            QStringLiteral("_NET_FRAME_EXTENTS")})
-                               .texto;
+    const QRect area = Condutor::Retangulo(c.Pergunta(QStringLiteral("onde ") + nome));
+    const QString id =
+        tela.X(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).texto.trimmed();
+    const QString bordas =
+        tela.X(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")}).texto;
     // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
     const QStringList e = bordas.section(u'=', 1).split(u',');
-    if (e.size() != 4 || e[2].trimmed().toInt() <= 0)
-        return ::testing::AssertionFailure() << "sem barra de título: " << bordas.toStdString();
+    if (area.isEmpty() || e.size() != 4 || e[2].trimmed().toInt() <= 0)
+        return ::testing::AssertionFailure() << "sem janela ou barra de título: " << bordas.toStdString();
     const int topo = e[2].trimmed().toInt();
-    const int x = g.value(QStringLiteral("X")) + g.value(QStringLiteral("WIDTH")) - topo / 2;
-    const int y = g.value(QStringLiteral("Y")) - topo / 2;
+    const int x = area.right() - topo / 2;
+    const int y = area.top() - topo / 2;
     const janela::Saida s = tela.X(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(x), QString::number(y),
                                                                QStringLiteral("click"), QStringLiteral("1")});
     if (s.codigo != 0)
@@ -209,7 +205,7 @@ TEST(Importacao, TheDuplicateQuestionTakenAwayStopsTheImportAndKeepsTheDeclarati
              c.Tecla(QStringLiteral("alt+F4"));
              return ::testing::AssertionSuccess();
          }},
-        {"caixa de fechar", {QStringLiteral("alt+a")}, 0, [&] { return ClicaFechar(tela); }},
+        {"caixa de fechar", {QStringLiteral("alt+a")}, 0, [&] { return ClicaFechar(tela, c, QStringLiteral("FoAssistImportacao2010")); }},
         {"Cancelar", {QStringLiteral("alt+a")}, 0,
          [&] {
              c.Tecla(QStringLiteral("alt+c"));
