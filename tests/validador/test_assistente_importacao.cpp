@@ -547,8 +547,8 @@ TEST_F(AssistenteImportacaoTest, PerguntaQueSomeParaAImportacaoSemGravarNada)
                         [](TFoAssistImportacao2010 *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }));
     TArquivoDados::Libera();
     const QString consulta = QStringLiteral("select E_NR_PF_PJ, VL_RENDIME_JAN, VL_RENDIME_FEV from ZORV_ITENS order by 1");
-    const QStringList antes = Linhas(consulta);
-    ASSERT_EQ(antes.size(), 2);
+    const std::string antes = Linhas(consulta).join(u'\n').toStdString();
+    ASSERT_EQ(Linhas(consulta).size(), 2);
     const struct {
         const char *modo;
         std::function<void(TFoAssistImportacao2010 *)> sai;
@@ -587,7 +587,7 @@ TEST_F(AssistenteImportacaoTest, PerguntaQueSomeParaAImportacaoSemGravarNada)
         EXPECT_EQ(d.Parado, 1);
         EXPECT_EQ(d.EscolhaConflito, 1);
         TArquivoDados::Libera();
-        EXPECT_EQ(Linhas(consulta), antes);
+        EXPECT_EQ(Linhas(consulta).join(u'\n').toStdString(), antes);
     }
 }
 
