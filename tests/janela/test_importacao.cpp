@@ -184,8 +184,14 @@ TEST(Importacao, TheDuplicateQuestionTakenAwayStopsTheImportAndKeepsTheDeclarati
     ASSERT_TRUE(c.EsperaTeclas());
     const QString arquivo = programa.Declaracao(QStringLiteral("12345678000195"), 2013);
     const QString consulta = QStringLiteral("SELECT E_NR_PF_PJ, VL_RENDIME_JAN, VL_RENDIME_FEV FROM ZORV_ITENS ORDER BY 1");
-    const auto antes = Linhas(arquivo, consulta);
-    ASSERT_EQ(antes.size(), 2u);
+    const auto itens = [&] {
+        std::string texto;
+        for (const QStringList &l : Linhas(arquivo, consulta))
+            texto += l.join(u'|').toStdString() + '\n';
+        return texto;
+    };
+    const std::string antes = itens();
+    ASSERT_EQ(antes, "111444777|2000.0000|0.0000\n222333444|1000.0000|0.0000\n");
 
     const QString pergunta = QStringLiteral("O beneficiário CPF 111\\.444\\.777-35 já consta na base para o código de "
                                             "receita 0561\\.");
@@ -239,7 +245,7 @@ TEST(Importacao, TheDuplicateQuestionTakenAwayStopsTheImportAndKeepsTheDeclarati
         ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
         ASSERT_TRUE(c.EsperaTeclas());
         c.Foto(QStringLiteral("depois"));
-        EXPECT_EQ(Linhas(arquivo, consulta), antes);
+        EXPECT_EQ(itens(), antes);
     }
 
     // The end of the session at the second question, the first answered
@@ -258,7 +264,7 @@ TEST(Importacao, TheDuplicateQuestionTakenAwayStopsTheImportAndKeepsTheDeclarati
     ASSERT_TRUE(programa.Sinal(SIGTERM));
     ASSERT_TRUE(c.EsperaFim());
     EXPECT_EQ(programa.Codigo(), 0) << programa.Termino().toStdString();
-    EXPECT_EQ(Linhas(arquivo, consulta), antes);
+    EXPECT_EQ(itens(), antes);
 }
 
 // The smallest screen the program takes, and a small laptop's.
