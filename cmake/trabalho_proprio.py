@@ -7,13 +7,19 @@ The loops of the program's own work run their events through
 TrabalhoProprio::Processa() (src/platform/ui/TrabalhoProprio.{h,cpp}), which
 reads the user's input only for a work's own window; a `processEvents(` call
 anywhere else in src/ would read the clerk's keys while the program works.
-Prints every such call (file:line) and exits 1 when there is one.
+A step that waits for the clerk's answer waits through TrabalhoProprio::Espera,
+whose wait ends when its page or window goes; a local `QEventLoop` anywhere
+else would wait on for a window that Esc or the close box took away, and the
+program would hang.
+Prints every such call or loop (file:line) and exits 1 when there is one.
 """
 import os
 import re
 import sys
 
 CALL = re.compile(r'processEvents\s*\(')
+# A loop of its own: `QEventLoop espera;`, `QEventLoop laco(this)`, `new QEventLoop`.
+LOOP = re.compile(r'\bQEventLoop\s+[A-Za-z_]\w*\s*[;({]|\bnew\s+QEventLoop\b')
 OWN = {os.path.join('platform', 'ui', 'TrabalhoProprio.h'), os.path.join('platform', 'ui', 'TrabalhoProprio.cpp')}
 
 
@@ -28,13 +34,13 @@ def main():
                 continue
             with open(path, encoding='utf-8', errors='replace') as f:
                 for number, line in enumerate(f, 1):
-                    if CALL.search(line):
+                    if CALL.search(line) or LOOP.search(line):
                         breaches.append(f'src/{rel}:{number}: {line.strip()}')
     for breach in breaches:
         print(breach)
     if breaches:
-        print(f'{len(breaches)} processEvents call(s) outside TrabalhoProprio: run the loop through '
-              'TrabalhoProprio::Processa()')
+        print(f'{len(breaches)} processEvents call(s) or local QEventLoop(s) outside TrabalhoProprio: run the '
+              'loop through TrabalhoProprio::Processa(), wait for an answer through TrabalhoProprio::Espera')
     return 1 if breaches else 0
 
 

@@ -261,8 +261,11 @@ bool TAssistenteBase::eventFilter(QObject *objeto, QEvent *evento)
             TeclaEnter();
             return true;
         }
+        // Esc is the close box: a wizard's own Cancelar hook (which stops
+        // the pass at work and ends its waits) runs, not the framework's
+        // bare cancel under it.
         if (k == Qt::Key_Escape) {
-            CancelBtnClick();
+            reject();
             return true;
         }
     } catch (const std::exception &e) {
@@ -369,7 +372,7 @@ void TFormAssistNovo::keyPressEvent(QKeyEvent *evento)
             return;
         }
         if (evento->key() == Qt::Key_Escape) {
-            CancelBtnClick();
+            reject();
             return;
         }
     } catch (const std::exception &e) {

@@ -143,11 +143,18 @@ TFimImportacao ImportaArquivo(TFachadaImportacao &fachada, const TOpcoesImportac
     }
     const bool cancelado = d.Parado != 0;
     cancelada = cancelado;
-    // A cancelled run drops the object it was filling: its lines may be
-    // incomplete. A finished one writes it.
+    if (cancelado) {
+        // A stopped run (Cancelar, its window closed, the end of the program,
+        // too many errors) keeps nothing of what it wrote: the declaration is
+        // as it was before it, never half imported without its summary.
+        dados->Desfaz();
+        dados->TerminaCarga();
+        dados->Desfaz();
+        return TFimImportacao::Cancelada;
+    }
     if (!dados->Confirma())
         return TFimImportacao::Falhou;
-    if (carregado && gravaPendente && !cancelado) {
+    if (carregado && gravaPendente) {
         if (!grava() || !dados->Confirma()) {
             dados->Desfaz();
             return TFimImportacao::Falhou;
@@ -157,16 +164,15 @@ TFimImportacao ImportaArquivo(TFachadaImportacao &fachada, const TOpcoesImportac
         return TFimImportacao::Falhou;
     // The declaration's summary, from what is stored now.
     auto resumo = dados->PreparaProcedure(QStringLiteral("ATUALIZAR_RESUMO"));
-    const bool comCatalogo = dados->CatalogoPendente != nullptr;
     // The items, their registry and the summary reach the file together.
     if (!resumo || !dados->Executa(resumo.get()) || !dados->ConfirmaImportacao()) {
         dados->Desfaz();
         return TFimImportacao::Falhou;
     }
-    listado = listado || comCatalogo || !cancelado;
+    listado = true;
     resumo.reset();
     d.CompletaProgresso();
-    return cancelado ? TFimImportacao::Cancelada : TFimImportacao::Concluida;
+    return TFimImportacao::Concluida;
 }
 
 TFimImportacao ImportaArquivoCompleto(const QString &nome, const TOpcoesImportacao &opcoes)

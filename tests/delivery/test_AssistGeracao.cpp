@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <QProcess>
@@ -342,6 +343,38 @@ TEST_F(AssistGeracao, CancelAsksAndNoKeepsTheWizard)
     EXPECT_EQ(mensagens.lastText(), QStringLiteral("Tem certeza de que deseja cancelar a gravação?"));
     EXPECT_EQ(assistente->ModalResult(), TAssistenteBase::ResultadoNenhum);
     EXPECT_EQ(assistente->PaginaMostrada(), 2);
+}
+
+// Once the declaration is written, Cancelar is off: Esc on the page's
+// control, the close box and the end of the program (which closes the open
+// dialogs) end the wizard as Concluir does, instead of leaving a window
+// nothing but its own button can close.
+TEST_F(AssistGeracao, TheSuccessPageEndsByEscAndByItsCloseBox)
+{
+    Cria(true);
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Esc" : "caixa de fechar");
+        assistente.reset();
+        AteVerificacao();
+        assistente->BtnAvancarClick();
+        ASSERT_EQ(assistente->PaginaMostrada(), 3);
+        mensagens.answers = {MessageService::Yes};
+        assistente->BtnAvancarClick();
+        ASSERT_EQ(assistente->PaginaMostrada(), 8) << qPrintable(I()->LErro->text());
+        assistente->BotaoConcluir()->click();
+        ASSERT_EQ(assistente->PaginaMostrada(), 5);
+        ASSERT_FALSE(assistente->BotaoCancelar()->isEnabled());
+        if (escape) {
+            assistente->activateWindow();
+            QApplication::processEvents();
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else {
+            assistente->close();
+        }
+        EXPECT_EQ(assistente->ModalResult(), TAssistenteBase::ResultadoOk);
+        EXPECT_FALSE(assistente->isVisible());
+    }
 }
 
 // As a new user: write the declaration, transmit it at once through the local

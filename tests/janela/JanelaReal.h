@@ -336,6 +336,8 @@ public:
     {
         return Rodando() && ::kill(static_cast<pid_t>(processo_.processId()), parado ? SIGSTOP : SIGCONT) == 0;
     }
+    // A signal to the program (SIGTERM: the end of the session, a kill).
+    bool Sinal(int sinal) const { return Rodando() && ::kill(static_cast<pid_t>(processo_.processId()), sinal) == 0; }
     bool EsperaFim(int ms) { return processo_.state() == QProcess::NotRunning || processo_.waitForFinished(ms); }
     int Codigo() const { return processo_.exitStatus() == QProcess::NormalExit ? processo_.exitCode() : -1; }
     // How the ended program ended: its exit code, or the signal that ended it.

@@ -530,28 +530,65 @@ TEST_F(AssistenteImportacaoTest, PaginaDoDuplicadoNaoMudaOTamanho)
     assistente.hide();
 }
 
-TEST_F(AssistenteImportacaoTest, CancelarNaPerguntaMantemOGuardado)
+// The duplicate-item question taken away each way a clerk can take it away,
+// the second time it is asked (the first answered "Substituir pelo
+// importado"): the wait ends, the run stops, the wizard returns false, and
+// the declaration is as it was before the import, the item replaced at the
+// first question included. "sem o gancho" is the window closed under the
+// wizard's own Cancelar (the framework's bare cancel): the wait ends with the
+// window all the same.
+TEST_F(AssistenteImportacaoTest, PerguntaQueSomeParaAImportacaoSemGravarNada)
 {
     bool relatorio = false;
     int quantidade = 0;
-    ASSERT_TRUE(Importa(QStringLiteral("validador/importa_b.txt"), relatorio, quantidade));
+    // Esc on the result page, on the control with the focus, is the wizard's
+    // own Cancelar there, which ends as Concluir: the import stands.
+    ASSERT_TRUE(Importa(QStringLiteral("validador/importa_b.txt"), relatorio, quantidade, QString(),
+                        [](TFoAssistImportacao2010 *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }));
     TArquivoDados::Libera();
-    const QStringList antes = Linhas(QStringLiteral("select E_NR_PF_PJ, VL_RENDIME_JAN from ZORV_ITENS order by 1"));
-    bool perguntou = false;
-    QuandoPerguntar([&](TFoAssistImportacao2010 *a) {
-        perguntou = true;
-        a->BotaoCancelarOnClick();
-    });
-    EXPECT_FALSE(Importa(QStringLiteral("validador/importa_a.txt"), relatorio, quantidade));
-    EXPECT_TRUE(perguntou);
-    const TArquivoDados &d = TArquivoDados::Instancia();
-    EXPECT_EQ(d.Parado, 1);
-    EXPECT_EQ(d.EscolhaConflito, 1);
-    // Nothing replaced; what was stored before is all there.
-    const QStringList depois = Linhas(QStringLiteral("select E_NR_PF_PJ, VL_RENDIME_JAN from ZORV_ITENS order by 1"));
-    for (const QString &linha : antes)
-        EXPECT_TRUE(depois.contains(linha)) << linha.toStdString();
-    EXPECT_EQ(d.BeneficiariosSubstituidos + d.BeneficiariosConsolidados, 0);
+    const QString consulta = QStringLiteral("select E_NR_PF_PJ, VL_RENDIME_JAN, VL_RENDIME_FEV from ZORV_ITENS order by 1");
+    const std::string antes = Linhas(consulta).join(u'\n').toStdString();
+    ASSERT_EQ(Linhas(consulta).size(), 2);
+    const struct {
+        const char *modo;
+        std::function<void(TFoAssistImportacao2010 *)> sai;
+    } modos[] = {
+        {"Cancelar", [](TFoAssistImportacao2010 *a) { a->BotaoCancelar()->click(); }},
+        {"Esc", [](TFoAssistImportacao2010 *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+        {"caixa de fechar", [](TFoAssistImportacao2010 *a) { a->close(); }},
+        {"sem o gancho", [](TFoAssistImportacao2010 *a) { a->TAssistenteBase::CancelBtnClick(); }},
+    };
+    for (const auto &m : modos) {
+        SCOPED_TRACE(m.modo);
+        int perguntas = 0;
+        std::function<void(TFoAssistImportacao2010 *)> responde;
+        responde = [&](TFoAssistImportacao2010 *a) {
+            if (++perguntas == 1) {
+                a->Duplicado()->Interface()->RBSubstitui->click();
+                a->BotaoAvancarOnClick();
+                QuandoPerguntar(responde);
+                return;
+            }
+            // Should the wait outlive the window, the run is ended here
+            // rather than waited on for good.
+            QTimer::singleShot(10000, [] {
+                TFoAssistImportacao2010 *aberto = FoAssistImportacao2010();
+                if (aberto && aberto->EsperandoDecisao()) {
+                    ADD_FAILURE() << "the import still waits on a question whose window is gone";
+                    aberto->BotaoCancelarOnClick();
+                }
+            });
+            m.sai(a);
+        };
+        QuandoPerguntar(responde);
+        EXPECT_FALSE(Importa(QStringLiteral("validador/importa_a.txt"), relatorio, quantidade));
+        EXPECT_EQ(perguntas, 2);
+        const TArquivoDados &d = TArquivoDados::Instancia();
+        EXPECT_EQ(d.Parado, 1);
+        EXPECT_EQ(d.EscolhaConflito, 1);
+        TArquivoDados::Libera();
+        EXPECT_EQ(Linhas(consulta).join(u'\n').toStdString(), antes);
+    }
 }
 
 // Cancelar while the analysis runs: the pass ends at its next line, the

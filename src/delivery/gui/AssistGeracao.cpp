@@ -506,8 +506,17 @@ QString TFoAssistGeracao::TextoSucesso() const
 
 void TFoAssistGeracao::BotaoCancelarOnClick()
 {
-    if (!BotaoCancelar()->isEnabled())
+    if (!BotaoCancelar()->isEnabled()) {
+        // The writing is over (Cancelar is off from then on): Esc, the close
+        // box and the end of the program end the wizard, as Concluir where
+        // it is on, else as the framework's cancel. Refused, they would leave
+        // a window that nothing but its own buttons could close.
+        if (BotaoConcluir()->isEnabled())
+            BtnOKClick();
+        else
+            CancelBtnClick();
         return;
+    }
     const int pagina = PaginaMostrada();
     if (pagina != 1 && pagina != 7 && pagina != 8) {
         const QString texto = (pagina == 4 && !NomeArquivoDeclaracao.isEmpty())

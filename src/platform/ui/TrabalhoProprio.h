@@ -3,6 +3,7 @@
 // progress, the writing of the delivery file) lets window messages run
 // without reading the user's input: the window system's keys and clicks stay
 // queued, in order, for after the work, wherever it leaves the focus.
+class QObject;
 class QWidget;
 
 namespace TrabalhoProprio {
@@ -31,6 +32,28 @@ public:
 
 private:
     QWidget *janela_ = nullptr;
+};
+// A step of the program's own work that stops in the middle for the clerk's
+// answer on a page of its window (the import's question about a beneficiary
+// it holds already): the window's messages run, the clerk's input included,
+// until Termina() or until the page goes away whichever way it goes (hidden,
+// its window closed by Esc, Alt+F4, the close box or the end of the program,
+// destroyed). The step never waits on a window that is gone.
+class Espera {
+public:
+    Espera() = default;
+    ~Espera();
+    Espera(const Espera &) = delete;
+    Espera &operator=(const Espera &) = delete;
+    // True when Termina() ended the wait; false when the page went (or was
+    // not shown): the step then stops as the page's Cancelar would stop it.
+    bool Aguarda(QObject *pagina);
+    void Termina();
+    bool Aguardando() const { return estado_ != nullptr; }
+
+private:
+    struct Estado;
+    Estado *estado_ = nullptr;
 };
 // True while the program's own work runs them (tests that type ahead without
 // a window system hold their keys meanwhile, as the window system does).

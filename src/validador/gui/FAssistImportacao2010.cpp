@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QProgressBar>
@@ -227,7 +226,7 @@ void TFoAssistImportacao2010::TeclaEnter()
 {
     // While the import waits on the duplicate-item page the wizard is busy
     // with the step: Enter is that page's Avançar, as the button is.
-    if (esperaDecisao_) {
+    if (esperaDecisao_.Aguardando()) {
         BotaoAvancarOnClick();
         return;
     }
@@ -809,12 +808,15 @@ quint8 TFoAssistImportacao2010::DecideAcaoBeneficiario(TZorvItem &atual, TZorvIt
     // has moved by the keyboard).
     setAttribute(Qt::WA_KeyboardFocusChange);
     duplicado_->Interface()->RBManter->setFocus();
-    if (!d.Parado) {
-        QEventLoop espera;
-        esperaDecisao_ = &espera;
-        espera.exec();
-        esperaDecisao_ = nullptr;
-    }
+    // The answer replaces stored data: a key typed before the clerk saw the
+    // question (a Down, a space, an Enter meant for the page before) answers
+    // nothing.
+    TrabalhoProprio::Resguarda(duplicado_);
+    // The wait ends with the page whichever way the wizard goes (Esc, Alt+F4,
+    // the close box, the end of the program): gone without an answer, the
+    // run stops as Cancelar stops it.
+    if (!d.Parado && !esperaDecisao_.Aguarda(duplicado_))
+        d.CancelaProcessamento();
     quint8 decisao = duplicado_->Decisao();
     if (d.Parado || decisao == 0) {
         decisao = 1;
@@ -835,14 +837,13 @@ quint8 TFoAssistImportacao2010::DecideAcaoBeneficiario(TZorvItem &atual, TZorvIt
 
 void TFoAssistImportacao2010::BotaoAvancarOnClick()
 {
-    if (duplicado_->isVisible() || esperaDecisao_) {
+    if (duplicado_->isVisible() || esperaDecisao_.Aguardando()) {
         if (duplicado_->Decisao() == 0) {
             TFormMessageZorv::MostraMensagem(QStringLiteral("Uma das opções de importação deve ser selecionada."),
                                              QStringLiteral("Informação"), 0x40);
             return;
         }
-        if (esperaDecisao_)
-            esperaDecisao_->quit();
+        esperaDecisao_.Termina();
         return;
     }
     if (IndiceAtual() == PassoDeclarante && ui->PnDeclarante->isVisible()) {
@@ -868,7 +869,7 @@ void TFoAssistImportacao2010::BotaoCancelarOnClick()
     // close box end the wizard as Concluir does. As a cancel they would mark
     // a finished import as stopped by the user, and the declaration just
     // imported would not be opened.
-    if (IndiceAtual() == PassoResultado && !BotaoCancelar()->isEnabled() && !esperaDecisao_) {
+    if (IndiceAtual() == PassoResultado && !BotaoCancelar()->isEnabled() && !esperaDecisao_.Aguardando()) {
         BtnOKClick();
         return;
     }
@@ -892,8 +893,7 @@ void TFoAssistImportacao2010::BotaoCancelarOnClick()
     } else if (estadoPasso_ == 2) {
         d.CancelaProcessamento();
     }
-    if (esperaDecisao_)
-        esperaDecisao_->quit();
+    esperaDecisao_.Termina();
     CancelBtnClick();
 }
 

@@ -16,9 +16,9 @@
 #include <QString>
 #include <memory>
 
+#include "platform/ui/TrabalhoProprio.h"
 #include "ui/AssistenteNovo.h"
 
-class QEventLoop;
 class TColecaoZorv;
 class TErros;
 class TFachadaAnalise;
@@ -76,7 +76,7 @@ public:
     int EstadoPasso() const { return estadoPasso_; }
     // The import pass ended on a database failure.
     bool ImportacaoFalhou() const { return falhou_; }
-    bool EsperandoDecisao() const { return esperaDecisao_ != nullptr; }
+    bool EsperandoDecisao() const { return esperaDecisao_.Aguardando(); }
     TFrDecideAcaoBeneficiario *Duplicado() const { return duplicado_; }
     Ui::TFoAssistImportacao2010 *Interface() const { return ui.get(); }
 
@@ -112,7 +112,8 @@ private:
     bool mesmaRaiz_ = false;
     bool suprimeOpcoes_ = false;
     bool falhou_ = false;
-    QEventLoop *esperaDecisao_ = nullptr;
+    // The import's wait on the duplicate-item page.
+    TrabalhoProprio::Espera esperaDecisao_;
 };
 
 // Runs the wizard modally. True when it ended with Concluir after a run that
