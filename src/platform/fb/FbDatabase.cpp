@@ -128,8 +128,7 @@ void Database::createDatabase(int pageSize, const QString &charset, bool forcedW
 void Database::endDependents()
 {
     for (Transaction *t : std::vector<Transaction *>(transactions_))
-        if (t->active())
-            t->end(t->defaultAction());
+        t->endUnasked();
     for (Statement *s : std::vector<Statement *>(statements_))
         s->unprepare();
 }

@@ -660,6 +660,19 @@ void Statement::execute()
     statement_->execute(&status, transaction_->handle(), inMeta, in.empty() ? nullptr : in.data(),
                         outputs ? outMeta_ : nullptr, outputs ? outBuffer_.data() : nullptr);
     rowsAffected_ = static_cast<int>(statement_->getAffectedRecords(&status));
+    switch (type_) {
+    case Type::Insert:
+    case Type::Update:
+    case Type::Delete:
+    case Type::ExecProcedure:
+    case Type::Ddl:
+    case Type::SetGenerator:
+        // Work the transaction must commit or roll back (a procedure may write).
+        transaction_->noteWrite(sql_.simplified().left(80));
+        break;
+    default:
+        break;
+    }
     if (outputs)
         readOutput();
     eof_ = !outputs;
