@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QScopeGuard>
 #include <csignal>
 #include <unistd.h>
 
@@ -177,6 +178,31 @@ TEST_F(FontesTest, FundsAreStoredFoundAgainAndDeletedWithTheirSummary)
     EXPECT_EQ(col.TotalTipo(0), 1);
     EXPECT_EQ(col.TotalTipo(2), 0);
     EXPECT_TRUE(dir.fatal.calls.empty());
+}
+
+// A new piece of work on a transaction never stores what an earlier step
+// wrote in it and left open (a save stopped half way): that is rolled back,
+// and told; only the new work's own commit stores.
+TEST_F(FontesTest, StartingAPieceOfWorkNeverStoresOneLeftOpen)
+{
+    TColecaoAnexo col(declaracao.get(), 0);
+    auto f = Fundo(QStringLiteral("778889990001"), QStringLiteral("FUNDO ALFA"));
+    col.Grava(*f);
+    auto g = Fundo(QStringLiteral("778889990002"), QStringLiteral("CLUBE BETA"));
+    col.Grava(*g);
+    TColecaoResumo *resumos = declaracao->GetColecaoResumo();
+    QStringList desfeito;
+    TColecao::AoDesfazerPendente() = [&desfeito](const QStringList &pendente) { desfeito << pendente; };
+    const auto semObservador = qScopeGuard([] { TColecao::AoDesfazerPendente() = nullptr; });
+    f->GetResumo()->TotalRendimento.SetValor(111110000);
+    resumos->Grava(*f->GetResumo(), false);
+    g->GetResumo()->TotalRendimento.SetValor(222220000);
+    resumos->Grava(*g->GetResumo());
+    const QString rendimento = QStringLiteral("select TOT_REND from RESUMOS where E_FONTE_DK = %1");
+    EXPECT_EQ(Le(rendimento.arg(f->GetChaveFonte())).asMoney(), 0);
+    EXPECT_EQ(Le(rendimento.arg(g->GetChaveFonte())).asMoney(), 222220000);
+    ASSERT_EQ(desfeito.size(), 1);
+    EXPECT_TRUE(desfeito.front().contains(QLatin1String("INCLUI_ATU_RESUMO"))) << qPrintable(desfeito.front());
 }
 
 TEST_F(FontesTest, ProcessesAreFoundAgainByNumberAndCourt)
