@@ -721,12 +721,33 @@ void TColecao::RollbackRetaining()
     }
 }
 
+std::function<void(const QStringList &)> &TColecao::AoDesfazerPendente()
+{
+    static std::function<void(const QStringList &)> observador;
+    return observador;
+}
+
+bool TColecao::PendenteDesfeito(const fb::Transaction &transacao)
+{
+    if (!transacao.active() || !transacao.hasPendingWrites())
+        return false;
+    const QStringList pendente = transacao.pendingWrites();
+    qWarning("transação iniciada sobre gravação não confirmada; desfeito: %s",
+             qPrintable(pendente.join(QLatin1String("; "))));
+    if (AoDesfazerPendente())
+        AoDesfazerPendente()(pendente);
+    return true;
+}
+
 void TColecao::IniciaTransacao()
 {
     if (!TransacaoDeclaracao)
         return;
     if (TransacaoDeclaracao->active()) {
-        CommitRetaining();
+        // A new piece of work never stores one left open before it (an
+        // import, a save stopped half way): that one is rolled back.
+        if (PendenteDesfeito(*TransacaoDeclaracao))
+            RollbackRetaining();
         return;
     }
     try {

@@ -9,6 +9,7 @@
 // upgrade of every file it opens.
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -106,7 +107,12 @@ public:
     virtual void CommitRetaining();
     virtual void Rollback();
     virtual void RollbackRetaining();
+    // Starts the transaction. An active one goes on as it is: nothing is
+    // committed here. What it holds written and not committed (work left
+    // open by a step that never reached its commit) is rolled back, named in
+    // the log and told to the observer below (empty in the program).
     virtual void IniciaTransacao();
+    static std::function<void(const QStringList &)> &AoDesfazerPendente();
     virtual void Primeiro();
     virtual void Anterior();
     virtual void Proximo();
@@ -171,6 +177,9 @@ public:
     fb::Dataset *ConsultaUltimoBloco() const { return ConsultasExtras[3].get(); }
 
 protected:
+    // Whether `transacao` holds uncommitted writes at the start of a piece of
+    // work: they are logged and told to AoDesfazerPendente; the caller rolls back.
+    static bool PendenteDesfeito(const fb::Transaction &transacao);
     // A dataset on the declaration file, in the collection's transaction,
     // prepared unless the declaration file has already failed.
     std::unique_ptr<fb::Dataset> ConsultaDeclaracaoPreparada(const QString &sql);

@@ -1,4 +1,5 @@
 #include "database/IBColecaoAnexo.h"
+#include "platform/os/Etapas.h"
 
 #include <QCoreApplication>
 
@@ -369,17 +370,20 @@ void TColecaoAnexo::Grava(TZorvAnexo &anexo)
         return;
     }
     IncrementaTotal();
-    GravaFonte(anexo);
-    if (anexo.GetChaveFonte().isEmpty() || !Declaracao)
-        return;
-    TResumo *resumo = anexo.GetResumo();
-    resumo->Zera();
-    resumo->SetOk(1);
-    if (TColecaoResumo *resumos = Declaracao->GetColecaoResumo())
-        resumos->Grava(*resumo);
+    GravaFonte(anexo, true);
 }
 
 void TColecaoAnexo::GravaFonte(TZorvAnexo &anexo)
+{
+    GravaFonte(anexo, false);
+}
+
+std::function<void(TColecaoAnexo::TEtapaGravacao)> &TColecaoAnexo::AposEtapaGravacao()
+{
+    return Etapas<TEtapaGravacao>::Observador();
+}
+
+void TColecaoAnexo::GravaFonte(TZorvAnexo &anexo, bool nova)
 {
     if (!Declaracao || !Procedimento || Declaracao->GetChaveFonte().isEmpty())
         return;
@@ -400,14 +404,33 @@ void TColecaoAnexo::GravaFonte(TZorvAnexo &anexo)
     p.setParam(QStringLiteral("NR_ADVOGADO"), advogado ? advogado->GetNiSemDV() : QString());
     p.setParam(QStringLiteral("NM_ADVOGADO"), advogado ? advogado->Nome().Nome() : QString());
     p.setParam(QStringLiteral("TIPO_PROCESSO"), ColunaDoTribunal(anexo.TipoProcesso()));
+    // The source's row and, for a new source, its summary row are one piece
+    // of work: a process ended between the two leaves neither.
     IniciaTransacao();
-    if (ExecutaProcedure(Procedimento.get())) {
-        const int chave = p.param(QStringLiteral("FONTE_DK_OUT")).asInt();
-        anexo.SetChaveFonte(QString::number(chave));
-        ChaveAtual = chave;
-        Commit();
-        Reposiciona(chave);
+    if (!ExecutaProcedure(Procedimento.get()))
+        return;
+    const int chave = p.param(QStringLiteral("FONTE_DK_OUT")).asInt();
+    const QString chaveAntes = anexo.GetChaveFonte();
+    anexo.SetChaveFonte(QString::number(chave));
+    Etapas<TEtapaGravacao>::Avisa(TEtapaGravacao::Fonte);
+    TColecaoResumo *resumos = nova ? Declaracao->GetColecaoResumo() : nullptr;
+    if (resumos) {
+        TResumo *resumo = anexo.GetResumo();
+        resumo->Zera();
+        resumo->SetOk(1);
+        if (!resumos->GravaEm(*resumo, *TransacaoDeclaracao)) {
+            anexo.SetChaveFonte(chaveAntes);
+            RollbackRetaining();
+            return;
+        }
+        Etapas<TEtapaGravacao>::Avisa(TEtapaGravacao::Resumo);
     }
+    ChaveAtual = chave;
+    Commit();
+    Etapas<TEtapaGravacao>::Avisa(TEtapaGravacao::Confirmada);
+    if (resumos)
+        resumos->Esquece();
+    Reposiciona(chave);
 }
 
 void TColecaoAnexo::Exclui(TZorvAnexo &anexo)
@@ -477,14 +500,7 @@ void TColecaoAnexo::GravaProcesso(TZorvAnexo &anexo)
     }
     IncrementaTotal();
     anexo.SetChaveFonte(QString());
-    GravaFonte(anexo);
-    if (anexo.GetChaveFonte().isEmpty() || !Declaracao)
-        return;
-    TResumo *resumo = anexo.GetResumo();
-    resumo->Zera();
-    resumo->SetOk(1);
-    if (TColecaoResumo *resumos = Declaracao->GetColecaoResumo())
-        resumos->Grava(*resumo);
+    GravaFonte(anexo, true);
 }
 
 void TColecaoAnexo::NavegaProcesso(TZorvAnexo &anexo, const QString &direcao)

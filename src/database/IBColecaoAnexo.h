@@ -65,11 +65,18 @@ public:
     // --- one source ------------------------------------------------------------------
     bool Localiza(TZorvAnexo &anexo);
     bool Carrega(TZorvAnexo &anexo);
+    // A new source's save writes its row and its summary row (zeroed, OK)
+    // and commits once; a stored source's writes its row and commits.
     void Grava(TZorvAnexo &anexo);
     void GravaFonte(TZorvAnexo &anexo);
     void Exclui(TZorvAnexo &anexo);
     bool BuscaProcesso(TZorvAnexo &anexo);
     void GravaProcesso(TZorvAnexo &anexo);
+    // The steps of a source's save, in their order; each is reported, once
+    // done, to the observer below (empty in the program: a kill test stops
+    // the process there). A stored source's save has no Resumo step.
+    enum class TEtapaGravacao { Fonte, Resumo, Confirmada };
+    static std::function<void(TEtapaGravacao)> &AposEtapaGravacao();
     // Direction "PRI", "ULT", "NEXT" or "PREV".
     void NavegaProcesso(TZorvAnexo &anexo, const QString &direcao);
     void NavegaFundo(TZorvAnexo &anexo, const QString &direcao);
@@ -112,6 +119,7 @@ private:
     std::unique_ptr<fb::Statement> NovaConsulta(const QString &sql);
     void CarregaResumo(TZorvAnexo &anexo);
     void Reposiciona(int chave);
+    void GravaFonte(TZorvAnexo &anexo, bool nova);
     qint16 TipoDoAnexo(const TZorvAnexo &anexo) const;
     TContribuinte *AdvogadoDo(TZorvAnexo &anexo) const;
     int ValorUnico(const QString &sql, const QString &parametro, const fb::Value &valor, const QString &coluna);

@@ -102,11 +102,10 @@ void TColecaoResumo::AbrirTotal()
     AbrirConsulta(ConsultaContagem.get());
 }
 
-void TColecaoResumo::Grava(TResumo &resumo, bool confirma)
+namespace {
+
+void DefineParametros(fb::StoredProc &p, const TResumo &resumo)
 {
-    if (!Declaracao || !Procedimento || Declaracao->GetChaveFonte().isEmpty() || ChaveFonte(resumo).isEmpty())
-        return;
-    fb::StoredProc &p = *Procedimento;
     p.setParam(kFonte, ChaveFonte(resumo).toInt());
     // The count is kept as money: whole beneficiaries go to the column.
     const Money beneficiarios = resumo.TotalBeneficiarios.GetValor();
@@ -114,15 +113,41 @@ void TColecaoResumo::Grava(TResumo &resumo, bool confirma)
     for (const TColunaResumo &c : kColunas)
         p.setParam(QString::fromLatin1(c.nome), fb::Value::money((resumo.*c.valor).GetValor()));
     p.setParam(QStringLiteral("OK"), int(resumo.Ok()));
+}
+
+} // namespace
+
+void TColecaoResumo::Grava(TResumo &resumo, bool confirma)
+{
+    if (!Declaracao || !Procedimento || Declaracao->GetChaveFonte().isEmpty() || ChaveFonte(resumo).isEmpty())
+        return;
+    DefineParametros(*Procedimento, resumo);
     if (confirma || !TransacaoDeclaracao || !TransacaoDeclaracao->active())
         IniciaTransacao();
     if (ExecutaProcedure(Procedimento.get())) {
         if (confirma)
             CommitRetaining();
         // The next load reads what was stored, not the rows fetched before.
-        ConsultaPrincipal->close();
-        Contagem = -1;
+        Esquece();
     }
+}
+
+bool TColecaoResumo::GravaEm(TResumo &resumo, fb::Transaction &transacao)
+{
+    if (!Declaracao || Declaracao->GetChaveFonte().isEmpty() || ChaveFonte(resumo).isEmpty())
+        return false;
+    fb::StoredProc p(nullptr, &transacao);
+    p.setStoredProcName(QStringLiteral("INCLUI_ATU_RESUMO"));
+    if (!PreparaProcedimento(&p))
+        return false;
+    DefineParametros(p, resumo);
+    return ExecutaProcedure(&p);
+}
+
+void TColecaoResumo::Esquece()
+{
+    ConsultaPrincipal->close();
+    Contagem = -1;
 }
 
 void TColecaoResumo::AtualizaResumos()

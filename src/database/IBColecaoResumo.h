@@ -32,6 +32,12 @@ public:
     void AbrirTotal();
     // `confirma` false: the row is left to the commit of the caller's transaction.
     void Grava(TResumo &resumo, bool confirma = true);
+    // The row written in `transacao`, another collection's on the same file,
+    // whose piece of work it belongs to: that collection commits it (and then
+    // calls Esquece). False when it did not run.
+    bool GravaEm(TResumo &resumo, fb::Transaction &transacao);
+    // The rows fetched before are stale: the next load reads what is stored.
+    void Esquece();
     void AtualizaResumos();
 
     TZorv *Declaracao = nullptr;

@@ -476,7 +476,9 @@ void TColecaoZorv::IniciaTransacao()
 {
     const auto inicia = [this](fb::Transaction *t, bool &falha) {
         if (t->active()) {
-            CommitRetaining();
+            // Nothing left open before is stored by a new piece of work.
+            if (PendenteDesfeito(*t))
+                TransacaoCatalogo(t, t == TransacaoComum.get(), &fb::Transaction::rollbackRetaining, false);
             return;
         }
         try {
@@ -872,6 +874,9 @@ void TColecaoZorv::GravaDeclaracao(TZorv &declaracao)
     const bool marcada = !marca.isEmpty() && GravaMarca(marca);
     if (!marca.isEmpty() && !marcada) // the next opening still brings the file's row in step
         qWarning("%s: %s", qPrintable(marca), qPrintable(errosistema::CausaGravacao(errno, AppPaths::dataDir())));
+    // The catalogue row is stored first, on its own: the mark stands for the
+    // file's row until that one is stored too.
+    CommitRetaining();
     IniciaTransacao();
     EtapaGravacao(TEtapaGravacao::Catalogo);
     declaracao.SetChaveDeclaracao(QString::number(chave));

@@ -471,12 +471,13 @@ void TColecaoZorvItem::ReabrirConsulta(fb::Dataset *consulta)
 }
 
 // One save or deletion of an item. In interactive mode it starts with
-// nothing pending (IniciaTransacao commits what was); its steps write, and
-// Conclui commits once. An exception that leaves it rolls back what the
-// transaction holds: in interactive mode that is the save alone, and the
-// summaries it changed in memory are put back; in batch mode it is the batch
-// since its last commit, and the source's summary is marked to be computed
-// again. Either way the browse is read again from what is stored.
+// nothing pending (IniciaTransacao rolls back what an earlier step left
+// open); its steps write, and Conclui commits once. An exception that
+// leaves it rolls back what the transaction holds: in interactive mode that
+// is the save alone, and the summaries it changed in memory are put back;
+// in batch mode it is the batch since its last commit, and the source's
+// summary is marked to be computed again. Either way the browse is read
+// again from what is stored.
 class TColecaoZorvItem::TGravacaoUnica {
 public:
     explicit TGravacaoUnica(TColecaoZorvItem &c) : c_(c), excecoes_(std::uncaught_exceptions()), chave_(c.ChaveAtual)

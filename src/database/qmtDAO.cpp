@@ -15,15 +15,20 @@ TqmtDAO::TqmtDAO()
 
 TqmtDAO::~TqmtDAO()
 {
-    Commit();
+    // Nothing is committed here: what a step wrote and never committed is
+    // rolled back, and logged, as the transaction goes.
     // The base destructor must not reach a released transaction.
     TransacaoDeclaracao = nullptr;
     transacao_.reset();
 }
 
-void TqmtDAO::CommitPrimeiro()
+void TqmtDAO::NovoTrabalho()
 {
-    if (TransacaoDeclaracao && TransacaoDeclaracao->active())
+    if (!TransacaoDeclaracao || !TransacaoDeclaracao->active())
+        return;
+    if (PendenteDesfeito(*TransacaoDeclaracao))
+        Rollback();
+    else
         Commit();
 }
 

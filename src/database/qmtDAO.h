@@ -13,12 +13,14 @@ class TqmtDAO : public TColecao {
 public:
     // Attaches to the declaration file that is open (not forced).
     TqmtDAO();
-    // Commits, then releases the transaction; nothing touches it afterwards.
+    // Releases the transaction (what it holds uncommitted is rolled back and
+    // logged); nothing touches it afterwards.
     ~TqmtDAO() override;
 
-    // Commits the DAO's transaction when it is active, so that the next read
-    // sees the latest committed data.
-    void CommitPrimeiro();
+    // Ends the DAO's transaction before a new piece of work, so that the
+    // next read sees the latest committed data. It never stores work left
+    // open by an earlier step: that is rolled back (IniciaTransacao).
+    void NovoTrabalho();
 
     // Reads every row of a query on a new connection to the template, with a
     // transaction of its own (the process-wide reference caches are filled so).

@@ -24,7 +24,7 @@ void DefineEntradas(fb::StoredProc &proc, TqmtDependentePlanoSaude &d)
 
 int TqmtDependentePlanoSaudeDAO::Inclui(TqmtDependentePlanoSaude &dependente)
 {
-    CommitPrimeiro();
+    NovoTrabalho();
     auto proc = NovaProcedure(QStringLiteral("INCLUI_PS_DEPENDENTE"));
     DefineEntradas(*proc, dependente);
     if (!Executa(*proc))
@@ -36,7 +36,7 @@ int TqmtDependentePlanoSaudeDAO::Inclui(TqmtDependentePlanoSaude &dependente)
 
 void TqmtDependentePlanoSaudeDAO::Atualiza(TqmtDependentePlanoSaude &dependente)
 {
-    CommitPrimeiro();
+    NovoTrabalho();
     auto proc = NovaProcedure(QStringLiteral("ATUALIZAR_PS_DEPENDENTE"));
     proc->setParam(QStringLiteral("TPD_ID"), dependente.Id());
     DefineEntradas(*proc, dependente);
@@ -46,7 +46,7 @@ void TqmtDependentePlanoSaudeDAO::Atualiza(TqmtDependentePlanoSaude &dependente)
 
 void TqmtDependentePlanoSaudeDAO::Exclui(TqmtDependentePlanoSaude &dependente)
 {
-    CommitPrimeiro();
+    NovoTrabalho();
     auto proc = NovaProcedure(QStringLiteral("EXCLUI_PS_DEPENDENTE"));
     proc->setParam(QStringLiteral("TPD_ID"), dependente.Id());
     proc->execProc();

@@ -10,7 +10,7 @@ void TqmtPlanoSaudeDAO::DefineEntradas(fb::StoredProc &proc, TqmtPlanoSaude &ope
 
 int TqmtPlanoSaudeDAO::Inclui(TqmtPlanoSaude &operadora)
 {
-    CommitPrimeiro();
+    NovoTrabalho();
     auto proc = NovaProcedure(QStringLiteral("INCLUI_PS_OPERADORA"));
     DefineEntradas(*proc, operadora);
     if (!Executa(*proc))
@@ -22,7 +22,7 @@ int TqmtPlanoSaudeDAO::Inclui(TqmtPlanoSaude &operadora)
 
 void TqmtPlanoSaudeDAO::Atualiza(TqmtPlanoSaude &operadora)
 {
-    CommitPrimeiro();
+    NovoTrabalho();
     auto proc = NovaProcedure(QStringLiteral("ATUALIZAR_PS_OPERADORA"));
     proc->setParam(QStringLiteral("TPO_ID"), operadora.Id());
     DefineEntradas(*proc, operadora);
@@ -32,7 +32,7 @@ void TqmtPlanoSaudeDAO::Atualiza(TqmtPlanoSaude &operadora)
 
 void TqmtPlanoSaudeDAO::Exclui(TqmtPlanoSaude &operadora)
 {
-    CommitPrimeiro();
+    NovoTrabalho();
     auto proc = NovaProcedure(QStringLiteral("EXCLUI_PS_OPERADORA"));
     proc->setParam(QStringLiteral("TPO_ID"), operadora.Id());
     proc->execProc();

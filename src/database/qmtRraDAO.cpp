@@ -72,7 +72,7 @@ void MarcaGravado(TqmtRra &item)
 
 TqmtRra &TqmtRraDAO::Grava(TqmtRra &item)
 {
-    CommitPrimeiro();
+    NovoTrabalho();
     auto proc = NovaProcedure(QStringLiteral("INCLUI_ATU_RRA_ITEM"));
     const bool novo = item.Id() < 1;
     proc->setParam(QStringLiteral("RRA_ITEM_ID"), novo ? fb::Value() : fb::Value(item.Id()));
@@ -116,7 +116,7 @@ TqmtRra &TqmtRraDAO::Grava(TqmtRra &item)
 
 void TqmtRraDAO::Exclui(TqmtRra &item)
 {
-    CommitPrimeiro();
+    NovoTrabalho();
     auto proc = NovaProcedure(QStringLiteral("EXCLUI_RRA_ITEM"));
     proc->setParam(QStringLiteral("RRA_ITEM_ID_E"), item.Id());
     // A deletion is kept at once, whatever the DAO does next.
@@ -126,7 +126,7 @@ void TqmtRraDAO::Exclui(TqmtRra &item)
 
 bool TqmtRraDAO::Existe(TqmtRra &item)
 {
-    CommitPrimeiro();
+    NovoTrabalho();
     auto proc = NovaProcedure(QStringLiteral("RRA_ITEM_EXISTE"));
     proc->setParam(QStringLiteral("RRA_ITEM_ID_E"), item.Id());
     proc->setParam(QStringLiteral("IN_TIPO_RRA_E"), TipoRra(item));
@@ -150,7 +150,7 @@ bool TqmtRraDAO::Existe(TqmtRra &item)
 
 TqmtRra &TqmtRraDAO::CarregaPor(const QString &nome, TqmtRra &item, bool comChave, bool comTipo)
 {
-    CommitPrimeiro();
+    NovoTrabalho();
     auto proc = NovaProcedure(nome);
     if (comChave)
         proc->setParam(QStringLiteral("RRA_ITEM_ID_E"), item.Id());

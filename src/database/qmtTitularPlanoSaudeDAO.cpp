@@ -17,7 +17,7 @@ void DefineEntradas(fb::StoredProc &proc, TqmtTitularPlanoSaude &titular)
 
 int TqmtTitularPlanoSaudeDAO::Inclui(TqmtTitularPlanoSaude &titular)
 {
-    CommitPrimeiro();
+    NovoTrabalho();
     auto proc = NovaProcedure(QStringLiteral("INCLUI_PS_TITULAR"));
     DefineEntradas(*proc, titular);
     if (!Executa(*proc))
@@ -29,7 +29,7 @@ int TqmtTitularPlanoSaudeDAO::Inclui(TqmtTitularPlanoSaude &titular)
 
 void TqmtTitularPlanoSaudeDAO::Atualiza(TqmtTitularPlanoSaude &titular)
 {
-    CommitPrimeiro();
+    NovoTrabalho();
     auto proc = NovaProcedure(QStringLiteral("ATUALIZAR_PS_TITULAR"));
     proc->setParam(QStringLiteral("TPT_ID"), titular.Id());
     DefineEntradas(*proc, titular);
@@ -39,7 +39,7 @@ void TqmtTitularPlanoSaudeDAO::Atualiza(TqmtTitularPlanoSaude &titular)
 
 void TqmtTitularPlanoSaudeDAO::Exclui(TqmtTitularPlanoSaude &titular)
 {
-    CommitPrimeiro();
+    NovoTrabalho();
     auto proc = NovaProcedure(QStringLiteral("EXCLUI_PS_TITULAR"));
     proc->setParam(QStringLiteral("TPT_ID"), titular.Id());
     proc->execProc();

@@ -75,6 +75,27 @@ void TqmtValorRemessaDAO::Atualiza(TqmtValorRemessa &valor)
 
 int TqmtValorRemessaDAO::ProximoId()
 {
+    // The engine's sequence gives each call a key of its own, past every key
+    // stored (rows of older versions took theirs by hand): two rows added
+    // before either is stored never share one, and a key once given is not
+    // given again.
+    {
+        auto sequencia = NovaConsulta(QString());
+        sequencia->setRawSql(QStringLiteral(
+            "EXECUTE BLOCK RETURNS (ID INTEGER) AS BEGIN ID = NEXT VALUE FOR GEN_TB_VALOR_REMESSA; "
+            "WHILE (EXISTS(SELECT 1 FROM TB_VALOR_REMESSA V WHERE V.TVRE_ID = :ID)) DO "
+            "ID = NEXT VALUE FOR GEN_TB_VALOR_REMESSA; SUSPEND; END"));
+        try {
+            sequencia->open();
+            const int id = sequencia->eof() ? 0 : sequencia->field(0).asInt();
+            sequencia->close();
+            if (id > 0)
+                return id;
+        } catch (const fb::Error &) {
+            // Answered below.
+        }
+    }
+    // A file without the sequence: the key after the highest stored.
     auto consulta = NovaConsulta(QStringLiteral("select max(tvre_id) from TB_VALOR_REMESSA"));
     if (!AbrirConsulta(consulta.get()))
         return 1;

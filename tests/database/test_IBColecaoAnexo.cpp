@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QScopeGuard>
+#include <csignal>
+#include <unistd.h>
 
 #include "BancosInstalados.h"
 #include "TestSupport.h"
@@ -14,6 +17,7 @@
 #include "database/IBColecaoZorv.h"
 #include "model/Resumo.h"
 #include "model/Zorv.h"
+#include "platform/os/AppPaths.h"
 
 namespace {
 
@@ -174,6 +178,31 @@ TEST_F(FontesTest, FundsAreStoredFoundAgainAndDeletedWithTheirSummary)
     EXPECT_EQ(col.TotalTipo(0), 1);
     EXPECT_EQ(col.TotalTipo(2), 0);
     EXPECT_TRUE(dir.fatal.calls.empty());
+}
+
+// A new piece of work on a transaction never stores what an earlier step
+// wrote in it and left open (a save stopped half way): that is rolled back,
+// and told; only the new work's own commit stores.
+TEST_F(FontesTest, StartingAPieceOfWorkNeverStoresOneLeftOpen)
+{
+    TColecaoAnexo col(declaracao.get(), 0);
+    auto f = Fundo(QStringLiteral("778889990001"), QStringLiteral("FUNDO ALFA"));
+    col.Grava(*f);
+    auto g = Fundo(QStringLiteral("778889990002"), QStringLiteral("CLUBE BETA"));
+    col.Grava(*g);
+    TColecaoResumo *resumos = declaracao->GetColecaoResumo();
+    QStringList desfeito;
+    TColecao::AoDesfazerPendente() = [&desfeito](const QStringList &pendente) { desfeito << pendente; };
+    const auto semObservador = qScopeGuard([] { TColecao::AoDesfazerPendente() = nullptr; });
+    f->GetResumo()->TotalRendimento.SetValor(111110000);
+    resumos->Grava(*f->GetResumo(), false);
+    g->GetResumo()->TotalRendimento.SetValor(222220000);
+    resumos->Grava(*g->GetResumo());
+    const QString rendimento = QStringLiteral("select TOT_REND from RESUMOS where E_FONTE_DK = %1");
+    EXPECT_EQ(Le(rendimento.arg(f->GetChaveFonte())).asMoney(), 0);
+    EXPECT_EQ(Le(rendimento.arg(g->GetChaveFonte())).asMoney(), 222220000);
+    ASSERT_EQ(desfeito.size(), 1);
+    EXPECT_TRUE(desfeito.front().contains(QLatin1String("INCLUI_ATU_RESUMO"))) << qPrintable(desfeito.front());
 }
 
 TEST_F(FontesTest, ProcessesAreFoundAgainByNumberAndCourt)
@@ -380,5 +409,117 @@ TEST_F(FontesTest, QuestionsAboutRootsLawyersAndOperators)
     EXPECT_EQ(tipos, QStringLiteral("JaTemProcesso"));
     EXPECT_TRUE(dir.messages.shown.empty());
 }
+
+} // namespace
+
+namespace {
+
+// A new fund's or process's save killed after each of its steps: a child
+// process (this test program run again with one case selected) opens the
+// declaration in the parent's folder, saves the source and kills itself with
+// SIGKILL once the chosen step is done. The parent then counts the rows:
+// killed before the commit, the file is as it was (no source, no summary
+// row); after it, it holds the source with its summary row.
+const char *const kVarEtapaFonte = "ZORV_TESTE_ETAPA_FONTE";
+const char *const kVarProcessoFonte = "ZORV_TESTE_FONTE_PROCESSO";
+const char *const kVarPastaFonte = "ZORV_TESTE_PASTA_FONTE";
+
+using EtapaFonte = TColecaoAnexo::TEtapaGravacao;
+
+struct MorteNaFonte {
+    const char *nome;
+    bool processo;
+    EtapaFonte etapa;
+};
+
+class GravacaoFonteInterrompida : public FontesTest, public ::testing::WithParamInterface<MorteNaFonte> {
+protected:
+    void TearDown() override
+    {
+        TColecaoAnexo::AposEtapaGravacao() = nullptr;
+        FontesTest::TearDown();
+    }
+    // The catalogue made again and the declaration opened, as at a start.
+    void Abre()
+    {
+        declaracao.reset();
+        catalogo.reset();
+        TColecao::LiberaConexoes();
+        catalogo = std::make_unique<TColecaoZorv>();
+        InstalaExtensao();
+        declaracao = std::make_unique<TZorv>();
+        declaracao->ValidaESetAnoCalendario(QStringLiteral("2013"));
+        declaracao->GetContribuinte()->SetNiSemDV(QStringLiteral("112223330001"));
+        ASSERT_TRUE(catalogo->AbrirDeclaracao(*declaracao));
+    }
+    void Salva(bool processo)
+    {
+        TColecaoAnexo col(declaracao.get(), processo ? 1 : 0);
+        if (processo) {
+            auto p = Processo(kProcesso, ProcessoEstadual, QStringLiteral("111444777"));
+            col.GravaProcesso(*p);
+        } else {
+            auto f = Fundo(QStringLiteral("778889990001"), QStringLiteral("FUNDO ALFA"));
+            col.Grava(*f);
+        }
+    }
+    // Sources, summary rows, and sources that have theirs.
+    std::vector<int> Linhas()
+    {
+        const QString arquivo = TColecao::BancoDeclaracao()->databaseName();
+        declaracao.reset();
+        catalogo.reset();
+        TColecao::LiberaConexoes();
+        std::vector<int> r;
+        for (const char *sql : {"select count(*) from FONTES", "select count(*) from RESUMOS",
+                                "select count(*) from FONTES f join RESUMOS r on r.E_FONTE_DK = f.FONTE_DK"})
+            r.push_back(bancos::Le(arquivo, QString::fromLatin1(sql)).asInt());
+        return r;
+    }
+};
+
+TEST_F(GravacaoFonteInterrompida, Filho)
+{
+    const int etapa = qEnvironmentVariableIntValue(kVarEtapaFonte);
+    if (etapa <= 0)
+        GTEST_SKIP() << "run by GravacaoFonteInterrompida only";
+    AppPaths::setProgramDir(qEnvironmentVariable(kVarPastaFonte));
+    Abre();
+    TColecaoAnexo::AposEtapaGravacao() = [etapa](EtapaFonte feita) {
+        if (int(feita) + 1 == etapa)
+            ::kill(::getpid(), SIGKILL);
+    };
+    Salva(qEnvironmentVariableIntValue(kVarProcessoFonte) != 0);
+    ADD_FAILURE() << "the save ended before step " << etapa;
+}
+
+TEST_P(GravacaoFonteInterrompida, DeixaOArquivoComoEraOuComAFonteEOSeuResumo)
+{
+    const MorteNaFonte caso = GetParam();
+    const QString arquivo = TColecao::BancoDeclaracao()->databaseName();
+    const std::vector<int> antes = Linhas();
+    const QByteArray bytes = testsupport::readBytes(arquivo);
+    Abre();
+    Salva(caso.processo);
+    const std::vector<int> depois = Linhas();
+    ASSERT_EQ(depois, (std::vector<int>{antes[0] + 1, antes[1] + 1, antes[2] + 1}));
+    testsupport::writeBytes(arquivo, bytes);
+
+    ASSERT_TRUE(testsupport::FilhoMorto(QStringLiteral("GravacaoFonteInterrompida.Filho"),
+                                        {QLatin1String(kVarEtapaFonte) + u'=' + QString::number(int(caso.etapa) + 1),
+                                         QLatin1String(kVarProcessoFonte) + u'=' + (caso.processo ? u'1' : u'0'),
+                                         QLatin1String(kVarPastaFonte) + u'=' + dir.path()}))
+        << "the child was not killed";
+    EXPECT_EQ(bancos::ErrosDeValidacao(arquivo).toStdString(), "");
+    Abre();
+    EXPECT_EQ(Linhas(), caso.etapa == EtapaFonte::Confirmada ? depois : antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Etapas, GravacaoFonteInterrompida,
+                         ::testing::Values(MorteNaFonte{"FundoAposFonte", false, EtapaFonte::Fonte},
+                                           MorteNaFonte{"FundoAposCommit", false, EtapaFonte::Confirmada},
+                                           MorteNaFonte{"ProcessoAposFonte", true, EtapaFonte::Fonte},
+                                           MorteNaFonte{"ProcessoAposCommit", true, EtapaFonte::Confirmada}),
+                         [](const auto &info) { return std::string(info.param.nome); });
 
 } // namespace

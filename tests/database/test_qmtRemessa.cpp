@@ -271,6 +271,26 @@ TEST_F(Remessa, StoresListsAndDeletesBeneficiariesAndPayments)
     EXPECT_EQ(Le(QStringLiteral("SELECT COUNT(*) FROM TB_VALOR_REMESSA")).asInt(), 0);
 }
 
+// Each key a new payment row is given comes from the engine: two rows added
+// before either is stored get keys of their own, none of a stored row.
+TEST_F(Remessa, NewPaymentRowsGetKeysOfTheirOwnFromTheEngine)
+{
+    TqmtRemessaDAO dao;
+    remessa.AtribuiNi(Cnpj(QStringLiteral("112223330001")));
+    dao.Atualiza(remessa);
+    auto lista = dao.Lista();
+    ASSERT_EQ(lista.size(), 1u);
+    TqmtValorRemessaDAO valores;
+    valor.SetRemessa(lista.front().get());
+    const int guardado = valores.Inclui(valor);
+    ASSERT_GT(guardado, 0);
+    const int primeira = valores.ProximoId();
+    const int segunda = valores.ProximoId();
+    EXPECT_NE(primeira, segunda);
+    EXPECT_NE(primeira, guardado);
+    EXPECT_NE(segunda, guardado);
+}
+
 TEST_F(Remessa, ReferenceLists)
 {
     TqmtPaisDAO paises;

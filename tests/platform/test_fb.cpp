@@ -390,6 +390,61 @@ TEST_F(FbTest, RollbackRetainingAndRollbackUndoWork)
     EXPECT_THROW(idle.commit(), fb::Error) << "commit with the transaction not active";
 }
 
+// Only an explicit commit stores. A transaction that wrote (a statement, a
+// procedure that writes) is rolled back when it is destroyed or its
+// connection closes, whatever its default action, and names what it held;
+// reading, a procedure that only reads included, leaves nothing pending.
+TEST_F(FbTest, ATransactionThatWroteIsNeverCommittedUnasked)
+{
+    db.executeImmediate(QStringLiteral("create procedure APAGA (X integer) as begin delete from PESSOA where ID = :X; end"));
+    db.executeImmediate(QStringLiteral("create procedure CONTA returns (N integer) as begin "
+                                       "select count(*) from PESSOA into :N; end"));
+    const auto pessoas = [this] {
+        fb::Transaction t(&db);
+        fb::Statement q(&db, &t);
+        q.setSql(QStringLiteral("select count(*) from PESSOA"));
+        q.open();
+        const int n = q.field(0).asInt();
+        q.close();
+        t.commit();
+        return n;
+    };
+    const auto escreve = [](fb::Transaction &t) {
+        fb::StoredProc conta(t.defaultDatabase(), &t);
+        conta.setStoredProcName(QStringLiteral("CONTA"));
+        conta.execProc();
+        EXPECT_EQ(conta.param(QStringLiteral("N")).asInt(), 4);
+        EXPECT_FALSE(t.hasPendingWrites());
+        fb::Statement apaga(t.defaultDatabase(), &t);
+        apaga.setSql(QStringLiteral("delete from PESSOA where ID = 1"));
+        apaga.execute();
+        fb::StoredProc procedimento(t.defaultDatabase(), &t);
+        procedimento.setStoredProcName(QStringLiteral("APAGA"));
+        procedimento.setParam(QStringLiteral("X"), 2);
+        procedimento.execProc();
+        EXPECT_EQ(t.pendingWrites().size(), 2) << qPrintable(t.pendingWrites().join(u'|'));
+    };
+    {
+        fb::Transaction t(&db);
+        escreve(t);
+    }
+    EXPECT_EQ(pessoas(), 4) << "destroyed";
+    {
+        fb::Transaction t(&db);
+        escreve(t);
+        db.disconnect();
+        EXPECT_FALSE(t.active());
+        db.connect();
+    }
+    EXPECT_EQ(pessoas(), 4) << "its connection closed";
+    fb::Transaction t(&db);
+    escreve(t);
+    t.commitRetaining();
+    EXPECT_FALSE(t.hasPendingWrites());
+    t.commit();
+    EXPECT_EQ(pessoas(), 2) << "committed";
+}
+
 TEST_F(FbTest, NowaitTransactionsConflictWithAServerMessage)
 {
     const QStringList params{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};

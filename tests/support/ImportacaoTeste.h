@@ -89,9 +89,10 @@ inline QString Estado(fb::Database *banco)
 
 // Analyses and imports `nome` into `arquivoBanco` in batches of 100 objects
 // (a kill or a full disk falls between batches as in a big file), answering
-// `resposta` to every item the declaration already holds.
+// `resposta` to every item the declaration already holds (`aoConflito`, when
+// given, is called at each such question before the answer).
 inline TFimImportacao ImportaEmLotes(const QString &nome, const QString &arquivoBanco, quint8 resposta,
-                                     std::function<void(qint64)> aoLer = {})
+                                     std::function<void(qint64)> aoLer = {}, std::function<void()> aoConflito = {})
 {
     TArquivoDados &d = analiseteste::NovaExecucao();
     if (!AnalisaArquivoCompleto(nome) || !d.Concluido)
@@ -100,7 +101,9 @@ inline TFimImportacao ImportaEmLotes(const QString &nome, const QString &arquivo
     TOpcoesImportacao opcoes;
     opcoes.Lote = 100;
     opcoes.AoLer = std::move(aoLer);
-    opcoes.TratadorConflito = [resposta](const TConflitoItem &, bool &paraTodos) {
+    opcoes.TratadorConflito = [resposta, aoConflito](const TConflitoItem &, bool &paraTodos) {
+        if (aoConflito)
+            aoConflito();
         paraTodos = true;
         return resposta;
     };

@@ -4,7 +4,10 @@
 // the parent chose (20 %, 50 % or 90 % of the file). The parent then opens
 // the declaration: the engine's validation finds nothing, forced writes are
 // on, the stored items are those of before the import, and importing again
-// stores what a clean import stores. An import that makes its declaration
+// stores what a clean import stores. So too when the program ends the way a
+// termination signal ends it (its connections closed with the import's
+// transaction open), in the middle of the writing or at the duplicate
+// question: closing a connection never commits. An import that makes its declaration
 // killed after each of its last two commits leaves it listed at the next
 // start, or at the first start that can write its file.
 #include <gtest/gtest.h>
@@ -36,6 +39,11 @@ const QString kArquivoBanco = QStringLiteral("ZORV2014MORTE.FDB");
 // Which line the child dies at, and the program folder it shares with the parent.
 const char *const kVarLinha = "ZORV_TESTE_MORTE_LINHA";
 const char *const kVarPasta = "ZORV_TESTE_MORTE_PASTA";
+// Set: the child ends as the program does when a termination signal closes
+// its window in the middle of an import (its connections closed, as its
+// exit does, with the import's transaction still open), at the line or at
+// the first duplicate question (line 0).
+const char *const kVarEncerra = "ZORV_TESTE_MORTE_ENCERRA";
 
 // Header lines, three lines per beneficiary, the trailer.
 int LinhasDoArquivo() { return 5 + kBeneficiarios * kLinhasPorBeneficiario; }
@@ -70,23 +78,36 @@ public:
 TEST(MorteImportacaoFilho, ImportaEMorre)
 {
     const qint64 linha = qEnvironmentVariableIntValue(kVarLinha);
-    if (linha <= 0)
+    const bool encerra = qEnvironmentVariableIsSet(kVarEncerra);
+    if (linha <= 0 && !encerra)
         GTEST_SKIP() << "run by MorteImportacao only";
     AppPaths::setProgramDir(qEnvironmentVariable(kVarPasta));
     ScriptedMessageService mensagens;
     ScopedMessageService escopo(&mensagens);
     const QString nome = AppPaths::join(AppPaths::programDir(), QStringLiteral("morte.txt"));
-    Importa(nome, 3, [linha](qint64 atual) {
-        if (atual == linha)
-            ::kill(::getpid(), SIGKILL);
-    });
+    const auto morre = [encerra] {
+        if (encerra)
+            TColecao::LiberaConexoes();
+        ::kill(::getpid(), SIGKILL);
+    };
+    importacaoteste::ImportaEmLotes(
+        nome, kArquivoBanco, 3,
+        [linha, morre](qint64 atual) {
+            if (atual == linha)
+                morre();
+        },
+        [linha, morre] {
+            if (linha == 0)
+                morre();
+        });
     ADD_FAILURE() << "the import ended before line " << linha;
 }
 
 struct Morte {
-    int porcento;
+    int porcento;            // of the file's lines; 0 with `encerra`: at the first duplicate question
     bool declaracaoComItens; // the import meets what an earlier one stored
     quint8 resposta = 3;     // its answer to each duplicate: 3 sum, 2 replace
+    bool encerra = false;    // the program's exit path before the kill (kVarEncerra)
 };
 
 class MorteImportacao : public importacaoteste::ProgramaComBancos<::testing::TestWithParam<Morte>> {};
@@ -96,11 +117,18 @@ TEST_P(MorteImportacao, DeixaADeclaracaoComoEraEUmaNovaImportacaoCompleta)
     const Morte m = GetParam();
     const QString nome = dir.file(QStringLiteral("morte.txt"));
     GeraArquivo(nome, 1000);
+    // At the duplicate question the earlier import stored the file's second
+    // half only: the import has written the first half when it asks.
+    const bool metade = m.porcento == 0;
     QString antes;
     {
         TAbreArquivo abre(kArquivoBanco);
         if (m.declaracaoComItens) {
-            ASSERT_EQ(Importa(nome, 3), TFimImportacao::Concluida);
+            const QString anterior = metade ? dir.file(QStringLiteral("metade.txt")) : nome;
+            if (metade)
+                importacaoteste::GeraArquivoPessoas(anterior, kBeneficiarios / 2, kBeneficiarios / 2, 1000,
+                                                    "BENEFICIARIO ", 16, 100000000, 7);
+            ASSERT_EQ(Importa(anterior, 3), TFimImportacao::Concluida);
         }
         antes = Estado(TColecao::BancoDeclaracao());
     }
@@ -110,9 +138,11 @@ TEST_P(MorteImportacao, DeixaADeclaracaoComoEraEUmaNovaImportacaoCompleta)
     TColecao::LiberaConexoes();
 
     const qint64 linha = qint64(LinhasDoArquivo()) * m.porcento / 100;
-    ASSERT_TRUE(testsupport::FilhoMorto(QStringLiteral("MorteImportacaoFilho.ImportaEMorre"),
-                                        {QLatin1String(kVarLinha) + u'=' + QString::number(linha),
-                                         QLatin1String(kVarPasta) + u'=' + dir.path()}))
+    QStringList variaveis{QLatin1String(kVarLinha) + u'=' + QString::number(linha),
+                          QLatin1String(kVarPasta) + u'=' + dir.path()};
+    if (m.encerra)
+        variaveis << QLatin1String(kVarEncerra) + QStringLiteral("=1");
+    ASSERT_TRUE(testsupport::FilhoMorto(QStringLiteral("MorteImportacaoFilho.ImportaEMorre"), variaveis))
         << "the child was not killed";
     EXPECT_EQ(bancos::ErrosDeValidacao(AppPaths::findNoCase(AppPaths::dataDir(), kArquivoBanco)).toStdString(), "");
 
@@ -125,23 +155,26 @@ TEST_P(MorteImportacao, DeixaADeclaracaoComoEraEUmaNovaImportacaoCompleta)
     // Run again to the end: the state of a clean import (once, or with the
     // amounts added to those of the earlier one).
     ASSERT_EQ(Importa(nome, m.resposta), TFimImportacao::Concluida);
-    const int vezes = m.declaracaoComItens && m.resposta == 3 ? 2 : 1;
+    const int somados = m.declaracaoComItens && m.resposta == 3 ? (metade ? kBeneficiarios / 2 : kBeneficiarios) : 0;
     const QString esperado = QStringLiteral("%1 %2.0000 %1 1 %1 %3.0000")
                                  .arg(kBeneficiarios)
-                                 .arg(10 * vezes * kBeneficiarios)
-                                 .arg(130 * vezes * kBeneficiarios);
+                                 .arg(10 * (kBeneficiarios + somados))
+                                 .arg(130 * (kBeneficiarios + somados));
     EXPECT_EQ(Estado(TColecao::BancoDeclaracao()).toStdString(), esperado.toStdString());
     EXPECT_EQ(NoCatalogo(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pontos, MorteImportacao,
                          ::testing::Values(Morte{20, false}, Morte{50, false}, Morte{90, false}, Morte{50, true},
-                                           Morte{50, true, 2}),
+                                           Morte{50, true, 2}, Morte{50, false, 3, true}, Morte{90, true, 3, true},
+                                           Morte{0, true, 3, true}),
                          [](const auto &info) {
-                             return QStringLiteral("%1porcento%2%3")
-                                 .arg(info.param.porcento)
+                             return QStringLiteral("%1%2%3%4")
+                                 .arg(info.param.porcento ? QString::number(info.param.porcento) + QStringLiteral("porcento")
+                                                          : QStringLiteral("NaPerguntaDeDuplicado"))
                                  .arg(info.param.declaracaoComItens ? QStringLiteral("Reimportando") : QString())
                                  .arg(info.param.resposta == 2 ? QStringLiteral("Substituindo") : QString())
+                                 .arg(info.param.encerra ? QStringLiteral("EncerrandoOPrograma") : QString())
                                  .toStdString();
                          });
 

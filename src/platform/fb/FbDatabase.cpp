@@ -125,11 +125,43 @@ void Database::createDatabase(int pageSize, const QString &charset, bool forcedW
     attach(true, pageSize, charset, forcedWrites);
 }
 
+qint64 Database::writeCount() const noexcept
+{
+    if (!attachment_)
+        return -1;
+    try {
+        const unsigned char items[] = {isc_info_insert_count, isc_info_update_count, isc_info_delete_count,
+                                       isc_info_end};
+        unsigned char answer[8192];
+        Status status;
+        attachment_->getInfo(&status, sizeof(items), items, sizeof(answer), answer);
+        // Each item: its code, a 2-byte length, then pairs of a 2-byte table
+        // number and a 4-byte count.
+        qint64 total = 0;
+        const unsigned char *p = answer;
+        const unsigned char *const end = answer + sizeof(answer);
+        while (p + 3 <= end && *p != isc_info_end) {
+            const unsigned char item = *p;
+            if (item == isc_info_truncated || item == isc_info_error)
+                return -1;
+            const int length = isc_portable_integer(p + 1, 2);
+            p += 3;
+            if (p + length > end)
+                return -1;
+            for (int i = 0; i + 6 <= length; i += 6)
+                total += isc_portable_integer(p + i + 2, 4);
+            p += length;
+        }
+        return total;
+    } catch (...) {
+        return -1;
+    }
+}
+
 void Database::endDependents()
 {
     for (Transaction *t : std::vector<Transaction *>(transactions_))
-        if (t->active())
-            t->end(t->defaultAction());
+        t->endUnasked();
     for (Statement *s : std::vector<Statement *>(statements_))
         s->unprepare();
 }

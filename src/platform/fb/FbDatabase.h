@@ -68,6 +68,10 @@ public:
     void executeImmediate(const QString &sql);
 
     Firebird::IAttachment *handle() const { return attachment_; }
+    // The rows this connection has inserted, updated and deleted since it
+    // connected, in every table (the engine's own counters); -1 when the
+    // engine does not say.
+    qint64 writeCount() const noexcept;
 
     // Statements prepared on this connection and no longer held, by their
     // text: the engine compiles a text anew on every prepare, and the program

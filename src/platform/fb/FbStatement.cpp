@@ -657,9 +657,29 @@ void Statement::execute()
     std::vector<unsigned char> &in = inBuffer_;
     Firebird::IMessageMetadata *inMeta = inputMessage(in);
     const bool outputs = !columns_.empty();
+    // Whether a procedure wrote is known from the connection's own counters
+    // (the engine counts a procedure's rows as none of its call's).
+    const qint64 escritasAntes = type_ == Type::ExecProcedure ? database_->writeCount() : 0;
     statement_->execute(&status, transaction_->handle(), inMeta, in.empty() ? nullptr : in.data(),
                         outputs ? outMeta_ : nullptr, outputs ? outBuffer_.data() : nullptr);
     rowsAffected_ = static_cast<int>(statement_->getAffectedRecords(&status));
+    switch (type_) {
+    case Type::ExecProcedure:
+        // A procedure that only read (a look-up) leaves nothing to store.
+        if (escritasAntes >= 0 && database_->writeCount() == escritasAntes)
+            break;
+        [[fallthrough]];
+    case Type::Insert:
+    case Type::Update:
+    case Type::Delete:
+    case Type::Ddl:
+    case Type::SetGenerator:
+        // Work the transaction must commit or roll back.
+        transaction_->noteWrite(sql_.simplified().left(80));
+        break;
+    default:
+        break;
+    }
     if (outputs)
         readOutput();
     eof_ = !outputs;

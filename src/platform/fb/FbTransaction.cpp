@@ -1,5 +1,6 @@
 #include "platform/fb/FbTransaction.h"
 
+#include <QLoggingCategory>
 #include <algorithm>
 
 #include "platform/fb/FbApi.h"
@@ -10,6 +11,10 @@ namespace fb {
 
 using namespace detail;
 
+namespace {
+Q_LOGGING_CATEGORY(lcTransaction, "zorv.firebird")
+}
+
 Transaction::Transaction(Database *database, const QStringList &params) : params_(params)
 {
     setDefaultDatabase(database);
@@ -17,8 +22,7 @@ Transaction::Transaction(Database *database, const QStringList &params) : params
 
 Transaction::~Transaction()
 {
-    if (active())
-        end(defaultAction_);
+    endUnasked();
     for (Statement *s : std::vector<Statement *>(statements_))
         s->transactionGone();
     if (database_)
@@ -29,8 +33,7 @@ void Transaction::setDefaultDatabase(Database *database)
 {
     if (database == database_)
         return;
-    if (active())
-        end(defaultAction_);
+    endUnasked();
     if (database_)
         database_->removeTransaction(this);
     database_ = database;
@@ -93,6 +96,7 @@ void Transaction::commit()
     Status status;
     transaction_->commit(&status); // releases the interface on success
     transaction_ = nullptr;
+    pending_.clear();
     if (database_)
         database_->transactionEnded(this);
 }
@@ -104,6 +108,7 @@ void Transaction::commitRetaining()
     Diagnostics::beforeCommit();
     Status status;
     transaction_->commitRetaining(&status);
+    pending_.clear();
     if (database_)
         database_->transactionEnded(this);
 }
@@ -117,6 +122,7 @@ void Transaction::rollback()
     Status status;
     transaction_->rollback(&status);
     transaction_ = nullptr;
+    pending_.clear();
     if (database_)
         database_->transactionEnded(this);
 }
@@ -128,6 +134,7 @@ void Transaction::rollbackRetaining()
     Diagnostics::beforeRollback();
     Status status;
     transaction_->rollbackRetaining(&status);
+    pending_.clear();
     if (database_)
         database_->transactionEnded(this);
 }
@@ -138,6 +145,7 @@ bool Transaction::end(Action action) noexcept
         return true;
     closeCursors(true);
     const bool asAsked = endHandle(action);
+    pending_.clear();
     if (database_)
         database_->transactionEnded(this);
     return asAsked;
@@ -166,6 +174,29 @@ bool Transaction::endHandle(Action action) noexcept
     return false;
 }
 
+void Transaction::endUnasked() noexcept
+{
+    if (!active())
+        return;
+    if (pending_.isEmpty()) {
+        end(defaultAction_);
+        return;
+    }
+    try {
+        qCWarning(lcTransaction).noquote()
+            << "a transaction ended without a commit: rolled back what it had written:" << pending_.join(QLatin1String("; "));
+    } catch (...) {
+    }
+    end(Action::Rollback);
+}
+
+void Transaction::noteWrite(const QString &what)
+{
+    // A long run writes the same few statements again and again: each once.
+    if (pending_.size() < 32 && !pending_.contains(what))
+        pending_ << what;
+}
+
 void Transaction::closeCursors(bool force)
 {
     for (Statement *s : std::vector<Statement *>(statements_)) {
@@ -188,6 +219,7 @@ void Transaction::databaseGone()
         transaction_->release();
         transaction_ = nullptr;
     }
+    pending_.clear();
     database_ = nullptr;
 }
 

@@ -38,11 +38,20 @@ public:
 
     // How the transaction ends when its connection closes or it is destroyed
     // while active (Commit unless set; a failed commit falls back to rollback).
+    // A transaction that has written since its last commit or rollback is
+    // never committed that way: what it wrote is rolled back and named in the
+    // log. Only an explicit commit (or end(Commit)) stores a piece of work,
+    // so a process ending in the middle of one leaves nothing of it.
     Action defaultAction() const { return defaultAction_; }
     void setDefaultAction(Action a) { defaultAction_ = a; }
 
     void start();
     bool active() const { return transaction_ != nullptr; }
+    // The statements that wrote in the transaction since it started or last
+    // committed or rolled back (their texts, shortened, each once, in order):
+    // empty when there is nothing to store.
+    bool hasPendingWrites() const { return !pending_.isEmpty(); }
+    QStringList pendingWrites() const { return pending_; }
     void commit();
     void commitRetaining();
     void rollback();
@@ -60,6 +69,10 @@ private:
     void removeStatement(Statement *s);
     void closeCursors(bool force = false);
     bool endHandle(Action action) noexcept;
+    // Ends an active transaction no caller ended: the default action, a
+    // rollback when it holds writes (see defaultAction).
+    void endUnasked() noexcept;
+    void noteWrite(const QString &what);
     void databaseGone();
 
     Database *database_ = nullptr;
@@ -67,6 +80,7 @@ private:
     Action defaultAction_ = Action::Commit;
     Firebird::ITransaction *transaction_ = nullptr;
     std::vector<Statement *> statements_;
+    QStringList pending_;
 };
 
 } // namespace fb
