@@ -446,17 +446,10 @@ void TFrDeclaracao::HabilitaComprovante(bool on)
 
 bool TFrDeclaracao::PodeSair(qint32 ficha)
 {
-    QWidget *ativo = ControleAtivo();
-    if (auto *edit = qobject_cast<TZorvEdit *>(ativo); edit && !edit->ValidaConteudo())
-        return false;
-    if (auto *grade = qobject_cast<TZorvCustomGrid *>(ativo); grade && !grade->ValidaConteudo())
-        return false;
-    if (auto *memo = qobject_cast<TZorvMemo *>(ativo); memo && !memo->ValidaConteudo())
-        return false;
-    // The screen's own exit steps (a refused name, a refused CPF) hold the
-    // user as leaving the field would.
-    if (ativo && frInformacoesZorv_->isAncestorOf(ativo) && FocusGuard::instance().isWatched(ativo)
-        && !FocusGuard::instance().checkNow(ativo))
+    // The field the cursor is in is left first, through the one function
+    // every way off the page asks (its whole exit check, its message told
+    // once); a refusal keeps the cursor on the value to mend.
+    if (DeixaCampo && !DeixaCampo())
         return false;
     if (!frInformacoesZorv_->PodeSair())
         return false;
