@@ -1570,8 +1570,8 @@ void TFrBeneficiarios::Navega(int direcao)
         // What is being typed belongs to the item on screen and is stored
         // with it, before another item takes its place; a new item the
         // clerk typed into is stored, or refused, as leaving the page by
-        // the tree stores it.
-        if (!digitacao::Confirma(this))
+        // the tree stores it. The field is left as every way off leaves it.
+        if ((DeixaCampo && !DeixaCampo()) || !digitacao::Confirma(this))
             return;
         Foca(ui->DeCpfCnpjBenef);
         if (novo ? !PodeSair(true) : SalvaZorvItem() != 0)

@@ -165,6 +165,7 @@ TFrDeclaracao::TFrDeclaracao(QWidget *parent)
     frInformacoesZorv_->setObjectName(QStringLiteral("FrInformacoesZorv"));
     tsBeneficiariosZorv_->setObjectName(QStringLiteral("TsBeneficiariosZorv"));
     frBeneficiariosZorv_->setObjectName(QStringLiteral("FrBeneficiariosZorv"));
+    frBeneficiariosZorv_->DeixaCampo = [this] { return !DeixaCampo || DeixaCampo(); };
     tsResumo_->setObjectName(QStringLiteral("TsResumo"));
     frResumo_->setObjectName(QStringLiteral("FrResumo"));
     tsPlanoSaude_->setObjectName(QStringLiteral("tsPlanoSaude"));
@@ -296,6 +297,7 @@ void TFrDeclaracao::CriaPaginasAnexos()
         frame->SelecionaNoArvore = [this](qint32 codigo) {
             return SelecionaNoArvore ? SelecionaNoArvore(codigo) : QString();
         };
+        frame->DeixaCampo = [this] { return !DeixaCampo || DeixaCampo(); };
         pgDeclaracao_->addWidget(pagina);
         pagina->setEnabled(false);
     };

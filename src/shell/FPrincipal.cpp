@@ -1873,6 +1873,10 @@ void TZorv2014::Encerra()
     // the field): a sound value is stored, a refused one is not, and the
     // window goes all the same.
     Protegido([this] { FecharDeclaracao(); });
+    // A field that kept its refused value is let go without being asked
+    // again (its message was told once): the window goes all the same.
+    if (QWidget *campo = QApplication::focusWidget(); campo && frDeclaracao_->isAncestorOf(campo))
+        campo->clearFocus();
     Protegido([this] { FormClose(); });
     close();
 }

@@ -41,9 +41,11 @@ TEST(SaidaDaPagina, EveryWayOffTheDeclarantPageAnswersTheMissingNameAlike)
     }
     c.Digita(QStringLiteral("MARIA RESPONSAVEL"));
     ASSERT_NO_FATAL_FAILURE(janela::FechaDeclaracao(c));
-    const QString sql = QStringLiteral("SELECT RESP_PF, NM_RESP FROM ZORVS");
-    const auto doArquivo = janela::Linhas(programa.Declaracao(QStringLiteral("11222333000181"), 2013), sql);
-    const auto doCatalogo = janela::Linhas(programa.Arquivo(QStringLiteral("DADOS/Zorv.FDB")), sql);
+    const auto doArquivo = janela::Linhas(programa.Declaracao(QStringLiteral("11222333000181"), 2013),
+                                          QStringLiteral("SELECT RESP_PF, NM_RESP FROM ZORVS"));
+    const auto doCatalogo = janela::Linhas(programa.Arquivo(QStringLiteral("DADOS/Zorv.FDB")),
+                                           QStringLiteral("SELECT D.RESP_PF, R.NM_RESP FROM ZORVS D "
+                                                          "JOIN RESPONSAVEIS R ON R.NR_PF = D.RESP_PF"));
     ASSERT_EQ(doArquivo.size(), 1u);
     ASSERT_EQ(doCatalogo.size(), 1u);
     EXPECT_EQ(doArquivo[0].join(u'|').toStdString(), "111444777|MARIA RESPONSAVEL");

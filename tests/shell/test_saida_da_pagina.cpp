@@ -24,6 +24,7 @@
 #include "entry/FDeclaracao.h"
 #include "entry/FInformacoesZorv.h"
 #include "entry/FPlanoSaude.h"
+#include "entry/FRelFonteBeneficiario.h"
 #include "entry/FRemessa.h"
 #include "entry/FRra.h"
 #include "shell/FPrincipal.h"
@@ -31,6 +32,7 @@
 #include "ui_FBeneficiariosZorv.h"
 #include "ui_FInformacoesZorv.h"
 #include "ui_FPlanoSaude.h"
+#include "ui_FRelFonteBeneficiario.h"
 #include "ui_FRemessa.h"
 #include "ui_FRra.h"
 #include "ui/ZorvCustomGrid.h"
@@ -153,9 +155,10 @@ protected:
         ASSERT_EQ(Foco(), Processos()->DeNrProcesso);
         Digita(kProcesso);
         ASSERT_EQ(Foco(), Processos()->cmbTipoProcesso) << qPrintable(Mensagens());
-        QComboBox *justica = Processos()->cmbTipoProcesso;
-        justica->setCurrentIndex(justica->findText(QStringLiteral("Estadual/Distrito Federal")));
-        Processa();
+        // "Estadual/Distrito Federal", the third, chosen with the arrow key.
+        for (int i = 0; i < 3; ++i)
+            Tecla(Qt::Key_Down);
+        ASSERT_EQ(Processos()->cmbTipoProcesso->currentText(), QStringLiteral("Estadual/Distrito Federal"));
         Processos()->DeNrProcesso->setFocus();
         Processa();
     }
@@ -166,6 +169,15 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Escolhe(Remessa()->cbbInTipoBeneficiario, QStringLiteral("Pessoa Jurídica")));
         ASSERT_NO_FATAL_FAILURE(Escolhe(Remessa()->cbbCdPais, QStringLiteral("Alemanha")));
         Escreve(Remessa()->edtNIF, QStringLiteral("DE1"));
+        // The relation with the declarant, the picker's first row.
+        QuandoAbrir<TfrmRelFonteBeneficiario>([](TfrmRelFonteBeneficiario *picker) {
+            picker->Interface()->grdRelacao->setCurrentCell(0, 1);
+            picker->accept();
+        });
+        Clica(Remessa()->btnRelacao);
+        janela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela.get())) << "a window that never became ready";
+        Processa();
         Escreve(Remessa()->edtNI, cnpj);
     }
 
@@ -175,11 +187,14 @@ protected:
     {
         QTimer fechaDialogos;
         fechaDialogos.setInterval(20);
+        janelasAbertas = 0;
         QObject::connect(&fechaDialogos, &QTimer::timeout, [this] {
             QWidget *modal = QApplication::activeModalWidget();
             if (modal && modal != janela.get())
-                if (auto *dialogo = qobject_cast<QDialog *>(modal))
+                if (auto *dialogo = qobject_cast<QDialog *>(modal)) {
+                    ++janelasAbertas;
                     dialogo->reject();
+                }
         });
         fechaDialogos.start();
         dir.messages.answers = {MessageService::Yes};
@@ -193,15 +208,17 @@ protected:
         case SaidaSp::CtrlL: QTest::keyClick(janela->windowHandle(), Qt::Key_L, Qt::ControlModifier); break;
         case SaidaSp::Resumo: janela->Acao(QStringLiteral("MiResumo"))->trigger(); break;
         case SaidaSp::Sobre: janela->Acao(QStringLiteral("MiSobre"))->trigger(); break;
-        case SaidaSp::AltEsquerda: QTest::keyClick(Foco(), Qt::Key_Left, Qt::AltModifier); break;
+        case SaidaSp::AltEsquerda: QTest::keyClick(janela->windowHandle(), Qt::Key_Left, Qt::AltModifier); break;
         case SaidaSp::Sinal: janela->Encerra(); break;
         }
         Processa();
         fechaDialogos.stop();
         // A window the command left open (the search, the calculator) goes.
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (w != janela.get() && w->isVisible() && !w->inherits("QMenu"))
+            if (w != janela.get() && w->isVisible() && !w->inherits("QMenu")) {
+                ++janelasAbertas;
                 w->close();
+            }
         Processa();
         if (janela->isVisible()) {
             janela->activateWindow();
@@ -211,8 +228,8 @@ protected:
     }
 
     QString arquivo;
-};
-
+    // The windows the way off opened (a command's dialog or window).
+    int janelasAbertas = 0;
 
     // The refused value typed on its page, the cursor left in its field.
     void Recusado(PaginaSp p)
@@ -308,7 +325,8 @@ protected:
         switch (p) {
         case PaginaSp::Declarante:
             return bancos::Le(arquivo, QStringLiteral("select RESP_PF || '/' || NM_RESP from ZORVS")).asString() + QLatin1Char(' ')
-                   + LeComum(QStringLiteral("select RESP_PF || '/' || NM_RESP from ZORVS"));
+                   + LeComum(QStringLiteral("select D.RESP_PF || '/' || R.NM_RESP from ZORVS D "
+                                            "join RESPONSAVEIS R on R.NR_PF = D.RESP_PF"));
         case PaginaSp::Processo:
             return bancos::Le(arquivo, QStringLiteral("select list(NR_PF_PJ) from FONTES where FONTE_DK <> 1")).asString();
         case PaginaSp::Remessa:
@@ -321,7 +339,7 @@ protected:
         switch (p) {
         case PaginaSp::Declarante: return QStringLiteral("111444777/MARIA RESPONSAVEL 111444777/MARIA RESPONSAVEL");
         case PaginaSp::Processo: return kProcesso;
-        case PaginaSp::Remessa: return kEmpresa + QStringLiteral("/EMPRESA NO EXTERIOR");
+        case PaginaSp::Remessa: return kEmpresa.left(12) + QStringLiteral("/EMPRESA NO EXTERIOR");
         default: return QString();
         }
     }
@@ -343,9 +361,9 @@ TEST_P(SaidaRecusada, EveryWayOffTellsTheRefusalOnceAndStoresNothing)
     QWidget *campo = CampoRecusado(pagina);
     const QString mensagem = MensagemDa(pagina);
     for (const SaidaSp saida : kSaidasSp) {
-        // Alt+Left moves over the records of the beneficiaries' pages only.
-        if (saida == SaidaSp::AltEsquerda && pagina != PaginaSp::Beneficiarios && pagina != PaginaSp::Fundos
-            && pagina != PaginaSp::Processo)
+        // Alt+Left moves over the beneficiaries of the declarant's page (on the
+        // funds' and court's pages it moves over the items, not the source).
+        if (saida == SaidaSp::AltEsquerda && pagina != PaginaSp::Beneficiarios)
             continue;
         SCOPED_TRACE(NomeSp(saida));
         dir.messages.clear();
@@ -356,6 +374,8 @@ TEST_P(SaidaRecusada, EveryWayOffTellsTheRefusalOnceAndStoresNothing)
         EXPECT_EQ(Guardados(pagina), 0);
         if (saida == SaidaSp::Sinal)
             break;
+        // The command did not run: no window of its own came up.
+        EXPECT_EQ(janelasAbertas, 0);
         ASSERT_TRUE(janela->isVisible());
         ASSERT_TRUE(janela->DeclaracaoAberta());
         EXPECT_EQ(Foco(), campo) << qPrintable(NomeDe(Foco()));
