@@ -41,6 +41,11 @@ TEST(SaidaDaPagina, EveryWayOffTheDeclarantPageAnswersTheMissingNameAlike)
     }
     c.Digita(QStringLiteral("MARIA RESPONSAVEL"));
     ASSERT_NO_FATAL_FAILURE(janela::FechaDeclaracao(c));
+    // The program ends (the list of declarations is its own while it runs).
+    c.Tecla(QStringLiteral("alt+F4"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Sair do programa")));
+    c.Tecla(QStringLiteral("alt+s"));
+    ASSERT_TRUE(c.EsperaFim());
     const auto doArquivo = janela::Linhas(programa.Declaracao(QStringLiteral("11222333000181"), 2013),
                                           QStringLiteral("SELECT RESP_PF, NM_RESP FROM ZORVS"));
     const auto doCatalogo = janela::Linhas(programa.Arquivo(QStringLiteral("DADOS/Zorv.FDB")),
