@@ -790,7 +790,7 @@ bool TColecaoZorv::ReabrirDeclaracao(TZorv &declaracao)
     return AbrirDeclaracao(declaracao);
 }
 
-void TColecaoZorv::ParametrosComum(TZorv &d, const QString &arquivo, bool naturezaDeCpf, bool responsavelSoValido)
+void TColecaoZorv::ParametrosComum(TZorv &d, const QString &arquivo, bool naturezaDeCpf)
 {
     fb::StoredProc &p = *Procedimento;
     if (d.GetChaveDeclaracao().isEmpty())
@@ -800,8 +800,10 @@ void TColecaoZorv::ParametrosComum(TZorv &d, const QString &arquivo, bool nature
     ParametrosComuns(p, d);
     p.setParam(QStringLiteral("SCP"), d.IndicadorOstensivo() ? QStringLiteral("T") : QStringLiteral("F"));
     p.setParam(QStringLiteral("IN_NATUREZADECLAR"), naturezaDeCpf && EhCpf(d) ? 9 : d.GetCodigoNatureza());
-    const TResponsavel &r = *d.GetResponsavel();
-    ParametrosResponsavel(p, r, !responsavelSoValido || r.Valida() == 0);
+    // The person as the declaration's own file keeps it: a CPF not yet
+    // named is held by neither, so that the list of declarations and the
+    // file never tell two stories of one declaration.
+    ParametrosResponsavel(p, *d.GetResponsavel(), ResponsavelValido(*d.GetResponsavel()));
     p.setParam(QStringLiteral("ARQUIVO"), arquivo);
 }
 
@@ -843,7 +845,7 @@ void TColecaoZorv::GravaDeclaracao(TZorv &declaracao)
             RecusaExistente(declaracao);
     }
 
-    ParametrosComum(declaracao, nome, true, false);
+    ParametrosComum(declaracao, nome, true);
     if (!ExecutaProcedure(Procedimento.get()))
         return;
     const int chave = Procedimento->param(QStringLiteral("ZORV_DK_OUT")).asInt();
@@ -896,7 +898,7 @@ void TColecaoZorv::GravaBancoComum(TZorv &declaracao)
 {
     if (!Procedimento)
         return;
-    ParametrosComum(declaracao, declaracao.Arquivo(), false, true);
+    ParametrosComum(declaracao, declaracao.Arquivo(), false);
     ConsultaPrincipal->close(); // look in what is catalogued now
     if (LocalizaDeclaracao(declaracao))
         Procedimento->setParam(kZorvDk, ConsultaPrincipal->field(kZorvDk).asInt());

@@ -195,7 +195,7 @@ private:
     bool GravaDonoDoArquivo(TZorv &declaracao);
     bool DesisteDoArquivo();
     // The parameters of the common INCLUI_ATU_ZORV; `arquivo` goes to ARQUIVO.
-    void ParametrosComum(TZorv &declaracao, const QString &arquivo, bool naturezaDeCpf, bool responsavelSoValido);
+    void ParametrosComum(TZorv &declaracao, const QString &arquivo, bool naturezaDeCpf);
     void ParametrosDeclaracao(TZorv &declaracao);
     bool LocalizaIdentidade(const QString &tipo, const QString &ni, const QString &ano, int opcoes = 0);
     bool TransacaoCatalogo(fb::Transaction *t, bool comum, void (fb::Transaction::*acao)(), bool commit);

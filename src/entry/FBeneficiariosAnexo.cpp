@@ -702,11 +702,21 @@ bool TFrBeneficiarios::DeNrProcessoExit(QWidget *destino)
         return true;
     const QString numero = ui->DeNrProcesso->text().trimmed();
     TDeclaranteAnexo *titular = AnexoTela->Titular();
+    // The items wait for their process, and no key reaches them before it
+    // has a number: neither does a click, which is told the number's reason.
+    if (numero.isEmpty() && SemFonte() && destino && ui->PCZorvItem->isAncestorOf(destino)) {
+        TErro::ExibeMensagem(TErro::FormataMensagem(40, QString()), TErro::Erro);
+        return false;
+    }
     if (numero == titular->GetNi())
         return true;
     const bool paraDentro = destino && (ui->grpFCProcesso->isAncestorOf(destino) || ui->grpBeneficiario->isAncestorOf(destino)
                                         || ui->PCZorvItem->isAncestorOf(destino));
-    if (numero.isEmpty() && !paraDentro)
+    // Off the page (the tree, a command, the window closing) a process whose
+    // court is chosen is stored as the page shows it: its number erased is
+    // the number's refusal, told, not the old number kept unseen.
+    const bool deixaPagina = (!destino || !isAncestorOf(destino)) && ui->cmbTipoProcesso->currentIndex() >= 0;
+    if (numero.isEmpty() && !paraDentro && !deixaPagina)
         return true;
     try {
         titular->SetTipo(TipoNiProcesso);
@@ -714,7 +724,7 @@ bool TFrBeneficiarios::DeNrProcessoExit(QWidget *destino)
         if (Zorv && !Zorv->Posterior2005() && titular->Tipo() != TipoNiCpf && ColecaoAnexos->ExisteFonte(*AnexoTela))
             throw EAnexoInvalido::Create(134, titular->GetNiFormatado().left(10));
     } catch (const TErro &e) {
-        if (!numero.isEmpty())
+        if (!numero.isEmpty() || deixaPagina)
             e.Exibe();
         return false;
     }

@@ -1490,29 +1490,12 @@ bool TFrBeneficiarios::PodeSair(bool deixaProcesso)
 {
     if (!aberto_ || !Item)
         return true;
-    QWidget *ativo = ControleAtivo();
-    // A process number emptied before its court was chosen leaves nothing
-    // to check or to keep.
-    if (EhAdv() && ativo == ui->DeNrProcesso && ui->DeNrProcesso->text().trimmed().isEmpty()
-        && ui->cmbTipoProcesso->currentIndex() < 0)
+    // The field the cursor was in has been left already, by the one check
+    // every way off the page runs (its grid's editor stored, its exit steps
+    // run). A process number emptied before its court was chosen leaves
+    // nothing to check or to keep.
+    if (EhAdv() && ui->DeNrProcesso->text().trimmed().isEmpty() && ui->cmbTipoProcesso->currentIndex() < 0)
         return true;
-    // An amount still in a grid's editor is stored before anything else.
-    for (QWidget *w = ativo; w && w != this; w = w->parentWidget())
-        if (auto *grade = qobject_cast<TZorvCustomGrid *>(w)) {
-            if (!grade->ValidaConteudo())
-                return false;
-            break;
-        }
-    if (ativo && ativo->objectName() != QLatin1String("tArvore") && isAncestorOf(ativo)) {
-        // The field's exit steps run as if the focus left it. A refused own
-        // edit holds the user; the code box's refusal does not: a new item
-        // with a wrong code is dropped below.
-        const bool saiu = !FocusGuard::instance().isWatched(ativo) || FocusGuard::instance().checkNow(ativo);
-        if (TErroEdit::RetiraCodigo() != 0 || (!saiu && qobject_cast<TZorvCustomEdit *>(ativo)))
-            return false;
-        if (!saiu && !(ativo == ui->DblcCodRet && Item->GetChave().isEmpty()))
-            return false;
-    }
     if (deixaProcesso && RecusaProcessoSemJustica())
         return false;
     const quint16 a = AtualizaCodigo();
@@ -1582,16 +1565,19 @@ void TFrBeneficiarios::Navega(int direcao)
         ~Fim() { b = false; }
     } fim{Navegando};
     ChaveIncluida.clear();
-    if (!Item->GetChave().isEmpty()) {
+    const bool novo = Item->GetChave().isEmpty();
+    if (!novo || TemAlteracao()) {
         // What is being typed belongs to the item on screen and is stored
-        // with it, before another item takes its place.
-        if (!digitacao::Confirma(this))
+        // with it, before another item takes its place; a new item the
+        // clerk typed into is stored, or refused, as leaving the page by
+        // the tree stores it. The field is left as every way off leaves it.
+        if ((DeixaCampo && !DeixaCampo()) || !digitacao::Confirma(this))
             return;
         Foca(ui->DeCpfCnpjBenef);
-        if (SalvaZorvItem() != 0)
+        if (novo ? !PodeSair(true) : SalvaZorvItem() != 0)
             return;
     } else {
-        // A new item is left unstored, and what was typed into it with it.
+        // A new item with nothing typed into it is simply left.
         digitacao::Descarta(this);
     }
     const int fonte = AnexoItens->GetChaveFonte().toInt();

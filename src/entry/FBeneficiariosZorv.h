@@ -73,6 +73,10 @@ public:
     // The beneficiary search (0 funds, 1 processes, 2 declarant); while it is
     // not assigned the search button stays off.
     std::function<void(int tipo)> OnPesquisar;
+    // Set by the declaration's frame: the one function that decides whether
+    // the cursor may leave the focused field (false when a refused value
+    // keeps it), asked before another record takes the screen.
+    std::function<bool()> DeixaCampo;
     // Selects a node of the program's tree and answers its page description.
     std::function<QString(qint32 codigo)> SelecionaNoArvore;
     // The source has no item left: the income-statement pages go off.

@@ -165,6 +165,7 @@ TFrDeclaracao::TFrDeclaracao(QWidget *parent)
     frInformacoesZorv_->setObjectName(QStringLiteral("FrInformacoesZorv"));
     tsBeneficiariosZorv_->setObjectName(QStringLiteral("TsBeneficiariosZorv"));
     frBeneficiariosZorv_->setObjectName(QStringLiteral("FrBeneficiariosZorv"));
+    frBeneficiariosZorv_->DeixaCampo = [this] { return !DeixaCampo || DeixaCampo(); };
     tsResumo_->setObjectName(QStringLiteral("TsResumo"));
     frResumo_->setObjectName(QStringLiteral("FrResumo"));
     tsPlanoSaude_->setObjectName(QStringLiteral("tsPlanoSaude"));
@@ -296,6 +297,7 @@ void TFrDeclaracao::CriaPaginasAnexos()
         frame->SelecionaNoArvore = [this](qint32 codigo) {
             return SelecionaNoArvore ? SelecionaNoArvore(codigo) : QString();
         };
+        frame->DeixaCampo = [this] { return !DeixaCampo || DeixaCampo(); };
         pgDeclaracao_->addWidget(pagina);
         pagina->setEnabled(false);
     };
@@ -446,17 +448,10 @@ void TFrDeclaracao::HabilitaComprovante(bool on)
 
 bool TFrDeclaracao::PodeSair(qint32 ficha)
 {
-    QWidget *ativo = ControleAtivo();
-    if (auto *edit = qobject_cast<TZorvEdit *>(ativo); edit && !edit->ValidaConteudo())
-        return false;
-    if (auto *grade = qobject_cast<TZorvCustomGrid *>(ativo); grade && !grade->ValidaConteudo())
-        return false;
-    if (auto *memo = qobject_cast<TZorvMemo *>(ativo); memo && !memo->ValidaConteudo())
-        return false;
-    // The screen's own exit steps (a refused name, a refused CPF) hold the
-    // user as leaving the field would.
-    if (ativo && frInformacoesZorv_->isAncestorOf(ativo) && FocusGuard::instance().isWatched(ativo)
-        && !FocusGuard::instance().checkNow(ativo))
+    // The field the cursor is in is left first, through the one function
+    // every way off the page asks (its whole exit check, its message told
+    // once); a refusal keeps the cursor on the value to mend.
+    if (DeixaCampo && !DeixaCampo())
         return false;
     if (!frInformacoesZorv_->PodeSair())
         return false;

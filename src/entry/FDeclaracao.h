@@ -114,6 +114,10 @@ public:
 
     // Set by the main window: selection of its tree node.
     TSelecionaNo SelecionaNoArvore;
+    // Set by the main window: the one function that decides whether the
+    // cursor may leave the focused field, for every way off a page; false
+    // when the field keeps it (a refused value, its message told).
+    std::function<bool()> DeixaCampo;
     // Raised when the declarant's name changed (the main window's captions).
     std::function<void()> AoMudarDeclarante;
     // Raised after the shown page changed (the main window binds it).

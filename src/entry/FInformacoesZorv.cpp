@@ -670,7 +670,24 @@ bool TFrInformacoesZorv::DblcResponsavelExit(QWidget *destino)
     }
     if (RespIgualDeclarante() && r->Nome().Nome().isEmpty())
         r->Nome().AtribuiNome(Zorv->GetContribuinte()->Nome().Nome());
+    // Off the page with a person still to be named: the same refusal as
+    // leaving the empty name, the cursor in it.
+    if (SaiDaPagina(destino) && FaltaNomeResponsavel()) {
+        TErro::ExibeMensagem(TErro::FormataMensagem(191, QString()), TErro::Erro);
+        ui->DeNomeResp->setFocus(Qt::OtherFocusReason);
+    }
     return true;
+}
+
+bool TFrInformacoesZorv::SaiDaPagina(const QWidget *destino) const
+{
+    return !destino || !isAncestorOf(destino);
+}
+
+bool TFrInformacoesZorv::FaltaNomeResponsavel() const
+{
+    return Zorv && !Zorv->GetResponsavel()->GetNi().isEmpty() && ui->DeNomeResp->text().trimmed().isEmpty()
+           && !ui->DeNomeResp->isReadOnly() && ui->DeNomeResp->isEnabled();
 }
 
 void TFrInformacoesZorv::SegueParaNomeResponsavel(QWidget *destino)
@@ -699,7 +716,10 @@ bool TFrInformacoesZorv::DeNomeRespExit(const QWidget *destino)
         Zorv->GetContribuinte()->Nome().AtribuiNome(nome);
     if (ui->DeNomeResp->text().trimmed().isEmpty() && !r->GetNi().isEmpty()) {
         TErro::ExibeMensagem(TErro::FormataMensagem(191, QString()), TErro::Erro);
-        if (destino && destino->property("Tag").toInt() == 5)
+        // Kept for the person's other fields, and off the page: neither the
+        // declaration's file nor the list of declarations keeps a CPF
+        // without its name, and the clerk hears why whichever way he goes.
+        if ((destino && destino->property("Tag").toInt() == 5) || SaiDaPagina(destino))
             return false;
     }
     return true;
@@ -723,6 +743,13 @@ bool TFrInformacoesZorv::FrameExit(const QWidget *destino)
 
 bool TFrInformacoesZorv::PodeSair()
 {
+    // Whatever field the cursor is in, the page is not left with a person
+    // still to be named.
+    if (isVisible() && FaltaNomeResponsavel()) {
+        TErro::ExibeMensagem(TErro::FormataMensagem(191, QString()), TErro::Erro);
+        ui->DeNomeResp->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     return PodeSair(ControleAtivo());
 }
 

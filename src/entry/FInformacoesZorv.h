@@ -85,6 +85,10 @@ private:
     void EdDataEventoKeyUp();
     bool DblcResponsavelExit(QWidget *destino);
     bool DeNomeRespExit(const QWidget *destino);
+    // Whether a move to `destino` leaves the page (the window, the tree, another page).
+    bool SaiDaPagina(const QWidget *destino) const;
+    // A responsible CPF stored without the name the clerk has to type.
+    bool FaltaNomeResponsavel() const;
     bool GbExit();
     bool FrameExit(const QWidget *destino);
 

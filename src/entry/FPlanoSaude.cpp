@@ -588,8 +588,8 @@ bool TfrmPlanoSaude::PodeSair()
 {
     if (!operadora_ || !titular_)
         return true;
-    if (!DeixaPaineis())
-        return false;
+    // The field the cursor was in, and its panels, have been left already
+    // by the one check every way off the page runs.
     if (OperadoraPendente() && !SaiPainelOperadora())
         return false;
     if (TitularPendente() && !SaiPainelTitular())

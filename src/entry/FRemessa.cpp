@@ -692,12 +692,28 @@ bool TfrmRemessa::SalvaRemessa()
         return false;
     if (!zorv_ || !Editando())
         return true;
-    // Without kind and country the record waits: nothing is written.
+    // Without kind or country nothing can be written: a record that holds
+    // nothing yet is let go, one the clerk typed into is refused with what
+    // it lacks (the save's own checks name the kind or the country), never
+    // dropped without a word.
     if (ui->cbbInTipoBeneficiario->currentIndex() < 0 || ui->cbbCdPais->currentIndex() < 0)
-        return true;
+        return !AlgoDigitado() || Grava();
     if (!ValidaNifOuMotivo())
         return false;
     return Grava();
+}
+
+bool TfrmRemessa::AlgoDigitado() const
+{
+    if (ui->cbbInTipoBeneficiario->currentIndex() >= 0 || ui->cbbCdPais->currentIndex() >= 0
+        || ui->CheckBox1->isChecked() || ui->CheckBox2->isChecked())
+        return true;
+    const auto campos = ui->Panel3->findChildren<QLineEdit *>();
+    return std::any_of(campos.cbegin(), campos.cend(), [this](const QLineEdit *campo) {
+        // The lists' own edits show their choice, already looked at above.
+        return !campo->text().trimmed().isEmpty() && campo != ui->cbbInTipoBeneficiario->lineEdit()
+               && campo != ui->cbbCdPais->lineEdit();
+    });
 }
 
 bool TfrmRemessa::Grava()

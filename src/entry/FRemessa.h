@@ -55,6 +55,8 @@ public:
     // Writes a record being edited when kind and country are chosen; false
     // when a check refused it (its message shown, the field focused).
     bool SalvaRemessa();
+    // Whether the record on the screen holds anything the clerk chose or typed.
+    bool AlgoDigitado() const;
     // The declaration frame's leave check.
     bool PodeSair() { return SalvaRemessa(); }
     // Focuses the control of a field number (0-18); any other does nothing.

@@ -361,7 +361,9 @@ bool TfrmRra::SalvaRra()
 
 bool TfrmRra::PodeSair()
 {
-    return DeixaCampo() && SalvaRra();
+    // The field the cursor was in has been left already by the one check
+    // every way off the page runs.
+    return SalvaRra();
 }
 
 bool TfrmRra::DeixaCampo()

@@ -215,6 +215,7 @@ TZorv2014::TZorv2014(QWidget *parent) : QMainWindow(parent)
     // The window sees every Alt key before the focused control.
     qApp->installEventFilter(this);
     declaracaoFrame_->SelecionaNoArvore = [this](qint32 codigo) { return arvore_->SelecionaNo(codigo); };
+    declaracaoFrame_->DeixaCampo = [this] { return DeixaCampo(); };
     declaracaoFrame_->IgnorarComando = [this](bool valor) { SetIgnorarComando(valor); };
     LigaBeneficiarios();
     arvore_->onChangeCE = [this](TTqmtTree *arvore) { ArvoreMudou(arvore->UltimoClicado()); };
@@ -1085,6 +1086,9 @@ bool TZorv2014::PodeIrPara(int codigo)
     if (!declaracaoAberta_ || !TFrDeclaracao::TemPagina(codigo) || FichaAtual == codigo)
         return true;
     bool pode = false;
+    // The page's check asks the field through the one function every way
+    // off asks: a click on the tree has moved the cursor already (its check
+    // ran then), a node chosen by the program has not.
     Protegido([&] { pode = declaracaoFrame_->PodeSair(codigo); });
     // Refused: the tree goes on showing the page's node.
     if (!pode)
@@ -1418,9 +1422,17 @@ bool TZorv2014::DeixaCampo()
     // command does not run. Nothing waits for the event loop, so no key typed
     // after the command's overtakes the check.
     QPointer<QWidget> campo = QApplication::focusWidget();
-    campoComando_ = {};
-    if (!campo || campo == this || campo->window() != this)
+    // Only a field of the declaration's pages has an exit check: the tree,
+    // the tool bar or the window itself keep the cursor (the tree's arrow
+    // keys go on working after a page was left by them), and what a command
+    // noted before is kept for its end.
+    if (!campo || campo == this || campo->window() != this || !frDeclaracao_->isAncestorOf(campo))
         return true;
+    // Asked from within the field's own exit check (a page's step that
+    // stores its record): that check is the one deciding.
+    if (FocusGuard::instance().busy())
+        return true;
+    campoComando_ = {};
     const TCampoDeixado nota = NotaCampo(campo);
     // The clerk's own command: a refusal is told each time it is asked, as
     // for F6 or a click, never kept quiet as a repeat of the last one.
@@ -1495,10 +1507,10 @@ void TZorv2014::MiReparaBancodeDadosClick()
 
 void TZorv2014::MiCalculadoraClick()
 {
-    if (Ocupado)
-        return;
-    if (PodeAbrirForm(QStringLiteral("FoCalcula")))
-        ExibeCalculadora(this);
+    Comando([this] {
+        if (PodeAbrirForm(QStringLiteral("FoCalcula")))
+            ExibeCalculadora(this);
+    });
 }
 
 void TZorv2014::Ouehdenovo1Click()
@@ -1511,8 +1523,8 @@ void TZorv2014::Ouehdenovo1Click()
 
 void TZorv2014::MiSobreClick()
 {
-    DeixaCampo();
-    ExibeSobre(Versao(), this);
+    // A value the field refuses keeps the cursor, as for every command.
+    Comando([this] { ExibeSobre(Versao(), this); });
 }
 
 void TZorv2014::MiConteudoClick()
@@ -1708,25 +1720,24 @@ void TZorv2014::MiPesquisarTodosClick()
 void TZorv2014::PesquisarTipo(int tipo)
 {
     tipoPesquisa_ = tipo;
-    if (Ocupado)
-        return;
-    if (PodeAbrirForm(QStringLiteral("FoPesquisar")) && declaracaoAberta_)
-        ExibePesquisar(DeclaracaoAtual(), tipoPesquisa_,
-                       [this](const QString &chave1, const QString &chave2, quint8 codigo) { Posicionar(chave1, chave2, codigo); },
-                       this);
+    Comando([this] {
+        if (PodeAbrirForm(QStringLiteral("FoPesquisar")) && declaracaoAberta_)
+            ExibePesquisar(
+                DeclaracaoAtual(), tipoPesquisa_,
+                [this](const QString &chave1, const QString &chave2, quint8 codigo) { Posicionar(chave1, chave2, codigo); },
+                this);
+    });
 }
 
 void TZorv2014::MiResumoClick()
 {
-    if (Ocupado || !declaracaoAberta_)
+    if (!declaracaoAberta_)
         return;
-    Ocupado = true;
     int resultado = 0;
-    Protegido([&] {
+    Comando([&] {
         if (PodeAbrirForm(QStringLiteral("FoCalculaResumo")))
             resultado = ExecutaCalculaResumo(declaracao_.get(), this);
     });
-    Ocupado = false;
     if (resultado == 1)
         Protegido([this] { declaracaoFrame_->MudaPagina(declaracaoFrame_->TsResumo()); });
 }
@@ -1783,18 +1794,24 @@ bool TZorv2014::FormCloseQuery()
 {
     if (Ocupado)
         return false;
-    Ocupado = true;
+    // Left as by every other way off the page: the field's check and the
+    // page's store before the question, so that a refused value keeps the
+    // program open with the cursor on it and its message told once, and a
+    // sound one is stored as "Fechar" stores it.
+    if (!DeixaCampo())
+        return false;
     bool pode = false;
+    Protegido([&] { pode = !declaracaoAberta_ || FalhaBancoDeclaracao || !declaracao_ || !declaracaoFrame_->Aberta()
+                           || declaracaoFrame_->PodeSair(); });
+    if (!pode)
+        return false;
+    pode = false;
+    Ocupado = true;
     Protegido([&] {
         if (MessageService::instance().show(QStringLiteral("Confirma sair do programa?"), QStringLiteral("Sair do programa"),
                                             MessageService::IconQuestion | MessageService::YesNo)
-            == MessageService::Yes) {
-            // What passes its checks is stored; a value that a screen
-            // refused (its message shown) does not keep the program open:
-            // the user asked to leave, and the window always closes.
-            FecharDeclaracao();
-            pode = true;
-        }
+            == MessageService::Yes)
+            pode = FecharDeclaracao();
     });
     Ocupado = false;
     return pode;
@@ -1852,7 +1869,14 @@ void TZorv2014::Encerra()
             modal->hide();
     }
     fechando_ = true;
+    // The field and the page are left as by "Fechar" (the page's check asks
+    // the field): a sound value is stored, a refused one is not, and the
+    // window goes all the same.
     Protegido([this] { FecharDeclaracao(); });
+    // A field that kept its refused value is let go without being asked
+    // again (its message was told once): the window goes all the same.
+    if (QWidget *campo = QApplication::focusWidget(); campo && frDeclaracao_->isAncestorOf(campo))
+        campo->clearFocus();
     Protegido([this] { FormClose(); });
     close();
 }

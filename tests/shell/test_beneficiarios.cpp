@@ -443,7 +443,7 @@ TEST_F(BeneficiariosTest, ANewItemLeftWithoutItsCodeKeepsTheCaretInTheCodeBox)
     ASSERT_EQ(Foco(), ui()->DeNomeBenef) << qPrintable(dir.messages.lastText());
     QTest::keyClicks(ui()->DeNomeBenef, QStringLiteral("ANA PEREIRA"));
     dir.messages.clear();
-    EXPECT_FALSE(Tela()->PodeSair());
+    EXPECT_FALSE(janela->Declaracao()->PodeSair());
     Processa();
     ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(dir.messages.lastText());
     EXPECT_EQ(dir.messages.shown[0].text, QStringLiteral("Preenchimento do código de receita é obrigatório."));
@@ -451,6 +451,9 @@ TEST_F(BeneficiariosTest, ANewItemLeftWithoutItsCodeKeepsTheCaretInTheCodeBox)
     EXPECT_EQ(Tela()->ColecaoItens->TotalItens(), 0);
 }
 
+// A new item with a code the box refuses: the tree is refused as a click on
+// it is (the code's message, the cursor in its box); undone, the item stays
+// behind unstored and the page goes.
 TEST_F(BeneficiariosTest, ANewItemWithAWrongCodeIsDroppedWhenTheUserLeaves)
 {
     CriaDeclaracao();
@@ -459,6 +462,14 @@ TEST_F(BeneficiariosTest, ANewItemWithAWrongCodeIsDroppedWhenTheUserLeaves)
     DigitaChave(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("9999"));
     ASSERT_FALSE(dir.messages.shown.empty());
     EXPECT_EQ(Foco(), ui()->DblcCodRet);
+    const QString recusa = dir.messages.lastText();
+    dir.messages.clear();
+    AbreNo(101);
+    EXPECT_EQ(dir.messages.lastText(), recusa);
+    EXPECT_EQ(Foco(), ui()->DblcCodRet);
+    EXPECT_EQ(Tela()->ColecaoItens->TotalItens(), 0);
+    QTest::keyClick(janela->windowHandle(), Qt::Key_Backspace, Qt::AltModifier);
+    Processa();
     // The declarant's page through the tree: the unfinished item stays behind.
     QTreeWidget *arvore = janela->Arvore()->tArvore();
     for (QTreeWidgetItemIterator it(arvore); *it; ++it)

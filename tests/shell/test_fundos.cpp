@@ -378,7 +378,7 @@ TEST_F(FundosTest, TheCourtCodeNoticeComesOncePerVisitOfTheCourtPage)
 // its own page, the beneficiary's March is stored as on the declarant's page,
 // the delete of the process shows it gone, and the main window's close box
 // closes even with a refused number on the page.
-TEST_F(FundosTest, ACourtBeneficiaryIsStoredWithItsMonthsAndTheWindowStillCloses)
+TEST_F(FundosTest, ACourtBeneficiaryIsStoredWithItsMonthsAndAWrongFundNumberHoldsTheCloseBox)
 {
     CriaDeclaracao(0);
     Ui::TFrBeneficiarios *u = ui(true);
@@ -440,19 +440,22 @@ TEST_F(FundosTest, ACourtBeneficiaryIsStoredWithItsMonthsAndTheWindowStillCloses
     EXPECT_TRUE(u->DeNomeBenef->text().isEmpty()) << qPrintable(u->DeNomeBenef->text());
     EXPECT_EQ(g->GetCelula(1, 3).remove(QLatin1Char(' ')), QStringLiteral("0,00"));
 
-    // A wrong fund number refused on the funds' page does not hold the
-    // close box: asked, the window closes.
+    // A wrong fund number refused on the funds' page holds the close box as
+    // it holds "Fechar": its message again, no question, the window open
+    // with the cursor on the number.
     AbreNo(300);
     ASSERT_EQ(Foco(), ui()->DeCnpjFundo);
     dir.messages.clear();
     Digita(kAna);
     ASSERT_EQ(Foco(), ui()->DeCnpjFundo);
     ASSERT_FALSE(dir.messages.shown.empty());
+    const QString recusa = dir.messages.lastText();
     dir.messages.clear();
     dir.messages.answers = {MessageService::Yes};
-    EXPECT_TRUE(janela->close());
-    ASSERT_FALSE(dir.messages.shown.empty());
-    EXPECT_EQ(dir.messages.shown.front().text, QStringLiteral("Confirma sair do programa?"));
+    EXPECT_FALSE(janela->close());
+    ASSERT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_EQ(dir.messages.lastText(), recusa);
+    EXPECT_EQ(Foco(), ui()->DeCnpjFundo);
 }
 
 // The checks of a fund's number in each calendar-year regime: a person's

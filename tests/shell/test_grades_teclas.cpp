@@ -262,13 +262,22 @@ TEST_F(GradesTeclasTest, AltDownAndF4InEveryColumnOfEveryGrid)
         {201, {"11144477735", "ANA GRADE", "0561"}},
         {300, {"44455566000183", "FUNDO GRADE", "12345678909", "CARLOS GRADE", "3426"}},
         {800, {"11444777000161", "123455", "OPERADORA GRADE", "45317828791", "HELENA GRADE"}},
+        // A process (its court "Federal" chosen from the list after its
+        // number), its lawyer and a beneficiary.
+        {400, {"00012345620134010000", "", "52998224725", "ADVOGADO GRADE", "39053344705", "BETO GRADE"}},
     };
     for (const auto &c : chaves) {
         MostraTodosOsNos();
         dir.messages.answers = {MessageService::Ok};
         AbreNo(c.no);
-        for (const char *campo : c.campos)
+        for (const char *campo : c.campos) {
+            if (!*campo) {
+                Tecla(Qt::Key_Down);
+                Tecla(Qt::Key_Tab);
+                continue;
+            }
             Digita(QString::fromLatin1(campo));
+        }
     }
     for (int codigo : CodigosDasPaginas()) {
         MostraTodosOsNos();
@@ -323,11 +332,10 @@ TEST_F(GradesTeclasTest, AltDownAndF4InEveryColumnOfEveryGrid)
     const QStringList aindaNao{
         // The opening dialog's declarations: disabled when it is shown here.
         QStringLiteral("TFoInicial/DBGrContribu: 0 de 3 colunas"),
-        // The compensation and court-deduction tabs of a lawyer's and of a
-        // fund's beneficiary, and a statement's company tab: not shown by the
-        // records the walk types.
-        QStringLiteral("%1/TsAdvogado/FrBeneficiariosAdv/PnCorpo/PCZorvItem/TSCompensacao/DgcCompensacao: 0 de 2 colunas"),
-        QStringLiteral("%1/TsAdvogado/FrBeneficiariosAdv/PnCorpo/PCZorvItem/TSSubJudice/DgsSubJudiceDeducoes: 0 de 3 colunas"),
+        // The exempt tab of a process's beneficiary, the compensation and
+        // court-deduction tabs of a fund's beneficiary, and a statement's
+        // company tab: not shown by the records the walk types.
+        QStringLiteral("%1/TsAdvogado/FrBeneficiariosAdv/PnCorpo/PCZorvItem/TsRendimentosIsentos/DgsRendimentosIsentos: 0 de 4 colunas"),
         QStringLiteral("%1/TsComprovante/FrComprovante/pnlCorpo/PageControl1/NaturezaPJ/shpGrade/grdNatRendPJ: 0 de 5 colunas"),
         QStringLiteral("%1/TsFundos/FrBeneficiariosAnexo/PnCorpo/PCZorvItem/TSCompensacao/DgcCompensacao: 0 de 2 colunas"),
         QStringLiteral("%1/TsFundos/FrBeneficiariosAnexo/PnCorpo/PCZorvItem/TSSubJudice/DgsSubJudiceDeducoes: 0 de 3 colunas"),

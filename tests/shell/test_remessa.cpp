@@ -346,12 +346,14 @@ TEST_F(RemessaTest, TheNifStandsAgainstTheWaiverBoxes)
 TEST_F(RemessaTest, AnIncompletePanelIsRefusedAndNothingIsWritten)
 {
     CriaDeclaracao();
-    // Without a country the record waits silently.
+    // Without a country nothing can be written, and leaving says so.
     Escolhe(ui()->cbbInTipoBeneficiario, kFisica);
     dir.messages.clear();
     SaiDoPainel();
-    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Informe o país de residência"));
+    EXPECT_EQ(Foco(), ui()->cbbCdPais);
     EXPECT_EQ(Gravadas(), 0);
+    Clica(ui()->btnBbDesfazer);
 
     const struct {
         bool relacao;

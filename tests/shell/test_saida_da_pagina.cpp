@@ -1,0 +1,450 @@
+// Every way off an entry page asks the focused field the same one question
+// and stores the same values: a value the field refuses gets its message
+// once, whichever way the clerk tries, the cursor stays where the value is
+// and nothing refused reaches the file; a sound value is stored the same
+// whether the clerk leaves by the tree, F6, Ctrl+F, "Fechar", the close box,
+// a signal or a command of the menus.
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <QScrollArea>
+#include <QTreeWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "BancosInstalados.h"
+#include "ShellTeste.h"
+#include "entry/FBeneficiariosZorv.h"
+#include "entry/FDeclaracao.h"
+#include "entry/FInformacoesZorv.h"
+#include "entry/FPlanoSaude.h"
+#include "entry/FRelFonteBeneficiario.h"
+#include "entry/FRemessa.h"
+#include "entry/FRra.h"
+#include "shell/FPrincipal.h"
+#include "model/Erros.h"
+#include "ui_FBeneficiariosZorv.h"
+#include "ui_FInformacoesZorv.h"
+#include "ui_FPlanoSaude.h"
+#include "ui_FRelFonteBeneficiario.h"
+#include "ui_FRemessa.h"
+#include "ui_FRra.h"
+#include "ui/ZorvCustomGrid.h"
+
+using namespace shellteste;
+
+namespace {
+
+// The ways off a page, as the clerk takes them.
+enum class SaidaSp { Arvore, F6, CtrlF, Fechar, BotaoFechar, CtrlS, CtrlL, Resumo, Sobre, AltEsquerda, Sinal };
+
+const char *NomeSp(SaidaSp s)
+{
+    switch (s) {
+    case SaidaSp::Arvore: return "Arvore";
+    case SaidaSp::F6: return "F6";
+    case SaidaSp::CtrlF: return "CtrlF";
+    case SaidaSp::Fechar: return "Fechar";
+    case SaidaSp::BotaoFechar: return "BotaoFechar";
+    case SaidaSp::CtrlS: return "CtrlS";
+    case SaidaSp::CtrlL: return "CtrlL";
+    case SaidaSp::Resumo: return "Resumo";
+    case SaidaSp::Sobre: return "Sobre";
+    case SaidaSp::AltEsquerda: return "AltEsquerda";
+    case SaidaSp::Sinal: return "Sinal";
+    }
+    return "";
+}
+
+// Whether the way closes the declaration (or the program) when the field lets it go.
+bool FechaSp(SaidaSp s)
+{
+    return s == SaidaSp::CtrlF || s == SaidaSp::Fechar || s == SaidaSp::BotaoFechar || s == SaidaSp::Sinal;
+}
+
+// The pages, each with a value its field refuses and a sound one.
+enum class PaginaSp { Declarante, Beneficiarios, Fundos, Processo, Rra, PlanoSaude, Remessa };
+
+const char *NomeSp(PaginaSp p)
+{
+    switch (p) {
+    case PaginaSp::Declarante: return "Declarante";
+    case PaginaSp::Beneficiarios: return "Beneficiarios";
+    case PaginaSp::Fundos: return "Fundos";
+    case PaginaSp::Processo: return "Processo";
+    case PaginaSp::Rra: return "Rra";
+    case PaginaSp::PlanoSaude: return "PlanoSaude";
+    case PaginaSp::Remessa: return "Remessa";
+    }
+    return "";
+}
+
+class SaidaDaPaginaTeste : public shellteste::JanelaPrincipalTeste {
+protected:
+    // A company's declaration with every page shown: funds, court
+    // processes, payments abroad, health plan, accumulated income.
+    void CriaDeclaracao()
+    {
+        novaAdministraFundos = true;
+        novaPagaPorProcesso = true;
+        comRemessa = true;
+        AbreNovaDeclaracao({1180, 900}, false, false, 2);
+        ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+        arquivo = ArquivoDeclaracao();
+        MostraTodosOsNos();
+    }
+    TFrDeclaracao *Frame() const { return janela->Declaracao(); }
+    Ui::TFrInformacoesZorv *Declarante() const { return Frame()->FrInformacoesZorv()->Interface(); }
+    Ui::TFrBeneficiarios *Processos() const { return Frame()->FrBeneficiariosAdv()->Interface(); }
+    Ui::TfrmRemessa *Remessa() const { return Frame()->FormRemessa()->Interface(); }
+    QString Mensagens() const
+    {
+        QStringList textos;
+        for (const auto &m : dir.messages.shown)
+            textos << m.text;
+        return textos.join(QStringLiteral(" | "));
+    }
+    static QString NomeDe(const QWidget *w) { return w ? w->objectName() : QStringLiteral("(nenhum)"); }
+    int Conta(const QString &sql) const { return bancos::Le(arquivo, sql).asInt(); }
+    QString LeComum(const QString &sql) const
+    {
+        return bancos::Le(bancos::Dados(QStringLiteral("Zorv.FDB")), sql).asString().trimmed();
+    }
+    void Escreve(QWidget *campo, const QString &texto)
+    {
+        campo->setFocus();
+        Processa();
+        QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(campo, Qt::Key_Delete);
+        QTest::keyClicks(campo, texto);
+        Processa();
+    }
+    void Escolhe(QComboBox *lista, const QString &texto)
+    {
+        lista->setFocus();
+        Processa();
+        const int indice = lista->findText(texto);
+        ASSERT_GE(indice, 0) << qPrintable(texto);
+        lista->setCurrentIndex(indice);
+        Processa();
+        Tecla(Qt::Key_Tab);
+    }
+
+    // The responsible person's CPF of no person listed, typed in its combo:
+    // the name is still the clerk's to type.
+    void CpfDoResponsavel()
+    {
+        AbreNo(101);
+        Escreve(Declarante()->DblcResponsavel, kAna);
+    }
+    // A new process of the state court, its number then erased, the cursor in it.
+    void ProcessoApagado()
+    {
+        ProcessoEstadual();
+        Escreve(Processos()->DeNrProcesso, QString());
+    }
+    void ProcessoEstadual()
+    {
+        AbreNo(400);
+        ASSERT_EQ(Foco(), Processos()->DeNrProcesso);
+        Digita(kProcesso);
+        ASSERT_EQ(Foco(), Processos()->cmbTipoProcesso) << qPrintable(Mensagens());
+        // "Estadual/Distrito Federal", the third, chosen with the arrow key.
+        for (int i = 0; i < 3; ++i)
+            Tecla(Qt::Key_Down);
+        ASSERT_EQ(Processos()->cmbTipoProcesso->currentText(), QStringLiteral("Estadual/Distrito Federal"));
+        Processos()->DeNrProcesso->setFocus();
+        Processa();
+    }
+    // A company abroad of a country, with a NIF, its CNPJ typed.
+    void EmpresaNoExterior(const QString &cnpj)
+    {
+        AbreNo(600);
+        ASSERT_NO_FATAL_FAILURE(Escolhe(Remessa()->cbbInTipoBeneficiario, QStringLiteral("Pessoa Jurídica")));
+        ASSERT_NO_FATAL_FAILURE(Escolhe(Remessa()->cbbCdPais, QStringLiteral("Alemanha")));
+        Escreve(Remessa()->edtNIF, QStringLiteral("DE1"));
+        // The relation with the declarant, the picker's first row.
+        QuandoAbrir<TfrmRelFonteBeneficiario>([](TfrmRelFonteBeneficiario *picker) {
+            picker->Interface()->grdRelacao->setCurrentCell(0, 1);
+            picker->accept();
+        });
+        Clica(Remessa()->btnRelacao);
+        janela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela.get())) << "a window that never became ready";
+        Processa();
+        Escreve(Remessa()->edtNI, cnpj);
+    }
+
+    // The way off taken; the boxes a command opens are closed as the
+    // clerk would (cancelled), and the windows it leaves open too.
+    void Sai(SaidaSp s, int outroNo)
+    {
+        QTimer fechaDialogos;
+        fechaDialogos.setInterval(20);
+        janelasAbertas = 0;
+        QObject::connect(&fechaDialogos, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal && modal != janela.get())
+                if (auto *dialogo = qobject_cast<QDialog *>(modal)) {
+                    ++janelasAbertas;
+                    dialogo->reject();
+                }
+        });
+        fechaDialogos.start();
+        dir.messages.answers = {MessageService::Yes};
+        switch (s) {
+        case SaidaSp::Arvore: ClicaNo(outroNo); break;
+        case SaidaSp::F6: Tecla(Qt::Key_F6); break;
+        case SaidaSp::CtrlF: QTest::keyClick(janela->windowHandle(), Qt::Key_F, Qt::ControlModifier); break;
+        case SaidaSp::Fechar: janela->Acao(QStringLiteral("MiFecharDeclaracao"))->trigger(); break;
+        case SaidaSp::BotaoFechar: janela->close(); break;
+        case SaidaSp::CtrlS: QTest::keyClick(janela->windowHandle(), Qt::Key_S, Qt::ControlModifier); break;
+        case SaidaSp::CtrlL: QTest::keyClick(janela->windowHandle(), Qt::Key_L, Qt::ControlModifier); break;
+        case SaidaSp::Resumo: janela->Acao(QStringLiteral("MiResumo"))->trigger(); break;
+        case SaidaSp::Sobre: janela->Acao(QStringLiteral("MiSobre"))->trigger(); break;
+        case SaidaSp::AltEsquerda: QTest::keyClick(janela->windowHandle(), Qt::Key_Left, Qt::AltModifier); break;
+        case SaidaSp::Sinal: janela->Encerra(); break;
+        }
+        Processa();
+        fechaDialogos.stop();
+        // A window the command left open (the search, the calculator) goes.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != janela.get() && w->isVisible() && !w->inherits("QMenu")) {
+                ++janelasAbertas;
+                w->close();
+            }
+        Processa();
+        if (janela->isVisible()) {
+            janela->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(janela.get())) << "a window that never became ready";
+            Processa();
+        }
+    }
+
+    QString arquivo;
+    // The windows the way off opened (a command's dialog or window).
+    int janelasAbertas = 0;
+
+    // The refused value typed on its page, the cursor left in its field.
+    void Recusado(PaginaSp p)
+    {
+        switch (p) {
+        case PaginaSp::Declarante: CpfDoResponsavel(); break;
+        case PaginaSp::Beneficiarios:
+            AbreNo(201);
+            Escreve(Frame()->FrBeneficiariosZorv()->Interface()->DeCpfCnpjBenef, QStringLiteral("12345678900"));
+            break;
+        case PaginaSp::Fundos:
+            AbreNo(300);
+            Escreve(Frame()->FrBeneficiariosAnexo()->Interface()->DeCnpjFundo, QStringLiteral("11223344000102"));
+            break;
+        case PaginaSp::Processo: ProcessoApagado(); break;
+        case PaginaSp::Rra:
+            AbreNo(150);
+            Escreve(Frame()->FormRraDeclarante()->Interface()->edtCpfBeneficiario, QStringLiteral("12345678900"));
+            break;
+        case PaginaSp::PlanoSaude:
+            AbreNo(800);
+            Escreve(Frame()->FormPlanoSaude()->Interface()->edtCNPJOperadora, QStringLiteral("11222333000182"));
+            break;
+        case PaginaSp::Remessa: EmpresaNoExterior(QStringLiteral("7282")); break;
+        }
+    }
+    // Where the cursor stays: at the value refused (the name the CPF lacks).
+    QWidget *CampoRecusado(PaginaSp p) const
+    {
+        switch (p) {
+        case PaginaSp::Declarante: return Declarante()->DeNomeResp;
+        case PaginaSp::Beneficiarios: return Frame()->FrBeneficiariosZorv()->Interface()->DeCpfCnpjBenef;
+        case PaginaSp::Fundos: return Frame()->FrBeneficiariosAnexo()->Interface()->DeCnpjFundo;
+        case PaginaSp::Processo: return Processos()->DeNrProcesso;
+        case PaginaSp::Rra: return Frame()->FormRraDeclarante()->Interface()->edtCpfBeneficiario;
+        case PaginaSp::PlanoSaude: return Frame()->FormPlanoSaude()->Interface()->edtCNPJOperadora;
+        case PaginaSp::Remessa: return Remessa()->edtNI;
+        }
+        return nullptr;
+    }
+    static QString MensagemDa(PaginaSp p)
+    {
+        switch (p) {
+        case PaginaSp::Declarante: return QStringLiteral("Nome não informado.");
+        case PaginaSp::Processo: return TErro::FormataMensagem(40, QString());
+        case PaginaSp::Fundos:
+        case PaginaSp::PlanoSaude:
+        case PaginaSp::Remessa: return QStringLiteral("CNPJ inválido");
+        default: return QStringLiteral("CPF inválido");
+        }
+    }
+    // Rows the refused value would have made: none.
+    int Guardados(PaginaSp p) const
+    {
+        switch (p) {
+        case PaginaSp::Declarante:
+            return Conta(QStringLiteral("select count(*) from ZORVS where coalesce(RESP_PF, '') <> ''"))
+                   + (LeComum(QStringLiteral("select list(coalesce(RESP_PF, '')) from ZORVS")).remove(u',').isEmpty() ? 0 : 1);
+        case PaginaSp::Beneficiarios: return Conta(QStringLiteral("select count(*) from BENEFICIARIOS"));
+        case PaginaSp::Fundos:
+        case PaginaSp::Processo: return Conta(QStringLiteral("select count(*) from FONTES where FONTE_DK <> 1"));
+        case PaginaSp::Rra: return Conta(QStringLiteral("select count(*) from RRA_ITEM"));
+        case PaginaSp::PlanoSaude: return Conta(QStringLiteral("select count(*) from TB_PS_OPERADORA"));
+        case PaginaSp::Remessa: return Conta(QStringLiteral("select count(*) from TB_REMESSA"));
+        }
+        return -1;
+    }
+    static int OutroNo(PaginaSp p) { return p == PaginaSp::Declarante ? 201 : 101; }
+
+    // The sound value typed, the cursor still in its field.
+    void Sadio(PaginaSp p)
+    {
+        switch (p) {
+        case PaginaSp::Declarante:
+            CpfDoResponsavel();
+            Tecla(Qt::Key_Tab);
+            ASSERT_EQ(Foco(), Declarante()->DeNomeResp) << qPrintable(Mensagens());
+            QTest::keyClicks(Foco(), QStringLiteral("MARIA RESPONSAVEL"));
+            Processa();
+            break;
+        case PaginaSp::Processo: ProcessoEstadual(); break;
+        case PaginaSp::Remessa:
+            EmpresaNoExterior(kEmpresa);
+            Escreve(Remessa()->edtNome, QStringLiteral("EMPRESA NO EXTERIOR"));
+            break;
+        default: FAIL() << NomeSp(p);
+        }
+    }
+    // What the sound value stored (read from the file; the declarant's
+    // person from the list of declarations too).
+    QString Guardado(PaginaSp p) const
+    {
+        switch (p) {
+        case PaginaSp::Declarante:
+            return bancos::Le(arquivo, QStringLiteral("select RESP_PF || '/' || NM_RESP from ZORVS")).asString() + QLatin1Char(' ')
+                   + LeComum(QStringLiteral("select D.RESP_PF || '/' || R.NM_RESP from ZORVS D "
+                                            "join RESPONSAVEIS R on R.NR_PF = D.RESP_PF"));
+        case PaginaSp::Processo:
+            return bancos::Le(arquivo, QStringLiteral("select list(NR_PF_PJ) from FONTES where FONTE_DK <> 1")).asString();
+        case PaginaSp::Remessa:
+            return bancos::Le(arquivo, QStringLiteral("select list(TREM_NI || '/' || TREM_NOME) from TB_REMESSA")).asString();
+        default: return QString();
+        }
+    }
+    static QString EsperadoDe(PaginaSp p)
+    {
+        switch (p) {
+        case PaginaSp::Declarante: return QStringLiteral("111444777/MARIA RESPONSAVEL 111444777/MARIA RESPONSAVEL");
+        case PaginaSp::Processo: return kProcesso;
+        case PaginaSp::Remessa: return kEmpresa.left(12) + QStringLiteral("/EMPRESA NO EXTERIOR");
+        default: return QString();
+        }
+    }
+};
+
+const SaidaSp kSaidasSp[] = {SaidaSp::Arvore, SaidaSp::F6,     SaidaSp::CtrlF, SaidaSp::Fechar, SaidaSp::BotaoFechar, SaidaSp::CtrlS,
+                                SaidaSp::CtrlL,  SaidaSp::Resumo, SaidaSp::Sobre, SaidaSp::AltEsquerda, SaidaSp::Sinal};
+
+class SaidaRecusada : public SaidaDaPaginaTeste, public ::testing::WithParamInterface<PaginaSp> {};
+
+// Each way off in turn, on the same refused value: its message once each
+// time, the cursor kept at the value, nothing stored; the signal last, which
+// closes the program all the same.
+TEST_P(SaidaRecusada, EveryWayOffTellsTheRefusalOnceAndStoresNothing)
+{
+    const PaginaSp pagina = GetParam();
+    ASSERT_NO_FATAL_FAILURE(CriaDeclaracao());
+    ASSERT_NO_FATAL_FAILURE(Recusado(pagina));
+    QWidget *campo = CampoRecusado(pagina);
+    const QString mensagem = MensagemDa(pagina);
+    for (const SaidaSp saida : kSaidasSp) {
+        // Alt+Left moves over the beneficiaries of the declarant's page (on the
+        // funds' and court's pages it moves over the items, not the source).
+        if (saida == SaidaSp::AltEsquerda && pagina != PaginaSp::Beneficiarios)
+            continue;
+        SCOPED_TRACE(NomeSp(saida));
+        dir.messages.clear();
+        const QString texto = qobject_cast<QLineEdit *>(campo) ? qobject_cast<QLineEdit *>(campo)->text() : QString();
+        Sai(saida, OutroNo(pagina));
+        EXPECT_EQ(dir.messages.shown.size(), 1u) << qPrintable(Mensagens());
+        EXPECT_TRUE(dir.messages.lastText().startsWith(mensagem)) << qPrintable(Mensagens());
+        EXPECT_EQ(Guardados(pagina), 0);
+        if (saida == SaidaSp::Sinal)
+            break;
+        // The command did not run: no window of its own came up.
+        EXPECT_EQ(janelasAbertas, 0);
+        ASSERT_TRUE(janela->isVisible());
+        ASSERT_TRUE(janela->DeclaracaoAberta());
+        EXPECT_EQ(Foco(), campo) << qPrintable(NomeDe(Foco()));
+        if (auto *edit = qobject_cast<QLineEdit *>(campo)) {
+            EXPECT_EQ(edit->text(), texto);
+        }
+    }
+    SalvaTela(janela.get(), QStringLiteral("saida_da_pagina"), QString::fromLatin1(NomeSp(pagina)));
+}
+
+INSTANTIATE_TEST_SUITE_P(CadaPagina, SaidaRecusada,
+                         ::testing::Values(PaginaSp::Declarante, PaginaSp::Beneficiarios, PaginaSp::Fundos, PaginaSp::Processo,
+                                           PaginaSp::Rra, PaginaSp::PlanoSaude, PaginaSp::Remessa),
+                         [](const ::testing::TestParamInfo<PaginaSp> &i) { return std::string(NomeSp(i.param)); });
+
+class SaidaSadia : public SaidaDaPaginaTeste, public ::testing::WithParamInterface<std::tuple<PaginaSp, SaidaSp>> {};
+
+// The sound value stored the same whichever way the clerk goes.
+TEST_P(SaidaSadia, ASoundValueIsStoredTheSameWhicheverWayTheClerkLeaves)
+{
+    const auto [pagina, saida] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(CriaDeclaracao());
+    ASSERT_NO_FATAL_FAILURE(Sadio(pagina));
+    dir.messages.clear();
+    Sai(saida, OutroNo(pagina));
+    for (const auto &m : dir.messages.shown)
+        EXPECT_TRUE(m.text.startsWith(QStringLiteral("Confirma"))) << qPrintable(Mensagens());
+    EXPECT_EQ(Guardado(pagina), EsperadoDe(pagina));
+    if (FechaSp(saida)) {
+        EXPECT_FALSE(janela->DeclaracaoAberta() && janela->isVisible());
+    } else {
+        EXPECT_TRUE(janela->DeclaracaoAberta());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CadaSaida, SaidaSadia,
+    ::testing::Combine(::testing::Values(PaginaSp::Declarante, PaginaSp::Processo, PaginaSp::Remessa),
+                       ::testing::Values(SaidaSp::Arvore, SaidaSp::F6, SaidaSp::CtrlF, SaidaSp::BotaoFechar, SaidaSp::CtrlS,
+                                         SaidaSp::Sobre, SaidaSp::Sinal)),
+    [](const ::testing::TestParamInfo<std::tuple<PaginaSp, SaidaSp>> &i) {
+        return std::string(NomeSp(std::get<0>(i.param))) + "_" + NomeSp(std::get<1>(i.param));
+    });
+
+// A click reaches no page a key cannot: the items of a new process wait for
+// its number, and a click on its taxable grid's January cell before the
+// number is typed is refused with the number's reason, the cursor kept in
+// it, no editor open; the declaration then closes with nothing to keep.
+TEST_F(SaidaDaPaginaTeste, AClickOnTheItemsOfAProcessNotYetNumberedIsRefusedWithItsReason)
+{
+    ASSERT_NO_FATAL_FAILURE(CriaDeclaracao());
+    AbreNo(400);
+    ASSERT_EQ(Foco(), Processos()->DeNrProcesso);
+    TZorvCustomGrid *grade = Processos()->DgrRendimentosDeducoes;
+    Frame()->Rolagem()->ensureWidgetVisible(grade);
+    Processa();
+    const QRect celula = grade->CellRect(1, 1);
+    const QPoint ponto = grade->viewport()->mapTo(janela.get(), celula.center());
+    dir.messages.clear();
+    QTest::mouseClick(janela->windowHandle(), Qt::LeftButton, {}, ponto);
+    Processa();
+    EXPECT_EQ(Mensagens(), TErro::FormataMensagem(40, QString()));
+    EXPECT_EQ(Foco(), Processos()->DeNrProcesso) << qPrintable(NomeDe(Foco()));
+    dir.messages.clear();
+    janela->MiFecharDeclaracaoClick();
+    Processa();
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(Mensagens());
+    EXPECT_FALSE(janela->DeclaracaoAberta());
+    EXPECT_EQ(Conta(QStringLiteral("select count(*) from FONTES where FONTE_DK <> 1")), 0);
+}
+
+} // namespace
