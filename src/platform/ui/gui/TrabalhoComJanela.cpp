@@ -9,9 +9,9 @@
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <algorithm>
 #include <optional>
 #include <vector>
 #include <xcb/xproto.h>
