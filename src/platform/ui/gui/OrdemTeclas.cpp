@@ -181,7 +181,7 @@ void OrdemTeclas::Reenvia()
 {
     QWindow *janela = QGuiApplication::focusWindow();
     if (fora_ || voo_ || tomadas_.empty() || !X() || SemDestino(janela) || !janela->handle()
-        || (JanelaX(foco_) && SemDestino(JanelaX(foco_))) || (Obra && Obra(nullptr) != Destino::SemObra))
+        || (JanelaX(foco_) && SemDestino(JanelaX(foco_))) || (Obra && Obra(tomadas_.front().data()) == Destino::DepoisDaObra))
         return; // kept, in order, for the window that has the keyboard next (after the work)
     Cru cru = tomadas_.front();
     tomadas_.pop_front();

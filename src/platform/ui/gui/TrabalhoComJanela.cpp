@@ -187,13 +187,11 @@ bool VigiaDoX::eventFilter(QObject *objeto, QEvent *evento)
 OrdemTeclas::Destino VigiaDoX::Tecla(const xcb_key_press_event_t *tecla) const
 {
     using Destino = OrdemTeclas::Destino;
-    if (tecla && resguardo_.Mostrada() && !resguardo_.Depois(tecla))
+    if (resguardo_.Mostrada() && !resguardo_.Depois(tecla))
         return Destino::Ninguem;
     const Obra *obra = Atual();
     if (!obra)
         return Destino::SemObra;
-    if (!tecla)
-        return Destino::DepoisDaObra;
     const bool solta = (tecla->response_type & 0x7f) == XCB_KEY_RELEASE;
     return solta || obra->vista.Depois(tecla) ? Destino::DaJanela : Destino::DepoisDaObra;
 }
