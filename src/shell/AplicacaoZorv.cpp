@@ -3,6 +3,7 @@
 
 #include "platform/ui/gui/Acelerador.h"
 #include "platform/ui/gui/EntregaTeclado.h"
+#include "platform/ui/gui/FocusGuard.h"
 #include "platform/ui/gui/OrdemTeclas.h"
 #include "platform/ui/gui/TrabalhoComJanela.h"
 
@@ -277,10 +278,17 @@ int ExecutaPrograma(TAplicacaoZorv &aplicacao)
     TrabalhoProprio::Processa();
     QApplication::setApplicationName(QStringLiteral("Zorv 2014"));
     CarregaTraducoesQt(aplicacao);
-    InstalaCentralizacaoJanelas();
-    Acelerador::Instala();
-    OrdemTeclas::Inicia();
-    TrabalhoComJanela::Instala();
+    // The application's event filters that live as long as the program, in
+    // the order of their install: Qt asks the last installed first. The
+    // whole chain, with the windows' own that come later (and so are asked
+    // before these), is the list in docs/subsystems.md, "Focus and keys";
+    // a filter added or moved changes that list.
+    InstalaCentralizacaoJanelas(); // 12: windows open inside the screen
+    Acelerador::Instala();         // 11: a button's accelerator clicks at once
+    EntregaTeclado::Instala();     // 10: a window going hands the keyboard on
+    FocusGuard::instance();        // 9 and 8: a field's exit check; a field left shows its start
+    OrdemTeclas::Inicia();         // 7: the key keeper
+    TrabalhoComJanela::Instala();  // 6: the work's window and its keys
     FormatSettings::global().forceProgramValues();
     TDmGeral::Instancia();
 

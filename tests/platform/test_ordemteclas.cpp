@@ -8,11 +8,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QProcess>
@@ -23,7 +26,9 @@
 
 #include "DigitacaoAntecipada.h"
 #include "platform/ui/gui/FocusGuard.h"
+#include "platform/ui/TrabalhoProprio.h"
 #include "platform/ui/gui/OrdemTeclas.h"
+#include "platform/ui/gui/TrabalhoComJanela.h"
 
 namespace {
 
@@ -394,4 +399,64 @@ TEST(OrdemTeclas, ABoxAnsweredByAKeyTypedAheadIsAnsweredOnceItIsOnTheScreen_Filh
 TEST(OrdemTeclas, ABoxAnsweredByAKeyTypedAheadIsAnsweredOnceItIsOnTheScreen)
 {
     EXPECT_TRUE(NoX(QStringLiteral("ABoxAnsweredByAKeyTypedAheadIsAnsweredOnceItIsOnTheScreen_Filho")));
+}
+
+// Work nested in work: a window's work (a check with its "Parar") runs
+// another's inside it (a progress window), which ends. A key typed in the
+// outer work's window after it was on the screen then reaches it while its
+// work goes on; it is not held for after the work as if the window had just
+// come up.
+TEST(OrdemTeclas, AKeyTypedInTheOuterWorksWindowReachesItOnceTheInnerWorkHasEnded_Filho)
+{
+    if (!qEnvironmentVariableIsSet("ZORV_TECLADO_FILHO"))
+        GTEST_SKIP() << "run as a child of OrdemTeclas.AKeyTypedInTheOuterWorksWindowReachesItOnceTheInnerWorkHasEnded";
+    Janela j;
+    TrabalhoComJanela::Instala();
+    xcb_connection_t *x = ConexaoX();
+    ASSERT_TRUE(x) << "not on X";
+    QWidget fora, dentro;
+    auto *campo = new QLineEdit(&fora);
+    for (QWidget *w : {&fora, &dentro}) {
+        w->resize(200, 100);
+        w->setAttribute(Qt::WA_ShowWithoutActivating);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    }
+    campo->setFocus();
+    const auto trabalha = [](QWidget *janela, int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            TrabalhoProprio::Processa(janela);
+            QThread::msleep(5);
+        }
+    };
+    bool interna = false;
+    QTimer::singleShot(600, &dentro, [&] {
+        trabalha(&dentro, 600);
+        dentro.hide();
+        interna = true;
+    });
+    bool digitada = false;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 8000 && campo->text().isEmpty()) {
+        TrabalhoProprio::Processa(&fora);
+        if (interna && !digitada) {
+            xcb_set_input_focus(x, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(fora.winId()), XCB_CURRENT_TIME);
+            xcb_flush(x);
+            ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("x")}), 0)
+                << "xdotool (pacote xdotool) did not type";
+            digitada = true;
+        }
+        QThread::msleep(5);
+    }
+    ASSERT_TRUE(digitada) << "the inner work never ended";
+    EXPECT_EQ(campo->text().toStdString(), "x") << "the key waited for after the work";
+    EXPECT_TRUE(j.a->text().isEmpty());
+}
+
+TEST(OrdemTeclas, AKeyTypedInTheOuterWorksWindowReachesItOnceTheInnerWorkHasEnded)
+{
+    EXPECT_TRUE(NoX(QStringLiteral("AKeyTypedInTheOuterWorksWindowReachesItOnceTheInnerWorkHasEnded_Filho")));
 }

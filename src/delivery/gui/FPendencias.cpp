@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWindow>
-#include <deque>
+#include <utility>
 
 #include "delivery/FRelPendencias.h"
 #include "delivery/gui/FrZorvVerifica.h"
@@ -25,33 +25,6 @@ QPointer<TFoPendencias> &Janela()
 {
     static QPointer<TFoPendencias> janela;
     return janela;
-}
-
-// The keys typed in the main window during the check, on their way back to
-// it. They live apart from the check's window: a key given back may run a
-// command that asks that window to go first (the search, Ctrl+S).
-std::deque<std::unique_ptr<QKeyEvent>> &Devolvidas()
-{
-    static std::deque<std::unique_ptr<QKeyEvent>> teclas;
-    return teclas;
-}
-
-// Types the keys given back, in order, at the cursor of `janela` while no
-// other window keeps the keyboard from it; what is left waits for the
-// window that takes the keyboard next.
-void Entrega(QWidget *janela)
-{
-    const QPointer<QWidget> viva(janela);
-    auto &teclas = Devolvidas();
-    const auto livre = [&viva] {
-        const QWidget *modal = QApplication::activeModalWidget();
-        return viva && viva->isEnabled() && (!modal || modal == viva->window());
-    };
-    while (!teclas.empty() && livre()) {
-        const std::unique_ptr<QKeyEvent> tecla = std::move(teclas.front());
-        teclas.pop_front();
-        QCoreApplication::sendEvent(viva->focusWidget() ? viva->focusWidget() : viva.data(), tecla.get());
-    }
 }
 } // namespace
 
@@ -104,20 +77,21 @@ TFrZorvVerificaTela *TFoPendencias::FrZorvVerifica() const
 
 void TFoPendencias::PedidaDaPrincipal()
 {
-    retendo_ = true;
+    pedida_ = true;
     campo_ = nullptr;
+    // From its show to the check's start the window is at work already: the
+    // keys typed behind the command wait in the key keeper, as they do while
+    // the check runs, for the window that has the keyboard after it.
+    vespera_.Abre(this);
 }
 
-void TFoPendencias::DevolveTeclas()
+void TFoPendencias::Terminou()
 {
-    if (!retendo_)
+    if (!std::exchange(pedida_, false))
         return;
-    retendo_ = false;
-    std::vector<std::unique_ptr<QKeyEvent>> teclas;
-    teclas.swap(retidas_);
     // The field goes on from where its caret was (enabled again, the window
-    // selected it whole): a key typed meanwhile, held here or still on its
-    // way, adds to what the clerk typed instead of replacing it.
+    // selected it whole): a key typed meanwhile adds to what the clerk typed
+    // instead of replacing it.
     auto *linha = qobject_cast<QLineEdit *>(campo_.data());
     if (linha && principal_ && principal_->focusWidget() == linha) {
         if (selecao_ >= 0)
@@ -125,48 +99,32 @@ void TFoPendencias::DevolveTeclas()
         else
             linha->setCursorPosition(cursor_);
     }
-    // A key typed after the command may also wait in the key keeper (typed
-    // behind the command's own key, or while the check ran): it is the
-    // field's too, and the keeper sends it to the window with the keyboard,
-    // which must stay the main window.
-    if (teclas.empty() && !OrdemTeclas::Retendo()) {
-        // Nothing typed meanwhile: the clerk reads the list, ticks "Mostrar
-        // avisos" or jumps from it without the mouse. A key still on its way
-        // to the main window gives it the keyboard back (eventFilter).
-        if (isVisible()) {
-            raise();
-            activateWindow();
-            vigia_ = true;
-        }
-        return;
+    // A key typed after the command waits in the key keeper, which sends it
+    // to the window with the keyboard: that stays the main window, whose
+    // field it was typed for. Nothing typed meanwhile: the clerk reads the
+    // list, ticks "Mostrar avisos" or jumps from it without the mouse. A key
+    // still on its way to the main window gives it the keyboard back
+    // (eventFilter).
+    if (!OrdemTeclas::Retendo() && isVisible()) {
+        raise();
+        activateWindow();
+        vigia_ = true;
     }
-    // Typed in the main window after the check was asked: they were the
-    // field's, which keeps the keyboard and takes them now, in order. A key
-    // given back may bring up a window that takes the keyboard before it
-    // returns (the search, Ctrl+S, whose command frees this window): the
-    // keys after it were typed for that window, and go to its cursor as it
-    // takes the keyboard. Nothing of this window is read once a key is sent.
-    static const QMetaObject::Connection aoTomarTeclado =
-        connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [] { Entrega(QApplication::activeWindow()); });
-    Q_UNUSED(aoTomarTeclado);
-    auto &devolvidas = Devolvidas();
-    for (auto &tecla : teclas)
-        devolvidas.push_back(std::move(tecla));
-    Entrega(principal_); // what a window kept from them waits for the next to take the keyboard
 }
 
 void TFoPendencias::Timer1Timer()
 {
     Timer1.stop();
-    // Last, once the main window is enabled again: its keys held meanwhile.
-    struct Devolve {
+    vespera_.Fecha(); // the check goes on as the work itself
+    // Last, once the main window is enabled again.
+    struct Termina {
         QPointer<TFoPendencias> janela;
-        ~Devolve()
+        ~Termina()
         {
             if (janela)
-                janela->DevolveTeclas();
+                janela->Terminou();
         }
-    } devolve{this};
+    } termina{this};
     if (!Declaracao)
         return;
     TFrZorvVerifica &v = FrZorvVerifica()->Verifica();
@@ -185,7 +143,7 @@ void TFoPendencias::Timer1Timer()
                 campo->setFocus(Qt::OtherFocusReason);
         }
     } reabilita{principal_, principal_ ? principal_->focusWidget() : nullptr};
-    if (retendo_) {
+    if (pedida_) {
         campo_ = reabilita.campo;
         if (auto *linha = qobject_cast<QLineEdit *>(campo_.data())) {
             cursor_ = linha->cursorPosition();
@@ -231,8 +189,9 @@ void TFoPendencias::closeEvent(QCloseEvent *evento)
         evento->accept();
         // Closed before its check started: the keys held go to the field.
         Timer1.stop();
+        vespera_.Fecha();
         hide();
-        DevolveTeclas();
+        Terminou();
         if (!liberando_) {
             liberando_ = true;
             deleteLater();
@@ -268,24 +227,10 @@ void TFoPendencias::showEvent(QShowEvent *evento)
 
 bool TFoPendencias::eventFilter(QObject *objeto, QEvent *evento)
 {
-    // From the command to the check's end the main window's keys wait: none
-    // reaches its field while the check starts or runs.
-    const QEvent::Type tipo = evento->type();
-    if (retendo_ && principal_
-        && (tipo == QEvent::KeyPress || tipo == QEvent::KeyRelease || tipo == QEvent::ShortcutOverride)) {
-        auto *w = qobject_cast<QWidget *>(objeto);
-        if (w && w->window() == principal_->window()) {
-            if (tipo == QEvent::ShortcutOverride)
-                evento->accept(); // a key, not a command of the main window
-            else if (tipo == QEvent::KeyPress)
-                retidas_.emplace_back(static_cast<QKeyEvent *>(evento->clone()));
-            return true;
-        }
-    }
     // A key for the main window after this window was given the keyboard at
     // the check's end was typed before: the clerk is typing in the field,
     // which takes it and keeps the keyboard. A key here ends the watch.
-    if (vigia_ && tipo == QEvent::KeyPress) {
+    if (vigia_ && evento->type() == QEvent::KeyPress) {
         auto *w = qobject_cast<QWidget *>(objeto);
         if (w && w->window() == this) {
             vigia_ = false;
@@ -335,7 +280,7 @@ void ExibePendencias(TZorv *declaracao, TFoPendencias::TPosicionar posicionar, Q
     janela->setWindowState(janela->windowState() & ~Qt::WindowMinimized);
     // Shown without the keyboard: what the clerk types at once after the
     // command was meant for the field, and the window takes the keyboard
-    // when the check has ended (DevolveTeclas).
+    // when the check has ended (Terminou).
     janela->PedidaDaPrincipal();
     janela->show();
     janela->raise();

@@ -6,13 +6,13 @@
 // its field through the main window's navigation. One window at a time; while
 // its check runs the program's message display stays silent, and after it a
 // message minimises the window first.
-#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <vector>
+
+#include "platform/ui/TrabalhoProprio.h"
 
 class TZorv;
 class TFrZorvVerificaTela;
@@ -45,7 +45,8 @@ public:
     // centred on it, as far as the screen's free area allows.
     void PoeAoPe();
     // Asked from the main window: until the check it starts has ended, the
-    // keys typed there wait, in order, for the field with the cursor.
+    // keys typed there wait, in order, in the key keeper, for the field with
+    // the cursor.
     void PedidaDaPrincipal();
 
 protected:
@@ -54,15 +55,16 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
-    void DevolveTeclas();
+    // The check asked from the main window has ended, or its window closed before it began.
+    void Terminou();
 
     std::unique_ptr<Ui::TFoPendencias> ui;
     QPointer<QWidget> principal_;
     bool liberando_ = false;
-    // The main window's keys held since the check was asked; whether a
-    // check asked from the main window is on its way.
-    std::vector<std::unique_ptr<QKeyEvent>> retidas_;
-    bool retendo_ = false;
+    // A check asked from the main window is on its way; from the window's
+    // show to its start.
+    bool pedida_ = false;
+    TrabalhoProprio::Vespera vespera_;
     // The keyboard was given to this window at the check's end, and no key
     // has reached it since.
     bool vigia_ = false;

@@ -8,14 +8,13 @@
 #include <QKeyEvent>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <xcb/xproto.h>
 
 namespace {
-
-using Marca = std::pair<quint64, quint32>;
 
 // Whether Qt hands a key for `janela` to no one: none, off the screen, or
 // kept from it by a modal window (a list dropped down takes the keys all the
@@ -41,7 +40,7 @@ QWindow *JanelaX(quint32 id)
     return nullptr;
 }
 
-Marca MarcaDe(const char *cru)
+std::pair<quint64, quint32> MarcaDe(const char *cru) // its time, and its key code and kind
 {
     const auto *t = reinterpret_cast<const xcb_key_press_event_t *>(cru);
     return {t->time, t->detail | ((t->response_type & 0x7f) == XCB_KEY_RELEASE ? 0x10000u : 0u)};
@@ -87,12 +86,8 @@ void OrdemTeclas::Inicia()
 
 bool OrdemTeclas::Retendo()
 {
-    const OrdemTeclas &o = Instancia();
-    return !o.tomadas_.empty() || !o.daPagina_.empty() || o.fora_ || o.voo_;
+    return !Instancia().tomadas_.empty() || !Instancia().daPagina_.empty() || Instancia().fora_ || Instancia().voo_;
 }
-
-OrdemTeclas::Passagem::Passagem() { ++Instancia().passagem_; }
-OrdemTeclas::Passagem::~Passagem() { --Instancia().passagem_; }
 
 bool OrdemTeclas::nativeEventFilter(const QByteArray &tipo, void *mensagem, qintptr *)
 {
@@ -126,19 +121,22 @@ bool OrdemTeclas::nativeEventFilter(const QByteArray &tipo, void *mensagem, qint
 // A key read from the X server: let through to Qt, or held.
 bool OrdemTeclas::Tecla(Cru cru)
 {
-    const int obra = Obra ? Obra(cru.data()) : -1; // a key of the window at work passes those held for after it
+    const Destino destino = Obra ? Obra(cru.data()) : Destino::SemObra;
+    // A key of the window at work passes those held for after it; a release never passes its press.
+    const auto prensa = [&cru](const Cru &c) { return (c[0] & 0x7f) == XCB_KEY_PRESS && c[1] == cru[1]; };
+    const bool daJanela = destino == Destino::DaJanela && std::none_of(tomadas_.begin(), tomadas_.end(), prensa);
     const bool nossa = (cru[0] & 0x80) && fora_ == MarcaDe(cru.data());
     if (nossa) {
         fora_.reset();
-    } else if (fora_ || voo_ || (!tomadas_.empty() && obra != 1)) { // behind keys not read yet
+    } else if (fora_ || voo_ || (!tomadas_.empty() && !daJanela)) { // behind keys not read yet
         Guarda(cru, false);
         Reenvia();
         return true;
     }
     const auto *t = reinterpret_cast<const xcb_key_press_event_t *>(cru.data());
     QWindow *alvo = JanelaX(foco_) ? JanelaX(foco_) : JanelaX(t->event);
-    if (SemDestino(alvo) || obra == 0 || obra == 2) { // 2: typed before a page that replaces stored data was seen
-        if (obra != 2)
+    if (SemDestino(alvo) || destino == Destino::DepoisDaObra || destino == Destino::Ninguem) {
+        if (destino != Destino::Ninguem)
             Guarda(cru, nossa);
         Reenvia();
         return true;
@@ -183,7 +181,7 @@ void OrdemTeclas::Reenvia()
 {
     QWindow *janela = QGuiApplication::focusWindow();
     if (fora_ || voo_ || tomadas_.empty() || !X() || SemDestino(janela) || !janela->handle()
-        || (JanelaX(foco_) && SemDestino(JanelaX(foco_))) || (Obra && Obra(nullptr) >= 0))
+        || (JanelaX(foco_) && SemDestino(JanelaX(foco_))) || (Obra && Obra(tomadas_.front().data()) == Destino::DepoisDaObra))
         return; // kept, in order, for the window that has the keyboard next (after the work)
     Cru cru = tomadas_.front();
     tomadas_.pop_front();

@@ -24,15 +24,18 @@ public:
     // gone, up to the Enter or Esc that answers it.
     class Passagem {
     public:
-        Passagem();
-        ~Passagem();
+        Passagem() { ++Instancia().passagem_; }
+        ~Passagem() { --Instancia().passagem_; }
         Passagem(const Passagem &) = delete;
         Passagem &operator=(const Passagem &) = delete;
     };
     static void Inicia();   // before the first window is shown
     static bool Retendo();  // keys held or on their way
-    // The program's own work with a window of its own: 1, a key is the window's; 0, it waits for after the work;
-    static inline int (*Obra)(const void *tecla) = nullptr; // -1, no such work (a null key asks); 2, no one's
+    // Whose a key is while the program's own work runs (TrabalhoComJanela answers, and only answers): no work
+    // runs; the work window's, typed after it was on the screen (or a release); the window's with the keyboard
+    // after the work, in order; no one's, typed before a page replacing stored data was seen.
+    enum class Destino { SemObra, DaJanela, DepoisDaObra, Ninguem };
+    static inline Destino (*Obra)(const void *tecla) = nullptr;
 
     bool eventFilter(QObject *objeto, QEvent *evento) override;
     bool nativeEventFilter(const QByteArray &tipo, void *mensagem, qintptr *resultado) override;

@@ -9,10 +9,11 @@
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <set>
+#include <vector>
 #include <xcb/xproto.h>
 
 namespace {
@@ -42,6 +43,14 @@ struct VistaDaPagina {
     }
 };
 
+// A window at work: entered by each run of the work's events (nested work
+// is another window on top), and the time it was on the screen from, kept
+// from one run to the next.
+struct Obra {
+    VistaDaPagina vista;
+    int nivel = 0; // runs of its events under way
+};
+
 class VigiaDoX final : public QObject, public QAbstractNativeEventFilter, public TrabalhoProprio::Vigia {
 public:
     explicit VigiaDoX(xcb_connection_t *x);
@@ -50,17 +59,16 @@ public:
     void Resguarda(QWidget *pagina) override;
     bool nativeEventFilter(const QByteArray &tipo, void *mensagem, qintptr *resultado) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
-    int Tecla(const xcb_key_press_event_t *tecla);
+    OrdemTeclas::Destino Tecla(const xcb_key_press_event_t *tecla) const;
 
 private:
     void Marca(VistaDaPagina &vista);
+    const Obra *Atual() const; // the innermost work under way
 
     xcb_connection_t *x_;
     xcb_atom_t marca_ = XCB_NONE;
-    VistaDaPagina trabalho_;   // the window, or page, at work
-    VistaDaPagina resguardo_;  // the page that replaces stored data
-    std::set<quint8> seguras_; // keys pressed before the work's window: their release waits too
-    int nivel_ = 0;
+    std::vector<Obra> pilha_; // the windows at work, the innermost last
+    VistaDaPagina resguardo_; // the page that replaces stored data
 };
 
 VigiaDoX *vigiaDoX = nullptr;
@@ -92,17 +100,33 @@ void VigiaDoX::Marca(VistaDaPagina &vista)
 
 void VigiaDoX::Entra(QWidget *janela)
 {
-    if (janela != trabalho_.pagina) { // another window, or the same shown again
-        trabalho_.Muda(janela);
-        seguras_.clear();
+    // An inner work that has ended is over: the window entered again keeps
+    // its time on the screen, another goes on top.
+    while (!pilha_.empty() && pilha_.back().nivel == 0 && pilha_.back().vista.pagina != janela)
+        pilha_.pop_back();
+    if (pilha_.empty() || pilha_.back().vista.pagina != janela) {
+        pilha_.emplace_back();
+        pilha_.back().vista.Muda(janela);
     }
-    ++nivel_;
+    ++pilha_.back().nivel;
 }
 
-void VigiaDoX::Sai(QWidget *)
+void VigiaDoX::Sai(QWidget *janela)
 {
-    --nivel_;
-    Marca(trabalho_); // the events just run painted what was pending
+    // The innermost run of `janela`; of any window, when it went during the run.
+    auto obra = std::find_if(pilha_.rbegin(), pilha_.rend(), [janela](const Obra &o) { return o.nivel > 0 && o.vista.pagina == janela; });
+    if (obra == pilha_.rend())
+        obra = std::find_if(pilha_.rbegin(), pilha_.rend(), [](const Obra &o) { return o.nivel > 0; });
+    if (obra == pilha_.rend())
+        return;
+    --obra->nivel;
+    Marca(obra->vista); // the events just run painted what was pending
+}
+
+const Obra *VigiaDoX::Atual() const
+{
+    const auto obra = std::find_if(pilha_.rbegin(), pilha_.rend(), [](const Obra &o) { return o.nivel > 0; });
+    return obra == pilha_.rend() ? nullptr : &*obra;
 }
 
 void VigiaDoX::Resguarda(QWidget *pagina)
@@ -113,14 +137,21 @@ void VigiaDoX::Resguarda(QWidget *pagina)
 bool VigiaDoX::nativeEventFilter(const QByteArray &tipo, void *mensagem, qintptr *)
 {
     auto *evento = static_cast<xcb_generic_event_t *>(mensagem);
-    if (tipo != "xcb_generic_event_t" || !evento || (evento->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+    const uint8_t t = evento && tipo == "xcb_generic_event_t" ? evento->response_type & 0x7f : 0;
+    // A key for a page that replaces stored data, shown but not seen painted:
+    // it is on the screen from now on (this filter runs before the keeper's).
+    if ((t == XCB_KEY_PRESS || t == XCB_KEY_RELEASE) && resguardo_.Mostrada())
+        Marca(resguardo_);
+    if (t != XCB_PROPERTY_NOTIFY)
         return false;
     const auto *aviso = reinterpret_cast<xcb_property_notify_event_t *>(evento);
     if (aviso->atom != marca_)
         return false;
-    for (VistaDaPagina *vista : {&trabalho_, &resguardo_})
-        if (vista->pedida && !vista->desde && aviso->window == vista->xid)
-            vista->desde = aviso->time;
+    for (Obra &obra : pilha_)
+        if (obra.vista.pedida && !obra.vista.desde && aviso->window == obra.vista.xid)
+            obra.vista.desde = aviso->time;
+    if (resguardo_.pedida && !resguardo_.desde && aviso->window == resguardo_.xid)
+        resguardo_.desde = aviso->time;
     return true;
 }
 
@@ -128,9 +159,11 @@ bool VigiaDoX::eventFilter(QObject *objeto, QEvent *evento)
 {
     switch (evento->type()) {
     case QEvent::Hide: // shown again, a page is on the screen again from a new time
-        for (VistaDaPagina *vista : {&trabalho_, &resguardo_})
-            if (objeto == vista->pagina)
-                vista->Muda(nullptr);
+        for (Obra &obra : pilha_)
+            if (objeto == obra.vista.pagina)
+                obra.vista.Muda(obra.vista.pagina);
+        if (objeto == resguardo_.pagina)
+            resguardo_.Muda(nullptr);
         return false;
     case QEvent::Paint:
         if (resguardo_.pagina && !resguardo_.pedida && objeto->isWidgetType()
@@ -142,34 +175,28 @@ bool VigiaDoX::eventFilter(QObject *objeto, QEvent *evento)
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
         // A click elsewhere while the work runs is for no one.
-        return nivel_ > 0 && objeto->isWidgetType() && trabalho_.pagina
-               && static_cast<QWidget *>(objeto)->window() != trabalho_.pagina->window();
+        return Atual() && objeto->isWidgetType() && Atual()->vista.pagina
+               && static_cast<QWidget *>(objeto)->window() != Atual()->vista.pagina->window();
     default:
         return false;
     }
 }
 
-// The keeper's question (OrdemTeclas::Obra).
-int VigiaDoX::Tecla(const xcb_key_press_event_t *tecla)
+// The keeper's question (OrdemTeclas::Obra). A key's release goes where its
+// press went: the keeper holds it behind a press it holds.
+OrdemTeclas::Destino VigiaDoX::Tecla(const xcb_key_press_event_t *tecla) const
 {
-    if (tecla && resguardo_.Mostrada()) {
-        Marca(resguardo_); // not seen painted: from now on
-        if (!resguardo_.Depois(tecla))
-            return 2;
-    }
-    if (nivel_ == 0)
-        return -1;
-    if (!tecla)
-        return 0;
-    if ((tecla->response_type & 0x7f) == XCB_KEY_RELEASE)
-        return seguras_.erase(tecla->detail) > 0 ? 0 : 1;
-    if (trabalho_.Depois(tecla))
-        return 1;
-    seguras_.insert(tecla->detail);
-    return 0;
+    using Destino = OrdemTeclas::Destino;
+    if (resguardo_.Mostrada() && !resguardo_.Depois(tecla))
+        return Destino::Ninguem;
+    const Obra *obra = Atual();
+    if (!obra)
+        return Destino::SemObra;
+    const bool solta = (tecla->response_type & 0x7f) == XCB_KEY_RELEASE;
+    return solta || obra->vista.Depois(tecla) ? Destino::DaJanela : Destino::DepoisDaObra;
 }
 
-int RegraDaObra(const void *tecla)
+OrdemTeclas::Destino RegraDaObra(const void *tecla)
 {
     return vigiaDoX->Tecla(static_cast<const xcb_key_press_event_t *>(tecla));
 }
