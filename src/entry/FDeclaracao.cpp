@@ -145,7 +145,9 @@ TFrDeclaracao QLabel[papel="simnao"] { color: #57879F; font-weight: bold; }
 TFrDeclaracao QRadioButton { color: #525252; background: #DFE8ED; }
 TFrDeclaracao QGroupBox { color: #57879F; font-weight: bold; }
 TFrDeclaracao QGroupBox QLabel, TFrDeclaracao QGroupBox QLineEdit { font-weight: normal; }
-TFrDeclaracao TCustomGrid QLineEdit, TFrDeclaracao TCustomGrid QComboBox { border: none; padding: 0px 2px; }
+TFrDeclaracao QComboBox:focus { border: 1px solid #336EB1; background: #E4EEF5; }
+TFrDeclaracao TCustomGrid QLineEdit, TFrDeclaracao TCustomGrid QComboBox,
+TFrDeclaracao TCustomGrid QComboBox:focus { border: none; padding: 0px 2px; }
 TFrDeclaracao QScrollArea#RolagemPaginas, TFrDeclaracao QScrollArea#RolagemPaginas > QWidget,
 TFrDeclaracao QWidget#ConteudoPaginas { background: #F2F2F2; }
 )";

@@ -1,0 +1,206 @@
+// Keys over the declaration's pages, one table each: Alt+Backspace is the
+// undo of a page's record where the page has one and erases no text
+// anywhere; every control a clerk uses on a page is reached from the
+// keyboard, by Tab and Shift+Tab or by its Alt key.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "BancosInstalados.h"
+#include "ShellTeste.h"
+#include "controlsuite/Uxdbgrid.h"
+#include "entry/FDeclaracao.h"
+#include "shell/FPrincipal.h"
+#include "shell/TQMTTreeView.h"
+#include "ui/ZorvButton.h"
+#include "platform/grid/gui/Grids.h"
+#include "ui_FNovaDeclaracao.h"
+#include "ui_FTipoDeclarante.h"
+
+using namespace shellteste;
+
+namespace {
+
+class TeclasPaginasTest : public shellteste::JanelaPrincipalTeste {
+protected:
+    // A company's declaration with every page of records in the tree: the
+    // payments abroad, the health plan and the accumulated income.
+    void CriaDeclaracao()
+    {
+        comRemessa = true;
+        AbreNovaDeclaracao({1180, 900}, false);
+        ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+        janela->Arvore()->SetMostra(TTqmtTree::mostraPlanoSaude, true);
+    }
+
+    template <class W = QWidget>
+    W *Campo(const char *nome) const
+    {
+        return janela->Declaracao()->findChild<W *>(QLatin1String(nome));
+    }
+
+    // The page the tree shows.
+    QWidget *Pagina() const { return janela->Declaracao()->PgDeclaracao()->currentWidget(); }
+};
+
+// Alt+Backspace over a text typed in a page's field (not left yet): on the
+// pages with an undo (their panel's undo button, or the record bar's) the
+// field shows again what the record stored; on the declarant's page, which
+// has none, the text stays as typed. And a field's whole text selected, as
+// Tab leaves it, is never erased.
+TEST_F(TeclasPaginasTest, AltBackspaceUndoesWhereThePageHasAnUndoAndErasesNoText)
+{
+    ASSERT_NO_FATAL_FAILURE(CriaDeclaracao());
+    const struct {
+        int no;
+        const char *campo;
+        QString digitado;
+        bool desfaz;
+    } casos[] = {
+        {101, "DeNome", QStringLiteral("EMPRESA DOIS LTDA"), false},
+        {201, "DeCpfCnpjBenef", QStringLiteral("111444"), true},
+        {600, "edtNome", QStringLiteral("OUTRA GMBH"), true},
+        {800, "edtCNPJOperadora", QStringLiteral("114447"), true},
+        {150, "edtCpfBeneficiario", QStringLiteral("111444"), true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::to_string(c.no) + ' ' + c.campo);
+        dir.messages.clear();
+        AbreNo(c.no);
+        auto *campo = Campo<QLineEdit>(c.campo);
+        ASSERT_NE(campo, nullptr);
+        campo->setFocus();
+        Processa();
+        ASSERT_EQ(Foco(), campo) << qPrintable(Foco() ? Foco()->objectName() : QString());
+        const QString antes = campo->text();
+
+        // The whole text selected: nothing erased.
+        campo->selectAll();
+        QTest::keyClick(campo, Qt::Key_Backspace, Qt::AltModifier);
+        Processa();
+        EXPECT_EQ(campo->text(), antes);
+
+        // Typed over: undone where the page has an undo, kept where not.
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, c.digitado);
+        Processa();
+        ASSERT_EQ(campo->text(), c.digitado);
+        QTest::keyClick(Foco(), Qt::Key_Backspace, Qt::AltModifier);
+        Processa();
+        EXPECT_EQ(campo->text(), c.desfaz ? antes : c.digitado);
+        EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+        if (!c.desfaz) {
+            // What was typed is put back by hand, as a clerk would.
+            campo->selectAll();
+            QTest::keyClicks(campo, antes);
+            Processa();
+        }
+    }
+}
+
+// The walk of Tab, then of Shift+Tab, from a page's first field: every
+// enabled control of the page a clerk types in or presses is visited by one
+// of them, or is a record-bar button that an Alt key presses.
+TEST_F(TeclasPaginasTest, EveryControlOfAPageIsReachedByTabShiftTabOrItsAltKey)
+{
+    ASSERT_NO_FATAL_FAILURE(CriaDeclaracao());
+    // The record bars the main window presses for Alt keys.
+    const QSet<QString> porAlt = {QStringLiteral("BbPrior"), QStringLiteral("BbNext"), QStringLiteral("BbFirst"),
+                                  QStringLiteral("BbLast"),  QStringLiteral("BbAdd"),  QStringLiteral("BbDelete"),
+                                  QStringLiteral("BbDesfazer")};
+    for (const int no : {101, 201, 600, 800, 150}) {
+        SCOPED_TRACE(no);
+        dir.messages.clear();
+        AbreNo(no);
+        QWidget *pagina = Pagina();
+        ASSERT_NE(pagina, nullptr);
+        QSet<QWidget *> vistos;
+        for (const Qt::Key tecla : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            AbreNo(no);
+            QTest::keyClick(janela->Arvore()->tArvore(), Qt::Key_Return);
+            Processa();
+            for (int i = 0; i < 120; ++i) {
+                if (Foco())
+                    vistos << Foco();
+                QTest::keyClick(Foco(), tecla, tecla == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+                Processa();
+            }
+        }
+        QStringList fora;
+        for (QWidget *w : pagina->findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(pagina) || !w->isEnabled() || !w->isVisible())
+                continue;
+            auto *edit = qobject_cast<QLineEdit *>(w);
+            const bool usa = (edit && !edit->isReadOnly() && !qobject_cast<QComboBox *>(w->parentWidget())
+                              && !qobject_cast<TCustomGrid *>(w->parentWidget()->parentWidget()))
+                             || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractButton *>(w)
+                             || qobject_cast<TZorvButton *>(w);
+            if (!usa || vistos.contains(w) || porAlt.contains(w->objectName()))
+                continue;
+            fora << w->objectName();
+        }
+        EXPECT_TRUE(fora.isEmpty()) << "not reached: " << qPrintable(fora.join(u' '));
+    }
+}
+
+// The lookups that take a code of digits (the person responsible's CPF on
+// the declarant's page, the revenue code of a beneficiary): a key outside
+// their set, typed over the whole stored value, changes nothing, and leaving
+// the field keeps the value. (The health plan's relation box has its own
+// table in the health plan's tests.)
+TEST_F(TeclasPaginasTest, AKeyOutsideALookupsSetChangesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(CriaDeclaracao());
+    // The person responsible, stored with the declaration.
+    AbreNo(101);
+    auto *responsavel = Campo<QLineEdit>("DblcResponsavel");
+    ASSERT_NE(responsavel, nullptr);
+    responsavel->setFocus();
+    Processa();
+    Digita(kBeto);
+    Digita(QStringLiteral("MARIA RESPONSAVEL"));
+    ASSERT_EQ(janela->DeclaracaoAtual()->GetResponsavel()->GetNi(), kBeto)
+        << qPrintable(dir.messages.lastText());
+    // A beneficiary under 0561.
+    AbreNo(201);
+    auto *codigo = Campo<QLineEdit>("DblcCodRet");
+    ASSERT_NE(codigo, nullptr);
+    Campo<QLineEdit>("DeCpfCnpjBenef")->setFocus();
+    Processa();
+    Digita(kAna);
+    Digita(QStringLiteral("ANA PEREIRA"));
+    ASSERT_EQ(Foco(), codigo) << qPrintable(dir.messages.lastText());
+    Digita(QStringLiteral("0561"));
+    ASSERT_EQ(codigo->text(), QStringLiteral("0561")) << qPrintable(dir.messages.lastText());
+
+    const struct {
+        int no;
+        QLineEdit *campo;
+    } listas[] = {{101, responsavel}, {201, codigo}};
+    for (const auto &l : listas) {
+        AbreNo(l.no);
+        const QString antes = l.campo->text();
+        for (const char tecla : {' ', 'x', 'A', '-', '.', '/', '*'}) {
+            SCOPED_TRACE(l.campo->objectName().toStdString() + " key '" + tecla + "'");
+            dir.messages.clear();
+            l.campo->setFocus();
+            l.campo->selectAll();
+            Processa();
+            QTest::keyClick(l.campo, tecla);
+            Processa();
+            EXPECT_EQ(l.campo->text(), antes);
+            Tecla(Qt::Key_Tab);
+            EXPECT_NE(Foco(), l.campo) << qPrintable(dir.messages.lastText());
+            EXPECT_EQ(l.campo->text(), antes);
+        }
+    }
+    EXPECT_EQ(janela->DeclaracaoAtual()->GetResponsavel()->GetNi(), kBeto);
+}
+
+} // namespace
