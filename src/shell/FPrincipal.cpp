@@ -108,6 +108,12 @@ TZorvButton *DesfazerDoPainel(QWidget *pagina, QWidget *campo)
     for (TZorvButton *botao : pagina->findChildren<TZorvButton *>()) {
         if (!botao->objectName().contains(QLatin1String("Desfaz")))
             continue;
+        // The accumulated income's lawyer has an undo of its own inside the
+        // record's panel: it is the lawyer's fields' only; the record's bar
+        // undoes the rest.
+        if (botao->objectName().endsWith(QLatin1String("Advogado"))
+            && !campo->objectName().contains(QLatin1String("Advogado")))
+            continue;
         QWidget *comum = botao->parentWidget();
         while (comum && comum != pagina && !comum->isAncestorOf(campo))
             comum = comum->parentWidget();

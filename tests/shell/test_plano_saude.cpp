@@ -118,6 +118,7 @@ protected:
     void DependenteGravado()
     {
         ASSERT_NO_FATAL_FAILURE(DependenteAteARelacao(QStringLiteral("CAIO PEREIRA")));
+        dir.messages.clear();
         Digita(QStringLiteral("04"));
         ASSERT_EQ(Foco(), ui()->edtValorDependente) << qPrintable(dir.messages.lastText());
         Digita(QStringLiteral("250"));

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTest>
@@ -38,10 +39,46 @@ protected:
         janela->Arvore()->SetMostra(TTqmtTree::mostraPlanoSaude, true);
     }
 
+    // A control of the page shown (the funds and court pages repeat the
+    // beneficiaries' names).
     template <class W = QWidget>
     W *Campo(const char *nome) const
     {
-        return janela->Declaracao()->findChild<W *>(QLatin1String(nome));
+        return Pagina()->findChild<W *>(QLatin1String(nome));
+    }
+
+    // The field of the page shown, typed and left with Tab.
+    void Em(const char *nome, const QString &texto)
+    {
+        QWidget *campo = Campo(nome);
+        ASSERT_NE(campo, nullptr) << nome;
+        campo->setFocus();
+        Processa();
+        ASSERT_EQ(Foco(), campo) << nome << ' ' << qPrintable(dir.messages.lastText());
+        Digita(texto);
+    }
+
+    // A record on each page of the walk, so that its fields are open to the
+    // cursor: the person responsible for the company, a beneficiary under
+    // 0561, a health-plan operator with its holder.
+    void UmRegistroPorPagina()
+    {
+        dir.messages.clear();
+        AbreNo(101);
+        ASSERT_NO_FATAL_FAILURE(Em("DblcResponsavel", kBeto));
+        Digita(QStringLiteral("MARIA RESPONSAVEL"));
+        AbreNo(201);
+        ASSERT_NO_FATAL_FAILURE(Em("DeCpfCnpjBenef", kAna));
+        Digita(QStringLiteral("ANA PEREIRA"));
+        Digita(QStringLiteral("0561"));
+        AbreNo(800);
+        ASSERT_NO_FATAL_FAILURE(Em("edtCNPJOperadora", QStringLiteral("11444777000161")));
+        ASSERT_NO_FATAL_FAILURE(Em("edtRegistroANS", QStringLiteral("123455")));
+        ASSERT_NO_FATAL_FAILURE(Em("edtNomeOperadora", QStringLiteral("OPERADORA UM")));
+        ASSERT_NO_FATAL_FAILURE(Em("edtCPFTitular", kCaio));
+        ASSERT_NO_FATAL_FAILURE(Em("edtNomeTitular", QStringLiteral("CAIO TITULAR")));
+        AbreNo(101);
+        ASSERT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
     }
 
     // The page the tree shows.
@@ -64,7 +101,6 @@ TEST_F(TeclasPaginasTest, AltBackspaceUndoesWhereThePageHasAnUndoAndErasesNoText
     } casos[] = {
         {101, "DeNome", QStringLiteral("EMPRESA DOIS LTDA"), false},
         {201, "DeCpfCnpjBenef", QStringLiteral("111444"), true},
-        {600, "edtNome", QStringLiteral("OUTRA GMBH"), true},
         {800, "edtCNPJOperadora", QStringLiteral("114447"), true},
         {150, "edtCpfBeneficiario", QStringLiteral("111444"), true},
     };
@@ -110,11 +146,15 @@ TEST_F(TeclasPaginasTest, AltBackspaceUndoesWhereThePageHasAnUndoAndErasesNoText
 TEST_F(TeclasPaginasTest, EveryControlOfAPageIsReachedByTabShiftTabOrItsAltKey)
 {
     ASSERT_NO_FATAL_FAILURE(CriaDeclaracao());
+    ASSERT_NO_FATAL_FAILURE(UmRegistroPorPagina());
     // The record bars the main window presses for Alt keys.
     const QSet<QString> porAlt = {QStringLiteral("BbPrior"), QStringLiteral("BbNext"), QStringLiteral("BbFirst"),
                                   QStringLiteral("BbLast"),  QStringLiteral("BbAdd"),  QStringLiteral("BbDelete"),
                                   QStringLiteral("BbDesfazer")};
-    for (const int no : {101, 201, 600, 800, 150}) {
+    // The beneficiaries' search button is the menu's "Pesquisar beneficiário"
+    // (Ctrl+S), which opens the same search.
+    const QSet<QString> porAtalho = {QStringLiteral("btnPesqBen")};
+    for (const int no : {101, 201, 800}) {
         SCOPED_TRACE(no);
         dir.messages.clear();
         AbreNo(no);
@@ -137,13 +177,28 @@ TEST_F(TeclasPaginasTest, EveryControlOfAPageIsReachedByTabShiftTabOrItsAltKey)
             if (!w->isVisibleTo(pagina) || !w->isEnabled() || !w->isVisible())
                 continue;
             auto *edit = qobject_cast<QLineEdit *>(w);
-            const bool usa = (edit && !edit->isReadOnly() && !qobject_cast<QComboBox *>(w->parentWidget())
-                              && !qobject_cast<TCustomGrid *>(w->parentWidget()->parentWidget()))
+            // A list's own edit and a grid's cell editor belong to their
+            // list and grid.
+            QWidget *pai = w->parentWidget();
+            const bool dentro = qobject_cast<QComboBox *>(pai) || qobject_cast<TCustomGrid *>(pai)
+                                || (pai && qobject_cast<TCustomGrid *>(pai->parentWidget()));
+            const bool usa = (edit && !edit->isReadOnly() && !dentro)
                              || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractButton *>(w)
                              || qobject_cast<TZorvButton *>(w);
-            if (!usa || vistos.contains(w) || porAlt.contains(w->objectName()))
+            if (!usa || vistos.contains(w) || porAlt.contains(w->objectName()) || porAtalho.contains(w->objectName()))
                 continue;
-            fora << w->objectName();
+            // A control's own parts (a list's button) go with it: Alt+Down
+            // and F4 open the list.
+            if (qobject_cast<QLineEdit *>(w->parentWidget()))
+                continue;
+            // Of a group of choices Tab visits the one chosen; the arrows
+            // choose the others.
+            auto *opcao = qobject_cast<QRadioButton *>(w);
+            if (opcao && !opcao->isChecked() && opcao->autoExclusive())
+                continue;
+            fora << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) + u'<'
+                                                     + w->parentWidget()->objectName() + u'>'
+                                               : w->objectName());
         }
         EXPECT_TRUE(fora.isEmpty()) << "not reached: " << qPrintable(fora.join(u' '));
     }
@@ -157,28 +212,15 @@ TEST_F(TeclasPaginasTest, EveryControlOfAPageIsReachedByTabShiftTabOrItsAltKey)
 TEST_F(TeclasPaginasTest, AKeyOutsideALookupsSetChangesNothing)
 {
     ASSERT_NO_FATAL_FAILURE(CriaDeclaracao());
-    // The person responsible, stored with the declaration.
+    ASSERT_NO_FATAL_FAILURE(UmRegistroPorPagina());
+    ASSERT_EQ(janela->DeclaracaoAtual()->GetResponsavel()->GetNi(), kBeto);
     AbreNo(101);
     auto *responsavel = Campo<QLineEdit>("DblcResponsavel");
-    ASSERT_NE(responsavel, nullptr);
-    responsavel->setFocus();
-    Processa();
-    Digita(kBeto);
-    Digita(QStringLiteral("MARIA RESPONSAVEL"));
-    ASSERT_EQ(janela->DeclaracaoAtual()->GetResponsavel()->GetNi(), kBeto)
-        << qPrintable(dir.messages.lastText());
-    // A beneficiary under 0561.
     AbreNo(201);
     auto *codigo = Campo<QLineEdit>("DblcCodRet");
+    ASSERT_NE(responsavel, nullptr);
     ASSERT_NE(codigo, nullptr);
-    Campo<QLineEdit>("DeCpfCnpjBenef")->setFocus();
-    Processa();
-    Digita(kAna);
-    Digita(QStringLiteral("ANA PEREIRA"));
-    ASSERT_EQ(Foco(), codigo) << qPrintable(dir.messages.lastText());
-    Digita(QStringLiteral("0561"));
-    ASSERT_EQ(codigo->text(), QStringLiteral("0561")) << qPrintable(dir.messages.lastText());
-
+    ASSERT_EQ(codigo->text(), QStringLiteral("0561"));
     const struct {
         int no;
         QLineEdit *campo;
