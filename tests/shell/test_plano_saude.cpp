@@ -825,13 +825,13 @@ TEST_F(PlanoSaudeTest, AKeyTheRelationDoesNotTakeChangesNothing)
         ASSERT_EQ(Foco(), relacao);
         QTest::keyClick(relacao, tecla);
         Processa();
-        EXPECT_EQ(relacao->currentText(), mostrada);
+        EXPECT_EQ(relacao->currentText().toStdString(), mostrada.toStdString());
         Tecla(Qt::Key_Tab);
         EXPECT_EQ(Foco(), ui()->edtValorDependente);
         Em(ui()->edtCPFTitular);
         EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
         EXPECT_FALSE(Tela()->EditandoDependente());
-        EXPECT_EQ(RelacaoGravada(), QStringLiteral("04"));
+        EXPECT_EQ(RelacaoGravada().toStdString(), "04");
     }
     // The digits of a code are taken: typed over the relation, they change it.
     Em(relacao);
@@ -874,7 +874,7 @@ TEST_F(PlanoSaudeTest, TabAndShiftTabVisitEveryFieldAndButtonInTheScreensOrder)
         QStringList n;
         for (QWidget *w : lista)
             n << (w ? w->objectName() : QStringLiteral("(nenhum)"));
-        return n;
+        return n.join(u' ').toStdString();
     };
 
     // Backwards from the dependant's amount, out of the page at the end.
@@ -952,10 +952,10 @@ TEST_F(PlanoSaudeTest, AltBackspaceUndoesThePanelWithTheCursor)
         Processa();
         QTest::keyClick(Foco(), Qt::Key_Backspace, Qt::AltModifier);
         Processa();
-        EXPECT_EQ(c.campo->text(), c.gravado);
+        EXPECT_EQ(c.campo->text().toStdString(), c.gravado.toStdString());
         EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
     }
-    EXPECT_EQ(RelacaoGravada(), QStringLiteral("04"));
+    EXPECT_EQ(RelacaoGravada().toStdString(), "04");
 }
 
 } // namespace

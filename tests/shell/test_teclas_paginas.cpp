@@ -119,7 +119,7 @@ TEST_F(TeclasPaginasTest, AltBackspaceUndoesWhereThePageHasAnUndoAndErasesNoText
         campo->selectAll();
         QTest::keyClick(campo, Qt::Key_Backspace, Qt::AltModifier);
         Processa();
-        EXPECT_EQ(campo->text(), antes);
+        EXPECT_EQ(campo->text().toStdString(), antes.toStdString());
 
         // Typed over: undone where the page has an undo, kept where not.
         campo->setFocus();
@@ -129,7 +129,7 @@ TEST_F(TeclasPaginasTest, AltBackspaceUndoesWhereThePageHasAnUndoAndErasesNoText
         ASSERT_EQ(campo->text(), c.digitado);
         QTest::keyClick(Foco(), Qt::Key_Backspace, Qt::AltModifier);
         Processa();
-        EXPECT_EQ(campo->text(), c.desfaz ? antes : c.digitado);
+        EXPECT_EQ(campo->text().toStdString(), (c.desfaz ? antes : c.digitado).toStdString());
         EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
         if (!c.desfaz) {
             // What was typed is put back by hand, as a clerk would.
@@ -236,10 +236,10 @@ TEST_F(TeclasPaginasTest, AKeyOutsideALookupsSetChangesNothing)
             Processa();
             QTest::keyClick(l.campo, tecla);
             Processa();
-            EXPECT_EQ(l.campo->text(), antes);
+            EXPECT_EQ(l.campo->text().toStdString(), antes.toStdString());
             Tecla(Qt::Key_Tab);
             EXPECT_NE(Foco(), l.campo) << qPrintable(dir.messages.lastText());
-            EXPECT_EQ(l.campo->text(), antes);
+            EXPECT_EQ(l.campo->text().toStdString(), antes.toStdString());
         }
     }
     EXPECT_EQ(janela->DeclaracaoAtual()->GetResponsavel()->GetNi(), kBeto);
