@@ -209,9 +209,8 @@ void TfrmPlanoSaude::CriaBotoes()
         PreparaBotaoBarra(b.botao, b.glifo);
         // No Alt key of the main window reaches these bars but Alt+Insert and
         // Alt+Backspace: each button is a tab stop, before the fields of its
-        // panel, and shows where the cursor is.
-        b.botao->setFocusPolicy(Qt::TabFocus);
-        b.botao->Scheme().SetStyleFocus(TNewPenStyle::npsDot);
+        // panel.
+        BotaoBarraNoTab(b.botao);
         TZorvButton *botao = b.botao;
         const int painel = b.painel;
         connect(botao, &TZorvButton::clicked, this, [this, botao, painel] {

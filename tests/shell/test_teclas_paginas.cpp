@@ -60,7 +60,8 @@ protected:
 
     // A record on each page of the walk, so that its fields are open to the
     // cursor: the person responsible for the company, a beneficiary under
-    // 0561, a health-plan operator with its holder.
+    // 0561, a health-plan operator with its holder, a person abroad (whose
+    // fields wait for the kind of beneficiary).
     void UmRegistroPorPagina()
     {
         dir.messages.clear();
@@ -77,8 +78,31 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Em("edtNomeOperadora", QStringLiteral("OPERADORA UM")));
         ASSERT_NO_FATAL_FAILURE(Em("edtCPFTitular", kCaio));
         ASSERT_NO_FATAL_FAILURE(Em("edtNomeTitular", QStringLiteral("CAIO TITULAR")));
+        AbreNo(600);
+        ASSERT_NO_FATAL_FAILURE(PessoaNoExterior(QStringLiteral("DE811234567"), QStringLiteral("HANS MUELLER")));
+        Clica(Campo("btnBbAdd"));
+        ASSERT_NO_FATAL_FAILURE(PessoaNoExterior(QStringLiteral("DE822345678"), QStringLiteral("UTE MUELLER")));
         AbreNo(101);
         ASSERT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    }
+
+    // A person abroad typed on the payments page: the kind first, which
+    // opens the other fields.
+    void PessoaNoExterior(const QString &nif, const QString &nome)
+    {
+        auto *tipo = Campo<QComboBox>("cbbInTipoBeneficiario");
+        ASSERT_NE(tipo, nullptr);
+        tipo->setFocus();
+        tipo->setCurrentIndex(tipo->findText(QStringLiteral("Pessoa Física")));
+        Processa();
+        ASSERT_EQ(tipo->currentIndex(), 0);
+        Tecla(Qt::Key_Tab);
+        auto *pais = Campo<QComboBox>("cbbCdPais");
+        ASSERT_EQ(Foco(), pais) << qPrintable(dir.messages.lastText());
+        pais->setCurrentIndex(pais->findText(QStringLiteral("Alemanha")));
+        Processa();
+        ASSERT_NO_FATAL_FAILURE(Em("edtNIF", nif));
+        ASSERT_NO_FATAL_FAILURE(Em("edtNome", nome));
     }
 
     // The page the tree shows.
@@ -142,7 +166,8 @@ TEST_F(TeclasPaginasTest, AltBackspaceUndoesWhereThePageHasAnUndoAndErasesNoText
 
 // The walk of Tab, then of Shift+Tab, from a page's first field: every
 // enabled control of the page a clerk types in or presses is visited by one
-// of them, or is a record-bar button that an Alt key presses.
+// of them, or is a record-bar button that an Alt key presses; a button
+// visited draws the focus.
 TEST_F(TeclasPaginasTest, EveryControlOfAPageIsReachedByTabShiftTabOrItsAltKey)
 {
     ASSERT_NO_FATAL_FAILURE(CriaDeclaracao());
@@ -154,7 +179,7 @@ TEST_F(TeclasPaginasTest, EveryControlOfAPageIsReachedByTabShiftTabOrItsAltKey)
     // The beneficiaries' search button is the menu's "Pesquisar beneficiário"
     // (Ctrl+S), which opens the same search.
     const QSet<QString> porAtalho = {QStringLiteral("btnPesqBen")};
-    for (const int no : {101, 201, 800}) {
+    for (const int no : {101, 201, 800, 600}) {
         SCOPED_TRACE(no);
         dir.messages.clear();
         AbreNo(no);
@@ -162,6 +187,9 @@ TEST_F(TeclasPaginasTest, EveryControlOfAPageIsReachedByTabShiftTabOrItsAltKey)
         ASSERT_NE(pagina, nullptr);
         QSet<QWidget *> vistos;
         for (const Qt::Key tecla : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            // Each walk from the page opened anew, on its first field: the
+            // payments grid keeps Tab and Shift+Tab for its cells.
+            AbreNo(no == 101 ? 201 : 101);
             AbreNo(no);
             QTest::keyClick(janela->Arvore()->tArvore(), Qt::Key_Return);
             Processa();
@@ -172,6 +200,15 @@ TEST_F(TeclasPaginasTest, EveryControlOfAPageIsReachedByTabShiftTabOrItsAltKey)
                 Processa();
             }
         }
+        // A button the cursor stands on shows it (the house scheme draws no
+        // focus of its own).
+        QStringList semFoco;
+        for (QWidget *w : std::as_const(vistos))
+            if (auto *botao = qobject_cast<TZorvButton *>(w);
+                botao && botao->Scheme().StyleFocus() == TNewPenStyle::npsClear)
+                semFoco << botao->objectName();
+        semFoco.sort();
+        EXPECT_TRUE(semFoco.isEmpty()) << "focus not drawn: " << qPrintable(semFoco.join(u' '));
         QStringList fora;
         for (QWidget *w : pagina->findChildren<QWidget *>()) {
             if (!w->isVisibleTo(pagina) || !w->isEnabled() || !w->isVisible())
