@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTest>
@@ -27,6 +28,10 @@ using namespace shellteste;
 
 namespace {
 
+// The client area of the window on the smallest screen (800x600): the
+// longer pages scroll.
+const QSize kTela800(792, 568);
+
 class TeclasPaginasTest : public shellteste::JanelaPrincipalTeste {
 protected:
     // A company's declaration with every page of records in the tree: the
@@ -34,7 +39,7 @@ protected:
     void CriaDeclaracao()
     {
         comRemessa = true;
-        AbreNovaDeclaracao({1180, 900}, false);
+        AbreNovaDeclaracao(kTela800, false);
         ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
         janela->Arvore()->SetMostra(TTqmtTree::mostraPlanoSaude, true);
     }
@@ -103,6 +108,19 @@ protected:
         Processa();
         ASSERT_NO_FATAL_FAILURE(Em("edtNIF", nif));
         ASSERT_NO_FATAL_FAILURE(Em("edtNome", nome));
+    }
+
+    // Whether the control is in the view of the pages' scroll area: whole,
+    // or from its top-left corner when it is bigger than the view.
+    bool NaVista(QWidget *controle) const
+    {
+        QScrollArea *rolagem = janela->Declaracao()->Rolagem();
+        if (!controle || !rolagem->widget()->isAncestorOf(controle))
+            return true;
+        const QRect vista = rolagem->viewport()->rect();
+        const QRect area(controle->mapTo(rolagem->viewport(), QPoint(0, 0)), controle->size());
+        return vista.contains(area.topLeft()) && (area.width() > vista.width() || area.right() <= vista.right())
+               && (area.height() > vista.height() || area.bottom() <= vista.bottom());
     }
 
     // The page the tree shows.
@@ -179,13 +197,14 @@ TEST_F(TeclasPaginasTest, EveryControlOfAPageIsReachedByTabShiftTabOrItsAltKey)
     // The beneficiaries' search button is the menu's "Pesquisar beneficiário"
     // (Ctrl+S), which opens the same search.
     const QSet<QString> porAtalho = {QStringLiteral("btnPesqBen")};
-    for (const int no : {101, 201, 800, 600}) {
+    for (const int no : {101, 201, 800, 600, 150}) {
         SCOPED_TRACE(no);
         dir.messages.clear();
         AbreNo(no);
         QWidget *pagina = Pagina();
         ASSERT_NE(pagina, nullptr);
         QSet<QWidget *> vistos;
+        QStringList escondidos;
         for (const Qt::Key tecla : {Qt::Key_Tab, Qt::Key_Backtab}) {
             // Each walk from the page opened anew, on its first field: the
             // payments grid keeps Tab and Shift+Tab for its cells.
@@ -196,10 +215,13 @@ TEST_F(TeclasPaginasTest, EveryControlOfAPageIsReachedByTabShiftTabOrItsAltKey)
             for (int i = 0; i < 120; ++i) {
                 if (Foco())
                     vistos << Foco();
+                if (!NaVista(Foco()) && !escondidos.contains(Foco()->objectName()))
+                    escondidos << Foco()->objectName();
                 QTest::keyClick(Foco(), tecla, tecla == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
                 Processa();
             }
         }
+        EXPECT_TRUE(escondidos.isEmpty()) << "focused out of view: " << qPrintable(escondidos.join(u' '));
         // A button the cursor stands on shows it (the house scheme draws no
         // focus of its own).
         QStringList semFoco;
