@@ -185,7 +185,9 @@ TEST_F(TeclasPaginasTest, AltBackspaceUndoesWhereThePageHasAnUndoAndErasesNoText
 // The walk of Tab, then of Shift+Tab, from a page's first field: every
 // enabled control of the page a clerk types in or presses is visited by one
 // of them, or is a record-bar button that an Alt key presses; a button
-// visited draws the focus.
+// visited draws the focus, and every control visited is in the view of the
+// page on the smallest screen (a page switch hands the focus over before the
+// page has its size).
 TEST_F(TeclasPaginasTest, EveryControlOfAPageIsReachedByTabShiftTabOrItsAltKey)
 {
     ASSERT_NO_FATAL_FAILURE(CriaDeclaracao());
