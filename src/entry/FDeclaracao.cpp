@@ -145,7 +145,9 @@ TFrDeclaracao QLabel[papel="simnao"] { color: #57879F; font-weight: bold; }
 TFrDeclaracao QRadioButton { color: #525252; background: #DFE8ED; }
 TFrDeclaracao QGroupBox { color: #57879F; font-weight: bold; }
 TFrDeclaracao QGroupBox QLabel, TFrDeclaracao QGroupBox QLineEdit { font-weight: normal; }
-TFrDeclaracao TCustomGrid QLineEdit, TFrDeclaracao TCustomGrid QComboBox { border: none; padding: 0px 2px; }
+TFrDeclaracao QComboBox:focus { border: 1px solid #336EB1; background: #E4EEF5; }
+TFrDeclaracao TCustomGrid QLineEdit, TFrDeclaracao TCustomGrid QComboBox,
+TFrDeclaracao TCustomGrid QComboBox:focus { border: none; padding: 0px 2px; }
 TFrDeclaracao QScrollArea#RolagemPaginas, TFrDeclaracao QScrollArea#RolagemPaginas > QWidget,
 TFrDeclaracao QWidget#ConteudoPaginas { background: #F2F2F2; }
 )";
@@ -277,6 +279,12 @@ void TFrDeclaracao::AjustaRolagem()
     QCoreApplication::sendEvent(rolagem_, &pedido);
     rolagem_->horizontalScrollBar()->setValue(0);
     rolagem_->verticalScrollBar()->setValue(0);
+    // The pages hand the focus over while they switch, before the page shown
+    // has its size: the control that holds it now (the field it had on that
+    // page) is brought into view over the page's new measure, or it would
+    // stay below the view, or be cut, with the page at its top.
+    if (QWidget *foco = QApplication::focusWidget(); foco && atual && atual->isAncestorOf(foco) && foco->isVisible())
+        MostraControle(foco);
     // The bar marks the page's own tab; the pages without one mark none.
     static_cast<TAbasDeclaracao *>(abas_)->SetSemAtual(atual != tsInformacoes_ && atual != tsBeneficiariosZorv_
                                                        && atual != tsResumo_);

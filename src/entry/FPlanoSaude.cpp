@@ -173,7 +173,9 @@ void TfrmPlanoSaude::CriaListas()
     // relation "03 - Cônjuge/Companheiro(a)" ended in "…"), and the titles
     // stand on two lines, so that every column stays in view.
     cdsDependente_->FieldByName(QStringLiteral("valor"))->SetAlignment(Qt::AlignRight);
-    grade->SetOptions(grade->Options() | dgBit(dgWordWrap));
+    // The list's rows are chosen with the arrows and typed in the editors
+    // below it: Tab and Shift+Tab go on from it, as from every field.
+    grade->SetOptions((grade->Options() | dgBit(dgWordWrap)) & ~dgBit(dgTabs));
     grade->SetRowsFitText(true);
     grade->SetTitleLines(2);
     grade->SetDataSource(fonteDependente_.get());
@@ -205,6 +207,10 @@ void TfrmPlanoSaude::CriaBotoes()
                   {ui->btnDesfazDependente, 'u', 2}};
     for (const auto &b : botoes) {
         PreparaBotaoBarra(b.botao, b.glifo);
+        // No Alt key of the main window reaches these bars but Alt+Insert and
+        // Alt+Backspace: each button is a tab stop, before the fields of its
+        // panel.
+        BotaoBarraNoTab(b.botao);
         TZorvButton *botao = b.botao;
         const int painel = b.painel;
         connect(botao, &TZorvButton::clicked, this, [this, botao, painel] {
@@ -1229,6 +1235,18 @@ bool TfrmPlanoSaude::eventFilter(QObject *objeto, QEvent *evento)
             ArrumaDependente();
         return false;
     }
+    if (objeto == ui->cmbRelacaoDependencia && evento->type() == QEvent::KeyPress) {
+        // The relation is typed by its code: Backspace, Enter and the digits
+        // that begin a code. Any other character (a Space over the selected
+        // relation, a letter) would leave a text that no code matches, and an
+        // empty one clears the relation on the way out: it changes nothing.
+        auto *tecla = static_cast<QKeyEvent *>(evento);
+        const QString texto = tecla->text();
+        if (!texto.isEmpty() && texto.at(0).isPrint()
+            && !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            && !QStringLiteral("013468").contains(texto.at(0)))
+            return true;
+    }
     if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Escape) {
         // Esc never leaves the screen; it asks before throwing a row away.
         if (editandoDependente_
@@ -1341,6 +1359,13 @@ void TfrmPlanoSaude::HabilitaBotoes()
     ui->btnPesquisaTitular->setEnabled(opGravada && totalTit > 0);
     ui->btnIncluiTitular->setEnabled(opGravada);
     ui->btnDesfazTitular->setEnabled(opGravada);
+    // A holder being typed keeps the cursor in its panel (the bar is entered
+    // only for a holder written): Tab from the operator goes on to its CPF,
+    // and Alt+Insert and Alt+Backspace reach its "+" and undo meanwhile.
+    for (TZorvButton *b : {ui->btnPesquisaTitular, ui->btnPrimeiroTitularAtivo, ui->btnAnteriorTitularAtivo,
+                           ui->btnProximoTitularAtivo, ui->btnUltimoTitularAtivo, ui->btnIncluiTitular,
+                           ui->btnExcluiTitular, ui->btnDesfazTitular})
+        b->setFocusPolicy(opGravada && titGravado ? Qt::TabFocus : Qt::NoFocus);
     const bool titularGravado = titular_->Id() > 0;
     ui->btnIncluiDependente->setEnabled(titularGravado);
     ui->btnDesfazDependente->setEnabled(titularGravado);

@@ -142,6 +142,9 @@ void TfrmRemessa::CriaBotoes()
                   {ui->btnDesfazValor, 'u', &TfrmRemessa::btnDesfazValorClick}};
     for (const auto &b : botoes) {
         PreparaBotaoBarra(b.botao, b.glifo);
+        // Of these bars no Alt key reaches the search, the moves or the
+        // deletes: each button is a tab stop, before the fields it serves.
+        BotaoBarraNoTab(b.botao);
         const auto acao = b.acao;
         if (!acao)
             continue;

@@ -60,15 +60,15 @@ TfrmRra::TfrmRra(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::Tfr
     // it with Shift+Tab: the keyboard's way to search, walk, add, delete and
     // undo on this screen, whose Alt keys are not the record bar's. Tab alone
     // still runs from field to field and into the grid; a click leaves the
-    // focus where it is.
+    // focus where it is. The button the cursor stands on shows it.
     {
-        QWidget *barra[] = {ui->btnPesquisaBeneficiario, ui->btnPrimeiroBeneficiarioAtivo,
-                            ui->btnAnteriorBeneficiarioAtivo, ui->btnProximoBeneficiarioAtivo,
-                            ui->btnUltimoBeneficiarioAtivo, ui->btnIncluiBeneficiario,
-                            ui->btnExcluiBeneficiario, ui->btnDesfazBeneficiario};
+        TZorvButton *barra[] = {ui->btnPesquisaBeneficiario, ui->btnPrimeiroBeneficiarioAtivo,
+                                ui->btnAnteriorBeneficiarioAtivo, ui->btnProximoBeneficiarioAtivo,
+                                ui->btnUltimoBeneficiarioAtivo, ui->btnIncluiBeneficiario,
+                                ui->btnExcluiBeneficiario, ui->btnDesfazBeneficiario};
         QWidget *anterior = ui->edtCpfBeneficiario->previousInFocusChain();
-        for (QWidget *botao : barra) {
-            botao->setFocusPolicy(Qt::TabFocus);
+        for (TZorvButton *botao : barra) {
+            BotaoBarraNoTab(botao);
             QWidget::setTabOrder(anterior, botao);
             anterior = botao;
         }

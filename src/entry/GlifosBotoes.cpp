@@ -79,3 +79,10 @@ void PreparaBotaoBarra(TZorvButton *botao, char glifo)
     botao->SetCaption(QString());
     botao->setFocusPolicy(Qt::NoFocus);
 }
+
+void BotaoBarraNoTab(TZorvButton *botao)
+{
+    botao->setFocusPolicy(Qt::TabFocus);
+    // The house scheme's focus is drawn clear, that is not at all.
+    botao->Scheme().SetStyleFocus(TNewPenStyle::npsDot);
+}

@@ -10,3 +10,6 @@ class TZorvButton;
 // A record-bar button: the house scheme, the glyph without a caption, and
 // no focus by Tab.
 void PreparaBotaoBarra(TZorvButton *botao, char glifo);
+// A bar button that no Alt key reaches: a tab stop, with a dotted frame
+// where the cursor is, so that the clerk gets to it from the keyboard.
+void BotaoBarraNoTab(TZorvButton *botao);

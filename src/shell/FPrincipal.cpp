@@ -97,6 +97,38 @@ int TipoImpressao = 0;
 
 namespace {
 
+// The undo button of the panel that holds the field: of the page's undo
+// buttons, the one that shares the innermost panel with it.
+TZorvButton *DesfazerDoPainel(QWidget *pagina, QWidget *campo)
+{
+    if (!pagina || !campo || !pagina->isAncestorOf(campo))
+        return nullptr;
+    TZorvButton *escolhido = nullptr;
+    int maisFundo = 0;
+    for (TZorvButton *botao : pagina->findChildren<TZorvButton *>()) {
+        if (!botao->objectName().contains(QLatin1String("Desfaz")))
+            continue;
+        // The accumulated income's lawyer has an undo of its own inside the
+        // record's panel: it is the lawyer's fields' only; the record's bar
+        // undoes the rest.
+        if (botao->objectName().endsWith(QLatin1String("Advogado"))
+            && !campo->objectName().contains(QLatin1String("Advogado")))
+            continue;
+        QWidget *comum = botao->parentWidget();
+        while (comum && comum != pagina && !comum->isAncestorOf(campo))
+            comum = comum->parentWidget();
+        int profundidade = 0;
+        for (QWidget *w = comum; w && w != pagina; w = w->parentWidget())
+            ++profundidade;
+        if (profundidade > maisFundo) {
+            maisFundo = profundidade;
+            escolhido = botao;
+        } else if (profundidade == maisFundo)
+            escolhido = nullptr; // two panels as near: none is the field's
+    }
+    return escolhido;
+}
+
 // The width the tree pane needs to show its longest label whole, with the
 // indentation of its level, the item's icon and the scroll bar.
 int LarguraArvore(QTreeWidget *arvore)
@@ -2095,6 +2127,15 @@ bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
     // records: a clerk who types a new item after Alt+Insert would otherwise
     // type it over the item shown.
     const bool rra = pagina == TPagina::RraDeclarante || pagina == TPagina::RraJustica;
+    // On the pages whose panels each have their own bar (the health plan,
+    // the payments abroad, the accumulated income) Alt+Backspace presses the
+    // undo of the panel the cursor is in, as the other pages' undo; it never
+    // reaches the field as a Backspace.
+    if (tecla == Qt::Key_Backspace && (qobject_cast<TfrmPlanoSaude *>(frame) || pagina == TPagina::Remessa || rra)) {
+        if (TZorvButton *desfaz = DesfazerDoPainel(frame, ativo); desfaz && desfaz->isEnabled() && desfaz->isVisible())
+            desfaz->Click();
+        return false;
+    }
     if ((pagina == TPagina::Remessa || rra) && (tecla == Qt::Key_Insert || (teclado && tecla == Qt::Key_Plus))) {
         auto *mais = frame ? frame->findChild<TZorvButton *>(rra ? QStringLiteral("btnIncluiBeneficiario")
                                                                  : QStringLiteral("btnBbAdd"))

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -110,6 +111,29 @@ protected:
         Digita(nome);
         ASSERT_EQ(Foco(), ui()->edtTitularValor) << qPrintable(dir.messages.lastText());
         Digita(valor);
+    }
+
+    // An operator, its holder and Caio, its dependant as son (04), stored
+    // and shown in the editors below the list; the cursor on the holder.
+    void DependenteGravado()
+    {
+        ASSERT_NO_FATAL_FAILURE(DependenteAteARelacao(QStringLiteral("CAIO PEREIRA")));
+        dir.messages.clear();
+        Digita(QStringLiteral("04"));
+        ASSERT_EQ(Foco(), ui()->edtValorDependente) << qPrintable(dir.messages.lastText());
+        Digita(QStringLiteral("250"));
+        Em(ui()->edtCPFTitular);
+        ASSERT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+        ASSERT_EQ(RelacaoGravada(), QStringLiteral("04"));
+        ASSERT_TRUE(ui()->cmbRelacaoDependencia->currentText().startsWith(QStringLiteral("04 - ")))
+            << qPrintable(ui()->cmbRelacaoDependencia->currentText());
+    }
+
+    // The relation of the holder's only dependant, as stored.
+    QString RelacaoGravada() const
+    {
+        const auto gravados = TqmtDependentePlanoSaudeDAO().Lista(*Tela()->Titular());
+        return gravados.size() == 1 ? gravados[0]->Relacao().trimmed() : QStringLiteral("(%1 dependentes)").arg(gravados.size());
     }
 
     // An operator, its holder and a new dependant named `nome` typed up to
@@ -469,7 +493,8 @@ TEST_F(PlanoSaudeTest, DependantsAreTypedRefusedDroppedAndDeleted)
     Digita(QStringLiteral("CAIO PEREIRA"));
     Digita(QStringLiteral("010210"));
     EXPECT_EQ(ui()->edtDtNascimento->text(), QStringLiteral("01/02/2010"));
-    Digita(QStringLiteral("99"));
+    // A code of the digits the box takes that names no relation is refused.
+    Digita(QStringLiteral("88"));
     EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Relação de dependência inválida."));
     EXPECT_EQ(Foco(), ui()->cmbRelacaoDependencia);
     dir.messages.clear();
@@ -780,6 +805,157 @@ TEST_F(PlanoSaudeTest, ARefusedHolderIsRefusedAgainAfterTheOperatorsUndo)
     EXPECT_EQ(dir.messages.lastText(), recusa);
     EXPECT_EQ(Tela()->Titular()->Titular()->GetNi(), kAna);
     EXPECT_EQ(TqmtTitularPlanoSaudeDAO().Lista(*Tela()->Operadora()).size(), 0u);
+}
+
+// The relation box takes Backspace, Enter and the digits that begin a
+// code (0, 1, 3, 4, 6, 8). Any other key typed over a stored relation (a
+// Space over the selected text, a letter, another digit) changes nothing:
+// not the box, not the stored row, and leaving it raises no message.
+TEST_F(PlanoSaudeTest, AKeyTheRelationDoesNotTakeChangesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(DependenteGravado());
+    QComboBox *relacao = ui()->cmbRelacaoDependencia;
+    const QString mostrada = relacao->currentText();
+    for (const char tecla : {' ', 'x', 'A', '2', '5', '7', '9', '-', '.', '/'}) {
+        SCOPED_TRACE(std::string("key '") + tecla + "'");
+        dir.messages.clear();
+        Em(ui()->edtValorDependente);
+        QTest::keyClick(Foco(), Qt::Key_Backtab, Qt::ShiftModifier);
+        Processa();
+        ASSERT_EQ(Foco(), relacao);
+        QTest::keyClick(relacao, tecla);
+        Processa();
+        EXPECT_EQ(relacao->currentText().toStdString(), mostrada.toStdString());
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(Foco(), ui()->edtValorDependente);
+        Em(ui()->edtCPFTitular);
+        EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+        EXPECT_FALSE(Tela()->EditandoDependente());
+        EXPECT_EQ(RelacaoGravada().toStdString(), "04");
+    }
+    // The digits of a code are taken: typed over the relation, they change it.
+    Em(relacao);
+    Digita(QStringLiteral("03"));
+    Em(ui()->edtCPFTitular);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(RelacaoGravada(), QStringLiteral("03"));
+}
+
+// Every button of the three bars is a tab stop before the fields of its
+// panel, in the screen's order: Shift+Tab from the last dependant field
+// walks back through every field and every enabled button up to the
+// operator's search, and Tab walks forward the same way (a holder's amount
+// begins a new dependant, as typing goes on). Where the cursor is, the
+// screen shows it.
+TEST_F(PlanoSaudeTest, TabAndShiftTabVisitEveryFieldAndButtonInTheScreensOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(DependenteGravado());
+    auto *u = ui();
+    const QList<QWidget *> ordem = {
+        u->btnPesquisaOperadora, u->btnPrimeiroOperadoraAtivo, u->btnAnteriorOperadoraAtivo,
+        u->btnProximoOperadoraAtivo, u->btnUltimoOperadoraAtivo, u->btnIncluiOperadora, u->btnExcluiOperadora,
+        u->btnDesfazOperadora, u->edtCNPJOperadora, u->edtRegistroANS, u->edtNomeOperadora,
+        u->btnPesquisaTitular, u->btnPrimeiroTitularAtivo, u->btnAnteriorTitularAtivo, u->btnProximoTitularAtivo,
+        u->btnUltimoTitularAtivo, u->btnIncluiTitular, u->btnExcluiTitular, u->btnDesfazTitular,
+        u->edtCPFTitular, u->edtNomeTitular, u->edtTitularValor,
+        u->btnIncluiDependente, u->btnExcluiDependenteAtivo, u->btnDesfazDependente, u->grdDependente,
+        u->edtCPFDependente, u->edtNomeDependente, u->edtDtNascimento, u->cmbRelacaoDependencia,
+        u->edtValorDependente};
+    // A disabled button is no stop (the first operator of one, say).
+    QList<QWidget *> esperado;
+    for (QWidget *w : ordem)
+        if (w->isEnabled())
+            esperado << w;
+    for (QWidget *b : {static_cast<QWidget *>(u->btnIncluiOperadora), static_cast<QWidget *>(u->btnDesfazOperadora),
+                       static_cast<QWidget *>(u->btnIncluiTitular), static_cast<QWidget *>(u->btnDesfazTitular),
+                       static_cast<QWidget *>(u->btnIncluiDependente), static_cast<QWidget *>(u->btnDesfazDependente)})
+        ASSERT_TRUE(esperado.contains(b)) << qPrintable(b->objectName());
+    const auto nomes = [](const QList<QWidget *> &lista) {
+        QStringList n;
+        for (QWidget *w : lista)
+            n << (w ? w->objectName() : QStringLiteral("(nenhum)"));
+        return n.join(u' ').toStdString();
+    };
+
+    // Backwards from the dependant's amount, out of the page at the end.
+    Em(u->edtValorDependente);
+    QList<QWidget *> visitados{Foco()};
+    for (int i = 1; i < esperado.size(); ++i) {
+        QTest::keyClick(Foco(), Qt::Key_Backtab, Qt::ShiftModifier);
+        Processa();
+        visitados << Foco();
+    }
+    QList<QWidget *> deTras(esperado.rbegin(), esperado.rend());
+    EXPECT_EQ(nomes(visitados), nomes(deTras));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    QTest::keyClick(Foco(), Qt::Key_Backtab, Qt::ShiftModifier);
+    Processa();
+    EXPECT_FALSE(Tela()->isAncestorOf(Foco())) << qPrintable(Foco() ? Foco()->objectName() : QString());
+
+    // Forwards: from the operator's search to the holder's amount, and from
+    // the dependants' bar to their amount.
+    const auto adiante = [&](QWidget *de, QWidget *ate) {
+        Em(de);
+        QList<QWidget *> vistos{Foco()};
+        while (vistos.size() < esperado.size() && Foco() != ate) {
+            QTest::keyClick(Foco(), Qt::Key_Tab);
+            Processa();
+            vistos << Foco();
+        }
+        const qsizetype inicio = esperado.indexOf(de);
+        EXPECT_EQ(nomes(vistos), nomes(esperado.mid(inicio, esperado.indexOf(ate) - inicio + 1)));
+    };
+    adiante(esperado.first(), u->edtTitularValor);
+    adiante(u->btnIncluiDependente, u->edtValorDependente);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+
+    // A button with the cursor is drawn so: its picture differs from the
+    // same button without it.
+    Em(u->btnIncluiOperadora);
+    const QImage focado = u->btnIncluiOperadora->grab().toImage();
+    Em(u->edtCNPJOperadora);
+    EXPECT_NE(u->btnIncluiOperadora->grab().toImage(), focado);
+    // So is the relation box.
+    Em(u->cmbRelacaoDependencia);
+    const QImage relacaoFocada = u->cmbRelacaoDependencia->grab().toImage();
+    Em(u->edtValorDependente);
+    EXPECT_NE(u->cmbRelacaoDependencia->grab().toImage(), relacaoFocada);
+    SalvaTela(janela.get(), QStringLiteral("plano_saude"), QStringLiteral("ordem_tab"));
+}
+
+// A holder being typed keeps Tab from the operator on its way: the holder's
+// bar is a stop only for a holder written, so the operator's name goes on to
+// the new holder's CPF; and Alt+Backspace presses the undo of the panel the
+// cursor is in, which puts back what that panel stored.
+TEST_F(PlanoSaudeTest, AltBackspaceUndoesThePanelWithTheCursor)
+{
+    ASSERT_NO_FATAL_FAILURE(DependenteGravado());
+    auto *u = ui();
+    Clica(u->btnIncluiTitular);
+    Em(u->edtNomeOperadora);
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(Foco(), u->edtCPFTitular);
+    Clica(u->btnPrimeiroTitularAtivo);
+    const struct {
+        QLineEdit *campo;
+        QString gravado;
+    } campos[] = {{u->edtNomeOperadora, QStringLiteral("OPERADORA UM")},
+                  {u->edtNomeTitular, QStringLiteral("ANA PEREIRA")},
+                  {u->edtNomeDependente, QStringLiteral("CAIO PEREIRA")}};
+    for (const auto &c : campos) {
+        SCOPED_TRACE(qPrintable(c.campo->objectName()));
+        dir.messages.clear();
+        Em(c.campo);
+        ASSERT_EQ(c.campo->text(), c.gravado);
+        QTest::keyClick(Foco(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(Foco(), QStringLiteral("OUTRO NOME"));
+        Processa();
+        QTest::keyClick(Foco(), Qt::Key_Backspace, Qt::AltModifier);
+        Processa();
+        EXPECT_EQ(c.campo->text().toStdString(), c.gravado.toStdString());
+        EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    }
+    EXPECT_EQ(RelacaoGravada().toStdString(), "04");
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // reopening, the NIF against its waiver boxes, duplicates of a new and of a
 // stored record, an incomplete panel that writes nothing, and positioning.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -1294,6 +1296,43 @@ TEST_F(RemessaTest, ClosingWithAnIncompleteRecordLetsTheScreensGoFirst)
     EXPECT_FALSE(janela->Declaracao()->Aberta());
     EXPECT_EQ(Gravadas(), 0);
     janela.reset(); // the screens are destroyed after the declaration: no crash
+}
+
+// The bars are reached from the keyboard as the fields are: Shift+Tab from
+// the kind of beneficiary walks the beneficiary's bar back to the search,
+// and Tab from the kind walks the panel's fields, then the payments' bar,
+// into the payments grid. A disabled button is passed over.
+TEST_F(RemessaTest, TabAndShiftTabVisitTheBarsAndFieldsInTheScreensOrder)
+{
+    CriaDeclaracao();
+    DuasEmpresas(QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"), QStringLiteral("SEGUNDA SA"));
+    // Off the new record to the last one stored, where the moves back are on.
+    Clica(ui()->btnBbPrior);
+    ASSERT_EQ(ui()->edtNome->text(), QStringLiteral("SEGUNDA SA")) << qPrintable(dir.messages.lastText());
+    dir.messages.clear();
+    const struct {
+        Qt::Key tecla;
+        std::vector<const char *> ordem;
+    } casos[] = {
+        {Qt::Key_Backtab, {"btnBbDesfazer", "btnBbDelete", "btnBbAdd", "btnBbPrior", "btnBbFirst", "btnPesquisar"}},
+        {Qt::Key_Tab,
+         {"cbbCdPais", "edtNIF", "cbbRelFonteBeneficiario", "edtNI", "edtNome", "edtLogradouro", "edtNumero",
+          "edtComplemento", "edtBairro", "edtCxdPostal", "edtCidade", "edtEstado", "edtTelefone", "btnIncluiValor",
+          "btnDesfazValor", "grdValores"}},
+    };
+    for (const auto &c : casos) {
+        ui()->cbbInTipoBeneficiario->setFocus();
+        Processa();
+        std::vector<std::string> visitados;
+        for (std::size_t i = 0; i < c.ordem.size(); ++i) {
+            QTest::keyClick(Foco(), c.tecla, c.tecla == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            Processa();
+            visitados.push_back(Foco() ? Foco()->objectName().toStdString() : std::string("-"));
+        }
+        EXPECT_EQ(visitados, std::vector<std::string>(c.ordem.begin(), c.ordem.end()));
+        EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    }
+    EXPECT_EQ(Gravadas(), 2);
 }
 
 // A whole payment typed as a person types it after the add button, each

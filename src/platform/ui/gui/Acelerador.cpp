@@ -52,8 +52,11 @@ public:
 bool Acelerador::TeclaDeComando(const QKeyEvent *tecla)
 {
     const Qt::KeyboardModifiers mods = tecla->modifiers() & ~Qt::KeypadModifier;
-    return (mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier)) && !tecla->text().isEmpty()
-           && tecla->text().at(0).isPrint();
+    if (!(mods & Qt::AltModifier) || (mods & (Qt::ControlModifier | Qt::MetaModifier)))
+        return false;
+    // Alt+Backspace is the undo of a page's record, never a Backspace: an
+    // edit would take it as one and erase the selected text.
+    return tecla->key() == Qt::Key_Backspace || (!tecla->text().isEmpty() && tecla->text().at(0).isPrint());
 }
 
 void Acelerador::Instala()

@@ -6,12 +6,14 @@
 //
 // An Alt+letter or Alt+digit is a command of the window (a menu, a page, a
 // button, a field's label), never a character: one that names nothing in the
-// window types nothing in the field with the caret, in every window.
+// window types nothing in the field with the caret, in every window; nor
+// does Alt+Backspace erase in it (it is the undo of a page's record).
 class QKeyEvent;
 
 namespace Acelerador {
 // Installs both for every window of the program, once.
 void Instala();
-// Whether the key is an Alt+letter or Alt+digit (a command, never text).
+// Whether the key is an Alt+letter, Alt+digit or Alt+Backspace (a command,
+// never text nor an edit of it).
 bool TeclaDeComando(const QKeyEvent *tecla);
 }
