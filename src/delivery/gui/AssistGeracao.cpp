@@ -170,10 +170,8 @@ TFoAssistGeracao::TFoAssistGeracao(QWidget *dono, TZorv *declaracao, TColecaoZor
         // whole: an empty or cut one is a transmission that did not end.
         const QFileInfo dec(a->Caminho);
         const QString nome = dec.fileName();
-        const bool existe = !nome.isEmpty() &&
-                            TFoRelatoRecibo::EstadoArquivo(AppPaths::join(
-                                dec.absolutePath(), nome.left(nome.size() - 3) + QStringLiteral("rec"))) ==
-                                TFoRelatoRecibo::TArquivoRecibo::Inteiro;
+        const QString recibo = AppPaths::join(dec.absolutePath(), nome.left(nome.size() - 3) + QStringLiteral("rec"));
+        const bool existe = !nome.isEmpty() && TFoRelatoRecibo::EstadoArquivo(recibo) == TFoRelatoRecibo::TArquivoRecibo::Inteiro;
         a->Interface()->CBRecibo->setVisible(existe);
         a->Interface()->CBRecibo->setChecked(existe);
         p = 5;
