@@ -82,9 +82,9 @@ bool TArquivoZorv::ExisteRecibo(const QString &drive) const
         return false;
     // Only a whole receipt: an empty or cut one is a transmission that did
     // not end, and the declaration may be written again.
-    return TFoRelatoRecibo::EstadoArquivo(AppPaths::join(AppPaths::withoutTrailingSeparators(PastaDeclaracao(drive)),
-                                                         NomeArquivo(QStringLiteral(".rec")))) ==
-           TFoRelatoRecibo::TArquivoRecibo::Inteiro;
+    const QString recibo =
+        AppPaths::join(AppPaths::withoutTrailingSeparators(PastaDeclaracao(drive)), NomeArquivo(QStringLiteral(".rec")));
+    return TFoRelatoRecibo::EstadoArquivo(recibo) == TFoRelatoRecibo::TArquivoRecibo::Inteiro;
 }
 
 bool TArquivoZorv::EspacoSuficiente(const QString &pasta, qint64 registros)
