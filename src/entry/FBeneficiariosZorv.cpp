@@ -691,6 +691,11 @@ void TFrBeneficiarios::MostraFicha(qint32 codigo)
                 ui->pnlDtMolestia->hide();
             }
             Foca(resto == 2 ? static_cast<QWidget *>(ui->DgcCompensacao) : ui->DgsSubJudiceDeducoes);
+        } else {
+            // A code without these pages leaves the page shown; the node
+            // marked and the page held as shown go back to it, or a title
+            // or the next move in the tree would start from a page not shown.
+            SincronizaArvore();
         }
         break;
     case 4:

@@ -780,4 +780,107 @@ TEST_F(FundosTest, APageThatRefusesFromBehindAnotherComesForward)
     }
 }
 
+
+// The node marked in the tree, the page the program holds as shown, the page
+// on the screen and its title agree after each node of a beneficiaries group
+// is opened: the tree offers the compensation and suspended pages only for a
+// code that has them (no fund code has them, every court code has them for a
+// person), and a page asked for that the code does not have (a pending item,
+// a node left from before) leaves all four on the taxable page.
+class PaginasDoCodigoTest : public FundosTest {
+protected:
+    // The pages of the group `base` (200 declarant, 300 funds, 400 court)
+    // that the tree shows, each opened in turn; `esperadas` the pages it
+    // must show.
+    void CadaNoAbreSuaPagina(int base, TFrBeneficiarios *tela, const std::vector<int> &esperadas)
+    {
+        Ui::TFrBeneficiarios *u = tela->Interface();
+        std::vector<int> mostradas;
+        for (int resto : {1, 2, 3, 4, 6})
+            if (NoVisivel(base + resto))
+                mostradas.push_back(base + resto);
+        EXPECT_EQ(mostradas, esperadas) << base;
+        for (int no : mostradas) {
+            AbreNo(no);
+            Concordam(base, tela, no);
+        }
+        (void)u;
+    }
+
+    void Concordam(int base, TFrBeneficiarios *tela, int pedido)
+    {
+        Ui::TFrBeneficiarios *u = tela->Interface();
+        TFrDeclaracao *frame = janela->Declaracao();
+        QWidget *pagina = base == 200 ? frame->TsBeneficiariosZorv() : base == 300 ? frame->TsFundos() : frame->TsAdvogado();
+        ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), pagina) << pedido;
+        const int marcado = TTqmtTree::CodigoDe(janela->Arvore()->NoSelecionado());
+        EXPECT_EQ(marcado, FichaAtual) << pedido;
+        QWidget *dentro = u->PCZorvItem->currentWidget();
+        const int resto = FichaAtual - base;
+        QWidget *esperada = resto == 2   ? static_cast<QWidget *>(u->TSCompensacao)
+                            : resto == 3 ? static_cast<QWidget *>(u->TSSubJudice)
+                            : resto == 4 ? static_cast<QWidget *>(u->TsRendimentosIsentos)
+                                         : static_cast<QWidget *>(u->TSRendimentosTrib);
+        EXPECT_EQ(dentro, esperada) << pedido << " " << FichaAtual << " " << qPrintable(dentro->objectName());
+        // The title names the group, and a page only when it is the page shown.
+        const QString titulo = u->pnlDesc->text();
+        const QString grupo = base == 200 ? QStringLiteral("Beneficiário do declarante")
+                              : base == 300 ? QStringLiteral("Fundo ou clube de investimentos")
+                                            : QStringLiteral("Justiça do trabalho/federal/estadual/Distrito Federal");
+        const QString daPagina = resto == 2   ? QStringLiteral("Compensação de imposto por decisão judicial")
+                                 : resto == 3 ? QStringLiteral("Tributação com exigibilidade suspensa")
+                                 : resto == 4 ? QStringLiteral("Rendimentos isentos")
+                                              : QStringLiteral("Rendimentos tributáveis");
+        EXPECT_TRUE(titulo == grupo || (resto != 6 && titulo == grupo + QStringLiteral(" - ") + daPagina)
+                    || (resto == 6 && titulo.startsWith(grupo + QStringLiteral(" - Pensão"))))
+            << pedido << " " << qPrintable(titulo);
+    }
+};
+
+TEST_F(PaginasDoCodigoTest, AFundItemUnderACodeWithoutCompensationHasNoSuchNodeNorPage)
+{
+    CriaDeclaracao(3);
+    TFrDeclaracao *frame = janela->Declaracao();
+    // Before any fund is typed, no compensation or suspended node either.
+    EXPECT_EQ(NoVisivel(302), nullptr);
+    EXPECT_EQ(NoVisivel(303), nullptr);
+    AbreNo(300);
+    DigitaFundo(Cnpj("778889990001"), QStringLiteral("FUNDO ALFA"));
+    DigitaItem(false, kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("3426"));
+    ASSERT_NO_FATAL_FAILURE(CadaNoAbreSuaPagina(300, Tela(), {301}));
+    // A compensation page asked for by the program itself (a pending item,
+    // the node held from before) for a code without it.
+    for (int pedido : {302, 303}) {
+        frame->MostraFicha(pedido);
+        Processa();
+        Concordam(300, Tela(), pedido);
+        EXPECT_EQ(FichaAtual, 301) << pedido;
+    }
+    // The declarant's own beneficiary under a code without the pages, then
+    // under one with them.
+    AbreNo(201);
+    TFrBeneficiarios *declarante = frame->FrBeneficiariosZorv();
+    ASSERT_EQ(Foco(), declarante->Interface()->DeCpfCnpjBenef);
+    Digita(kAna);
+    Digita(QStringLiteral("ANA PEREIRA"));
+    ASSERT_EQ(Foco(), declarante->Interface()->DblcCodRet) << qPrintable(dir.messages.lastText());
+    Digita(QStringLiteral("3426"));
+    ASSERT_NO_FATAL_FAILURE(CadaNoAbreSuaPagina(200, declarante, {201}));
+    frame->MostraFicha(202);
+    Processa();
+    Concordam(200, declarante, 202);
+    EXPECT_EQ(FichaAtual, 201);
+}
+
+TEST_F(PaginasDoCodigoTest, ACourtItemHasItsCompensationAndSuspendedNodesAndEachOpensItsPage)
+{
+    CriaDeclaracao(2);
+    ASSERT_NO_FATAL_FAILURE(ProcessoSemAdvogado(ui(true)));
+    DigitaItem(true, kAna, QStringLiteral("ANA PEREIRA"), QString());
+    ASSERT_NO_FATAL_FAILURE(CadaNoAbreSuaPagina(400, Tela(true), {401, 402, 403}));
+    // The funds' group, never shown an item, offers neither page.
+    EXPECT_EQ(NoVisivel(302), nullptr);
+    EXPECT_EQ(NoVisivel(303), nullptr);
+}
+
 } // namespace
