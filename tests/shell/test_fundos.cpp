@@ -794,7 +794,6 @@ protected:
     // must show.
     void CadaNoAbreSuaPagina(int base, TFrBeneficiarios *tela, const std::vector<int> &esperadas)
     {
-        Ui::TFrBeneficiarios *u = tela->Interface();
         std::vector<int> mostradas;
         for (int resto : {1, 2, 3, 4, 6})
             if (NoVisivel(base + resto))
@@ -804,7 +803,6 @@ protected:
             AbreNo(no);
             Concordam(base, tela, no);
         }
-        (void)u;
     }
 
     void Concordam(int base, TFrBeneficiarios *tela, int pedido)
@@ -872,12 +870,18 @@ TEST_F(PaginasDoCodigoTest, AFundItemUnderACodeWithoutCompensationHasNoSuchNodeN
     EXPECT_EQ(FichaAtual, 201);
 }
 
-TEST_F(PaginasDoCodigoTest, ACourtItemHasItsCompensationAndSuspendedNodesAndEachOpensItsPage)
+TEST_F(PaginasDoCodigoTest, ACourtPersonHasTheCompensationAndSuspendedNodesEachOpeningItsPageACompanyNone)
 {
     CriaDeclaracao(2);
     ASSERT_NO_FATAL_FAILURE(ProcessoSemAdvogado(ui(true)));
     DigitaItem(true, kAna, QStringLiteral("ANA PEREIRA"), QString());
     ASSERT_NO_FATAL_FAILURE(CadaNoAbreSuaPagina(400, Tela(true), {401, 402, 403}));
+    // A company beneficiary of the same process: the taxable page alone.
+    AbreNo(401);
+    Clica(ui(true)->BbAdd);
+    DigitaItem(true, Cnpj("445556660001"), QStringLiteral("CLUBE D'OURO"), QString());
+    ASSERT_EQ(ui(true)->lblContador->text(), QStringLiteral("2/2"));
+    ASSERT_NO_FATAL_FAILURE(CadaNoAbreSuaPagina(400, Tela(true), {401}));
     // The funds' group, never shown an item, offers neither page.
     EXPECT_EQ(NoVisivel(302), nullptr);
     EXPECT_EQ(NoVisivel(303), nullptr);
