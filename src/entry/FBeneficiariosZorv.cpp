@@ -597,8 +597,12 @@ void TFrBeneficiarios::DescreveTitulo(const QString &descricao)
         ui->pnlDesc->setText(descricao);
 }
 
+// The node the tree marks is the page held as shown: the tree's next move
+// (Down, Return) and a click on the node marked start from the page the clerk
+// sees.
 void TFrBeneficiarios::SelecionaNo(qint32 codigo)
 {
+    FichaAtual = codigo;
     if (SelecionaNoArvore)
         DescreveTitulo(SelecionaNoArvore(codigo));
 }

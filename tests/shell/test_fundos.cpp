@@ -558,12 +558,17 @@ TEST_F(FundosTest, TheRecordKeysFromTheTreeKeepThePageShown)
         for (Qt::Key tecla : {Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Right, Qt::Key_PageUp, Qt::Key_PageDown}) {
             AbreNo(no);
             QWidget *pagina = frame->PgDeclaracao()->currentWidget();
+            // With no fund yet, the fund's beneficiary nodes lead to the
+            // fund's number, whose node the tree then marks.
+            const int marcado = FichaAtual;
+            EXPECT_EQ(TTqmtTree::CodigoDe(janela->Arvore()->NoSelecionado()), marcado) << no;
             arvore->setFocus();
             Processa();
             QTest::keyClick(arvore, tecla, Qt::AltModifier);
             Processa();
             EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), pagina) << no << " " << tecla;
-            EXPECT_EQ(FichaAtual, no) << no << " " << tecla;
+            EXPECT_EQ(FichaAtual, marcado) << no << " " << tecla;
+            EXPECT_EQ(TTqmtTree::CodigoDe(janela->Arvore()->NoSelecionado()), marcado) << no << " " << tecla;
         }
 }
 
@@ -885,6 +890,36 @@ TEST_F(PaginasDoCodigoTest, ACourtPersonHasTheCompensationAndSuspendedNodesEachO
     // The funds' group, never shown an item, offers neither page.
     EXPECT_EQ(NoVisivel(302), nullptr);
     EXPECT_EQ(NoVisivel(303), nullptr);
+}
+
+// A pending item led to on the funds' page from the declarant's page: the
+// tree marks the funds' node the program holds as shown, so that the next
+// node the clerk takes in the tree (Down, Return) is the funds' next page,
+// under its own title, not one of the declarant's.
+TEST_F(PaginasDoCodigoTest, APendingItemOnTheFundsPageMarksItsNodeForTheTreesNextMove)
+{
+    CriaDeclaracao(3);
+    TFrDeclaracao *frame = janela->Declaracao();
+    AbreNo(300);
+    DigitaFundo(Cnpj("778889990001"), QStringLiteral("FUNDO ALFA"));
+    DigitaItem(false, kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("3426"));
+    const QString fonte = QString::number(
+        Le(QStringLiteral("select FONTE_DK from FONTES where IN_TIPO = 0 and NR_PF_PJ = '778889990001'")).asInt());
+    const QString item = QString::number(
+        Le(QStringLiteral("select ZORV_ITEM_DK from ZORV_ITENS where E_FONTE_DK = ") + fonte).asInt());
+    for (int codigo : {28, 30, 32, 4}) {
+        AbreNo(201);
+        ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsBeneficiariosZorv());
+        janela->Posicionar(fonte, item, static_cast<quint8>(codigo));
+        Processa();
+        ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsFundos()) << codigo;
+        const int marcado = TTqmtTree::CodigoDe(janela->Arvore()->NoSelecionado());
+        EXPECT_EQ(marcado, FichaAtual) << codigo;
+        EXPECT_GE(marcado, 300) << codigo;
+        EXPECT_LT(marcado, 400) << codigo;
+        EXPECT_TRUE(ui()->pnlDesc->text().startsWith(QStringLiteral("Fundo ou clube de investimentos")))
+            << codigo << " " << qPrintable(ui()->pnlDesc->text());
+    }
 }
 
 } // namespace
