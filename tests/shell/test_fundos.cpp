@@ -922,4 +922,43 @@ TEST_F(PaginasDoCodigoTest, APendingItemOnTheFundsPageMarksItsNodeForTheTreesNex
     }
 }
 
+// Another beneficiary of the fund shown by its record keys starts its
+// amounts at January, wherever the cell of the one left stood (a pending
+// item led it to May) and wherever the cursor was (the fund's number, whose
+// node the tree marks).
+TEST_F(PaginasDoCodigoTest, AnotherBeneficiaryOfTheFundStartsItsAmountsAtJanuary)
+{
+    CriaDeclaracao(3);
+    AbreNo(300);
+    DigitaFundo(Cnpj("778889990001"), QStringLiteral("FUNDO ALFA"));
+    DigitaItem(false, kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("3426"));
+    Clica(ui()->BbAdd);
+    DigitaItem(false, kBeto, QStringLiteral("BETO SOUZA"), QStringLiteral("3426"));
+    TZorvGridRendimentosDeducoes *g = ui()->DgrRendimentosDeducoes;
+    for (QWidget *onde : {static_cast<QWidget *>(g), static_cast<QWidget *>(ui()->DeCnpjFundo)}) {
+        for (TZorvButton *tecla : {ui()->BbFirst, ui()->BbLast}) {
+            g->setFocus();
+            Processa();
+            g->SelecionaCelula(1, 5); // May
+            onde->setFocus();
+            Processa();
+            Clica(tecla);
+            EXPECT_EQ(g->Row(), 1) << qPrintable(onde->objectName()) << " " << qPrintable(tecla->objectName());
+            EXPECT_EQ(g->Col(), 1) << qPrintable(onde->objectName()) << " " << qPrintable(tecla->objectName());
+        }
+    }
+    // The same beneficiary given another code, Tab from the code: the grid
+    // it reaches starts at January too.
+    g->setFocus();
+    Processa();
+    g->SelecionaCelula(1, 5);
+    ui()->DblcCodRet->setFocus();
+    Processa();
+    QTest::keyClick(Foco(), Qt::Key_A, Qt::ControlModifier);
+    Digita(QStringLiteral("5557"));
+    Processa();
+    EXPECT_EQ(Foco(), g) << qPrintable(Foco() ? Foco()->objectName() : QString()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(g->Row(), 1);
+}
+
 } // namespace
