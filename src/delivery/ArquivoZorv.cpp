@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "database/IBColecaoZorv.h"
+#include "delivery/RelatoRecibo.h"
 #include "model/Contribuinte.h"
 #include "model/Zorv.h"
 #include "platform/fb/FbDatabase.h"
@@ -58,7 +59,8 @@ void TArquivoZorv::RemoveTrabalhosAbandonados(const QString &drive)
     while (it.hasNext()) {
         const QString arquivo = it.next();
         if (arquivo.endsWith(QLatin1String(".DEC.gravando"), Qt::CaseInsensitive)
-            || arquivo.endsWith(QLatin1String(".TXT.gravando"), Qt::CaseInsensitive))
+            || arquivo.endsWith(QLatin1String(".TXT.gravando"), Qt::CaseInsensitive)
+            || arquivo.endsWith(QLatin1String(".REC.gravando"), Qt::CaseInsensitive))
             QFile::remove(arquivo);
     }
 }
@@ -78,8 +80,11 @@ bool TArquivoZorv::ExisteRecibo(const QString &drive) const
 {
     if (!Declaracao)
         return false;
-    return AppPaths::existsNoCase(AppPaths::withoutTrailingSeparators(PastaDeclaracao(drive)),
-                                  NomeArquivo(QStringLiteral(".rec")));
+    // Only a whole receipt: an empty or cut one is a transmission that did
+    // not end, and the declaration may be written again.
+    const QString recibo =
+        AppPaths::join(AppPaths::withoutTrailingSeparators(PastaDeclaracao(drive)), NomeArquivo(QStringLiteral(".rec")));
+    return TFoRelatoRecibo::EstadoArquivo(recibo) == TFoRelatoRecibo::TArquivoRecibo::Inteiro;
 }
 
 bool TArquivoZorv::EspacoSuficiente(const QString &pasta, qint64 registros)
@@ -100,8 +105,10 @@ qint16 TArquivoZorv::Grava(QString &caminho, bool &cancelado, TZorv *declaracao,
         return ReciboExiste;
     // The room is the destination's, where the file will be written.
     const QString pasta = QFileInfo(caminho).absolutePath();
-    if (!EspacoSuficiente(pasta, registrosEsperados))
+    if (!EspacoSuficiente(pasta, registrosEsperados)) {
+        MensagemErro = TfoGravacao::TextoSemEspaco(caminho.left(caminho.size() - 3) + QStringLiteral("DEC"));
         return EspacoInsuficiente;
+    }
     ArquivoGravado = caminho;
     QDir().mkpath(pasta); // the declaration's folder under the drive, made on first writing
 

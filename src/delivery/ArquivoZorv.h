@@ -39,15 +39,16 @@ public:
     QString NomeArquivo(const QString &extensao) const;
     // The default drive: the user's home folder.
     static QString DrivePadrao();
-    // The work files (".DEC.gravando", ".TXT.gravando") that a writing cut
-    // short by the end of the process left in the delivery folders of `drive`
-    // are removed (the start of the program; a run removes its own).
+    // The work files (".DEC.gravando", ".TXT.gravando", and the reception's
+    // ".REC.gravando") that a writing cut short by the end of the process
+    // left in the delivery folders of `drive` are removed (the start of the
+    // program; a run removes its own).
     static void RemoveTrabalhosAbandonados(const QString &drive);
     static QString PastaDeclaracao(const QString &drive, const QString &niComDV, const QString &anoCalendario);
     QString PastaDeclaracao(const QString &drive) const;
 
-    // The receipt (".rec", any case) of the object's declaration exists in the
-    // drive's folder for it.
+    // A whole receipt (".rec", any case) of the object's declaration is in the
+    // drive's folder for it (an empty or cut one does not count).
     bool ExisteRecibo(const QString &drive) const;
 
     // Whether the destination has room for `registros` records.

@@ -1,5 +1,6 @@
 #include "delivery/RelatoRecibo.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -57,12 +58,8 @@ QString Telefone(const QString &t)
 // most the NC and VC lines between. A cut file, line ends of another kind or
 // a second receipt written after the first are damage, whatever the CRC
 // chain of the lines read would say.
-bool ReciboInteiro(const QString &caminho)
+bool ReciboInteiro(const QByteArray &b)
 {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray b = f.read(64 * 1024 + 1);
     if (b.size() > 64 * 1024 || !b.endsWith("\r\n"))
         return false;
     for (qsizetype i = 0; i < b.size(); ++i) {
@@ -85,6 +82,20 @@ bool ReciboInteiro(const QString &caminho)
     return true;
 }
 
+QByteArray BytesRecibo(const QString &caminho, bool *aberto = nullptr)
+{
+    QFile f(caminho);
+    const bool ok = f.open(QIODevice::ReadOnly);
+    if (aberto)
+        *aberto = ok;
+    return ok ? f.read(64 * 1024 + 1) : QByteArray();
+}
+
+bool ReciboInteiro(const QString &caminho)
+{
+    return ReciboInteiro(BytesRecibo(caminho));
+}
+
 QString DataDeYmd(const QString &ymd)
 {
     return ymd.size() == 8 ? ymd.mid(6, 2) + u'/' + ymd.mid(4, 2) + u'/' + ymd.left(4) : QString();
@@ -101,6 +112,46 @@ QString TFoRelatoRecibo::CaminhoDeclaracao(const QString &entrada)
 {
     const QString recibo = entrada.left(entrada.size() - 3) + QStringLiteral("REC");
     return Encontra(recibo.left(recibo.size() - 4) + QStringLiteral(".DEC"));
+}
+
+TFoRelatoRecibo::TArquivoRecibo TFoRelatoRecibo::EstadoArquivo(const QString &caminhoRecibo)
+{
+    const QString caminho = Encontra(caminhoRecibo);
+    if (caminho.isEmpty() || !QFileInfo(caminho).isFile())
+        return TArquivoRecibo::Ausente;
+    bool aberto = false;
+    const QByteArray b = BytesRecibo(caminho, &aberto);
+    if (aberto && b.isEmpty())
+        return TArquivoRecibo::Vazio;
+    if (!ReciboInteiro(b))
+        return TArquivoRecibo::Incompleto;
+    // The lines in order: HC, RC, [NC], VC, TC; the chain covers an NC line
+    // whatever its kind.
+    const QStringList linhas = win1252::decode(b.chopped(2)).split(QStringLiteral("\r\n"));
+    const bool comAviso = linhas.value(2).startsWith(QStringLiteral("NC"));
+    TFoRelatoRecibo leitor;
+    leitor.Notificacao = comAviso;
+    const QString vc = linhas.value(comAviso ? 3 : 2);
+    const bool cadeia = vc.startsWith(QStringLiteral("VC")) &&
+                        leitor.ConfereCrc(linhas.value(0), linhas.value(1), linhas.value(2), linhas.constLast(), vc);
+    return cadeia ? TArquivoRecibo::Inteiro : TArquivoRecibo::Incompleto;
+}
+
+QString TFoRelatoRecibo::MensagemArquivo(TArquivoRecibo estado, const QString &caminhoRecibo)
+{
+    const QString nome = QDir::toNativeSeparators(caminhoRecibo);
+    switch (estado) {
+    case TArquivoRecibo::Vazio:
+        return QStringLiteral("O recibo de entrega %1 está vazio: a transmissão foi interrompida antes de gravá-lo, e "
+                              "a declaração não consta como transmitida. Transmita a declaração novamente.")
+            .arg(nome);
+    case TArquivoRecibo::Incompleto:
+        return QStringLiteral("O recibo de entrega %1 está incompleto ou danificado: a declaração não consta como "
+                              "transmitida. Transmita a declaração novamente.")
+            .arg(nome);
+    default:
+        return {};
+    }
 }
 
 QString TFoRelatoRecibo::MensagemSituacao(quint8 situacao)

@@ -39,6 +39,17 @@ public:
     static QString CaminhoRecibo(const QString &entrada);
     static QString CaminhoDeclaracao(const QString &entrada);
 
+    // What the receipt file beside a delivery file is, read alone (without the
+    // delivery file and the signature): none there, whole as the reception
+    // writes it (its lines in order, CR LF, the CRC-32 chain unbroken), empty,
+    // or cut or damaged. A declaration counts as sent only with a whole one:
+    // a reception stopped while it wrote leaves an empty or cut file.
+    enum class TArquivoRecibo { Ausente, Inteiro, Vazio, Incompleto };
+    static TArquivoRecibo EstadoArquivo(const QString &caminhoRecibo);
+    // The clerk's text for an empty or cut receipt: the file, what it is, and
+    // what to do (transmit again); empty for the other states.
+    static QString MensagemArquivo(TArquivoRecibo estado, const QString &caminhoRecibo);
+
     // The whole check of one entry; answers SituacaoRecibo. On success every
     // value below is filled.
     quint8 Confere(const QString &entrada);

@@ -503,11 +503,11 @@ qint16 TfoGravacao::GravaDeclaracao(QString &caminho, bool &cancelado, TProgress
         gauge.Avanca(0);
     } catch (const EGravacaoArquivo &e) {
         // The system refused the bytes: a full volume is the writing page's
-        // own answer (the catalogue text of SemEspaco); any other refusal is
+        // own answer (SemEspaco, naming the folder); any other refusal is
         // told with its cause.
         sumiu = TrabalhoSumiu();
         if (errosistema::SemEspaco(e.Erro)) {
-            MensagemErro = TextoSemEspaco;
+            MensagemErro = TextoSemEspaco(caminho);
             resultado = SemEspaco;
         } else {
             FalhaGravacao = true;
@@ -587,6 +587,12 @@ qint16 TfoGravacao::GravaDeclaracao(QString &caminho, bool &cancelado, TProgress
     }
     gauge_ = nullptr;
     return resultado;
+}
+
+QString TfoGravacao::TextoSemEspaco(const QString &caminho)
+{
+    return QStringLiteral("Não foi possível gravar o arquivo %1. ").arg(QDir::toNativeSeparators(caminho)) +
+           errosistema::CausaGravacao(ENOSPC, QFileInfo(caminho).absolutePath());
 }
 
 void TfoGravacao::FinalizaProcesso()

@@ -118,9 +118,9 @@ public:
 
     // The text the writing page shows after a failure.
     QString MensagemErro;
-    // The catalogue's text of SemEspaco.
-    static inline const QString TextoSemEspaco =
-        QStringLiteral("Não há espaço em disco suficiente para executar esta operação.");
+    // The text of SemEspaco for the delivery file `caminho`: the file, its
+    // folder and what to do, worded as every full disk of the program is.
+    static QString TextoSemEspaco(const QString &caminho);
 
     // The file steps of a run, in their order: the work file created (before
     // the records), the text copy, the digest read, the envelope appended,

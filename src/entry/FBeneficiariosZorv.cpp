@@ -597,8 +597,12 @@ void TFrBeneficiarios::DescreveTitulo(const QString &descricao)
         ui->pnlDesc->setText(descricao);
 }
 
+// The node the tree marks is the page held as shown: the tree's next move
+// (Down, Return) and a click on the node marked start from the page the clerk
+// sees.
 void TFrBeneficiarios::SelecionaNo(qint32 codigo)
 {
+    FichaAtual = codigo;
     if (SelecionaNoArvore)
         DescreveTitulo(SelecionaNoArvore(codigo));
 }
@@ -691,6 +695,11 @@ void TFrBeneficiarios::MostraFicha(qint32 codigo)
                 ui->pnlDtMolestia->hide();
             }
             Foca(resto == 2 ? static_cast<QWidget *>(ui->DgcCompensacao) : ui->DgsSubJudiceDeducoes);
+        } else {
+            // A code without these pages leaves the page shown; the node
+            // marked and the page held as shown go back to it, or a title
+            // or the next move in the tree would start from a page not shown.
+            SincronizaArvore();
         }
         break;
     case 4:

@@ -613,8 +613,12 @@ void TFrDeclaracao::MostraPagina(QWidget *pagina)
     // first node: the node of the page left behind, held on, would make a
     // click on it look like a click on the page already shown and open
     // nothing. No node of the tree shows the summary.
-    if (PaginaDaFicha(FichaAtual) != pagina)
+    if (PaginaDaFicha(FichaAtual) != pagina) {
         FichaAtual = PrimeiraFicha(pagina);
+        // The tree marks it too: its next move starts from the page shown.
+        if (FichaAtual != 0 && SelecionaNoArvore)
+            SelecionaNoArvore(FichaAtual);
+    }
     if (pagina == tsBeneficiariosZorv_)
         frBeneficiariosZorv_->FrameEnter();
     if (pagina == tsFundos_)

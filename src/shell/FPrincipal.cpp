@@ -1058,6 +1058,12 @@ bool TZorv2014::AbrirDeclaracao()
         arvore_->SetMostra(TTqmtTree::mostraProcesso, d->Advogado());
         arvore_->SetMostra(TTqmtTree::mostraPlanoSaude, d->GetIndicadorPlanoSaude());
         arvore_->SetMostra(TTqmtTree::mostraRemessa, d->IndicadorRemessa());
+        // The compensation and suspended pages come with an item whose code
+        // has them; the screens say so as they show their items.
+        for (TTqmtTree::Chave c : {TTqmtTree::mostraCompensacaoExigibilidade, TTqmtTree::mostraCompensacaoExigibilidadeFC,
+                                   TTqmtTree::mostraCompensacaoExigibilidadeProc})
+            if (arvore_->Mostra(c))
+                arvore_->SetMostra(c, false);
         arvore_->SelecionaNo(101);
         declaracaoFrame_->AssociaZorv(d);
         declaracaoFrame_->AssociaColecao(ColecaoDeclaracoes());
@@ -1078,12 +1084,16 @@ bool TZorv2014::AbrirDeclaracao()
     return true;
 }
 
-// The declarant's beneficiaries screen tells which pages of the tree its
-// item has; a switch is written only when it changes, since every write
-// rebuilds the tree.
+// Each beneficiaries screen (the declarant's, the funds', the court's) tells
+// which pages of its group in the tree its item has: a node shown is a page
+// that opens, so the node marked, the page held as shown and the page's
+// title never part. A switch is written only when it changes, since every
+// write rebuilds the tree.
 void TZorv2014::LigaBeneficiarios()
 {
     TFrBeneficiarios *benef = declaracaoFrame_->FrBeneficiariosZorv();
+    TFrBeneficiarios *fundos = declaracaoFrame_->FrBeneficiariosAnexo();
+    TFrBeneficiarios *justica = declaracaoFrame_->FrBeneficiariosAdv();
     const auto muda = [this](TTqmtTree::Chave chave, bool valor) {
         if (arvore_->Mostra(chave) != valor)
             arvore_->SetMostra(chave, valor);
@@ -1092,7 +1102,17 @@ void TZorv2014::LigaBeneficiarios()
         muda(TTqmtTree::mostraCompensacaoExigibilidade, judicial);
         muda(TTqmtTree::mostraRendimentosIsentos, isentos);
     };
+    fundos->OnMudouCdRetencao = [muda](bool judicial, bool isentos) {
+        muda(TTqmtTree::mostraCompensacaoExigibilidadeFC, judicial);
+        muda(TTqmtTree::mostraRendimentosIsentosFC, isentos);
+    };
+    justica->OnMudouCdRetencao = [muda](bool judicial, bool isentos) {
+        muda(TTqmtTree::mostraCompensacaoExigibilidadeProc, judicial);
+        muda(TTqmtTree::mostraRendimentosIsentosProc, isentos);
+    };
     benef->OnMudouOpcaoMolestia = [muda](bool molestia) { muda(TTqmtTree::mostraMolestia, molestia); };
+    fundos->OnMudouOpcaoMolestia = [muda](bool molestia) { muda(TTqmtTree::mostraMolestiaAnexo, molestia); };
+    justica->OnMudouOpcaoMolestia = [muda](bool molestia) { muda(TTqmtTree::mostraMolestiaProc, molestia); };
     for (TFrBeneficiarios *b : {benef, declaracaoFrame_->FrBeneficiariosAnexo(), declaracaoFrame_->FrBeneficiariosAdv()})
         b->OnPesquisar = [this](int tipo) { PesquisarTipo(tipo); };
     declaracaoFrame_->FrComprovante()->MostraNoArvore = [this](qint32 codigo, bool mostra) {

@@ -435,6 +435,16 @@ bool TTqmtTree::CliqueRecusado(QEvent *evento)
             soltura_ = Qt::NoButton;
         return dela;
     }
+    // The page a click opened may have moved the mark on (a court page with
+    // no process marks the process's node); the view's own selection of the
+    // row pressed, made after, follows the node marked.
+    if (tipo == QEvent::MouseButtonRelease) {
+        if (QTreeWidgetItem *atual = arvore_->currentItem(); atual && NoSelecionado() != atual) {
+            const QSignalBlocker bloqueio(arvore_);
+            arvore_->setCurrentItem(atual, 0, QItemSelectionModel::ClearAndSelect);
+        }
+        return false;
+    }
     if ((tipo != QEvent::MouseButtonPress && tipo != QEvent::MouseButtonDblClick) || !PodeAbrir)
         return false;
     auto *clique = static_cast<QMouseEvent *>(evento);

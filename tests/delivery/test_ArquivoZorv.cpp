@@ -2,6 +2,7 @@
 // receipt found whatever the case of its name, the free-space test on the
 // destination's volume, and a writing through it.
 #include "DeclaracaoTeste.h"
+#include "ReciboTeste.h"
 
 #include "database/IBColecaoZorv.h"
 #include "delivery/ArquivoZorv.h"
@@ -87,7 +88,13 @@ TEST_F(ArquivoZorv, TheReceiptIsFoundWhateverTheCaseOfItsName)
     EXPECT_EQ(arquivo.NomeArquivo(QStringLiteral(".rec")), QStringLiteral("12345678909-ZORV-2014-2013-ORIGI-NORMAL.rec"));
     EXPECT_FALSE(arquivo.ExisteRecibo(drive));
     QDir().mkpath(destino);
-    testsupport::writeBytes(destino + QStringLiteral("12345678909-ZORV-2014-2013-ORIGI-NORMAL.REC"), "HC");
+    // An empty or cut receipt is a transmission that did not end: no receipt.
+    const QString recibo = destino + QStringLiteral("12345678909-ZORV-2014-2013-ORIGI-NORMAL.REC");
+    for (const QByteArray &incompleto : {QByteArray(), QByteArray("HC"), reciboteste::ReciboCortado("12345678909")}) {
+        testsupport::writeBytes(recibo, incompleto);
+        EXPECT_FALSE(arquivo.ExisteRecibo(drive)) << incompleto.constData();
+    }
+    testsupport::writeBytes(recibo, reciboteste::ReciboInteiro("12345678909"));
     EXPECT_TRUE(arquivo.ExisteRecibo(drive));
     volumes.volumes.insert(destino, {1 << 30, false});
     EXPECT_EQ(Grava(10), TArquivoZorv::ReciboExiste);
@@ -100,6 +107,7 @@ TEST_F(ArquivoZorv, FreeSpaceIsTheDestinationsVolume)
     volumes.volumes.insert(AppPaths::withoutTrailingSeparators(destino),
                            {TArquivoZorv::ReservaBytes + TArquivoZorv::BytesPorRegistro * 10, false});
     EXPECT_EQ(Grava(10), TArquivoZorv::EspacoInsuficiente);
+    EXPECT_EQ(arquivo.MensagemErro, TfoGravacao::TextoSemEspaco(destino + arquivo.NomeArquivo(QStringLiteral(".DEC"))));
     EXPECT_FALSE(QDir(destino).exists());
 
     volumes.volumes.insert(AppPaths::withoutTrailingSeparators(destino),

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -24,8 +25,10 @@
 #include "VerificaTela.h"
 #include "SqlTeste.h"
 #include "CatalogoTeste.h"
+#include "DiscoDeTeste.h"
 #include "GravaTela.h"
 #include "RecepcaoTeste.h"
+#include "ReciboTeste.h"
 #include "delivery/FRelatoRecibo.h"
 #include "delivery/gui/FPesquisaDeclaracoes.h"
 #include "delivery/gui/FResultTrans.h"
@@ -224,7 +227,8 @@ TEST_F(AssistGeracao, AReceiptAlreadyPresentIsNotOverwritten)
 {
     Cria(true);
     QDir().mkpath(Pasta());
-    testsupport::writeBytes(Pasta() + QStringLiteral("/11222333000181-ZORV-2014-2013-ORIGI-NORMAL.REC"), "recibo");
+    testsupport::writeBytes(Pasta() + QStringLiteral("/11222333000181-ZORV-2014-2013-ORIGI-NORMAL.REC"),
+                            reciboteste::ReciboInteiro("11222333000181"));
     AteVerificacao();
     assistente->BtnAvancarClick();
     assistente->BtnAvancarClick();
@@ -442,6 +446,84 @@ TEST_F(AssistGeracao, WrittenTransmittedPrintedAndListedAsTransmitted)
         pesquisa.Pesquisar(&lista);
         EXPECT_EQ(pesquisa.CdsGeradas().RecordCount(), transmitidas ? 1 : 0);
     }
+}
+
+// The empty or cut receipt that a reception stopped while writing left beside
+// the file: the declaration is written again (it was not sent), and after a
+// transmission the reception refuses, "Imprimir Recibo" is neither shown nor
+// ticked, the results naming no receipt.
+TEST_F(AssistGeracao, AnEmptyOrCutReceiptIsNoReceipt)
+{
+    entregateste::InstalaRecepcao({{QStringLiteral("Resultado"), QStringLiteral("99")}});
+    ASSERT_FALSE(HasFatalFailure());
+    Cria(true);
+    const QString recibo = Pasta() + QStringLiteral("/11222333000181-ZORV-2014-2013-ORIGI-NORMAL.REC");
+    for (const QByteArray &incompleto : {QByteArray(), reciboteste::ReciboCortado("11222333000181")}) {
+        SCOPED_TRACE(incompleto.size());
+        QDir().mkpath(Pasta());
+        testsupport::writeBytes(recibo, incompleto);
+        AteVerificacao();
+        assistente->BtnAvancarClick();
+        assistente->BtnAvancarClick();
+        ASSERT_EQ(assistente->PaginaMostrada(), 8) << qPrintable(I()->LErro->text() + I()->LbPrimeiraParteErro->text());
+        I()->RBSim->click();
+        assistente->BtnAvancarClick();
+        ASSERT_EQ(assistente->PaginaMostrada(), 7);
+        EXPECT_FALSE(I()->FrResultTrans->HaRecibos());
+        assistente->BtnAvancarClick();
+        ASSERT_EQ(assistente->PaginaMostrada(), 5);
+        EXPECT_FALSE(I()->CBRecibo->isVisibleTo(assistente.get()));
+        EXPECT_FALSE(I()->CBRecibo->isChecked());
+        EXPECT_EQ(testsupport::readBytes(recibo), incompleto);
+        assistente->BotaoConcluir()->click();
+        assistente.reset();
+        ASSERT_TRUE(QFile::remove(recibo.chopped(3) + QStringLiteral("DEC")));
+    }
+}
+
+// The child's side of the next case: the delivery folder on a small disk of
+// its own, filled to the last byte before the writing; what the error page
+// shows goes to ZORV_SAIDA.
+TEST_F(AssistGeracao, AFullDiskNamesTheFolderFilho)
+{
+    const QString disco = qEnvironmentVariable("ZORV_DISCO");
+    if (disco.isEmpty())
+        GTEST_SKIP() << "run by AssistGeracao.AFullDiskNamesTheFolderAndWhatToDo only";
+    home = disco;
+    qputenv("HOME", home.toLocal8Bit());
+    Cria(true);
+    ASSERT_TRUE(QDir().mkpath(Pasta()));
+    discoteste::EnchePasta(disco, 0);
+    AteVerificacao();
+    assistente->BtnAvancarClick();
+    assistente->BtnAvancarClick();
+    const QString texto = QString::number(assistente->PaginaMostrada()) + u'\n' + I()->LErro->text() + u'\n' +
+                          QDir(Pasta()).entryList(QDir::Files).join(u'|');
+    ASSERT_TRUE(QFile::remove(disco + QStringLiteral("/enchimento")));
+    testsupport::writeBytes(qEnvironmentVariable("ZORV_SAIDA"), texto.toUtf8());
+}
+
+// The disk of the delivery folder full while the file is written: the error
+// page names the file, its folder and what to do, as every full disk of the
+// program is told, and leaves nothing behind.
+TEST_F(AssistGeracao, AFullDiskNamesTheFolderAndWhatToDo)
+{
+    if (!discoteste::TemUnshare())
+        GTEST_SKIP() << "no user namespaces here: a small disk of the test's own cannot be mounted";
+    QTemporaryDir disco;
+    QTemporaryDir fora;
+    const QString saida = fora.filePath(QStringLiteral("saida.txt"));
+    ASSERT_EQ(discoteste::FilhoComMontagem(QStringLiteral("AssistGeracao.AFullDiskNamesTheFolderFilho"),
+                                           QStringLiteral("mount -t tmpfs -o size=4m tmpfs \"$ZORV_DISCO\""),
+                                           {QStringLiteral("ZORV_DISCO=") + disco.path(),
+                                            QStringLiteral("ZORV_SAIDA=") + saida}),
+              0);
+    const QString pasta = disco.path() + QStringLiteral("/Declaracoes Gravadas VRQ/Zorv2014/11222333000181/2013");
+    EXPECT_EQ(QString::fromUtf8(testsupport::readBytes(saida)),
+              QStringLiteral("6\nNão foi possível gravar o arquivo ") + pasta +
+                  QStringLiteral("/11222333000181-ZORV-2014-2013-ORIGI-NORMAL.DEC. Não há espaço suficiente em disco na "
+                                 "pasta ") +
+                  pasta + QStringLiteral(". Libere espaço nessa unidade ou escolha outra pasta e tente novamente.\n"));
 }
 
 // Every page of the writing wizard fits a 1366x768 screen and shows its

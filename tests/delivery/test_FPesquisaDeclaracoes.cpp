@@ -11,6 +11,7 @@
 
 #include "DeclaracaoTeste.h"
 #include "GravaTela.h"
+#include "ReciboTeste.h"
 #include "controlsuite/Uxdbgrid.h"
 #include "delivery/gui/FPesquisaDeclaracoes.h"
 #include "platform/os/AppPaths.h"
@@ -39,7 +40,8 @@ protected:
         padrao = TFrPesquisaDeclaracoes::PastaPadrao();
         Poe(padrao + QStringLiteral("/12345678909/2013"), QStringLiteral("12345678909-ZORV-2014-2013-ORIGI-NORMAL.dec"));
         Poe(padrao, QStringLiteral("22345678909-ZORV-2014-2013-ORIGI-NORMAL.DEC"));
-        testsupport::writeBytes(padrao + QStringLiteral("/22345678909-ZORV-2014-2013-ORIGI-NORMAL.rec"), "recibo");
+        testsupport::writeBytes(padrao + QStringLiteral("/22345678909-ZORV-2014-2013-ORIGI-NORMAL.rec"),
+                                reciboteste::ReciboInteiro("22345678909"));
         Poe(padrao + QStringLiteral("/12345678909/2012"), QStringLiteral("32345678909-ZORV-2014-2013-RETIF-NORMAL.dec"));
         Poe(padrao, QStringLiteral("1234567890-ZORV-2014-2013-ORIGI-NORMAL.dec"));  // ten characters: not found
         Poe(padrao, QStringLiteral("42345678909-ZORV-2014-2013-ORIGI-NORMAL.txt"));
@@ -102,6 +104,49 @@ TEST_F(PesquisaDeclaracoes, TheStandardFolderWithItsSubfoldersByReceipt)
     EXPECT_EQ(Nomes(), (QStringList{QStringLiteral("22345678909-ZORV-2014-2013-ORIGI-NORMAL.DEC")}));
     EXPECT_TRUE(frame.TextoResultado().startsWith(QStringLiteral("O sistema encontrou no local informado as seguintes "
                                                                  "declarações já transmitidas.")));
+}
+
+// A reception stopped while it wrote the receipt leaves it empty or cut: the
+// declaration is still one to transmit, not a transmitted one, and the list
+// names each such receipt, what it is and what to do. A whole receipt whose
+// CRC chain was changed is no receipt either.
+TEST_F(PesquisaDeclaracoes, AnEmptyOrCutReceiptIsNoSending)
+{
+    frame.Pasta = outra;
+    const QString base = outra + QStringLiteral("/52345678909-ZORV-2014-2013-ORIGI-NORMAL");
+    QByteArray alterado = reciboteste::ReciboInteiro("52345678909");
+    alterado[20] = alterado[20] == '0' ? '1' : '0';
+    struct Caso {
+        const char *nome;
+        QByteArray recibo;
+        const char *mensagem;
+    };
+    const char *vazio = "O recibo de entrega %1 está vazio: a transmissão foi interrompida antes de gravá-lo, e a "
+                        "declaração não consta como transmitida. Transmita a declaração novamente.";
+    const char *cortado = "O recibo de entrega %1 está incompleto ou danificado: a declaração não consta como "
+                          "transmitida. Transmita a declaração novamente.";
+    for (const Caso &c : {Caso{"vazio", QByteArray(), vazio},
+                          Caso{"cortado", reciboteste::ReciboCortado("52345678909"), cortado},
+                          Caso{"sem o fim", reciboteste::ReciboInteiro("52345678909").chopped(2), cortado},
+                          Caso{"alterado", alterado, cortado}}) {
+        SCOPED_TRACE(c.nome);
+        testsupport::writeBytes(base + QStringLiteral(".REC"), c.recibo);
+        for (bool transmitidas : {false, true}) {
+            frame.Transmitidas = transmitidas;
+            frame.SetModo(transmitidas ? 1 : 0);
+            frame.Pesquisar(&resultado);
+            EXPECT_EQ(Nomes(), transmitidas ? QStringList()
+                                            : QStringList{QStringLiteral("52345678909-ZORV-2014-2013-ORIGI-NORMAL.dec")});
+            EXPECT_EQ(frame.RecibosIncompletos(), QStringList{QString::fromUtf8(c.mensagem).arg(base + ".REC")});
+        }
+    }
+    frame.resize(900, 300);
+    testsupport::GravaTela(&frame, QStringLiteral("FPesquisaDeclaracoes"), QStringLiteral("recibo_alterado"));
+    // A whole receipt: transmitted, and nothing said.
+    testsupport::writeBytes(base + QStringLiteral(".REC"), reciboteste::ReciboInteiro("52345678909"));
+    frame.Pesquisar(&resultado);
+    EXPECT_EQ(Nomes(), QStringList{QStringLiteral("52345678909-ZORV-2014-2013-ORIGI-NORMAL.dec")});
+    EXPECT_TRUE(frame.RecibosIncompletos().isEmpty());
 }
 
 TEST_F(PesquisaDeclaracoes, AnotherFolderIsSearchedAlone)

@@ -8,6 +8,9 @@
 
 #include <QDir>
 #include <QProcess>
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include "delivery/RelatoRecibo.h"
 #include "delivery/Transmissao.h"
@@ -308,6 +311,80 @@ TEST_F(Recibo, OddReceiptFilesAreDamaged)
                                  "será impresso."));
         EXPECT_FALSE(Aberto(Rec()));
     }
+}
+
+// A receipt as the reception writes it reads whole, with and without its
+// notice line; one cut or changed anywhere does not, and an empty one is
+// told apart.
+TEST_F(Recibo, AReceiptReadsWholeOnlyAsTheReceptionWroteIt)
+{
+    using E = TFoRelatoRecibo::TArquivoRecibo;
+    EXPECT_EQ(TFoRelatoRecibo::EstadoArquivo(Rec()), E::Ausente);
+    for (const char *notificacao : {"", "5"}) {
+        SCOPED_TRACE(notificacao);
+        Configura({{"DataHora", "31/12/2013 23:59:58"}, {"Notificacao", notificacao}});
+        ASSERT_EQ(Transmite(), 0);
+        const QByteArray inteiro = testsupport::readBytes(Rec());
+        EXPECT_EQ(TFoRelatoRecibo::EstadoArquivo(Rec()), E::Inteiro);
+        // Found whatever the case of its name.
+        EXPECT_EQ(TFoRelatoRecibo::EstadoArquivo(Rec().chopped(3) + QStringLiteral("rec")), E::Inteiro);
+        QByteArray alterado = inteiro;
+        alterado[alterado.indexOf("RC") + 25] = '1'; // the reception time, without a new CRC
+        for (const QByteArray &b : {inteiro.left(inteiro.size() / 2), inteiro.chopped(1), alterado}) {
+            testsupport::writeBytes(Rec(), b);
+            EXPECT_EQ(TFoRelatoRecibo::EstadoArquivo(Rec()), E::Incompleto) << b.size();
+        }
+        testsupport::writeBytes(Rec(), QByteArray());
+        EXPECT_EQ(TFoRelatoRecibo::EstadoArquivo(Rec()), E::Vazio);
+        QFile::remove(Rec());
+    }
+}
+
+// The reception killed while it writes the receipt (the child below holds it
+// half written and dies there) leaves no receipt under its name: the
+// declaration stays one to transmit.
+constexpr const char *kReciboMorto = "ZORV_RECIBO_MORTO";
+
+TEST_F(Recibo, KilledWhileWritingTheReceiptLeavesNoReceipt)
+{
+    const QString pasta = programa.file(QStringLiteral("entrega"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString copia = pasta + u'/' + QFileInfo(dec).fileName();
+    ASSERT_TRUE(QFile::copy(dec, copia));
+    ASSERT_TRUE(testsupport::FilhoMorto(QStringLiteral("Recibo.KilledWhileWritingTheReceiptFilho"),
+                                        {QString::fromLatin1(kReciboMorto) + u'=' + copia}));
+    const QStringList arquivos = QDir(pasta).entryList(QDir::Files);
+    // The child got as far as the receipt.
+    ASSERT_GT(arquivos.size(), 1) << arquivos.join(u' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(copia.chopped(3) + QStringLiteral("REC"))) << arquivos.join(u' ').toStdString();
+    EXPECT_EQ(TFoRelatoRecibo::EstadoArquivo(copia.chopped(3) + QStringLiteral("REC")),
+              TFoRelatoRecibo::TArquivoRecibo::Ausente);
+}
+
+// The child's side: sends the file named in the environment with the
+// reception held half way through the receipt, and kills itself once some
+// of the receipt is on the disk, under whatever name.
+TEST_F(Recibo, KilledWhileWritingTheReceiptFilho)
+{
+    const QString copia = qEnvironmentVariable(kReciboMorto);
+    if (copia.isEmpty())
+        GTEST_SKIP() << "run by KilledWhileWritingTheReceiptLeavesNoReceipt in a child process";
+    Configura({{"EsperaGravando", programa.file(QStringLiteral("nunca"))}});
+    const QDir pasta = QFileInfo(copia).absoluteDir();
+    const QString dec = QFileInfo(copia).fileName();
+    std::thread([pasta, dec] {
+        for (;;) {
+            for (const QFileInfo &f : pasta.entryInfoList(QDir::Files))
+                if (f.fileName() != dec && f.size() > 0)
+                    std::raise(SIGKILL);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }).detach();
+    TBibliotecaTransmissao lib;
+    ASSERT_EQ(lib.Carrega(), QString());
+    QString m;
+    lib.Envia(copia, false, m);
+    FAIL() << "the sending ended: " << m.toStdString();
 }
 
 TEST(ExtratoRecibo, TotalsAreReadFromTheDeliveryFile)

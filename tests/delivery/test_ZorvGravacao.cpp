@@ -638,7 +638,7 @@ TEST_F(Gravacao, EachFileStepThatFailsIsToldAndLeavesNothing)
 
 // The disk fills while the records are written (a full device stands for
 // the temporary file): the answer is the writing page's "no room" code with
-// the catalogue's text, not an exception dump; the old pair survives byte for
+// the file, its folder and what to do, not an exception dump; the old pair survives byte for
 // byte, and nothing else is left.
 TEST_F(Gravacao, AFullDiskKeepsTheOldPairAndSaysWhy)
 {
@@ -650,8 +650,9 @@ TEST_F(Gravacao, AFullDiskKeepsTheOldPairAndSaysWhy)
     w.Dispositivo = QStringLiteral("/dev/full");
     EXPECT_EQ(Grava(w, caminho), TfoGravacao::SemEspaco);
     EXPECT_FALSE(FalhaGravacao);
-    EXPECT_EQ(w.MensagemErro, QStringLiteral("Não há espaço em disco suficiente para executar esta operação."));
-    EXPECT_EQ(TErro::FormataMensagem(TfoGravacao::SemEspaco, QString()), w.MensagemErro);
+    EXPECT_EQ(w.MensagemErro, QStringLiteral("Não foi possível gravar o arquivo ") + pasta +
+                                  QStringLiteral("/cheio.DEC. Não há espaço suficiente em disco na pasta ") + pasta +
+                                  QStringLiteral(". Libere espaço nessa unidade ou escolha outra pasta e tente novamente."));
     EXPECT_EQ(Arquivos(), (QStringList{QStringLiteral("cheio.DEC"), QStringLiteral("cheio.TXT")}));
     EXPECT_EQ(testsupport::readBytes(pasta + QStringLiteral("/cheio.DEC")), QByteArray("antigo DEC"));
     EXPECT_EQ(testsupport::readBytes(pasta + QStringLiteral("/cheio.TXT")), QByteArray("antigo TXT"));
@@ -672,7 +673,7 @@ TEST_F(Gravacao, AnEnvelopeThatDoesNotFitIsAFullDisk)
     const qint16 r = Grava(w, caminho);
     Volumes::setInstance(nullptr);
     EXPECT_EQ(r, TfoGravacao::SemEspaco);
-    EXPECT_EQ(w.MensagemErro, QStringLiteral("Não há espaço em disco suficiente para executar esta operação."));
+    EXPECT_EQ(w.MensagemErro, TfoGravacao::TextoSemEspaco(pasta + QStringLiteral("/envelope.DEC")));
     EXPECT_EQ(programa.messages.shown.size(), 1u); // the overwrite question only
     EXPECT_EQ(Arquivos(), (QStringList{QStringLiteral("envelope.DEC"), QStringLiteral("envelope.TXT")}));
     EXPECT_EQ(testsupport::readBytes(pasta + QStringLiteral("/envelope.DEC")), QByteArray("antigo DEC"));
@@ -713,7 +714,11 @@ TEST_F(Gravacao, ADiskThatFillsWhileTheTextIsCopiedIsAFullDisk)
     const QStringList linhas = QString::fromUtf8(testsupport::readBytes(resultado)).split(u'\n');
     ASSERT_EQ(linhas.size(), 5) << linhas.join(u'|').toStdString();
     EXPECT_EQ(linhas[0], QString::number(TfoGravacao::SemEspaco)) << linhas[1].toStdString();
-    EXPECT_EQ(linhas[1], TErro::FormataMensagem(TfoGravacao::SemEspaco, QString()));
+    EXPECT_TRUE(linhas[1].startsWith(QStringLiteral("Não foi possível gravar o arquivo ")) &&
+                linhas[1].endsWith(QStringLiteral("/cheio.DEC. Não há espaço suficiente em disco na pasta ") +
+                                   disco.path() + QStringLiteral("/saida. Libere espaço nessa unidade "
+                                                                                   "ou escolha outra pasta e tente novamente.")))
+        << linhas[1].toStdString();
     EXPECT_EQ(linhas[2], QStringLiteral("cheio.DEC|cheio.TXT"));
     EXPECT_EQ(linhas[3], QStringLiteral("antigo DEC"));
     EXPECT_EQ(linhas[4], QStringLiteral("antigo TXT"));

@@ -561,12 +561,17 @@ TEST_F(FundosTest, TheRecordKeysFromTheTreeKeepThePageShown)
         for (Qt::Key tecla : {Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Right, Qt::Key_PageUp, Qt::Key_PageDown}) {
             AbreNo(no);
             QWidget *pagina = frame->PgDeclaracao()->currentWidget();
+            // With no fund yet, the fund's beneficiary nodes lead to the
+            // fund's number, whose node the tree then marks.
+            const int marcado = FichaAtual;
+            EXPECT_EQ(TTqmtTree::CodigoDe(janela->Arvore()->NoSelecionado()), marcado) << no;
             arvore->setFocus();
             Processa();
             QTest::keyClick(arvore, tecla, Qt::AltModifier);
             Processa();
             EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), pagina) << no << " " << tecla;
-            EXPECT_EQ(FichaAtual, no) << no << " " << tecla;
+            EXPECT_EQ(FichaAtual, marcado) << no << " " << tecla;
+            EXPECT_EQ(TTqmtTree::CodigoDe(janela->Arvore()->NoSelecionado()), marcado) << no << " " << tecla;
         }
 }
 
@@ -781,6 +786,182 @@ TEST_F(FundosTest, APageThatRefusesFromBehindAnotherComesForward)
         EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
         EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsInformacoes());
     }
+}
+
+
+// The node marked in the tree, the page the program holds as shown, the page
+// on the screen and its title agree after each node of a beneficiaries group
+// is opened: the tree offers the compensation and suspended pages only for a
+// code that has them (no fund code has them, every court code has them for a
+// person), and a page asked for that the code does not have (a pending item,
+// a node left from before) leaves all four on the taxable page.
+class PaginasDoCodigoTest : public FundosTest {
+protected:
+    // The pages of the group `base` (200 declarant, 300 funds, 400 court)
+    // that the tree shows, each opened in turn; `esperadas` the pages it
+    // must show.
+    void CadaNoAbreSuaPagina(int base, TFrBeneficiarios *tela, const std::vector<int> &esperadas)
+    {
+        std::vector<int> mostradas;
+        for (int resto : {1, 2, 3, 4, 6})
+            if (NoVisivel(base + resto))
+                mostradas.push_back(base + resto);
+        EXPECT_EQ(mostradas, esperadas) << base;
+        for (int no : mostradas) {
+            AbreNo(no);
+            Concordam(base, tela, no);
+        }
+    }
+
+    void Concordam(int base, TFrBeneficiarios *tela, int pedido)
+    {
+        Ui::TFrBeneficiarios *u = tela->Interface();
+        TFrDeclaracao *frame = janela->Declaracao();
+        QWidget *pagina = base == 200 ? frame->TsBeneficiariosZorv() : base == 300 ? frame->TsFundos() : frame->TsAdvogado();
+        ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), pagina) << pedido;
+        const int marcado = TTqmtTree::CodigoDe(janela->Arvore()->NoSelecionado());
+        EXPECT_EQ(marcado, FichaAtual) << pedido;
+        QWidget *dentro = u->PCZorvItem->currentWidget();
+        const int resto = FichaAtual - base;
+        QWidget *esperada = resto == 2   ? static_cast<QWidget *>(u->TSCompensacao)
+                            : resto == 3 ? static_cast<QWidget *>(u->TSSubJudice)
+                            : resto == 4 ? static_cast<QWidget *>(u->TsRendimentosIsentos)
+                                         : static_cast<QWidget *>(u->TSRendimentosTrib);
+        EXPECT_EQ(dentro, esperada) << pedido << " " << FichaAtual << " " << qPrintable(dentro->objectName());
+        // The title names the group, and a page only when it is the page shown.
+        const QString titulo = u->pnlDesc->text();
+        const QString grupo = base == 200 ? QStringLiteral("Beneficiário do declarante")
+                              : base == 300 ? QStringLiteral("Fundo ou clube de investimentos")
+                                            : QStringLiteral("Justiça do trabalho/federal/estadual/Distrito Federal");
+        const QString daPagina = resto == 2   ? QStringLiteral("Compensação de imposto por decisão judicial")
+                                 : resto == 3 ? QStringLiteral("Tributação com exigibilidade suspensa")
+                                 : resto == 4 ? QStringLiteral("Rendimentos isentos")
+                                              : QStringLiteral("Rendimentos tributáveis");
+        EXPECT_TRUE(titulo == grupo || (resto != 6 && titulo == grupo + QStringLiteral(" - ") + daPagina)
+                    || (resto == 6 && titulo.startsWith(grupo + QStringLiteral(" - Pensão"))))
+            << pedido << " " << qPrintable(titulo);
+    }
+};
+
+TEST_F(PaginasDoCodigoTest, AFundItemUnderACodeWithoutCompensationHasNoSuchNodeNorPage)
+{
+    CriaDeclaracao(3);
+    TFrDeclaracao *frame = janela->Declaracao();
+    // Before any fund is typed, no compensation or suspended node either.
+    EXPECT_EQ(NoVisivel(302), nullptr);
+    EXPECT_EQ(NoVisivel(303), nullptr);
+    AbreNo(300);
+    DigitaFundo(Cnpj("778889990001"), QStringLiteral("FUNDO ALFA"));
+    DigitaItem(false, kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("3426"));
+    ASSERT_NO_FATAL_FAILURE(CadaNoAbreSuaPagina(300, Tela(), {301}));
+    // A compensation page asked for by the program itself (a pending item,
+    // the node held from before) for a code without it.
+    for (int pedido : {302, 303}) {
+        frame->MostraFicha(pedido);
+        Processa();
+        Concordam(300, Tela(), pedido);
+        EXPECT_EQ(FichaAtual, 301) << pedido;
+    }
+    // The declarant's own beneficiary under a code without the pages, then
+    // under one with them.
+    AbreNo(201);
+    TFrBeneficiarios *declarante = frame->FrBeneficiariosZorv();
+    ASSERT_EQ(Foco(), declarante->Interface()->DeCpfCnpjBenef);
+    Digita(kAna);
+    Digita(QStringLiteral("ANA PEREIRA"));
+    ASSERT_EQ(Foco(), declarante->Interface()->DblcCodRet) << qPrintable(dir.messages.lastText());
+    Digita(QStringLiteral("3426"));
+    ASSERT_NO_FATAL_FAILURE(CadaNoAbreSuaPagina(200, declarante, {201}));
+    frame->MostraFicha(202);
+    Processa();
+    Concordam(200, declarante, 202);
+    EXPECT_EQ(FichaAtual, 201);
+}
+
+TEST_F(PaginasDoCodigoTest, ACourtPersonHasTheCompensationAndSuspendedNodesEachOpeningItsPageACompanyNone)
+{
+    CriaDeclaracao(2);
+    ASSERT_NO_FATAL_FAILURE(ProcessoSemAdvogado(ui(true)));
+    DigitaItem(true, kAna, QStringLiteral("ANA PEREIRA"), QString());
+    ASSERT_NO_FATAL_FAILURE(CadaNoAbreSuaPagina(400, Tela(true), {401, 402, 403}));
+    // A company beneficiary of the same process: the taxable page alone.
+    AbreNo(401);
+    Clica(ui(true)->BbAdd);
+    DigitaItem(true, Cnpj("445556660001"), QStringLiteral("CLUBE D'OURO"), QString());
+    ASSERT_EQ(ui(true)->lblContador->text(), QStringLiteral("2/2"));
+    ASSERT_NO_FATAL_FAILURE(CadaNoAbreSuaPagina(400, Tela(true), {401}));
+    // The funds' group, never shown an item, offers neither page.
+    EXPECT_EQ(NoVisivel(302), nullptr);
+    EXPECT_EQ(NoVisivel(303), nullptr);
+}
+
+// A pending item led to on the funds' page from the declarant's page: the
+// tree marks the funds' node the program holds as shown, so that the next
+// node the clerk takes in the tree (Down, Return) is the funds' next page,
+// under its own title, not one of the declarant's.
+TEST_F(PaginasDoCodigoTest, APendingItemOnTheFundsPageMarksItsNodeForTheTreesNextMove)
+{
+    CriaDeclaracao(3);
+    TFrDeclaracao *frame = janela->Declaracao();
+    AbreNo(300);
+    DigitaFundo(Cnpj("778889990001"), QStringLiteral("FUNDO ALFA"));
+    DigitaItem(false, kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("3426"));
+    const QString fonte = QString::number(
+        Le(QStringLiteral("select FONTE_DK from FONTES where IN_TIPO = 0 and NR_PF_PJ = '778889990001'")).asInt());
+    const QString item = QString::number(
+        Le(QStringLiteral("select ZORV_ITEM_DK from ZORV_ITENS where E_FONTE_DK = ") + fonte).asInt());
+    for (int codigo : {28, 30, 32, 4}) {
+        AbreNo(201);
+        ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsBeneficiariosZorv());
+        janela->Posicionar(fonte, item, static_cast<quint8>(codigo));
+        Processa();
+        ASSERT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsFundos()) << codigo;
+        const int marcado = TTqmtTree::CodigoDe(janela->Arvore()->NoSelecionado());
+        EXPECT_EQ(marcado, FichaAtual) << codigo;
+        EXPECT_GE(marcado, 300) << codigo;
+        EXPECT_LT(marcado, 400) << codigo;
+        EXPECT_TRUE(ui()->pnlDesc->text().startsWith(QStringLiteral("Fundo ou clube de investimentos")))
+            << codigo << " " << qPrintable(ui()->pnlDesc->text());
+    }
+}
+
+// Another beneficiary of the fund shown by its record keys starts its
+// amounts at January, wherever the cell of the one left stood (a pending
+// item led it to May) and wherever the cursor was (the fund's number, whose
+// node the tree marks).
+TEST_F(PaginasDoCodigoTest, AnotherBeneficiaryOfTheFundStartsItsAmountsAtJanuary)
+{
+    CriaDeclaracao(3);
+    AbreNo(300);
+    DigitaFundo(Cnpj("778889990001"), QStringLiteral("FUNDO ALFA"));
+    DigitaItem(false, kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("3426"));
+    Clica(ui()->BbAdd);
+    DigitaItem(false, kBeto, QStringLiteral("BETO SOUZA"), QStringLiteral("3426"));
+    TZorvGridRendimentosDeducoes *g = ui()->DgrRendimentosDeducoes;
+    for (QWidget *onde : {static_cast<QWidget *>(g), static_cast<QWidget *>(ui()->DeCnpjFundo)}) {
+        for (TZorvButton *tecla : {ui()->BbFirst, ui()->BbLast}) {
+            g->setFocus();
+            Processa();
+            g->SelecionaCelula(1, 5); // May
+            onde->setFocus();
+            Processa();
+            Clica(tecla);
+            EXPECT_EQ(g->Row(), 1) << qPrintable(onde->objectName()) << " " << qPrintable(tecla->objectName());
+            EXPECT_EQ(g->Col(), 1) << qPrintable(onde->objectName()) << " " << qPrintable(tecla->objectName());
+        }
+    }
+    // The same beneficiary given another code, Tab from the code: the grid
+    // it reaches starts at January too.
+    g->setFocus();
+    Processa();
+    g->SelecionaCelula(1, 5);
+    ui()->DblcCodRet->setFocus();
+    Processa();
+    QTest::keyClick(Foco(), Qt::Key_A, Qt::ControlModifier);
+    Digita(QStringLiteral("5557"));
+    Processa();
+    EXPECT_EQ(Foco(), g) << qPrintable(Foco() ? Foco()->objectName() : QString()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(g->Row(), 1);
 }
 
 } // namespace

@@ -192,9 +192,13 @@ TEST_F(SaidaPelaArvoreTest, AnEmptiedFieldOverNothingStoredLetsThePageGo)
     ClicaNo(401);
     for (const auto &visto : dir.messages.shown)
         EXPECT_EQ(visto.text, QStringLiteral("CPF não informado."));
-    if (FichaAtual != 401)
+    if (frame->PgDeclaracao()->currentWidget() != frame->TsAdvogado())
         ClicaNo(401);
-    EXPECT_EQ(FichaAtual, 401) << qPrintable(dir.messages.lastText());
+    // A court page with no process yet puts the cursor in the process's
+    // number, and the tree marks the process's node.
+    EXPECT_EQ(frame->PgDeclaracao()->currentWidget(), frame->TsAdvogado()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(FichaAtual, 400);
+    EXPECT_EQ(TTqmtTree::CodigoDe(janela->Arvore()->NoSelecionado()), 400);
 }
 
 // A field that refuses its value (the declarant's name erased) and the

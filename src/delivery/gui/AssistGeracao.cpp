@@ -13,6 +13,7 @@
 #include "ui/Centraliza.h"
 #include "database/IBColecao.h"
 #include "database/IBColecaoZorv.h"
+#include "delivery/RelatoRecibo.h"
 #include "delivery/Transmissao.h"
 #include "delivery/ZorvGravacao.h"
 #include "delivery/gui/FResultTrans.h"
@@ -165,13 +166,12 @@ TFoAssistGeracao::TFoAssistGeracao(QWidget *dono, TZorv *declaracao, TColecaoZor
         }));
     AdicionaEstado(new TEstadoGeracao(this, 7, [](TFoAssistGeracao *a) { a->EntraTransmissao(); },
                                       [](TFoAssistGeracao *a, int, int &p) {
-        // The receipt the reception left beside the file, in any case.
+        // The receipt the reception left beside the file, in any case, and
+        // whole: an empty or cut one is a transmission that did not end.
         const QFileInfo dec(a->Caminho);
         const QString nome = dec.fileName();
-        const bool existe = !nome.isEmpty() &&
-                            QFileInfo(AppPaths::findNoCase(dec.absolutePath(),
-                                                           nome.left(nome.size() - 3) + QStringLiteral("rec")))
-                                .isFile();
+        const QString recibo = AppPaths::join(dec.absolutePath(), nome.left(nome.size() - 3) + QStringLiteral("rec"));
+        const bool existe = !nome.isEmpty() && TFoRelatoRecibo::EstadoArquivo(recibo) == TFoRelatoRecibo::TArquivoRecibo::Inteiro;
         a->Interface()->CBRecibo->setVisible(existe);
         a->Interface()->CBRecibo->setChecked(existe);
         p = 5;
@@ -456,7 +456,10 @@ int TFoAssistGeracao::DecideGravacao()
         return 6;
     }
     if (Resultado != 0) {
-        MostraErro(TErro::FormataMensagem(static_cast<quint16>(Resultado), QString()));
+        // A full disk names the file, its folder and what to do; the other
+        // refusals are the catalogue's.
+        const bool semEspaco = Resultado == TfoGravacao::SemEspaco && !arquivo_.MensagemErro.isEmpty();
+        MostraErro(semEspaco ? arquivo_.MensagemErro : TErro::FormataMensagem(static_cast<quint16>(Resultado), QString()));
         return 6;
     }
     return 8;

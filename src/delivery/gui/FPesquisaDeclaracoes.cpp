@@ -9,6 +9,7 @@
 
 #include "controlsuite/Uxdbgrid.h"
 #include "delivery/ArquivoZorv.h"
+#include "delivery/RelatoRecibo.h"
 #include "model/Contribuinte.h"
 #include "model/Util.h"
 #include "platform/dataset/DataSource.h"
@@ -136,6 +137,11 @@ QString TFrPesquisaDeclaracoes::TextoResultado() const
     return ui->LbResultado->text();
 }
 
+QStringList TFrPesquisaDeclaracoes::RecibosIncompletos() const
+{
+    return recibosIncompletos_;
+}
+
 QString TFrPesquisaDeclaracoes::PastaPadrao()
 {
     return AppPaths::join(AppPaths::join(TArquivoZorv::DrivePadrao(), QStringLiteral("Declaracoes Gravadas VRQ")),
@@ -189,7 +195,10 @@ void TFrPesquisaDeclaracoes::MostraResultado()
 {
     const QString pasta = AppPaths::withoutTrailingSeparators(QDir::cleanPath(Pasta));
     const bool padrao = pasta == AppPaths::withoutTrailingSeparators(QDir::cleanPath(PastaPadrao()));
+    recibosIncompletos_.clear();
     ProcuraArquivos(pasta, padrao);
+    ui->LbRecibos->setText(recibosIncompletos_.join(u'\n'));
+    ui->LbRecibos->setVisible(!recibosIncompletos_.isEmpty());
     const bool achou = cdsGeradas_.Active() && cdsGeradas_.RecordCount() > 0;
     QString texto;
     if (Modo == 1)
@@ -237,9 +246,15 @@ void TFrPesquisaDeclaracoes::ProcuraArquivos(const QString &pasta, bool recursiv
         const QString nome = info.fileName();
         if (!Padrao().match(nome).hasMatch() || info.suffix().toUpper() != QLatin1String("DEC"))
             continue;
-        // The receipt is looked for first: files of the other kind are never opened.
-        const QString recibo = info.completeBaseName() + QStringLiteral(".REC");
-        if (AppPaths::existsNoCase(pasta, recibo) != Transmitidas)
+        // The receipt is looked for first: files of the other kind are never
+        // opened. Only a whole receipt makes the file a transmitted one; an
+        // empty or cut receipt (a transmission that did not end) is named
+        // under the list.
+        const QString recibo = AppPaths::join(pasta, info.completeBaseName() + QStringLiteral(".REC"));
+        const TFoRelatoRecibo::TArquivoRecibo estado = TFoRelatoRecibo::EstadoArquivo(recibo);
+        if (estado == TFoRelatoRecibo::TArquivoRecibo::Vazio || estado == TFoRelatoRecibo::TArquivoRecibo::Incompleto)
+            recibosIncompletos_ << TFoRelatoRecibo::MensagemArquivo(estado, TFoRelatoRecibo::CaminhoRecibo(recibo));
+        if ((estado == TFoRelatoRecibo::TArquivoRecibo::Inteiro) != Transmitidas)
             continue;
         TCabecalhoDeclaracao cabecalho;
         QString resultado;

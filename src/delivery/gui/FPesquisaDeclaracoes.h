@@ -48,6 +48,9 @@ public:
     TClientDataSet &CdsGeradas() { return cdsGeradas_; }
     TuxDBGrid *DbgGeradas() const;
     QString TextoResultado() const;
+    // What the last search said of the empty or cut receipts it met (shown
+    // under the list), one text a receipt.
+    QStringList RecibosIncompletos() const;
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
@@ -63,6 +66,7 @@ private:
     TClientDataSet cdsGeradas_;
     std::unique_ptr<TDataSource> fonte_;
     QStringList *listaResultado_ = nullptr;
+    QStringList recibosIncompletos_;
     bool mostraRecibo_ = true;
     bool movendo_ = false;
 };

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QIcon>
 
+#include "delivery/RelatoRecibo.h"
 #include "delivery/Transmissao.h"
 #include "delivery/ZorvGravacao.h"
 #include "model/Util.h"
@@ -212,8 +213,17 @@ void TFrResultTrans::EnviaDeclaracoes()
         const std::int32_t resultado = biblioteca.Envia(caminho, UsaCertificadoDigital, mensagem);
         item->setData(Bruto, TBibliotecaTransmissao::Status(resultado) + caminho);
         MostraItem(i);
-        if (TBibliotecaTransmissao::GeraRecibo(resultado))
-            comRecibo_ << caminho;
+        if (TBibliotecaTransmissao::GeraRecibo(resultado)) {
+            // An empty or cut receipt is no receipt: the clerk is told which
+            // file it is and to transmit again.
+            const QString recibo = TFoRelatoRecibo::CaminhoRecibo(caminho);
+            const TFoRelatoRecibo::TArquivoRecibo estado = TFoRelatoRecibo::EstadoArquivo(recibo);
+            if (estado == TFoRelatoRecibo::TArquivoRecibo::Vazio || estado == TFoRelatoRecibo::TArquivoRecibo::Incompleto)
+                mensagem += (mensagem.isEmpty() ? QString() : QStringLiteral("  ")) +
+                            TFoRelatoRecibo::MensagemArquivo(estado, recibo);
+            else
+                comRecibo_ << caminho;
+        }
         mensagens_ << mensagem;
         ui->MeErro->setPlainText(mensagem);
         ui->PbTransmissao->setValue(i + 1);

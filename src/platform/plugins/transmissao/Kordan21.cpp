@@ -24,6 +24,10 @@
 //   Espera=/a/file          the answer, its receipt written, waits until that
 //                           file exists (a minute at most): a sending held
 //                           in the middle
+//   EsperaGravando=/a/file  half the receipt written (under its work name
+//                           "<receipt>.gravando"), waits until that file
+//                           exists (a minute at most): a reception held in
+//                           the middle of writing the receipt
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -35,7 +39,9 @@
 #include <QThread>
 #include <cstdint>
 #include <cstring>
+#include <cstdio>
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include "platform/archive/Crc32.h"
 #include "platform/envelope/Envelope.h"
@@ -203,14 +209,32 @@ EnviarDeclaracaoEx(void *, const char *arquivo, std::int32_t, char *mensagem, ch
     const QString tc = QStringLiteral("TC") + QString(46, u' ');
     encadeia(tc, tc);
 
+    // The receipt is written whole under a work name, put on the disk and only
+    // then given its name: a reception stopped while it writes (the process
+    // killed, the disk full) leaves no receipt, never an empty or cut one that
+    // would pass for a sending that ended.
     const QString arquivoRecibo = caminho.left(caminho.size() - 3) + QStringLiteral("REC");
-    QFile r(arquivoRecibo);
+    const QString trabalho = arquivoRecibo + QStringLiteral(".gravando");
     const QByteArray bytes = win1252::encode(recibo.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    if (!r.open(QIODevice::WriteOnly | QIODevice::Truncate) || r.write(bytes) != bytes.size() || !r.flush()) {
+    const QString esperaGravando = ini.readString(secao, QStringLiteral("EsperaGravando"));
+    QFile r(trabalho);
+    bool gravado = r.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (gravado && !esperaGravando.isEmpty()) {
+        const qint64 metade = bytes.size() / 2;
+        gravado = r.write(bytes.left(metade)) == metade && r.flush();
+        for (int i = 0; gravado && !QFileInfo::exists(esperaGravando) && i < 6000; ++i)
+            QThread::msleep(10);
+        gravado = gravado && r.write(bytes.mid(metade)) == bytes.size() - metade;
+    } else if (gravado) {
+        gravado = r.write(bytes) == bytes.size();
+    }
+    gravado = gravado && r.flush() && ::fsync(r.handle()) == 0;
+    r.close();
+    if (!gravado || ::rename(QFile::encodeName(trabalho).constData(), QFile::encodeName(arquivoRecibo).constData()) != 0) {
+        QFile::remove(trabalho);
         Responde(mensagem, QStringLiteral("Não foi possível gravar o recibo de entrega ") + arquivoRecibo);
         return 7;
     }
-    r.close();
     const QString espera = ini.readString(secao, QStringLiteral("Espera"));
     for (int i = 0; !espera.isEmpty() && !QFileInfo::exists(espera) && i < 6000; ++i)
         QThread::msleep(10);
