@@ -193,7 +193,7 @@ TEST_F(FbAdminTest, RetargetEndsTransactionsAndStatementsPrepareAgain)
 
     marker.open();
     EXPECT_EQ(marker.field(0).asString(), QStringLiteral("A"));
-    ins.execute(); // uncommitted work: the move commits it (default action)
+    ins.execute(); // uncommitted work: the move rolls it back, whatever the default action
     all.open();
 
     d.retarget(path(QStringLiteral("B.FDB")));
@@ -208,7 +208,7 @@ TEST_F(FbAdminTest, RetargetEndsTransactionsAndStatementsPrepareAgain)
     fb::Statement check(&d, &t);
     check.setSql(QStringLiteral("select count(*) from CONTA where CONTA_DK = 7"));
     check.open();
-    EXPECT_EQ(check.field(0).asInt(), 1);
+    EXPECT_EQ(check.field(0).asInt(), 0);
 
     // A statement without a database of its own follows its transaction's.
     fb::Database other(path(QStringLiteral("B.FDB")));

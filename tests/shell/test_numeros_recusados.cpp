@@ -37,11 +37,7 @@ class NumerosTest : public shellteste::JanelaPrincipalTeste {
 public:
     void CriaDeclaracao()
     {
-        novaAdministraFundos = true;
-        novaPagaPorProcesso = true;
-        comRemessa = true;
-        AbreNovaDeclaracao({1180, 900}, false, false, 2);
-        ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+        AbreNovaDeclaracaoComTodasAsSecoes();
     }
     Ui::TFrBeneficiarios *Fundos() const { return janela->Declaracao()->FrBeneficiariosAnexo()->Interface(); }
     Ui::TFrBeneficiarios *Processos() const { return janela->Declaracao()->FrBeneficiariosAdv()->Interface(); }

@@ -39,11 +39,7 @@ protected:
     // the legal nature the courts' codes admit.
     void CriaDeclaracao()
     {
-        novaAdministraFundos = true;
-        novaPagaPorProcesso = true;
-        comRemessa = true;
-        AbreNovaDeclaracao({1180, 900}, false, false, 2);
-        ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+        AbreNovaDeclaracaoComTodasAsSecoes();
     }
 
     // What a clerk typed before: one fund, one process, two beneficiaries

@@ -80,17 +80,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(janela.get())) << "a window that never became ready";
         Processa();
     }
-    // A list's item chosen with the focus on it, then Tab.
-    void Escolhe(QComboBox *lista, const QString &texto)
-    {
-        lista->setFocus();
-        Processa();
-        const int indice = lista->findText(texto);
-        ASSERT_GE(indice, 0) << qPrintable(texto);
-        lista->setCurrentIndex(indice);
-        Processa();
-        Tecla(Qt::Key_Tab);
-    }
     void Escreve(QLineEdit *campo, const QString &texto)
     {
         campo->setFocus();

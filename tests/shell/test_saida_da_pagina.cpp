@@ -91,11 +91,7 @@ protected:
     // processes, payments abroad, health plan, accumulated income.
     void CriaDeclaracao()
     {
-        novaAdministraFundos = true;
-        novaPagaPorProcesso = true;
-        comRemessa = true;
-        AbreNovaDeclaracao({1180, 900}, false, false, 2);
-        ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+        AbreNovaDeclaracaoComTodasAsSecoes();
         arquivo = ArquivoDeclaracao();
         MostraTodosOsNos();
     }
@@ -124,16 +120,6 @@ protected:
         QTest::keyClick(campo, Qt::Key_Delete);
         QTest::keyClicks(campo, texto);
         Processa();
-    }
-    void Escolhe(QComboBox *lista, const QString &texto)
-    {
-        lista->setFocus();
-        Processa();
-        const int indice = lista->findText(texto);
-        ASSERT_GE(indice, 0) << qPrintable(texto);
-        lista->setCurrentIndex(indice);
-        Processa();
-        Tecla(Qt::Key_Tab);
     }
 
     // The responsible person's CPF of no person listed, typed in its combo:

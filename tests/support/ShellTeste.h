@@ -3,6 +3,7 @@
 // catalogue fixture (CatalogoTeste.h), and the main window on the built
 // databases with a new declaration made through its menu.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QSize>
 #include <QTest>
@@ -212,6 +213,30 @@ protected:
     bool comRemessa = false;
     testsupport::TempProgramDir dir;
     std::unique_ptr<TZorv2014> janela = std::make_unique<TZorv2014>();
+
+    // A new company declaration (legal nature 2, which the courts' codes
+    // admit) with funds, court processes and payments abroad, in a window of
+    // 1180x900 made through the menu.
+    void AbreNovaDeclaracaoComTodasAsSecoes()
+    {
+        novaAdministraFundos = true;
+        novaPagaPorProcesso = true;
+        comRemessa = true;
+        AbreNovaDeclaracao({1180, 900}, false, false, 2);
+        ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+    }
+
+    // A list's item chosen with the focus on it, then Tab.
+    void Escolhe(QComboBox *lista, const QString &texto)
+    {
+        lista->setFocus();
+        Processa();
+        const int indice = lista->findText(texto);
+        ASSERT_GE(indice, 0) << qPrintable(texto);
+        lista->setCurrentIndex(indice);
+        Processa();
+        Tecla(Qt::Key_Tab);
+    }
 
     // A company declaration with every section on and every node of the tree
     // shown, made through the menu in a window of `tamanho`: two
