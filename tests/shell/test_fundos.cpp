@@ -964,4 +964,89 @@ TEST_F(PaginasDoCodigoTest, AnotherBeneficiaryOfTheFundStartsItsAmountsAtJanuary
     EXPECT_EQ(g->Row(), 1);
 }
 
+
+// The court page's code box shows the code of the process's court, the code
+// its beneficiaries are stored under, and none while no court is chosen:
+// what the page shows is what the file holds. Met by a keyboard clerk: a new
+// beneficiary deleted (Alt+Delete) before its name emptied the box while the
+// item kept 1895, and the beneficiary typed on was stored under 1895 with no
+// code shown, the tree's click saying "Preenchimento do código de receita é
+// obrigatório." as it stored it; a new process's court undone
+// (Alt+Backspace) left its code in the box and the item, and a court chosen
+// over another asked whether to change the code of a beneficiary nobody
+// had typed.
+TEST_F(FundosTest, TheCourtPagesCodeIsTheCodeOfItsCourtShownAndStored)
+{
+    CriaDeclaracao(2);
+    Ui::TFrBeneficiarios *u = ui(true);
+    TFrBeneficiarios *tela = Tela(true);
+    const QString aviso = QStringLiteral("O código selecionado deve ser utilizado para rendimentos relativos");
+    const auto mostra = [&](const char *passo, const QString &codigo) {
+        SCOPED_TRACE(passo);
+        EXPECT_EQ(tela->TextoCodigo().toStdString(), codigo.toStdString());
+        EXPECT_EQ(tela->Item->CodigoRetencao().GetCodigo().toStdString(), codigo.toStdString());
+        EXPECT_EQ(u->edtCdDescricao->text().isEmpty(), codigo.isEmpty()) << qPrintable(u->edtCdDescricao->text());
+        for (const auto &m : dir.messages.shown)
+            EXPECT_TRUE(m.text.startsWith(aviso)) << qPrintable(m.text);
+        dir.messages.clear();
+    };
+    AbreNo(400);
+    ASSERT_EQ(Foco(), u->DeNrProcesso);
+    dir.messages.clear();
+    Digita(kProcesso);
+    ASSERT_EQ(Foco(), u->cmbTipoProcesso) << qPrintable(dir.messages.lastText());
+    Tecla(Qt::Key_Down);
+    ASSERT_EQ(u->cmbTipoProcesso->currentText(), QStringLiteral("Federal"));
+    mostra("Federal", QStringLiteral("5928"));
+    Tecla(Qt::Key_Down);
+    ASSERT_EQ(u->cmbTipoProcesso->currentText(), QStringLiteral("Trabalho"));
+    mostra("Trabalho chosen over it", QStringLiteral("5936"));
+    QTest::keyClick(Foco(), Qt::Key_Backspace, Qt::AltModifier);
+    Processa();
+    ASSERT_EQ(u->cmbTipoProcesso->currentIndex(), -1);
+    ASSERT_TRUE(u->DeNrProcesso->text().isEmpty());
+    mostra("the new process undone", QString());
+
+    Digita(kProcesso);
+    ASSERT_EQ(Foco(), u->cmbTipoProcesso) << qPrintable(dir.messages.lastText());
+    for (int i = 0; i < 3; ++i)
+        Tecla(Qt::Key_Down);
+    ASSERT_EQ(u->cmbTipoProcesso->currentText(), QStringLiteral("Estadual/Distrito Federal"));
+    Tecla(Qt::Key_Tab);
+    ASSERT_EQ(Foco(), u->DeCpfCnpjAdvogado) << qPrintable(dir.messages.lastText());
+    mostra("Estadual/Distrito Federal", QStringLiteral("1895"));
+    Tecla(Qt::Key_Tab);
+    Tecla(Qt::Key_Tab);
+    ASSERT_EQ(Foco(), u->DeCpfCnpjBenef) << qPrintable(dir.messages.lastText());
+    Digita(kAna);
+    ASSERT_EQ(Foco(), u->DeNomeBenef) << qPrintable(dir.messages.lastText());
+    QTest::keyClick(Foco(), Qt::Key_Delete, Qt::AltModifier);
+    Processa();
+    mostra("the new beneficiary deleted", QStringLiteral("1895"));
+    ASSERT_EQ(Foco(), u->DeCpfCnpjBenef);
+    Digita(kAna);
+    ASSERT_EQ(Foco(), u->DeNomeBenef) << qPrintable(dir.messages.lastText());
+    Digita(QStringLiteral("ANA PEREIRA"));
+    EXPECT_EQ(Foco(), u->DgrRendimentosDeducoes) << qPrintable(Foco() ? Foco()->objectName() : QString());
+    mostra("the beneficiary typed on", QStringLiteral("1895"));
+    AbreNo(300);
+    mostra("the page left", QStringLiteral("1895"));
+    EXPECT_EQ(Le(QStringLiteral("select coalesce(list(TRIB_TRIBU), '') from ZORV_ITENS where E_FONTE_DK in "
+                                "(select FONTE_DK from FONTES where IN_TIPO = 1)"))
+                  .asString(),
+              QStringLiteral("1895"));
+
+    // Opened again, the page shows it so, on the new beneficiary below the
+    // process and on the stored one.
+    janela->MiFecharDeclaracaoClick();
+    Reabre();
+    AbreNo(401);
+    u = ui(true);
+    tela = Tela(true);
+    EXPECT_EQ(u->DeNrProcesso->text(), kProcesso);
+    mostra("opened again", QStringLiteral("1895"));
+    Clica(u->BbFirst);
+    EXPECT_EQ(u->DeNomeBenef->text(), QStringLiteral("ANA PEREIRA"));
+    mostra("its beneficiary", QStringLiteral("1895"));
+}
 } // namespace
