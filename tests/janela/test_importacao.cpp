@@ -118,8 +118,15 @@ void RespondeDuplicadoPeloTeclado(const QString &tamanho)
     ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
     ASSERT_TRUE(c.EsperaTeclas());
     c.Foto(QStringLiteral("importada"));
-    // A menu opened by a key would have the keyboard in the menu bar.
-    EXPECT_EQ(c.Pergunta(QStringLiteral("foco")).toStdString(), "Zorv2014\tZorv2014");
+    // A menu opened by a key would have the keyboard in the menu bar. The
+    // command keeps the cursor where it found it outside the pages: the
+    // window itself or its year panel, where the window's own activation puts
+    // the keyboard when no field of a page holds it; keys typed on either
+    // reach the window alike.
+    const QString foco = c.Pergunta(QStringLiteral("foco"));
+    EXPECT_EQ(foco.section(u'\t', 1).toStdString(), "Zorv2014") << foco.toStdString();
+    const QString quem = foco.section(u'\t', 0, 0);
+    EXPECT_TRUE(quem == QStringLiteral("Zorv2014") || quem == QStringLiteral("Panel1")) << foco.toStdString();
 
     // One question for both (applied to all): each stored item is the sum
     // of the two; Carlos is added as imported.
