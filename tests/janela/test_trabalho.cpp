@@ -720,11 +720,21 @@ TEST(TrabalhoCancelado, ABackupStoppedLeavesNoHalfCopy)
     ASSERT_NO_FATAL_FAILURE(ComecaCopia(c, {}));
     ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Panel4")));
     ASSERT_TRUE(c.ClicaEm(QStringLiteral("btnCancel"))); // the wizard ends, cancelled
+    // On this small database the click may land once the archive is whole
+    // already: the page of success shows then, its "Cancelar" off, and
+    // "Concluir" closes it with the copy kept whole.
+    ASSERT_TRUE(c.Ate(QStringLiteral("a cópia nem parou nem terminou"), [&] {
+        return !c.Janelas().contains(kCopiaTitulo) || Visivel(c, QStringLiteral("Panel5"));
+    }));
+    if (c.Janelas().contains(kCopiaTitulo)) {
+        c.Foto(QStringLiteral("inteira"));
+        EXPECT_GT(QFileInfo(copia).size(), 0) << "a página de sucesso sem a cópia";
+        c.Tecla(QStringLiteral("Return"));
+    }
     ASSERT_TRUE(c.EsperaSumir(kCopiaTitulo));
     c.Foto(QStringLiteral("cancelada"));
     // The archive is written beside its name and takes it once whole: a
-    // stop leaves no work file (on this small database the click may land
-    // once the archive is whole already).
+    // stop leaves no work file.
     const QStringList restos = QDir(QFileInfo(copia).path()).entryList(QDir::Files);
     EXPECT_TRUE(restos.isEmpty() || restos == QStringList{QStringLiteral("CopSeg.cmp")}) << restos.join(u' ').toStdString();
 }
