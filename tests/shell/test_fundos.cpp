@@ -60,14 +60,21 @@ protected:
         arquivo = bancos::Dados(janela->DeclaracaoAtual()->Arquivo());
     }
 
-    // The court page opened on a new process: its number typed, "Federal"
-    // chosen, the cursor in the lawyer's CPF/CNPJ.
-    void ProcessoFederal(Ui::TFrBeneficiarios *u)
+    // The court page opened on a new process, its number typed: the cursor
+    // in the court's list, no message left from before.
+    void NumeroDeProcessoNovo(Ui::TFrBeneficiarios *u)
     {
         AbreNo(400);
         ASSERT_EQ(Foco(), u->DeNrProcesso);
+        dir.messages.clear();
         Digita(kProcesso);
         ASSERT_EQ(Foco(), u->cmbTipoProcesso) << qPrintable(dir.messages.lastText());
+    }
+
+    // The same, "Federal" chosen, the cursor in the lawyer's CPF/CNPJ.
+    void ProcessoFederal(Ui::TFrBeneficiarios *u)
+    {
+        ASSERT_NO_FATAL_FAILURE(NumeroDeProcessoNovo(u));
         Tecla(Qt::Key_Down); // "Federal"
         Tecla(Qt::Key_Tab);
         ASSERT_EQ(Foco(), u->DeCpfCnpjAdvogado) << qPrintable(dir.messages.lastText());
@@ -349,11 +356,7 @@ TEST_F(FundosTest, TheCourtCodeNoticeComesOncePerVisitOfTheCourtPage)
             n += m.text.startsWith(QStringLiteral("O código selecionado deve ser utilizado para rendimentos relativos"));
         return n;
     };
-    AbreNo(400);
-    ASSERT_EQ(Foco(), u->DeNrProcesso);
-    dir.messages.clear();
-    Digita(kProcesso);
-    ASSERT_EQ(Foco(), u->cmbTipoProcesso) << qPrintable(dir.messages.lastText());
+    ASSERT_NO_FATAL_FAILURE(NumeroDeProcessoNovo(u));
     Tecla(Qt::Key_Down);
     Tecla(Qt::Key_Down);
     ASSERT_EQ(u->cmbTipoProcesso->currentText(), QStringLiteral("Trabalho"));
@@ -990,11 +993,7 @@ TEST_F(FundosTest, TheCourtPagesCodeIsTheCodeOfItsCourtShownAndStored)
             EXPECT_TRUE(m.text.startsWith(aviso)) << qPrintable(m.text);
         dir.messages.clear();
     };
-    AbreNo(400);
-    ASSERT_EQ(Foco(), u->DeNrProcesso);
-    dir.messages.clear();
-    Digita(kProcesso);
-    ASSERT_EQ(Foco(), u->cmbTipoProcesso) << qPrintable(dir.messages.lastText());
+    ASSERT_NO_FATAL_FAILURE(NumeroDeProcessoNovo(u));
     Tecla(Qt::Key_Down);
     ASSERT_EQ(u->cmbTipoProcesso->currentText(), QStringLiteral("Federal"));
     mostra("Federal", QStringLiteral("5928"));
