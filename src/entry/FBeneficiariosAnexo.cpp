@@ -281,11 +281,6 @@ void TFrBeneficiarios::TrocaAnexo()
     habdesabbotoesbenef(!SemFonte());
     AtualizaContador();
     AtualizaBotoes();
-    AplicaJusticaDoProcesso();
-}
-
-void TFrBeneficiarios::AplicaJusticaDoProcesso()
-{
     if (EhAdv() && AnexoTela) // the source may have closed while the page was painted
         SetaJustica(CodigoDaJustica(AnexoTela->TipoProcesso()));
 }
@@ -573,8 +568,6 @@ void TFrBeneficiarios::BbDesfazerFundoClick(QObject *)
         MostraAnexo();
         if (EhAdv())
             ui->cmbTipoProcesso->setEnabled(true);
-        // No court, no code: the one of the court undone goes with it.
-        AplicaJusticaDoProcesso();
         AtualizaBotoesAnexo();
         Foca(CampoFonte());
         return;
@@ -766,12 +759,6 @@ void TFrBeneficiarios::SetaJustica(const QString &codigo)
     if (!Item)
         return;
     const bool alterado = Item->FoiAlterado();
-    // An item not yet stored is of the court shown, whatever court it took
-    // before (chosen over, or undone with the process): that code was never
-    // stored, so there is no change of code to ask about, and none to keep
-    // where the box shows another court's or none.
-    if (Item->GetChave().isEmpty() && Item->CodigoRetencao().GetCodigo() != codigo)
-        Item->CodigoRetencao().Limpa();
     AtualizaCodigo();
     // A code alone does not make an empty item worth writing.
     if (Item->GetChave().isEmpty() && Item->Beneficiario().GetNi().isEmpty())

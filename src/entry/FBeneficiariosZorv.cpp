@@ -1733,12 +1733,7 @@ void TFrBeneficiarios::BbDeleteClick(QObject *)
     Item->SetAlterado(false);
     if (PodeFocar(ui->DeCpfCnpjBenef)) {
         Foca(ui->DeCpfCnpjBenef);
-        // A process's items are of its court's code, the next one typed
-        // too: the box keeps showing it, as the item keeps it.
-        if (EhAdv())
-            AplicaJusticaDoProcesso();
-        else
-            MostraCodigo(Item->GetChave().isEmpty() ? QString() : Item->CodigoRetencao().GetCodigo());
+        MostraCodigo(Item->GetChave().isEmpty() ? QString() : Item->CodigoRetencao().GetCodigo());
     }
     RefazTela();
     MostraPaginaItem(ui->TSRendimentosTrib);
