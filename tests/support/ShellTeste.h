@@ -217,12 +217,13 @@ protected:
     // A new company declaration (legal nature 2, which the courts' codes
     // admit) with funds, court processes and payments abroad, in a window of
     // 1180x900 made through the menu.
+    template <class Tipo = TfrmTipoDeclarante, class Nova = TFoNovaDeclaracao>
     void AbreNovaDeclaracaoComTodasAsSecoes()
     {
         novaAdministraFundos = true;
         novaPagaPorProcesso = true;
         comRemessa = true;
-        AbreNovaDeclaracao({1180, 900}, false, false, 2);
+        AbreNovaDeclaracao<Tipo, Nova>({1180, 900}, false, false, 2);
         ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
     }
 
