@@ -580,6 +580,11 @@ struct MorteNaRemessa {
     EtapaRemessa etapa;
 };
 
+void PrintTo(const MorteNaRemessa &caso, std::ostream *saida)
+{
+    *saida << caso.nome;
+}
+
 // Opens the declaration file that is there (no copy of the template over it).
 class TReabreDeclaracao : public TColecao {
 public:

@@ -753,9 +753,9 @@ TEST_F(RemessaTest, ANewBeneficiaryIsShownUnderItsOwnKeyBesideHigherOlderKeys)
                                  QStringLiteral("select TREM_ID from TB_REMESSA where TREM_NOME = 'PRIMEIRA GMBH'"))
                           .asInt();
     EXPECT_NE(chave, 5);
-    EXPECT_EQ(ui()->edtNome->text(), QStringLiteral("PRIMEIRA GMBH"));
+    EXPECT_EQ(ui()->edtNome->text().toStdString(), "PRIMEIRA GMBH");
     EXPECT_EQ(Tela()->GetId(), chave);
-    EXPECT_EQ(RemessaAtual, QString::number(chave));
+    EXPECT_EQ(RemessaAtual.toStdString(), std::to_string(chave));
 }
 
 class PagamentosTest : public RemessaTest {
@@ -1662,13 +1662,16 @@ TEST_F(PagamentosTest, TheBeneficiaryAndThePaymentBeingTypedAreSavedAsOnePieceOf
     ASSERT_EQ(Tabela()->State(), dsInsert);
     ASSERT_TRUE(Tela()->Editando());
     ASSERT_NE(Tela()->GetRelacaoFonteBeneficiario(), antes);
-    std::vector<TqmtRemessaDAO::TEtapaGravacao> etapas;
-    TqmtRemessaDAO::AposEtapaGravacao() = [&etapas](TqmtRemessaDAO::TEtapaGravacao e) { etapas.push_back(e); };
+    // The steps of the save, by name.
+    std::vector<std::string> etapas;
+    TqmtRemessaDAO::AposEtapaGravacao() = [&etapas](TqmtRemessaDAO::TEtapaGravacao e) {
+        using E = TqmtRemessaDAO::TEtapaGravacao;
+        etapas.push_back(e == E::Remessa ? "beneficiary" : e == E::Valores ? "payments" : "commit");
+    };
     const bool saiu = janela->Declaracao()->PodeSair();
     TqmtRemessaDAO::AposEtapaGravacao() = nullptr;
     EXPECT_TRUE(saiu) << qPrintable(dir.messages.lastText());
-    using E = TqmtRemessaDAO::TEtapaGravacao;
-    EXPECT_EQ(etapas, (std::vector<E>{E::Remessa, E::Valores, E::Confirmada}));
+    EXPECT_EQ(etapas, (std::vector<std::string>{"beneficiary", "payments", "commit"}));
     EXPECT_EQ(bancos::Le(ArquivoDeclaracao(), relacao).asString().trimmed(), Tela()->GetRelacaoFonteBeneficiario());
     EXPECT_EQ(Pagamentos(), 1);
     EXPECT_EQ(bancos::Le(ArquivoDeclaracao(), QStringLiteral("select TVRE_VL_IRRF from TB_VALOR_REMESSA")).asMoney(),
