@@ -335,6 +335,25 @@ TEST_F(Remessa, NewBeneficiariesGetKeysOfTheirOwnFromTheEngine)
     EXPECT_EQ(Le(QStringLiteral("select count(*) from TB_REMESSA")).asInt(), 4);
 }
 
+// A file of a version without the sequences: the keys after the highest
+// stored, for the beneficiary and for its payment row.
+TEST_F(Remessa, AFileWithoutTheSequencesGetsTheKeysAfterTheHighest)
+{
+    for (const char *ddl : {"drop trigger TB_REMESSA_BI", "drop trigger TB_VALOR_REMESSA_BI",
+                            "drop sequence GEN_TB_REMESSA", "drop sequence GEN_TB_VALOR_REMESSA",
+                            "insert into TB_REMESSA (TREM_ID, TREM_NOME) values (7, 'ANTIGA')",
+                            "insert into TB_VALOR_REMESSA (TVRE_ID, TREM_ID) values (9, 7)"})
+        bancos::Executa(Caminho(), QString::fromLatin1(ddl));
+    TqmtValorRemessaDAO::TLinha linha;
+    linha.nova = true;
+    linha.id = TqmtValorRemessaDAO().ProximoId();
+    EXPECT_EQ(linha.id, 10);
+    linha.data = QDate(2013, 5, 10);
+    linha.cdRetencao = QStringLiteral("0610");
+    EXPECT_EQ(TqmtRemessaDAO().Grava(remessa, {linha}), 8);
+    EXPECT_EQ(Le(QStringLiteral("select TREM_ID from TB_VALOR_REMESSA where TVRE_ID = 10")).asInt(), 8);
+}
+
 TEST_F(Remessa, ReferenceLists)
 {
     TqmtPaisDAO paises;
