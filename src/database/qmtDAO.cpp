@@ -49,6 +49,32 @@ std::unique_ptr<fb::StoredProc> TqmtDAO::NovaProcedure(const QString &nome)
     return procedimento;
 }
 
+int TqmtDAO::ChaveDaSequencia(const QString &sequencia, const QString &tabela, const QString &coluna)
+{
+    {
+        auto proxima = NovaConsulta(QString());
+        proxima->setRawSql(QStringLiteral("EXECUTE BLOCK RETURNS (ID INTEGER) AS BEGIN ID = NEXT VALUE FOR %1; "
+                                          "WHILE (EXISTS(SELECT 1 FROM %2 T WHERE T.%3 = :ID)) DO "
+                                          "ID = NEXT VALUE FOR %1; SUSPEND; END")
+                               .arg(sequencia, tabela, coluna));
+        try {
+            proxima->open();
+            const int id = proxima->eof() ? 0 : proxima->field(0).asInt();
+            proxima->close();
+            if (id > 0)
+                return id;
+        } catch (const fb::Error &) {
+            // Answered below.
+        }
+    }
+    auto consulta = NovaConsulta(QStringLiteral("select max(%1) from %2").arg(coluna, tabela));
+    if (!AbrirConsulta(consulta.get()))
+        return 1;
+    const int maior = !consulta->eof() && !consulta->field(0).isNull() ? consulta->field(0).asInt() : 0;
+    consulta->close();
+    return maior + 1;
+}
+
 std::unique_ptr<fb::Statement> TqmtDAO::NovaConsulta(const QString &sql)
 {
     auto consulta = std::make_unique<fb::Statement>(ConexaoDeclaracao, TransacaoDeclaracao);

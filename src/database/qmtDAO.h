@@ -34,6 +34,12 @@ protected:
     // Runs the procedure; false when it could not run (the wrapper has already
     // reported and ended the program).
     bool Executa(fb::StoredProc &procedimento) { return ExecutaProcedure(&procedimento); }
+    // A new key for a row of the table: the engine's sequence, stepped past
+    // every key stored (rows of older versions took theirs by hand), so that
+    // two rows added before either is stored never share one and a key once
+    // given is not given again. A file without the sequence: the key after
+    // the highest stored (1 on an empty table).
+    int ChaveDaSequencia(const QString &sequencia, const QString &tabela, const QString &coluna);
 
 private:
     std::unique_ptr<fb::Transaction> transacao_;

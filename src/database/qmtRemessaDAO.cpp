@@ -1,5 +1,7 @@
 #include "database/qmtRemessaDAO.h"
 
+#include "platform/os/Etapas.h"
+
 void TqmtRemessaDAO::Exclui(TqmtRemessa &remessa)
 {
     auto proc = NovaProcedure(QStringLiteral("EXCLUI_REMESSA"));
@@ -10,8 +12,44 @@ void TqmtRemessaDAO::Exclui(TqmtRemessa &remessa)
 
 void TqmtRemessaDAO::Atualiza(TqmtRemessa &remessa)
 {
+    Grava(remessa);
+}
+
+std::function<void(TqmtRemessaDAO::TEtapaGravacao)> &TqmtRemessaDAO::AposEtapaGravacao()
+{
+    return Etapas<TEtapaGravacao>::Observador();
+}
+
+int TqmtRemessaDAO::ProximoId()
+{
+    return ChaveDaSequencia(QStringLiteral("GEN_TB_REMESSA"), QStringLiteral("TB_REMESSA"), QStringLiteral("TREM_ID"));
+}
+
+int TqmtRemessaDAO::Grava(const TqmtRemessa &remessa, std::vector<TqmtValorRemessaDAO::TLinha> linhas)
+{
+    // Nothing an earlier step left open is stored with this piece of work.
+    IniciaTransacao();
+    int id = remessa.Id();
+    bool nova = id <= 0;
+    if (!nova) {
+        auto existe = NovaConsulta(QStringLiteral("select count(*) from TB_REMESSA where TREM_ID = :TREM_ID"));
+        existe->setParam(QStringLiteral("TREM_ID"), id);
+        if (!AbrirConsulta(existe.get()))
+            return 0;
+        nova = existe->eof() || existe->field(0).asInt() == 0;
+        existe->close();
+    }
+    if (nova) {
+        // The key is the engine's, given before the row is written: the
+        // payments written with it below take it, and no other save can.
+        id = ProximoId();
+        auto insere = NovaConsulta(QStringLiteral("insert into TB_REMESSA (TREM_ID) values (:TREM_ID)"));
+        insere->setParam(QStringLiteral("TREM_ID"), id);
+        if (!ExecutaConsulta(insere.get()))
+            return 0;
+    }
     auto proc = NovaProcedure(QStringLiteral("ATUALIZAR_REMESSA"));
-    proc->setParam(QStringLiteral("TREM_ID"), remessa.Id());
+    proc->setParam(QStringLiteral("TREM_ID"), id);
     proc->setParam(QStringLiteral("TREM_NIF"), remessa.Nif());
     proc->setParam(QStringLiteral("TREM_CD_PAIS"), remessa.CodigoPais());
     proc->setParam(QStringLiteral("TREM_IN_TIPO_BENEFICIARIO"), remessa.TipoBeneficiario());
@@ -29,8 +67,22 @@ void TqmtRemessaDAO::Atualiza(TqmtRemessa &remessa)
     proc->setParam(QStringLiteral("TREM_CIDADE"), remessa.Cidade());
     proc->setParam(QStringLiteral("TREM_TELEFONE"), remessa.Telefone());
     proc->setParam(QStringLiteral("TREM_ESTADO"), remessa.Estado());
-    if (Executa(*proc))
-        Commit();
+    if (!Executa(*proc))
+        return 0;
+    Etapas<TEtapaGravacao>::Avisa(TEtapaGravacao::Remessa);
+    if (!linhas.empty()) {
+        for (TqmtValorRemessaDAO::TLinha &linha : linhas) {
+            linha.idRemessa = id;
+            auto comando = NovaConsulta(QString());
+            TqmtValorRemessaDAO::PreparaLinha(*comando, linha);
+            if (!ExecutaConsulta(comando.get()))
+                return 0;
+        }
+        Etapas<TEtapaGravacao>::Avisa(TEtapaGravacao::Valores);
+    }
+    Commit();
+    Etapas<TEtapaGravacao>::Avisa(TEtapaGravacao::Confirmada);
+    return id;
 }
 
 TqmtRemessaDAO::TLista TqmtRemessaDAO::Lista()

@@ -75,58 +75,40 @@ void TqmtValorRemessaDAO::Atualiza(TqmtValorRemessa &valor)
 
 int TqmtValorRemessaDAO::ProximoId()
 {
-    // The engine's sequence gives each call a key of its own, past every key
-    // stored (rows of older versions took theirs by hand): two rows added
-    // before either is stored never share one, and a key once given is not
-    // given again.
-    {
-        auto sequencia = NovaConsulta(QString());
-        sequencia->setRawSql(QStringLiteral(
-            "EXECUTE BLOCK RETURNS (ID INTEGER) AS BEGIN ID = NEXT VALUE FOR GEN_TB_VALOR_REMESSA; "
-            "WHILE (EXISTS(SELECT 1 FROM TB_VALOR_REMESSA V WHERE V.TVRE_ID = :ID)) DO "
-            "ID = NEXT VALUE FOR GEN_TB_VALOR_REMESSA; SUSPEND; END"));
-        try {
-            sequencia->open();
-            const int id = sequencia->eof() ? 0 : sequencia->field(0).asInt();
-            sequencia->close();
-            if (id > 0)
-                return id;
-        } catch (const fb::Error &) {
-            // Answered below.
-        }
-    }
-    // A file without the sequence: the key after the highest stored.
-    auto consulta = NovaConsulta(QStringLiteral("select max(tvre_id) from TB_VALOR_REMESSA"));
-    if (!AbrirConsulta(consulta.get()))
-        return 1;
-    const int maior = !consulta->eof() && !consulta->field(0).isNull() ? consulta->field(0).asInt() : 0;
-    consulta->close();
-    return maior + 1;
+    return ChaveDaSequencia(QStringLiteral("GEN_TB_VALOR_REMESSA"), QStringLiteral("TB_VALOR_REMESSA"),
+                            QStringLiteral("TVRE_ID"));
 }
 
-void TqmtValorRemessaDAO::Grava(const TLinha &linha, bool nova)
+void TqmtValorRemessaDAO::PreparaLinha(fb::Statement &comando, const TLinha &linha)
 {
-    auto comando = NovaConsulta(
-        nova ? QStringLiteral("insert into TB_VALOR_REMESSA (TVRE_ID, TREM_ID, TVRE_DATA, TVRE_CD_RETENCAO, "
-                              "TVRE_CD_TIPO_RENDIMENTO, TVRE_CD_FORMA_TRIBUTACAO, TVRE_VL_RENDIMENTO_PAGO, TVRE_VL_IRRF) "
-                              "values (:TVRE_ID, :TREM_ID, :TVRE_DATA, :TVRE_CD_RETENCAO, :TVRE_CD_TIPO_RENDIMENTO, "
-                              ":TVRE_CD_FORMA_TRIBUTACAO, :TVRE_VL_RENDIMENTO_PAGO, :TVRE_VL_IRRF)")
-             : QStringLiteral("update TB_VALOR_REMESSA set TREM_ID = :TREM_ID, TVRE_DATA = :TVRE_DATA, "
-                              "TVRE_CD_RETENCAO = :TVRE_CD_RETENCAO, TVRE_CD_TIPO_RENDIMENTO = :TVRE_CD_TIPO_RENDIMENTO, "
-                              "TVRE_CD_FORMA_TRIBUTACAO = :TVRE_CD_FORMA_TRIBUTACAO, "
-                              "TVRE_VL_RENDIMENTO_PAGO = :TVRE_VL_RENDIMENTO_PAGO, TVRE_VL_IRRF = :TVRE_VL_IRRF "
-                              "where TVRE_ID = :TVRE_ID"));
+    comando.setSql(
+        linha.nova ? QStringLiteral("insert into TB_VALOR_REMESSA (TVRE_ID, TREM_ID, TVRE_DATA, TVRE_CD_RETENCAO, "
+                                    "TVRE_CD_TIPO_RENDIMENTO, TVRE_CD_FORMA_TRIBUTACAO, TVRE_VL_RENDIMENTO_PAGO, TVRE_VL_IRRF) "
+                                    "values (:TVRE_ID, :TREM_ID, :TVRE_DATA, :TVRE_CD_RETENCAO, :TVRE_CD_TIPO_RENDIMENTO, "
+                                    ":TVRE_CD_FORMA_TRIBUTACAO, :TVRE_VL_RENDIMENTO_PAGO, :TVRE_VL_IRRF)")
+                   : QStringLiteral("update TB_VALOR_REMESSA set TREM_ID = :TREM_ID, TVRE_DATA = :TVRE_DATA, "
+                                    "TVRE_CD_RETENCAO = :TVRE_CD_RETENCAO, TVRE_CD_TIPO_RENDIMENTO = :TVRE_CD_TIPO_RENDIMENTO, "
+                                    "TVRE_CD_FORMA_TRIBUTACAO = :TVRE_CD_FORMA_TRIBUTACAO, "
+                                    "TVRE_VL_RENDIMENTO_PAGO = :TVRE_VL_RENDIMENTO_PAGO, TVRE_VL_IRRF = :TVRE_VL_IRRF "
+                                    "where TVRE_ID = :TVRE_ID"));
     const auto inteiro = [](const std::optional<int> &v) { return v ? fb::Value(*v) : fb::Value(); };
-    comando->setParam(QStringLiteral("TVRE_ID"), linha.id);
-    comando->setParam(QStringLiteral("TREM_ID"), linha.idRemessa);
-    comando->setParam(QStringLiteral("TVRE_DATA"), linha.data.isValid() ? fb::Value(linha.data) : fb::Value());
-    comando->setParam(QStringLiteral("TVRE_CD_RETENCAO"), linha.cdRetencao);
-    comando->setParam(QStringLiteral("TVRE_CD_TIPO_RENDIMENTO"), inteiro(linha.tipoRendimento));
-    comando->setParam(QStringLiteral("TVRE_CD_FORMA_TRIBUTACAO"), inteiro(linha.formaTributacao));
-    comando->setParam(QStringLiteral("TVRE_VL_RENDIMENTO_PAGO"), fb::Value::money(linha.valorPago));
-    comando->setParam(QStringLiteral("TVRE_VL_IRRF"), fb::Value::money(linha.valorIrrf));
-    comando->execute();
-    CommitRetaining();
+    comando.setParam(QStringLiteral("TVRE_ID"), linha.id);
+    comando.setParam(QStringLiteral("TREM_ID"), linha.idRemessa);
+    comando.setParam(QStringLiteral("TVRE_DATA"), linha.data.isValid() ? fb::Value(linha.data) : fb::Value());
+    comando.setParam(QStringLiteral("TVRE_CD_RETENCAO"), linha.cdRetencao);
+    comando.setParam(QStringLiteral("TVRE_CD_TIPO_RENDIMENTO"), inteiro(linha.tipoRendimento));
+    comando.setParam(QStringLiteral("TVRE_CD_FORMA_TRIBUTACAO"), inteiro(linha.formaTributacao));
+    comando.setParam(QStringLiteral("TVRE_VL_RENDIMENTO_PAGO"), fb::Value::money(linha.valorPago));
+    comando.setParam(QStringLiteral("TVRE_VL_IRRF"), fb::Value::money(linha.valorIrrf));
+}
+
+void TqmtValorRemessaDAO::Grava(const TLinha &linha)
+{
+    IniciaTransacao();
+    auto comando = NovaConsulta(QString());
+    PreparaLinha(*comando, linha);
+    if (ExecutaConsulta(comando.get()))
+        CommitRetaining();
 }
 
 TqmtValorRemessaDAO::TLista TqmtValorRemessaDAO::Lista(int idRemessa)

@@ -18,12 +18,13 @@ public:
     // Stores the payment of its key (commit retaining).
     void Atualiza(TqmtValorRemessa &valor);
     TLista Lista(int idRemessa);
-    // The key a new payment takes: the highest of every beneficiary plus one
-    // (1 on an empty table).
+    // The key a new payment takes, from the engine's sequence
+    // (TqmtDAO::ChaveDaSequencia).
     int ProximoId();
-    // Writes one payment of the screen's grid under its key, new or stored
-    // (commit retaining); a null date, kind or form is written as null.
+    // One payment of the screen's grid under its key, new (inserted) or
+    // stored (updated); a null date, kind or form is written as null.
     struct TLinha {
+        bool nova = false;
         int id = 0;
         int idRemessa = 0;
         QDate data;
@@ -33,7 +34,11 @@ public:
         qint64 valorPago = 0;
         qint64 valorIrrf = 0;
     };
-    void Grava(const TLinha &linha, bool nova);
+    // Writes the row alone (commit retaining).
+    void Grava(const TLinha &linha);
+    // The row's statement, prepared on the caller's transaction: the
+    // beneficiary's save writes its rows in its own piece of work.
+    static void PreparaLinha(fb::Statement &comando, const TLinha &linha);
     // Appends the payments of the beneficiary to the caller's list.
     void ListaObjetos(int idRemessa, TLista &lista);
 

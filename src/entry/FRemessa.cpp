@@ -690,20 +690,28 @@ void TfrmRemessa::EscGrade()
 
 bool TfrmRemessa::SalvaRemessa()
 {
-    // A payment row being typed is written first (or dropped when empty).
-    if (zorv_ && !SaiGrade())
-        return false;
-    if (!zorv_ || !Editando())
+    if (!zorv_)
         return true;
+    // A payment row being typed with nothing else to write is written alone
+    // (or dropped when empty).
+    if (!Editando())
+        return SaiGrade();
     // Without kind or country nothing can be written: a record that holds
     // nothing yet is let go, one the clerk typed into is refused with what
     // it lacks (the save's own checks name the kind or the country), never
     // dropped without a word.
-    if (ui->cbbInTipoBeneficiario->currentIndex() < 0 || ui->cbbCdPais->currentIndex() < 0)
-        return !AlgoDigitado() || Grava();
-    if (!ValidaNifOuMotivo())
+    const bool semTipoOuPais = ui->cbbInTipoBeneficiario->currentIndex() < 0 || ui->cbbCdPais->currentIndex() < 0;
+    if (semTipoOuPais && !AlgoDigitado())
+        return SaiGrade();
+    // The row being typed is checked first (a refusal keeps the cursor on
+    // its cell); it is written after the beneficiary, in the same piece of
+    // work, so that a save stopped half way stores neither.
+    std::optional<TqmtValorRemessaDAO::TLinha> linha;
+    if (!LinhaPendente(linha))
         return false;
-    return Grava();
+    if (!semTipoOuPais && !ValidaNifOuMotivo())
+        return false;
+    return Grava(linha);
 }
 
 bool TfrmRemessa::AlgoDigitado() const
@@ -719,7 +727,7 @@ bool TfrmRemessa::AlgoDigitado() const
     });
 }
 
-bool TfrmRemessa::Grava()
+bool TfrmRemessa::Grava(const std::optional<TqmtValorRemessaDAO::TLinha> &linha)
 {
     switch (VerificaDuplicidade()) {
     case Duplicidade::Recusada: return false;
@@ -765,13 +773,15 @@ bool TfrmRemessa::Grava()
     r.SetCidade(GetCidade());
     r.SetEstado(GetEstado());
     r.SetTelefone(GetTelefone());
-    TqmtRemessaDAO().Atualiza(r);
-    int id = id_;
-    if (Inserindo()) {
-        // The database gives the key of a new record: the highest one.
-        LeLinhasConsulta(TColecao::BancoDeclaracao(), QStringLiteral("select max(trem_id) as qtde from tb_remessa"),
-                         [&](const fb::Statement &linha) { id = linha.field(QStringLiteral("QTDE")).asInt(); });
-    }
+    // A new record's key is the engine's, given to this save alone.
+    std::vector<TqmtValorRemessaDAO::TLinha> linhas;
+    if (linha)
+        linhas.push_back(*linha);
+    const int id = TqmtRemessaDAO().Grava(r, std::move(linhas));
+    if (id <= 0)
+        return false;
+    if (linha)
+        naGrade_ = false;
     RemessaAtual = QString::number(id);
     estado_ = Estado::Navegando;
     Carrega();

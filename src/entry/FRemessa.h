@@ -10,9 +10,11 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "database/qmtRemessaVisaoItf.h"
+#include "database/qmtValorRemessaDAO.h"
 #include "model/Monetario.h"
 
 namespace Ui {
@@ -170,7 +172,9 @@ private:
     void VaiPara(int posicao);
     void Novo();
     void Alterou();
-    bool Grava();
+    // Writes the beneficiary, and the payment row being typed, as one piece
+    // of work; false when a check refused it (said, the field focused).
+    bool Grava(const std::optional<TqmtValorRemessaDAO::TLinha> &linha = std::nullopt);
     bool ChecaCampo(quint8 campo);
     bool Recusa(QWidget *campo, const QString &texto);
     bool ValidaNifOuMotivo();
@@ -195,6 +199,15 @@ private:
     void AtualizaTotais();
     void NovoValor(TDataSet &ds);
     void AntesGravarValor(TDataSet &ds);
+    // The row's checks (a refusal is said, the cursor put on its cell, and
+    // EAbort thrown); the row as it is to be written.
+    TqmtValorRemessaDAO::TLinha LinhaChecada(TDataSet &ds);
+    // A row being typed where nothing was typed is dropped: true.
+    bool LinhaVazia();
+    // The payment row being typed, checked, to be written with the
+    // beneficiary: none when no row is being typed (an empty one is
+    // dropped); false when it was refused.
+    bool LinhaPendente(std::optional<TqmtValorRemessaDAO::TLinha> &linha);
     bool EditandoValor() const;
     [[noreturn]] void RecusaLinha(const QString &texto, const QString &titulo, int coluna);
     void RecusaValor(const QString &texto, const QString &titulo);

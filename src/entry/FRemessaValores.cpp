@@ -545,6 +545,11 @@ void TfrmRemessa::AntesGravarValor(TDataSet &ds)
 {
     if (carregando_)
         return;
+    TqmtValorRemessaDAO().Grava(LinhaChecada(ds));
+}
+
+TqmtValorRemessaDAO::TLinha TfrmRemessa::LinhaChecada(TDataSet &ds)
+{
     if (IgnoraComandoLimpa)
         IgnoraComandoLimpa();
     const auto selecionaNo = [this] {
@@ -594,6 +599,7 @@ void TfrmRemessa::AntesGravarValor(TDataSet &ds)
                     QStringLiteral("Erro"), ColTipo);
 
     TqmtValorRemessaDAO::TLinha linha;
+    linha.nova = ds.State() == dsInsert;
     linha.id = ds.FieldByName(kId)->AsInteger();
     linha.idRemessa = id_;
     linha.data = ds.FieldByName(kData)->Value().toDate();
@@ -602,7 +608,7 @@ void TfrmRemessa::AntesGravarValor(TDataSet &ds)
     linha.formaTributacao = forma;
     linha.valorPago = ds.FieldByName(kPago)->AsScaled();
     linha.valorIrrf = irrf->AsScaled();
-    TqmtValorRemessaDAO().Grava(linha, ds.State() == dsInsert);
+    return linha;
 }
 
 void TfrmRemessa::AtualizaTotais()
@@ -679,6 +685,38 @@ void TfrmRemessa::EntraGrade()
     naGrade_ = true;
 }
 
+bool TfrmRemessa::LinhaVazia()
+{
+    TuxClientDataSet &t = *IBTable1_;
+    for (const QString &campo : {kData, kCodigo, kTipo, kPago, kIrrf, kForma})
+        if (!t.FieldByName(campo)->IsNull())
+            return false;
+    // A row where nothing was typed is dropped without a word.
+    t.Cancel();
+    naGrade_ = false;
+    return true;
+}
+
+bool TfrmRemessa::LinhaPendente(std::optional<TqmtValorRemessaDAO::TLinha> &linha)
+{
+    linha.reset();
+    if (!EditandoValor()) {
+        naGrade_ = false;
+        return true;
+    }
+    try {
+        // The text still in a cell's editor goes to its field, checked as
+        // the row's post would check it.
+        IBTable1_->UpdateRecord();
+        if (!EditandoValor() || LinhaVazia())
+            return true;
+        linha = LinhaChecada(*IBTable1_);
+    } catch (const EAbort &) {
+        return false;
+    }
+    return true;
+}
+
 bool TfrmRemessa::SaiGrade()
 {
     TuxClientDataSet &t = *IBTable1_;
@@ -686,16 +724,8 @@ bool TfrmRemessa::SaiGrade()
         naGrade_ = false;
         return true;
     }
-    bool vazia = true;
-    for (const QString &campo : {kData, kCodigo, kTipo, kPago, kIrrf, kForma})
-        if (!t.FieldByName(campo)->IsNull())
-            vazia = false;
-    if (vazia) {
-        // A row where nothing was typed is dropped without a word.
-        t.Cancel();
-        naGrade_ = false;
+    if (LinhaVazia())
         return true;
-    }
     try {
         t.Post();
     } catch (const EAbort &) {

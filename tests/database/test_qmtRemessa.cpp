@@ -2,6 +2,11 @@
 // template caches, and both controllers against fake views.
 #include "qmtBancoTeste.h"
 
+#include <csignal>
+#include <unistd.h>
+
+#include "BancosInstalados.h"
+
 #include "database/qmtCdRetencaoRemessaDAO.h"
 #include "database/qmtFormaTributacaoDAO.h"
 #include "database/qmtPaisDAO.h"
@@ -291,6 +296,64 @@ TEST_F(Remessa, NewPaymentRowsGetKeysOfTheirOwnFromTheEngine)
     EXPECT_NE(segunda, guardado);
 }
 
+// A new beneficiary's key is the engine's: never one a beneficiary stored
+// by an older version holds (those took theirs by hand, ahead of the
+// sequence), nor one given before and since deleted; and the payment rows
+// saved with it take it.
+TEST_F(Remessa, NewBeneficiariesGetKeysOfTheirOwnFromTheEngine)
+{
+    TqmtRemessaDAO dao;
+    const int primeira = dao.Grava(remessa);
+    ASSERT_GT(primeira, 0);
+    EXPECT_EQ(remessa.Id(), 0) << "the object keeps the key it had";
+    for (const int chave : {primeira + 1, primeira + 2})
+        bancos::Executa(Caminho(), QStringLiteral("insert into TB_REMESSA (TREM_ID, TREM_NOME) values (%1, 'ANTIGA')")
+                                       .arg(chave));
+    remessa.SetNif(QStringLiteral("AB-456"));
+    TqmtValorRemessaDAO::TLinha linha;
+    linha.nova = true;
+    linha.id = TqmtValorRemessaDAO().ProximoId();
+    linha.data = QDate(2013, 5, 10);
+    linha.cdRetencao = QStringLiteral("0610");
+    linha.tipoRendimento = 110;
+    linha.formaTributacao = 10;
+    linha.valorPago = 15005000;
+    linha.valorIrrf = 2250000;
+    const int segunda = dao.Grava(remessa, {linha});
+    EXPECT_GT(segunda, primeira + 2);
+    EXPECT_EQ(Le(QStringLiteral("select TREM_NIF from TB_REMESSA where TREM_ID = %1").arg(segunda)).asString(),
+              QStringLiteral("AB-456"));
+    EXPECT_EQ(Le(QStringLiteral("select TREM_ID from TB_VALOR_REMESSA where TVRE_ID = %1").arg(linha.id)).asInt(),
+              segunda);
+    TqmtRemessa guardada;
+    guardada.SetId(segunda);
+    dao.Exclui(guardada);
+    remessa.SetNif(QStringLiteral("AB-789"));
+    const int terceira = dao.Grava(remessa);
+    EXPECT_GT(terceira, 0);
+    EXPECT_NE(terceira, segunda) << "a key given before";
+    EXPECT_EQ(Le(QStringLiteral("select count(*) from TB_REMESSA")).asInt(), 4);
+}
+
+// A file of a version without the sequences: the keys after the highest
+// stored, for the beneficiary and for its payment row.
+TEST_F(Remessa, AFileWithoutTheSequencesGetsTheKeysAfterTheHighest)
+{
+    for (const char *ddl : {"drop trigger TB_REMESSA_BI", "drop trigger TB_VALOR_REMESSA_BI",
+                            "drop sequence GEN_TB_REMESSA", "drop sequence GEN_TB_VALOR_REMESSA",
+                            "insert into TB_REMESSA (TREM_ID, TREM_NOME) values (7, 'ANTIGA')",
+                            "insert into TB_VALOR_REMESSA (TVRE_ID, TREM_ID) values (9, 7)"})
+        bancos::Executa(Caminho(), QString::fromLatin1(ddl));
+    TqmtValorRemessaDAO::TLinha linha;
+    linha.nova = true;
+    linha.id = TqmtValorRemessaDAO().ProximoId();
+    EXPECT_EQ(linha.id, 10);
+    linha.data = QDate(2013, 5, 10);
+    linha.cdRetencao = QStringLiteral("0610");
+    EXPECT_EQ(TqmtRemessaDAO().Grava(remessa, {linha}), 8);
+    EXPECT_EQ(Le(QStringLiteral("select TREM_ID from TB_VALOR_REMESSA where TVRE_ID = 10")).asInt(), 8);
+}
+
 TEST_F(Remessa, ReferenceLists)
 {
     TqmtPaisDAO paises;
@@ -511,5 +574,143 @@ TEST_F(Controladores, SavingLoadingAndDeleting)
     controlador->RepassaVisao(602);
     EXPECT_EQ(visao.noArvore, 602);
 }
+
+} // namespace
+
+namespace {
+
+using namespace qmtteste;
+
+// A beneficiary abroad's save killed after each of its steps: a child
+// process (this test program run again with one case selected) opens the
+// declaration in the parent's folder, saves and kills itself with SIGKILL
+// once the chosen step is done. The parent then reads the file: killed
+// before the commit, it is as it was; after it, it holds the beneficiary
+// with its payment.
+const char *const kVarEtapaRemessa = "ZORV_TESTE_ETAPA_REMESSA";
+const char *const kVarAlteraRemessa = "ZORV_TESTE_REMESSA_ALTERADA";
+const char *const kVarPastaRemessa = "ZORV_TESTE_PASTA_REMESSA";
+
+using EtapaRemessa = TqmtRemessaDAO::TEtapaGravacao;
+
+struct MorteNaRemessa {
+    const char *nome;
+    bool alterada; // the stored beneficiary renamed, else a new one
+    EtapaRemessa etapa;
+};
+
+void PrintTo(const MorteNaRemessa &caso, std::ostream *saida)
+{
+    *saida << caso.nome;
+}
+
+// Opens the declaration file that is there (no copy of the template over it).
+class TReabreDeclaracao : public TColecao {
+public:
+    explicit TReabreDeclaracao(const QString &arquivo) { AbrirBancoDeclaracao(arquivo, false); }
+};
+
+class GravacaoRemessaInterrompida : public Remessa, public ::testing::WithParamInterface<MorteNaRemessa> {
+protected:
+    void TearDown() override
+    {
+        TqmtRemessaDAO::AposEtapaGravacao() = nullptr;
+        Remessa::TearDown();
+    }
+    void Abre()
+    {
+        TColecao::LiberaConexoes();
+        TReabreDeclaracao abre(Arquivo());
+        ASSERT_TRUE(TColecao::BancoDeclaracao() && TColecao::BancoDeclaracao()->connected());
+    }
+    static TqmtValorRemessaDAO::TLinha Pagamento(int id, qint64 pago)
+    {
+        TqmtValorRemessaDAO::TLinha linha;
+        linha.nova = true;
+        linha.id = id;
+        linha.data = QDate(2013, 5, 10);
+        linha.cdRetencao = QStringLiteral("0610");
+        linha.tipoRendimento = 110;
+        linha.formaTributacao = 10;
+        linha.valorPago = pago;
+        linha.valorIrrf = pago / 10;
+        return linha;
+    }
+    // The save of the case: the stored beneficiary (key 1) renamed, or a
+    // new one, each with a new payment.
+    void Salva(bool alterada)
+    {
+        TqmtRemessaDAO dao;
+        if (alterada) {
+            remessa.SetId(1);
+            remessa.Nome().AtribuiNome(QStringLiteral("Transportes Asuncion Ltda"));
+        } else {
+            remessa.SetNif(QStringLiteral("CD-789"));
+            remessa.Nome().AtribuiNome(QStringLiteral("Navegacion Del Sur SA"));
+        }
+        dao.Grava(remessa, {Pagamento(TqmtValorRemessaDAO().ProximoId(), 20000000)});
+    }
+    // Beneficiaries, those under the first one's name, payments, and
+    // payments whose beneficiary is stored.
+    std::vector<std::string> Estado()
+    {
+        TColecao::LiberaConexoes();
+        std::vector<std::string> r;
+        for (const char *sql : {"select count(*) from TB_REMESSA",
+                                "select count(*) from TB_REMESSA where TREM_NOME = 'Transportes Assuncion SA'",
+                                "select count(*) from TB_VALOR_REMESSA",
+                                "select count(*) from TB_VALOR_REMESSA v join TB_REMESSA r on r.TREM_ID = v.TREM_ID"})
+            r.push_back(bancos::Le(Caminho(), QString::fromLatin1(sql)).asString().toStdString());
+        return r;
+    }
+};
+
+TEST_F(GravacaoRemessaInterrompida, Filho)
+{
+    const int etapa = qEnvironmentVariableIntValue(kVarEtapaRemessa);
+    if (etapa <= 0)
+        GTEST_SKIP() << "run by GravacaoRemessaInterrompida only";
+    AppPaths::setProgramDir(qEnvironmentVariable(kVarPastaRemessa));
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    TqmtRemessaDAO::AposEtapaGravacao() = [etapa](EtapaRemessa feita) {
+        if (int(feita) + 1 == etapa)
+            ::kill(::getpid(), SIGKILL);
+    };
+    Salva(qEnvironmentVariableIntValue(kVarAlteraRemessa) != 0);
+    ADD_FAILURE() << "the save ended before step " << etapa;
+}
+
+TEST_P(GravacaoRemessaInterrompida, DeixaOArquivoComoEraOuComARemessaESeuPagamento)
+{
+    const MorteNaRemessa caso = GetParam();
+    // What the file held before: a beneficiary with a payment.
+    ASSERT_EQ(TqmtRemessaDAO().Grava(remessa, {Pagamento(1, 10000000)}), 1);
+    const std::vector<std::string> antes = Estado();
+    const QByteArray bytes = testsupport::readBytes(Caminho());
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    Salva(caso.alterada);
+    const std::vector<std::string> depois = Estado();
+    ASSERT_NE(depois, antes);
+    ASSERT_EQ(depois[2], "2");
+    ASSERT_EQ(depois[3], "2");
+    testsupport::writeBytes(Caminho(), bytes);
+
+    ASSERT_TRUE(testsupport::FilhoMorto(QStringLiteral("GravacaoRemessaInterrompida.Filho"),
+                                        {QLatin1String(kVarEtapaRemessa) + u'=' + QString::number(int(caso.etapa) + 1),
+                                         QLatin1String(kVarAlteraRemessa) + u'=' + (caso.alterada ? u'1' : u'0'),
+                                         QLatin1String(kVarPastaRemessa) + u'=' + dir.path()}))
+        << "the child was not killed";
+    EXPECT_EQ(bancos::ErrosDeValidacao(Caminho()).toStdString(), "");
+    EXPECT_EQ(Estado(), caso.etapa == EtapaRemessa::Confirmada ? depois : antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Etapas, GravacaoRemessaInterrompida,
+                         ::testing::Values(MorteNaRemessa{"NovaAposRemessa", false, EtapaRemessa::Remessa},
+                                           MorteNaRemessa{"NovaAposPagamento", false, EtapaRemessa::Valores},
+                                           MorteNaRemessa{"NovaAposCommit", false, EtapaRemessa::Confirmada},
+                                           MorteNaRemessa{"AlteradaAposRemessa", true, EtapaRemessa::Remessa},
+                                           MorteNaRemessa{"AlteradaAposPagamento", true, EtapaRemessa::Valores},
+                                           MorteNaRemessa{"AlteradaAposCommit", true, EtapaRemessa::Confirmada}),
+                         [](const auto &info) { return std::string(info.param.nome); });
 
 } // namespace

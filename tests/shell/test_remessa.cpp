@@ -23,6 +23,7 @@
 #include "ShellTeste.h"
 #include "VerificaTela.h"
 #include "database/qmtRemessaControlador.h"
+#include "database/qmtRemessaDAO.h"
 #include "entry/FDeclaracao.h"
 #include "entry/FPesquisarRemessa.h"
 #include "entry/FRelFonteBeneficiario.h"
@@ -734,6 +735,28 @@ const QString kTipo = QStringLiteral("TVRE_CD_TIPO_RENDIMENTO");
 const QString kForma = QStringLiteral("TVRE_CD_FORMA_TRIBUTACAO");
 const QString kPago = QStringLiteral("TVRE_VL_RENDIMENTO_PAGO");
 const QString kIrrf = QStringLiteral("TVRE_VL_IRRF");
+
+// A new beneficiary takes its key from the engine, whatever keys older
+// versions took by hand: saved beside a stored one of a higher key, it is
+// the one the screen shows and goes on with, under the key it was stored by.
+TEST_F(RemessaTest, ANewBeneficiaryIsShownUnderItsOwnKeyBesideHigherOlderKeys)
+{
+    CriaDeclaracao();
+    bancos::Executa(ArquivoDeclaracao(),
+                    QStringLiteral("insert into TB_REMESSA (TREM_ID, TREM_NIF, TREM_CD_PAIS, TREM_IN_TIPO_BENEFICIARIO, "
+                                   "TREM_IN_PF_PJ, TREM_NOME, TREM_IN_BENEF_DISPENSA_NIF, TREM_IN_PAIS_DISPENSA_NIF) "
+                                   "values (5, 'OLD5', 105, '2', '2', 'ANTIGA SA', 'N', 'N')"));
+    DigitaEmpresa(QStringLiteral("Alemanha"), QStringLiteral("DE1"), QStringLiteral("PRIMEIRA GMBH"));
+    SaiDoPainel();
+    ASSERT_EQ(Gravadas(), 2) << qPrintable(dir.messages.lastText());
+    const int chave = bancos::Le(ArquivoDeclaracao(),
+                                 QStringLiteral("select TREM_ID from TB_REMESSA where TREM_NOME = 'PRIMEIRA GMBH'"))
+                          .asInt();
+    EXPECT_NE(chave, 5);
+    EXPECT_EQ(ui()->edtNome->text().toStdString(), "PRIMEIRA GMBH");
+    EXPECT_EQ(Tela()->GetId(), chave);
+    EXPECT_EQ(RemessaAtual.toStdString(), std::to_string(chave));
+}
 
 class PagamentosTest : public RemessaTest {
 protected:
@@ -1621,6 +1644,38 @@ TEST_F(PagamentosTest, UndoWhileAPaymentIsTypedDropsItWithoutACheck)
     Processa();
     EXPECT_TRUE(janela->Declaracao()->PodeSair());
     EXPECT_EQ(Pagamentos(), antes);
+}
+
+// The relation chosen (its button takes no focus) while a payment is being
+// typed: leaving the declaration saves the beneficiary and then the payment
+// as one piece of work, the beneficiary first.
+TEST_F(PagamentosTest, TheBeneficiaryAndThePaymentBeingTypedAreSavedAsOnePieceOfWork)
+{
+    ASSERT_NO_FATAL_FAILURE(LinhaNova());
+    const QString relacao = QStringLiteral("select TREM_CD_REL_FONTE_BENEFICIARIO from TB_REMESSA");
+    const QString antes = bancos::Le(ArquivoDeclaracao(), relacao).asString().trimmed();
+    DigitaCelulas({"15032013", "0422", "100", "10", "1000"});
+    for (const char c : QByteArray("150"))
+        QTest::keyClick(Foco(), c);
+    Processa();
+    EscolheRelacao(0);
+    ASSERT_EQ(Tabela()->State(), dsInsert);
+    ASSERT_TRUE(Tela()->Editando());
+    ASSERT_NE(Tela()->GetRelacaoFonteBeneficiario(), antes);
+    // The steps of the save, by name.
+    std::vector<std::string> etapas;
+    TqmtRemessaDAO::AposEtapaGravacao() = [&etapas](TqmtRemessaDAO::TEtapaGravacao e) {
+        using E = TqmtRemessaDAO::TEtapaGravacao;
+        etapas.push_back(e == E::Remessa ? "beneficiary" : e == E::Valores ? "payments" : "commit");
+    };
+    const bool saiu = janela->Declaracao()->PodeSair();
+    TqmtRemessaDAO::AposEtapaGravacao() = nullptr;
+    EXPECT_TRUE(saiu) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(etapas, (std::vector<std::string>{"beneficiary", "payments", "commit"}));
+    EXPECT_EQ(bancos::Le(ArquivoDeclaracao(), relacao).asString().trimmed(), Tela()->GetRelacaoFonteBeneficiario());
+    EXPECT_EQ(Pagamentos(), 1);
+    EXPECT_EQ(bancos::Le(ArquivoDeclaracao(), QStringLiteral("select TVRE_VL_IRRF from TB_VALOR_REMESSA")).asMoney(),
+              1500000);
 }
 
 } // namespace

@@ -16,7 +16,11 @@
 #include "BancosInstalados.h"
 #include "ShellTeste.h"
 #include "controlsuite/Uxdbgrid.h"
+#include "controlsuite/uxClientDataSet.h"
+#include "database/qmtRemessa.h"
+#include "database/qmtValorRemessaDAO.h"
 #include "entry/FDeclaracao.h"
+#include "entry/FRemessa.h"
 #include "shell/FPrincipal.h"
 #include "shell/TQMTTreeView.h"
 #include "ui/ZorvButton.h"
@@ -304,6 +308,99 @@ TEST_F(TeclasPaginasTest, AKeyOutsideALookupsSetChangesNothing)
         }
     }
     EXPECT_EQ(janela->DeclaracaoAtual()->GetResponsavel()->GetNi(), kBeto);
+
+    // The payments abroad: the kind of beneficiary takes letters and digits
+    // (a space seeks within a kind's name); the payments grid's three code
+    // lists take digits only. The key goes to the list's own edit and to the
+    // grid's cell under it, as the cursor may stand on either.
+    AbreNo(600);
+    auto *primeiro = Campo("btnBbFirst");
+    ASSERT_NE(primeiro, nullptr);
+    Clica(primeiro);
+    auto *tela = janela->Declaracao()->FormRemessa();
+    ASSERT_NE(tela, nullptr);
+    {
+        TqmtRemessa dono;
+        dono.SetId(tela->GetId());
+        TqmtValorRemessa v;
+        v.SetRemessa(&dono);
+        v.SetData(QStringLiteral("15/03/2013"));
+        v.SetCodigoRetencao(QStringLiteral("0422"));
+        v.SetTipoRendimento(QStringLiteral("100"));
+        v.SetFormaTributacao(QStringLiteral("10"));
+        v.SetValorPago(QStringLiteral("1000"));
+        v.SetValorIrrf(QStringLiteral("150"));
+        ASSERT_GT(TqmtValorRemessaDAO().Inclui(v), 0);
+    }
+    // Read again as the page moves to the beneficiary.
+    Clica(Campo("btnBbLast"));
+    Clica(primeiro);
+    TuxClientDataSet *pagamentos = tela->TabelaValores();
+    ASSERT_EQ(pagamentos->RecordCount(), 1);
+    const QString arquivo = ArquivoDeclaracao();
+    const auto guardado = [&arquivo](const char *coluna) {
+        return bancos::Le(arquivo, QStringLiteral("select %1 from TB_VALOR_REMESSA").arg(QLatin1String(coluna)))
+            .asString()
+            .trimmed()
+            .toStdString();
+    };
+    auto *tipo = Campo<QComboBox>("cbbInTipoBeneficiario");
+    ASSERT_NE(tipo, nullptr);
+    const QString tipoAntes = tipo->currentText();
+    for (const char tecla : {'-', '.', '/', '*', ' '}) {
+        SCOPED_TRACE(std::string("cbbInTipoBeneficiario key '") + tecla + "'");
+        dir.messages.clear();
+        tipo->setFocus();
+        Processa();
+        QTest::keyClick(tipo, tecla);
+        Processa();
+        EXPECT_EQ(tipo->currentText().toStdString(), tipoAntes.toStdString());
+        Tecla(Qt::Key_Tab);
+        EXPECT_NE(Foco(), tipo) << qPrintable(dir.messages.lastText());
+        EXPECT_EQ(tipo->currentText().toStdString(), tipoAntes.toStdString());
+    }
+    const struct {
+        int coluna;
+        const char *lista;
+        const char *campo;
+        std::string valor;
+    } celulas[] = {{1, "uxDBLookupCombo1", "TVRE_CD_RETENCAO", "0422"},
+                   {2, "uxDBLookupCombo2", "TVRE_CD_TIPO_RENDIMENTO", "100"},
+                   {3, "uxDBLookupCombo3", "TVRE_CD_FORMA_TRIBUTACAO", "10"}};
+    auto *grade = Campo<TuxDBGrid>("grdValores");
+    ASSERT_NE(grade, nullptr);
+    for (const auto &c : celulas) {
+        auto *lista = Pagina()->findChild<QWidget *>(QLatin1String(c.lista));
+        ASSERT_NE(lista, nullptr);
+        ASSERT_EQ(guardado(c.campo), c.valor);
+        for (const bool naLista : {false, true}) {
+            for (const char tecla : {' ', 'x', 'A', '-', '.', '/', '*'}) {
+                SCOPED_TRACE(std::string(c.lista) + (naLista ? " in the list" : " on the cell") + " key '" + tecla
+                             + "'");
+                dir.messages.clear();
+                grade->setFocus();
+                Processa();
+                grade->SelectColumnByIndex(c.coluna);
+                Processa();
+                if (naLista) {
+                    grade->PlaceCellControl();
+                    lista->setFocus();
+                    Processa();
+                    ASSERT_EQ(Foco(), lista);
+                }
+                QTest::keyClick(Foco(), tecla);
+                Processa();
+                EXPECT_EQ(pagamentos->FieldByName(QLatin1String(c.campo))->AsString().trimmed().toStdString(), c.valor);
+                Tecla(Qt::Key_Tab);
+                EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+                EXPECT_EQ(guardado(c.campo), c.valor);
+            }
+        }
+    }
+    // The page left: nothing of the row changed.
+    AbreNo(101);
+    for (const auto &c : celulas)
+        EXPECT_EQ(guardado(c.campo), c.valor) << c.campo;
 }
 
 } // namespace
