@@ -2112,8 +2112,10 @@ bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
     // clerk in the field, half-typed value and all; Alt+F4 asks as the close
     // box does; and a letter that takes the cursor to a field of the page
     // (its label's) is decided by the focus guard with that field as the
-    // target, as Tab to it would be.
-    const bool naPagina = destino == TPagina::Nenhuma && AlvoDaLetra(f->PgDeclaracao()->currentWidget(), tecla);
+    // target, as Tab to it would be. A letter a menu shares is asked here:
+    // the menu may be the one that takes it.
+    const bool naPagina = destino == TPagina::Nenhuma && !LetraDeMenu(tecla)
+                          && AlvoDaLetra(f->PgDeclaracao()->currentWidget(), tecla);
     if (tecla != Qt::Key_Backspace && tecla != Qt::Key_Down && tecla != Qt::Key_Up && tecla != Qt::Key_F4 && !naPagina) {
         QWidget *antes = QApplication::focusWidget();
         if (!DeixaCampo()) {
