@@ -724,8 +724,9 @@ bool TFrBeneficiarios::DeNrProcessoExit(QWidget *destino)
         if (Zorv && !Zorv->Posterior2005() && titular->Tipo() != TipoNiCpf && ColecaoAnexos->ExisteFonte(*AnexoTela))
             throw EAnexoInvalido::Create(134, titular->GetNiFormatado().left(10));
     } catch (const TErro &e) {
-        if (!numero.isEmpty() || deixaPagina)
-            e.Exibe();
+        // A refusal always says why: the number erased is refused with its
+        // reason whether the cursor goes on within the panel or off the page.
+        e.Exibe();
         return false;
     }
     // The field shows the number as it is kept.

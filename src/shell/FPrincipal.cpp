@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -1260,14 +1261,24 @@ void TZorv2014::AjustaLarguraArvore()
     splDivisor_->setSizes({largura, qMax(1, total - largura - splDivisor_->handleWidth())});
 }
 
+bool TZorv2014::PodeDeixarDeclaracao()
+{
+    if (FalhaBancoDeclaracao || !declaracaoAberta_ || !declaracao_ || !declaracaoFrame_->Aberta())
+        return true;
+    // What is typed in the open page is stored first, the field the cursor
+    // is in left through the one check every way off asks; a refused value
+    // keeps the declaration open with the focus on it (and the search too).
+    bool pode = false;
+    Protegido([&] { pode = declaracaoFrame_->PodeSair(); });
+    return pode;
+}
+
 bool TZorv2014::FecharDeclaracao()
 {
     if (FalhaBancoDeclaracao)
         return true;
     if (declaracaoAberta_) {
-        // What is typed in the open screen is stored first; a refused value
-        // keeps the declaration open with the focus on it (and the search too).
-        if (declaracao_ && declaracaoFrame_->Aberta() && !declaracaoFrame_->PodeSair())
+        if (!PodeDeixarDeclaracao())
             return false;
         FechaPesquisar();
         // The pending-error window lists the declaration that closes.
@@ -1846,18 +1857,13 @@ bool TZorv2014::FormCloseQuery()
 {
     if (Ocupado)
         return false;
-    // Left as by every other way off the page: the field's check and the
-    // page's store before the question, so that a refused value keeps the
+    // Left as by every other way off the page, before the question: the
+    // field's check and the page's store, so that a refused value keeps the
     // program open with the cursor on it and its message told once, and a
     // sound one is stored as "Fechar" stores it.
-    if (!DeixaCampo())
+    if (!PodeDeixarDeclaracao())
         return false;
     bool pode = false;
-    Protegido([&] { pode = !declaracaoAberta_ || FalhaBancoDeclaracao || !declaracao_ || !declaracaoFrame_->Aberta()
-                           || declaracaoFrame_->PodeSair(); });
-    if (!pode)
-        return false;
-    pode = false;
     Ocupado = true;
     Protegido([&] {
         if (MessageService::instance().show(QStringLiteral("Confirma sair do programa?"), QStringLiteral("Sair do programa"),
@@ -2028,7 +2034,9 @@ bool TZorv2014::eventFilter(QObject *objeto, QEvent *evento)
     // underlined letter of a page's tab still brings that page forward (the
     // summary's Alt+R from the payments abroad or the health plan), as it
     // does from every other page.
-    if (declaracaoFrame_ && declaracaoAberta_ && !(tecla->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+    // A key the field refused does neither.
+    if (declaracaoFrame_ && declaracaoAberta_ && !altRecusada_
+        && !(tecla->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
         Protegido([&] { declaracaoFrame_->AcionaAba(tecla->key()); });
     evento->accept();
     teclaConsumida_ = tecla->key();
@@ -2049,8 +2057,28 @@ bool TZorv2014::LetraDeMenu(int tecla) const
     return false;
 }
 
+namespace {
+// The field of the page shown that an Alt letter gives the cursor to: the
+// buddy of a label underlining it, or a check box or radio button of its own.
+QWidget *AlvoDaLetra(QWidget *pagina, int tecla)
+{
+    if (!pagina || !((tecla >= Qt::Key_A && tecla <= Qt::Key_Z) || (tecla >= Qt::Key_0 && tecla <= Qt::Key_9)))
+        return nullptr;
+    const QKeySequence atalho(QKeyCombination(Qt::AltModifier, Qt::Key(tecla)));
+    const auto pronto = [](const QWidget *w) { return w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus; };
+    for (QLabel *rotulo : pagina->findChildren<QLabel *>())
+        if (rotulo->isVisible() && pronto(rotulo->buddy()) && QKeySequence::mnemonic(rotulo->text()) == atalho)
+            return rotulo->buddy();
+    for (QAbstractButton *botao : pagina->findChildren<QAbstractButton *>())
+        if (botao->isCheckable() && pronto(botao) && QKeySequence::mnemonic(botao->text()) == atalho)
+            return botao;
+    return nullptr;
+}
+} // namespace
+
 bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
 {
+    altRecusada_ = false;
     const bool alt = modificadores & Qt::AltModifier;
     const bool teclado = modificadores & Qt::KeypadModifier;
     if (alt && teclado && tecla >= Qt::Key_0 && tecla <= Qt::Key_9)
@@ -2070,29 +2098,36 @@ bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
     // Without an open declaration there are no pages to act on.
     if (!f || !declaracaoAberta_ || !f->Aberta())
         return true;
-    // The value being typed is checked first; a refused one keeps the key
-    // where it is (its message is shown and the focus stays). Not for
-    // Alt+Backspace: undo drops what is being typed, however wrong; nor for
-    // Alt+Down and Alt+Up, which open and close the field's own list and
-    // leave the clerk in the field, half-typed value and all.
-    QWidget *ativo = f->ControleAtivo();
-    const bool semConferir = tecla == Qt::Key_Backspace || tecla == Qt::Key_Down || tecla == Qt::Key_Up;
-    if (auto *edit = qobject_cast<TZorvCustomEdit *>(ativo); edit && !semConferir) {
-        if (!edit->ValidaConteudo())
-            return true;
-    } else if (auto *grade = qobject_cast<TZorvCustomGrid *>(ativo); grade && !semConferir) {
-        if (!grade->ValidaConteudo())
-            return true;
-    } else if (auto *memo = qobject_cast<TZorvMemo *>(ativo); memo && !semConferir) {
-        if (!memo->ValidaConteudo())
-            return true;
-    }
     TQuadroPrincipal quadro(f);
     TEstadoPaginas estado;
     estado.fundosLigados = f->FundosHabilitados();
     estado.processosLigados = f->ProcessosHabilitados();
     estado.comprovantePermitido = declaracao_ && declaracao_->GetAnoCalendario() >= declaracao_->GetAnoBase();
     const TPagina destino = PaginaDoAtalho(tecla, estado);
+    // The field being typed in is left as by every other way off it, before
+    // the key acts: a refused value keeps the cursor where the value is, its
+    // message told once, and the key does nothing more. Not asked here:
+    // Alt+Backspace, the undo, drops what is being typed, however wrong;
+    // Alt+Down and Alt+Up open and close the field's own list and leave the
+    // clerk in the field, half-typed value and all; Alt+F4 asks as the close
+    // box does; and a letter that takes the cursor to a field of the page
+    // (its label's) is decided by the focus guard with that field as the
+    // target, as Tab to it would be. A letter a menu shares is asked here:
+    // the menu may be the one that takes it.
+    const bool naPagina = destino == TPagina::Nenhuma && !LetraDeMenu(tecla)
+                          && AlvoDaLetra(f->PgDeclaracao()->currentWidget(), tecla);
+    if (tecla != Qt::Key_Backspace && tecla != Qt::Key_Down && tecla != Qt::Key_Up && tecla != Qt::Key_F4 && !naPagina) {
+        QWidget *antes = QApplication::focusWidget();
+        if (!DeixaCampo()) {
+            altRecusada_ = true;
+            return false;
+        }
+        // The key then acts from the field, as it always did: the panel the
+        // cursor is in, the menu that gives the cursor back when closed.
+        if (antes && antes != this && QApplication::focusWidget() == this)
+            VoltaAoCampo(campoComando_);
+    }
+    QWidget *ativo = f->ControleAtivo();
     if (destino != TPagina::Nenhuma && quadro.TemPagina(destino) && quadro.PaginaAtiva() != destino) {
         quadro.MostraPagina(destino);
         // The cursor goes into the page shown, where its node in the tree

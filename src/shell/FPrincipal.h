@@ -185,6 +185,9 @@ private:
     template <class F>
     void Comando(F &&trabalho);
     bool FormCloseQuery();
+    // Whether the open declaration's page may be left: the focused field's
+    // check, then the page's store; true when no declaration is open.
+    bool PodeDeixarDeclaracao();
     void FormClose();
     void AtualizaAreaDeclaracao();
     // The beneficiaries screen's hooks on the tree.
@@ -224,6 +227,9 @@ private:
         quint64 quando = 0;
         bool passa = true;
     } teclaAlt_;
+    // The Alt key just answered was refused by the field being left: it
+    // brings no page forward either.
+    bool altRecusada_ = false;
     // A field of the page the cursor left for the window, and where its
     // caret stood (an edit's own entering selects its whole text).
     struct TCampoDeixado {

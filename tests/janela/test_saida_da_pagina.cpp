@@ -1,8 +1,9 @@
-// The person responsible's CPF typed, the name not yet: Ctrl+F from the CPF's
-// combo, the close box (Alt+F4) and a click on the tree each get the same
-// answer, "Nome não informado." once, the cursor in the name, the program
-// and the declaration open; the name typed, Ctrl+F closes the declaration
-// and its file holds the person as the list of declarations does.
+// The person responsible's CPF typed, the name not yet: the letter of a menu
+// from the CPF's combo, Ctrl+F, the close box (Alt+F4) and a click on the
+// tree each get the same answer, "Nome não informado." once, the cursor in
+// the name, the program and the declaration open; the name typed, Ctrl+F
+// closes the declaration and its file holds the person as the list of
+// declarations does.
 #include "Passos.h"
 
 namespace {
@@ -23,6 +24,8 @@ TEST(SaidaDaPagina, EveryWayOffTheDeclarantPageAnswersTheMissingNameAlike)
         const char *nome;
         std::function<void()> sai;
     } saidas[] = {
+        // The "Declaração" menu's letter: no menu drops down over the refusal.
+        {"alt-d", [&] { c.Tecla(QStringLiteral("alt+d")); }},
         {"ctrl-f", [&] { c.Tecla(QStringLiteral("ctrl+f")); }},
         {"alt-f4", [&] { c.Tecla(QStringLiteral("alt+F4")); }},
         {"arvore", [&] { EXPECT_TRUE(c.ClicaItem(QStringLiteral("tArvore"), QStringLiteral("Rendimentos recebidos acumuladamente"))); }},

@@ -2,8 +2,8 @@
 // and stores the same values: a value the field refuses gets its message
 // once, whichever way the clerk tries, the cursor stays where the value is
 // and nothing refused reaches the file; a sound value is stored the same
-// whether the clerk leaves by the tree, F6, Ctrl+F, "Fechar", the close box,
-// a signal or a command of the menus.
+// whether the clerk leaves by Tab, the tree, F6, the record keys, Ctrl+F,
+// "Fechar", the close box, a signal, a menu's letter or its command.
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -42,11 +42,12 @@ using namespace shellteste;
 namespace {
 
 // The ways off a page, as the clerk takes them.
-enum class SaidaSp { Arvore, F6, CtrlF, Fechar, BotaoFechar, CtrlS, CtrlL, Resumo, Sobre, AltEsquerda, Sinal };
+enum class SaidaSp { Tab, Arvore, F6, CtrlF, Fechar, BotaoFechar, CtrlS, CtrlL, Resumo, Sobre, AltMenu, AltEsquerda, AltDireita, Sinal };
 
 const char *NomeSp(SaidaSp s)
 {
     switch (s) {
+    case SaidaSp::Tab: return "Tab";
     case SaidaSp::Arvore: return "Arvore";
     case SaidaSp::F6: return "F6";
     case SaidaSp::CtrlF: return "CtrlF";
@@ -56,7 +57,9 @@ const char *NomeSp(SaidaSp s)
     case SaidaSp::CtrlL: return "CtrlL";
     case SaidaSp::Resumo: return "Resumo";
     case SaidaSp::Sobre: return "Sobre";
+    case SaidaSp::AltMenu: return "AltMenu";
     case SaidaSp::AltEsquerda: return "AltEsquerda";
+    case SaidaSp::AltDireita: return "AltDireita";
     case SaidaSp::Sinal: return "Sinal";
     }
     return "";
@@ -185,6 +188,7 @@ protected:
         fechaDialogos.start();
         dir.messages.answers = {MessageService::Yes};
         switch (s) {
+        case SaidaSp::Tab: Tecla(Qt::Key_Tab); break;
         case SaidaSp::Arvore: ClicaNo(outroNo); break;
         case SaidaSp::F6: Tecla(Qt::Key_F6); break;
         case SaidaSp::CtrlF: QTest::keyClick(janela->windowHandle(), Qt::Key_F, Qt::ControlModifier); break;
@@ -194,11 +198,20 @@ protected:
         case SaidaSp::CtrlL: QTest::keyClick(janela->windowHandle(), Qt::Key_L, Qt::ControlModifier); break;
         case SaidaSp::Resumo: janela->Acao(QStringLiteral("MiResumo"))->trigger(); break;
         case SaidaSp::Sobre: janela->Acao(QStringLiteral("MiSobre"))->trigger(); break;
+        // The "Declaração" menu's letter: its menu drops down once the field lets the cursor go.
+        case SaidaSp::AltMenu: QTest::keyClick(janela->windowHandle(), Qt::Key_D, Qt::AltModifier); break;
         case SaidaSp::AltEsquerda: QTest::keyClick(janela->windowHandle(), Qt::Key_Left, Qt::AltModifier); break;
+        case SaidaSp::AltDireita: QTest::keyClick(janela->windowHandle(), Qt::Key_Right, Qt::AltModifier); break;
         case SaidaSp::Sinal: janela->Encerra(); break;
         }
         Processa();
         fechaDialogos.stop();
+        // A menu the way dropped down goes, as Esc closes it.
+        for (int i = 0; i < 4 && QApplication::activePopupWidget(); ++i) {
+            ++janelasAbertas;
+            QApplication::activePopupWidget()->close();
+            Processa();
+        }
         // A window the command left open (the search, the calculator) goes.
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w != janela.get() && w->isVisible() && !w->inherits("QMenu")) {
@@ -221,7 +234,12 @@ protected:
     void Recusado(PaginaSp p)
     {
         switch (p) {
-        case PaginaSp::Declarante: CpfDoResponsavel(); break;
+        case PaginaSp::Declarante:
+            // Tab from the CPF goes on to the name still to be typed.
+            CpfDoResponsavel();
+            Tecla(Qt::Key_Tab);
+            ASSERT_EQ(Foco(), Declarante()->DeNomeResp) << qPrintable(Mensagens());
+            break;
         case PaginaSp::Beneficiarios:
             AbreNo(201);
             Escreve(Frame()->FrBeneficiariosZorv()->Interface()->DeCpfCnpjBenef, QStringLiteral("12345678900"));
@@ -285,7 +303,8 @@ protected:
     }
     static int OutroNo(PaginaSp p) { return p == PaginaSp::Declarante ? 201 : 101; }
 
-    // The sound value typed, the cursor still in its field.
+    // The sound value typed, the cursor still in its field (a new
+    // beneficiary's: its code, the last of its key).
     void Sadio(PaginaSp p)
     {
         switch (p) {
@@ -295,6 +314,18 @@ protected:
             ASSERT_EQ(Foco(), Declarante()->DeNomeResp) << qPrintable(Mensagens());
             QTest::keyClicks(Foco(), QStringLiteral("MARIA RESPONSAVEL"));
             Processa();
+            break;
+        case PaginaSp::Beneficiarios:
+            AbreNo(201);
+            Escreve(Frame()->FrBeneficiariosZorv()->Interface()->DeCpfCnpjBenef, kAna);
+            Tecla(Qt::Key_Tab);
+            ASSERT_EQ(Foco(), Frame()->FrBeneficiariosZorv()->Interface()->DeNomeBenef) << qPrintable(Mensagens());
+            QTest::keyClicks(Foco(), QStringLiteral("ANA PEREIRA"));
+            Tecla(Qt::Key_Tab);
+            ASSERT_EQ(Foco(), Frame()->FrBeneficiariosZorv()->Interface()->DblcCodRet) << qPrintable(Mensagens());
+            QTest::keyClicks(Foco(), QStringLiteral("0561"));
+            Processa();
+            ASSERT_EQ(Foco(), Frame()->FrBeneficiariosZorv()->Interface()->DblcCodRet) << qPrintable(Mensagens());
             break;
         case PaginaSp::Processo: ProcessoEstadual(); break;
         case PaginaSp::Remessa:
@@ -313,6 +344,8 @@ protected:
             return bancos::Le(arquivo, QStringLiteral("select RESP_PF || '/' || NM_RESP from ZORVS")).asString() + QLatin1Char(' ')
                    + LeComum(QStringLiteral("select D.RESP_PF || '/' || R.NM_RESP from ZORVS D "
                                             "join RESPONSAVEIS R on R.NR_PF = D.RESP_PF"));
+        case PaginaSp::Beneficiarios:
+            return bancos::Le(arquivo, QStringLiteral("select list(NR_PF_PJ || '/' || NM_NM_EMPR) from BENEFICIARIOS")).asString();
         case PaginaSp::Processo:
             return bancos::Le(arquivo, QStringLiteral("select list(NR_PF_PJ) from FONTES where FONTE_DK <> 1")).asString();
         case PaginaSp::Remessa:
@@ -324,6 +357,7 @@ protected:
     {
         switch (p) {
         case PaginaSp::Declarante: return QStringLiteral("111444777/MARIA RESPONSAVEL 111444777/MARIA RESPONSAVEL");
+        case PaginaSp::Beneficiarios: return kAna.left(9) + QStringLiteral("/ANA PEREIRA");
         case PaginaSp::Processo: return kProcesso;
         case PaginaSp::Remessa: return kEmpresa.left(12) + QStringLiteral("/EMPRESA NO EXTERIOR");
         default: return QString();
@@ -331,8 +365,19 @@ protected:
     }
 };
 
-const SaidaSp kSaidasSp[] = {SaidaSp::Arvore, SaidaSp::F6,     SaidaSp::CtrlF, SaidaSp::Fechar, SaidaSp::BotaoFechar, SaidaSp::CtrlS,
-                                SaidaSp::CtrlL,  SaidaSp::Resumo, SaidaSp::Sobre, SaidaSp::AltEsquerda, SaidaSp::Sinal};
+// Tab first: a field left again by Tab, nothing typed since its refusal,
+// shows its stored value and lets the cursor go on within the page. The
+// signal last: it closes the program all the same.
+const SaidaSp kSaidasSp[] = {SaidaSp::Tab,   SaidaSp::Arvore, SaidaSp::F6,      SaidaSp::CtrlF,       SaidaSp::Fechar,
+                             SaidaSp::BotaoFechar, SaidaSp::CtrlS, SaidaSp::CtrlL, SaidaSp::Resumo,   SaidaSp::Sobre,
+                             SaidaSp::AltMenu, SaidaSp::AltEsquerda, SaidaSp::AltDireita, SaidaSp::Sinal};
+
+// Alt+Left and Alt+Right move over the beneficiaries of the declarant's page
+// (on the funds' and court's pages over the items, not the source).
+bool SaidaDaPaginaSp(PaginaSp p, SaidaSp s)
+{
+    return (s != SaidaSp::AltEsquerda && s != SaidaSp::AltDireita) || p == PaginaSp::Beneficiarios;
+}
 
 class SaidaRecusada : public SaidaDaPaginaTeste, public ::testing::WithParamInterface<PaginaSp> {};
 
@@ -347,9 +392,7 @@ TEST_P(SaidaRecusada, EveryWayOffTellsTheRefusalOnceAndStoresNothing)
     QWidget *campo = CampoRecusado(pagina);
     const QString mensagem = MensagemDa(pagina);
     for (const SaidaSp saida : kSaidasSp) {
-        // Alt+Left moves over the beneficiaries of the declarant's page (on the
-        // funds' and court's pages it moves over the items, not the source).
-        if (saida == SaidaSp::AltEsquerda && pagina != PaginaSp::Beneficiarios)
+        if (!SaidaDaPaginaSp(pagina, saida))
             continue;
         SCOPED_TRACE(NomeSp(saida));
         dir.messages.clear();
@@ -397,11 +440,19 @@ TEST_P(SaidaSadia, ASoundValueIsStoredTheSameWhicheverWayTheClerkLeaves)
     }
 }
 
+std::vector<std::tuple<PaginaSp, SaidaSp>> SaidasSadias()
+{
+    std::vector<std::tuple<PaginaSp, SaidaSp>> casos;
+    for (const PaginaSp pagina : {PaginaSp::Declarante, PaginaSp::Beneficiarios, PaginaSp::Processo, PaginaSp::Remessa})
+        for (const SaidaSp saida : {SaidaSp::Arvore, SaidaSp::F6, SaidaSp::CtrlF, SaidaSp::BotaoFechar, SaidaSp::CtrlS, SaidaSp::Sobre,
+                                    SaidaSp::AltEsquerda, SaidaSp::AltDireita, SaidaSp::Sinal})
+            if (SaidaDaPaginaSp(pagina, saida))
+                casos.emplace_back(pagina, saida);
+    return casos;
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    CadaSaida, SaidaSadia,
-    ::testing::Combine(::testing::Values(PaginaSp::Declarante, PaginaSp::Processo, PaginaSp::Remessa),
-                       ::testing::Values(SaidaSp::Arvore, SaidaSp::F6, SaidaSp::CtrlF, SaidaSp::BotaoFechar, SaidaSp::CtrlS,
-                                         SaidaSp::Sobre, SaidaSp::Sinal)),
+    CadaSaida, SaidaSadia, ::testing::ValuesIn(SaidasSadias()),
     [](const ::testing::TestParamInfo<std::tuple<PaginaSp, SaidaSp>> &i) {
         return std::string(NomeSp(std::get<0>(i.param))) + "_" + NomeSp(std::get<1>(i.param));
     });

@@ -80,6 +80,9 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
         std::vector<int> tentativas;
         std::function<void()> antes;
         const char *depois = ""; // typed over the name at the end, which lets the clerk go
+        // What Tab then gets instead: a process's number erased is refused
+        // with its reason within its panel (off the page it lets the clerk go).
+        const char *aoTab = nullptr;
     } casos[] = {
         {150, frame->tsRraDeclarante(), frame->FormRraDeclarante()->Interface()->edtNomeBeneficiario, "DY SAUDE",
          "CPF não informado.", frame->FormRraDeclarante()->Interface()->edtCpfBeneficiario,
@@ -113,7 +116,7 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
          "Justiça do processo Z060 não informada. Escolha a justiça (Federal, Trabalho ou Estadual/Distrito Federal) "
          "ou apague o número do processo.",
          processo->cmbTipoProcesso, {101, -1, -1, 150, -2, 450, -1},
-         {}},
+         {}, "", "Número de processo obrigatório."},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(std::to_string(c.pagina) + " " + c.texto);
@@ -170,7 +173,12 @@ TEST_F(SaidaPelaArvoreTest, EveryAttemptToLeaveARefusedRecordIsRefusedAlike)
         QTest::keyClick(Foco(), Qt::Key_Delete);
         QTest::keyClicks(Foco(), QString::fromUtf8(c.depois));
         Tecla(Qt::Key_Tab);
-        EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+        if (c.aoTab) {
+            EXPECT_EQ(dir.messages.shown.size(), 1u);
+            EXPECT_EQ(dir.messages.lastText(), QString::fromUtf8(c.aoTab));
+        } else {
+            EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+        }
     }
 }
 
