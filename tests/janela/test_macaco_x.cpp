@@ -50,7 +50,15 @@
 // number and the holder's CPF (TB_PS_OPERADORA, TB_PS_TITULAR): a record
 // shown there is one of the table's rows. A CPF
 // or CNPJ compares by its digits without the check digits, a telephone by
-// its digits, a text trimmed and in capitals. The file is read with the
+// its digits, a text trimmed and in capitals. Whole records too
+// (kRegistros): the health plan's holder (CPF, name, amount) and the
+// dependant shown with it (CPF, name, birth date, relation, amount) are
+// each one row with all those columns; and the month grids (kGrades): a
+// grid shown with an amount (the taxable one in ZORV_ITENS, the suspended
+// and the compensation ones in JUDICIAIS, the exempt one in ISENTOS) is one
+// of its table's rows, each column by its title, each month row (and the
+// 13th salary) its period's column, amounts in cents. Payments abroad,
+// accumulated income and the statements are not compared with the file. The file is read with the
 // test's own Firebird access (janela::Linhas) while no program holds it.
 //
 // The save and the page's check (Grava, Confere). After a page's keys a
