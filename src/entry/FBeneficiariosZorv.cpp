@@ -1559,7 +1559,23 @@ void TFrBeneficiarios::PosicionaZorvItem(const QString &chave)
     busca.CopiaPara(*Item);
     Item->SetAlterado(false);
     RefazTela();
+    // Another item's amounts start at January. A grid left by its own exit
+    // goes back there by itself, but an item led to from the pending-errors
+    // window is shown while that window has the keyboard: the focus moves
+    // in a window that is not active, no exit runs, and the cell a pending
+    // item set (May, say) would take the next item's amount typed after its
+    // code and Tab. A grid's month asked for is set after this.
+    GradesEmJaneiro();
     AtualizaBotoes();
+}
+
+void TFrBeneficiarios::GradesEmJaneiro()
+{
+    for (TZorvCustomGrid *g : {static_cast<TZorvCustomGrid *>(ui->DgrRendimentosDeducoes),
+                               static_cast<TZorvCustomGrid *>(ui->DgcCompensacao),
+                               static_cast<TZorvCustomGrid *>(ui->DgsSubJudiceDeducoes),
+                               static_cast<TZorvCustomGrid *>(ui->DgsRendimentosIsentos)})
+        g->SelecionaCelula(1, 1);
 }
 
 // --- navigation ----------------------------------------------------------------------
@@ -1701,11 +1717,7 @@ void TFrBeneficiarios::BbAddClick(QObject *)
     // A new record's amounts start at the first amount column, January: the
     // cell the record left behind had its caret in stands, once another code
     // lays the columns out, for another amount.
-    for (TZorvCustomGrid *g : {static_cast<TZorvCustomGrid *>(ui->DgrRendimentosDeducoes),
-                               static_cast<TZorvCustomGrid *>(ui->DgcCompensacao),
-                               static_cast<TZorvCustomGrid *>(ui->DgsSubJudiceDeducoes),
-                               static_cast<TZorvCustomGrid *>(ui->DgsRendimentosIsentos)})
-        g->SelecionaCelula(1, 1);
+    GradesEmJaneiro();
     AtualizaBotoes();
     SincronizaArvore();
 }

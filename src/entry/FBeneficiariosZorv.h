@@ -191,6 +191,8 @@ private:
     void TrocaAnexo();
     void SoltaItem();
     void MostraRecusaItem(quint16 codigo);
+    // The month grids' current cell back at the first amount, January.
+    void GradesEmJaneiro();
     void ContaAnexos();
     void MostraAnexo();
     void AtualizaBotoesAnexo();

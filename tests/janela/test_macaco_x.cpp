@@ -50,7 +50,15 @@
 // number and the holder's CPF (TB_PS_OPERADORA, TB_PS_TITULAR): a record
 // shown there is one of the table's rows. A CPF
 // or CNPJ compares by its digits without the check digits, a telephone by
-// its digits, a text trimmed and in capitals. The file is read with the
+// its digits, a text trimmed and in capitals. Whole records too
+// (kRegistros): the health plan's holder (CPF, name, amount) and the
+// dependant shown with it (CPF, name, birth date, relation, amount) are
+// each one row with all those columns; and the month grids (kGrades): a
+// grid shown with an amount (the taxable one in ZORV_ITENS, the suspended
+// and the compensation ones in JUDICIAIS, the exempt one in ISENTOS) is one
+// of its table's rows, each column by its title, each month row (and the
+// 13th salary) its period's column, amounts in cents. Payments abroad,
+// accumulated income and the statements are not compared with the file. The file is read with the
 // test's own Firebird access (janela::Linhas) while no program holds it.
 //
 // The save and the page's check (Grava, Confere). After a page's keys a
@@ -299,6 +307,123 @@ const Coluna kColunas[] = {
     {"edtRegistroANS", "TB_PS_OPERADORA", "TPO_REGISTRO_ANS", Forma::Digitos, false},
     {"edtCPFTitular", "TB_PS_TITULAR", "TPT_NR_PF_PJ", Forma::Ni, false},
 };
+
+// An amount as a cell or a field shows it ("1.234,56", empty for none) or
+// as the file holds it ("1234.5600", null), in cents.
+qint64 Centavos(const QString &valor)
+{
+    QString v = valor.trimmed();
+    if (v.contains(u',')) {
+        v.remove(u'.');
+        v.replace(u',', u'.');
+    }
+    const bool negativo = v.startsWith(u'-');
+    if (negativo)
+        v.remove(0, 1);
+    const qsizetype ponto = v.indexOf(u'.');
+    const QString reais = ponto < 0 ? v : v.left(ponto);
+    const QString centavos = ponto < 0 ? QString() : (v.mid(ponto + 1) + QStringLiteral("00")).left(2);
+    const qint64 c = reais.toLongLong() * 100 + centavos.toLongLong();
+    return negativo ? -c : c;
+}
+
+// The records whose fields the file holds together in one row: a record
+// shown (one of its fields not empty) must be one of the rows `sql` reads,
+// its columns in the order of the fields. A health plan's holder and the
+// dependant shown with it (a name with a CPF is the beneficiaries' one).
+enum class Tipo { Texto, Ni, Data, Relacao, Valor };
+struct Campo {
+    const char *nome;
+    Tipo tipo;
+};
+struct Registro {
+    const char *tabela, *sql;
+    std::vector<Campo> campos;
+};
+const Registro kRegistros[] = {
+    {"TB_PS_TITULAR",
+     "SELECT t.TPT_NR_PF_PJ, b.NM_NM_EMPR, t.TPT_VL_PAGO FROM TB_PS_TITULAR t "
+     "LEFT JOIN BENEFICIARIOS b ON b.IN_PF_PJ = t.TPT_IN_PF_PJ AND b.NR_PF_PJ = t.TPT_NR_PF_PJ",
+     {{"edtCPFTitular", Tipo::Ni}, {"edtNomeTitular", Tipo::Texto}, {"edtTitularValor", Tipo::Valor}}},
+    {"TB_PS_DEPENDENTE",
+     "SELECT d.TPD_NR_PF_PJ, COALESCE(b.NM_NM_EMPR, d.TPD_NOME), d.TPD_DT_NASC, d.TPD_TPRD_CD, d.TPD_VL_PAGO "
+     "FROM TB_PS_DEPENDENTE d LEFT JOIN BENEFICIARIOS b ON b.IN_PF_PJ = d.TPD_IN_PF_PJ AND b.NR_PF_PJ = d.TPD_NR_PF_PJ",
+     {{"edtCPFDependente", Tipo::Ni},
+      {"edtNomeDependente", Tipo::Texto},
+      {"edtDtNascimento", Tipo::Data},
+      {"cmbRelacaoDependencia", Tipo::Relacao},
+      {"edtValorDependente", Tipo::Valor}}},
+};
+
+// A field's value as its column holds it: a CPF by its digits without the
+// check digits, a date (dd/mm/yyyy on the page) as yyyymmdd, a relation by
+// its code (the two digits before " - "), an amount in cents.
+QString NaColuna(Tipo tipo, const QString &valor, bool mostrado)
+{
+    switch (tipo) {
+    case Tipo::Texto:
+        return valor.trimmed().toUpper();
+    case Tipo::Valor:
+        return QString::number(Centavos(valor));
+    case Tipo::Relacao:
+        return valor.trimmed().left(2);
+    case Tipo::Data: {
+        QString d = valor;
+        d.remove(QRegularExpression(QStringLiteral("\\D")));
+        return mostrado && d.size() == 8 ? d.mid(4) + d.mid(2, 2) + d.left(2) : d;
+    }
+    case Tipo::Ni: {
+        QString d = valor;
+        d.remove(QRegularExpression(QStringLiteral("\\D")));
+        if (mostrado && d.size() == 11)
+            d.chop(2);
+        return d;
+    }
+    }
+    return valor;
+}
+
+// The month grids whose amounts the file holds: each column, by its title,
+// is a group of thirteen columns of the grid's table (the title's column
+// name with _JAN .. _DEZ, _13), each month row one of them ("Totais" and
+// the read-only columns the file keeps elsewhere are left out). A grid
+// shown with an amount must be one of the table's rows, cell by cell.
+struct Grade {
+    const char *nome, *tabela;
+    std::vector<std::pair<const char *, const char *>> colunas; // title (start), column
+};
+const Grade kGrades[] = {
+    {"DgrRendimentosDeducoes", "ZORV_ITENS",
+     {{"Rendimento Tributável", "VL_RENDIME"}, {"Rend Isento Moléstia Grave", "VL_MOLESTIA"},
+      {"Rendimento Isento Moléstia Grave", "VL_MOLESTIA"}, {"Deduções", "VL_DEDUCAO"},
+      {"Previdência Oficial", "VL_DEDUCAO_PO"}, {"Previdência Priv e FAPI", "VL_DEDUCAO_PP"},
+      {"Dependentes", "VL_DEDUCAO_DP"}, {"Pensão Alimentícia", "VL_DEDUCAO_PA"}, {"Imposto Retido", "VL_RETIDO"}}},
+    {"DgsSubJudiceDeducoes", "JUDICIAIS",
+     {{"Rendimento Tributável", "VL_RENDIME"}, {"Deduções", "VL_DEDUCAO"}, {"Previdência Oficial", "VL_DEDUCAO_PO"},
+      {"Previdência Priv e FAPI", "VL_DEDUCAO_PP"}, {"Dependentes", "VL_DEDUCAO_DP"},
+      {"Pensão Alimentícia", "VL_DEDUCAO_PA"}, {"IRRF", "VL_RETIDO"}, {"Depósito Judicial", "VL_DEPOSITO"}}},
+    {"DgcCompensacao", "JUDICIAIS", {{"Ano-calendário", "VL_ANOATUAL"}, {"Anos Anteriores", "VL_ANOANTERIOR"}}},
+    {"DgsRendimentosIsentos", "ISENTOS",
+     {{"Parcela", "VL_RIP65"}, {"Bolsa", "VL_BOLSA"}, {"Diária", "VL_DAC"}, {"Indenização", "VL_PDV"},
+      {"Abono", "VL_AP"}, {"Voluntário", "VL_COPA"}}},
+};
+// The grids' month rows by the title of their first cell, and the period
+// each stands for in the file's column names.
+const char *const kMeses[][2] = {{"Janeiro", "JAN"}, {"Fevereiro", "FEV"}, {"Março", "MAR"},   {"Abril", "ABR"},
+                                 {"Maio", "MAI"},    {"Junho", "JUN"},     {"Julho", "JUL"},   {"Agosto", "AGO"},
+                                 {"Setembro", "SET"}, {"Outubro", "OUT"},  {"Novembro", "NOV"}, {"Dezembro", "DEZ"},
+                                 {"13º Salário", "13"}};
+
+// A grid as the test socket reports it ("[cell|cell][cell|cell]..."): its
+// rows, each its cells.
+QList<QStringList> Celulas(const QString &valor)
+{
+    QList<QStringList> linhas;
+    static const QRegularExpression linha(QStringLiteral("\\[([^\\]]*)\\]"));
+    for (auto it = linha.globalMatch(valor); it.hasNext();)
+        linhas << it.next().captured(1).split(u'|');
+    return linhas;
+}
 
 // A record as read from the test socket ("name=value; name=value").
 QMap<QString, QString> PorNome(const QString &registro)
@@ -580,11 +705,136 @@ public:
                                                : QStringLiteral("nenhuma linha com \"%1\" (guarda: \"%2\")")
                                                      .arg(mostrado, guardados.join(QStringLiteral("\", \""))));
             }
+            if (!ConfereRegistros(campos, tabelas, &faltas, como) || !ConfereGrades(campos, tabelas, &faltas, como))
+                return false;
         }
         if (faltas.isEmpty())
             return true;
         return Falha(QStringLiteral("o arquivo da declaração, depois de %1, não guarda o que a página mostrava:\n%2\n  a página: %3")
                          .arg(como, faltas.join(u'\n'), registros.join(QStringLiteral("\n            "))));
+    }
+
+    // The rows `sql` reads from the declaration's file, read once a check
+    // (`lidas`). False after a failure it reported.
+    bool LeLinhas(const QString &sql, QMap<QString, std::vector<QStringList>> &lidas, const QString &como)
+    {
+        if (lidas.contains(sql))
+            return true;
+        try {
+            lidas.insert(sql, janela::Linhas(arquivo_, sql));
+        } catch (const std::exception &e) {
+            return Falha(QStringLiteral("o arquivo %1 não foi lido depois de %2: %3").arg(arquivo_, como, QString::fromLocal8Bit(e.what())));
+        }
+        return true;
+    }
+
+    // The records of kRegistros the page showed are rows of the file, each
+    // field in its row's column. False after a failure it reported.
+    bool ConfereRegistros(const QMap<QString, QString> &campos, QMap<QString, std::vector<QStringList>> &lidas, QStringList *faltas,
+                          const QString &como)
+    {
+        for (const Registro &r : kRegistros) {
+            QStringList mostrado, nomes;
+            bool algum = false;
+            for (const Campo &k : r.campos) {
+                const QString nome = QString::fromLatin1(k.nome);
+                if (!campos.contains(nome))
+                    break;
+                nomes << nome + u'=' + campos.value(nome);
+                mostrado << NaColuna(k.tipo, campos.value(nome), true);
+                algum = algum || ((k.tipo == Tipo::Ni || k.tipo == Tipo::Texto) && !mostrado.constLast().isEmpty());
+            }
+            if (!algum || mostrado.size() != qsizetype(r.campos.size()))
+                continue;
+            const QString sql = QString::fromLatin1(r.sql);
+            if (!LeLinhas(sql, lidas, como))
+                return false;
+            QStringList guardados;
+            bool achou = false;
+            for (const QStringList &l : lidas.value(sql)) {
+                QStringList linha;
+                for (size_t i = 0; i < r.campos.size(); ++i)
+                    linha << NaColuna(r.campos[i].tipo, l.value(qsizetype(i)), false);
+                achou = achou || linha == mostrado;
+                guardados << u'(' + linha.join(u'|') + u')';
+            }
+            if (!achou)
+                *faltas << QStringLiteral("    %1 mostrava %2 (%3); no arquivo, %4: %5")
+                               .arg(QString::fromLatin1(r.tabela), nomes.join(QStringLiteral(", ")), mostrado.join(u'|'),
+                                    QString::fromLatin1(r.tabela), guardados.isEmpty() ? QStringLiteral("nenhuma linha") : guardados.join(u' '));
+        }
+        return true;
+    }
+
+    // The month grids of kGrades the page showed with an amount are rows of
+    // their tables, cell by cell. False after a failure it reported.
+    bool ConfereGrades(const QMap<QString, QString> &campos, QMap<QString, std::vector<QStringList>> &lidas, QStringList *faltas,
+                       const QString &como)
+    {
+        for (const Grade &g : kGrades) {
+            const QString nome = QString::fromLatin1(g.nome);
+            if (!campos.contains(nome))
+                continue;
+            const QList<QStringList> linhas = Celulas(campos.value(nome));
+            if (linhas.isEmpty())
+                continue;
+            // Each shown column of the file's: its index in the rows and
+            // its column's name.
+            QList<std::pair<int, QString>> colunas;
+            const QStringList titulos = linhas.first();
+            for (int c = 1; c < titulos.size(); ++c) {
+                // A title on two lines comes without its break: compared
+                // without blanks.
+                const QString titulo = QString(titulos[c]).remove(QRegularExpression(QStringLiteral("\\s")));
+                for (const auto &[inicio, coluna] : g.colunas)
+                    if (titulo.startsWith(QString::fromUtf8(inicio).remove(u' '))) {
+                        colunas.append({c, QString::fromLatin1(coluna)});
+                        break;
+                    }
+            }
+            // The cells of the month rows in those columns, and their names.
+            QStringList nomes;
+            QList<qint64> mostrados;
+            bool algum = false;
+            for (const QStringList &linha : linhas) {
+                const auto mes = std::find_if(std::begin(kMeses), std::end(kMeses),
+                                              [&](const auto &m) { return linha.value(0) == QString::fromUtf8(m[0]); });
+                if (mes == std::end(kMeses))
+                    continue;
+                for (const auto &[c, coluna] : colunas) {
+                    nomes << coluna + u'_' + QString::fromLatin1((*mes)[1]);
+                    mostrados << Centavos(linha.value(c));
+                    algum = algum || mostrados.constLast() != 0;
+                }
+            }
+            if (!algum)
+                continue; // nothing typed: maybe no row
+            const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(nomes.join(QStringLiteral(", ")), QString::fromLatin1(g.tabela));
+            if (!LeLinhas(sql, lidas, como))
+                return false;
+            bool achou = false;
+            QStringList perto; // the row closest to it, for the message
+            int menor = int(nomes.size()) + 1;
+            for (const QStringList &l : lidas.value(sql)) {
+                QStringList diferentes;
+                for (qsizetype i = 0; i < nomes.size(); ++i)
+                    if (Centavos(l.value(i)) != mostrados[i])
+                        diferentes << QStringLiteral("%1 mostrava %2, guarda %3").arg(nomes[i]).arg(mostrados[i]).arg(Centavos(l.value(i)));
+                if (diferentes.isEmpty()) {
+                    achou = true;
+                    break;
+                }
+                if (diferentes.size() < menor) {
+                    menor = int(diferentes.size());
+                    perto = diferentes;
+                }
+            }
+            if (!achou)
+                *faltas << QStringLiteral("    a grade %1 (%2): nenhuma linha de %3 guarda seus valores (em centavos; a mais próxima: %4)")
+                               .arg(nome, campos.value(nome), QString::fromLatin1(g.tabela),
+                                    perto.isEmpty() ? QStringLiteral("nenhuma linha") : perto.join(QStringLiteral("; ")));
+        }
+        return true;
     }
 
     // The declaration's file the program let go at each close (without

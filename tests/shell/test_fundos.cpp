@@ -967,4 +967,50 @@ TEST_F(PaginasDoCodigoTest, AnotherBeneficiaryOfTheFundStartsItsAmountsAtJanuary
     EXPECT_EQ(g->Row(), 1);
 }
 
+// A pending item leads the clerk to May of one beneficiary's amounts; the
+// next one picked in the pending-errors window, which keeps the keyboard
+// meanwhile, is another beneficiary's code. That code typed and Tab: the
+// grid starts at January, not at the May the focus left there in a window
+// that was not active (no exit of the grid ran).
+TEST_F(PaginasDoCodigoTest, AnItemLedToWhileAnotherWindowHasTheKeyboardStartsItsAmountsAtJanuary)
+{
+    CriaDeclaracao(3);
+    AbreNo(300);
+    DigitaFundo(Cnpj("778889990001"), QStringLiteral("FUNDO ALFA"));
+    DigitaItem(false, kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("3426"));
+    Clica(ui()->BbAdd);
+    DigitaItem(false, kBeto, QStringLiteral("BETO SOUZA"), QStringLiteral("3426"));
+    const QString fonte = QString::number(
+        Le(QStringLiteral("select FONTE_DK from FONTES where IN_TIPO = 0 and NR_PF_PJ = '778889990001'")).asInt());
+    const auto item = [&](const QString &ni) {
+        return QString::number(
+            Le(QStringLiteral("select ZORV_ITEM_DK from ZORV_ITENS where E_NR_PF_PJ = '%1'").arg(ni.left(9))).asInt());
+    };
+    TZorvGridRendimentosDeducoes *g = ui()->DgrRendimentosDeducoes;
+    janela->Posicionar(fonte, item(kAna), 33, 5); // the taxable amounts of May
+    Processa();
+    ASSERT_EQ(Foco(), g);
+    ASSERT_EQ(g->Row(), 5);
+    QWidget pendencias; // the window the clerk picks the pending items in
+    pendencias.resize(200, 100);
+    pendencias.show();
+    pendencias.activateWindow();
+    Processa();
+    ASSERT_FALSE(janela->isActiveWindow());
+    janela->Posicionar(fonte, item(kBeto), 30); // the beneficiary's code
+    Processa();
+    pendencias.hide();
+    janela->activateWindow();
+    Processa();
+    ASSERT_EQ(Foco(), ui()->DblcCodRet);
+    ASSERT_EQ(ui()->DeNomeBenef->text(), QStringLiteral("BETO SOUZA"));
+    QTest::keyClick(Foco(), Qt::Key_A, Qt::ControlModifier);
+    Digita(QStringLiteral("3426"));
+    Processa();
+    ASSERT_EQ(Foco(), g) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(g->Row(), 1);
+    EXPECT_EQ(g->Col(), 1);
+}
+
 } // namespace
+
