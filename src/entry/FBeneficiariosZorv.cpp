@@ -1733,7 +1733,12 @@ void TFrBeneficiarios::BbDeleteClick(QObject *)
     Item->SetAlterado(false);
     if (PodeFocar(ui->DeCpfCnpjBenef)) {
         Foca(ui->DeCpfCnpjBenef);
-        MostraCodigo(Item->GetChave().isEmpty() ? QString() : Item->CodigoRetencao().GetCodigo());
+        // A process's beneficiaries are of its court's code, the next one
+        // typed too: the box shows it as the item keeps it.
+        if (EhAdv())
+            AplicaJusticaDoProcesso();
+        else
+            MostraCodigo(Item->GetChave().isEmpty() ? QString() : Item->CodigoRetencao().GetCodigo());
     }
     RefazTela();
     MostraPaginaItem(ui->TSRendimentosTrib);

@@ -141,7 +141,9 @@ protected:
         ASSERT_EQ(Foco(), Processos()->DeNrProcesso);
         Digita(kProcesso);
         ASSERT_EQ(Foco(), Processos()->cmbTipoProcesso) << qPrintable(Mensagens());
-        // "Estadual/Distrito Federal", the third, chosen with the arrow key.
+        // "Estadual/Distrito Federal", the third, chosen with the arrow key
+        // (each court passed on the way asks "Alterar código de receita").
+        dir.messages.answers = {MessageService::Yes, MessageService::Yes};
         for (int i = 0; i < 3; ++i)
             Tecla(Qt::Key_Down);
         ASSERT_EQ(Processos()->cmbTipoProcesso->currentText(), QStringLiteral("Estadual/Distrito Federal"));
