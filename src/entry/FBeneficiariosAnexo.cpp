@@ -908,7 +908,16 @@ bool TFrBeneficiarios::DeCpfCnpjAdvogadoExit(QWidget *destino)
     TAdvogadoAnexo *advogado = AnexoTela->Advogado();
     if (digitos.isEmpty()) {
         advogado->Limpa();
-        ui->DeNomeAdvogado->clear();
+        // A name shown without its number is no lawyer (the file knows a
+        // lawyer by the number): refused here as on leaving the name, the
+        // cursor kept where the number goes, unless the clerk goes to the
+        // name to mend it; never dropped unseen by a way off the page.
+        if (!ui->DeNomeAdvogado->text().trimmed().isEmpty()) {
+            if (destino == ui->DeNomeAdvogado)
+                return true;
+            TErro::ExibeMensagem(TErro::FormataMensagem(41, QString()), TErro::Erro);
+            return false;
+        }
         return true;
     }
     if (digitos == advogado->GetNi())
