@@ -1782,6 +1782,8 @@ void TFrBeneficiarios::BbDesfazerClick(QObject *)
         ColecaoItens->CarregaUltimo(*Item);
     }
     Item->SetAlterado(false);
+    // A process's new beneficiary is of its court's code, as its box shows.
+    AplicaJusticaDoProcesso();
     RefazTela(); // the counter follows the item shown
     Foca(ui->DeCpfCnpjBenef);
     AtualizaBotoes();

@@ -801,7 +801,8 @@ TEST_F(FundosTest, APageThatRefusesFromBehindAnotherComesForward)
 // court's "Não" left "Trabalho" shown over 5928; a new process undone
 // (Alt+Backspace) left its code kept unseen and its court's deduction columns
 // on the grid; a new beneficiary deleted (Alt+Delete) emptied the box while
-// the item kept 1895.
+// the item kept 1895; a new beneficiary undone kept 1895 in the box over an
+// item of no code, its grid without the code's columns.
 TEST_F(FundosTest, TheCourtPagesCodeIsTheCodeOfTheCourtShown)
 {
     CriaDeclaracao(2);
@@ -866,6 +867,13 @@ TEST_F(FundosTest, TheCourtPagesCodeIsTheCodeOfTheCourtShown)
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
     ASSERT_EQ(Foco(), u->DeCpfCnpjBenef);
     mostra("the new beneficiary deleted", ::ProcessoEstadual, QStringLiteral("1895"));
+    Digita(kAna);
+    ASSERT_EQ(Foco(), u->DeNomeBenef) << qPrintable(dir.messages.lastText());
+    QTest::keyClick(Foco(), Qt::Key_Backspace, Qt::AltModifier);
+    Processa();
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    ASSERT_TRUE(u->DeCpfCnpjBenef->text().isEmpty());
+    mostra("the new beneficiary undone", ::ProcessoEstadual, QStringLiteral("1895"));
     Digita(kAna);
     ASSERT_EQ(Foco(), u->DeNomeBenef) << qPrintable(dir.messages.lastText());
     Digita(QStringLiteral("ANA PEREIRA"));
