@@ -281,6 +281,11 @@ void TFrBeneficiarios::TrocaAnexo()
     habdesabbotoesbenef(!SemFonte());
     AtualizaContador();
     AtualizaBotoes();
+    AplicaJusticaDoProcesso();
+}
+
+void TFrBeneficiarios::AplicaJusticaDoProcesso()
+{
     if (EhAdv() && AnexoTela) // the source may have closed while the page was painted
         SetaJustica(CodigoDaJustica(AnexoTela->TipoProcesso()));
 }
@@ -568,6 +573,9 @@ void TFrBeneficiarios::BbDesfazerFundoClick(QObject *)
         MostraAnexo();
         if (EhAdv())
             ui->cmbTipoProcesso->setEnabled(true);
+        // No court, no code: the court undone takes its code off the box,
+        // the item and the grid's columns.
+        AplicaJusticaDoProcesso();
         AtualizaBotoesAnexo();
         Foca(CampoFonte());
         return;
@@ -578,6 +586,7 @@ void TFrBeneficiarios::BbDesfazerFundoClick(QObject *)
     AnexoTela->SetChaveFonte(chave);
     ColecaoAnexos->Carrega(*AnexoTela);
     MostraAnexo();
+    AplicaJusticaDoProcesso();
     AtualizaBotoesAnexo();
     Foca(CampoFonte());
 }
@@ -752,18 +761,35 @@ bool TFrBeneficiarios::DeNrProcessoExit(QWidget *destino)
     return true;
 }
 
-void TFrBeneficiarios::SetaJustica(const QString &codigo)
+quint16 TFrBeneficiarios::SetaJustica(const QString &codigo)
 {
     if (!EhAdv())
-        return;
+        return 0;
+    if (codigo.isEmpty() && Item && !Item->GetChave().isEmpty()) {
+        // A stored beneficiary keeps its stored code until a court is
+        // chosen again, and the box shows that code.
+        MostraCodigo(Item->CodigoRetencao().GetCodigo());
+        return 0;
+    }
     MostraCodigo(codigo);
     if (!Item)
-        return;
+        return 0;
     const bool alterado = Item->FoiAlterado();
-    AtualizaCodigo();
+    quint16 r = 0;
+    if (codigo.isEmpty()) {
+        // No court, no code: the item not yet stored drops the one it took
+        // from the court it had, and the grid drops that code's columns.
+        if (!Item->CodigoRetencao().GetCodigo().isEmpty()) {
+            Item->SetCodigoRetencao(std::make_unique<TCodigoRetencao>());
+            RefazTela();
+        }
+    } else {
+        r = AtualizaCodigo();
+    }
     // A code alone does not make an empty item worth writing.
     if (Item->GetChave().isEmpty() && Item->Beneficiario().GetNi().isEmpty())
         Item->SetAlterado(alterado);
+    return r;
 }
 
 void TFrBeneficiarios::cmbTipoProcessoChange()
@@ -797,8 +823,16 @@ void TFrBeneficiarios::cmbTipoProcessoChange()
         ColecaoAnexos->Atualizar();
         RecodificaItensProcesso(CodigoDaJustica(indice));
     } else {
+        const quint8 antes = AnexoTela->TipoProcesso();
         AnexoTela->SetTipoProcesso(indice >= 0 ? quint8(indice) : quint8(ProcessoNenhum));
-        SetaJustica(CodigoDaJustica(indice));
+        if (SetaJustica(CodigoDaJustica(indice)) == 243) {
+            // "Não" to changing the code: the court stays the one whose code
+            // the beneficiary keeps, on the screen as in the source.
+            AnexoTela->SetTipoProcesso(antes);
+            ui->cmbTipoProcesso->setCurrentIndex(antes <= ProcessoEstadual ? int(antes) : -1);
+            UltimaJustica = ui->cmbTipoProcesso->currentIndex();
+            return;
+        }
     }
     UltimaJustica = indice;
 }
@@ -875,7 +909,16 @@ bool TFrBeneficiarios::DeCpfCnpjAdvogadoExit(QWidget *destino)
     TAdvogadoAnexo *advogado = AnexoTela->Advogado();
     if (digitos.isEmpty()) {
         advogado->Limpa();
-        ui->DeNomeAdvogado->clear();
+        // A name shown without its number is no lawyer (the file knows a
+        // lawyer by the number): refused here as on leaving the name, the
+        // cursor kept where the number goes, unless the clerk goes to the
+        // name to mend it; never dropped unseen by a way off the page.
+        if (!ui->DeNomeAdvogado->text().trimmed().isEmpty()) {
+            if (destino == ui->DeNomeAdvogado)
+                return true;
+            TErro::ExibeMensagem(TErro::FormataMensagem(41, QString()), TErro::Erro);
+            return false;
+        }
         return true;
     }
     if (digitos == advogado->GetNi())

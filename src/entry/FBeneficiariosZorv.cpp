@@ -1745,7 +1745,12 @@ void TFrBeneficiarios::BbDeleteClick(QObject *)
     Item->SetAlterado(false);
     if (PodeFocar(ui->DeCpfCnpjBenef)) {
         Foca(ui->DeCpfCnpjBenef);
-        MostraCodigo(Item->GetChave().isEmpty() ? QString() : Item->CodigoRetencao().GetCodigo());
+        // A process's beneficiaries are of its court's code, the next one
+        // typed too: the box shows it as the item keeps it.
+        if (EhAdv())
+            AplicaJusticaDoProcesso();
+        else
+            MostraCodigo(Item->GetChave().isEmpty() ? QString() : Item->CodigoRetencao().GetCodigo());
     }
     RefazTela();
     MostraPaginaItem(ui->TSRendimentosTrib);
@@ -1789,6 +1794,8 @@ void TFrBeneficiarios::BbDesfazerClick(QObject *)
         ColecaoItens->CarregaUltimo(*Item);
     }
     Item->SetAlterado(false);
+    // A process's new beneficiary is of its court's code, as its box shows.
+    AplicaJusticaDoProcesso();
     RefazTela(); // the counter follows the item shown
     Foca(ui->DeCpfCnpjBenef);
     AtualizaBotoes();

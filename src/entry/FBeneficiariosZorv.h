@@ -137,7 +137,10 @@ public:
     void BbDeleteAdvClick();
     void BbDesfazerAdvClick();
     // The court's code given to the item on screen (empty: none).
-    void SetaJustica(const QString &codigo);
+    // Answers AtualizaCodigo's code (243: the clerk kept the old code).
+    quint16 SetaJustica(const QString &codigo);
+    // The code of the court of the process on screen given so.
+    void AplicaJusticaDoProcesso();
     // Every stored item of the process on screen rewritten with `codigo`.
     void RecodificaItensProcesso(const QString &codigo);
     // Whether the focus is in the identification part (the main window's

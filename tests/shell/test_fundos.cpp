@@ -357,6 +357,7 @@ TEST_F(FundosTest, TheCourtCodeNoticeComesOncePerVisitOfTheCourtPage)
         return n;
     };
     ASSERT_NO_FATAL_FAILURE(NumeroDeProcessoNovo(u));
+    dir.messages.answers = {MessageService::Yes}; // "Alterar código de receita", passing "Federal"
     Tecla(Qt::Key_Down);
     Tecla(Qt::Key_Down);
     ASSERT_EQ(u->cmbTipoProcesso->currentText(), QStringLiteral("Trabalho"));
@@ -791,6 +792,101 @@ TEST_F(FundosTest, APageThatRefusesFromBehindAnotherComesForward)
     }
 }
 
+
+// The court page's code box shows the code of the court shown, the code its
+// beneficiary is kept and stored under, and none while no court is chosen;
+// the grid shows that code's deduction columns. A court chosen over another
+// asks "Alterar código de receita" first: "Não" keeps the court that was
+// chosen with its code, "Sim" takes the new one. Met by a keyboard clerk: the
+// court's "Não" left "Trabalho" shown over 5928; a new process undone
+// (Alt+Backspace) left its code kept unseen and its court's deduction columns
+// on the grid; a new beneficiary deleted (Alt+Delete) emptied the box while
+// the item kept 1895; a new beneficiary undone kept 1895 in the box over an
+// item of no code, its grid without the code's columns.
+TEST_F(FundosTest, TheCourtPagesCodeIsTheCodeOfTheCourtShown)
+{
+    CriaDeclaracao(2);
+    Ui::TFrBeneficiarios *u = ui(true);
+    TFrBeneficiarios *tela = Tela(true);
+    const QString pergunta = QStringLiteral("Alterar código de receita");
+    const auto mostra = [&](const char *passo, int justica, const QString &codigo) {
+        SCOPED_TRACE(passo);
+        EXPECT_EQ(u->cmbTipoProcesso->currentIndex(), justica);
+        EXPECT_EQ(int(tela->AnexoTela->TipoProcesso()), justica < 0 ? int(ProcessoNenhum) : justica);
+        EXPECT_EQ(tela->TextoCodigo().toStdString(), codigo.toStdString());
+        EXPECT_EQ(tela->Item->CodigoRetencao().GetCodigo().toStdString(), codigo.toStdString());
+        EXPECT_EQ(u->edtCdDescricao->text().isEmpty(), codigo.isEmpty()) << qPrintable(u->edtCdDescricao->text());
+        // 5936 and 1895 take the four detailed deductions, 5928 none.
+        const bool deducoes = codigo == QLatin1String("5936") || codigo == QLatin1String("1895");
+        for (TZorvGridMesesDeducoes *g : {static_cast<TZorvGridMesesDeducoes *>(u->DgrRendimentosDeducoes),
+                                          static_cast<TZorvGridMesesDeducoes *>(u->DgsSubJudiceDeducoes)})
+            EXPECT_EQ(g->DeducaoPO(), deducoes) << qPrintable(g->objectName());
+    };
+    ASSERT_NO_FATAL_FAILURE(NumeroDeProcessoNovo(u));
+    Tecla(Qt::Key_Down);
+    ASSERT_EQ(u->cmbTipoProcesso->currentText(), QStringLiteral("Federal"));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    mostra("Federal", ::ProcessoFederal, QStringLiteral("5928"));
+    for (const int resposta : {int(MessageService::No), int(MessageService::Yes)}) {
+        dir.messages.clear();
+        dir.messages.answers = {resposta};
+        Tecla(Qt::Key_Down);
+        ASSERT_EQ(dir.messages.shown.size(), 1u) << qPrintable(dir.messages.lastText());
+        EXPECT_EQ(dir.messages.shown.front().caption, pergunta);
+        EXPECT_EQ(Foco(), u->cmbTipoProcesso);
+        if (resposta == MessageService::No)
+            mostra("Trabalho refused", ::ProcessoFederal, QStringLiteral("5928"));
+        else
+            mostra("Trabalho taken", ::ProcessoTrabalhista, QStringLiteral("5936"));
+    }
+    dir.messages.clear();
+    QTest::keyClick(Foco(), Qt::Key_Backspace, Qt::AltModifier);
+    Processa();
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    ASSERT_TRUE(u->DeNrProcesso->text().isEmpty());
+    mostra("the new process undone", -1, QString());
+
+    Digita(kProcesso);
+    ASSERT_EQ(Foco(), u->cmbTipoProcesso) << qPrintable(dir.messages.lastText());
+    // Each court passed on the way asks, and is taken.
+    dir.messages.answers = {MessageService::Yes, MessageService::Yes};
+    for (int i = 0; i < 3; ++i)
+        Tecla(Qt::Key_Down);
+    ASSERT_EQ(u->cmbTipoProcesso->currentText(), QStringLiteral("Estadual/Distrito Federal"));
+    Tecla(Qt::Key_Tab);
+    ASSERT_EQ(Foco(), u->DeCpfCnpjAdvogado) << qPrintable(dir.messages.lastText());
+    mostra("Estadual/Distrito Federal", ::ProcessoEstadual, QStringLiteral("1895"));
+    Tecla(Qt::Key_Tab);
+    Tecla(Qt::Key_Tab);
+    ASSERT_EQ(Foco(), u->DeCpfCnpjBenef) << qPrintable(dir.messages.lastText());
+    Digita(kAna);
+    ASSERT_EQ(Foco(), u->DeNomeBenef) << qPrintable(dir.messages.lastText());
+    dir.messages.clear();
+    QTest::keyClick(Foco(), Qt::Key_Delete, Qt::AltModifier);
+    Processa();
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    ASSERT_EQ(Foco(), u->DeCpfCnpjBenef);
+    mostra("the new beneficiary deleted", ::ProcessoEstadual, QStringLiteral("1895"));
+    Digita(kAna);
+    ASSERT_EQ(Foco(), u->DeNomeBenef) << qPrintable(dir.messages.lastText());
+    QTest::keyClick(Foco(), Qt::Key_Backspace, Qt::AltModifier);
+    Processa();
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    ASSERT_TRUE(u->DeCpfCnpjBenef->text().isEmpty());
+    mostra("the new beneficiary undone", ::ProcessoEstadual, QStringLiteral("1895"));
+    Digita(kAna);
+    ASSERT_EQ(Foco(), u->DeNomeBenef) << qPrintable(dir.messages.lastText());
+    Digita(QStringLiteral("ANA PEREIRA"));
+    EXPECT_EQ(Foco(), u->DgrRendimentosDeducoes) << qPrintable(Foco() ? Foco()->objectName() : QString());
+    dir.messages.clear();
+    AbreNo(300);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    mostra("the page left", ::ProcessoEstadual, QStringLiteral("1895"));
+    EXPECT_EQ(Le(QStringLiteral("select coalesce(list(TRIB_TRIBU), '') from ZORV_ITENS where E_FONTE_DK in "
+                                "(select FONTE_DK from FONTES where IN_TIPO = 1)"))
+                  .asString(),
+              QStringLiteral("1895"));
+}
 
 // The node marked in the tree, the page the program holds as shown, the page
 // on the screen and its title agree after each node of a beneficiaries group

@@ -72,7 +72,7 @@ bool FechaSp(SaidaSp s)
 }
 
 // The pages, each with a value its field refuses and a sound one.
-enum class PaginaSp { Declarante, Beneficiarios, Fundos, Processo, Rra, PlanoSaude, Remessa };
+enum class PaginaSp { Declarante, Beneficiarios, Fundos, Processo, Advogado, Rra, PlanoSaude, Remessa };
 
 const char *NomeSp(PaginaSp p)
 {
@@ -81,6 +81,7 @@ const char *NomeSp(PaginaSp p)
     case PaginaSp::Beneficiarios: return "Beneficiarios";
     case PaginaSp::Fundos: return "Fundos";
     case PaginaSp::Processo: return "Processo";
+    case PaginaSp::Advogado: return "Advogado";
     case PaginaSp::Rra: return "Rra";
     case PaginaSp::PlanoSaude: return "PlanoSaude";
     case PaginaSp::Remessa: return "Remessa";
@@ -138,13 +139,27 @@ protected:
         ProcessoEstadual();
         Escreve(Processos()->DeNrProcesso, QString());
     }
+    // A new process of the state court, a lawyer's name typed with no
+    // number (Shift+Tab from the beneficiary reaches it), the cursor then
+    // put back in the lawyer's empty CPF/CNPJ.
+    void AdvogadoSemNumero()
+    {
+        ProcessoEstadual();
+        Escreve(Processos()->DeNomeAdvogado, QStringLiteral("PEDRO ADVOGADO"));
+        QTest::keyClick(Foco(), Qt::Key_Backtab);
+        Processa();
+        ASSERT_EQ(Foco(), Processos()->DeCpfCnpjAdvogado) << qPrintable(Mensagens());
+        ASSERT_EQ(Processos()->DeNomeAdvogado->text(), QStringLiteral("PEDRO ADVOGADO"));
+    }
     void ProcessoEstadual()
     {
         AbreNo(400);
         ASSERT_EQ(Foco(), Processos()->DeNrProcesso);
         Digita(kProcesso);
         ASSERT_EQ(Foco(), Processos()->cmbTipoProcesso) << qPrintable(Mensagens());
-        // "Estadual/Distrito Federal", the third, chosen with the arrow key.
+        // "Estadual/Distrito Federal", the third, chosen with the arrow key
+        // (each court passed on the way asks "Alterar código de receita").
+        dir.messages.answers = {MessageService::Yes, MessageService::Yes};
         for (int i = 0; i < 3; ++i)
             Tecla(Qt::Key_Down);
         ASSERT_EQ(Processos()->cmbTipoProcesso->currentText(), QStringLiteral("Estadual/Distrito Federal"));
@@ -249,6 +264,7 @@ protected:
             Escreve(Frame()->FrBeneficiariosAnexo()->Interface()->DeCnpjFundo, QStringLiteral("11223344000102"));
             break;
         case PaginaSp::Processo: ProcessoApagado(); break;
+        case PaginaSp::Advogado: AdvogadoSemNumero(); break;
         case PaginaSp::Rra:
             AbreNo(150);
             Escreve(Frame()->FormRraDeclarante()->Interface()->edtCpfBeneficiario, QStringLiteral("12345678900"));
@@ -268,6 +284,7 @@ protected:
         case PaginaSp::Beneficiarios: return Frame()->FrBeneficiariosZorv()->Interface()->DeCpfCnpjBenef;
         case PaginaSp::Fundos: return Frame()->FrBeneficiariosAnexo()->Interface()->DeCnpjFundo;
         case PaginaSp::Processo: return Processos()->DeNrProcesso;
+        case PaginaSp::Advogado: return Processos()->DeCpfCnpjAdvogado;
         case PaginaSp::Rra: return Frame()->FormRraDeclarante()->Interface()->edtCpfBeneficiario;
         case PaginaSp::PlanoSaude: return Frame()->FormPlanoSaude()->Interface()->edtCNPJOperadora;
         case PaginaSp::Remessa: return Remessa()->edtNI;
@@ -279,6 +296,7 @@ protected:
         switch (p) {
         case PaginaSp::Declarante: return QStringLiteral("Nome não informado.");
         case PaginaSp::Processo: return TErro::FormataMensagem(40, QString());
+        case PaginaSp::Advogado: return TErro::FormataMensagem(41, QString());
         case PaginaSp::Fundos:
         case PaginaSp::PlanoSaude:
         case PaginaSp::Remessa: return QStringLiteral("CNPJ inválido");
@@ -295,6 +313,8 @@ protected:
         case PaginaSp::Beneficiarios: return Conta(QStringLiteral("select count(*) from BENEFICIARIOS"));
         case PaginaSp::Fundos:
         case PaginaSp::Processo: return Conta(QStringLiteral("select count(*) from FONTES where FONTE_DK <> 1"));
+        case PaginaSp::Advogado:
+            return Conta(QStringLiteral("select count(*) from FONTES where coalesce(NM_ADVOGADO, '') <> ''"));
         case PaginaSp::Rra: return Conta(QStringLiteral("select count(*) from RRA_ITEM"));
         case PaginaSp::PlanoSaude: return Conta(QStringLiteral("select count(*) from TB_PS_OPERADORA"));
         case PaginaSp::Remessa: return Conta(QStringLiteral("select count(*) from TB_REMESSA"));
@@ -417,7 +437,7 @@ TEST_P(SaidaRecusada, EveryWayOffTellsTheRefusalOnceAndStoresNothing)
 
 INSTANTIATE_TEST_SUITE_P(CadaPagina, SaidaRecusada,
                          ::testing::Values(PaginaSp::Declarante, PaginaSp::Beneficiarios, PaginaSp::Fundos, PaginaSp::Processo,
-                                           PaginaSp::Rra, PaginaSp::PlanoSaude, PaginaSp::Remessa),
+                                           PaginaSp::Advogado, PaginaSp::Rra, PaginaSp::PlanoSaude, PaginaSp::Remessa),
                          [](const ::testing::TestParamInfo<PaginaSp> &i) { return std::string(NomeSp(i.param)); });
 
 class SaidaSadia : public SaidaDaPaginaTeste, public ::testing::WithParamInterface<std::tuple<PaginaSp, SaidaSp>> {};
