@@ -393,9 +393,12 @@ const SaidaSp kSaidasSp[] = {SaidaSp::Tab,   SaidaSp::Arvore, SaidaSp::F6,      
                              SaidaSp::AltMenu, SaidaSp::AltEsquerda, SaidaSp::AltDireita, SaidaSp::Sinal};
 
 // Alt+Left and Alt+Right move over the beneficiaries of the declarant's page
-// (on the funds' and court's pages over the items, not the source).
+// (on the funds' and court's pages over the items, not the source). Tab from
+// a lawyer's erased CPF goes on to the name shown, where the clerk may mend it.
 bool SaidaDaPaginaSp(PaginaSp p, SaidaSp s)
 {
+    if (s == SaidaSp::Tab)
+        return p != PaginaSp::Advogado;
     return (s != SaidaSp::AltEsquerda && s != SaidaSp::AltDireita) || p == PaginaSp::Beneficiarios;
 }
 
