@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QDebug>
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QLineEdit>
@@ -31,6 +32,10 @@
 namespace {
 
 const QString kPreenchimentoNome = QStringLiteral("zzzzzzzzzzz");
+
+// The engine's answer to a value that does not fit the column it is
+// compared with (string truncation, numeric overflow).
+constexpr int kSqlValorLongo = -303;
 
 // A condition line of the item part (D) or the accumulated-income part (R).
 QString Linha(const QString &texto)
@@ -566,8 +571,23 @@ void TFrPesquisarZorv::ExecutarClick()
     query.setSql(consulta.Sql());
     for (const auto &[nome, valor] : consulta.parametros)
         query.setParam(nome, valor);
-    if (!TColecao::TentaAbrirConsulta(&query))
+    // The search reads in a transaction of its own: the engine refusing it
+    // is the search's failure, never the declaration's (which would keep it
+    // from being stored and closed).
+    try {
+        query.open();
+    } catch (const fb::Error &e) {
+        qWarning().noquote() << "pesquisa recusada pelo banco:" << e.text();
+        // A value typed longer than the column it is compared with (a name
+        // past 150 letters, a number past a CNPJ's digits) matches no row.
+        if (e.sqlCode() == kSqlValorLongo)
+            CaixaMensagem(TErro::FormataMensagem(292, QString()), TErro::Aviso);
+        else
+            TErro::ExibeMensagem(QStringLiteral("Não foi possível fazer a pesquisa. Confira os critérios informados e "
+                                                "tente novamente."),
+                                 TErro::Erro);
         return;
+    }
     resultado_->DisableControls();
     int linha = 0;
     for (; !query.eof(); query.next()) {

@@ -1615,4 +1615,55 @@ TEST_F(BeneficiariosTest, AReopenedDeclarationStartsOnACleanNewItemAndTheTreeFol
     EXPECT_FALSE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
 }
 
+struct BuscaRecusada {
+    const char *nome;
+    int criterioNumero;
+    QString numero;
+    int criterioNome;
+    QString texto;
+};
+
+// Whatever is typed in the search's boxes, the engine's refusal of a search
+// is the search's: a name or number longer than any stored finds nothing, and
+// the declaration stays usable and closes (it was taken as a failed database,
+// whose "Fechar" then did nothing at all).
+TEST_F(BeneficiariosTest, ASearchTheEngineRefusesLeavesTheDeclarationWorking)
+{
+    CriaDeclaracao();
+    AbreBeneficiarios();
+    ASSERT_NO_FATAL_FAILURE(DigitaAnaEBeto());
+    const QString longo = QString(160, QLatin1Char('A'));
+    const BuscaRecusada casos[] = {
+        {"NomeLongoIgual", 0, {}, 0, longo},        {"NomeLongoInicio", 0, {}, 2, longo},
+        {"NomeLongoParte", 0, {}, 3, longo},        {"NomeLongoFim", 0, {}, 1, longo},
+        {"NumeroLongo", 0, QString(30, u'9'), 1, {}}, {"NumeroFaixa", 1, QStringLiteral("99999999999999"), 1, {}},
+        {"NumeroFaixaPJ", 2, QStringLiteral("9"), 1, {}}, {"Simbolos", 0, {}, 2, QStringLiteral("%_\\'\"")},
+    };
+    QStringList falhas;
+    QuandoAbrir<TFoPesquisar>([&](TFoPesquisar *janelaPesquisa) {
+        TFrPesquisarZorv *frame = janelaPesquisa->FrPesquisarZorv();
+        auto *fui = frame->Interface();
+        for (const BuscaRecusada &c : casos) {
+            Protegido([&] { frame->TbLimparClick(); });
+            fui->CbCriteriosCPFCNPJ->setCurrentIndex(c.criterioNumero);
+            fui->DbcbCPFCNPJ->setEditText(c.numero);
+            fui->CbCriteriosNome->setCurrentIndex(c.criterioNome);
+            fui->DbcbNome->setEditText(c.texto);
+            dir.messages.clear();
+            Protegido([&] { frame->ExecutarClick(); });
+            // Nothing has a name or number that long: nothing is found.
+            if (FalhaBancoDeclaracao || dir.messages.shown.size() != 1
+                || dir.messages.lastText() != TErro::FormataMensagem(292, QString()))
+                falhas << QString::fromLatin1(c.nome) + QStringLiteral(": ") + dir.messages.lastText();
+        }
+        janelaPesquisa->close();
+    });
+    Clica(ui()->btnPesqBen);
+    Processa();
+    EXPECT_EQ(falhas.join(u'\n').toStdString(), "");
+    // The declaration is stored and closed as before the searches.
+    EXPECT_TRUE(janela->FecharDeclaracao());
+    EXPECT_FALSE(janela->DeclaracaoAberta());
+}
+
 } // namespace
