@@ -1262,12 +1262,17 @@ void TZorv2014::AjustaLarguraArvore()
 
 bool TZorv2014::FecharDeclaracao()
 {
-    if (FalhaBancoDeclaracao)
+    // A declaration whose file has failed (its message was told then) has
+    // nothing more to store: it is let go all the same, never left on the
+    // screen by a "Fechar" that says nothing, and the next declaration opens
+    // as if this one had not been tried.
+    const bool falhou = FalhaBancoDeclaracao;
+    if (falhou && !declaracaoAberta_)
         return true;
     if (declaracaoAberta_) {
         // What is typed in the open screen is stored first; a refused value
         // keeps the declaration open with the focus on it (and the search too).
-        if (declaracao_ && declaracaoFrame_->Aberta() && !declaracaoFrame_->PodeSair())
+        if (!falhou && declaracao_ && declaracaoFrame_->Aberta() && !declaracaoFrame_->PodeSair())
             return false;
         FechaPesquisar();
         // The pending-error window lists the declaration that closes.
@@ -1285,6 +1290,7 @@ bool TZorv2014::FecharDeclaracao()
         erros_.reset();
         TColecao::FechaBancoDeclaracao();
         declaracaoAberta_ = false;
+        FalhaBancoDeclaracao = false;
         AtualizaAreaDeclaracao();
     }
     atualizaMenus();
