@@ -3,14 +3,24 @@
 #include "model/Util.h"
 #include "platform/os/FatalExit.h"
 
+#include <exception>
+
 TqmtDAO::TqmtDAO()
+    : compartilhada_(std::make_shared<Compartilhada>())
 {
-    transacao_ = std::make_unique<fb::Transaction>(
+    compartilhada_->transacao = std::make_unique<fb::Transaction>(
         nullptr, QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
-    TransacaoDeclaracao = transacao_.get();
+    TransacaoDeclaracao = compartilhada_->transacao.get();
     fb::Database *banco = BancoDeclaracao();
     if (banco && !banco->databaseName().isEmpty())
         AbrirBancoDeclaracao(NomeArquivoDados(banco->databaseName()), false);
+}
+
+TqmtDAO::TqmtDAO(TqmtDAO &parceiro)
+    : compartilhada_(parceiro.compartilhada_)
+{
+    TransacaoDeclaracao = compartilhada_->transacao.get();
+    ConexaoDeclaracao = parceiro.ConexaoDeclaracao;
 }
 
 TqmtDAO::~TqmtDAO()
@@ -19,17 +29,43 @@ TqmtDAO::~TqmtDAO()
     // rolled back, and logged, as the transaction goes.
     // The base destructor must not reach a released transaction.
     TransacaoDeclaracao = nullptr;
-    transacao_.reset();
+    compartilhada_.reset();
 }
 
 void TqmtDAO::NovoTrabalho()
 {
+    // Inside a save its earlier writes are the same piece of work.
+    if (compartilhada_->gravacoes > 0)
+        return;
     if (!TransacaoDeclaracao || !TransacaoDeclaracao->active())
         return;
     if (PendenteDesfeito(*TransacaoDeclaracao))
         Rollback();
     else
         Commit();
+}
+
+void TqmtDAO::Conclui()
+{
+    if (compartilhada_->gravacoes == 0)
+        Commit();
+}
+
+TqmtDAO::Gravacao::Gravacao(TqmtDAO &dao)
+    : dao_(dao)
+{
+    dao_.NovoTrabalho();
+    ++dao_.compartilhada_->gravacoes;
+}
+
+TqmtDAO::Gravacao::~Gravacao()
+{
+    if (--dao_.compartilhada_->gravacoes > 0)
+        return;
+    if (std::uncaught_exceptions() > 0)
+        dao_.Rollback();
+    else
+        dao_.Commit();
 }
 
 std::unique_ptr<fb::StoredProc> TqmtDAO::NovaProcedure(const QString &nome)

@@ -13,6 +13,9 @@ class TqmtDAO : public TColecao {
 public:
     // Attaches to the declaration file that is open (not forced).
     TqmtDAO();
+    // The same, working in `parceiro`'s transaction: what one writes the
+    // other sees, and a save open on either holds the commits of both.
+    explicit TqmtDAO(TqmtDAO &parceiro);
     // Releases the transaction (what it holds uncommitted is rolled back and
     // logged); nothing touches it afterwards.
     ~TqmtDAO() override;
@@ -21,6 +24,22 @@ public:
     // next read sees the latest committed data. It never stores work left
     // open by an earlier step: that is rolled back (IniciaTransacao).
     void NovoTrabalho();
+
+    // One save of several records, in one transaction: while it is open the
+    // DAOs that share the transaction write without committing, and it
+    // commits once at its end (what was written before a refusal included,
+    // as the page then shows it stored). Unwound by an exception, it rolls
+    // back. Saves opened inside it are part of it.
+    class Gravacao {
+    public:
+        explicit Gravacao(TqmtDAO &dao);
+        ~Gravacao();
+        Gravacao(const Gravacao &) = delete;
+        Gravacao &operator=(const Gravacao &) = delete;
+
+    private:
+        TqmtDAO &dao_;
+    };
 
     // Reads every row of a query on a new connection to the template, with a
     // transaction of its own (the process-wide reference caches are filled so).
@@ -40,7 +59,13 @@ protected:
     // given is not given again. A file without the sequence: the key after
     // the highest stored (1 on an empty table).
     int ChaveDaSequencia(const QString &sequencia, const QString &tabela, const QString &coluna);
+    // The end of one write: committed unless a save of several is open.
+    void Conclui();
 
 private:
-    std::unique_ptr<fb::Transaction> transacao_;
+    struct Compartilhada {
+        std::unique_ptr<fb::Transaction> transacao;
+        int gravacoes = 0;
+    };
+    std::shared_ptr<Compartilhada> compartilhada_;
 };

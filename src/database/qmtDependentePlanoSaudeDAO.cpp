@@ -30,7 +30,7 @@ int TqmtDependentePlanoSaudeDAO::Inclui(TqmtDependentePlanoSaude &dependente)
     if (!Executa(*proc))
         return 0;
     const int id = proc->param(QStringLiteral("TPD_ID_R")).asInt();
-    Commit();
+    Conclui();
     return id;
 }
 
@@ -41,7 +41,7 @@ void TqmtDependentePlanoSaudeDAO::Atualiza(TqmtDependentePlanoSaude &dependente)
     proc->setParam(QStringLiteral("TPD_ID"), dependente.Id());
     DefineEntradas(*proc, dependente);
     if (Executa(*proc))
-        Commit();
+        Conclui();
 }
 
 void TqmtDependentePlanoSaudeDAO::Exclui(TqmtDependentePlanoSaude &dependente)
@@ -50,7 +50,7 @@ void TqmtDependentePlanoSaudeDAO::Exclui(TqmtDependentePlanoSaude &dependente)
     auto proc = NovaProcedure(QStringLiteral("EXCLUI_PS_DEPENDENTE"));
     proc->setParam(QStringLiteral("TPD_ID"), dependente.Id());
     proc->execProc();
-    Commit();
+    Conclui();
 }
 
 int TqmtDependentePlanoSaudeDAO::JaExiste(const QString &cpf, int idTitular)

@@ -9,6 +9,9 @@
 
 class TqmtDependentePlanoSaudeDAO : public TqmtDAO {
 public:
+    // Alone, or in the transaction of the page's other DAOs.
+    TqmtDependentePlanoSaudeDAO() = default;
+    explicit TqmtDependentePlanoSaudeDAO(TqmtDAO &parceiro) : TqmtDAO(parceiro) {}
     using TLista = std::vector<std::unique_ptr<TqmtDependentePlanoSaude>>;
     int Inclui(TqmtDependentePlanoSaude &dependente);
     void Atualiza(TqmtDependentePlanoSaude &dependente);

@@ -16,7 +16,7 @@ int TqmtPlanoSaudeDAO::Inclui(TqmtPlanoSaude &operadora)
     if (!Executa(*proc))
         return 0;
     const int id = proc->param(QStringLiteral("TPO_ID_R")).asInt();
-    Commit();
+    Conclui();
     return id;
 }
 
@@ -27,7 +27,7 @@ void TqmtPlanoSaudeDAO::Atualiza(TqmtPlanoSaude &operadora)
     proc->setParam(QStringLiteral("TPO_ID"), operadora.Id());
     DefineEntradas(*proc, operadora);
     if (Executa(*proc))
-        Commit();
+        Conclui();
 }
 
 void TqmtPlanoSaudeDAO::Exclui(TqmtPlanoSaude &operadora)
@@ -36,7 +36,7 @@ void TqmtPlanoSaudeDAO::Exclui(TqmtPlanoSaude &operadora)
     auto proc = NovaProcedure(QStringLiteral("EXCLUI_PS_OPERADORA"));
     proc->setParam(QStringLiteral("TPO_ID"), operadora.Id());
     proc->execProc();
-    Commit();
+    Conclui();
 }
 
 int TqmtPlanoSaudeDAO::JaExiste(TqmtPlanoSaude &operadora)

@@ -23,7 +23,7 @@ int TqmtTitularPlanoSaudeDAO::Inclui(TqmtTitularPlanoSaude &titular)
     if (!Executa(*proc))
         return 0;
     const int id = proc->param(QStringLiteral("TPT_ID_R")).asInt();
-    Commit();
+    Conclui();
     return id;
 }
 
@@ -34,7 +34,7 @@ void TqmtTitularPlanoSaudeDAO::Atualiza(TqmtTitularPlanoSaude &titular)
     proc->setParam(QStringLiteral("TPT_ID"), titular.Id());
     DefineEntradas(*proc, titular);
     if (Executa(*proc))
-        Commit();
+        Conclui();
 }
 
 void TqmtTitularPlanoSaudeDAO::Exclui(TqmtTitularPlanoSaude &titular)
@@ -43,7 +43,7 @@ void TqmtTitularPlanoSaudeDAO::Exclui(TqmtTitularPlanoSaude &titular)
     auto proc = NovaProcedure(QStringLiteral("EXCLUI_PS_TITULAR"));
     proc->setParam(QStringLiteral("TPT_ID"), titular.Id());
     proc->execProc();
-    Commit();
+    Conclui();
 }
 
 int TqmtTitularPlanoSaudeDAO::JaExiste(TqmtTitularPlanoSaude &titular)

@@ -11,6 +11,9 @@ class TDataSet;
 
 class TqmtTitularPlanoSaudeDAO : public TqmtDAO {
 public:
+    // Alone, or in the transaction of the page's other DAOs.
+    TqmtTitularPlanoSaudeDAO() = default;
+    explicit TqmtTitularPlanoSaudeDAO(TqmtDAO &parceiro) : TqmtDAO(parceiro) {}
     using TLista = std::vector<std::unique_ptr<TqmtTitularPlanoSaude>>;
     int Inclui(TqmtTitularPlanoSaude &titular);
     void Atualiza(TqmtTitularPlanoSaude &titular);

@@ -332,8 +332,10 @@ void TfrmPlanoSaude::AssociaZorv(TZorv *zorv)
     dependente_->Dependente()->SetAceitaVazio(true);
     dependente_->Dependente()->Nome().SetAceitaVazio(true);
     operadoraDao_ = std::make_unique<TqmtPlanoSaudeDAO>();
-    titularDao_ = std::make_unique<TqmtTitularPlanoSaudeDAO>();
-    dependenteDao_ = std::make_unique<TqmtDependentePlanoSaudeDAO>();
+    // One transaction for the three: the page's save of an operator, its
+    // holder and a dependant commits once.
+    titularDao_ = std::make_unique<TqmtTitularPlanoSaudeDAO>(*operadoraDao_);
+    dependenteDao_ = std::make_unique<TqmtDependentePlanoSaudeDAO>(*operadoraDao_);
     AssociaCampos(true);
     CarregaOperadoras();
     relacoes_.clear();
@@ -596,6 +598,7 @@ bool TfrmPlanoSaude::PodeSair()
         return true;
     // The field the cursor was in, and its panels, have been left already
     // by the one check every way off the page runs.
+    const TqmtDAO::Gravacao gravacao(*operadoraDao_);
     if (OperadoraPendente() && !SaiPainelOperadora())
         return false;
     if (TitularPendente() && !SaiPainelTitular())
@@ -1079,8 +1082,11 @@ void TfrmPlanoSaude::btnIncluiDependenteClick()
 {
     if (!titular_ || titular_->Id() <= 0)
         return;
-    if (!DeixaPaineis() || !ConfirmaDependente())
-        return;
+    {
+        const TqmtDAO::Gravacao gravacao(*operadoraDao_);
+        if (!DeixaPaineis() || !ConfirmaDependente())
+            return;
+    }
     editandoDependente_ = true;
     dependente_->Limpa();
     dependente_->SetId(0);

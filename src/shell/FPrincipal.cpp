@@ -1275,7 +1275,12 @@ bool TZorv2014::PodeDeixarDeclaracao()
 
 bool TZorv2014::FecharDeclaracao()
 {
-    if (FalhaBancoDeclaracao)
+    // A declaration whose file has failed (its message was told then) has
+    // nothing more to store: it is let go all the same, never left on the
+    // screen by a "Fechar" that says nothing, and the next declaration opens
+    // as if this one had not been tried.
+    const bool falhou = FalhaBancoDeclaracao;
+    if (falhou && !declaracaoAberta_)
         return true;
     if (declaracaoAberta_) {
         if (!PodeDeixarDeclaracao())
@@ -1296,6 +1301,7 @@ bool TZorv2014::FecharDeclaracao()
         erros_.reset();
         TColecao::FechaBancoDeclaracao();
         declaracaoAberta_ = false;
+        FalhaBancoDeclaracao = false;
         AtualizaAreaDeclaracao();
     }
     atualizaMenus();

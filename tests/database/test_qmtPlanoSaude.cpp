@@ -8,6 +8,9 @@
 #include "database/qmtTitularPlanoSaudeDAO.h"
 #include "platform/dataset/ClientDataSet.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 namespace {
 
 using namespace qmtteste;
@@ -136,5 +139,87 @@ TEST_F(PlanoSaude, FundRootAndRelations)
     ASSERT_FALSE(lista.empty());
     EXPECT_EQ(lista.front()->Codigo, QStringLiteral("03"));
 }
+
+// The page's save of an operator, its holder and a dependant killed after each
+// of its writes: a child process (this program run again with one case
+// selected) opens the declaration in the parent's folder, saves the three in
+// one save and kills itself with SIGKILL once the chosen step is done. The
+// parent then counts the rows: killed before the save's end, the file is as it
+// was; after it, it holds the three.
+const char *const kVarEtapaPlano = "ZORV_TESTE_ETAPA_PLANO";
+const char *const kVarPastaPlano = "ZORV_TESTE_PASTA_PLANO";
+
+class TAbreExistente : public TColecao {
+public:
+    explicit TAbreExistente(const QString &arquivo) { AbrirBancoDeclaracao(arquivo, false); }
+};
+
+struct MorteNoPlano {
+    const char *nome;
+    int etapa; // the writes done before the kill; 4: the save ended
+};
+
+class GravacaoPlanoInterrompida : public PlanoSaude, public ::testing::WithParamInterface<MorteNoPlano> {
+protected:
+    std::vector<int> Linhas()
+    {
+        std::vector<int> r;
+        for (const char *tabela : {"TB_PS_OPERADORA", "TB_PS_TITULAR", "TB_PS_DEPENDENTE"})
+            r.push_back(Le(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabela)).asInt());
+        return r;
+    }
+};
+
+TEST_F(GravacaoPlanoInterrompida, Filho)
+{
+    const int etapa = qEnvironmentVariableIntValue(kVarEtapaPlano);
+    if (etapa <= 0)
+        GTEST_SKIP() << "run by GravacaoPlanoInterrompida only";
+    TColecao::LiberaConexoes();
+    AppPaths::setProgramDir(qEnvironmentVariable(kVarPastaPlano));
+    TAbreExistente abre(Arquivo());
+    const auto morre = [etapa](int feita) {
+        if (feita == etapa)
+            ::kill(::getpid(), SIGKILL);
+    };
+    TqmtPlanoSaudeDAO operadoras;
+    TqmtTitularPlanoSaudeDAO titulares(operadoras);
+    TqmtDependentePlanoSaudeDAO dependentes(operadoras);
+    TqmtTitularPlanoSaude titular(operadora.get());
+    titular.Titular()->AtribuiNi(Cpf(QStringLiteral("123456789")));
+    titular.Titular()->Nome().AtribuiNome(QStringLiteral("Paulo Souza"));
+    titular.ValorPago()->SetValor(100 * MoneyUnidade);
+    TqmtDependentePlanoSaude dependente(&titular);
+    dependente.Dependente()->Nome().AtribuiNome(QStringLiteral("Lucas Souza"));
+    dependente.ValorPago()->SetValor(50 * MoneyUnidade);
+    {
+        const TqmtDAO::Gravacao gravacao(operadoras);
+        operadora->SetId(operadoras.Inclui(*operadora));
+        morre(1);
+        titular.SetId(titulares.Inclui(titular));
+        morre(2);
+        dependente.SetId(dependentes.Inclui(dependente));
+        morre(3);
+    }
+    morre(4);
+    ADD_FAILURE() << "the save ended before step " << etapa;
+}
+
+TEST_P(GravacaoPlanoInterrompida, DeixaOArquivoComoEraOuComOsTres)
+{
+    const MorteNoPlano caso = GetParam();
+    TColecao::LiberaConexoes();
+    ASSERT_EQ(Linhas(), (std::vector<int>{0, 0, 0}));
+    ASSERT_TRUE(testsupport::FilhoMorto(QStringLiteral("GravacaoPlanoInterrompida.Filho"),
+                                        {QLatin1String(kVarEtapaPlano) + u'=' + QString::number(caso.etapa),
+                                         QLatin1String(kVarPastaPlano) + u'=' + dir.path()}))
+        << "the child was not killed";
+    EXPECT_EQ(Linhas(), caso.etapa == 4 ? (std::vector<int>{1, 1, 1}) : (std::vector<int>{0, 0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Etapas, GravacaoPlanoInterrompida,
+                         ::testing::Values(MorteNoPlano{"AposOperadora", 1}, MorteNoPlano{"AposTitular", 2},
+                                           MorteNoPlano{"AposDependente", 3}, MorteNoPlano{"AposGravacao", 4}),
+                         [](const auto &info) { return std::string(info.param.nome); });
 
 } // namespace

@@ -507,4 +507,29 @@ TEST_F(SaidaDaPaginaTeste, AClickOnTheItemsOfAProcessNotYetNumberedIsRefusedWith
     EXPECT_EQ(Conta(QStringLiteral("select count(*) from FONTES where FONTE_DK <> 1")), 0);
 }
 
+// A query on the declaration's file that fails (its message told) leaves
+// the file unusable: "Fechar" then lets the declaration go instead of doing
+// nothing without a word.
+TEST_F(SaidaDaPaginaTeste, AFailedDeclarationFileIsLetGoByFechar)
+{
+    ASSERT_NO_FATAL_FAILURE(CriaDeclaracao());
+    fb::Database *banco = TColecao::BancoDeclaracao();
+    ASSERT_NE(banco, nullptr);
+    {
+        fb::Transaction transacao(banco);
+        fb::Dataset consulta(banco, &transacao);
+        consulta.setSql(QStringLiteral("select * from TABELA_QUE_NAO_HA"));
+        dir.messages.clear();
+        ASSERT_FALSE(TColecao::TentaAbrirConsulta(&consulta));
+    }
+    ASSERT_TRUE(FalhaBancoDeclaracao);
+    EXPECT_EQ(dir.messages.shown.size(), 1u) << qPrintable(Mensagens());
+    dir.messages.clear();
+    janela->MiFecharDeclaracaoClick();
+    Processa();
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(Mensagens());
+    EXPECT_FALSE(janela->DeclaracaoAberta());
+    EXPECT_FALSE(FalhaBancoDeclaracao);
+}
+
 } // namespace
