@@ -896,6 +896,17 @@ TEST_F(FundosTest, TheCourtPagesCodeIsTheCodeOfTheCourtShown)
 // a node left from before) leaves all four on the taxable page.
 class PaginasDoCodigoTest : public FundosTest {
 protected:
+    // A fund with two beneficiaries under 3426, the second one shown.
+    void FundoComAnaEBeto()
+    {
+        CriaDeclaracao(3);
+        AbreNo(300);
+        DigitaFundo(Cnpj("778889990001"), QStringLiteral("FUNDO ALFA"));
+        DigitaItem(false, kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("3426"));
+        Clica(ui()->BbAdd);
+        DigitaItem(false, kBeto, QStringLiteral("BETO SOUZA"), QStringLiteral("3426"));
+    }
+
     // The pages of the group `base` (200 declarant, 300 funds, 400 court)
     // that the tree shows, each opened in turn; `esperadas` the pages it
     // must show.
@@ -1030,12 +1041,7 @@ TEST_F(PaginasDoCodigoTest, APendingItemOnTheFundsPageMarksItsNodeForTheTreesNex
 // node the tree marks).
 TEST_F(PaginasDoCodigoTest, AnotherBeneficiaryOfTheFundStartsItsAmountsAtJanuary)
 {
-    CriaDeclaracao(3);
-    AbreNo(300);
-    DigitaFundo(Cnpj("778889990001"), QStringLiteral("FUNDO ALFA"));
-    DigitaItem(false, kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("3426"));
-    Clica(ui()->BbAdd);
-    DigitaItem(false, kBeto, QStringLiteral("BETO SOUZA"), QStringLiteral("3426"));
+    ASSERT_NO_FATAL_FAILURE(FundoComAnaEBeto());
     TZorvGridRendimentosDeducoes *g = ui()->DgrRendimentosDeducoes;
     for (QWidget *onde : {static_cast<QWidget *>(g), static_cast<QWidget *>(ui()->DeCnpjFundo)}) {
         for (TZorvButton *tecla : {ui()->BbFirst, ui()->BbLast}) {
@@ -1070,12 +1076,7 @@ TEST_F(PaginasDoCodigoTest, AnotherBeneficiaryOfTheFundStartsItsAmountsAtJanuary
 // that was not active (no exit of the grid ran).
 TEST_F(PaginasDoCodigoTest, AnItemLedToWhileAnotherWindowHasTheKeyboardStartsItsAmountsAtJanuary)
 {
-    CriaDeclaracao(3);
-    AbreNo(300);
-    DigitaFundo(Cnpj("778889990001"), QStringLiteral("FUNDO ALFA"));
-    DigitaItem(false, kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("3426"));
-    Clica(ui()->BbAdd);
-    DigitaItem(false, kBeto, QStringLiteral("BETO SOUZA"), QStringLiteral("3426"));
+    ASSERT_NO_FATAL_FAILURE(FundoComAnaEBeto());
     const QString fonte = QString::number(
         Le(QStringLiteral("select FONTE_DK from FONTES where IN_TIPO = 0 and NR_PF_PJ = '778889990001'")).asInt());
     const auto item = [&](const QString &ni) {
