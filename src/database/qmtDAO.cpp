@@ -1,6 +1,7 @@
 #include "database/qmtDAO.h"
 
 #include "model/Util.h"
+#include "platform/os/Etapas.h"
 #include "platform/os/FatalExit.h"
 
 #include <exception>
@@ -45,10 +46,16 @@ void TqmtDAO::NovoTrabalho()
         Commit();
 }
 
+std::function<void(TqmtDAO::TEtapaGravacao)> &TqmtDAO::AposEtapaGravacao()
+{
+    return Etapas<TEtapaGravacao>::Observador();
+}
+
 void TqmtDAO::Conclui()
 {
     if (compartilhada_->gravacoes == 0)
         Commit();
+    Etapas<TEtapaGravacao>::Avisa(TEtapaGravacao::Escrita);
 }
 
 TqmtDAO::Gravacao::Gravacao(TqmtDAO &dao)
@@ -62,10 +69,12 @@ TqmtDAO::Gravacao::~Gravacao()
 {
     if (--dao_.compartilhada_->gravacoes > 0)
         return;
-    if (std::uncaught_exceptions() > 0)
+    if (std::uncaught_exceptions() > 0) {
         dao_.Rollback();
-    else
-        dao_.Commit();
+        return;
+    }
+    dao_.Commit();
+    Etapas<TEtapaGravacao>::Avisa(TEtapaGravacao::Confirmada);
 }
 
 std::unique_ptr<fb::StoredProc> TqmtDAO::NovaProcedure(const QString &nome)

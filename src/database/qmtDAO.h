@@ -41,6 +41,11 @@ public:
         TqmtDAO &dao_;
     };
 
+    // Each write's end (committed, or held by an open save) and each save's
+    // commit, told to the kill tests' observer.
+    enum class TEtapaGravacao { Escrita, Confirmada };
+    static std::function<void(TEtapaGravacao)> &AposEtapaGravacao();
+
     // Reads every row of a query on a new connection to the template, with a
     // transaction of its own (the process-wide reference caches are filled so).
     static void LeModelo(const QString &sql, const std::function<void(const fb::Statement &)> &linha);

@@ -16,10 +16,14 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include "BancosInstalados.h"
 #include "ShellTeste.h"
 #include "VerificaTela.h"
 #include "controlsuite/uxClientDataSet.h"
+#include "database/qmtDAO.h"
 #include "database/qmtDependentePlanoSaudeDAO.h"
 #include "database/qmtPlanoSaudeDAO.h"
 #include "database/qmtTitularPlanoSaudeDAO.h"
@@ -29,7 +33,9 @@
 #include "entry/GradeLista.h"
 #include "platform/dataset/Field.h"
 #include "model/RegistroAns.h"
+#include "model/Monetario.h"
 #include "model/Zorv.h"
+#include "platform/os/AppPaths.h"
 #include "model/qmtDependentePlanoSaude.h"
 #include "model/qmtPlanoSaude.h"
 #include "model/qmtTitularPlanoSaude.h"
@@ -957,5 +963,91 @@ TEST_F(PlanoSaudeTest, AltBackspaceUndoesThePanelWithTheCursor)
     }
     EXPECT_EQ(RelacaoGravada().toStdString(), "04");
 }
+
+// The page's save of an edited operator and its edited holder killed after
+// each of its writes: a child process (this program run again with one case
+// selected) opens the parent's declaration, stores an operator and its holder
+// with the keys, and then has the operator's registration and the holder's
+// amount changed in the page's records (no path of keys leaves both pending
+// at once) before the page's save runs; it kills itself with SIGKILL once the
+// chosen step is done. The parent then reads the file: killed before the
+// save's commit, it is as it was; after it, it holds both changes.
+const char *const kVarEtapaPagina = "ZORV_TESTE_ETAPA_PAGINA_PLANO";
+const char *const kVarPastaPagina = "ZORV_TESTE_PASTA_PAGINA_PLANO";
+
+struct MorteNaPagina {
+    const char *nome;
+    int etapa; // the writes done before the kill; 3: the save committed
+};
+
+class PaginaPlanoInterrompida : public PlanoSaudeTest, public ::testing::WithParamInterface<MorteNaPagina> {
+protected:
+    void TearDown() override
+    {
+        TqmtDAO::AposEtapaGravacao() = nullptr;
+        PlanoSaudeTest::TearDown();
+    }
+    // The operator's registration and the holder's amount, as stored.
+    std::vector<std::string> Gravado(const QString &arquivo) const
+    {
+        const auto le = [&arquivo](const char *sql) { return bancos::Le(arquivo, QString::fromLatin1(sql)); };
+        return {le("select max(TPO_REGISTRO_ANS) from TB_PS_OPERADORA").asString().trimmed().toStdString(),
+                std::to_string(le("select max(TPT_VL_PAGO) from TB_PS_TITULAR").asMoney() / MoneyUnidade)};
+    }
+};
+
+TEST_F(PaginaPlanoInterrompida, Filho)
+{
+    const int etapa = qEnvironmentVariableIntValue(kVarEtapaPagina);
+    if (etapa <= 0)
+        GTEST_SKIP() << "run by PaginaPlanoInterrompida only";
+    AppPaths::setProgramDir(qEnvironmentVariable(kVarPastaPagina));
+    ASSERT_TRUE(janela->FormCreate());
+    janela->resize(1180, 900);
+    janela->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    Reabre();
+    ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+    janela->Arvore()->SetMostra(TTqmtTree::mostraPlanoSaude, true);
+    ASSERT_NO_FATAL_FAILURE(AbreNo(800));
+    ASSERT_NO_FATAL_FAILURE(DigitaOperadora(kOperadoraUm, Registro(QStringLiteral("12345")), QStringLiteral("OPERADORA UM")));
+    ASSERT_NO_FATAL_FAILURE(DigitaTitular(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("1000")));
+    ASSERT_EQ(Foco(), ui()->edtCPFDependente) << qPrintable(dir.messages.lastText());
+    ASSERT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    Tela()->Operadora()->Registro()->SetTexto(Registro(QStringLiteral("54321")));
+    Tela()->Titular()->ValorPago()->SetValor(2000 * MoneyUnidade);
+    int feitas = 0;
+    TqmtDAO::AposEtapaGravacao() = [etapa, &feitas](TqmtDAO::TEtapaGravacao e) {
+        feitas += e == TqmtDAO::TEtapaGravacao::Escrita ? 1 : 0;
+        if (etapa == 3 ? e == TqmtDAO::TEtapaGravacao::Confirmada : feitas == etapa)
+            ::kill(::getpid(), SIGKILL);
+    };
+    Tela()->PodeSair();
+    ADD_FAILURE() << "the save ended before step " << etapa << " (" << feitas << " writes)";
+}
+
+TEST_P(PaginaPlanoInterrompida, DeixaOArquivoComoEraOuComAsDuasMudancas)
+{
+    const MorteNaPagina caso = GetParam();
+    ASSERT_NO_FATAL_FAILURE(AbrePlanoSaude());
+    const QString arquivo = ArquivoDeclaracao();
+    janela->MiFecharDeclaracaoClick();
+    ASSERT_FALSE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
+    janela.reset();
+    TColecao::LiberaConexoes();
+    ASSERT_TRUE(testsupport::FilhoMorto(QStringLiteral("PaginaPlanoInterrompida.Filho"),
+                                        {QLatin1String(kVarEtapaPagina) + u'=' + QString::number(caso.etapa),
+                                         QLatin1String(kVarPastaPagina) + u'=' + dir.path()}))
+        << "the child was not killed";
+    EXPECT_EQ(bancos::ErrosDeValidacao(arquivo).toStdString(), "");
+    const std::vector<std::string> antes{Registro(QStringLiteral("12345")).toStdString(), "1000"};
+    const std::vector<std::string> depois{Registro(QStringLiteral("54321")).toStdString(), "2000"};
+    EXPECT_EQ(Gravado(arquivo), caso.etapa == 3 ? depois : antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Etapas, PaginaPlanoInterrompida,
+                         ::testing::Values(MorteNaPagina{"AposOperadora", 1}, MorteNaPagina{"AposTitular", 2},
+                                           MorteNaPagina{"AposGravacao", 3}),
+                         [](const auto &info) { return std::string(info.param.nome); });
 
 } // namespace
