@@ -485,10 +485,7 @@ TEST_F(GravacaoFonteInterrompida, Filho)
         GTEST_SKIP() << "run by GravacaoFonteInterrompida only";
     AppPaths::setProgramDir(qEnvironmentVariable(kVarPastaFonte));
     Abre();
-    TColecaoAnexo::AposEtapaGravacao() = [etapa](EtapaFonte feita) {
-        if (int(feita) + 1 == etapa)
-            ::kill(::getpid(), SIGKILL);
-    };
+    TColecaoAnexo::AposEtapaGravacao() = testsupport::MorreApos<EtapaFonte>(etapa);
     Salva(qEnvironmentVariableIntValue(kVarProcessoFonte) != 0);
     ADD_FAILURE() << "the save ended before step " << etapa;
 }

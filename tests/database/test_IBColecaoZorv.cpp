@@ -577,16 +577,6 @@ protected:
         }
         return d;
     }
-
-    // The child killed once the step before `etapa` (counted from 1) is done.
-    template <typename Etapa>
-    static std::function<void(Etapa)> MorreApos(int etapa)
-    {
-        return [etapa](Etapa feita) {
-            if (int(feita) + 1 == etapa)
-                ::kill(::getpid(), SIGKILL);
-        };
-    }
 };
 
 class ExclusaoInterrompida : public CatalogoReiniciado, public ::testing::WithParamInterface<EtapaExclusao> {
@@ -605,7 +595,7 @@ TEST_F(ExclusaoInterrompida, Filho)
         GTEST_SKIP() << "run by ExclusaoInterrompida only";
     auto d = AbreNoFilho(kVarPastaExclusao);
     ASSERT_TRUE(d);
-    TColecaoZorv::AposEtapaExclusao() = MorreApos<EtapaExclusao>(etapa);
+    TColecaoZorv::AposEtapaExclusao() = testsupport::MorreApos<EtapaExclusao>(etapa);
     catalogo->ExcluiDeclaracao(*d);
     ADD_FAILURE() << "the deletion ended before step " << etapa;
 }
@@ -681,7 +671,7 @@ TEST_F(AlteracaoInterrompida, Filho)
     ASSERT_TRUE(d);
     const QString anterior = d->GetContribuinte()->GetNi();
     d->GetContribuinte()->SetNiSemDV(kCnpjNovo);
-    TColecaoZorv::AposEtapaAlteracao() = MorreApos<EtapaAlteracao>(etapa);
+    TColecaoZorv::AposEtapaAlteracao() = testsupport::MorreApos<EtapaAlteracao>(etapa);
     catalogo->AlteraNumero(*d, anterior);
     ADD_FAILURE() << "the alteration ended before step " << etapa << ": " << qPrintable(dir.messages.lastText());
 }
@@ -767,7 +757,7 @@ TEST_F(RetificacaoInterrompida, Filho)
         testsupport::writeBytes(marca, {});
     d->ValidaESetTipoDeclaracao(QStringLiteral("R"));
     d->NrRecibo()->SetTextoSemValidar(kRecibo);
-    TColecaoZorv::AposEtapaGravacao() = MorreApos<EtapaGravacao>(etapa);
+    TColecaoZorv::AposEtapaGravacao() = testsupport::MorreApos<EtapaGravacao>(etapa);
     catalogo->Salvar(*d);
     ADD_FAILURE() << "the save ended before step " << etapa << ": " << qPrintable(dir.messages.lastText());
 }
@@ -883,7 +873,7 @@ TEST_F(CriacaoInterrompida, Filho)
     TColecao::LiberaConexoes();
     AppPaths::setProgramDir(qEnvironmentVariable(kVarPastaExclusao));
     Reinicia();
-    TColecaoZorv::AposEtapaGravacao() = MorreApos<EtapaGravacao>(etapa);
+    TColecaoZorv::AposEtapaGravacao() = testsupport::MorreApos<EtapaGravacao>(etapa);
     Cria(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2013"), 0);
     ADD_FAILURE() << "the creation ended before step " << etapa << ": " << qPrintable(dir.messages.lastText());
 }

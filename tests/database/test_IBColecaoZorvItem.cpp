@@ -1249,10 +1249,7 @@ TEST_F(GravacaoInterrompida, Filho)
         GTEST_SKIP() << "run by GravacaoInterrompida only";
     AppPaths::setProgramDir(qEnvironmentVariable(kVarPastaGravacao));
     NovaDeclaracao();
-    TColecaoZorvItem::AposEtapaGravacao() = [etapa](Etapa feita) {
-        if (int(feita) + 1 == etapa)
-            ::kill(::getpid(), SIGKILL);
-    };
+    TColecaoZorvItem::AposEtapaGravacao() = testsupport::MorreApos<Etapa>(etapa);
     Salva(static_cast<Acao>(qEnvironmentVariableIntValue(kVarAcao)));
     ADD_FAILURE() << "the save ended before step " << etapa;
 }

@@ -672,10 +672,7 @@ TEST_F(GravacaoRemessaInterrompida, Filho)
         GTEST_SKIP() << "run by GravacaoRemessaInterrompida only";
     AppPaths::setProgramDir(qEnvironmentVariable(kVarPastaRemessa));
     ASSERT_NO_FATAL_FAILURE(Abre());
-    TqmtRemessaDAO::AposEtapaGravacao() = [etapa](EtapaRemessa feita) {
-        if (int(feita) + 1 == etapa)
-            ::kill(::getpid(), SIGKILL);
-    };
+    TqmtRemessaDAO::AposEtapaGravacao() = testsupport::MorreApos<EtapaRemessa>(etapa);
     Salva(qEnvironmentVariableIntValue(kVarAlteraRemessa) != 0);
     ADD_FAILURE() << "the save ended before step " << etapa;
 }

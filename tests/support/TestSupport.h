@@ -4,7 +4,11 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <csignal>
+#include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 #include "platform/os/FatalExit.h"
 #include "platform/ui/MessageService.h"
@@ -48,6 +52,17 @@ private:
 // died of a signal (the case kills itself with SIGKILL at the point the
 // variables choose; it is skipped when they are absent).
 bool FilhoMorto(const QString &filtro, const QStringList &variaveis, int esperaMs = 120000);
+
+// A save's step observer for the child: kills the process once the step
+// before `etapa` (counted from 1) is done.
+template <typename Etapa>
+std::function<void(Etapa)> MorreApos(int etapa)
+{
+    return [etapa](Etapa feita) {
+        if (int(feita) + 1 == etapa)
+            ::kill(::getpid(), SIGKILL);
+    };
+}
 
 // Whole-file helpers for fixtures made on the fly (writeBytes makes the folder
 // and fails the test when the file cannot be written).
