@@ -865,7 +865,11 @@ bool TColecao::TentaAbrir(Abrir abrir)
                              "Deve-se obrigatóriamente reiniciar o programa. Mensagem retornada: ") + e.text()
             : e.userMessage(QStringLiteral("Não foi possível abrir a consulta"));
         Mostra(texto);
-        FalhaBancoDeclaracao = true;
+        // A value typed longer than the column it is read against refuses
+        // that statement only: the declaration's file is as it was, and can
+        // still be stored and closed.
+        if (!e.isValueTooLong())
+            FalhaBancoDeclaracao = true;
         return false;
     }
 }

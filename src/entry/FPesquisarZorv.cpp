@@ -33,10 +33,6 @@ namespace {
 
 const QString kPreenchimentoNome = QStringLiteral("zzzzzzzzzzz");
 
-// The engine's answer to a value that does not fit the column it is
-// compared with (string truncation, numeric overflow).
-constexpr int kSqlValorLongo = -303;
-
 // A condition line of the item part (D) or the accumulated-income part (R).
 QString Linha(const QString &texto)
 {
@@ -580,7 +576,7 @@ void TFrPesquisarZorv::ExecutarClick()
         qWarning().noquote() << "pesquisa recusada pelo banco:" << e.text();
         // A value typed longer than the column it is compared with (a name
         // past 150 letters, a number past a CNPJ's digits) matches no row.
-        if (e.sqlCode() == kSqlValorLongo)
+        if (e.isValueTooLong())
             CaixaMensagem(TErro::FormataMensagem(292, QString()), TErro::Aviso);
         else
             TErro::ExibeMensagem(QStringLiteral("Não foi possível fazer a pesquisa. Confira os critérios informados e "

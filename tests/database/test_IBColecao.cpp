@@ -401,6 +401,16 @@ TEST_F(IBColecaoTest, DatabaseFailuresShowFlagAndEnd)
     EXPECT_TRUE(FalhaBancoDeclaracao);
     EXPECT_EQ(dir.fatal.calls.size(), 3u); // the program goes on
 
+    // A value longer than what it is read against refuses that statement
+    // only: the declaration's file is not taken as failed.
+    FalhaBancoDeclaracao = false;
+    fb::Dataset longo(nullptr, colecao.TransacaoDeclaracao);
+    longo.setSql(QStringLiteral("select 1 from RDB$DATABASE where cast('A' as varchar(3)) = :V"));
+    longo.setParam(QStringLiteral("V"), fb::Value(QString(10, u'A')));
+    EXPECT_FALSE(TColecao::TentaAbrirConsulta(&longo));
+    EXPECT_FALSE(FalhaBancoDeclaracao) << dir.messages.lastText().toStdString();
+    EXPECT_EQ(dir.fatal.calls.size(), 3u);
+
     const struct {
         void (TColecao::*operacao)();
         void (*falha)(const QString &);

@@ -74,6 +74,10 @@ public:
 
     // The engine ran out of memory (the collections word that case apart).
     bool isOutOfMemory() const;
+    // A value given to the statement does not fit what it is compared with
+    // or stored in (string truncation, numeric overflow): the statement's
+    // fault, never the database's.
+    bool isValueTooLong() const { return sqlCode_ == -303; }
 
 private:
     QString text_;
