@@ -652,6 +652,13 @@ void TFoImprComprovante::MontaFinal()
     ReportLabel *q6l1 = texto(Quadro06, QStringLiteral("Q6L1"), QString(), 4, 22, 710, 7);
     q6l1->setFontName(QStringLiteral("COURIER NEW"));
     q6l1->setWordWrap(true);
+    // The health plan's dependants are a table: number (indented, 14
+    // characters), name (60) and amount, each column after a tab. Its stops
+    // follow the widest number and name, two characters apart, so that the
+    // amount stands inside the box for the longest name.
+    const qreal espaco = RecordContext::textWidth(q6l1->font(), QStringLiteral("  "));
+    const qreal aposNumero = RecordContext::textWidth(q6l1->font(), QStringLiteral("    999.999.999-99")) + espaco;
+    q6l1->setTabStops({aposNumero, aposNumero + RecordContext::textWidth(q6l1->font(), QString(60, u'W')) + espaco});
     Quadro06->beforePrint = [](ReportBand &band, bool &) {
         ReportLabel *l = band.label(QStringLiteral("Q6L1"));
         const QStringList linhas = RecordContext::wrap(RecordContext::recordFont(l->font()), l->text(), l->geometry().width());

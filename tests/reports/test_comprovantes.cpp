@@ -14,6 +14,7 @@
 
 #include "BancosInstalados.h"
 #include "GravaTela.h"
+#include "PdfLido.h"
 #include "database/IBColecaoCodigoRetencao.h"
 #include "database/IBColecaoZorvItem.h"
 #include "TestSupport.h"
@@ -492,6 +493,42 @@ TEST_F(ComprovantesTest, ThePdfPrinterWritesTheStatementsThatPdftotextReads)
     info.start(QStringLiteral("pdfinfo"), {pdf});
     ASSERT_TRUE(info.waitForFinished(30000));
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+3"))));
+}
+
+TEST_F(ComprovantesTest, TheHealthPlanDependantsPrintTheirAmountInsideTheBox)
+{
+    // The longest name a dependant takes and the largest amount: the row of
+    // number, name and amount stands inside section 7's box, heading too.
+    const QString nome = (QStringLiteral("DEPENDENTE DO NOME MAIS LONGO ") + QString(60, u'W')).left(60);
+    const QString maior = QStringLiteral("99.999.999.999,99");
+    Ficha ficha = Assalariado(QStringLiteral("111444777"), QStringLiteral("TITULAR DO PLANO"), 4321);
+    const auto salario = ficha.monta;
+    ficha.monta = [&](TZorv &z, TComprovante &c, auto &itens) {
+        salario(z, c, itens);
+        static_cast<TComprovantePF &>(c).PlanosSaude
+            << QStringLiteral("|O|") << QStringLiteral("776665550001") << QStringLiteral("OPERADORA SAUDE SA") << maior
+            << QStringLiteral("|D|") << QStringLiteral("444777000") << nome << maior << QStringLiteral("|D|")
+            << QStringLiteral("529982247") << QStringLiteral("DAVI CAMPOS") << QStringLiteral("1.200,00");
+    };
+    const QString pdf = home.file(QStringLiteral("plano.pdf"));
+    ScriptedFileDialogs dialogos;
+    dialogos.answers.push_back(pdf);
+    FileDialogs::setInstance(&dialogos);
+    FakePrinters impressoras;
+    Printers::setInstance(&impressoras);
+    FonteFalsa fonte(zorv);
+    fonte.fichas = {ficha};
+    ASSERT_TRUE(ImprimeComprovantes(zorv, QString(), false, &fonte));
+
+    const QString texto = testsupport::EspacosSimples(testsupport::TextoPdf(pdf));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Valor pago no ano referente aos dependentes:\n CPF Nome Valor\n")))
+        << qPrintable(texto);
+    EXPECT_TRUE(texto.contains(QStringLiteral(" 444.777.000-83 ") + nome + QStringLiteral(" R$ ") + maior + u'\n'))
+        << qPrintable(texto);
+    EXPECT_TRUE(texto.contains(QStringLiteral(" 529.982.247-25 DAVI CAMPOS R$ 1.200,00\n"))) << qPrintable(texto);
+    // Nothing of the page past the box (the page's margins, which the
+    // statement's boxes span).
+    EXPECT_EQ(testsupport::ForaDaMargem(testsupport::PalavrasPdf(pdf), 38 * 0.75).join(u'\n').toStdString(), "");
 }
 
 // --- on a declaration file -----------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/os/Clock.h"
 #include "platform/os/Printers.h"
@@ -74,9 +75,10 @@ qreal RecordContext::lineHeight(const QFont &font)
 QStringList RecordContext::wrap(const QFont &font, const QString &text, qreal width)
 {
     QStringList out;
-    const QStringList paragraphs = text.split(u'\n');
+    const QStringList paragraphs = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
     for (const QString &paragraph : paragraphs) {
-        if (paragraph.isEmpty() || width <= 0) {
+        // A row of columns keeps its columns on one line.
+        if (paragraph.isEmpty() || width <= 0 || paragraph.contains(u'\t')) {
             out.append(paragraph);
             continue;
         }
@@ -151,7 +153,18 @@ QStringList ReportLabel::layoutLines(RecordContext &context)
         onPrint(*this, text);
     if (wordWrap_ && !autoSize_)
         return RecordContext::wrap(font_, text, geometry().width());
-    return text.split(u'\n');
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+}
+
+qreal ReportLabel::nextTabStop(qreal x) const
+{
+    // A column starts right of the text before it, never on it.
+    const qreal apos = x + 0.01;
+    for (qreal stop : tabStops_)
+        if (stop > apos)
+            return stop;
+    const qreal from = tabStops_.isEmpty() ? 0 : std::max<qreal>(tabStops_.back(), 0);
+    return from + (std::floor((apos - from) / kTabDistance) + 1) * kTabDistance;
 }
 
 qreal ReportLabel::layoutHeight(RecordContext &context)
@@ -189,7 +202,8 @@ void ReportLabel::record(RecordContext &context, const QPointF &origin, qreal)
     QStringList lines = layoutLines(context);
     if (elide_ && !autoSize_)
         for (QString &line : lines)
-            line = CortaNaPalavra(font_, line, geometry().width());
+            if (!line.contains(u'\t'))
+                line = CortaNaPalavra(font_, line, geometry().width());
     const qreal lh = RecordContext::lineHeight(font_);
     QRectF box = geometry().translated(origin);
     if (autoSize_) {
@@ -222,6 +236,32 @@ void ReportLabel::record(RecordContext &context, const QPointF &origin, qreal)
             break;
         if (lines.at(i).isEmpty())
             continue;
+        const quint16 opFont = font;
+        const auto addText = [&](qreal left, qreal width, const QString &text) {
+            ReportOp op;
+            op.kind = ReportOp::Text;
+            op.font = opFont;
+            op.alignment = horizontal | Qt::AlignTop;
+            op.baseline = ascent;
+            op.rect = QRectF(left, top, width, lh);
+            op.color = color_.rgba();
+            op.text = text;
+            context.addOp(std::move(op));
+        };
+        if (lines.at(i).contains(u'\t')) {
+            // Each column at its stop, from the box's left edge.
+            qreal x = 0;
+            const QStringList columns = lines.at(i).split(u'\t');
+            for (qsizetype c = 0; c < columns.size(); ++c) {
+                if (c > 0)
+                    x = nextTabStop(x);
+                const qreal width = RecordContext::textWidth(font_, columns.at(c));
+                if (!columns.at(c).isEmpty())
+                    addText(box.left() + x, width, columns.at(c));
+                x += width;
+            }
+            continue;
+        }
         // Left-aligned text starts at the box; only the others need its width.
         qreal left = box.left();
         qreal width = box.width();
@@ -229,15 +269,7 @@ void ReportLabel::record(RecordContext &context, const QPointF &origin, qreal)
             width = RecordContext::textWidth(font_, lines.at(i));
             left = (horizontal & Qt::AlignRight) ? box.right() - width : box.left() + (box.width() - width) / 2;
         }
-        ReportOp op;
-        op.kind = ReportOp::Text;
-        op.font = font;
-        op.alignment = horizontal | Qt::AlignTop;
-        op.baseline = ascent;
-        op.rect = QRectF(left, top, width, lh);
-        op.color = color_.rgba();
-        op.text = lines.at(i);
-        context.addOp(std::move(op));
+        addText(left, width, lines.at(i));
     }
 }
 

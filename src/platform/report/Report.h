@@ -114,6 +114,11 @@ private:
 // A text: one line (clipped to its box unless auto-sized), or several lines
 // (`\n` in the text) with word wrap at the box's width when `wordWrap` is on.
 // With `autoStretch` the element (and its band) grows to hold every line.
+// A tab in a line starts the next column: the text after it goes to the next
+// tab stop right of what is already on the line, placed by the label itself
+// so that every device shows the columns where they were measured (a device's
+// own tab expansion scales with its resolution). A line with tabs is a row of
+// columns and is never wrapped.
 class ReportLabel : public ReportElement {
 public:
     // What the label shows besides its own text: nothing, or system data that
@@ -150,6 +155,13 @@ public:
     void setElide(bool on) { elide_ = on; }
     Data data() const { return data_; }
     void setData(Data data) { data_ = data; }
+    // Tab stops, in design pixels from the box's left edge, in ascending
+    // order; past the last one (or without any) a stop every `kTabDistance`.
+    QList<qreal> tabStops() const { return tabStops_; }
+    void setTabStops(const QList<qreal> &stops) { tabStops_ = stops; }
+    static constexpr qreal kTabDistance = 80;
+    // Where a column that would start at `x` (from the box's left) starts.
+    qreal nextTabStop(qreal x) const;
 
     // Called with the text about to print (system data included); may change it.
     std::function<void(ReportLabel &, QString &text)> onPrint;
@@ -173,6 +185,7 @@ private:
     bool autoStretch_ = false;
     bool elide_ = false;
     Data data_ = NoData;
+    QList<qreal> tabStops_;
 };
 
 // A memo: a label with word wrap and stretch on.

@@ -1,0 +1,94 @@
+#pragma once
+// A printed PDF read back as a clerk reads it: its text laid out as on the
+// page (`pdftotext -layout`) and every word with its box (`pdftotext -bbox`,
+// in points from the page's top-left corner), to find what is missing from
+// the page and what is drawn past an edge.
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace testsupport {
+
+inline QString SaidaPdftotext(const QStringList &argumentos)
+{
+    QProcess processo;
+    processo.start(QStringLiteral("pdftotext"), argumentos);
+    if (!processo.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(processo.readAllStandardOutput());
+}
+
+// The text of the file, page by page separated by form feeds.
+inline QString TextoPdf(const QString &pdf)
+{
+    return SaidaPdftotext({QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
+
+struct PalavraPdf {
+    int pagina = 0; // from 1
+    QString texto;
+    double esquerda = 0, topo = 0, direita = 0, base = 0;
+    double larguraPagina = 0, alturaPagina = 0;
+};
+
+// Every word of the file with its box.
+inline std::vector<PalavraPdf> PalavrasPdf(const QString &pdf)
+{
+    const QString html = SaidaPdftotext({QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression marca(QStringLiteral(
+        R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.-]+)" yMin="([\d.-]+)" xMax="([\d.-]+)" yMax="([\d.-]+)">([^<]*)</word>)re"));
+    std::vector<PalavraPdf> palavras;
+    int pagina = 0;
+    double largura = 0, altura = 0;
+    for (auto it = marca.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            ++pagina;
+            largura = m.captured(1).toDouble();
+            altura = m.captured(2).toDouble();
+            continue;
+        }
+        QString texto = m.captured(7);
+        texto.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        palavras.push_back({pagina, texto, m.captured(3).toDouble(), m.captured(4).toDouble(), m.captured(5).toDouble(),
+                            m.captured(6).toDouble(), largura, altura});
+    }
+    return palavras;
+}
+
+// The words drawn past the page's edges less `margem` points on every side,
+// give or take a point (each as "page N (size): word (left-right, top-bottom)"): on paper they are cut, or stand in
+// the margin where the reports draw nothing.
+inline QStringList ForaDaMargem(const std::vector<PalavraPdf> &palavras, double margem)
+{
+    QStringList fora;
+    for (const PalavraPdf &p : palavras)
+        if (p.esquerda < margem - 1 || p.topo < margem - 1 || p.direita > p.larguraPagina - margem + 1 ||
+            p.base > p.alturaPagina - margem + 1)
+            fora << QStringLiteral("page %1 (%7 x %8): %2 (%3-%4, %5-%6)")
+                        .arg(p.pagina)
+                        .arg(p.texto)
+                        .arg(p.esquerda, 0, 'f', 1)
+                        .arg(p.direita, 0, 'f', 1)
+                        .arg(p.topo, 0, 'f', 1)
+                        .arg(p.base, 0, 'f', 1)
+                        .arg(p.larguraPagina)
+                        .arg(p.alturaPagina);
+    return fora;
+}
+
+// The text with every run of white space made one space: a value printed
+// whole reads the same whatever the columns around it.
+inline QString EspacosSimples(QString texto)
+{
+    static const QRegularExpression espacos(QStringLiteral("[ \\t]+"));
+    return texto.replace(espacos, QStringLiteral(" "));
+}
+
+} // namespace testsupport
