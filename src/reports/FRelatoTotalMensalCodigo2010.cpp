@@ -192,6 +192,8 @@ public:
                 ReportLabel *v = AddReportLabel(banda, prefixo + QStringLiteral("V%1_%2").arg(i).arg(c), QString(),
                                                 c * coluna, 0, coluna - 3, 7);
                 v->setAlignment(Qt::AlignRight);
+                // The largest amounts are wider than a month's column.
+                v->setShrinkToFit(true);
                 l.valores.push_back(v);
             }
             linhas_.push_back(std::move(l));

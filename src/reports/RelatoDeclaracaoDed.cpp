@@ -381,7 +381,10 @@ void TFoRelatoDeclaracaoDed::CriaItem()
     Rotulo(l_, a, QStringLiteral("QRLTitTitular"), QStringLiteral("Valores pagos a titular ou sócio "), 5, 16, 400);
     Rotulo(l_, a, QStringLiteral("QRLTitular"), QString(), 420, 16, 124)->setAlignment(Qt::AlignRight);
     Rotulo(l_, a, QStringLiteral("QRLTitOutros"), QStringLiteral("Outros"), 5, 30, 60);
-    Rotulo(l_, a, QStringLiteral("QRLDescOutros"), QString(), 70, 30, 345);
+    // The description takes as many lines as it needs beside its amount.
+    ReportLabel *descricao = Rotulo(l_, a, QStringLiteral("QRLDescOutros"), QString(), 70, 30, 345);
+    descricao->setWordWrap(true);
+    descricao->setAutoStretch(true);
     Rotulo(l_, a, QStringLiteral("QRLOutros"), QString(), 420, 30, 124)->setAlignment(Qt::AlignRight);
     a->beforePrint = [this](ReportBand &band, bool &print) {
         print = imprimeIsentos_;
@@ -452,6 +455,8 @@ void TFoRelatoDeclaracaoDed::CriaGrade()
                 ReportLabel *v = b->add<ReportLabel>(base + QStringLiteral("C") + QString::number(c));
                 v->setFont(normal);
                 v->setAlignment(Qt::AlignRight);
+                // The largest amounts are wider than a month's column.
+                v->setShrinkToFit(true);
                 if (c <= 12)
                     v->setGeometry((c - 1) * w, 0, w, alturaLinha);
                 else if (c == 13)
@@ -591,14 +596,20 @@ void TFoRelatoDeclaracaoDed::CriaPlanoSaude()
     const QStringList titulos{QStringLiteral("CPF do dependente"), QStringLiteral("Nome do dependente"),
                               QStringLiteral("Data de nascimento"), QStringLiteral("Relação de dependência"),
                               QStringLiteral("Valor pago no ano")};
-    const qreal lefts[5] = {20, 150, 520, 640, w - 130};
-    const qreal larguras[5] = {125, 360, 110, 250, 130};
+    // The longest name of a dependant fits its column; a wider one takes a
+    // second line of its own.
+    const qreal lefts[5] = {20, 150, 560, 680, w - 130};
+    const qreal larguras[5] = {125, 400, 110, 210, 130};
     QRSubDetail1 = NovaBanda(ChildBand1, QStringLiteral("QRSubDetail1"), 15,
                              [this] { return registro_ == TRegistro::Dependente; });
     for (int c = 0; c < 5; ++c) {
         ReportLabel *t = Rotulo(l_, ChildBand1, QStringLiteral("QRLTitDep%1").arg(c), titulos[c], lefts[c], 1,
                                 larguras[c], 8, true);
         ReportLabel *v = Rotulo(l_, QRSubDetail1, QStringLiteral("QRLDep%1").arg(c), QString(), lefts[c], 1, larguras[c]);
+        if (c == 1) {
+            v->setWordWrap(true);
+            v->setAutoStretch(true);
+        }
         if (c == 4) {
             t->setAlignment(Qt::AlignRight);
             v->setAlignment(Qt::AlignRight);
@@ -925,10 +936,10 @@ void TFoRelatoDeclaracaoDed::Progresso(bool more)
 
 // --- section header ---------------------------------------------------------------------------
 
-void TFoRelatoDeclaracaoDed::PreencheNomeFundo(const QString &texto)
+void TFoRelatoDeclaracaoDed::PreencheNomeFundo(const QString &texto, const QString &antes)
 {
     const QStringList linhas = NomeEmDuasLinhas(texto);
-    Label(QStringLiteral("QRLNomeSecao1"))->setText(linhas[0]);
+    Label(QStringLiteral("QRLNomeSecao1"))->setText(antes + linhas[0]);
     Label(QStringLiteral("QRLNomeSecao2"))->setText(linhas[1]);
     Label(QStringLiteral("QRLNomeRemessa1"))->setText(linhas[0]);
     Label(QStringLiteral("QRLNomeRemessa2"))->setText(linhas[1]);
@@ -974,7 +985,9 @@ void TFoRelatoDeclaracaoDed::SecaoAnexo()
                                            : QStringLiteral("CPF/CNPJ            Advogado/Escritório de advocacia"));
         const QString ni = adv.GetNiFormatado();
         const QString nome = adv.Nome().Nome();
-        PreencheNomeFundo(ni.isEmpty() && nome.isEmpty() ? QString() : ni + QStringLiteral("  ") + nome);
+        // The lawyer's number stands before the name's first line, so that
+        // the name, not the number, is what is split at 75 characters.
+        PreencheNomeFundo(nome, ni.isEmpty() && nome.isEmpty() ? QString() : ni + QStringLiteral("  "));
     } else {
         Label(QStringLiteral("QRLTituloSecao"))
             ->setText(a.Titular()->Tipo() == TipoNiCpf ? QStringLiteral("Advogado")

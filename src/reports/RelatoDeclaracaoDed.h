@@ -97,7 +97,7 @@ public:
     void PreencheMesesItem(TZorvItem &item);
     void PreencheSubJudice(TZorvItem &item);
     void MostraTitulo13(bool mostra);
-    void PreencheNomeFundo(const QString &texto);
+    void PreencheNomeFundo(const QString &texto, const QString &antes = QString());
     void AbreValoresRemessa(const TqmtRemessa &beneficiario);
 
     // What one record of the walk prints.

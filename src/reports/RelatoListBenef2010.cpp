@@ -437,6 +437,12 @@ void TFoRelatoListBenef2010::CriaRemessa()
     const qreal larguras[7] = {125, 315, 110, 110, 145, 45, w - 890};
     for (int c = 0; c < 7; ++c) {
         ReportLabel *v = Rot(l_, BandaRemessaDetalhe, QStringLiteral("QRLRem%1").arg(c), QString(), lefts[c], 1, larguras[c]);
+        // The longest NIF and name are wider than their columns: they take
+        // the lines they need and the row grows with them.
+        if (c == 0 || c == 1) {
+            v->setWordWrap(true);
+            v->setAutoStretch(true);
+        }
         if (c == 2 || c == 3)
             v->setAlignment(Qt::AlignRight);
     }

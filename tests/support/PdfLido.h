@@ -26,6 +26,13 @@ inline QString TextoPdf(const QString &pdf)
     return SaidaPdftotext({QStringLiteral("-layout"), pdf, QStringLiteral("-")});
 }
 
+// The text in the order it was drawn (`pdftotext -raw`): the lines of a
+// text wrapped inside its column follow one another.
+inline QString TextoPdfBruto(const QString &pdf)
+{
+    return SaidaPdftotext({QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+}
+
 struct PalavraPdf {
     int pagina = 0; // from 1
     QString texto;
@@ -83,12 +90,42 @@ inline QStringList ForaDaMargem(const std::vector<PalavraPdf> &palavras, double 
     return fora;
 }
 
-// The text with every run of white space made one space: a value printed
-// whole reads the same whatever the columns around it.
-inline QString EspacosSimples(QString texto)
+// Words drawn over one another (each pair as "page N: word / word"):
+// what stands in one column's box running into another's.
+inline QStringList Sobrepostas(const std::vector<PalavraPdf> &palavras)
 {
-    static const QRegularExpression espacos(QStringLiteral("[ \\t]+"));
-    return texto.replace(espacos, QStringLiteral(" "));
+    QStringList sobre;
+    // Glyph boxes touch at their edges: only a real overlap counts.
+    const double folga = 0.8;
+    for (size_t i = 0; i < palavras.size(); ++i)
+        for (size_t j = i + 1; j < palavras.size() && palavras[j].pagina == palavras[i].pagina; ++j) {
+            const PalavraPdf &a = palavras[i], &b = palavras[j];
+            if (a.esquerda + folga < b.direita && b.esquerda + folga < a.direita && a.topo + folga < b.base &&
+                b.topo + folga < a.base)
+                sobre << QStringLiteral("page %1: %2 / %3").arg(a.pagina).arg(a.texto, b.texto);
+        }
+    return sobre;
+}
+
+// Amounts drawn against one another, read as one word ("1,0099,00"): a
+// decimal comma is followed by two digits, never three.
+inline QStringList Grudados(const std::vector<PalavraPdf> &palavras)
+{
+    static const QRegularExpression grudado(QStringLiteral("\\d,\\d{3}"));
+    QStringList grudados;
+    for (const PalavraPdf &p : palavras)
+        if (p.texto.contains(grudado))
+            grudados << QStringLiteral("page %1: %2").arg(p.pagina).arg(p.texto);
+    return grudados;
+}
+
+// The text with every run of blanks made one space (with `linhas`, line
+// ends too): a value printed whole reads the same whatever the columns
+// around it.
+inline QString EspacosSimples(QString texto, bool linhas = false)
+{
+    static const QRegularExpression brancos(QStringLiteral("[ \\t]+")), espacos(QStringLiteral("\\s+"));
+    return texto.replace(linhas ? espacos : brancos, QStringLiteral(" "));
 }
 
 } // namespace testsupport

@@ -206,10 +206,27 @@ void ReportLabel::record(RecordContext &context, const QPointF &origin, qreal)
                 line = CortaNaPalavra(font_, line, geometry().width());
     const qreal lh = RecordContext::lineHeight(font_);
     QRectF box = geometry().translated(origin);
+    // A text wider than its box, when the label may shrink it, is printed
+    // in the size that fits with a blank to spare (the next column's text
+    // may end where this box begins), on the same baseline.
+    QFont fonte = font_;
+    const qreal room = box.width() - RecordContext::textWidth(font_, QStringLiteral(" "));
+    if (shrinkToFit_ && !autoSize_ && room > 0) {
+        qreal widest = 0;
+        for (const QString &line : lines)
+            widest = std::max(widest, RecordContext::textWidth(font_, line));
+        for (qreal size = std::floor(font_.pointSizeF() * room / std::max(widest, qreal(1)) * 10) / 10;
+             widest > room && size >= 1; size -= 0.1) {
+            fonte.setPointSizeF(size);
+            widest = 0;
+            for (const QString &line : lines)
+                widest = std::max(widest, RecordContext::textWidth(fonte, line));
+        }
+    }
     if (autoSize_) {
         qreal width = 0;
         for (const QString &line : lines)
-            width = std::max(width, RecordContext::textWidth(font_, line));
+            width = std::max(width, RecordContext::textWidth(fonte, line));
         if (alignment_ & Qt::AlignRight)
             box.setLeft(box.right() - width);
         else if (alignment_ & Qt::AlignHCenter)
@@ -226,7 +243,7 @@ void ReportLabel::record(RecordContext &context, const QPointF &origin, qreal)
         fill.fill = background_.rgba();
         context.addOp(std::move(fill));
     }
-    const quint16 font = context.fontIndex(font_);
+    const quint16 font = context.fontIndex(fonte);
     const int horizontal = (alignment_ & Qt::AlignHorizontal_Mask).toInt();
     const float ascent = float(RecordContext::ascent(font_));
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -255,7 +272,7 @@ void ReportLabel::record(RecordContext &context, const QPointF &origin, qreal)
             for (qsizetype c = 0; c < columns.size(); ++c) {
                 if (c > 0)
                     x = nextTabStop(x);
-                const qreal width = RecordContext::textWidth(font_, columns.at(c));
+                const qreal width = RecordContext::textWidth(fonte, columns.at(c));
                 if (!columns.at(c).isEmpty())
                     addText(box.left() + x, width, columns.at(c));
                 x += width;
@@ -266,7 +283,7 @@ void ReportLabel::record(RecordContext &context, const QPointF &origin, qreal)
         qreal left = box.left();
         qreal width = box.width();
         if (horizontal & (Qt::AlignRight | Qt::AlignHCenter)) {
-            width = RecordContext::textWidth(font_, lines.at(i));
+            width = RecordContext::textWidth(fonte, lines.at(i));
             left = (horizontal & Qt::AlignRight) ? box.right() - width : box.left() + (box.width() - width) / 2;
         }
         addText(left, width, lines.at(i));

@@ -153,6 +153,11 @@ public:
     // an ellipsis, instead of running over what stands beside the box.
     bool elide() const { return elide_; }
     void setElide(bool on) { elide_ = on; }
+    // A line wider than the box is printed in a smaller size that fits it,
+    // on the box's baseline: for figures, which must stay whole and must not
+    // run into the next column.
+    bool shrinkToFit() const { return shrinkToFit_; }
+    void setShrinkToFit(bool on) { shrinkToFit_ = on; }
     Data data() const { return data_; }
     void setData(Data data) { data_ = data; }
     // Tab stops, in design pixels from the box's left edge, in ascending
@@ -184,6 +189,7 @@ private:
     bool wordWrap_ = false;
     bool autoStretch_ = false;
     bool elide_ = false;
+    bool shrinkToFit_ = false;
     Data data_ = NoData;
     QList<qreal> tabStops_;
 };
