@@ -1,8 +1,11 @@
 // Every document a clerk prints from a declaration, printed to PDF for a
 // declaration filled with the longest values its fields take (60-character
 // names, the largest amounts, every month filled), and read back with
-// pdftotext: each stored value the document shows appears whole, and no word
-// is drawn past the page's margins (where the boxes of the documents end).
+// pdftotext: each stored value the document shows appears whole (in the
+// order the page draws its text, so that a value wrapped inside its column
+// still reads whole), no word is drawn past the page's margins (where the
+// boxes of the documents end), over another word, or against the next
+// amount.
 #include <QFile>
 #include <QRegularExpression>
 #include <functional>
