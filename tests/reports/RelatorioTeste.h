@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "PdfLido.h"
 #include "SqlTeste.h"
 #include "BancosInstalados.h"
 #include "CatalogoTeste.h"
@@ -168,13 +169,7 @@ protected:
     }
 
     // The text of a PDF file.
-    static QString TextoPdf(const QString &pdf)
-    {
-        QProcess processo;
-        processo.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        processo.waitForFinished(30000);
-        return QString::fromUtf8(processo.readAllStandardOutput());
-    }
+    static QString TextoPdf(const QString &pdf) { return testsupport::TextoPdf(pdf); }
 
     // Saves one recorded page as a picture under build/screens/<pasta>, to look at.
     static void SalvaPagina(const ReportPages &paginas, int indice, const QString &pasta, const QString &nome)
