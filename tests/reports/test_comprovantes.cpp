@@ -213,6 +213,16 @@ protected:
             return {};
         return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
+    // Prints go to the PDF printer (no system printer: it is the default),
+    // into the file `nome` of the program folder.
+    QString ParaPdf(const QString &nome)
+    {
+        const QString pdf = home.file(nome);
+        dialogosPdf.answers.push_back(pdf);
+        FileDialogs::setInstance(&dialogosPdf);
+        Printers::setInstance(&impressorasPdf);
+        return pdf;
+    }
     static int Conta(const std::vector<QString> &paginas, const QString &texto)
     {
         int n = 0;
@@ -225,6 +235,8 @@ protected:
     HostTodos host;
     TErros erros{false};
     TZorv zorv;
+    ScriptedFileDialogs dialogosPdf;
+    FakePrinters impressorasPdf;
 };
 
 TEST_F(ComprovantesTest, PersonsWithValuesPrintZeroOnesAreLoggedOnceAndTheListFollows)
@@ -470,12 +482,7 @@ TEST_F(ComprovantesTest, TheProgressWindowShowsAndItsCancelStopsTheRun)
 
 TEST_F(ComprovantesTest, ThePdfPrinterWritesTheStatementsThatPdftotextReads)
 {
-    const QString pdf = home.file(QStringLiteral("comprovantes.pdf"));
-    ScriptedFileDialogs dialogos;
-    dialogos.answers.push_back(pdf);
-    FileDialogs::setInstance(&dialogos);
-    FakePrinters impressoras; // no system printer: the PDF printer is the default
-    Printers::setInstance(&impressoras);
+    const QString pdf = ParaPdf(QStringLiteral("comprovantes.pdf"));
     FonteFalsa fonte(zorv);
     fonte.fichas = {Assalariado(QStringLiteral("111444777"), QStringLiteral("ANA PDF"), 4321),
                     Empresa(QStringLiteral("223334440001"), QStringLiteral("EMPRESA PDF SA"), true, true)};
@@ -510,12 +517,7 @@ TEST_F(ComprovantesTest, TheHealthPlanDependantsPrintTheirAmountInsideTheBox)
             << QStringLiteral("|D|") << QStringLiteral("444777000") << nome << maior << QStringLiteral("|D|")
             << QStringLiteral("529982247") << QStringLiteral("DAVI CAMPOS") << QStringLiteral("1.200,00");
     };
-    const QString pdf = home.file(QStringLiteral("plano.pdf"));
-    ScriptedFileDialogs dialogos;
-    dialogos.answers.push_back(pdf);
-    FileDialogs::setInstance(&dialogos);
-    FakePrinters impressoras;
-    Printers::setInstance(&impressoras);
+    const QString pdf = ParaPdf(QStringLiteral("plano.pdf"));
     FonteFalsa fonte(zorv);
     fonte.fichas = {ficha};
     ASSERT_TRUE(ImprimeComprovantes(zorv, QString(), false, &fonte));
