@@ -261,6 +261,24 @@ QString Importado(const janela::Programa &programa, const QByteArray &conteudo =
     return f.open(QIODevice::WriteOnly) && f.write(conteudo) == conteudo.size() ? caminho : QString();
 }
 
+// The program on a new folder, `conteudo` imported from the main window, and
+// its declaration opened (Ctrl+A, Enter on the first of the list).
+void ComImportadaAberta(Condutor &c, const janela::Programa &programa, const QByteArray &conteudo)
+{
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    c.Tecla(QStringLiteral("Escape")); // the start dialog, to the main window
+    ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
+    const QString arquivo = Importado(programa, conteudo);
+    ASSERT_FALSE(arquivo.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(janela::Importa(c, arquivo));
+    c.Tecla(QStringLiteral("ctrl+a"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Abrir declaração")));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
+    ASSERT_TRUE(c.EsperaTeclas());
+}
+
 void ImportaTudo(Condutor &c, const janela::Programa &programa, const QStringList &adiante, bool clique)
 {
     QString foco;
@@ -640,20 +658,9 @@ QByteArray ComZerados(const QByteArray &caso, int zerados)
 TEST_P(Trabalho, PrintingTheStatementsWritesTheListOfThoseNotPrintedWhole)
 {
     JANELA_INICIA_COM_IMPRESSORA();
-    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
-    c.Tecla(QStringLiteral("Escape")); // the start dialog, to the main window
-    ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
     const QByteArray caso = QByteArray(adiante().nome).toUpper();
     constexpr int kZerados = 300;
-    const QString arquivo = Importado(programa, ComZerados(caso, kZerados));
-    ASSERT_FALSE(arquivo.isEmpty());
-    ASSERT_NO_FATAL_FAILURE(janela::Importa(c, arquivo));
-    c.Tecla(QStringLiteral("ctrl+a"));
-    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Abrir declaração")));
-    ASSERT_TRUE(c.EsperaTeclas());
-    c.Tecla(QStringLiteral("Return"));
-    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
-    ASSERT_TRUE(c.EsperaTeclas());
+    ASSERT_NO_FATAL_FAILURE(ComImportadaAberta(c, programa, ComZerados(caso, kZerados)));
     ASSERT_NO_FATAL_FAILURE(ImprimeNaImpressora(programa));
     const QDateTime inicio = QDateTime::currentDateTime().addSecs(-1);
     c.Teclas(QStringList{QStringLiteral("ctrl+m"), QStringLiteral("c"), QStringLiteral("t")} + adiante().teclas);
@@ -849,19 +856,7 @@ QByteArray ComPagos(int pagos)
 TEST(TrabalhoCancelado, ASignalWhileTheDeliveryFileIsWrittenStopsItAndEndsTheProgram)
 {
     JANELA_INICIA();
-    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
-    c.Tecla(QStringLiteral("Escape")); // the start dialog, to the main window
-    ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
-    const QString arquivo = Importado(programa, ComPagos(kPagosGravacaoLonga));
-    ASSERT_FALSE(arquivo.isEmpty());
-    ASSERT_NO_FATAL_FAILURE(janela::Importa(c, arquivo));
-    ASSERT_TRUE(c.EsperaTeclas());
-    c.Tecla(QStringLiteral("ctrl+a"));
-    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Abrir declaração")));
-    ASSERT_TRUE(c.EsperaTeclas());
-    c.Tecla(QStringLiteral("Return"));
-    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
-    ASSERT_TRUE(c.EsperaTeclas());
+    ASSERT_NO_FATAL_FAILURE(ComImportadaAberta(c, programa, ComPagos(kPagosGravacaoLonga)));
 
     const QString dec = PastaEntrega(programa) + kCnpj + QStringLiteral("-ZORV-2014-2013-ORIGI-NORMAL.DEC");
     const QString meio = dec + QStringLiteral(".gravando");
