@@ -498,13 +498,10 @@ void Recepcao(const janela::Programa &programa, const QByteArray &recepcao)
               + "\r\n[Recepcao]\r\nDataHora=31/12/2013 23:59:58\r\n" + recepcao);
 }
 
-// That declaration written to its delivery file (Ctrl+G, "Não" to
-// transmitting at once), and the reception stand-in named for the
-// transmission, with `recepcao`'s switches.
-void ComEntregaGravada(Condutor &c, const janela::Programa &programa, QString &dec, const QByteArray &recepcao = {})
+// Ctrl+G on the open declaration, the first unit, the pending-error check,
+// the default folder: the delivery file's writing starts.
+void ComecaGravacao(Condutor &c)
 {
-    ASSERT_NO_FATAL_FAILURE(ComBeneficiario(c));
-    dec = PastaEntrega(programa) + kCnpj + QStringLiteral("-ZORV-2014-2013-ORIGI-NORMAL.DEC");
     c.Tecla(QStringLiteral("ctrl+g"));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Gravação da declaração")));
     c.Teclas({QStringLiteral("Down"), QStringLiteral("Return")});
@@ -512,6 +509,16 @@ void ComEntregaGravada(Condutor &c, const janela::Programa &programa, QString &d
     c.Tecla(QStringLiteral("Return"));
     ASSERT_TRUE(c.EsperaFoco(QStringLiteral("EdArquivo")));
     c.Tecla(QStringLiteral("Return"));
+}
+
+// That declaration written to its delivery file (Ctrl+G, "Não" to
+// transmitting at once), and the reception stand-in named for the
+// transmission, with `recepcao`'s switches.
+void ComEntregaGravada(Condutor &c, const janela::Programa &programa, QString &dec, const QByteArray &recepcao = {})
+{
+    ASSERT_NO_FATAL_FAILURE(ComBeneficiario(c));
+    dec = PastaEntrega(programa) + kCnpj + QStringLiteral("-ZORV-2014-2013-ORIGI-NORMAL.DEC");
+    ASSERT_NO_FATAL_FAILURE(ComecaGravacao(c));
     ASSERT_TRUE(c.EsperaArquivo(dec));
     ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("RBNao")));
     c.Tecla(QStringLiteral("Return"));
@@ -860,13 +867,7 @@ TEST(TrabalhoCancelado, ASignalWhileTheDeliveryFileIsWrittenStopsItAndEndsThePro
 
     const QString dec = PastaEntrega(programa) + kCnpj + QStringLiteral("-ZORV-2014-2013-ORIGI-NORMAL.DEC");
     const QString meio = dec + QStringLiteral(".gravando");
-    c.Tecla(QStringLiteral("ctrl+g"));
-    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Gravação da declaração")));
-    c.Teclas({QStringLiteral("Down"), QStringLiteral("Return")});
-    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("FrZorvVerifica")));
-    c.Tecla(QStringLiteral("Return"));
-    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("EdArquivo")));
-    c.Tecla(QStringLiteral("Return"));
+    ASSERT_NO_FATAL_FAILURE(ComecaGravacao(c));
     // Held the moment the half file shows (a look every two milliseconds):
     // the signal comes while the first records are written, far from the
     // file's end.
