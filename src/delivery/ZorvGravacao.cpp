@@ -540,6 +540,11 @@ qint16 TfoGravacao::GravaDeclaracao(QString &caminho, bool &cancelado, TProgress
         saida_->Abandona();
     saida_.reset();
 
+    // A cancel that came while the end of the file was written (at its last
+    // pauses) discards it all the same: whoever cancelled was told that the
+    // file goes.
+    if (GravacaoCancelada)
+        completo = false;
     if (completo && resultado == Gravado) {
         QString falha;
         Passo(TPassoArquivo::Nomes);

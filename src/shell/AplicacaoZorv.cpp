@@ -24,6 +24,7 @@
 #include "platform/fb/FbDatabase.h"
 #include "model/Util.h"
 #include "platform/os/AppPaths.h"
+#include "platform/os/Encerramento.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/text/FormatSettings.h"
 #include "platform/ui/MessageService.h"
@@ -39,15 +40,14 @@ namespace {
 // The write end of the self-pipe: a signal handler may only write a byte; the
 // event loop reads it and ends the program the normal way.
 int gSinalPipe[2] = {-1, -1};
-// Set by the handler itself, so that the start-up, which runs outside the
-// event loop, sees the signal at its next step.
-volatile std::sig_atomic_t gSinalRecebido = 0;
 // Set once the event loop handled a signal: the ticks start only once.
 bool gEncerrado = false;
 
 void AoSinal(int sinal)
 {
-    gSinalRecebido = 1;
+    // Noted by the handler itself, so that the start-up, which runs outside
+    // the event loop, sees the signal at its next step.
+    Encerramento::Pede();
     const char c = char(sinal);
     [[maybe_unused]] const ssize_t n = ::write(gSinalPipe[1], &c, 1);
 }
@@ -122,11 +122,6 @@ std::unique_ptr<QSocketNotifier> InstalaSinais(TZorv2014 &janela, bool iniciando
 
 } // namespace
 
-bool EncerramentoPedido()
-{
-    return gSinalRecebido != 0;
-}
-
 void EncerraAposSinal(QWidget *janela, std::function<void()> encerra)
 {
     // Each tick closes the innermost modal dialog (whose loop then ends);
@@ -144,12 +139,19 @@ void EncerraAposSinal(QWidget *janela, std::function<void()> encerra)
                 modal->close();
             return;
         }
-        if (*encerrando)
+        // The window closes outside the program's own work: closed from
+        // inside it (a delivery file's writing that stops, its wizard gone
+        // already), it would close the declaration under the work.
+        if (*encerrando || TrabalhoProprio::EmCurso())
             return;
         *encerrando = true;
         // Outside this tick: a timer is not called again while its own call
         // runs, and the boxes of the closing need the next ticks.
-        QTimer::singleShot(0, janela, [passo, encerra] {
+        QTimer::singleShot(0, janela, [passo, encerra, encerrando] {
+            if (TrabalhoProprio::EmCurso()) {
+                *encerrando = false; // the next tick, once the work is over
+                return;
+            }
             encerra();
             passo->stop();
             passo->deleteLater();
@@ -187,7 +189,7 @@ bool AssumePastaDoPrograma(SingleInstance &instancia, const QString &pasta)
     // is told why, and the running window comes to the front once the box is
     // answered (before, it would come up under the box). A termination
     // signal closes the box, and the program ends as it would after it.
-    if (EncerramentoPedido())
+    if (Encerramento::Pedido())
         return false;
     std::unique_ptr<QSocketNotifier> sinais;
     if (gSinalPipe[0] >= 0) {
@@ -229,7 +231,7 @@ bool AssumePastaDoPrograma(SingleInstance &instancia, const QString &pasta)
                                                          "frente."),
                                     QStringLiteral("Zorv 2014"), MessageService::IconInformation);
     sinais.reset();
-    if (!EncerramentoPedido())
+    if (!Encerramento::Pedido())
         instancia.activateRunning();
     return false;
 }
@@ -273,7 +275,7 @@ int ExecutaPrograma(TAplicacaoZorv &aplicacao)
         return 0;
     // A signal this early ends the program before it builds its window or
     // touches a file.
-    if (EncerramentoPedido())
+    if (Encerramento::Pedido())
         return 0;
     TrabalhoProprio::Processa();
     QApplication::setApplicationName(QStringLiteral("Zorv 2014"));
@@ -301,7 +303,7 @@ int ExecutaPrograma(TAplicacaoZorv &aplicacao)
     bool iniciou = false;
     Protegido([&] { iniciou = janela.FormCreate(); });
     sinaisInicio.reset();
-    if (EncerramentoPedido()) {
+    if (Encerramento::Pedido()) {
         Protegido([&janela] { janela.FecharColecoes(); });
         return 0;
     }
@@ -313,6 +315,7 @@ int ExecutaPrograma(TAplicacaoZorv &aplicacao)
     const auto sinais = InstalaSinais(janela, false);
     // The end of the session is answered the same way.
     QObject::connect(&aplicacao, &QGuiApplication::commitDataRequest, &janela, [&janela](QSessionManager &) {
+        Encerramento::Pede();
         janela.Encerra();
     }, Qt::DirectConnection);
     janela.MostraComoDeixada();

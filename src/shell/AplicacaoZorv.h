@@ -18,14 +18,10 @@ public:
 // when the installed Qt has none.
 bool CarregaTraducoesQt(QCoreApplication &aplicacao);
 
-// Whether a termination signal (SIGTERM, SIGINT, SIGHUP) came. The start-up
-// asks between its steps and stops at the first step after it: the program
-// ends without doing the rest, nothing of which the next start needs.
-bool EncerramentoPedido();
-
 // Ends the program after a termination signal without a question: closes
 // the open dialogs innermost first, runs `encerra` (the window's closing)
-// once, also closing every box that closing opens, then ends the loop.
+// once, outside the program's own work (a work whose window was closed ends
+// first), also closing every box that closing opens, then ends the loop.
 void EncerraAposSinal(QWidget *janela, std::function<void()> encerra);
 
 // One program per program folder `pasta`: true when this process is it (it

@@ -46,6 +46,7 @@
 #include "platform/fb/FbStatement.h"
 #include "platform/fb/FbTransaction.h"
 #include "platform/os/AppPaths.h"
+#include "platform/os/Encerramento.h"
 #include "platform/os/ErroSistema.h"
 #include "platform/os/Registro.h"
 #include "platform/os/WaitCursor.h"
@@ -787,7 +788,7 @@ bool TZorv2014::FormCreate()
     // the question about files found) is work the program would throw away
     // at once, and under a loaded machine it takes seconds the end of a
     // session does not give. The next start does it all.
-    if (EncerramentoPedido())
+    if (Encerramento::Pedido())
         return false;
     // A restore cut short by the end of the process gets the old files back
     // and leaves no unpacked files; a backup cut short, no work file.
@@ -816,19 +817,19 @@ bool TZorv2014::FormCreate()
                      == QLatin1String("1"));
     Acao(QStringLiteral("MiSincronizar"))->setChecked(true);
 
-    if (EncerramentoPedido())
+    if (Encerramento::Pedido())
         return false;
     if (!VerificaBancosInstalacao()) {
         InicioRecusado = true;
         return false;
     }
-    if (EncerramentoPedido())
+    if (Encerramento::Pedido())
         return false;
     ColecaoDeclaracoes();
     if (FalhaBancoComum)
         return false;
     atualizaMenus();
-    if (EncerramentoPedido())
+    if (Encerramento::Pedido())
         return false;
     if (!FalhaBancoComum && ColecaoDeclaracoes()->Vazia())
         VerificaExistenciaBancos();

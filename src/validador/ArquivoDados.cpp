@@ -347,8 +347,12 @@ int TArquivoDados::ResultadoImportacao() const
 
 void TArquivoDados::DescartaContadores()
 {
-    if (MotivoParada != 2)
-        return;
+    if (MotivoParada == 2)
+        ZeraContadoresImportados();
+}
+
+void TArquivoDados::ZeraContadoresImportados()
+{
     Operadoras = Titulares = Dependentes = 0;
     BeneficiariosAdicionados = BeneficiariosSubstituidos = BeneficiariosConsolidados = BeneficiariosRejeitados = 0;
     Fundos = ProcessosTrabalho = ProcessosFederal = ProcessosEstadual = 0;

@@ -120,6 +120,12 @@ public:
     void LimpaMotivoParada();
     int ResultadoImportacao() const;
     void DescartaContadores();
+    // The counts of what the run brought into the declaration's file, zeroed
+    // for a run that keeps nothing of what it wrote (stopped or failed before
+    // its end): a clerk reads them as what the file holds. The analysis'
+    // findings (errors, warnings, rejected records, holders and dependants)
+    // stay.
+    void ZeraContadoresImportados();
     void PreparaAnalise(qint64 tamanhoArquivo);
     // Progress: the gauge maximum is the file's size in bytes; each line read
     // adds its length plus 2; the callback is told about 99 times.

@@ -5,10 +5,11 @@
 // object begins; writes are committed in batches, the declaration's summary is
 // recomputed at the end.
 //
-// A cancelled run keeps what was written before the cancel and drops the
-// object it was filling; a failed run (a database error) keeps what earlier
-// batches committed and nothing of the batch under way. Either way the file's
-// forced writes are switched back on.
+// The whole pass is one transaction: a cancelled run (Cancelar, its window
+// closed, the end of the program, too many errors) and a failed run (a
+// database error) keep nothing of what they wrote, and the wizard then shows
+// and prints none of it as brought in. Either way the file's forced writes
+// are switched back on.
 #include <QString>
 #include <functional>
 

@@ -791,20 +791,31 @@ TEST_F(Gravacao, AnOverwriteReplacesBothFilesOfThePair)
     EXPECT_TRUE(testsupport::readBytes(pasta + QStringLiteral("/novo.DEC")).startsWith("ZORV|"));
 }
 
-TEST_F(Gravacao, ACancelDuringTheBeneficiariesLeavesNoFile)
+// A cancel while the beneficiaries are written, and one that comes once the
+// file's end and envelope are written (the gauge's last step, a last pause
+// before the files take their names): either way no file is left.
+TEST_F(Gravacao, ACancelLeavesNoFile)
 {
+    const struct {
+        const char *quando;
+        int posicao; // the gauge's position that cancels
+    } casos[] = {{"nos beneficiários", 2}, {"depois do envelope", 100}};
     DeclaracaoPessoa();
-    TProgressoGravacao gauge;
-    gauge.Maximo = 100;
-    gauge.AoAvancar = [](int p) {
-        if (p == 2)
-            GravacaoCancelada = true;
-    };
-    TfoGravacao w;
-    QString caminho;
-    EXPECT_EQ(Grava(w, caminho, true, &gauge), TfoGravacao::NaoGravado);
-    EXPECT_FALSE(FalhaGravacao);
-    EXPECT_EQ(Arquivos(), QStringList());
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.quando);
+        TProgressoGravacao gauge;
+        gauge.Maximo = 100;
+        gauge.AoAvancar = [&caso](int p) {
+            if (p == caso.posicao)
+                GravacaoCancelada = true;
+        };
+        TfoGravacao w;
+        QString caminho;
+        EXPECT_EQ(Grava(w, caminho, true, &gauge), TfoGravacao::NaoGravado);
+        EXPECT_FALSE(FalhaGravacao);
+        EXPECT_EQ(Arquivos(), QStringList());
+        GravacaoCancelada = false;
+    }
 }
 
 TEST_F(Gravacao, DecliningToOverwriteKeepsTheFileWritten)

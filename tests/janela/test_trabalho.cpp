@@ -261,6 +261,24 @@ QString Importado(const janela::Programa &programa, const QByteArray &conteudo =
     return f.open(QIODevice::WriteOnly) && f.write(conteudo) == conteudo.size() ? caminho : QString();
 }
 
+// The program on a new folder, `conteudo` imported from the main window, and
+// its declaration opened (Ctrl+A, Enter on the first of the list).
+void ComImportadaAberta(Condutor &c, const janela::Programa &programa, const QByteArray &conteudo)
+{
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    c.Tecla(QStringLiteral("Escape")); // the start dialog, to the main window
+    ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
+    const QString arquivo = Importado(programa, conteudo);
+    ASSERT_FALSE(arquivo.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(janela::Importa(c, arquivo));
+    c.Tecla(QStringLiteral("ctrl+a"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Abrir declaração")));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
+    ASSERT_TRUE(c.EsperaTeclas());
+}
+
 void ImportaTudo(Condutor &c, const janela::Programa &programa, const QStringList &adiante, bool clique)
 {
     QString foco;
@@ -480,13 +498,10 @@ void Recepcao(const janela::Programa &programa, const QByteArray &recepcao)
               + "\r\n[Recepcao]\r\nDataHora=31/12/2013 23:59:58\r\n" + recepcao);
 }
 
-// That declaration written to its delivery file (Ctrl+G, "Não" to
-// transmitting at once), and the reception stand-in named for the
-// transmission, with `recepcao`'s switches.
-void ComEntregaGravada(Condutor &c, const janela::Programa &programa, QString &dec, const QByteArray &recepcao = {})
+// Ctrl+G on the open declaration, the first unit, the pending-error check,
+// the default folder: the delivery file's writing starts.
+void ComecaGravacao(Condutor &c)
 {
-    ASSERT_NO_FATAL_FAILURE(ComBeneficiario(c));
-    dec = PastaEntrega(programa) + kCnpj + QStringLiteral("-ZORV-2014-2013-ORIGI-NORMAL.DEC");
     c.Tecla(QStringLiteral("ctrl+g"));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Gravação da declaração")));
     c.Teclas({QStringLiteral("Down"), QStringLiteral("Return")});
@@ -494,6 +509,16 @@ void ComEntregaGravada(Condutor &c, const janela::Programa &programa, QString &d
     c.Tecla(QStringLiteral("Return"));
     ASSERT_TRUE(c.EsperaFoco(QStringLiteral("EdArquivo")));
     c.Tecla(QStringLiteral("Return"));
+}
+
+// That declaration written to its delivery file (Ctrl+G, "Não" to
+// transmitting at once), and the reception stand-in named for the
+// transmission, with `recepcao`'s switches.
+void ComEntregaGravada(Condutor &c, const janela::Programa &programa, QString &dec, const QByteArray &recepcao = {})
+{
+    ASSERT_NO_FATAL_FAILURE(ComBeneficiario(c));
+    dec = PastaEntrega(programa) + kCnpj + QStringLiteral("-ZORV-2014-2013-ORIGI-NORMAL.DEC");
+    ASSERT_NO_FATAL_FAILURE(ComecaGravacao(c));
     ASSERT_TRUE(c.EsperaArquivo(dec));
     ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("RBNao")));
     c.Tecla(QStringLiteral("Return"));
@@ -640,20 +665,9 @@ QByteArray ComZerados(const QByteArray &caso, int zerados)
 TEST_P(Trabalho, PrintingTheStatementsWritesTheListOfThoseNotPrintedWhole)
 {
     JANELA_INICIA_COM_IMPRESSORA();
-    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
-    c.Tecla(QStringLiteral("Escape")); // the start dialog, to the main window
-    ASSERT_TRUE(c.EsperaJanela(janela::kPrincipal));
     const QByteArray caso = QByteArray(adiante().nome).toUpper();
     constexpr int kZerados = 300;
-    const QString arquivo = Importado(programa, ComZerados(caso, kZerados));
-    ASSERT_FALSE(arquivo.isEmpty());
-    ASSERT_NO_FATAL_FAILURE(janela::Importa(c, arquivo));
-    c.Tecla(QStringLiteral("ctrl+a"));
-    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Abrir declaração")));
-    ASSERT_TRUE(c.EsperaTeclas());
-    c.Tecla(QStringLiteral("Return"));
-    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
-    ASSERT_TRUE(c.EsperaTeclas());
+    ASSERT_NO_FATAL_FAILURE(ComImportadaAberta(c, programa, ComZerados(caso, kZerados)));
     ASSERT_NO_FATAL_FAILURE(ImprimeNaImpressora(programa));
     const QDateTime inicio = QDateTime::currentDateTime().addSecs(-1);
     c.Teclas(QStringList{QStringLiteral("ctrl+m"), QStringLiteral("c"), QStringLiteral("t")} + adiante().teclas);
@@ -818,6 +832,71 @@ TEST(TrabalhoCancelado, AnImportStoppedLeavesNoUnlistedFile)
     }
     ASSERT_NO_FATAL_FAILURE(Sai(c));
     SoArquivosListados(programa);
+}
+
+
+// Persons enough that writing their delivery file lasts well beyond the
+// test's look at it (over a second on a loaded machine).
+constexpr int kPagosGravacaoLonga = 3000;
+
+// A company's declaration of 2013 (the CNPJ of the delivery folder above)
+// with `pagos` persons paid under 0561, in the order of their numbers.
+QByteArray ComPagos(int pagos)
+{
+    QByteArray texto = "ZORV|2014|2013|N||F8UCL6S|\n"
+                       "RESPO|12345678909|JOAO DA SILVA|61|33334444||||\n"
+                       "DECPJ|" + kCnpj.toLatin1() + "|EMPRESA GRAVADA LTDA|0|12345678909|N|N|N|N|N|N|N||\n"
+                       "IDREC|0561|\n";
+    for (int i = 0; i < pagos; ++i)
+        texto += "BPFDEC|" + janela::Cpf(300000000 + i * 7919).toLatin1() + "|PAGO " + janela::Letras(i)
+                 + "||\nRTRT|100000|100000|100000|||||||||||\nRTIRF|1500|1500|1500|||||||||||\n";
+    return texto + "FIMZORV|\n";
+}
+
+// The end of the session (SIGTERM) while the delivery file is written: the
+// writing stops as its Cancelar stops it, with no question ("Ao cancelar a
+// gravação ..." would wait for good), the half file goes, the program ends
+// within seconds with code 0, and the catalogue does not count the
+// declaration as written. The declaration is big enough that the writing
+// lasts; the program is held (SIGSTOP) once the half file shows, so that
+// the signal is sent while it is written, and then let go.
+TEST(TrabalhoCancelado, ASignalWhileTheDeliveryFileIsWrittenStopsItAndEndsTheProgram)
+{
+    JANELA_INICIA();
+    ASSERT_NO_FATAL_FAILURE(ComImportadaAberta(c, programa, ComPagos(kPagosGravacaoLonga)));
+
+    const QString dec = PastaEntrega(programa) + kCnpj + QStringLiteral("-ZORV-2014-2013-ORIGI-NORMAL.DEC");
+    const QString meio = dec + QStringLiteral(".gravando");
+    ASSERT_NO_FATAL_FAILURE(ComecaGravacao(c));
+    // Held the moment the half file shows (a look every two milliseconds):
+    // the signal comes while the first records are written, far from the
+    // file's end.
+    QElapsedTimer inicio;
+    inicio.start();
+    while (!QFileInfo::exists(meio) && programa.Rodando() && inicio.elapsed() < janela::Espera())
+        QThread::usleep(2000);
+    ASSERT_TRUE(programa.Para(true)) << "o programa terminou antes da gravação";
+    const bool escrevendo = QFileInfo::exists(meio) && !QFileInfo::exists(dec);
+    if (!escrevendo)
+        programa.Para(false);
+    ASSERT_TRUE(escrevendo) << "a gravação não começou, ou terminou antes do sinal";
+    c.Foto(QStringLiteral("gravando"));
+    ASSERT_TRUE(programa.Sinal(SIGTERM));
+    QElapsedTimer fim;
+    fim.start();
+    ASSERT_TRUE(programa.Para(false));
+    const bool terminou = programa.EsperaFim(20000 * janela::Fator());
+    if (!terminou)
+        c.Foto(QStringLiteral("sem-fim"));
+    ASSERT_TRUE(terminou) << "o programa ainda roda " << fim.elapsed() << " ms depois do sinal; janelas: "
+                          << c.Janelas().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(programa.Codigo(), 0) << programa.Termino().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(meio)) << "ficou o arquivo pela metade";
+    EXPECT_FALSE(QFileInfo::exists(dec)) << "a gravação foi até o fim";
+    // The one declaration of the catalogue.
+    const auto status = Linhas(programa.Arquivo(QStringLiteral("DADOS/Zorv.FDB")), QStringLiteral("SELECT IN_STATUS FROM ZORVS"));
+    ASSERT_EQ(status.size(), 1u);
+    EXPECT_EQ(status[0].value(0).toStdString(), "0") << "o catálogo conta a declaração como gravada";
 }
 
 } // namespace

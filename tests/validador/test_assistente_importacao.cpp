@@ -38,11 +38,52 @@
 #include "ui_FrDecideAcaoBeneficiario.h"
 #include "validador/ArquivoDados.h"
 #include "validador/ItemConflito.h"
+#include "validador/RelatoErrosImp.h"
 #include "validador/gui/FrDecideAcaoBeneficiario.h"
 
 using namespace assistenteteste;
 
 namespace {
+
+// What a run says it brought into the declaration's file, as its result page
+// and its report show it: operators, holders and dependants, funds, the three
+// kinds of court process, accumulated income of the declarant and by process,
+// payments abroad, beneficiaries added, replaced and summed.
+std::string Importados(const TArquivoDados &d)
+{
+    const qint64 contagens[] = {d.Operadoras, qint64(d.Titulares) + d.Dependentes, d.Fundos, d.ProcessosTrabalho,
+                                d.ProcessosFederal, d.ProcessosEstadual, d.RraDeclarante, d.RraProcesso, d.Remessas,
+                                d.BeneficiariosAdicionados, d.BeneficiariosSubstituidos, d.BeneficiariosConsolidados};
+    std::string texto;
+    for (const qint64 n : contagens)
+        texto += std::to_string(n) + ' ';
+    return texto;
+}
+// A run that kept nothing of what it wrote.
+const std::string kNadaImportado = "0 0 0 0 0 0 0 0 0 0 0 0 ";
+
+// The same counts as the import report prints them on its first page (the
+// three kinds of process in one), "?" for a line not found.
+std::string ImportadosNoRelatorio(const QString &pagina)
+{
+    static const char *const kRotulos[] = {
+        "Operadoras de plano de saúde empresarial:", "Titulares/dependentes adicionados:",
+        "Fundos ou clubes de investimento:", "Processos da justiça do trabalho:", "Processos da justiça federal:",
+        "Processos da justiça estadual e do Distrito Federal:", "Rendimentos recebidos acumuladamente declarante:",
+        "Rendimentos recebidos acumuladamente processo:", "Rendimentos pagos a residentes ou domiciliados no exterior:",
+        "Beneficiário(s) adicionado(s):", "Beneficiário(s) substituído(s):", "Beneficiário(s) consolidado(s):"};
+    const QStringList linhas = pagina.split(u'\n');
+    std::string texto;
+    for (const char *rotulo : kRotulos) {
+        const QString inicio = QString::fromUtf8(rotulo) + u' ';
+        QString valor = QStringLiteral("?");
+        for (const QString &linha : linhas)
+            if (linha.startsWith(inicio))
+                valor = linha.mid(inicio.size());
+        texto += valor.toStdString() + ' ';
+    }
+    return texto;
+}
 
 TEST_F(AssistenteImportacaoTest, ArquivoValidoImportadoAteOFim)
 {
@@ -534,9 +575,10 @@ TEST_F(AssistenteImportacaoTest, PaginaDoDuplicadoNaoMudaOTamanho)
 // the second time it is asked (the first answered "Substituir pelo
 // importado"): the wait ends, the run stops, the wizard returns false, and
 // the declaration is as it was before the import, the item replaced at the
-// first question included. "sem o gancho" is the window closed under the
-// wizard's own Cancelar (the framework's bare cancel): the wait ends with the
-// window all the same.
+// first question included, and what the run says it brought in (on its
+// result page and in its report) is nothing. "sem o gancho" is the window
+// closed under the wizard's own Cancelar (the framework's bare cancel): the
+// wait ends with the window all the same.
 TEST_F(AssistenteImportacaoTest, PerguntaQueSomeParaAImportacaoSemGravarNada)
 {
     bool relatorio = false;
@@ -586,6 +628,14 @@ TEST_F(AssistenteImportacaoTest, PerguntaQueSomeParaAImportacaoSemGravarNada)
         const TArquivoDados &d = TArquivoDados::Instancia();
         EXPECT_EQ(d.Parado, 1);
         EXPECT_EQ(d.EscolhaConflito, 1);
+        // What the page and the report say it brought: nothing, as stored.
+        EXPECT_EQ(Importados(d), kNadaImportado);
+        preview.previews = 0;
+        ImprimeErrosImp2010(true, d.CaminhoLog, d.NiDeclarante, d.NomeDeclarante, TContagensImportacao::De(d),
+                            d.ResultadoImportacao(), false);
+        const std::vector<QString> paginas = preview.pageTexts();
+        EXPECT_EQ(preview.previews, 1);
+        EXPECT_EQ(ImportadosNoRelatorio(paginas.empty() ? QString() : paginas.front()), kNadaImportado);
         TArquivoDados::Libera();
         EXPECT_EQ(Linhas(consulta).join(u'\n').toStdString(), antes);
     }
@@ -614,8 +664,8 @@ TEST_F(AssistenteImportacaoTest, CancelarDuranteAAnalise)
     ConfereParadoPeloUsuario();
 }
 
-// A database failure in the import pass: shown, and the wizard does not
-// answer success.
+// A database failure in the import pass: shown, the wizard does not answer
+// success, and nothing is said to have been brought in.
 TEST_F(AssistenteImportacaoTest, FalhaDoBancoNaoEhSucesso)
 {
     {
@@ -633,10 +683,16 @@ TEST_F(AssistenteImportacaoTest, FalhaDoBancoNaoEhSucesso)
         ddl.execute();
         t.commit();
     }
+    // The first person is written before the second fails; the run keeps
+    // neither, and its result page says so (the report reads the same counts).
     bool relatorio = false;
     int quantidade = 0;
-    EXPECT_FALSE(Importa(QStringLiteral("validador/importa_b.txt"), relatorio, quantidade));
+    EXPECT_FALSE(Importa(QStringLiteral("validador/importa_b.txt"), relatorio, quantidade, QString(),
+                         [](TFoAssistImportacao2010 *a) {
+                             EXPECT_EQ(a->Interface()->VlAdicionados->text().toStdString(), "0");
+                         }));
     EXPECT_TRUE(relatorio);
+    EXPECT_EQ(Importados(TArquivoDados::Instancia()), kNadaImportado);
     bool mostrada = false;
     for (const auto &m : programa.dir.messages.shown)
         mostrada = mostrada || m.text.contains(QStringLiteral("falha de teste"));

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRegularExpressionValidator>
 
 #include "ui/Centraliza.h"
@@ -25,6 +26,7 @@
 #include "platform/fb/FbStatement.h"
 #include "platform/fb/FbTransaction.h"
 #include "platform/os/AppPaths.h"
+#include "platform/os/Encerramento.h"
 #include "platform/os/Volumes.h"
 #include "platform/ui/FileDialogs.h"
 #include "ui/Excecoes.h"
@@ -418,6 +420,8 @@ void TFoAssistGeracao::EntraGravacao()
     };
     bool cancelado = false;
     const QString banco = AppPaths::findNoCase(AppPaths::dataDir(), TColecaoZorv::NomeArquivo(*declaracao_));
+    gravando_ = true;
+    const auto escrito = qScopeGuard([this] { gravando_ = false; });
     try {
         Resultado = arquivo_.Grava(Caminho, cancelado, declaracao_, catalogo_, gauge, TArquivoZorv::DrivePadrao(),
                                    verificados_, false, ui->DBLCUF->currentText().trimmed().toUpper(), banco);
@@ -432,6 +436,11 @@ void TFoAssistGeracao::EntraGravacao()
         ui->LErro->setText(arquivo_.MensagemErro);
     }
     entradas_.clear();
+    // Cancelled while it wrote (the end of the program closing the wizard):
+    // the writer has let its files go and removed the half file; the wizard
+    // goes now, as its Cancelar would have closed it.
+    if (GravacaoCancelada)
+        CancelBtnClick();
     TrabalhoProprio::Processa();
 }
 
@@ -521,7 +530,11 @@ void TFoAssistGeracao::BotaoCancelarOnClick()
         return;
     }
     const int pagina = PaginaMostrada();
-    if (pagina != 1 && pagina != 7 && pagina != 8) {
+    // The end of the program (a termination signal) asks no one: nobody is
+    // there to answer, and a question would hold the end for good. The
+    // check or the writing stops as the answer "Sim" stops it, and the half
+    // file goes with it.
+    if (pagina != 1 && pagina != 7 && pagina != 8 && !Encerramento::Pedido()) {
         const QString texto = (pagina == 4 && !NomeArquivoDeclaracao.isEmpty())
                                   ? TErro::TextoMensagem(300)
                                   : QStringLiteral("Tem certeza de que deseja cancelar a gravação?");
@@ -531,7 +544,9 @@ void TFoAssistGeracao::BotaoCancelarOnClick()
     FrZorvVerifica()->Verifica().SetInterrompida(true);
     GravacaoCancelada = true;
     // While the check runs the wizard stays: the check stops at its next test.
-    if (FrZorvVerifica()->Verifica().Concluida())
+    // So it does while the writer runs: the wizard goes once the writer has
+    // stopped and let its files go (the step that writes closes it then).
+    if (FrZorvVerifica()->Verifica().Concluida() && !gravando_)
         CancelBtnClick();
 }
 

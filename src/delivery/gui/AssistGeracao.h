@@ -83,6 +83,8 @@ private:
     TArquivoZorv arquivo_;
     QStringList entradas_;
     int verificados_ = 0;
+    // The writer runs (under the step that writes the file).
+    bool gravando_ = false;
     QString unidade_;
     QString diretorio_;
 };

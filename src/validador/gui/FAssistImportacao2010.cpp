@@ -446,6 +446,7 @@ void TFoAssistImportacao2010::EntraDeclarante()
     d.Versao = quint8(versao_);
     d.Abortado = d.Parado = d.Concluido = 0;
     d.MotivoParada = 0;
+    gravou_ = false;
     TRegrasAnalisador::Instancia().Reinicia();
     TRegrasAnalisador::Instancia().ZeraContadoresTipo();
     analise_ = std::make_unique<TFachadaAnalise>();
@@ -663,6 +664,10 @@ void TFoAssistImportacao2010::MostraResumo()
         d.RraDeclarante = d.RraProcesso = d.Remessas = 0;
         d.BeneficiariosAdicionados = d.BeneficiariosSubstituidos = d.BeneficiariosConsolidados = 0;
         d.BeneficiariosRejeitados = d.RegistrosRejeitados = 0;
+    } else if (!gravou_) {
+        // A run stopped or failed before its end keeps nothing of what it
+        // wrote: the page and the report say so, not what it had counted.
+        d.ZeraContadoresImportados();
     }
     const auto mostra = [](QLabel *rotulo, qint64 valor) { rotulo->setText(QString::number(valor)); };
     mostra(ui->VlOperadoras, d.Operadoras);
@@ -772,7 +777,9 @@ void TFoAssistImportacao2010::ExecutaAnaliseImportacao()
     };
     // A database failure (shown by the data access) is not a finished
     // import: the wizard does not answer success, and the report is offered.
-    falhou_ = ImportaArquivo(importacao, opcoes) == TFimImportacao::Falhou;
+    const TFimImportacao desfecho = ImportaArquivo(importacao, opcoes);
+    falhou_ = desfecho == TFimImportacao::Falhou;
+    gravou_ = desfecho == TFimImportacao::Concluida;
     MostraResumo();
     MostraDestino();
     MostraErroResumo(d.QtdErros > 0 || d.QtdAvisos > 0 || d.Abortado || falhou_);

@@ -112,6 +112,9 @@ private:
     bool mesmaRaiz_ = false;
     bool suprimeOpcoes_ = false;
     bool falhou_ = false;
+    // The import pass of this run reached its end and committed: only then
+    // does the declaration's file hold what the counts say was brought in.
+    bool gravou_ = false;
     // The import's wait on the duplicate-item page.
     TrabalhoProprio::Espera esperaDecisao_;
 };
