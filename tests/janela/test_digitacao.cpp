@@ -1052,21 +1052,18 @@ TEST_P(PlanoPorTeclas, AWholeHealthPlanIsTypedChangedAndDeletedByKeysAlone)
     ASSERT_NO_FATAL_FAILURE(janela::FechaDeclaracao(c));
 
     const QString arquivo = programa.Declaracao(QStringLiteral("11222333000181"), 2013);
-    const auto titulares = Linhas(arquivo, QStringLiteral("SELECT O.TPO_NR_PF_PJ, O.TPO_REGISTRO_ANS, T.TPT_NR_PF_PJ, T.TPT_VL_PAGO "
-                                                          "FROM TB_PS_OPERADORA O JOIN TB_PS_TITULAR T ON T.TPT_TPO_ID = O.TPO_ID "
-                                                          "ORDER BY O.TPO_NR_PF_PJ"));
-    ASSERT_EQ(titulares.size(), 2u);
-    EXPECT_EQ(titulares[0].join(u'|').toStdString(), "114447770001|123455|453178287|1000.0000");
-    EXPECT_EQ(titulares[1].join(u'|').toStdString(), "334455660001|543217|321654987|800.0000");
-    const auto gravados = Linhas(arquivo, QStringLiteral("SELECT T.TPT_NR_PF_PJ, D.TPD_NR_PF_PJ, (SELECT FIRST 1 B.NM_NM_EMPR FROM "
-                                                         "BENEFICIARIOS B WHERE B.NR_PF_PJ = D.TPD_NR_PF_PJ), D.TPD_DT_NASC, "
-                                                         "D.TPD_TPRD_CD, D.TPD_VL_PAGO FROM TB_PS_DEPENDENTE D JOIN "
-                                                         "TB_PS_TITULAR T ON T.TPT_ID = D.TPD_TPT_ID ORDER BY D.TPD_NR_PF_PJ"));
-    std::vector<std::string> linhas;
-    for (const auto &g : gravados)
-        linhas.push_back(g.join(u'|').toStdString());
-    EXPECT_EQ(linhas, (std::vector<std::string>{"453178287|246813579|CAIO DEPENDENTE|20100201|03|250.0000",
-                                                "453178287|975318642|DORA SOUZA|19990403|06|444.0000"}));
+    using Esperado = std::vector<std::string>;
+    EXPECT_EQ(janela::LinhasUnidas(arquivo, QStringLiteral("SELECT O.TPO_NR_PF_PJ, O.TPO_REGISTRO_ANS, T.TPT_NR_PF_PJ, "
+                                                           "T.TPT_VL_PAGO FROM TB_PS_OPERADORA O JOIN TB_PS_TITULAR T ON "
+                                                           "T.TPT_TPO_ID = O.TPO_ID ORDER BY O.TPO_NR_PF_PJ")),
+              (Esperado{"114447770001|123455|453178287|1000.0000", "334455660001|543217|321654987|800.0000"}));
+    EXPECT_EQ(janela::LinhasUnidas(arquivo, QStringLiteral("SELECT T.TPT_NR_PF_PJ, D.TPD_NR_PF_PJ, (SELECT FIRST 1 "
+                                                           "B.NM_NM_EMPR FROM BENEFICIARIOS B WHERE B.NR_PF_PJ = "
+                                                           "D.TPD_NR_PF_PJ), D.TPD_DT_NASC, D.TPD_TPRD_CD, D.TPD_VL_PAGO "
+                                                           "FROM TB_PS_DEPENDENTE D JOIN TB_PS_TITULAR T ON T.TPT_ID = "
+                                                           "D.TPD_TPT_ID ORDER BY D.TPD_NR_PF_PJ")),
+              (Esperado{"453178287|246813579|CAIO DEPENDENTE|20100201|03|250.0000",
+                        "453178287|975318642|DORA SOUZA|19990403|06|444.0000"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Digitacao, PlanoPorTeclas, ::testing::Values("1366x768", "800x600"),
