@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QScrollArea>
 #include <QStyleOptionComboBox>
 
@@ -83,7 +84,8 @@ QString Contador(int posicao, int total)
 TfrmPlanoSaude::TfrmPlanoSaude(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TfrmPlanoSaude>())
 {
     ui->setupUi(this);
-    // Tab from an amount goes on to a new row of its own (focusNextPrevChild).
+    // Tab from an amount stores its record before the focus moves on
+    // (focusNextPrevChild), so that the dependants' bar it goes to is there.
     ui->edtTitularValor->setProperty(FocusGuard::TabProprio, true);
     ui->edtValorDependente->setProperty(FocusGuard::TabProprio, true);
     uxAbreSemEscolha(ui->cmbRelacaoDependencia);
@@ -119,6 +121,10 @@ TfrmPlanoSaude::TfrmPlanoSaude(QWidget *parent) : QWidget(parent), ui(std::make_
                        static_cast<QWidget *>(ui->edtDtNascimento), static_cast<QWidget *>(ui->cmbRelacaoDependencia),
                        static_cast<QWidget *>(ui->edtValorDependente)})
         w->installEventFilter(this);
+    // Enter or a double click on a dependant of the list takes the cursor to
+    // its fields below.
+    ui->grdDependente->installEventFilter(this);
+    ui->grdDependente->viewport()->installEventFilter(this);
     CriaListas();
     CriaBotoes();
     LigaEventos();
@@ -254,6 +260,17 @@ void TfrmPlanoSaude::LigaEventos()
     TRoteadorFoco::AoSair(ui->edtDtNascimento, [this](QWidget *) { return SaiDtNascimento(); });
     TRoteadorFoco::AoSair(ui->cmbRelacaoDependencia, [this](QWidget *) { return SaiRelacao(); });
     TRoteadorFoco::AoSair(ui->edtValorDependente, [](QWidget *) { return true; });
+    // The row in the fields is written as the cursor leaves them, for the
+    // list above them too, as a grid posts its row: the list then stands
+    // on what is stored and its arrows show each row in the fields. A row
+    // refused keeps the cursor in the fields, on the one to mend. Leaving
+    // the whole panel (or a command's check) is the panel's own step.
+    TRoteadorFoco::AoSairDaArea(ui->pnlEdicaoDependente, [this](QWidget *destino) {
+        if (!destino || !ui->pnlDependente->isAncestorOf(destino) || ui->pnlEdicaoDependente->isAncestorOf(destino))
+            return true;
+        const QWidget *deixado = QApplication::focusWidget();
+        return movendo_ || ConfirmaDependente() || QApplication::focusWidget() != deixado;
+    });
     TRoteadorFoco::AoSairDaArea(ui->pnlDependente, [this](QWidget *destino) {
         return TRoteadorFoco::SaiDoRegistro(this, destino, [this] { return movendo_ || ConfirmaDependente(); });
     });
@@ -954,7 +971,12 @@ void TfrmPlanoSaude::MostraDependente()
     }
     dependente_->Dependente()->SetAlterado(false);
     ui->edtDtNascimento->setText(data);
-    ui->cmbRelacaoDependencia->setCurrentText(relacao);
+    {
+        // Showing a row is not typing in it, even with the cursor in the box
+        // (Esc there puts the row back).
+        const QSignalBlocker bloqueio(ui->cmbRelacaoDependencia);
+        ui->cmbRelacaoDependencia->setCurrentText(relacao);
+    }
     ui->edtCPFDependente->SetNi(dependente_->Dependente());
     ui->edtNomeDependente->AssociaDado(&dependente_->Dependente()->Nome());
     ui->edtValorDependente->AssociaDado(dependente_->ValorPago());
@@ -1032,6 +1054,20 @@ bool TfrmPlanoSaude::SaiRelacao()
     return false;
 }
 
+bool TfrmPlanoSaude::DependenteEmBranco() const
+{
+    // What the fields show, the one being typed in included (its value is
+    // taken only as the cursor leaves it).
+    const TContribuinte *c = dependente_->Dependente();
+    QString valor = ui->edtValorDependente->text();
+    valor.remove(QRegularExpression(QStringLiteral("[0,. ]")));
+    return dependente_->Id() <= 0 && c->GetNi().isEmpty() && c->Nome().Nome().isEmpty()
+           && ui->edtCPFDependente->text().trimmed().isEmpty() && ui->edtNomeDependente->text().trimmed().isEmpty()
+           && ui->edtDtNascimento->text().trimmed().isEmpty()
+           && ui->cmbRelacaoDependencia->currentText().trimmed().isEmpty() && dependente_->ValorPago()->GetValor() == 0
+           && valor.isEmpty();
+}
+
 bool TfrmPlanoSaude::ConfirmaDependente()
 {
     if (!dependente_ || !editandoDependente_)
@@ -1040,8 +1076,7 @@ bool TfrmPlanoSaude::ConfirmaDependente()
     const QString relacao = ui->cmbRelacaoDependencia->currentText().trimmed();
     const QString data = ui->edtDtNascimento->text().trimmed();
     // A row left blank goes away silently.
-    if (c->GetNi().isEmpty() && c->Nome().Nome().isEmpty() && data.isEmpty() && relacao.isEmpty()
-        && dependente_->ValorPago()->GetValor() == 0 && dependente_->Id() <= 0) {
+    if (DependenteEmBranco()) {
         CancelaDependente();
         return true;
     }
@@ -1098,47 +1133,36 @@ void TfrmPlanoSaude::btnIncluiDependenteClick()
     Foca(ui->edtCPFDependente);
 }
 
-// Going on from a dependant's amount, by Tab or by the amount filling up, is
-// going on to the next row of the dependants, as in a grid: the row typed is
-// written and a new one begun with the cursor on its CPF. The keys typed next
-// are the dependants', never the window's or the tree's, where they would
-// reach another record.
+// Going on from an amount stores its record first. From the holder's, the
+// cursor goes on in the screen's order to the dependants' bar, their list and
+// their fields. From a dependant's: a new row just written is followed by a
+// new one, as in a grid, so that dependants typed one after the other land
+// in their own rows; a stored row, or a new one left blank (dropped), lets
+// the cursor go on out of the panel, so that Tab never holds the clerk in the
+// dependants' fields.
 bool TfrmPlanoSaude::focusNextPrevChild(bool proximo)
 {
-    // Going on from the holder's amount, the holder is written and its
-    // dependants begin: a new row with the cursor on its CPF, here and now,
-    // so that a dependant typed ahead lands in its fields.
-    if (proximo && dependente_ && titular_ && operadora_->Id() > 0
-        && QApplication::focusWidget() == ui->edtTitularValor) {
-        TRoteadorFoco::Protege([&] {
-            if (!ui->edtTitularValor->ValidaConteudo() || !SaiPainelTitular())
-                return;
-            if (titular_->Id() > 0)
-                btnIncluiDependenteClick();
-            else
-                QWidget::focusNextPrevChild(true);
-        });
-        return true;
-    }
-    if (!proximo || !dependente_ || !titular_ || titular_->Id() <= 0
-        || QApplication::focusWidget() != ui->edtValorDependente)
+    QWidget *foco = QApplication::focusWidget();
+    if (!proximo || !dependente_ || !titular_ || !operadora_
+        || (foco != ui->edtTitularValor && foco != ui->edtValorDependente))
         return QWidget::focusNextPrevChild(proximo);
     TRoteadorFoco::Protege([&] {
-        // A row just typed is followed by a new one; a stored row only looked
-        // at, by the row below it.
-        const bool escrevia = editandoDependente_;
-        if (!ui->edtValorDependente->ValidaConteudo() || !ConfirmaDependente())
-            return;
-        const int linha = cdsDependente_->RecNo();
-        if (!escrevia && dependente_->Id() > 0 && linha > 0 && linha < cdsDependente_->RecordCount()) {
-            cdsDependente_->Next();
-            MostraDependente();
-            AtualizaContadorDependente();
-            const QScopedValueRollback<bool> guarda(movendo_, true);
-            Foca(ui->edtCPFDependente);
-            return;
+        if (foco == ui->edtTitularValor) {
+            if (!ui->edtTitularValor->ValidaConteudo() || !SaiPainelTitular())
+                return;
+        } else {
+            const bool novo = editandoDependente_ && dependente_->Id() <= 0;
+            const int antes = cdsDependente_->RecordCount();
+            if (!ui->edtValorDependente->ValidaConteudo() || !ConfirmaDependente())
+                return;
+            if (novo && cdsDependente_->RecordCount() > antes) {
+                btnIncluiDependenteClick();
+                return;
+            }
         }
-        btnIncluiDependenteClick();
+        // The record is stored: the panels' exit steps have nothing left to do.
+        const QScopedValueRollback<bool> guarda(movendo_, true);
+        QWidget::focusNextPrevChild(true);
     });
     return true;
 }
@@ -1253,12 +1277,29 @@ bool TfrmPlanoSaude::eventFilter(QObject *objeto, QEvent *evento)
             && !QStringLiteral("013468").contains(texto.at(0)))
             return true;
     }
+    if (objeto == ui->grdDependente || objeto == ui->grdDependente->viewport()) {
+        // Enter or a double click on a row of the list: its fields, where it
+        // is changed.
+        const bool enter = evento->type() == QEvent::KeyPress
+                           && (static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Return
+                               || static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Enter)
+                           && !(static_cast<QKeyEvent *>(evento)->modifiers() & (Qt::AltModifier | Qt::ControlModifier));
+        if ((enter && objeto == ui->grdDependente)
+            || (evento->type() == QEvent::MouseButtonDblClick && objeto == ui->grdDependente->viewport())) {
+            Foca(ui->edtCPFDependente);
+            return true;
+        }
+        return QWidget::eventFilter(objeto, evento);
+    }
     if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Escape) {
         // Esc never leaves the screen; it asks before throwing a row away.
+        // A new row with nothing typed in it has nothing to lose: it goes
+        // without a question.
         if (editandoDependente_
-            && TFormMessageZorv::MostraMensagem(QStringLiteral("Deseja cancelar as alterações?"),
-                                                QStringLiteral("Cancelar"), 0x20 | 4)
-                   == 6)
+            && (DependenteEmBranco()
+                || TFormMessageZorv::MostraMensagem(QStringLiteral("Deseja cancelar as alterações?"),
+                                                    QStringLiteral("Cancelar"), 0x20 | 4)
+                       == 6))
             CancelaDependente();
         return true;
     }
@@ -1284,7 +1325,12 @@ void TfrmPlanoSaude::btnExcluiDependenteClick()
         dependente.SetId(id);
         dependenteDao_->Exclui(dependente);
     }
+    const bool tinhaFoco = ui->btnExcluiDependenteAtivo->hasFocus();
     CarregaDependentes();
+    // The last one gone, the button the cursor was on is no more: the cursor
+    // stays on the list.
+    if (tinhaFoco && !ui->btnExcluiDependenteAtivo->isEnabled())
+        Foca(ui->grdDependente);
 }
 
 // ---- counters ----
@@ -1377,9 +1423,10 @@ void TfrmPlanoSaude::HabilitaBotoes()
     ui->btnDesfazDependente->setEnabled(titularGravado);
     ui->btnExcluiDependenteAtivo->setEnabled(cdsDependente_->RecordCount() > 0
                                              || (editandoDependente_ && dependente_ && dependente_->Id() <= 0));
-    for (QWidget *w : {static_cast<QWidget *>(ui->edtCPFDependente), static_cast<QWidget *>(ui->edtNomeDependente),
-                       static_cast<QWidget *>(ui->edtDtNascimento), static_cast<QWidget *>(ui->cmbRelacaoDependencia),
-                       static_cast<QWidget *>(ui->edtValorDependente)})
+    // The list too: a holder not written has no dependants to choose.
+    for (QWidget *w : {static_cast<QWidget *>(ui->grdDependente), static_cast<QWidget *>(ui->edtCPFDependente),
+                       static_cast<QWidget *>(ui->edtNomeDependente), static_cast<QWidget *>(ui->edtDtNascimento),
+                       static_cast<QWidget *>(ui->cmbRelacaoDependencia), static_cast<QWidget *>(ui->edtValorDependente)})
         w->setEnabled(titularGravado);
 }
 

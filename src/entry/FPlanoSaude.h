@@ -119,6 +119,8 @@ private:
     // The row the grid stands on, in the editing fields.
     void MostraDependente();
     void CancelaDependente();
+    // A new row with nothing typed in any of its fields.
+    bool DependenteEmBranco() const;
     bool SaiCpfDependente();
     bool SaiDtNascimento();
     bool SaiRelacao();

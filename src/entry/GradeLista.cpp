@@ -25,23 +25,9 @@ void PreparaGradeLista(TuxDBGrid *grade, TDataSet *dados, const QStringList &col
     grade->SetOptions(dgBit(dgTitles) | dgBit(dgIndicator) | dgBit(dgColLines) | dgBit(dgRowLines) | dgBit(dgTabs)
                       | dgBit(dgRowSelect) | dgBit(dgAlwaysShowSelection) | dgBit(dgTrailingEllipsis));
     grade->SetReadOnly(true);
-    grade->SetColor(aparencia::Area);
-    // Below and right of the rows the list shows its own colour, not a block
-    // of the titles' blue.
-    grade->SetPadColumnStyle(pcsPadHeader);
-    grade->SetTitleColor(aparencia::TituloGrade);
-    grade->SetTitleTextColor(Qt::white);
-    grade->SetTitleAlignment(Qt::AlignCenter);
-    QFont titulo = grade->font();
-    titulo.setBold(true);
-    grade->SetTitleFont(titulo);
-    grade->OnCalcCellColors = [dados](TField *, TGridDrawState, bool destaque, QFont &fonte, QColor &fundo,
-                                      QColor &texto) {
-        const int linha = dados->FieldByName(QStringLiteral("LINHA"))->AsInteger();
-        fundo = linha % 2 == 0 ? aparencia::LinhaImpar : aparencia::LinhaPar;
-        fonte.setBold(destaque);
-        texto = destaque ? QColor(Qt::black) : aparencia::Texto;
-    };
+    // The house colours of a list, its current row marked while it has the
+    // cursor.
+    aparencia::AplicaGradeLista(grade, dados, QStringLiteral("LINHA"));
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "ui/Aparencia.h"
 
+#include <QAbstractScrollArea>
+#include <QEvent>
 #include <QProgressBar>
 
 #include <QWidget>
@@ -9,6 +11,27 @@
 #include "platform/dataset/Field.h"
 
 namespace aparencia {
+
+namespace {
+
+// Draws a list again as it takes or loses the cursor.
+class RepintaNoFoco : public QObject {
+public:
+    explicit RepintaNoFoco(QAbstractScrollArea *lista) : QObject(lista), lista_(lista) {}
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (objeto == lista_ && (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut))
+            lista_->viewport()->update();
+        return false;
+    }
+
+private:
+    QAbstractScrollArea *lista_;
+};
+
+} // namespace
 
 QString FolhaDialogo()
 {
@@ -54,12 +77,19 @@ void AplicaGradeLista(TuxDBGrid *grade, TDataSet *dados, const QString &campoLin
     // Below and beside the rows the list shows its own background, not the
     // titles' blue.
     grade->SetPadColumnStyle(pcsPadHeader);
+    // A list has no caret: while it has the cursor its current row stands in
+    // the titles' blue, so that the clerk sees where the arrows act.
+    grade->installEventFilter(new RepintaNoFoco(grade));
     grade->OnCalcCellColors = [grade, dados, campoLinha, aoPintar](TField *, TGridDrawState, bool destaque, QFont &fonte,
                                                                    QColor &fundo, QColor &texto) {
         const int linha = dados->FieldByName(campoLinha)->AsInteger();
-        fundo = linha % 2 == 0 ? LinhaImpar : LinhaPar;
+        const bool comCursor = destaque && grade->hasFocus();
+        fundo = comCursor ? TituloGrade : linha % 2 == 0 ? LinhaImpar : LinhaPar;
         fonte.setBold(destaque);
-        texto = !grade->isEnabled() ? QColor(0x9A, 0x9A, 0x9A) : destaque ? QColor(Qt::black) : Texto;
+        texto = !grade->isEnabled() ? QColor(0x9A, 0x9A, 0x9A)
+                : comCursor         ? QColor(Qt::white)
+                : destaque          ? QColor(Qt::black)
+                                    : Texto;
         if (aoPintar)
             aoPintar();
     };

@@ -708,6 +708,15 @@ inline std::vector<QStringList> Linhas(const QString &arquivo, const QString &sq
     return linhas;
 }
 
+// The same rows, each its fields joined by '|', to be held against a list.
+inline std::vector<std::string> LinhasUnidas(const QString &arquivo, const QString &sql)
+{
+    std::vector<std::string> unidas;
+    for (const QStringList &l : Linhas(arquivo, sql))
+        unidas.push_back(l.join(u'|').toStdString());
+    return unidas;
+}
+
 // An amount as the screens show it ("1.234,56") as the database returns it
 // ("1234.5600").
 inline QString Banco(const QString &tela)

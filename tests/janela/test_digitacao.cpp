@@ -970,3 +970,101 @@ TEST_P(PlanoNaTela, TheHealthPlansCommandsWorkAfterTheMissingRegistrationsBoxAnd
 
 INSTANTIATE_TEST_SUITE_P(Digitacao, PlanoNaTela, ::testing::Values("1366x768", "800x600"),
                          [](const auto &info) { return info.index == 0 ? "Common" : "Smallest"; });
+
+// A whole health plan by the keys alone, as a clerk without a mouse types it:
+// an operator with its holder, whose amount goes on by Tab to the dependants'
+// "+"; three dependants typed one after the other, each amount beginning the
+// next row; the new row left by Esc, and Shift+Tab back to the list, where
+// the arrows choose the second dependant typed, Enter takes it to the fields
+// and every field of it is typed over, stored as Shift+Tab goes back to the
+// list; the third dependant chosen there and deleted from the "×" two stops
+// back, its question answered; then back by Shift+Tab to the operator's name,
+// a second operator with Alt+Insert and its holder. The file is read back.
+class PlanoPorTeclas : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(PlanoPorTeclas, AWholeHealthPlanIsTypedChangedAndDeletedByKeysAlone)
+{
+    JANELA_INICIA_EM(QString::fromLatin1(GetParam()));
+    ASSERT_NO_FATAL_FAILURE(NoOperadorDoPlano(c));
+    const auto campos = [&c](std::initializer_list<const char *> textos) {
+        for (const char *t : textos) {
+            c.Digita(QString::fromUtf8(t));
+            c.Tecla(QStringLiteral("Tab"));
+        }
+    };
+    campos({"11444777000161", "123455", "OPERADORA SAUDE NORVALIA", "45317828791", "HELENA TITULAR"});
+    c.Valor(QStringLiteral("1000,00"));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("btnIncluiDependente")));
+    c.Tecla(QStringLiteral("space"));
+    const struct {
+        const char *cpf, *nome, *nascimento, *relacao, *valor;
+    } dependentes[] = {{"24681357928", "CAIO DEPENDENTE", "01022010", "03", "250,00"},
+                       {"86288366757", "DORA DEPENDENTE", "15062005", "04", "300,00"},
+                       {"13579246828", "EVA DEPENDENTE", "20112008", "08", "125,00"}};
+    for (const auto &d : dependentes) {
+        campos({d.cpf, d.nome, d.nascimento, d.relacao});
+        c.Valor(QString::fromLatin1(d.valor));
+    }
+    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("lblContadorDependente"), QStringLiteral("4/4")));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("edtCPFDependente")));
+    c.Foto(QStringLiteral("tres-dependentes"));
+
+    // The new row goes unasked; the list, in the numbers' order: Eva, Caio,
+    // Dora. Dora in the fields, each typed over.
+    c.Teclas({QStringLiteral("Escape"), QStringLiteral("shift+Tab")});
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("grdDependente")));
+    c.Teclas({QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Down"), QStringLiteral("Down")});
+    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("lblContadorDependente"), QStringLiteral("3/3")));
+    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("edtNomeDependente"), QStringLiteral("DORA DEPENDENTE")));
+    c.Teclas({QStringLiteral("Return"), QStringLiteral("ctrl+a")});
+    campos({"97531864282", "DORA SOUZA", "03041999", "06"});
+    c.Digita(QStringLiteral("444"));
+    c.Teclas({QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"),
+              QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab")});
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("grdDependente")));
+    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("edtNomeDependente"), QStringLiteral("DORA SOUZA")));
+    c.Foto(QStringLiteral("dependente-mudado"));
+
+    // Eva, the first row, deleted from the "×".
+    c.Teclas({QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up")});
+    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("edtNomeDependente"), QStringLiteral("EVA DEPENDENTE")));
+    c.Teclas({QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab")});
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("btnExcluiDependenteAtivo")));
+    c.Tecla(QStringLiteral("space"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Confirmação")));
+    c.Foto(QStringLiteral("exclusao"));
+    c.Tecla(QStringLiteral("alt+s"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
+    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("lblContadorDependente"), QStringLiteral("1/2")));
+
+    // Back to the operator's name past the holder and its bar (search, "+",
+    // "×" and undo: one holder has no other to go to), and a second operator.
+    for (int i = 0; i < 9; ++i)
+        c.Tecla(QStringLiteral("shift+Tab"));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("edtNomeOperadora")));
+    c.Tecla(QStringLiteral("alt+Insert"));
+    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("lblContadorOperadora"), QStringLiteral("2/2")));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("edtCNPJOperadora")));
+    campos({"33445566000186", "543217", "OPERADORA VIDA PLENA", "32165498791", "JOAO TITULAR"});
+    c.Valor(QStringLiteral("800,00"));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("btnIncluiDependente")));
+    c.Foto(QStringLiteral("segunda-operadora"));
+    ASSERT_NO_FATAL_FAILURE(janela::FechaDeclaracao(c));
+
+    const QString arquivo = programa.Declaracao(QStringLiteral("11222333000181"), 2013);
+    using Esperado = std::vector<std::string>;
+    EXPECT_EQ(janela::LinhasUnidas(arquivo, QStringLiteral("SELECT O.TPO_NR_PF_PJ, O.TPO_REGISTRO_ANS, T.TPT_NR_PF_PJ, "
+                                                           "T.TPT_VL_PAGO FROM TB_PS_OPERADORA O JOIN TB_PS_TITULAR T ON "
+                                                           "T.TPT_TPO_ID = O.TPO_ID ORDER BY O.TPO_NR_PF_PJ")),
+              (Esperado{"114447770001|123455|453178287|1000.0000", "334455660001|543217|321654987|800.0000"}));
+    EXPECT_EQ(janela::LinhasUnidas(arquivo, QStringLiteral("SELECT T.TPT_NR_PF_PJ, D.TPD_NR_PF_PJ, (SELECT FIRST 1 "
+                                                           "B.NM_NM_EMPR FROM BENEFICIARIOS B WHERE B.NR_PF_PJ = "
+                                                           "D.TPD_NR_PF_PJ), D.TPD_DT_NASC, D.TPD_TPRD_CD, D.TPD_VL_PAGO "
+                                                           "FROM TB_PS_DEPENDENTE D JOIN TB_PS_TITULAR T ON T.TPT_ID = "
+                                                           "D.TPD_TPT_ID ORDER BY D.TPD_NR_PF_PJ")),
+              (Esperado{"453178287|246813579|CAIO DEPENDENTE|20100201|03|250.0000",
+                        "453178287|975318642|DORA SOUZA|19990403|06|444.0000"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Digitacao, PlanoPorTeclas, ::testing::Values("1366x768", "800x600"),
+                         [](const auto &info) { return info.index == 0 ? "Common" : "Smallest"; });

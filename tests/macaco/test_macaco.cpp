@@ -399,7 +399,7 @@ QString Descreve(const QWidget *w)
 // panel, and the report date's panel (the beneficiaries' frame); the
 // identification panel and the payments' grid panel abroad; the court
 // income's identification and its grid; the health plan's operator, holder
-// and dependant panels. A Tab, Enter or Shift+Tab that takes the focus out
+// and dependant panels, and the dependant's fields under their list. A Tab, Enter or Shift+Tab that takes the focus out
 // of one of them within the window is a key that stores.
 bool AreaQueGravaAoSair(const QWidget *w)
 {
@@ -410,7 +410,8 @@ bool AreaQueGravaAoSair(const QWidget *w)
         {QStringLiteral("TfrmRemessa"), {QStringLiteral("Panel3"), QStringLiteral("pnlValores")}},
         {QStringLiteral("TfrmRra"), {QStringLiteral("pnlIdentificacao"), QStringLiteral("ZorvGridRra1")}},
         {QStringLiteral("TfrmPlanoSaude"),
-         {QStringLiteral("pnlOperadora"), QStringLiteral("pnlTitular"), QStringLiteral("pnlDependente")}},
+         {QStringLiteral("pnlOperadora"), QStringLiteral("pnlTitular"), QStringLiteral("pnlDependente"),
+          QStringLiteral("pnlEdicaoDependente")}},
     };
     if (w->objectName().isEmpty())
         return false;

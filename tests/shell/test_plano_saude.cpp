@@ -728,10 +728,11 @@ TEST_F(PlanoSaudeTest, TheRelationListOpensWithAltDownAndF4)
     }
 }
 
-// Typed ahead from the holder's amount: Tab writes the holder and begins a
-// dependant with the cursor on its CPF, and the dependant's amount begins
-// the next, CPF first again. Alt+Insert presses the "+" of the panel the
-// cursor is in, the operator's included.
+// Typed ahead from the holder's amount: Tab writes the holder and goes on to
+// the dependants' "+", whose Space begins a dependant with the cursor on its
+// CPF, and the dependant's amount begins the next, CPF first again.
+// Alt+Insert presses the "+" of the panel the cursor is in, the operator's
+// included.
 TEST_F(PlanoSaudeTest, DependantsTypedAheadFromTheHoldersAmountKeepTheirCpfAndAltInsertAddsInEachPanel)
 {
     AbrePlanoSaude();
@@ -739,6 +740,8 @@ TEST_F(PlanoSaudeTest, DependantsTypedAheadFromTheHoldersAmountKeepTheirCpfAndAl
     DigitaOperadora(kOperadoraUm, Registro(QStringLiteral("12345")), QStringLiteral("OPERADORA UM"));
     DigitaTitular(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("1000"));
     ASSERT_GT(Tela()->Titular()->Id(), 0) << qPrintable(dir.messages.lastText());
+    ASSERT_EQ(Foco(), ui()->btnIncluiDependente);
+    Tecla(Qt::Key_Space);
     EXPECT_EQ(Foco(), ui()->edtCPFDependente);
     const struct {
         QString cpf, nome, nascimento, relacao, valor;
@@ -848,11 +851,12 @@ TEST_F(PlanoSaudeTest, AKeyTheRelationDoesNotTakeChangesNothing)
 }
 
 // Every button of the three bars is a tab stop before the fields of its
-// panel, in the screen's order: Shift+Tab from the last dependant field
-// walks back through every field and every enabled button up to the
-// operator's search, and Tab walks forward the same way (a holder's amount
-// begins a new dependant, as typing goes on). Where the cursor is, the
-// screen shows it.
+// panel, in the screen's order, and the dependants' list before their
+// fields: Tab from the first stop of the page walks every field, every
+// enabled button and the list once, in that order, and goes on out of the
+// page after the dependant's amount; Shift+Tab walks the same way back. The
+// walk writes nothing and leaves no row being typed. Where the cursor is,
+// the screen shows it.
 TEST_F(PlanoSaudeTest, TabAndShiftTabVisitEveryFieldAndButtonInTheScreensOrder)
 {
     ASSERT_NO_FATAL_FAILURE(DependenteGravado());
@@ -874,7 +878,8 @@ TEST_F(PlanoSaudeTest, TabAndShiftTabVisitEveryFieldAndButtonInTheScreensOrder)
             esperado << w;
     for (QWidget *b : {static_cast<QWidget *>(u->btnIncluiOperadora), static_cast<QWidget *>(u->btnDesfazOperadora),
                        static_cast<QWidget *>(u->btnIncluiTitular), static_cast<QWidget *>(u->btnDesfazTitular),
-                       static_cast<QWidget *>(u->btnIncluiDependente), static_cast<QWidget *>(u->btnDesfazDependente)})
+                       static_cast<QWidget *>(u->btnIncluiDependente), static_cast<QWidget *>(u->btnExcluiDependenteAtivo),
+                       static_cast<QWidget *>(u->btnDesfazDependente), static_cast<QWidget *>(u->grdDependente)})
         ASSERT_TRUE(esperado.contains(b)) << qPrintable(b->objectName());
     const auto nomes = [](const QList<QWidget *> &lista) {
         QStringList n;
@@ -882,38 +887,25 @@ TEST_F(PlanoSaudeTest, TabAndShiftTabVisitEveryFieldAndButtonInTheScreensOrder)
             n << (w ? w->objectName() : QStringLiteral("(nenhum)"));
         return n.join(u' ').toStdString();
     };
-
-    // Backwards from the dependant's amount, out of the page at the end.
-    Em(u->edtValorDependente);
-    QList<QWidget *> visitados{Foco()};
-    for (int i = 1; i < esperado.size(); ++i) {
-        QTest::keyClick(Foco(), Qt::Key_Backtab, Qt::ShiftModifier);
-        Processa();
-        visitados << Foco();
-    }
-    QList<QWidget *> deTras(esperado.rbegin(), esperado.rend());
-    EXPECT_EQ(nomes(visitados), nomes(deTras));
-    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
-    QTest::keyClick(Foco(), Qt::Key_Backtab, Qt::ShiftModifier);
-    Processa();
-    EXPECT_FALSE(Tela()->isAncestorOf(Foco())) << qPrintable(Foco() ? Foco()->objectName() : QString());
-
-    // Forwards: from the operator's search to the holder's amount, and from
-    // the dependants' bar to their amount.
-    const auto adiante = [&](QWidget *de, QWidget *ate) {
+    const auto anda = [&](QWidget *de, Qt::Key tecla) {
         Em(de);
         QList<QWidget *> vistos{Foco()};
-        while (vistos.size() < esperado.size() && Foco() != ate) {
-            QTest::keyClick(Foco(), Qt::Key_Tab);
+        while (vistos.size() < esperado.size()) {
+            QTest::keyClick(Foco(), tecla, tecla == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
             Processa();
             vistos << Foco();
         }
-        const qsizetype inicio = esperado.indexOf(de);
-        EXPECT_EQ(nomes(vistos), nomes(esperado.mid(inicio, esperado.indexOf(ate) - inicio + 1)));
+        EXPECT_EQ(nomes(vistos), nomes(tecla == Qt::Key_Tab ? esperado : QList<QWidget *>(esperado.rbegin(), esperado.rend())));
+        // One more leaves the page.
+        QTest::keyClick(Foco(), tecla, tecla == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        Processa();
+        EXPECT_FALSE(Tela()->isAncestorOf(Foco())) << qPrintable(Foco() ? Foco()->objectName() : QString());
     };
-    adiante(esperado.first(), u->edtTitularValor);
-    adiante(u->btnIncluiDependente, u->edtValorDependente);
+    anda(esperado.first(), Qt::Key_Tab);
+    anda(esperado.last(), Qt::Key_Backtab);
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_FALSE(Tela()->EditandoDependente());
+    EXPECT_EQ(RelacaoGravada(), QStringLiteral("04"));
 
     // A button with the cursor is drawn so: its picture differs from the
     // same button without it.
@@ -927,6 +919,99 @@ TEST_F(PlanoSaudeTest, TabAndShiftTabVisitEveryFieldAndButtonInTheScreensOrder)
     Em(u->edtValorDependente);
     EXPECT_NE(u->cmbRelacaoDependencia->grab().toImage(), relacaoFocada);
     SalvaTela(janela.get(), QStringLiteral("plano_saude"), QStringLiteral("ordem_tab"));
+}
+
+// The dependants by the keys alone. A new row is left without a trap: Esc
+// drops it unasked while nothing is typed in it, Alt+Backspace drops what
+// was typed, and Tab through its empty fields goes on out of the panel.
+// Shift+Tab from the fields reaches the list, whose arrows show each stored
+// dependant in the fields; Enter takes the cursor there, every field of it
+// is changed and stored as the cursor leaves; the "×" reached by Shift+Tab
+// asks 260 and deletes the row the list stands on.
+TEST_F(PlanoSaudeTest, StoredDependantsAreChosenChangedAndDeletedByKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(DependenteGravado());
+    auto *u = ui();
+    const QString kDora = QStringLiteral("86288366757");
+    const QString kNovo = QStringLiteral("97531864282");
+    Em(u->btnIncluiDependente);
+    Tecla(Qt::Key_Space);
+    ASSERT_EQ(Foco(), u->edtCPFDependente);
+    for (const QString &campo : {kBeto, QStringLiteral("BETO PEREIRA"), QStringLiteral("15062005"), QStringLiteral("03"),
+                                 QStringLiteral("300"), kDora, QStringLiteral("DORA PEREIRA"), QStringLiteral("20112008"),
+                                 QStringLiteral("04"), QStringLiteral("125")})
+        Digita(campo);
+    ASSERT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    ASSERT_EQ(Tela()->cdsDependente()->RecordCount(), 3);
+    // A new row begun after the last: Esc with nothing typed asks nothing.
+    ASSERT_EQ(Foco(), u->edtCPFDependente);
+    ASSERT_TRUE(Tela()->EditandoDependente());
+    Tecla(Qt::Key_Escape);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    EXPECT_FALSE(Tela()->EditandoDependente());
+    // Alt+Backspace drops a name typed in a new row.
+    Em(u->btnIncluiDependente);
+    Tecla(Qt::Key_Space);
+    QTest::keyClicks(Foco(), QStringLiteral("EVA"));
+    QTest::keyClick(Foco(), Qt::Key_Backspace, Qt::AltModifier);
+    Processa();
+    EXPECT_FALSE(Tela()->EditandoDependente());
+    // Tab through an empty new row's fields goes on out of the panel.
+    Em(u->btnIncluiDependente);
+    Tecla(Qt::Key_Space);
+    for (int i = 0; i < 5 && u->pnlDependente->isAncestorOf(Foco()); ++i)
+        Tecla(Qt::Key_Tab);
+    EXPECT_FALSE(u->pnlDependente->isAncestorOf(Foco())) << qPrintable(Foco() ? Foco()->objectName() : QString());
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    ASSERT_EQ(Tela()->cdsDependente()->RecordCount(), 3);
+
+    // The list, in the number's order: Caio, Beto, Dora. Its second row in
+    // the fields, each field typed over, stored as Shift+Tab goes back to
+    // the list.
+    Em(u->edtCPFDependente);
+    QTest::keyClick(Foco(), Qt::Key_Backtab, Qt::ShiftModifier);
+    Processa();
+    ASSERT_EQ(Foco(), u->grdDependente);
+    for (Qt::Key tecla : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down})
+        Tecla(tecla);
+    EXPECT_EQ(u->lblContadorDependente->text(), QStringLiteral("2/3"));
+    EXPECT_EQ(u->edtNomeDependente->text(), QStringLiteral("BETO PEREIRA"));
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(Foco(), u->edtCPFDependente);
+    for (const QString &campo : {kNovo, QStringLiteral("BETO SOUZA"), QStringLiteral("03041999"), QStringLiteral("06")})
+        Digita(campo);
+    ASSERT_EQ(Foco(), u->edtValorDependente) << qPrintable(dir.messages.lastText());
+    QTest::keyClick(Foco(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(Foco(), QStringLiteral("444"));
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(Foco(), Qt::Key_Backtab, Qt::ShiftModifier);
+    Processa();
+    EXPECT_EQ(Foco(), u->grdDependente);
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    const auto gravados = [this] {
+        QStringList linhas;
+        for (const auto &g : TqmtDependentePlanoSaudeDAO().Lista(*Tela()->Titular()))
+            linhas << QStringList{g->Dependente()->GetNi(), g->Dependente()->Nome().Nome(), g->DataNascimento(),
+                                  g->Relacao().trimmed(), QString::number(g->ValorPago()->GetValor() / MoneyUnidade)}
+                          .join(u'|');
+        return linhas.join(u' ').toStdString();
+    };
+    EXPECT_EQ(gravados(), "39053344705|CAIO PEREIRA|20100201|04|250 86288366757|DORA PEREIRA|20081120|04|125 "
+                          "97531864282|BETO SOUZA|19990403|06|444");
+
+    // Dora, now the second row, deleted from the "×" two stops back.
+    for (Qt::Key tecla : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down})
+        Tecla(tecla);
+    ASSERT_EQ(u->edtNomeDependente->text(), QStringLiteral("DORA PEREIRA"));
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(Foco(), Qt::Key_Backtab, Qt::ShiftModifier);
+    Processa();
+    ASSERT_EQ(Foco(), u->btnExcluiDependenteAtivo);
+    dir.messages.answers = {MessageService::Yes};
+    Tecla(Qt::Key_Space);
+    EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Confirma a exclusão do(a) dependente: DORA PEREIRA?"));
+    EXPECT_EQ(gravados(), "39053344705|CAIO PEREIRA|20100201|04|250 97531864282|BETO SOUZA|19990403|06|444");
+    EXPECT_EQ(u->edtTotalPago->text(), QStringLiteral("1.694,00"));
 }
 
 // A holder being typed keeps Tab from the operator on its way: the holder's
@@ -1012,7 +1097,7 @@ TEST_F(PaginaPlanoInterrompida, Filho)
     ASSERT_NO_FATAL_FAILURE(AbreNo(800));
     ASSERT_NO_FATAL_FAILURE(DigitaOperadora(kOperadoraUm, Registro(QStringLiteral("12345")), QStringLiteral("OPERADORA UM")));
     ASSERT_NO_FATAL_FAILURE(DigitaTitular(kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("1000")));
-    ASSERT_EQ(Foco(), ui()->edtCPFDependente) << qPrintable(dir.messages.lastText());
+    ASSERT_EQ(Foco(), ui()->btnIncluiDependente) << qPrintable(dir.messages.lastText());
     ASSERT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
     Tela()->Operadora()->Registro()->SetTexto(Registro(QStringLiteral("54321")));
     Tela()->Titular()->ValorPago()->SetValor(2000 * MoneyUnidade);

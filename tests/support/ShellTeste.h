@@ -58,13 +58,16 @@ inline void DigitaOperadoraUm(QWidget *cnpj)
 }
 
 // Its holder typed from the holder's CPF field on (number, name, amount):
-// stored, the cursor goes on to a new dependant.
+// stored, Tab reaches the dependants' "+", whose Space begins a new
+// dependant with the cursor on its CPF.
 inline void DigitaTitularAna(QWidget *cpf)
 {
     cpf->setFocus();
     Processa();
     for (const QString &texto : {kAna, QStringLiteral("ANA PEREIRA"), QStringLiteral("1000")})
         Digita(texto);
+    QTest::keyClick(Foco(), Qt::Key_Space);
+    Processa();
 }
 
 // The main window in a program folder of the test's own, the installation's
