@@ -191,7 +191,7 @@ void TFrBeneficiarios::LigaEventos()
 {
     // Exit steps: the field, then its panel, then the item's panels.
     TRoteadorFoco::AoSair(ui->DeCpfCnpjBenef, [this](QWidget *destino) { return DeCpfCnpjBenefExit(destino); });
-    TRoteadorFoco::AoSair(ui->DeNomeBenef, [this](QWidget *) { return DeNomeBenefExit(); });
+    TRoteadorFoco::AoSair(ui->DeNomeBenef, [this](QWidget *destino) { return DeNomeBenefExit(destino); });
     TRoteadorFoco::AoSair(ui->DblcCodRet, [this](QWidget *destino) { return DblcCodRetExit(destino); });
     TRoteadorFoco::AoSair(ui->edtDataMolestia, [this](QWidget *) { return edtDataMolestiaExit(); });
     TRoteadorFoco::AoSair(ui->edtAnualEspecificarOutros, [this](QWidget *) { return edtAnualEspecificarOutrosExit(); });
@@ -1185,11 +1185,23 @@ bool TFrBeneficiarios::DeCpfCnpjBenefExit(QWidget *destino)
     return true;
 }
 
-bool TFrBeneficiarios::DeNomeBenefExit()
+bool TFrBeneficiarios::DeNomeBenefExit(QWidget *destino)
 {
     if (!ColecaoItens || !Item)
         return true;
     TBeneficiarioZorv &benef = Item->Beneficiario();
+    // On into the item with a number and no name: the clerk is told what is
+    // missing and stays in the name (the code box would send the cursor back
+    // to the number, selected, and the code typed next would replace it).
+    // Back to the number, to the bar's buttons or off the beneficiary, the
+    // name is no step in the way.
+    const bool adiante = destino
+                         && (destino == ui->DblcCodRet || ui->pnlMolestia->isAncestorOf(destino)
+                             || ui->PCZorvItem->isAncestorOf(destino));
+    if (adiante && !ui->DeCpfCnpjBenef->text().trimmed().isEmpty() && ui->DeNomeBenef->text().trimmed().isEmpty()) {
+        TErro::ExibeMensagem(TErro::FormataMensagem(191, QString()), TErro::Aviso);
+        return false;
+    }
     if (!benef.GetNi().isEmpty() && !benef.Nome().Nome().isEmpty() && !TextoCodigo().isEmpty()) {
         const quint16 v = Item->Valida();
         if (v == 80) {

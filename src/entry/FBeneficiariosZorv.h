@@ -223,7 +223,7 @@ private:
 
     // handlers (true: the focus may go)
     bool DeCpfCnpjBenefExit(QWidget *destino);
-    bool DeNomeBenefExit();
+    bool DeNomeBenefExit(QWidget *destino);
     bool Panel2Exit(QWidget *destino);
     bool DblcCodRetExit(QWidget *destino);
     bool PCZorvItemExit();

@@ -497,6 +497,51 @@ TEST_F(FundosTest, AFundNumberIsCheckedByTheRegimeOfTheCalendarYear)
     EXPECT_EQ(Le(QStringLiteral("select count(*) from FONTES where FONTE_DK > 1 and IN_TIPO = 0")).asInt(), 0);
 }
 
+// A beneficiary's number typed and the name left empty: Tab on into the item
+// says what is missing and keeps the cursor in the name, and what is typed
+// next goes there, never over the number; on the fund's page and on the
+// declarant's beneficiaries alike. Back to the number Shift+Tab goes freely.
+TEST_F(FundosTest, AnEmptyBeneficiaryNameIsRefusedWithItsMessageInTheName)
+{
+    CriaDeclaracao();
+    const struct {
+        int no;
+        bool fundo;
+    } casos[] = {{300, true}, {201, false}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.no);
+        AbreNo(c.no);
+        Ui::TFrBeneficiarios *u =
+            c.fundo ? ui() : janela->Declaracao()->FrBeneficiariosZorv()->Interface();
+        if (c.fundo) {
+            ASSERT_NO_FATAL_FAILURE(DigitaFundo(Cnpj("445556660001"), QStringLiteral("FUNDO ALFA")));
+        }
+        u->DeCpfCnpjBenef->setFocus();
+        Processa();
+        ASSERT_EQ(Foco(), u->DeCpfCnpjBenef);
+        Digita(kAna);
+        ASSERT_EQ(Foco(), u->DeNomeBenef) << qPrintable(dir.messages.lastText());
+        dir.messages.clear();
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(dir.messages.shown.size(), 1u);
+        EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Nome não informado."));
+        EXPECT_EQ(Foco(), u->DeNomeBenef) << qPrintable(Foco() ? Foco()->objectName() : QString());
+        QTest::keyClicks(Foco(), QStringLiteral("3426"));
+        Processa();
+        EXPECT_EQ(u->DeCpfCnpjBenef->text().remove(QRegularExpression(QStringLiteral("\\D"))), kAna);
+        u->DeNomeBenef->clear();
+        dir.messages.clear();
+        QTest::keyClick(Foco(), Qt::Key_Backtab, Qt::ShiftModifier);
+        Processa();
+        EXPECT_EQ(Foco(), u->DeCpfCnpjBenef);
+        EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+        // The half-typed beneficiary undone, as a clerk leaves it.
+        dir.messages.answers = {MessageService::Yes, MessageService::Ok};
+        if (u->BbDesfazer->isEnabled())
+            Clica(u->BbDesfazer);
+    }
+}
+
 // The items of a fund wait for the fund: the cursor sent to the beneficiary's
 // number before the fund is identified is in the fund's number as soon as it
 // got there, and the number typed right after is the fund's.

@@ -37,6 +37,7 @@
 #include "controlsuite/uxdbdatetimepicker.h"
 #include "controlsuite/uxdblookcombo.h"
 #include "platform/text/DateTimeValue.h"
+#include "platform/ui/gui/Acelerador.h"
 #include "platform/ui/MessageService.h"
 #include "model/Zorv.h"
 #include "shell/FPrincipal.h"
@@ -1308,6 +1309,30 @@ TEST_F(RemessaTest, ClosingWithAnIncompleteRecordLetsTheScreensGoFirst)
     EXPECT_FALSE(janela->Declaracao()->Aberta());
     EXPECT_EQ(Gravadas(), 0);
     janela.reset(); // the screens are destroyed after the declaration: no crash
+}
+
+// Alt+F4 with the cursor in an empty country box and its list open: the list
+// has the keyboard, and the key closed the list alone, the window neither
+// closed nor said why. The list closes and the window's close goes on,
+// refused with what the record lacks, the cursor left in the country.
+TEST_F(RemessaTest, AltF4WithTheCountrysListOpenClosesTheListAndSaysWhyTheWindowStays)
+{
+    Acelerador::Instala();
+    CriaDeclaracao();
+    Escolhe(ui()->cbbInTipoBeneficiario, kFisica);
+    ASSERT_EQ(Foco(), ui()->cbbCdPais) << qPrintable(dir.messages.lastText());
+    ui()->cbbCdPais->showPopup();
+    Processa();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    dir.messages.clear();
+    QTest::keyClick(ui()->cbbCdPais->view(), Qt::Key_F4, Qt::AltModifier);
+    Processa();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(dir.messages.lastText(), QStringLiteral("Informe o país de residência"));
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_TRUE(janela->DeclaracaoAberta());
+    EXPECT_EQ(Foco(), ui()->cbbCdPais);
+    EXPECT_EQ(Gravadas(), 0);
 }
 
 // The bars are reached from the keyboard as the fields are: Shift+Tab from

@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "JanelasDoPrincipal.h"
 #include "ShellTeste.h"
 #include "SqlTeste.h"
 #include "VerificaTela.h"
@@ -614,44 +615,6 @@ QString NomeDaTela(const QRect &tela)
 }
 
 // The main window's own dialogs, the backup, restore, alteration and import
-// wizards, the pending-error window, the report preview and the windows of
-// the entry screens, each made anew for `cada` (which owns it), with the
-// main window's declaration open.
-void CadaJanela(TZorv2014 *principal, const std::function<void(QWidget *, const char *)> &cada)
-{
-    QWidget *dono = principal;
-    TZorv *zorv = principal->DeclaracaoAtual();
-    cada(new TFoNovidade(dono), "novidade");
-    cada(new TFormSobre(dono), "sobre");
-    cada(new TFoCalcula(dono), "calculadora");
-    cada(new TFoConfiguraImpressora(dono), "configura_impressora");
-    cada(new TFormCopSegAuto(dono), "copia_automatica");
-    cada(new TfrmTipoDeclarante(dono), "tipo_declarante");
-    cada(new TFoInicial(dono, zorv, principal->ColecaoDeclaracoes()), "inicial");
-    cada(new TFoAbreDeclaracao(dono, zorv, principal->ColecaoDeclaracoes(), QStringLiteral("Abrir declaração")),
-         "abre_declaracao");
-    cada(new TFoExcluiDeclaracao(dono, principal->ColecaoDeclaracoes()), "exclui_declaracao");
-    cada(new TFormAssistCopSeg(dono), "assistente_copia");
-    cada(new TFormAssistRestCopSeg(dono), "assistente_restauracao");
-    cada(new TFoRepararBanco(dono), "reparar_banco");
-    cada(new TFoAssistAlteracao(dono, principal->ColecaoDeclaracoes(), zorv), "assistente_alteracao");
-    cada(new TFoAssistImportacao(dono, principal->ColecaoDeclaracoes(), QString()), "assistente_importacao");
-    cada(new TFoAssistImportacao2010(dono, principal->ColecaoDeclaracoes()), "assistente_importacao_anterior");
-    cada(new TFoPendencias(dono), "pendencias");
-    cada(new TFoPreview(dono), "visualizar_impressao");
-    // The entry screens' own windows: the searches, the relation picker and
-    // the rebuild of the summary.
-    cada(new TFoPesquisar(dono), "pesquisar_beneficiario");
-    cada(new TFrmPesquisarComprovante([](int, const QString &, const QString &) {}, dono), "pesquisar_comprovante");
-    cada(new TfrmPesquisarRra(1, [](qint32, const QString &, qint32) {}, dono), "pesquisar_rra");
-    cada(new TFoCalculaResumo(zorv, dono), "calcula_resumo");
-    cada(new TfrmRelFonteBeneficiario(dono), "relacao_fonte_beneficiario");
-    cada(new TfrmPesquisarRemessa([](const QString &) {}, dono), "pesquisar_remessa");
-    cada(new TfrmPesquisarProcesso(zorv, [](qint32) {}, dono), "pesquisar_processo");
-    cada(new TfrmPesquisarFundo(zorv, [](qint32) {}, dono), "pesquisar_fundo");
-}
-
-// The main window's own dialogs, the backup, restore, alteration and import
 // wizards page by page, the pending-error window, the report preview and the
 // windows of the entry screens, with a declaration open, each opened on a
 // screen of 800x600, of 1024x700 and of 1366x768: each lies inside the screen
@@ -678,7 +641,7 @@ TEST_F(TelasCabemTest, EveryDialogAndWizardPageOfTheMainWindowFits)
             w->setAttribute(Qt::WA_DeleteOnClose, false);
             falhas << VerificaJanela(w, nomeTela + QLatin1Char('_') + QString::fromLatin1(nome), tela);
         };
-        CadaJanela(janela.get(), verifica);
+        janelasdoprincipal::CadaJanela(janela.get(), verifica);
     }
     EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
 }
@@ -692,7 +655,7 @@ TEST_F(TelasCabemTest, AnAltLetterThatNamesNothingTypesNothingInAnyWindow)
     AbreTudo(QSize(1016, 700));
     QStringList falhas;
     int campos = 0;
-    CadaJanela(janela.get(), [&](QWidget *w, const char *nome) {
+    janelasdoprincipal::CadaJanela(janela.get(), [&](QWidget *w, const char *nome) {
         std::unique_ptr<QWidget> dono(w);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->show();

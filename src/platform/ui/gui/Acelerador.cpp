@@ -27,6 +27,25 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
+        // Alt+F4 closes the window, also while one of its lists is open: the
+        // list has the keyboard then, and would only close itself, leaving
+        // the clerk with a window that neither closed nor said why. The
+        // list goes, and the window's close runs as the window manager's
+        // would (its exit check and question included). A list closes on the
+        // key's shortcut override, which comes first.
+        if ((evento->type() == QEvent::ShortcutOverride || evento->type() == QEvent::KeyPress)
+            && QApplication::activePopupWidget()) {
+            const auto *tecla = static_cast<QKeyEvent *>(evento);
+            if (tecla->key() == Qt::Key_F4 && (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
+                QWidget *popup = QApplication::activePopupWidget();
+                QWidget *dono = popup->parentWidget() ? popup->parentWidget()->window() : nullptr;
+                for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
+                    QApplication::activePopupWidget()->close();
+                if (dono && dono->isVisible())
+                    dono->close();
+                return true;
+            }
+        }
         // No shortcut took the Alt+letter: the control passes it on as one
         // with no use for it, so that the window and pages around it still
         // read it, and types nothing.

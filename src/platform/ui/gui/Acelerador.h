@@ -8,6 +8,9 @@
 // button, a field's label), never a character: one that names nothing in the
 // window types nothing in the field with the caret, in every window; nor
 // does Alt+Backspace erase in it (it is the undo of a page's record).
+//
+// Alt+F4 with a list open closes the list and then the window, as it does
+// with none open.
 class QKeyEvent;
 
 namespace Acelerador {
