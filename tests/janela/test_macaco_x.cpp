@@ -201,6 +201,13 @@ const QString kDeclaracao = QStringLiteral("Zorv 2014 - .* - Versão 1\\.2");
 // The declarant's name the fixture gives.
 const QString kNomeDeclarante = QStringLiteral("EMPRESA MACACO LTDA");
 
+// The fields of the declarant's page that refuse to be left empty, and
+// what the clerk types there when their stored value is refused too.
+const std::pair<const char *, QString> kObrigatorios[] = {
+    {"DeNome", kNomeDeclarante},
+    {"DeNomeResp", QStringLiteral("RESPONSAVEL MACACO")},
+};
+
 // The question that ends the program: the monkey's clerk stays (Esc).
 const QString kSair = QStringLiteral("Sair do programa");
 // The automatic backup's window, which the program's end may bring up.
@@ -596,8 +603,20 @@ public:
         const QString como = nomes[modo] + QStringLiteral(" com o foco em ") + foco_.section(u'\t', 0, 0);
         Anota(QStringLiteral("sai da página: %1").arg(como));
         ++saidas_;
+        // The windows shown so far: one that came and went with the keys
+        // (a notice) still said something.
+        const qsizetype vistasAntes = Vistas().size();
         c_.Teclas(teclas[modo], 20);
         c_.EsperaTeclas();
+        // The window manager turns Alt+F4 into a close request in its own
+        // time, which a mark typed after it may overtake: the program's
+        // answer (a window, the declaration or the program closed) is
+        // waited for, a bounded time.
+        QElapsedTimer espera;
+        espera.start();
+        while (programa_.Rodando() && espera.elapsed() < 15000LL * janela::Fator()
+               && Principal(c_.Pergunta(QStringLiteral("ativa")).section(u'\t', 1)) && Vistas().size() == vistasAntes)
+            QThread::msleep(100);
         QStringList avisos; // the windows the program showed on its way out
         if (modo == 2 && programa_.Rodando() && c_.Pergunta(QStringLiteral("ativa")).section(u'\t', 1) == kSair) {
             Anota(QStringLiteral("sai da página: \"%1\": Alt+S").arg(kSair));
@@ -630,15 +649,29 @@ public:
                 return Falha(QStringLiteral("o programa terminou por %1: ").arg(como) + programa_.Termino());
             fprintf(stderr, "macaco: página %d, %d teclas: %s terminou o programa%s\n", codigo_, enviadas_, qPrintable(como),
                     qPrintable(avisos.isEmpty() ? QString() : QStringLiteral(" (com os avisos ") + avisos.join(QStringLiteral(", ")) + u')'));
-            // A value refused on the way out was told, and is not stored.
-            return (!avisos.isEmpty() || ConfereArquivo({mostrado}, como)) && Reinicia();
+            // A value the page refuses keeps the program open before its
+            // question: once "Sim" is answered, what the page showed is
+            // stored, whatever box came on the way.
+            return ConfereArquivo({mostrado}, como) && Reinicia();
         }
         if (!Vivo())
             return false;
-        if (!SemDeclaracao(ativa_.section(u'\t', 1)))
+        if (!SemDeclaracao(ativa_.section(u'\t', 1))) {
+            // Refused: the box says why, and the loop answers it. A way off
+            // that leaves the page shown and says nothing is a fault.
+            if (Principal(ativa_.section(u'\t', 1)) && Vistas().size() == vistasAntes)
+                return Falha(QStringLiteral("%1 não saiu da página nem disse por quê (nenhuma janela apareceu)").arg(como));
             return true;
+        }
         fprintf(stderr, "macaco: página %d, %d teclas: %s fechou a declaração\n", codigo_, enviadas_, qPrintable(como));
         return ConfereArquivo({mostrado}, como) && Reabre();
+    }
+
+    // The titles of the windows the program has shown so far.
+    QStringList Vistas() const
+    {
+        const QString v = c_.Pergunta(QStringLiteral("vistas"));
+        return v == QStringLiteral("-") ? QStringList() : v.split(u'\t');
     }
 
     // The program started again after it ended, as a clerk starts it: its
@@ -980,9 +1013,10 @@ public:
     // it reaches the field, which erases the text selected), and a click on
     // each enabled undo button of the page shown that no Alt+Backspace
     // reaches (kDesfazer). `apaga`: the refusal came again after that, on a
-    // page without records (what the field stores is the refused text): the
-    // clerk erases the field's text, or types the declarant's name again
-    // where that is the field. False after a failure it reported.
+    // page without records (what the field keeps is refused too): the
+    // clerk erases the field's text, or types a name where the field is one
+    // that cannot be empty (kObrigatorios). False after a failure it
+    // reported.
     bool Desfaz(bool apaga = false)
     {
         if (!Vivo())
@@ -992,18 +1026,23 @@ public:
         QString posicao;
         Campos(&posicao);
         QStringList teclas{QStringLiteral("Escape")};
-        // The declarant's name cannot be left empty, and its refused text
-        // is what it keeps: the clerk types the name again.
-        const bool nome = apaga && posicao.isEmpty() && foco_.section(u'\t', 0, 0) == QStringLiteral("DeNome");
+        // A field that cannot be left empty (a name), whose stored value
+        // is refused too (a responsible person kept without a name): the
+        // clerk types a name in it.
+        const QString campo = foco_.section(u'\t', 0, 0);
+        QString nome;
+        if (apaga && posicao.isEmpty())
+            for (const auto &[obrigatorio, texto] : kObrigatorios)
+                if (campo == QLatin1String(obrigatorio))
+                    nome = texto;
         if (!posicao.isEmpty())
             teclas << QStringLiteral("alt+BackSpace");
         else if (apaga)
             teclas << QStringLiteral("Home") << QStringLiteral("shift+End") << QStringLiteral("Delete");
-        Anota(QStringLiteral("desfaz: %1%2   <- foco \"%3\"")
-                  .arg(teclas.join(u' '), nome ? QStringLiteral(" ") + kNomeDeclarante : QString(), foco_.section(u'\t', 0, 0)));
+        Anota(QStringLiteral("desfaz: %1%2   <- foco \"%3\"").arg(teclas.join(u' '), nome.isEmpty() ? QString() : u' ' + nome, campo));
         c_.Teclas(teclas);
-        if (nome)
-            c_.Digita(kNomeDeclarante);
+        if (!nome.isEmpty())
+            c_.Digita(nome);
         if (!c_.EsperaTeclas())
             return Falha(QStringLiteral("as teclas que desfazem o registro não chegaram ao programa"));
         if (!Fecha())
