@@ -36,10 +36,15 @@
 // close) with the exit question answered Yes (Alt+S). What the page showed
 // just before, the field with the cursor too, must then be in the
 // declaration's file once the program let it go (ConfereArquivo, below): a
-// way off stores what the page shows, or refuses to leave and says why. A
-// refusal's box is answered as any box; the declaration closed is opened
-// again (Ctrl+A, Enter), the program that ended is started again (its
-// first windows closed with Esc) and the page's keys go on.
+// way off stores what the page shows, or refuses to leave and says why: one
+// that leaves the page shown and shows no window fails (Alt+F4's close
+// request, which the window manager sends in its own time, is waited for
+// a bounded time). A refusal's box is answered as any box; the
+// declaration closed is opened again (Ctrl+A, Enter), the program that
+// ended is started again (its first windows closed with Esc) and the
+// page's keys go on. A value the page refuses keeps the program open before
+// its exit question, so once "Sim" is answered the file is checked whatever
+// box came on the way.
 //
 // The file check (ConfereArquivo, kColunas). The fields whose value the
 // declaration's file holds are listed with their table and column: the
@@ -52,14 +57,19 @@
 // or CNPJ compares by its digits without the check digits, a telephone by
 // its digits, a text trimmed and in capitals. Whole records too
 // (kRegistros): the health plan's holder (CPF, name, amount) and the
-// dependant shown with it (CPF, name, birth date, relation, amount) are
-// each one row with all those columns; and the month grids (kGrades): a
-// grid shown with an amount (the taxable one in ZORV_ITENS, the suspended
-// and the compensation ones in JUDICIAIS, the exempt one in ISENTOS) is one
-// of its table's rows, each column by its title, each month row (and the
-// 13th salary) its period's column, amounts in cents. Payments abroad,
-// accumulated income and the statements are not compared with the file. The file is read with the
-// test's own Firebird access (janela::Linhas) while no program holds it.
+// dependant shown with it (CPF, name, birth date, relation, amount), a
+// beneficiary abroad (its numbers, name and address: TB_REMESSA), an
+// accumulated income (the beneficiary's CPF, nature, process, lawyer,
+// report date: RRA_ITEM) and an income statement's texts (its
+// complementary information in INFOCOMPS, the other exempt income's
+// description in COMPROVPF, each under the beneficiary's number) are each
+// one row with all those columns; and the month grids (kGrades): a grid
+// shown with an amount (the taxable one in ZORV_ITENS, the suspended and
+// the compensation ones in JUDICIAIS, the exempt one in ISENTOS, the
+// accumulated income's in RRA_ITEM) is one of its table's rows, each column
+// by its title, each month row (and the 13th salary) its period's column,
+// amounts in cents. The file is read with the test's own Firebird access
+// (janela::Linhas) while no program holds it.
 //
 // The save and the page's check (Grava, Confere). After a page's keys a
 // click on the page's node takes the focus out of the record, which stores
@@ -342,6 +352,10 @@ enum class Tipo { Texto, Ni, Data, Relacao, Valor };
 struct Campo {
     const char *nome;
     Tipo tipo;
+    // A number or a text shown here makes the record one that is shown;
+    // not the statement's beneficiary, shown whether or not its statement
+    // holds anything.
+    bool marca = true;
 };
 struct Registro {
     const char *tabela, *sql;
@@ -360,6 +374,38 @@ const Registro kRegistros[] = {
       {"edtDtNascimento", Tipo::Data},
       {"cmbRelacaoDependencia", Tipo::Relacao},
       {"edtValorDependente", Tipo::Valor}}},
+    // A beneficiary abroad: its numbers, name and address.
+    {"TB_REMESSA",
+     "SELECT TREM_NIF, TREM_NI, TREM_NOME, TREM_LOGRADOURO, TREM_NUMERO, TREM_COMPLEMENTO, TREM_BAIRRO, TREM_CX_POSTAL, "
+     "TREM_CIDADE, TREM_ESTADO, TREM_TELEFONE FROM TB_REMESSA",
+     {{"edtNIF", Tipo::Texto},
+      {"edtNI", Tipo::Ni},
+      {"edtNome", Tipo::Texto},
+      {"edtLogradouro", Tipo::Texto},
+      {"edtNumero", Tipo::Texto},
+      {"edtComplemento", Tipo::Texto},
+      {"edtBairro", Tipo::Texto},
+      {"edtCxdPostal", Tipo::Texto},
+      {"edtCidade", Tipo::Texto},
+      {"edtEstado", Tipo::Texto},
+      {"edtTelefone", Tipo::Texto}}},
+    // An accumulated income, the declarant's or a court's (its months are
+    // a grid of kGrades).
+    {"RRA_ITEM", "SELECT NR_PF_PJ, NATUREZA, RRA_PROCESSO, NR_ADVOGADO, DATA_LAUDO FROM RRA_ITEM",
+     {{"edtCpfBeneficiario", Tipo::Ni},
+      {"edtNaturezaRra", Tipo::Texto},
+      {"edtNrProcesso", Tipo::Texto},
+      {"edtNIAdvogado", Tipo::Ni},
+      {"cmbDataMolestia", Tipo::Data}}},
+    // An income statement's complementary information, a person's or a
+    // company's: a row while it holds a text.
+    {"INFOCOMPS", "SELECT NR_PF_PJ, INFO_COMPL FROM INFOCOMPS WHERE IN_PF_PJ = '1'",
+     {{"edtNiBenef", Tipo::Ni, false}, {"edtInfComplPF", Tipo::Texto}}},
+    {"INFOCOMPS", "SELECT NR_PF_PJ, INFO_COMPL FROM INFOCOMPS WHERE IN_PF_PJ = '2'",
+     {{"edtNiBenef", Tipo::Ni, false}, {"edtInfComplPJ", Tipo::Texto}}},
+    // The other exempt income's description of a person's statement.
+    {"COMPROVPF", "SELECT NR_PF, Q4L8DESCR FROM COMPROVPF",
+     {{"edtNiBenef", Tipo::Ni, false}, {"edtIsentoTextoOutros", Tipo::Texto}}},
 };
 
 // A field's value as its column holds it: a CPF by its digits without the
@@ -369,7 +415,8 @@ QString NaColuna(Tipo tipo, const QString &valor, bool mostrado)
 {
     switch (tipo) {
     case Tipo::Texto:
-        return valor.trimmed().toUpper();
+        // A text of many lines is shown on one.
+        return valor.simplified().toUpper();
     case Tipo::Valor:
         return QString::number(Centavos(valor));
     case Tipo::Relacao:
@@ -382,7 +429,7 @@ QString NaColuna(Tipo tipo, const QString &valor, bool mostrado)
     case Tipo::Ni: {
         QString d = valor;
         d.remove(QRegularExpression(QStringLiteral("\\D")));
-        if (mostrado && d.size() == 11)
+        if (mostrado && (d.size() == 11 || d.size() == 14))
             d.chop(2);
         return d;
     }
@@ -410,6 +457,10 @@ const Grade kGrades[] = {
       {"Previdência Priv e FAPI", "VL_DEDUCAO_PP"}, {"Dependentes", "VL_DEDUCAO_DP"},
       {"Pensão Alimentícia", "VL_DEDUCAO_PA"}, {"IRRF", "VL_RETIDO"}, {"Depósito Judicial", "VL_DEPOSITO"}}},
     {"DgcCompensacao", "JUDICIAIS", {{"Ano-calendário", "VL_ANOATUAL"}, {"Anos Anteriores", "VL_ANOANTERIOR"}}},
+    {"ZorvGridRra1", "RRA_ITEM",
+     {{"Rendimento Tributável", "VL_RENDIME"}, {"Previdência Oficial", "VL_DEDUCAO_PO"},
+      {"Pensão Alimentícia", "VL_DEDUCAO_PA"}, {"Imposto Retido", "VL_RETIDO"}, {"Despesas", "VL_CUSTAS"},
+      {"Quantidade", "QTDE_MESES"}}},
     {"DgsRendimentosIsentos", "ISENTOS",
      {{"Parcela", "VL_RIP65"}, {"Bolsa", "VL_BOLSA"}, {"Diária", "VL_DAC"}, {"Indenização", "VL_PDV"},
       {"Abono", "VL_AP"}, {"Voluntário", "VL_COPA"}}},
@@ -775,7 +826,7 @@ public:
                     break;
                 nomes << nome + u'=' + campos.value(nome);
                 mostrado << NaColuna(k.tipo, campos.value(nome), true);
-                algum = algum || ((k.tipo == Tipo::Ni || k.tipo == Tipo::Texto) && !mostrado.constLast().isEmpty());
+                algum = algum || (k.marca && (k.tipo == Tipo::Ni || k.tipo == Tipo::Texto) && !mostrado.constLast().isEmpty());
             }
             if (!algum || mostrado.size() != qsizetype(r.campos.size()))
                 continue;
@@ -1518,7 +1569,9 @@ public:
             if (!Registros(&antes))
                 return false;
             const QString foto = c_.Foto(QStringLiteral("gravada"));
-            Anota(QStringLiteral("confere: %1 registros lidos (%2); Ctrl+F, o arquivo lido, Ctrl+A").arg(antes.size()).arg(foto));
+            Anota(QStringLiteral("confere: %1 registros lidos (%2); Ctrl+F, o arquivo lido, Ctrl+A\n    %3")
+                      .arg(antes.size())
+                      .arg(foto, antes.join(QStringLiteral("\n    "))));
             c_.Tecla(QStringLiteral("ctrl+f"));
             QString veio;
             c_.Ate(QStringLiteral("a declaração não fechou"), [&] {
