@@ -718,11 +718,12 @@ public:
         return ConfereArquivo({mostrado}, como) && Reabre();
     }
 
-    // The titles of the windows the program has shown so far.
+    // The titles of the windows the program has shown so far; not the
+    // menus and lists that drop down (Alt+D's menu), which have none.
     QStringList Vistas() const
     {
         const QString v = c_.Pergunta(QStringLiteral("vistas"));
-        return v == QStringLiteral("-") ? QStringList() : v.split(u'\t');
+        return v == QStringLiteral("-") ? QStringList() : v.split(u'\t', Qt::SkipEmptyParts);
     }
 
     // The program started again after it ended, as a clerk starts it: its
