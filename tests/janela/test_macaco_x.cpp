@@ -1969,6 +1969,9 @@ TEST_P(MacacoX, KeysThroughTheXServerNeitherCrashNorHang)
         GTEST_SKIP() << "todas as páginas: ZORV_MACACO_TODAS=1, ZORV_MACACO_PAGINAS ou ZORV_MACACO_SEGUNDOS";
     JANELA_INICIA();
     ASSERT_NO_FATAL_FAILURE(DeclaracaoComDoisBeneficiarios(c));
+    // A beneficiary abroad stored, so that the payments abroad's page
+    // shows a record whose fields the file check compares.
+    ASSERT_NO_FATAL_FAILURE(janela::BeneficiarioExterior(c, QStringLiteral("DE123456789")));
     Macaco m(c, programa, NomeDoCaso());
     ASSERT_TRUE(m.GuardaDeclaracao(programa.Declaracao(QStringLiteral("11222333000181"), 2013)));
     const auto paginas = m.Paginas();
