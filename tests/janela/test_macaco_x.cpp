@@ -7,7 +7,8 @@
 // docs/testing.md, "Through the real X server".
 //
 // The declaration. A company declaration with every section on and two
-// persons typed on its beneficiaries' page (the second left open there);
+// persons typed on its beneficiaries' page (the second left open there),
+// and for the page sweep a beneficiary abroad (janela::BeneficiarioExterior);
 // then, page by page of the tree (the program lists them through its test
 // socket, `paginas`), the page's keys, its save and its checks.
 //
