@@ -7,9 +7,15 @@ namespace janela {
 
 inline const QString kPrincipal = QStringLiteral("Zorv 2014 - Versão 1\\.2");
 
-// A new program folder: the what's-new window, then the start dialog.
+// A new program folder: the what's-new window, then the start dialog. The
+// program makes its folder's databases before its first window: on a loaded
+// machine that takes its time, so each step is waited for in turn, each
+// within the bound (its test socket answering once its event loop runs,
+// then the window with the keyboard), not the whole start within one.
 inline void PrimeiroInicio(Condutor &c)
 {
+    ASSERT_TRUE(c.Ate(QStringLiteral("o programa não respondeu no seu soquete de teste"),
+                      [&] { return !c.Pergunta(QStringLiteral("ativa")).isEmpty(); }));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Novidades")));
     c.Foto(QStringLiteral("novidades"));
     c.Tecla(QStringLiteral("Escape"));

@@ -7,7 +7,8 @@
 // docs/testing.md, "Through the real X server".
 //
 // The declaration. A company declaration with every section on and two
-// persons typed on its beneficiaries' page (the second left open there);
+// persons typed on its beneficiaries' page (the second left open there),
+// and for the page sweep a beneficiary abroad (janela::BeneficiarioExterior);
 // then, page by page of the tree (the program lists them through its test
 // socket, `paginas`), the page's keys, its save and its checks.
 //
@@ -36,10 +37,15 @@
 // close) with the exit question answered Yes (Alt+S). What the page showed
 // just before, the field with the cursor too, must then be in the
 // declaration's file once the program let it go (ConfereArquivo, below): a
-// way off stores what the page shows, or refuses to leave and says why. A
-// refusal's box is answered as any box; the declaration closed is opened
-// again (Ctrl+A, Enter), the program that ended is started again (its
-// first windows closed with Esc) and the page's keys go on.
+// way off stores what the page shows, or refuses to leave and says why: one
+// that leaves the page shown and shows no window fails (Alt+F4's close
+// request, which the window manager sends in its own time, is waited for
+// a bounded time). A refusal's box is answered as any box; the
+// declaration closed is opened again (Ctrl+A, Enter), the program that
+// ended is started again (its first windows closed with Esc) and the
+// page's keys go on. A value the page refuses keeps the program open before
+// its exit question, so once "Sim" is answered the file is checked whatever
+// box came on the way.
 //
 // The file check (ConfereArquivo, kColunas). The fields whose value the
 // declaration's file holds are listed with their table and column: the
@@ -52,14 +58,19 @@
 // or CNPJ compares by its digits without the check digits, a telephone by
 // its digits, a text trimmed and in capitals. Whole records too
 // (kRegistros): the health plan's holder (CPF, name, amount) and the
-// dependant shown with it (CPF, name, birth date, relation, amount) are
-// each one row with all those columns; and the month grids (kGrades): a
-// grid shown with an amount (the taxable one in ZORV_ITENS, the suspended
-// and the compensation ones in JUDICIAIS, the exempt one in ISENTOS) is one
-// of its table's rows, each column by its title, each month row (and the
-// 13th salary) its period's column, amounts in cents. Payments abroad,
-// accumulated income and the statements are not compared with the file. The file is read with the
-// test's own Firebird access (janela::Linhas) while no program holds it.
+// dependant shown with it (CPF, name, birth date, relation, amount), a
+// beneficiary abroad (its numbers, name and address: TB_REMESSA), an
+// accumulated income (the beneficiary's CPF, nature, process, lawyer,
+// report date: RRA_ITEM) and an income statement's texts (its
+// complementary information in INFOCOMPS, the other exempt income's
+// description in COMPROVPF, each under the beneficiary's number) are each
+// one row with all those columns; and the month grids (kGrades): a grid
+// shown with an amount (the taxable one in ZORV_ITENS, the suspended and
+// the compensation ones in JUDICIAIS, the exempt one in ISENTOS, the
+// accumulated income's in RRA_ITEM) is one of its table's rows, each column
+// by its title, each month row (and the 13th salary) its period's column,
+// amounts in cents. The file is read with the test's own Firebird access
+// (janela::Linhas) while no program holds it.
 //
 // The save and the page's check (Grava, Confere). After a page's keys a
 // click on the page's node takes the focus out of the record, which stores
@@ -201,6 +212,13 @@ const QString kDeclaracao = QStringLiteral("Zorv 2014 - .* - Versão 1\\.2");
 // The declarant's name the fixture gives.
 const QString kNomeDeclarante = QStringLiteral("EMPRESA MACACO LTDA");
 
+// The fields of the declarant's page that refuse to be left empty, and
+// what the clerk types there when their stored value is refused too.
+const std::pair<const char *, QString> kObrigatorios[] = {
+    {"DeNome", kNomeDeclarante},
+    {"DeNomeResp", QStringLiteral("RESPONSAVEL MACACO")},
+};
+
 // The question that ends the program: the monkey's clerk stays (Esc).
 const QString kSair = QStringLiteral("Sair do programa");
 // The automatic backup's window, which the program's end may bring up.
@@ -335,6 +353,10 @@ enum class Tipo { Texto, Ni, Data, Relacao, Valor };
 struct Campo {
     const char *nome;
     Tipo tipo;
+    // A number or a text shown here makes the record one that is shown;
+    // not the statement's beneficiary, shown whether or not its statement
+    // holds anything.
+    bool marca = true;
 };
 struct Registro {
     const char *tabela, *sql;
@@ -353,6 +375,38 @@ const Registro kRegistros[] = {
       {"edtDtNascimento", Tipo::Data},
       {"cmbRelacaoDependencia", Tipo::Relacao},
       {"edtValorDependente", Tipo::Valor}}},
+    // A beneficiary abroad: its numbers, name and address.
+    {"TB_REMESSA",
+     "SELECT TREM_NIF, TREM_NI, TREM_NOME, TREM_LOGRADOURO, TREM_NUMERO, TREM_COMPLEMENTO, TREM_BAIRRO, TREM_CX_POSTAL, "
+     "TREM_CIDADE, TREM_ESTADO, TREM_TELEFONE FROM TB_REMESSA",
+     {{"edtNIF", Tipo::Texto},
+      {"edtNI", Tipo::Ni},
+      {"edtNome", Tipo::Texto},
+      {"edtLogradouro", Tipo::Texto},
+      {"edtNumero", Tipo::Texto},
+      {"edtComplemento", Tipo::Texto},
+      {"edtBairro", Tipo::Texto},
+      {"edtCxdPostal", Tipo::Texto},
+      {"edtCidade", Tipo::Texto},
+      {"edtEstado", Tipo::Texto},
+      {"edtTelefone", Tipo::Texto}}},
+    // An accumulated income, the declarant's or a court's (its months are
+    // a grid of kGrades).
+    {"RRA_ITEM", "SELECT NR_PF_PJ, NATUREZA, RRA_PROCESSO, NR_ADVOGADO, DATA_LAUDO FROM RRA_ITEM",
+     {{"edtCpfBeneficiario", Tipo::Ni},
+      {"edtNaturezaRra", Tipo::Texto},
+      {"edtNrProcesso", Tipo::Texto},
+      {"edtNIAdvogado", Tipo::Ni},
+      {"cmbDataMolestia", Tipo::Data}}},
+    // An income statement's complementary information, a person's or a
+    // company's: a row while it holds a text.
+    {"INFOCOMPS", "SELECT NR_PF_PJ, INFO_COMPL FROM INFOCOMPS WHERE IN_PF_PJ = '1'",
+     {{"edtNiBenef", Tipo::Ni, false}, {"edtInfComplPF", Tipo::Texto}}},
+    {"INFOCOMPS", "SELECT NR_PF_PJ, INFO_COMPL FROM INFOCOMPS WHERE IN_PF_PJ = '2'",
+     {{"edtNiBenef", Tipo::Ni, false}, {"edtInfComplPJ", Tipo::Texto}}},
+    // The other exempt income's description of a person's statement.
+    {"COMPROVPF", "SELECT NR_PF, Q4L8DESCR FROM COMPROVPF",
+     {{"edtNiBenef", Tipo::Ni, false}, {"edtIsentoTextoOutros", Tipo::Texto}}},
 };
 
 // A field's value as its column holds it: a CPF by its digits without the
@@ -362,7 +416,8 @@ QString NaColuna(Tipo tipo, const QString &valor, bool mostrado)
 {
     switch (tipo) {
     case Tipo::Texto:
-        return valor.trimmed().toUpper();
+        // A text of many lines is shown on one.
+        return valor.simplified().toUpper();
     case Tipo::Valor:
         return QString::number(Centavos(valor));
     case Tipo::Relacao:
@@ -375,7 +430,7 @@ QString NaColuna(Tipo tipo, const QString &valor, bool mostrado)
     case Tipo::Ni: {
         QString d = valor;
         d.remove(QRegularExpression(QStringLiteral("\\D")));
-        if (mostrado && d.size() == 11)
+        if (mostrado && (d.size() == 11 || d.size() == 14))
             d.chop(2);
         return d;
     }
@@ -403,6 +458,10 @@ const Grade kGrades[] = {
       {"Previdência Priv e FAPI", "VL_DEDUCAO_PP"}, {"Dependentes", "VL_DEDUCAO_DP"},
       {"Pensão Alimentícia", "VL_DEDUCAO_PA"}, {"IRRF", "VL_RETIDO"}, {"Depósito Judicial", "VL_DEPOSITO"}}},
     {"DgcCompensacao", "JUDICIAIS", {{"Ano-calendário", "VL_ANOATUAL"}, {"Anos Anteriores", "VL_ANOANTERIOR"}}},
+    {"ZorvGridRra1", "RRA_ITEM",
+     {{"Rendimento Tributável", "VL_RENDIME"}, {"Previdência Oficial", "VL_DEDUCAO_PO"},
+      {"Pensão Alimentícia", "VL_DEDUCAO_PA"}, {"Imposto Retido", "VL_RETIDO"}, {"Despesas", "VL_CUSTAS"},
+      {"Quantidade", "QTDE_MESES"}}},
     {"DgsRendimentosIsentos", "ISENTOS",
      {{"Parcela", "VL_RIP65"}, {"Bolsa", "VL_BOLSA"}, {"Diária", "VL_DAC"}, {"Indenização", "VL_PDV"},
       {"Abono", "VL_AP"}, {"Voluntário", "VL_COPA"}}},
@@ -596,8 +655,20 @@ public:
         const QString como = nomes[modo] + QStringLiteral(" com o foco em ") + foco_.section(u'\t', 0, 0);
         Anota(QStringLiteral("sai da página: %1").arg(como));
         ++saidas_;
+        // The windows shown so far: one that came and went with the keys
+        // (a notice) still said something.
+        const qsizetype vistasAntes = Vistas().size();
         c_.Teclas(teclas[modo], 20);
         c_.EsperaTeclas();
+        // The window manager turns Alt+F4 into a close request in its own
+        // time, which a mark typed after it may overtake: the program's
+        // answer (a window, the declaration or the program closed) is
+        // waited for, a bounded time.
+        QElapsedTimer espera;
+        espera.start();
+        while (programa_.Rodando() && espera.elapsed() < 15000LL * janela::Fator()
+               && Principal(c_.Pergunta(QStringLiteral("ativa")).section(u'\t', 1)) && Vistas().size() == vistasAntes)
+            QThread::msleep(100);
         QStringList avisos; // the windows the program showed on its way out
         if (modo == 2 && programa_.Rodando() && c_.Pergunta(QStringLiteral("ativa")).section(u'\t', 1) == kSair) {
             Anota(QStringLiteral("sai da página: \"%1\": Alt+S").arg(kSair));
@@ -630,15 +701,30 @@ public:
                 return Falha(QStringLiteral("o programa terminou por %1: ").arg(como) + programa_.Termino());
             fprintf(stderr, "macaco: página %d, %d teclas: %s terminou o programa%s\n", codigo_, enviadas_, qPrintable(como),
                     qPrintable(avisos.isEmpty() ? QString() : QStringLiteral(" (com os avisos ") + avisos.join(QStringLiteral(", ")) + u')'));
-            // A value refused on the way out was told, and is not stored.
-            return (!avisos.isEmpty() || ConfereArquivo({mostrado}, como)) && Reinicia();
+            // A value the page refuses keeps the program open before its
+            // question: once "Sim" is answered, what the page showed is
+            // stored, whatever box came on the way.
+            return ConfereArquivo({mostrado}, como) && Reinicia();
         }
         if (!Vivo())
             return false;
-        if (!SemDeclaracao(ativa_.section(u'\t', 1)))
+        if (!SemDeclaracao(ativa_.section(u'\t', 1))) {
+            // Refused: the box says why, and the loop answers it. A way off
+            // that leaves the page shown and says nothing is a fault.
+            if (Principal(ativa_.section(u'\t', 1)) && Vistas().size() == vistasAntes)
+                return Falha(QStringLiteral("%1 não saiu da página nem disse por quê (nenhuma janela apareceu)").arg(como));
             return true;
+        }
         fprintf(stderr, "macaco: página %d, %d teclas: %s fechou a declaração\n", codigo_, enviadas_, qPrintable(como));
         return ConfereArquivo({mostrado}, como) && Reabre();
+    }
+
+    // The titles of the windows the program has shown so far; not the
+    // menus and lists that drop down (Alt+D's menu), which have none.
+    QStringList Vistas() const
+    {
+        const QString v = c_.Pergunta(QStringLiteral("vistas"));
+        return v == QStringLiteral("-") ? QStringList() : v.split(u'\t', Qt::SkipEmptyParts);
     }
 
     // The program started again after it ended, as a clerk starts it: its
@@ -742,7 +828,7 @@ public:
                     break;
                 nomes << nome + u'=' + campos.value(nome);
                 mostrado << NaColuna(k.tipo, campos.value(nome), true);
-                algum = algum || ((k.tipo == Tipo::Ni || k.tipo == Tipo::Texto) && !mostrado.constLast().isEmpty());
+                algum = algum || (k.marca && (k.tipo == Tipo::Ni || k.tipo == Tipo::Texto) && !mostrado.constLast().isEmpty());
             }
             if (!algum || mostrado.size() != qsizetype(r.campos.size()))
                 continue;
@@ -980,9 +1066,10 @@ public:
     // it reaches the field, which erases the text selected), and a click on
     // each enabled undo button of the page shown that no Alt+Backspace
     // reaches (kDesfazer). `apaga`: the refusal came again after that, on a
-    // page without records (what the field stores is the refused text): the
-    // clerk erases the field's text, or types the declarant's name again
-    // where that is the field. False after a failure it reported.
+    // page without records (what the field keeps is refused too): the
+    // clerk erases the field's text, or types a name where the field is one
+    // that cannot be empty (kObrigatorios). False after a failure it
+    // reported.
     bool Desfaz(bool apaga = false)
     {
         if (!Vivo())
@@ -992,18 +1079,23 @@ public:
         QString posicao;
         Campos(&posicao);
         QStringList teclas{QStringLiteral("Escape")};
-        // The declarant's name cannot be left empty, and its refused text
-        // is what it keeps: the clerk types the name again.
-        const bool nome = apaga && posicao.isEmpty() && foco_.section(u'\t', 0, 0) == QStringLiteral("DeNome");
+        // A field that cannot be left empty (a name), whose stored value
+        // is refused too (a responsible person kept without a name): the
+        // clerk types a name in it.
+        const QString campo = foco_.section(u'\t', 0, 0);
+        QString nome;
+        if (apaga && posicao.isEmpty())
+            for (const auto &[obrigatorio, texto] : kObrigatorios)
+                if (campo == QLatin1String(obrigatorio))
+                    nome = texto;
         if (!posicao.isEmpty())
             teclas << QStringLiteral("alt+BackSpace");
         else if (apaga)
             teclas << QStringLiteral("Home") << QStringLiteral("shift+End") << QStringLiteral("Delete");
-        Anota(QStringLiteral("desfaz: %1%2   <- foco \"%3\"")
-                  .arg(teclas.join(u' '), nome ? QStringLiteral(" ") + kNomeDeclarante : QString(), foco_.section(u'\t', 0, 0)));
+        Anota(QStringLiteral("desfaz: %1%2   <- foco \"%3\"").arg(teclas.join(u' '), nome.isEmpty() ? QString() : u' ' + nome, campo));
         c_.Teclas(teclas);
-        if (nome)
-            c_.Digita(kNomeDeclarante);
+        if (!nome.isEmpty())
+            c_.Digita(nome);
         if (!c_.EsperaTeclas())
             return Falha(QStringLiteral("as teclas que desfazem o registro não chegaram ao programa"));
         if (!Fecha())
@@ -1479,7 +1571,9 @@ public:
             if (!Registros(&antes))
                 return false;
             const QString foto = c_.Foto(QStringLiteral("gravada"));
-            Anota(QStringLiteral("confere: %1 registros lidos (%2); Ctrl+F, o arquivo lido, Ctrl+A").arg(antes.size()).arg(foto));
+            Anota(QStringLiteral("confere: %1 registros lidos (%2); Ctrl+F, o arquivo lido, Ctrl+A\n    %3")
+                      .arg(antes.size())
+                      .arg(foto, antes.join(QStringLiteral("\n    "))));
             c_.Tecla(QStringLiteral("ctrl+f"));
             QString veio;
             c_.Ate(QStringLiteral("a declaração não fechou"), [&] {
@@ -1876,6 +1970,9 @@ TEST_P(MacacoX, KeysThroughTheXServerNeitherCrashNorHang)
         GTEST_SKIP() << "todas as páginas: ZORV_MACACO_TODAS=1, ZORV_MACACO_PAGINAS ou ZORV_MACACO_SEGUNDOS";
     JANELA_INICIA();
     ASSERT_NO_FATAL_FAILURE(DeclaracaoComDoisBeneficiarios(c));
+    // A beneficiary abroad stored, so that the payments abroad's page
+    // shows a record whose fields the file check compares.
+    ASSERT_NO_FATAL_FAILURE(janela::BeneficiarioExterior(c, QStringLiteral("DE123456789")));
     Macaco m(c, programa, NomeDoCaso());
     ASSERT_TRUE(m.GuardaDeclaracao(programa.Declaracao(QStringLiteral("11222333000181"), 2013)));
     const auto paginas = m.Paginas();
