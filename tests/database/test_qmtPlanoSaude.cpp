@@ -193,13 +193,14 @@ TEST_F(GravacaoPlanoInterrompida, Filho)
     dependente.Dependente()->Nome().AtribuiNome(QStringLiteral("Lucas Souza"));
     dependente.ValorPago()->SetValor(50 * MoneyUnidade);
     {
-        const TqmtDAO::Gravacao gravacao(operadoras);
+        TGravacao gravacao(operadoras);
         operadora->SetId(operadoras.Inclui(*operadora));
         morre(1);
         titular.SetId(titulares.Inclui(titular));
         morre(2);
         dependente.SetId(dependentes.Inclui(dependente));
         morre(3);
+        TqmtDAO::ConcluiGravacao(gravacao);
     }
     morre(4);
     ADD_FAILURE() << "the save ended before step " << etapa;
