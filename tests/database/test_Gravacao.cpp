@@ -14,18 +14,9 @@ namespace {
 
 using namespace qmtteste;
 
-class GravacaoUnica : public BancoTeste {
+class GravacaoUnica : public OperadoraTeste {
 protected:
-    void SetUp() override
-    {
-        BancoTeste::SetUp();
-        operadora = std::make_unique<TqmtPlanoSaude>(&declaracao);
-        operadora->Operadora()->AtribuiNi(Cnpj(QStringLiteral("112223330001")));
-        operadora->Operadora()->Nome().AtribuiNome(QStringLiteral("Saude Total SA"));
-        operadora->Registro()->SetTexto(QStringLiteral("12345-5"));
-    }
     int Operadoras() { return Le(QStringLiteral("SELECT COUNT(*) FROM TB_PS_OPERADORA")).asInt(); }
-    std::unique_ptr<TqmtPlanoSaude> operadora;
 };
 
 // How the outer save ends, with one operator written inside it.

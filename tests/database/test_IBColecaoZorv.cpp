@@ -743,6 +743,21 @@ protected:
         TColecaoZorv::AposEtapaGravacao() = nullptr;
         CatalogoTest::TearDown();
     }
+    // A declaration made, then its rectification's save run in a child
+    // killed after the case's step; the path of its file.
+    QString SalvaEMorre()
+    {
+        auto d = Cria(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2013"), 0);
+        const QString arquivo = bancos::Dados(TColecaoZorv::NomeArquivo(*d));
+        catalogo.reset();
+        TColecao::LiberaConexoes();
+        EXPECT_TRUE(testsupport::FilhoMorto(
+            QStringLiteral("RetificacaoInterrompida.Filho"),
+            {QLatin1String(kVarEtapaAlteracao) + u'=' + QString::number(int(GetParam()) + 1),
+             QLatin1String(kVarPastaExclusao) + u'=' + dir.path()}))
+            << "the child was not killed";
+        return arquivo;
+    }
 };
 
 TEST_F(RetificacaoInterrompida, Filho)
@@ -767,15 +782,8 @@ TEST_F(RetificacaoInterrompida, Filho)
 
 TEST_P(RetificacaoInterrompida, OArquivoSegueOCatalogo)
 {
-    auto d = Cria(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2013"), 0);
-    const QString arquivo = bancos::Dados(TColecaoZorv::NomeArquivo(*d));
-    catalogo.reset();
-    TColecao::LiberaConexoes();
-
-    ASSERT_TRUE(testsupport::FilhoMorto(QStringLiteral("RetificacaoInterrompida.Filho"),
-                                        {QLatin1String(kVarEtapaAlteracao) + u'=' + QString::number(int(GetParam()) + 1),
-                                         QLatin1String(kVarPastaExclusao) + u'=' + dir.path()}))
-        << "the child was not killed";
+    const QString arquivo = SalvaEMorre();
+    ASSERT_FALSE(HasFailure());
     const QString doArquivo = QStringLiteral("select IN_RETIFIC || '/' || coalesce(NR_RECIBO, '') from ZORVS where ZORV_DK = 1");
     EXPECT_EQ(Le(arquivo, doArquivo).asString(),
               GetParam() == EtapaGravacao::Catalogo ? QStringLiteral("O/") : QStringLiteral("R/") + kRecibo);
@@ -808,14 +816,8 @@ class DeclaranteInterrompido : public RetificacaoInterrompida {};
 
 TEST_P(DeclaranteInterrompido, ArquivoECatalogoConcordam)
 {
-    auto d = Cria(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2013"), 0);
-    const QString arquivo = bancos::Dados(TColecaoZorv::NomeArquivo(*d));
-    catalogo.reset();
-    TColecao::LiberaConexoes();
-    ASSERT_TRUE(testsupport::FilhoMorto(QStringLiteral("RetificacaoInterrompida.Filho"),
-                                        {QLatin1String(kVarEtapaAlteracao) + u'=' + QString::number(int(GetParam()) + 1),
-                                         QLatin1String(kVarPastaExclusao) + u'=' + dir.path()}))
-        << "the child was not killed";
+    const QString arquivo = SalvaEMorre();
+    ASSERT_FALSE(HasFailure());
     Reinicia();
     const QString colunas = QStringLiteral("IN_RETIFIC || '/' || coalesce(NR_RECIBO, '') || '/' || coalesce(RESP_PF, '') "
                                            "|| '/' || coalesce(NM_RESP, '') || '/' || coalesce(ED_EMAIL, '')");

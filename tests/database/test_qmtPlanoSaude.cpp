@@ -15,18 +15,7 @@ namespace {
 
 using namespace qmtteste;
 
-class PlanoSaude : public BancoTeste {
-protected:
-    void SetUp() override
-    {
-        BancoTeste::SetUp();
-        operadora = std::make_unique<TqmtPlanoSaude>(&declaracao);
-        operadora->Operadora()->AtribuiNi(Cnpj(QStringLiteral("112223330001")));
-        operadora->Operadora()->Nome().AtribuiNome(QStringLiteral("Saude Total SA"));
-        operadora->Registro()->SetTexto(QStringLiteral("12345-5"));
-    }
-    std::unique_ptr<TqmtPlanoSaude> operadora;
-};
+using PlanoSaude = OperadoraTeste;
 
 TEST_F(PlanoSaude, OperatorsHoldersAndDependants)
 {
