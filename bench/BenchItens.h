@@ -107,7 +107,7 @@ inline int GravaItens(TZorv *declaracao, int n, bool nomesSemDigitos = false)
     TColecaoZorvItem col(declaracao, declaracao);
     if (const int r = CarregaItens(col, declaracao, n, nomesSemDigitos))
         return r;
-    col.SetCargaImportacao(false);
+    col.ConcluiLote();
     return 0;
 }
 

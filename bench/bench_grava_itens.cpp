@@ -40,7 +40,7 @@ int main(int argc, char **argv)
         if (const int r = CarregaItens(col, declaracao.get(), n))
             return r;
         msCarga = relogio.elapsed();
-        col.SetCargaImportacao(false);
+        col.ConcluiLote();
         msMove = relogio.elapsed() - msCarga;
     }
     const qint64 msLote = relogio.elapsed();

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "database/Gravacao.h"
 #include "database/LinhaItem.h"
 #include "platform/fb/FbServices.h"
 #include "platform/os/AppPaths.h"
@@ -185,7 +186,10 @@ TColecao::TColecao()
 
 TColecao::~TColecao()
 {
-    TColecao::CommitRetaining();
+    // Nothing is committed here: a collection goes with what its saves
+    // committed, and what one left written and not committed is rolled back
+    // (and logged) by the next piece of work on its transaction, or when the
+    // transaction itself goes.
 }
 
 // --- the process-wide connections ---------------------------------------------
@@ -507,12 +511,18 @@ void TColecao::Atualizar()
     if (!ConsultaNavegacao)
         return;
     Contagem = -1;
-    CommitRetaining();
     ConsultaNavegacao->close();
-    if (fb::Transaction *t = ConsultaNavegacao->transaction()) {
+    // A re-read inside a save reads what the save has written so far.
+    fb::Transaction *t = ConsultaNavegacao->transaction();
+    if (t && !TGravacao::Aberta(t)) {
         try {
-            if (t->active())
+            // Saves have committed what they stored; anything else written
+            // in the transaction is a step that never reached its save's
+            // end, and goes (named in the log).
+            if (t->active()) {
+                PendenteDesfeito(*t);
                 t->rollback();
+            }
             t->start();
         } catch (const fb::Error &e) {
             FalhaTransacao(e, e.userMessage([](const QString &t) { return TErro::FormataMensagem(305, t); }));
@@ -677,8 +687,17 @@ bool TColecao::FalhaTransacao(const fb::Error &e, const QString &texto)
     return false;
 }
 
+void TColecao::VerificaForaDaGravacao(const fb::Transaction *transacao)
+{
+    // A commit in the middle of a save would store part of it: the save
+    // commits once, at its end.
+    if (!TGravacao::PodeConfirmar(transacao))
+        throw std::logic_error("Confirmação pedida no meio de uma gravação");
+}
+
 void TColecao::Commit()
 {
+    VerificaForaDaGravacao(TransacaoDeclaracao);
     if (!TransacaoDeclaracao || !TransacaoDeclaracao->active())
         return;
     try {
@@ -690,6 +709,7 @@ void TColecao::Commit()
 
 void TColecao::CommitRetaining()
 {
+    VerificaForaDaGravacao(TransacaoDeclaracao);
     if (!TransacaoDeclaracao || !TransacaoDeclaracao->active())
         return;
     try {
@@ -741,7 +761,8 @@ bool TColecao::PendenteDesfeito(const fb::Transaction &transacao)
 
 void TColecao::IniciaTransacao()
 {
-    if (!TransacaoDeclaracao)
+    // Inside an open save its earlier writes are the same piece of work.
+    if (!TransacaoDeclaracao || TGravacao::Aberta(TransacaoDeclaracao))
         return;
     if (TransacaoDeclaracao->active()) {
         // A new piece of work never stores one left open before it (an
@@ -888,27 +909,25 @@ bool TColecao::TentaAbrirConsulta(fb::Statement *consulta)
 
 fb::Transaction *TColecao::TransacaoVersao(bool declaracao)
 {
-    if (!declaracao)
-        return TransacaoComum.get();
-    if (TransacaoDeclaracao)
-        return TransacaoDeclaracao;
-    // A collection without a declaration transaction yet checks in one of its own.
+    // The check and the upgrade are one whole operation in a transaction of
+    // their own: they never commit what the collection's (often shared)
+    // transaction holds, nor leave theirs in it.
     if (!transacaoVersaoLocal_)
         transacaoVersaoLocal_ = std::make_unique<fb::Transaction>();
-    transacaoVersaoLocal_->setDefaultDatabase(conexoes().declaracaoAtual);
+    transacaoVersaoLocal_->setDefaultDatabase(declaracao ? conexoes().declaracaoAtual : ConexaoComum);
     return transacaoVersaoLocal_.get();
 }
 
 void TColecao::VerificaVersaoBancoComum()
 {
     VerificaVersao(ConexaoComum, TransacaoVersao(false), FalhaBancoComum, false);
+    transacaoVersaoLocal_->end(fb::Transaction::Action::Commit);
 }
 
 void TColecao::VerificaVersaoBancoDeclaracao()
 {
     VerificaVersao(conexoes().declaracaoAtual, TransacaoVersao(true), FalhaBancoDeclaracao, true);
-    if (transacaoVersaoLocal_)
-        transacaoVersaoLocal_->end(fb::Transaction::Action::Commit);
+    transacaoVersaoLocal_->end(fb::Transaction::Action::Commit);
 }
 
 void TColecao::VerificaVersao(fb::Database *banco, fb::Transaction *transacao, bool &falha, bool declaracao)
@@ -1050,7 +1069,6 @@ void TColecao::FixaParametros(Consulta &consulta) const
 void TColecao::MudaLeituraSequencial(bool sequencial, const QString &sqlSequencial,
                                      const std::array<QString, 4> &sqlBlocos, const QString &sqlPrincipal)
 {
-    CommitRetaining();
     fb::Database *banco = ConexaoDeclaracao;
     if (sequencial) {
         for (auto &c : ConsultasExtras)
@@ -1088,7 +1106,8 @@ void TColecao::ReabrirConsultaEmBlocos(fb::Dataset *consulta)
 {
     if (!consulta)
         return;
-    CommitRetaining();
+    // Read in the transaction as it stands (read committed: what saves
+    // committed is in the rows); a re-read stores nothing.
     AbreConsultaEmBlocos(consulta);
 }
 
@@ -1117,7 +1136,6 @@ void TColecao::PrimeiroEmBlocos()
     }
     if (!ConsultaSequencial || ConsultaSequencial->sql().isEmpty())
         return;
-    CommitRetaining();
     ConsultaSequencial->close();
     FixaParametros(*ConsultaSequencial);
     AbrirConsulta(ConsultaSequencial.get());

@@ -38,8 +38,8 @@ public:
     static constexpr int VersaoMinima = 100;
 
     TColecao();
-    // Commits-retaining the declaration transaction first (the base operation:
-    // a descendant with its own CommitRetaining calls it in its destructor).
+    // Commits nothing: reading, re-reading and destroying a collection never
+    // store anything; only a save's end does (TGravacao, database/Gravacao.h).
     virtual ~TColecao();
     TColecao(const TColecao &) = delete;
     TColecao &operator=(const TColecao &) = delete;
@@ -103,6 +103,9 @@ public:
     virtual void ReabrirConsulta(fb::Dataset *consulta);
     virtual void SetInterativo(bool valor) { Interativo = valor; }
     virtual void SetCargaImportacao(bool valor) { CargaImportacao = valor; }
+    // The end of a piece of work. Called by a save's end (TGravacao) and by
+    // nothing else while a save is open on the transaction: that is a
+    // programming error (std::logic_error), as it would store half a save.
     virtual void Commit();
     virtual void CommitRetaining();
     virtual void Rollback();
@@ -110,7 +113,8 @@ public:
     // Starts the transaction. An active one goes on as it is: nothing is
     // committed here. What it holds written and not committed (work left
     // open by a step that never reached its commit) is rolled back, named in
-    // the log and told to the observer below (empty in the program).
+    // the log and told to the observer below (empty in the program). Inside
+    // an open save it does nothing: the save's writes are the same piece of work.
     virtual void IniciaTransacao();
     static std::function<void(const QStringList &)> &AoDesfazerPendente();
     virtual void Primeiro();
@@ -180,6 +184,9 @@ protected:
     // Whether `transacao` holds uncommitted writes at the start of a piece of
     // work: they are logged and told to AoDesfazerPendente; the caller rolls back.
     static bool PendenteDesfeito(const fb::Transaction &transacao);
+    // Raises std::logic_error when a save is open on `transacao` and this is
+    // not its end.
+    static void VerificaForaDaGravacao(const fb::Transaction *transacao);
     // A dataset on the declaration file, in the collection's transaction,
     // prepared unless the declaration file has already failed.
     std::unique_ptr<fb::Dataset> ConsultaDeclaracaoPreparada(const QString &sql);
@@ -226,7 +233,7 @@ protected:
                                const QString &sqlPrincipal);
     static bool BlocoVazio(const fb::Dataset *d) { return !d || !d->active() || (d->bof() && d->eof()); }
     // A block query read again in the transaction as it stands: what it has
-    // written and not committed is in the rows (ReabrirConsulta commits first).
+    // written and not committed is in the rows (a re-read commits nothing).
     void AbreConsultaEmBlocos(fb::Dataset *consulta);
     // The loading steps of a collection browsed in blocks; each answers Vazia.
     bool CarregaPrimeiroEmBlocos(void *objeto);

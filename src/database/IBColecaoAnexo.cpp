@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 
+#include "database/Gravacao.h"
 #include "database/IBColecaoResumo.h"
 #include "database/IBColecaoZorv.h"
 #include "model/AnexoFC.h"
@@ -404,9 +405,9 @@ void TColecaoAnexo::GravaFonte(TZorvAnexo &anexo, bool nova)
     p.setParam(QStringLiteral("NR_ADVOGADO"), advogado ? advogado->GetNiSemDV() : QString());
     p.setParam(QStringLiteral("NM_ADVOGADO"), advogado ? advogado->Nome().Nome() : QString());
     p.setParam(QStringLiteral("TIPO_PROCESSO"), ColunaDoTribunal(anexo.TipoProcesso()));
-    // The source's row and, for a new source, its summary row are one piece
-    // of work: a process ended between the two leaves neither.
-    IniciaTransacao();
+    // The source's row and, for a new source, its summary row are one save:
+    // a process ended between the two leaves neither.
+    TGravacao gravacao(*this);
     if (!ExecutaProcedure(Procedimento.get()))
         return;
     const int chave = p.param(QStringLiteral("FONTE_DK_OUT")).asInt();
@@ -420,13 +421,12 @@ void TColecaoAnexo::GravaFonte(TZorvAnexo &anexo, bool nova)
         resumo->SetOk(1);
         if (!resumos->GravaEm(*resumo, *TransacaoDeclaracao)) {
             anexo.SetChaveFonte(chaveAntes);
-            RollbackRetaining();
-            return;
+            return; // the save rolls back the source's row
         }
         Etapas<TEtapaGravacao>::Avisa(TEtapaGravacao::Resumo);
     }
     ChaveAtual = chave;
-    Commit();
+    gravacao.Conclui();
     Etapas<TEtapaGravacao>::Avisa(TEtapaGravacao::Confirmada);
     if (resumos)
         resumos->Esquece();
@@ -436,11 +436,12 @@ void TColecaoAnexo::GravaFonte(TZorvAnexo &anexo, bool nova)
 void TColecaoAnexo::Exclui(TZorvAnexo &anexo)
 {
     WaitCursor ampulheta;
-    CommitRetaining();
+    // The deletion is one piece of work of its own, committed at its end.
+    TGravacao exclusao(*this, true);
     ConsultaExecucao->setParam(kFonteDk, anexo.GetChaveFonte().toInt());
     if (ExecutaConsulta(ConsultaExecucao.get())) {
         ListaFontes();
-        CommitRetaining();
+        exclusao.Conclui();
         Contagem = Total() - 1;
     }
 }

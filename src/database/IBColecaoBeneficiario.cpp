@@ -72,11 +72,7 @@ TColecaoBeneficiario::TColecaoBeneficiario(TZorv *declaracao) : Declaracao(decla
 
 TColecaoBeneficiario::~TColecaoBeneficiario()
 {
-    try {
-        if (!FalhaBancoDeclaracao)
-            CommitRetaining();
-    } catch (...) {
-    }
+    // Nothing is committed here: reading and destroying never store.
     ConsultaSequencial.reset();
 }
 

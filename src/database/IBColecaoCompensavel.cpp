@@ -1,5 +1,6 @@
 #include "database/IBColecaoCompensavel.h"
 
+#include "database/IBColecaoComprovante.h"
 #include "model/Comprovante.h"
 #include "model/Zorv.h"
 
@@ -98,7 +99,7 @@ void TColecaoCompensavel::GravaCompensaveis(TComprovantePF &c)
         Procedimento->setParam(QStringLiteral("IRRF_COMPENSAVEL"), fb::Value::money(l->Imposto.GetValor()));
         if (!ExecutaProcedure(Procedimento.get()))
             break;
-        CommitRetaining();
+        TColecaoComprovante::Etapa(TColecaoComprovante::TEtapaGravacao::Linha);
     }
     ConsultaPrincipal->close();
 }

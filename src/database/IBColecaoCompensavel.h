@@ -16,6 +16,8 @@ public:
     virtual void NaoFazNada2() {}
     virtual bool Localiza(TComprovantePF &comprovante);
     virtual bool Carrega(TComprovantePF &comprovante);
+    // The changed partial lines, written within the statement's save
+    // (TColecaoComprovante::Grava), which commits.
     virtual void GravaCompensaveis(TComprovantePF &comprovante);
     bool LocalizaLinha(TComprovantePF &comprovante, int indice);
 

@@ -1,10 +1,12 @@
 #include "database/IBColecaoComprovante.h"
 
+#include "database/Gravacao.h"
 #include "database/IBColecaoCompensavel.h"
 #include "database/IBColecaoComprovantePF.h"
 #include "database/IBColecaoComprovantePJ.h"
 #include "model/Comprovante.h"
 #include "model/Zorv.h"
+#include "platform/os/Etapas.h"
 
 void InstalaFabricaComprovante()
 {
@@ -55,17 +57,37 @@ bool TColecaoComprovante::Carrega(TComprovante &comprovante)
     return true;
 }
 
+std::function<void(TColecaoComprovante::TEtapaGravacao)> &TColecaoComprovante::AposEtapaGravacao()
+{
+    return Etapas<TEtapaGravacao>::Observador();
+}
+
+void TColecaoComprovante::Etapa(TEtapaGravacao etapa)
+{
+    Etapas<TEtapaGravacao>::Avisa(etapa);
+}
+
 quint8 TColecaoComprovante::Grava(TComprovante &comprovante)
 {
+    // The three collections share the declaration's transaction: one save
+    // on any of them holds the writes of all.
     if (auto *pf = dynamic_cast<TComprovantePF *>(&comprovante)) {
+        TGravacao gravacao(*ColecaoPF, true);
         quint8 resultado = 2;
         if (pf->FoiAlterado() || pf->InformacoesComplementares.Alterado())
             resultado = ColecaoPF->Grava(*pf);
         ColecaoCompensavel->GravaCompensaveis(*pf);
+        if (FalhaBancoDeclaracao || !gravacao.Conclui())
+            return 0;
+        Etapa(TEtapaGravacao::Confirmada);
         return resultado;
     }
     if (auto *pj = dynamic_cast<TComprovantePJ *>(&comprovante)) {
+        TGravacao gravacao(*ColecaoPJ, true);
         ColecaoPJ->Grava(*pj);
+        if (FalhaBancoDeclaracao || !gravacao.Conclui())
+            return 0;
+        Etapa(TEtapaGravacao::Confirmada);
         return 2;
     }
     return 2;

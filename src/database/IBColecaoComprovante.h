@@ -27,8 +27,18 @@ public:
     bool Carrega(TComprovante &comprovante);
     // 2 nothing of the person's section data written (or a company's
     // statement), 0 not written, else the procedure's RESULTADO (3 a
-    // duplicate in the batch).
+    // duplicate in the batch). One save (TGravacao): the person's row and
+    // partial lines, or the company's month lines and complement, commit
+    // together at its end.
     quint8 Grava(TComprovante &comprovante);
+
+    // The steps of a statement's save, each reported once done to the
+    // observer below (empty in the program; the kill tests stop the process
+    // there): every row or line written (Linha), the company's complement
+    // (Complemento), the save's commit (Confirmada).
+    enum class TEtapaGravacao { Linha, Complemento, Confirmada };
+    static std::function<void(TEtapaGravacao)> &AposEtapaGravacao();
+    static void Etapa(TEtapaGravacao etapa);
 
     // How the beneficiary's items reach the statement (Limpa, then
     // AdicionaItem for every item): the item collection installs it.

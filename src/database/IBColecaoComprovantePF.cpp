@@ -1,5 +1,7 @@
 #include "database/IBColecaoComprovantePF.h"
 
+#include "database/Gravacao.h"
+#include "database/IBColecaoComprovante.h"
 #include "model/Comprovante.h"
 #include "model/Zorv.h"
 
@@ -83,8 +85,9 @@ void TColecaoComprovantePF::SetInterativo(bool valor)
         return;
     ControlaDuplicatas = 1;
     ConsultaExecucao->setSql(QStringLiteral("DELETE FROM IMPCOMPS"));
+    TGravacao limpeza(*this);
     if (ExecutaConsulta(ConsultaExecucao.get()))
-        Commit();
+        limpeza.Conclui();
 }
 
 bool TColecaoComprovantePF::Localiza(TComprovantePF &comprovante)
@@ -236,10 +239,6 @@ quint8 TColecaoComprovantePF::Grava(TComprovantePF &c)
     if (!ExecutaProcedure(Procedimento.get()))
         return 0;
     const auto resultado = static_cast<quint8>(p.param(QStringLiteral("RESULTADO")).asInt());
-    ++Gravacoes;
-    if (Interativo || Gravacoes > 50000) {
-        Gravacoes = 0;
-        CommitRetaining();
-    }
+    TColecaoComprovante::Etapa(TColecaoComprovante::TEtapaGravacao::Linha);
     return resultado;
 }

@@ -22,7 +22,8 @@ public:
     void CarregaObjeto(void *objeto, fb::Dataset *consulta) override;
     // No stored row: the typed fields are empty; what the items brought stays.
     void CarregaComplemento(TComprovantePF &comprovante);
-    // 0 not written, else the procedure's RESULTADO.
+    // 0 not written, else the procedure's RESULTADO. Writes within the
+    // statement's save (TColecaoComprovante::Grava), which commits.
     quint8 Grava(TComprovantePF &comprovante);
     bool Localiza(TComprovantePF &comprovante);
     // True when stored fields were found.
@@ -30,7 +31,6 @@ public:
 
     TZorv *Declaracao = nullptr;
     qint32 ControlaDuplicatas = 0;
-    qint32 Gravacoes = 0;
     std::unique_ptr<fb::Dataset> ConsultaTitulares;
     std::unique_ptr<fb::Dataset> ConsultaDependentes;
     std::unique_ptr<fb::Dataset> ConsultaRra;

@@ -1,5 +1,6 @@
 #include "database/IBColecaoComprovantePJ.h"
 
+#include "database/IBColecaoComprovante.h"
 #include "model/Comprovante.h"
 #include "model/Zorv.h"
 
@@ -130,15 +131,15 @@ void TColecaoComprovantePJ::Grava(TComprovantePJ &c)
         Procedimento->setParam(QStringLiteral("MES"), Mes(l->Mes));
         Procedimento->setParam(QStringLiteral("NAT_RENDIMENTO"), l->GetDescricao().left(100));
         if (!ExecutaProcedure(Procedimento.get()))
-            break;
-        CommitRetaining();
+            return;
+        TColecaoComprovante::Etapa(TColecaoComprovante::TEtapaGravacao::Linha);
     }
     ProcedimentoComplemento->setParam(QStringLiteral("NR_PJ"), Ni(c));
     ProcedimentoComplemento->setParam(QStringLiteral("INFO_COMPL"), TextoOuNulo(c.InformacoesComplementares.GetTexto()));
     ProcedimentoComplemento->setParam(QStringLiteral("INFO_COMPL_IN4"),
                                       TextoOuNulo(c.InformacoesComplementaresIN4.GetTexto()));
     if (ExecutaProcedure(ProcedimentoComplemento.get()))
-        CommitRetaining();
+        TColecaoComprovante::Etapa(TColecaoComprovante::TEtapaGravacao::Complemento);
     // The stored rows changed: the next look-up reads them again.
     ConsultaPrincipal->close();
 }

@@ -16,6 +16,8 @@ public:
 
     // `objeto` is a TComprovantePJ.
     void CarregaObjeto(void *objeto, fb::Dataset *consulta) override;
+    // The changed month lines and the complement, written within the
+    // statement's save (TColecaoComprovante::Grava), which commits.
     void Grava(TComprovantePJ &comprovante);
     bool LocalizaLinha(TComprovantePJ &comprovante, int indice);
     bool Localiza(TComprovantePJ &comprovante);

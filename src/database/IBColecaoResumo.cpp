@@ -1,5 +1,6 @@
 #include "database/IBColecaoResumo.h"
 
+#include "database/Gravacao.h"
 #include "database/IBColecaoZorv.h"
 #include "model/Resumo.h"
 #include "model/Zorv.h"
@@ -58,7 +59,6 @@ TColecaoResumo::TColecaoResumo(TZorv *declaracao)
 
 TColecaoResumo::~TColecaoResumo()
 {
-    CommitRetaining();
     Declaracao = nullptr;
 }
 
@@ -117,16 +117,14 @@ void DefineParametros(fb::StoredProc &p, const TResumo &resumo)
 
 } // namespace
 
-void TColecaoResumo::Grava(TResumo &resumo, bool confirma)
+void TColecaoResumo::Grava(TResumo &resumo)
 {
     if (!Declaracao || !Procedimento || Declaracao->GetChaveFonte().isEmpty() || ChaveFonte(resumo).isEmpty())
         return;
     DefineParametros(*Procedimento, resumo);
-    if (confirma || !TransacaoDeclaracao || !TransacaoDeclaracao->active())
-        IniciaTransacao();
+    TGravacao gravacao(*this, true);
     if (ExecutaProcedure(Procedimento.get())) {
-        if (confirma)
-            CommitRetaining();
+        gravacao.Conclui();
         // The next load reads what was stored, not the rows fetched before.
         Esquece();
     }
@@ -157,9 +155,9 @@ void TColecaoResumo::AtualizaResumos()
     fb::StoredProc p(nullptr, TransacaoDeclaracao);
     p.setStoredProcName(QStringLiteral("ATUALIZAR_RESUMO"));
     p.prepare();
-    IniciaTransacao();
+    TGravacao gravacao(*this, true);
     if (ExecutaProcedure(&p)) {
-        CommitRetaining();
+        gravacao.Conclui();
         ConsultaPrincipal->close();
         Contagem = -1;
     }

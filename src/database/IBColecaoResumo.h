@@ -30,8 +30,9 @@ public:
     // A summary without a row is left as it is.
     void Carrega(TResumo &resumo);
     void AbrirTotal();
-    // `confirma` false: the row is left to the commit of the caller's transaction.
-    void Grava(TResumo &resumo, bool confirma = true);
+    // A save of its own, or part of the save open on the declaration's
+    // transaction (an item's, a batch's), which commits it.
+    void Grava(TResumo &resumo);
     // The row written in `transacao`, another collection's on the same file,
     // whose piece of work it belongs to: that collection commits it (and then
     // calls Esquece). False when it did not run.

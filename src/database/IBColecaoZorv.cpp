@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "database/Gravacao.h"
 #include "database/IBColecaoAnexo.h"
 #include "database/IBColecaoCodigoRetencao.h"
 #include "database/IBColecaoResumo.h"
@@ -317,9 +318,8 @@ TColecaoZorv::TColecaoZorv()
 
 TColecaoZorv::~TColecaoZorv()
 {
-    CommitRetaining();
+    // Nothing is committed here: every save of the catalogue commits at its end.
     ProcedimentoDeclaracao.reset();
-    // The base destructor commits its declaration transaction: it is this one's, gone by then.
     TransacaoDeclaracao = nullptr;
 }
 
@@ -450,12 +450,14 @@ bool TColecaoZorv::TransacaoCatalogo(fb::Transaction *t, bool comum, void (fb::T
 
 void TColecaoZorv::Commit()
 {
+    VerificaForaDaGravacao(TransacaoDeclaracao);
     TransacaoCatalogo(TransacaoComum.get(), true, &fb::Transaction::commit, true);
     TransacaoCatalogo(TransacaoDeclaracao, false, &fb::Transaction::commit, true);
 }
 
 void TColecaoZorv::CommitRetaining()
 {
+    VerificaForaDaGravacao(TransacaoDeclaracao);
     TransacaoCatalogo(TransacaoComum.get(), true, &fb::Transaction::commitRetaining, true);
     TransacaoCatalogo(TransacaoDeclaracao, false, &fb::Transaction::commitRetaining, true);
 }
@@ -472,8 +474,19 @@ void TColecaoZorv::RollbackRetaining()
     TransacaoCatalogo(TransacaoDeclaracao, false, &fb::Transaction::rollbackRetaining, false);
 }
 
+void TColecaoZorv::EncerraSemGravar(fb::Transaction *t, bool comum)
+{
+    if (!t || !t->active())
+        return;
+    PendenteDesfeito(*t);
+    TransacaoCatalogo(t, comum, &fb::Transaction::rollback, false);
+}
+
 void TColecaoZorv::IniciaTransacao()
 {
+    // Inside an open save its earlier writes are the same piece of work.
+    if (TGravacao::Aberta(TransacaoDeclaracao))
+        return;
     const auto inicia = [this](fb::Transaction *t, bool &falha) {
         if (t->active()) {
             // Nothing left open before is stored by a new piece of work.
@@ -661,11 +674,11 @@ bool TColecaoZorv::GravaDonoDoArquivo(TZorv &declaracao)
 {
     if (!ProcedimentoDeclaracao)
         return false;
-    IniciaTransacao();
+    TGravacao gravacao(*this);
     ParametrosDeclaracao(declaracao);
     if (!ExecutaProcedure(ProcedimentoDeclaracao.get()))
         return false;
-    Commit();
+    gravacao.Conclui();
     return !FalhaBancoDeclaracao;
 }
 
@@ -846,8 +859,13 @@ void TColecaoZorv::GravaDeclaracao(TZorv &declaracao)
     }
 
     ParametrosComum(declaracao, nome, true);
+    // Two saves, one per database: the catalogue row, then the file's own
+    // row. The first one's commit decides the save; the mark beside the file
+    // stands for its row until the second one's commit.
+    std::optional<TGravacao> catalogo(std::in_place, *this, true);
     if (!ExecutaProcedure(Procedimento.get()))
         return;
+    EtapaGravacao(TEtapaGravacao::CatalogoEscrito);
     const int chave = Procedimento->param(QStringLiteral("ZORV_DK_OUT")).asInt();
     ConsultaPrincipal->close();
     Contagem = -1;
@@ -864,9 +882,9 @@ void TColecaoZorv::GravaDeclaracao(TZorv &declaracao)
         AbrirBancoDeclaracao(nome, false);
     }
     if (FalhaBancoDeclaracao) {
-        // No file for the row: the catalogue keeps the row as it was, so that
-        // it still names the file that holds the data.
-        TransacaoCatalogo(TransacaoComum.get(), true, &fb::Transaction::rollbackRetaining, false);
+        // No file for the row: the catalogue keeps the row as it was (the
+        // save goes unfinished), so that it still names the file that holds the data.
+        catalogo.reset();
         declaracao.SetArquivo(arquivo);
         declaracao.SetArquivoAnterior(arquivoAnterior);
         declaracao.SetRenomearArquivo(renomear);
@@ -878,16 +896,20 @@ void TColecaoZorv::GravaDeclaracao(TZorv &declaracao)
         qWarning("%s: %s", qPrintable(marca), qPrintable(errosistema::CausaGravacao(errno, AppPaths::dataDir())));
     // The catalogue row is stored first, on its own: the mark stands for the
     // file's row until that one is stored too.
-    CommitRetaining();
-    IniciaTransacao();
+    const bool confirmado = catalogo->Conclui();
+    catalogo.reset();
+    if (!confirmado)
+        return;
     EtapaGravacao(TEtapaGravacao::Catalogo);
     declaracao.SetChaveDeclaracao(QString::number(chave));
     declaracao.SetChaveFonte(QStringLiteral("1"));
     if (!ProcedimentoDeclaracao)
         return;
+    TGravacao doArquivo(*this);
     ParametrosDeclaracao(declaracao);
     if (ExecutaProcedure(ProcedimentoDeclaracao.get())) {
-        Commit();
+        EtapaGravacao(TEtapaGravacao::ArquivoEscrito);
+        doArquivo.Conclui();
         EtapaGravacao(TEtapaGravacao::Arquivo);
         if (marcada && !FalhaBancoDeclaracao)
             RemoveNoDisco(marca);
@@ -902,10 +924,10 @@ void TColecaoZorv::GravaBancoComum(TZorv &declaracao)
     ConsultaPrincipal->close(); // look in what is catalogued now
     if (LocalizaDeclaracao(declaracao))
         Procedimento->setParam(kZorvDk, ConsultaPrincipal->field(kZorvDk).asInt());
-    IniciaTransacao();
+    TGravacao gravacao(*this);
     if (ExecutaProcedure(Procedimento.get())) {
         declaracao.SetChaveDeclaracao(QString::number(Procedimento->param(QStringLiteral("ZORV_DK_OUT")).asInt()));
-        Commit();
+        gravacao.Conclui();
     }
     ConsultaPrincipal->close();
     Contagem = -1;
@@ -944,6 +966,8 @@ void TColecaoZorv::EtapaExclusao(TEtapaExclusao etapa)
 
 void TColecaoZorv::ExcluiDeclaracao(TZorv &declaracao)
 {
+    // A deletion is a save of its own: the catalogue row goes at its end.
+    TGravacao exclusao(*this);
     ConsultaExecucao->setParam(kZorvDk, declaracao.GetChaveDeclaracao().toInt());
     if (!ExecutaConsulta(ConsultaExecucao.get()))
         return;
@@ -959,19 +983,17 @@ void TColecaoZorv::ExcluiDeclaracao(TZorv &declaracao)
     QString retirado;
     if (!declaracao.Arquivo().isEmpty() && QFile::exists(arquivo)) {
         if (ConexaoDeclaracao && ConexaoDeclaracao->connected()) {
-            // Its own transaction ends with the connection; nothing is pending in it.
-            TransacaoCatalogo(TransacaoDeclaracao, false, &fb::Transaction::commit, true);
+            // Its own transaction ends with the connection, storing nothing.
+            EncerraSemGravar(TransacaoDeclaracao, false);
             TColecao::FechaBancoDeclaracao();
         }
         retirado = arquivo + kSufixoExclusao;
         QFile::remove(retirado);
-        if (!RenomeiaNoDisco(arquivo, retirado)) {
-            RollbackRetaining();
+        if (!RenomeiaNoDisco(arquivo, retirado))
             throw EColecaoError::Create(98, declaracao.GetContribuinte()->GetNiFormatado());
-        }
         EtapaExclusao(TEtapaExclusao::Arquivo);
     }
-    Commit();
+    exclusao.Conclui();
     if (FalhaBancoComum) {
         // The row stays (its commit failed, and was told): so does its file.
         if (!retirado.isEmpty())
@@ -1137,9 +1159,12 @@ void TColecaoZorv::EtapaAlteracao(TEtapaAlteracao etapa)
     Etapas<TEtapaAlteracao>::Avisa(etapa);
 }
 
-bool TColecaoZorv::GravaDonoEm(const QString &nomeArquivo, TZorv &declaracao)
+bool TColecaoZorv::GravaDonoEm(const QString &nomeArquivo, TZorv &declaracao, bool completo)
 {
-    AbrirBancoRenomeado(nomeArquivo, false);
+    if (completo)
+        AbrirBancoDeclaracao(nomeArquivo, false);
+    else
+        AbrirBancoRenomeado(nomeArquivo, false);
     if (FalhaBancoDeclaracao || !ConexaoDeclaracao || !ConexaoDeclaracao->connected())
         return DesisteDoArquivo();
     if (!GravaDonoDoArquivo(declaracao))
@@ -1171,8 +1196,7 @@ bool TColecaoZorv::AtualizaLinhaCatalogo(int chave, const QString &niSemDV, cons
     // The catalogue's own transaction sees the row as it is now from its next start.
     ConsultaPrincipal->close();
     Contagem = -1;
-    if (TransacaoComum && TransacaoComum->active())
-        TransacaoCatalogo(TransacaoComum.get(), true, &fb::Transaction::commit, true);
+    EncerraSemGravar(TransacaoComum.get(), true);
     return true;
 }
 
@@ -1208,7 +1232,7 @@ bool TColecaoZorv::AlteraNumero(TZorv &declaracao, const QString &anterior)
     }
     // The file is not attached while its row and its name change.
     if (ConexaoDeclaracao && ConexaoDeclaracao->connected()) {
-        TransacaoCatalogo(TransacaoDeclaracao, false, &fb::Transaction::commit, true);
+        EncerraSemGravar(TransacaoDeclaracao, false);
         TColecao::FechaBancoDeclaracao();
     }
 
@@ -1313,8 +1337,9 @@ void TColecaoZorv::AtualizaStatus(TZorv &declaracao, quint8 status)
     p.setParam(QStringLiteral("NR_PF_PJ"), Ni(declaracao));
     p.setParam(QStringLiteral("AN_RETENCA"), declaracao.GetAnoCalendario());
     p.setParam(QStringLiteral("IN_STATUS"), int(status));
+    TGravacao gravacao(*this);
     if (ExecutaProcedure(&p))
-        Commit();
+        gravacao.Conclui();
 }
 
 void TColecaoZorv::SincronizaIndicadores(TZorv &declaracao)
@@ -1324,6 +1349,7 @@ void TColecaoZorv::SincronizaIndicadores(TZorv &declaracao)
         throw std::logic_error("Arquivo Corrompido");
     const QString tipo = QString::number(tipoNi);
 
+    TGravacao gravacao(*this);
     fb::StoredProc busca(ConexaoComum, TransacaoComum.get());
     busca.setStoredProcName(QStringLiteral("BUSCA_FLAGS"));
     busca.setParam(QStringLiteral("IN_PF_PJ"), tipo);
@@ -1351,7 +1377,7 @@ void TColecaoZorv::SincronizaIndicadores(TZorv &declaracao)
     atualiza.setParam(QStringLiteral("INREM_I"), verifica.param(QStringLiteral("INREM_O")));
     atualiza.setParam(QStringLiteral("INPS_I"), verifica.param(QStringLiteral("INPS_O")));
     atualiza.execProc();
-    TransacaoComum->commit();
+    gravacao.Conclui();
     ConsultaPrincipal->close();
 
     if (verifica.param(QStringLiteral("INADMFC_O")).asInt() == 1)
@@ -1376,8 +1402,9 @@ void TColecaoZorv::AtualizaEncerramento(const QDate &data)
     p.setStoredProcName(QStringLiteral("ATU_ENCERRAMENTO"));
     p.prepare();
     p.setParam(QStringLiteral("Data_Encerramento"), fb::Value(data));
+    TGravacao gravacao(*this);
     if (ExecutaProcedure(&p))
-        Commit();
+        gravacao.Conclui();
 }
 
 bool TColecaoZorv::CnpjUsadoEmFundoClube(TZorv &declaracao)
@@ -1835,41 +1862,31 @@ void TColecaoZorv::ConcluiGravacoes()
 {
     for (const auto &[marca, caminho] : MarcasDeEtapa(kSufixoGravacao)) {
         bool feito = !QFile::exists(caminho); // no file, no row to bring in step
-        fb::Statement catalogo(ConexaoComum, TransacaoComum.get());
-        catalogo.setSql(QStringLiteral("SELECT * FROM ZORVS WHERE UPPER(ARQUIVO) = :ARQUIVO"));
+        // The row as a declaration is loaded from it, responsible person included.
+        fb::Dataset catalogo(ConexaoComum, TransacaoComum.get());
+        catalogo.setSql(QStringLiteral("Select D.*, R.* from ZORVS D\n"
+                                       "LEFT JOIN RESPONSAVEIS R\n"
+                                       "ON D.RESP_PF = R.NR_PF\n"
+                                       "WHERE UPPER(D.ARQUIVO) = :ARQUIVO"));
         catalogo.setParam(QStringLiteral("ARQUIVO"), QFileInfo(caminho).fileName().toUpper());
         if (!AbrirConsulta(&catalogo))
             return; // told; the marks stay for the next start
-        try {
-            if (catalogo.eof()) {
-                feito = true; // no row: the file is listed again as its own row says
-            } else if (!feito) {
-                // The catalogue row is committed before the file's: the file's
-                // row is the one a save cut short left behind.
-                QStringList atribuicoes;
-                for (const QString &coluna : ColunasSeguidas())
-                    atribuicoes << coluna + QStringLiteral(" = :") + coluna;
-                const std::unique_ptr<fb::Database> banco = ConexaoAvulsa(caminho);
-                {
-                    fb::Transaction t(banco.get());
-                    t.start();
-                    fb::Statement u(banco.get(), &t);
-                    u.setSql(QStringLiteral("UPDATE ZORVS SET ") + atribuicoes.join(QStringLiteral(", "))
-                             + QStringLiteral(" WHERE ZORV_DK = 1"));
-                    for (const QString &coluna : ColunasSeguidas())
-                        u.setParam(coluna, catalogo.field(coluna));
-                    u.execute();
-                    t.commit();
-                }
-                banco->disconnect();
-                feito = true;
-            }
+        if (catalogo.eof()) {
+            feito = true; // no row: the file is listed again as its own row says
+        } else if (!feito) {
+            // The catalogue row's commit decided the save: the file's row gets
+            // all of it, written as the save writes it, so that the file (what
+            // is delivered) and the list of declarations agree.
+            TErros erros;
+            TZorv declaracao;
+            declaracao.SetErros(&erros);
+            CarregaObjeto(&declaracao, &catalogo);
             catalogo.close();
-        } catch (const fb::Error &e) {
-            // Left for the next start; opening the declaration brings the row
-            // in step meanwhile.
-            qWarning("%s: %s", qPrintable(caminho), qPrintable(e.text()));
+            feito = GravaDonoEm(QFileInfo(caminho).fileName(), declaracao, true);
+            // Left for the next start otherwise (told); opening the
+            // declaration brings the row in step meanwhile.
         }
+        catalogo.close();
         if (feito)
             RemoveNoDisco(marca);
     }

@@ -101,10 +101,13 @@ public:
     bool AlteraNumero(TZorv &declaracao, const QString &anterior);
     enum class TEtapaAlteracao { Diario, Dono, Arquivo, Catalogo, Concluida };
     static std::function<void(TEtapaAlteracao)> &AposEtapaAlteracao();
-    // The two commits of a save: the catalogue row, then the file's own row.
-    // The catalogue's is the truth: an opening that finds the file's row
-    // behind it writes that row again from the catalogue.
-    enum class TEtapaGravacao { Catalogo, Arquivo };
+    // The steps of a save: the catalogue row written, then committed (the
+    // save's decision: from here on the catalogue row is the truth), the
+    // file's own row written, then committed. The next start after a save
+    // cut short between the two commits writes the file's whole row from the
+    // catalogue's, as the save would have; an opening that finds the file's
+    // row behind the catalogue's does the same.
+    enum class TEtapaGravacao { Catalogo, Arquivo, CatalogoEscrito, ArquivoEscrito };
     static std::function<void(TEtapaGravacao)> &AposEtapaGravacao();
     // An import that writes the catalogue row commits the declaration file
     // first, then the row. A mark beside the file (`caminho`) is on the disk
@@ -184,8 +187,13 @@ private:
     // finished or undone, as the file's own row says.
     void ConcluiAlteracoes();
     // The file's own row (`nomeArquivo` in the data folder) written with the
-    // declarant of `declaracao`; the file is closed again.
-    bool GravaDonoEm(const QString &nomeArquivo, TZorv &declaracao);
+    // declarant of `declaracao` (`completo`: every column a save writes;
+    // else the identity alone); the file is closed again.
+    bool GravaDonoEm(const QString &nomeArquivo, TZorv &declaracao, bool completo = false);
+    // Ends a transaction that holds no save (a read, or one about to lose
+    // its connection): nothing is stored; what it holds written and not
+    // committed is rolled back and named in the log.
+    void EncerraSemGravar(fb::Transaction *t, bool comum);
     // The catalogue row `chave` on `niSemDV` and `arquivo`, committed.
     bool AtualizaLinhaCatalogo(int chave, const QString &niSemDV, const QString &arquivo);
     void PreparaProcedimentoDeclaracao(const QString &nome);

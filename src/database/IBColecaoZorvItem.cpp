@@ -2,10 +2,11 @@
 #include "platform/os/Etapas.h"
 
 #include <QDate>
-#include <exception>
+#include <optional>
 #include <stdexcept>
 
 #include "database/CargaItens.h"
+#include "database/Gravacao.h"
 #include "database/IBColecaoCodigoRetencao.h"
 #include "database/IBColecaoComprovante.h"
 #include "database/IBColecaoResumo.h"
@@ -266,20 +267,10 @@ void TColecaoZorvItem::Inicializa(bool leitura)
 
 TColecaoZorvItem::~TColecaoZorvItem()
 {
+    // Nothing is committed here: a batch never ended by ConcluiLote is
+    // rolled back (and logged) as its save goes.
     try {
-        if (!FalhaBancoDeclaracao && TransacaoDeclaracao) {
-            if (LeituraSequencial)
-                Commit();
-            else
-                CommitRetaining();
-            if (!Interativo && !Leitura_ && ConexaoDeclaracao) {
-                if (CargaImportacao)
-                    SetCargaImportacao(false);
-                ExecutaSql(QStringLiteral("DELETE FROM IMPITENS"));
-                GravaResumoFonte();
-                CommitRetaining();
-            }
-        }
+        lote_.reset();
     } catch (...) {
         // A destructor reports nothing more: the wrappers have already shown the failure.
     }
@@ -409,8 +400,9 @@ void TColecaoZorvItem::SetInterativo(bool valor)
 {
     TColecao::SetInterativo(valor);
     if (!valor) {
+        TGravacao resumo(*this, true);
         GravaResumoFonte();
-        CommitRetaining();
+        resumo.Conclui();
         if (!CargaImportacao)
             ControlaDuplicatas = true;
     }
@@ -439,23 +431,16 @@ void TColecaoZorvItem::DescarregaCarga()
     }
 }
 
-void TColecaoZorvItem::VerificaForaDaGravacao() const
-{
-    // A step that commits would store part of a save: the save commits once, at its end.
-    if (GravacaoAberta_)
-        throw std::logic_error("Confirmação pedida no meio da gravação de um item");
-}
-
 void TColecaoZorvItem::Commit()
 {
-    VerificaForaDaGravacao();
+    VerificaForaDaGravacao(TransacaoDeclaracao);
     DescarregaCarga();
     TColecao::Commit();
 }
 
 void TColecaoZorvItem::CommitRetaining()
 {
-    VerificaForaDaGravacao();
+    VerificaForaDaGravacao(TransacaoDeclaracao);
     DescarregaCarga();
     TColecao::CommitRetaining();
 }
@@ -464,25 +449,27 @@ void TColecaoZorvItem::ReabrirConsulta(fb::Dataset *consulta)
 {
     // The block read again within a save (the new row shown in the browse)
     // is read in the save's transaction, which holds what the save wrote.
-    if (GravacaoAberta_)
+    if (TGravacao::Aberta(TransacaoDeclaracao))
         AbreConsultaEmBlocos(consulta);
     else
         TColecao::ReabrirConsulta(consulta);
 }
 
-// One save or deletion of an item. In interactive mode it starts with
-// nothing pending (IniciaTransacao rolls back what an earlier step left
-// open); its steps write, and Conclui commits once. An exception that
-// leaves it rolls back what the transaction holds: in interactive mode that
-// is the save alone, and the summaries it changed in memory are put back;
-// in batch mode it is the batch since its last commit, and the source's
-// summary is marked to be computed again. Either way the browse is read
-// again from what is stored.
+// One save or deletion of an item: a save (TGravacao) of its own in
+// interactive mode, a part of the batch's save in batch mode. Its steps
+// write, and Conclui commits once (in batch mode, at the commit rhythm).
+// Left without Conclui (an exception, a failed step) it rolls back: in
+// interactive mode the save alone, and the summaries it changed in memory
+// are put back; in batch mode the batch since its last commit, and the
+// source's summary is marked to be computed again. Either way the browse is
+// read again from what is stored.
 class TColecaoZorvItem::TGravacaoUnica {
 public:
-    explicit TGravacaoUnica(TColecaoZorvItem &c) : c_(c), excecoes_(std::uncaught_exceptions()), chave_(c.ChaveAtual)
+    explicit TGravacaoUnica(TColecaoZorvItem &c) : c_(c), chave_(c.ChaveAtual)
     {
-        c_.GravacaoAberta_ = true;
+        if (!c_.Interativo && !c_.lote_)
+            c_.lote_ = std::make_unique<TGravacao>(c_, true);
+        gravacao_.emplace(c_, true);
         if (c_.Interativo) {
             Guarda(c_.Anexo ? c_.Anexo->GetResumo() : nullptr, resumoFonte_);
             Guarda(c_.Declaracao ? c_.Declaracao->GetResumoDeclaracao() : nullptr, resumoDeclaracao_);
@@ -490,10 +477,10 @@ public:
     }
     ~TGravacaoUnica()
     {
-        c_.GravacaoAberta_ = false;
-        if (concluida_ || std::uncaught_exceptions() <= excecoes_)
+        if (concluida_)
             return;
         try {
+            gravacao_.reset();
             Desfaz();
         } catch (...) {
             // The exception on its way says what went wrong; the rollback's
@@ -508,13 +495,14 @@ public:
     void Conclui(bool confirma, bool total = false)
     {
         concluida_ = true;
-        c_.GravacaoAberta_ = false;
-        if (total)
-            c_.Commit();
-        else if (confirma)
-            c_.CommitRetaining();
-        else
+        gravacao_->Conclui(!total);
+        gravacao_.reset();
+        if (c_.lote_ && confirma) {
+            c_.lote_->Conclui(!total);
+            c_.lote_.reset();
+        } else if (c_.lote_) {
             return;
+        }
         c_.Etapa(TEtapaGravacao::Confirmada);
     }
 
@@ -528,7 +516,8 @@ private:
     }
     void Desfaz()
     {
-        c_.RollbackRetaining();
+        // The batch since its last commit goes with the save that failed in it.
+        c_.lote_.reset();
         if (c_.Interativo) {
             if (resumoFonte_ && c_.Anexo->GetResumo())
                 resumoFonte_->CopiaPara(*c_.Anexo->GetResumo());
@@ -549,7 +538,7 @@ private:
     }
 
     TColecaoZorvItem &c_;
-    const int excecoes_;
+    std::optional<TGravacao> gravacao_;
     const int chave_;
     bool concluida_ = false;
     std::unique_ptr<TResumo> resumoFonte_;
@@ -599,11 +588,11 @@ void TColecaoZorvItem::MarcaCargaNaSessao(bool carga)
 
 bool TColecaoZorvItem::AlternaIndiceCarga(bool ativo)
 {
-    // The shared transaction is committed for good first: after a
-    // commit-retaining it still holds the staging table it wrote, and
-    // Firebird 3 then refuses the index change with "object in use". The
-    // change runs in a transaction of its own, committed at once.
-    Commit();
+    // The shared transaction has been ended for good by the caller's save
+    // (a full commit): after a commit-retaining it still holds the staging
+    // table it wrote, and Firebird 3 then refuses the index change with
+    // "object in use". The change is a whole operation in a transaction of
+    // its own, committed at once.
     fb::Transaction ddl(ConexaoDeclaracao);
     bool feito = false;
     try {
@@ -633,21 +622,25 @@ void TColecaoZorvItem::SetCargaImportacao(bool valor)
     }
     if (valor && !CargaImportacao) {
         // The staging table is loaded without its index and indexed once at the end.
-        IniciaTransacao();
-        ExecutaSql(QStringLiteral("DELETE FROM IMPITENS"));
+        {
+            TGravacao limpeza(*this);
+            ExecutaSql(QStringLiteral("DELETE FROM IMPITENS"));
+            limpeza.Conclui();
+        }
         AlternaIndiceCarga(false);
         MarcaCargaNaSessao(true);
     } else if (!valor && CargaImportacao && !Interativo) {
+        // The staged rows move in the batch's save that wrote them: its one
+        // full commit writes the whole load to disk.
+        if (!lote_)
+            lote_ = std::make_unique<TGravacao>(*this, true);
         DescarregaCarga();
         Carga_.reset();
         MarcaCargaNaSessao(false);
-        // The staged rows move in the transaction that wrote them: one
-        // commit (in the index switch) writes the whole load to disk.
-        if (!TransacaoDeclaracao->active())
-            IniciaTransacao();
         ExecutaSql(QStringLiteral("EXECUTE PROCEDURE INSERE_IMPITENS"));
+        lote_->Conclui(false);
+        lote_.reset();
         AlternaIndiceCarga(true);
-        CommitRetaining();
         Contagem = -1;
     } else if (!valor && CargaImportacao) {
         DescarregaCarga();
@@ -667,14 +660,26 @@ void TColecaoZorvItem::ParametrosBloco(fb::Dataset &bloco, TPartidaBloco partida
         bloco.setParam(QStringLiteral("NumReg"), ChaveAtual);
 }
 
-void TColecaoZorvItem::AvancaLeituraSequencial()
+void TColecaoZorvItem::ConfirmaLote()
 {
-    if (ContadorLote > 50000) {
-        ContadorLote = 0;
-        CommitRetaining();
-    } else {
-        ++ContadorLote;
-    }
+    if (!lote_)
+        return;
+    lote_->Conclui();
+    lote_.reset();
+}
+
+void TColecaoZorvItem::ConcluiLote()
+{
+    if (Interativo || Leitura_ || !ConexaoDeclaracao || FalhaBancoDeclaracao)
+        return;
+    if (CargaImportacao)
+        SetCargaImportacao(false); // the staged load's own end, committed there
+    if (!lote_)
+        lote_ = std::make_unique<TGravacao>(*this, true);
+    ExecutaSql(QStringLiteral("DELETE FROM IMPITENS"));
+    GravaResumoFonte();
+    lote_->Conclui();
+    lote_.reset();
 }
 
 void TColecaoZorvItem::CarregaLinhaSequencial(void *item, const fb::Statement &linha)
@@ -1242,8 +1247,6 @@ quint8 TColecaoZorvItem::Grava(TZorvItem &item)
         envia(EntradaItem::VL_MOLESTIA_JAN, m, t.MolestiaGrave(m), true);
     }
 
-    if (Interativo || !TransacaoDeclaracao->active())
-        IniciaTransacao();
     TGravacaoUnica gravacao(*this);
     // A new name for a stored beneficiary ends the transaction with a full commit.
     bool commitTotal = false;
@@ -1555,8 +1558,6 @@ void TColecaoZorvItem::Exclui(TZorvItem &item)
     ConsultaExecucao->setParam(QStringLiteral("ZORV_ITEM_DK"), item.GetChave().toInt());
     ConsultaExecucao->setParam(QStringLiteral("E_IN_PF_PJ"), Texto(QString::number(item.Beneficiario().Tipo())));
     ConsultaExecucao->setParam(QStringLiteral("E_NR_PF_PJ"), Texto(item.Beneficiario().GetNiSemDV()));
-    if (Interativo || !TransacaoDeclaracao->active())
-        IniciaTransacao();
     {
         // The row and the summary that no longer counts it go in one commit.
         TGravacaoUnica exclusao(*this);
@@ -1646,7 +1647,7 @@ void TColecaoZorvItem::GravaResumoFonte()
     // The declaration's summary collection stores it when the program has
     // one; a collection used on its own (tools, tests) writes the row itself.
     if (TColecaoResumo *resumos = Declaracao->GetColecaoResumo()) {
-        resumos->Grava(*r, false);
+        resumos->Grava(*r); // part of the save that writes the items
         Etapa(TEtapaGravacao::Resumo);
         return;
     }

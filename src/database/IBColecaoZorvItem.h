@@ -25,6 +25,7 @@ class TZorvItem;
 class TComprovante;
 class TColecaoCodigoRetencao;
 class TCargaItens;
+class TGravacao;
 
 class TColecaoZorvItem : public TColecao {
 public:
@@ -46,6 +47,13 @@ public:
 
     // --- overrides ----------------------------------------------------------------
     void SetInterativo(bool valor) override;
+    // The end of a batch (batch mode): the staged load, if one is going, is
+    // moved in and committed, the staging table emptied and the source's
+    // summary written, all committed. A collection that goes without it
+    // keeps nothing of the batch since its last commit.
+    void ConcluiLote();
+    // The batch so far committed, as the commit rhythm does every CommitLote saves.
+    void ConfirmaLote();
     void SetCargaImportacao(bool valor) override;
     // A staged load's waiting beneficiaries are written before every commit
     // and forgotten by a rollback. A save commits once, at its end: a commit
@@ -164,7 +172,6 @@ protected:
     Parametros ParametrosFixos() const override;
     void CarregaLinhaSequencial(void *item, const fb::Statement &linha) override;
     // A long read commits now and then.
-    void AvancaLeituraSequencial() override;
 
 private:
     TColecaoZorvItem(TZorv *declaracao, TZorvAnexo *anexo, bool leitura);
@@ -193,8 +200,9 @@ private:
     // write and none commits; its end commits once; an exception that leaves
     // it rolls back all it wrote.
     class TGravacaoUnica;
-    bool GravacaoAberta_ = false;
-    void VerificaForaDaGravacao() const;
+    // Batch mode's save: open from the batch's first save to its commit at
+    // the rhythm, at the end of a staged load, or at ConcluiLote.
+    std::unique_ptr<TGravacao> lote_;
     void ExecutaSql(const QString &sql);
     void MarcaCargaNaSessao(bool carga);
     bool AlternaIndiceCarga(bool ativo);

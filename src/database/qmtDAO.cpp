@@ -4,7 +4,6 @@
 #include "platform/os/Etapas.h"
 #include "platform/os/FatalExit.h"
 
-#include <exception>
 
 TqmtDAO::TqmtDAO()
     : compartilhada_(std::make_shared<Compartilhada>())
@@ -33,48 +32,23 @@ TqmtDAO::~TqmtDAO()
     compartilhada_.reset();
 }
 
-void TqmtDAO::NovoTrabalho()
-{
-    // Inside a save its earlier writes are the same piece of work.
-    if (compartilhada_->gravacoes > 0)
-        return;
-    if (!TransacaoDeclaracao || !TransacaoDeclaracao->active())
-        return;
-    if (PendenteDesfeito(*TransacaoDeclaracao))
-        Rollback();
-    else
-        Commit();
-}
-
 std::function<void(TqmtDAO::TEtapaGravacao)> &TqmtDAO::AposEtapaGravacao()
 {
     return Etapas<TEtapaGravacao>::Observador();
 }
 
-void TqmtDAO::Conclui()
+void TqmtDAO::Conclui(TGravacao &gravacao)
 {
-    if (compartilhada_->gravacoes == 0)
-        Commit();
+    gravacao.Conclui();
     Etapas<TEtapaGravacao>::Avisa(TEtapaGravacao::Escrita);
 }
 
-TqmtDAO::Gravacao::Gravacao(TqmtDAO &dao)
-    : dao_(dao)
+bool TqmtDAO::ConcluiGravacao(TGravacao &gravacao)
 {
-    dao_.NovoTrabalho();
-    ++dao_.compartilhada_->gravacoes;
-}
-
-TqmtDAO::Gravacao::~Gravacao()
-{
-    if (--dao_.compartilhada_->gravacoes > 0)
-        return;
-    if (std::uncaught_exceptions() > 0) {
-        dao_.Rollback();
-        return;
-    }
-    dao_.Commit();
-    Etapas<TEtapaGravacao>::Avisa(TEtapaGravacao::Confirmada);
+    const bool confirmada = gravacao.Conclui();
+    if (confirmada && gravacao.Externa())
+        Etapas<TEtapaGravacao>::Avisa(TEtapaGravacao::Confirmada);
+    return confirmada;
 }
 
 std::unique_ptr<fb::StoredProc> TqmtDAO::NovaProcedure(const QString &nome)

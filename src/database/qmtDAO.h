@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "database/Gravacao.h"
 #include "database/IBColecao.h"
 
 class TqmtDAO : public TColecao {
@@ -20,31 +21,15 @@ public:
     // logged); nothing touches it afterwards.
     ~TqmtDAO() override;
 
-    // Ends the DAO's transaction before a new piece of work, so that the
-    // next read sees the latest committed data. It never stores work left
-    // open by an earlier step: that is rolled back (IniciaTransacao).
-    void NovoTrabalho();
-
-    // One save of several records, in one transaction: while it is open the
-    // DAOs that share the transaction write without committing, and it
-    // commits once at its end (what was written before a refusal included,
-    // as the page then shows it stored). Unwound by an exception, it rolls
-    // back. Saves opened inside it are part of it.
-    class Gravacao {
-    public:
-        explicit Gravacao(TqmtDAO &dao);
-        ~Gravacao();
-        Gravacao(const Gravacao &) = delete;
-        Gravacao &operator=(const Gravacao &) = delete;
-
-    private:
-        TqmtDAO &dao_;
-    };
-
-    // Each write's end (committed, or held by an open save) and each save's
-    // commit, told to the kill tests' observer.
+    // Each write is a save (TGravacao) of its own, or part of the save a
+    // page opened on one of the DAOs that share the transaction: that one
+    // commits the page's writes together at its end (ConcluiGravacao).
+    // Each write's end and each page save's commit are told to the kill
+    // tests' observer.
     enum class TEtapaGravacao { Escrita, Confirmada };
     static std::function<void(TEtapaGravacao)> &AposEtapaGravacao();
+    // A page's save ended: `gravacao.Conclui()`, and its commit told.
+    static bool ConcluiGravacao(TGravacao &gravacao);
 
     // Reads every row of a query on a new connection to the template, with a
     // transaction of its own (the process-wide reference caches are filled so).
@@ -64,13 +49,13 @@ protected:
     // given is not given again. A file without the sequence: the key after
     // the highest stored (1 on an empty table).
     int ChaveDaSequencia(const QString &sequencia, const QString &tabela, const QString &coluna);
-    // The end of one write: committed unless a save of several is open.
-    void Conclui();
+    // The end of one write: its save's end (which commits unless it is part
+    // of a page's save), told to the observer.
+    static void Conclui(TGravacao &gravacao);
 
 private:
     struct Compartilhada {
         std::unique_ptr<fb::Transaction> transacao;
-        int gravacoes = 0;
     };
     std::shared_ptr<Compartilhada> compartilhada_;
 };

@@ -24,33 +24,33 @@ void DefineEntradas(fb::StoredProc &proc, TqmtDependentePlanoSaude &d)
 
 int TqmtDependentePlanoSaudeDAO::Inclui(TqmtDependentePlanoSaude &dependente)
 {
-    NovoTrabalho();
+    TGravacao gravacao(*this);
     auto proc = NovaProcedure(QStringLiteral("INCLUI_PS_DEPENDENTE"));
     DefineEntradas(*proc, dependente);
     if (!Executa(*proc))
         return 0;
     const int id = proc->param(QStringLiteral("TPD_ID_R")).asInt();
-    Conclui();
+    Conclui(gravacao);
     return id;
 }
 
 void TqmtDependentePlanoSaudeDAO::Atualiza(TqmtDependentePlanoSaude &dependente)
 {
-    NovoTrabalho();
+    TGravacao gravacao(*this);
     auto proc = NovaProcedure(QStringLiteral("ATUALIZAR_PS_DEPENDENTE"));
     proc->setParam(QStringLiteral("TPD_ID"), dependente.Id());
     DefineEntradas(*proc, dependente);
     if (Executa(*proc))
-        Conclui();
+        Conclui(gravacao);
 }
 
 void TqmtDependentePlanoSaudeDAO::Exclui(TqmtDependentePlanoSaude &dependente)
 {
-    NovoTrabalho();
+    TGravacao gravacao(*this);
     auto proc = NovaProcedure(QStringLiteral("EXCLUI_PS_DEPENDENTE"));
     proc->setParam(QStringLiteral("TPD_ID"), dependente.Id());
     proc->execProc();
-    Conclui();
+    Conclui(gravacao);
 }
 
 int TqmtDependentePlanoSaudeDAO::JaExiste(const QString &cpf, int idTitular)

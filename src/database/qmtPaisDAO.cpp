@@ -24,9 +24,7 @@ bool TqmtPaisDAO::Existe(int codigo)
     proc->setParam(QStringLiteral("TPAI_CD_I"), codigo);
     if (!Executa(*proc))
         return false;
-    const bool existe = proc->param(QStringLiteral("COUNT_O")).asInt() > 0;
-    Commit();
-    return existe;
+    return proc->param(QStringLiteral("COUNT_O")).asInt() > 0;
 }
 
 bool TqmtPaisDAO::ExisteNoModelo(int codigo)

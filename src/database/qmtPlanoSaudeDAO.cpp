@@ -10,33 +10,33 @@ void TqmtPlanoSaudeDAO::DefineEntradas(fb::StoredProc &proc, TqmtPlanoSaude &ope
 
 int TqmtPlanoSaudeDAO::Inclui(TqmtPlanoSaude &operadora)
 {
-    NovoTrabalho();
+    TGravacao gravacao(*this);
     auto proc = NovaProcedure(QStringLiteral("INCLUI_PS_OPERADORA"));
     DefineEntradas(*proc, operadora);
     if (!Executa(*proc))
         return 0;
     const int id = proc->param(QStringLiteral("TPO_ID_R")).asInt();
-    Conclui();
+    Conclui(gravacao);
     return id;
 }
 
 void TqmtPlanoSaudeDAO::Atualiza(TqmtPlanoSaude &operadora)
 {
-    NovoTrabalho();
+    TGravacao gravacao(*this);
     auto proc = NovaProcedure(QStringLiteral("ATUALIZAR_PS_OPERADORA"));
     proc->setParam(QStringLiteral("TPO_ID"), operadora.Id());
     DefineEntradas(*proc, operadora);
     if (Executa(*proc))
-        Conclui();
+        Conclui(gravacao);
 }
 
 void TqmtPlanoSaudeDAO::Exclui(TqmtPlanoSaude &operadora)
 {
-    NovoTrabalho();
+    TGravacao gravacao(*this);
     auto proc = NovaProcedure(QStringLiteral("EXCLUI_PS_OPERADORA"));
     proc->setParam(QStringLiteral("TPO_ID"), operadora.Id());
     proc->execProc();
-    Conclui();
+    Conclui(gravacao);
 }
 
 int TqmtPlanoSaudeDAO::JaExiste(TqmtPlanoSaude &operadora)

@@ -8,9 +8,7 @@ bool TqmtRelFonteBeneficiarioDAO::Existe(const QString &codigo)
     proc->setParam(QStringLiteral("TRFB_CD_I"), codigo);
     if (!Executa(*proc))
         return false;
-    const bool existe = proc->param(QStringLiteral("COUNT_O")).asInt() > 0;
-    Commit();
-    return existe;
+    return proc->param(QStringLiteral("COUNT_O")).asInt() > 0;
 }
 
 bool TqmtRelFonteBeneficiarioDAO::ExisteNoModelo(const QString &codigo)

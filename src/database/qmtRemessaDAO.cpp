@@ -4,10 +4,11 @@
 
 void TqmtRemessaDAO::Exclui(TqmtRemessa &remessa)
 {
+    TGravacao exclusao(*this);
     auto proc = NovaProcedure(QStringLiteral("EXCLUI_REMESSA"));
     proc->setParam(QStringLiteral("TREM_ID"), remessa.Id());
     if (Executa(*proc))
-        Commit();
+        exclusao.Conclui();
 }
 
 void TqmtRemessaDAO::Atualiza(TqmtRemessa &remessa)
@@ -27,8 +28,9 @@ int TqmtRemessaDAO::ProximoId()
 
 int TqmtRemessaDAO::Grava(const TqmtRemessa &remessa, std::vector<TqmtValorRemessaDAO::TLinha> linhas)
 {
-    // Nothing an earlier step left open is stored with this piece of work.
-    IniciaTransacao();
+    // One save: the payment's row and its values. Nothing an earlier step
+    // left open is stored with it.
+    TGravacao gravacao(*this);
     int id = remessa.Id();
     bool nova = id <= 0;
     if (!nova) {
@@ -80,7 +82,8 @@ int TqmtRemessaDAO::Grava(const TqmtRemessa &remessa, std::vector<TqmtValorRemes
         }
         Etapas<TEtapaGravacao>::Avisa(TEtapaGravacao::Valores);
     }
-    Commit();
+    if (!gravacao.Conclui())
+        return 0;
     Etapas<TEtapaGravacao>::Avisa(TEtapaGravacao::Confirmada);
     return id;
 }

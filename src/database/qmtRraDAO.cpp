@@ -72,7 +72,7 @@ void MarcaGravado(TqmtRra &item)
 
 TqmtRra &TqmtRraDAO::Grava(TqmtRra &item)
 {
-    NovoTrabalho();
+    TGravacao gravacao(*this);
     auto proc = NovaProcedure(QStringLiteral("INCLUI_ATU_RRA_ITEM"));
     const bool novo = item.Id() < 1;
     proc->setParam(QStringLiteral("RRA_ITEM_ID"), novo ? fb::Value() : fb::Value(item.Id()));
@@ -107,7 +107,7 @@ TqmtRra &TqmtRraDAO::Grava(TqmtRra &item)
     if (Executa(*proc)) {
         if (novo)
             item.SetId(proc->param(QStringLiteral("RRA_ITEM_ID_OUT")).asInt());
-        Commit();
+        Conclui(gravacao);
     }
     proc.reset();
     MarcaGravado(item);
@@ -116,17 +116,16 @@ TqmtRra &TqmtRraDAO::Grava(TqmtRra &item)
 
 void TqmtRraDAO::Exclui(TqmtRra &item)
 {
-    NovoTrabalho();
+    // A deletion is a save of its own, kept at once, whatever the DAO does next.
+    TGravacao exclusao(*this);
     auto proc = NovaProcedure(QStringLiteral("EXCLUI_RRA_ITEM"));
     proc->setParam(QStringLiteral("RRA_ITEM_ID_E"), item.Id());
-    // A deletion is kept at once, whatever the DAO does next.
     if (Executa(*proc))
-        Commit();
+        Conclui(exclusao);
 }
 
 bool TqmtRraDAO::Existe(TqmtRra &item)
 {
-    NovoTrabalho();
     auto proc = NovaProcedure(QStringLiteral("RRA_ITEM_EXISTE"));
     proc->setParam(QStringLiteral("RRA_ITEM_ID_E"), item.Id());
     proc->setParam(QStringLiteral("IN_TIPO_RRA_E"), TipoRra(item));
@@ -150,7 +149,6 @@ bool TqmtRraDAO::Existe(TqmtRra &item)
 
 TqmtRra &TqmtRraDAO::CarregaPor(const QString &nome, TqmtRra &item, bool comChave, bool comTipo)
 {
-    NovoTrabalho();
     auto proc = NovaProcedure(nome);
     if (comChave)
         proc->setParam(QStringLiteral("RRA_ITEM_ID_E"), item.Id());

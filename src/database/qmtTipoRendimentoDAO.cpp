@@ -25,9 +25,7 @@ bool TqmtTipoRendimentoDAO::Existe(const QString &codigo)
     proc->setParam(QStringLiteral("TTIR_CD_TIPO_RENDIMENTO_I"), codigo.toInt());
     if (!Executa(*proc))
         return false;
-    const bool existe = proc->param(QStringLiteral("COUNT_O")).asInt() > 0;
-    Commit();
-    return existe;
+    return proc->param(QStringLiteral("COUNT_O")).asInt() > 0;
 }
 
 bool TqmtTipoRendimentoDAO::ExisteNoModelo(const QString &codigo)

@@ -17,33 +17,33 @@ void DefineEntradas(fb::StoredProc &proc, TqmtTitularPlanoSaude &titular)
 
 int TqmtTitularPlanoSaudeDAO::Inclui(TqmtTitularPlanoSaude &titular)
 {
-    NovoTrabalho();
+    TGravacao gravacao(*this);
     auto proc = NovaProcedure(QStringLiteral("INCLUI_PS_TITULAR"));
     DefineEntradas(*proc, titular);
     if (!Executa(*proc))
         return 0;
     const int id = proc->param(QStringLiteral("TPT_ID_R")).asInt();
-    Conclui();
+    Conclui(gravacao);
     return id;
 }
 
 void TqmtTitularPlanoSaudeDAO::Atualiza(TqmtTitularPlanoSaude &titular)
 {
-    NovoTrabalho();
+    TGravacao gravacao(*this);
     auto proc = NovaProcedure(QStringLiteral("ATUALIZAR_PS_TITULAR"));
     proc->setParam(QStringLiteral("TPT_ID"), titular.Id());
     DefineEntradas(*proc, titular);
     if (Executa(*proc))
-        Conclui();
+        Conclui(gravacao);
 }
 
 void TqmtTitularPlanoSaudeDAO::Exclui(TqmtTitularPlanoSaude &titular)
 {
-    NovoTrabalho();
+    TGravacao gravacao(*this);
     auto proc = NovaProcedure(QStringLiteral("EXCLUI_PS_TITULAR"));
     proc->setParam(QStringLiteral("TPT_ID"), titular.Id());
     proc->execProc();
-    Conclui();
+    Conclui(gravacao);
 }
 
 int TqmtTitularPlanoSaudeDAO::JaExiste(TqmtTitularPlanoSaude &titular)

@@ -35,10 +35,11 @@ QString TextoValorRemessa(qint64 valor)
 
 void TqmtValorRemessaDAO::Exclui(int id)
 {
+    TGravacao exclusao(*this);
     auto proc = NovaProcedure(QStringLiteral("EXCLUI_VL_REMESSA"));
     proc->setParam(QStringLiteral("TVRE_ID"), id);
     if (Executa(*proc))
-        Commit();
+        exclusao.Conclui();
 }
 
 void TqmtValorRemessaDAO::DefineEntradas(fb::StoredProc &proc, TqmtValorRemessa &valor)
@@ -55,22 +56,23 @@ void TqmtValorRemessaDAO::DefineEntradas(fb::StoredProc &proc, TqmtValorRemessa 
 
 int TqmtValorRemessaDAO::Inclui(TqmtValorRemessa &valor)
 {
+    TGravacao gravacao(*this);
     auto proc = NovaProcedure(QStringLiteral("INCLUI_VL_REMESSA"));
     DefineEntradas(*proc, valor);
     if (!Executa(*proc))
         return 0;
     const int id = proc->param(QStringLiteral("TVRE_ID_O")).asInt();
-    CommitRetaining();
-    return id;
+    return gravacao.Conclui() ? id : 0;
 }
 
 void TqmtValorRemessaDAO::Atualiza(TqmtValorRemessa &valor)
 {
+    TGravacao gravacao(*this);
     auto proc = NovaProcedure(QStringLiteral("ATUALIZAR_VL_REMESSA"));
     proc->setParam(QStringLiteral("TVRE_ID"), valor.Id());
     DefineEntradas(*proc, valor);
     if (Executa(*proc))
-        CommitRetaining();
+        gravacao.Conclui();
 }
 
 int TqmtValorRemessaDAO::ProximoId()
@@ -104,11 +106,11 @@ void TqmtValorRemessaDAO::PreparaLinha(fb::Statement &comando, const TLinha &lin
 
 void TqmtValorRemessaDAO::Grava(const TLinha &linha)
 {
-    IniciaTransacao();
+    TGravacao gravacao(*this);
     auto comando = NovaConsulta(QString());
     PreparaLinha(*comando, linha);
     if (ExecutaConsulta(comando.get()))
-        CommitRetaining();
+        gravacao.Conclui();
 }
 
 TqmtValorRemessaDAO::TLista TqmtValorRemessaDAO::Lista(int idRemessa)

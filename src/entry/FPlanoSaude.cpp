@@ -615,12 +615,13 @@ bool TfrmPlanoSaude::PodeSair()
         return true;
     // The field the cursor was in, and its panels, have been left already
     // by the one check every way off the page runs.
-    const TqmtDAO::Gravacao gravacao(*operadoraDao_);
-    if (OperadoraPendente() && !SaiPainelOperadora())
-        return false;
-    if (TitularPendente() && !SaiPainelTitular())
-        return false;
-    return ConfirmaDependente();
+    // The page's save: what its panels store commits at its end. A panel
+    // that refuses has written nothing; what the panels before it stored,
+    // and the page shows as stored, is the save.
+    TGravacao gravacao(*operadoraDao_);
+    const bool sai = (!OperadoraPendente() || SaiPainelOperadora()) && (!TitularPendente() || SaiPainelTitular())
+                     && ConfirmaDependente();
+    return TqmtDAO::ConcluiGravacao(gravacao) && sai;
 }
 
 bool TfrmPlanoSaude::DeixaPaineis()
@@ -1118,8 +1119,9 @@ void TfrmPlanoSaude::btnIncluiDependenteClick()
     if (!titular_ || titular_->Id() <= 0)
         return;
     {
-        const TqmtDAO::Gravacao gravacao(*operadoraDao_);
-        if (!DeixaPaineis() || !ConfirmaDependente())
+        TGravacao gravacao(*operadoraDao_);
+        const bool deixou = DeixaPaineis() && ConfirmaDependente();
+        if (!TqmtDAO::ConcluiGravacao(gravacao) || !deixou)
             return;
     }
     editandoDependente_ = true;

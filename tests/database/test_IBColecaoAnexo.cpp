@@ -195,7 +195,8 @@ TEST_F(FontesTest, StartingAPieceOfWorkNeverStoresOneLeftOpen)
     TColecao::AoDesfazerPendente() = [&desfeito](const QStringList &pendente) { desfeito << pendente; };
     const auto semObservador = qScopeGuard([] { TColecao::AoDesfazerPendente() = nullptr; });
     f->GetResumo()->TotalRendimento.SetValor(111110000);
-    resumos->Grava(*f->GetResumo(), false);
+    // A step that writes and never reaches its save's end.
+    ASSERT_TRUE(resumos->GravaEm(*f->GetResumo(), *resumos->TransacaoDeclaracao));
     g->GetResumo()->TotalRendimento.SetValor(222220000);
     resumos->Grava(*g->GetResumo());
     const QString rendimento = QStringLiteral("select TOT_REND from RESUMOS where E_FONTE_DK = %1");

@@ -54,6 +54,7 @@ protected:
             grava(Cpf(i), QStringLiteral("PESSOA %1").arg(999 - i), QStringLiteral("0561"));
         for (int i = 0; i < Cnpjs; ++i)
             grava(Cnpj(i), QStringLiteral("EMPRESA %1").arg(999 - i), QStringLiteral("1708"));
+        itens.ConcluiLote();
     }
     void TearDown() override
     {

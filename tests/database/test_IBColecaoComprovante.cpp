@@ -7,8 +7,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <csignal>
+#include <unistd.h>
 
 #include "TestSupport.h"
+#include "database/Gravacao.h"
 #include "database/IBColecaoCompensavel.h"
 #include "database/IBColecaoComprovante.h"
 #include "database/IBColecaoComprovantePF.h"
@@ -188,8 +191,13 @@ TEST_F(ComprovanteBanco, BatchModeReportsDuplicates)
     TColecaoComprovantePF colecao(zorv.get());
     colecao.SetInterativo(false);
     TComprovantePF c(&beneficiario);
-    EXPECT_EQ(colecao.Grava(c), 1);
-    EXPECT_EQ(colecao.Grava(c), 3);
+    {
+        // A batch is one save: its statements commit together at its end.
+        TGravacao lote(colecao);
+        EXPECT_EQ(colecao.Grava(c), 1);
+        EXPECT_EQ(colecao.Grava(c), 3);
+        lote.Conclui();
+    }
     // A new batch starts afresh.
     colecao.SetInterativo(false);
     EXPECT_EQ(colecao.Grava(c), 2);
@@ -246,5 +254,120 @@ TEST_F(ComprovanteBanco, CompanyLineDescriptions)
     }
     EXPECT_EQ(linhas(), 0);
 }
+
+// A statement's save killed after each of its steps: a child process (this
+// program run again with one case selected) saves in the parent's folder a
+// person's statement (its row, then two partial lines) or a company's (three
+// month lines, then its complement) and kills itself with SIGKILL once the
+// chosen step is done. Killed before the save's commit, the file is as it
+// was; after it, it holds every row and line.
+const char *const kVarEtapaComprovante = "ZORV_TESTE_ETAPA_COMPROVANTE";
+const char *const kVarPastaComprovante = "ZORV_TESTE_PASTA_COMPROVANTE";
+const char *const kVarEmpresa = "ZORV_TESTE_COMPROVANTE_PJ";
+
+struct MorteNoComprovante {
+    const char *nome;
+    bool empresa;
+    int etapa; // the steps done before the kill (the last one is the commit)
+};
+
+class ComprovanteInterrompido : public ComprovanteBanco, public ::testing::WithParamInterface<MorteNoComprovante> {
+protected:
+    // The rows of the person's statement, then the company's, as stored.
+    std::vector<int> Linhas()
+    {
+        std::vector<int> r;
+        fb::Database d(Dados(kArquivo));
+        d.connect();
+        fb::Transaction t(&d);
+        for (const char *tabela : {"COMPROVPF", "COMPENSAVEIS", "COMPROVPJ", "INFOCOMPS"}) {
+            fb::Statement s(&d, &t);
+            s.setSql(QStringLiteral("select count(*) from ") + QLatin1String(tabela));
+            s.open();
+            r.push_back(s.field(0).asInt());
+        }
+        return r;
+    }
+};
+
+TEST_F(ComprovanteInterrompido, Filho)
+{
+    const int etapa = qEnvironmentVariableIntValue(kVarEtapaComprovante);
+    if (etapa <= 0)
+        GTEST_SKIP() << "run by ComprovanteInterrompido only";
+    zorv.reset();
+    TColecao::LiberaConexoes();
+    AppPaths::setProgramDir(qEnvironmentVariable(kVarPastaComprovante));
+    zorv = std::make_unique<TZorv>();
+    zorv->SetChaveDeclaracao(QStringLiteral("1"));
+    zorv->SetArquivo(kArquivo);
+    zorv->GetColecaoItens();
+    int feitas = 0;
+    TColecaoComprovante::AposEtapaGravacao() = [etapa, &feitas](TColecaoComprovante::TEtapaGravacao) {
+        if (++feitas == etapa)
+            ::kill(::getpid(), SIGKILL);
+    };
+    TColecaoComprovante colecao(zorv.get());
+    TBeneficiarioZorv beneficiario(zorv.get());
+    if (qEnvironmentVariableIsSet(kVarEmpresa)) {
+        beneficiario.SetNi(Cnpj(QStringLiteral("445556660001")));
+        auto item = Item(QStringLiteral("1708"), QStringLiteral("C"), QStringLiteral("Servicos"));
+        for (int mes = 1; mes <= 3; ++mes)
+            item->Tributaveis().Rendimento(mes)->SetValor(R(100 * mes));
+        TComprovantePJ c(&beneficiario);
+        c.AdicionaItem(*item);
+        c.SetAlterado(false);
+        colecao.Carrega(c);
+        for (int i = 0; i < 3; ++i)
+            c.GetRendimentoMensal(i)->SetDescricao(QStringLiteral("Consultoria ") + QString::number(i));
+        c.InformacoesComplementares.SetTexto(QStringLiteral("Texto livre"));
+        colecao.Grava(c);
+    } else {
+        beneficiario.SetNi(Cpf(QStringLiteral("123456789")));
+        auto um = Item(QStringLiteral("1889"), QStringLiteral("P"), QStringLiteral("Acumulados"));
+        um->Tributaveis().Rendimento(4)->SetValor(R(2000));
+        auto outro = Item(QStringLiteral("5936"), QStringLiteral("P"), QStringLiteral("Acumulados"));
+        outro->Tributaveis().Rendimento(5)->SetValor(R(3000));
+        TComprovantePF c(&beneficiario);
+        c.AdicionaItem(*um);
+        c.AdicionaItem(*outro);
+        c.SetAlterado(false);
+        colecao.Carrega(c);
+        c.NaturezaRendimento.SetTexto(QStringLiteral("Rendimentos do trabalho"));
+        for (int i = 0; i < 2; ++i)
+            c.GetRendimentoParcial(i)->Rendimento.SetValor(R(800 + i));
+        colecao.Grava(c);
+    }
+    ADD_FAILURE() << "the save ended before step " << etapa;
+}
+
+TEST_P(ComprovanteInterrompido, DeixaOArquivoComoEraOuComTudo)
+{
+    const MorteNoComprovante caso = GetParam();
+    zorv.reset();
+    TColecao::LiberaConexoes();
+    ASSERT_EQ(Linhas(), (std::vector<int>{0, 0, 0, 0}));
+    QStringList variaveis{QLatin1String(kVarEtapaComprovante) + u'=' + QString::number(caso.etapa),
+                          QLatin1String(kVarPastaComprovante) + u'=' + dir.path()};
+    if (caso.empresa)
+        variaveis << QLatin1String(kVarEmpresa) + QStringLiteral("=1");
+    ASSERT_TRUE(testsupport::FilhoMorto(QStringLiteral("ComprovanteInterrompido.Filho"), variaveis))
+        << "the child was not killed";
+    const bool confirmado = caso.etapa == (caso.empresa ? 5 : 4);
+    const std::vector<int> tudo = caso.empresa ? std::vector<int>{0, 0, 3, 1} : std::vector<int>{1, 2, 0, 0};
+    EXPECT_EQ(Linhas(), confirmado ? tudo : (std::vector<int>{0, 0, 0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Etapas, ComprovanteInterrompido,
+                         ::testing::Values(MorteNoComprovante{"PessoaAposLinha", false, 1},
+                                           MorteNoComprovante{"PessoaAposParcial", false, 2},
+                                           MorteNoComprovante{"PessoaAposParciais", false, 3},
+                                           MorteNoComprovante{"PessoaAposGravacao", false, 4},
+                                           MorteNoComprovante{"EmpresaAposMes", true, 1},
+                                           MorteNoComprovante{"EmpresaAposDoisMeses", true, 2},
+                                           MorteNoComprovante{"EmpresaAposMeses", true, 3},
+                                           MorteNoComprovante{"EmpresaAposComplemento", true, 4},
+                                           MorteNoComprovante{"EmpresaAposGravacao", true, 5}),
+                         [](const auto &info) { return std::string(info.param.nome); });
 
 } // namespace

@@ -743,6 +743,21 @@ protected:
         TColecaoZorv::AposEtapaGravacao() = nullptr;
         CatalogoTest::TearDown();
     }
+    // A declaration made, then its rectification's save run in a child
+    // killed after the case's step; the path of its file.
+    QString SalvaEMorre()
+    {
+        auto d = Cria(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2013"), 0);
+        const QString arquivo = bancos::Dados(TColecaoZorv::NomeArquivo(*d));
+        catalogo.reset();
+        TColecao::LiberaConexoes();
+        EXPECT_TRUE(testsupport::FilhoMorto(
+            QStringLiteral("RetificacaoInterrompida.Filho"),
+            {QLatin1String(kVarEtapaAlteracao) + u'=' + QString::number(int(GetParam()) + 1),
+             QLatin1String(kVarPastaExclusao) + u'=' + dir.path()}))
+            << "the child was not killed";
+        return arquivo;
+    }
 };
 
 TEST_F(RetificacaoInterrompida, Filho)
@@ -757,6 +772,9 @@ TEST_F(RetificacaoInterrompida, Filho)
         testsupport::writeBytes(marca, {});
     d->ValidaESetTipoDeclaracao(QStringLiteral("R"));
     d->NrRecibo()->SetTextoSemValidar(kRecibo);
+    d->GetResponsavel()->SetNiSemDV(kCpf);
+    d->GetResponsavel()->Nome().SetTexto(QStringLiteral("MARIA RESPONSAVEL"));
+    d->GetResponsavel()->Email().SetTexto(QStringLiteral("maria@exemplo.com.br"));
     TColecaoZorv::AposEtapaGravacao() = testsupport::MorreApos<EtapaGravacao>(etapa);
     catalogo->Salvar(*d);
     ADD_FAILURE() << "the save ended before step " << etapa << ": " << qPrintable(dir.messages.lastText());
@@ -764,15 +782,8 @@ TEST_F(RetificacaoInterrompida, Filho)
 
 TEST_P(RetificacaoInterrompida, OArquivoSegueOCatalogo)
 {
-    auto d = Cria(kCnpj, QStringLiteral("EMPRESA UM LTDA"), QStringLiteral("2013"), 0);
-    const QString arquivo = bancos::Dados(TColecaoZorv::NomeArquivo(*d));
-    catalogo.reset();
-    TColecao::LiberaConexoes();
-
-    ASSERT_TRUE(testsupport::FilhoMorto(QStringLiteral("RetificacaoInterrompida.Filho"),
-                                        {QLatin1String(kVarEtapaAlteracao) + u'=' + QString::number(int(GetParam()) + 1),
-                                         QLatin1String(kVarPastaExclusao) + u'=' + dir.path()}))
-        << "the child was not killed";
+    const QString arquivo = SalvaEMorre();
+    ASSERT_FALSE(HasFailure());
     const QString doArquivo = QStringLiteral("select IN_RETIFIC || '/' || coalesce(NR_RECIBO, '') from ZORVS where ZORV_DK = 1");
     EXPECT_EQ(Le(arquivo, doArquivo).asString(),
               GetParam() == EtapaGravacao::Catalogo ? QStringLiteral("O/") : QStringLiteral("R/") + kRecibo);
@@ -795,6 +806,56 @@ INSTANTIATE_TEST_SUITE_P(Etapas, RetificacaoInterrompida,
                          [](const auto &info) {
                              return std::string(info.param == EtapaGravacao::Catalogo ? "AposCatalogo" : "AposArquivo");
                          });
+
+// The declarant page's save (a rectification with its responsible person)
+// killed at each of its steps, then a start: the file's own row (what is
+// delivered) and the catalogue row agree, every column the save writes,
+// the person included. The catalogue row's commit decides the save: killed
+// before it, both are as they were; after it, both hold the whole save.
+class DeclaranteInterrompido : public RetificacaoInterrompida {};
+
+TEST_P(DeclaranteInterrompido, ArquivoECatalogoConcordam)
+{
+    const QString arquivo = SalvaEMorre();
+    ASSERT_FALSE(HasFailure());
+    Reinicia();
+    const QString colunas = QStringLiteral("IN_RETIFIC || '/' || coalesce(NR_RECIBO, '') || '/' || coalesce(RESP_PF, '') "
+                                           "|| '/' || coalesce(NM_RESP, '') || '/' || coalesce(ED_EMAIL, '')");
+    const QString doCatalogo = Comum(QStringLiteral("select ") + colunas
+                                     + QStringLiteral(" from ZORVS D left join RESPONSAVEIS R on D.RESP_PF = R.NR_PF"));
+    const QString esperado = GetParam() == EtapaGravacao::CatalogoEscrito
+        ? QStringLiteral("O////")
+        : QStringLiteral("R/") + kRecibo + u'/' + kCpf + QStringLiteral("/MARIA RESPONSAVEL/maria@exemplo.com.br");
+    EXPECT_EQ(doCatalogo, esperado);
+    EXPECT_EQ(Le(arquivo, QStringLiteral("select ") + colunas + QStringLiteral(" from ZORVS where ZORV_DK = 1")).asString(),
+              esperado);
+    EXPECT_EQ(QDir(bancos::Dados(QString())).entryList({QStringLiteral("*.GRAVACAO")}, QDir::Files), QStringList());
+    auto aberta = Declaracao(kCnpj, QString(), QStringLiteral("2013"), 0);
+    ASSERT_TRUE(catalogo->AbrirDeclaracao(*aberta));
+    EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    TColecao::FechaBancoDeclaracao();
+    EXPECT_EQ(bancos::ErrosDeValidacao(arquivo).toStdString(), "");
+}
+
+std::string NomeEtapaDeclarante(const ::testing::TestParamInfo<EtapaGravacao> &info)
+{
+    switch (info.param) {
+    case EtapaGravacao::CatalogoEscrito:
+        return "CatalogoEscrito";
+    case EtapaGravacao::Catalogo:
+        return "AposCatalogo";
+    case EtapaGravacao::ArquivoEscrito:
+        return "ArquivoEscrito";
+    case EtapaGravacao::Arquivo:
+        return "AposArquivo";
+    }
+    return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(Etapas, DeclaranteInterrompido,
+                         ::testing::Values(EtapaGravacao::CatalogoEscrito, EtapaGravacao::Catalogo,
+                                           EtapaGravacao::ArquivoEscrito, EtapaGravacao::Arquivo),
+                         NomeEtapaDeclarante);
 
 // A rectification's save killed after each of its two commits on a file
 // that carries the mark of an import cut short too: the later of the two

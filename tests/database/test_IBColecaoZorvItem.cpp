@@ -133,6 +133,7 @@ protected:
         carga->SetInterativo(false);
         for (int i = primeiro; i < primeiro + n; ++i)
             ASSERT_EQ(carga->Grava(*Item(QString::number(100000000 + i))), 1);
+        carga->ConcluiLote();
     }
 
     // A distinct amount in every cell; the deduction totals are the sums of their details.
@@ -464,6 +465,7 @@ TEST_F(ColecaoZorvItemTest, BlockNavigationCrossesTheBlockEdgesBothWays)
             item->Tributaveis().Rendimento(1)->SetValor(10000 * (i + 1));
             ASSERT_EQ(carga->Grava(*item), 1);
         }
+        carga->ConcluiLote();
     }
     auto col = Colecao();
     col->SetLeituraSequencial(false);
@@ -920,6 +922,7 @@ TEST_F(ColecaoZorvItemTest, TheStagedBatchStoresItemsWithTheirSummaries)
         // A second staged load on the same connection switches the index again.
         col->SetCargaImportacao(true);
         col->SetCargaImportacao(false);
+        col->ConcluiLote();
     }
     TResumo *r = declaracao->GetResumo();
     EXPECT_EQ(r->TotalBeneficiarios.GetValor(), Money(N) * 10000);
@@ -959,10 +962,9 @@ TEST_F(ColecaoZorvItemTest, TheStagedLoadStoresWhatTheProcedureStores)
             item->Tributaveis().Rendimento(1)->SetValor(Money(10000) * Money(i + 1));
             EXPECT_EQ(col->Grava(*item), 1);
             if (i == 2)
-                col->CommitRetaining(); // a batch commit in the middle
+                col->ConfirmaLote(); // a batch commit in the middle
         }
-        if (staged)
-            col->SetCargaImportacao(false);
+        col->ConcluiLote();
     };
     auto estado = [&] {
         QStringList linhas;

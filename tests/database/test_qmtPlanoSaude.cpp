@@ -15,18 +15,7 @@ namespace {
 
 using namespace qmtteste;
 
-class PlanoSaude : public BancoTeste {
-protected:
-    void SetUp() override
-    {
-        BancoTeste::SetUp();
-        operadora = std::make_unique<TqmtPlanoSaude>(&declaracao);
-        operadora->Operadora()->AtribuiNi(Cnpj(QStringLiteral("112223330001")));
-        operadora->Operadora()->Nome().AtribuiNome(QStringLiteral("Saude Total SA"));
-        operadora->Registro()->SetTexto(QStringLiteral("12345-5"));
-    }
-    std::unique_ptr<TqmtPlanoSaude> operadora;
-};
+using PlanoSaude = OperadoraTeste;
 
 TEST_F(PlanoSaude, OperatorsHoldersAndDependants)
 {
@@ -193,13 +182,14 @@ TEST_F(GravacaoPlanoInterrompida, Filho)
     dependente.Dependente()->Nome().AtribuiNome(QStringLiteral("Lucas Souza"));
     dependente.ValorPago()->SetValor(50 * MoneyUnidade);
     {
-        const TqmtDAO::Gravacao gravacao(operadoras);
+        TGravacao gravacao(operadoras);
         operadora->SetId(operadoras.Inclui(*operadora));
         morre(1);
         titular.SetId(titulares.Inclui(titular));
         morre(2);
         dependente.SetId(dependentes.Inclui(dependente));
         morre(3);
+        TqmtDAO::ConcluiGravacao(gravacao);
     }
     morre(4);
     ADD_FAILURE() << "the save ended before step " << etapa;

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <memory>
 
 #include "TestSupport.h"
 #include "database/IBColecao.h"
 #include "model/Contribuinte.h"
 #include "model/qmtDeclaracao.h"
+#include "model/qmtPlanoSaude.h"
 #include "platform/os/AppPaths.h"
 
 namespace qmtteste {
@@ -94,6 +96,20 @@ protected:
 
     testsupport::TempProgramDir dir;
     TDeclaracaoFalsa declaracao;
+};
+
+// The same, with one health plan operator ready to be stored.
+class OperadoraTeste : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        operadora = std::make_unique<TqmtPlanoSaude>(&declaracao);
+        operadora->Operadora()->AtribuiNi(Cnpj(QStringLiteral("112223330001")));
+        operadora->Operadora()->Nome().AtribuiNome(QStringLiteral("Saude Total SA"));
+        operadora->Registro()->SetTexto(QStringLiteral("12345-5"));
+    }
+    std::unique_ptr<TqmtPlanoSaude> operadora;
 };
 
 } // namespace qmtteste

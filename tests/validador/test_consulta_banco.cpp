@@ -90,8 +90,6 @@ TEST_F(ConsultaDeclaracaoExistente, TitularJaGuardadoNaoEImportadoDeNovo)
     TqmtTitularPlanoSaudeDAO titulares;
     titular.SetId(titulares.Inclui(titular));
     ASSERT_GT(titular.Id(), 0);
-    operadoras.NovoTrabalho();
-    titulares.NovoTrabalho();
     EXPECT_EQ(banco.ConsultaOperadora(QStringLiteral("334445550001")), operadora.Id());
     EXPECT_TRUE(banco.TitularExiste(operadora.Id(), QStringLiteral("444555666")));
     EXPECT_FALSE(banco.TitularExiste(operadora.Id(), QStringLiteral("555666777")));

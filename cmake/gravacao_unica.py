@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""Holds that one save scope is the only way a save commits.
+
+    gravacao_unica.py <checkout>
+
+The collections and data-access objects keep the clerk's work in their
+transactions (often one shared by several of them). Only the end of a save,
+TGravacao::Conclui (src/database/Gravacao.{h,cpp}), commits those: a
+`Commit()` or `CommitRetaining()` called anywhere else, or a commit reached
+through a collection's transaction (`TransacaoDeclaracao`, `TransacaoComum`)
+or through a member pointer to `fb::Transaction::commit`, would store half a
+save, or store what a reading, a re-read or a destructor found pending.
+The overrides of Commit and CommitRetaining themselves are where the scope's
+end goes, and may reach the transaction or their base.
+A transaction a whole operation owns (a local `fb::Transaction`, an upgrade's
+own, an import's) is not a collection's: its commit is that operation's end.
+Prints every breach (file:line) and exits 1 when there is one.
+"""
+import os
+import re
+import sys
+
+OWN = {os.path.join('database', 'Gravacao.h'), os.path.join('database', 'Gravacao.cpp')}
+# A call of a collection's commit.
+CALL = re.compile(r'(?<![\w:])(?:\w+(?:->|\.))?(?:TColecao::)?Commit(?:Retaining)?\s*\(\s*\)')
+# A commit reached through a collection's transaction or a member pointer.
+SHARED = re.compile(r'\b(?:TransacaoDeclaracao|TransacaoComum)\b[^;]*(?:->|\.)(?:commit|commitRetaining)\s*\('
+                    r'|&fb::Transaction::commit')
+# A definition or declaration of the commits themselves.
+DEFINITION = re.compile(r'^\s*(?:virtual\s+)?void\s+(?:\w+::)?Commit(?:Retaining)?\s*\(\s*\)')
+# The function a line of a .cpp belongs to: a definition starting at column 0.
+FUNCTION = re.compile(r'^[A-Za-z][^;(]*?\b(\w+)::(~?\w+)\s*\(')
+
+
+def main():
+    src = os.path.join(sys.argv[1] if len(sys.argv) > 1 else '.', 'src')
+    breaches = []
+    for root, _, files in os.walk(src):
+        for name in sorted(files):
+            path = os.path.join(root, name)
+            rel = os.path.relpath(path, src)
+            if rel in OWN or rel.startswith(os.path.join('platform', 'fb')) or not name.endswith(('.h', '.cpp')):
+                continue
+            funcao = ''
+            with open(path, encoding='utf-8', errors='replace') as f:
+                for number, line in enumerate(f, 1):
+                    codigo = line.split('//', 1)[0]
+                    definicao = FUNCTION.match(codigo)
+                    if definicao:
+                        funcao = definicao.group(2)
+                    if DEFINITION.match(codigo):
+                        continue
+                    if not (CALL.search(codigo) or SHARED.search(codigo)):
+                        continue
+                    if funcao in ('Commit', 'CommitRetaining'):
+                        continue  # the scope's end, reaching the transaction
+                    breaches.append(f'src/{rel}:{number}: {line.strip()}')
+    for breach in breaches:
+        print(breach)
+    if breaches:
+        print(f'{len(breaches)} commit(s) outside a save\'s end: open a TGravacao (database/Gravacao.h) and end it '
+              'with Conclui(); a reading, a re-read or a destructor commits nothing')
+    return 1 if breaches else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
