@@ -324,6 +324,12 @@ bool TZorvCustomEdit::Sai(const QWidget *destino)
     return true;
 }
 
+void TZorvCustomEdit::focusOutEvent(QFocusEvent *event)
+{
+    focoGuardado_ = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+    QLineEdit::focusOutEvent(event);
+}
+
 // Going on is a Tab, which the focus guard decides before the focus moves;
 // it is sent now, from within the key that filled the field (or the Enter),
 // so that the key read next is already the field it reaches.
@@ -425,7 +431,9 @@ void TZorvCustomEdit::focusInEvent(QFocusEvent *event)
     // where the clerk left them (a command's window closed over the field
     // that it asked where it stands), unless the stored value changed
     // meanwhile and is shown again.
-    const bool volta = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+    const bool volta = focoGuardado_
+                       && (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason);
+    focoGuardado_ = false;
     const bool mudou = Associado() && !isModified() && !recusado_ && GetTexto(FormaExibida()) != text();
     if (!erroPendente_ && Associado() && (!volta || mudou)) {
         MostraTexto(FormaExibida());

@@ -222,6 +222,10 @@ bool FocusGuard::askInPlace(QWidget *field, QWidget *destino)
 {
     if (!field || busy())
         return true;
+    // Asked again within the same command (closing the declaration asks
+    // the page, which asks the field): its answer stands.
+    if (field == letGo_)
+        return true;
     forgetAsked();
     QPointer<QWidget> campo(field);
     asked_ = field;
@@ -251,7 +255,6 @@ bool FocusGuard::askInPlace(QWidget *field, QWidget *destino)
         return false;
     }
     letGo_ = field;
-    askedValue_ = valueOf(field);
     return true;
 }
 
@@ -269,7 +272,6 @@ void FocusGuard::forgetAsked()
 {
     asked_ = nullptr;
     letGo_ = nullptr;
-    askedValue_.clear();
     onLeaving_.clear();
 }
 
@@ -497,7 +499,8 @@ bool FocusGuard::eventFilter(QObject *watched, QEvent *event)
         clique_ = Clique::Nenhum;
         return true;
     }
-    if (letGo_ && event->spontaneous() && (tipo == QEvent::KeyPress || press)) {
+    if (letGo_ && (event->spontaneous() || tipo == QEvent::InputMethod)
+        && (tipo == QEvent::KeyPress || press || tipo == QEvent::InputMethod)) {
         QWidget *janela = letGo_->window();
         if (watched->isWidgetType() ? static_cast<QWidget *>(watched)->window() == janela
                                     : watched == janela->windowHandle())
@@ -566,11 +569,11 @@ void FocusGuard::onFocusChanged(QWidget *old, QWidget *now)
     }
     if (busy() || !old || old == now)
         return;
-    // A field a command asked in place and let go, left now: by the
-    // command's own move (the page it shows, the declaration it closes), its
-    // value as it was asked, with no second check; the focus going nowhere
-    // from its active window (the field hidden) leaves it too.
-    if (old == letGo_ && valueOf(old) == askedValue_
+    // A field a command asked in place and let go, left now by the
+    // command's own move (the page it shows, the declaration it closes, which
+    // may have emptied it first), with no second check; the focus going
+    // nowhere from its active window (the field hidden) leaves it too.
+    if (old == letGo_
         && (now ? now->window() == old->window() && !old->isAncestorOf(now)
                 : QApplication::activeWindow() == old->window())) {
         runLeaving();

@@ -100,11 +100,11 @@ public:
     // notices told each time (the clerk asks). Refused: the field keeps the
     // focus with its text and selection as the check leaves them, or the
     // check sent the cursor to the field to mend. Let go: a move the command
-    // then makes out of the field, its value unchanged, runs no second check;
+    // then makes out of the field runs no second check;
     // the part of the check that belongs to the focus leaving the field
     // (`afterLeaving`) waits until it does, so that a field the command
-    // leaves the focus in is still the field being typed in. The clerk's
-    // next key or press in the window ends what the answer allows.
+    // leaves the focus in is still the field being typed in. Asked again
+    // before the clerk's next key or press in the window, the answer stands.
     bool askInPlace(QWidget *field, QWidget *destino);
 
     // For a field's own check, once it lets the field go: what belongs to
@@ -171,11 +171,9 @@ private:
     bool restoring_ = false;
 
     // The field a command asked in place while its check runs, and after
-    // the check let it go, with its value then; what its check left for the
-    // focus leaving it.
+    // the check let it go; what its check left for the focus leaving it.
     bool inPlace_ = false;
     QPointer<QWidget> asked_;
-    QString askedValue_;
     QPointer<QWidget> letGo_;
     std::vector<std::function<void()>> onLeaving_;
     void forgetAsked();
