@@ -1500,7 +1500,9 @@ bool TZorv2014::DeixaCampo()
     const bool pode = FocusGuard::instance().askInPlace(campo, this);
     // A check that sent the cursor on itself (a record refused, the cursor on
     // the field to mend) holds the command as one that kept it in the field.
-    return !campo || (pode && QApplication::focusWidget() == campo);
+    // A grid's editor closed into its grid keeps it where it was.
+    QWidget *agora = QApplication::focusWidget();
+    return !campo || (pode && agora && (agora == campo || agora->isAncestorOf(campo)));
 }
 
 void TZorv2014::MiFecharDeclaracaoClick()

@@ -967,8 +967,8 @@ TEST_F(PagamentosTest, TheAmountEditorsKeepTwoDecimalsAndElevenDigits)
     EXPECT_EQ(Tabela()->FieldByName(kPago)->DisplayText(), QStringLiteral("1.234,56"));
 
     // Asked where it stands by a command of the window, which moves no
-    // focus, the amount is cut the same before it reaches the row, and the
-    // cursor stays in the editor.
+    // focus, the amount is cut the same before it reaches the row (the row,
+    // still without its code, is refused then).
     ui()->grdValores->SelectColumnByIndex(4);
     ui()->grdValores->PlaceCellControl();
     edit->setFocus();
@@ -976,12 +976,10 @@ TEST_F(PagamentosTest, TheAmountEditorsKeepTwoDecimalsAndElevenDigits)
     ASSERT_TRUE(edit->hasFocus());
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("4321,987"));
-    janelateste::MovimentosDoFoco foco(edit);
     ASSERT_TRUE(janela->Declaracao()->DeixaCampo);
-    EXPECT_TRUE(janela->Declaracao()->DeixaCampo()) << qPrintable(dir.messages.lastText());
+    EXPECT_FALSE(janela->Declaracao()->DeixaCampo());
+    EXPECT_EQ(dir.messages.lastText(), QStringLiteral("O código de receita deve ser informado"));
     EXPECT_EQ(Tabela()->FieldByName(kPago)->AsScaled(), 43219800) << qPrintable(edit->text());
-    EXPECT_TRUE(edit->hasFocus());
-    EXPECT_EQ(foco.movimentos, 0);
 }
 
 TEST_F(PagamentosTest, EscAsksBeforeDroppingTheRowAndTheTelephoneLeadsToTheGrid)

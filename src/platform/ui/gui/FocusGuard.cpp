@@ -248,6 +248,10 @@ bool FocusGuard::askInPlace(QWidget *field, QWidget *destino)
     // the field be left.
     if (!field->hasFocus()) {
         runLeaving();
+        // A grid's editor closed into its grid by its check: the grid holds
+        // the cursor where the editor was, let go as the editor was.
+        if (QWidget *agora = QApplication::focusWidget(); mayLeave && agora && agora->isAncestorOf(field))
+            letGo_ = agora;
         return mayLeave;
     }
     if (!mayLeave) {
