@@ -575,13 +575,16 @@ void FocusGuard::onFocusChanged(QWidget *old, QWidget *now)
         return;
     // A field a command asked in place and let go, left now by the
     // command's own move (the page it shows, the declaration it closes, which
-    // may have emptied it first), with no second check; the focus going
-    // nowhere from its active window (the field hidden) leaves it too.
-    if (old == letGo_
-        && (now ? now->window() == old->window() && !old->isAncestorOf(now)
-                : QApplication::activeWindow() == old->window())) {
-        runLeaving();
-        return;
+    // may have emptied it first), with no second check. The focus going
+    // nowhere (the field, or what holds it, being destroyed) drops what
+    // waited for the leaving: there is no field left to show it.
+    if (old == letGo_) {
+        if (!now)
+            forgetAsked();
+        else if (now->window() == old->window() && !old->isAncestorOf(now)) {
+            runLeaving();
+            return;
+        }
     }
     if (!now || !checks_.contains(old))
         return;
