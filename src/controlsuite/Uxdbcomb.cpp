@@ -640,7 +640,10 @@ bool TuxDBCustomComboBox::CheckExit()
     }
     if (!Field())
         modified_ = false;
-    entered_ = false;
+    FocusGuard::instance().afterLeaving([combo = QPointer<TuxDBCustomComboBox>(this)] {
+        if (combo)
+            combo->entered_ = false;
+    });
     return true;
 }
 

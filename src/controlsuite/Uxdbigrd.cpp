@@ -2042,7 +2042,10 @@ bool TuxCustomDBGrid::ExitCheck(QWidget *now)
         MessageService::instance().show(errosistema::TextoExcecao(e), QStringLiteral("Erro"), MessageService::IconError);
         return false;
     }
-    hasFocus_ = false;
+    FocusGuard::instance().afterLeaving([grade = QPointer<TuxCustomDBGrid>(this)] {
+        if (grade)
+            grade->hasFocus_ = false;
+    });
     return true;
 }
 

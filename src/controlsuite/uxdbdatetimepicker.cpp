@@ -352,6 +352,19 @@ void TuxDBCustomDateTimePicker::updateData()
         f->Clear();
 }
 
+void TuxDBCustomDateTimePicker::Deixado()
+{
+    focused_ = false;
+    // The calendar lives while the picker has the focus; it is made again at the next drop-down.
+    if (calendar_ && !calendar_->isVisible()) {
+        calendar_->OnCloseUp = nullptr;
+        calendar_->OnDateMoved = nullptr;
+        calendar_->OnKey = nullptr;
+        calendar_->deleteLater();
+        calendar_ = nullptr;
+    }
+}
+
 bool TuxDBCustomDateTimePicker::CheckExit()
 {
     syncBinding();
@@ -380,15 +393,10 @@ bool TuxDBCustomDateTimePicker::CheckExit()
     }
     if (OnExit)
         OnExit(this);
-    focused_ = false;
-    // The calendar lives while the picker has the focus; it is made again at the next drop-down.
-    if (calendar_ && !calendar_->isVisible()) {
-        calendar_->OnCloseUp = nullptr;
-        calendar_->OnDateMoved = nullptr;
-        calendar_->OnKey = nullptr;
-        calendar_->deleteLater();
-        calendar_ = nullptr;
-    }
+    FocusGuard::instance().afterLeaving([picker = QPointer<TuxDBCustomDateTimePicker>(this)] {
+        if (picker)
+            picker->Deixado();
+    });
     if (!Field())
         model_.SetModified(false);
     update();

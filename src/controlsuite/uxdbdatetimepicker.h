@@ -106,6 +106,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // The focus gone after the exit check let the picker go.
+    void Deixado();
     void syncBinding();
     void show_(); // mirrors the model's text and selection
     void dataChange();

@@ -710,8 +710,14 @@ bool TuxDBCustomEdit::CheckExit()
         exitPictureError_ = true;
         return false;
     }
-    SetFocused(false);
-    setCursorPosition(0);
+    // The stored form and the caret at the start once the focus is gone: a
+    // command that asked the edit where it stands may leave the focus in it.
+    FocusGuard::instance().afterLeaving([edit = QPointer<TuxDBCustomEdit>(this)] {
+        if (edit) {
+            edit->SetFocused(false);
+            edit->setCursorPosition(0);
+        }
+    });
     return true;
 }
 

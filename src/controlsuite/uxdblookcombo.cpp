@@ -537,10 +537,14 @@ bool TuxDBCustomLookupCombo::LookupCheckExit()
             throw; // the focus guard shows it and keeps the focus here
         }
     }
-    setCursorPosition(0);
     if (OnExit)
         OnExit(this);
-    SetFocused(false);
+    FocusGuard::instance().afterLeaving([combo = QPointer<TuxDBCustomLookupCombo>(this)] {
+        if (combo) {
+            combo->setCursorPosition(0);
+            combo->SetFocused(false);
+        }
+    });
     return true;
 }
 

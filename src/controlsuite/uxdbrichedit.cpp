@@ -261,8 +261,12 @@ bool TuxDBRichEdit::CheckExit()
     if (link_->Field())
         link_->UpdateRecord(); // an exception keeps the focus here (the guard shows it)
     if (TField *f = link_->Field(); f && !f->IsBlob()) {
-        hasFocus_ = false;
-        link_->Reset(); // the display text again
+        FocusGuard::instance().afterLeaving([edit = QPointer<TuxDBRichEdit>(this)] {
+            if (edit && edit->link_->Field()) {
+                edit->hasFocus_ = false;
+                edit->link_->Reset(); // the display text again
+            }
+        });
     }
     return true;
 }

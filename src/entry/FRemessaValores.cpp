@@ -244,6 +244,16 @@ void TfrmRemessa::CriaGradeValores()
             TeclaValor(e, tecla);
         };
         e->installEventFilter(this);
+        // The amount is cut to what is stored before the edit writes it,
+        // also where the edit is asked while it keeps the focus (a command
+        // of the window) or before it loses it (a click elsewhere): its
+        // focus-out does it only for the grid's own moves.
+        FocusGuard::ExitCheck proprio = FocusGuard::instance().checkOf(e);
+        FocusGuard::instance().watch(e, [this, e, proprio](QWidget *destino) {
+            if (EditandoValor())
+                Protege([&] { SaiValor(e); });
+            return !proprio || proprio(destino);
+        });
     }
     // Entering the tax withheld drops the thousands separators.
     edttvre_vl_irrf->OnEnter = [this](QObject *) { RemovePontos(edttvre_vl_irrf); };

@@ -346,15 +346,9 @@ void TZorv2014::Comando(F &&trabalho)
     Ocupado = true;
     Protegido(trabalho);
     Ocupado = false;
-    // The clerk types on where the command found the cursor: the field left
-    // for the command's check takes it back when nothing else in this window
-    // took it (the window's own focus is no field, and keys typed there reach
-    // none). Asked of this window, not of the application: a window the
-    // command left open (the pending errors' list) has the keyboard now, and
-    // this window gives the field back when it is active again.
-    QWidget *foco = focusWidget();
-    if (!foco || foco == this)
-        VoltaAoCampo(campoComando_);
+    // The clerk types on where the command found the cursor: the field it
+    // asked kept the focus, and a window the command left open (the pending
+    // errors' list) gives it back to this window's field when it goes.
     // A dialog that closes right after its own box (the deletion of a
     // declaration) can leave no window of the program with the keyboard:
     // the window manager hands it back to none. The main window asks for it
@@ -1488,9 +1482,11 @@ void TZorv2014::MiImportarAnosAnterioresExecute()
 bool TZorv2014::DeixaCampo()
 {
     // Asked now, through its exit check, whether the cursor may leave it for
-    // the window: a refused value keeps it (its message told once) and the
-    // command does not run. Nothing waits for the event loop, so no key typed
-    // after the command's overtakes the check.
+    // the window, where it stands: the focus does not move, so the field is
+    // neither left nor entered again by the question. A refused value keeps
+    // the cursor (its message told once) and the command does not run.
+    // Nothing waits for the event loop, so no key typed after the command's
+    // overtakes the check.
     QPointer<QWidget> campo = QApplication::focusWidget();
     // Only a field of the declaration's pages has an exit check: the tree,
     // the tool bar or the window itself keep the cursor (the tree's arrow
@@ -1502,19 +1498,12 @@ bool TZorv2014::DeixaCampo()
     // stores its record): that check is the one deciding.
     if (FocusGuard::instance().busy())
         return true;
-    campoComando_ = {};
-    const TCampoDeixado nota = NotaCampo(campo);
-    // The clerk's own command: a refusal is told each time it is asked, as
-    // for F6 or a click, never kept quiet as a repeat of the last one.
-    FocusGuard::instance().clerkAsks();
-    setFocus(Qt::OtherFocusReason);
-    // The cursor comes back to the field after the command only when the
-    // field let it go to the window: a refusal put it where the fault is.
-    if (QApplication::focusWidget() == this)
-        campoComando_ = nota;
-    // A refusal that sent the cursor to the field to mend (a record's check)
-    // holds the command as one that kept it in the field.
-    return !campo || QApplication::focusWidget() == this;
+    const bool pode = FocusGuard::instance().askInPlace(campo, this);
+    // A check that sent the cursor on itself (a record refused, the cursor on
+    // the field to mend) holds the command as one that kept it in the field.
+    // A grid's editor closed into its grid keeps it where it was.
+    QWidget *agora = QApplication::focusWidget();
+    return !campo || (pode && agora && (agora == campo || agora->isAncestorOf(campo)));
 }
 
 void TZorv2014::MiFecharDeclaracaoClick()
@@ -2124,15 +2113,12 @@ bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
     const bool naPagina = destino == TPagina::Nenhuma && !LetraDeMenu(tecla)
                           && AlvoDaLetra(f->PgDeclaracao()->currentWidget(), tecla);
     if (tecla != Qt::Key_Backspace && tecla != Qt::Key_Down && tecla != Qt::Key_Up && tecla != Qt::Key_F4 && !naPagina) {
-        QWidget *antes = QApplication::focusWidget();
+        // The key then acts from the field, which kept the cursor: the panel
+        // the cursor is in, the menu that gives the cursor back when closed.
         if (!DeixaCampo()) {
             altRecusada_ = true;
             return false;
         }
-        // The key then acts from the field, as it always did: the panel the
-        // cursor is in, the menu that gives the cursor back when closed.
-        if (antes && antes != this && QApplication::focusWidget() == this)
-            VoltaAoCampo(campoComando_);
     }
     QWidget *ativo = f->ControleAtivo();
     if (destino != TPagina::Nenhuma && quadro.TemPagina(destino) && quadro.PaginaAtiva() != destino) {

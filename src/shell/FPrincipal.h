@@ -230,8 +230,8 @@ private:
     // The Alt key just answered was refused by the field being left: it
     // brings no page forward either.
     bool altRecusada_ = false;
-    // A field of the page the cursor left for the window, and where its
-    // caret stood (an edit's own entering selects its whole text).
+    // A field of the page the cursor left for the tree, and where its caret
+    // stood (an edit's own entering selects its whole text).
     struct TCampoDeixado {
         QPointer<QWidget> campo;
         int caret = -1;
@@ -241,8 +241,8 @@ private:
     // Back to the field noted, while it is on the page shown and can take the
     // cursor; false when it cannot.
     bool VoltaAoCampo(const TCampoDeixado &nota);
-    // Left for the tree with F6; left for a command's check.
-    TCampoDeixado campoArvore_, campoComando_;
+    // Left for the tree with F6.
+    TCampoDeixado campoArvore_;
 
     QHash<QString, QAction *> acoes_;
     QHash<QString, bool> construidas_;

@@ -330,9 +330,14 @@ bool TZorvCustomGrid::Sai()
 {
     if (!ValidaConteudo())
         return false;
-    const TGridRect area = AreaEditavel();
-    if (area.Top >= 0 && area.Left >= 0 && area.Top < RowCount() && area.Left < ColCount())
-        FocusCell(area.Left, area.Top, true);
+    // Left, the grid starts again at its first cell, once the focus is gone.
+    FocusGuard::instance().afterLeaving([grade = QPointer<TZorvCustomGrid>(this)] {
+        if (!grade)
+            return;
+        const TGridRect area = grade->AreaEditavel();
+        if (area.Top >= 0 && area.Left >= 0 && area.Top < grade->RowCount() && area.Left < grade->ColCount())
+            grade->FocusCell(area.Left, area.Top, true);
+    });
     return true;
 }
 

@@ -300,17 +300,34 @@ void TZorvCustomEdit::MostraTexto(bool exibicao)
         largoParaExibir_ = static_cast<int>(texto.size());
         setMaxLength(largoParaExibir_);
     }
-    setText(texto);
+    // The same text shown again keeps the caret and selection where the
+    // clerk left them (a value stored by a command that asked the field
+    // where it stands, the focus still in it).
+    if (texto == text())
+        setModified(false);
+    else
+        setText(texto);
 }
 
 bool TZorvCustomEdit::Sai(const QWidget *destino)
 {
     if (!ValidaConteudo(destino))
         return false;
-    MostraTexto(true);
+    // The shown form once the focus is gone: a command that asked the field
+    // where it stands may leave the focus in it, still being typed in.
+    FocusGuard::instance().afterLeaving([campo = QPointer<TZorvCustomEdit>(this)] {
+        if (campo)
+            campo->MostraTexto(true);
+    });
     emit Saiu();
     setModified(false);
     return true;
+}
+
+void TZorvCustomEdit::focusOutEvent(QFocusEvent *event)
+{
+    focoGuardado_ = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+    QLineEdit::focusOutEvent(event);
 }
 
 // Going on is a Tab, which the focus guard decides before the focus moves;
@@ -410,8 +427,15 @@ void TZorvCustomEdit::focusInEvent(QFocusEvent *event)
     // active again, a list or menu closed) is no entry: what was typed there
     // is not stored yet, or was refused and waits to be mended, and showing
     // the stored value again would lose it.
-    const bool volta = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
-    if (!erroPendente_ && Associado() && !(volta && (isModified() || recusado_))) {
+    // Nor is it for a field it left untouched: the caret and selection stay
+    // where the clerk left them (a command's window closed over the field
+    // that it asked where it stands), unless the stored value changed
+    // meanwhile and is shown again.
+    const bool volta = focoGuardado_
+                       && (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason);
+    focoGuardado_ = false;
+    const bool mudou = Associado() && !isModified() && !recusado_ && GetTexto(FormaExibida()) != text();
+    if (!erroPendente_ && Associado() && (!volta || mudou)) {
         MostraTexto(FormaExibida());
         selectAll();
     } else if (erroPendente_) {
@@ -889,8 +913,10 @@ bool TZorvMemo::Sai(const QWidget *destino)
     }
     if (!ValidaConteudo(destino))
         return false;
-    if (Associado())
-        MostraTexto(GetTexto(true));
+    FocusGuard::instance().afterLeaving([memo = QPointer<TZorvMemo>(this)] {
+        if (memo && memo->Associado())
+            memo->MostraTexto(memo->GetTexto(true));
+    });
     emit Saiu();
     return true;
 }

@@ -166,6 +166,7 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -194,6 +195,9 @@ private:
     bool avancaNaRecusa_ = false;
     bool mantemRecusado_ = false;
     bool erroPendente_ = false;
+    // The field held its window's focus when another window or a popup took
+    // it: its coming back is no entry.
+    bool focoGuardado_ = false;
     // The text on screen is the one refused last (until it is typed over,
     // replaced or dropped).
     bool recusado_ = false;

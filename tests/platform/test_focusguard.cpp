@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "JanelaTeste.h"
 #include "TestSupport.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/gui/FocusGuard.h"
@@ -112,6 +113,70 @@ TEST_F(FocusGuardTest, RemovedItWatchesNothingUntilInstalledAgain)
         EXPECT_EQ(FocusGuard::instance().isWatched(w.a), !removido);
         FocusGuard::remove();
     }
+}
+
+// A command asks the focused field where it stands: its check runs with the
+// window as the destination, the focus never moves, a refusal is told each
+// time and leaves the text and selection as they were; a field let go is
+// left, when the command moves the focus, with no second check, and what its
+// check keeps for the leaving waits for it; the clerk's next key asks anew.
+TEST_F(FocusGuardTest, ACommandAsksTheFieldWhereItStandsWithoutMovingTheFocus)
+{
+    testsupport::TempProgramDir dir;
+    Window w;
+    int checks = 0, saidas = 0;
+    bool valido = false;
+    QWidget *destino = nullptr;
+    FocusGuard::instance().watch(w.a, [&](QWidget *para) {
+        ++checks;
+        destino = para;
+        if (!valido) {
+            MessageService::instance().show(QStringLiteral("Valor inválido"), QStringLiteral("Erro"), 0);
+            return false;
+        }
+        FocusGuard::instance().afterLeaving([&] { ++saidas; });
+        return true;
+    });
+    w.a->setFocus();
+    settle();
+    QTest::keyClicks(w.a, QStringLiteral("12345"));
+    w.a->setSelection(1, 2);
+    janelateste::MovimentosDoFoco movimentos(w.a);
+
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        EXPECT_FALSE(FocusGuard::instance().askInPlace(w.a, &w.top));
+        EXPECT_EQ(dir.messages.shown.size(), size_t(vez)) << "told each time the clerk asks";
+    }
+    EXPECT_EQ(destino, &w.top);
+    EXPECT_EQ(QApplication::focusWidget(), w.a);
+    EXPECT_EQ(w.a->selectionStart(), 1);
+    EXPECT_EQ(w.a->selectedText(), QStringLiteral("23"));
+
+    valido = true;
+    const int antes = checks;
+    EXPECT_TRUE(FocusGuard::instance().askInPlace(w.a, &w.top));
+    EXPECT_EQ(checks, antes + 1);
+    EXPECT_EQ(saidas, 0) << "the leaving waits for the focus to leave";
+    EXPECT_EQ(QApplication::focusWidget(), w.a);
+    EXPECT_EQ(movimentos.movimentos, 0);
+    // The command's own move: no second check, the leaving done.
+    w.b->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(QApplication::focusWidget(), w.b);
+    EXPECT_EQ(checks, antes + 1);
+    EXPECT_EQ(saidas, 1);
+
+    // Asked and let go, then a key of the clerk's in the field: a move after
+    // it is an exit of its own, checked again.
+    w.a->setFocus();
+    settle();
+    EXPECT_TRUE(FocusGuard::instance().askInPlace(w.a, &w.top));
+    QTest::keyClick(w.a, Qt::Key_End);
+    w.c->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(checks, antes + 3);
+    EXPECT_EQ(destino, w.c);
+    EXPECT_EQ(saidas, 2) << "the leaving of the check that let the focus go, once";
+    FocusGuard::instance().unwatch(w.a);
 }
 
 TEST_F(FocusGuardTest, ExceptionInACheckIsShownAndCountsAsStay)

@@ -955,17 +955,30 @@ TEST_F(PagamentosTest, TheAmountEditorsKeepTwoDecimalsAndElevenDigits)
     Tabela()->FieldByName(kData)->SetAsString(QStringLiteral("20/03/2013"));
     ui()->grdValores->setFocus();
     Processa();
-    ui()->grdValores->SelectColumnByIndex(4);
-    ui()->grdValores->PlaceCellControl();
-    edit->setFocus();
-    Processa();
-    ASSERT_TRUE(edit->hasFocus());
-    edit->selectAll();
-    QTest::keyClicks(edit, QStringLiteral("1234,567"));
+    // The amount typed over in the paid amount's cell.
+    const auto digitaNaCelula = [&](const QString &valor) {
+        ui()->grdValores->SelectColumnByIndex(4);
+        ui()->grdValores->PlaceCellControl();
+        edit->setFocus();
+        Processa();
+        ASSERT_TRUE(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(edit, valor);
+    };
+    ASSERT_NO_FATAL_FAILURE(digitaNaCelula(QStringLiteral("1234,567")));
     QTest::keyClick(edit, Qt::Key_Tab);
     Processa();
     EXPECT_EQ(Tabela()->FieldByName(kPago)->AsScaled(), 12345600) << qPrintable(edit->text());
     EXPECT_EQ(Tabela()->FieldByName(kPago)->DisplayText(), QStringLiteral("1.234,56"));
+
+    // Asked where it stands by a command of the window, which moves no
+    // focus, the amount is cut the same before it reaches the row (the row,
+    // still without its code, is refused then).
+    ASSERT_NO_FATAL_FAILURE(digitaNaCelula(QStringLiteral("4321,987")));
+    ASSERT_TRUE(janela->Declaracao()->DeixaCampo);
+    EXPECT_FALSE(janela->Declaracao()->DeixaCampo());
+    EXPECT_EQ(dir.messages.lastText(), QStringLiteral("O código de receita deve ser informado"));
+    EXPECT_EQ(Tabela()->FieldByName(kPago)->AsScaled(), 43219800) << qPrintable(edit->text());
 }
 
 TEST_F(PagamentosTest, EscAsksBeforeDroppingTheRowAndTheTelephoneLeadsToTheGrid)

@@ -204,7 +204,7 @@ protected:
         dir.messages.answers = {MessageService::Yes};
         switch (s) {
         case SaidaSp::Tab: Tecla(Qt::Key_Tab); break;
-        case SaidaSp::Arvore: ClicaNo(outroNo); break;
+        case SaidaSp::Arvore: ClicaNoPelaJanela(outroNo); break;
         case SaidaSp::F6: Tecla(Qt::Key_F6); break;
         case SaidaSp::CtrlF: QTest::keyClick(janela->windowHandle(), Qt::Key_F, Qt::ControlModifier); break;
         case SaidaSp::Fechar: janela->Acao(QStringLiteral("MiFecharDeclaracao"))->trigger(); break;
@@ -239,6 +239,19 @@ protected:
             EXPECT_TRUE(QTest::qWaitForWindowActive(janela.get())) << "a window that never became ready";
             Processa();
         }
+    }
+
+    // A node clicked as the X server delivers the click: to the window,
+    // where the focus guard reads it before the tree takes the focus.
+    void ClicaNoPelaJanela(int codigo)
+    {
+        QTreeWidgetItem *no = NoVisivel(codigo);
+        ASSERT_NE(no, nullptr) << codigo;
+        QTreeWidget *arvore = janela->Arvore()->tArvore();
+        arvore->scrollToItem(no);
+        const QPoint ponto = arvore->viewport()->mapTo(janela.get(), arvore->visualItemRect(no).center());
+        QTest::mouseClick(janela->windowHandle(), Qt::LeftButton, {}, ponto);
+        Processa();
     }
 
     QString arquivo;
@@ -405,7 +418,8 @@ bool SaidaDaPaginaSp(PaginaSp p, SaidaSp s)
 class SaidaRecusada : public SaidaDaPaginaTeste, public ::testing::WithParamInterface<PaginaSp> {};
 
 // Each way off in turn, on the same refused value: its message once each
-// time, the cursor kept at the value, nothing stored; the signal last, which
+// time, the cursor kept at the value without a move of the focus, nothing
+// stored; the signal last, which
 // closes the program all the same.
 TEST_P(SaidaRecusada, EveryWayOffTellsTheRefusalOnceAndStoresNothing)
 {
@@ -420,12 +434,15 @@ TEST_P(SaidaRecusada, EveryWayOffTellsTheRefusalOnceAndStoresNothing)
         SCOPED_TRACE(NomeSp(saida));
         dir.messages.clear();
         const QString texto = qobject_cast<QLineEdit *>(campo) ? qobject_cast<QLineEdit *>(campo)->text() : QString();
+        // Asked where it stands: the field is neither left nor entered again.
+        janelateste::MovimentosDoFoco foco(campo);
         Sai(saida, OutroNo(pagina));
         EXPECT_EQ(dir.messages.shown.size(), 1u) << qPrintable(Mensagens());
         EXPECT_TRUE(dir.messages.lastText().startsWith(mensagem)) << qPrintable(Mensagens());
         EXPECT_EQ(Guardados(pagina), 0);
         if (saida == SaidaSp::Sinal)
             break;
+        EXPECT_EQ(foco.movimentos, 0);
         // The command did not run: no window of its own came up.
         EXPECT_EQ(janelasAbertas, 0);
         ASSERT_TRUE(janela->isVisible());
@@ -479,6 +496,35 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<std::tuple<PaginaSp, SaidaSp>> &i) {
         return std::string(NomeSp(std::get<0>(i.param))) + "_" + NomeSp(std::get<1>(i.param));
     });
+
+// A command that leaves the cursor on the page asks the field where it
+// stands: the sound value reaches the file, and the clerk types on in the
+// field as it was, its text and selection untouched, the focus never moved.
+TEST_F(SaidaDaPaginaTeste, ACommandThatKeepsThePageLeavesTheFieldAsTheClerkLeftIt)
+{
+    ASSERT_NO_FATAL_FAILURE(CriaDeclaracao());
+    ASSERT_NO_FATAL_FAILURE(Sadio(PaginaSp::Declarante));
+    auto *campo = qobject_cast<QLineEdit *>(Foco());
+    ASSERT_EQ(campo, Declarante()->DeNomeResp);
+    for (const SaidaSp saida : {SaidaSp::Sobre, SaidaSp::CtrlS, SaidaSp::CtrlL}) {
+        SCOPED_TRACE(NomeSp(saida));
+        campo->setSelection(0, 5);
+        janelateste::MovimentosDoFoco foco(campo);
+        dir.messages.clear();
+        Sai(saida, OutroNo(PaginaSp::Declarante));
+        for (const auto &m : dir.messages.shown)
+            EXPECT_TRUE(m.text.startsWith(QStringLiteral("Confirma"))) << qPrintable(Mensagens());
+        EXPECT_GT(janelasAbertas, 0) << "the command ran";
+        EXPECT_EQ(Foco(), campo) << qPrintable(NomeDe(Foco()));
+        EXPECT_EQ(foco.movimentos, 0);
+        EXPECT_EQ(campo->text(), QStringLiteral("MARIA RESPONSAVEL"));
+        EXPECT_EQ(campo->selectedText(), QStringLiteral("MARIA"));
+        EXPECT_EQ(Guardado(PaginaSp::Declarante), EsperadoDe(PaginaSp::Declarante));
+    }
+    // Typed on, the key replaces the selection where the clerk left it.
+    QTest::keyClicks(campo, QStringLiteral("ANA"));
+    EXPECT_EQ(campo->text(), QStringLiteral("ANA RESPONSAVEL"));
+}
 
 // A click reaches no page a key cannot: the items of a new process wait for
 // its number, and a click on its taxable grid's January cell before the

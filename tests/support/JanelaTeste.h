@@ -4,6 +4,7 @@
 // build/screens/<test>/<name>.png, and keys typed as a user types them.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -14,6 +15,26 @@
 #include "GravaTela.h"
 
 namespace janelateste {
+
+// The focus moves a widget sees within its window: each focus-in and
+// focus-out but those of a message box, a dialog or a popup taking the
+// window's focus and giving it back.
+class MovimentosDoFoco : public QObject {
+public:
+    explicit MovimentosDoFoco(QWidget *w) { w->installEventFilter(this); }
+    int movimentos = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+            const Qt::FocusReason razao = static_cast<QFocusEvent *>(e)->reason();
+            if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason)
+                ++movimentos;
+        }
+        return false;
+    }
+};
 
 // Runs `script` on the first shown window of class T (polling every 20 ms,
 // for at most 10 s); the script runs inside the window's own event loop.

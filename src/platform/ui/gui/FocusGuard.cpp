@@ -137,6 +137,9 @@ bool FocusGuard::runCheck(QWidget *widget, QWidget *destino)
     if (it == checks_.constEnd() || !*it)
         return true;
     ExitCheck check = *it; // the check may unwatch its own widget
+    // A new check of a field a command asked decides its leaving anew.
+    if (!inPlace_ && widget == asked_)
+        forgetAsked();
     checking_ = true;
     destino_ = destino;
     bool mayLeave = false;
@@ -215,10 +218,80 @@ void FocusGuard::rememberRefusal(QWidget *widget, QWidget *target)
     refusal_.asked = false;
 }
 
-void FocusGuard::clerkAsks()
+bool FocusGuard::askInPlace(QWidget *field, QWidget *destino)
 {
-    if (refusal_.widget)
-        refusal_.asked = true;
+    if (!field || busy())
+        return true;
+    // Asked again within the same command (closing the declaration asks
+    // the page, which asks the field): its answer stands.
+    if (field == letGo_)
+        return true;
+    forgetAsked();
+    QPointer<QWidget> campo(field);
+    asked_ = field;
+    inPlace_ = true;
+    const bool mayLeave = runCheck(field, destino);
+    inPlace_ = false;
+    if (!campo) {
+        forgetAsked();
+        return mayLeave;
+    }
+    // The clerk asked: a refusal is told each time, never kept quiet as a
+    // repeat of the last one.
+    if (mayLeave) {
+        if (refusal_.widget == field)
+            forgetRefusal();
+    } else {
+        rememberRefusal(field, destino);
+    }
+    // A check that sent the cursor on itself (to the field to mend) has let
+    // the field be left.
+    if (!field->hasFocus()) {
+        runLeaving();
+        // A grid's editor closed into its grid by its check: the grid holds
+        // the cursor where the editor was, let go as the editor was.
+        if (QWidget *agora = QApplication::focusWidget(); mayLeave && agora && agora->isAncestorOf(field))
+            letGo_ = agora;
+        return mayLeave;
+    }
+    if (!mayLeave) {
+        forgetAsked();
+        return false;
+    }
+    letGo_ = field;
+    return true;
+}
+
+void FocusGuard::afterLeaving(std::function<void()> work)
+{
+    if (!work)
+        return;
+    if (inPlace_)
+        onLeaving_.push_back(std::move(work));
+    else
+        work();
+}
+
+void FocusGuard::forgetAsked()
+{
+    asked_ = nullptr;
+    letGo_ = nullptr;
+    onLeaving_.clear();
+}
+
+void FocusGuard::runLeaving()
+{
+    std::vector<std::function<void()>> trabalhos;
+    trabalhos.swap(onLeaving_);
+    forgetAsked();
+    for (const auto &trabalho : trabalhos) {
+        try {
+            trabalho();
+        } catch (const std::exception &e) {
+            MessageService::instance().show(errosistema::TextoExcecao(e), QStringLiteral("Erro"),
+                                            MessageService::IconError);
+        }
+    }
 }
 
 void FocusGuard::forgetRefusal()
@@ -430,6 +503,13 @@ bool FocusGuard::eventFilter(QObject *watched, QEvent *event)
         clique_ = Clique::Nenhum;
         return true;
     }
+    if (letGo_ && (event->spontaneous() || tipo == QEvent::InputMethod)
+        && (tipo == QEvent::KeyPress || press || tipo == QEvent::InputMethod)) {
+        QWidget *janela = letGo_->window();
+        if (watched->isWidgetType() ? static_cast<QWidget *>(watched)->window() == janela
+                                    : watched == janela->windowHandle())
+            letGo_ = nullptr;
+    }
     switch (tipo) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -491,9 +571,22 @@ void FocusGuard::onFocusChanged(QWidget *old, QWidget *now)
         allowed_ = nullptr;
         return;
     }
-    if (busy() || !old || !now || old == now)
+    if (busy() || !old || old == now)
         return;
-    if (!checks_.contains(old))
+    // A field a command asked in place and let go, left now by the
+    // command's own move (the page it shows, the declaration it closes, which
+    // may have emptied it first), with no second check. The focus going
+    // nowhere (the field, or what holds it, being destroyed) drops what
+    // waited for the leaving: there is no field left to show it.
+    if (old == letGo_) {
+        if (!now)
+            forgetAsked();
+        else if (now->window() == old->window() && !old->isAncestorOf(now)) {
+            runLeaving();
+            return;
+        }
+    }
+    if (!now || !checks_.contains(old))
         return;
     if (old->isAncestorOf(now))
         return;

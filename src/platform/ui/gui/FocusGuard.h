@@ -25,6 +25,12 @@
 // other check runs, so two failing fields never play ping-pong with their
 // message boxes.
 //
+// A command of the window (a menu's, a shortcut's, closing) asks the
+// focused field where it stands: its check runs with the window as the
+// destination, and the focus stays in the field whatever the answer, so the
+// field sees no focus-out nor focus-in. What a passing check does for the
+// focus leaving the field waits until the focus leaves it.
+//
 // Each of the clerk's attempts to leave a refused field tells the refusal
 // (Tab, a mnemonic, a click, Enter): a key refused without a word looks like
 // a key lost. A move the clerk did not ask for (a step that passes the focus
@@ -41,6 +47,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -86,11 +93,25 @@ public:
     // focus moves only when it passes. True when the focus is at `to` after.
     bool moveTo(QWidget *to, Qt::FocusReason reason = Qt::TabFocusReason);
 
-    // The clerk asks again to leave the focused field by a command of the
-    // window (closing the declaration, a menu's command), which no key or
-    // press in the field tells: a refusal of the same move is told again
-    // rather than kept quiet as a repeat.
-    void clerkAsks();
+    // A command of the window (closing the declaration, a menu's command,
+    // a key of the window) asks the focused `field` whether the clerk may
+    // leave it for `destino`, the window the command works in: the field's
+    // exit check runs where the field stands, the focus never moving, its
+    // notices told each time (the clerk asks). Refused: the field keeps the
+    // focus with its text and selection as the check leaves them, or the
+    // check sent the cursor to the field to mend. Let go: a move the command
+    // then makes out of the field runs no second check;
+    // the part of the check that belongs to the focus leaving the field
+    // (`afterLeaving`) waits until it does, so that a field the command
+    // leaves the focus in is still the field being typed in. Asked again
+    // before the clerk's next key or press in the window, the answer stands.
+    bool askInPlace(QWidget *field, QWidget *destino);
+
+    // For a field's own check, once it lets the field go: what belongs to
+    // the focus leaving it (its stored form shown, the caret at the start,
+    // a grid's cell put back). Done now, or, while the field is asked in
+    // place, when the focus leaves it for another widget of its window.
+    void afterLeaving(std::function<void()> work);
 
     // True while a check runs or the focus is being put back.
     bool busy() const { return checking_ || restoring_; }
@@ -148,6 +169,15 @@ private:
     QPointer<QWidget> destino_;
     bool checking_ = false;
     bool restoring_ = false;
+
+    // The field a command asked in place while its check runs, and after
+    // the check let it go; what its check left for the focus leaving it.
+    bool inPlace_ = false;
+    QPointer<QWidget> asked_;
+    QPointer<QWidget> letGo_;
+    std::vector<std::function<void()>> onLeaving_;
+    void forgetAsked();
+    void runLeaving();
 
     struct Refusal {
         QPointer<QWidget> widget;
