@@ -206,9 +206,12 @@ void TColecaoAnexo::CarregaObjeto(void *objeto, fb::Dataset *consulta)
         return;
     if (!cpf) {
         const QString advogado = Texto(consulta, QStringLiteral("NR_ADVOGADO")).left(20);
+        // The lawyer's stored name is loaded as stored, like the owner's: a
+        // name that breaks a rule is the check's finding, and a report or a
+        // list that reads it must not stop on it.
         if (TContribuinte *a = AdvogadoDo(anexo); a && !advogado.isEmpty()) {
             a->AtribuiNiSemDV(advogado);
-            a->Nome().SetTexto(consulta->field(QStringLiteral("NM_ADVOGADO")).asString());
+            a->Nome().AtribuiNome(consulta->field(QStringLiteral("NM_ADVOGADO")).asString());
         }
     }
     if (consulta->fieldIndex(QStringLiteral("TIPO_PROCESSO")) >= 0)
@@ -229,7 +232,7 @@ void TColecaoAnexo::CarregaObjetoAdvogado(void *objeto, fb::Dataset *consulta)
             a->SetTipo(tipoNi);
             // The stored number without check digits: 12 characters for a CNPJ.
             a->AtribuiNiSemDV(Texto(consulta, QStringLiteral("NR_ADVOGADO")).left(tipoNi == TipoNiCnpj ? 12 : 9));
-            a->Nome().SetTexto(consulta->field(QStringLiteral("NM_ADVOGADO")).asString());
+            a->Nome().AtribuiNome(consulta->field(QStringLiteral("NM_ADVOGADO")).asString());
         }
     }
     anexo.SetTipoProcesso(TribunalDaColuna(Texto(consulta, QStringLiteral("TIPO_PROCESSO")), ProcessoNenhum));
@@ -244,7 +247,7 @@ void TColecaoAnexo::CarregaDeConsulta(TZorvAnexo &anexo, fb::Statement *consulta
     dono.SetCodigoTipo(static_cast<quint16>(consulta->field(QStringLiteral("IN_TIPO")).asInt()));
     if (TContribuinte *a = AdvogadoDo(anexo)) {
         a->AtribuiNiSemDV(Texto(consulta, QStringLiteral("NR_ADVOGADO")).left(20));
-        a->Nome().SetTexto(consulta->field(QStringLiteral("NM_ADVOGADO")).asString());
+        a->Nome().AtribuiNome(consulta->field(QStringLiteral("NM_ADVOGADO")).asString());
     }
     anexo.SetTipoProcesso(TribunalDaColuna(Texto(consulta, QStringLiteral("TIPO_PROCESSO")), ProcessoNenhum));
 }
@@ -464,7 +467,7 @@ bool TColecaoAnexo::BuscaProcesso(TZorvAnexo &anexo)
             ExtensaoAnexoFC().SetPosicao(anexo, ConsultaBuscaProcesso->field(QStringLiteral("POSICAO")).asInt());
         if (TContribuinte *a = AdvogadoDo(anexo)) {
             a->AtribuiNiSemDV(Texto(ConsultaBuscaProcesso.get(), QStringLiteral("NR_ADVOGADO")));
-            a->Nome().SetTexto(ConsultaBuscaProcesso->field(QStringLiteral("NM_ADVOGADO")).asString());
+            a->Nome().AtribuiNome(ConsultaBuscaProcesso->field(QStringLiteral("NM_ADVOGADO")).asString());
         }
         achou = true;
     }
@@ -522,7 +525,7 @@ void TColecaoAnexo::NavegaProcesso(TZorvAnexo &anexo, const QString &direcao)
         anexo.SetChaveFonte(Texto(q, kFonteDk));
         if (TContribuinte *a = AdvogadoDo(anexo)) {
             a->AtribuiNiSemDV(Texto(q, QStringLiteral("NR_ADVOGADO")));
-            a->Nome().SetTexto(q->field(QStringLiteral("NM_ADVOGADO")).asString());
+            a->Nome().AtribuiNome(q->field(QStringLiteral("NM_ADVOGADO")).asString());
         }
         q->close();
         CarregaResumo(anexo);
