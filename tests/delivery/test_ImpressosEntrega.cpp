@@ -40,16 +40,7 @@ protected:
                      .arg(rendimento.Sql(), retido.Sql(), oficial.Sql())});
         QFile::remove(dec);
         // With a notice and a summons, which name the declarant again.
-        Configura({{"DataHora", "10/04/2014 08:00:00"},
-                   {"Notificacao", "5"},
-                   {"Multa", "12345"},
-                   {"ImpostoDeclarado", "500000"},
-                   {"Quantidade1", "100"},
-                   {"Quantidade2", "130"},
-                   {"Grupos", "3"},
-                   {"Vencimento", "20140510"},
-                   {"SegundaData", "20140610"},
-                   {"Prazo", "20140228"}});
+        ConfiguraNotificacao(QStringLiteral("5"));
         TfoGravacao w;
         ASSERT_EQ(Grava(w, dec), TfoGravacao::Gravado) << qPrintable(w.MensagemErro);
         ASSERT_EQ(Transmite(), 0);
