@@ -207,9 +207,12 @@ void TColecaoAnexo::CarregaObjeto(void *objeto, fb::Dataset *consulta)
         return;
     if (!cpf) {
         const QString advogado = Texto(consulta, QStringLiteral("NR_ADVOGADO")).left(20);
+        // The lawyer's stored name is loaded as stored, like the owner's: a
+        // name that breaks a rule is the check's finding, and a report or a
+        // list that reads it must not stop on it.
         if (TContribuinte *a = AdvogadoDo(anexo); a && !advogado.isEmpty()) {
             a->AtribuiNiSemDV(advogado);
-            a->Nome().SetTexto(consulta->field(QStringLiteral("NM_ADVOGADO")).asString());
+            a->Nome().AtribuiNome(consulta->field(QStringLiteral("NM_ADVOGADO")).asString());
         }
     }
     if (consulta->fieldIndex(QStringLiteral("TIPO_PROCESSO")) >= 0)
@@ -230,7 +233,7 @@ void TColecaoAnexo::CarregaObjetoAdvogado(void *objeto, fb::Dataset *consulta)
             a->SetTipo(tipoNi);
             // The stored number without check digits: 12 characters for a CNPJ.
             a->AtribuiNiSemDV(Texto(consulta, QStringLiteral("NR_ADVOGADO")).left(tipoNi == TipoNiCnpj ? 12 : 9));
-            a->Nome().SetTexto(consulta->field(QStringLiteral("NM_ADVOGADO")).asString());
+            a->Nome().AtribuiNome(consulta->field(QStringLiteral("NM_ADVOGADO")).asString());
         }
     }
     anexo.SetTipoProcesso(TribunalDaColuna(Texto(consulta, QStringLiteral("TIPO_PROCESSO")), ProcessoNenhum));
@@ -245,7 +248,7 @@ void TColecaoAnexo::CarregaDeConsulta(TZorvAnexo &anexo, fb::Statement *consulta
     dono.SetCodigoTipo(static_cast<quint16>(consulta->field(QStringLiteral("IN_TIPO")).asInt()));
     if (TContribuinte *a = AdvogadoDo(anexo)) {
         a->AtribuiNiSemDV(Texto(consulta, QStringLiteral("NR_ADVOGADO")).left(20));
-        a->Nome().SetTexto(consulta->field(QStringLiteral("NM_ADVOGADO")).asString());
+        a->Nome().AtribuiNome(consulta->field(QStringLiteral("NM_ADVOGADO")).asString());
     }
     anexo.SetTipoProcesso(TribunalDaColuna(Texto(consulta, QStringLiteral("TIPO_PROCESSO")), ProcessoNenhum));
 }
@@ -465,7 +468,7 @@ bool TColecaoAnexo::BuscaProcesso(TZorvAnexo &anexo)
             ExtensaoAnexoFC().SetPosicao(anexo, ConsultaBuscaProcesso->field(QStringLiteral("POSICAO")).asInt());
         if (TContribuinte *a = AdvogadoDo(anexo)) {
             a->AtribuiNiSemDV(Texto(ConsultaBuscaProcesso.get(), QStringLiteral("NR_ADVOGADO")));
-            a->Nome().SetTexto(ConsultaBuscaProcesso->field(QStringLiteral("NM_ADVOGADO")).asString());
+            a->Nome().AtribuiNome(ConsultaBuscaProcesso->field(QStringLiteral("NM_ADVOGADO")).asString());
         }
         achou = true;
     }
@@ -523,7 +526,7 @@ void TColecaoAnexo::NavegaProcesso(TZorvAnexo &anexo, const QString &direcao)
         anexo.SetChaveFonte(Texto(q, kFonteDk));
         if (TContribuinte *a = AdvogadoDo(anexo)) {
             a->AtribuiNiSemDV(Texto(q, QStringLiteral("NR_ADVOGADO")));
-            a->Nome().SetTexto(q->field(QStringLiteral("NM_ADVOGADO")).asString());
+            a->Nome().AtribuiNome(q->field(QStringLiteral("NM_ADVOGADO")).asString());
         }
         q->close();
         CarregaResumo(anexo);

@@ -46,6 +46,12 @@ TFoRelPendencias::TFoRelPendencias()
     QrdbFundos = texto(QRBand1, QStringLiteral("QrdbFundos"), QString(), 20, 2, largura - 20, 9, true);
     QrdbQuadros = texto(QRBand1, QStringLiteral("QrdbQuadros"), QString(), 40, 2, largura - 40, 8, true);
     QrdbErros = texto(QRBand1, QStringLiteral("QrdbErros"), QString(), 60, 2, largura - 60, 8, false);
+    // A row is printed whole, a declarant's 150-character name and the
+    // longest message too: its text wraps inside its column and the row grows.
+    for (ReportLabel *l : {QrdbDeclarantes, QrdbFundos, QrdbQuadros, QrdbErros}) {
+        l->setWordWrap(true);
+        l->setAutoStretch(true);
+    }
     QRBand1->beforePrint = [this](ReportBand &, bool &) { QRBand1BeforePrint(); };
 
     QRBand2 = QrpPendencias.band(BandType::Summary);
@@ -135,13 +141,13 @@ void TFoRelPendencias::QRBand1BeforePrint()
             l->setVisible(l == alvo);
     }
     QriOk->setVisible(ok);
-    QrdbDeclarantes->setText(linha.mid(2, 120));
-    QrdbFundos->setText(linha.mid(2, 120));
-    QrdbQuadros->setText(linha.mid(2, 120));
+    QrdbDeclarantes->setText(linha.mid(2));
+    QrdbFundos->setText(linha.mid(2));
+    QrdbQuadros->setText(linha.mid(2));
     if (gravidade == TErro::Erro)
-        QrdbErros->setText(QStringLiteral("ERRO : ") + linha.mid(2, 193));
+        QrdbErros->setText(QStringLiteral("ERRO : ") + linha.mid(2));
     else if (gravidade == TErro::Aviso)
-        QrdbErros->setText(QStringLiteral("AVISO: ") + linha.mid(2, 193));
+        QrdbErros->setText(QStringLiteral("AVISO: ") + linha.mid(2));
     else
         QrdbErros->setText(linha);
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
+#include <utility>
 
 #include "delivery/NumeroIntimacao.h"
 #include "delivery/NumeroNotificacao.h"
@@ -26,6 +27,19 @@ namespace {
 
 constexpr qreal Largura = 718; // between the margins of A4 portrait
 constexpr qreal Linha = 14;
+
+// The declarant's name on two printed lines of `largura` characters, broken
+// at the last blank that fits: a word split between the lines would read as
+// two words, and the name would not read whole.
+std::pair<QString, QString> NomeEmDuasLinhas(const QString &nome, qsizetype largura = 70)
+{
+    if (nome.size() <= largura)
+        return {nome, QString()};
+    qsizetype corte = nome.lastIndexOf(u' ', largura);
+    if (corte <= 0)
+        corte = largura; // one word longer than the line
+    return {nome.left(corte), nome.mid(corte).trimmed()};
+}
 
 TObservadorRecibo &Observador()
 {
@@ -613,8 +627,7 @@ void TRelatoRecibo::IniciaEntrada()
     const TFoRelatoRecibo &d = Dados;
     const bool empresa = d.TipoDeclarante == QStringLiteral("J");
     const QString titulo = tn::TituloDeclaracao().toUpper() + QStringLiteral(" - Zorv ") + d.Exercicio;
-    const QString nome1 = d.NomeDeclarante.left(70);
-    const QString nome2 = d.NomeDeclarante.mid(70);
+    const auto [nome1, nome2] = NomeEmDuasLinhas(d.NomeDeclarante);
     for (const QString &s : {QString(), QStringLiteral("Obs")}) {
         Texto(QStringLiteral("QRLTitulo") + s, titulo);
         Texto(QStringLiteral("QRLExercicio") + s, d.ExercicioImpresso.isEmpty()
@@ -737,8 +750,8 @@ void TRelatoRecibo::CBAssinaturaAfterPrint()
     const TFoRelatoRecibo &d = Dados;
     if (d.Notificacao) {
         Texto(QStringLiteral("QRLTituloNot"), QStringLiteral("NOTIFICAÇÃO DE LANÇAMENTO- Zorv 2014"));
-        const QString nome2 = d.NomeDeclarante.mid(70, 160);
-        Texto(QStringLiteral("QRLNome1Not"), d.NomeDeclarante.left(70));
+        const auto [nome1, nome2] = NomeEmDuasLinhas(d.NomeDeclarante);
+        Texto(QStringLiteral("QRLNome1Not"), nome1);
         Texto(QStringLiteral("QRLNome2Not"), nome2);
         L(QStringLiteral("QRLNome2Not"))->setVisible(!nome2.isEmpty());
         QRRelatoRecibo.findElement(QStringLiteral("QRSNome2Not"))->setVisible(!nome2.isEmpty());

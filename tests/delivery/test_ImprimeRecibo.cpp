@@ -158,16 +158,7 @@ TEST_F(ImprimeReciboTeste, NoticeKinds)
         SCOPED_TRACE(c.tipo);
         QFile::remove(Rec());
         QFile::remove(RegistroKufa());
-        Configura({{"DataHora", "10/04/2014 08:00:00"},
-                   {"Notificacao", QString::fromLatin1(c.tipo)},
-                   {"Multa", "12345"},
-                   {"ImpostoDeclarado", "500000"},
-                   {"Quantidade1", "100"},
-                   {"Quantidade2", "130"},
-                   {"Grupos", "3"},
-                   {"Vencimento", "20140510"},
-                   {"SegundaData", "20140610"},
-                   {"Prazo", "20140228"}});
+        ConfiguraNotificacao(QString::fromLatin1(c.tipo));
         ASSERT_EQ(Transmite(), 0);
         impressos.clear();
         fotografar = QByteArrayView(c.tipo) == "6" ? "notificacao-6" : nullptr;

@@ -9,11 +9,11 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <functional>
-#include <iostream>
 #include <gtest/gtest.h>
 
 #include "PdfLido.h"
 #include "RelatorioTeste.h"
+#include "ValoresLongos.h"
 #include "model/Monetario.h"
 #include "model/Contribuinte.h"
 #include "platform/os/Printers.h"
@@ -31,30 +31,9 @@ namespace {
 
 using relatorioteste::Meses;
 
-// A name of `tamanho` characters starting with `inicio`, filled with
-// surnames as long and as wide as people's names are.
-QString Longo(const QString &inicio, int tamanho = 60)
-{
-    static const char *const sobrenomes[] = {"WANDERLEY", "MAGALHAES", "MONTENEGRO", "ALBUQUERQUE", "CAVALCANTI"};
-    QString nome = inicio;
-    for (int i = 0; nome.size() < tamanho; ++i)
-        nome += u' ' + QString::fromLatin1(sobrenomes[i % 5]);
-    nome.truncate(tamanho);
-    if (nome.endsWith(u' '))
-        nome[tamanho - 1] = u'M';
-    return nome;
-}
-
-// An amount in whole centavos as the file stores it and as it is printed.
-struct Valor {
-    qint64 centavos;
-    QString Sql() const { return QStringLiteral("%1.%2").arg(centavos / 100).arg(centavos % 100, 2, 10, QLatin1Char('0')); }
-    QString Impresso() const { return MoneyParaTexto(centavos * 100, 2, true); }
-};
-
-// The largest amount a field takes, less `n` centavos: every amount of the
-// fixture as wide as an amount gets, each its own.
-Valor Maior(int n) { return {9999999999999LL - n}; }
+using testsupport::Longo;
+using testsupport::Maior;
+using testsupport::Valor;
 
 // Thirteen periods (January to December, then the 13th salary) whose sum is
 // still an amount a field takes, each its own; `base` in whole centavos.
@@ -263,27 +242,27 @@ TEST_F(Impressos, EveryStoredValueIsPrintedWholeInsideThePage)
         SCOPED_TRACE(d.nome);
         const QString pdf = Pdf(QString::fromLatin1(d.nome), d.imprime);
         ASSERT_TRUE(QFile::exists(pdf)) << qPrintable(programa.dir.messages.lastText());
-        QString texto;
-        std::vector<testsupport::PalavraPdf> palavras;
-        for (const QString &arquivo : QStringList{pdf, pdf.chopped(4) + QStringLiteral("-1.pdf")}) {
-            if (!QFile::exists(arquivo))
-                continue;
-            texto += testsupport::TextoPdfBruto(arquivo);
-            const auto p = testsupport::PalavrasPdf(arquivo);
-            palavras.insert(palavras.end(), p.begin(), p.end());
-            if (qEnvironmentVariableIsSet("ZORV_IMPRESSOS_TEXTO"))
-                std::cout << qPrintable(testsupport::TextoPdf(arquivo)) << std::endl;
-        }
-        const QString simples = testsupport::EspacosSimples(texto, true);
-        QStringList faltam;
-        for (const QString &valor : this->*d.deve)
-            if (!simples.contains(valor))
-                faltam << valor;
-        EXPECT_EQ(faltam.join(u'\n').toStdString(), "");
-        EXPECT_EQ(testsupport::ForaDaMargem(palavras, d.margem).join(u'\n').toStdString(), "");
-        EXPECT_EQ(testsupport::Sobrepostas(palavras).join(u'\n').toStdString(), "");
-        EXPECT_EQ(testsupport::Grudados(palavras).join(u'\n').toStdString(), "");
+        testsupport::ConfereImpresso({pdf, pdf.chopped(4) + QStringLiteral("-1.pdf")}, this->*d.deve, d.margem);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A lawyer's name stored before the name rules it breaks (a word of 40
+// letters) is printed as stored: printing shows what the file holds and
+// never stops on a rule of the entry screens.
+TEST_F(Impressos, AStoredNameBreakingTheNameRulesIsPrintedAsStored)
+{
+    const QString advogado = QStringLiteral("ADVOGADO ") + QString(40, u'W') + QStringLiteral(" SOBRENOME");
+    Sql({QStringLiteral("UPDATE FONTES SET NM_ADVOGADO = '%1' WHERE FONTE_DK = 3").arg(advogado),
+         QStringLiteral("UPDATE BENEFICIARIOS SET NM_NM_EMPR = '%1' WHERE NR_PF_PJ = '390533447'").arg(advogado)});
+    const QString pdf = Pdf(QStringLiteral("nome_fora_das_regras"), [this] {
+        EXPECT_NO_THROW(ImprimeDeclaracaoDed(*declaracao, *catalogo, false, 1));
+    });
+    ASSERT_TRUE(QFile::exists(pdf)) << qPrintable(programa.dir.messages.lastText());
+    testsupport::ConfereImpresso({pdf, pdf.chopped(4) + QStringLiteral("-1.pdf")}, {advogado}, 20);
 }
 
 } // namespace

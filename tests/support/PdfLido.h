@@ -3,11 +3,14 @@
 // page (`pdftotext -layout`) and every word with its box (`pdftotext -bbox`,
 // in points from the page's top-left corner), to find what is missing from
 // the page and what is drawn past an edge.
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <iostream>
 #include <vector>
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -126,6 +129,34 @@ inline QString EspacosSimples(QString texto, bool linhas = false)
 {
     static const QRegularExpression brancos(QStringLiteral("[ \\t]+")), espacos(QStringLiteral("\\s+"));
     return texto.replace(linhas ? espacos : brancos, QStringLiteral(" "));
+}
+
+// Checks a printed document (its PDF files, those that exist): every text of
+// `deve` reads whole in the order the page draws its text, and no word is
+// drawn past the page's edges less `margem` points, over another word, or
+// against the next amount. ZORV_IMPRESSOS_TEXTO=1 shows the pages' text.
+inline void ConfereImpresso(const QStringList &arquivos, const QStringList &deve, double margem)
+{
+    QString texto;
+    std::vector<PalavraPdf> palavras;
+    for (const QString &arquivo : arquivos) {
+        if (!QFile::exists(arquivo))
+            continue;
+        texto += TextoPdfBruto(arquivo);
+        const auto p = PalavrasPdf(arquivo);
+        palavras.insert(palavras.end(), p.begin(), p.end());
+        if (qEnvironmentVariableIsSet("ZORV_IMPRESSOS_TEXTO"))
+            std::cout << qPrintable(TextoPdf(arquivo)) << std::endl;
+    }
+    const QString simples = EspacosSimples(texto, true);
+    QStringList faltam;
+    for (const QString &valor : deve)
+        if (!simples.contains(valor))
+            faltam << valor;
+    EXPECT_EQ(faltam.join(u'\n').toStdString(), "");
+    EXPECT_EQ(ForaDaMargem(palavras, margem).join(u'\n').toStdString(), "");
+    EXPECT_EQ(Sobrepostas(palavras).join(u'\n').toStdString(), "");
+    EXPECT_EQ(Grudados(palavras).join(u'\n').toStdString(), "");
 }
 
 } // namespace testsupport

@@ -79,6 +79,22 @@ protected:
         ASSERT_TRUE(f.save());
     }
 
+    // A reception that answers with the notice or summons of kind `tipo`
+    // ("1" to "9", "X"), its fine, amounts, counts and dates.
+    void ConfiguraNotificacao(const QString &tipo)
+    {
+        Configura({{"DataHora", "10/04/2014 08:00:00"},
+                   {"Notificacao", tipo},
+                   {"Multa", "12345"},
+                   {"ImpostoDeclarado", "500000"},
+                   {"Quantidade1", "100"},
+                   {"Quantidade2", "130"},
+                   {"Grupos", "3"},
+                   {"Vencimento", "20140510"},
+                   {"SegundaData", "20140610"},
+                   {"Prazo", "20140228"}});
+    }
+
     void ConfiguraKufa(int resultado)
     {
         const QString ini = AppPaths::programDir() + QStringLiteral("/KUFA32CB.ini");
