@@ -186,8 +186,9 @@ TDadosTotaisCodigoBanco::~TDadosTotaisCodigoBanco()
         if (q)
             q->close();
     try {
+        // It only read: ending it stores nothing, so it is rolled back.
         if (d_->transacao && d_->transacao->active())
-            d_->transacao->commit();
+            d_->transacao->rollback();
     } catch (...) {
         // A read-only transaction loses nothing when it cannot end cleanly.
     }
