@@ -957,13 +957,14 @@ TEST_P(PlanoNaTela, TheHealthPlansCommandsWorkAfterTheMissingRegistrationsBoxAnd
         }
         // Closed, and the field typed on at once: the name comes back to the
         // field selected, as a window active again gives it, or with its
-        // caret; either way the word typed ends it.
+        // caret where the clerk left it (after the word typed before); either
+        // way the word typed ends it.
         c.Teclas(comando.fecha);
         c.Digita(QString::fromLatin1(comando.digitado));
         ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
         ASSERT_TRUE(c.EsperaTeclas());
         EXPECT_TRUE(c.EsperaFoco(QStringLiteral("edtNomeOperadora")));
-        ASSERT_TRUE(c.EsperaTexto(QStringLiteral("edtNomeOperadora"), QStringLiteral("(OPERADORA.*)?") + QLatin1String(comando.digitado)));
+        ASSERT_TRUE(c.EsperaTexto(QStringLiteral("edtNomeOperadora"), QStringLiteral("(OPERADORA|SAUDE|NORVALIA|PENDENCIAS)*") + QLatin1String(comando.digitado)));
     }
     c.Foto(QStringLiteral("operadora"));
 }

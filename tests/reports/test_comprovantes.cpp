@@ -581,6 +581,7 @@ TEST(ComprovantesBanco, TheWalkReadsTheDeclarationFile)
         };
         grava(QStringLiteral("111444777"), QStringLiteral("ANA DO BANCO"), R(2500), R(125));
         grava(QStringLiteral("529982247"), QStringLiteral("BRUNO ZERADO"), 0, 0);
+        itens.ConcluiLote(); // a batch is one save: without its end nothing is stored
     }
     ASSERT_TRUE(ImprimeComprovantes(zorv, QString(), true));
     ASSERT_GE(host.porPreview.size(), 1u);
