@@ -20,6 +20,8 @@ import os
 import re
 import sys
 
+import fontes_src
+
 OWN = {os.path.join('database', 'Gravacao.h'), os.path.join('database', 'Gravacao.cpp')}
 # A call of a collection's commit.
 CALL = re.compile(r'(?<![\w:])(?:\w+(?:->|\.))?(?:TColecao::)?Commit(?:Retaining)?\s*\(\s*\)')
@@ -33,34 +35,25 @@ FUNCTION = re.compile(r'^[A-Za-z][^;(]*?\b(\w+)::(~?\w+)\s*\(')
 
 
 def main():
-    src = os.path.join(sys.argv[1] if len(sys.argv) > 1 else '.', 'src')
     breaches = []
-    for root, _, files in os.walk(src):
-        for name in sorted(files):
-            path = os.path.join(root, name)
-            rel = os.path.relpath(path, src)
-            if rel in OWN or rel.startswith(os.path.join('platform', 'fb')) or not name.endswith(('.h', '.cpp')):
-                continue
-            funcao = ''
-            with open(path, encoding='utf-8', errors='replace') as f:
-                for number, line in enumerate(f, 1):
-                    codigo = line.split('//', 1)[0]
-                    definicao = FUNCTION.match(codigo)
-                    if definicao:
-                        funcao = definicao.group(2)
-                    if DEFINITION.match(codigo):
-                        continue
-                    if not (CALL.search(codigo) or SHARED.search(codigo)):
-                        continue
-                    if funcao in ('Commit', 'CommitRetaining'):
-                        continue  # the scope's end, reaching the transaction
-                    breaches.append(f'src/{rel}:{number}: {line.strip()}')
-    for breach in breaches:
-        print(breach)
-    if breaches:
-        print(f'{len(breaches)} commit(s) outside a save\'s end: open a TGravacao (database/Gravacao.h) and end it '
-              'with Conclui(); a reading, a re-read or a destructor commits nothing')
-    return 1 if breaches else 0
+    atual, funcao = None, ''
+    fora = lambda rel: rel in OWN or rel.startswith(os.path.join('platform', 'fb'))
+    for rel, number, line in fontes_src.linhas(fontes_src.checkout(), fora):
+        if rel != atual:
+            atual, funcao = rel, ''
+        codigo = line.split('//', 1)[0]
+        definicao = FUNCTION.match(codigo)
+        if definicao:
+            funcao = definicao.group(2)
+        if DEFINITION.match(codigo):
+            continue
+        if not (CALL.search(codigo) or SHARED.search(codigo)):
+            continue
+        if funcao in ('Commit', 'CommitRetaining'):
+            continue  # the scope's end, reaching the transaction
+        breaches.append(f'src/{rel}:{number}: {line.strip()}')
+    return fontes_src.relata(breaches, 'commit(s) outside a save\'s end: open a TGravacao (database/Gravacao.h) and end '
+                             'it with Conclui(); a reading, a re-read or a destructor commits nothing')
 
 
 if __name__ == '__main__':

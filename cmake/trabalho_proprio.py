@@ -17,6 +17,8 @@ import os
 import re
 import sys
 
+import fontes_src
+
 CALL = re.compile(r'processEvents\s*\(')
 # A loop of its own: `QEventLoop espera;`, `QEventLoop laco(this)`, `new QEventLoop`.
 LOOP = re.compile(r'\bQEventLoop\s+[A-Za-z_]\w*\s*[;({]|\bnew\s+QEventLoop\b')
@@ -24,24 +26,11 @@ OWN = {os.path.join('platform', 'ui', 'TrabalhoProprio.h'), os.path.join('platfo
 
 
 def main():
-    src = os.path.join(sys.argv[1] if len(sys.argv) > 1 else '.', 'src')
-    breaches = []
-    for root, _, files in os.walk(src):
-        for name in sorted(files):
-            path = os.path.join(root, name)
-            rel = os.path.relpath(path, src)
-            if rel in OWN or not name.endswith(('.h', '.cpp')):
-                continue
-            with open(path, encoding='utf-8', errors='replace') as f:
-                for number, line in enumerate(f, 1):
-                    if CALL.search(line) or LOOP.search(line):
-                        breaches.append(f'src/{rel}:{number}: {line.strip()}')
-    for breach in breaches:
-        print(breach)
-    if breaches:
-        print(f'{len(breaches)} processEvents call(s) or local QEventLoop(s) outside TrabalhoProprio: run the '
-              'loop through TrabalhoProprio::Processa(), wait for an answer through TrabalhoProprio::Espera')
-    return 1 if breaches else 0
+    breaches = [f'src/{rel}:{number}: {line.strip()}'
+                for rel, number, line in fontes_src.linhas(fontes_src.checkout(), lambda rel: rel in OWN)
+                if CALL.search(line) or LOOP.search(line)]
+    return fontes_src.relata(breaches, 'processEvents call(s) or local QEventLoop(s) outside TrabalhoProprio: run the '
+                             'loop through TrabalhoProprio::Processa(), wait for an answer through TrabalhoProprio::Espera')
 
 
 if __name__ == '__main__':
