@@ -1,0 +1,64 @@
+// Every window and wizard page the main window opens is one Tab cycle
+// through each of its controls (see Tabulacao.h). A window more is a row of
+// JanelasDoPrincipal.h.
+//
+// Off (DISABLED_) until the windows it finds fault with are mended: run it by hand with
+//   build/tests/shell/test_shell --gtest_also_run_disabled_tests --gtest_filter='TabulacaoJanelasTest.*'
+#include <gtest/gtest.h>
+
+#include "JanelasDoPrincipal.h"
+#include "Tabulacao.h"
+#include "ui/AssistenteNovo.h"
+#include "ui/Centraliza.h"
+
+using namespace shellteste;
+using namespace tabulacao;
+
+namespace {
+
+class TabulacaoJanelasTest : public JanelaPrincipalTeste {};
+
+// Each window and wizard page the main window opens, shown over the main
+// window with a declaration open, from the control that has the keyboard
+// when it opens.
+TEST_F(TabulacaoJanelasTest, DISABLED_EveryWindowAndWizardPageIsOneTabCycleThroughEachOfItsControls)
+{
+    const TCentralizacaoInstalada centralizacao;
+    ASSERT_NO_FATAL_FAILURE(AbreDeclaracaoCompleta({1016, 700}));
+    QStringList falhas;
+    const auto verifica = [&](QWidget *w, const QString &nome) {
+        if (!w->isActiveWindow()) {
+            w->activateWindow();
+            if (!QTest::qWaitForWindowActive(w)) {
+                falhas << nome + QStringLiteral(": a janela não ficou ativa");
+                return;
+            }
+        }
+        Processa();
+        if (!Foco() || Foco()->window() != w) {
+            falhas << nome + QStringLiteral(": nenhum controle com o teclado ao abrir");
+            return;
+        }
+        for (const QString &f : VerificaCiclo(w, dir))
+            falhas << nome + QStringLiteral(": ") + f;
+    };
+    janelasdoprincipal::CadaJanela(janela.get(), [&](QWidget *w, const char *nome) {
+        std::unique_ptr<QWidget> dono(w);
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->show();
+        if (auto *assistente = qobject_cast<TAssistenteBase *>(w)) {
+            for (int n = 1; assistente->Pagina(n); ++n) {
+                assistente->TrocaPagina(n);
+                Processa();
+                verifica(w, QStringLiteral("%1 página %2").arg(QLatin1String(nome)).arg(n));
+            }
+        } else {
+            verifica(w, QString::fromLatin1(nome));
+        }
+        w->hide();
+        Processa();
+    });
+    EXPECT_EQ(falhas.join(u'\n').toStdString(), "");
+}
+
+} // namespace
