@@ -14,6 +14,9 @@
 
 namespace {
 
+// The session's mark of a staged load, taken off.
+constexpr char kSaiDaCarga[] = "SELECT RDB$SET_CONTEXT('USER_SESSION', 'ZORV_CARGA_IMPORTACAO', NULL) FROM RDB$DATABASE";
+
 QString Raiz(const QString &ni, int tamanho)
 {
     return ni.left(tamanho);
@@ -60,28 +63,12 @@ std::unique_ptr<TDataAccess> TDataAccess::CreateBanco(const QString &arquivo)
 
 TDataAccess::~TDataAccess()
 {
-    // Beneficiaries of items that the rollback below drops are not written.
-    if (cargaItens_)
-        cargaItens_->Descarta();
-    try {
-        if (transacao_ && transacao_->active())
-            transacao_->rollback();
-        if (CatalogoPendente && CatalogoPendente->active())
-            CatalogoPendente->rollback();
-    } catch (const fb::Error &) {
-        // Nothing of this run is left half-written: what was not committed goes.
-    }
-    CatalogoPendente = nullptr;
-    if (carga_) {
-        Falhou = false;
-        TerminaCarga();
-        try {
-            if (transacao_->active())
-                transacao_->commit();
-        } catch (const fb::Error &) {
-        }
-    }
-    // The base's closing commit has nothing left to do.
+    // A run that did not reach its end (an exception on its way, a return
+    // that skipped its own undo) keeps nothing: its end, ConfirmaImportacao,
+    // is the one commit; here everything is rolled back, and the shared
+    // connection leaves the staged mode.
+    Desfaz();
+    // The base's closing has nothing left to do.
     TransacaoDeclaracao = nullptr;
 }
 
@@ -306,15 +293,18 @@ bool TDataAccess::ConfirmaRetendo()
 
 void TDataAccess::Desfaz()
 {
+    // Beneficiaries of items that the rollback below drops are not written.
     if (cargaItens_)
         cargaItens_->Descarta();
+    SaiDaCarga();
     try {
-        if (transacao_->active())
+        if (transacao_ && transacao_->active())
             transacao_->rollback();
         if (CatalogoPendente && CatalogoPendente->active())
             CatalogoPendente->rollback();
-    } catch (const fb::Error &) {
+    } catch (const fb::Error &e) {
         // The engine drops the work of a transaction that did not end.
+        qWarning("importação desfeita; o banco respondeu: %s", qPrintable(e.text()));
     }
     CatalogoPendente = nullptr;
 }
@@ -361,18 +351,35 @@ bool TDataAccess::TerminaCarga()
 {
     if (!carga_)
         return true;
-    // What earlier batches committed to the staging table goes into the item
-    // table whatever happened after them; the session leaves the staged mode.
+    // The beneficiaries that wait are written in the run's transaction; the
+    // session leaves the staged mode. The run's end (ConfirmaImportacao)
+    // commits them with everything else.
     if (!DescarregaBeneficiarios())
         return false;
     carga_ = false;
     cargaItens_.reset();
-    const bool ok = ExecutaSql(QStringLiteral("EXECUTE PROCEDURE INSERE_IMPITENS"))
-                    && ExecutaSql(QStringLiteral(
-                        "SELECT RDB$SET_CONTEXT('USER_SESSION', 'ZORV_CARGA_IMPORTACAO', NULL) FROM RDB$DATABASE"));
-    if (!ok)
-        return false;
-    return Confirma();
+    return ExecutaSql(QString::fromLatin1(kSaiDaCarga));
+}
+
+void TDataAccess::SaiDaCarga()
+{
+    if (!carga_)
+        return;
+    carga_ = false;
+    cargaItens_.reset();
+    // A session variable is not undone by a rollback: without this, the
+    // program's own saves on the shared connection would go on as a staged
+    // load, without looking for duplicates.
+    try {
+        if (!transacao_->active())
+            transacao_->start();
+        fb::Statement s(ConexaoDeclaracao, transacao_.get());
+        s.setRawSql(QString::fromLatin1(kSaiDaCarga));
+        s.execute();
+        s.close();
+    } catch (const fb::Error &e) {
+        qWarning("a carga da importação não foi encerrada na sessão: %s", qPrintable(e.text()));
+    }
 }
 
 int TDataAccess::OperadoraJaExiste(const QString &raizCnpj)

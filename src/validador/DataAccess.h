@@ -87,7 +87,9 @@ public:
     // there).
     enum class TEtapaConfirmacao { Arquivo, Catalogo };
     static std::function<void(TEtapaConfirmacao)> &AposEtapaConfirmacao();
-    // Rolls back what was not committed: with TransacaoUnica, the whole run.
+    // Rolls back what was not committed (with TransacaoUnica, the whole run)
+    // and leaves the staged load without storing what it wrote. The
+    // destructor does the same: only ConfirmaImportacao stores.
     void Desfaz();
     // The import of a file is all or nothing: a process killed, an engine
     // error or a full disk in the middle leaves the declaration as it was.
@@ -107,8 +109,8 @@ public:
     // Staged load of the items of a declaration that held none before the
     // import: every item is added as new, straight into the item table,
     // without looking for duplicates (the analysis lets no beneficiary repeat
-    // under one code and source); TerminaCarga writes what waits and leaves
-    // the staged mode.
+    // under one code and source); TerminaCarga writes what waits, in the
+    // run's transaction, and leaves the staged mode (it commits nothing).
     bool IniciaCarga();
     bool TerminaCarga();
     bool CargaItens() const { return carga_; }
@@ -144,6 +146,9 @@ private:
     bool ExecutaSql(const QString &sql);
     bool DescarregaBeneficiarios();
     bool FalhaCarga(const fb::Error &e);
+    // Leaves the staged mode without writing what waits (said in the log
+    // when the engine refuses: it runs from the destructor too).
+    void SaiDaCarga();
     std::unique_ptr<TCargaItens> cargaItens_;
     bool carga_ = false;
 };

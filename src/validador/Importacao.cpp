@@ -136,9 +136,6 @@ TFimImportacao ImportaArquivo(TFachadaImportacao &fachada, const TOpcoesImportac
     if (dados->Falhou) {
         // Nothing of the run stays: the declaration is as it was before it.
         dados->Desfaz();
-        dados->Falhou = false;
-        dados->TerminaCarga();
-        dados->Desfaz();
         return TFimImportacao::Falhou;
     }
     const bool cancelado = d.Parado != 0;
@@ -147,8 +144,6 @@ TFimImportacao ImportaArquivo(TFachadaImportacao &fachada, const TOpcoesImportac
         // A stopped run (Cancelar, its window closed, the end of the program,
         // too many errors) keeps nothing of what it wrote: the declaration is
         // as it was before it, never half imported without its summary.
-        dados->Desfaz();
-        dados->TerminaCarga();
         dados->Desfaz();
         return TFimImportacao::Cancelada;
     }
@@ -162,9 +157,11 @@ TFimImportacao ImportaArquivo(TFachadaImportacao &fachada, const TOpcoesImportac
     }
     if (!dados->TerminaCarga())
         return TFimImportacao::Falhou;
-    // The declaration's summary, from what is stored now.
+    // The declaration's summary, from what the run wrote.
     auto resumo = dados->PreparaProcedure(QStringLiteral("ATUALIZAR_RESUMO"));
-    // The items, their registry and the summary reach the file together.
+    // The run's end, its one commit: the items, their registry and the
+    // summary reach the file together. Every way out before it (a return, an
+    // exception, a stop) rolls back, here or in the data access's destructor.
     if (!resumo || !dados->Executa(resumo.get()) || !dados->ConfirmaImportacao()) {
         dados->Desfaz();
         return TFimImportacao::Falhou;

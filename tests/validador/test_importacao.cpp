@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include <QDir>
 #include <QFile>
@@ -335,6 +336,63 @@ TEST_F(Importacao, FalhaNaCargaDesfazOsLotesEscritos)
                   .join(u'|').toStdString(),
               "COUNT=0");
 }
+
+// A fresh declaration (the staged load) left half way after three batches,
+// by an exception that leaves the pass or by a stop: nothing of the run is
+// stored, the shared connection writes items as usual again, and the same
+// file imported whole afterwards is stored whole.
+struct ImportacaoInterrompida {
+    const char *nome;
+    bool excecao; // else the clerk's stop
+};
+void PrintTo(const ImportacaoInterrompida &caso, std::ostream *os)
+{
+    *os << caso.nome;
+}
+
+class ImportacaoDeixadaNoMeio : public Importacao, public ::testing::WithParamInterface<ImportacaoInterrompida> {};
+
+TEST_P(ImportacaoDeixadaNoMeio, NaoGuardaNadaEAImportacaoInteiraGuardaTudo)
+{
+    TAbreArquivo abre(QStringLiteral("ZORV2014IMPORTACAO.FDB"));
+    TArquivoDados &d = analiseteste::NovaExecucao();
+    const QString nome = testsupport::fixture(QStringLiteral("validador/importa_a.txt"));
+    ASSERT_TRUE(AnalisaArquivoCompleto(nome));
+    d.ArquivoBanco = QStringLiteral("ZORV2014IMPORTACAO.FDB");
+    TOpcoesImportacao opcoes;
+    opcoes.Lote = 1;
+    // Carlos, the third beneficiary, is being read: Maria and Beatriz are written.
+    constexpr qint64 kLinha = 14;
+    if (GetParam().excecao) {
+        opcoes.AoLer = [](qint64 linha) {
+            if (linha >= kLinha)
+                throw std::runtime_error("interrompida");
+        };
+        EXPECT_THROW(ImportaArquivoCompleto(nome, opcoes), std::runtime_error);
+    } else {
+        d.Cancelado = [&d] { return d.LinhaAtual() >= kLinha; };
+        EXPECT_EQ(ImportaArquivoCompleto(nome, opcoes), TFimImportacao::Cancelada);
+    }
+    fb::Database *banco = TColecao::BancoDeclaracao();
+    EXPECT_EQ(Resumo().join(u'|').toStdString(), "");
+    EXPECT_EQ(Linhas(banco, QStringLiteral("select NR_PF_PJ from ZORVS")).join(u'|').toStdString(), "");
+    EXPECT_EQ(Linhas(banco, QStringLiteral("select count(*) from BENEFICIARIOS")).join(u'|').toStdString(), "COUNT=0");
+    EXPECT_EQ(Linhas(banco, QStringLiteral("select RDB$GET_CONTEXT('USER_SESSION', 'ZORV_CARGA_IMPORTACAO') as CARGA "
+                                           "from RDB$DATABASE"))
+                  .join(u'|')
+                  .toStdString(),
+              "");
+
+    ASSERT_EQ(Importa(QStringLiteral("validador/importa_a.txt")), TFimImportacao::Concluida);
+    EXPECT_EQ(Resumo().size(), 4);
+    EXPECT_EQ(Linhas(TColecao::BancoDeclaracao(), QStringLiteral("select NR_PF_PJ from ZORVS")).join(u'|').toStdString(),
+              "NR_PF_PJ=123456780001");
+}
+
+INSTANTIATE_TEST_SUITE_P(Formas, ImportacaoDeixadaNoMeio,
+                         ::testing::Values(ImportacaoInterrompida{"Excecao", true},
+                                           ImportacaoInterrompida{"Parada", false}),
+                         [](const auto &info) { return std::string(info.param.nome); });
 
 // The catalogue row could not be written: the run stops and says so; the
 // declaration file gets nothing.
