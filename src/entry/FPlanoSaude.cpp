@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QScrollArea>
@@ -497,7 +498,26 @@ bool TfrmPlanoSaude::SalvaOperadora()
         cdsOperadora_->FieldByName(QStringLiteral("Nome"))->SetAsString(c->Nome().Nome());
         cdsOperadora_->Post();
     };
+    const auto aoDesfazer = [this] {
+        const int chave = operadora_->Id();
+        const QVariantList linha = LinhaGuardada(*cdsOperadora_, chave);
+        TqmtPlanoSaude *g = operadoraGuardada_.get();
+        const QString ni = g->Operadora()->GetNi(), nome = g->Operadora()->Nome().Nome(),
+                      registro = g->Registro()->GetTexto();
+        AoDesfazer([this, chave, linha, ni, nome, registro] {
+            VoltaLinha(*cdsOperadora_, chave, operadora_->Id(), linha);
+            operadora_->SetId(chave);
+            operadoraGuardada_->Limpa();
+            if (!ni.isEmpty()) {
+                operadoraGuardada_->Operadora()->AtribuiNi(ni);
+                operadoraGuardada_->Operadora()->Nome().AtribuiNome(nome);
+                operadoraGuardada_->Registro()->SetValor(registro);
+            }
+        });
+    };
     if (operadora_->Id() <= 0) {
+        if (desfazer_)
+            aoDesfazer();
         const int id = operadoraDao_->Inclui(*operadora_);
         if (id <= 0)
             return false;
@@ -513,6 +533,8 @@ bool TfrmPlanoSaude::SalvaOperadora()
         }
         // Its own number unchanged or a new number: the registration and the
         // name typed are kept either way.
+        if (desfazer_)
+            aoDesfazer();
         operadoraDao_->Atualiza(*operadora_);
         if (cdsOperadora_->Locate(kId, operadora_->Id(), {})) {
             cdsOperadora_->Edit();
@@ -615,13 +637,66 @@ bool TfrmPlanoSaude::PodeSair()
         return true;
     // The field the cursor was in, and its panels, have been left already
     // by the one check every way off the page runs.
-    // The page's save: what its panels store commits at its end. A panel
-    // that refuses has written nothing; what the panels before it stored,
-    // and the page shows as stored, is the save.
+    // The page's save: what its panels store commits at its end, all or
+    // nothing.
+    return GravaPagina([this] {
+        return (!OperadoraPendente() || SaiPainelOperadora()) && (!TitularPendente() || SaiPainelTitular())
+               && ConfirmaDependente();
+    });
+}
+
+bool TfrmPlanoSaude::GravaPagina(const std::function<bool()> &paineis)
+{
+    if (desfazer_)
+        return paineis(); // part of the page's save already open
     TGravacao gravacao(*operadoraDao_);
-    const bool sai = (!OperadoraPendente() || SaiPainelOperadora()) && (!TitularPendente() || SaiPainelTitular())
-                     && ConfirmaDependente();
-    return TqmtDAO::ConcluiGravacao(gravacao) && sai;
+    desfazer_.emplace();
+    const auto fim = qScopeGuard([this] {
+        if (!desfazer_)
+            return;
+        // Left without its end (a refusal, an exception): the writes are
+        // rolled back as the save goes, and the page takes back, latest
+        // first, what they changed in it.
+        std::vector<std::function<void()>> voltas = std::move(*desfazer_);
+        desfazer_.reset();
+        for (auto volta = voltas.rbegin(); volta != voltas.rend(); ++volta)
+            (*volta)();
+        if (!voltas.empty())
+            AtualizaContadorOperadora();
+    });
+    if (!paineis() || !TqmtDAO::ConcluiGravacao(gravacao))
+        return false;
+    desfazer_.reset();
+    return true;
+}
+
+void TfrmPlanoSaude::AoDesfazer(std::function<void()> volta)
+{
+    if (desfazer_)
+        desfazer_->push_back(std::move(volta));
+}
+
+QVariantList TfrmPlanoSaude::LinhaGuardada(TuxClientDataSet &lista, int chave)
+{
+    QVariantList linha;
+    if (chave > 0 && lista.Locate(kId, chave, {}))
+        for (int i = 0; i < lista.FieldCount(); ++i)
+            linha << lista.Fields(i)->Value();
+    return linha;
+}
+
+void TfrmPlanoSaude::VoltaLinha(TuxClientDataSet &lista, int chaveAntes, int chaveNova, const QVariantList &linha)
+{
+    if (chaveAntes <= 0) {
+        if (chaveNova > 0 && lista.Locate(kId, chaveNova, {}))
+            lista.Delete();
+        lista.Last();
+    } else if (!linha.isEmpty() && lista.Locate(kId, chaveAntes, {})) {
+        lista.Edit();
+        for (int i = 0; i < lista.FieldCount() && i < linha.size(); ++i)
+            lista.Fields(i)->SetValue(linha.at(i));
+        lista.Post();
+    }
 }
 
 bool TfrmPlanoSaude::DeixaPaineis()
@@ -769,6 +844,23 @@ bool TfrmPlanoSaude::SalvaTitular()
         cdsTitular_->FieldByName(QStringLiteral("Valor"))->SetAsScaled(titular_->ValorPago()->GetValor());
         cdsTitular_->Post();
     };
+    if (desfazer_) {
+        const int chave = titular_->Id();
+        const QVariantList linha = LinhaGuardada(*cdsTitular_, chave);
+        TqmtTitularPlanoSaude *g = titularGuardado_.get();
+        const QString ni = g->Titular()->GetNi(), nome = g->Titular()->Nome().Nome();
+        const Money valor = g->ValorPago()->GetValor();
+        AoDesfazer([this, chave, linha, ni, nome, valor] {
+            VoltaLinha(*cdsTitular_, chave, titular_->Id(), linha);
+            titular_->SetId(chave);
+            titularGuardado_->Limpa();
+            if (!ni.isEmpty()) {
+                titularGuardado_->Titular()->AtribuiNi(ni);
+                titularGuardado_->Titular()->Nome().AtribuiNome(nome);
+                titularGuardado_->ValorPago()->SetValor(valor);
+            }
+        });
+    }
     if (titular_->Id() > 0) {
         titularDao_->Atualiza(*titular_);
         if (cdsTitular_->Locate(kId, titular_->Id(), {})) {
@@ -1118,12 +1210,8 @@ void TfrmPlanoSaude::btnIncluiDependenteClick()
 {
     if (!titular_ || titular_->Id() <= 0)
         return;
-    {
-        TGravacao gravacao(*operadoraDao_);
-        const bool deixou = DeixaPaineis() && ConfirmaDependente();
-        if (!TqmtDAO::ConcluiGravacao(gravacao) || !deixou)
-            return;
-    }
+    if (!GravaPagina([this] { return DeixaPaineis() && ConfirmaDependente(); }))
+        return;
     editandoDependente_ = true;
     dependente_->Limpa();
     dependente_->SetId(0);

@@ -4,9 +4,12 @@
 // dependants of the holder on screen with the total paid. The lists mirror
 // the declaration's tables and every record is written as soon as the user
 // leaves its panel or confirms it; there is no save command.
+#include <QVariantList>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace Ui {
 class TfrmPlanoSaude;
@@ -99,6 +102,22 @@ private:
     // Stores the focused field and leaves its panel as the user would; false
     // when a check refused.
     bool DeixaPaineis();
+    // The page's save over its panels (its exit, the dependants' "+"): one
+    // save of the three DAOs' shared transaction, committed when every panel
+    // `paineis` leaves has stored; a refusal or an exception rolls back every
+    // panel's write, and the page takes back what those writes changed in it
+    // (keys, its copies of what is stored, the lists' rows), so that it shows
+    // stored only what the file holds and keeps what was typed on screen,
+    // pending, for the next save.
+    bool GravaPagina(const std::function<bool()> &paineis);
+    // What a panel's write changes in the page, taken back if the page's
+    // save that holds the write is rolled back (nothing outside one).
+    void AoDesfazer(std::function<void()> volta);
+    // The list's row of a record written in a page's save that is rolled
+    // back: a row added (`chaveAntes` 0) goes, a changed one gets `linha`
+    // back. `linha`: the row's values before the write (empty for none).
+    static void VoltaLinha(TuxClientDataSet &lista, int chaveAntes, int chaveNova, const QVariantList &linha);
+    static QVariantList LinhaGuardada(TuxClientDataSet &lista, int chave);
 
     bool SaiCnpjOperadora();
     bool SaiRegistroAns();
@@ -162,6 +181,8 @@ private:
     int larguraUmaLinha_ = 0;
     // The editing fields hold a row being typed (new when its key is 0).
     bool editandoDependente_ = false;
+    // While a page's save is open: what its writes changed in the page.
+    std::optional<std::vector<std::function<void()>>> desfazer_;
     qint64 totalDependentes_ = 0; // ten-thousandths
     // The characters the dependants' widest name, relation and amount ask
     // for in the list, so that the list fits them before it cuts one.

@@ -142,6 +142,21 @@ protected:
         return gravados.size() == 1 ? gravados[0]->Relacao().trimmed() : QStringLiteral("(%1 dependentes)").arg(gravados.size());
     }
 
+    // The operator's registration and the holder's amount, as stored (read
+    // on a connection of its own), and with `dependentes` the dependants'
+    // CPF roots.
+    static std::vector<std::string> Gravado(const QString &arquivo, bool dependentes = false)
+    {
+        const auto le = [&arquivo](const char *sql) { return bancos::Le(arquivo, QString::fromLatin1(sql)); };
+        std::vector<std::string> gravado{
+            le("select max(TPO_REGISTRO_ANS) from TB_PS_OPERADORA").asString().trimmed().toStdString(),
+            std::to_string(le("select max(TPT_VL_PAGO) from TB_PS_TITULAR").asMoney() / MoneyUnidade)};
+        if (dependentes)
+            gravado.push_back(
+                le("select list(TPD_NR_PF_PJ, '|') from TB_PS_DEPENDENTE").asString().toStdString());
+        return gravado;
+    }
+
     // An operator, its holder and a new dependant named `nome` typed up to
     // the relation list, which has the focus.
     void DependenteAteARelacao(const QString &nome)
@@ -1049,6 +1064,39 @@ TEST_F(PlanoSaudeTest, AltBackspaceUndoesThePanelWithTheCursor)
     EXPECT_EQ(RelacaoGravada().toStdString(), "04");
 }
 
+// The page's save refused at its last panel (a dependant without its
+// amount) after the operator's and the holder's changes were written: the
+// whole save is rolled back, the file is as it was, the page keeps what was
+// typed as not stored yet, and the next save stores all of it.
+TEST_F(PlanoSaudeTest, ARefusalAtTheLastPanelLeavesTheFileAsItWasAndThePageAsTyped)
+{
+    ASSERT_NO_FATAL_FAILURE(DependenteAteARelacao(QStringLiteral("CAIO PEREIRA")));
+    const QString arquivo = ArquivoDeclaracao();
+    const std::vector<std::string> antes{Registro(QStringLiteral("12345")).toStdString(), "1000", ""};
+    ASSERT_EQ(Gravado(arquivo, true), antes);
+    // No path of keys leaves the operator and the holder changed while a
+    // dependant is typed: their records are changed in the page's objects.
+    Tela()->Operadora()->Registro()->SetTexto(Registro(QStringLiteral("54321")));
+    Tela()->Titular()->ValorPago()->SetValor(2000 * MoneyUnidade);
+    dir.messages.clear();
+    EXPECT_FALSE(Tela()->PodeSair());
+    EXPECT_TRUE(dir.messages.lastText().contains(QStringLiteral("CAIO PEREIRA"))) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Foco(), ui()->edtValorDependente);
+    EXPECT_EQ(Gravado(arquivo, true), antes);
+    EXPECT_EQ(TRegistroAns::RetiraMascara(ui()->edtRegistroANS->text()), Registro(QStringLiteral("54321")));
+    EXPECT_EQ(ui()->edtTitularValor->text(), QStringLiteral("2.000,00"));
+    EXPECT_EQ(ui()->edtNomeDependente->text(), QStringLiteral("CAIO PEREIRA"));
+    EXPECT_EQ(Tela()->cdsOperadora()->RecordCount(), 1);
+    EXPECT_EQ(Tela()->cdsTitular()->RecordCount(), 1);
+
+    // The amount typed, the page's exit stores the three of them.
+    QTest::keyClicks(Foco(), QStringLiteral("250"));
+    dir.messages.clear();
+    EXPECT_TRUE(janela->Declaracao()->PodeSair()) << qPrintable(dir.messages.lastText());
+    EXPECT_EQ(Gravado(arquivo, true),
+              (std::vector<std::string>{Registro(QStringLiteral("54321")).toStdString(), "2000", kCaio.left(9).toStdString()}));
+}
+
 // The page's save of an edited operator and its edited holder killed after
 // each of its writes: a child process (this program run again with one case
 // selected) opens the parent's declaration, stores an operator and its holder
@@ -1071,13 +1119,6 @@ protected:
     {
         TqmtDAO::AposEtapaGravacao() = nullptr;
         PlanoSaudeTest::TearDown();
-    }
-    // The operator's registration and the holder's amount, as stored.
-    std::vector<std::string> Gravado(const QString &arquivo) const
-    {
-        const auto le = [&arquivo](const char *sql) { return bancos::Le(arquivo, QString::fromLatin1(sql)); };
-        return {le("select max(TPO_REGISTRO_ANS) from TB_PS_OPERADORA").asString().trimmed().toStdString(),
-                std::to_string(le("select max(TPT_VL_PAGO) from TB_PS_TITULAR").asMoney() / MoneyUnidade)};
     }
 };
 
