@@ -972,13 +972,18 @@ TEST_F(PagamentosTest, TheAmountEditorsKeepTwoDecimalsAndElevenDigits)
     EXPECT_EQ(Tabela()->FieldByName(kPago)->DisplayText(), QStringLiteral("1.234,56"));
 
     // Asked where it stands by a command of the window, which moves no
-    // focus, the amount is cut the same before it reaches the row (the row,
-    // still without its code, is refused then).
+    // focus, the amount is cut the same before it reaches the row, which the
+    // command then stores. The row is whole, so that nothing refuses it: a
+    // refusal moves the cursor, and the amount's focus-out would cut it too.
+    for (const auto &[campo, valor] : {std::pair{kCodigo, QStringLiteral("0422")}, std::pair{kTipo, QStringLiteral("100")},
+                                       std::pair{kForma, QStringLiteral("10")}, std::pair{kIrrf, QStringLiteral("10")}})
+        Tabela()->FieldByName(campo)->SetAsString(valor);
     ASSERT_NO_FATAL_FAILURE(digitaNaCelula(QStringLiteral("4321,987")));
+    dir.messages.clear();
     ASSERT_TRUE(janela->Declaracao()->DeixaCampo);
-    EXPECT_FALSE(janela->Declaracao()->DeixaCampo());
-    EXPECT_EQ(dir.messages.lastText(), QStringLiteral("O código de receita deve ser informado"));
+    EXPECT_TRUE(janela->Declaracao()->DeixaCampo()) << qPrintable(dir.messages.lastText());
     EXPECT_EQ(Tabela()->FieldByName(kPago)->AsScaled(), 43219800) << qPrintable(edit->text());
+    EXPECT_EQ(Pagamentos(QStringLiteral(" where TVRE_VL_RENDIMENTO_PAGO = 4321.98")), 1);
 }
 
 TEST_F(PagamentosTest, EscAsksBeforeDroppingTheRowAndTheTelephoneLeadsToTheGrid)
