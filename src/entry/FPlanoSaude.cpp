@@ -499,25 +499,14 @@ bool TfrmPlanoSaude::SalvaOperadora()
         cdsOperadora_->Post();
     };
     const auto aoDesfazer = [this] {
-        const int chave = operadora_->Id();
-        const QVariantList linha = LinhaGuardada(*cdsOperadora_, chave);
-        TqmtPlanoSaude *g = operadoraGuardada_.get();
-        const QString ni = g->Operadora()->GetNi(), nome = g->Operadora()->Nome().Nome(),
-                      registro = g->Registro()->GetTexto();
-        AoDesfazer([this, chave, linha, ni, nome, registro] {
-            VoltaLinha(*cdsOperadora_, chave, operadora_->Id(), linha);
-            operadora_->SetId(chave);
-            operadoraGuardada_->Limpa();
-            if (!ni.isEmpty()) {
-                operadoraGuardada_->Operadora()->AtribuiNi(ni);
-                operadoraGuardada_->Operadora()->Nome().AtribuiNome(nome);
-                operadoraGuardada_->Registro()->SetValor(registro);
-            }
-        });
+        if (!desfazer_)
+            return;
+        auto antes = std::make_shared<TqmtPlanoSaude>(zorv_);
+        CopiaOperadora(*operadoraGuardada_, *antes);
+        AoDesfazerEscrita(*operadora_, *cdsOperadora_, [this, antes] { CopiaOperadora(*antes, *operadoraGuardada_); });
     };
     if (operadora_->Id() <= 0) {
-        if (desfazer_)
-            aoDesfazer();
+        aoDesfazer();
         const int id = operadoraDao_->Inclui(*operadora_);
         if (id <= 0)
             return false;
@@ -533,8 +522,7 @@ bool TfrmPlanoSaude::SalvaOperadora()
         }
         // Its own number unchanged or a new number: the registration and the
         // name typed are kept either way.
-        if (desfazer_)
-            aoDesfazer();
+        aoDesfazer();
         operadoraDao_->Atualiza(*operadora_);
         if (cdsOperadora_->Locate(kId, operadora_->Id(), {})) {
             cdsOperadora_->Edit();
@@ -592,13 +580,18 @@ void TfrmPlanoSaude::LimpaOperadora()
 
 void TfrmPlanoSaude::GuardaOperadora()
 {
-    TContribuinte *c = operadora_->Operadora();
-    TContribuinte *g = operadoraGuardada_->Operadora();
-    operadoraGuardada_->Limpa();
-    if (!c->GetNi().isEmpty() && !c->Nome().Nome().isEmpty() && !operadora_->Registro()->GetTexto().isEmpty()) {
+    CopiaOperadora(*operadora_, *operadoraGuardada_);
+}
+
+void TfrmPlanoSaude::CopiaOperadora(TqmtPlanoSaude &de, TqmtPlanoSaude &para)
+{
+    TContribuinte *c = de.Operadora();
+    TContribuinte *g = para.Operadora();
+    para.Limpa();
+    if (!c->GetNi().isEmpty() && !c->Nome().Nome().isEmpty() && !de.Registro()->GetTexto().isEmpty()) {
         g->AtribuiNi(c->GetNi());
         g->Nome().AtribuiNome(c->Nome().Nome());
-        operadoraGuardada_->Registro()->SetValor(operadora_->Registro()->GetTexto());
+        para.Registro()->SetValor(de.Registro()->GetTexto());
     }
 }
 
@@ -674,6 +667,19 @@ void TfrmPlanoSaude::AoDesfazer(std::function<void()> volta)
 {
     if (desfazer_)
         desfazer_->push_back(std::move(volta));
+}
+
+template <class Registro>
+void TfrmPlanoSaude::AoDesfazerEscrita(Registro &registro, TuxClientDataSet &lista, std::function<void()> voltaCopia)
+{
+    if (!desfazer_)
+        return;
+    const int chave = registro.Id();
+    AoDesfazer([&registro, &lista, chave, linha = LinhaGuardada(lista, chave), voltaCopia = std::move(voltaCopia)] {
+        VoltaLinha(lista, chave, registro.Id(), linha);
+        registro.SetId(chave);
+        voltaCopia();
+    });
 }
 
 QVariantList TfrmPlanoSaude::LinhaGuardada(TuxClientDataSet &lista, int chave)
@@ -845,21 +851,9 @@ bool TfrmPlanoSaude::SalvaTitular()
         cdsTitular_->Post();
     };
     if (desfazer_) {
-        const int chave = titular_->Id();
-        const QVariantList linha = LinhaGuardada(*cdsTitular_, chave);
-        TqmtTitularPlanoSaude *g = titularGuardado_.get();
-        const QString ni = g->Titular()->GetNi(), nome = g->Titular()->Nome().Nome();
-        const Money valor = g->ValorPago()->GetValor();
-        AoDesfazer([this, chave, linha, ni, nome, valor] {
-            VoltaLinha(*cdsTitular_, chave, titular_->Id(), linha);
-            titular_->SetId(chave);
-            titularGuardado_->Limpa();
-            if (!ni.isEmpty()) {
-                titularGuardado_->Titular()->AtribuiNi(ni);
-                titularGuardado_->Titular()->Nome().AtribuiNome(nome);
-                titularGuardado_->ValorPago()->SetValor(valor);
-            }
-        });
+        auto antes = std::make_shared<TqmtTitularPlanoSaude>(operadora_.get());
+        CopiaTitular(*titularGuardado_, *antes);
+        AoDesfazerEscrita(*titular_, *cdsTitular_, [this, antes] { CopiaTitular(*antes, *titularGuardado_); });
     }
     if (titular_->Id() > 0) {
         titularDao_->Atualiza(*titular_);
@@ -925,12 +919,17 @@ void TfrmPlanoSaude::LimpaTitular()
 
 void TfrmPlanoSaude::GuardaTitular()
 {
-    TContribuinte *c = titular_->Titular();
-    titularGuardado_->Limpa();
+    CopiaTitular(*titular_, *titularGuardado_);
+}
+
+void TfrmPlanoSaude::CopiaTitular(TqmtTitularPlanoSaude &de, TqmtTitularPlanoSaude &para)
+{
+    TContribuinte *c = de.Titular();
+    para.Limpa();
     if (!c->GetNi().isEmpty() && !c->Nome().Nome().isEmpty()) {
-        titularGuardado_->Titular()->AtribuiNi(c->GetNi());
-        titularGuardado_->Titular()->Nome().AtribuiNome(c->Nome().Nome());
-        titularGuardado_->ValorPago()->SetValor(titular_->ValorPago()->GetValor());
+        para.Titular()->AtribuiNi(c->GetNi());
+        para.Titular()->Nome().AtribuiNome(c->Nome().Nome());
+        para.ValorPago()->SetValor(de.ValorPago()->GetValor());
     }
 }
 

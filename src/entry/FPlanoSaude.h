@@ -117,6 +117,12 @@ private:
     // back: a row added (`chaveAntes` 0) goes, a changed one gets `linha`
     // back. `linha`: the row's values before the write (empty for none).
     static void VoltaLinha(TuxClientDataSet &lista, int chaveAntes, int chaveNova, const QVariantList &linha);
+    // The take-back of a write of `registro` (the operator or the holder on
+    // screen), registered while a page's save is open: its key and its row
+    // in `lista` as they were, and `voltaCopia` puts the page's copy of it as
+    // stored back.
+    template <class Registro>
+    void AoDesfazerEscrita(Registro &registro, TuxClientDataSet &lista, std::function<void()> voltaCopia);
     static QVariantList LinhaGuardada(TuxClientDataSet &lista, int chave);
 
     bool SaiCnpjOperadora();
@@ -148,6 +154,9 @@ private:
     void LimpaOperadora();
     void LimpaTitular();
     void GuardaOperadora();
+    // The copy of a record kept as stored (only a whole one; else empty).
+    static void CopiaOperadora(TqmtPlanoSaude &de, TqmtPlanoSaude &para);
+    static void CopiaTitular(TqmtTitularPlanoSaude &de, TqmtTitularPlanoSaude &para);
     void RestauraOperadora();
     void GuardaTitular();
     void RestauraTitular();
