@@ -222,9 +222,14 @@ bool TDataAccess::Confirma()
 {
     if (Falhou || !DescarregaBeneficiarios())
         return false;
-    if (TransacaoUnica)
-        return true;
-    return ConfirmaImportacao();
+    // What follows writes in the run's transaction.
+    try {
+        if (!transacao_->active())
+            transacao_->start();
+    } catch (const fb::Error &e) {
+        return Falha(QStringLiteral("Não foi possível salvar as alterações"), e);
+    }
+    return true;
 }
 
 bool TDataAccess::ConfirmaImportacao()
@@ -272,23 +277,6 @@ std::function<void(TDataAccess::TEtapaConfirmacao)> &TDataAccess::AposEtapaConfi
 void TDataAccess::EtapaConfirmacao(TEtapaConfirmacao etapa)
 {
     Etapas<TEtapaConfirmacao>::Avisa(etapa);
-}
-
-bool TDataAccess::ConfirmaRetendo()
-{
-    if (Falhou || !DescarregaBeneficiarios())
-        return false;
-    if (TransacaoUnica)
-        return true;
-    try {
-        if (transacao_->active())
-            transacao_->commitRetaining();
-        else
-            transacao_->start();
-    } catch (const fb::Error &e) {
-        return Falha(QStringLiteral("Não foi possível salvar as alterações"), e);
-    }
-    return true;
 }
 
 void TDataAccess::Desfaz()

@@ -3,7 +3,10 @@
 // declaration file, the look-ups the pass and the analysis ask, the switch of
 // the file to bulk writing, and the keys one transfer object leaves for the
 // next (the current parent source, health-plan operator and holder, revenue
-// code). Every value reaches the database as a bound parameter.
+// code). Every value reaches the database as a bound parameter. The import of
+// a file is all or nothing, one transaction: a process killed, an engine
+// error, a full disk, a stop or an exception in the middle leaves the
+// declaration as it was.
 #include <QHash>
 #include <QString>
 #include <functional>
@@ -72,11 +75,11 @@ public:
     // The beneficiaries a staged load keeps waiting are written first, unless
     // `registro` is false (a procedure that never touches the registry of names).
     bool Executa(fb::StoredProc *procedimento, bool registro = true);
-    // Commits and starts again (false after a failure, which marks the run
-    // failed). While the run is one transaction (TransacaoUnica) they only
-    // write what waits: nothing is committed before ConfirmaImportacao.
+    // The end of a batch or of an object of the pass: it writes what
+    // waits (the beneficiaries of a staged load); false after a failure
+    // (which marks the run failed). The run is one transaction: nothing is
+    // committed before ConfirmaImportacao.
     bool Confirma();
-    bool ConfirmaRetendo();
     // Commits the run (what the import wrote, all at once) and starts again.
     // With a catalogue row waiting, the file commits first and the row after
     // it, with a mark beside the file from before the first commit to after
@@ -87,13 +90,10 @@ public:
     // there).
     enum class TEtapaConfirmacao { Arquivo, Catalogo };
     static std::function<void(TEtapaConfirmacao)> &AposEtapaConfirmacao();
-    // Rolls back what was not committed (with TransacaoUnica, the whole run)
-    // and leaves the staged load without storing what it wrote. The
-    // destructor does the same: only ConfirmaImportacao stores.
+    // Rolls back the whole run and leaves the staged load without storing
+    // what it wrote. The destructor does the same: only ConfirmaImportacao
+    // stores.
     void Desfaz();
-    // The import of a file is all or nothing: a process killed, an engine
-    // error or a full disk in the middle leaves the declaration as it was.
-    bool TransacaoUnica = false;
     // The catalogue's transaction holding the declaration's row, committed
     // right after the declaration's own (a run killed before leaves no row
     // in the list of declarations naming a file without its data), rolled

@@ -58,8 +58,7 @@ TFimImportacao ImportaArquivo(TFachadaImportacao &fachada, const TOpcoesImportac
     if (!dados->Confirma())
         return TFimImportacao::Falhou;
     dados->AlteraModoEscrita();
-    // From here on one transaction: the batches only write, the end commits.
-    dados->TransacaoUnica = true;
+    // One transaction: the batches only write, the end commits.
     TobjectPersistencia persistencia(dados.get());
     if (dados->Falhou)
         return TFimImportacao::Falhou;

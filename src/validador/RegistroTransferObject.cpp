@@ -66,7 +66,7 @@ class TRegistroZorv : public TRegistroTransferObject {
 public:
     TRegistroZorv(TDataAccess *d, TTipos t) : TRegistroTransferObject(d, t)
     {
-        Dados->ConfirmaRetendo();
+        Dados->Confirma();
         Principal = Dados->PreparaProcedure(QStringLiteral("INCLUI_ATU_ZORV"));
         Segundo = Dados->PreparaProcedure(QStringLiteral("INCLUI_ATU_ZORV"), true);
         SegundoPendente = true;
@@ -183,25 +183,16 @@ public:
         }
         // The catalogue row: a failure to write or commit it stops the run
         // (the declaration would be missing from the list of declarations).
-        // In a run that is one transaction it is committed with the run.
+        // It is committed with the run, right after the file.
         if (SegundoPendente) {
             if (!Dados->Executa(Segundo.get()))
                 return false;
-            if (Dados->TransacaoUnica) {
-                Dados->CatalogoPendente = Segundo->transaction();
-            } else {
-                try {
-                    if (Segundo->transaction()->active())
-                        Segundo->transaction()->commit();
-                } catch (const fb::Error &e) {
-                    return Dados->Falha(QStringLiteral("Não foi possível salvar as alterações"), e);
-                }
-            }
+            Dados->CatalogoPendente = Segundo->transaction();
             SegundoPendente = false;
         }
         if (!Dados->Executa(Principal.get()))
             return false;
-        return Dados->ConfirmaRetendo();
+        return Dados->Confirma();
     }
 };
 
@@ -612,7 +603,7 @@ class TRegistroInf : public TRegistroTransferObject {
 public:
     TRegistroInf(TDataAccess *d) : TRegistroTransferObject(d, TTipos())
     {
-        Dados->ConfirmaRetendo();
+        Dados->Confirma();
         Principal = Dados->PreparaProcedure(QStringLiteral("INCLUI_ATU_COMPROV_PF"));
         ReiniciaParametros();
     }
@@ -624,7 +615,7 @@ public:
         Principal->setParam(QStringLiteral("NR_PF"), l.Campo(1).left(9));
         Principal->setParam(QStringLiteral("INFO_COMPL"), l.Campo(2));
     }
-    bool Grava() override { return Dados->Executa(Principal.get()) && Dados->ConfirmaRetendo(); }
+    bool Grava() override { return Dados->Executa(Principal.get()) && Dados->Confirma(); }
 };
 
 // --- slots 16 and 17: payments abroad ------------------------------------------------------
@@ -740,7 +731,7 @@ public:
             Dados->IdOperadora = existente;
             return true;
         }
-        return ExecutaGuardando(QStringLiteral("TPO_ID_R"), Dados->IdOperadora) && Dados->ConfirmaRetendo();
+        return ExecutaGuardando(QStringLiteral("TPO_ID_R"), Dados->IdOperadora) && Dados->Confirma();
     }
 };
 
@@ -764,7 +755,7 @@ public:
     }
     bool Grava() override
     {
-        return ExecutaGuardando(QStringLiteral("TPT_ID_R"), Dados->IdTitular) && Dados->ConfirmaRetendo();
+        return ExecutaGuardando(QStringLiteral("TPT_ID_R"), Dados->IdTitular) && Dados->Confirma();
     }
 };
 
