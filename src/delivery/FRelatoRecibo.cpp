@@ -29,45 +29,10 @@ constexpr qreal Largura = 718; // between the margins of A4 portrait
 constexpr qreal Linha = 14;
 constexpr qreal CaixaNome2Not = 18; // the notice's box of the name's further lines, for one
 
-// A value in lines no wider than `largura` at `fonte`, each broken at the
-// last blank that fits: a word split between the lines would read as two
-// words, and the value would not read whole. Only a word wider than a whole
-// line is split where the line ends.
-QStringList EmLinhas(const QString &texto, const QFont &fonte, qreal largura)
-{
-    QStringList linhas;
-    QString resto = texto.trimmed();
-    while (!resto.isEmpty()) {
-        if (RecordContext::textWidth(fonte, resto) <= largura) {
-            linhas << resto;
-            break;
-        }
-        qsizetype cabe = 1;
-        while (cabe < resto.size() && RecordContext::textWidth(fonte, resto.left(cabe + 1)) <= largura)
-            ++cabe;
-        qsizetype corte = resto.lastIndexOf(u' ', cabe);
-        if (corte <= 0)
-            corte = cabe;
-        linhas << resto.left(corte).trimmed();
-        resto = resto.mid(corte).trimmed();
-    }
-    return linhas;
-}
-
 // The height `linhas` lines of `rotulo` take, at least a line of the layout each.
 qreal AlturaDasLinhas(const ReportLabel *rotulo, qsizetype linhas)
 {
     return qreal(std::max<qsizetype>(linhas, 1)) * std::max(Linha, RecordContext::lineHeight(rotulo->font()));
-}
-
-// Puts `texto` into the stretching label `rotulo` in the lines that fit its
-// width; answers how many lines it takes.
-qsizetype PoeEmLinhas(ReportLabel *rotulo, const QString &texto)
-{
-    const QStringList linhas = EmLinhas(texto, rotulo->font(), rotulo->geometry().width());
-    rotulo->setLines(linhas);
-    rotulo->setAutoStretch(true);
-    return linhas.size();
 }
 
 TObservadorRecibo &Observador()
@@ -498,26 +463,9 @@ TRelatoRecibo::TRelatoRecibo()
     r.beforePrint = [this](Report &) { QRRelatoReciboBeforePrint(); };
 
     // What stands below the declarant's name on the pages after the first.
-    abaixoNomeObs_.Registra(CBObservacao, L(QStringLiteral("QRLNome2Obs"))->top());
-    abaixoNomeNot_.Registra(CBAutoInfracao, L(QStringLiteral("QRLNome2Not"))->top());
-    abaixoNomeInt_.Registra(CBIntimacao, L(QStringLiteral("QRLNomeInt"))->top());
-}
-
-void TRelatoRecibo::TAbaixo::Registra(ReportBand *b, qreal abaixoDe)
-{
-    band = b;
-    altura = b->height();
-    topos.clear();
-    for (const auto &elemento : b->elements())
-        if (elemento->top() > abaixoDe)
-            topos.emplace_back(elemento.get(), elemento->top());
-}
-
-void TRelatoRecibo::TAbaixo::Desloca(qreal d) const
-{
-    for (const auto &[elemento, topo] : topos)
-        elemento->setTop(topo + d);
-    band->setHeight(altura + d);
+    abaixoNomeObs_ = ReportBelow(CBObservacao, L(QStringLiteral("QRLNome2Obs"))->top());
+    abaixoNomeNot_ = ReportBelow(CBAutoInfracao, L(QStringLiteral("QRLNome2Not"))->top());
+    abaixoNomeInt_ = ReportBelow(CBIntimacao, L(QStringLiteral("QRLNomeInt"))->top());
 }
 
 // The declarant's name in the lines that fit its width: the first in
@@ -526,7 +474,7 @@ void TRelatoRecibo::TAbaixo::Desloca(qreal d) const
 qsizetype TRelatoRecibo::DispoeNome(const QString &s)
 {
     ReportLabel *primeira = L(QStringLiteral("QRLNome1") + s), *demais = L(QStringLiteral("QRLNome2") + s);
-    QStringList linhas = EmLinhas(Dados.NomeDeclarante, primeira->font(), primeira->geometry().width());
+    QStringList linhas = RecordContext::linesAtBlanks(primeira->font(), Dados.NomeDeclarante, primeira->geometry().width());
     const qsizetype total = std::max<qsizetype>(linhas.size(), 1);
     primeira->setText(linhas.value(0));
     if (!linhas.isEmpty())
@@ -556,7 +504,7 @@ void TRelatoRecibo::DispoeResponsavel()
         rotulo->setTop(y);
         valor->setGeometry(110, y, email ? Largura - 110 : coluna, Linha);
         valor->setShrinkToFit(email);
-        const qsizetype linhas = email ? 1 : PoeEmLinhas(valor, valores[i]);
+        const qsizetype linhas = email ? 1 : valor->setLinesAtBlanks(valores[i]);
         if (email)
             valor->setText(valores[i]);
         y += AlturaDasLinhas(valor, linhas);
@@ -743,7 +691,7 @@ void TRelatoRecibo::IniciaEntrada()
     // The layout holds two lines of the name on the page after the extract.
     {
         const ReportLabel *nome = L(QStringLiteral("QRLNome1Obs"));
-        abaixoNomeObs_.Desloca(std::max<qreal>(0, AlturaDasLinhas(nome, linhasNome) - AlturaDasLinhas(nome, 2)));
+        abaixoNomeObs_.shift(std::max<qreal>(0, AlturaDasLinhas(nome, linhasNome) - AlturaDasLinhas(nome, 2)));
     }
     for (int l = 1; l <= TFoRelatoRecibo::LinhasExtrato; ++l) {
         QString v = LinhaDeContagem(l) ? Contagem(d.Contagens[size_t(l)]) : d.TotalFormatado(l);
@@ -854,7 +802,7 @@ void TRelatoRecibo::CBAssinaturaAfterPrint()
         const qreal altura = std::max<qreal>(CaixaNome2Not, AlturaDasLinhas(demais, linhas - 1) + 4);
         caixa->setHeight(altura);
         caixa->setVisible(demais->isVisible());
-        abaixoNomeNot_.Desloca(demais->isVisible() ? altura - CaixaNome2Not : 0);
+        abaixoNomeNot_.shift(demais->isVisible() ? altura - CaixaNome2Not : 0);
         Texto(QStringLiteral("QRLNiNot"), d.NiFormatado);
         bool digitos = false;
         d.AnoCalendario.toInt(&digitos);
@@ -872,8 +820,8 @@ void TRelatoRecibo::CBAssinaturaAfterPrint()
     }
     if (d.Intimacao) {
         ReportLabel *nome = L(QStringLiteral("QRLNomeInt"));
-        const qsizetype linhas = PoeEmLinhas(nome, d.NomeDeclarante);
-        abaixoNomeInt_.Desloca(AlturaDasLinhas(nome, linhas) - AlturaDasLinhas(nome, 1));
+        const qsizetype linhas = nome->setLinesAtBlanks(d.NomeDeclarante);
+        abaixoNomeInt_.shift(AlturaDasLinhas(nome, linhas) - AlturaDasLinhas(nome, 1));
         Texto(QStringLiteral("QRLNiInt"), d.NiFormatado);
         bool digitos = false;
         const int ano = d.AnoCalendario.toInt(&digitos);

@@ -14,8 +14,6 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <utility>
-#include <vector>
 
 #include "delivery/RelatoRecibo.h"
 #include "platform/report/Report.h"
@@ -106,18 +104,8 @@ public:
     bool PendenciasHabilitadas = false;
 
 private:
-    // The elements of a band laid out below a text that may take more lines
-    // than the layout gives it, with their tops and the band's height as laid
-    // out: they move down by what the further lines take, and back for the
-    // next entry.
-    struct TAbaixo {
-        ReportBand *band = nullptr;
-        qreal altura = 0;
-        std::vector<std::pair<ReportElement *, qreal>> topos;
-        void Registra(ReportBand *b, qreal abaixoDe);
-        void Desloca(qreal d) const;
-    };
-    TAbaixo abaixoNomeObs_, abaixoNomeNot_, abaixoNomeInt_;
+    // What stands below the declarant's name on the pages after the first.
+    ReportBelow abaixoNomeObs_, abaixoNomeNot_, abaixoNomeInt_;
     qsizetype DispoeNome(const QString &sufixo);
     void DispoeResponsavel();
 

@@ -55,6 +55,9 @@ QStringList Sqls(const std::vector<Valor> &v)
 
 class Impressos : public relatorioteste::RelatorioTeste {
 protected:
+    // The declarant's name as long as its field takes.
+    Impressos() { nomeDeclarante = Longo(QStringLiteral("EMPRESA DECLARANTE"), 150); }
+
     void SetUp() override
     {
         RelatorioTeste::SetUp();
@@ -147,6 +150,8 @@ protected:
         Pagamento(1, 1, QStringLiteral("2013-03-15"), remessa.Sql(), irrfRemessa.Sql());
 
         // What each document must show.
+        for (QStringList *documento : {&comprovantes, &declaracaoCompleta, &nomes, &lista, &resumo, &mensais, &nada})
+            Mostra(*documento, nomeDeclarante);
         const QString cpf = TNiContribuinte::ComDVFormatado(pessoa);
         const QString cnpj = TNiContribuinte::ComDVFormatado(empresa);
         // The statement's year: January to December, the 13th salary net.
