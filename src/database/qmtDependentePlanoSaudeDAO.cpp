@@ -94,7 +94,7 @@ TqmtDependentePlanoSaudeDAO::TLista TqmtDependentePlanoSaudeDAO::Lista(TqmtTitul
             d->SetDataNascimento(nascimento.asString().trimmed());
         d->SetRelacao(consulta->field(QStringLiteral("TPD_TPRD_CD")).asString().trimmed());
         d->ValorPago()->SetValor(consulta->field(QStringLiteral("TPD_VL_PAGO")).asMoney());
-        d->Dependente()->Nome().SetTexto(
+        d->Dependente()->Nome().AtribuiNome(
             consulta->field(temNumero ? QStringLiteral("NM_NM_EMPR") : QStringLiteral("TPD_NOME")).asString());
         lista.push_back(std::move(d));
     }

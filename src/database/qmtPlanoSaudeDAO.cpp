@@ -60,7 +60,7 @@ TqmtPlanoSaudeDAO::TLista TqmtPlanoSaudeDAO::ListaSql(const QString &sql, bool a
         o->Operadora()->SetNiSemDV(consulta->field(QStringLiteral("TPO_NR_PF_PJ")).asString().trimmed());
         const QString registro = consulta->field(QStringLiteral("TPO_REGISTRO_ANS")).asString();
         o->Registro()->SetValor(apara ? registro.trimmed() : registro);
-        o->Operadora()->Nome().SetTexto(consulta->field(QStringLiteral("NM_NM_EMPR")).asString());
+        o->Operadora()->Nome().AtribuiNome(consulta->field(QStringLiteral("NM_NM_EMPR")).asString());
         lista.push_back(std::move(o));
     }
     consulta->close();

@@ -189,10 +189,12 @@ void TqmtRraDAO::CarregaSaidas(const fb::StoredProc &proc, TqmtRra &item)
     const auto saida = [&proc](const char *nome) { return proc.param(QString::fromLatin1(nome)); };
     item.Limpa();
     item.SetId(saida("RRA_ITEM_ID").asInt());
-    // Stored numbers and names go through the checking setters: a row that
-    // breaks their rules raises the value object's error.
+    // Stored numbers go through the checking setter: a row that breaks their
+    // rules raises the value object's error. The name is shown as stored: a
+    // name kept from before a rule it breaks is still read (the entry screen
+    // checks it when the clerk leaves it).
     item.Beneficiario()->SetNiSemDV(saida("NR_PF_PJ").asString().trimmed());
-    item.Beneficiario()->Nome().SetTexto(saida("NM_NM_EMPR").asString());
+    item.Beneficiario()->Nome().AtribuiNome(saida("NM_NM_EMPR").asString());
     const bool declarante = saida("IN_TIPO_RRA").asString() == QStringLiteral("1");
     item.SetTipo(declarante ? 1 : 2);
     item.Processo()->SetAceitaVazio(declarante);

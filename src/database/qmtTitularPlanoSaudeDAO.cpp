@@ -68,7 +68,7 @@ TqmtTitularPlanoSaudeDAO::TLista TqmtTitularPlanoSaudeDAO::Lista(TqmtPlanoSaude 
         t->SetId(consulta->field(QStringLiteral("TPT_ID")).asInt());
         t->Titular()->SetTipo(static_cast<quint8>(consulta->field(QStringLiteral("TPT_IN_PF_PJ")).asInt()));
         t->Titular()->SetNiSemDV(consulta->field(QStringLiteral("TPT_NR_PF_PJ")).asString().trimmed());
-        t->Titular()->Nome().SetTexto(consulta->field(QStringLiteral("NM_NM_EMPR")).asString());
+        t->Titular()->Nome().AtribuiNome(consulta->field(QStringLiteral("NM_NM_EMPR")).asString());
         t->ValorPago()->SetValor(consulta->field(QStringLiteral("TPT_VL_PAGO")).asMoney());
         lista.push_back(std::move(t));
     }

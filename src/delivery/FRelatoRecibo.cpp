@@ -27,18 +27,12 @@ namespace {
 
 constexpr qreal Largura = 718; // between the margins of A4 portrait
 constexpr qreal Linha = 14;
+constexpr qreal CaixaNome2Not = 18; // the notice's box of the name's further lines, for one
 
-// The declarant's name on two printed lines of `largura` characters, broken
-// at the last blank that fits: a word split between the lines would read as
-// two words, and the name would not read whole.
-std::pair<QString, QString> NomeEmDuasLinhas(const QString &nome, qsizetype largura = 70)
+// The height `linhas` lines of `rotulo` take, at least a line of the layout each.
+qreal AlturaDasLinhas(const ReportLabel *rotulo, qsizetype linhas)
 {
-    if (nome.size() <= largura)
-        return {nome, QString()};
-    qsizetype corte = nome.lastIndexOf(u' ', largura);
-    if (corte <= 0)
-        corte = largura; // one word longer than the line
-    return {nome.left(corte), nome.mid(corte).trimmed()};
+    return qreal(std::max<qsizetype>(linhas, 1)) * std::max(Linha, RecordContext::lineHeight(rotulo->font()));
 }
 
 TObservadorRecibo &Observador()
@@ -378,7 +372,7 @@ TRelatoRecibo::TRelatoRecibo()
         Forma(b, QStringLiteral("QRSIdentNot"), ReportShape::Rectangle, 0, 80, 520, 34);
         Rotulo(b, QStringLiteral("QRLIdentNot"), QStringLiteral("IDENTIFICAÇÃO DO CONTRIBUINTE"), 4, 82, 0, 7);
         Rotulo(b, QStringLiteral("QRLNome1Not"), QString(), 4, 96, 512, 9);
-        Forma(b, QStringLiteral("QRSNome2Not"), ReportShape::Rectangle, 0, 114, 520, 18);
+        Forma(b, QStringLiteral("QRSNome2Not"), ReportShape::Rectangle, 0, 114, 520, CaixaNome2Not);
         Rotulo(b, QStringLiteral("QRLNome2Not"), QString(), 4, 116, 512, 9);
         Forma(b, QStringLiteral("QRSNiNot"), ReportShape::Rectangle, 520, 80, 198, 34);
         Rotulo(b, QStringLiteral("QRLRotuloNiNot"), QStringLiteral("INSCRIÇÃO NO CPF/CNPJ"), 524, 82, 0, 7);
@@ -467,6 +461,55 @@ TRelatoRecibo::TRelatoRecibo()
     QrBand2->beforePrint = [this](ReportBand &, bool &imprime) { QRBand2BeforePrint(imprime); };
 
     r.beforePrint = [this](Report &) { QRRelatoReciboBeforePrint(); };
+
+    // What stands below the declarant's name on the pages after the first.
+    abaixoNomeObs_ = ReportBelow(CBObservacao, L(QStringLiteral("QRLNome2Obs"))->top());
+    abaixoNomeNot_ = ReportBelow(CBAutoInfracao, L(QStringLiteral("QRLNome2Not"))->top());
+    abaixoNomeInt_ = ReportBelow(CBIntimacao, L(QStringLiteral("QRLNomeInt"))->top());
+}
+
+// The declarant's name in the lines that fit its width: the first in
+// QRLNome1, the others in QRLNome2, which is left out when there are none.
+// Answers how many lines it takes.
+qsizetype TRelatoRecibo::DispoeNome(const QString &s)
+{
+    ReportLabel *primeira = L(QStringLiteral("QRLNome1") + s), *demais = L(QStringLiteral("QRLNome2") + s);
+    QStringList linhas = RecordContext::linesAtBlanks(primeira->font(), Dados.NomeDeclarante, primeira->geometry().width());
+    const qsizetype total = std::max<qsizetype>(linhas.size(), 1);
+    primeira->setText(linhas.value(0));
+    if (!linhas.isEmpty())
+        linhas.removeFirst();
+    demais->setLines(linhas);
+    demais->setAutoStretch(true);
+    demais->setVisible(!linhas.isEmpty());
+    return total;
+}
+
+// The responsible person's rows. A name wider than its column goes on in
+// the lines below, and the rows after it move down. An e-mail is one word
+// that reads whole only on one line: one wider than its column takes the
+// section's whole width, below the reception box.
+void TRelatoRecibo::DispoeResponsavel()
+{
+    const TFoRelatoRecibo &d = Dados;
+    const QString valores[7] = {d.NomeResponsavel, d.CpfResponsavel, d.DddResponsavel, d.TelefoneResponsavel,
+                                d.RamalResponsavel, d.FaxResponsavel, d.EmailResponsavel};
+    const qreal coluna = 290, abaixoDaCaixa = QRRelatoRecibo.findElement(QStringLiteral("QRSRecepcao"))->geometry().bottom() + 6;
+    qreal y = 28;
+    for (int i = 0; i < 7; ++i) {
+        ReportLabel *rotulo = L(QStringLiteral("QRLRotuloResp%1").arg(i)), *valor = L(QStringLiteral("QRLResp%1").arg(i));
+        const bool email = i == 6 && RecordContext::textWidth(valor->font(), valores[i]) > coluna;
+        if (email)
+            y = std::max(y, abaixoDaCaixa);
+        rotulo->setTop(y);
+        valor->setGeometry(110, y, email ? Largura - 110 : coluna, Linha);
+        valor->setShrinkToFit(email);
+        const qsizetype linhas = email ? 1 : valor->setLinesAtBlanks(valores[i]);
+        if (email)
+            valor->setText(valores[i]);
+        y += AlturaDasLinhas(valor, linhas);
+    }
+    QRBand4->setHeight(std::max<qreal>(140, y + 12));
 }
 
 // --- amounts and numbers ------------------------------------------------------------------------------------
@@ -627,7 +670,7 @@ void TRelatoRecibo::IniciaEntrada()
     const TFoRelatoRecibo &d = Dados;
     const bool empresa = d.TipoDeclarante == QStringLiteral("J");
     const QString titulo = tn::TituloDeclaracao().toUpper() + QStringLiteral(" - Zorv ") + d.Exercicio;
-    const auto [nome1, nome2] = NomeEmDuasLinhas(d.NomeDeclarante);
+    qsizetype linhasNome = 1;
     for (const QString &s : {QString(), QStringLiteral("Obs")}) {
         Texto(QStringLiteral("QRLTitulo") + s, titulo);
         Texto(QStringLiteral("QRLExercicio") + s, d.ExercicioImpresso.isEmpty()
@@ -643,9 +686,12 @@ void TRelatoRecibo::IniciaEntrada()
         Texto(QStringLiteral("QRLRotuloNi") + s, empresa ? QStringLiteral("CNPJ:") : QStringLiteral("CPF:"));
         Texto(QStringLiteral("QRLNi") + s, d.NiFormatado);
         Texto(QStringLiteral("QRLRotuloNome") + s, empresa ? QStringLiteral("Nome empresarial:") : QStringLiteral("Nome:"));
-        Texto(QStringLiteral("QRLNome1") + s, nome1);
-        Texto(QStringLiteral("QRLNome2") + s, nome2);
-        L(QStringLiteral("QRLNome2") + s)->setVisible(!nome2.isEmpty());
+        linhasNome = DispoeNome(s);
+    }
+    // The layout holds two lines of the name on the page after the extract.
+    {
+        const ReportLabel *nome = L(QStringLiteral("QRLNome1Obs"));
+        abaixoNomeObs_.shift(std::max<qreal>(0, AlturaDasLinhas(nome, linhasNome) - AlturaDasLinhas(nome, 2)));
     }
     for (int l = 1; l <= TFoRelatoRecibo::LinhasExtrato; ++l) {
         QString v = LinhaDeContagem(l) ? Contagem(d.Contagens[size_t(l)]) : d.TotalFormatado(l);
@@ -653,10 +699,7 @@ void TRelatoRecibo::IniciaEntrada()
             v.prepend(u' ');
         Texto(QStringLiteral("QRLValor%1").arg(l), v);
     }
-    const QString responsavel[7] = {d.NomeResponsavel,     d.CpfResponsavel, d.DddResponsavel, d.TelefoneResponsavel,
-                                    d.RamalResponsavel,    d.FaxResponsavel, d.EmailResponsavel};
-    for (int i = 0; i < 7; ++i)
-        Texto(QStringLiteral("QRLResp%1").arg(i), responsavel[i]);
+    DispoeResponsavel();
     Texto(QStringLiteral("QRLDadosAssinatura"), d.TextoRecepcao);
     Texto(QStringLiteral("QRLCodigoControle"), d.CodigoControleRecepcao);
     Texto(QStringLiteral("QRLCodigoRodape"), d.CodigoControleRecepcao);
@@ -695,8 +738,9 @@ void TRelatoRecibo::QRBand1BeforePrint(bool &)
     // The fund list goes on past the first page: its caption heads the next.
     const bool continua = QRRelatoRecibo.pageNumber() >= 2 && registro3_ > 0 &&
                           registro3_ * 5 < Dados.Fundos.size() && QRSubDetail3->isEnabled();
-    const bool duasLinhas = L(QStringLiteral("QRLNome2"))->isVisible();
-    const qreal regua = duasLinhas ? 10 * Linha + 6 : 9 * Linha + 6;
+    const ReportLabel *nome = L(QStringLiteral("QRLNome1")), *demais = L(QStringLiteral("QRLNome2"));
+    const qsizetype linhas = 1 + (demais->isVisible() ? demais->lines().size() : 0);
+    const qreal regua = nome->top() + AlturaDasLinhas(nome, linhas) + 2;
     QRRelatoRecibo.findElement(QStringLiteral("QRSIdentificacao"))->setTop(regua);
     ReportElement *legenda = QRRelatoRecibo.findElement(QStringLiteral("QRLContinuacao"));
     ReportElement *reguaLegenda = QRRelatoRecibo.findElement(QStringLiteral("QRSContinuacao"));
@@ -750,11 +794,15 @@ void TRelatoRecibo::CBAssinaturaAfterPrint()
     const TFoRelatoRecibo &d = Dados;
     if (d.Notificacao) {
         Texto(QStringLiteral("QRLTituloNot"), QStringLiteral("NOTIFICAÇÃO DE LANÇAMENTO- Zorv 2014"));
-        const auto [nome1, nome2] = NomeEmDuasLinhas(d.NomeDeclarante);
-        Texto(QStringLiteral("QRLNome1Not"), nome1);
-        Texto(QStringLiteral("QRLNome2Not"), nome2);
-        L(QStringLiteral("QRLNome2Not"))->setVisible(!nome2.isEmpty());
-        QRRelatoRecibo.findElement(QStringLiteral("QRSNome2Not"))->setVisible(!nome2.isEmpty());
+        // The name's first line in the identification box, the others in a
+        // box below it as tall as they take; what follows moves down.
+        const qsizetype linhas = DispoeNome(QStringLiteral("Not"));
+        ReportLabel *demais = L(QStringLiteral("QRLNome2Not"));
+        ReportElement *caixa = QRRelatoRecibo.findElement(QStringLiteral("QRSNome2Not"));
+        const qreal altura = std::max<qreal>(CaixaNome2Not, AlturaDasLinhas(demais, linhas - 1) + 4);
+        caixa->setHeight(altura);
+        caixa->setVisible(demais->isVisible());
+        abaixoNomeNot_.shift(demais->isVisible() ? altura - CaixaNome2Not : 0);
         Texto(QStringLiteral("QRLNiNot"), d.NiFormatado);
         bool digitos = false;
         d.AnoCalendario.toInt(&digitos);
@@ -771,7 +819,9 @@ void TRelatoRecibo::CBAssinaturaAfterPrint()
         CBAutoInfracao->setEnabled(true);
     }
     if (d.Intimacao) {
-        Texto(QStringLiteral("QRLNomeInt"), d.NomeDeclarante);
+        ReportLabel *nome = L(QStringLiteral("QRLNomeInt"));
+        const qsizetype linhas = nome->setLinesAtBlanks(d.NomeDeclarante);
+        abaixoNomeInt_.shift(AlturaDasLinhas(nome, linhas) - AlturaDasLinhas(nome, 1));
         Texto(QStringLiteral("QRLNiInt"), d.NiFormatado);
         bool digitos = false;
         const int ano = d.AnoCalendario.toInt(&digitos);

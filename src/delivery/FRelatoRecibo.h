@@ -104,6 +104,11 @@ public:
     bool PendenciasHabilitadas = false;
 
 private:
+    // What stands below the declarant's name on the pages after the first.
+    ReportBelow abaixoNomeObs_, abaixoNomeNot_, abaixoNomeInt_;
+    qsizetype DispoeNome(const QString &sufixo);
+    void DispoeResponsavel();
+
     ReportLabel *L(const QString &nome) const { return QRRelatoRecibo.findLabel(nome); }
     void Texto(const QString &nome, const QString &texto) const;
     void MontaCabecalho(ReportBand *band, const QString &sufixo, qreal top);

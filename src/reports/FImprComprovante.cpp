@@ -826,13 +826,20 @@ void TFoImprComprovante::PreencheComprovante()
     const QString nomeDeclarante = declarante->Nome().GetTexto();
     ReportLabel *nome1 = q1->label(QStringLiteral("Q1DeclaranteNome"));
     ReportLabel *nome2 = q1->label(QStringLiteral("Q1DeclaranteNome2"));
-    nome1->setText(nomeDeclarante.left(75));
-    nome2->setText(nomeDeclarante.mid(75, 80));
-    const bool duasLinhas = !nome2->text().isEmpty();
+    // The name in the lines that fit its box, broken at blanks; the box and
+    // the section grow by the lines past the second.
+    QStringList linhas = RecordContext::linesAtBlanks(nome1->font(), nomeDeclarante, nome1->geometry().width());
+    nome1->setText(linhas.value(0));
+    if (!linhas.isEmpty())
+        linhas.removeFirst();
+    nome2->setLines(linhas);
+    nome2->setAutoStretch(true);
+    const bool duasLinhas = !linhas.isEmpty();
     nome2->setVisible(duasLinhas);
-    q1->setHeight(duasLinhas ? 75 : 55);
-    q1->element(QStringLiteral("Q1Moldura"))->setHeight(duasLinhas ? 51 : 32);
-    q1->element(QStringLiteral("Q1Separador"))->setHeight(duasLinhas ? 51 : 32);
+    const qreal mais = duasLinhas ? qreal(linhas.size() - 1) * RecordContext::lineHeight(nome2->font()) : 0;
+    q1->setHeight((duasLinhas ? 75 : 55) + mais);
+    q1->element(QStringLiteral("Q1Moldura"))->setHeight((duasLinhas ? 51 : 32) + mais);
+    q1->element(QStringLiteral("Q1Separador"))->setHeight((duasLinhas ? 51 : 32) + mais);
     const QString niDeclarante = declarante->GetNiFormatado();
     q1->label(QStringLiteral("Q1DeclaranteNi"))->setText(niDeclarante);
     const bool fontePessoa = niDeclarante.size() == 14;

@@ -847,7 +847,7 @@ void TFoRelatoBenefPorCodigo2010::PageHeaderBeforePrint()
         b.lbTituloNome->setText(cnpj ? QStringLiteral("Nome empresarial") : QStringLiteral("Nome"));
         b.lbCnpjDecla->setText(d.GetContribuinte()->GetNiFormatado());
         const QString nome = d.GetContribuinte()->Nome().Nome();
-        b.lbNomeDecla->setText(nome.size() > 100 ? nome.left(100) + u'\n' + nome.mid(100, 100) : nome);
+        b.lbNomeDecla->setLinesAtBlanks(nome);
         const QString tipo = d.GetTipoDeclaracao();
         b.lbTipo->setText(tipo == QLatin1String("O")   ? QStringLiteral("Tipo: Original")
                           : tipo == QLatin1String("R") ? QStringLiteral("Tipo: Retificadora")

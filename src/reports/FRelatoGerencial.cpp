@@ -209,7 +209,7 @@ namespace relatogerencial {
 class TGrade {
 public:
     TGrade(ReportBand *banda, const QString &prefixo, int linhas, const qreal (&x)[4], const qreal (&larguras)[4])
-        : banda_(banda)
+        : banda_(banda), direita_(x[3] + larguras[3]), largura1_(larguras[1])
     {
         for (int i = 0; i < linhas; ++i) {
             std::array<ReportLabel *, 4> l{};
@@ -240,19 +240,33 @@ public:
                 continue;
             const Linha &m = linhas.at(int(i));
             y += m.espaco;
+            // A value of a row without figures (a declarant's name) takes the
+            // row's width; wider than that, it goes on in the lines below,
+            // broken at blanks, and the rows after it move down.
+            const bool semValores = m.textos.size() <= 2;
+            qsizetype altura = 1;
             for (int c = 0; c < 4; ++c) {
                 ReportLabel *l = linhas_[i][size_t(c)];
-                l->setText(c < m.textos.size() ? m.textos.at(c) : QString());
+                const QString texto = c < m.textos.size() ? m.textos.at(c) : QString();
                 l->setBold(m.negrito || (c == 0 && !m.textos.value(0).isEmpty() && m.textos.size() > 1));
+                if (c == 1) {
+                    l->setWidth(semValores ? direita_ - l->left() : largura1_);
+                    l->setAutoStretch(false);
+                }
+                if (c == 1 && semValores)
+                    altura = l->setLinesAtBlanks(texto);
+                else
+                    l->setText(texto);
                 l->setTop(y);
             }
-            y += 13;
+            y += 13 * qreal(altura);
         }
         banda_->setHeight(y + 4);
     }
 
 private:
     ReportBand *banda_;
+    qreal direita_, largura1_; // the row's right edge; the value column's width
     std::vector<std::array<ReportLabel *, 4>> linhas_;
 };
 

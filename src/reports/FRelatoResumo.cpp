@@ -650,8 +650,16 @@ void TFoRelatoResumo::Preenche(TZorv &declaracao, const TDadosResumo &dados)
     Titulo->label(QStringLiteral("lbTituloNome"))->setText(cnpj ? QStringLiteral("Nome empresarial:") : QStringLiteral("Nome:"));
     Titulo->label(QStringLiteral("lbCnpjDecla"))->setText(ni);
     const QString nome = declarante->Nome().GetTexto();
-    Titulo->label(QStringLiteral("QRLNomeDeclar"))->setText(nome.left(80));
-    CabecalhoNome->label(QStringLiteral("QRLNomeDeclar2"))->setText(nome.size() > 80 ? nome.mid(80) : QString());
+    // The name in the lines that fit its width, broken at blanks: the first
+    // beside its caption, the others in the band below, which grows to hold them.
+    ReportLabel *primeira = Titulo->label(QStringLiteral("QRLNomeDeclar"));
+    QStringList linhasNome = RecordContext::linesAtBlanks(primeira->font(), nome, primeira->geometry().width());
+    primeira->setText(linhasNome.value(0));
+    if (!linhasNome.isEmpty())
+        linhasNome.removeFirst();
+    ReportLabel *demais = CabecalhoNome->label(QStringLiteral("QRLNomeDeclar2"));
+    demais->setLines(linhasNome);
+    demais->setAutoStretch(true);
 
     // The quantities table: a person declarant has no fund or court rows.
     for (const auto &e : BandaTotal->elements())

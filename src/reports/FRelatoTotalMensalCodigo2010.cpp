@@ -656,7 +656,17 @@ void TFoRelatoTotalMensalCodigo2010::CabecalhoBeforePrint()
     b.lbTituloNi->setText(cnpj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"));
     b.lbTituloNome->setText(cnpj ? QStringLiteral("Nome empresarial") : QStringLiteral("Nome"));
     b.lbNi->setText(d.GetContribuinte()->GetNiFormatado());
-    b.lbNome->setText(d.GetContribuinte()->Nome().Nome());
+    // The name in the lines that fit its column, broken at blanks; what
+    // stands below it in the column, the block's lower rule and its divider
+    // move down by what the lines take past the two the block holds.
+    const qsizetype linhasNome = b.lbNome->setLinesAtBlanks(d.GetContribuinte()->Nome().Nome());
+    const qreal mais = std::max<qreal>(0, linhasNome * RecordContext::lineHeight(b.lbNome->font()) - 30);
+    b.lbRespCnpjTitulo->setTop(66 + mais);
+    b.lbRespCnpjCpfTitulo->setTop(80 + mais);
+    b.lbRespCnpj->setTop(80 + mais);
+    b.bandaDadosDeclarante->element(QStringLiteral("QRShape2"))->setTop(108 + mais);
+    b.bandaDadosDeclarante->element(QStringLiteral("QRShape3"))->setHeight(98 + mais);
+    b.bandaDadosDeclarante->setHeight(112 + mais);
     const bool cpf = d.GetContribuinte()->Tipo() == TipoNiCpf;
     b.lbRespCnpjTitulo->setVisible(!cpf);
     b.lbRespCnpjCpfTitulo->setVisible(!cpf);

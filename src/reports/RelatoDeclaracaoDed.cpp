@@ -269,10 +269,16 @@ void TFoRelatoDeclaracaoDed::CriaDeclarante()
         Rotulo(l_, b, QStringLiteral("QRLTit") + nomes[i], titulos[i], lefts[i], 100, larguras[i], 8, true);
         Rotulo(l_, b, QStringLiteral("QRL") + nomes[i], QString(), lefts[i], 114, larguras[i]);
     }
-    bandaDadosDeclarante->beforePrint = [this](ReportBand &, bool &print) {
+    // The name takes the lines it needs; what stands below it moves down by
+    // what they take past the one line the block gives it.
+    const ReportBelow abaixoDoNome(b, Label(QStringLiteral("QRLNomeDeclarante"))->top());
+    bandaDadosDeclarante->beforePrint = [this, abaixoDoNome](ReportBand &, bool &print) {
         print = primeiroBloco_ && QRRelatoDeclaracaoDed.pageNumber() == 1;
         if (!print)
             return;
+        const ReportLabel *declarante = Label(QStringLiteral("QRLNomeDeclarante"));
+        abaixoDoNome.shift(std::max<qreal>(
+            0, qreal(declarante->lines().size()) * RecordContext::lineHeight(declarante->font()) - 18));
         const bool cpf = declaracao_->GetContribuinte()->Tipo() != TipoNiCnpj;
         for (const char *n : {"QRLTitRespCnpj", "QRLTitCpfRespCnpj", "QRLCpfRespCnpj"})
             Label(QString::fromLatin1(n))->setVisible(!cpf);
@@ -715,7 +721,7 @@ void TFoRelatoDeclaracaoDed::QRBCabecPaginaBeforePrint()
     Label(QStringLiteral("QRLTitNiDeclarante"))->setText(cnpj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"));
     Label(QStringLiteral("QRLTitNomeDeclarante"))->setText(cnpj ? QStringLiteral("Nome empresarial") : QStringLiteral("Nome"));
     Label(QStringLiteral("QRLNiDeclarante"))->setText(NiDeclaranteFormatado());
-    Label(QStringLiteral("QRLNomeDeclarante"))->setText(declaracao_->GetContribuinte()->Nome().Nome());
+    Label(QStringLiteral("QRLNomeDeclarante"))->setLinesAtBlanks(declaracao_->GetContribuinte()->Nome().Nome());
 }
 
 void TFoRelatoDeclaracaoDed::QRRelatoDeclaracaoDedBeforePrint()

@@ -587,10 +587,7 @@ void TFoRelatoListBenef2010::PageHeaderBeforePrint()
     Label(QStringLiteral("QRLTitNome"))->setText(cnpj ? QStringLiteral("Nome empresarial") : QStringLiteral("Nome"));
     Label(QStringLiteral("QRLNi"))->setText(declaracao_->GetContribuinte()->GetNiFormatado());
     const QString nome = declaracao_->GetContribuinte()->Nome().Nome();
-    QStringList linhas{nome.left(100)};
-    if (nome.size() > 100)
-        linhas << nome.mid(100, 100);
-    Label(QStringLiteral("QRMNome"))->setLines(linhas);
+    Label(QStringLiteral("QRMNome"))->setLinesAtBlanks(nome);
 }
 
 void TFoRelatoListBenef2010::BandaFundoBeforePrint()

@@ -454,7 +454,10 @@ void TArquivoDados::FechaLog()
         return;
     const qint64 tamanho = log_.size();
     log_.close();
-    if (tamanho == 0 && QFileInfo::exists(CaminhoLog) && MotivoParada == 0 && !(RraJaExiste && ArquivoComRra))
+    // An empty log goes unless its run has something to report: a stop, a
+    // failure, duplicated accumulated income.
+    if (tamanho == 0 && QFileInfo::exists(CaminhoLog) && MotivoParada == 0 && CausaFalha.isEmpty()
+        && !(RraJaExiste && ArquivoComRra))
         QFile::remove(CaminhoLog);
 }
 

@@ -185,6 +185,9 @@ public:
     quint8 Parado = 0;
     quint8 Concluido = 0;
     quint8 MotivoParada = 0;
+    // Why the import pass failed (it wrote nothing), for the page and the
+    // report; empty when it did not fail.
+    QString CausaFalha;
     // files
     QString ChaveDeclaracao;
     QString ArquivoBanco;

@@ -145,7 +145,10 @@ const std::vector<fb::Value> &TDataAccess::ValoresIniciais(fb::StoredProc *proce
 bool TDataAccess::Falha(const QString &oque, const fb::Error &e)
 {
     Falhou = true;
-    TErro::ExibeMensagem(e.userMessage(oque), TErro::Erro);
+    const QString texto = e.userMessage(oque);
+    if (MensagemFalha.isEmpty())
+        MensagemFalha = texto;
+    TErro::ExibeMensagem(texto, TErro::Erro);
     return false;
 }
 
@@ -168,6 +171,8 @@ bool TDataAccess::FalhaCarga(const fb::Error &e)
     // said, the run marked failed, and the program ends.
     Falhou = true;
     const QString texto = e.userMessage(QStringLiteral("Não foi possível executar a procedure INCLUI_ATU_ZORV_ITEM"));
+    if (MensagemFalha.isEmpty())
+        MensagemFalha = texto;
     TErro::ExibeMensagem(texto, TErro::Erro, TErro::BotaoOk);
     FatalExit::instance().exit(1, texto);
     return false;
@@ -211,6 +216,8 @@ bool TDataAccess::InsereValoresItem(const fb::StoredProc &valores, const QString
         Falhou = true;
         const QString texto
             = e.userMessage(QStringLiteral("Não foi possível executar a procedure ") + valores.storedProcName());
+        if (MensagemFalha.isEmpty())
+            MensagemFalha = texto;
         TErro::ExibeMensagem(texto, TErro::Erro, TErro::BotaoOk);
         FatalExit::instance().exit(1, texto);
         return false;
@@ -244,9 +251,11 @@ bool TDataAccess::ConfirmaImportacao()
     if (!arquivo.isEmpty() && !TColecaoZorv::MarcaImportacao(arquivo)) {
         const int erro = errno;
         Falhou = true;
-        TErro::ExibeMensagem(QStringLiteral("Não foi possível salvar as alterações. ")
-                                 + errosistema::CausaGravacao(erro, QFileInfo(arquivo).absolutePath()),
-                             TErro::Erro);
+        const QString texto = QStringLiteral("Não foi possível salvar as alterações. ")
+                              + errosistema::CausaGravacao(erro, QFileInfo(arquivo).absolutePath());
+        if (MensagemFalha.isEmpty())
+            MensagemFalha = texto;
+        TErro::ExibeMensagem(texto, TErro::Erro);
         return false;
     }
     try {

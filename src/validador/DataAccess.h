@@ -131,6 +131,8 @@ public:
     // Set at the first database failure of the run: nothing after it is
     // written, and the run does not report success.
     bool Falhou = false;
+    // What the first failure said (as shown to the user), for the run's report.
+    QString MensagemFalha;
     // Marks the run as failed and shows what the engine said; returns false.
     bool Falha(const QString &oque, const fb::Error &e);
     TTratadorConflito TratadorConflito;

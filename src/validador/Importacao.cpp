@@ -50,6 +50,11 @@ TFimImportacao ImportaArquivo(TFachadaImportacao &fachada, const TOpcoesImportac
         QFile::remove(alvo);
     });
     std::unique_ptr<TDataAccess> dados = TDataAccess::CreateBanco(ArquivoBancoImportacao());
+    // A failure's cause, as the data access said it, stays for the report.
+    const auto causa = qScopeGuard([&] {
+        if (dados && !dados->MensagemFalha.isEmpty())
+            d.CausaFalha = dados->MensagemFalha;
+    });
     if (!dados)
         return TFimImportacao::Falhou;
     dados->IdOperadora = 0;

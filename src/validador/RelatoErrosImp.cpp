@@ -233,7 +233,8 @@ TFoRelatoErrosImp2010::TFoRelatoErrosImp2010()
 }
 
 void TFoRelatoErrosImp2010::Prepara(const QString &log, const QString &niDeclarante, const QString &nomeDeclarante,
-                                    const TContagensImportacao &c, int resultado, bool rraDuplicado)
+                                    const TContagensImportacao &c, int resultado, bool rraDuplicado,
+                                    const QString &falha)
 {
     caminho_ = log;
     Report &r = Relatorio;
@@ -251,8 +252,12 @@ void TFoRelatoErrosImp2010::Prepara(const QString &log, const QString &niDeclara
     for (int i = 0; i < 17; ++i)
         r.findLabel(QLatin1String(kNomes[i]))->setText(QString::number(valores[i]));
     ReportLabel *memo3 = r.findLabel(QStringLiteral("QRMemo3"));
-    memo3->setLines(TextoResultadoImportacao(resultado, rraDuplicado));
-    memo3->setBold(resultado == 2);
+    QStringList resultadoTexto = TextoResultadoImportacao(resultado, rraDuplicado);
+    // A failed run wrote nothing: the report says so and why, first.
+    if (!falha.isEmpty())
+        resultadoTexto.prepend(QStringLiteral("A importação não foi concluída e nenhum dado foi gravado. ") + falha);
+    memo3->setLines(resultadoTexto);
+    memo3->setBold(resultado == 2 || !falha.isEmpty());
     QString ni = niDeclarante;
     QString declarante;
     if (ni.size() == 11) {
@@ -265,7 +270,8 @@ void TFoRelatoErrosImp2010::Prepara(const QString &log, const QString &niDeclara
     r.findLabel(QStringLiteral("QRLTitCnpjDec"))->setText(declarante);
     temConteudo_ = c.Fundos > 0 || c.RegistrosRejeitados > 0 || c.Erros > 0 || c.Avisos > 0
                    || c.ProcessosTrabalho > 0 || c.BeneficiariosSubstituidos > 0 || c.BeneficiariosRejeitados > 0
-                   || c.BeneficiariosConsolidados > 0 || c.BeneficiariosAdicionados > 0 || resultado > 0;
+                   || c.BeneficiariosConsolidados > 0 || c.BeneficiariosAdicionados > 0 || resultado > 0
+                   || !falha.isEmpty();
 }
 
 bool TFoRelatoErrosImp2010::Executa(bool preview)
@@ -343,12 +349,12 @@ TFoRelatoErrosImp2010 *g_foRelatoErrosImp2010 = nullptr;
 
 void ImprimeErrosImp2010(bool preview, const QString &log, const QString &niDeclarante,
                          const QString &nomeDeclarante, const TContagensImportacao &contagens, int resultado,
-                         bool rraDuplicado)
+                         bool rraDuplicado, const QString &falha)
 {
     ReportRunFrame<TFoRelatoErrosImp2010> frame(g_foRelatoErrosImp2010, ReportInstance::ReturnWhenOpen);
     if (frame.skipped())
         return;
     TFoRelatoErrosImp2010 &form = *frame.form();
-    form.Prepara(log, niDeclarante, nomeDeclarante, contagens, resultado, rraDuplicado);
+    form.Prepara(log, niDeclarante, nomeDeclarante, contagens, resultado, rraDuplicado, falha);
     form.Executa(preview);
 }

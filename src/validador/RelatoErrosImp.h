@@ -38,7 +38,7 @@ public:
     static TLinhaLog LeLinhaLog(const QString &texto, const QString &situacaoAnterior = QString());
 
     void Prepara(const QString &log, const QString &niDeclarante, const QString &nomeDeclarante,
-                 const TContagensImportacao &c, int resultado, bool rraDuplicado);
+                 const TContagensImportacao &c, int resultado, bool rraDuplicado, const QString &falha = QString());
     // Whether the run has anything to report (counts or outcome above 0).
     bool TemConteudo() const { return temConteudo_; }
     // Shows the report in the preview or prints it; false when the log is missing.
@@ -60,7 +60,8 @@ private:
     bool temConteudo_ = false;
 };
 
-// Shows (preview) or prints the report of the run that just ended.
+// Shows (preview) or prints the report of the run that just ended; `falha`
+// is why a failed run wrote nothing (empty when it did not fail).
 void ImprimeErrosImp2010(bool preview, const QString &log, const QString &niDeclarante,
                          const QString &nomeDeclarante, const TContagensImportacao &contagens, int resultado,
-                         bool rraDuplicado);
+                         bool rraDuplicado, const QString &falha = QString());

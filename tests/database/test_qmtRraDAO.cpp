@@ -127,6 +127,20 @@ TEST_F(RraDAO, EquivalentItemIsFound)
     EXPECT_FALSE(dao.Existe(*copia));
 }
 
+// A name stored before a rule it breaks (a part longer than 20 letters) is
+// read as stored: the entry screen shows the item and checks the name when
+// the clerk leaves it.
+TEST_F(RraDAO, AStoredNameBreakingTheNameRulesIsLoadedAsStored)
+{
+    TqmtRraDAO dao;
+    const QString nome = QStringLiteral("MARIA ") + QString(21, u'W') + QStringLiteral(" SILVA");
+    auto item = Novo(1, QStringLiteral("123456789"), nome);
+    dao.Grava(*item);
+    auto lido = TRraTipoFactory::CriaRraTipo(1);
+    EXPECT_NO_THROW(dao.CarregaPrimeiro(*lido));
+    EXPECT_EQ(lido->Beneficiario()->Nome().Nome(), nome);
+}
+
 TEST_F(RraDAO, DeletionIsCommittedAndSurvivesReopening)
 {
     int id = 0;

@@ -104,10 +104,10 @@ TEST_F(ImpressosEntrega, ThePendingErrorListPrintsEveryValueWholeInsideThePage)
     ImprimeEConfere(QStringLiteral("pendencias"), [this] { ImprimePendenciasLongas(); }, pendencias, 20, programa);
 }
 
-// Not yet mended: the receipt draws the second line of a 150-character
-// declarant's name and an 80-character e-mail past the page's right edge,
-// and the notice's and the summons' name lines over the text beside them.
-TEST_F(ImpressosEntrega, DISABLED_TheReceiptPrintsEveryValueWholeInsideThePage)
+// The receipt's pages (receipt, notice, summons) name the declarant in as
+// many lines as the name takes, and the responsible person's name and e-mail
+// stand clear of the reception box.
+TEST_F(ImpressosEntrega, TheReceiptPrintsEveryValueWholeInsideThePage)
 {
     ImprimeEConfere(
         QStringLiteral("recibo"),

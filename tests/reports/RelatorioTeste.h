@@ -46,7 +46,7 @@ protected:
         declaracao = std::make_unique<TZorv>();
         declaracao->ValidaESetAnoCalendario(QStringLiteral("2013"));
         declaracao->GetContribuinte()->SetNiSemDV(QStringLiteral("112223330001"));
-        declaracao->GetContribuinte()->Nome().SetTexto(QStringLiteral("EMPRESA DECLARANTE LTDA"));
+        declaracao->GetContribuinte()->Nome().SetTexto(nomeDeclarante);
         declaracao->SelecionaNaturezas();
         declaracao->SetCodigoNatureza(0);
         declaracao->SetTipoDeclaracao(QStringLiteral("O"));
@@ -63,6 +63,9 @@ protected:
         catalogo.reset();
         Clock::setInstance(nullptr);
     }
+
+    // The declarant's name; a fixture may give another before SetUp.
+    QString nomeDeclarante = QStringLiteral("EMPRESA DECLARANTE LTDA");
 
     void Sql(const QStringList &comandos)
     {

@@ -55,6 +55,9 @@ QStringList Sqls(const std::vector<Valor> &v)
 
 class Impressos : public relatorioteste::RelatorioTeste {
 protected:
+    // The declarant's name as long as its field takes.
+    Impressos() { nomeDeclarante = Longo(QStringLiteral("EMPRESA DECLARANTE"), 150); }
+
     void SetUp() override
     {
         RelatorioTeste::SetUp();
@@ -147,6 +150,8 @@ protected:
         Pagamento(1, 1, QStringLiteral("2013-03-15"), remessa.Sql(), irrfRemessa.Sql());
 
         // What each document must show.
+        for (QStringList *documento : {&comprovantes, &declaracaoCompleta, &nomes, &lista, &resumo, &mensais, &nada})
+            Mostra(*documento, nomeDeclarante);
         const QString cpf = TNiContribuinte::ComDVFormatado(pessoa);
         const QString cnpj = TNiContribuinte::ComDVFormatado(empresa);
         // The statement's year: January to December, the 13th salary net.
@@ -250,19 +255,30 @@ TEST_F(Impressos, EveryStoredValueIsPrintedWholeInsideThePage)
 
 namespace {
 
-// A lawyer's name stored before the name rules it breaks (a word of 40
-// letters) is printed as stored: printing shows what the file holds and
-// never stops on a rule of the entry screens.
+// Names stored before the name rules they break (a word longer than a part
+// of a person's name may be, a company's name without a letter) are printed
+// as stored: printing shows what the file holds
+// and never stops on a rule of the entry screens. The lawyer, the health
+// plan's operator, holder and dependant, each read by its own reader.
 TEST_F(Impressos, AStoredNameBreakingTheNameRulesIsPrintedAsStored)
 {
-    const QString advogado = QStringLiteral("ADVOGADO ") + QString(40, u'W') + QStringLiteral(" SOBRENOME");
+    const QString longa = QString(40, u'W');
+    const QString advogado = QStringLiteral("ADVOGADO ") + longa + QStringLiteral(" SOBRENOME");
+    const QString operadora = QStringLiteral("4321 8765 2109"); // a company's name has a letter
+    const QString titular = QStringLiteral("TITULAR ") + longa.left(21) + QStringLiteral(" SOBRENOME");
+    const QString dependente = QStringLiteral("DEPENDENTE ") + longa.left(21) + QStringLiteral(" SOBRENOME");
+    const QString beneficiario = QStringLiteral("UPDATE BENEFICIARIOS SET NM_NM_EMPR = '%1' WHERE NR_PF_PJ = '%2'");
     Sql({QStringLiteral("UPDATE FONTES SET NM_ADVOGADO = '%1' WHERE FONTE_DK = 3").arg(advogado),
-         QStringLiteral("UPDATE BENEFICIARIOS SET NM_NM_EMPR = '%1' WHERE NR_PF_PJ = '390533447'").arg(advogado)});
+         beneficiario.arg(advogado, QStringLiteral("390533447")),
+         beneficiario.arg(operadora, QStringLiteral("776665550001")),
+         beneficiario.arg(titular, QStringLiteral("111444777")),
+         QStringLiteral("UPDATE TB_PS_DEPENDENTE SET TPD_NOME = '%1' WHERE TPD_ID = 2").arg(dependente)});
     const QString pdf = Pdf(QStringLiteral("nome_fora_das_regras"), [this] {
         EXPECT_NO_THROW(ImprimeDeclaracaoDed(*declaracao, *catalogo, false, 1));
     });
     ASSERT_TRUE(QFile::exists(pdf)) << qPrintable(programa.dir.messages.lastText());
-    testsupport::ConfereImpresso({pdf, pdf.chopped(4) + QStringLiteral("-1.pdf")}, {advogado}, 20);
+    testsupport::ConfereImpresso({pdf, pdf.chopped(4) + QStringLiteral("-1.pdf")},
+                                 {advogado, operadora, titular, dependente}, 20);
 }
 
 } // namespace

@@ -248,12 +248,14 @@ TEST_F(ResumoTest, TheFiguresComeFromTheDeclarationFile)
 
 TEST_F(ResumoTest, LongNamesAndTheSportsEventRow)
 {
-    Empresa(QString(80, u'A') + QStringLiteral("BCDEF"));
+    // One word wider than the name's line: it goes on in the next line
+    // where the first ends, and reads whole across them.
+    const QString nome = QString(80, u'A') + QStringLiteral("BCDEF");
+    Empresa(nome);
     zorv.SetIndicadorCopa(true);
     const QString t = Texto();
-    EXPECT_TRUE(t.contains(QString(80, u'A') + u'\n') || t.contains(QString(80, u'A')));
-    EXPECT_TRUE(t.contains(QStringLiteral("BCDEF")));
-    EXPECT_FALSE(t.contains(QString(80, u'A') + QStringLiteral("BCDEF")));
+    EXPECT_FALSE(t.contains(nome));
+    EXPECT_TRUE(QString(t).remove(u'\n').contains(nome)) << qPrintable(t);
     EXPECT_TRUE(t.contains(QStringLiteral("Voluntários da copa")));
 }
 

@@ -30,6 +30,7 @@
 #include "platform/fb/FbTransaction.h"
 #include "model/Erros.h"
 #include "platform/os/Printers.h"
+#include "PdfLido.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/FileDialogs.h"
 #include "model/Zorv.h"
@@ -664,25 +665,30 @@ TEST_F(AssistenteImportacaoTest, CancelarDuranteAAnalise)
     ConfereParadoPeloUsuario();
 }
 
+// The template of new declarations refuses the second person of
+// importa_b.txt ('falha de teste'): the import pass fails.
+void FalhaAoGravarASegundaPessoa()
+{
+    fb::Database modelo(AppPaths::join(AppPaths::dataDir(), QStringLiteral("ZORV2014PD.FDB")));
+    modelo.connect();
+    fb::Transaction t(&modelo);
+    t.start();
+    fb::Statement ddl(&modelo, &t);
+    ddl.setRawSql(QStringLiteral("CREATE EXCEPTION TESTE_FALHA 'falha de teste'"));
+    ddl.execute();
+    t.commit();
+    t.start();
+    ddl.setRawSql(QStringLiteral("CREATE TRIGGER TESTE_FALHA_RESUMO FOR ZORV_ITENS BEFORE INSERT AS BEGIN "
+                                 "IF (NEW.E_NR_PF_PJ = '222333444') THEN EXCEPTION TESTE_FALHA; END"));
+    ddl.execute();
+    t.commit();
+}
+
 // A database failure in the import pass: shown, the wizard does not answer
 // success, and nothing is said to have been brought in.
 TEST_F(AssistenteImportacaoTest, FalhaDoBancoNaoEhSucesso)
 {
-    {
-        fb::Database modelo(AppPaths::join(AppPaths::dataDir(), QStringLiteral("ZORV2014PD.FDB")));
-        modelo.connect();
-        fb::Transaction t(&modelo);
-        t.start();
-        fb::Statement ddl(&modelo, &t);
-        ddl.setRawSql(QStringLiteral("CREATE EXCEPTION TESTE_FALHA 'falha de teste'"));
-        ddl.execute();
-        t.commit();
-        t.start();
-        ddl.setRawSql(QStringLiteral("CREATE TRIGGER TESTE_FALHA_RESUMO FOR ZORV_ITENS BEFORE INSERT AS BEGIN "
-                                     "IF (NEW.E_NR_PF_PJ = '222333444') THEN EXCEPTION TESTE_FALHA; END"));
-        ddl.execute();
-        t.commit();
-    }
+    FalhaAoGravarASegundaPessoa();
     // The first person is written before the second fails; the run keeps
     // neither, and its result page says so (the report reads the same counts).
     bool relatorio = false;
@@ -699,6 +705,33 @@ TEST_F(AssistenteImportacaoTest, FalhaDoBancoNaoEhSucesso)
     for (const auto &f : programa.dir.fatal.calls)
         mostrada = mostrada || f.reason.contains(QStringLiteral("falha de teste"));
     EXPECT_TRUE(mostrada);
+    programa.dir.fatal.calls.clear();
+    programa.dir.messages.clear();
+}
+
+// A failed import of a file without errors or warnings: the result page
+// offers the report ticked, and the clerk who keeps it ticked gets it, saying
+// that nothing was stored and why.
+TEST_F(AssistenteImportacaoTest, UmaImportacaoQueFalhaImprimeORelatorioComACausa)
+{
+    FalhaAoGravarASegundaPessoa();
+    dialogos.answers.push_back(testsupport::fixture(QStringLiteral("validador/importa_b.txt")));
+    QuandoAbrir<TFoAssistImportacao2010>([](TFoAssistImportacao2010 *a) {
+        EscolheArquivo(a);
+        a->BotaoAvancarOnClick();
+        ASSERT_EQ(a->IndiceAtual(), TFoAssistImportacao2010::PassoResultado);
+        EXPECT_EQ(a->Interface()->VlAvisos->text().toStdString(), "0");
+        EXPECT_TRUE(a->Interface()->CheckMostrRel->isVisibleTo(a));
+        EXPECT_TRUE(a->Interface()->CheckMostrRel->isChecked());
+        a->BtnOKClick();
+    });
+    preview.previews = 0;
+    EXPECT_FALSE(ImportaDeclaracao(*catalogo, nullptr));
+    EXPECT_EQ(preview.previews, 1);
+    const std::vector<QString> paginas = preview.pageTexts();
+    const QString texto = testsupport::EspacosSimples(paginas.empty() ? QString() : paginas.front(), true);
+    EXPECT_TRUE(texto.contains(QStringLiteral("A importação não foi concluída e nenhum dado foi gravado."))) << qPrintable(texto);
+    EXPECT_TRUE(texto.contains(QStringLiteral("falha de teste"))) << qPrintable(texto);
     programa.dir.fatal.calls.clear();
     programa.dir.messages.clear();
 }

@@ -73,7 +73,8 @@ TEST_F(AssistenteImportacaoTest, NovaTentativaDeAbrirOArquivo)
 
 // The file gone between the analysis and the import (the analysis read it
 // through the handle it held): the retry question, answered Não; nothing is
-// written, the result page says so, and the run is no success.
+// written, the result page says so and offers the report (which says why),
+// and the run is no success.
 TEST_F(AssistenteImportacaoTest, ArquivoSumidoAntesDaImportacaoNaoEhSucesso)
 {
     const QString arquivo = programa.dir.file(QStringLiteral("entrada.txt"));
@@ -96,9 +97,9 @@ TEST_F(AssistenteImportacaoTest, ArquivoSumidoAntesDaImportacaoNaoEhSucesso)
         else
             a->BotaoCancelarOnClick();
     });
-    bool relatorio = true;
+    bool relatorio = false;
     EXPECT_FALSE(Executa(relatorio));
-    EXPECT_FALSE(relatorio);
+    EXPECT_TRUE(relatorio);
     EXPECT_EQ(destino.toStdString(), ("Nenhum dado foi gravado: o arquivo " + QDir::toNativeSeparators(arquivo) +
                                       " não pôde ser aberto para a importação.")
                                          .toStdString());

@@ -102,6 +102,27 @@ QStringList RecordContext::wrap(const QFont &font, const QString &text, qreal wi
     return out;
 }
 
+QStringList RecordContext::linesAtBlanks(const QFont &font, const QString &text, qreal width)
+{
+    QStringList lines;
+    QString rest = text.trimmed();
+    while (!rest.isEmpty()) {
+        if (textWidth(font, rest) <= width) {
+            lines << rest;
+            break;
+        }
+        qsizetype fits = 1;
+        while (fits < rest.size() && textWidth(font, rest.left(fits + 1)) <= width)
+            ++fits;
+        qsizetype cut = rest.lastIndexOf(u' ', fits);
+        if (cut <= 0)
+            cut = fits;
+        lines << rest.left(cut).trimmed();
+        rest = rest.mid(cut).trimmed();
+    }
+    return lines;
+}
+
 void RecordContext::addOp(ReportOp op)
 {
     report_.page_->ops.push_back(std::move(op));
@@ -144,6 +165,14 @@ QString ReportLabel::printText(const RecordContext &context) const
         return text_ + Clock::instance().now().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
     }
     return text_;
+}
+
+qsizetype ReportLabel::setLinesAtBlanks(const QString &text)
+{
+    const QStringList lines = RecordContext::linesAtBlanks(font_, text, geometry().width());
+    setLines(lines);
+    autoStretch_ = true;
+    return std::max<qsizetype>(lines.size(), 1);
 }
 
 QStringList ReportLabel::layoutLines(RecordContext &context)
@@ -399,6 +428,22 @@ ReportElement *ReportBand::element(const QString &name) const
             return element.get();
     }
     return nullptr;
+}
+
+ReportBelow::ReportBelow(ReportBand *band, qreal below) : band_(band), height_(band->height())
+{
+    for (const auto &element : band->elements())
+        if (element->top() > below)
+            tops_.emplace_back(element.get(), element->top());
+}
+
+void ReportBelow::shift(qreal by) const
+{
+    if (!band_)
+        return;
+    for (const auto &[element, top] : tops_)
+        element->setTop(top + by);
+    band_->setHeight(height_ + by);
 }
 
 qreal ReportBand::layoutHeight(RecordContext &context)

@@ -173,6 +173,10 @@ public:
 
     // The text this label prints now (system data included, before onPrint).
     QString printText(const RecordContext &context) const;
+    // Shows `text` in the lines that fit the box's width, broken at blanks
+    // (RecordContext::linesAtBlanks), and stretches to hold them; answers
+    // how many lines it takes (at least one).
+    qsizetype setLinesAtBlanks(const QString &text);
     // The lines it prints at its width (word wrap applied).
     QStringList layoutLines(RecordContext &context);
 
@@ -311,6 +315,22 @@ private:
 
 // A group: its header prints before the first record of each run of records
 // with the same key, its footer after the last.
+// The elements of a band that stand below `below` (their tops past it),
+// with their tops and the band's height as laid out: a text above them that
+// takes more lines than the layout gives it moves them and the band's foot
+// down (`shift`), and back for the next record (`shift(0)`).
+class ReportBelow {
+public:
+    ReportBelow() = default;
+    ReportBelow(ReportBand *band, qreal below);
+    void shift(qreal by) const;
+
+private:
+    ReportBand *band_ = nullptr;
+    qreal height_ = 0;
+    std::vector<std::pair<ReportElement *, qreal>> tops_;
+};
+
 class ReportGroup {
 public:
     ReportGroup(Report *report, const QString &name);
@@ -523,6 +543,11 @@ public:
     static qreal lineHeight(const QFont &font);
     static qreal ascent(const QFont &font);
     static QStringList wrap(const QFont &font, const QString &text, qreal width);
+    // `text` in lines no wider than `width`, each broken at the last blank
+    // that fits (never at a hyphen or a stop, as a word wrap may): a value
+    // such as a name reads whole, each word on one line. Only a word wider
+    // than a whole line is split where the line ends.
+    static QStringList linesAtBlanks(const QFont &font, const QString &text, qreal width);
     // The font as recorded: hinting off, so that every device measures alike.
     static QFont recordFont(QFont font);
 

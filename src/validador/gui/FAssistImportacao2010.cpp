@@ -738,8 +738,10 @@ void TFoAssistImportacao2010::ExecutaAnaliseImportacao()
         // moved) and the user gave up the retry: nothing was written, which
         // is no finished import.
         falhou_ = true;
+        d.CausaFalha = QStringLiteral("O arquivo %1 não pôde ser aberto para a importação.")
+                           .arg(QDir::toNativeSeparators(arquivo_));
         MostraResumo();
-        MostraErroResumo(d.QtdErros > 0 || d.QtdAvisos > 0);
+        MostraErroResumo(true);
         ui->LbDestino->setText(
             QStringLiteral("Nenhum dado foi gravado: o arquivo %1 não pôde ser aberto para a importação.")
                 .arg(QDir::toNativeSeparators(arquivo_)));
@@ -780,6 +782,8 @@ void TFoAssistImportacao2010::ExecutaAnaliseImportacao()
     const TFimImportacao desfecho = ImportaArquivo(importacao, opcoes);
     falhou_ = desfecho == TFimImportacao::Falhou;
     gravou_ = desfecho == TFimImportacao::Concluida;
+    if (falhou_ && d.CausaFalha.isEmpty())
+        d.CausaFalha = QStringLiteral("Não foi possível gravar os dados na declaração.");
     MostraResumo();
     MostraDestino();
     MostraErroResumo(d.QtdErros > 0 || d.QtdAvisos > 0 || d.Abortado || falhou_);
@@ -966,7 +970,7 @@ bool ImportaDeclaracao(TColecaoZorv &colecao, QWidget *dono, QString *ni, QStrin
                     CaixaMensagem(TErro::FormataMensagem(301, QString()), TErro::Aviso);
                 ImprimeErrosImp2010(true, d.CaminhoLog, d.NiDeclarante, d.NomeDeclarante,
                                     TContagensImportacao::De(d), d.ResultadoImportacao(),
-                                    d.RraJaExiste && d.ArquivoComRra);
+                                    d.RraJaExiste && d.ArquivoComRra, d.CausaFalha);
             }
         }
         if (ni)
