@@ -47,6 +47,8 @@ QString FolhaDialogo()
         "QLineEdit:disabled, QComboBox:disabled, QDateEdit:disabled { background: #E1E1E1; }"
         // A list without an edit has no caret: its frame and shade show where the cursor is.
         "QComboBox:!editable:focus { border: 1px solid #336EB1; background: #E4EEF5; }"
+        // Nor does a read-only text: its frame shows it.
+        "QLineEdit:read-only:focus, QPlainTextEdit:read-only:focus { border: 1px solid #336EB1; }"
         "QPushButton[comando=\"true\"] { color: #336EB1; background: #F2F2F2; border: 1px solid #B9D0DE;"
         "  border-radius: 3px; padding: 4px 12px; min-width: 72px; min-height: 19px; font-weight: bold; }"
         "QPushButton[comando=\"true\"]:hover { background: #E4EEF5; }"

@@ -1,10 +1,13 @@
 #pragma once
 // The windows the main window opens, for the shell's checks that go through
-// each of them: its own dialogs, the backup, restore, alteration and import
+// each of them: its own dialogs, the new-declaration dialog, the backup,
+// restore, alteration, import, delivery-file, transmission and report
 // wizards, the pending-error window, the report preview and the windows of
 // the entry screens.
 #include <functional>
 
+#include "delivery/gui/AssistGeracao.h"
+#include "delivery/gui/AssistTransmissao.h"
 #include "delivery/gui/FPendencias.h"
 #include "entry/FCalculaResumo.h"
 #include "entry/FPesquisar.h"
@@ -14,7 +17,9 @@
 #include "entry/FPesquisarRemessa.h"
 #include "entry/FPesquisarRra.h"
 #include "entry/FRelFonteBeneficiario.h"
+#include "model/Zorv.h"
 #include "platform/report/gui/FPreview.h"
+#include "reports/gui/FAssistRelatorios.h"
 #include "shell/AssistAlteracao.h"
 #include "shell/FAbreDeclaracao.h"
 #include "shell/FAssistCopSeg.h"
@@ -48,6 +53,14 @@ inline void CadaJanela(TZorv2014 *principal, const std::function<void(QWidget *,
     cada(new TFoConfiguraImpressora(dono), "configura_impressora");
     cada(new TFormCopSegAuto(dono), "copia_automatica");
     cada(new TfrmTipoDeclarante(dono), "tipo_declarante");
+    // The new declaration's dialog for a company and for a person, on a
+    // declaration of its own (the dialog fills the one it is given).
+    for (const bool pessoaFisica : {false, true}) {
+        TZorv nova;
+        auto *dialogo = new TFoNovaDeclaracao(dono, &nova, principal->ColecaoDeclaracoes());
+        pessoaFisica ? dialogo->ConfiguraPessoaFisica() : dialogo->ConfiguraPessoaJuridica();
+        cada(dialogo, pessoaFisica ? "nova_declaracao_cpf" : "nova_declaracao_cnpj");
+    }
     cada(new TFoInicial(dono, zorv, principal->ColecaoDeclaracoes()), "inicial");
     cada(new TFoAbreDeclaracao(dono, zorv, principal->ColecaoDeclaracoes(), QStringLiteral("Abrir declaração")),
          "abre_declaracao");
@@ -58,6 +71,25 @@ inline void CadaJanela(TZorv2014 *principal, const std::function<void(QWidget *,
     cada(new TFoAssistAlteracao(dono, principal->ColecaoDeclaracoes(), zorv), "assistente_alteracao");
     cada(new TFoAssistImportacao(dono, principal->ColecaoDeclaracoes(), QString()), "assistente_importacao");
     cada(new TFoAssistImportacao2010(dono, principal->ColecaoDeclaracoes()), "assistente_importacao_anterior");
+    cada(new TFoAssistGeracao(dono, zorv, principal->ColecaoDeclaracoes()), "assistente_gravacao");
+    cada(new TFoAssistTransmissao(dono), "assistente_transmissao");
+    // The print command's wizard where it shows: the receipts (a search of
+    // declarations), one beneficiary's statement, and a declaration's report
+    // asked with no declaration open.
+    const struct {
+        int tipo;
+        bool declaracaoAberta;
+        const char *nome;
+    } relatorios[] = {{2, true, "assistente_relatorios_recibos"},
+                      {4, true, "assistente_relatorios_comprovante"},
+                      {1, false, "assistente_relatorios_declaracao"}};
+    for (const auto &r : relatorios) {
+        auto *assistente = new TFoAssistRelatorios(dono, r.tipo, TituloImpressao(r.tipo), r.declaracaoAberta);
+        assistente->Declaracao = zorv;
+        assistente->Catalogo = principal->ColecaoDeclaracoes();
+        assistente->BuscaInformacaoIni();
+        cada(assistente, r.nome);
+    }
     cada(new TFoPendencias(dono), "pendencias");
     cada(new TFoPreview(dono), "visualizar_impressao");
     // The entry screens' own windows: the searches, the relation picker and

@@ -39,6 +39,17 @@ TEST_F(TabulacaoJanelasTest, DISABLED_EveryWindowAndWizardPageIsOneTabCycleThrou
             falhas << nome + QStringLiteral(": nenhum controle com o teclado ao abrir");
             return;
         }
+        // The news window closes at any key (Tab included): it has the
+        // keyboard itself and its cycle is that key closing it.
+        if (w->objectName() == QLatin1String("FoNovidade")) {
+            if (Foco() != w)
+                falhas << nome + QStringLiteral(": o teclado em ") + Nome(Foco());
+            QTest::keyClick(w, Qt::Key_Tab);
+            Processa();
+            if (w->isVisible())
+                falhas << nome + QStringLiteral(": Tab não a fechou");
+            return;
+        }
         for (const QString &f : VerificaCiclo(w, dir))
             falhas << nome + QStringLiteral(": ") + f;
     };
