@@ -36,6 +36,7 @@
 #include "shell/Sobreu.h"
 #include "validador/gui/FAssistImportacao.h"
 #include "validador/gui/FAssistImportacao2010.h"
+#include "ui_FNovaDeclaracao.h"
 
 namespace janelasdoprincipal {
 
@@ -58,6 +59,7 @@ inline void CadaJanela(TZorv2014 *principal, const std::function<void(QWidget *,
     for (const bool pessoaFisica : {false, true}) {
         TZorv nova;
         auto *dialogo = new TFoNovaDeclaracao(dono, &nova, principal->ColecaoDeclaracoes());
+        dialogo->Interface()->DeNome->AssociaDado(&nova.GetContribuinte()->Nome());
         pessoaFisica ? dialogo->ConfiguraPessoaFisica() : dialogo->ConfiguraPessoaJuridica();
         cada(dialogo, pessoaFisica ? "nova_declaracao_cpf" : "nova_declaracao_cnpj");
     }

@@ -11,9 +11,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QDebug>
 #include <QHash>
-#include <QStyle>
 #include <QImage>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -119,10 +117,8 @@ inline Volta Anda(const QWidget *dentro, bool paraTras, testsupport::TempProgram
         const QImage agora = c->grab().toImage();
         if (c == inicio)
             inicioSemFoco = agora;
-        else if (comFoco.contains(c) && comFoco.value(c) == agora) {
+        else if (comFoco.contains(c) && comFoco.value(c) == agora)
             v.falhas << Nome(c) + QStringLiteral(": nenhuma marca do foco");
-            if (qEnvironmentVariableIsSet("DEPURA_MARCA")) { agora.save("/tmp/marca_" + Nome(c) + ".png"); qWarning() << "DEPURA" << Nome(c) << c->window()->testAttribute(Qt::WA_KeyboardFocusChange) << c->style()->name() << c->styleSheet() << c->window()->styleSheet().left(40); }
-        }
     };
     v.ordem << inicio;
     marca(inicio);
@@ -146,10 +142,8 @@ inline Volta Anda(const QWidget *dentro, bool paraTras, testsupport::TempProgram
         }
         semFoco(v.ordem.last());
         if (c == inicio) {
-            if (!inicioSemFoco.isNull() && inicioSemFoco == c->grab().toImage()) {
+            if (!inicioSemFoco.isNull() && inicioSemFoco == c->grab().toImage())
                 v.falhas << Nome(c) + QStringLiteral(": nenhuma marca do foco");
-                if (qEnvironmentVariableIsSet("DEPURA_MARCA")) inicioSemFoco.save("/tmp/marca_" + Nome(c) + ".png");
-            }
             fechou = true;
             break;
         }
