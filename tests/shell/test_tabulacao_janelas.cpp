@@ -68,7 +68,7 @@ TEST_F(TabulacaoJanelasTest, EveryWindowAndWizardPageIsOneTabCycleThroughEachOfI
     };
     // The delivery folder exists, as once a file has been written there.
     QDir().mkpath(TFoAssistTransmissao::PastaPadrao());
-    janelasdoprincipal::CadaJanela(janela.get(), [&](QWidget *w, const char *nome) {
+    const auto cada = [&](QWidget *w, const char *nome) {
         std::unique_ptr<QWidget> dono(w);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->show();
@@ -83,7 +83,9 @@ TEST_F(TabulacaoJanelasTest, EveryWindowAndWizardPageIsOneTabCycleThroughEachOfI
         }
         w->hide();
         Processa();
-    });
+    };
+    janelasdoprincipal::CadaJanela(janela.get(), cada);
+    cada(janelasdoprincipal::AssistenteComprovante(janela.get()), "assistente_relatorios_comprovante");
     EXPECT_EQ(falhas.join(u'\n').toStdString(), "");
 }
 
