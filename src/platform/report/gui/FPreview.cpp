@@ -46,7 +46,6 @@ TFoPreview::TFoPreview(QWidget *parent) : QDialog(parent), ui_(std::make_unique<
     // The window reads its keys itself (pages, scrolling, print, close): its
     // tool buttons take none, so the window has the keyboard when it opens.
     setFocusPolicy(Qt::StrongFocus);
-    setFocus(Qt::OtherFocusReason);
 
     panel0_ = new QLabel(QStringLiteral("Página 1/1"), ui_->StatusBar);
     panel0_->setMinimumWidth(100);
