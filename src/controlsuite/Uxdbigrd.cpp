@@ -362,7 +362,10 @@ void TuxCustomDBGrid::UpdatePlatformOptions()
         o |= goColSizing | goColMoving;
     if (HasOption(dgRowResize))
         o |= goRowSizing;
-    if (HasOption(dgTabs))
+    // Tab walks the cells of a grid that edits them; a grid of whole rows
+    // (a list or a search's result) has no cell to walk, so Tab goes on to
+    // the window's next control as it does from any other field.
+    if (HasOption(dgTabs) && !HasOption(dgRowSelect))
         o |= goTabs;
     if (HasOption(dgRowSelect))
         o |= goRowSelect;

@@ -387,8 +387,19 @@ void TuxCustomDBGrid::PaintPadColumn(QPainter &p, const TGridDrawInfo &info)
 
 void TuxCustomDBGrid::DrawFocusFrame(QPainter &p, const TGridDrawInfo &info)
 {
-    if (designing_ || !dataLink_->Active() || CellControlShown() || !(hasFocus_ || hasFocus()))
+    if (designing_ || CellControlShown() || !(hasFocus_ || hasFocus()))
         return;
+    PainterState keep(p);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+    if (!dataLink_->Active() || dataLink_->RecordCount() == 0) {
+        // No row to stand out: the empty data area framed shows the clerk
+        // that the list has the cursor.
+        const QSize client = GridClientSize();
+        p.drawRect(rectLTRB(info.Horz.FixedBoundary, info.Vert.FixedBoundary, client.width(), client.height())
+                       .adjusted(1, 1, -2, -2));
+        return;
+    }
     if (HasOption(dgAlwaysShowEditor) || HasOption(dgRowSelect))
         return;
     const int col = Col();
@@ -399,10 +410,6 @@ void TuxCustomDBGrid::DrawFocusFrame(QPainter &p, const TGridDrawInfo &info)
     const QRect r = CellRect(col, Row());
     if (r.isNull())
         return;
-    PainterState keep(p);
-    p.setBrush(Qt::NoBrush);
-    QPen pen(palette().color(QPalette::Highlight), 1, Qt::DotLine);
-    p.setPen(pen);
     p.drawRect(r.adjusted(0, 0, -1, -1));
 }
 

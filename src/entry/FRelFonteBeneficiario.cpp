@@ -76,6 +76,9 @@ TfrmRelFonteBeneficiario::TfrmRelFonteBeneficiario(QWidget *parent)
     grade->horizontalHeader()->hide();
     grade->verticalHeader()->hide();
     grade->setCurrentCell(0, 0);
+    // A list to choose from, not to edit: the arrows choose, Tab goes on
+    // to the buttons.
+    grade->setTabKeyNavigation(false);
     connect(grade, &QTableWidget::cellDoubleClicked, this, [this](int, int) { accept(); });
     grade->installEventFilter(this);
 }

@@ -10,9 +10,13 @@ TFoConfiguraImpressora::TFoConfiguraImpressora(QWidget *dono) : QDialog(dono), u
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("PrinterSetupDialog1"));
-    aparencia::AplicaDialogo(this);
     ui->Botoes->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&OK"));
     ui->Botoes->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Cancelar"));
+    // The house's command buttons, whose frame shows the cursor: a plain
+    // button with it looks the same as the default one without it.
+    for (QAbstractButton *b : ui->Botoes->buttons())
+        b->setProperty("comando", true);
+    aparencia::AplicaDialogo(this);
     Printers &impressoras = Printers::instance();
     ui->CbImpressora->addItems(impressoras.installedPrinters());
     ui->CbImpressora->setCurrentIndex(impressoras.currentIndex());

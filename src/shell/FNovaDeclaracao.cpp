@@ -141,6 +141,10 @@ TFoNovaDeclaracao::TFoNovaDeclaracao(QWidget *dono, TZorv *declaracao, TColecaoZ
     ui->DeNome->installEventFilter(this);
     ui->rbRbSimEncerramento->installEventFilter(this);
     ui->rbRbNaoEncerramento->installEventFilter(this);
+    // The year decides the special situation: its buttons are no Tab stop
+    // (a click that gives one the focus goes on at once, below).
+    for (QRadioButton *opcao : {ui->rbRbSimEncerramento, ui->rbRbNaoEncerramento})
+        opcao->setFocusPolicy(Qt::ClickFocus);
 
     connect(ui->bbOK, &QPushButton::clicked, this, [this] { Protegido([this] { BbOkClick(); }); });
     connect(ui->bbCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -98,7 +98,10 @@ TFoNovidade::TFoNovidade(QWidget *parent) : QDialog(parent), ui(std::make_unique
 
     ui->chkNaoMostrar->setChecked(LeJahMostrou());
     ui->chkNaoMostrar->setFocusPolicy(Qt::NoFocus);
+    // Any key closes the window: it has the keyboard itself when it opens,
+    // whatever had it in the window below.
     setFocusPolicy(Qt::StrongFocus);
+    setFocus(Qt::OtherFocusReason);
     connect(ui->chkNaoMostrar, &QCheckBox::clicked, this, &TFoNovidade::chkNaoMostrarClick);
     // Wide enough for the hand-justified lines of the notes to stand whole
     // (the last two notes are single paragraphs that wrap).

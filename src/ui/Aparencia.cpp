@@ -47,6 +47,12 @@ QString FolhaDialogo()
         "QLineEdit:disabled, QComboBox:disabled, QDateEdit:disabled { background: #E1E1E1; }"
         // A list without an edit has no caret: its frame and shade show where the cursor is.
         "QComboBox:!editable:focus { border: 1px solid #336EB1; background: #E4EEF5; }"
+        // Nor does a read-only text, a list, a table or a panel that scrolls:
+        // their frame shows it.
+        "QAbstractItemView, QPlainTextEdit[readOnly=\"true\"], QTextEdit[readOnly=\"true\"] { border: 1px solid #B9D0DE; }"
+        "QScrollArea[rolagem=\"true\"] { border: 1px solid transparent; }"
+        "QLineEdit:read-only:focus, QPlainTextEdit[readOnly=\"true\"]:focus, QTextEdit[readOnly=\"true\"]:focus,"
+        "  QAbstractItemView:focus, QScrollArea[rolagem=\"true\"]:focus { border: 1px solid #336EB1; }"
         "QPushButton[comando=\"true\"] { color: #336EB1; background: #F2F2F2; border: 1px solid #B9D0DE;"
         "  border-radius: 3px; padding: 4px 12px; min-width: 72px; min-height: 19px; font-weight: bold; }"
         "QPushButton[comando=\"true\"]:hover { background: #E4EEF5; }"

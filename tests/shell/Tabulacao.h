@@ -5,6 +5,7 @@
 // and Shift+Tab walks the same controls back; each control visited has the
 // keyboard and shows it. The keys go to the focused control through the
 // application, as a clerk's do, so every field's exit check runs on the way.
+#include <algorithm>
 #include <functional>
 
 #include <QAbstractButton>
@@ -80,7 +81,14 @@ inline QList<QWidget *> Controles(const QWidget *dentro, QList<QWidget *> *opcio
 // comes back to it: the controls in the order visited, the start first, and
 // what went wrong. A control keeps the keyboard for several presses where it
 // moves among its own cells. Each control visited has the keyboard and draws
-// itself otherwise than once left: that is its focus mark.
+// itself otherwise than once left: that is its focus mark. The start's mark is
+// judged when the walk comes back to it: the style draws focus marks only once
+// the keyboard has moved the focus in the window (a window just opened shows
+// none on the control it gives the keyboard), as a clerk sees after the first
+// Tab. A window or page whose only control is the start (a message's button,
+// a progress page's "Cancelar", a window that takes its keys itself) is a
+// cycle of one: Tab stays on it, and having no other place for the keyboard it
+// is not judged on a mark.
 struct Volta {
     QList<QWidget *> ordem;
     QStringList falhas;
@@ -94,14 +102,22 @@ inline Volta Anda(const QWidget *dentro, bool paraTras, testsupport::TempProgram
         v.falhas << QStringLiteral("nenhum controle com o teclado no início");
         return v;
     }
+    QList<QWidget *> outros;
+    const QList<QWidget *> controles = Controles(dentro, &outros);
+    outros << controles;
+    const bool soUm = std::all_of(outros.cbegin(), outros.cend(), [&](QWidget *w) { return w == inicio; });
     QHash<QWidget *, QImage> comFoco;
+    QImage inicioSemFoco;
     const auto marca = [&](QWidget *c) {
         if (!c->hasFocus() && !c->isAncestorOf(Foco()))
             v.falhas << Nome(c) + QStringLiteral(": sem o teclado (hasFocus falso)");
         comFoco.insert(c, c->grab().toImage());
     };
     const auto semFoco = [&](QWidget *c) {
-        if (comFoco.contains(c) && comFoco.value(c) == c->grab().toImage())
+        const QImage agora = c->grab().toImage();
+        if (c == inicio)
+            inicioSemFoco = agora;
+        else if (comFoco.contains(c) && comFoco.value(c) == agora)
             v.falhas << Nome(c) + QStringLiteral(": nenhuma marca do foco");
     };
     v.ordem << inicio;
@@ -120,10 +136,14 @@ inline Volta Anda(const QWidget *dentro, bool paraTras, testsupport::TempProgram
             v.falhas << QStringLiteral("de %1: o teclado foi a lugar nenhum").arg(Nome(v.ordem.last()));
             return v;
         }
-        if (c == v.ordem.last())
+        if (c == v.ordem.last()) {
+            fechou = soUm;
             continue;
+        }
         semFoco(v.ordem.last());
         if (c == inicio) {
+            if (!inicioSemFoco.isNull() && inicioSemFoco == c->grab().toImage())
+                v.falhas << Nome(c) + QStringLiteral(": nenhuma marca do foco");
             fechou = true;
             break;
         }

@@ -1,15 +1,14 @@
 // Every window and wizard page the main window opens is one Tab cycle
 // through each of its controls (see Tabulacao.h). A window more is a row of
 // JanelasDoPrincipal.h.
-//
-// Off (DISABLED_) until the windows it finds fault with are mended: run it by hand with
-//   build/tests/shell/test_shell --gtest_also_run_disabled_tests --gtest_filter='TabulacaoJanelasTest.*'
 #include <gtest/gtest.h>
 
 #include "JanelasDoPrincipal.h"
 #include "Tabulacao.h"
 #include "ui/AssistenteNovo.h"
 #include "ui/Centraliza.h"
+
+#include <QDir>
 
 using namespace shellteste;
 using namespace tabulacao;
@@ -21,7 +20,7 @@ class TabulacaoJanelasTest : public JanelaPrincipalTeste {};
 // Each window and wizard page the main window opens, shown over the main
 // window with a declaration open, from the control that has the keyboard
 // when it opens.
-TEST_F(TabulacaoJanelasTest, DISABLED_EveryWindowAndWizardPageIsOneTabCycleThroughEachOfItsControls)
+TEST_F(TabulacaoJanelasTest, EveryWindowAndWizardPageIsOneTabCycleThroughEachOfItsControls)
 {
     const TCentralizacaoInstalada centralizacao;
     ASSERT_NO_FATAL_FAILURE(AbreDeclaracaoCompleta({1016, 700}));
@@ -39,10 +38,37 @@ TEST_F(TabulacaoJanelasTest, DISABLED_EveryWindowAndWizardPageIsOneTabCycleThrou
             falhas << nome + QStringLiteral(": nenhum controle com o teclado ao abrir");
             return;
         }
+        // The news window closes at any key (Tab included): it has the
+        // keyboard itself and its cycle is that key closing it.
+        if (w->objectName() == QLatin1String("FoNovidade")) {
+            if (Foco() != w)
+                falhas << nome + QStringLiteral(": o teclado em ") + Nome(Foco());
+            QTest::keyClick(w, Qt::Key_Tab);
+            Processa();
+            if (w->isVisible())
+                falhas << nome + QStringLiteral(": Tab não a fechou");
+            return;
+        }
+        // The new declaration's number and name refuse to be left empty, as
+        // they must: typed first, as a clerk starts, and the walk from the number.
+        if (auto *nova = qobject_cast<TFoNovaDeclaracao *>(w)) {
+            auto *ui = nova->Interface();
+            ui->edtNI->setFocus();
+            Processa();
+            QTest::keyClicks(ui->edtNI, nova->EhPessoaFisica() ? QStringLiteral("52998224725")
+                                                               : QStringLiteral("11222333000181"));
+            ui->DeNome->setFocus();
+            Processa();
+            QTest::keyClicks(ui->DeNome, QStringLiteral("DECLARANTE TABULACAO"));
+            ui->edtNI->setFocus();
+            Processa();
+        }
         for (const QString &f : VerificaCiclo(w, dir))
             falhas << nome + QStringLiteral(": ") + f;
     };
-    janelasdoprincipal::CadaJanela(janela.get(), [&](QWidget *w, const char *nome) {
+    // The delivery folder exists, as once a file has been written there.
+    QDir().mkpath(TFoAssistTransmissao::PastaPadrao());
+    const auto cada = [&](QWidget *w, const char *nome) {
         std::unique_ptr<QWidget> dono(w);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->show();
@@ -57,7 +83,9 @@ TEST_F(TabulacaoJanelasTest, DISABLED_EveryWindowAndWizardPageIsOneTabCycleThrou
         }
         w->hide();
         Processa();
-    });
+    };
+    janelasdoprincipal::CadaJanela(janela.get(), cada);
+    cada(janelasdoprincipal::AssistenteComprovante(janela.get()), "assistente_relatorios_comprovante");
     EXPECT_EQ(falhas.join(u'\n').toStdString(), "");
 }
 

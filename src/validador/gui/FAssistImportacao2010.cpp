@@ -128,6 +128,8 @@ TFoAssistImportacao2010::TFoAssistImportacao2010(QWidget *dono, TColecaoZorv *co
             auto *rolagem = new QScrollArea;
             rolagem->setObjectName(aba->objectName() + QStringLiteral("Rolagem"));
             rolagem->setFrameShape(QFrame::NoFrame);
+            // Taken by Tab, so that the arrows scroll it: framed while it has the cursor.
+            rolagem->setProperty("rolagem", true);
             rolagem->setWidgetResizable(true);
             rolagem->setWidget(aba);
             abas->insertTab(i, rolagem, titulo);

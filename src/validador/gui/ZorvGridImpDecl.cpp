@@ -1,5 +1,8 @@
 #include "validador/gui/ZorvGridImpDecl.h"
 
+#include <QPainter>
+#include <QPen>
+
 #include "validador/LeiauteAntigo.h"
 
 #include <QFontMetrics>
@@ -100,6 +103,15 @@ void TZorvGridImpDecl::PintaCelula(QPainter &p, int ACol, int ARow, TGridDrawSta
         DesenhaCelulaFocadaLinha(p, r, AlinhamentoColuna(ACol), ARow, texto);
     else
         DesenhaCelula(p, r, AlinhamentoColuna(ACol), ARow, texto);
+    // The current cell stands out whether or not the grid has the cursor:
+    // while it has, the cell is framed as every grid's is.
+    if ((estado & gdFocused) && ARow > 0) {
+        p.save();
+        p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.restore();
+    }
 }
 
 namespace {

@@ -43,6 +43,9 @@ TFoPreview::TFoPreview(QWidget *parent) : QDialog(parent), ui_(std::make_unique<
     setObjectName(QStringLiteral("FoPreview"));
     setStyleSheet(QString::fromLatin1(kStyle));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    // The window reads its keys itself (pages, scrolling, print, close): its
+    // tool buttons take none, so the window has the keyboard when it opens.
+    setFocusPolicy(Qt::StrongFocus);
 
     panel0_ = new QLabel(QStringLiteral("Página 1/1"), ui_->StatusBar);
     panel0_->setMinimumWidth(100);
