@@ -334,6 +334,12 @@ TFrPesquisarZorv::TFrPesquisarZorv(QWidget *parent)
     ui->DblcCodRet->SetShowMatchText(true);
 
     ui->CbCriteriosCPFCNPJ->addItems(kCriteriosNumero);
+    // The name's criteria are read whole wherever the frame is shown (the
+    // search window, the statement's print wizard): the frame is as wide as
+    // its longest criterion needs.
+    ui->CbCriteriosNome->addItems(kCriteriosNome);
+    ui->CbCriteriosNome->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ui->CbCriteriosNome->setSizePolicy(QSizePolicy::Minimum, ui->CbCriteriosNome->sizePolicy().verticalPolicy());
     for (TuxDBComboBox *historico : {ui->DbcbCPFCNPJ, ui->DbcbNome}) {
         historico->HistoryList()->SetEnabled(true);
         historico->HistoryList()->SetMaxSize(10);

@@ -51,14 +51,6 @@ inline TFoAssistRelatorios *AssistenteRelatorios(TZorv2014 *principal, int tipo,
     return assistente;
 }
 
-// The print wizard of one beneficiary's statement, whose beneficiary
-// search page cuts the name's criteria on every screen: kept out of the
-// windows above, which the screen checks go through, until it fits.
-inline TFoAssistRelatorios *AssistenteComprovante(TZorv2014 *principal)
-{
-    return AssistenteRelatorios(principal, 4, true);
-}
-
 // The main window's own dialogs, the backup, restore, alteration and import
 // wizards, the pending-error window, the report preview and the windows of
 // the entry screens, each made anew for `cada` (which owns it), with the
@@ -95,10 +87,10 @@ inline void CadaJanela(TZorv2014 *principal, const std::function<void(QWidget *,
     cada(new TFoAssistGeracao(dono, zorv, principal->ColecaoDeclaracoes()), "assistente_gravacao");
     cada(new TFoAssistTransmissao(dono), "assistente_transmissao");
     // The print command's wizard where it shows: the receipts (a search of
-    // declarations) and a declaration's report asked with no declaration
-    // open. (One beneficiary's statement is AssistenteComprovante: its search
-    // page does not fit yet.)
+    // declarations), one beneficiary's statement (a search of beneficiaries)
+    // and a declaration's report asked with no declaration open.
     cada(AssistenteRelatorios(principal, 2, true), "assistente_relatorios_recibos");
+    cada(AssistenteRelatorios(principal, 4, true), "assistente_relatorios_comprovante");
     cada(AssistenteRelatorios(principal, 1, false), "assistente_relatorios_declaracao");
     cada(new TFoPendencias(dono), "pendencias");
     cada(new TFoPreview(dono), "visualizar_impressao");

@@ -85,7 +85,6 @@ TEST_F(TabulacaoJanelasTest, EveryWindowAndWizardPageIsOneTabCycleThroughEachOfI
         Processa();
     };
     janelasdoprincipal::CadaJanela(janela.get(), cada);
-    cada(janelasdoprincipal::AssistenteComprovante(janela.get()), "assistente_relatorios_comprovante");
     EXPECT_EQ(falhas.join(u'\n').toStdString(), "");
 }
 

@@ -145,6 +145,9 @@ TFoAssistRelatorios::TFoAssistRelatorios(QWidget *dono, int tipo, const QString 
     if (tipo == 4 && FabricaPesquisaBeneficiario()) {
         pesquisaBeneficiario_ = FabricaPesquisaBeneficiario()(ui->Panel10);
         ui->layoutPanel10->addWidget(pesquisaBeneficiario_->Quadro());
+        // The search is as wide as its criteria read whole: the page's width
+        // is its layout's, so that the wizard grows to it.
+        ui->Panel10->setMinimumWidth(0);
         pesquisaBeneficiario_->AoDuploClique = [this] {
             Protegido([this] {
                 HabilitaAvancar(true);
