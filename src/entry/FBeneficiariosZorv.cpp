@@ -1054,7 +1054,8 @@ void TFrBeneficiarios::DblcCodRetCloseUp()
     }
 }
 
-void TFrBeneficiarios::DgsRendimentosIsentosDrawCell(QPainter &p, int ACol, int ARow, const QRect &area, unsigned)
+void TFrBeneficiarios::DgsRendimentosIsentosDrawCell(QPainter &p, int ACol, int ARow, const QRect &area,
+                                                     unsigned estado)
 {
     // The exempt grid wears the screen's own colours: a navy title row over
     // light blue-grey cells, each text at its cell's top-left corner, framed.
@@ -1067,6 +1068,12 @@ void TFrBeneficiarios::DgsRendimentosIsentosDrawCell(QPainter &p, int ACol, int 
     p.setPen(titulo ? QColor(0, 0, 128) : QColor(185, 208, 222));
     p.setBrush(Qt::NoBrush);
     p.drawRect(area.adjusted(0, 0, -1, -1));
+    // The cell with the cursor while the grid has the keyboard: a dotted
+    // frame, as the other grids draw it (the colours above cover theirs).
+    if (estado & gdFocused) {
+        p.setPen(QPen(QColor(0, 0, 0), 1, Qt::DotLine));
+        p.drawRect(area.adjusted(1, 1, -2, -2));
+    }
 }
 
 bool TFrBeneficiarios::DblcCodRetExit(QWidget *destino)
@@ -1149,6 +1156,14 @@ bool TFrBeneficiarios::DeCpfCnpjBenefExit(QWidget *destino)
         return true;
     if (destino && ui->Panel10->isAncestorOf(destino))
         return true;
+    // On into the name or the code with no number: both wait for it (the
+    // name would send the cursor back here without a word), so the clerk is
+    // told and stays here. Back, to the bar or off the page, nothing asks.
+    if (ui->DeCpfCnpjBenef->text().trimmed().isEmpty() && destino
+        && (destino == ui->DeNomeBenef || destino == ui->DblcCodRet)) {
+        TErro::ExibeMensagem(QStringLiteral("Informe o CPF ou o CNPJ do beneficiário."), TErro::Aviso);
+        return false;
+    }
     TBeneficiarioZorv &benef = Item->Beneficiario();
     ui->DeNomeBenef->setMaxLength(benef.Tipo() == TipoNiCpf ? 60 : 150);
     // A person declarant is not its own beneficiary.

@@ -254,11 +254,17 @@ protected:
         comRemessa = true;
         AbreNovaDeclaracao<Tipo, Nova>(tamanho, false);
         ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
-        for (const char *cpf : {"111444777", "529982247"}) {
+        // Names as a clerk may type them (no digits), so that a page showing
+        // one lets the cursor go.
+        const struct {
+            const char *cpf;
+            const char *nome;
+        } beneficiarios[] = {{"111444777", "BENEFICIARIO UM"}, {"529982247", "BENEFICIARIO DOIS"}};
+        for (const auto &b : beneficiarios) {
             TZorv *d = janela->DeclaracaoAtual();
             TZorvItem item(d, d);
-            item.Beneficiario().AtribuiNiSemDV(QString::fromLatin1(cpf));
-            item.Beneficiario().Nome().AtribuiNome(QStringLiteral("BENEFICIARIO ") + QString::fromLatin1(cpf));
+            item.Beneficiario().AtribuiNiSemDV(QString::fromLatin1(b.cpf));
+            item.Beneficiario().Nome().AtribuiNome(QString::fromLatin1(b.nome));
             item.CodigoRetencao().SetCodigo(QStringLiteral("0561"));
             for (quint8 mes : {quint8(1), quint8(12)}) {
                 item.Tributaveis().Rendimento(mes)->SetValor(100000000);
