@@ -1448,12 +1448,20 @@ void TuxCustomDBGrid::TabToCell(bool forward)
 {
     const int last = dataLink_->FieldCount() - 1;
     const int s = SelectedIndex();
+    TDataSet *ds = dataLink_->DataSet();
     int n = s;
     for (int guard = 0; guard < 2 * (last + 2) + 2; ++guard) {
         n += forward ? 1 : -1;
         if (n > last) {
             HideControl();
-            if (HasOption(dgTabExitsOnLastCol)) {
+            // Past the last cell of a new row nothing was typed in, the grid
+            // has no more rows to offer: Tab leaves it (the empty row goes),
+            // else the cursor would go round that row for good.
+            const bool linhaVazia = ds && ds->State() == dsInsert && ds->Eof() && !ds->Modified()
+                                    && !dataLink_->Modified();
+            if (HasOption(dgTabExitsOnLastCol) || linhaVazia) {
+                if (linhaVazia)
+                    ds->Cancel();
                 QAbstractScrollArea::focusNextPrevChild(true);
                 return;
             }
@@ -1465,7 +1473,10 @@ void TuxCustomDBGrid::TabToCell(bool forward)
         const int low = HasOption(dgFixedEditable) ? 0 : FixedCols() - indicatorColCount_;
         if (!forward && n < low) {
             HideControl();
-            if (HasOption(dgTabExitsOnLastCol)) {
+            // Before the first cell of the first row (or of no row at all),
+            // Shift+Tab leaves the grid: there is no row before to go to.
+            const bool primeira = !ds || ds->RecNo() <= 1;
+            if (HasOption(dgTabExitsOnLastCol) || primeira) {
                 QAbstractScrollArea::focusNextPrevChild(false);
                 return;
             }

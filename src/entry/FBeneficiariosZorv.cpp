@@ -207,6 +207,11 @@ void TFrBeneficiarios::LigaEventos()
     TRoteadorFoco::AoSairDaArea(ui->Panel6, [this](QWidget *) { return Panel6Exit(); });
 
     TRoteadorFoco::AoEntrar(ui->DeNomeBenef, [this] { DeNomeBenefEnter(); });
+    // Where the code box is entered from, noted before its enter step runs.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *agora) {
+        if (agora == ui->DblcCodRet)
+            codigoPeloItem_ = antes && (ui->PCZorvItem->isAncestorOf(antes) || ui->pnlMolestia->isAncestorOf(antes));
+    });
     TRoteadorFoco::AoEntrar(ui->DblcCodRet, [this] { DblcCodRetEnter(); });
     TRoteadorFoco::AoEntrar(ui->edtDataMolestia, [this] {
         if (ui->edtDataMolestia->Value() == 1)
@@ -1038,6 +1043,12 @@ void TFrBeneficiarios::DblcCodRetEnter()
     }
     DblcCodRetChange();
     if (ui->DblcCodRet->ReadOnly()) {
+        // The court's box takes no typing: the cursor passes on, back to
+        // the name when it came back from the item, else into the item.
+        if (codigoPeloItem_) {
+            Foca(ui->DeNomeBenef);
+            return;
+        }
         for (QWidget *g : {static_cast<QWidget *>(ui->DgrRendimentosDeducoes), static_cast<QWidget *>(ui->DgcCompensacao),
                            static_cast<QWidget *>(ui->DgsSubJudiceDeducoes), static_cast<QWidget *>(ui->DgsRendimentosIsentos)})
             if (PodeFocar(g)) {
@@ -1091,6 +1102,8 @@ bool TFrBeneficiarios::DblcCodRetExit(QWidget *destino)
     }
     if (paraBarra)
         return true;
+    const bool guardadoIgual = !Item->GetChave().isEmpty() && !Item->FoiAlterado()
+                               && TextoCodigo() == Item->CodigoRetencao().GetCodigo();
     const quint16 a = AtualizaCodigo();
     if (a == 243) {
         // The user kept the old code: nothing to tell.
@@ -1104,6 +1117,11 @@ bool TFrBeneficiarios::DblcCodRetExit(QWidget *destino)
     }
     DblcCodRetChange();
     const quint16 v = Item->Valida();
+    // The jump into the item below is for a code just typed, on the way
+    // forward: back to the number or the name, or past a stored item's code
+    // left as it was, Tab goes to its own next stop.
+    if (v == 0 && (paraChave || (guardadoIgual && destino != ui->DblcCodRet)))
+        return true;
     if (v == 0) {
         if (TextoCodigo() == QLatin1String("5936") && !AvisoJusticaExibido) {
             AvisoJusticaExibido = true;

@@ -116,4 +116,41 @@ TEST_F(TabulacaoTest, DISABLED_EveryEntryPageIsOneTabCycleThroughEachOfItsContro
     EXPECT_EQ(falhas.join(u'\n').toStdString(), "");
 }
 
+
+// A key field left empty on a page just opened (a new beneficiary, no
+// person responsible): Tab on either goes on or says why, never sends the
+// cursor back without a word from the field that waits for the key.
+TEST_F(TabulacaoTest, TabFromAnEmptyKeyGoesOnOrSaysWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(AbreDeclaracaoCompleta({1100, 760}));
+    const struct {
+        int no;
+        const char *campo;
+        const char *mensagem; // empty: Tab goes on, past the fields that wait
+        const char *esperam;
+    } casos[] = {
+        {205, "DeCpfCnpjBenef", "Informe o CPF ou o CNPJ do beneficiário.", ""},
+        {101, "DblcResponsavel", "", "DeNomeResp DeDDD DeTelefone DeRamal DeFax DeEmail"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.campo);
+        AbreNo(c.no);
+        QWidget *campo = Campo(c.campo);
+        ASSERT_NE(campo, nullptr);
+        campo->setFocus();
+        Processa();
+        ASSERT_EQ(Foco(), campo);
+        dir.messages.clear();
+        Tecla(Qt::Key_Tab);
+        if (*c.mensagem) {
+            EXPECT_EQ(dir.messages.lastText().toStdString(), c.mensagem);
+            EXPECT_EQ(Foco(), campo) << qPrintable(Nome(Foco()));
+            continue;
+        }
+        EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+        EXPECT_NE(Foco(), campo);
+        EXPECT_FALSE(QString::fromLatin1(c.esperam).split(u' ').contains(Nome(Foco()))) << qPrintable(Nome(Foco()));
+    }
+}
+
 } // namespace
