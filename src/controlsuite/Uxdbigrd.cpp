@@ -1444,6 +1444,27 @@ bool TuxCustomDBGrid::ConfirmDelete()
            MessageService::Yes;
 }
 
+namespace {
+
+// Tab out of a grid, to the control before or after it: its own cell
+// editors, next in the focus chain, are part of it and passed over.
+void SaiDaGrade(QWidget *grade, bool adiante)
+{
+    QWidget *w = grade;
+    for (int passos = 0; passos < 64; ++passos) {
+        QWidget *proximo = FocusGuard::nextInTabOrder(w, adiante);
+        if (!proximo || proximo == w || proximo == grade)
+            return;
+        w = proximo;
+        if (!grade->isAncestorOf(w)) {
+            w->setFocus(adiante ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+} // namespace
+
 void TuxCustomDBGrid::TabToCell(bool forward)
 {
     const int last = dataLink_->FieldCount() - 1;
@@ -1462,7 +1483,7 @@ void TuxCustomDBGrid::TabToCell(bool forward)
             if (HasOption(dgTabExitsOnLastCol) || linhaVazia) {
                 if (linhaVazia)
                     ds->Cancel();
-                QAbstractScrollArea::focusNextPrevChild(true);
+                SaiDaGrade(this, true);
                 return;
             }
             if (s == 0 && TabStops(ColumnOfDataCol(0)))
@@ -1477,7 +1498,7 @@ void TuxCustomDBGrid::TabToCell(bool forward)
             // Shift+Tab leaves the grid: there is no row before to go to.
             const bool primeira = !ds || ds->RecNo() <= 1;
             if (HasOption(dgTabExitsOnLastCol) || primeira) {
-                QAbstractScrollArea::focusNextPrevChild(false);
+                SaiDaGrade(this, false);
                 return;
             }
             if (s != last && TabStops(ColumnOfDataCol(last)))

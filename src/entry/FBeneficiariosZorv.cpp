@@ -754,7 +754,10 @@ void TFrBeneficiarios::RefazTela()
     const bool declaranteEmpresa = Zorv && Zorv->GetContribuinte()->Tipo() == TipoNiCnpj;
     if (TipoFrame == 0 && declaranteEmpresa && pessoa && cod.GetIsentoRIMOG()) {
         ui->pnlMolestia->show();
-        if (ui->chkMolestia->isChecked() && (FichaAtual == 206 || FichaAtual == 306 || FichaAtual == 406)) {
+        // The illness page shown keeps its report date through a redraw (the
+        // cursor going round the page through the number).
+        if ((ui->chkMolestia->isChecked() && (FichaAtual == 206 || FichaAtual == 306 || FichaAtual == 406))
+            || ultimaFichaMolestia_) {
             ui->pnlChkMolestia->hide();
             ui->pnlDtMolestia->show();
         } else {
