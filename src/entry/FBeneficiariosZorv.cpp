@@ -220,7 +220,14 @@ void TFrBeneficiarios::LigaEventos()
     for (QWidget *g : {static_cast<QWidget *>(ui->DgrRendimentosDeducoes), static_cast<QWidget *>(ui->DgcCompensacao),
                        static_cast<QWidget *>(ui->DgsSubJudiceDeducoes),
                        static_cast<QWidget *>(ui->DgsRendimentosIsentos)})
-        TRoteadorFoco::AoEntrar(g, [this] { PCZorvItemEnter(); });
+        TRoteadorFoco::AoEntrar(g, [this, g] {
+            // Entered on a cell that takes no typing (a column the fund's
+            // exempt grid hides), the cursor goes to the next that does,
+            // where it shows.
+            if (auto *grade = qobject_cast<TZorvCustomGrid *>(g); grade && !grade->CelulaEditavel(grade->Col(), grade->Row()))
+                grade->Navega(1);
+            PCZorvItemEnter();
+        });
     TRoteadorFoco::AoEntrar(ui->DeCpfCnpjBenef, [this] {
         // The items of a fund or process wait for it to be identified.
         if (SemFonte()) {
