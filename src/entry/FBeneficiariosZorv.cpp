@@ -1091,7 +1091,10 @@ void TFrBeneficiarios::DgsRendimentosIsentosDrawCell(QPainter &p, int ACol, int 
     p.drawRect(area.adjusted(0, 0, -1, -1));
     // The cell with the cursor while the grid has the keyboard: a dotted
     // frame, as the other grids draw it (the colours above cover theirs).
-    if (estado & gdFocused) {
+    // With no amount column to type in (a code without exempt income), the
+    // month of the cursor's row wears it.
+    const bool semColuna = ACol == 0 && ARow == g->Row() && g->hasFocus() && !g->CelulaEditavel(g->Col(), g->Row());
+    if ((estado & gdFocused) || semColuna) {
         p.setPen(QPen(QColor(0, 0, 0), 1, Qt::DotLine));
         p.drawRect(area.adjusted(1, 1, -2, -2));
     }

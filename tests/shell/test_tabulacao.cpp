@@ -90,7 +90,7 @@ const struct {
                 {305}, {306}, {400}, {401}, {402}, {403}, {405}, {406}, {150}, {800}, {801}, {450},
                 {600}, {601}, {700}, {701}, {702}, {703}, {704}, {705}, {706}, {707}};
 
-TEST_F(TabulacaoTest, DISABLED_EveryEntryPageIsOneTabCycleThroughEachOfItsControls)
+TEST_F(TabulacaoTest, EveryEntryPageIsOneTabCycleThroughEachOfItsControls)
 {
     ASSERT_NO_FATAL_FAILURE(AbreDeclaracaoCompleta({1100, 760}));
     ASSERT_NO_FATAL_FAILURE(UmRegistroEmCadaPagina());
