@@ -627,6 +627,7 @@ void TFrInformacoesZorv::DblcResponsavelKeyUp()
     if (Zorv && ui->DblcResponsavel->GetDisplayValue().trimmed().isEmpty()
         && !Zorv->GetResponsavel()->GetNi().isEmpty()) {
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        const QScopedValueRollback apagando(apagandoResponsavel_, true);
         QApplication::sendEvent(ui->DblcResponsavel, &tab);
     }
 }
@@ -645,7 +646,8 @@ bool TFrInformacoesZorv::DblcResponsavelExit(QWidget *destino)
         // would send the cursor back here without a word), so the cursor
         // passes over them to what follows them.
         const QWidget *pessoa[] = {ui->DeNomeResp, ui->DeDDD, ui->DeTelefone, ui->DeRamal, ui->DeFax, ui->DeEmail};
-        if (destino && std::find(std::begin(pessoa), std::end(pessoa), destino) != std::end(pessoa)) {
+        if (destino && !apagandoResponsavel_
+            && std::find(std::begin(pessoa), std::end(pessoa), destino) != std::end(pessoa)) {
             QPointer<QWidget> depois = FocusGuard::nextInTabOrder(ui->DeEmail, true);
             TRoteadorFoco::AoFimDaSaida([depois] {
                 if (depois)

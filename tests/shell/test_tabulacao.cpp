@@ -21,35 +21,16 @@ class TabulacaoTest : public JanelaPrincipalTeste {
 protected:
     QWidget *Pagina() const { return janela->Declaracao()->PgDeclaracao()->currentWidget(); }
 
-    // A control of the page shown, by name (the funds and court pages repeat
-    // the beneficiaries' names).
-    template <class W = QWidget>
-    W *Campo(const char *nome) const
-    {
-        return Pagina()->findChild<W *>(QLatin1String(nome));
-    }
-
-    // The field of the page shown, typed and left with Tab.
-    void Em(const char *nome, const QString &texto)
-    {
-        QWidget *campo = Campo(nome);
-        ASSERT_NE(campo, nullptr) << nome;
-        campo->setFocus();
-        Processa();
-        ASSERT_EQ(Foco(), campo) << nome << ' ' << qPrintable(dir.messages.lastText());
-        Digita(texto);
-    }
-
     // A record shown on each page of the table, as a clerk finds it once
     // typed: the person responsible; the declarant's first stored
-    // beneficiary brought up by the
-    // bar; a beneficiary typed under the fund and under the court process;
-    // a health plan's operator and holder; a person abroad.
+    // beneficiary brought up by the bar; a beneficiary typed under the fund
+    // and under the court process; a health plan's operator and holder; a
+    // person abroad.
     void UmRegistroEmCadaPagina()
     {
         dir.messages.clear();
         AbreNo(101);
-        ASSERT_NO_FATAL_FAILURE(Em("DblcResponsavel", kBeto));
+        ASSERT_NO_FATAL_FAILURE(DigitaEm("DblcResponsavel", kBeto));
         Digita(QStringLiteral("MARIA RESPONSAVEL"));
         // The fixture stored its beneficiaries behind the open screen: it
         // is opened again, as the declaration opens it.
@@ -58,24 +39,24 @@ protected:
         declarante->Abrir(0, [this](const QString &c1, const QString &c2, quint8 local) { janela->Posicionar(c1, c2, local); },
                           janela.get());
         AbreNo(205);
-        Clica(Campo("BbFirst"));
-        ASSERT_FALSE(Campo<QLineEdit>("DeCpfCnpjBenef")->text().isEmpty());
+        Clica(CampoNaPagina("BbFirst"));
+        ASSERT_FALSE(CampoNaPagina<QLineEdit>("DeCpfCnpjBenef")->text().isEmpty());
         AbreNo(305);
-        ASSERT_NO_FATAL_FAILURE(Em("DeCpfCnpjBenef", kAna));
+        ASSERT_NO_FATAL_FAILURE(DigitaEm("DeCpfCnpjBenef", kAna));
         Digita(QStringLiteral("ANA PEREIRA"));
         Digita(QStringLiteral("3426"));
         AbreNo(405);
-        ASSERT_NO_FATAL_FAILURE(Em("DeCpfCnpjBenef", kCaio));
+        ASSERT_NO_FATAL_FAILURE(DigitaEm("DeCpfCnpjBenef", kCaio));
         Digita(QStringLiteral("CAIO LIMA"));
         AbreNo(800);
-        DigitaOperadoraUm(Campo("edtCNPJOperadora"));
-        DigitaTitularAna(Campo("edtCPFTitular"));
+        DigitaOperadoraUm(CampoNaPagina("edtCNPJOperadora"));
+        DigitaTitularAna(CampoNaPagina("edtCPFTitular"));
         Tecla(Qt::Key_Escape);
         AbreNo(600);
-        Escolhe(Campo<QComboBox>("cbbInTipoBeneficiario"), QStringLiteral("Pessoa Física"));
-        Escolhe(Campo<QComboBox>("cbbCdPais"), QStringLiteral("Alemanha"));
-        ASSERT_NO_FATAL_FAILURE(Em("edtNIF", QStringLiteral("DE811234567")));
-        ASSERT_NO_FATAL_FAILURE(Em("edtNome", QStringLiteral("HANS MUELLER")));
+        Escolhe(CampoNaPagina<QComboBox>("cbbInTipoBeneficiario"), QStringLiteral("Pessoa Física"));
+        Escolhe(CampoNaPagina<QComboBox>("cbbCdPais"), QStringLiteral("Alemanha"));
+        ASSERT_NO_FATAL_FAILURE(DigitaEm("edtNIF", QStringLiteral("DE811234567")));
+        ASSERT_NO_FATAL_FAILURE(DigitaEm("edtNome", QStringLiteral("HANS MUELLER")));
         AbreNo(101);
         ASSERT_EQ(dir.messages.lastText().toStdString(), "");
     }
@@ -135,7 +116,7 @@ TEST_F(TabulacaoTest, TabFromAnEmptyKeyGoesOnOrSaysWhy)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.campo);
         AbreNo(c.no);
-        QWidget *campo = Campo(c.campo);
+        QWidget *campo = CampoNaPagina(c.campo);
         ASSERT_NE(campo, nullptr);
         campo->setFocus();
         Processa();

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QSize>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -163,6 +164,25 @@ protected:
         janela->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(janela.get())) << "a window that never became ready";
         Processa();
+    }
+
+    // A control of the page of the declaration shown (the funds and court
+    // pages repeat the beneficiaries' names).
+    template <class W = QWidget>
+    W *CampoNaPagina(const char *nome) const
+    {
+        return janela->Declaracao()->PgDeclaracao()->currentWidget()->findChild<W *>(QLatin1String(nome));
+    }
+
+    // The field of the page shown, typed and left with Tab.
+    void DigitaEm(const char *nome, const QString &texto)
+    {
+        QWidget *campo = CampoNaPagina(nome);
+        ASSERT_NE(campo, nullptr) << nome;
+        campo->setFocus();
+        Processa();
+        ASSERT_EQ(Foco(), campo) << nome << ' ' << qPrintable(dir.messages.lastText());
+        Digita(texto);
     }
 
     // The tree's visible node of the code; null when it has none.
