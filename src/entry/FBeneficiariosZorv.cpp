@@ -1190,7 +1190,9 @@ bool TFrBeneficiarios::DeCpfCnpjBenefExit(QWidget *destino)
     // On into the name or the code with no number: both wait for it (the
     // name would send the cursor back here without a word), so the clerk is
     // told and stays here. Back, to the bar or off the page, nothing asks.
-    if (ui->DeCpfCnpjBenef->text().trimmed().isEmpty() && destino
+    // (A changed item with no number is the save's to refuse, with its own
+    // message and the cursor where it puts it.)
+    if (ui->DeCpfCnpjBenef->text().trimmed().isEmpty() && destino && !Item->FoiAlterado()
         && (destino == ui->DeNomeBenef || destino == ui->DblcCodRet)) {
         TErro::ExibeMensagem(QStringLiteral("Informe o CPF ou o CNPJ do beneficiário."), TErro::Aviso);
         return false;
