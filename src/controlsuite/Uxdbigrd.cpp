@@ -1447,17 +1447,46 @@ bool TuxCustomDBGrid::ConfirmDelete()
            MessageService::Yes;
 }
 
+namespace {
+
+// Tab out of a grid, to the control before or after it: its own cell
+// editors, next in the focus chain, are part of it and passed over.
+void SaiDaGrade(QWidget *grade, bool adiante)
+{
+    QWidget *w = grade;
+    for (int passos = 0; passos < 64; ++passos) {
+        QWidget *proximo = FocusGuard::nextInTabOrder(w, adiante);
+        if (!proximo || proximo == w || proximo == grade)
+            return;
+        w = proximo;
+        if (!grade->isAncestorOf(w)) {
+            w->setFocus(adiante ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+} // namespace
+
 void TuxCustomDBGrid::TabToCell(bool forward)
 {
     const int last = dataLink_->FieldCount() - 1;
     const int s = SelectedIndex();
+    TDataSet *ds = dataLink_->DataSet();
     int n = s;
     for (int guard = 0; guard < 2 * (last + 2) + 2; ++guard) {
         n += forward ? 1 : -1;
         if (n > last) {
             HideControl();
-            if (HasOption(dgTabExitsOnLastCol)) {
-                QAbstractScrollArea::focusNextPrevChild(true);
+            // Past the last cell of a new row nothing was typed in, the grid
+            // has no more rows to offer: Tab leaves it (the empty row goes),
+            // else the cursor would go round that row for good.
+            const bool linhaVazia = ds && ds->State() == dsInsert && ds->Eof() && !ds->Modified()
+                                    && !dataLink_->Modified();
+            if (HasOption(dgTabExitsOnLastCol) || linhaVazia) {
+                if (linhaVazia)
+                    ds->Cancel();
+                SaiDaGrade(this, true);
                 return;
             }
             if (s == 0 && TabStops(ColumnOfDataCol(0)))
@@ -1468,8 +1497,11 @@ void TuxCustomDBGrid::TabToCell(bool forward)
         const int low = HasOption(dgFixedEditable) ? 0 : FixedCols() - indicatorColCount_;
         if (!forward && n < low) {
             HideControl();
-            if (HasOption(dgTabExitsOnLastCol)) {
-                QAbstractScrollArea::focusNextPrevChild(false);
+            // Before the first cell of the first row (or of no row at all),
+            // Shift+Tab leaves the grid: there is no row before to go to.
+            const bool primeira = !ds || ds->RecNo() <= 1;
+            if (HasOption(dgTabExitsOnLastCol) || primeira) {
+                SaiDaGrade(this, false);
                 return;
             }
             if (s != last && TabStops(ColumnOfDataCol(last)))

@@ -207,6 +207,11 @@ void TFrBeneficiarios::LigaEventos()
     TRoteadorFoco::AoSairDaArea(ui->Panel6, [this](QWidget *) { return Panel6Exit(); });
 
     TRoteadorFoco::AoEntrar(ui->DeNomeBenef, [this] { DeNomeBenefEnter(); });
+    // Where the code box is entered from, noted before its enter step runs.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *agora) {
+        if (agora == ui->DblcCodRet)
+            codigoPeloItem_ = antes && (ui->PCZorvItem->isAncestorOf(antes) || ui->pnlMolestia->isAncestorOf(antes));
+    });
     TRoteadorFoco::AoEntrar(ui->DblcCodRet, [this] { DblcCodRetEnter(); });
     TRoteadorFoco::AoEntrar(ui->edtDataMolestia, [this] {
         if (ui->edtDataMolestia->Value() == 1)
@@ -215,7 +220,14 @@ void TFrBeneficiarios::LigaEventos()
     for (QWidget *g : {static_cast<QWidget *>(ui->DgrRendimentosDeducoes), static_cast<QWidget *>(ui->DgcCompensacao),
                        static_cast<QWidget *>(ui->DgsSubJudiceDeducoes),
                        static_cast<QWidget *>(ui->DgsRendimentosIsentos)})
-        TRoteadorFoco::AoEntrar(g, [this] { PCZorvItemEnter(); });
+        TRoteadorFoco::AoEntrar(g, [this, g] {
+            // Entered on a cell that takes no typing (a column the fund's
+            // exempt grid hides), the cursor goes to the next that does,
+            // where it shows.
+            if (auto *grade = qobject_cast<TZorvCustomGrid *>(g); grade && !grade->CelulaEditavel(grade->Col(), grade->Row()))
+                grade->Navega(1);
+            PCZorvItemEnter();
+        });
     TRoteadorFoco::AoEntrar(ui->DeCpfCnpjBenef, [this] {
         // The items of a fund or process wait for it to be identified.
         if (SemFonte()) {
@@ -749,7 +761,10 @@ void TFrBeneficiarios::RefazTela()
     const bool declaranteEmpresa = Zorv && Zorv->GetContribuinte()->Tipo() == TipoNiCnpj;
     if (TipoFrame == 0 && declaranteEmpresa && pessoa && cod.GetIsentoRIMOG()) {
         ui->pnlMolestia->show();
-        if (ui->chkMolestia->isChecked() && (FichaAtual == 206 || FichaAtual == 306 || FichaAtual == 406)) {
+        // The illness page shown keeps its report date through a redraw (the
+        // cursor going round the page through the number).
+        if ((ui->chkMolestia->isChecked() && (FichaAtual == 206 || FichaAtual == 306 || FichaAtual == 406))
+            || ultimaFichaMolestia_) {
             ui->pnlChkMolestia->hide();
             ui->pnlDtMolestia->show();
         } else {
@@ -1038,6 +1053,12 @@ void TFrBeneficiarios::DblcCodRetEnter()
     }
     DblcCodRetChange();
     if (ui->DblcCodRet->ReadOnly()) {
+        // The court's box takes no typing: the cursor passes on, back to
+        // the name when it came back from the item, else into the item.
+        if (codigoPeloItem_) {
+            Foca(ui->DeNomeBenef);
+            return;
+        }
         for (QWidget *g : {static_cast<QWidget *>(ui->DgrRendimentosDeducoes), static_cast<QWidget *>(ui->DgcCompensacao),
                            static_cast<QWidget *>(ui->DgsSubJudiceDeducoes), static_cast<QWidget *>(ui->DgsRendimentosIsentos)})
             if (PodeFocar(g)) {
@@ -1054,7 +1075,8 @@ void TFrBeneficiarios::DblcCodRetCloseUp()
     }
 }
 
-void TFrBeneficiarios::DgsRendimentosIsentosDrawCell(QPainter &p, int ACol, int ARow, const QRect &area, unsigned)
+void TFrBeneficiarios::DgsRendimentosIsentosDrawCell(QPainter &p, int ACol, int ARow, const QRect &area,
+                                                     unsigned estado)
 {
     // The exempt grid wears the screen's own colours: a navy title row over
     // light blue-grey cells, each text at its cell's top-left corner, framed.
@@ -1067,6 +1089,15 @@ void TFrBeneficiarios::DgsRendimentosIsentosDrawCell(QPainter &p, int ACol, int 
     p.setPen(titulo ? QColor(0, 0, 128) : QColor(185, 208, 222));
     p.setBrush(Qt::NoBrush);
     p.drawRect(area.adjusted(0, 0, -1, -1));
+    // The cell with the cursor while the grid has the keyboard: a dotted
+    // frame, as the other grids draw it (the colours above cover theirs).
+    // With no amount column to type in (a code without exempt income), the
+    // month of the cursor's row wears it.
+    const bool semColuna = ACol == 0 && ARow == g->Row() && g->hasFocus() && !g->CelulaEditavel(g->Col(), g->Row());
+    if ((estado & gdFocused) || semColuna) {
+        p.setPen(QPen(QColor(0, 0, 0), 1, Qt::DotLine));
+        p.drawRect(area.adjusted(1, 1, -2, -2));
+    }
 }
 
 bool TFrBeneficiarios::DblcCodRetExit(QWidget *destino)
@@ -1084,6 +1115,8 @@ bool TFrBeneficiarios::DblcCodRetExit(QWidget *destino)
     }
     if (paraBarra)
         return true;
+    const bool guardadoIgual = !Item->GetChave().isEmpty() && !Item->FoiAlterado()
+                               && TextoCodigo() == Item->CodigoRetencao().GetCodigo();
     const quint16 a = AtualizaCodigo();
     if (a == 243) {
         // The user kept the old code: nothing to tell.
@@ -1097,6 +1130,11 @@ bool TFrBeneficiarios::DblcCodRetExit(QWidget *destino)
     }
     DblcCodRetChange();
     const quint16 v = Item->Valida();
+    // The jump into the item below is for a code just typed, on the way
+    // forward: back to the number or the name, or past a stored item's code
+    // left as it was, Tab goes to its own next stop.
+    if (v == 0 && (paraChave || (guardadoIgual && destino != ui->DblcCodRet)))
+        return true;
     if (v == 0) {
         if (TextoCodigo() == QLatin1String("5936") && !AvisoJusticaExibido) {
             AvisoJusticaExibido = true;
@@ -1149,6 +1187,16 @@ bool TFrBeneficiarios::DeCpfCnpjBenefExit(QWidget *destino)
         return true;
     if (destino && ui->Panel10->isAncestorOf(destino))
         return true;
+    // On into the name or the code with no number: both wait for it (the
+    // name would send the cursor back here without a word), so the clerk is
+    // told and stays here. Back, to the bar or off the page, nothing asks.
+    // (A changed item with no number is the save's to refuse, with its own
+    // message and the cursor where it puts it.)
+    if (ui->DeCpfCnpjBenef->text().trimmed().isEmpty() && destino && !Item->FoiAlterado()
+        && (destino == ui->DeNomeBenef || destino == ui->DblcCodRet)) {
+        TErro::ExibeMensagem(QStringLiteral("Informe o CPF ou o CNPJ do beneficiário."), TErro::Aviso);
+        return false;
+    }
     TBeneficiarioZorv &benef = Item->Beneficiario();
     ui->DeNomeBenef->setMaxLength(benef.Tipo() == TipoNiCpf ? 60 : 150);
     // A person declarant is not its own beneficiary.

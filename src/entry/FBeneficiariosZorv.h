@@ -258,4 +258,7 @@ private:
     // "+" is under way: the item on screen was stored and gives way to a new
     // one, so the code box emptied for it is no code left to check.
     bool incluindo_ = false;
+    // The focus reached the code box from the item (the illness panel, the
+    // grids): Shift+Tab, which the court's read-only box passes on back.
+    bool codigoPeloItem_ = false;
 };

@@ -164,7 +164,7 @@ void TFrComprovante::CriaBotoes()
     // order (Shift+Tab from the fields below reaches it; Space or Enter
     // presses it), and Ctrl+P, the desktop's print key, presses it from any
     // field of the screen.
-    ui->btnImprimirComprovante->setFocusPolicy(Qt::TabFocus);
+    BotaoBarraNoTab(ui->btnImprimirComprovante);
     auto *imprimir = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
     imprimir->setContext(Qt::WidgetWithChildrenShortcut);
     connect(imprimir, &QShortcut::activated, this, [this] {

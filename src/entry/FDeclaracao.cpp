@@ -907,14 +907,25 @@ void TFrDeclaracao::PreparaComprovante(qint32 codigo)
     // of the beneficiaries, whose title stays theirs.
     if (SelecionaNoArvore)
         SelecionaNoArvore(codigo);
-    // Coming to the page, the first amount of the person or the company's
-    // lines take the focus.
-    if (entra) {
+    // Coming to the page, or to another of its sheets from outside it (the
+    // tree's Enter), the first amount of the person or the company's lines
+    // take the focus; a sheet with neither (the company's sheet of a
+    // person) gives it to the print button.
+    QWidget *foco = QApplication::focusWidget();
+    if (entra || !foco || !frComprovante_->isAncestorOf(foco)) {
         Ui::TFrComprovante *c = frComprovante_->Interface();
+        const auto pode = [&](QWidget *w) {
+            return w->isVisibleTo(frComprovante_) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+        };
+        QWidget *alvo = nullptr;
         for (QWidget *w : {static_cast<QWidget *>(c->edtPrevOficial), static_cast<QWidget *>(c->grdNatRendPJ)})
-            if (w->isVisibleTo(frComprovante_) && w->isEnabled() && c->PageControl1->currentWidget()->isAncestorOf(w)) {
-                w->setFocus(Qt::OtherFocusReason);
+            if (pode(w) && c->PageControl1->currentWidget()->isAncestorOf(w)) {
+                alvo = w;
                 break;
             }
+        if (!alvo && pode(c->btnImprimirComprovante))
+            alvo = c->btnImprimirComprovante;
+        if (alvo)
+            alvo->setFocus(Qt::OtherFocusReason);
     }
 }

@@ -1,5 +1,7 @@
 #include "entry/FInformacoesZorv.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QAbstractItemView>
@@ -625,6 +627,7 @@ void TFrInformacoesZorv::DblcResponsavelKeyUp()
     if (Zorv && ui->DblcResponsavel->GetDisplayValue().trimmed().isEmpty()
         && !Zorv->GetResponsavel()->GetNi().isEmpty()) {
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        const QScopedValueRollback apagando(apagandoResponsavel_, true);
         QApplication::sendEvent(ui->DblcResponsavel, &tab);
     }
 }
@@ -639,6 +642,18 @@ bool TFrInformacoesZorv::DblcResponsavelExit(QWidget *destino)
         r->Limpa();
         LimpaResponsavel();
         AssociaResponsavel();
+        // Tab on with no CPF: the person's fields wait for it (entering one
+        // would send the cursor back here without a word), so the cursor
+        // passes over them to what follows them.
+        const QWidget *pessoa[] = {ui->DeNomeResp, ui->DeDDD, ui->DeTelefone, ui->DeRamal, ui->DeFax, ui->DeEmail};
+        if (destino && !apagandoResponsavel_
+            && std::find(std::begin(pessoa), std::end(pessoa), destino) != std::end(pessoa)) {
+            QPointer<QWidget> depois = FocusGuard::nextInTabOrder(ui->DeEmail, true);
+            TRoteadorFoco::AoFimDaSaida([depois] {
+                if (depois)
+                    depois->setFocus(Qt::TabFocusReason);
+            });
+        }
         return true;
     }
     if (texto != r->GetNiFormatado()) {

@@ -96,6 +96,9 @@ private:
     QVector<TLinhaResponsavel> responsaveis_;
     std::unique_ptr<TuxClientDataSet> IBQryReponsaveis_;
     bool preenchendoCombo_ = false;
+    // The CPF wiped out: the Tab that clears the person leaves the cursor
+    // in the CPF.
+    bool apagandoResponsavel_ = false;
     // An arrow key is being handled by a rectifying button; the receipt
     // number was asked for by the click it made.
     bool setaNosBotoes_ = false;

@@ -627,7 +627,10 @@ void TZorv2014::CriaAcoes()
     lbAnoRet_->setObjectName(QStringLiteral("LbAnoRet"));
     lbAnoRet_->setStyleSheet(QStringLiteral("color: #094181; font-weight: bold;"));
     layoutAno->addWidget(lbAnoRet_);
-    panel1_->setFocusPolicy(Qt::StrongFocus);
+    // The year panel is where a command parks the keyboard so that the field
+    // left runs its exit check; the program focuses it itself. It is no stop
+    // of Tab, where it would take the keyboard without showing it.
+    panel1_->setFocusPolicy(Qt::NoFocus);
     barra_->addWidget(panel1_);
 
     const auto liga = [this](const QString &nome, void (TZorv2014::*metodo)()) {

@@ -386,8 +386,27 @@ void TZorvCustomGrid::Navega(int direcao)
 
 bool TZorvCustomGrid::FimDaArea(bool inicio)
 {
+    // The edge is the last cell that takes typing (the first, going back):
+    // the cells past it that take none (a hidden column, a read-only total
+    // in the corner) are no stop, and Tab leaves the grid from it.
     const TGridRect a = AreaEditavel();
-    return inicio ? (Row() == a.Top && Col() == a.Left) : (Row() == a.Bottom && Col() == a.Right);
+    int c = Col();
+    int r = Row();
+    for (;;) {
+        if (inicio) {
+            if (--c < a.Left) {
+                c = a.Right;
+                if (--r < a.Top)
+                    return true;
+            }
+        } else if (++c > a.Right) {
+            c = a.Left;
+            if (++r > a.Bottom)
+                return true;
+        }
+        if (CelulaEditavel(c, r))
+            return false;
+    }
 }
 
 void TZorvCustomGrid::CopiaCelula()

@@ -883,12 +883,14 @@ TEST_F(BeneficiariosTest, LeavingTheCodeLeadsIntoTheItemAndARefusedCodeKeepsTheF
     ASSERT_TRUE(ui()->chkMolestia->isVisible());
     EXPECT_EQ(Foco(), ui()->DgrRendimentosDeducoes); // page 201: the taxable grid
 
-    // Even going back to the name, an accepted code leads on into the item.
+    // Going back to the name, the cursor goes there: the lead into the
+    // item is for a code typed on the way forward (else Shift+Tab would
+    // never reach the name from the item).
     ui()->DblcCodRet->setFocus();
     Processa();
     QTest::keyClick(Foco(), Qt::Key_Backtab);
     Processa();
-    EXPECT_EQ(Foco(), ui()->DgrRendimentosDeducoes);
+    EXPECT_EQ(Foco(), ui()->DeNomeBenef);
 
     // The report date in place of the option: the date takes the focus.
     ui()->chkMolestia->click();

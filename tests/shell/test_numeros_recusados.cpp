@@ -325,7 +325,10 @@ TEST_F(NumerosTest, EscAfterARefusedResponsibleCpfShowsTheStoredOne)
     dir.messages.clear();
     Tecla(Qt::Key_Tab);
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
-    // A CPF stored: Esc gives it back over what is typed.
+    // A CPF stored: Esc gives it back over what is typed. (The empty CPF
+    // let Tab go on past the person's fields: the cursor is put back.)
+    campo->setFocus();
+    Processa();
     Digita(QStringLiteral("11144477735"));
     campo->setFocus();
     Processa();

@@ -1,12 +1,13 @@
 // Every entry page is one Tab cycle through each of its controls (see
 // Tabulacao.h): each page, on a declaration with a record on each, opened
 // from the tree and entered with Return. A page more is a row of its table.
-//
-// Off (DISABLED_) until the pages it finds fault with are mended: run it by hand with
-//   build/tests/shell/test_shell --gtest_also_run_disabled_tests --gtest_filter='TabulacaoTest.*'
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLineEdit>
+
 #include "Tabulacao.h"
+#include "entry/FBeneficiariosZorv.h"
 #include "entry/FDeclaracao.h"
 #include "shell/FPrincipal.h"
 #include "shell/TQMTTreeView.h"
@@ -19,20 +20,61 @@ namespace {
 class TabulacaoTest : public JanelaPrincipalTeste {
 protected:
     QWidget *Pagina() const { return janela->Declaracao()->PgDeclaracao()->currentWidget(); }
+
+    // A record shown on each page of the table, as a clerk finds it once
+    // typed: the person responsible; the declarant's first stored
+    // beneficiary brought up by the bar; a beneficiary typed under the fund
+    // and under the court process; a health plan's operator and holder; a
+    // person abroad.
+    void UmRegistroEmCadaPagina()
+    {
+        dir.messages.clear();
+        AbreNo(101);
+        ASSERT_NO_FATAL_FAILURE(DigitaEm("DblcResponsavel", kBeto));
+        Digita(QStringLiteral("MARIA RESPONSAVEL"));
+        // The fixture stored its beneficiaries behind the open screen: it
+        // is opened again, as the declaration opens it.
+        TFrBeneficiarios *declarante = janela->Declaracao()->FrBeneficiariosZorv();
+        declarante->Fechar();
+        declarante->Abrir(0, [this](const QString &c1, const QString &c2, quint8 local) { janela->Posicionar(c1, c2, local); },
+                          janela.get());
+        AbreNo(205);
+        Clica(CampoNaPagina("BbFirst"));
+        ASSERT_FALSE(CampoNaPagina<QLineEdit>("DeCpfCnpjBenef")->text().isEmpty());
+        AbreNo(305);
+        ASSERT_NO_FATAL_FAILURE(DigitaEm("DeCpfCnpjBenef", kAna));
+        Digita(QStringLiteral("ANA PEREIRA"));
+        Digita(QStringLiteral("3426"));
+        AbreNo(405);
+        ASSERT_NO_FATAL_FAILURE(DigitaEm("DeCpfCnpjBenef", kCaio));
+        Digita(QStringLiteral("CAIO LIMA"));
+        AbreNo(800);
+        DigitaOperadoraUm(CampoNaPagina("edtCNPJOperadora"));
+        DigitaTitularAna(CampoNaPagina("edtCPFTitular"));
+        Tecla(Qt::Key_Escape);
+        AbreNo(600);
+        Escolhe(CampoNaPagina<QComboBox>("cbbInTipoBeneficiario"), QStringLiteral("Pessoa Física"));
+        Escolhe(CampoNaPagina<QComboBox>("cbbCdPais"), QStringLiteral("Alemanha"));
+        ASSERT_NO_FATAL_FAILURE(DigitaEm("edtNIF", QStringLiteral("DE811234567")));
+        ASSERT_NO_FATAL_FAILURE(DigitaEm("edtNome", QStringLiteral("HANS MUELLER")));
+        AbreNo(101);
+        ASSERT_EQ(dir.messages.lastText().toStdString(), "");
+    }
 };
 
-// Each entry page, on a declaration with a record on each (the health plan's
-// page is left out while its dependants' grid is being rebuilt), opened from
-// the tree and entered with Return.
+// Each entry page opened from the tree and entered with Return. The
+// navigation code 602 of the payments abroad is no node of the tree (the
+// pending errors' window reaches the page of 600 by it), so it has no row.
 const struct {
     int no;
 } kPaginas[] = {{101}, {201}, {202}, {203}, {204}, {205}, {206}, {300}, {301}, {302}, {303}, {304},
-                {305}, {306}, {400}, {401}, {402}, {403}, {405}, {406}, {150}, {450}, {600}, {601},
-                {602}, {700}, {701}, {702}, {703}, {704}, {705}, {706}, {707}};
+                {305}, {306}, {400}, {401}, {402}, {403}, {405}, {406}, {150}, {800}, {801}, {450},
+                {600}, {601}, {700}, {701}, {702}, {703}, {704}, {705}, {706}, {707}};
 
-TEST_F(TabulacaoTest, DISABLED_EveryEntryPageIsOneTabCycleThroughEachOfItsControls)
+TEST_F(TabulacaoTest, EveryEntryPageIsOneTabCycleThroughEachOfItsControls)
 {
     ASSERT_NO_FATAL_FAILURE(AbreDeclaracaoCompleta({1100, 760}));
+    ASSERT_NO_FATAL_FAILURE(UmRegistroEmCadaPagina());
     QStringList falhas;
     for (const auto &p : kPaginas) {
         MostraTodosOsNos();
@@ -53,6 +95,43 @@ TEST_F(TabulacaoTest, DISABLED_EveryEntryPageIsOneTabCycleThroughEachOfItsContro
             falhas << QStringLiteral("%1 %2").arg(p.no).arg(f);
     }
     EXPECT_EQ(falhas.join(u'\n').toStdString(), "");
+}
+
+
+// A key field left empty on a page just opened (a new beneficiary, no
+// person responsible): Tab on either goes on or says why, never sends the
+// cursor back without a word from the field that waits for the key.
+TEST_F(TabulacaoTest, TabFromAnEmptyKeyGoesOnOrSaysWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(AbreDeclaracaoCompleta({1100, 760}));
+    const struct {
+        int no;
+        const char *campo;
+        const char *mensagem; // empty: Tab goes on, past the fields that wait
+        const char *esperam;
+    } casos[] = {
+        {205, "DeCpfCnpjBenef", "Informe o CPF ou o CNPJ do beneficiário.", ""},
+        {101, "DblcResponsavel", "", "DeNomeResp DeDDD DeTelefone DeRamal DeFax DeEmail"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.campo);
+        AbreNo(c.no);
+        QWidget *campo = CampoNaPagina(c.campo);
+        ASSERT_NE(campo, nullptr);
+        campo->setFocus();
+        Processa();
+        ASSERT_EQ(Foco(), campo);
+        dir.messages.clear();
+        Tecla(Qt::Key_Tab);
+        if (*c.mensagem) {
+            EXPECT_EQ(dir.messages.lastText().toStdString(), c.mensagem);
+            EXPECT_EQ(Foco(), campo) << qPrintable(Nome(Foco()));
+            continue;
+        }
+        EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+        EXPECT_NE(Foco(), campo);
+        EXPECT_FALSE(QString::fromLatin1(c.esperam).split(u' ').contains(Nome(Foco()))) << qPrintable(Nome(Foco()));
+    }
 }
 
 } // namespace

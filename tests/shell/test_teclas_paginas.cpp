@@ -48,25 +48,6 @@ protected:
         janela->Arvore()->SetMostra(TTqmtTree::mostraPlanoSaude, true);
     }
 
-    // A control of the page shown (the funds and court pages repeat the
-    // beneficiaries' names).
-    template <class W = QWidget>
-    W *Campo(const char *nome) const
-    {
-        return Pagina()->findChild<W *>(QLatin1String(nome));
-    }
-
-    // The field of the page shown, typed and left with Tab.
-    void Em(const char *nome, const QString &texto)
-    {
-        QWidget *campo = Campo(nome);
-        ASSERT_NE(campo, nullptr) << nome;
-        campo->setFocus();
-        Processa();
-        ASSERT_EQ(Foco(), campo) << nome << ' ' << qPrintable(dir.messages.lastText());
-        Digita(texto);
-    }
-
     // A record on each page of the walk, so that its fields are open to the
     // cursor: the person responsible for the company, a beneficiary under
     // 0561, a health-plan operator with its holder, a person abroad (whose
@@ -75,21 +56,21 @@ protected:
     {
         dir.messages.clear();
         AbreNo(101);
-        ASSERT_NO_FATAL_FAILURE(Em("DblcResponsavel", kBeto));
+        ASSERT_NO_FATAL_FAILURE(DigitaEm("DblcResponsavel", kBeto));
         Digita(QStringLiteral("MARIA RESPONSAVEL"));
         AbreNo(201);
-        ASSERT_NO_FATAL_FAILURE(Em("DeCpfCnpjBenef", kAna));
+        ASSERT_NO_FATAL_FAILURE(DigitaEm("DeCpfCnpjBenef", kAna));
         Digita(QStringLiteral("ANA PEREIRA"));
         Digita(QStringLiteral("0561"));
         AbreNo(800);
-        ASSERT_NO_FATAL_FAILURE(Em("edtCNPJOperadora", QStringLiteral("11444777000161")));
-        ASSERT_NO_FATAL_FAILURE(Em("edtRegistroANS", QStringLiteral("123455")));
-        ASSERT_NO_FATAL_FAILURE(Em("edtNomeOperadora", QStringLiteral("OPERADORA UM")));
-        ASSERT_NO_FATAL_FAILURE(Em("edtCPFTitular", kCaio));
-        ASSERT_NO_FATAL_FAILURE(Em("edtNomeTitular", QStringLiteral("CAIO TITULAR")));
+        ASSERT_NO_FATAL_FAILURE(DigitaEm("edtCNPJOperadora", QStringLiteral("11444777000161")));
+        ASSERT_NO_FATAL_FAILURE(DigitaEm("edtRegistroANS", QStringLiteral("123455")));
+        ASSERT_NO_FATAL_FAILURE(DigitaEm("edtNomeOperadora", QStringLiteral("OPERADORA UM")));
+        ASSERT_NO_FATAL_FAILURE(DigitaEm("edtCPFTitular", kCaio));
+        ASSERT_NO_FATAL_FAILURE(DigitaEm("edtNomeTitular", QStringLiteral("CAIO TITULAR")));
         AbreNo(600);
         ASSERT_NO_FATAL_FAILURE(PessoaNoExterior(QStringLiteral("DE811234567"), QStringLiteral("HANS MUELLER")));
-        Clica(Campo("btnBbAdd"));
+        Clica(CampoNaPagina("btnBbAdd"));
         ASSERT_NO_FATAL_FAILURE(PessoaNoExterior(QStringLiteral("DE822345678"), QStringLiteral("UTE MUELLER")));
         AbreNo(101);
         ASSERT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
@@ -99,19 +80,19 @@ protected:
     // opens the other fields.
     void PessoaNoExterior(const QString &nif, const QString &nome)
     {
-        auto *tipo = Campo<QComboBox>("cbbInTipoBeneficiario");
+        auto *tipo = CampoNaPagina<QComboBox>("cbbInTipoBeneficiario");
         ASSERT_NE(tipo, nullptr);
         tipo->setFocus();
         tipo->setCurrentIndex(tipo->findText(QStringLiteral("Pessoa Física")));
         Processa();
         ASSERT_EQ(tipo->currentIndex(), 0);
         Tecla(Qt::Key_Tab);
-        auto *pais = Campo<QComboBox>("cbbCdPais");
+        auto *pais = CampoNaPagina<QComboBox>("cbbCdPais");
         ASSERT_EQ(Foco(), pais) << qPrintable(dir.messages.lastText());
         pais->setCurrentIndex(pais->findText(QStringLiteral("Alemanha")));
         Processa();
-        ASSERT_NO_FATAL_FAILURE(Em("edtNIF", nif));
-        ASSERT_NO_FATAL_FAILURE(Em("edtNome", nome));
+        ASSERT_NO_FATAL_FAILURE(DigitaEm("edtNIF", nif));
+        ASSERT_NO_FATAL_FAILURE(DigitaEm("edtNome", nome));
     }
 
     // Whether the control is in the view of the pages' scroll area: whole,
@@ -154,7 +135,7 @@ TEST_F(TeclasPaginasTest, AltBackspaceUndoesWhereThePageHasAnUndoAndErasesNoText
         SCOPED_TRACE(std::to_string(c.no) + ' ' + c.campo);
         dir.messages.clear();
         AbreNo(c.no);
-        auto *campo = Campo<QLineEdit>(c.campo);
+        auto *campo = CampoNaPagina<QLineEdit>(c.campo);
         ASSERT_NE(campo, nullptr);
         campo->setFocus();
         Processa();
@@ -280,9 +261,9 @@ TEST_F(TeclasPaginasTest, AKeyOutsideALookupsSetChangesNothing)
     ASSERT_NO_FATAL_FAILURE(UmRegistroPorPagina());
     ASSERT_EQ(janela->DeclaracaoAtual()->GetResponsavel()->GetNi(), kBeto);
     AbreNo(101);
-    auto *responsavel = Campo<QLineEdit>("DblcResponsavel");
+    auto *responsavel = CampoNaPagina<QLineEdit>("DblcResponsavel");
     AbreNo(201);
-    auto *codigo = Campo<QLineEdit>("DblcCodRet");
+    auto *codigo = CampoNaPagina<QLineEdit>("DblcCodRet");
     ASSERT_NE(responsavel, nullptr);
     ASSERT_NE(codigo, nullptr);
     ASSERT_EQ(codigo->text(), QStringLiteral("0561"));
@@ -314,7 +295,7 @@ TEST_F(TeclasPaginasTest, AKeyOutsideALookupsSetChangesNothing)
     // lists take digits only. The key goes to the list's own edit and to the
     // grid's cell under it, as the cursor may stand on either.
     AbreNo(600);
-    auto *primeiro = Campo("btnBbFirst");
+    auto *primeiro = CampoNaPagina("btnBbFirst");
     ASSERT_NE(primeiro, nullptr);
     Clica(primeiro);
     auto *tela = janela->Declaracao()->FormRemessa();
@@ -333,7 +314,7 @@ TEST_F(TeclasPaginasTest, AKeyOutsideALookupsSetChangesNothing)
         ASSERT_GT(TqmtValorRemessaDAO().Inclui(v), 0);
     }
     // Read again as the page moves to the beneficiary.
-    Clica(Campo("btnBbLast"));
+    Clica(CampoNaPagina("btnBbLast"));
     Clica(primeiro);
     TuxClientDataSet *pagamentos = tela->TabelaValores();
     ASSERT_EQ(pagamentos->RecordCount(), 1);
@@ -344,7 +325,7 @@ TEST_F(TeclasPaginasTest, AKeyOutsideALookupsSetChangesNothing)
             .trimmed()
             .toStdString();
     };
-    auto *tipo = Campo<QComboBox>("cbbInTipoBeneficiario");
+    auto *tipo = CampoNaPagina<QComboBox>("cbbInTipoBeneficiario");
     ASSERT_NE(tipo, nullptr);
     const QString tipoAntes = tipo->currentText();
     for (const char tecla : {'-', '.', '/', '*', ' '}) {
@@ -367,7 +348,7 @@ TEST_F(TeclasPaginasTest, AKeyOutsideALookupsSetChangesNothing)
     } celulas[] = {{1, "uxDBLookupCombo1", "TVRE_CD_RETENCAO", "0422"},
                    {2, "uxDBLookupCombo2", "TVRE_CD_TIPO_RENDIMENTO", "100"},
                    {3, "uxDBLookupCombo3", "TVRE_CD_FORMA_TRIBUTACAO", "10"}};
-    auto *grade = Campo<TuxDBGrid>("grdValores");
+    auto *grade = CampoNaPagina<TuxDBGrid>("grdValores");
     ASSERT_NE(grade, nullptr);
     for (const auto &c : celulas) {
         auto *lista = Pagina()->findChild<QWidget *>(QLatin1String(c.lista));

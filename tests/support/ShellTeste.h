@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QSize>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -165,6 +166,25 @@ protected:
         Processa();
     }
 
+    // A control of the page of the declaration shown (the funds and court
+    // pages repeat the beneficiaries' names).
+    template <class W = QWidget>
+    W *CampoNaPagina(const char *nome) const
+    {
+        return janela->Declaracao()->PgDeclaracao()->currentWidget()->findChild<W *>(QLatin1String(nome));
+    }
+
+    // The field of the page shown, typed and left with Tab.
+    void DigitaEm(const char *nome, const QString &texto)
+    {
+        QWidget *campo = CampoNaPagina(nome);
+        ASSERT_NE(campo, nullptr) << nome;
+        campo->setFocus();
+        Processa();
+        ASSERT_EQ(Foco(), campo) << nome << ' ' << qPrintable(dir.messages.lastText());
+        Digita(texto);
+    }
+
     // The tree's visible node of the code; null when it has none.
     QTreeWidgetItem *NoVisivel(int codigo) const
     {
@@ -254,11 +274,17 @@ protected:
         comRemessa = true;
         AbreNovaDeclaracao<Tipo, Nova>(tamanho, false);
         ASSERT_TRUE(janela->DeclaracaoAberta()) << qPrintable(dir.messages.lastText());
-        for (const char *cpf : {"111444777", "529982247"}) {
+        // Names as a clerk may type them (no digits), so that a page showing
+        // one lets the cursor go.
+        const struct {
+            const char *cpf;
+            const char *nome;
+        } beneficiarios[] = {{"111444777", "BENEFICIARIO UM"}, {"529982247", "BENEFICIARIO DOIS"}};
+        for (const auto &b : beneficiarios) {
             TZorv *d = janela->DeclaracaoAtual();
             TZorvItem item(d, d);
-            item.Beneficiario().AtribuiNiSemDV(QString::fromLatin1(cpf));
-            item.Beneficiario().Nome().AtribuiNome(QStringLiteral("BENEFICIARIO ") + QString::fromLatin1(cpf));
+            item.Beneficiario().AtribuiNiSemDV(QString::fromLatin1(b.cpf));
+            item.Beneficiario().Nome().AtribuiNome(QString::fromLatin1(b.nome));
             item.CodigoRetencao().SetCodigo(QStringLiteral("0561"));
             for (quint8 mes : {quint8(1), quint8(12)}) {
                 item.Tributaveis().Rendimento(mes)->SetValor(100000000);
