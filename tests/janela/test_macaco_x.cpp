@@ -357,6 +357,8 @@ struct Campo {
     // not the statement's beneficiary, shown whether or not its statement
     // holds anything.
     bool marca = true;
+    // A text its column keeps only the first characters of (0: whole).
+    int largura = 0;
 };
 struct Registro {
     const char *tabela, *sql;
@@ -404,13 +406,15 @@ const Registro kRegistros[] = {
      {{"edtNiBenef", Tipo::Ni, false}, {"edtInfComplPF", Tipo::Texto}}},
     {"INFOCOMPS", "SELECT NR_PF_PJ, INFO_COMPL FROM INFOCOMPS WHERE IN_PF_PJ = '2'",
      {{"edtNiBenef", Tipo::Ni, false}, {"edtInfComplPJ", Tipo::Texto}}},
-    // The other exempt income's description of a person's statement.
+    // The other exempt income's description of a person's statement, its
+    // first 60 characters.
     {"COMPROVPF", "SELECT NR_PF, Q4L8DESCR FROM COMPROVPF",
-     {{"edtNiBenef", Tipo::Ni, false}, {"edtIsentoTextoOutros", Tipo::Texto}}},
+     {{"edtNiBenef", Tipo::Ni, false}, {"edtIsentoTextoOutros", Tipo::Texto, true, 60}}},
 };
 
 // A field's value as its column holds it: a CPF by its digits without the
-// check digits, a date (dd/mm/yyyy on the page) as yyyymmdd, a relation by
+// check digits, a date (dd/mm/yyyy on the page) as yyyymmdd (none, as the
+// file keeps an empty one: 30/12/1899), a relation by
 // its code (the two digits before " - "), an amount in cents.
 QString NaColuna(Tipo tipo, const QString &valor, bool mostrado)
 {
@@ -425,7 +429,10 @@ QString NaColuna(Tipo tipo, const QString &valor, bool mostrado)
     case Tipo::Data: {
         QString d = valor;
         d.remove(QRegularExpression(QStringLiteral("\\D")));
-        return mostrado && d.size() == 8 ? d.mid(4) + d.mid(2, 2) + d.left(2) : d;
+        if (mostrado)
+            return d.size() == 8 ? d.mid(4) + d.mid(2, 2) + d.left(2) : d;
+        // A report date left empty is kept as the day the dates count from.
+        return d == QLatin1String("18991230") ? QString() : d;
     }
     case Tipo::Ni: {
         QString d = valor;
@@ -491,6 +498,15 @@ QMap<QString, QString> PorNome(const QString &registro)
     for (const QString &campo : registro.split(QStringLiteral("; "), Qt::SkipEmptyParts))
         campos.insert(campo.section(u'=', 0, 0), campo.section(u'=', 1));
     return campos;
+}
+
+// A record as read from the test socket with each CPF or CNPJ shown
+// formatted ("390.533.447-05", "11.222.333/0001-81") by its digits.
+QString SemFormatoNi(QString registro)
+{
+    static const QRegularExpression ni(QStringLiteral("=(\\d{3})\\.(\\d{3})\\.(\\d{3})-(\\d{2})(?=;|$)|"
+                                                      "=(\\d{2})\\.(\\d{3})\\.(\\d{3})/(\\d{4})-(\\d{2})(?=;|$)"));
+    return registro.replace(ni, QStringLiteral("=\\1\\2\\3\\4\\5\\6\\7\\8\\9"));
 }
 
 // Whole valid values a clerk types: a CPF's or a CNPJ's check digits.
@@ -827,7 +843,7 @@ public:
                 if (!campos.contains(nome))
                     break;
                 nomes << nome + u'=' + campos.value(nome);
-                mostrado << NaColuna(k.tipo, campos.value(nome), true);
+                mostrado << NaColuna(k.tipo, k.largura > 0 ? campos.value(nome).left(k.largura) : campos.value(nome), true);
                 algum = algum || (k.marca && (k.tipo == Tipo::Ni || k.tipo == Tipo::Texto) && !mostrado.constLast().isEmpty());
             }
             if (!algum || mostrado.size() != qsizetype(r.campos.size()))
@@ -1599,6 +1615,14 @@ public:
         QStringList depois;
         if (!Registros(&depois))
             return false;
+        // A number field with the cursor shows the digits once the cursor
+        // enters it, and the number formatted when its record is loaded
+        // under the cursor (selected, for typing over): the same number.
+        for (QStringList *registros : {&antes, &depois}) {
+            for (QString &r : *registros)
+                r = SemFormatoNi(r);
+            registros->sort();
+        }
         if (antes == depois)
             return true;
         QStringList so;
@@ -1954,6 +1978,44 @@ void DeclaracaoComDoisBeneficiarios(Condutor &c)
     ASSERT_TRUE(c.EsperaTexto(QStringLiteral("lblContador"), QStringLiteral("2/2")));
 }
 
+// The texts of the statements stored: the other exempt income of the
+// person shown (the second), with its description, then, on the statements'
+// page, that person's complementary information, which the statement
+// writes with the description as the cursor leaves it.
+const QString kDescricaoIsento = QStringLiteral("BOLSA DE ESTUDO");
+const QString kInformacao = QStringLiteral("BOLSA PAGA PELA EMPRESA MACACO");
+
+void ComprovanteGuardado(Condutor &c)
+{
+    ASSERT_TRUE(c.EsperaTeclas());
+    ASSERT_TRUE(c.ClicaItem(QStringLiteral("tArvore"), QStringLiteral("Rendimentos isentos")));
+    // The annual amounts stand below the month grid, out of sight: the
+    // clerk scrolls the page down to them with the wheel (over the name,
+    // which does not take it) and clicks the description.
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DgsRendimentosIsentos")));
+    const QRect nome = Condutor::Retangulo(c.Pergunta(QStringLiteral("onde DeNomeBenef")));
+    ASSERT_FALSE(nome.isEmpty());
+    ASSERT_TRUE(c.RolaAte(QStringLiteral("onde edtAnualEspecificarOutros"), nome.center()));
+    ASSERT_TRUE(c.ClicaEm(QStringLiteral("edtAnualEspecificarOutros")));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("edtAnualEspecificarOutros")));
+    c.Digita(kDescricaoIsento);
+    c.Tecla(QStringLiteral("Tab"));
+    c.Valor(QStringLiteral("100,00"));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Foto(QStringLiteral("isento-outros"));
+    ASSERT_TRUE(c.ClicaItem(QStringLiteral("tArvore"), QStringLiteral("Comprovante de rendimentos")));
+    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("edtNomeBenef"), QStringLiteral("ANA PAULA SOUZA")));
+    c.Tecla(QStringLiteral("alt+Right"));
+    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("edtNomeBenef"), QStringLiteral("BRUNO COSTA LIMA")));
+    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("edtIsentoTextoOutros"), kDescricaoIsento));
+    ASSERT_TRUE(c.ClicaEm(QStringLiteral("edtInfComplPF")));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("edtInfComplPF")));
+    c.Digita(kInformacao);
+    c.Tecla(QStringLiteral("Tab"));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Foto(QStringLiteral("comprovante"));
+}
+
 // The pages dealt out among a few cases, so that they run side by side.
 constexpr int kPartes = 3;
 
@@ -1973,6 +2035,11 @@ TEST_P(MacacoX, KeysThroughTheXServerNeitherCrashNorHang)
     // A beneficiary abroad stored, so that the payments abroad's page
     // shows a record whose fields the file check compares.
     ASSERT_NO_FATAL_FAILURE(janela::BeneficiarioExterior(c, QStringLiteral("DE123456789")));
+    // An income statement's texts and an accumulated income stored, so that
+    // the statements' and the accumulated income's pages show records whose
+    // fields the file check compares.
+    ASSERT_NO_FATAL_FAILURE(ComprovanteGuardado(c));
+    ASSERT_NO_FATAL_FAILURE(janela::Acumulado(c));
     Macaco m(c, programa, NomeDoCaso());
     ASSERT_TRUE(m.GuardaDeclaracao(programa.Declaracao(QStringLiteral("11222333000181"), 2013)));
     const auto paginas = m.Paginas();
