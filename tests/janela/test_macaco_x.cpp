@@ -8,8 +8,11 @@
 //
 // The declaration. A company declaration with every section on and two
 // persons typed on its beneficiaries' page (the second left open there),
-// and for the page sweep a beneficiary abroad (janela::BeneficiarioExterior);
-// then, page by page of the tree (the program lists them through its test
+// and for the page sweep a beneficiary abroad (janela::BeneficiarioExterior),
+// the second person's other exempt income with its description and his
+// income statement's complementary information (ComprovanteGuardado), and
+// an accumulated income of the declarant (janela::Acumulado), so that each
+// record check below meets a stored row; then, page by page of the tree (the program lists them through its test
 // socket, `paginas`), the page's keys, its save and its checks.
 //
 // The keys. Seeded random keys typed by the X server (`xdotool key`) in
@@ -61,9 +64,10 @@
 // dependant shown with it (CPF, name, birth date, relation, amount), a
 // beneficiary abroad (its numbers, name and address: TB_REMESSA), an
 // accumulated income (the beneficiary's CPF, nature, process, lawyer,
-// report date: RRA_ITEM) and an income statement's texts (its
-// complementary information in INFOCOMPS, the other exempt income's
-// description in COMPROVPF, each under the beneficiary's number) are each
+// report date, none kept as 30/12/1899: RRA_ITEM) and an income
+// statement's texts (its complementary information in INFOCOMPS, the first
+// 60 characters of the other exempt income's description in COMPROVPF,
+// each under the beneficiary's number) are each
 // one row with all those columns; and the month grids (kGrades): a grid
 // shown with an amount (the taxable one in ZORV_ITENS, the suspended and
 // the compensation ones in JUDICIAIS, the exempt one in ISENTOS, the
@@ -92,7 +96,9 @@
 // the declaration opened again (Ctrl+A, Enter) and the page's records read
 // back: they must also be the records the page showed, fields, amounts in
 // fields and every cell of the page's grids alike (the test socket reports
-// a grid row by row, each cell as the grid draws it).
+// a grid row by row, each cell as the grid draws it), a CPF or CNPJ by its
+// digits (a number field with the cursor shows it formatted when its record
+// was loaded under the cursor, its digits when the cursor entered it).
 //
 // Reaching the page. Each page read is the page whose node was clicked (the
 // test socket's `pagina`): a click the program did not take is clicked
