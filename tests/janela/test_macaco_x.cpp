@@ -556,6 +556,7 @@ public:
         respostas_ = 0;
         renovacoes_ = 0;
         saidas_ = 0;
+        vistasNaRajada_ = -1;
         total_ = teclas;
         ultimas_.clear();
         vistas_.clear();
@@ -647,6 +648,7 @@ public:
                       .arg(enviadas_)
                       .arg(atraso)
                       .arg(rajada.join(u' '), ativa, foco_.section(u'\t', 0, 0)));
+            vistasNaRajada_ = Vistas().size();
             c_.Teclas(rajada, atraso);
         }
         fprintf(stderr, "macaco: página %d, %d teclas, %d respostas a janelas, %d saídas, %d renovações em %.1f s\n", codigo_,
@@ -671,6 +673,13 @@ public:
         static const QStringList teclas[] = {{QStringLiteral("ctrl+f")},
                                              {QStringLiteral("alt+d"), QStringLiteral("f")},
                                              {QStringLiteral("alt+F4")}};
+        // A box the last burst brought up may not have the keyboard yet at
+        // the look that chose the way off: Alt+F4 would go to it (the
+        // window manager closes the window it has just made active) and
+        // answer it. The clerk answers it first (the keys' loop) and leaves
+        // the page at a later look.
+        if (vistasNaRajada_ >= 0 && Vistas().size() > vistasNaRajada_)
+            return true;
         const int modo = Sorteia(sorteTeclas_, 3);
         QString posicao;
         const QString mostrado = Campos(&posicao);
@@ -756,6 +765,7 @@ public:
     bool Reinicia()
     {
         Anota(QStringLiteral("o programa começa de novo"));
+        vistasNaRajada_ = -1;
         if (!programa_.Inicia())
             return Falha(QStringLiteral("o programa não começou de novo"));
         for (int volta = 0; volta < 10; ++volta) {
@@ -1943,6 +1953,9 @@ private:
     int reaberturas_ = 0;
     int renovacoes_ = 0; // times the declaration was put back as the case began (Renova)
     int saidas_ = 0;     // ways off the page taken (SaiDaPagina)
+    // The program's windows shown before the last burst was typed (none
+    // typed yet in this program or on this page: -1).
+    qsizetype vistasNaRajada_ = -1;
     QString arquivo_, copia_; // the declaration's file, and its copy as the case began
     bool sumiu_ = false; // the page's node is not in the tree
     QStringList vistas_; // the windows met since the page last had the keyboard
