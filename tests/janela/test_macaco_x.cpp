@@ -43,7 +43,9 @@
 // way off stores what the page shows, or refuses to leave and says why: one
 // that leaves the page shown and shows no window fails (Alt+F4's close
 // request, which the window manager sends in its own time, is waited for
-// a bounded time). A refusal's box is answered as any box; the
+// a bounded time). No way off is taken while a box the last burst brought
+// up is not yet active (Alt+F4 would go to it): the box is answered first.
+// A refusal's box is answered as any box; the
 // declaration closed is opened again (Ctrl+A, Enter), the program that
 // ended is started again (its first windows closed with Esc) and the
 // page's keys go on. A value the page refuses keeps the program open before
