@@ -97,6 +97,42 @@ inline void BeneficiarioExterior(Condutor &c, const QString &nif)
     c.Tecla(QStringLiteral("Return"));
 }
 
+// An accumulated-income item of the declarant (the tree's "Rendimentos
+// recebidos acumuladamente", a click as a clerk clicks the tree): the
+// beneficiary, the nature, the process, the lawyer, then January's income,
+// official pension, alimony, tax withheld, court costs and months.
+inline const QStringList kRraJaneiro{QStringLiteral("15000,00"), QStringLiteral("500,00"), QStringLiteral("0,00"),
+                                     QStringLiteral("1200,00"), QStringLiteral("300,00")};
+
+inline void Acumulado(Condutor &c)
+{
+    ASSERT_TRUE(c.EsperaTeclas());
+    ASSERT_TRUE(c.ClicaItem(QStringLiteral("tArvore"), QStringLiteral("Rendimentos recebidos acumuladamente")));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("edtCpfBeneficiario")));
+    c.Digita(QStringLiteral("39053344705"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("EDUARDO ACUMULADO"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("DIFERENCAS SALARIAIS"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("00012342013"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("71428793860"));
+    c.Tecla(QStringLiteral("Tab"));
+    c.Digita(QStringLiteral("FABIO ADVOGADO"));
+    c.Teclas({QStringLiteral("Tab"), QStringLiteral("Tab")}); // past the serious-illness box
+    for (const QString &valor : kRraJaneiro)
+        c.Valor(valor);
+    c.Valor(QStringLiteral("12"));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Foto(QStringLiteral("acumulado"));
+    // Alt+Insert from the months' grid stores the item and begins the next,
+    // left untouched: it writes nothing.
+    c.Tecla(QStringLiteral("alt+Insert"));
+    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("lblContadorBeneficiario"), QStringLiteral("2/2")));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("edtCpfBeneficiario")));
+}
+
 // A CPF of good check digits made of the nine digits of `base`.
 inline QString Cpf(int base)
 {

@@ -215,42 +215,6 @@ void Processo(Condutor &c)
     c.Foto(QStringLiteral("processo"));
 }
 
-// An accumulated-income item of the declarant (the tree's "Rendimentos
-// recebidos acumuladamente", a click as a clerk clicks the tree): the
-// beneficiary, the nature, the process, the lawyer, then January's income,
-// official pension, alimony, tax withheld, court costs and months.
-const QStringList kRraJaneiro{QStringLiteral("15000,00"), QStringLiteral("500,00"), QStringLiteral("0,00"),
-                              QStringLiteral("1200,00"), QStringLiteral("300,00")};
-
-void Acumulado(Condutor &c)
-{
-    ASSERT_TRUE(c.EsperaTeclas());
-    ASSERT_TRUE(c.ClicaItem(QStringLiteral("tArvore"), QStringLiteral("Rendimentos recebidos acumuladamente")));
-    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("edtCpfBeneficiario")));
-    c.Digita(QStringLiteral("39053344705"));
-    c.Tecla(QStringLiteral("Tab"));
-    c.Digita(QStringLiteral("EDUARDO ACUMULADO"));
-    c.Tecla(QStringLiteral("Tab"));
-    c.Digita(QStringLiteral("DIFERENCAS SALARIAIS"));
-    c.Tecla(QStringLiteral("Tab"));
-    c.Digita(QStringLiteral("00012342013"));
-    c.Tecla(QStringLiteral("Tab"));
-    c.Digita(QStringLiteral("71428793860"));
-    c.Tecla(QStringLiteral("Tab"));
-    c.Digita(QStringLiteral("FABIO ADVOGADO"));
-    c.Teclas({QStringLiteral("Tab"), QStringLiteral("Tab")}); // past the serious-illness box
-    for (const QString &valor : kRraJaneiro)
-        c.Valor(valor);
-    c.Valor(QStringLiteral("12"));
-    ASSERT_TRUE(c.EsperaTeclas());
-    c.Foto(QStringLiteral("acumulado"));
-    // Alt+Insert from the months' grid stores the item and begins the next,
-    // left untouched: it writes nothing.
-    c.Tecla(QStringLiteral("alt+Insert"));
-    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("lblContadorBeneficiario"), QStringLiteral("2/2")));
-    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("edtCpfBeneficiario")));
-}
-
 // The health plan (the tree's "Titular/Dependente"): the operator's CNPJ,
 // ANS registration and name, the holder with the amount paid, and two
 // dependants with birth dates, each opened with the dependants' "+" (a click).
@@ -399,7 +363,7 @@ void Caminho(const QString &tamanho)
     // --- The special sections.
     ASSERT_NO_FATAL_FAILURE(Fundo(c));
     ASSERT_NO_FATAL_FAILURE(Processo(c));
-    ASSERT_NO_FATAL_FAILURE(Acumulado(c));
+    ASSERT_NO_FATAL_FAILURE(janela::Acumulado(c));
     ASSERT_NO_FATAL_FAILURE(PlanoSaude(c));
     ASSERT_NO_FATAL_FAILURE(Exterior(c));
 
@@ -563,7 +527,7 @@ void Caminho(const QString &tamanho)
     {
         QStringList esperado{QStringLiteral("1"), QStringLiteral("390533447"), QStringLiteral("DIFERENCAS SALARIAIS"),
                              QStringLiteral("00012342013"), QStringLiteral("714287938")};
-        for (const QString &v : kRraJaneiro)
+        for (const QString &v : janela::kRraJaneiro)
             esperado << Banco(v);
         esperado << Banco(QStringLiteral("12"));
         EXPECT_EQ(rra[0].join(u'|').toStdString(), esperado.join(u'|').toStdString());
@@ -614,13 +578,13 @@ void Caminho(const QString &tamanho)
     // The court's beneficiary counts among the persons
     // with its twelve months (2000 to 2011 of income, 30 to 41 of tax).
     const QString textoRecibo = janela::TextoPdf(recibo);
-    const QString rendimentosRecibo = Mais(Mais(rendimentos, kRraJaneiro[0]), QStringLiteral("24066"));
-    const QString retidoRecibo = Mais(Mais(retido, kRraJaneiro[3]), QStringLiteral("426"));
+    const QString rendimentosRecibo = Mais(Mais(rendimentos, janela::kRraJaneiro[0]), QStringLiteral("24066"));
+    const QString retidoRecibo = Mais(Mais(retido, janela::kRraJaneiro[3]), QStringLiteral("426"));
     for (const QString &linha :
          {QStringLiteral("01. Beneficiários PF +5"), QStringLiteral("02. Beneficiários PJ +2"),
           QStringLiteral("03. Rendimentos tributáveis +") + janela::Tela(rendimentosRecibo),
           QStringLiteral("08. Imposto retido +") + janela::Tela(retidoRecibo),
-          QStringLiteral("10. Despesas com ação judicial +") + janela::Tela(Banco(kRraJaneiro[4])),
+          QStringLiteral("10. Despesas com ação judicial +") + janela::Tela(Banco(janela::kRraJaneiro[4])),
           QStringLiteral("20. Titulares +1"), QStringLiteral("21. Dependentes +2"),
           QStringLiteral("22. Valores pagos por titulares +1\\.000,00"),
           QStringLiteral("23. Valores pagos por dependentes +550,00"),

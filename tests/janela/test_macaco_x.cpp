@@ -8,8 +8,11 @@
 //
 // The declaration. A company declaration with every section on and two
 // persons typed on its beneficiaries' page (the second left open there),
-// and for the page sweep a beneficiary abroad (janela::BeneficiarioExterior);
-// then, page by page of the tree (the program lists them through its test
+// and for the page sweep a beneficiary abroad (janela::BeneficiarioExterior),
+// the second person's other exempt income with its description and his
+// income statement's complementary information (ComprovanteGuardado), and
+// an accumulated income of the declarant (janela::Acumulado), so that each
+// record check below meets a stored row; then, page by page of the tree (the program lists them through its test
 // socket, `paginas`), the page's keys, its save and its checks.
 //
 // The keys. Seeded random keys typed by the X server (`xdotool key`) in
@@ -40,7 +43,9 @@
 // way off stores what the page shows, or refuses to leave and says why: one
 // that leaves the page shown and shows no window fails (Alt+F4's close
 // request, which the window manager sends in its own time, is waited for
-// a bounded time). A refusal's box is answered as any box; the
+// a bounded time). No way off is taken while a box the last burst brought
+// up is not yet active (Alt+F4 would go to it): the box is answered first.
+// A refusal's box is answered as any box; the
 // declaration closed is opened again (Ctrl+A, Enter), the program that
 // ended is started again (its first windows closed with Esc) and the
 // page's keys go on. A value the page refuses keeps the program open before
@@ -61,9 +66,10 @@
 // dependant shown with it (CPF, name, birth date, relation, amount), a
 // beneficiary abroad (its numbers, name and address: TB_REMESSA), an
 // accumulated income (the beneficiary's CPF, nature, process, lawyer,
-// report date: RRA_ITEM) and an income statement's texts (its
-// complementary information in INFOCOMPS, the other exempt income's
-// description in COMPROVPF, each under the beneficiary's number) are each
+// report date, none kept as 30/12/1899: RRA_ITEM) and an income
+// statement's texts (its complementary information in INFOCOMPS, the first
+// 60 characters of the other exempt income's description in COMPROVPF,
+// each under the beneficiary's number) are each
 // one row with all those columns; and the month grids (kGrades): a grid
 // shown with an amount (the taxable one in ZORV_ITENS, the suspended and
 // the compensation ones in JUDICIAIS, the exempt one in ISENTOS, the
@@ -92,7 +98,9 @@
 // the declaration opened again (Ctrl+A, Enter) and the page's records read
 // back: they must also be the records the page showed, fields, amounts in
 // fields and every cell of the page's grids alike (the test socket reports
-// a grid row by row, each cell as the grid draws it).
+// a grid row by row, each cell as the grid draws it), a CPF or CNPJ by its
+// digits (a number field with the cursor shows it formatted when its record
+// was loaded under the cursor, its digits when the cursor entered it).
 //
 // Reaching the page. Each page read is the page whose node was clicked (the
 // test socket's `pagina`): a click the program did not take is clicked
@@ -357,6 +365,8 @@ struct Campo {
     // not the statement's beneficiary, shown whether or not its statement
     // holds anything.
     bool marca = true;
+    // A text its column keeps only the first characters of (0: whole).
+    int largura = 0;
 };
 struct Registro {
     const char *tabela, *sql;
@@ -404,13 +414,15 @@ const Registro kRegistros[] = {
      {{"edtNiBenef", Tipo::Ni, false}, {"edtInfComplPF", Tipo::Texto}}},
     {"INFOCOMPS", "SELECT NR_PF_PJ, INFO_COMPL FROM INFOCOMPS WHERE IN_PF_PJ = '2'",
      {{"edtNiBenef", Tipo::Ni, false}, {"edtInfComplPJ", Tipo::Texto}}},
-    // The other exempt income's description of a person's statement.
+    // The other exempt income's description of a person's statement, its
+    // first 60 characters.
     {"COMPROVPF", "SELECT NR_PF, Q4L8DESCR FROM COMPROVPF",
-     {{"edtNiBenef", Tipo::Ni, false}, {"edtIsentoTextoOutros", Tipo::Texto}}},
+     {{"edtNiBenef", Tipo::Ni, false}, {"edtIsentoTextoOutros", Tipo::Texto, true, 60}}},
 };
 
 // A field's value as its column holds it: a CPF by its digits without the
-// check digits, a date (dd/mm/yyyy on the page) as yyyymmdd, a relation by
+// check digits, a date (dd/mm/yyyy on the page) as yyyymmdd (none, as the
+// file keeps an empty one: 30/12/1899), a relation by
 // its code (the two digits before " - "), an amount in cents.
 QString NaColuna(Tipo tipo, const QString &valor, bool mostrado)
 {
@@ -425,7 +437,10 @@ QString NaColuna(Tipo tipo, const QString &valor, bool mostrado)
     case Tipo::Data: {
         QString d = valor;
         d.remove(QRegularExpression(QStringLiteral("\\D")));
-        return mostrado && d.size() == 8 ? d.mid(4) + d.mid(2, 2) + d.left(2) : d;
+        if (mostrado)
+            return d.size() == 8 ? d.mid(4) + d.mid(2, 2) + d.left(2) : d;
+        // A report date left empty is kept as the day the dates count from.
+        return d == QLatin1String("18991230") ? QString() : d;
     }
     case Tipo::Ni: {
         QString d = valor;
@@ -493,6 +508,15 @@ QMap<QString, QString> PorNome(const QString &registro)
     return campos;
 }
 
+// A record as read from the test socket with each CPF or CNPJ shown
+// formatted ("390.533.447-05", "11.222.333/0001-81") by its digits.
+QString SemFormatoNi(QString registro)
+{
+    static const QRegularExpression ni(QStringLiteral("=(\\d{3})\\.(\\d{3})\\.(\\d{3})-(\\d{2})(?=;|$)|"
+                                                      "=(\\d{2})\\.(\\d{3})\\.(\\d{3})/(\\d{4})-(\\d{2})(?=;|$)"));
+    return registro.replace(ni, QStringLiteral("=\\1\\2\\3\\4\\5\\6\\7\\8\\9"));
+}
+
 // Whole valid values a clerk types: a CPF's or a CNPJ's check digits.
 QString ComDigitos(QString base, const std::vector<int> &pesos1, const std::vector<int> &pesos2)
 {
@@ -534,6 +558,7 @@ public:
         respostas_ = 0;
         renovacoes_ = 0;
         saidas_ = 0;
+        vistasNaRajada_ = -1;
         total_ = teclas;
         ultimas_.clear();
         vistas_.clear();
@@ -625,6 +650,7 @@ public:
                       .arg(enviadas_)
                       .arg(atraso)
                       .arg(rajada.join(u' '), ativa, foco_.section(u'\t', 0, 0)));
+            vistasNaRajada_ = Vistas().size();
             c_.Teclas(rajada, atraso);
         }
         fprintf(stderr, "macaco: página %d, %d teclas, %d respostas a janelas, %d saídas, %d renovações em %.1f s\n", codigo_,
@@ -649,6 +675,13 @@ public:
         static const QStringList teclas[] = {{QStringLiteral("ctrl+f")},
                                              {QStringLiteral("alt+d"), QStringLiteral("f")},
                                              {QStringLiteral("alt+F4")}};
+        // A box the last burst brought up may not have the keyboard yet at
+        // the look that chose the way off: Alt+F4 would go to it (the
+        // window manager closes the window it has just made active) and
+        // answer it. The clerk answers it first (the keys' loop) and leaves
+        // the page at a later look.
+        if (vistasNaRajada_ >= 0 && Vistas().size() > vistasNaRajada_)
+            return true;
         const int modo = Sorteia(sorteTeclas_, 3);
         QString posicao;
         const QString mostrado = Campos(&posicao);
@@ -734,6 +767,7 @@ public:
     bool Reinicia()
     {
         Anota(QStringLiteral("o programa começa de novo"));
+        vistasNaRajada_ = -1;
         if (!programa_.Inicia())
             return Falha(QStringLiteral("o programa não começou de novo"));
         for (int volta = 0; volta < 10; ++volta) {
@@ -827,7 +861,7 @@ public:
                 if (!campos.contains(nome))
                     break;
                 nomes << nome + u'=' + campos.value(nome);
-                mostrado << NaColuna(k.tipo, campos.value(nome), true);
+                mostrado << NaColuna(k.tipo, k.largura > 0 ? campos.value(nome).left(k.largura) : campos.value(nome), true);
                 algum = algum || (k.marca && (k.tipo == Tipo::Ni || k.tipo == Tipo::Texto) && !mostrado.constLast().isEmpty());
             }
             if (!algum || mostrado.size() != qsizetype(r.campos.size()))
@@ -1599,6 +1633,14 @@ public:
         QStringList depois;
         if (!Registros(&depois))
             return false;
+        // A number field with the cursor shows the digits once the cursor
+        // enters it, and the number formatted when its record is loaded
+        // under the cursor (selected, for typing over): the same number.
+        for (QStringList *registros : {&antes, &depois}) {
+            for (QString &r : *registros)
+                r = SemFormatoNi(r);
+            registros->sort();
+        }
         if (antes == depois)
             return true;
         QStringList so;
@@ -1913,6 +1955,9 @@ private:
     int reaberturas_ = 0;
     int renovacoes_ = 0; // times the declaration was put back as the case began (Renova)
     int saidas_ = 0;     // ways off the page taken (SaiDaPagina)
+    // The program's windows shown before the last burst was typed (none
+    // typed yet in this program or on this page: -1).
+    qsizetype vistasNaRajada_ = -1;
     QString arquivo_, copia_; // the declaration's file, and its copy as the case began
     bool sumiu_ = false; // the page's node is not in the tree
     QStringList vistas_; // the windows met since the page last had the keyboard
@@ -1954,6 +1999,44 @@ void DeclaracaoComDoisBeneficiarios(Condutor &c)
     ASSERT_TRUE(c.EsperaTexto(QStringLiteral("lblContador"), QStringLiteral("2/2")));
 }
 
+// The texts of the statements stored: the other exempt income of the
+// person shown (the second), with its description, then, on the statements'
+// page, that person's complementary information, which the statement
+// writes with the description as the cursor leaves it.
+const QString kDescricaoIsento = QStringLiteral("BOLSA DE ESTUDO");
+const QString kInformacao = QStringLiteral("BOLSA PAGA PELA EMPRESA MACACO");
+
+void ComprovanteGuardado(Condutor &c)
+{
+    ASSERT_TRUE(c.EsperaTeclas());
+    ASSERT_TRUE(c.ClicaItem(QStringLiteral("tArvore"), QStringLiteral("Rendimentos isentos")));
+    // The annual amounts stand below the month grid, out of sight: the
+    // clerk scrolls the page down to them with the wheel (over the name,
+    // which does not take it) and clicks the description.
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DgsRendimentosIsentos")));
+    const QRect nome = Condutor::Retangulo(c.Pergunta(QStringLiteral("onde DeNomeBenef")));
+    ASSERT_FALSE(nome.isEmpty());
+    ASSERT_TRUE(c.RolaAte(QStringLiteral("onde edtAnualEspecificarOutros"), nome.center()));
+    ASSERT_TRUE(c.ClicaEm(QStringLiteral("edtAnualEspecificarOutros")));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("edtAnualEspecificarOutros")));
+    c.Digita(kDescricaoIsento);
+    c.Tecla(QStringLiteral("Tab"));
+    c.Valor(QStringLiteral("100,00"));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Foto(QStringLiteral("isento-outros"));
+    ASSERT_TRUE(c.ClicaItem(QStringLiteral("tArvore"), QStringLiteral("Comprovante de rendimentos")));
+    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("edtNomeBenef"), QStringLiteral("ANA PAULA SOUZA")));
+    c.Tecla(QStringLiteral("alt+Right"));
+    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("edtNomeBenef"), QStringLiteral("BRUNO COSTA LIMA")));
+    ASSERT_TRUE(c.EsperaTexto(QStringLiteral("edtIsentoTextoOutros"), kDescricaoIsento));
+    ASSERT_TRUE(c.ClicaEm(QStringLiteral("edtInfComplPF")));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("edtInfComplPF")));
+    c.Digita(kInformacao);
+    c.Tecla(QStringLiteral("Tab"));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Foto(QStringLiteral("comprovante"));
+}
+
 // The pages dealt out among a few cases, so that they run side by side.
 constexpr int kPartes = 3;
 
@@ -1973,6 +2056,11 @@ TEST_P(MacacoX, KeysThroughTheXServerNeitherCrashNorHang)
     // A beneficiary abroad stored, so that the payments abroad's page
     // shows a record whose fields the file check compares.
     ASSERT_NO_FATAL_FAILURE(janela::BeneficiarioExterior(c, QStringLiteral("DE123456789")));
+    // An income statement's texts and an accumulated income stored, so that
+    // the statements' and the accumulated income's pages show records whose
+    // fields the file check compares.
+    ASSERT_NO_FATAL_FAILURE(ComprovanteGuardado(c));
+    ASSERT_NO_FATAL_FAILURE(janela::Acumulado(c));
     Macaco m(c, programa, NomeDoCaso());
     ASSERT_TRUE(m.GuardaDeclaracao(programa.Declaracao(QStringLiteral("11222333000181"), 2013)));
     const auto paginas = m.Paginas();
