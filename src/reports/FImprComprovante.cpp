@@ -942,11 +942,23 @@ void TFoImprComprovante::PreencheComprovante()
         q1->label(QStringLiteral("Q1Titulo"))->setText(QStringLiteral("1. FONTE PAGADORA"));
     } else {
         PJQuadro02->label(QStringLiteral("BeneficiarioPJNi"))->setText(niBeneficiario);
-        PJQuadro02->label(QStringLiteral("BeneficiarioPJNome"))->setText(nomeBeneficiario.left(75));
-        PJQuadro02->label(QStringLiteral("BeneficiarioPJNome2"))->setText(nomeBeneficiario.mid(75, 80));
-        PJQuadro02->setHeight(nomeBeneficiario.size() > 75 ? 76 : 55);
-        PJQuadro02->element(QStringLiteral("PJQ2Moldura"))->setHeight(nomeBeneficiario.size() > 75 ? 56 : 35);
-        PJQuadro02->element(QStringLiteral("PJQ2Separador"))->setHeight(nomeBeneficiario.size() > 75 ? 56 : 35);
+        // The company's name in the lines that fit its box, broken at
+        // blanks; the box and the section grow by the lines past the second.
+        ReportLabel *pjNome1 = PJQuadro02->label(QStringLiteral("BeneficiarioPJNome"));
+        ReportLabel *pjNome2 = PJQuadro02->label(QStringLiteral("BeneficiarioPJNome2"));
+        QStringList linhasPj
+            = RecordContext::linesAtBlanks(pjNome1->font(), nomeBeneficiario, pjNome1->geometry().width());
+        pjNome1->setText(linhasPj.value(0));
+        if (!linhasPj.isEmpty())
+            linhasPj.removeFirst();
+        pjNome2->setLines(linhasPj);
+        pjNome2->setAutoStretch(true);
+        const bool duasLinhasPj = !linhasPj.isEmpty();
+        const qreal maisPj
+            = duasLinhasPj ? qreal(linhasPj.size() - 1) * RecordContext::lineHeight(pjNome2->font()) : 0;
+        PJQuadro02->setHeight((duasLinhasPj ? 76 : 55) + maisPj);
+        PJQuadro02->element(QStringLiteral("PJQ2Moldura"))->setHeight((duasLinhasPj ? 56 : 35) + maisPj);
+        PJQuadro02->element(QStringLiteral("PJQ2Separador"))->setHeight((duasLinhasPj ? 56 : 35) + maisPj);
         q1->label(QStringLiteral("Q1Titulo"))->setText(QStringLiteral("1. FONTE PAGADORA"));
     }
     Quadro06->label(QStringLiteral("Q6L1"))->setText(pj.InformacoesComplementares.GetTexto());

@@ -648,10 +648,14 @@ void TFoRelatoBenefPorCodigo2010::CriaBandas()
             return;
         const qreal h = b_->codigoDetalhe->Mostra(tituloCodigo_);
         b_->lbBeneficiarioNome->setTop(4 + h);
-        b_->lbBeneficiarioNome->setText(QStringLiteral("Beneficiário: ") + bloco_.beneficiario);
+        // A company's name of 150 characters takes more than one line: the
+        // values go below its last.
+        const qsizetype linhas
+            = b_->lbBeneficiarioNome->setLinesAtBlanks(QStringLiteral("Beneficiário: ") + bloco_.beneficiario);
+        const qreal mais = qreal(linhas - 1) * RecordContext::lineHeight(b_->lbBeneficiarioNome->font());
         const qreal altura = b_->detalhe->Mostra(bloco_.valores, bloco_.linhas, false,
-                                                 QStringLiteral("Rendimentos"), bloco_.descricaoOutros, 22 + h);
-        banda.setHeight(22 + h + altura + 6);
+                                                 QStringLiteral("Rendimentos"), bloco_.descricaoOutros, 22 + h + mais);
+        banda.setHeight(22 + h + mais + altura + 6);
     };
 
     b.ChildBand2 = b.BandaDetalhe->childBand(QStringLiteral("ChildBand2"));

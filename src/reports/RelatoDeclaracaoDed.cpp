@@ -41,6 +41,10 @@ const char *const kMesesRra[12] = {"Janeiro", "Fevereiro", "Março", "Abril", "M
 const char *const kSufixos[12] = {"jan", "fev", "mar", "abr", "mai", "jun", "jul", "ago", "set", "out", "nov", "dez"};
 const char *const kColunasRra[7] = {"vl_rendime_", "vl_molestia_", "vl_deducao_po_", "vl_deducao_pa_",
                                     "vl_retido_", "vl_custas_", "qtde_meses_"};
+// Where the month titles of an item's own section stand below a name of
+// one line.
+constexpr qreal kTopoTitulosItem = 36;
+
 const char *const kTitulosMeses[12] = {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun",
                                        "Jul", "Ago", "Set", "Out", "Nov", "Dez"};
 
@@ -424,7 +428,7 @@ void TFoRelatoDeclaracaoDed::CriaGrade()
     const qreal w = std::floor((largura - 124) / 13);
     bandaFamilia_ = {nullptr, QRBDetalhe, QRCBSubJudice, bandaRendIsentos, QRBCompensacaoJudicial};
     // Where each family's column titles stand, and their name prefixes.
-    const qreal topoTitulos[Familias + 1] = {0, 36, 18, 18, 18};
+    const qreal topoTitulos[Familias + 1] = {0, kTopoTitulosItem, 18, 18, 18};
     const QString prefixos[Familias + 1] = {QString(), QStringLiteral("QRLTit"), QStringLiteral("janes"),
                                             QStringLiteral("jani"), QStringLiteral("jancj")};
     const QString titulo13[Familias + 1] = {QString(), QStringLiteral("QRLTit13"), QStringLiteral("d13es"),
@@ -1119,8 +1123,18 @@ void TFoRelatoDeclaracaoDed::PreencheMesesItem(TZorvItem &item)
     Label(QStringLiteral("QRLNiBenef"))->setText(item.Beneficiario().GetNiFormatado());
     const QString nome = item.Beneficiario().Nome().Nome();
     ReportLabel *lnome = Label(QStringLiteral("QRLNomeBenef"));
-    lnome->setText(nome);
     lnome->setFontSize(nome.size() < 141 ? 8 : 7);
+    // A company's name that does not fit its column goes on in the lines
+    // below, broken at blanks; the month titles and rows move down by them.
+    const qsizetype linhasNome = lnome->setLinesAtBlanks(nome);
+    const qreal maisNome = qreal(linhasNome - 1) * RecordContext::lineHeight(lnome->font());
+    const qreal topoTitulos = kTopoTitulosItem + maisNome;
+    Label(QStringLiteral("QRLTitJan"))->setTop(topoTitulos);
+    for (int m = 2; m <= 12; ++m)
+        Label(QStringLiteral("QRLTitMes") + QString::number(m))->setTop(topoTitulos);
+    Label(QStringLiteral("QRLTitTotal"))->setTop(topoTitulos);
+    Label(QStringLiteral("QRLTit13"))->setTop(topoTitulos);
+    topoFamilia_[1] = inicioFamilia_[1] + maisNome;
 
     const bool mostra13 = cpf && codigo.GetDecimoTerceiro();
     MostraTitulo13(mostra13);

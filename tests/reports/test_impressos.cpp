@@ -119,7 +119,7 @@ protected:
 
         // A company: the largest amount in every month.
         const QString empresa = QStringLiteral("998887770001");
-        const QString nomeEmpresa = Longo(QStringLiteral("BENEFICIARIA PESSOA JURIDICA"));
+        const QString nomeEmpresa = Longo(QStringLiteral("BENEFICIARIA PESSOA JURIDICA"), 150);
         std::vector<Valor> mensalPj, retidoPj;
         for (int m = 0; m < 12; ++m) {
             mensalPj.push_back(Maior(10 + m));
