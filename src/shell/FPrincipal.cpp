@@ -628,9 +628,11 @@ void TZorv2014::CriaAcoes()
     lbAnoRet_->setStyleSheet(QStringLiteral("color: #094181; font-weight: bold;"));
     layoutAno->addWidget(lbAnoRet_);
     // The year panel is where a command parks the keyboard so that the field
-    // left runs its exit check; the program focuses it itself. It is no stop
-    // of Tab, where it would take the keyboard without showing it.
-    panel1_->setFocusPolicy(Qt::NoFocus);
+    // left runs its exit check, and where the window puts it when no control
+    // holds it (activated with nothing open, the field that held it gone), so
+    // that keys typed then still reach the window. Tab and Shift+Tab pass
+    // over it (eventFilter), where it would take the keyboard without showing it.
+    panel1_->setFocusPolicy(Qt::StrongFocus);
     barra_->addWidget(panel1_);
 
     const auto liga = [this](const QString &nome, void (TZorv2014::*metodo)()) {
@@ -1967,6 +1969,13 @@ bool TZorv2014::eventFilter(QObject *objeto, QEvent *evento)
     // the clerk chose the tree's width.
     if (objeto == splDivisor_ && evento->type() == QEvent::Resize && larguraArvore_ == 0)
         AjustaLarguraArvore();
+    // Tab and Shift+Tab go on past the year panel, whichever walk of the
+    // Tab order brought them there (the window's, a grid's own way out).
+    if (objeto == panel1_ && evento->type() == QEvent::FocusIn) {
+        const Qt::FocusReason razao = static_cast<QFocusEvent *>(evento)->reason();
+        if (razao == Qt::TabFocusReason || razao == Qt::BacktabFocusReason)
+            QMainWindow::focusNextPrevChild(razao == Qt::TabFocusReason);
+    }
     if (evento->type() != QEvent::ShortcutOverride && evento->type() != QEvent::KeyPress)
         return QMainWindow::eventFilter(objeto, evento);
     auto *widget = qobject_cast<QWidget *>(objeto);

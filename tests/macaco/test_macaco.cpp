@@ -685,6 +685,11 @@ private:
                 alvo->objectName().startsWith(QLatin1String("Bb")) &&
                 (t.tecla == Qt::Key_Space || t.tecla == Qt::Key_Return || t.tecla == Qt::Key_Enter))
                 continue;
+            // The serious-illness box saves the item when it is ticked or
+            // cleared: a save asked for, as a bar button's.
+            if (modo_ == Modo::SemGravar && alvo->objectName() == QLatin1String("chkMolestia") &&
+                t.tecla == Qt::Key_Space)
+                continue;
             return t;
         }
     }
