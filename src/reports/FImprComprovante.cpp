@@ -151,6 +151,36 @@ TAndamentoImpressao *&AndamentoInstalado()
     return andamento;
 }
 
+// The heights of a section that holds a name and of its frame.
+struct AlturasNome {
+    qreal secao;
+    qreal moldura;
+};
+
+// A name in the lines that fit its box (the labels `<nome>Nome` and
+// `<nome>Nome2` of `banda`), broken at blanks: the section and its frame
+// (`<quadro>Moldura`, `<quadro>Separador`) take their height for one line or
+// for two, and grow by the lines past the second.
+void NomeEmLinhas(ReportBand *banda, const QString &nome, const QString &quadro, const QString &texto,
+                  AlturasNome umaLinha, AlturasNome duasLinhas)
+{
+    ReportLabel *linha1 = banda->label(nome + QStringLiteral("Nome"));
+    ReportLabel *linha2 = banda->label(nome + QStringLiteral("Nome2"));
+    QStringList linhas = RecordContext::linesAtBlanks(linha1->font(), texto, linha1->geometry().width());
+    linha1->setText(linhas.value(0));
+    if (!linhas.isEmpty())
+        linhas.removeFirst();
+    linha2->setLines(linhas);
+    linha2->setAutoStretch(true);
+    const bool duas = !linhas.isEmpty();
+    linha2->setVisible(duas);
+    const qreal mais = duas ? qreal(linhas.size() - 1) * RecordContext::lineHeight(linha2->font()) : 0;
+    const AlturasNome alturas = duas ? duasLinhas : umaLinha;
+    banda->setHeight(alturas.secao + mais);
+    banda->element(quadro + QStringLiteral("Moldura"))->setHeight(alturas.moldura + mais);
+    banda->element(quadro + QStringLiteral("Separador"))->setHeight(alturas.moldura + mais);
+}
+
 } // namespace
 
 std::unique_ptr<TFonteComprovantes> FonteComprovantesDeclaracao(TZorv &declaracao)
@@ -826,20 +856,7 @@ void TFoImprComprovante::PreencheComprovante()
     const QString nomeDeclarante = declarante->Nome().GetTexto();
     ReportLabel *nome1 = q1->label(QStringLiteral("Q1DeclaranteNome"));
     ReportLabel *nome2 = q1->label(QStringLiteral("Q1DeclaranteNome2"));
-    // The name in the lines that fit its box, broken at blanks; the box and
-    // the section grow by the lines past the second.
-    QStringList linhas = RecordContext::linesAtBlanks(nome1->font(), nomeDeclarante, nome1->geometry().width());
-    nome1->setText(linhas.value(0));
-    if (!linhas.isEmpty())
-        linhas.removeFirst();
-    nome2->setLines(linhas);
-    nome2->setAutoStretch(true);
-    const bool duasLinhas = !linhas.isEmpty();
-    nome2->setVisible(duasLinhas);
-    const qreal mais = duasLinhas ? qreal(linhas.size() - 1) * RecordContext::lineHeight(nome2->font()) : 0;
-    q1->setHeight((duasLinhas ? 75 : 55) + mais);
-    q1->element(QStringLiteral("Q1Moldura"))->setHeight((duasLinhas ? 51 : 32) + mais);
-    q1->element(QStringLiteral("Q1Separador"))->setHeight((duasLinhas ? 51 : 32) + mais);
+    NomeEmLinhas(q1, QStringLiteral("Q1Declarante"), QStringLiteral("Q1"), nomeDeclarante, {55, 32}, {75, 51});
     const QString niDeclarante = declarante->GetNiFormatado();
     q1->label(QStringLiteral("Q1DeclaranteNi"))->setText(niDeclarante);
     const bool fontePessoa = niDeclarante.size() == 14;
@@ -942,23 +959,8 @@ void TFoImprComprovante::PreencheComprovante()
         q1->label(QStringLiteral("Q1Titulo"))->setText(QStringLiteral("1. FONTE PAGADORA"));
     } else {
         PJQuadro02->label(QStringLiteral("BeneficiarioPJNi"))->setText(niBeneficiario);
-        // The company's name in the lines that fit its box, broken at
-        // blanks; the box and the section grow by the lines past the second.
-        ReportLabel *pjNome1 = PJQuadro02->label(QStringLiteral("BeneficiarioPJNome"));
-        ReportLabel *pjNome2 = PJQuadro02->label(QStringLiteral("BeneficiarioPJNome2"));
-        QStringList linhasPj
-            = RecordContext::linesAtBlanks(pjNome1->font(), nomeBeneficiario, pjNome1->geometry().width());
-        pjNome1->setText(linhasPj.value(0));
-        if (!linhasPj.isEmpty())
-            linhasPj.removeFirst();
-        pjNome2->setLines(linhasPj);
-        pjNome2->setAutoStretch(true);
-        const bool duasLinhasPj = !linhasPj.isEmpty();
-        const qreal maisPj
-            = duasLinhasPj ? qreal(linhasPj.size() - 1) * RecordContext::lineHeight(pjNome2->font()) : 0;
-        PJQuadro02->setHeight((duasLinhasPj ? 76 : 55) + maisPj);
-        PJQuadro02->element(QStringLiteral("PJQ2Moldura"))->setHeight((duasLinhasPj ? 56 : 35) + maisPj);
-        PJQuadro02->element(QStringLiteral("PJQ2Separador"))->setHeight((duasLinhasPj ? 56 : 35) + maisPj);
+        NomeEmLinhas(PJQuadro02, QStringLiteral("BeneficiarioPJ"), QStringLiteral("PJQ2"), nomeBeneficiario, {55, 35},
+                     {76, 56});
         q1->label(QStringLiteral("Q1Titulo"))->setText(QStringLiteral("1. FONTE PAGADORA"));
     }
     Quadro06->label(QStringLiteral("Q6L1"))->setText(pj.InformacoesComplementares.GetTexto());
