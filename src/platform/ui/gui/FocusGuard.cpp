@@ -511,6 +511,14 @@ bool FocusGuard::eventFilter(QObject *watched, QEvent *event)
             letGo_ = nullptr;
     }
     switch (tipo) {
+    case QEvent::Show:
+        // A window opens with its focus mark drawn: the style draws the marks
+        // of buttons, choices and boxes only once the keyboard has moved in
+        // the window, and a clerk who works by keys must see at once which
+        // control a key goes to (the answer Return gives in a question).
+        if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+            static_cast<QWidget *>(watched)->setAttribute(Qt::WA_KeyboardFocusChange);
+        return false;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::MouseButtonPress:
