@@ -1,6 +1,7 @@
 #include "entry/FPesquisarComprovante.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 
 #include "controlsuite/Uxdbcomb.h"
 #include "controlsuite/Uxdbgrid.h"
@@ -57,6 +58,15 @@ TFrmPesquisarComprovante::TFrmPesquisarComprovante(TPosiciona posiciona, QWidget
 TFrmPesquisarComprovante::~TFrmPesquisarComprovante()
 {
     ui->DbgZorvItem->SetDataSource(nullptr);
+}
+
+void TFrmPesquisarComprovante::keyPressEvent(QKeyEvent *evento)
+{
+    if (evento->key() == Qt::Key_Escape && !(evento->modifiers() & ~Qt::KeypadModifier)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
 }
 
 TCriteriosPesquisaComprovante TFrmPesquisarComprovante::Criterios() const

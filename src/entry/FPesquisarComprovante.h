@@ -34,6 +34,10 @@ public:
     void TbLimparClick();
     void TbLocalizarClick();
 
+protected:
+    // Esc closes the window, choosing nothing, as it closes the other searches.
+    void keyPressEvent(QKeyEvent *evento) override;
+
 private:
     std::unique_ptr<Ui::TFrmPesquisarComprovante> ui;
     std::unique_ptr<TuxClientDataSet> cdsBeneficiarios_;

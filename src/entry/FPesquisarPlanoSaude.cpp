@@ -11,6 +11,7 @@
 #include "platform/dataset/Field.h"
 #include "ui/Aparencia.h"
 #include "ui/Excecoes.h"
+#include "ui/TeclasDaLista.h"
 #include "ui_FPesquisarPlanoSaude.h"
 #include "ui_FPesquisarPlanoSaudeTitular.h"
 
@@ -78,6 +79,7 @@ void TPesquisaListaPlanoSaude::Prepara(TuxDBGrid *grade, QPushButton *executar, 
     connect(limpar, &QPushButton::clicked, this, [this] { Protegido([this] { btnTbLimparClick(); }); });
     connect(localizar, &QPushButton::clicked, this, [this] { Protegido([this] { btnTbLocalizarClick(); }); });
     LigaAtalhosPesquisa(this, executar, limpar, localizar);
+    teclasdalista::Liga(grade);
     // The grid stays empty until the first search.
     AtivaPosicionar(false);
 }

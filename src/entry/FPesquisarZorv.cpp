@@ -27,6 +27,7 @@
 #include "platform/os/WaitCursor.h"
 #include "ui/Aparencia.h"
 #include "ui/Excecoes.h"
+#include "ui/TeclasDaLista.h"
 #include "ui_FPesquisarZorv.h"
 
 namespace {
@@ -356,6 +357,7 @@ TFrPesquisarZorv::TFrPesquisarZorv(QWidget *parent)
     for (QWidget *w : std::initializer_list<QWidget *>{ui->DblcCodRet, ui->CbCriteriosCPFCNPJ, ui->CbCriteriosNome, ui->DbgZorvItem})
         w->installEventFilter(this);
     ui->DbgZorvItem->viewport()->installEventFilter(this);
+    teclasdalista::Liga(ui->DbgZorvItem);
 
     // The result: what the grid shows, then the keys of each row.
     struct Campo {

@@ -17,6 +17,7 @@
 #include "platform/dataset/Field.h"
 #include "ui/Aparencia.h"
 #include "ui/Excecoes.h"
+#include "ui/TeclasDaLista.h"
 
 void PreparaGradeLista(TuxDBGrid *grade, TDataSet *dados, const QStringList &colunas)
 {
@@ -210,4 +211,5 @@ void LigaBotoesPesquisa(QWidget *janela, TuxDBGrid *grade, QPushButton *executar
     QObject::connect(limpar, &QPushButton::clicked, janela, [aoLimpar] { Protegido(aoLimpar); });
     QObject::connect(localizar, &QPushButton::clicked, janela, [aoLocalizar] { Protegido(aoLocalizar); });
     LigaAtalhosPesquisa(janela, executar, limpar, localizar);
+    teclasdalista::Liga(grade);
 }

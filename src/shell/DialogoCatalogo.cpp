@@ -10,6 +10,7 @@
 #include "model/Util.h"
 #include "ui/Aparencia.h"
 #include "ui/Excecoes.h"
+#include "ui/TeclasDaLista.h"
 
 const QString SqlOrdemCatalogo = QStringLiteral("order by IN_PF_PJ, NR_PF_PJ");
 
@@ -89,6 +90,8 @@ void TDialogoCatalogo::Prepara(TuxDBGrid *grade, QLineEdit *numero, QLineEdit *n
         connect(edicao, &QLineEdit::textEdited, this, [this] { Protegido([this] { AplicaFiltro(); }); });
     grade_->installEventFilter(this);
     grade_->viewport()->installEventFilter(this);
+    // The dialog answers Enter and Esc from its list as from anywhere else.
+    teclasdalista::Liga(grade_, [this] { Enter(); });
     connect(btnOk_, &QPushButton::clicked, this, [this] { Protegido([this] { Confirma(); }); });
 }
 
@@ -230,11 +233,16 @@ void TDialogoCatalogo::TimerBusca()
     buscaRapida_.clear();
 }
 
+void TDialogoCatalogo::Enter()
+{
+    if (OkHabilitado())
+        Protegido([this] { Confirma(); });
+}
+
 void TDialogoCatalogo::keyPressEvent(QKeyEvent *evento)
 {
     if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
-        if (OkHabilitado())
-            Protegido([this] { Confirma(); });
+        Enter();
         return;
     }
     QDialog::keyPressEvent(evento); // Esc: Cancelar

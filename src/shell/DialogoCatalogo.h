@@ -77,6 +77,8 @@ protected:
 
 private:
     void TimerBusca();
+    // Enter, wherever it is typed in the dialog: OK while it is active.
+    void Enter();
     // The name column takes the width the others leave, so that the list
     // has no gap at its right, at any size of the dialog.
     void AjustaColunaNome();

@@ -221,6 +221,61 @@ TEST_F(DialogosTest, OpenDialogFiltersAndKeepsTheListWhenNothingMatches)
     EXPECT_FALSE(ExecutaAbreDeclaracao(*declaracao, *catalogo, QStringLiteral("Abrir declaração")));
 }
 
+// The open and start dialogs answer Enter and Esc typed in their list as
+// typed anywhere else in them: Enter opens the declaration chosen (OK),
+// Esc closes the dialog choosing nothing; the delete dialog's Esc too.
+TEST_F(DialogosTest, EachCatalogueDialogTakesEnterAndEscInItsList)
+{
+    Cria(QStringLiteral("112223330001"), QStringLiteral("EMPRESA UM LTDA"));
+    Cria(QStringLiteral("123456789"), QStringLiteral("JOSE DA SILVA"));
+    const auto naLista = [](TDialogoCatalogo *dialogo, Qt::Key tecla) {
+        dialogo->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialogo)) << "a window that never became ready";
+        dialogo->Grade()->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), dialogo->Grade());
+        dialogo->SetLinhaAtual(1); // persons (kind 1) come first
+        QTest::keyClick(QApplication::focusWidget(), tecla);
+        QApplication::processEvents();
+        // Not answered: the test's own way out, so that it ends.
+        if (dialogo->isVisible()) {
+            ADD_FAILURE() << "o diálogo continua aberto depois da tecla " << tecla;
+            dialogo->reject();
+        }
+    };
+    const struct {
+        const char *dialogo;
+        Qt::Key tecla;
+        bool aberta;
+    } casos[] = {{"abrir", Qt::Key_Return, true},  {"abrir", Qt::Key_Escape, false},
+                 {"inicial", Qt::Key_Enter, true}, {"inicial", Qt::Key_Escape, false},
+                 {"excluir", Qt::Key_Escape, false}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.dialogo);
+        SCOPED_TRACE(c.tecla);
+        declaracao = std::make_unique<TZorv>();
+        bool aberta = false;
+        const QString qual = QString::fromLatin1(c.dialogo);
+        if (qual == QLatin1String("abrir")) {
+            QuandoAbrir<TFoAbreDeclaracao>([&](TFoAbreDeclaracao *d) { naLista(d, c.tecla); });
+            aberta = ExecutaAbreDeclaracao(*declaracao, *catalogo, QStringLiteral("Abrir declaração"));
+        } else if (qual == QLatin1String("inicial")) {
+            QuandoAbrir<TFoInicial>([&](TFoInicial *d) { naLista(d, c.tecla); });
+            aberta = ExecutaInicial(*declaracao, *catalogo);
+        } else {
+            QuandoAbrir<TFoExcluiDeclaracao>([&](TFoExcluiDeclaracao *d) { naLista(d, c.tecla); });
+            EXPECT_FALSE(ExecutaExcluiDeclaracao(*catalogo));
+        }
+        EXPECT_EQ(aberta, c.aberta);
+        if (c.aberta) {
+            EXPECT_EQ(declaracao->GetContribuinte()->GetNi(), QStringLiteral("11222333000181"));
+        }
+        FechaAguarde();
+        TColecao::FechaBancoDeclaracao();
+    }
+    EXPECT_TRUE(Mensagens().shown.empty()) << qPrintable(Mensagens().lastText());
+}
+
 TEST_F(DialogosTest, OpenDialogShowsARefusedNumberAndStaysOpen)
 {
     Cria(QStringLiteral("123456789"), QStringLiteral("JOSE DA SILVA"));
