@@ -7,8 +7,10 @@
 #include "Tabulacao.h"
 #include "ui/AssistenteNovo.h"
 #include "ui/Centraliza.h"
+#include "controlsuite/Uxdbigrd.h"
 
 #include <QDir>
+#include <QPointer>
 
 using namespace shellteste;
 using namespace tabulacao;
@@ -85,6 +87,66 @@ TEST_F(TabulacaoJanelasTest, EveryWindowAndWizardPageIsOneTabCycleThroughEachOfI
         Processa();
     };
     janelasdoprincipal::CadaJanela(janela.get(), cada);
+    EXPECT_EQ(falhas.join(u'\n').toStdString(), "");
+}
+
+// Esc closes each window the main window opens (wizards aside, whose Esc is
+// their "Cancelar"), choosing nothing: typed in the control that has the
+// keyboard when the window opens, and typed in its read-only list (a
+// search's results, the declarations, the pending errors), which takes every
+// other key itself. A window that goes once closed is made anew for each.
+// Not asked of two windows: the automatic backup's progress at the program's
+// end (its "Cancelar" stops the work) and the print preview, whose keys turn
+// its pages.
+TEST_F(TabulacaoJanelasTest, EscClosesEveryWindowFromItsFirstControlAndFromItsList)
+{
+    const TCentralizacaoInstalada centralizacao;
+    ASSERT_NO_FATAL_FAILURE(AbreDeclaracaoCompleta({1016, 700}));
+    QStringList falhas;
+    for (const bool naLista : {false, true}) {
+        const auto cada = [&](QWidget *w, const char *nome) {
+            std::unique_ptr<QWidget> dono(w);
+            const QPointer<QWidget> vivo(w);
+            w->setAttribute(Qt::WA_DeleteOnClose, false);
+            if (qobject_cast<TAssistenteBase *>(w) || qstrcmp(nome, "copia_automatica") == 0
+                || qstrcmp(nome, "visualizar_impressao") == 0)
+                return;
+            w->show();
+            w->activateWindow();
+            QWidget *lista = nullptr;
+            for (auto *grade : w->findChildren<TuxCustomDBGrid *>())
+                if (grade->isVisible() && grade->isEnabled() && grade->ReadOnly())
+                    lista = grade;
+            if (naLista && !lista)
+                return;
+            const QString caso = QString::fromLatin1(nome) + (naLista ? QStringLiteral(" na lista") : QString());
+            if (!QTest::qWaitForWindowActive(w)) {
+                falhas << caso + QStringLiteral(": a janela não ficou ativa");
+                return;
+            }
+            if (naLista)
+                lista->setFocus(Qt::TabFocusReason);
+            Processa();
+            if (!Foco() || Foco()->window() != w) {
+                falhas << caso + QStringLiteral(": nenhum controle com o teclado");
+                return;
+            }
+            dir.messages.clear();
+            QTest::keyClick(Foco(), Qt::Key_Escape);
+            Processa();
+            if (!vivo) {
+                (void)dono.release(); // it went with its closing
+                return;
+            }
+            if (w->isVisible())
+                falhas << caso + QStringLiteral(": Esc não a fechou (teclado em ") + Nome(Foco()) + u')';
+            if (!dir.messages.shown.empty())
+                falhas << caso + QStringLiteral(": mensagem \"") + dir.messages.lastText() + u'"';
+            w->hide();
+            Processa();
+        };
+        janelasdoprincipal::CadaJanela(janela.get(), cada);
+    }
     EXPECT_EQ(falhas.join(u'\n').toStdString(), "");
 }
 

@@ -250,6 +250,14 @@ bool TFoPendencias::eventFilter(QObject *objeto, QEvent *evento)
             close();
             return true;
         }
+        // Esc closes the window from any of its controls, as its close box
+        // does (a running check is stopped first).
+        auto *w = qobject_cast<QWidget *>(objeto);
+        if (tecla->key() == Qt::Key_Escape && !(tecla->modifiers() & ~Qt::KeypadModifier) && w
+            && w->window() == this) {
+            close();
+            return true;
+        }
     }
     return QWidget::eventFilter(objeto, evento);
 }
