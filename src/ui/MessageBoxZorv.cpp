@@ -42,12 +42,15 @@ QPushButton *CriaBotao(const QString &texto, const QString &nome, QWidget *dono)
 {
     auto *b = new QPushButton(texto, dono);
     b->setObjectName(nome);
-    b->setFocusPolicy(Qt::NoFocus); // the dialog takes every key itself
+    // No Tab stop: the dialog takes every key itself (MessageBoxZorv::eventFilter),
+    // and the button Enter and Space answer with holds the focus to show it.
+    b->setFocusPolicy(Qt::NoFocus);
     b->setFixedSize(75, 25);
     b->setFont(FonteMensagem());
     b->setStyleSheet(QStringLiteral(
         "QPushButton { color: #336EB1; border: 1px solid #91B0D2; border-radius: 2px;"
         " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #F4F8FB, stop:1 #C9DAE7); }"
+        "QPushButton:focus { border: 1px dotted #336EB1; }"
         "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #FFFFFF, stop:1 #D6E4EE); }"
         "QPushButton:pressed { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #C9DAE7, stop:1 #F4F8FB); }"));
     return b;
@@ -328,6 +331,8 @@ MessageBoxZorv::MessageBoxZorv(const QString &texto, const QString &titulo, unsi
         panel5->hide();
         panel7->hide();
     }
+    for (QPushButton *b : {sim_, nao_, ok_, cancela_})
+        b->installEventFilter(this);
     connect(sim_, &QPushButton::clicked, this, [this] { done(6); });
     connect(nao_, &QPushButton::clicked, this, [this] { done(7); });
     connect(ok_, &QPushButton::clicked, this, [this] { done(1); });
@@ -375,7 +380,28 @@ void MessageBoxZorv::showEvent(QShowEvent *event)
     }
     raise();
     activateWindow();
-    setFocus(Qt::OtherFocusReason);
+    // The answer Enter and Space give shows its focus frame at once, as if
+    // Tab had brought the keyboard there (the style draws the frame only
+    // once the keyboard has moved the focus in the window).
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    Padrao()->setFocus(Qt::OtherFocusReason);
+}
+
+QPushButton *MessageBoxZorv::Padrao() const
+{
+    return simNao_ ? sim_ : ok_;
+}
+
+bool MessageBoxZorv::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // A key typed on a button is the dialog's, as anywhere in the box: Enter
+    // and Space give the answer marked, Tab moves nothing.
+    if (evento->type() == QEvent::KeyPress && qobject_cast<QPushButton *>(objeto)) {
+        keyPressEvent(static_cast<QKeyEvent *>(evento));
+        evento->accept(); // handed on to the box, a Tab would give it the focus
+        return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void MessageBoxZorv::changeEvent(QEvent *event)
@@ -395,7 +421,7 @@ void MessageBoxZorv::changeEvent(QEvent *event)
         if (isVisible() && !isActiveWindow() && QApplication::activeModalWidget() == this) {
             raise();
             activateWindow();
-            setFocus(Qt::OtherFocusReason);
+            Padrao()->setFocus(Qt::OtherFocusReason);
         }
     });
 }

@@ -11,7 +11,8 @@
 // close button).
 //
 // Keys: Enter and Space choose "&Sim" (or "&OK"), Esc chooses "&Cancelar" when
-// the box has it, else "&Não" (or "&OK").
+// the box has it, else "&Não" (or "&OK"). The button Enter and Space choose
+// holds the focus and shows its frame from the moment the box shows.
 //
 // The dialog sizes itself to the text: as wide as its widest line plus the icon
 // column and margins, at most 590 pixels (longer lines wrap), never so narrow
@@ -74,11 +75,15 @@ public:
     QPushButton *BotaoNao() const { return nao_; }
     QPushButton *BotaoOk() const { return ok_; }
     QPushButton *BotaoCancelar() const { return cancela_; }
+    // The button Enter and Space answer with ("&Sim" or "&OK"): it has the
+    // focus, and shows it, while the box is up.
+    QPushButton *Padrao() const;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     Icone icone_ = SemIcone;

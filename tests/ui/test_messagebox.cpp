@@ -77,10 +77,34 @@ TEST(MessageBoxZorv, KeysAnswer)
         {0, Qt::Key_Escape, 1},
         {35, Qt::Key_Return, 6}, {35, Qt::Key_Escape, 2}, {35, Qt::Key_N, 7}, {35, Qt::Key_C, 2},
     };
+    // Each key where a clerk's goes, to the control with the keyboard, after
+    // a Tab that moves nothing.
     for (const Caso &c : casos) {
         MessageBoxZorv box(QStringLiteral("Confirma sair do programa?"), QStringLiteral("Sair do programa"), c.flags);
-        const int r = MostraE(box, [tecla = c.tecla](MessageBoxZorv &b) { QTest::keyClick(&b, tecla); });
+        const int r = MostraE(box, [tecla = c.tecla](MessageBoxZorv &b) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), b.Padrao());
+            QTest::keyClick(QApplication::focusWidget(), tecla);
+        });
         EXPECT_EQ(r, c.resposta) << c.flags << " key " << c.tecla;
+    }
+}
+
+// The answer Enter and Space give has the keyboard and shows its focus
+// frame as soon as the box shows, so that a clerk sees what they answer.
+TEST(MessageBoxZorv, TheAnswerOfEnterShowsItsFocusFrameAtOnce)
+{
+    for (const unsigned flags : {36u, 35u, 64u, 16u}) {
+        MessageBoxZorv box(QStringLiteral("Confirma a exclusão?"), QStringLiteral("Confirmação"), flags);
+        MostraE(box, [flags](MessageBoxZorv &b) {
+            QPushButton *padrao = b.SimNao() ? b.BotaoSim() : b.BotaoOk();
+            EXPECT_EQ(QApplication::focusWidget(), padrao) << flags;
+            const QImage marcado = padrao->grab().toImage();
+            testsupport::GravaTela(&b, QStringLiteral("MessageBoxZorv"), QStringLiteral("foco_%1").arg(flags));
+            padrao->clearFocus();
+            EXPECT_NE(marcado, padrao->grab().toImage()) << flags << ": nenhuma marca do foco";
+            b.done(0);
+        });
     }
 }
 
