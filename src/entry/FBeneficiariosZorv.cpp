@@ -1189,21 +1189,30 @@ bool TFrBeneficiarios::DeCpfCnpjBenefExit(QWidget *destino)
         return true;
     // On into the name or the code with no number: both wait for it (the
     // name would send the cursor back here without a word), so the clerk is
-    // told and stays here. Back, to the bar or off the page, nothing asks.
-    // (A changed item with no number is the save's to refuse, with its own
-    // message and the cursor where it puts it.)
-    if (ui->DeCpfCnpjBenef->text().trimmed().isEmpty() && destino && !Item->FoiAlterado()
+    // told and stays here; a record changed or stored is told the number is
+    // required. Back, to the bar or off the page, nothing asks.
+    if (ui->DeCpfCnpjBenef->text().trimmed().isEmpty() && destino
         && (destino == ui->DeNomeBenef || destino == ui->DblcCodRet)) {
-        TErro::ExibeMensagem(QStringLiteral("Informe o CPF ou o CNPJ do beneficiário."), TErro::Aviso);
+        if (Item->FoiAlterado() || !Item->GetChave().isEmpty())
+            TErro::ExibeMensagem(TErro::FormataMensagem(41, QString()), TErro::Erro);
+        else
+            TErro::ExibeMensagem(QStringLiteral("Informe o CPF ou o CNPJ do beneficiário."), TErro::Aviso);
         return false;
     }
     TBeneficiarioZorv &benef = Item->Beneficiario();
     ui->DeNomeBenef->setMaxLength(benef.Tipo() == TipoNiCpf ? 60 : 150);
-    // A person declarant is not its own beneficiary.
+    // A person declarant is not its own beneficiary. The field is emptied
+    // for another number; a stored record keeps its stored number, which
+    // Esc or the undo show again (cleared, the record would be a new one,
+    // its stored number gone from the screen).
     if (Zorv && Zorv->GetContribuinte()->Tipo() == TipoNiCpf && !benef.GetNi().isEmpty()
         && benef.GetNi() == Zorv->GetContribuinte()->GetNi()) {
         TErro::ExibeMensagem(TErro::FormataMensagem(1, benef.GetNi()), TErro::Erro);
-        Item->Limpa();
+        const TZorvItem *carregado = ColecaoItens->ItemCarregado.get();
+        if (!Item->GetChave().isEmpty() && carregado && carregado->GetChave() == Item->GetChave())
+            benef.AtribuiNiSemDV(carregado->Beneficiario().GetNiSemDV());
+        else
+            Item->Limpa();
         ui->DeCpfCnpjBenef->SetNi(&benef);
         ui->DeCpfCnpjBenef->clear();
         ErroExibido = true;
@@ -1600,9 +1609,11 @@ void TFrBeneficiarios::MostraRecusaItem(quint16 s)
         // The code is what is missing: the caret waits in its box, not in
         // CPF/CNPJ, whose selected text the next keys would replace.
         Foca(ui->DblcCodRet);
-    } else if (ui->DeNomeBenef->text().isEmpty())
+    } else if (ui->DeNomeBenef->text().isEmpty() && !ui->DeCpfCnpjBenef->text().trimmed().isEmpty())
         Foca(ui->DeNomeBenef);
     else {
+        // With no number the name would send the cursor back here, and the
+        // number's own check would tell the clerk a second time.
         Foca(ui->DeCpfCnpjBenef);
         ui->DeCpfCnpjBenef->selectAll();
     }

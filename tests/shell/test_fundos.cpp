@@ -24,6 +24,7 @@
 #include "controlsuite/Uxdbcomb.h"
 #include "ui_FPesquisarFundo.h"
 #include "model/Contribuinte.h"
+#include "model/Erros.h"
 #include "model/Zorv.h"
 #include "shell/FPrincipal.h"
 #include "shell/TQMTTreeView.h"
@@ -130,10 +131,13 @@ protected:
     }
 
     // A beneficiary with income in January under the code typed (nothing
-    // typed in a process, whose code follows its court).
-    void DigitaItem(bool processo, const QString &ni, const QString &nome, const QString &codigo)
+    // typed in a process, whose code follows its court), on the page of `u`
+    // (the fund's or the process's, by `processo`, when none).
+    void DigitaItem(bool processo, const QString &ni, const QString &nome, const QString &codigo,
+                    Ui::TFrBeneficiarios *u = nullptr)
     {
-        Ui::TFrBeneficiarios *u = ui(processo);
+        if (!u)
+            u = ui(processo);
         ASSERT_EQ(Foco(), u->DeCpfCnpjBenef);
         Digita(ni);
         ASSERT_EQ(Foco(), u->DeNomeBenef) << qPrintable(dir.messages.lastText());
@@ -629,6 +633,62 @@ TEST_F(FundosTest, TheRecordKeysFromTheTreeKeepThePageShown)
 // beneficiary (the court's code stays in its box), and a lawyer's name typed
 // without its number ("Número de inscrição no CPF/CNPJ obrigatório."), undone
 // or given its number. After each, the page is left without a message.
+// A stored beneficiary's number emptied by the clerk, on the declarant's,
+// a fund's and a process's beneficiaries: Tab on into the name never sends
+// the cursor back without a word; it stays, told why, and the page's undo
+// (Esc, Alt+Backspace) shows the stored number again.
+TEST_F(FundosTest, AStoredBeneficiarysEmptiedNumberSaysWhyAndTheUndoBringsItBack)
+{
+    CriaDeclaracao(3);
+    const QString recusa = TErro::FormataMensagem(41, QString());
+    const struct {
+        int no;
+        int tela; // 0 declarant, 1 fund, 2 process
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificadores;
+    } casos[] = {{205, 0, Qt::Key_Escape, Qt::NoModifier}, {205, 0, Qt::Key_Backspace, Qt::AltModifier},
+                 {300, 1, Qt::Key_Escape, Qt::NoModifier}, {300, 1, Qt::Key_Backspace, Qt::AltModifier},
+                 {400, 2, Qt::Key_Escape, Qt::NoModifier}, {400, 2, Qt::Key_Backspace, Qt::AltModifier}};
+    int guardados[3] = {0, 0, 0};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.no);
+        SCOPED_TRACE(c.tecla);
+        Ui::TFrBeneficiarios *u = c.tela == 0 ? janela->Declaracao()->FrBeneficiariosZorv()->Interface() : ui(c.tela == 2);
+        AbreNo(c.no);
+        if (!guardados[c.tela]++) {
+            if (c.tela == 1) {
+                ASSERT_NO_FATAL_FAILURE(DigitaFundo(Cnpj("445556660001"), QStringLiteral("FUNDO ALFA")));
+            } else if (c.tela == 2) {
+                ASSERT_NO_FATAL_FAILURE(ProcessoSemAdvogado(u));
+            }
+            u->DeCpfCnpjBenef->setFocus();
+            Processa();
+            ASSERT_NO_FATAL_FAILURE(DigitaItem(c.tela == 2, kAna, QStringLiteral("ANA PEREIRA"),
+                                               c.tela == 0 ? QStringLiteral("0561") : QStringLiteral("3426"), u));
+        }
+        dir.messages.clear();
+        const QString guardado = u->DeCpfCnpjBenef->text().remove(QRegularExpression(QStringLiteral("\\D")));
+        ASSERT_EQ(guardado, kAna) << qPrintable(dir.messages.lastText());
+        u->DeCpfCnpjBenef->setFocus();
+        Processa();
+        ASSERT_EQ(Foco(), u->DeCpfCnpjBenef);
+        u->DeCpfCnpjBenef->selectAll();
+        Tecla(Qt::Key_Backspace);
+        ASSERT_TRUE(u->DeCpfCnpjBenef->text().isEmpty());
+        dir.messages.clear();
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(dir.messages.lastText(), recusa);
+        EXPECT_EQ(dir.messages.shown.size(), 1u);
+        EXPECT_EQ(Foco(), u->DeCpfCnpjBenef) << qPrintable(Foco() ? Foco()->objectName() : QString());
+        dir.messages.clear();
+        QTest::keyClick(Foco(), c.tecla, c.modificadores);
+        Processa();
+        EXPECT_EQ(u->DeCpfCnpjBenef->text().remove(QRegularExpression(QStringLiteral("\\D"))), kAna)
+            << qPrintable(dir.messages.lastText());
+        EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    }
+}
+
 TEST_F(FundosTest, EveryRefusalOfTheCourtPageIsUndoneAndNothingRefusedIsStored)
 {
     CriaDeclaracao(2);

@@ -5,10 +5,12 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include "Tabulacao.h"
 #include "entry/FBeneficiariosZorv.h"
 #include "entry/FDeclaracao.h"
+#include "model/Erros.h"
 #include "shell/FPrincipal.h"
 #include "shell/TQMTTreeView.h"
 
@@ -131,6 +133,63 @@ TEST_F(TabulacaoTest, TabFromAnEmptyKeyGoesOnOrSaysWhy)
         EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
         EXPECT_NE(Foco(), campo);
         EXPECT_FALSE(QString::fromLatin1(c.esperam).split(u' ').contains(Nome(Foco()))) << qPrintable(Nome(Foco()));
+    }
+}
+
+// A person declarant's own number typed as a beneficiary's: refused
+// (message 1) and emptied for another number. Tab on into the name from the
+// empty number says why and keeps the cursor there (it used to send it back
+// without a word), and on a stored beneficiary the page's undo, Esc or
+// Alt+Backspace, shows the stored number again (the refusal used to clear
+// the record, its stored number gone from the screen).
+TEST_F(TabulacaoTest, TheDeclarantsOwnNumberRefusedSaysWhyOnTabAndKeepsTheStoredOne)
+{
+    ASSERT_NO_FATAL_FAILURE(AbreNovaDeclaracao({1100, 760}, true));
+    AbreNo(205);
+    auto *numero = CampoNaPagina<QLineEdit>("DeCpfCnpjBenef");
+    ASSERT_EQ(Foco(), numero);
+    Digita(kAna);
+    Digita(QStringLiteral("ANA PEREIRA"));
+    Digita(QStringLiteral("0561"));
+    ASSERT_NO_FATAL_FAILURE(DigitaGrade(QStringLiteral("1000")));
+    Tecla(Qt::Key_Tab);
+    const struct {
+        bool guardado; // the stored beneficiary, else a new one (Alt+Insert)
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificadores;
+    } casos[] = {{true, Qt::Key_Escape, Qt::NoModifier},
+                 {true, Qt::Key_Backspace, Qt::AltModifier},
+                 {false, Qt::Key_Escape, Qt::NoModifier}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.guardado);
+        SCOPED_TRACE(c.tecla);
+        AbreNo(101);
+        AbreNo(205);
+        ASSERT_EQ(numero->text().remove(QRegularExpression(QStringLiteral("\\D"))), kAna)
+            << qPrintable(dir.messages.lastText());
+        numero->setFocus();
+        Processa();
+        if (!c.guardado) {
+            QTest::keyClick(Foco(), Qt::Key_Insert, Qt::AltModifier);
+            Processa();
+            ASSERT_TRUE(numero->text().isEmpty());
+        }
+        numero->selectAll();
+        dir.messages.clear();
+        Digita(kCpfDeclarante);
+        ASSERT_EQ(dir.messages.lastText(), TErro::FormataMensagem(1, kCpfDeclarante));
+        ASSERT_EQ(Foco(), numero);
+        ASSERT_TRUE(numero->text().isEmpty());
+        dir.messages.clear();
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(dir.messages.lastText(), TErro::FormataMensagem(41, QString()));
+        EXPECT_EQ(dir.messages.shown.size(), 1u);
+        EXPECT_EQ(Foco(), numero) << qPrintable(Nome(Foco()));
+        dir.messages.clear();
+        QTest::keyClick(Foco(), c.tecla, c.modificadores);
+        Processa();
+        EXPECT_EQ(numero->text().remove(QRegularExpression(QStringLiteral("\\D"))), c.guardado ? kAna : QString())
+            << qPrintable(dir.messages.lastText());
     }
 }
 
