@@ -1201,20 +1201,25 @@ bool TFrBeneficiarios::DeCpfCnpjBenefExit(QWidget *destino)
     }
     TBeneficiarioZorv &benef = Item->Beneficiario();
     ui->DeNomeBenef->setMaxLength(benef.Tipo() == TipoNiCpf ? 60 : 150);
-    // A person declarant is not its own beneficiary. The field is emptied
-    // for another number; a stored record keeps its stored number, which
-    // Esc or the undo show again (cleared, the record would be a new one,
-    // its stored number gone from the screen).
+    // A person declarant is not its own beneficiary. A new record is
+    // cleared and its field emptied for another number; a stored record
+    // keeps its stored number, shown again and selected, so that what is
+    // typed next replaces it and Esc or the undo lose nothing (cleared, the
+    // record would become a new one, its stored number gone from the screen).
     if (Zorv && Zorv->GetContribuinte()->Tipo() == TipoNiCpf && !benef.GetNi().isEmpty()
         && benef.GetNi() == Zorv->GetContribuinte()->GetNi()) {
         TErro::ExibeMensagem(TErro::FormataMensagem(1, benef.GetNi()), TErro::Erro);
         const TZorvItem *carregado = ColecaoItens->ItemCarregado.get();
-        if (!Item->GetChave().isEmpty() && carregado && carregado->GetChave() == Item->GetChave())
+        const bool guardado = !Item->GetChave().isEmpty() && carregado && carregado->GetChave() == Item->GetChave();
+        if (guardado)
             benef.AtribuiNiSemDV(carregado->Beneficiario().GetNiSemDV());
         else
             Item->Limpa();
         ui->DeCpfCnpjBenef->SetNi(&benef);
-        ui->DeCpfCnpjBenef->clear();
+        if (guardado)
+            ui->DeCpfCnpjBenef->selectAll();
+        else
+            ui->DeCpfCnpjBenef->clear();
         ErroExibido = true;
         return false;
     }

@@ -136,13 +136,14 @@ TEST_F(TabulacaoTest, TabFromAnEmptyKeyGoesOnOrSaysWhy)
     }
 }
 
-// A person declarant's own number typed as a beneficiary's: refused
-// (message 1) and emptied for another number. Tab on into the name from the
-// empty number says why and keeps the cursor there (it used to send it back
-// without a word), and on a stored beneficiary the page's undo, Esc or
-// Alt+Backspace, shows the stored number again (the refusal used to clear
-// the record, its stored number gone from the screen).
-TEST_F(TabulacaoTest, TheDeclarantsOwnNumberRefusedSaysWhyOnTabAndKeepsTheStoredOne)
+// A person declarant's own number typed as a beneficiary's is refused
+// (message 1). On a stored beneficiary the stored number is shown again,
+// selected for another (the refusal used to clear the record, its stored
+// number gone from the screen, Esc and the undo bringing back nothing);
+// Alt+Backspace and Esc show it still. On a new one the field is emptied,
+// and Tab on into the name from it says why and keeps the cursor there (it
+// used to send it back without a word).
+TEST_F(TabulacaoTest, TheDeclarantsOwnNumberRefusedKeepsTheStoredOneOrSaysWhyOnTab)
 {
     ASSERT_NO_FATAL_FAILURE(AbreNovaDeclaracao({1100, 760}, true));
     AbreNo(205);
@@ -153,20 +154,20 @@ TEST_F(TabulacaoTest, TheDeclarantsOwnNumberRefusedSaysWhyOnTabAndKeepsTheStored
     Digita(QStringLiteral("0561"));
     ASSERT_NO_FATAL_FAILURE(DigitaGrade(QStringLiteral("1000")));
     Tecla(Qt::Key_Tab);
+    const auto digitos = [numero] { return numero->text().remove(QRegularExpression(QStringLiteral("\\D"))); };
     const struct {
         bool guardado; // the stored beneficiary, else a new one (Alt+Insert)
         Qt::Key tecla;
         Qt::KeyboardModifiers modificadores;
     } casos[] = {{true, Qt::Key_Escape, Qt::NoModifier},
                  {true, Qt::Key_Backspace, Qt::AltModifier},
-                 {false, Qt::Key_Escape, Qt::NoModifier}};
+                 {false, Qt::Key_Tab, Qt::NoModifier}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.guardado);
         SCOPED_TRACE(c.tecla);
         AbreNo(101);
         AbreNo(205);
-        ASSERT_EQ(numero->text().remove(QRegularExpression(QStringLiteral("\\D"))), kAna)
-            << qPrintable(dir.messages.lastText());
+        ASSERT_EQ(digitos(), kAna) << qPrintable(dir.messages.lastText());
         numero->setFocus();
         Processa();
         if (!c.guardado) {
@@ -179,17 +180,19 @@ TEST_F(TabulacaoTest, TheDeclarantsOwnNumberRefusedSaysWhyOnTabAndKeepsTheStored
         Digita(kCpfDeclarante);
         ASSERT_EQ(dir.messages.lastText(), TErro::FormataMensagem(1, kCpfDeclarante));
         ASSERT_EQ(Foco(), numero);
-        ASSERT_TRUE(numero->text().isEmpty());
-        dir.messages.clear();
-        Tecla(Qt::Key_Tab);
-        EXPECT_EQ(dir.messages.lastText(), TErro::FormataMensagem(41, QString()));
-        EXPECT_EQ(dir.messages.shown.size(), 1u);
-        EXPECT_EQ(Foco(), numero) << qPrintable(Nome(Foco()));
+        EXPECT_EQ(digitos(), c.guardado ? kAna : QString());
+        EXPECT_EQ(numero->selectedText(), numero->text());
         dir.messages.clear();
         QTest::keyClick(Foco(), c.tecla, c.modificadores);
         Processa();
-        EXPECT_EQ(numero->text().remove(QRegularExpression(QStringLiteral("\\D"))), c.guardado ? kAna : QString())
-            << qPrintable(dir.messages.lastText());
+        if (c.guardado) {
+            EXPECT_EQ(digitos(), kAna) << qPrintable(dir.messages.lastText());
+            EXPECT_EQ(CampoNaPagina<QLineEdit>("DeNomeBenef")->text(), QStringLiteral("ANA PEREIRA"));
+        } else {
+            EXPECT_EQ(dir.messages.lastText(), TErro::FormataMensagem(41, QString()));
+            EXPECT_EQ(dir.messages.shown.size(), 1u);
+            EXPECT_EQ(Foco(), numero) << qPrintable(Nome(Foco()));
+        }
     }
 }
 
