@@ -395,7 +395,8 @@ bool TFrZorvVerificaTela::eventFilter(QObject *objeto, QEvent *evento)
             return true;
         }
     }
-    // Escape in the list does not reach the window.
+    // Escape in the list does not reach the window (the writing wizard's
+    // page; the pending-errors window closes on Esc before this is asked).
     if (objeto == ui->DbgErrosEncontrados && evento->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Escape)
         return true;
