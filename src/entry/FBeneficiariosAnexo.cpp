@@ -36,8 +36,6 @@ namespace {
 // The number of the process last reached by navigation; emptied when a new
 // source starts.
 QString UltimoProcessoExibido;
-// A key was typed into a lawyer field since the last undo.
-bool AdvogadoEditado = false;
 
 // The codes the items of a process take by its court.
 QString CodigoDaJustica(int indice)

@@ -190,6 +190,27 @@ TEST_F(TabulacaoTest, AFieldLeftForItsBarIsCheckedOnTheWay)
     EXPECT_FALSE(dir.messages.lastText().isEmpty());
 }
 
+// A new fund started leaves the court page's lawyer undo as it was: on a
+// new process, Tab from the court goes on to the lawyer's CPF (the undo lit
+// with nothing to undo stood as a stop between them).
+TEST_F(TabulacaoTest, ANewFundLeavesTheNewProcesssCourtLeadingToTheLawyer)
+{
+    ASSERT_NO_FATAL_FAILURE(AbreNovaDeclaracaoComTodasAsSecoes());
+    AbreNo(300);
+    ASSERT_NO_FATAL_FAILURE(DigitaEm("DeCnpjFundo", QStringLiteral("77888999000181")));
+    ASSERT_EQ(Foco(), CampoNaPagina("DeNomeFundo")) << qPrintable(dir.messages.lastText());
+    Digita(QStringLiteral("FUNDO ALFA"));
+    Clica(CampoNaPagina("BbAddFundo"));
+    AbreNo(400);
+    ASSERT_EQ(Foco(), CampoNaPagina("DeNrProcesso"));
+    Digita(kProcesso);
+    ASSERT_EQ(Foco(), CampoNaPagina("cmbTipoProcesso")) << qPrintable(dir.messages.lastText());
+    Tecla(Qt::Key_Down); // "Federal"
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(Foco(), CampoNaPagina("DeCpfCnpjAdvogado")) << qPrintable(Nome(Foco()));
+    EXPECT_FALSE(CampoNaPagina("BbDesfazerAdv")->isEnabled());
+}
+
 // A key field left empty on a page just opened (a new beneficiary, no
 // person responsible): Tab on either goes on or says why, never sends the
 // cursor back without a word from the field that waits for the key.
