@@ -211,6 +211,31 @@ TEST_F(TabulacaoTest, ANewFundLeavesTheNewProcesssCourtLeadingToTheLawyer)
     EXPECT_FALSE(CampoNaPagina("BbDesfazerAdv")->isEnabled());
 }
 
+// A page brought forward by its Alt key from a field of another page gives
+// the cursor to its first field, as its node does: not to its first tab
+// stop, a button of its record bar, where the number typed next would land
+// nowhere.
+TEST_F(TabulacaoTest, AnAltKeyOfAPageFromAFieldGivesItsFirstFieldNotItsBar)
+{
+    ASSERT_NO_FATAL_FAILURE(AbreNovaDeclaracaoComTodasAsSecoes());
+    const struct {
+        Qt::Key tecla;
+        const char *campo;
+    } casos[] = {{Qt::Key_J, "DeNrProcesso"}, {Qt::Key_U, "DeCnpjFundo"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.campo);
+        AbreNo(101);
+        QWidget *nome = CampoNaPagina("DeNome");
+        ASSERT_NE(nome, nullptr);
+        nome->setFocus();
+        Processa();
+        ASSERT_EQ(Foco(), nome);
+        QTest::keyClick(nome, c.tecla, Qt::AltModifier);
+        Processa();
+        EXPECT_EQ(Foco(), CampoNaPagina(c.campo)) << qPrintable(Nome(Foco()));
+    }
+}
+
 // A key field left empty on a page just opened (a new beneficiary, no
 // person responsible): Tab on either goes on or says why, never sends the
 // cursor back without a word from the field that waits for the key.
