@@ -2,7 +2,9 @@
 // other check while it does so, and lets the focus go once the check passes.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -378,4 +380,62 @@ TEST_F(FocusGuardTest, TheMoveIsDecidedBeforeTheFocusLeaves)
         }
     }
     FocusGuard::instance().unwatch(b);
+}
+
+// Tab and Shift+Tab in a combo box's open list take the line shown chosen (or
+// nothing, when none is), close the list and go on as from the combo box,
+// whose exit check runs on the way; a refusal keeps the keyboard in it.
+TEST_F(FocusGuardTest, TabInAComboBoxsOpenListChoosesClosesAndGoesOn)
+{
+    testsupport::TempProgramDir dir;
+    QWidget top;
+    auto *a = new QLineEdit(&top);
+    auto *combo = new QComboBox(&top);
+    auto *c = new QLineEdit(&top);
+    combo->addItems({QStringLiteral("Afeganistão"), QStringLiteral("Alemanha"), QStringLiteral("Andorra")});
+    combo->setCurrentIndex(-1);
+    auto *l = new QVBoxLayout(&top);
+    for (QWidget *w : std::initializer_list<QWidget *>{a, combo, c})
+        l->addWidget(w);
+    top.show();
+    top.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&top));
+    bool sai = true;
+    int verificacoes = 0;
+    FocusGuard::instance().watch(combo, [&](QWidget *) {
+        ++verificacoes;
+        return sai;
+    });
+    const struct {
+        const char *caso;
+        int linha; // the line shown in the open list, -1 for none
+        bool adiante, sai;
+        int escolha;
+        QWidget *destino;
+    } casos[] = {
+        {"Tab on a line", 1, true, true, 1, c},
+        {"Shift+Tab on a line", 2, false, true, 2, a},
+        {"Tab on no line", -1, true, true, 2, c},
+        {"Tab refused", 0, true, false, 0, combo},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        sai = caso.sai;
+        verificacoes = 0;
+        combo->setFocus();
+        settle();
+        ASSERT_TRUE(combo->hasFocus());
+        combo->showPopup();
+        settle();
+        QAbstractItemView *lista = combo->view();
+        ASSERT_TRUE(lista->isVisible());
+        lista->setCurrentIndex(caso.linha < 0 ? QModelIndex() : lista->model()->index(caso.linha, 0));
+        QTest::keyClick(lista, caso.adiante ? Qt::Key_Tab : Qt::Key_Backtab,
+                        caso.adiante ? Qt::NoModifier : Qt::ShiftModifier);
+        settle();
+        EXPECT_FALSE(lista->isVisible()) << "the list stays open";
+        EXPECT_EQ(combo->currentIndex(), caso.escolha);
+        EXPECT_EQ(QApplication::focusWidget(), caso.destino);
+        EXPECT_EQ(verificacoes, 1) << "the combo box's exit check";
+    }
 }

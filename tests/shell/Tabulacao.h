@@ -99,11 +99,10 @@ inline QList<QWidget *> Controles(const QWidget *dentro, QList<QWidget *> *opcio
 // comes back to it: the controls in the order visited, the start first, and
 // what went wrong. A control keeps the keyboard for several presses where it
 // moves among its own cells. Each control visited has the keyboard and draws
-// itself otherwise than once left: that is its focus mark. The start's mark is
-// judged when the walk comes back to it: the style draws focus marks only once
-// the keyboard has moved the focus in the window (a window just opened shows
-// none on the control it gives the keyboard), as a clerk sees after the first
-// Tab. A window or page whose only control is the start (a message's button,
+// itself otherwise than once left: that is its focus mark. The start shows
+// its mark before the first Tab (a window just opened draws it on the control
+// it gives the keyboard) and again when the walk comes back to it. A window or
+// page whose only control is the start (a message's button,
 // a progress page's "Cancelar", a window that takes its keys itself) is a
 // cycle of one: Tab stays on it, and having no other place for the keyboard it
 // is not judged on a mark.
@@ -133,9 +132,11 @@ inline Volta Anda(const QWidget *dentro, bool paraTras, testsupport::TempProgram
     };
     const auto semFoco = [&](QWidget *c) {
         const QImage agora = c->grab().toImage();
-        if (c == inicio)
+        if (c == inicio) {
             inicioSemFoco = agora;
-        else if (comFoco.contains(c) && comFoco.value(c) == agora)
+            if (comFoco.value(c) == agora)
+                v.falhas << Nome(c) + QStringLiteral(": nenhuma marca do foco no início");
+        } else if (comFoco.contains(c) && comFoco.value(c) == agora)
             v.falhas << Nome(c) + QStringLiteral(": nenhuma marca do foco");
     };
     v.ordem << inicio;

@@ -105,7 +105,7 @@ TEST_F(PendenciasPrincipal, ListsTheMistakesAndJumpsToTheField)
 }
 
 // From the keyboard alone: Tab reaches the list, and "Posicionar" (its Alt
-// letter) takes a finding of one month of a beneficiary to that month's line
+// letter, or Enter on the line) takes a finding of one month of a beneficiary to that month's line
 // of the item's grid, whichever line the grid was on and whichever
 // beneficiary the screen showed (the 13th salary, the grid's last line,
 // included).
@@ -135,10 +135,11 @@ TEST_F(PendenciasPrincipal, TheKeyboardReachesTheListAndAMonthlyFindingGoesToIts
         const char *ni;
         const char *nome;
         const char *linha;
-    } casos[] = {{3, "Mar.", "111.444.777-35", "ANA DO RECIBO", "Março"},
-                 {10, "Out.", "111.444.777-35", "ANA DO RECIBO", "Outubro"},
-                 {13, "13º.", "529.982.247-25", "BETO DO DECIMO", "13º Salário"}};
-    for (const auto &[mes, rotulo, ni, nome, linha] : casos) {
+        bool enter;
+    } casos[] = {{3, "Mar.", "111.444.777-35", "ANA DO RECIBO", "Março", false},
+                 {10, "Out.", "111.444.777-35", "ANA DO RECIBO", "Outubro", true},
+                 {13, "13º.", "529.982.247-25", "BETO DO DECIMO", "13º Salário", false}};
+    for (const auto &[mes, rotulo, ni, nome, linha, enter] : casos) {
         SCOPED_TRACE(mes);
         TFoPendencias *pendencias = Verifica();
         ASSERT_NE(pendencias, nullptr);
@@ -173,7 +174,10 @@ TEST_F(PendenciasPrincipal, TheKeyboardReachesTheListAndAMonthlyFindingGoesToIts
         EXPECT_TRUE(posicionar->isVisible());
         EXPECT_EQ(QApplication::activeWindow(), pendencias);
         // A button answering its letter is pressed for a moment before it clicks.
-        QTest::keyClick(lista, Qt::Key_S, Qt::AltModifier);
+        if (enter)
+            QTest::keyClick(lista, Qt::Key_Return);
+        else
+            QTest::keyClick(lista, Qt::Key_S, Qt::AltModifier);
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 5000 && !pendencias->isMinimized())

@@ -384,6 +384,17 @@ bool TFrZorvVerificaTela::eventFilter(QObject *objeto, QEvent *evento)
             return true;
         }
     }
+    // Enter on a line goes to its field, as a double-click and "Posicionar"
+    // do: the list is where the clerk's keys are while reading it.
+    if (objeto == ui->DbgErrosEncontrados && evento->type() == QEvent::KeyPress) {
+        const auto *tecla = static_cast<QKeyEvent *>(evento);
+        if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)
+            && !(tecla->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier))) {
+            if (ui->BbPosicionar->isEnabled())
+                Protegido([this] { DbgErrosEncontradosDblClick(); });
+            return true;
+        }
+    }
     // Escape in the list does not reach the window.
     if (objeto == ui->DbgErrosEncontrados && evento->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Escape)

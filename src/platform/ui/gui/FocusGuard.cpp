@@ -77,6 +77,43 @@ bool OwnTab(const QWidget *w)
 
 namespace {
 QPointer<FocusGuard> gGuard;
+
+// The combo box whose open list `objeto` is part of, or none.
+QComboBox *ComboDaLista(QObject *objeto)
+{
+    for (auto *w = qobject_cast<QWidget *>(objeto); w; w = w->parentWidget())
+        if (w->isWindow()) {
+            auto *combo = qobject_cast<QComboBox *>(w->parentWidget());
+            return combo && combo->view() && combo->view()->window() == w ? combo : nullptr;
+        }
+    return nullptr;
+}
+
+// Tab and Shift+Tab in a combo box's open list: the line it shows chosen is
+// taken, as Return takes it, the list closes and the keyboard goes on from
+// the combo box as a Tab from it would (its exit check first). Left to the
+// list, the key did nothing and the list stayed open over the page.
+bool TabNaLista(QObject *objeto, const QKeyEvent *tecla)
+{
+    const bool tab = tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab;
+    if (!tab || (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    QComboBox *combo = ComboDaLista(objeto);
+    if (!combo)
+        return false;
+    QAbstractItemView *lista = combo->view();
+    const QModelIndex linha = lista->currentIndex();
+    if (linha.isValid() && (linha.flags() & Qt::ItemIsEnabled) && (linha.flags() & Qt::ItemIsSelectable)) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(lista, &enter);
+    }
+    if (lista->isVisible())
+        combo->hidePopup();
+    const bool adiante = tecla->key() == Qt::Key_Tab && !(tecla->modifiers() & Qt::ShiftModifier);
+    if (combo->hasFocus())
+        FocusGuard::moveOn(combo, adiante);
+    return true;
+}
 } // namespace
 
 FocusGuard &FocusGuard::instance()
@@ -511,7 +548,18 @@ bool FocusGuard::eventFilter(QObject *watched, QEvent *event)
             letGo_ = nullptr;
     }
     switch (tipo) {
+    case QEvent::Show:
+        // A window opens with its focus mark drawn: the style draws the marks
+        // of buttons, choices and boxes only once the keyboard has moved in
+        // the window, and a clerk who works by keys must see at once which
+        // control a key goes to (the answer Return gives in a question).
+        if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+            static_cast<QWidget *>(watched)->setAttribute(Qt::WA_KeyboardFocusChange);
+        return false;
     case QEvent::KeyPress:
+        if (TabNaLista(watched, static_cast<QKeyEvent *>(event)))
+            return true;
+        [[fallthrough]];
     case QEvent::KeyRelease:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
