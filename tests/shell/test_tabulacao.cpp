@@ -25,8 +25,8 @@ protected:
     // A record shown on each page of the table, as a clerk finds it once
     // typed: the person responsible; the declarant's first stored
     // beneficiary brought up by the bar; a beneficiary typed under the fund
-    // and under the court process; a health plan's operator and holder; a
-    // person abroad.
+    // and under the court process; an accumulated income with its lawyer; a
+    // health plan's operator and holder; a person abroad.
     void UmRegistroEmCadaPagina()
     {
         dir.messages.clear();
@@ -49,6 +49,14 @@ protected:
         AbreNo(405);
         ASSERT_NO_FATAL_FAILURE(DigitaEm("DeCpfCnpjBenef", kCaio));
         Digita(QStringLiteral("CAIO LIMA"));
+        // An accumulated income of the declarant with its lawyer, whose
+        // buttons are then lit.
+        AbreNo(150);
+        ASSERT_NO_FATAL_FAILURE(DigitaEm("edtCpfBeneficiario", QStringLiteral("39053344705")));
+        for (const QString &texto : {QStringLiteral("EDUARDO ACUMULADO"), QStringLiteral("DIFERENCAS SALARIAIS"),
+                                     QStringLiteral("00012342013"), QStringLiteral("71428793860"),
+                                     QStringLiteral("FABIO ADVOGADO")})
+            Digita(texto);
         AbreNo(800);
         DigitaOperadoraUm(CampoNaPagina("edtCNPJOperadora"));
         DigitaTitularAna(CampoNaPagina("edtCPFTitular"));
