@@ -36,8 +36,6 @@ namespace {
 // The number of the process last reached by navigation; emptied when a new
 // source starts.
 QString UltimoProcessoExibido;
-// A key was typed into a lawyer field since the last undo.
-bool AdvogadoEditado = false;
 
 // The codes the items of a process take by its court.
 QString CodigoDaJustica(int indice)
@@ -99,12 +97,8 @@ void TFrBeneficiarios::CriaBotoesAnexo()
     } botoes[] = {{ui->btnPesquisar, 's'}, {ui->btnPrimProc, 'f'}, {ui->btnPrevProc, 'p'}, {ui->btnNextProc, 'n'},
                   {ui->btnUltProc, 'l'},   {ui->BbAddFundo, 'a'},  {ui->BbDeleteFundo, 'd'}, {ui->BbDesfazerFundo, 'u'},
                   {ui->BbDeleteAdv, 'd'},  {ui->BbDesfazerAdv, 'u'}};
-    for (const auto &b : botoes) {
-        b.botao->Scheme().SetSchemeColor(TSchemeColor::scZorv);
-        b.botao->SetGlyph(Glifo(b.glifo));
-        b.botao->SetCaption(QString());
-        b.botao->setFocusPolicy(Qt::NoFocus);
-    }
+    for (const auto &b : botoes)
+        PreparaBotaoBarra(b.botao, b.glifo);
     const auto liga = [this](TZorvButton *b, std::function<void()> acao) {
         connect(b, &TZorvButton::clicked, this, [acao = std::move(acao)] { TRoteadorFoco::Protege(acao); });
     };
@@ -697,7 +691,7 @@ bool TFrBeneficiarios::DeNomeFundoExit(QWidget *destino)
         return false;
     }
     if (ui->DeNomeFundo->text().trimmed().isEmpty() && !ui->DeCnpjFundo->text().trimmed().isEmpty()
-        && destino && destino != ui->DeCnpjFundo && !ui->Panel8->isAncestorOf(destino)) {
+        && destino && destino != ui->DeCnpjFundo) {
         const quint16 v = titular->Valida();
         TErro::ExibeMensagem(TErro::FormataMensagem(v ? v : 191, QString()), TErro::Erro);
         return false;
@@ -903,8 +897,8 @@ bool TFrBeneficiarios::DeCpfCnpjAdvogadoExit(QWidget *destino)
 {
     if (!AnexoTela || !ColecaoAnexos || !EhAdv())
         return true;
-    if (destino && ui->Panel9->isAncestorOf(destino))
-        return true;
+    // The lawyer's buttons take the cursor only by Tab (a click leaves it
+    // here): the number is checked on the way to them as on any way off.
     const QString digitos = SoDigitos(ui->DeCpfCnpjAdvogado->text());
     TAdvogadoAnexo *advogado = AnexoTela->Advogado();
     if (digitos.isEmpty()) {
@@ -912,9 +906,10 @@ bool TFrBeneficiarios::DeCpfCnpjAdvogadoExit(QWidget *destino)
         // A name shown without its number is no lawyer (the file knows a
         // lawyer by the number): refused here as on leaving the name, the
         // cursor kept where the number goes, unless the clerk goes to the
-        // name to mend it; never dropped unseen by a way off the page.
+        // name to mend it or to the lawyer's buttons, whose undo drops it;
+        // never dropped unseen by a way off the page.
         if (!ui->DeNomeAdvogado->text().trimmed().isEmpty()) {
-            if (destino == ui->DeNomeAdvogado)
+            if (destino == ui->DeNomeAdvogado || (destino && ui->Panel9->isAncestorOf(destino)))
                 return true;
             TErro::ExibeMensagem(TErro::FormataMensagem(41, QString()), TErro::Erro);
             return false;
@@ -1034,8 +1029,6 @@ void TFrBeneficiarios::BbDesfazerAdvClick()
 bool TFrBeneficiarios::PnIdentificacaoFundoExit(QWidget *destino)
 {
     if (!AnexoTela || !ColecaoAnexos)
-        return true;
-    if (destino && ui->Panel8->isAncestorOf(destino))
         return true;
     return GravaIdentificacao(destino);
 }

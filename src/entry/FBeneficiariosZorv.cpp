@@ -168,9 +168,15 @@ void TFrBeneficiarios::CriaBotoes()
         char glifo;
     } botoes[] = {{ui->btnPesqBen, 's'}, {ui->BbFirst, 'f'}, {ui->BbPrior, 'p'}, {ui->BbNext, 'n'},
                   {ui->BbLast, 'l'},     {ui->BbAdd, 'a'},   {ui->BbDelete, 'd'}, {ui->BbDesfazer, 'u'}};
-    for (const auto &b : botoes) {
+    // Every bar of the screen is a row of tab stops (the form's Tab order):
+    // the beneficiaries' bar and then the fund's or process's bar come
+    // before the screen's first field, reached from it with Shift+Tab, and
+    // the lawyer's buttons before the lawyer's CPF (off while there is no
+    // lawyer). So Tab still runs from the fund or process to the lawyer and
+    // the beneficiary, and from the beneficiary into its amounts, without a
+    // button between; Tab from the amounts goes to the tree as before.
+    for (const auto &b : botoes)
         PreparaBotaoBarra(b.botao, b.glifo);
-    }
     const auto liga = [this](TZorvButton *b, void (TFrBeneficiarios::*acao)(QObject *)) {
         connect(b, &TZorvButton::clicked, this, [this, b, acao] { TRoteadorFoco::Protege([&] { (this->*acao)(b); }); });
     };
@@ -1104,7 +1110,6 @@ bool TFrBeneficiarios::DblcCodRetExit(QWidget *destino)
 {
     if (!Item || incluindo_ || ui->DeNomeBenef->text().trimmed().isEmpty())
         return true;
-    const bool paraBarra = destino && ui->Panel10->isAncestorOf(destino);
     const bool paraChave = destino == ui->DeCpfCnpjBenef || destino == ui->DeNomeBenef;
     const bool paraGrade = destino == ui->DgrRendimentosDeducoes || destino == ui->DgcCompensacao
                            || destino == ui->DgsSubJudiceDeducoes || destino == ui->TSRendimentosTrib;
@@ -1113,8 +1118,6 @@ bool TFrBeneficiarios::DblcCodRetExit(QWidget *destino)
             return false;
         return true;
     }
-    if (paraBarra)
-        return true;
     const bool guardadoIgual = !Item->GetChave().isEmpty() && !Item->FoiAlterado()
                                && TextoCodigo() == Item->CodigoRetencao().GetCodigo();
     const quint16 a = AtualizaCodigo();
@@ -1185,8 +1188,9 @@ bool TFrBeneficiarios::DeCpfCnpjBenefExit(QWidget *destino)
 {
     if (!ColecaoItens || !Item)
         return true;
-    if (destino && ui->Panel10->isAncestorOf(destino))
-        return true;
+    // The bar's buttons take the cursor only by Tab (a click leaves it in
+    // the field): going to them is a way off like any other, the number
+    // checked on the way.
     // On into the name or the code with no number: both wait for it (the
     // name would send the cursor back here without a word), so the clerk is
     // told and stays here; a record changed or stored is told the number is

@@ -121,6 +121,11 @@ public:
     qint32 TotalProcessos = 0;
     int UltimaJustica = -1;
     QString AdvogadoNiGuardado;
+    // A key was typed into this screen's lawyer fields since the last undo,
+    // or a new fund began: each screen its own, so that a new fund never
+    // lights the court page's lawyer undo, which would then stand as a Tab
+    // stop between a new process's court and its lawyer's CPF.
+    bool AdvogadoEditado = false;
     QString AdvogadoNomeGuardado;
 
     // Shows the stored source of that key (0 fund, 1 process); nothing

@@ -159,12 +159,10 @@ void TFrComprovante::CriaBotoes()
         TDmGeral::Instancia().Icone(ImgImprimir).pixmap(TDmGeral::TamanhoImagem).toImage());
     connect(ui->btnImprimirComprovante, &TZorvButton::clicked, this,
             [this] { TRoteadorFoco::Protege([&] { btnImprimirComprovanteClick(); }); });
-    // Printing the statement shown is the one command of the bar a clerk
-    // needs without the mouse: its button stands first in the screen's Tab
-    // order (Shift+Tab from the fields below reaches it; Space or Enter
-    // presses it), and Ctrl+P, the desktop's print key, presses it from any
-    // field of the screen.
-    BotaoBarraNoTab(ui->btnImprimirComprovante);
+    // The bar stands first in the screen's Tab order, the print button at
+    // its head (Shift+Tab from the fields below reaches them; Space or Enter
+    // presses them), and Ctrl+P, the desktop's print key, presses it from
+    // any field of the screen.
     auto *imprimir = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
     imprimir->setContext(Qt::WidgetWithChildrenShortcut);
     connect(imprimir, &QShortcut::activated, this, [this] {

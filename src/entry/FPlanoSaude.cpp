@@ -213,11 +213,8 @@ void TfrmPlanoSaude::CriaBotoes()
                   {ui->btnIncluiDependente, 'a', 2},        {ui->btnExcluiDependenteAtivo, 'd', 2},
                   {ui->btnDesfazDependente, 'u', 2}};
     for (const auto &b : botoes) {
+        // Each button a tab stop, before the fields of its panel.
         PreparaBotaoBarra(b.botao, b.glifo);
-        // No Alt key of the main window reaches these bars but Alt+Insert and
-        // Alt+Backspace: each button is a tab stop, before the fields of its
-        // panel.
-        BotaoBarraNoTab(b.botao);
         TZorvButton *botao = b.botao;
         const int painel = b.painel;
         connect(botao, &TZorvButton::clicked, this, [this, botao, painel] {

@@ -141,10 +141,8 @@ void TfrmRemessa::CriaBotoes()
                   {ui->btnExcluiValor, 'd', &TfrmRemessa::btnExcluiValorClick},
                   {ui->btnDesfazValor, 'u', &TfrmRemessa::btnDesfazValorClick}};
     for (const auto &b : botoes) {
+        // Each button a tab stop, before the fields it serves.
         PreparaBotaoBarra(b.botao, b.glifo);
-        // Of these bars no Alt key reaches the search, the moves or the
-        // deletes: each button is a tab stop, before the fields it serves.
-        BotaoBarraNoTab(b.botao);
         const auto acao = b.acao;
         if (!acao)
             continue;
@@ -158,6 +156,9 @@ void TfrmRemessa::CriaBotoes()
             Protege([&] { btnPesquisarClick(); });
     });
     connect(ui->btnRelacao, &QToolButton::clicked, this, [this] { Protege([&] { btnRelacaoClick(); }); });
+    // "..." is the relation's picker, part of its field as a list's arrow
+    // is: the field is the tab stop, and F4 or Space there opens it.
+    ui->btnRelacao->setFocusProxy(ui->cbbRelFonteBeneficiario);
 }
 
 void TfrmRemessa::LigaEventos()

@@ -55,25 +55,12 @@ TfrmRra::TfrmRra(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::Tfr
         e->SetAutoAvanco(true);
         e->SetAvancaNaRecusa(true);
     }
+    // The form's Tab order puts the record bar above the beneficiary's CPF,
+    // reached from it with Shift+Tab, and the lawyer's buttons before the
+    // lawyer's CPF (off while there is no lawyer, so a new record's typing
+    // runs from field to field and into the grid); a click leaves the focus
+    // where it is. The button the cursor stands on shows it.
     CriaBotoes();
-    // The record bar stands above the beneficiary's CPF and is reached from
-    // it with Shift+Tab: the keyboard's way to search, walk, add, delete and
-    // undo on this screen, whose Alt keys are not the record bar's. Tab alone
-    // still runs from field to field and into the grid; a click leaves the
-    // focus where it is. The button the cursor stands on shows it.
-    {
-        TZorvButton *barra[] = {ui->btnPesquisaBeneficiario, ui->btnPrimeiroBeneficiarioAtivo,
-                                ui->btnAnteriorBeneficiarioAtivo, ui->btnProximoBeneficiarioAtivo,
-                                ui->btnUltimoBeneficiarioAtivo, ui->btnIncluiBeneficiario,
-                                ui->btnExcluiBeneficiario, ui->btnDesfazBeneficiario};
-        QWidget *anterior = ui->edtCpfBeneficiario->previousInFocusChain();
-        for (TZorvButton *botao : barra) {
-            BotaoBarraNoTab(botao);
-            QWidget::setTabOrder(anterior, botao);
-            anterior = botao;
-        }
-        QWidget::setTabOrder(anterior, ui->edtCpfBeneficiario);
-    }
     LigaEventos();
 }
 

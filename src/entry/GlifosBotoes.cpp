@@ -77,11 +77,8 @@ void PreparaBotaoBarra(TZorvButton *botao, char glifo)
     botao->Scheme().SetSchemeColor(TSchemeColor::scZorv);
     botao->SetGlyph(Glifo(glifo));
     botao->SetCaption(QString());
-    botao->setFocusPolicy(Qt::NoFocus);
-}
-
-void BotaoBarraNoTab(TZorvButton *botao)
-{
+    // Tab reaches it, a click does not take the cursor from the field being
+    // typed in (so an undo clicked over a wrong value still works).
     botao->setFocusPolicy(Qt::TabFocus);
     // The house scheme's focus is drawn clear, that is not at all.
     botao->Scheme().SetStyleFocus(TNewPenStyle::npsDot);

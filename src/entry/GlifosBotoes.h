@@ -7,9 +7,7 @@
 QImage Glifo(char tipo);
 
 class TZorvButton;
-// A record-bar button: the house scheme, the glyph without a caption, and
-// no focus by Tab.
+// A record-bar button: the house scheme, the glyph without a caption; a tab
+// stop (not a click's) with a dotted frame where the cursor is, so that the
+// clerk gets to every button of every bar from the keyboard, Alt key or not.
 void PreparaBotaoBarra(TZorvButton *botao, char glifo);
-// A bar button that no Alt key reaches: a tab stop, with a dotted frame
-// where the cursor is, so that the clerk gets to it from the keyboard.
-void BotaoBarraNoTab(TZorvButton *botao);

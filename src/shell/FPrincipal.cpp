@@ -2084,6 +2084,18 @@ QWidget *AlvoDaLetra(QWidget *pagina, int tecla)
 }
 } // namespace
 
+namespace {
+// The cursor already stands on a field of `pagina`. A page just shown gives
+// the keyboard to its first tab stop, which may be a button of its record
+// bars: that is no place its node puts the cursor, and what the clerk types
+// next belongs to the page's first field.
+bool NumCampo(const QWidget *pagina)
+{
+    QWidget *foco = QApplication::focusWidget();
+    return foco && pagina->isAncestorOf(foco) && !qobject_cast<TZorvButton *>(foco);
+}
+} // namespace
+
 bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
 {
     altRecusada_ = false;
@@ -2139,9 +2151,8 @@ bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
         // puts it, also when it stood outside the pages (on the window's
         // panel, where the last amount of a grid leaves it): the keys typed
         // next are the page's.
-        QWidget *foco = QApplication::focusWidget();
         QWidget *paginaMostrada = quadro.Pagina(destino);
-        if (quadro.PaginaAtiva() == destino && paginaMostrada && !(foco && paginaMostrada->isAncestorOf(foco))) {
+        if (quadro.PaginaAtiva() == destino && paginaMostrada && !NumCampo(paginaMostrada)) {
             if (destino == TPagina::Fundos)
                 quadro.Foca(destino, QStringLiteral("DeCnpjFundo"), 0);
             else if (destino == TPagina::Advogado)
@@ -2159,8 +2170,7 @@ bool TZorv2014::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
                        : destino == TPagina::Advogado          ? 400
                                                                : 0;
         QWidget *quadroPagina = quadro.Quadro(destino);
-        QWidget *foco = QApplication::focusWidget();
-        if (no != 0 && quadroPagina && !(foco && quadroPagina->isAncestorOf(foco))) {
+        if (no != 0 && quadroPagina && !NumCampo(quadroPagina)) {
             f->MostraFicha(no);
             arvore_->SelecionaNo(no);
             ativo = f->ControleAtivo();

@@ -136,7 +136,11 @@ TTqmtTree::TTqmtTree(QWidget *parent) : QFrame(parent), arvore_(new QTreeWidget(
     connect(arvore_->header(), &QHeaderView::sectionResized, arvore_, [arvore = arvore_] { arvore->doItemsLayout(); });
     arvore_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     arvore_->setItemDelegate(new DesenhoNo(arvore_));
-    arvore_->setStyleSheet(QStringLiteral("QTreeWidget { background: white; }"
+    // The node marked looks the same whether the tree has the cursor or not,
+    // and may be scrolled out of view or hidden with its page: the tree's
+    // own frame shows where the cursor is, as a list's does in a dialog.
+    arvore_->setStyleSheet(QStringLiteral("QTreeWidget { background: white; border: 1px solid transparent; }"
+                                          "QTreeWidget:focus { border: 1px solid #336EB1; }"
                                           "QTreeWidget::branch:selected { background: #B9D0DE; }"));
     QPalette cores = arvore_->palette();
     for (QPalette::ColorGroup grupo : {QPalette::Active, QPalette::Inactive}) {

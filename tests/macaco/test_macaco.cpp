@@ -823,6 +823,10 @@ struct GravaAoSair {
     // The page's fields are stored when the page is left (the declarant's
     // identification), not each as it is left: the check leaves the page first.
     bool saiDaPagina = false;
+    // The area whose leaving stores the fields inside it (a fund's or
+    // process's identification, its record bar included): a field there is
+    // left once the focus is out of the area, not out of the field.
+    const char *area = nullptr;
 };
 
 const GravaAoSair *GuardaAoSair(int codigo)
@@ -834,9 +838,10 @@ const GravaAoSair *GuardaAoSair(int codigo)
          // the declarant's own row among the sources (the first) carries its name
          {{"FONTES", "FONTE_DK", "1"}},
          true},
-        {300, 306, "FONTES", "IN_TIPO", "0", {"DeCnpjFundo", "NR_PF_PJ"}, {{"DeNomeFundo", "NM_NM_EMPR"}}},
+        {300, 306, "FONTES", "IN_TIPO", "0", {"DeCnpjFundo", "NR_PF_PJ"}, {{"DeNomeFundo", "NM_NM_EMPR"}}, {}, false,
+         "grpFCProcesso"},
         {400, 406, "FONTES", "IN_TIPO", "1", {"DeNrProcesso", "NR_PF_PJ"},
-         {{"DeCpfCnpjAdvogado", "NR_ADVOGADO"}, {"DeNomeAdvogado", "NM_ADVOGADO"}}},
+         {{"DeCpfCnpjAdvogado", "NR_ADVOGADO"}, {"DeNomeAdvogado", "NM_ADVOGADO"}}, {}, false, "grpFCProcesso"},
         {700, 707, "INFOCOMPS", nullptr, nullptr, {"edtNiBenef", "NR_PF_PJ"},
          {{"edtInfComplPF", "INFO_COMPL"}, {"edtInfComplPJ", "INFO_COMPL"}},
          // the statement the information belongs to is written with it
@@ -918,11 +923,14 @@ QString ConfereGuardado(const GravaAoSair &g, QWidget *pagina, Linhas antes, Lin
         QWidget *w = nome ? pagina->findChild<QWidget *>(QLatin1String(nome)) : nullptr;
         return w && w->isVisible() ? w : nullptr;
     };
-    // A field the focus is in has not been left: it is stored when it is.
-    const auto deixado = [](QWidget *w) {
+    // A field the focus is in has not been left: it is stored when it is
+    // (or when the focus leaves the area that stores it).
+    QWidget *area = g.area ? pagina->findChild<QWidget *>(QLatin1String(g.area)) : nullptr;
+    const auto deixado = [area](QWidget *w) {
         // Its window's focus: a window not active (a box just closed) keeps it.
         QWidget *foco = w->window()->focusWidget() ? w->window()->focusWidget() : QApplication::focusWidget();
-        return foco != w && !(foco && w->isAncestorOf(foco));
+        QWidget *dentro = area && area->isAncestorOf(w) ? area : w;
+        return foco != dentro && !(foco && dentro->isAncestorOf(foco));
     };
     // A page stored as it is left and not left (a field refused the exit)
     // has stored none of what it shows since its last store.

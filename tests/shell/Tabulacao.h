@@ -10,6 +10,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QPushButton>
+#include <QToolButton>
 #include <QComboBox>
 #include <QHash>
 #include <QImage>
@@ -22,6 +24,7 @@
 #include <QTreeWidget>
 
 #include "ShellTeste.h"
+#include "ui/ZorvButton.h"
 
 namespace tabulacao {
 
@@ -56,14 +59,29 @@ inline QWidget *Controle(QWidget *w, const QWidget *dentro)
     return controle;
 }
 
+// A button a clerk presses (the house's, a push or a tool button; not a
+// choice, whose group may be chosen by another control): Tab must reach it
+// whatever focus it was given, unless it is a part of a field that has the
+// keyboard for it (a picker's "...", whose field is its focus proxy).
+inline bool Botao(const QWidget *w)
+{
+    return qobject_cast<const TZorvButton *>(w) || qobject_cast<const QPushButton *>(w)
+           || qobject_cast<const QToolButton *>(w);
+}
+
 // The controls of `dentro` a clerk types in or presses: shown, enabled,
-// taken by Tab; of a group of choices the one chosen (the arrows choose the
-// others). A read-only text may be visited and need not be.
+// taken by Tab, and every button whether it takes Tab or not (the walk
+// fails on a button Tab does not reach), except in a window that keeps the
+// keyboard itself (`dentro` has it) and presses its buttons by their keys;
+// of a group of choices the one chosen (the arrows choose the others). A
+// read-only text may be visited and need not be.
 inline QList<QWidget *> Controles(const QWidget *dentro, QList<QWidget *> *opcionais)
 {
+    const bool botoes = Foco() != dentro;
     QList<QWidget *> controles;
     for (QWidget *w : dentro->findChildren<QWidget *>()) {
-        if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy()
+        if (!w->isVisible() || !w->isEnabled() || !((w->focusPolicy() & Qt::TabFocus) || (botoes && Botao(w)))
+            || w->focusProxy()
             || Controle(w, dentro) != w || qobject_cast<QScrollArea *>(w) || qobject_cast<QTabWidget *>(w))
             continue;
         if (auto *opcao = qobject_cast<QRadioButton *>(w); opcao && opcao->autoExclusive() && !opcao->isChecked())

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 
@@ -26,8 +27,8 @@ protected:
     // A record shown on each page of the table, as a clerk finds it once
     // typed: the person responsible; the declarant's first stored
     // beneficiary brought up by the bar; a beneficiary typed under the fund
-    // and under the court process; a health plan's operator and holder; a
-    // person abroad.
+    // and under the court process; an accumulated income with its lawyer; a
+    // health plan's operator and holder; a person abroad.
     void UmRegistroEmCadaPagina()
     {
         dir.messages.clear();
@@ -50,6 +51,14 @@ protected:
         AbreNo(405);
         ASSERT_NO_FATAL_FAILURE(DigitaEm("DeCpfCnpjBenef", kCaio));
         Digita(QStringLiteral("CAIO LIMA"));
+        // An accumulated income of the declarant with its lawyer, whose
+        // buttons are then lit.
+        AbreNo(150);
+        ASSERT_NO_FATAL_FAILURE(DigitaEm("edtCpfBeneficiario", QStringLiteral("39053344705")));
+        for (const QString &texto : {QStringLiteral("EDUARDO ACUMULADO"), QStringLiteral("DIFERENCAS SALARIAIS"),
+                                     QStringLiteral("00012342013"), QStringLiteral("71428793860"),
+                                     QStringLiteral("FABIO ADVOGADO")})
+            Digita(texto);
         AbreNo(800);
         DigitaOperadoraUm(CampoNaPagina("edtCNPJOperadora"));
         DigitaTitularAna(CampoNaPagina("edtCPFTitular"));
@@ -99,6 +108,143 @@ TEST_F(TabulacaoTest, EveryEntryPageIsOneTabCycleThroughEachOfItsControls)
     EXPECT_EQ(falhas.join(u'\n').toStdString(), "");
 }
 
+// A bar button is reached by Shift+Tab from the page's field that follows
+// it and pressed with Space or Return as a click presses it: each case
+// stands on a record of the declaration, reaches one button and checks what
+// its action shows.
+TEST_F(TabulacaoTest, ABarButtonReachedByTabIsPressedBySpaceOrReturn)
+{
+    ASSERT_NO_FATAL_FAILURE(AbreDeclaracaoCompleta({1100, 760}));
+    const auto texto = [this](const char *nome) { return CampoNaPagina<QLineEdit>(nome)->text(); };
+    const auto contador = [this](const char *nome) { return CampoNaPagina<QLabel>(nome)->text(); };
+    const struct {
+        int no;
+        const char *campo; // where the walk back starts
+        const char *botao;
+        Qt::Key tecla;
+        std::function<void()> verifica;
+    } casos[] = {
+        {201, "DeCpfCnpjBenef", "BbFirst", Qt::Key_Space,
+         [&] {
+             EXPECT_EQ(contador("lblContador").toStdString(), "1/2");
+             EXPECT_EQ(texto("DeNomeBenef").toStdString(), "BENEFICIARIO UM");
+             EXPECT_EQ(Foco(), CampoNaPagina("DeCpfCnpjBenef")) << qPrintable(Nome(Foco()));
+         }},
+        {201, "DeCpfCnpjBenef", "BbNext", Qt::Key_Return,
+         [&] {
+             EXPECT_EQ(contador("lblContador").toStdString(), "2/2");
+             EXPECT_EQ(texto("DeNomeBenef").toStdString(), "BENEFICIARIO DOIS");
+         }},
+        {300, "DeCnpjFundo", "BbAddFundo", Qt::Key_Space,
+         [&] {
+             EXPECT_EQ(contador("lblContadorFC").toStdString(), "2/2");
+             EXPECT_TRUE(texto("DeCnpjFundo").isEmpty());
+             EXPECT_EQ(Foco(), CampoNaPagina("DeCnpjFundo")) << qPrintable(Nome(Foco()));
+         }},
+        {300, "DeCnpjFundo", "BbDesfazerFundo", Qt::Key_Return,
+         [&] {
+             EXPECT_EQ(contador("lblContadorFC").toStdString(), "1/1");
+             EXPECT_EQ(texto("DeNomeFundo").toStdString(), "FUNDO ALFA");
+         }},
+        {400, "DeCpfCnpjAdvogado", "BbDeleteAdv", Qt::Key_Space,
+         [&] {
+             EXPECT_TRUE(dir.messages.lastText().startsWith(
+                 QStringLiteral("Confirma a exclusão do advogado/escritório de advocacia 111.444.777-")))
+                 << qPrintable(dir.messages.lastText());
+             EXPECT_TRUE(texto("DeCpfCnpjAdvogado").isEmpty());
+             EXPECT_TRUE(texto("DeNomeAdvogado").isEmpty());
+         }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.botao);
+        AbreNo(c.no);
+        QWidget *campo = CampoNaPagina(c.campo);
+        QWidget *botao = CampoNaPagina(c.botao);
+        ASSERT_TRUE(campo && botao);
+        campo->setFocus();
+        Processa();
+        ASSERT_EQ(Foco(), campo);
+        for (int i = 0; i < 20 && Foco() != botao; ++i) {
+            QTest::keyClick(Foco(), Qt::Key_Backtab, Qt::ShiftModifier);
+            Processa();
+        }
+        ASSERT_EQ(Foco(), botao) << qPrintable(Nome(Foco()) + u' ' + dir.messages.lastText());
+        dir.messages.clear();
+        dir.messages.answers = {MessageService::Yes};
+        QTest::keyClick(botao, c.tecla);
+        Processa();
+        c.verifica();
+    }
+}
+
+// Going to a bar by Shift+Tab is a way off the field like any other: a
+// wrong lawyer's CPF is refused on the way to the lawyer's buttons, with its
+// message, and the cursor stays in it (a click on those buttons still acts
+// over it, the cursor left where it is).
+TEST_F(TabulacaoTest, AFieldLeftForItsBarIsCheckedOnTheWay)
+{
+    ASSERT_NO_FATAL_FAILURE(AbreDeclaracaoCompleta({1100, 760}));
+    AbreNo(400);
+    QWidget *cpf = CampoNaPagina("DeCpfCnpjAdvogado");
+    ASSERT_NE(cpf, nullptr);
+    cpf->setFocus();
+    Processa();
+    ASSERT_EQ(Foco(), cpf);
+    QTest::keySequence(cpf, QKeySequence::SelectAll);
+    QTest::keyClicks(cpf, QStringLiteral("11111111112"));
+    dir.messages.clear();
+    QTest::keyClick(cpf, Qt::Key_Backtab, Qt::ShiftModifier);
+    Processa();
+    EXPECT_EQ(Foco(), cpf) << qPrintable(Nome(Foco()));
+    EXPECT_EQ(dir.messages.shown.size(), 1u);
+    EXPECT_FALSE(dir.messages.lastText().isEmpty());
+}
+
+// A new fund started leaves the court page's lawyer undo as it was: on a
+// new process, Tab from the court goes on to the lawyer's CPF (the undo lit
+// with nothing to undo stood as a stop between them).
+TEST_F(TabulacaoTest, ANewFundLeavesTheNewProcesssCourtLeadingToTheLawyer)
+{
+    ASSERT_NO_FATAL_FAILURE(AbreNovaDeclaracaoComTodasAsSecoes());
+    AbreNo(300);
+    ASSERT_NO_FATAL_FAILURE(DigitaEm("DeCnpjFundo", QStringLiteral("77888999000181")));
+    ASSERT_EQ(Foco(), CampoNaPagina("DeNomeFundo")) << qPrintable(dir.messages.lastText());
+    Digita(QStringLiteral("FUNDO ALFA"));
+    Clica(CampoNaPagina("BbAddFundo"));
+    AbreNo(400);
+    ASSERT_EQ(Foco(), CampoNaPagina("DeNrProcesso"));
+    Digita(kProcesso);
+    ASSERT_EQ(Foco(), CampoNaPagina("cmbTipoProcesso")) << qPrintable(dir.messages.lastText());
+    Tecla(Qt::Key_Down); // "Federal"
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(Foco(), CampoNaPagina("DeCpfCnpjAdvogado")) << qPrintable(Nome(Foco()));
+    EXPECT_FALSE(CampoNaPagina("BbDesfazerAdv")->isEnabled());
+}
+
+// A page brought forward by its Alt key from a field of another page gives
+// the cursor to its first field, as its node does: not to its first tab
+// stop, a button of its record bar, where the number typed next would land
+// nowhere.
+TEST_F(TabulacaoTest, AnAltKeyOfAPageFromAFieldGivesItsFirstFieldNotItsBar)
+{
+    ASSERT_NO_FATAL_FAILURE(AbreNovaDeclaracaoComTodasAsSecoes());
+    const struct {
+        Qt::Key tecla;
+        const char *campo;
+    } casos[] = {{Qt::Key_J, "DeNrProcesso"}, {Qt::Key_U, "DeCnpjFundo"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.campo);
+        AbreNo(101);
+        QWidget *nome = CampoNaPagina("DeNome");
+        ASSERT_NE(nome, nullptr);
+        nome->setFocus();
+        Processa();
+        ASSERT_EQ(Foco(), nome);
+        QTest::keyClick(nome, c.tecla, Qt::AltModifier);
+        Processa();
+        EXPECT_EQ(Foco(), CampoNaPagina(c.campo)) << qPrintable(Nome(Foco()));
+    }
+}
 
 // A key field left empty on a page just opened (a new beneficiary, no
 // person responsible): Tab on either goes on or says why, never sends the
