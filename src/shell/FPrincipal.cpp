@@ -1506,9 +1506,12 @@ bool TZorv2014::DeixaCampo()
     const bool pode = FocusGuard::instance().askInPlace(campo, this);
     // A check that sent the cursor on itself (a record refused, the cursor on
     // the field to mend) holds the command as one that kept it in the field.
-    // A grid's editor closed into its grid keeps it where it was.
+    // A grid's editor closed into its grid keeps it where it was. A field its
+    // own step locked (a process stored greys its court) could not keep the
+    // cursor, which Qt handed on by itself: no one was sent anywhere, and
+    // the command goes on.
     QWidget *agora = QApplication::focusWidget();
-    return !campo || (pode && agora && (agora == campo || agora->isAncestorOf(campo)));
+    return !campo || (pode && agora && (agora == campo || agora->isAncestorOf(campo) || !campo->isEnabled()));
 }
 
 void TZorv2014::MiFecharDeclaracaoClick()

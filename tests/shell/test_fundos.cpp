@@ -852,6 +852,47 @@ TEST_F(FundosTest, AProcessNumberWithoutItsCourtIsNeverLeftAsIfKept)
     }
 }
 
+// A way off the page with the cursor still in the court's list of a new
+// process, the court just chosen ("Fechar", a click on the tree): the
+// process is stored as the page shows it and the way off goes on. Storing it
+// greys the court, and the cursor Qt then moved on by itself held the close
+// as if a refusal had sent the clerk to mend something: it did nothing and
+// said nothing (the court's notice told on the way is no refusal).
+TEST_F(FundosTest, AWayOffFromTheCourtJustChosenStoresTheProcessAndGoesOn)
+{
+    CriaDeclaracao(2);
+    Ui::TFrBeneficiarios *u = ui(true);
+    TFrDeclaracao *frame = janela->Declaracao();
+    const struct {
+        const char *caso;
+        std::function<void()> sai;
+        std::function<bool()> saiu;
+    } casos[] = {
+        {"tree", [&] { AbreNo(101); }, [&] { return frame->PgDeclaracao()->currentWidget() == frame->TsInformacoes(); }},
+        {"Fechar", [&] { janela->MiFecharDeclaracaoClick(); }, [&] { return !janela->DeclaracaoAberta(); }},
+    };
+    int guardados = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_TRUE(janela->DeclaracaoAberta());
+        AbreNo(400);
+        if (!u->DeNrProcesso->text().isEmpty()) // the page shows the process stored before: a new one
+            QTest::keyClick(Foco(), Qt::Key_Insert, Qt::AltModifier);
+        ASSERT_EQ(Foco(), u->DeNrProcesso);
+        dir.messages.clear();
+        Digita(c.caso[0] == 't' ? kProcesso : QStringLiteral("Z061"));
+        ASSERT_EQ(Foco(), u->cmbTipoProcesso) << qPrintable(dir.messages.lastText());
+        Tecla(Qt::Key_Down); // "Federal"
+        ASSERT_EQ(Foco(), u->cmbTipoProcesso);
+        dir.messages.clear();
+        c.sai();
+        Processa();
+        EXPECT_TRUE(c.saiu()) << dir.messages.shown.size() << " mensagens: " << qPrintable(dir.messages.lastText())
+                              << "; o teclado em " << qPrintable(Foco() ? Foco()->objectName() : QString());
+        EXPECT_EQ(Le(QStringLiteral("select count(*) from FONTES where IN_TIPO = 1")).asInt(), ++guardados);
+    }
+}
+
 // A beneficiaries page left holding a change it may not store (however it
 // came to hold it: here put there while another page is shown) comes forward
 // when it refuses: each click on the tree and each close shows the court
