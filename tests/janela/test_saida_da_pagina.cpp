@@ -61,3 +61,43 @@ TEST(SaidaDaPagina, EveryWayOffTheDeclarantPageAnswersTheMissingNameAlike)
 }
 
 } // namespace
+
+namespace {
+
+// A responsible CPF with wrong check digits in its field, a refused click on
+// the tree answered at once, and a second click on the node soon after, its
+// box answered by a key typed ahead: Qt makes a double click of the second
+// press and hands it on right after the press refused, while the window
+// manager has not yet given the main window back (no field of the program
+// has the keyboard then). The double click is the press refused: it neither
+// opens the node's page nor leaves the field, and the refused CPF stays on
+// the screen, refused by "Fechar" too, never dropped in silence.
+TEST(SaidaDaPagina, ADoubleClickOnTheTreeAfterARefusalLeavesTheRefusedFieldNeither)
+{
+    JANELA_INICIA();
+    ASSERT_NO_FATAL_FAILURE(janela::PrimeiroInicio(c));
+    ASSERT_NO_FATAL_FAILURE(janela::NovaDeclaracaoPJ(c, QStringLiteral("11222333000181"), QStringLiteral("EMPRESA SAIDA LTDA")));
+    const QString declaracao = c.JanelaAtiva();
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeNome")));
+    ASSERT_TRUE(c.ClicaEm(QStringLiteral("DeRespNoCnpj")));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeRespNoCnpj")));
+    c.Digita(QStringLiteral("75717264529"));
+    ASSERT_TRUE(c.EsperaTeclas());
+    const QString no = QStringLiteral("item tArvore Rendimentos recebidos acumuladamente");
+    ASSERT_TRUE(c.Clica(no, -1, {QStringLiteral("Return")}));
+    ASSERT_TRUE(c.Clica(no, -1, {QStringLiteral("Escape")}));
+    ASSERT_TRUE(c.EsperaTeclas());
+    c.Foto(QStringLiteral("depois-dos-cliques"));
+    ASSERT_TRUE(c.EsperaJanela(QRegularExpression::escape(declaracao)));
+    EXPECT_TRUE(c.EsperaFoco(QStringLiteral("DeRespNoCnpj")));
+    EXPECT_EQ(c.Pergunta(QStringLiteral("texto DeRespNoCnpj")).toStdString(), "75717264529");
+    EXPECT_EQ(c.Pergunta(QStringLiteral("texto pnlDesc")).trimmed().toStdString(), "Declarante - Informações");
+    c.Tecla(QStringLiteral("ctrl+f"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Erro")));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaJanela(QRegularExpression::escape(declaracao)));
+    EXPECT_TRUE(c.EsperaFoco(QStringLiteral("DeRespNoCnpj")));
+    ASSERT_TRUE(programa.Rodando()) << programa.FimDoLog().toStdString();
+}
+
+} // namespace

@@ -525,6 +525,17 @@ bool FocusGuard::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type tipo = event->type();
     const bool press = tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonDblClick;
+    // A second click soon after the first is a press and then a double
+    // click, handed on one after the other: a press eaten leaves the field
+    // as it was, and so does its double click (without a check, which a
+    // window just given back by a message box would not even start).
+    if (press && event->spontaneous()) {
+        const Qt::MouseButton botao = static_cast<QMouseEvent *>(event)->button();
+        const bool dobro = tipo == QEvent::MouseButtonDblClick && botao == eatDouble_;
+        eatDouble_ = Qt::NoButton;
+        if (dobro)
+            return true;
+    }
     // A press sent straight to a widget moved the focus before any filter
     // saw it: when the field kept the focus, the press and its release are
     // eaten, so that the clicked cell opens no editor and the clicked button
@@ -534,8 +545,10 @@ bool FocusGuard::eventFilter(QObject *watched, QEvent *event)
         // else; anything else first means it never came (its widget gone
         // meanwhile), and the clerk's next click is not taken for it.
         clique_ = press && QGuiApplication::mouseButtons() != Qt::NoButton ? Clique::Soltura : Clique::Nenhum;
-        if (press)
+        if (press) {
+            eatDouble_ = static_cast<QMouseEvent *>(event)->button();
             return true;
+        }
     } else if (clique_ == Clique::Soltura && tipo == QEvent::MouseButtonRelease) {
         clique_ = Clique::Nenhum;
         return true;
@@ -600,6 +613,8 @@ bool FocusGuard::eventFilter(QObject *watched, QEvent *event)
                 // belonged to it already.
                 if (press && (QGuiApplication::mouseButtons() & button))
                     eatRelease_ = button;
+                if (press)
+                    eatDouble_ = button;
                 event->accept();
                 return true;
             }

@@ -194,4 +194,8 @@ private:
     // The button of a press eaten because the field kept the focus, whose
     // release is eaten too.
     Qt::MouseButtons eatRelease_ = Qt::NoButton;
+    // The button of the press just eaten: a double click Qt makes of it
+    // (a second press soon after the first) comes right after it, and is
+    // that press, eaten too.
+    Qt::MouseButton eatDouble_ = Qt::NoButton;
 };
