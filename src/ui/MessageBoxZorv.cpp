@@ -380,10 +380,8 @@ void MessageBoxZorv::showEvent(QShowEvent *event)
     }
     raise();
     activateWindow();
-    // The answer Enter and Space give shows its focus frame at once, as if
-    // Tab had brought the keyboard there (the style draws the frame only
-    // once the keyboard has moved the focus in the window).
-    setAttribute(Qt::WA_KeyboardFocusChange);
+    // The answer Enter and Space give holds the focus, and so shows its
+    // dotted frame (the buttons' own style) at once.
     Padrao()->setFocus(Qt::OtherFocusReason);
 }
 
