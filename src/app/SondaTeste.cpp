@@ -161,11 +161,16 @@ QString Campos()
             valor = b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
         } else if (auto *grade = qobject_cast<TZorvCustomGrid *>(w)) {
             // Every cell as the grid draws it, row by row: the amounts of a
-            // page compare as its fields do.
+            // page compare as its fields do. The cell under an open editor
+            // shows what is typed in it, which the clerk sees there and a
+            // way off stores.
+            const TInplaceEdit *editor = grade->InplaceEditor();
+            const bool editando = editor && editor->isVisible();
             for (int linha = 0; linha < grade->RowCount(); ++linha) {
                 QStringList celulas;
                 for (int coluna = 0; coluna < grade->ColCount(); ++coluna)
-                    celulas << grade->GetCelula(coluna, linha);
+                    celulas << (editando && coluna == grade->Col() && linha == grade->Row() ? editor->text()
+                                                                                              : grade->GetCelula(coluna, linha));
                 valor += u'[' + celulas.join(u'|') + u']';
             }
         } else if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w)
