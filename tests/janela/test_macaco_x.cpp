@@ -1310,14 +1310,29 @@ public:
     // again: then what the page shows is stored. False after a failure it
     // reported; `sumiu_` when the keys took the page's node away (then
     // "Fechar" stores the record shown, and nothing of the page is left to
-    // compare).
-    bool Grava()
+    // compare). `fora`: the node of another page, clicked first, for a check
+    // that the page shows a stored record: the page's own node leaves a
+    // beneficiary's number, name and code being typed (the cursor in the
+    // tree, nothing stored or refused yet), which only leaving the page
+    // stores or refuses.
+    bool Grava(const QString &fora = QString())
     {
         if (sumiu_)
             return true;
         for (int volta = 0;; ++volta) {
-            if (!VoltaAPagina(true))
+            if (!fora.isEmpty()) {
+                if (!ClicaNaArvore(fora))
+                    return false;
+                if (!c_.EsperaTeclas())
+                    return Falha(QStringLiteral("o clique em %1 não chegou ao programa").arg(fora));
+                if (!Vivo())
+                    return false;
+            }
+            if (!fora.isEmpty() && !Principal(ativa_.section(u'\t', 1))) {
+                // Refused on the way off: answered below.
+            } else if (!VoltaAPagina(true)) {
                 return false;
+            }
             if (sumiu_)
                 return true;
             if (!c_.EsperaTeclas())
@@ -2118,7 +2133,7 @@ TEST(MacacoXGravado, BeneficiariesPageShowsWhatIsStoredAfterTheKeys)
     if (!m.NaPagina(pagina->first, pagina->second, Ambiente("ZORV_MACACO_TECLAS", 300), Ambiente("ZORV_MACACO_SEGUNDOS", 0)))
         return;
     c.Foto(QStringLiteral("teclas"));
-    ASSERT_TRUE(m.Grava());
+    ASSERT_TRUE(m.Grava(QStringLiteral("Declarante")));
     c.Foto(QStringLiteral("gravado"));
     const QMap<QString, QString> campos = Campos(c);
     const QString todos = c.Pergunta(QStringLiteral("campos"));
