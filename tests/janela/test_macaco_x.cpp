@@ -1328,11 +1328,10 @@ public:
                 if (!Vivo())
                     return false;
             }
-            if (!fora.isEmpty() && !Principal(ativa_.section(u'\t', 1))) {
-                // Refused on the way off: answered below.
-            } else if (!VoltaAPagina(true)) {
+            // Refused on the way off: the box is answered below.
+            const bool recusado = !fora.isEmpty() && !Principal(ativa_.section(u'\t', 1));
+            if (!recusado && !VoltaAPagina(true))
                 return false;
-            }
             if (sumiu_)
                 return true;
             if (!c_.EsperaTeclas())
