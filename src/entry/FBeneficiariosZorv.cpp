@@ -214,7 +214,7 @@ void TFrBeneficiarios::LigaEventos()
 
     TRoteadorFoco::AoEntrar(ui->DeNomeBenef, [this] { DeNomeBenefEnter(); });
     // Where the code box is entered from, noted before its enter step runs.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *agora) {
+    origemDoCodigo_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *agora) {
         if (agora == ui->DblcCodRet)
             codigoPeloItem_ = antes && (ui->PCZorvItem->isAncestorOf(antes) || ui->pnlMolestia->isAncestorOf(antes));
     });

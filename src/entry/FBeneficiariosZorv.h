@@ -20,6 +20,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/ui/gui/LigacaoDoDono.h"
+
 class QPainter;
 class TAnexoFC;
 class TColecaoAnexo;
@@ -266,4 +268,5 @@ private:
     // The focus reached the code box from the item (the illness panel, the
     // grids): Shift+Tab, which the court's read-only box passes on back.
     bool codigoPeloItem_ = false;
+    LigacaoDoDono origemDoCodigo_;
 };

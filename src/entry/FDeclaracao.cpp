@@ -210,7 +210,7 @@ TFrDeclaracao::TFrDeclaracao(QWidget *parent)
     // A move refused on the way in (the field left put the focus back while
     // it was arriving) is reported after the field that kept it: only the
     // control that holds the focus now is brought into view.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *agora) {
+    rolagemAoFoco_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *agora) {
         if (agora && agora == QApplication::focusWidget() && agora->isVisible() && pgDeclaracao_->isAncestorOf(agora))
             MostraControle(agora);
     });

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/ui/gui/LigacaoDoDono.h"
+
 class QScrollArea;
 class QStackedWidget;
 class QTabBar;
@@ -164,6 +166,7 @@ private:
     TFrResumo *frResumo_;
     QTabBar *abas_;
     QScrollArea *rolagem_ = nullptr;
+    LigacaoDoDono rolagemAoFoco_;
     QWidget *tsPlanoSaude_;
     TfrmPlanoSaude *formPlanoSaude_ = nullptr;
     QWidget *tsRemessa_;

@@ -14,21 +14,22 @@ namespace aparencia {
 
 namespace {
 
-// Draws a list again as it takes or loses the cursor.
+// Draws a list again as it takes or loses the cursor. The list is read
+// through the event's object, as what it is now: QWidget's destructor takes
+// the focus away from a list already destroyed down to its QWidget part, and
+// that FocusOut reaches this filter, a child of the list, still whole.
 class RepintaNoFoco : public QObject {
 public:
-    explicit RepintaNoFoco(QAbstractScrollArea *lista) : QObject(lista), lista_(lista) {}
+    explicit RepintaNoFoco(QAbstractScrollArea *lista) : QObject(lista) {}
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
-        if (objeto == lista_ && (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut))
-            lista_->viewport()->update();
+        if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut)
+            if (auto *lista = qobject_cast<QAbstractScrollArea *>(objeto))
+                lista->viewport()->update();
         return false;
     }
-
-private:
-    QAbstractScrollArea *lista_;
 };
 
 } // namespace
