@@ -244,6 +244,10 @@ using relatototalmensal::TBlocoMeses;
 
 namespace {
 
+// The source block's second column: the lawyer's number (a fund's name
+// takes the rest of the line instead).
+constexpr qreal kColunaNumeroAdvogado = 170;
+
 ReportLabel *Rotulo(ReportBand *banda, const QString &nome, const QString &texto, qreal x, qreal y, qreal largura = 0,
                     qreal tamanho = 8, bool negrito = false)
 {
@@ -363,7 +367,7 @@ void TFoRelatoTotalMensalCodigo2010::CriaBandas()
     for (int i = 0; i < 3; ++i) {
         b.titulos[i] = Rotulo(f, QStringLiteral("lbTituloFonte%1").arg(i), QString(), colunas[i], 20, 0, 8, true);
         b.valores[i] = Rotulo(f, QStringLiteral("lbValorFonte%1").arg(i), QString(), colunas[i], 34,
-                              i == 0 ? 250 : (i == 1 ? 170 : w - colunas[i]), 8);
+                              i == 0 ? 250 : (i == 1 ? kColunaNumeroAdvogado : w - colunas[i]), 8);
         b.valores[i]->setGrows(true);
     }
 
@@ -694,7 +698,10 @@ void TFoRelatoTotalMensalCodigo2010::CabecalhoBeforePrint()
         b.titulos[1]->setText(QStringLiteral("Nome empresarial"));
         b.valores[0]->setText(CnpjFormatadoDeSemDV(g->cpfCnpj));
         b.valores[1]->setText(g->nome);
+        // A fund has no third column: its name takes the rest of the line.
+        b.valores[1]->setWidth(QRRelatoTotMensalCodigo.usableWidth() - b.valores[1]->left());
     } else if (tipoFonte == FonteProcesso) {
+        b.valores[1]->setWidth(kColunaNumeroAdvogado);
         b.lbFonte->setText(QStringLiteral("Justiça federal/trabalho/estadual ou do Distrito Federal"));
         b.titulos[0]->setText(QStringLiteral("Número do processo"));
         b.valores[0]->setText(g->cpfCnpj);
