@@ -27,13 +27,6 @@ namespace {
 
 constexpr qreal Largura = 718; // between the margins of A4 portrait
 constexpr qreal Linha = 14;
-constexpr qreal CaixaNome2Not = 18; // the notice's box of the name's further lines, for one
-
-// The height `linhas` lines of `rotulo` take, at least a line of the layout each.
-qreal AlturaDasLinhas(const ReportLabel *rotulo, qsizetype linhas)
-{
-    return qreal(std::max<qsizetype>(linhas, 1)) * std::max(Linha, RecordContext::lineHeight(rotulo->font()));
-}
 
 TObservadorRecibo &Observador()
 {
@@ -188,7 +181,7 @@ void TRelatoRecibo::Texto(const QString &nome, const QString &texto) const
 
 // The header lines and the declarant's identification: on the page header
 // and again on the observation section (names end in `sufixo`).
-void TRelatoRecibo::MontaCabecalho(ReportBand *band, const QString &s, qreal top)
+void TRelatoRecibo::MontaCabecalho(ReportBand *band, const QString &s, qreal top, qreal alturaNome)
 {
     Rotulo(band, QStringLiteral("QRLMinisterio") + s, tn::NomeMinisterio(), 0, top, 0, 9, true);
     Rotulo(band, QStringLiteral("QRLSecretaria") + s, QStringLiteral("SECRETARIA DA NORVALIA DO BRASIL"), 0, top + Linha);
@@ -205,8 +198,9 @@ void TRelatoRecibo::MontaCabecalho(ReportBand *band, const QString &s, qreal top
     Rotulo(band, QStringLiteral("QRLRotuloNi") + s, QString(), 0, top + 7 * Linha + 4, 120);
     Rotulo(band, QStringLiteral("QRLNi") + s, QString(), 120, top + 7 * Linha + 4, 300);
     Rotulo(band, QStringLiteral("QRLRotuloNome") + s, QString(), 0, top + 8 * Linha + 4, 120);
-    Rotulo(band, QStringLiteral("QRLNome1") + s, QString(), 120, top + 8 * Linha + 4, 598);
-    Rotulo(band, QStringLiteral("QRLNome2") + s, QString(), 120, top + 9 * Linha + 4, 598);
+    ReportLabel *nome = Rotulo(band, QStringLiteral("QRLNome1") + s, QString(), 120, top + 8 * Linha + 4, 598);
+    nome->setHeight(alturaNome);
+    nome->setGrows(true);
 }
 
 // A section of the extract: its title and the lines `de` to `ate`.
@@ -234,12 +228,13 @@ TRelatoRecibo::TRelatoRecibo()
 
     // Page header.
     QRBand1 = r.band(BandType::PageHeader);
-    MontaCabecalho(QRBand1, QString(), 0);
-    Forma(QRBand1, QStringLiteral("QRSIdentificacao"), ReportShape::HorizontalLine, 0, 10 * Linha + 6, Largura, 4);
+    // One line of the name; a longer one pushes the rule and the caption down.
+    MontaCabecalho(QRBand1, QString(), 0, Linha);
+    Forma(QRBand1, QStringLiteral("QRSIdentificacao"), ReportShape::HorizontalLine, 0, 9 * Linha + 6, Largura, 4);
     Rotulo(QRBand1, QStringLiteral("QRLContinuacao"),
-           QStringLiteral("Relação dos CNPJ dos Fundos ou Clubes de Investimentos (continuação)"), 0, 11 * Linha, 0, 9,
-           true);
-    Forma(QRBand1, QStringLiteral("QRSContinuacao"), ReportShape::HorizontalLine, 0, 12 * Linha + 2, Largura, 4);
+           QStringLiteral("Relação dos CNPJ dos Fundos ou Clubes de Investimentos (continuação)"), 0, 9 * Linha + 14, 0,
+           9, true);
+    Forma(QRBand1, QStringLiteral("QRSContinuacao"), ReportShape::HorizontalLine, 0, 10 * Linha + 16, Largura, 4);
     QRBand1->beforePrint = [this](ReportBand &, bool &imprime) { QRBand1BeforePrint(imprime); };
 
     // The extract.
@@ -313,7 +308,8 @@ TRelatoRecibo::TRelatoRecibo()
     // The receipt number and the instructions, after the header and the
     // identification again.
     CBObservacao = QRBand4->childBand(QStringLiteral("CBObservacao"));
-    MontaCabecalho(CBObservacao, QStringLiteral("Obs"), 10);
+    // Two lines of the name; a longer one pushes the rest of the page down.
+    MontaCabecalho(CBObservacao, QStringLiteral("Obs"), 10, 2 * Linha);
     {
         qreal y = 10 + 10 * Linha + 14;
         Forma(CBObservacao, QStringLiteral("QRSObservacao"), ReportShape::HorizontalLine, 0, y - 8, Largura, 4);
@@ -371,9 +367,9 @@ TRelatoRecibo::TRelatoRecibo()
         Rotulo(b, QStringLiteral("QRLTituloNot"), QString(), 0, 56, Largura, 12, true)->setAlignment(Qt::AlignHCenter);
         Forma(b, QStringLiteral("QRSIdentNot"), ReportShape::Rectangle, 0, 80, 520, 34);
         Rotulo(b, QStringLiteral("QRLIdentNot"), QStringLiteral("IDENTIFICAÇÃO DO CONTRIBUINTE"), 4, 82, 0, 7);
-        Rotulo(b, QStringLiteral("QRLNome1Not"), QString(), 4, 96, 512, 9);
-        Forma(b, QStringLiteral("QRSNome2Not"), ReportShape::Rectangle, 0, 114, 520, CaixaNome2Not);
-        Rotulo(b, QStringLiteral("QRLNome2Not"), QString(), 4, 116, 512, 9);
+        // A name longer than the box's line makes the box (and the one
+        // beside it) taller, and pushes the rest of the notice down.
+        Rotulo(b, QStringLiteral("QRLNome1Not"), QString(), 4, 96, 512, 9)->setGrows(true);
         Forma(b, QStringLiteral("QRSNiNot"), ReportShape::Rectangle, 520, 80, 198, 34);
         Rotulo(b, QStringLiteral("QRLRotuloNiNot"), QStringLiteral("INSCRIÇÃO NO CPF/CNPJ"), 524, 82, 0, 7);
         Rotulo(b, QStringLiteral("QRLNiNot"), QString(), 524, 96, 190, 9);
@@ -415,7 +411,7 @@ TRelatoRecibo::TRelatoRecibo()
         Rotulo(b, QStringLiteral("QRLTituloInt"), QStringLiteral("INTIMAÇÃO - Zorv 2014"), 0, 66, Largura, 12, true)
             ->setAlignment(Qt::AlignHCenter);
         Rotulo(b, QStringLiteral("QRLItem1Int"), QStringLiteral("1 - IDENTIFICAÇÃO DO CONTRIBUINTE"), 0, 94, 0, 8, true);
-        Rotulo(b, QStringLiteral("QRLNomeInt"), QString(), 4, 110, 512, 9);
+        Rotulo(b, QStringLiteral("QRLNomeInt"), QString(), 4, 110, 512, 9)->setGrows(true);
         Rotulo(b, QStringLiteral("QRLRotuloNiInt"), QStringLiteral("INSCRIÇÃO NO CPF/CNPJ"), 524, 94, 0, 7);
         Rotulo(b, QStringLiteral("QRLNiInt"), QString(), 524, 110, 190, 9);
         Rotulo(b, QStringLiteral("QRLItem2Int"), QStringLiteral("2 - LAVRATURA"), 0, 134, 0, 8, true);
@@ -461,34 +457,12 @@ TRelatoRecibo::TRelatoRecibo()
     QrBand2->beforePrint = [this](ReportBand &, bool &imprime) { QRBand2BeforePrint(imprime); };
 
     r.beforePrint = [this](Report &) { QRRelatoReciboBeforePrint(); };
-
-    // What stands below the declarant's name on the pages after the first.
-    abaixoNomeObs_ = ReportBelow(CBObservacao, L(QStringLiteral("QRLNome2Obs"))->top());
-    abaixoNomeNot_ = ReportBelow(CBAutoInfracao, L(QStringLiteral("QRLNome2Not"))->top());
-    abaixoNomeInt_ = ReportBelow(CBIntimacao, L(QStringLiteral("QRLNomeInt"))->top());
-}
-
-// The declarant's name in the lines that fit its width: the first in
-// QRLNome1, the others in QRLNome2, which is left out when there are none.
-// Answers how many lines it takes.
-qsizetype TRelatoRecibo::DispoeNome(const QString &s)
-{
-    ReportLabel *primeira = L(QStringLiteral("QRLNome1") + s), *demais = L(QStringLiteral("QRLNome2") + s);
-    QStringList linhas = RecordContext::linesAtBlanks(primeira->font(), Dados.NomeDeclarante, primeira->geometry().width());
-    const qsizetype total = std::max<qsizetype>(linhas.size(), 1);
-    primeira->setText(linhas.value(0));
-    if (!linhas.isEmpty())
-        linhas.removeFirst();
-    demais->setLines(linhas);
-    demais->setAutoStretch(true);
-    demais->setVisible(!linhas.isEmpty());
-    return total;
 }
 
 // The responsible person's rows. A name wider than its column goes on in
-// the lines below, and the rows after it move down. An e-mail is one word
-// that reads whole only on one line: one wider than its column takes the
-// section's whole width, below the reception box.
+// the lines below, and the rows after it move down (the band flows). An
+// e-mail is one word that reads whole only on one line: one wider than its
+// column takes the section's whole width, below the reception box.
 void TRelatoRecibo::DispoeResponsavel()
 {
     const TFoRelatoRecibo &d = Dados;
@@ -504,10 +478,9 @@ void TRelatoRecibo::DispoeResponsavel()
         rotulo->setTop(y);
         valor->setGeometry(110, y, email ? Largura - 110 : coluna, Linha);
         valor->setShrinkToFit(email);
-        const qsizetype linhas = email ? 1 : valor->setLinesAtBlanks(valores[i]);
-        if (email)
-            valor->setText(valores[i]);
-        y += AlturaDasLinhas(valor, linhas);
+        valor->setGrows(!email);
+        valor->setText(valores[i]);
+        y += Linha;
     }
     QRBand4->setHeight(std::max<qreal>(140, y + 12));
 }
@@ -670,7 +643,6 @@ void TRelatoRecibo::IniciaEntrada()
     const TFoRelatoRecibo &d = Dados;
     const bool empresa = d.TipoDeclarante == QStringLiteral("J");
     const QString titulo = tn::TituloDeclaracao().toUpper() + QStringLiteral(" - Zorv ") + d.Exercicio;
-    qsizetype linhasNome = 1;
     for (const QString &s : {QString(), QStringLiteral("Obs")}) {
         Texto(QStringLiteral("QRLTitulo") + s, titulo);
         Texto(QStringLiteral("QRLExercicio") + s, d.ExercicioImpresso.isEmpty()
@@ -686,12 +658,7 @@ void TRelatoRecibo::IniciaEntrada()
         Texto(QStringLiteral("QRLRotuloNi") + s, empresa ? QStringLiteral("CNPJ:") : QStringLiteral("CPF:"));
         Texto(QStringLiteral("QRLNi") + s, d.NiFormatado);
         Texto(QStringLiteral("QRLRotuloNome") + s, empresa ? QStringLiteral("Nome empresarial:") : QStringLiteral("Nome:"));
-        linhasNome = DispoeNome(s);
-    }
-    // The layout holds two lines of the name on the page after the extract.
-    {
-        const ReportLabel *nome = L(QStringLiteral("QRLNome1Obs"));
-        abaixoNomeObs_.shift(std::max<qreal>(0, AlturaDasLinhas(nome, linhasNome) - AlturaDasLinhas(nome, 2)));
+        Texto(QStringLiteral("QRLNome1") + s, d.NomeDeclarante);
     }
     for (int l = 1; l <= TFoRelatoRecibo::LinhasExtrato; ++l) {
         QString v = LinhaDeContagem(l) ? Contagem(d.Contagens[size_t(l)]) : d.TotalFormatado(l);
@@ -738,17 +705,9 @@ void TRelatoRecibo::QRBand1BeforePrint(bool &)
     // The fund list goes on past the first page: its caption heads the next.
     const bool continua = QRRelatoRecibo.pageNumber() >= 2 && registro3_ > 0 &&
                           registro3_ * 5 < Dados.Fundos.size() && QRSubDetail3->isEnabled();
-    const ReportLabel *nome = L(QStringLiteral("QRLNome1")), *demais = L(QStringLiteral("QRLNome2"));
-    const qsizetype linhas = 1 + (demais->isVisible() ? demais->lines().size() : 0);
-    const qreal regua = nome->top() + AlturaDasLinhas(nome, linhas) + 2;
-    QRRelatoRecibo.findElement(QStringLiteral("QRSIdentificacao"))->setTop(regua);
-    ReportElement *legenda = QRRelatoRecibo.findElement(QStringLiteral("QRLContinuacao"));
-    ReportElement *reguaLegenda = QRRelatoRecibo.findElement(QStringLiteral("QRSContinuacao"));
-    legenda->setTop(regua + 8);
-    reguaLegenda->setTop(regua + 8 + Linha + 2);
-    legenda->setVisible(continua);
-    reguaLegenda->setVisible(continua);
-    QRBand1->setHeight(continua ? regua + 8 + Linha + 10 : regua + 8);
+    QRRelatoRecibo.findElement(QStringLiteral("QRLContinuacao"))->setVisible(continua);
+    QRRelatoRecibo.findElement(QStringLiteral("QRSContinuacao"))->setVisible(continua);
+    QRBand1->setHeight(continua ? 10 * Linha + 24 : 9 * Linha + 14);
 }
 
 void TRelatoRecibo::CBObservacaoBeforePrint()
@@ -794,15 +753,7 @@ void TRelatoRecibo::CBAssinaturaAfterPrint()
     const TFoRelatoRecibo &d = Dados;
     if (d.Notificacao) {
         Texto(QStringLiteral("QRLTituloNot"), QStringLiteral("NOTIFICAÇÃO DE LANÇAMENTO- Zorv 2014"));
-        // The name's first line in the identification box, the others in a
-        // box below it as tall as they take; what follows moves down.
-        const qsizetype linhas = DispoeNome(QStringLiteral("Not"));
-        ReportLabel *demais = L(QStringLiteral("QRLNome2Not"));
-        ReportElement *caixa = QRRelatoRecibo.findElement(QStringLiteral("QRSNome2Not"));
-        const qreal altura = std::max<qreal>(CaixaNome2Not, AlturaDasLinhas(demais, linhas - 1) + 4);
-        caixa->setHeight(altura);
-        caixa->setVisible(demais->isVisible());
-        abaixoNomeNot_.shift(demais->isVisible() ? altura - CaixaNome2Not : 0);
+        Texto(QStringLiteral("QRLNome1Not"), d.NomeDeclarante);
         Texto(QStringLiteral("QRLNiNot"), d.NiFormatado);
         bool digitos = false;
         d.AnoCalendario.toInt(&digitos);
@@ -819,9 +770,7 @@ void TRelatoRecibo::CBAssinaturaAfterPrint()
         CBAutoInfracao->setEnabled(true);
     }
     if (d.Intimacao) {
-        ReportLabel *nome = L(QStringLiteral("QRLNomeInt"));
-        const qsizetype linhas = nome->setLinesAtBlanks(d.NomeDeclarante);
-        abaixoNomeInt_.shift(AlturaDasLinhas(nome, linhas) - AlturaDasLinhas(nome, 1));
+        Texto(QStringLiteral("QRLNomeInt"), d.NomeDeclarante);
         Texto(QStringLiteral("QRLNiInt"), d.NiFormatado);
         bool digitos = false;
         const int ano = d.AnoCalendario.toInt(&digitos);

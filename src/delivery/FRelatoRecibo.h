@@ -105,13 +105,11 @@ public:
 
 private:
     // What stands below the declarant's name on the pages after the first.
-    ReportBelow abaixoNomeObs_, abaixoNomeNot_, abaixoNomeInt_;
-    qsizetype DispoeNome(const QString &sufixo);
     void DispoeResponsavel();
 
     ReportLabel *L(const QString &nome) const { return QRRelatoRecibo.findLabel(nome); }
     void Texto(const QString &nome, const QString &texto) const;
-    void MontaCabecalho(ReportBand *band, const QString &sufixo, qreal top);
+    void MontaCabecalho(ReportBand *band, const QString &sufixo, qreal top, qreal alturaNome);
     void MontaSecao(ReportBand *band, const QString &titulo, int de, int ate);
     int registro1_ = 0, registro2_ = 0, registro3_ = 0;
 };

@@ -151,36 +151,6 @@ TAndamentoImpressao *&AndamentoInstalado()
     return andamento;
 }
 
-// The heights of a section that holds a name and of its frame.
-struct AlturasNome {
-    qreal secao;
-    qreal moldura;
-};
-
-// A name in the lines that fit its box (the labels `<nome>Nome` and
-// `<nome>Nome2` of `banda`), broken at blanks: the section and its frame
-// (`<quadro>Moldura`, `<quadro>Separador`) take their height for one line or
-// for two, and grow by the lines past the second.
-void NomeEmLinhas(ReportBand *banda, const QString &nome, const QString &quadro, const QString &texto,
-                  AlturasNome umaLinha, AlturasNome duasLinhas)
-{
-    ReportLabel *linha1 = banda->label(nome + QStringLiteral("Nome"));
-    ReportLabel *linha2 = banda->label(nome + QStringLiteral("Nome2"));
-    QStringList linhas = RecordContext::linesAtBlanks(linha1->font(), texto, linha1->geometry().width());
-    linha1->setText(linhas.value(0));
-    if (!linhas.isEmpty())
-        linhas.removeFirst();
-    linha2->setLines(linhas);
-    linha2->setAutoStretch(true);
-    const bool duas = !linhas.isEmpty();
-    linha2->setVisible(duas);
-    const qreal mais = duas ? qreal(linhas.size() - 1) * RecordContext::lineHeight(linha2->font()) : 0;
-    const AlturasNome alturas = duas ? duasLinhas : umaLinha;
-    banda->setHeight(alturas.secao + mais);
-    banda->element(quadro + QStringLiteral("Moldura"))->setHeight(alturas.moldura + mais);
-    banda->element(quadro + QStringLiteral("Separador"))->setHeight(alturas.moldura + mais);
-}
-
 } // namespace
 
 std::unique_ptr<TFonteComprovantes> FonteComprovantesDeclaracao(TZorv &declaracao)
@@ -376,8 +346,9 @@ void TFoImprComprovante::MontaQuadro1()
     texto(Quadro01, QStringLiteral("Q1NomeTitulo"), QString(), 191, 16, 500, 7);
     texto(Quadro01, QStringLiteral("Q1DeclaranteNi"), QString(), 4, 30, 175, 8);
     vertical(Quadro01, QStringLiteral("Q1Separador"), 182, 14, 32);
-    texto(Quadro01, QStringLiteral("Q1DeclaranteNome"), QString(), 187, 30, 528, 8);
-    texto(Quadro01, QStringLiteral("Q1DeclaranteNome2"), QString(), 187, 44, 528, 8);
+    // A name wider than its box goes on in the lines below it: the section
+    // and its frame grow as much.
+    texto(Quadro01, QStringLiteral("Q1DeclaranteNome"), QString(), 187, 30, 528, 8)->setGrows(true);
     Quadro01->afterPrint = [this](ReportBand &, bool printed) {
         if (!printed)
             return;
@@ -398,9 +369,9 @@ void TFoImprComprovante::MontaPessoa()
     texto(PFQuadro02, QStringLiteral("Q2Cpf"), QString(), 4, 32, 175, 8);
     vertical(PFQuadro02, QStringLiteral("Q2Separador"), 182, 18, 30);
     texto(PFQuadro02, QStringLiteral("Q2NomeTitulo"), QStringLiteral("Nome completo"), 191, 20, 500, 7);
-    texto(PFQuadro02, QStringLiteral("Q2Nome"), QString(), 187, 32, 528, 8);
+    texto(PFQuadro02, QStringLiteral("Q2Nome"), QString(), 187, 32, 528, 8)->setGrows(true);
     texto(PFQuadro02, QStringLiteral("Q2NaturezaTitulo"), QStringLiteral("Natureza do rendimento"), 8, 50, 300, 7);
-    texto(PFQuadro02, QStringLiteral("Q2Natureza"), QString(), 4, 62, 710, 8);
+    texto(PFQuadro02, QStringLiteral("Q2Natureza"), QString(), 4, 62, 710, 8)->setGrows(true);
 
     PFQuadro03 = PFQuadro02->childBand(QStringLiteral("PFQuadro03"));
     PFQuadro03->setHeight(110);
@@ -439,27 +410,12 @@ void TFoImprComprovante::MontaPessoa()
     }
     texto(PFQuadro04, QStringLiteral("Q4L7Caption"), QStringLiteral("7. Outros"), 4, 124, 50, 8);
     texto(PFQuadro04, QStringLiteral("Q4L7Especificar"), QStringLiteral("(especificar)"), 52, 124, 62, 7);
+    // The description takes the lines it needs; the section and its frame grow with it.
     ReportLabel *outros = texto(PFQuadro04, QStringLiteral("Q4L7Texto"), QString(), 116, 124, 460, 8);
-    outros->setWordWrap(true);
+    outros->setHeight(19);
+    outros->setGrows(true);
     valor(PFQuadro04, QStringLiteral("Q4L7"), 124);
     vertical(PFQuadro04, QStringLiteral("Q4Separador"), 585, 18, 139);
-    PFQuadro04->beforePrint = [this](ReportBand &band, bool &) {
-        // The description's lines measured at the width the text takes.
-        const int n = LinhasOutros();
-        ReportLabel *l = band.label(QStringLiteral("Q4L7Texto"));
-        if (n <= 1) {
-            band.setHeight(159);
-            l->setHeight(19);
-        } else {
-            l->setHeight(n * 10 - 10 + RecordContext::lineHeight(l->font()));
-            band.setHeight(n * 10 + 149);
-        }
-        const qreal moldura = band.height() - 20;
-        if (auto *m = band.element(QStringLiteral("Q4Moldura")))
-            m->setHeight(moldura);
-        if (auto *s = band.element(QStringLiteral("Q4Separador")))
-            s->setHeight(moldura);
-    };
 
     PFQuadro05 = PFQuadro04->childBand(QStringLiteral("PFQuadro05"));
     PFQuadro05->setHeight(58);
@@ -485,8 +441,8 @@ void TFoImprComprovante::MontaRra()
     QRSubDetail1->setHeight(164);
     quadro(QRSubDetail1, QStringLiteral("Q6Moldura"), 0, 718, 162);
     texto(QRSubDetail1, QStringLiteral("Q6Numero"), QString(), 4, 4, 40, 8, true);
-    texto(QRSubDetail1, QStringLiteral("Q6Processo"), QString(), 50, 4, 660, 8);
-    texto(QRSubDetail1, QStringLiteral("Q6Natureza"), QString(), 50, 18, 660, 8);
+    texto(QRSubDetail1, QStringLiteral("Q6Processo"), QString(), 50, 4, 660, 8)->setGrows(true);
+    texto(QRSubDetail1, QStringLiteral("Q6Natureza"), QString(), 50, 18, 660, 8)->setGrows(true);
     const char *const linhas6[] = {
         "1. Total dos rendimentos tributáveis (inclusive férias e décimo terceiro salário)",
         "2. Exclusão: Despesas com a ação judicial", "3. Dedução: Contribuição previdenciária oficial",
@@ -543,8 +499,7 @@ void TFoImprComprovante::MontaEmpresa()
           true);
     quadro(PJQuadro02, QStringLiteral("PJQ2Moldura"), 18, 718, 35);
     texto(PJQuadro02, QStringLiteral("PJQ2NomeTitulo"), QStringLiteral("Nome empresarial"), 7, 20, 540, 7);
-    texto(PJQuadro02, QStringLiteral("BeneficiarioPJNome"), QString(), 16, 32, 536, 8);
-    texto(PJQuadro02, QStringLiteral("BeneficiarioPJNome2"), QString(), 16, 46, 536, 8);
+    texto(PJQuadro02, QStringLiteral("BeneficiarioPJNome"), QString(), 16, 32, 536, 8)->setGrows(true);
     vertical(PJQuadro02, QStringLiteral("PJQ2Separador"), 555, 18, 35);
     texto(PJQuadro02, QStringLiteral("PJQ2CnpjTitulo"), QStringLiteral("CNPJ"), 560, 20, 150, 7);
     texto(PJQuadro02, QStringLiteral("BeneficiarioPJNi"), QString(), 560, 32, 155, 8);
@@ -554,7 +509,7 @@ void TFoImprComprovante::MontaEmpresa()
     texto(IN4Quadro02, QStringLiteral("IN4Q2Titulo"), QString(), 0, 4, 718, 8, true);
     quadro(IN4Quadro02, QStringLiteral("IN4Q2Moldura"), 18, 718, 35);
     texto(IN4Quadro02, QStringLiteral("IN4Q2NomeTitulo"), QStringLiteral("Nome completo"), 17, 20, 530, 7);
-    texto(IN4Quadro02, QStringLiteral("beneficiarioIN4Nome"), QString(), 18, 32, 534, 8);
+    texto(IN4Quadro02, QStringLiteral("beneficiarioIN4Nome"), QString(), 18, 32, 534, 8)->setGrows(true);
     vertical(IN4Quadro02, QStringLiteral("IN4Q2Separador"), 555, 18, 35);
     texto(IN4Quadro02, QStringLiteral("IN4Q2CnpjTitulo"), QStringLiteral("CNPJ"), 560, 20, 150, 7);
     texto(IN4Quadro02, QStringLiteral("BeneficiarioIN4Ni"), QString(), 560, 32, 155, 8);
@@ -629,8 +584,12 @@ void TFoImprComprovante::PreencheLinhaPJ()
         const qreal x[] = {0, 181, 359, 535, 717};
         b->label(QStringLiteral("PJMes"))->setLeft(70);
         b->label(QStringLiteral("PJCodigo"))->setLeft(250);
-        b->label(QStringLiteral("PJRendimento"))->setLeft(392 - 60);
-        b->label(QStringLiteral("PJImposto"))->setLeft(579 - 40);
+        // Each amount inside its column, clear of the lines at its sides.
+        for (const auto &[nome, coluna] : {std::pair{"PJRendimento", 2}, {"PJImposto", 3}}) {
+            ReportLabel *l = b->label(QString::fromLatin1(nome));
+            l->setLeft(x[coluna] + 4);
+            l->setWidth(x[coluna + 1] - x[coluna] - 8);
+        }
         b->setHeight(19);
         for (int i = 0; i < 6; ++i) {
             ReportElement *s = b->element(QString::fromLatin1(separadores[i]));
@@ -648,7 +607,9 @@ void TFoImprComprovante::PreencheLinhaPJ()
     b->label(QStringLiteral("PJMes"))->setLeft(4);
     b->label(QStringLiteral("PJCodigo"))->setLeft(45);
     b->label(QStringLiteral("PJRendimento"))->setLeft(503);
+    b->label(QStringLiteral("PJRendimento"))->setWidth(98);
     b->label(QStringLiteral("PJImposto"))->setLeft(610);
+    b->label(QStringLiteral("PJImposto"))->setWidth(104);
     // The row grows with the wrapped description.
     const int linhas = std::max<int>(1, int(RecordContext::wrap(descricao->font(), descricao->text(), descricao->geometry().width()).size()));
     const qreal altura = linhas * RecordContext::lineHeight(descricao->font());
@@ -679,9 +640,11 @@ void TFoImprComprovante::MontaFinal()
     Quadro06->setHeight(78);
     texto(Quadro06, QStringLiteral("Q6Titulo2"), QString(), 0, 4, 718, 8, true);
     quadro(Quadro06, QStringLiteral("Q6Moldura2"), 18, 718, 56);
+    // The box holds four lines; longer information grows the box and the section.
     ReportLabel *q6l1 = texto(Quadro06, QStringLiteral("Q6L1"), QString(), 4, 22, 710, 7);
     q6l1->setFontName(QStringLiteral("COURIER NEW"));
-    q6l1->setWordWrap(true);
+    q6l1->setHeight(48);
+    q6l1->setGrows(true);
     // The health plan's dependants are a table: number (indented, 14
     // characters), name (60) and amount, each column after a tab. Its stops
     // follow the widest number and name, two characters apart, so that the
@@ -689,35 +652,17 @@ void TFoImprComprovante::MontaFinal()
     const qreal espaco = RecordContext::textWidth(q6l1->font(), QStringLiteral("  "));
     const qreal aposNumero = RecordContext::textWidth(q6l1->font(), QStringLiteral("    999.999.999-99")) + espaco;
     q6l1->setTabStops({aposNumero, aposNumero + RecordContext::textWidth(q6l1->font(), QString(60, u'W')) + espaco});
-    Quadro06->beforePrint = [](ReportBand &band, bool &) {
-        ReportLabel *l = band.label(QStringLiteral("Q6L1"));
-        const QStringList linhas = RecordContext::wrap(RecordContext::recordFont(l->font()), l->text(), l->geometry().width());
-        const qreal altura = linhas.size() * RecordContext::lineHeight(l->font());
-        // Our metrics may give taller lines: the box never clips its text.
-        const qreal caixa = std::max<qreal>(altura > 59 ? altura - 12 : 48, altura);
-        l->setHeight(std::max<qreal>(altura, RecordContext::lineHeight(l->font())));
-        band.element(QStringLiteral("Q6Moldura2"))->setHeight(caixa + 8);
-        band.setHeight(18 + caixa + 8 + 2);
-    };
     Quadro07 = Quadro06->childBand(QStringLiteral("Quadro07"));
     Quadro07->setHeight(74);
     texto(Quadro07, QStringLiteral("Q7Titulo"), QString(), 0, 4, 718, 8, true);
     quadro(Quadro07, QStringLiteral("Q7Moldura"), 18, 718, 38);
     texto(Quadro07, QStringLiteral("Q7NomeTitulo"), QStringLiteral("Nome"), 4, 20, 300, 7);
-    texto(Quadro07, QStringLiteral("Q7ResponsavelNome"), QString(), 4, 34, 380, 8);
+    texto(Quadro07, QStringLiteral("Q7ResponsavelNome"), QString(), 4, 34, 380, 8)->setGrows(true);
     vertical(Quadro07, QStringLiteral("Q7Separador1"), 390, 18, 38);
     texto(Quadro07, QStringLiteral("Q7DataTitulo"), QStringLiteral("Data"), 396, 20, 100, 7);
     vertical(Quadro07, QStringLiteral("Q7Separador2"), 500, 18, 38);
     texto(Quadro07, QStringLiteral("Q7AssinaturaTitulo"), QStringLiteral("Assinatura"), 506, 20, 200, 7);
     texto(Quadro07, QStringLiteral("numeroIN"), QString(), 0, 60, 718, 7);
-}
-
-int TFoImprComprovante::LinhasOutros() const
-{
-    const ReportLabel *l = PFQuadro04->label(QStringLiteral("Q4L7Texto"));
-    if (l->text().trimmed().isEmpty())
-        return 0;
-    return int(RecordContext::wrap(RecordContext::recordFont(l->font()), l->text(), 500).size());
 }
 
 // --- filling ------------------------------------------------------------------------------
@@ -855,8 +800,7 @@ void TFoImprComprovante::PreencheComprovante()
     TContribuinte *declarante = Declaracao->GetContribuinte();
     const QString nomeDeclarante = declarante->Nome().GetTexto();
     ReportLabel *nome1 = q1->label(QStringLiteral("Q1DeclaranteNome"));
-    ReportLabel *nome2 = q1->label(QStringLiteral("Q1DeclaranteNome2"));
-    NomeEmLinhas(q1, QStringLiteral("Q1Declarante"), QStringLiteral("Q1"), nomeDeclarante, {55, 32}, {75, 51});
+    nome1->setText(nomeDeclarante);
     const QString niDeclarante = declarante->GetNiFormatado();
     q1->label(QStringLiteral("Q1DeclaranteNi"))->setText(niDeclarante);
     const bool fontePessoa = niDeclarante.size() == 14;
@@ -893,7 +837,6 @@ void TFoImprComprovante::PreencheComprovante()
         q1->label(QStringLiteral("Q1DeclaranteNi"))->setLeft(4);
         q1->element(QStringLiteral("Q1Separador"))->setLeft(182);
         nome1->setLeft(187);
-        nome2->setLeft(187);
         q1->label(QStringLiteral("Q1NomeTitulo"))->setLeft(191);
         if (pf.NaturezaRendimento.GetTexto().isEmpty())
             pf.NaturezaRendimento.SetTexto(QStringLiteral("Rendimentos recebidos acumuladamente"));
@@ -944,7 +887,6 @@ void TFoImprComprovante::PreencheComprovante()
     // Section 1: name first, number last.
     q1->label(QStringLiteral("Q1NomeTitulo"))->setLeft(PassagemIN4 ? 17 : 7);
     nome1->setLeft(PassagemIN4 ? 18 : 16);
-    nome2->setLeft(PassagemIN4 ? 18 : 16);
     q1->element(QStringLiteral("Q1Separador"))->setLeft(555);
     q1->label(QStringLiteral("Q1NiTitulo"))->setLeft(560);
     q1->label(QStringLiteral("Q1DeclaranteNi"))->setLeft(560);
@@ -959,8 +901,7 @@ void TFoImprComprovante::PreencheComprovante()
         q1->label(QStringLiteral("Q1Titulo"))->setText(QStringLiteral("1. FONTE PAGADORA"));
     } else {
         PJQuadro02->label(QStringLiteral("BeneficiarioPJNi"))->setText(niBeneficiario);
-        NomeEmLinhas(PJQuadro02, QStringLiteral("BeneficiarioPJ"), QStringLiteral("PJQ2"), nomeBeneficiario, {55, 35},
-                     {76, 56});
+        PJQuadro02->label(QStringLiteral("BeneficiarioPJNome"))->setText(nomeBeneficiario);
         q1->label(QStringLiteral("Q1Titulo"))->setText(QStringLiteral("1. FONTE PAGADORA"));
     }
     Quadro06->label(QStringLiteral("Q6L1"))->setText(pj.InformacoesComplementares.GetTexto());

@@ -106,7 +106,6 @@ public:
     void AjustaCabecalho(bool pessoa);
 
     // The person statement's section 4 line 7 text height in lines (word wrap at 500).
-    int LinhasOutros() const;
 
     // --- run state
     TZorv *Declaracao = nullptr;

@@ -612,7 +612,7 @@ void TFoRelatoBenefPorCodigo2010::CriaBandas()
     b.lbTituloNome = Rotulo(b.BandaCnpj, QStringLiteral("lbTituloNome"), QString(), 180, 4, 0, 8, true);
     b.lbCnpjDecla = Rotulo(b.BandaCnpj, QStringLiteral("lbCnpjDecla"), QString(), 0, 19, 170, 9);
     b.lbNomeDecla = Rotulo(b.BandaCnpj, QStringLiteral("lbNomeDecla"), QString(), 180, 19, w - 250, 9);
-    b.lbNomeDecla->setAutoStretch(true);
+    b.lbNomeDecla->setGrows(true);
 
     b.BandaFundo = b.BandaCnpj->childBand(QStringLiteral("BandaFundo"));
     b.BandaFundo->setHeight(58);
@@ -623,6 +623,7 @@ void TFoRelatoBenefPorCodigo2010::CriaBandas()
         b.titulos[i] = Rotulo(b.BandaFundo, QStringLiteral("lbTituloFundo%1").arg(i), QString(), xs[i], 24, 0, 8, true);
         b.valores[i] = Rotulo(b.BandaFundo, QStringLiteral("lbValorFundo%1").arg(i), QString(), xs[i], 39,
                               i == 2 || i == 1 ? w - xs[i] - 4 : 230, 9);
+        b.valores[i]->setGrows(true);
     }
 
     // One record of the walk: the detail band heads the chain of its blocks,
@@ -641,6 +642,7 @@ void TFoRelatoBenefPorCodigo2010::CriaBandas()
     b.BandaDetalhe = b.GroupHeader->childBand(QStringLiteral("BandaDetalhe"));
     b.codigoDetalhe = std::make_unique<TCabecalhoCodigo>(b.BandaDetalhe, QStringLiteral("CodigoDetalhe"), w);
     b.lbBeneficiarioNome = Rotulo(b.BandaDetalhe, QStringLiteral("lbBeneficiarioNome"), QString(), 0, 4, w, 9, true);
+    b.lbBeneficiarioNome->setGrows(true);
     b.detalhe = std::make_unique<TColunasValores>(b.BandaDetalhe, QStringLiteral("Detalhe"));
     b.BandaDetalhe->beforePrint = [this](ReportBand &banda, bool &imprime) {
         imprime = bloco_.tipo == TBlocoTotais::Item;
@@ -648,14 +650,10 @@ void TFoRelatoBenefPorCodigo2010::CriaBandas()
             return;
         const qreal h = b_->codigoDetalhe->Mostra(tituloCodigo_);
         b_->lbBeneficiarioNome->setTop(4 + h);
-        // A company's name of 150 characters takes more than one line: the
-        // values go below its last.
-        const qsizetype linhas
-            = b_->lbBeneficiarioNome->setLinesAtBlanks(QStringLiteral("Beneficiário: ") + bloco_.beneficiario);
-        const qreal mais = qreal(linhas - 1) * RecordContext::lineHeight(b_->lbBeneficiarioNome->font());
+        b_->lbBeneficiarioNome->setText(QStringLiteral("Beneficiário: ") + bloco_.beneficiario);
         const qreal altura = b_->detalhe->Mostra(bloco_.valores, bloco_.linhas, false,
-                                                 QStringLiteral("Rendimentos"), bloco_.descricaoOutros, 22 + h + mais);
-        banda.setHeight(22 + h + mais + altura + 6);
+                                                 QStringLiteral("Rendimentos"), bloco_.descricaoOutros, 22 + h);
+        banda.setHeight(22 + h + altura + 6);
     };
 
     b.ChildBand2 = b.BandaDetalhe->childBand(QStringLiteral("ChildBand2"));
@@ -664,9 +662,12 @@ void TFoRelatoBenefPorCodigo2010::CriaBandas()
         b.rraTitulos[i] = Rotulo(b.ChildBand2, QStringLiteral("lbTituloRRA%1").arg(i), QString(), xs[i], 4, 0, 8, true);
         b.rraValores[i] = Rotulo(b.ChildBand2, QStringLiteral("lbValorRRA%1").arg(i), QString(), xs[i], 18,
                                  i == 2 ? w - xs[i] - 4 : 230, 9);
+        b.rraValores[i]->setGrows(true);
     }
     b.lbNatureza = Rotulo(b.ChildBand2, QStringLiteral("lbNatureza"), QString(), 0, 34, w, 9);
     b.lbBeneficiarioRRA = Rotulo(b.ChildBand2, QStringLiteral("lbBeneficiarioRRA"), QString(), 0, 49, w, 9);
+    b.lbNatureza->setGrows(true);
+    b.lbBeneficiarioRRA->setGrows(true);
     b.linhasRRA = std::make_unique<TColunaLinhas>(b.ChildBand2, QStringLiteral("LinhaRRA"), 0, 230, 110, 7);
     b.ChildBand2->beforePrint = [this](ReportBand &banda, bool &imprime) {
         imprime = bloco_.tipo == TBlocoTotais::LinhaRRA && analitico_;
@@ -851,7 +852,7 @@ void TFoRelatoBenefPorCodigo2010::PageHeaderBeforePrint()
         b.lbTituloNome->setText(cnpj ? QStringLiteral("Nome empresarial") : QStringLiteral("Nome"));
         b.lbCnpjDecla->setText(d.GetContribuinte()->GetNiFormatado());
         const QString nome = d.GetContribuinte()->Nome().Nome();
-        b.lbNomeDecla->setLinesAtBlanks(nome);
+        b.lbNomeDecla->setText(nome);
         const QString tipo = d.GetTipoDeclaracao();
         b.lbTipo->setText(tipo == QLatin1String("O")   ? QStringLiteral("Tipo: Original")
                           : tipo == QLatin1String("R") ? QStringLiteral("Tipo: Retificadora")

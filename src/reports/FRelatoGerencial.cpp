@@ -244,22 +244,17 @@ public:
             // row's width; wider than that, it goes on in the lines below,
             // broken at blanks, and the rows after it move down.
             const bool semValores = m.textos.size() <= 2;
-            qsizetype altura = 1;
             for (int c = 0; c < 4; ++c) {
                 ReportLabel *l = linhas_[i][size_t(c)];
-                const QString texto = c < m.textos.size() ? m.textos.at(c) : QString();
+                l->setText(c < m.textos.size() ? m.textos.at(c) : QString());
                 l->setBold(m.negrito || (c == 0 && !m.textos.value(0).isEmpty() && m.textos.size() > 1));
                 if (c == 1) {
                     l->setWidth(semValores ? direita_ - l->left() : largura1_);
-                    l->setAutoStretch(false);
+                    l->setGrows(semValores);
                 }
-                if (c == 1 && semValores)
-                    altura = l->setLinesAtBlanks(texto);
-                else
-                    l->setText(texto);
                 l->setTop(y);
             }
-            y += 13 * qreal(altura);
+            y += 13;
         }
         banda_->setHeight(y + 4);
     }

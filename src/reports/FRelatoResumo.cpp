@@ -400,15 +400,10 @@ TFoRelatoResumo::TFoRelatoResumo()
     texto(Titulo, QStringLiteral("lbTituloNi"), QString(), 0, 4, 120, 9, true);
     texto(Titulo, QStringLiteral("lbCnpjDecla"), QString(), 125, 4, 200, 9);
     texto(Titulo, QStringLiteral("lbTituloNome"), QString(), 0, 20, 120, 9, true);
-    texto(Titulo, QStringLiteral("QRLNomeDeclar"), QString(), 125, 20, 593, 9);
-    CabecalhoNome = Titulo->childBand(QStringLiteral("CabecalhoNome"));
-    CabecalhoNome->setHeight(16);
-    texto(CabecalhoNome, QStringLiteral("QRLNomeDeclar2"), QString(), 125, 0, 593, 9);
-    CabecalhoNome->beforePrint = [](ReportBand &band, bool &print) {
-        print = !band.label(QStringLiteral("QRLNomeDeclar2"))->text().isEmpty();
-    };
+    // A name wider than its line goes on in the lines below, and the band grows.
+    texto(Titulo, QStringLiteral("QRLNomeDeclar"), QString(), 125, 20, 593, 9)->setGrows(true);
 
-    BandaTotal = CabecalhoNome->childBand(QStringLiteral("BandaTotal"));
+    BandaTotal = Titulo->childBand(QStringLiteral("BandaTotal"));
     BandaTotal->setHeight(180);
     linha(BandaTotal, QStringLiteral("shTotal"), 2);
     texto(BandaTotal, QStringLiteral("lbQuantidades"), QStringLiteral("Quantidades"), 420, 6, 120, 8, true);
@@ -650,16 +645,7 @@ void TFoRelatoResumo::Preenche(TZorv &declaracao, const TDadosResumo &dados)
     Titulo->label(QStringLiteral("lbTituloNome"))->setText(cnpj ? QStringLiteral("Nome empresarial:") : QStringLiteral("Nome:"));
     Titulo->label(QStringLiteral("lbCnpjDecla"))->setText(ni);
     const QString nome = declarante->Nome().GetTexto();
-    // The name in the lines that fit its width, broken at blanks: the first
-    // beside its caption, the others in the band below, which grows to hold them.
-    ReportLabel *primeira = Titulo->label(QStringLiteral("QRLNomeDeclar"));
-    QStringList linhasNome = RecordContext::linesAtBlanks(primeira->font(), nome, primeira->geometry().width());
-    primeira->setText(linhasNome.value(0));
-    if (!linhasNome.isEmpty())
-        linhasNome.removeFirst();
-    ReportLabel *demais = CabecalhoNome->label(QStringLiteral("QRLNomeDeclar2"));
-    demais->setLines(linhasNome);
-    demais->setAutoStretch(true);
+    Titulo->label(QStringLiteral("QRLNomeDeclar"))->setText(nome);
 
     // The quantities table: a person declarant has no fund or court rows.
     for (const auto &e : BandaTotal->elements())

@@ -72,7 +72,6 @@ public:
     Report Relatorio;
     ReportBand *Cabecalho = nullptr;
     ReportBand *Titulo = nullptr;
-    ReportBand *CabecalhoNome = nullptr;
     ReportBand *BandaTotal = nullptr;
     ReportBand *BandaCodigos = nullptr;
     ReportBand *BandaValores = nullptr;

@@ -244,6 +244,10 @@ using relatototalmensal::TBlocoMeses;
 
 namespace {
 
+// The source block's second column: the lawyer's number (a fund's name
+// takes the rest of the line instead).
+constexpr qreal kColunaNumeroAdvogado = 170;
+
 ReportLabel *Rotulo(ReportBand *banda, const QString &nome, const QString &texto, qreal x, qreal y, qreal largura = 0,
                     qreal tamanho = 8, bool negrito = false)
 {
@@ -331,8 +335,10 @@ void TFoRelatoTotalMensalCodigo2010::CriaBandas()
     b.lbTituloNi = Rotulo(d, QStringLiteral("lbTituloNi"), QString(), 0, 22, 0, 8, true);
     b.lbNi = Rotulo(d, QStringLiteral("lbNi"), QString(), 110, 22, meio - 130, 8);
     b.lbTituloNome = Rotulo(d, QStringLiteral("lbTituloNome"), QString(), 0, 36, 0, 8, true);
+    // The block holds two lines of the name; a longer one grows the block.
     b.lbNome = Rotulo(d, QStringLiteral("lbNome"), QString(), 110, 36, meio - 130, 8);
-    b.lbNome->setWordWrap(true);
+    b.lbNome->setHeight(30);
+    b.lbNome->setGrows(true);
     b.lbRespCnpjTitulo = Rotulo(d, QStringLiteral("QRLabel3"), QStringLiteral("Responsável perante o CNPJ"), 0, 66, 0, 8,
                                 true);
     b.lbRespCnpjCpfTitulo = Rotulo(d, QStringLiteral("QRLabel4"), QStringLiteral("CPF"), 0, 80, 0, 8, true);
@@ -361,7 +367,8 @@ void TFoRelatoTotalMensalCodigo2010::CriaBandas()
     for (int i = 0; i < 3; ++i) {
         b.titulos[i] = Rotulo(f, QStringLiteral("lbTituloFonte%1").arg(i), QString(), colunas[i], 20, 0, 8, true);
         b.valores[i] = Rotulo(f, QStringLiteral("lbValorFonte%1").arg(i), QString(), colunas[i], 34,
-                              i == 0 ? 250 : (i == 1 ? 170 : w - colunas[i]), 8);
+                              i == 0 ? 250 : (i == 1 ? kColunaNumeroAdvogado : w - colunas[i]), 8);
+        b.valores[i]->setGrows(true);
     }
 
     // The group header on the source: a new page for funds, processes,
@@ -656,17 +663,7 @@ void TFoRelatoTotalMensalCodigo2010::CabecalhoBeforePrint()
     b.lbTituloNi->setText(cnpj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"));
     b.lbTituloNome->setText(cnpj ? QStringLiteral("Nome empresarial") : QStringLiteral("Nome"));
     b.lbNi->setText(d.GetContribuinte()->GetNiFormatado());
-    // The name in the lines that fit its column, broken at blanks; what
-    // stands below it in the column, the block's lower rule and its divider
-    // move down by what the lines take past the two the block holds.
-    const qsizetype linhasNome = b.lbNome->setLinesAtBlanks(d.GetContribuinte()->Nome().Nome());
-    const qreal mais = std::max<qreal>(0, linhasNome * RecordContext::lineHeight(b.lbNome->font()) - 30);
-    b.lbRespCnpjTitulo->setTop(66 + mais);
-    b.lbRespCnpjCpfTitulo->setTop(80 + mais);
-    b.lbRespCnpj->setTop(80 + mais);
-    b.bandaDadosDeclarante->element(QStringLiteral("QRShape2"))->setTop(108 + mais);
-    b.bandaDadosDeclarante->element(QStringLiteral("QRShape3"))->setHeight(98 + mais);
-    b.bandaDadosDeclarante->setHeight(112 + mais);
+    b.lbNome->setText(d.GetContribuinte()->Nome().Nome());
     const bool cpf = d.GetContribuinte()->Tipo() == TipoNiCpf;
     b.lbRespCnpjTitulo->setVisible(!cpf);
     b.lbRespCnpjCpfTitulo->setVisible(!cpf);
@@ -701,7 +698,10 @@ void TFoRelatoTotalMensalCodigo2010::CabecalhoBeforePrint()
         b.titulos[1]->setText(QStringLiteral("Nome empresarial"));
         b.valores[0]->setText(CnpjFormatadoDeSemDV(g->cpfCnpj));
         b.valores[1]->setText(g->nome);
+        // A fund has no third column: its name takes the rest of the line.
+        b.valores[1]->setWidth(QRRelatoTotMensalCodigo.usableWidth() - b.valores[1]->left());
     } else if (tipoFonte == FonteProcesso) {
+        b.valores[1]->setWidth(kColunaNumeroAdvogado);
         b.lbFonte->setText(QStringLiteral("Justiça federal/trabalho/estadual ou do Distrito Federal"));
         b.titulos[0]->setText(QStringLiteral("Número do processo"));
         b.valores[0]->setText(g->cpfCnpj);

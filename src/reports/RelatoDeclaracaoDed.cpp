@@ -157,11 +157,6 @@ QString LinhaEventoDeclaracaoCompleta(bool situacaoEspecial, bool declaranteCnpj
     return linha;
 }
 
-QStringList NomeEmDuasLinhas(const QString &nome)
-{
-    return {nome.left(75), nome.mid(75, 75)};
-}
-
 QString FormataMoney(Money valor)
 {
     return MoneyParaTexto(valor, 2, true);
@@ -255,7 +250,10 @@ void TFoRelatoDeclaracaoDed::CriaDeclarante()
     Rotulo(l_, b, QStringLiteral("QRLTitNiDeclarante"), QString(), 0, 20, 160, 8, true);
     Rotulo(l_, b, QStringLiteral("QRLTitNomeDeclarante"), QString(), 180, 20, 400, 8, true);
     Rotulo(l_, b, QStringLiteral("QRLNiDeclarante"), QString(), 0, 34, 160);
-    Rotulo(l_, b, QStringLiteral("QRLNomeDeclarante"), QString(), 180, 34, w - 180);
+    // The block gives the name one line and a half; a longer one grows it.
+    ReportLabel *nomeDeclarante = Rotulo(l_, b, QStringLiteral("QRLNomeDeclarante"), QString(), 180, 34, w - 180);
+    nomeDeclarante->setHeight(18);
+    nomeDeclarante->setGrows(true);
     Rotulo(l_, b, QStringLiteral("QRLTitRespCnpj"), QStringLiteral("Responsável perante o CNPJ"), 0, 52, 250, 8, true);
     Rotulo(l_, b, QStringLiteral("QRLTitCpfRespCnpj"), QStringLiteral("CPF"), 0, 66, 160, 8, true);
     Rotulo(l_, b, QStringLiteral("QRLCpfRespCnpj"), QString(), 40, 66, 160);
@@ -273,16 +271,10 @@ void TFoRelatoDeclaracaoDed::CriaDeclarante()
         Rotulo(l_, b, QStringLiteral("QRLTit") + nomes[i], titulos[i], lefts[i], 100, larguras[i], 8, true);
         Rotulo(l_, b, QStringLiteral("QRL") + nomes[i], QString(), lefts[i], 114, larguras[i]);
     }
-    // The name takes the lines it needs; what stands below it moves down by
-    // what they take past the one line the block gives it.
-    const ReportBelow abaixoDoNome(b, Label(QStringLiteral("QRLNomeDeclarante"))->top());
-    bandaDadosDeclarante->beforePrint = [this, abaixoDoNome](ReportBand &, bool &print) {
+    bandaDadosDeclarante->beforePrint = [this](ReportBand &, bool &print) {
         print = primeiroBloco_ && QRRelatoDeclaracaoDed.pageNumber() == 1;
         if (!print)
             return;
-        const ReportLabel *declarante = Label(QStringLiteral("QRLNomeDeclarante"));
-        abaixoDoNome.shift(std::max<qreal>(
-            0, qreal(declarante->lines().size()) * RecordContext::lineHeight(declarante->font()) - 18));
         const bool cpf = declaracao_->GetContribuinte()->Tipo() != TipoNiCnpj;
         for (const char *n : {"QRLTitRespCnpj", "QRLTitCpfRespCnpj", "QRLCpfRespCnpj"})
             Label(QString::fromLatin1(n))->setVisible(!cpf);
@@ -325,8 +317,10 @@ void TFoRelatoDeclaracaoDed::CriaSecao()
     Rotulo(l_, b, QStringLiteral("QRLTitAnsSecao"), QString(), 200, 18, 100, 8, true);
     Rotulo(l_, b, QStringLiteral("QRLAnsSecao"), QString(), 200, 32, 100);
     Rotulo(l_, b, QStringLiteral("QRLTitNomeSecao"), QString(), 310, 18, 400, 8, true);
-    Rotulo(l_, b, QStringLiteral("QRLNomeSecao1"), QString(), 310, 32, w - 310);
-    Rotulo(l_, b, QStringLiteral("QRLNomeSecao2"), QString(), 310, 44, w - 310);
+    // Two lines of the name above the rule; a longer one grows the section.
+    ReportLabel *nome = Rotulo(l_, b, QStringLiteral("QRLNomeSecao1"), QString(), 310, 32, w - 310);
+    nome->setHeight(20);
+    nome->setGrows(true);
     auto *regua = b->add<ReportShape>(QStringLiteral("QRShapeSecao"), ReportShape::HorizontalLine);
     regua->setGeometry(0, 53, w, 1);
 }
@@ -370,7 +364,7 @@ void TFoRelatoDeclaracaoDed::CriaItem()
     Rotulo(l_, b, QStringLiteral("QRLTitLaudo"), QStringLiteral("Data atribuída pelo laudo"), w - 160, 4, 160, 8, true);
     Rotulo(l_, b, QStringLiteral("QRLCodigo"), QString(), 0, 18, 90);
     Rotulo(l_, b, QStringLiteral("QRLNiBenef"), QString(), 100, 18, 130);
-    Rotulo(l_, b, QStringLiteral("QRLNomeBenef"), QString(), 240, 18, w - 410);
+    Rotulo(l_, b, QStringLiteral("QRLNomeBenef"), QString(), 240, 18, w - 410)->setGrows(true);
     Rotulo(l_, b, QStringLiteral("QRLDataLaudo"), QString(), w - 160, 18, 160);
 
     QRBCompensacaoJudicial = NovaBanda(QRBDetalhe, QStringLiteral("QRBCompensacaoJudicial"), 40,
@@ -491,7 +485,7 @@ void TFoRelatoDeclaracaoDed::CriaRra()
     Rotulo(l_, QRSubDetail2, QStringLiteral("QRLTitNomeAdvRra"), QString(), 430, 4, 400, 8, true);
     Rotulo(l_, QRSubDetail2, QStringLiteral("QRLProcessoRra"), QString(), 0, 18, 250);
     Rotulo(l_, QRSubDetail2, QStringLiteral("QRLNiAdvRra"), QString(), 260, 18, 160);
-    Rotulo(l_, QRSubDetail2, QStringLiteral("QRLNomeAdvRra"), QString(), 430, 18, w - 430);
+    Rotulo(l_, QRSubDetail2, QStringLiteral("QRLNomeAdvRra"), QString(), 430, 18, w - 430)->setGrows(true);
 
     QRSubDetailBenef = NovaBanda(QRSubDetail2, QStringLiteral("QRSubDetailBenef"), 34,
                                  [this] { return registro_ == TRegistro::Rra && rraCabecalhoBeneficiario_; });
@@ -500,7 +494,7 @@ void TFoRelatoDeclaracaoDed::CriaRra()
     Rotulo(l_, QRSubDetailBenef, QStringLiteral("QRLTitNomeRra"), QStringLiteral("Nome"), 260, 2, 300, 8, true);
     Rotulo(l_, QRSubDetailBenef, QStringLiteral("QRLCodigoRra"), QStringLiteral("1889"), 0, 16, 90);
     Rotulo(l_, QRSubDetailBenef, QStringLiteral("QRLCpfRra"), QString(), 100, 16, 150);
-    Rotulo(l_, QRSubDetailBenef, QStringLiteral("QRLNomeRra"), QString(), 260, 16, w - 260);
+    Rotulo(l_, QRSubDetailBenef, QStringLiteral("QRLNomeRra"), QString(), 260, 16, w - 260)->setGrows(true);
 
     QRSubDetail4 = NovaBanda(QRSubDetailBenef, QStringLiteral("QRSubDetail4"), 48,
                              [this] { return registro_ == TRegistro::Rra; });
@@ -547,12 +541,13 @@ void TFoRelatoDeclaracaoDed::CriaRemessa()
     Rotulo(l_, b, QStringLiteral("QRLTitNiRemessa"), QString(), 0, 6, 40, 8, true);
     Rotulo(l_, b, QStringLiteral("QRLNiRemessa"), QString(), 42, 6, 150);
     Rotulo(l_, b, QStringLiteral("QRLTitNomeRemessa"), QString(), 200, 6, 110, 8, true);
-    Rotulo(l_, b, QStringLiteral("QRLNomeRemessa1"), QString(), 312, 6, w - 312);
-    Rotulo(l_, b, QStringLiteral("QRLNomeRemessa2"), QString(), 312, 19, w - 312);
+    ReportLabel *nome = Rotulo(l_, b, QStringLiteral("QRLNomeRemessa1"), QString(), 312, 6, w - 312);
+    nome->setHeight(26);
+    nome->setGrows(true);
     Rotulo(l_, b, QStringLiteral("QRLTitPais"), QStringLiteral("País"), 0, 34, 40, 8, true);
     Rotulo(l_, b, QStringLiteral("QRLPais"), QString(), 42, 34, 300);
     Rotulo(l_, b, QStringLiteral("QRLTitNif"), QStringLiteral("NIF"), 360, 34, 30, 8, true);
-    Rotulo(l_, b, QStringLiteral("QRLNif"), QString(), 392, 34, 250);
+    Rotulo(l_, b, QStringLiteral("QRLNif"), QString(), 392, 34, 250)->setGrows(true);
     Rotulo(l_, b, QStringLiteral("QRLTitMotivo"), QStringLiteral("Motivo de não preenchimento do NIF:"), 0, 48, 220, 8, true);
     Rotulo(l_, b, QStringLiteral("QRLMotivo"), QString(), 222, 48, 400);
     Rotulo(l_, b, QStringLiteral("QRLTitRelacao"), QStringLiteral("Relação fonte pagadora/beneficiário:"), 0, 62, 220, 8,
@@ -596,7 +591,7 @@ void TFoRelatoDeclaracaoDed::CriaPlanoSaude()
            4, 300, 8, true)
         ->setAlignment(Qt::AlignRight);
     Rotulo(l_, b, QStringLiteral("QRLCpfTitular"), QString(), 0, 18, 120);
-    Rotulo(l_, b, QStringLiteral("QRLNomeTitular"), QString(), 130, 18, w - 460);
+    Rotulo(l_, b, QStringLiteral("QRLNomeTitular"), QString(), 130, 18, w - 460)->setGrows(true);
     Rotulo(l_, b, QStringLiteral("QRLRsTitular"), QStringLiteral("R$"), w - 150, 18, 20);
     Rotulo(l_, b, QStringLiteral("QRLValorTitular"), QString(), w - 130, 18, 130)->setAlignment(Qt::AlignRight);
     ChildBand1 = NovaBanda(QRBTitularPlanoSaude, QStringLiteral("ChildBand1"), 16, [this] {
@@ -616,10 +611,8 @@ void TFoRelatoDeclaracaoDed::CriaPlanoSaude()
         ReportLabel *t = Rotulo(l_, ChildBand1, QStringLiteral("QRLTitDep%1").arg(c), titulos[c], lefts[c], 1,
                                 larguras[c], 8, true);
         ReportLabel *v = Rotulo(l_, QRSubDetail1, QStringLiteral("QRLDep%1").arg(c), QString(), lefts[c], 1, larguras[c]);
-        if (c == 1) {
-            v->setWordWrap(true);
-            v->setAutoStretch(true);
-        }
+        if (c == 1)
+            v->setGrows(true);
         if (c == 4) {
             t->setAlignment(Qt::AlignRight);
             v->setAlignment(Qt::AlignRight);
@@ -725,7 +718,7 @@ void TFoRelatoDeclaracaoDed::QRBCabecPaginaBeforePrint()
     Label(QStringLiteral("QRLTitNiDeclarante"))->setText(cnpj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"));
     Label(QStringLiteral("QRLTitNomeDeclarante"))->setText(cnpj ? QStringLiteral("Nome empresarial") : QStringLiteral("Nome"));
     Label(QStringLiteral("QRLNiDeclarante"))->setText(NiDeclaranteFormatado());
-    Label(QStringLiteral("QRLNomeDeclarante"))->setLinesAtBlanks(declaracao_->GetContribuinte()->Nome().Nome());
+    Label(QStringLiteral("QRLNomeDeclarante"))->setText(declaracao_->GetContribuinte()->Nome().Nome());
 }
 
 void TFoRelatoDeclaracaoDed::QRRelatoDeclaracaoDedBeforePrint()
@@ -948,11 +941,8 @@ void TFoRelatoDeclaracaoDed::Progresso(bool more)
 
 void TFoRelatoDeclaracaoDed::PreencheNomeFundo(const QString &texto, const QString &antes)
 {
-    const QStringList linhas = NomeEmDuasLinhas(texto);
-    Label(QStringLiteral("QRLNomeSecao1"))->setText(antes + linhas[0]);
-    Label(QStringLiteral("QRLNomeSecao2"))->setText(linhas[1]);
-    Label(QStringLiteral("QRLNomeRemessa1"))->setText(linhas[0]);
-    Label(QStringLiteral("QRLNomeRemessa2"))->setText(linhas[1]);
+    Label(QStringLiteral("QRLNomeSecao1"))->setText(antes + texto);
+    Label(QStringLiteral("QRLNomeRemessa1"))->setText(texto);
 }
 
 namespace {
@@ -969,8 +959,7 @@ void TFoRelatoDeclaracaoDed::SecaoAnexo()
     bandaFundoClube->setHeight(54);
     bandaFundoClube->element(QStringLiteral("QRShapeSecao"))->setTop(53);
     MostraRotulos({Label(QStringLiteral("QRLTitNiSecao")), Label(QStringLiteral("QRLNiSecao")),
-                   Label(QStringLiteral("QRLTitNomeSecao")), Label(QStringLiteral("QRLNomeSecao1")),
-                   Label(QStringLiteral("QRLNomeSecao2"))},
+                   Label(QStringLiteral("QRLTitNomeSecao")), Label(QStringLiteral("QRLNomeSecao1"))},
                   true);
     MostraRotulos({Label(QStringLiteral("QRLTitAnsSecao")), Label(QStringLiteral("QRLAnsSecao"))}, false);
     TAnexoFC &a = *anexoAtual_;
@@ -995,8 +984,7 @@ void TFoRelatoDeclaracaoDed::SecaoAnexo()
                                            : QStringLiteral("CPF/CNPJ            Advogado/Escritório de advocacia"));
         const QString ni = adv.GetNiFormatado();
         const QString nome = adv.Nome().Nome();
-        // The lawyer's number stands before the name's first line, so that
-        // the name, not the number, is what is split at 75 characters.
+        // The lawyer's number stands before the name, on its first line.
         PreencheNomeFundo(nome, ni.isEmpty() && nome.isEmpty() ? QString() : ni + QStringLiteral("  "));
     } else {
         Label(QStringLiteral("QRLTituloSecao"))
@@ -1013,7 +1001,7 @@ void TFoRelatoDeclaracaoDed::SecaoRra(const QString &tipo)
                                               : QStringLiteral("Rendimentos recebidos acumuladamente - RRA - Justiça"));
     MostraRotulos({Label(QStringLiteral("QRLTitNiSecao")), Label(QStringLiteral("QRLNiSecao")),
                    Label(QStringLiteral("QRLTitNomeSecao")), Label(QStringLiteral("QRLNomeSecao1")),
-                   Label(QStringLiteral("QRLNomeSecao2")), Label(QStringLiteral("QRLTitAnsSecao")),
+                   Label(QStringLiteral("QRLTitAnsSecao")),
                    Label(QStringLiteral("QRLAnsSecao"))},
                   false);
     ReportLabel *t = Label(QStringLiteral("QRLTituloSecao"));
@@ -1037,7 +1025,6 @@ void TFoRelatoDeclaracaoDed::SecaoOperadora(TqmtPlanoSaude &operadora)
                    Label(QStringLiteral("QRLTitNomeSecao")), Label(QStringLiteral("QRLNomeSecao1")),
                    Label(QStringLiteral("QRLTitAnsSecao")), Label(QStringLiteral("QRLAnsSecao"))},
                   true);
-    Label(QStringLiteral("QRLNomeSecao2"))->setVisible(false);
     Label(QStringLiteral("QRLTituloSecao"))
         ->setText(QStringLiteral("Plano privado de assistência à saúde - coletivo empresarial"));
     Label(QStringLiteral("QRLTitNiSecao"))->setText(QStringLiteral("CNPJ: "));
@@ -1124,17 +1111,7 @@ void TFoRelatoDeclaracaoDed::PreencheMesesItem(TZorvItem &item)
     const QString nome = item.Beneficiario().Nome().Nome();
     ReportLabel *lnome = Label(QStringLiteral("QRLNomeBenef"));
     lnome->setFontSize(nome.size() < 141 ? 8 : 7);
-    // A company's name that does not fit its column goes on in the lines
-    // below, broken at blanks; the month titles and rows move down by them.
-    const qsizetype linhasNome = lnome->setLinesAtBlanks(nome);
-    const qreal maisNome = qreal(linhasNome - 1) * RecordContext::lineHeight(lnome->font());
-    const qreal topoTitulos = kTopoTitulosItem + maisNome;
-    Label(QStringLiteral("QRLTitJan"))->setTop(topoTitulos);
-    for (int m = 2; m <= 12; ++m)
-        Label(QStringLiteral("QRLTitMes") + QString::number(m))->setTop(topoTitulos);
-    Label(QStringLiteral("QRLTitTotal"))->setTop(topoTitulos);
-    Label(QStringLiteral("QRLTit13"))->setTop(topoTitulos);
-    topoFamilia_[1] = inicioFamilia_[1] + maisNome;
+    lnome->setText(nome);
 
     const bool mostra13 = cpf && codigo.GetDecimoTerceiro();
     MostraTitulo13(mostra13);

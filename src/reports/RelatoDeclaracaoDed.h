@@ -58,8 +58,6 @@ QString DataArmazenadaImpressa(const QString &data);
 // The event line of the page header of the complete declaration.
 QString LinhaEventoDeclaracaoCompleta(bool situacaoEspecial, bool declaranteCnpj, const QString &dataEvento,
                                       int tipoEvento);
-// Characters 1-75 and 76-150 of a name.
-QStringList NomeEmDuasLinhas(const QString &nome);
 // "#,##0.00" with the program's separators.
 QString FormataMoney(Money valor);
 

@@ -237,8 +237,7 @@ void TFoRelatoListBenef2010::CriaCabecalho()
     Rot(l_, BandaCnpj, QStringLiteral("QRLTitNi"), QString(), 0, 4, 150, 8, true);
     Rot(l_, BandaCnpj, QStringLiteral("QRLTitNome"), QString(), 160, 4, 300, 8, true);
     Rot(l_, BandaCnpj, QStringLiteral("QRLNi"), QString(), 0, 18, 150);
-    ReportLabel *nome = Rot(l_, BandaCnpj, QStringLiteral("QRMNome"), QString(), 160, 18, w - 160);
-    nome->setAutoStretch(true);
+    Rot(l_, BandaCnpj, QStringLiteral("QRMNome"), QString(), 160, 18, w - 160)->setGrows(true);
     BandaCnpj->afterPrint = [this](ReportBand &, bool printed) {
         if (printed)
             notaDecimoTerceiro_ = true;
@@ -253,7 +252,7 @@ void TFoRelatoListBenef2010::CriaCabecalho()
     Rot(l_, BandaFundo, QStringLiteral("QRLTitAdvFundo"), QString(), 210, 18, 150, 8, true);
     Rot(l_, BandaFundo, QStringLiteral("QRLAdvFundo"), QString(), 210, 32, 150);
     Rot(l_, BandaFundo, QStringLiteral("QRLTitNomeFundo"), QString(), 370, 18, 400, 8, true);
-    Rot(l_, BandaFundo, QStringLiteral("QRLNomeFundo"), QString(), 370, 32, w - 370);
+    Rot(l_, BandaFundo, QStringLiteral("QRLNomeFundo"), QString(), 370, 32, w - 370)->setGrows(true);
     BandaFundo->beforePrint = [this](ReportBand &, bool &print) {
         print = fundoHabilitado_;
         if (print)
@@ -438,11 +437,8 @@ void TFoRelatoListBenef2010::CriaRemessa()
     for (int c = 0; c < 7; ++c) {
         ReportLabel *v = Rot(l_, BandaRemessaDetalhe, QStringLiteral("QRLRem%1").arg(c), QString(), lefts[c], 1, larguras[c]);
         // The longest NIF and name are wider than their columns: they take
-        // the lines they need and the row grows with them.
-        if (c == 0 || c == 1) {
-            v->setWordWrap(true);
-            v->setAutoStretch(true);
-        }
+        // the lines they need, broken at blanks, and the row grows with them.
+        v->setGrows(c == 0 || c == 1);
         if (c == 2 || c == 3)
             v->setAlignment(Qt::AlignRight);
     }
@@ -587,7 +583,7 @@ void TFoRelatoListBenef2010::PageHeaderBeforePrint()
     Label(QStringLiteral("QRLTitNome"))->setText(cnpj ? QStringLiteral("Nome empresarial") : QStringLiteral("Nome"));
     Label(QStringLiteral("QRLNi"))->setText(declaracao_->GetContribuinte()->GetNiFormatado());
     const QString nome = declaracao_->GetContribuinte()->Nome().Nome();
-    Label(QStringLiteral("QRMNome"))->setLinesAtBlanks(nome);
+    Label(QStringLiteral("QRMNome"))->setText(nome);
 }
 
 void TFoRelatoListBenef2010::BandaFundoBeforePrint()

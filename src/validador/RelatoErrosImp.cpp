@@ -212,8 +212,9 @@ TFoRelatoErrosImp2010::TFoRelatoErrosImp2010()
     ReportShape *linhaRod = rodape->add<ReportShape>(QStringLiteral("QRShape3"), ReportShape::HorizontalLine);
     linhaRod->setGeometry(0, 0, w, 3);
     rodape->addLabel(QStringLiteral("QRLabel11"), QStringLiteral("Declarante"), 0, 6, 80, 16)->setBold(true);
-    // The longest name ends before the version beside it.
-    rodape->addLabel(QStringLiteral("QRLTitCnpjDec"), QString(), 80, 6, w - 460, 16)->setElide(true);
+    // The longest name goes on in the lines below, before the version
+    // beside it; the footer grows to hold them.
+    rodape->addLabel(QStringLiteral("QRLTitCnpjDec"), QString(), 80, 6, w - 460, 16)->setGrows(true);
     rodape->addLabel(QStringLiteral("lbVersao"), QStringLiteral("Versão 1.2"), w - 370, 6, 90, 16);
     ReportSysData *data = rodape->add<ReportSysData>(QStringLiteral("QRSysData2"), ReportLabel::Date,
                                                      QStringLiteral("Data: "));

@@ -293,6 +293,165 @@ TEST(ReportElements, MemosWrapAndStretchTheirBand)
         EXPECT_LE(RecordContext::textWidth(memo->font(), line), 120.5) << line.toStdString();
 }
 
+// The first text op of page 0 that reads `text`, or the first line op whose
+// box starts at `x` (for shapes).
+const ReportOp *TextOp(const Report &report, const QString &text)
+{
+    for (const ReportOp &op : report.pages()->page(0).ops)
+        if (op.kind == ReportOp::Text && op.text == text)
+            return &op;
+    return nullptr;
+}
+
+const ReportOp *LineOpAt(const Report &report, qreal x)
+{
+    for (const ReportOp &op : report.pages()->page(0).ops)
+        if (op.kind == ReportOp::Line && qAbs(op.rect.left() - x) < 0.01)
+            return &op;
+    return nullptr;
+}
+
+// A label that grows breaks its text at blanks by its measured width; what
+// stands below it in its band moves down by its growth (beside it or in
+// another column alike), a line that reaches down past it stretches as much,
+// and the band grows as much: the next band starts lower. Its design stays:
+// a short text on the next record prints everything where it was laid out.
+TEST(ReportFlow, AGrowingLabelPushesWhatStandsBelowItAndItsBandGrows)
+{
+    Report report;
+    report.setMargins(QMarginsF(0, 0, 0, 0));
+    ReportBand *detail = report.band(BandType::Detail);
+    detail->setHeight(60);
+    ReportLabel *nome = detail->addLabel(QStringLiteral("nome"), QString(), 0, 0, 100, 16);
+    nome->setGrows(true);
+    detail->addLabel(QStringLiteral("lado"), QStringLiteral("Lado"), 200, 0, 80, 16);
+    detail->addLabel(QStringLiteral("abaixo"), QStringLiteral("Abaixo"), 0, 20, 80, 16);
+    detail->addLabel(QStringLiteral("ladoAbaixo"), QStringLiteral("LadoAbaixo"), 200, 20, 80, 16);
+    detail->add<ReportShape>(QStringLiteral("coluna"), ReportShape::VerticalLine)->setGeometry(150, 0, 1, 60);
+    detail->add<ReportShape>(QStringLiteral("regua"), ReportShape::HorizontalLine)->setGeometry(0, 40, 300, 1);
+    detail->childBand()->addLabel(QStringLiteral("depois"), QStringLiteral("Depois"), 0, 0);
+
+    const QString longo = QStringLiteral("Alimenticios Brasileiros Unidos de Sao Paulo e Regiao Metropolitana Sul");
+    const QStringList textos{longo, QStringLiteral("Curto")};
+    int registro = 0;
+    report.needData = [&](bool &more) {
+        more = registro < 2;
+        if (more)
+            nome->setText(textos.at(registro++));
+    };
+    report.prepare();
+
+    const QStringList linhas = RecordContext::linesAtBlanks(nome->font(), longo, 100);
+    ASSERT_GE(linhas.size(), 4);
+    EXPECT_EQ(linhas.join(u' '), longo);
+    const qreal lh = RecordContext::lineHeight(nome->font());
+    const qreal growth = linhas.size() * lh - 16;
+    const auto &ops = report.pages()->page(0).ops;
+    // Every line of the name, whole words, one below the other.
+    QStringList impressas;
+    for (const ReportOp &op : ops)
+        if (op.kind == ReportOp::Text && op.rect.left() == 0 && op.rect.top() < linhas.size() * lh - 1)
+            impressas << op.text;
+    EXPECT_EQ(impressas.join(u'|').toStdString(), linhas.join(u'|').toStdString());
+
+    struct Caso {
+        const char *texto;
+        qreal topo;
+    } casos[] = {{"Lado", 0}, {"Abaixo", 20 + growth}, {"LadoAbaixo", 20 + growth}, {"Depois", 60 + growth}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.texto);
+        const ReportOp *op = TextOp(report, QString::fromLatin1(c.texto));
+        ASSERT_NE(op, nullptr);
+        EXPECT_NEAR(op->rect.top(), c.topo, 0.01);
+    }
+    const ReportOp *coluna = LineOpAt(report, 150.5);
+    ASSERT_NE(coluna, nullptr);
+    EXPECT_NEAR(coluna->rect.bottom(), 60 + growth, 0.01);
+    const ReportOp *regua = LineOpAt(report, 0);
+    ASSERT_NE(regua, nullptr);
+    EXPECT_NEAR(regua->rect.top(), 40.5 + growth, 0.01);
+
+    // The second record, one line: as designed, right after the first.
+    const qreal segundo = 60 + growth + 20; // the first detail and its child band
+    std::vector<qreal> topos;
+    for (const ReportOp &op : ops)
+        if (op.kind == ReportOp::Text && (op.text == QStringLiteral("Abaixo") || op.text == QStringLiteral("Depois")))
+            topos.push_back(op.rect.top());
+    ASSERT_EQ(topos.size(), 4u);
+    EXPECT_NEAR(topos[2], segundo + 20, 0.01);
+    EXPECT_NEAR(topos[3], segundo + 60, 0.01);
+    EXPECT_EQ(nome->geometry(), QRectF(0, 0, 100, 16));
+}
+
+// Two labels side by side push what is below both by the larger growth, and
+// a label pushed down that grows too pushes what is below it further.
+TEST(ReportFlow, GrowthsSideBySideTakeTheLargerAndGrowthsBelowAddUp)
+{
+    Report report;
+    report.setMargins(QMarginsF(0, 0, 0, 0));
+    ReportBand *detail = report.band(BandType::Detail);
+    detail->setHeight(40);
+    // One word a line at the labels' width.
+    const QString duas = QStringLiteral("Primeiralinha Segundalinha");
+    const QString tres = QStringLiteral("Umalinhalonga Outralinhalonga Maislinhalonga");
+    const auto cresce = [&](const QString &nome, const QString &texto, qreal left, qreal top) {
+        ReportLabel *l = detail->addLabel(nome, texto, left, top, 100, 14);
+        l->setGrows(true);
+        return l;
+    };
+    ReportLabel *a = cresce(QStringLiteral("a"), duas, 0, 0);
+    cresce(QStringLiteral("b"), tres, 110, 0);
+    cresce(QStringLiteral("c"), duas, 0, 20);
+    detail->addLabel(QStringLiteral("fim"), QStringLiteral("Fim"), 250, 30, 50, 14);
+    report.prepare();
+
+    const qreal lh = RecordContext::lineHeight(a->font());
+    const qsizetype nDuas = RecordContext::linesAtBlanks(a->font(), duas, 100).size();
+    const qsizetype nTres = RecordContext::linesAtBlanks(a->font(), tres, 100).size();
+    ASSERT_EQ(nDuas, 2);
+    ASSERT_EQ(nTres, 3);
+    const qreal maior = nTres * lh - 14;
+    // "c" starts below both: moved by the larger growth.
+    std::vector<qreal> primeiras;
+    for (const ReportOp &op : report.pages()->page(0).ops)
+        if (op.kind == ReportOp::Text && op.text == QStringLiteral("Primeiralinha"))
+            primeiras.push_back(op.rect.top());
+    ASSERT_EQ(primeiras.size(), 2u);
+    EXPECT_NEAR(primeiras[1], 20 + maior, 0.01);
+    // "Fim" is below "c", which grew too.
+    const ReportOp *fim = TextOp(report, QStringLiteral("Fim"));
+    ASSERT_NE(fim, nullptr);
+    EXPECT_NEAR(fim->rect.top(), 30 + maior + (nDuas * lh - 14), 0.01);
+}
+
+// A page footer whose label grows keeps its whole height free: no row is
+// drawn under it and it ends inside the page.
+TEST(ReportFlow, AGrowingPageFooterKeepsItsHeightFree)
+{
+    RowsReport r(200);
+    ReportLabel *rodape = r.report.band(BandType::PageFooter)->addLabel(QStringLiteral("rodape"), QString(), 100, 0, 120, 16);
+    rodape->setGrows(true);
+    rodape->setText(QStringLiteral("Declarante Companhia Brasileira de Distribuicao e Comercio de Alimentos do Norte"));
+    r.report.prepare();
+    ASSERT_GT(r.report.pageCount(), 1);
+    const qreal fundo = r.report.pageSize().height() - r.report.margins().bottom();
+    for (int p = 0; p < r.report.pageCount(); ++p) {
+        qreal ultimaLinha = 0, topoRodape = fundo, baseRodape = 0;
+        for (const ReportOp &op : r.report.pages()->page(p).ops) {
+            if (op.kind != ReportOp::Text)
+                continue;
+            if (op.text.startsWith(QStringLiteral("Linha ")))
+                ultimaLinha = std::max(ultimaLinha, op.rect.bottom());
+            else if (op.rect.left() >= 100 + r.report.margins().left() - 0.01) {
+                topoRodape = std::min(topoRodape, op.rect.top());
+                baseRodape = std::max(baseRodape, op.rect.bottom());
+            }
+        }
+        EXPECT_LE(ultimaLinha, topoRodape + 0.01) << "page " << p + 1;
+        EXPECT_LE(baseRodape, fundo + 0.01) << "page " << p + 1;
+    }
+}
+
 TEST(ReportElements, PageNumberDateAndLabelPrintHook)
 {
     FixedClock clock(QDateTime(QDate(2014, 3, 7), QTime(10, 5)));

@@ -436,8 +436,6 @@ TEST(DeclaracaoCompletaTextos, RelationWaiverAndDates)
     EXPECT_EQ(DataAnoMesDiaImpressa(QString()), QString());
     EXPECT_EQ(DataAnoMesDiaImpressa(QStringLiteral("        ")), QString());
     EXPECT_EQ(DataArmazenadaImpressa(QStringLiteral("30/12/1899")), QString());
-    EXPECT_EQ(NomeEmDuasLinhas(QString(80, u'A') + QStringLiteral("B")),
-              (QStringList{QString(75, u'A'), QStringLiteral("AAAAAB")}));
 }
 
 TEST(DeclaracaoCompletaTextos, ValuesAboveOneBillionTakeTheSmallerFont)

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "BancosInstalados.h"
@@ -327,6 +328,59 @@ TEST_F(ComprovantesTest, ACompanyGetsItsRetentionStatementAfterTheOrdinaryOne)
         }
         host.primeiras.clear();
     }
+}
+
+// The retention statement of a company with a name as long as the field
+// takes and the largest amounts: the name reads whole, broken at blanks,
+// beside the CNPJ and not over it, and no column line of the payments is
+// drawn through a text.
+TEST_F(ComprovantesTest, TheRetentionStatementKeepsALongNameAndTheLargestAmountsClearOfItsLines)
+{
+    const QString nome = QStringLiteral("BENEFICIARIA COM RETENCAO DISTRIBUIDORA BRASILEIRA DE ALIMENTOS COMERCIO "
+                                        "INDUSTRIA PARTICIPACOES EMPREENDIMENTOS TRANSPORTES LOGISTICA UNIDOS DO SULMA");
+    ASSERT_EQ(nome.size(), 150);
+    const Money maior = Q_INT64_C(9999999999988) * 100;
+    FonteFalsa fonte(zorv);
+    fonte.fichas = {{Cnpj(QStringLiteral("112233440001")), nome, [maior](TZorv &z, TComprovante &c, auto &itens) {
+                         auto &i = NovoItem(z, itens, QStringLiteral("5952"), QStringLiteral("C"), true);
+                         i->Tributaveis().Rendimento(2)->SetValor(maior);
+                         i->Tributaveis().ImpostoRetido(2)->SetValor(maior);
+                         c.AdicionaItem(*i);
+                     }}};
+    ASSERT_TRUE(ImprimeComprovantes(zorv, QString(), true, &fonte));
+    ASSERT_FALSE(host.primeiras.empty());
+    const ReportPages &paginas = *host.primeiras.front();
+    ASSERT_EQ(paginas.availablePages(), 1);
+    const ReportPage &pagina = paginas.page(0);
+    struct Texto {
+        QString texto;
+        QRectF caixa;
+    };
+    std::vector<Texto> textos;
+    QStringList emOrdem;
+    for (const ReportOp &op : pagina.ops)
+        if (op.kind == ReportOp::Text) {
+            const qreal largura = RecordContext::textWidth(paginas.fonts().at(op.font), op.text);
+            const qreal esquerda = (op.alignment & Qt::AlignRight) ? op.rect.right() - largura : op.rect.left();
+            textos.push_back({op.text, QRectF(esquerda, op.rect.top(), largura, op.rect.height())});
+            emOrdem << op.text;
+        }
+    EXPECT_TRUE(emOrdem.join(u' ').contains(nome)) << qPrintable(emOrdem.join(u'|'));
+    EXPECT_EQ(std::count(emOrdem.begin(), emOrdem.end(), QStringLiteral("99.999.999.999,88")), 2);
+    for (size_t i = 0; i < textos.size(); ++i)
+        for (size_t j = i + 1; j < textos.size(); ++j)
+            EXPECT_FALSE(textos[i].caixa.adjusted(0.5, 0.5, -0.5, -0.5).intersects(textos[j].caixa))
+                << qPrintable(textos[i].texto) << " | " << qPrintable(textos[j].texto);
+    for (const ReportOp &op : pagina.ops) {
+        if (op.kind != ReportOp::Line || qAbs(op.rect.left() - op.rect.right()) > 0.01)
+            continue;
+        const qreal x = op.rect.left();
+        for (const Texto &t : textos)
+            EXPECT_FALSE(t.caixa.left() + 0.5 < x && x < t.caixa.right() - 0.5 && op.rect.top() < t.caixa.bottom() - 1 &&
+                         t.caixa.top() + 1 < op.rect.bottom())
+                << "line at x " << x << " through " << qPrintable(t.texto);
+    }
+    SalvaPagina(paginas, 0, QStringLiteral("comprovante_retencao_nome_longo"));
 }
 
 TEST_F(ComprovantesTest, BlocksBreakBetweenStatementsAndNothingIsLoggedTwice)

@@ -1,6 +1,7 @@
 // Every document a clerk prints from a declaration, printed to PDF for a
-// declaration filled with the longest values its fields take (60-character
-// names, the largest amounts, every month filled), and read back with
+// declaration filled with the longest values its fields take (a company's,
+// a fund's, a lawyer's, an operator's and a name abroad at 150 characters, a
+// person's at 60, the largest amounts, every month filled), and read back with
 // pdftotext: each stored value the document shows appears whole (in the
 // order the page draws its text, so that a value wrapped inside its column
 // still reads whole), no word is drawn past the page's margins (where the
@@ -103,7 +104,7 @@ protected:
         Rra(1, QStringLiteral("1"), pessoa, nomePessoa, Longo(QStringLiteral("NATUREZA DO RRA"), 50),
             Longo(QStringLiteral("PROC"), 30), QString(), QString(),
             QStringLiteral("VL_RENDIME_JAN=") + rra.Sql() + QStringLiteral(", QTDE_MESES_JAN=999.9"));
-        const QString operadora = Longo(QStringLiteral("OPERADORA DE PLANO DE SAUDE"));
+        const QString operadora = Longo(QStringLiteral("OPERADORA DE PLANO DE SAUDE"), 150);
         const Valor titular = Maior(6), dependente1 = Maior(7), dependente2 = Maior(8);
         const QString nomeDependente1 = Longo(QStringLiteral("PRIMEIRO DEPENDENTE")),
                       nomeDependente2 = Longo(QStringLiteral("SEGUNDO DEPENDENTE"));
@@ -129,21 +130,30 @@ protected:
              Meses(QStringLiteral("VL_RENDIME"), Sqls(mensalPj)) + QStringLiteral(", ") +
                  Meses(QStringLiteral("VL_RETIDO"), Sqls(retidoPj)));
 
+        // A company whose payments bear the retention of the social
+        // contributions: its own statement, with the beneficiary's CNPJ
+        // beside the name and the amounts in their columns.
+        const QString retida = QStringLiteral("112233440001");
+        const QString nomeRetida = Longo(QStringLiteral("BENEFICIARIA COM RETENCAO"), 150);
+        const Valor pagoRetida = Maior(60), retidoRetida = Maior(61);
+        Item(8, 1, QStringLiteral("5952"), QStringLiteral("2"), retida, nomeRetida,
+             QStringLiteral("VL_RENDIME_FEV=%1, VL_RETIDO_FEV=%2").arg(pagoRetida.Sql(), retidoRetida.Sql()));
+
         // A fund's shareholder, a court's beneficiary with a lawyer, payments abroad.
-        const QString nomeFundo = Longo(QStringLiteral("FUNDO DE INVESTIMENTO")),
-                      nomeCotista = Longo(QStringLiteral("COTISTA DO FUNDO"));
+        const QString nomeFundo = Longo(QStringLiteral("FUNDO DE INVESTIMENTO"), 150),
+                      nomeCotista = Longo(QStringLiteral("COTISTA DO FUNDO"), 150);
         Fundo(2, QStringLiteral("445556660001"), nomeFundo);
         const Valor cotista = Maior(50);
         Item(6, 2, QStringLiteral("3426"), QStringLiteral("2"), QStringLiteral("887776660001"), nomeCotista,
              QStringLiteral("VL_RENDIME_JAN=") + cotista.Sql());
-        const QString nomeAdvogado = Longo(QStringLiteral("ADVOGADO DO PROCESSO")),
+        const QString nomeAdvogado = Longo(QStringLiteral("ADVOGADO DO PROCESSO"), 150),
                       nomeReclamante = Longo(QStringLiteral("RECLAMANTE TRABALHISTA"));
         Processo(3, QStringLiteral("00012345620135010001"), 1, QStringLiteral("1"), QStringLiteral("390533447"),
                  nomeAdvogado);
         const Valor reclamante = Maior(51);
         Item(7, 3, QStringLiteral("5936"), QStringLiteral("1"), QStringLiteral("286255878"), nomeReclamante,
              QStringLiteral("VL_RENDIME_JUN=") + reclamante.Sql());
-        const QString nomeExterior = Longo(QStringLiteral("BENEFICIARIO NO EXTERIOR"));
+        const QString nomeExterior = Longo(QStringLiteral("BENEFICIARIO NO EXTERIOR"), 150);
         const QString nif = Longo(QStringLiteral("NIF"), 30);
         Remessa(1, QStringLiteral("2"), nomeExterior, nif, 23, QStringLiteral("520"));
         const Valor remessa = Maior(52), irrfRemessa = Maior(53);
@@ -167,7 +177,8 @@ protected:
                      << titular.Impresso() << nomeDependente1 << QStringLiteral("444.777.000-83")
                      << dependente1.Impresso() << nomeDependente2 << dependente2.Impresso() << suspenso.Impresso()
                      << deposito.Impresso() << previdencia.Impresso() << plr.Impresso() << rra.Impresso()
-                     << nomeEmpresa << cnpj << nomeZerado;
+                     << nomeEmpresa << cnpj << nomeZerado << nomeRetida << TNiContribuinte::ComDVFormatado(retida)
+                     << pagoRetida.Impresso() << retidoRetida.Impresso();
         for (int m = 0; m < 12; ++m)
             comprovantes << mensalPj[m].Impresso() << retidoPj[m].Impresso();
         declaracaoCompleta << nomePessoa << cpf << nomeEmpresa << cnpj << nomeFundo << nomeCotista << nomeAdvogado
@@ -175,12 +186,14 @@ protected:
                            << titular.Impresso() << dependente1.Impresso() << dependente2.Impresso()
                            << cotista.Impresso() << reclamante.Impresso() << remessa.Impresso()
                            << irrfRemessa.Impresso() << suspenso.Impresso() << deposito.Impresso() << plr.Impresso()
-                           << rra.Impresso() << previdencia.Impresso();
+                           << rra.Impresso() << previdencia.Impresso() << nomeRetida << pagoRetida.Impresso()
+                           << retidoRetida.Impresso();
         for (int m = 0; m < 13; ++m)
             declaracaoCompleta << rendimento[m].Impresso() << retido[m].Impresso() << oficial[m].Impresso();
         for (int m = 0; m < 12; ++m)
             declaracaoCompleta << mensalPj[m].Impresso() << retidoPj[m].Impresso();
-        nomes << nomePessoa << cpf << nomeEmpresa << cnpj << nomeCotista << nomeReclamante << nomeExterior;
+        nomes << nomePessoa << cpf << nomeEmpresa << cnpj << nomeCotista << nomeReclamante << nomeExterior << nomeFundo
+              << nomeAdvogado << nomeRetida;
         lista = nomes;
         lista << nif << remessa.Impresso() << irrfRemessa.Impresso() << cotista.Impresso() << reclamante.Impresso()
               << rra.Impresso() << previdencia.Impresso() << suspenso.Impresso() << deposito.Impresso();

@@ -792,10 +792,11 @@ TEST_F(Importacao, RelatorioMostraContagensResultadoELog)
     EXPECT_TRUE(imagem.save(pasta + QStringLiteral("/relatorio_importacao.png")));
 }
 
-// The footer of the import report with the longest company name: no two of
-// its texts (declarant, version, date, page) lie over one another, and the
-// name ends at a word with an ellipsis.
-TEST_F(Importacao, RelatorioRodapeNaoSobrepoeONomeMaisLongo)
+// The footer of the import report with the longest company name: the name
+// reads whole, broken at blanks in the lines below its first, none of the
+// footer's texts (declarant, version, date, page) lies over another, and the
+// footer, grown to hold the lines, stays inside the page.
+TEST_F(Importacao, RelatorioRodapeMostraONomeMaisLongoInteiro)
 {
     ASSERT_EQ(Importa(QStringLiteral("validador/v4_valores.txt")), TFimImportacao::Concluida);
     TArquivoDados &d = TArquivoDados::Instancia();
@@ -810,35 +811,40 @@ TEST_F(Importacao, RelatorioRodapeNaoSobrepoeONomeMaisLongo)
     PreviewHost::setInstance(nullptr);
     ASSERT_FALSE(host.blocks.empty());
     const ReportPages &paginas = *host.blocks.front();
-    const ReportPage &pagina = paginas.page(0);
-    // The footer's texts: those on the row of "Versão 1.2".
-    qreal linhaRodape = -1;
-    for (const ReportOp &op : pagina.ops)
-        if (op.kind == ReportOp::Text && op.text == QStringLiteral("Versão 1.2"))
-            linhaRodape = op.rect.top();
-    ASSERT_GE(linhaRodape, 0);
-    struct Texto {
-        QString texto;
-        qreal esquerda, direita;
-    };
-    std::vector<Texto> textos;
-    for (const ReportOp &op : pagina.ops)
-        if (op.kind == ReportOp::Text && qAbs(op.rect.top() - linhaRodape) < 1) {
-            const qreal largura = RecordContext::textWidth(paginas.fonts().at(op.font), op.text);
-            textos.push_back({op.text, op.rect.left(), op.rect.left() + largura});
+    for (int p = 0; p < paginas.availablePages(); ++p) {
+        SCOPED_TRACE(p + 1);
+        const ReportPage &pagina = paginas.page(p);
+        // The footer's texts: from the row of "Versão 1.2" down.
+        qreal linhaRodape = -1, versao = 0;
+        for (const ReportOp &op : pagina.ops)
+            if (op.kind == ReportOp::Text && op.text == QStringLiteral("Versão 1.2")) {
+                linhaRodape = op.rect.top();
+                versao = op.rect.left();
+            }
+        ASSERT_GE(linhaRodape, 0);
+        struct Texto {
+            QString texto;
+            QRectF caixa;
+        };
+        std::vector<Texto> textos;
+        QStringList declarante;
+        for (const ReportOp &op : pagina.ops)
+            if (op.kind == ReportOp::Text && op.rect.top() > linhaRodape - 1) {
+                const qreal largura = RecordContext::textWidth(paginas.fonts().at(op.font), op.text);
+                textos.push_back({op.text, QRectF(op.rect.left(), op.rect.top(), largura, op.rect.height())});
+                if (op.rect.left() < versao && op.text != QStringLiteral("Declarante"))
+                    declarante << op.text;
+            }
+        EXPECT_EQ(declarante.join(u' ').simplified().toStdString(),
+                  (QStringLiteral("CNPJ: 12.345.678/0001-95 Nome empresarial:") + nome).toStdString());
+        EXPECT_GT(declarante.size(), 1);
+        for (size_t i = 0; i < textos.size(); ++i) {
+            EXPECT_LE(textos[i].caixa.bottom(), pagina.size.height()) << qPrintable(textos[i].texto);
+            for (size_t j = i + 1; j < textos.size(); ++j)
+                EXPECT_FALSE(textos[i].caixa.adjusted(0.5, 0.5, -0.5, -0.5).intersects(textos[j].caixa))
+                    << qPrintable(textos[i].texto) << " | " << qPrintable(textos[j].texto);
         }
-    ASSERT_EQ(textos.size(), 5u);
-    for (size_t i = 0; i < textos.size(); ++i)
-        for (size_t j = i + 1; j < textos.size(); ++j)
-            EXPECT_TRUE(textos[i].direita <= textos[j].esquerda || textos[j].direita <= textos[i].esquerda)
-                << qPrintable(textos[i].texto) << " | " << qPrintable(textos[j].texto);
-    const auto declarante = std::find_if(textos.begin(), textos.end(),
-                                         [](const Texto &t) { return t.texto.startsWith(QStringLiteral("CNPJ: ")); });
-    ASSERT_NE(declarante, textos.end());
-    EXPECT_TRUE(declarante->texto.endsWith(QStringLiteral(" \u2026"))) << qPrintable(declarante->texto);
-    EXPECT_TRUE((QStringLiteral("CNPJ: 12.345.678/0001-95   Nome empresarial:") + nome + u' ')
-                    .startsWith(declarante->texto.chopped(1)))
-        << qPrintable(declarante->texto);
+    }
 }
 
 } // namespace

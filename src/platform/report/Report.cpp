@@ -167,22 +167,25 @@ QString ReportLabel::printText(const RecordContext &context) const
     return text_;
 }
 
-qsizetype ReportLabel::setLinesAtBlanks(const QString &text)
-{
-    const QStringList lines = RecordContext::linesAtBlanks(font_, text, geometry().width());
-    setLines(lines);
-    autoStretch_ = true;
-    return std::max<qsizetype>(lines.size(), 1);
-}
-
 QStringList ReportLabel::layoutLines(RecordContext &context)
 {
     QString text = printText(context);
     if (onPrint)
         onPrint(*this, text);
+    const QStringList paragraphs = text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+    if (grows_ && !autoSize_) {
+        QStringList lines;
+        for (const QString &paragraph : paragraphs) {
+            const QStringList broken = paragraph.contains(u'\t')
+                                           ? QStringList{paragraph}
+                                           : RecordContext::linesAtBlanks(font_, paragraph, geometry().width());
+            lines += broken.isEmpty() ? QStringList{QString()} : broken;
+        }
+        return lines;
+    }
     if (wordWrap_ && !autoSize_)
         return RecordContext::wrap(font_, text, geometry().width());
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+    return paragraphs;
 }
 
 qreal ReportLabel::nextTabStop(qreal x) const
@@ -198,7 +201,7 @@ qreal ReportLabel::nextTabStop(qreal x) const
 
 qreal ReportLabel::layoutHeight(RecordContext &context)
 {
-    if (!autoStretch_)
+    if (!autoStretch_ && !grows_)
         return geometry().height();
     const qreal needed = layoutLines(context).size() * RecordContext::lineHeight(font_);
     return std::max(geometry().height(), needed);
@@ -263,7 +266,8 @@ void ReportLabel::record(RecordContext &context, const QPointF &origin, qreal)
         else
             box.setWidth(width);
     }
-    const qreal height = autoStretch_ ? std::max(box.height(), lines.size() * lh) : box.height();
+    const bool stretches = autoStretch_ || grows_;
+    const qreal height = stretches ? std::max(box.height(), lines.size() * lh) : box.height();
     if (background_.isValid() && background_.alpha() > 0) {
         ReportOp fill;
         fill.kind = ReportOp::Rect;
@@ -278,7 +282,7 @@ void ReportLabel::record(RecordContext &context, const QPointF &origin, qreal)
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const qreal top = box.top() + i * lh;
         // Lines below a fixed box are cut, as the box clips them.
-        if (i > 0 && !autoStretch_ && top + lh > box.top() + height + 0.5)
+        if (i > 0 && !stretches && top + lh > box.top() + height + 0.5)
             break;
         if (lines.at(i).isEmpty())
             continue;
@@ -430,30 +434,55 @@ ReportElement *ReportBand::element(const QString &name) const
     return nullptr;
 }
 
-ReportBelow::ReportBelow(ReportBand *band, qreal below) : band_(band), height_(band->height())
+ReportBand::Layout ReportBand::layout(RecordContext &context)
 {
-    for (const auto &element : band->elements())
-        if (element->top() > below)
-            tops_.emplace_back(element.get(), element->top());
-}
-
-void ReportBelow::shift(qreal by) const
-{
-    if (!band_)
-        return;
-    for (const auto &[element, top] : tops_)
-        element->setTop(top + by);
-    band_->setHeight(height_ + by);
-}
-
-qreal ReportBand::layoutHeight(RecordContext &context)
-{
-    qreal height = height_;
+    Layout out;
+    out.boxes.reserve(elements_.size());
+    // The labels that grow this time, with their boxes as designed.
+    struct Growth {
+        QRectF box;
+        qreal by;
+        qreal pushed = 0; // how far the label itself moved down
+    };
+    std::vector<Growth> growths;
     for (const auto &element : elements_) {
-        if (element->isVisible())
-            height = std::max(height, element->top() + element->layoutHeight(context));
+        out.boxes.push_back(element->geometry());
+        if (!element->isVisible())
+            continue;
+        out.boxes.back().setHeight(element->layoutHeight(context));
+        const qreal by = out.boxes.back().height() - element->geometry().height();
+        if (by > 0.01)
+            growths.push_back({element->geometry(), by});
     }
-    return height;
+    // An element stands below a label when it starts past the label's middle
+    // (rows of a design may overlap their neighbours by a fraction).
+    const auto middle = [](const Growth &g) { return g.box.top() + g.box.height() / 2; };
+    std::sort(growths.begin(), growths.end(),
+              [&](const Growth &a, const Growth &b) { return middle(a) < middle(b); });
+    // How far a point at `y` of the design moves down.
+    const auto offset = [&](qreal y) {
+        qreal by = 0;
+        for (const Growth &g : growths)
+            if (middle(g) < y)
+                by = std::max(by, g.pushed + g.by);
+        return by;
+    };
+    for (Growth &g : growths)
+        g.pushed = offset(g.box.top());
+
+    out.height = height_ + offset(height_);
+    for (size_t i = 0; i < elements_.size(); ++i) {
+        ReportElement *element = elements_[i].get();
+        if (!element->isVisible())
+            continue;
+        QRectF &box = out.boxes[i];
+        const qreal bottom = box.bottom() + offset(box.bottom());
+        box.moveTop(box.top() + offset(box.top()));
+        if (dynamic_cast<ReportShape *>(element))
+            box.setBottom(bottom);
+        out.height = std::max(out.height, box.bottom());
+    }
+    return out;
 }
 
 ReportGroup::ReportGroup(Report *report, const QString &name)
@@ -641,10 +670,12 @@ void Report::runIdle()
 
 qreal Report::chainHeight(ReportBand *band)
 {
+    // As the bands print: a page footer whose label grows keeps its whole
+    // height free on the page.
     qreal height = 0;
     forChain(band, [&](ReportBand *b) {
         if (b->isEnabled())
-            height += b->height();
+            height += b->layoutHeight(*context_);
     });
     return height;
 }
@@ -720,13 +751,13 @@ void Report::placeBand(ReportBand *band, bool frame)
     if (band->beforePrint)
         band->beforePrint(*band, print);
     if (print) {
-        qreal height = band->layoutHeight(*context_);
+        ReportBand::Layout layout = band->layout(*context_);
         if (!frame) {
             if ((newPageRequested_ || band->forceNewPage()) && page_ && pageHasBody_)
                 finishPage();
             newPageRequested_ = false;
             ensurePage();
-            qreal needed = height;
+            qreal needed = layout.height;
             if (ReportBand *linked = band->linkBand(); linked && linked->isEnabled())
                 needed += linked->layoutHeight(*context_);
             if (y_ + needed > bottomLimit() + 0.01 && pageHasBody_) {
@@ -734,8 +765,9 @@ void Report::placeBand(ReportBand *band, bool frame)
                 ensurePage();
             }
             // The page header may have changed what the band shows.
-            height = band->layoutHeight(*context_);
+            layout = band->layout(*context_);
         }
+        const qreal height = layout.height;
         const QPointF origin(margins_.left(), y_);
         if (band->color().isValid() && band->color().alpha() > 0) {
             ReportOp fill;
@@ -745,9 +777,18 @@ void Report::placeBand(ReportBand *band, bool frame)
             fill.fill = band->color().rgba();
             context_->addOp(std::move(fill));
         }
-        for (const auto &element : band->elements()) {
-            if (element->isVisible())
-                element->record(*context_, origin, height);
+        // Each element records in its box as the band flowed this time.
+        for (size_t i = 0; i < band->elements().size(); ++i) {
+            ReportElement *element = band->elements()[i].get();
+            if (!element->isVisible())
+                continue;
+            struct Designed {
+                ReportElement *element;
+                QRectF box;
+                ~Designed() { element->setGeometry(box); }
+            } designed{element, element->geometry()};
+            element->setGeometry(layout.boxes[i]);
+            element->record(*context_, origin, height);
         }
         y_ += height;
         if (!frame)

@@ -113,7 +113,12 @@ private:
 
 // A text: one line (clipped to its box unless auto-sized), or several lines
 // (`\n` in the text) with word wrap at the box's width when `wordWrap` is on.
-// With `autoStretch` the element (and its band) grows to hold every line.
+// With `autoStretch` the element grows to hold every line. A label that
+// `grows` breaks its text at blanks by its measured width (a name reads
+// whole, each word on one line) and grows to hold the lines. A label that
+// grows at print time pushes down what stands below it in its band, and the
+// band grows as much (see ReportBand::layout): a report only says which
+// labels may grow, never where what follows them goes.
 // A tab in a line starts the next column: the text after it goes to the next
 // tab stop right of what is already on the line, placed by the label itself
 // so that every device shows the columns where they were measured (a device's
@@ -149,6 +154,8 @@ public:
     void setWordWrap(bool on) { wordWrap_ = on; }
     bool autoStretch() const { return autoStretch_; }
     void setAutoStretch(bool on) { autoStretch_ = on; }
+    bool grows() const { return grows_; }
+    void setGrows(bool on) { grows_ = on; }
     // A line wider than the box ends at the last whole word that fits, with
     // an ellipsis, instead of running over what stands beside the box.
     bool elide() const { return elide_; }
@@ -173,10 +180,6 @@ public:
 
     // The text this label prints now (system data included, before onPrint).
     QString printText(const RecordContext &context) const;
-    // Shows `text` in the lines that fit the box's width, broken at blanks
-    // (RecordContext::linesAtBlanks), and stretches to hold them; answers
-    // how many lines it takes (at least one).
-    qsizetype setLinesAtBlanks(const QString &text);
     // The lines it prints at its width (word wrap applied).
     QStringList layoutLines(RecordContext &context);
 
@@ -192,6 +195,7 @@ private:
     bool autoSize_ = false;
     bool wordWrap_ = false;
     bool autoStretch_ = false;
+    bool grows_ = false;
     bool elide_ = false;
     bool shrinkToFit_ = false;
     Data data_ = NoData;
@@ -296,9 +300,18 @@ public:
     std::function<void(ReportBand &, bool &print)> beforePrint;
     std::function<void(ReportBand &, bool printed)> afterPrint;
 
-    // Height of the band this time: its height, or more when a stretching
-    // element needs more.
-    qreal layoutHeight(RecordContext &context);
+    // The band as it prints this time. A label that needs more height than
+    // its box (a stretching label) grows, and the band flows: every element
+    // whose top stands past the middle of that label's box moves down by the
+    // growth, a shape that reaches down past it (a column line, a frame)
+    // stretches as much, and the band grows as much. Two labels side by side
+    // push what is below both by the larger growth.
+    struct Layout {
+        qreal height = 0;
+        std::vector<QRectF> boxes; // of elements(), in order (visible ones meaningful)
+    };
+    Layout layout(RecordContext &context);
+    qreal layoutHeight(RecordContext &context) { return layout(context).height; }
 
 private:
     Report *report_;
@@ -315,22 +328,6 @@ private:
 
 // A group: its header prints before the first record of each run of records
 // with the same key, its footer after the last.
-// The elements of a band that stand below `below` (their tops past it),
-// with their tops and the band's height as laid out: a text above them that
-// takes more lines than the layout gives it moves them and the band's foot
-// down (`shift`), and back for the next record (`shift(0)`).
-class ReportBelow {
-public:
-    ReportBelow() = default;
-    ReportBelow(ReportBand *band, qreal below);
-    void shift(qreal by) const;
-
-private:
-    ReportBand *band_ = nullptr;
-    qreal height_ = 0;
-    std::vector<std::pair<ReportElement *, qreal>> tops_;
-};
-
 class ReportGroup {
 public:
     ReportGroup(Report *report, const QString &name);
