@@ -38,6 +38,10 @@ bool Macaco::SaiDaPagina()
     static const QStringList teclas[] = {{QStringLiteral("ctrl+f")},
                                          {QStringLiteral("alt+d"), QStringLiteral("f")},
                                          {QStringLiteral("alt+F4")}};
+    // What the page shows is read once the last burst's keys have landed:
+    // read before, it misses what they typed, which the way off stores.
+    if (const ::testing::AssertionResult chegaram = c_.EsperaTeclas(); !chegaram)
+        return Falha(QString::fromStdString(chegaram.message()));
     // A box the last burst brought up may not have the keyboard yet at
     // the look that chose the way off: Alt+F4 would go to it (the
     // window manager closes the window it has just made active) and
