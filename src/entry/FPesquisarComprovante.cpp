@@ -13,6 +13,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/fb/FbStatement.h"
 #include "ui/Aparencia.h"
+#include "ui/TeclasDaLista.h"
 #include "ui_FPesquisarComprovante.h"
 
 TFrmPesquisarComprovante::TFrmPesquisarComprovante(TPosiciona posiciona, QWidget *parent)
@@ -62,11 +63,8 @@ TFrmPesquisarComprovante::~TFrmPesquisarComprovante()
 
 void TFrmPesquisarComprovante::keyPressEvent(QKeyEvent *evento)
 {
-    if (evento->key() == Qt::Key_Escape && !(evento->modifiers() & ~Qt::KeypadModifier)) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(evento);
+    if (!teclasdalista::FechaNoEsc(this, evento))
+        QWidget::keyPressEvent(evento);
 }
 
 TCriteriosPesquisaComprovante TFrmPesquisarComprovante::Criterios() const

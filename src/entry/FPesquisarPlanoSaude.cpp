@@ -71,15 +71,17 @@ void TPesquisaListaPlanoSaude::Prepara(TuxDBGrid *grade, QPushButton *executar, 
     fonte_ = std::make_unique<TDataSource>(dados_.get());
 
     PreparaGradeLista(grade, dados_.get(), colunas);
-    grade->OnDblClick = [this] {
+    // Enter on the list goes to its line, as a double click does.
+    const auto posiciona = [this] {
         if (Linhas() > 0 && localizar_->isEnabled())
             Protegido([this] { btnTbLocalizarClick(); });
     };
+    grade->OnDblClick = posiciona;
     connect(executar, &QPushButton::clicked, this, [this] { Protegido([this] { btnTbExecutarClick(); }); });
     connect(limpar, &QPushButton::clicked, this, [this] { Protegido([this] { btnTbLimparClick(); }); });
     connect(localizar, &QPushButton::clicked, this, [this] { Protegido([this] { btnTbLocalizarClick(); }); });
     LigaAtalhosPesquisa(this, executar, limpar, localizar);
-    teclasdalista::Liga(grade);
+    teclasdalista::Liga(grade, posiciona);
     // The grid stays empty until the first search.
     AtivaPosicionar(false);
 }

@@ -357,7 +357,7 @@ TFrPesquisarZorv::TFrPesquisarZorv(QWidget *parent)
     for (QWidget *w : std::initializer_list<QWidget *>{ui->DblcCodRet, ui->CbCriteriosCPFCNPJ, ui->CbCriteriosNome, ui->DbgZorvItem})
         w->installEventFilter(this);
     ui->DbgZorvItem->viewport()->installEventFilter(this);
-    teclasdalista::Liga(ui->DbgZorvItem);
+    teclasdalista::Liga(ui->DbgZorvItem, [this] { Protegido([this] { TbLocalizarClick(); }); });
 
     // The result: what the grid shows, then the keys of each row.
     struct Campo {
@@ -722,13 +722,11 @@ bool TFrPesquisarZorv::eventFilter(QObject *objeto, QEvent *evento)
             return true;
         return QWidget::eventFilter(objeto, evento);
     }
+    // Enter searches from the criteria (the list's own goes to its line).
     // Enter in the open code list chooses its row; the next Enter searches.
-    if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)
+    if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) && objeto != ui->DbgZorvItem
         && !(objeto == ui->DblcCodRet && ui->DblcCodRet->IsDroppedDown())) {
-        if (objeto == ui->DbgZorvItem)
-            Protegido([this] { TbLocalizarClick(); });
-        else
-            Protegido([this] { ExecutarClick(); });
+        Protegido([this] { ExecutarClick(); });
         return true;
     }
     // The number boxes take digits and the editing keys only.

@@ -203,13 +203,15 @@ void LigaBotoesPesquisa(QWidget *janela, TuxDBGrid *grade, QPushButton *executar
                         QPushButton *localizar, std::function<void()> aoExecutar, std::function<void()> aoLimpar,
                         std::function<void()> aoLocalizar)
 {
-    grade->OnDblClick = [localizar, aoLocalizar] {
+    // Enter on the list goes to its line, as a double click does.
+    const auto posiciona = [localizar, aoLocalizar] {
         if (localizar->isEnabled())
             Protegido(aoLocalizar);
     };
+    grade->OnDblClick = posiciona;
     QObject::connect(executar, &QPushButton::clicked, janela, [aoExecutar] { Protegido(aoExecutar); });
     QObject::connect(limpar, &QPushButton::clicked, janela, [aoLimpar] { Protegido(aoLimpar); });
     QObject::connect(localizar, &QPushButton::clicked, janela, [aoLocalizar] { Protegido(aoLocalizar); });
     LigaAtalhosPesquisa(janela, executar, limpar, localizar);
-    teclasdalista::Liga(grade);
+    teclasdalista::Liga(grade, posiciona);
 }

@@ -21,6 +21,7 @@
 #include "ui/Aparencia.h"
 #include "ui/Excecoes.h"
 #include "ui/FAguarde.h"
+#include "ui/TeclasDaLista.h"
 #include "ui_AssistAlteracao.h"
 
 namespace {
@@ -138,6 +139,7 @@ TFoAssistAlteracao::TFoAssistAlteracao(QWidget *dono, TColecaoZorv *catalogo, TZ
     grade->SetReadOnly(true);
     aparencia::AplicaGradeLista(grade, dados_.get(), QStringLiteral("LINHA"));
     grade->SetDataSource(fonte_.get());
+    teclasdalista::Liga(grade);
     AjustaColunasAoEspaco(grade, {{1, 20}});
 
     const auto protegido = [this](void (TFoAssistAlteracao::*acao)()) {

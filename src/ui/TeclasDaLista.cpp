@@ -1,6 +1,5 @@
 #include "ui/TeclasDaLista.h"
 
-#include <QDialog>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -8,10 +7,15 @@ namespace teclasdalista {
 
 namespace {
 
+bool SemModificador(const QKeyEvent *tecla)
+{
+    return !(tecla->modifiers() & ~Qt::KeypadModifier);
+}
+
+// A child of the list, destroyed with it: it reads nothing but the event.
 class TTeclasDaLista final : public QObject {
 public:
-    TTeclasDaLista(QWidget *lista, std::function<void()> aoEnter)
-        : QObject(lista), lista_(lista), aoEnter_(std::move(aoEnter))
+    TTeclasDaLista(QWidget *lista, std::function<void()> aoEnter) : QObject(lista), aoEnter_(std::move(aoEnter))
     {
         lista->installEventFilter(this);
     }
@@ -19,28 +23,26 @@ public:
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
-        if (objeto != lista_ || evento->type() != QEvent::KeyPress)
+        if (objeto != parent() || evento->type() != QEvent::KeyPress)
             return false;
         auto *tecla = static_cast<QKeyEvent *>(evento);
-        if (tecla->modifiers() & ~Qt::KeypadModifier)
+        if (!SemModificador(tecla))
             return false;
-        if (tecla->key() == Qt::Key_Escape) {
-            QWidget *janela = lista_->window();
-            if (auto *dialogo = qobject_cast<QDialog *>(janela))
-                dialogo->reject();
-            else
-                janela->close();
+        const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+        if (enter && aoEnter_) {
+            aoEnter_();
             return true;
         }
-        if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) && aoEnter_) {
-            aoEnter_();
+        // Filtered and left unaccepted, the key is not given to the list and
+        // Qt hands it to the list's parent, and on up to the window.
+        if (enter || tecla->key() == Qt::Key_Escape) {
+            tecla->ignore();
             return true;
         }
         return false;
     }
 
 private:
-    QWidget *lista_;
     std::function<void()> aoEnter_;
 };
 
@@ -50,6 +52,14 @@ void Liga(QWidget *lista, std::function<void()> aoEnter)
 {
     if (lista)
         new TTeclasDaLista(lista, std::move(aoEnter));
+}
+
+bool FechaNoEsc(QWidget *janela, QKeyEvent *tecla)
+{
+    if (tecla->key() != Qt::Key_Escape || !SemModificador(tecla))
+        return false;
+    janela->close();
+    return true;
 }
 
 } // namespace teclasdalista

@@ -2,8 +2,13 @@
 // and two processes: each criterion left out while its box is empty, the
 // CNPJ cut to its root and branch, the court and the lawyer's kind, rows
 // formatted, "Posicionar" handing the key over and keeping the dialog open,
-// and an empty result reported with "Posicionar" off.
+// an empty result reported with "Posicionar" off, and Enter and Esc on the
+// list of each search (the statements' one too).
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "ShellTeste.h"
@@ -241,6 +246,64 @@ TEST_F(PesquisaFontesTest, BeneficiariesWithAStatementAreFoundAndPicked)
     Protegido([&] { janelaBusca->TbExecutarClick(); });
     EXPECT_FALSE(dir.messages.shown.empty());
     janelaBusca->close();
+}
+
+// A search's list is read only: Enter on it goes to the line chosen, as
+// "Posicionar" and a double click do, the window staying open for the next
+// one; Esc on it closes the window, choosing nothing. The fund and process
+// searches are dialogs, the statements' a window of its own.
+TEST_F(PesquisaFontesTest, EnterOnTheListGoesToItsLineAndEscClosesTheWindow)
+{
+    const QString arquivo = bancos::Dados(zorv->Arquivo());
+    bancos::Executa(arquivo, QStringLiteral("insert into BENEFICIARIOS (IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR) values ('1', '111444777', 'ANA')"));
+    bancos::Executa(arquivo, QStringLiteral("insert into ZORV_ITENS (ZORV_ITEM_DK, E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ) "
+                                            "values (901, 1, '0561', '1', '111444777')"));
+    QStringList posicionados;
+    const auto chave = [&](qint32 c) { posicionados << QString::number(c); };
+    TfrmPesquisarFundo fundo(zorv, chave, janela.get());
+    TfrmPesquisarProcesso processo(zorv, chave, janela.get());
+    auto *comprovante = new TFrmPesquisarComprovante(
+        [&](int tipo, const QString &ni, const QString &) { posicionados << QString::number(tipo) + ni; }, janela.get());
+    const struct {
+        const char *nome;
+        QWidget *janela;
+        TuxDBGrid *lista;
+        QPushButton *posicionar;
+        std::function<void()> pesquisa;
+    } casos[] = {
+        {"fundos", &fundo, fundo.Interface()->grdDbgZorvItem, fundo.Interface()->btnTbLocalizar, [&] { fundo.btnTbExecutarClick(); }},
+        {"processos", &processo, processo.Interface()->grdDbgZorvItem, processo.Interface()->btnTbLocalizar,
+         [&] { processo.btnTbExecutarClick(); }},
+        {"comprovantes", comprovante, comprovante->Interface()->DbgZorvItem, comprovante->Interface()->TbLocalizar,
+         [&] { comprovante->TbExecutarClick(); }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QPointer<QWidget> vivo(c.janela);
+        c.janela->show();
+        c.janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c.janela));
+        c.pesquisa();
+        ASSERT_TRUE(c.posicionar->isEnabled());
+        c.lista->setFocus(Qt::TabFocusReason);
+        Processa();
+        ASSERT_EQ(QApplication::focusWidget(), c.lista);
+
+        posicionados.clear();
+        QTest::keyClick(c.lista, Qt::Key_Return);
+        Clica(c.posicionar);
+        ASSERT_EQ(posicionados.size(), 2) << qPrintable(posicionados.join(u' '));
+        EXPECT_EQ(posicionados.first(), posicionados.last());
+        EXPECT_TRUE(c.janela->isVisible());
+
+        c.lista->setFocus(Qt::TabFocusReason);
+        Processa();
+        dir.messages.clear();
+        QTest::keyClick(c.lista, Qt::Key_Escape);
+        Processa();
+        EXPECT_TRUE(!vivo || !vivo->isVisible());
+        EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    }
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "platform/ui/gui/OrdemTeclas.h"
 #include "ui/Centraliza.h"
 #include "ui/Excecoes.h"
+#include "ui/TeclasDaLista.h"
 #include "ui_FPendencias.h"
 
 namespace {
@@ -250,16 +251,16 @@ bool TFoPendencias::eventFilter(QObject *objeto, QEvent *evento)
             close();
             return true;
         }
-        // Esc closes the window from any of its controls, as its close box
-        // does (a running check is stopped first).
-        auto *w = qobject_cast<QWidget *>(objeto);
-        if (tecla->key() == Qt::Key_Escape && !(tecla->modifiers() & ~Qt::KeypadModifier) && w
-            && w->window() == this) {
-            close();
-            return true;
-        }
     }
     return QWidget::eventFilter(objeto, evento);
+}
+
+void TFoPendencias::keyPressEvent(QKeyEvent *evento)
+{
+    // Esc from any of its controls, its list of findings included, closes
+    // the window as its close box does (a running check is stopped first).
+    if (!teclasdalista::FechaNoEsc(this, evento))
+        QWidget::keyPressEvent(evento);
 }
 
 void ExibePendencias(TZorv *declaracao, TFoPendencias::TPosicionar posicionar, QWidget *principal)

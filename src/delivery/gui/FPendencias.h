@@ -52,6 +52,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
+    void keyPressEvent(QKeyEvent *evento) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:

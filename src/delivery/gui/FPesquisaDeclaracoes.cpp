@@ -16,6 +16,7 @@
 #include "platform/os/AppPaths.h"
 #include "platform/os/WaitCursor.h"
 #include "ui/Excecoes.h"
+#include "ui/TeclasDaLista.h"
 #include "ui_FPesquisaDeclaracoes.h"
 
 namespace {
@@ -87,12 +88,13 @@ TFrPesquisaDeclaracoes::TFrPesquisaDeclaracoes(QWidget *parent)
     AjustaColunas();
     grade->SetDataSource(fonte_.get());
     grade->installEventFilter(this);
+    // The list edits nothing: Enter on it is the window's, which goes on to
+    // the next page as its Avançar does, and so is Esc.
+    teclasdalista::Liga(grade);
 }
 
 bool TFrPesquisaDeclaracoes::eventFilter(QObject *objeto, QEvent *evento)
 {
-    // The list edits nothing: Enter on it is the window's, which goes on to
-    // the next page as its Avançar does.
     if (objeto == ui->DbgGeradas && evento->type() == QEvent::KeyPress && !movendo_) {
         const int tecla = static_cast<QKeyEvent *>(evento)->key();
         const Qt::KeyboardModifiers mods = static_cast<QKeyEvent *>(evento)->modifiers() & ~Qt::KeypadModifier;
@@ -111,11 +113,6 @@ bool TFrPesquisaDeclaracoes::eventFilter(QObject *objeto, QEvent *evento)
                 EscolheAtual();
             else if (mods == Qt::ShiftModifier)
                 ui->DbgGeradas->SelectRecord();
-            return true;
-        }
-        if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && window() != this) {
-            QKeyEvent copia(QEvent::KeyPress, tecla, static_cast<QKeyEvent *>(evento)->modifiers());
-            QCoreApplication::sendEvent(window(), &copia);
             return true;
         }
     }

@@ -5,7 +5,6 @@
 #include <QToolTip>
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 
@@ -13,6 +12,7 @@
 #include "model/Erros.h"
 #include "platform/dataset/DataSource.h"
 #include "ui/Excecoes.h"
+#include "ui/TeclasDaLista.h"
 #include "ui/geral.h"
 #include "ui_FrZorvVerifica.h"
 
@@ -143,8 +143,14 @@ TFrZorvVerificaTela::TFrZorvVerificaTela(QWidget *parent) : QWidget(parent), ui(
     grade->OnDrawDataCell = [this](const QRect &r, TField *f, TGridDrawState s) { DesenhaCelula(r, f, s); };
     grade->OnDblClick = [this] { Protegido([this] { DbgErrosEncontradosDblClick(); }); };
     grade->OnRowChanged = [this] { AtualizaTela(); };
-    grade->installEventFilter(this);
     grade->viewport()->installEventFilter(this);
+    // Enter on a line goes to its field, as a double-click and "Posicionar"
+    // do: the list is where the clerk's keys are while reading it. Esc is
+    // the window's.
+    teclasdalista::Liga(grade, [this] {
+        if (ui->BbPosicionar->isEnabled())
+            Protegido([this] { DbgErrosEncontradosDblClick(); });
+    });
     grade->SetDataSource(fonte_.get());
     AjustaColuna();
 
@@ -384,21 +390,5 @@ bool TFrZorvVerificaTela::eventFilter(QObject *objeto, QEvent *evento)
             return true;
         }
     }
-    // Enter on a line goes to its field, as a double-click and "Posicionar"
-    // do: the list is where the clerk's keys are while reading it.
-    if (objeto == ui->DbgErrosEncontrados && evento->type() == QEvent::KeyPress) {
-        const auto *tecla = static_cast<QKeyEvent *>(evento);
-        if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)
-            && !(tecla->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier))) {
-            if (ui->BbPosicionar->isEnabled())
-                Protegido([this] { DbgErrosEncontradosDblClick(); });
-            return true;
-        }
-    }
-    // Escape in the list does not reach the window (the writing wizard's
-    // page; the pending-errors window closes on Esc before this is asked).
-    if (objeto == ui->DbgErrosEncontrados && evento->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Escape)
-        return true;
     return QWidget::eventFilter(objeto, evento);
 }
