@@ -105,8 +105,9 @@ inline bool PreparaPastaPrograma(const QTemporaryDir &pasta, const QString &orig
 
 // Creates BENCH_PISO, as wide as ZORV_ITENS: six key and name columns, then the
 // eight value families of thirteen months. Answers its column names in order.
-inline QStringList CriaTabelaPiso(fb::Database *banco, fb::Transaction &t)
+inline QStringList CriaTabelaPiso(fb::Database *banco, fb::WholeOperation &operacao)
 {
+    fb::Transaction &t = operacao.transaction();
     static const char *const meses[13] = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN", "JUL",
                                           "AGO", "SET", "OUT", "NOV", "DEZ", "13"};
     static const char *const grupos[8] = {"VL_RENDIME",    "VL_DEDUCAO",    "VL_DEDUCAO_PO", "VL_DEDUCAO_PP",
@@ -125,20 +126,21 @@ inline QStringList CriaTabelaPiso(fb::Database *banco, fb::Transaction &t)
     fb::Statement ddl(banco, &t);
     ddl.setRawSql(QStringLiteral("CREATE TABLE BENCH_PISO (") + definicoes.join(QStringLiteral(", ")) + u')');
     ddl.execute();
-    t.commit();
+    operacao.commit();
     return colunas;
 }
 
 // The scratch table of the beneficiaries' registry rows, BENCH_PISO_BEN, as
 // wide as BENEFICIARIOS, without keys or indexes.
-inline void CriaTabelaPisoBeneficiarios(fb::Database *banco, fb::Transaction &t)
+inline void CriaTabelaPisoBeneficiarios(fb::Database *banco, fb::WholeOperation &operacao)
 {
+    fb::Transaction &t = operacao.transaction();
     t.start();
     fb::Statement ddl(banco, &t);
     ddl.setRawSql(QStringLiteral("CREATE TABLE BENCH_PISO_BEN (IN_PF_PJ VARCHAR(1), NR_PF_PJ VARCHAR(12), "
                                  "NM_NM_EMPR VARCHAR(150), NM_NM_EMPR_CV VARCHAR(150))"));
     ddl.execute();
-    t.commit();
+    operacao.commit();
 }
 
 // The prepared INSERT of one BENCH_PISO row, every column a parameter.

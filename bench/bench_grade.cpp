@@ -24,11 +24,11 @@ int main(int argc, char **argv)
     fb::Database db;
     db.setDatabaseName(dir.filePath(QStringLiteral("grade.fdb")));
     db.createDatabase(8192, QStringLiteral("WIN1252"), false);
-    db.executeImmediate(QStringLiteral("create table BENEF (ID integer not null primary key, CPF_CNPJ varchar(14), "
+    fb::WholeOperation::executeImmediate(db, QStringLiteral("create table BENEF (ID integer not null primary key, CPF_CNPJ varchar(14), "
                                        "NOME varchar(60), VALOR numeric(15,2), DATA_NASC date)"));
     QElapsedTimer timer;
     timer.start();
-    db.executeImmediate(QStringLiteral(
+    fb::WholeOperation::executeImmediate(db, QStringLiteral(
         "execute block as declare i integer = 1; begin while (i <= %1) do begin "
         "insert into BENEF values (:i, lpad(:i, 11, '0'), 'BENEFICIARIO ' || :i, :i * 1.25, "
         "dateadd(mod(:i, 20000) day to date '1940-01-01')); i = i + 1; end end")

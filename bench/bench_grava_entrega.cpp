@@ -30,7 +30,8 @@ int main(int argc, char **argv)
     fb::Database *banco = TColecao::BancoDeclaracao();
     const QString arquivoBanco = banco->databaseName();
     {
-        fb::Transaction t(banco);
+        fb::WholeOperation operacao(banco);
+        fb::Transaction &t = operacao.transaction();
         fb::Statement q(banco, &t);
         q.setRawSql(QStringLiteral("UPDATE OR INSERT INTO ZORVS (ZORV_DK, IN_PF_PJ, NR_PF_PJ, AN_RETENCA, NM_NM_EMPR, "
                                    "RESP_PF, NM_RESP, ED_DDD, ED_TELEFONE, ED_EMAIL, IN_REMESSA, IN_NATUREZADECLAR, "
@@ -38,7 +39,7 @@ int main(int argc, char **argv)
                                    "'EMPRESA DO BANCO DE PROVA', '987654321', 'RESPONSAVEL', '61', '33334444', "
                                    "'A@B.COM', 'N', 0, '987654321', 'N') MATCHING (ZORV_DK)"));
         q.execute();
-        t.commit();
+        operacao.commit();
     }
     TColecao::LiberaConexoes();
 
@@ -59,7 +60,7 @@ int main(int argc, char **argv)
                 soma += q.field(c).asMoney() & 1;
             ++linhasPiso;
         }
-        t.end(fb::Transaction::Action::Rollback);
+        t.end();
         if (soma < 0)
             std::printf("%lld\n", static_cast<long long>(soma));
     }

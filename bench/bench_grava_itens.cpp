@@ -47,19 +47,20 @@ int main(int argc, char **argv)
     const double cpuLote = CpuSegundos() - cpu;
 
     fb::Database *banco = TColecao::BancoDeclaracao();
-    fb::Transaction t(banco);
+    fb::WholeOperation operacao(banco);
+    fb::Transaction &t = operacao.transaction();
     t.start();
     fb::Statement conta(banco, &t);
     conta.setSql(QStringLiteral("select count(*) from zorv_itens"));
     conta.open();
     const int gravados = conta.field(0).asInt();
     conta.close();
-    t.commit();
+    operacao.commit();
 
     // --- the floor: one prepared INSERT into a table of the same width ---------------
-    const QStringList colunas = CriaTabelaPiso(banco, t);
+    const QStringList colunas = CriaTabelaPiso(banco, operacao);
 
-    CriaTabelaPisoBeneficiarios(banco, t);
+    CriaTabelaPisoBeneficiarios(banco, operacao);
 
     // One floor run: every generated item's row through one prepared INSERT
     // and, with `registro`, its beneficiary's row through a second one.
@@ -100,7 +101,7 @@ int main(int argc, char **argv)
                 beneficiario.execute();
             }
         }
-        t.commit();
+        operacao.commit();
         ms = relogio.elapsed();
         cpuGasto = CpuSegundos() - cpu;
     };

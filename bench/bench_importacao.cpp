@@ -111,8 +111,9 @@ int main(int argc, char **argv)
 
     // --- the floor: the same item rows through one prepared INSERT --------------------
     fb::Database *banco = TColecao::BancoDeclaracao();
-    fb::Transaction t(banco);
-    const QStringList colunas = CriaTabelaPiso(banco, t);
+    fb::WholeOperation operacao(banco);
+    fb::Transaction &t = operacao.transaction();
+    const QStringList colunas = CriaTabelaPiso(banco, operacao);
     relogio.restart();
     cpu = CpuSegundos();
     t.start();
@@ -129,7 +130,7 @@ int main(int argc, char **argv)
             insere.setParam(c, fb::Value::scaled(150000, 2));
         insere.execute();
     }
-    t.commit();
+    operacao.commit();
     const qint64 msPiso = relogio.elapsed();
     const double cpuPiso = CpuSegundos() - cpu;
     std::printf("floor:    %.2f s elapsed, %.2f s processor (%d rows, one prepared INSERT)\n", msPiso / 1000.0,
@@ -151,12 +152,12 @@ int main(int argc, char **argv)
         fb::Statement ddl(banco, &t);
         ddl.setRawSql(QStringLiteral("CREATE TABLE %1 (%2)").arg(nome, def.join(QStringLiteral(", "))));
         ddl.execute();
-        t.commit();
+        operacao.commit();
         return QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(nome, lugares.join(QStringLiteral(", ")));
     };
     const QString sqlJud = criaLarga(QStringLiteral("BENCH_PISO_JUD"), 130);
     const QString sqlIse = criaLarga(QStringLiteral("BENCH_PISO_ISE"), 82);
-    CriaTabelaPisoBeneficiarios(banco, t);
+    CriaTabelaPisoBeneficiarios(banco, operacao);
     relogio.restart();
     cpu = CpuSegundos();
     t.start();
@@ -192,7 +193,7 @@ int main(int argc, char **argv)
             ben.execute();
         }
     }
-    t.commit();
+    operacao.commit();
     const qint64 msPisoTodas = relogio.elapsed();
     const double cpuPisoTodas = CpuSegundos() - cpu;
     std::printf("floor of every stored row: %.2f s elapsed, %.2f s processor (%d rows, four prepared INSERTs)\n",

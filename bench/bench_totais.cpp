@@ -62,7 +62,7 @@ int main(int argc, char **argv)
                 ++linhasPiso;
             }
         }
-        t.end(fb::Transaction::Action::Rollback);
+        t.end();
         if (soma < 0)
             std::printf("%lld\n", static_cast<long long>(soma));
     }
@@ -84,7 +84,7 @@ int main(int argc, char **argv)
         qint64 linhas = 0;
         for (q.open(); !q.eof(); q.next())
             ++linhas;
-        t.end(fb::Transaction::Action::Rollback);
+        t.end();
         std::printf("item procedure alone     %.2f s  (%lld rows)  processor %.2f s\n", relogio.elapsed() / 1000.0,
                     static_cast<long long>(linhas), CpuSegundos() - cpu);
     }

@@ -73,7 +73,7 @@ int main(int argc, char **argv)
                 ++piso.linhas;
             }
         }
-        t.end(fb::Transaction::Action::Rollback);
+        t.end();
         if (soma < 0)
             std::printf("%lld\n", static_cast<long long>(soma));
         piso.ms = relogio.elapsed();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "database/IBColecao.h"
+#include "platform/fb/FbTransaction.h"
 
 std::vector<TGravacao *> &TGravacao::Abertas()
 {
@@ -19,12 +20,6 @@ TGravacao *TGravacao::Aberta(const fb::Transaction *transacao)
         if (g->transacao_ == transacao)
             return g;
     return nullptr;
-}
-
-bool TGravacao::PodeConfirmar(const fb::Transaction *transacao)
-{
-    const TGravacao *g = Aberta(transacao);
-    return !g || g->confirmando_;
 }
 
 TGravacao::TGravacao(TColecao &colecao, bool retem)
@@ -74,11 +69,9 @@ bool TGravacao::Conclui(bool retem)
         Desfaz();
         return false;
     }
-    confirmando_ = true;
     if (retem)
-        colecao_.CommitRetaining();
+        colecao_.CommitRetaining(fb::CommitKey());
     else
-        colecao_.Commit();
-    confirmando_ = false;
+        colecao_.Commit(fb::CommitKey());
     return !transacao_ || !transacao_->hasPendingWrites();
 }

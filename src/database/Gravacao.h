@@ -14,8 +14,10 @@
 // early) it rolls back what it wrote. A save opened on the same transaction
 // while another is open is part of that one: it neither starts nor commits,
 // and leaving it without Conclui makes the outer save roll back at its end.
-// While a save is open no one else commits its transaction
-// (TColecao::Commit refuses, a programming error).
+// No one else commits its transaction: the right to commit (fb::CommitKey)
+// is made only here, at the save's end, and by the scope of a whole operation
+// that owns a transaction of its own (fb::WholeOperation); a commit written
+// anywhere else does not compile.
 #include <vector>
 
 class TColecao;
@@ -46,9 +48,6 @@ public:
 
     // The save open on `transacao`, if any (the outermost one).
     static TGravacao *Aberta(const fb::Transaction *transacao);
-    // Whether committing `transacao` now is a commit of its save's own end;
-    // false while a save is open on it and not at its end.
-    static bool PodeConfirmar(const fb::Transaction *transacao);
 
 private:
     void Desfaz();
@@ -59,7 +58,6 @@ private:
     const bool retem_;
     bool concluida_ = false;
     bool interrompida_ = false; // an inner save was left without its end
-    bool confirmando_ = false;
 
     static std::vector<TGravacao *> &Abertas();
 };

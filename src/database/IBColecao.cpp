@@ -348,11 +348,11 @@ void TColecao::GaranteArquivoSeguro(fb::Database &banco)
         q.open();
         indiceInativo = !q.eof() && q.field(0).asInt() != 0;
         q.close();
-        t.commit();
+        t.end();
         if (!forcada)
             fb::Services::setForcedWrites(banco.databaseName(), true);
         if (indiceInativo)
-            banco.executeImmediate(QStringLiteral("alter index IMPITENS_IDX1 active"));
+            fb::WholeOperation::executeImmediate(banco, QStringLiteral("alter index IMPITENS_IDX1 active"));
     } catch (const fb::Error &e) {
         Mostra(e.userMessage(QStringLiteral("Não foi possível alterar o modo de escrita do banco")));
     }
@@ -394,10 +394,10 @@ void TColecao::AtualizaProcedimentosBloco(fb::Database &banco)
                     mudar << QStringLiteral("CREATE OR ALTER") + criacao.mid(int(sizeof("CREATE") - 1));
             }
             q.close();
-            t.commit();
+            t.end();
         }
         for (const QString &criacao : std::as_const(mudar))
-            banco.executeImmediate(criacao);
+            fb::WholeOperation::executeImmediate(banco, criacao);
     } catch (const fb::Error &) {
         // Tried again at the next opening (another connection may be running one).
     }
@@ -429,10 +429,10 @@ void TColecao::AtualizaIndicesNavegacao(fb::Database &banco)
                     faltam << QString::fromLatin1(criacao);
             }
             q.close();
-            t.commit();
+            t.end();
         }
         for (const QString &criacao : std::as_const(faltam))
-            banco.executeImmediate(criacao);
+            fb::WholeOperation::executeImmediate(banco, criacao);
     } catch (const fb::Error &) {
         // Tried again at the next opening (another connection may be using the table).
     }
@@ -456,11 +456,11 @@ void TColecao::AtualizaSelecaoBeneficiarios(fb::Database &banco)
                 return;
             fonte = q.field(0).asString();
             q.close();
-            t.commit();
+            t.end();
         }
         if (fonte.contains(QLatin1String("ZORV_ITENS"), Qt::CaseInsensitive))
             return;
-        banco.executeImmediate(QStringLiteral(
+        fb::WholeOperation::executeImmediate(banco, QStringLiteral(
             "CREATE OR ALTER VIEW V_SELECIONABENEFRRA (IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, NM_NM_EMPR_CV) AS "
             "SELECT B.IN_PF_PJ, B.NR_PF_PJ, B.NM_NM_EMPR, B.NM_NM_EMPR_CV FROM BENEFICIARIOS B "
             "WHERE EXISTS(SELECT 1 FROM ZORV_ITENS D WHERE D.E_IN_PF_PJ = B.IN_PF_PJ AND D.E_NR_PF_PJ = B.NR_PF_PJ) "
@@ -687,33 +687,23 @@ bool TColecao::FalhaTransacao(const fb::Error &e, const QString &texto)
     return false;
 }
 
-void TColecao::VerificaForaDaGravacao(const fb::Transaction *transacao)
+void TColecao::Commit(const fb::CommitKey &chave)
 {
-    // A commit in the middle of a save would store part of it: the save
-    // commits once, at its end.
-    if (!TGravacao::PodeConfirmar(transacao))
-        throw std::logic_error("Confirmação pedida no meio de uma gravação");
-}
-
-void TColecao::Commit()
-{
-    VerificaForaDaGravacao(TransacaoDeclaracao);
     if (!TransacaoDeclaracao || !TransacaoDeclaracao->active())
         return;
     try {
-        TransacaoDeclaracao->commit();
+        TransacaoDeclaracao->commit(chave);
     } catch (const fb::Error &e) {
         FalhaTransacao(e, e.userMessage(QStringLiteral("Não foi possível salvar as alterações")));
     }
 }
 
-void TColecao::CommitRetaining()
+void TColecao::CommitRetaining(const fb::CommitKey &chave)
 {
-    VerificaForaDaGravacao(TransacaoDeclaracao);
     if (!TransacaoDeclaracao || !TransacaoDeclaracao->active())
         return;
     try {
-        TransacaoDeclaracao->commitRetaining();
+        TransacaoDeclaracao->commitRetaining(chave);
     } catch (const fb::Error &e) {
         FalhaTransacao(e, e.userMessage(QStringLiteral("Não foi possível salvar as alterações")));
     }
@@ -907,27 +897,27 @@ bool TColecao::TentaAbrirConsulta(fb::Statement *consulta)
 
 // --- version check and upgrade ---------------------------------------------------------
 
-fb::Transaction *TColecao::TransacaoVersao(bool declaracao)
+fb::WholeOperation &TColecao::OperacaoVersao(bool declaracao)
 {
     // The check and the upgrade are one whole operation in a transaction of
     // their own: they never commit what the collection's (often shared)
     // transaction holds, nor leave theirs in it.
-    if (!transacaoVersaoLocal_)
-        transacaoVersaoLocal_ = std::make_unique<fb::Transaction>();
-    transacaoVersaoLocal_->setDefaultDatabase(declaracao ? conexoes().declaracaoAtual : ConexaoComum);
-    return transacaoVersaoLocal_.get();
+    fb::Database *banco = declaracao ? conexoes().declaracaoAtual : ConexaoComum;
+    if (!operacaoVersao_ || operacaoVersao_->transaction().defaultDatabase() != banco)
+        operacaoVersao_ = std::make_unique<fb::WholeOperation>(banco);
+    return *operacaoVersao_;
 }
 
 void TColecao::VerificaVersaoBancoComum()
 {
-    VerificaVersao(ConexaoComum, TransacaoVersao(false), FalhaBancoComum, false);
-    transacaoVersaoLocal_->end(fb::Transaction::Action::Commit);
+    VerificaVersao(ConexaoComum, &OperacaoVersao(false).transaction(), FalhaBancoComum, false);
+    operacaoVersao_->end();
 }
 
 void TColecao::VerificaVersaoBancoDeclaracao()
 {
-    VerificaVersao(conexoes().declaracaoAtual, TransacaoVersao(true), FalhaBancoDeclaracao, true);
-    transacaoVersaoLocal_->end(fb::Transaction::Action::Commit);
+    VerificaVersao(conexoes().declaracaoAtual, &OperacaoVersao(true).transaction(), FalhaBancoDeclaracao, true);
+    operacaoVersao_->end();
 }
 
 void TColecao::VerificaVersao(fb::Database *banco, fb::Transaction *transacao, bool &falha, bool declaracao)
@@ -987,11 +977,11 @@ bool TColecao::ExecutaScriptVersao(const QStringList &linhas)
 
 namespace {
 
-void CommitRetainingSeAtiva(fb::Transaction *t)
+void CommitRetainingSeAtiva(fb::WholeOperation &operacao)
 {
     try {
-        if (t && t->active())
-            t->commitRetaining();
+        if (operacao.transaction().active())
+            operacao.commitRetaining();
     } catch (const fb::Error &) {
         // An upgrade that cannot be kept is tried again at the next opening.
     }
@@ -1015,8 +1005,8 @@ void TColecao::AtualizaVersaoBancoComum()
 {
     if (VersaoBanco == VersaoAtual)
         return;
-    fb::Transaction *t = TransacaoVersao(false);
-    ScriptVersao = std::make_unique<fb::Script>(ConexaoComum, t);
+    fb::WholeOperation &t = OperacaoVersao(false);
+    ScriptVersao = std::make_unique<fb::Script>(t);
     if (VersaoBanco < VersaoAtual && CorrigeCodigosRetencao())
         ExecutaScriptVersao({QStringLiteral("UPDATE VERSAO"),
                              QStringLiteral("SET VERSAO = ") + QString::number(VersaoAtual) + QStringLiteral(","),
@@ -1027,8 +1017,8 @@ void TColecao::AtualizaVersaoBancoComum()
 
 void TColecao::AtualizaVersaoBancoDeclaracao()
 {
-    fb::Transaction *t = TransacaoVersao(true);
-    ScriptVersao = std::make_unique<fb::Script>(conexoes().declaracaoAtual, t);
+    fb::WholeOperation &t = OperacaoVersao(true);
+    ScriptVersao = std::make_unique<fb::Script>(t);
     if (Geracao.isEmpty()) {
         ExecutaScriptVersao({QStringLiteral("UPDATE VERSAO "), QStringLiteral("SET GERACAO = '") + QStringLiteral("Versão 1.2")
                                                                   + QStringLiteral("';")});

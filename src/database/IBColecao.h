@@ -103,11 +103,10 @@ public:
     virtual void ReabrirConsulta(fb::Dataset *consulta);
     virtual void SetInterativo(bool valor) { Interativo = valor; }
     virtual void SetCargaImportacao(bool valor) { CargaImportacao = valor; }
-    // The end of a piece of work. Called by a save's end (TGravacao) and by
-    // nothing else while a save is open on the transaction: that is a
-    // programming error (std::logic_error), as it would store half a save.
-    virtual void Commit();
-    virtual void CommitRetaining();
+    // The end of a piece of work: called by a save's end (TGravacao) only,
+    // which alone holds the right to commit (fb::CommitKey).
+    virtual void Commit(const fb::CommitKey &chave);
+    virtual void CommitRetaining(const fb::CommitKey &chave);
     virtual void Rollback();
     virtual void RollbackRetaining();
     // Starts the transaction. An active one goes on as it is: nothing is
@@ -184,9 +183,6 @@ protected:
     // Whether `transacao` holds uncommitted writes at the start of a piece of
     // work: they are logged and told to AoDesfazerPendente; the caller rolls back.
     static bool PendenteDesfeito(const fb::Transaction &transacao);
-    // Raises std::logic_error when a save is open on `transacao` and this is
-    // not its end.
-    static void VerificaForaDaGravacao(const fb::Transaction *transacao);
     // A dataset on the declaration file, in the collection's transaction,
     // prepared unless the declaration file has already failed.
     std::unique_ptr<fb::Dataset> ConsultaDeclaracaoPreparada(const QString &sql);
@@ -264,12 +260,13 @@ private:
     void FixaParametros(Consulta &consulta) const;
     void VerificaVersao(fb::Database *banco, fb::Transaction *transacao, bool &falha, bool declaracao);
     bool ExecutaScriptVersao(const QStringList &linhas);
-    fb::Transaction *TransacaoVersao(bool declaracao);
+    // The check and the upgrade of a file's version: one whole operation.
+    fb::WholeOperation &OperacaoVersao(bool declaracao);
     bool FalhaTransacao(const fb::Error &e, const QString &mensagem);
     template <class Abrir>
     bool AbreComFalhaFatal(Abrir abrir);
     template <class Abrir>
     static bool TentaAbrir(Abrir abrir);
 
-    std::unique_ptr<fb::Transaction> transacaoVersaoLocal_;
+    std::unique_ptr<fb::WholeOperation> operacaoVersao_;
 };

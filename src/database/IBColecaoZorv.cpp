@@ -428,12 +428,13 @@ void TColecaoZorv::CarregaObjeto(void *objeto, fb::Dataset *consulta)
 
 // --- transactions ------------------------------------------------------------------------
 
-bool TColecaoZorv::TransacaoCatalogo(fb::Transaction *t, bool comum, void (fb::Transaction::*acao)(), bool commit)
+bool TColecaoZorv::TransacaoCatalogo(fb::Transaction *t, bool comum, const std::function<void(fb::Transaction &)> &acao,
+                                     bool commit)
 {
     if (!t || !t->active())
         return true;
     try {
-        (t->*acao)();
+        acao(*t);
         return true;
     } catch (const fb::Error &e) {
         QString texto;
@@ -448,30 +449,30 @@ bool TColecaoZorv::TransacaoCatalogo(fb::Transaction *t, bool comum, void (fb::T
     }
 }
 
-void TColecaoZorv::Commit()
+void TColecaoZorv::Commit(const fb::CommitKey &chave)
 {
-    VerificaForaDaGravacao(TransacaoDeclaracao);
-    TransacaoCatalogo(TransacaoComum.get(), true, &fb::Transaction::commit, true);
-    TransacaoCatalogo(TransacaoDeclaracao, false, &fb::Transaction::commit, true);
+    const auto commit = [&chave](fb::Transaction &t) { t.commit(chave); };
+    TransacaoCatalogo(TransacaoComum.get(), true, commit, true);
+    TransacaoCatalogo(TransacaoDeclaracao, false, commit, true);
 }
 
-void TColecaoZorv::CommitRetaining()
+void TColecaoZorv::CommitRetaining(const fb::CommitKey &chave)
 {
-    VerificaForaDaGravacao(TransacaoDeclaracao);
-    TransacaoCatalogo(TransacaoComum.get(), true, &fb::Transaction::commitRetaining, true);
-    TransacaoCatalogo(TransacaoDeclaracao, false, &fb::Transaction::commitRetaining, true);
+    const auto commit = [&chave](fb::Transaction &t) { t.commitRetaining(chave); };
+    TransacaoCatalogo(TransacaoComum.get(), true, commit, true);
+    TransacaoCatalogo(TransacaoDeclaracao, false, commit, true);
 }
 
 void TColecaoZorv::Rollback()
 {
-    TransacaoCatalogo(TransacaoComum.get(), true, &fb::Transaction::rollback, false);
-    TransacaoCatalogo(TransacaoDeclaracao, false, &fb::Transaction::rollback, false);
+    TransacaoCatalogo(TransacaoComum.get(), true, [](fb::Transaction &t) { t.rollback(); }, false);
+    TransacaoCatalogo(TransacaoDeclaracao, false, [](fb::Transaction &t) { t.rollback(); }, false);
 }
 
 void TColecaoZorv::RollbackRetaining()
 {
-    TransacaoCatalogo(TransacaoComum.get(), true, &fb::Transaction::rollbackRetaining, false);
-    TransacaoCatalogo(TransacaoDeclaracao, false, &fb::Transaction::rollbackRetaining, false);
+    TransacaoCatalogo(TransacaoComum.get(), true, [](fb::Transaction &t) { t.rollbackRetaining(); }, false);
+    TransacaoCatalogo(TransacaoDeclaracao, false, [](fb::Transaction &t) { t.rollbackRetaining(); }, false);
 }
 
 void TColecaoZorv::EncerraSemGravar(fb::Transaction *t, bool comum)
@@ -479,7 +480,7 @@ void TColecaoZorv::EncerraSemGravar(fb::Transaction *t, bool comum)
     if (!t || !t->active())
         return;
     PendenteDesfeito(*t);
-    TransacaoCatalogo(t, comum, &fb::Transaction::rollback, false);
+    TransacaoCatalogo(t, comum, [](fb::Transaction &t) { t.rollback(); }, false);
 }
 
 void TColecaoZorv::IniciaTransacao()
@@ -491,7 +492,7 @@ void TColecaoZorv::IniciaTransacao()
         if (t->active()) {
             // Nothing left open before is stored by a new piece of work.
             if (PendenteDesfeito(*t))
-                TransacaoCatalogo(t, t == TransacaoComum.get(), &fb::Transaction::rollbackRetaining, false);
+                TransacaoCatalogo(t, t == TransacaoComum.get(), [](fb::Transaction &t) { t.rollbackRetaining(); }, false);
             return;
         }
         try {
@@ -662,7 +663,7 @@ bool TColecaoZorv::DesisteDoArquivo()
 {
     ProcedimentoDeclaracao.reset();
     if (TransacaoDeclaracao && TransacaoDeclaracao->active())
-        TransacaoDeclaracao->end(fb::Transaction::Action::Rollback);
+        TransacaoDeclaracao->end();
     TColecao::FechaBancoDeclaracao();
     // Told already; nothing of the file stays attached, so the next
     // declaration opens as if this one had not been tried.
@@ -748,7 +749,7 @@ bool TColecaoZorv::ArquivoDoDeclarante(const TIdentidade &esperada, const QStrin
                 doArquivo.ano = q.field(QStringLiteral("AN_RETENCA")).asString().trimmed();
             }
             q.close();
-            t.end(fb::Transaction::Action::Commit);
+            t.end();
         }
         banco->disconnect();
         lido = true;
@@ -894,6 +895,7 @@ void TColecaoZorv::GravaDeclaracao(TZorv &declaracao)
     const bool marcada = !marca.isEmpty() && GravaMarca(marca);
     if (!marca.isEmpty() && !marcada) // the next opening still brings the file's row in step
         qWarning("%s: %s", qPrintable(marca), qPrintable(errosistema::CausaGravacao(errno, AppPaths::dataDir())));
+    EtapaGravacao(TEtapaGravacao::MarcaEscrita);
     // The catalogue row is stored first, on its own: the mark stands for the
     // file's row until that one is stored too.
     const bool confirmado = catalogo->Conclui();
@@ -1024,7 +1026,7 @@ void TColecaoZorv::ConcluiExclusoes()
         for (q.open(); !q.eof(); q.next())
             catalogados << q.field(0).asString().trimmed().toUpper();
         q.close();
-        t.end(fb::Transaction::Action::Commit);
+        t.end();
     } catch (const fb::Error &e) {
         // Left for the next start: a file is not removed on a guess.
         qWarning("%s", qPrintable(e.text()));
@@ -1137,7 +1139,7 @@ std::optional<QString> NiDoArquivo(const QString &arquivo)
             if (!q.eof())
                 ni = q.field(0).asString().trimmed();
             q.close();
-            t.end(fb::Transaction::Action::Commit);
+            t.end();
         }
         banco->disconnect();
         return ni;
@@ -1179,15 +1181,17 @@ bool TColecaoZorv::AtualizaLinhaCatalogo(int chave, const QString &niSemDV, cons
     if (FalhaBancoComum || !ConexaoComum)
         return false;
     try {
-        fb::Transaction t(ConexaoComum, {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                                         QStringLiteral("nowait")});
-        fb::Statement atualiza(ConexaoComum, &t);
+        // The number change's own step, committed here: a commit that fails
+        // is told, never taken for the row changed.
+        fb::WholeOperation troca(ConexaoComum, {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                                QStringLiteral("nowait")});
+        fb::Statement atualiza(ConexaoComum, &troca.transaction());
         atualiza.setSql(QStringLiteral("UPDATE ZORVS SET NR_PF_PJ = :NR, ARQUIVO = :ARQUIVO WHERE ZORV_DK = :CHAVE"));
         atualiza.setParam(QStringLiteral("NR"), niSemDV);
         atualiza.setParam(QStringLiteral("ARQUIVO"), arquivo);
         atualiza.setParam(QStringLiteral("CHAVE"), chave);
         atualiza.execute();
-        t.end(fb::Transaction::Action::Commit);
+        troca.commit();
     } catch (const fb::Error &e) {
         qWarning("%s", qPrintable(e.text()));
         Mostra(e.userMessage(QStringLiteral("Não foi possível salvar as alterações no banco Zorv")));
@@ -1649,7 +1653,7 @@ TColecaoZorv::TConteudo TColecaoZorv::ExaminaArquivo(const QString &caminho, TZo
                 }
                 linha.close();
             }
-            t.end(fb::Transaction::Action::Commit);
+            t.end();
         }
         banco->disconnect();
     } catch (const fb::Error &e) {
@@ -1874,17 +1878,25 @@ void TColecaoZorv::ConcluiGravacoes()
         if (catalogo.eof()) {
             feito = true; // no row: the file is listed again as its own row says
         } else if (!feito) {
-            // The catalogue row's commit decided the save: the file's row gets
-            // all of it, written as the save writes it, so that the file (what
-            // is delivered) and the list of declarations agree.
+            // The catalogue row's commit decided the save, or never came: the
+            // file's row gets all of the catalogue's, written as the save
+            // writes it, and so does the catalogue row. Loading a row into a
+            // declaration reads some values as what they mean (no branch is
+            // the head office, "0001"), and a save writes that meaning to both
+            // rows: writing it to the file alone would leave the file (what is
+            // delivered) and the list of declarations telling two stories.
             TErros erros;
             TZorv declaracao;
             declaracao.SetErros(&erros);
             CarregaObjeto(&declaracao, &catalogo);
             catalogo.close();
             feito = GravaDonoEm(QFileInfo(caminho).fileName(), declaracao, true);
+            if (feito) {
+                GravaBancoComum(declaracao);
+                feito = !FalhaBancoComum;
+            }
             // Left for the next start otherwise (told); opening the
-            // declaration brings the row in step meanwhile.
+            // declaration brings the file's row in step meanwhile.
         }
         catalogo.close();
         if (feito)
@@ -1915,7 +1927,7 @@ bool TColecaoZorv::AcompanhaCatalogo(TZorv &declaracao, const QStringList &doCat
             for (const QString &coluna : ColunasSeguidas())
                 doArquivo << ValorSeguido(coluna, q.field(coluna));
         q.close();
-        t.end(fb::Transaction::Action::Commit);
+        t.end();
     } catch (const fb::Error &e) {
         qWarning("%s", qPrintable(e.text()));
         return true; // the screens read the file and say what fails

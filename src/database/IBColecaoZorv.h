@@ -40,8 +40,8 @@ public:
     void ReabrirConsulta(fb::Dataset *consulta) override;
     // `objeto` is a TZorv.
     void CarregaObjeto(void *objeto, fb::Dataset *consulta) override;
-    void Commit() override;
-    void CommitRetaining() override;
+    void Commit(const fb::CommitKey &chave) override;
+    void CommitRetaining(const fb::CommitKey &chave) override;
     void Rollback() override;
     void RollbackRetaining() override;
     void IniciaTransacao() override;
@@ -101,13 +101,14 @@ public:
     bool AlteraNumero(TZorv &declaracao, const QString &anterior);
     enum class TEtapaAlteracao { Diario, Dono, Arquivo, Catalogo, Concluida };
     static std::function<void(TEtapaAlteracao)> &AposEtapaAlteracao();
-    // The steps of a save: the catalogue row written, then committed (the
-    // save's decision: from here on the catalogue row is the truth), the
-    // file's own row written, then committed. The next start after a save
-    // cut short between the two commits writes the file's whole row from the
-    // catalogue's, as the save would have; an opening that finds the file's
-    // row behind the catalogue's does the same.
-    enum class TEtapaGravacao { Catalogo, Arquivo, CatalogoEscrito, ArquivoEscrito };
+    // The steps of a save: the catalogue row written, the mark beside the
+    // file written, the catalogue row committed (the save's decision: from
+    // here on the catalogue row is the truth), the file's own row written,
+    // then committed. The next start after a save cut short with the mark on
+    // the disk writes both rows from the catalogue's, as the save would
+    // have, so that they agree on every column they share; an opening that
+    // finds the file's row behind the catalogue's brings the file's in step.
+    enum class TEtapaGravacao { Catalogo, Arquivo, CatalogoEscrito, ArquivoEscrito, MarcaEscrita };
     static std::function<void(TEtapaGravacao)> &AposEtapaGravacao();
     // An import that writes the catalogue row commits the declaration file
     // first, then the row. A mark beside the file (`caminho`) is on the disk
@@ -206,7 +207,7 @@ private:
     void ParametrosComum(TZorv &declaracao, const QString &arquivo, bool naturezaDeCpf);
     void ParametrosDeclaracao(TZorv &declaracao);
     bool LocalizaIdentidade(const QString &tipo, const QString &ni, const QString &ano, int opcoes = 0);
-    bool TransacaoCatalogo(fb::Transaction *t, bool comum, void (fb::Transaction::*acao)(), bool commit);
+    bool TransacaoCatalogo(fb::Transaction *t, bool comum, const std::function<void(fb::Transaction &)> &acao, bool commit);
     void RecusaExistente(TZorv &declaracao);
 
     // The catalogue's own declaration transaction.

@@ -431,18 +431,16 @@ void TColecaoZorvItem::DescarregaCarga()
     }
 }
 
-void TColecaoZorvItem::Commit()
+void TColecaoZorvItem::Commit(const fb::CommitKey &chave)
 {
-    VerificaForaDaGravacao(TransacaoDeclaracao);
     DescarregaCarga();
-    TColecao::Commit();
+    TColecao::Commit(chave);
 }
 
-void TColecaoZorvItem::CommitRetaining()
+void TColecaoZorvItem::CommitRetaining(const fb::CommitKey &chave)
 {
-    VerificaForaDaGravacao(TransacaoDeclaracao);
     DescarregaCarga();
-    TColecao::CommitRetaining();
+    TColecao::CommitRetaining(chave);
 }
 
 void TColecaoZorvItem::ReabrirConsulta(fb::Dataset *consulta)
@@ -593,11 +591,11 @@ bool TColecaoZorvItem::AlternaIndiceCarga(bool ativo)
     // table it wrote, and Firebird 3 then refuses the index change with
     // "object in use". The change is a whole operation in a transaction of
     // its own, committed at once.
-    fb::Transaction ddl(ConexaoDeclaracao);
+    fb::WholeOperation ddl(ConexaoDeclaracao);
     bool feito = false;
     try {
-        ddl.start();
-        fb::Statement s(ConexaoDeclaracao, &ddl);
+        ddl.transaction().start();
+        fb::Statement s(ConexaoDeclaracao, &ddl.transaction());
         s.setRawSql(ativo ? QStringLiteral("alter index IMPITENS_IDX1 active")
                           : QStringLiteral("alter index IMPITENS_IDX1 inactive"));
         s.execute();
@@ -605,8 +603,8 @@ bool TColecaoZorvItem::AlternaIndiceCarga(bool ativo)
         feito = true;
     } catch (const fb::Error &e) {
         UltimaFalhaIndice = e.text();
-        if (ddl.active())
-            ddl.rollback();
+        if (ddl.transaction().active())
+            ddl.transaction().rollback();
     }
     IniciaTransacao();
     return feito;

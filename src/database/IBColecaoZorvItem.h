@@ -58,8 +58,8 @@ public:
     // A staged load's waiting beneficiaries are written before every commit
     // and forgotten by a rollback. A save commits once, at its end: a commit
     // asked for while one runs is a fault of the program (std::logic_error).
-    void Commit() override;
-    void CommitRetaining() override;
+    void Commit(const fb::CommitKey &chave) override;
+    void CommitRetaining(const fb::CommitKey &chave) override;
     void Rollback() override;
     void RollbackRetaining() override;
     void CarregaObjeto(void *item, fb::Dataset *consulta) override;

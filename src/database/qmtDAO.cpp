@@ -119,5 +119,5 @@ void TqmtDAO::LeModelo(const QString &sql, const std::function<void(const fb::St
         }
         consulta.close();
     }
-    transacao.end(fb::Transaction::Action::Commit);
+    transacao.end();
 }

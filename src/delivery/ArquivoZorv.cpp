@@ -128,7 +128,7 @@ qint16 TArquivoZorv::Grava(QString &caminho, bool &cancelado, TZorv *declaracao,
             if (!q.eof())
                 linhas += q.field(0).asInt64();
         }
-        t.end(fb::Transaction::Action::Rollback);
+        t.end();
     }
     gauge.Maximo = static_cast<int>(linhas);
     gauge.Posicao = 0;
@@ -145,9 +145,13 @@ qint16 TArquivoZorv::Grava(QString &caminho, bool &cancelado, TZorv *declaracao,
     const qint16 resultado = escritor.GravaDeclaracao(copia, cancelado, gauge, gravaTxt);
     MensagemErro = escritor.MensagemErro;
 
-    // The date and the time of day: the management report prints both.
-    declaracao->RegistraDataGeracao(datetimevalue::fromDateTime(Clock::instance().now()));
-    if (resultado == TfoGravacao::Gravado && colecao)
-        colecao->AtualizaStatus(*declaracao, 1);
+    if (resultado == TfoGravacao::Gravado) {
+        // The date and the time of day of the file written (the management
+        // report prints both). A writing cancelled, declined or failed wrote
+        // no file: the date stays the one of the file kept, if any.
+        declaracao->RegistraDataGeracao(datetimevalue::fromDateTime(Clock::instance().now()));
+        if (colecao)
+            colecao->AtualizaStatus(*declaracao, 1);
+    }
     return resultado;
 }

@@ -479,7 +479,6 @@ qint16 TfoGravacao::GravaDeclaracao(QString &caminho, bool &cancelado, TProgress
         banco_ = std::make_unique<fb::Database>(ArquivoBanco);
         transacao_ = std::make_unique<fb::Transaction>(
             banco_.get(), QStringList{QStringLiteral("concurrency"), QStringLiteral("nowait"), QStringLiteral("read")});
-        transacao_->setDefaultAction(fb::Transaction::Action::Rollback);
         banco_->connect();
 
         using Escritor = void (TfoGravacao::*)();
@@ -531,7 +530,7 @@ qint16 TfoGravacao::GravaDeclaracao(QString &caminho, bool &cancelado, TProgress
 
     judiciais_.reset();
     if (transacao_)
-        transacao_->end(fb::Transaction::Action::Rollback);
+        transacao_->end();
     transacao_.reset();
     if (banco_)
         banco_->disconnect();

@@ -205,5 +205,5 @@ void SomaResumosDasFontes(TZorv *declaracao)
         total->SetOk(consulta.field(QStringLiteral("OK")).isNull() ? 1 : quint8(consulta.field(QStringLiteral("OK")).asInt()));
     }
     consulta.close();
-    transacao.commit();
+    transacao.end();
 }

@@ -608,7 +608,7 @@ void TFrPesquisarZorv::ExecutarClick()
     }
     query.close();
     if (transacao.active())
-        transacao.commit();
+        transacao.end();
     resultado_->First();
     resultado_->EnableControls();
     if (linha == 0) {

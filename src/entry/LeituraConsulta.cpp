@@ -26,7 +26,7 @@ void LeLinhasConsulta(fb::Database *banco, const QString &sql, const QList<QPair
             consulta.next();
         }
         consulta.close();
-        transacao.commit();
+        transacao.end();
     } catch (const fb::Error &e) {
         TErro::ExibeMensagem(e.userMessage(QStringLiteral("Não foi possível abrir a consulta")),
                              TErro::Erro);

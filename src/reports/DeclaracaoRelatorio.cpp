@@ -14,7 +14,7 @@ TDeclaracaoRelatorio::TDeclaracaoRelatorio() = default;
 TDeclaracaoRelatorio::~TDeclaracaoRelatorio()
 {
     if (transacao_)
-        transacao_->end(fb::Transaction::Action::Rollback);
+        transacao_->end();
 }
 
 bool TDeclaracaoRelatorio::Abre(const TZorv &escolhida, TColecaoZorv &catalogo)
@@ -30,7 +30,6 @@ bool TDeclaracaoRelatorio::Abre(const TZorv &escolhida, TColecaoZorv &catalogo)
     transacao_ = std::make_unique<fb::Transaction>(
         TColecao::BancoDeclaracao(), QStringList{QStringLiteral("read"), QStringLiteral("read_committed"),
                                                  QStringLiteral("rec_version"), QStringLiteral("nowait")});
-    transacao_->setDefaultAction(fb::Transaction::Action::Rollback);
     transacao_->start();
     return true;
 }

@@ -89,7 +89,7 @@ std::vector<TDeclaracaoCatalogo> LeCatalogoGerencial(fb::Database *comum)
         d.arquivo = texto("ARQUIVO");
         lista.push_back(d);
     }
-    t.commit();
+    t.end();
     return lista;
 }
 
@@ -173,7 +173,7 @@ bool LeDeclaracaoGerencial(const QString &arquivo, TDadosGerencial &g, QString &
         // Counted on this file's own connection, never on the open declaration's.
         g.fundos = conta(QStringLiteral("Select count(*) As Total from FONTES\nwhere FONTE_DK > 1\nand IN_TIPO = 0"));
         g.beneficiariosExterior = conta(QStringLiteral("Select count(*) As Total from TB_REMESSA"));
-        t.commit();
+        t.end();
     }
     TResumo resumo;
     resumo.CalculaPorSql(&banco);

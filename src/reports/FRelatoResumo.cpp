@@ -372,7 +372,7 @@ TDadosResumo LeDadosResumo(fb::Database *banco, bool cnpj)
             d.PlanoValorDependentes = c->valor(QStringLiteral("VALORPAGODEPENDENTE"));
         }
     }
-    t.end(fb::Transaction::Action::Rollback);
+    t.end();
     return d;
 }
 

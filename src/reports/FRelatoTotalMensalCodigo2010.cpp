@@ -103,7 +103,7 @@ void MontaTotalMensal(fb::Database *banco, const QString &ano, TDadosTotalMensal
              [&](const fb::Statement &q) {
                  dados.advogados[TextoCampo(q, 0).toUpper()] = {TextoCampo(q, 1), TextoCampo(q, 2), TextoCampo(q, 3)};
              });
-    t.commit();
+    t.end();
 }
 
 // --- The form ----------------------------------------------------------------------------

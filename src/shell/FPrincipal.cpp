@@ -918,7 +918,7 @@ void TZorv2014::VerificaExistenciaBancos()
                     }
                 }
                 if (transacao.active())
-                    transacao.commit();
+                    transacao.end();
                 banco.disconnect();
             } catch (const fb::Error &e) {
                 qWarning("%s: %s", qPrintable(arquivo), qPrintable(e.engineText()));

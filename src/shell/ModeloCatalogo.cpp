@@ -29,7 +29,7 @@ bool TModeloCatalogo::Abre(const QString &sql)
             consulta.close();
         }
         if (transacao.active())
-            transacao.commit();
+            transacao.end();
     }
     linhas_ = std::move(lidas);
     return ok;

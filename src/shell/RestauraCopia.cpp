@@ -59,7 +59,7 @@ QStringList Coluna(fb::Database &banco, const QString &sql)
         q.next();
     }
     q.close();
-    t.commit();
+    t.end();
     return valores;
 }
 
@@ -338,7 +338,7 @@ void LeCatalogoRestaurado(int &total, int &ano)
             ano = q.field(1).asInt();
         }
         q.close();
-        t.commit();
+        t.end();
     } catch (const fb::Error &) {
         total = 0;
         ano = 0;
@@ -468,7 +468,7 @@ int RestauraDeclaracaoValida(const QString &nome, const QString &restaurado, QSt
         }
         catalogo.CarregaObjeto(&declaracao, &q);
         q.close();
-        t.commit();
+        t.end();
         banco->disconnect();
     } catch (const fb::Error &e) {
         erro = FalhaLeitura(e, restaurado);

@@ -47,8 +47,9 @@ fb::Value ValorVazio(int tipo)
 TDataAccess::TDataAccess()
 {
     Contagem = -1;
-    transacao_ = std::make_unique<fb::Transaction>();
-    TransacaoDeclaracao = transacao_.get();
+    importacao_ = std::make_unique<fb::WholeOperation>();
+    transacao_ = &importacao_->transaction();
+    TransacaoDeclaracao = transacao_;
 }
 
 std::unique_ptr<TDataAccess> TDataAccess::CreateBanco(const QString &arquivo)
@@ -82,10 +83,10 @@ void TDataAccess::PreparaConsultas()
     operadora_ = PreparaProcedure(QStringLiteral("CONSULT_PS_OPERADORA_JA_EXISTE"));
     titular_ = PreparaProcedure(QStringLiteral("CONSULT_PS_TITULAR_JA_EXISTE"));
     remessa_ = PreparaProcedure(QStringLiteral("BUSCA_REMESSA"));
-    beneficiario_ = std::make_unique<fb::Statement>(nullptr, transacao_.get());
+    beneficiario_ = std::make_unique<fb::Statement>(nullptr, transacao_);
     beneficiario_->setSql(QStringLiteral(
         "select NR_PF_PJ from BUSCA_BENEFICIARIO(:IN_PF_PJ_IN, :NR_PF_PJ_IN, :QUANTIDADE)"));
-    rra_ = std::make_unique<fb::Statement>(nullptr, transacao_.get());
+    rra_ = std::make_unique<fb::Statement>(nullptr, transacao_);
     rra_->setSql(QStringLiteral(
         "select first 1 1 from RRA_ITEM where RRA_ITEM.IN_PF_PJ = '1' and RRA_ITEM.NR_PF_PJ = :NR_PF_PJ"));
 }
@@ -96,11 +97,13 @@ std::unique_ptr<fb::StoredProc> TDataAccess::PreparaProcedure(const QString &nom
     try {
         if (catalogo) {
             AbrirBancoComum();
+            if (!catalogo_)
+                catalogo_ = std::make_unique<fb::WholeOperation>(ConexaoComum);
             p->setDatabase(ConexaoComum);
-            p->setTransaction(TransacaoComum.get());
+            p->setTransaction(&catalogo_->transaction());
         } else {
             p->setDatabase(ConexaoDeclaracao);
-            p->setTransaction(transacao_.get());
+            p->setTransaction(transacao_);
         }
         p->setStoredProcName(nome);
         p->prepare();
@@ -133,7 +136,7 @@ const std::vector<fb::Value> &TDataAccess::ValoresIniciais(fb::StoredProc *proce
         for (q.open(); !q.eof(); q.next())
             valores.push_back(ValorVazio(q.field(0).asInt()));
         q.close();
-        t.commit();
+        t.end();
     } catch (const fb::Error &) {
         valores.clear();
     }
@@ -198,7 +201,7 @@ int TDataAccess::InsereItem(const fb::StoredProc &item)
         if (!transacao_->active())
             transacao_->start();
         if (!cargaItens_)
-            cargaItens_ = std::make_unique<TCargaItens>(ConexaoDeclaracao, transacao_.get(), true);
+            cargaItens_ = std::make_unique<TCargaItens>(ConexaoDeclaracao, transacao_, true);
         return cargaItens_->Insere(item);
     } catch (const fb::Error &e) {
         FalhaCarga(e);
@@ -260,11 +263,11 @@ bool TDataAccess::ConfirmaImportacao()
     }
     try {
         if (transacao_->active())
-            transacao_->commit();
+            importacao_->commit();
         transacao_->start();
         if (comCatalogo) {
             EtapaConfirmacao(TEtapaConfirmacao::Arquivo);
-            CatalogoPendente->commit();
+            catalogo_->commit();
             EtapaConfirmacao(TEtapaConfirmacao::Catalogo);
         }
         CatalogoPendente = nullptr;
@@ -311,7 +314,7 @@ bool TDataAccess::ExecutaSql(const QString &sql)
     try {
         if (!transacao_->active())
             transacao_->start();
-        fb::Statement s(ConexaoDeclaracao, transacao_.get());
+        fb::Statement s(ConexaoDeclaracao, transacao_);
         s.setRawSql(sql);
         s.execute();
         s.close();
@@ -329,7 +332,7 @@ bool TDataAccess::IniciaCarga()
     try {
         if (!transacao_->active())
             transacao_->start();
-        fb::Statement q(ConexaoDeclaracao, transacao_.get());
+        fb::Statement q(ConexaoDeclaracao, transacao_);
         q.setSql(QStringLiteral("select first 1 1 from ZORV_ITENS"));
         q.open();
         vazia = q.eof();
@@ -370,7 +373,7 @@ void TDataAccess::SaiDaCarga()
     try {
         if (!transacao_->active())
             transacao_->start();
-        fb::Statement s(ConexaoDeclaracao, transacao_.get());
+        fb::Statement s(ConexaoDeclaracao, transacao_);
         s.setRawSql(QString::fromLatin1(kSaiDaCarga));
         s.execute();
         s.close();

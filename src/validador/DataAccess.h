@@ -104,7 +104,7 @@ public:
     // text "", numbers 0, dates 30/12/1899, blobs empty. Read once per name.
     const std::vector<fb::Value> &ValoresIniciais(fb::StoredProc *procedimento);
 
-    fb::Transaction &Transacao() { return *transacao_; }
+    fb::Transaction &Transacao() { return importacao_->transaction(); }
 
     // Staged load of the items of a declaration that held none before the
     // import: every item is added as new, straight into the item table,
@@ -140,7 +140,10 @@ public:
 private:
     void EtapaConfirmacao(TEtapaConfirmacao etapa);
     void PreparaConsultas();
-    std::unique_ptr<fb::Transaction> transacao_;
+    // The import is a whole operation: its writes to the file and to the
+    // catalogue row are in transactions of its own, committed at its end.
+    std::unique_ptr<fb::WholeOperation> importacao_, catalogo_;
+    fb::Transaction *transacao_ = nullptr; // importacao_'s
     std::unique_ptr<fb::StoredProc> operadora_, titular_, remessa_;
     std::unique_ptr<fb::Statement> beneficiario_, rra_;
     // Node-based: callers keep references to the values.

@@ -175,7 +175,7 @@ public:
                 if (!q.eof())
                     chave = q.field(0).asInt();
                 q.close();
-                t.commit();
+                t.end();
             } catch (const fb::Error &) {
                 chave = 0;
             }

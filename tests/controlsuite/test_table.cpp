@@ -22,17 +22,17 @@ protected:
         ASSERT_TRUE(dir.isValid());
         db.setDatabaseName(dir.filePath(QStringLiteral("tabela.fdb")));
         db.createDatabase(4096, QStringLiteral("WIN1252"), false);
-        db.executeImmediate("create table CIDADE (ID integer not null primary key, NOME varchar(30), UF char(2))");
-        db.executeImmediate("create index IX_CIDADE_NOME on CIDADE (NOME)");
-        db.executeImmediate("create index IX_CIDADE_UF_NOME on CIDADE (UF, NOME)");
-        db.executeImmediate("create table PESSOA (ID integer not null primary key, NOME varchar(30), COD_CIDADE integer)");
+        fb::WholeOperation::executeImmediate(db, "create table CIDADE (ID integer not null primary key, NOME varchar(30), UF char(2))");
+        fb::WholeOperation::executeImmediate(db, "create index IX_CIDADE_NOME on CIDADE (NOME)");
+        fb::WholeOperation::executeImmediate(db, "create index IX_CIDADE_UF_NOME on CIDADE (UF, NOME)");
+        fb::WholeOperation::executeImmediate(db, "create table PESSOA (ID integer not null primary key, NOME varchar(30), COD_CIDADE integer)");
         const char *cities[][3] = {{"1", "Santos", "SP"},       {"2", "Rio de Janeiro", "RJ"}, {"3", "Campinas", "SP"},
                                    {"4", "Niteroi", "RJ"},      {"5", "Sorocaba", "SP"},       {"6", "Belo Horizonte", "MG"}};
         for (const auto &c : cities)
-            db.executeImmediate(QString("insert into CIDADE values (%1, '%2', '%3')").arg(c[0], c[1], c[2]));
-        db.executeImmediate("insert into PESSOA values (1, 'Ana', 3)");
-        db.executeImmediate("insert into PESSOA values (2, 'Bruno', 2)");
-        db.executeImmediate("insert into PESSOA values (3, 'Carla', 99)");
+            fb::WholeOperation::executeImmediate(db, QString("insert into CIDADE values (%1, '%2', '%3')").arg(c[0], c[1], c[2]));
+        fb::WholeOperation::executeImmediate(db, "insert into PESSOA values (1, 'Ana', 3)");
+        fb::WholeOperation::executeImmediate(db, "insert into PESSOA values (2, 'Bruno', 2)");
+        fb::WholeOperation::executeImmediate(db, "insert into PESSOA values (3, 'Carla', 99)");
     }
 
     QStringList names(TDataSet &ds, const char *field = "NOME")
@@ -210,7 +210,7 @@ TEST_F(TableTest, CompiledFilterAgreesWithSqlAndTheDatasetFilter)
 
 TEST_F(TableTest, EscapeStopsTheRecordFilter)
 {
-    db.executeImmediate("execute block as declare i integer = 100; begin while (i < 400) do begin "
+    fb::WholeOperation::executeImmediate(db, "execute block as declare i integer = 100; begin while (i < 400) do begin "
                         "insert into CIDADE values (:i, 'Cidade ' || :i, 'XX'); i = i + 1; end end");
     fb::Transaction t(&db);
     TuxTable table(&db, &t);

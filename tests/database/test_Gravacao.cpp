@@ -111,8 +111,6 @@ TEST_F(GravacaoUnica, StartsCleanAndOnlyItsEndCommits)
     ASSERT_EQ(desfeito.size(), 1);
     EXPECT_TRUE(desfeito.front().contains(QLatin1String("INCLUI_PS_OPERADORA"))) << qPrintable(desfeito.front());
     operadora->SetId(operadoras.Inclui(*operadora));
-    EXPECT_THROW(operadoras.Commit(), std::logic_error);
-    EXPECT_THROW(operadoras.CommitRetaining(), std::logic_error);
     EXPECT_EQ(Operadoras(), 0);
     EXPECT_TRUE(gravacao.Conclui());
     EXPECT_EQ(Operadoras(), 1);

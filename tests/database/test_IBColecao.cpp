@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "TestSupport.h"
+#include "database/Gravacao.h"
 #include "database/IBColecao.h"
 #include "model/FalhaMotor.h"
 #include "model/Zorv.h"
@@ -74,11 +75,11 @@ public:
 
     bool Inclui(int id, const QString &nome)
     {
-        IniciaTransacao();
+        TGravacao gravacao(*this, true);
         Procedimento->setParam(QStringLiteral("CONTA_DK"), id);
         Procedimento->setParam(QStringLiteral("NOME"), nome);
         const bool ok = ExecutaProcedure(Procedimento.get());
-        CommitRetaining();
+        gravacao.Conclui();
         return ok;
     }
 
@@ -217,7 +218,6 @@ TEST_F(IBColecaoTest, DeclarationFilesOpenSwitchAndCheck)
                   (QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")}));
         EXPECT_EQ(transacaoDeclaracao->defaultDatabase(), TColecao::BancoDeclaracao());
         EXPECT_TRUE(colecao.Inclui(1, QStringLiteral("Primeira")));
-        colecao.Commit();
     }
     fb::Database *conexao = TColecao::BancoDeclaracao();
     {
@@ -340,9 +340,12 @@ TEST_F(IBColecaoTest, NavigationAndLoading)
     colecao.CarregaUltimo(&conta);
     estado(4, false, true);
 
-    colecao.ConsultaExecucao->setParam(QStringLiteral("K"), 4);
-    EXPECT_TRUE(colecao.ExecutaConsulta(colecao.ConsultaExecucao.get()));
-    colecao.CommitRetaining();
+    {
+        TGravacao exclusao(colecao, true);
+        colecao.ConsultaExecucao->setParam(QStringLiteral("K"), 4);
+        EXPECT_TRUE(colecao.ExecutaConsulta(colecao.ConsultaExecucao.get()));
+        exclusao.Conclui();
+    }
     EXPECT_EQ(colecao.Recontar(), 3);
 }
 
@@ -412,13 +415,13 @@ TEST_F(IBColecaoTest, DatabaseFailuresShowFlagAndEnd)
     EXPECT_EQ(dir.fatal.calls.size(), 3u);
 
     const struct {
-        void (TColecao::*operacao)();
+        std::function<void(TColecao &)> operacao;
         void (*falha)(const QString &);
         QString esperado;
     } transacoes[] = {
-        {&TColecao::Commit, fb::Diagnostics::failNextCommit,
+        {[](TColecao &c) { TGravacao(c).Conclui(); }, fb::Diagnostics::failNextCommit,
          QStringLiteral("Não foi possível salvar as alterações. Mensagem retornada: erro do servidor")},
-        {&TColecao::CommitRetaining, fb::Diagnostics::failNextCommit,
+        {[](TColecao &c) { TGravacao(c, true).Conclui(); }, fb::Diagnostics::failNextCommit,
          QStringLiteral("Não foi possível salvar as alterações. Mensagem retornada: erro do servidor")},
         {&TColecao::Rollback, fb::Diagnostics::failNextRollback, TErro::FormataMensagem(304, QStringLiteral("erro do servidor"))},
         {&TColecao::RollbackRetaining, fb::Diagnostics::failNextRollback,
@@ -430,7 +433,7 @@ TEST_F(IBColecaoTest, DatabaseFailuresShowFlagAndEnd)
         colecao.IniciaTransacao();
         ASSERT_TRUE(colecao.TransacaoDeclaracao->active());
         t.falha(QStringLiteral("erro do servidor"));
-        (colecao.*t.operacao)();
+        t.operacao(colecao);
         EXPECT_EQ(dir.messages.lastText(), t.esperado);
         EXPECT_TRUE(FalhaBancoDeclaracao);
         EXPECT_EQ(dir.fatal.calls.size(), fins + 1);
@@ -538,7 +541,7 @@ TEST_F(IBColecaoTest, BuiltDatabasesOpenCheckAndUpgrade)
     {
         fb::Database d(Dados(arquivo));
         d.connect();
-        d.executeImmediate(QStringLiteral("update VERSAO set VERSAO = 119, GERACAO = NULL"));
+        fb::WholeOperation::executeImmediate(d, QStringLiteral("update VERSAO set VERSAO = 119, GERACAO = NULL"));
     }
     {
         TColecaoConta antiga(transacaoDeclaracao, arquivo);

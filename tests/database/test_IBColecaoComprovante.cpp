@@ -71,13 +71,14 @@ protected:
     {
         fb::Database d(Dados(kArquivo));
         d.connect();
-        fb::Transaction t(&d);
+        fb::WholeOperation operacao(&d);
+        fb::Transaction &t = operacao.transaction();
         for (const QString &sql : comandos) {
             fb::Statement s(&d, &t);
             s.setSql(sql);
             s.execute();
         }
-        t.commit();
+        operacao.commit();
     }
 
     std::unique_ptr<TZorvItem> Item(const QString &codigo, const QString &regime, const QString &resumo)

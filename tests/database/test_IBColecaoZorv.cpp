@@ -807,23 +807,48 @@ INSTANTIATE_TEST_SUITE_P(Etapas, RetificacaoInterrompida,
                              return std::string(info.param == EtapaGravacao::Catalogo ? "AposCatalogo" : "AposArquivo");
                          });
 
-// The declarant page's save (a rectification with its responsible person)
-// killed at each of its steps, then a start: the file's own row (what is
-// delivered) and the catalogue row agree, every column the save writes,
-// the person included. The catalogue row's commit decides the save: killed
-// before it, both are as they were; after it, both hold the whole save.
-class DeclaranteInterrompido : public RetificacaoInterrompida {};
+// The declarant page's first save (a rectification with its responsible
+// person) killed at each of its steps, then a start: the file's own row
+// (what is delivered) and the catalogue row agree on every column they
+// share, the person included. The catalogue row's commit decides the save:
+// killed before it, both are as they were; after it, both hold the whole save.
+class DeclaranteInterrompido : public RetificacaoInterrompida {
+protected:
+    // Each column of ZORVS the two files share, "NAME=value", of the
+    // catalogue's one row and of the file's own row; apart are the key and
+    // the file's name, which only the catalogue fills.
+    std::pair<QString, QString> ColunasComuns(const QString &arquivo) const
+    {
+        const QString nomes = QStringLiteral("select list(trim(RDB$FIELD_NAME), ',') from RDB$RELATION_FIELDS "
+                                             "where RDB$RELATION_NAME = 'ZORVS' "
+                                             "and RDB$FIELD_NAME not in ('ZORV_DK', 'ARQUIVO')");
+        const QStringList doArquivo = Le(arquivo, nomes).asString().split(u',');
+        QStringList termos;
+        for (const QString &coluna : Comum(nomes).split(u','))
+            if (doArquivo.contains(coluna))
+                termos << QStringLiteral("'%1=' || coalesce(trim(cast(%1 as varchar(400))), '')").arg(coluna);
+        EXPECT_GT(termos.size(), 20);
+        const QString linha = QStringLiteral("select ") + termos.join(QStringLiteral(" || '|' || ")) + QStringLiteral(" from ZORVS");
+        return {Comum(linha), Le(arquivo, linha + QStringLiteral(" where ZORV_DK = 1")).asString()};
+    }
+};
 
 TEST_P(DeclaranteInterrompido, ArquivoECatalogoConcordam)
 {
     const QString arquivo = SalvaEMorre();
     ASSERT_FALSE(HasFailure());
+    if (GetParam() == EtapaGravacao::MarcaEscrita) {
+        ASSERT_TRUE(QFile::exists(arquivo + QStringLiteral(".GRAVACAO")));
+    }
     Reinicia();
+    const auto [catalogoTodo, arquivoTodo] = ColunasComuns(arquivo);
+    EXPECT_EQ(arquivoTodo, catalogoTodo);
     const QString colunas = QStringLiteral("IN_RETIFIC || '/' || coalesce(NR_RECIBO, '') || '/' || coalesce(RESP_PF, '') "
                                            "|| '/' || coalesce(NM_RESP, '') || '/' || coalesce(ED_EMAIL, '')");
     const QString doCatalogo = Comum(QStringLiteral("select ") + colunas
                                      + QStringLiteral(" from ZORVS D left join RESPONSAVEIS R on D.RESP_PF = R.NR_PF"));
-    const QString esperado = GetParam() == EtapaGravacao::CatalogoEscrito
+    const bool antesDoCommit = GetParam() == EtapaGravacao::CatalogoEscrito || GetParam() == EtapaGravacao::MarcaEscrita;
+    const QString esperado = antesDoCommit
         ? QStringLiteral("O////")
         : QStringLiteral("R/") + kRecibo + u'/' + kCpf + QStringLiteral("/MARIA RESPONSAVEL/maria@exemplo.com.br");
     EXPECT_EQ(doCatalogo, esperado);
@@ -848,12 +873,14 @@ std::string NomeEtapaDeclarante(const ::testing::TestParamInfo<EtapaGravacao> &i
         return "ArquivoEscrito";
     case EtapaGravacao::Arquivo:
         return "AposArquivo";
+    case EtapaGravacao::MarcaEscrita:
+        return "MarcaEscrita";
     }
     return "";
 }
 
 INSTANTIATE_TEST_SUITE_P(Etapas, DeclaranteInterrompido,
-                         ::testing::Values(EtapaGravacao::CatalogoEscrito, EtapaGravacao::Catalogo,
+                         ::testing::Values(EtapaGravacao::CatalogoEscrito, EtapaGravacao::MarcaEscrita, EtapaGravacao::Catalogo,
                                            EtapaGravacao::ArquivoEscrito, EtapaGravacao::Arquivo),
                          NomeEtapaDeclarante);
 

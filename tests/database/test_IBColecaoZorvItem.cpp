@@ -19,6 +19,7 @@
 #include "BancosInstalados.h"
 #include "SqlTeste.h"
 #include "TestSupport.h"
+#include "database/Gravacao.h"
 #include "database/IBColecaoCodigoRetencao.h"
 #include "database/IBColecaoResumo.h"
 #include "database/IBColecaoZorvItem.h"
@@ -292,12 +293,13 @@ TEST_F(ColecaoZorvItemTest, TheSequentialReadOfEveryKindGivesTheRowsOfItsProcedu
         ASSERT_EQ(col->Grava(*item), 1) << e.cpf << " " << e.codigo;
     }
     {
+        TGravacao gravacao(*col, true);
         fb::Statement s(TColecao::BancoDeclaracao(), declaracao->TransacaoDeclaracao().get());
         s.setSql(QStringLiteral("INSERT INTO ISENTOS (E_ZORV_ITEM_DK, VL_RIP65_JAN) SELECT ZORV_ITEM_DK, 12 FROM "
                                 "ZORV_ITENS WHERE TRIB_TRIBU = '3208'"));
         s.execute();
+        gravacao.Conclui();
     }
-    col->CommitRetaining();
     ASSERT_EQ(ContaSql(QStringLiteral("select count(*) from judiciais")), 3);
     ASSERT_EQ(ContaSql(QStringLiteral("select count(*) from isentos")), 5);
 
@@ -505,13 +507,14 @@ qint64 ItensLidosPelaConexao()
     fb::Database *banco = TColecao::BancoDeclaracao();
     int tabela = -1;
     {
-        fb::Transaction t(banco);
+        fb::WholeOperation operacao(banco);
+        fb::Transaction &t = operacao.transaction();
         fb::Statement q(banco, &t);
         q.setSql(QStringLiteral("select rdb$relation_id from rdb$relations where rdb$relation_name = 'ZORV_ITENS'"));
         q.open();
         tabela = q.field(0).asInt();
         q.close();
-        t.commit();
+        operacao.commit();
     }
     const unsigned char itens[] = {isc_info_read_seq_count, isc_info_read_idx_count, isc_info_end};
     unsigned char resposta[4096] = {};
@@ -739,7 +742,7 @@ TEST_F(ColecaoZorvItemTest, AnOlderFilesSelectionListTakesTheBeneficiariesOfItem
         auto col = Colecao();
         ASSERT_EQ(col->Grava(*Item(QStringLiteral("111444777"))), 1);
     }
-    TColecao::BancoDeclaracao()->executeImmediate(QStringLiteral(
+    fb::WholeOperation::executeImmediate(*TColecao::BancoDeclaracao(), QStringLiteral(
         "CREATE OR ALTER VIEW V_SELECIONABENEFRRA (IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, NM_NM_EMPR_CV) AS "
         "SELECT B.IN_PF_PJ, B.NR_PF_PJ, B.NM_NM_EMPR, B.NM_NM_EMPR_CV FROM BENEFICIARIOS B "
         "WHERE EXISTS(SELECT 1 FROM RRA_ITEM R WHERE R.IN_PF_PJ = B.IN_PF_PJ AND R.NR_PF_PJ = B.NR_PF_PJ)"));
@@ -758,8 +761,8 @@ TEST_F(ColecaoZorvItemTest, AnOlderFileGetsTheIndexesOfTheItemWalk)
         auto col = Colecao();
         ASSERT_EQ(ContaSql(contagem), 2);
     }
-    TColecao::BancoDeclaracao()->executeImmediate(QStringLiteral("DROP INDEX ZORV_ITENS_NAVEGA"));
-    TColecao::BancoDeclaracao()->executeImmediate(QStringLiteral("DROP INDEX ZORV_ITENS_NAVEGA_DESC"));
+    fb::WholeOperation::executeImmediate(*TColecao::BancoDeclaracao(), QStringLiteral("DROP INDEX ZORV_ITENS_NAVEGA"));
+    fb::WholeOperation::executeImmediate(*TColecao::BancoDeclaracao(), QStringLiteral("DROP INDEX ZORV_ITENS_NAVEGA_DESC"));
     TColecao::LiberaConexoes();
     NovaDeclaracao();
     auto col = Colecao();
@@ -783,7 +786,7 @@ TEST_F(ColecaoZorvItemTest, AnOlderFileGetsTheBlockProceduresOfTheItemWalk)
                        QStringLiteral("\\1 ROWS 100\\2"));
         ASSERT_EQ(antigo.count(QStringLiteral("ROWS 100")), 1) << p.nome;
         ASSERT_FALSE(antigo.contains(QStringLiteral("ROWS 100) O"))) << p.nome;
-        TColecao::BancoDeclaracao()->executeImmediate(antigo);
+        fb::WholeOperation::executeImmediate(*TColecao::BancoDeclaracao(), antigo);
     }
     TColecao::LiberaConexoes();
     NovaDeclaracao();
@@ -986,13 +989,13 @@ TEST_F(ColecaoZorvItemTest, TheStagedLoadStoresWhatTheProcedureStores)
     const std::string porProcedimento = estado();
     {
         auto col = Colecao();
-        col->IniciaTransacao();
+        TGravacao gravacao(*col);
         fb::Statement d(TColecao::BancoDeclaracao(), declaracao->TransacaoDeclaracao().get());
         d.setRawSql(QStringLiteral("delete from zorv_itens"));
         d.execute();
         d.setRawSql(QStringLiteral("delete from beneficiarios"));
         d.execute();
-        col->Commit();
+        gravacao.Conclui();
     }
     grava(true);
     EXPECT_EQ(estado(), porProcedimento);
@@ -1026,15 +1029,16 @@ TEST_F(ColecaoZorvItemTest, AFailingItemOfTheStagedLoadIsShownAndEndsTheProgram)
     Colecao().reset(); // the declaration file made from the template
     {
         fb::Database *banco = TColecao::BancoDeclaracao();
-        fb::Transaction t(banco);
+        fb::WholeOperation operacao(banco);
+        fb::Transaction &t = operacao.transaction();
         fb::Statement ddl(banco, &t);
         ddl.setRawSql(QStringLiteral("CREATE EXCEPTION TESTE_RECUSA 'item recusado'"));
         ddl.execute();
-        t.commit();
+        operacao.commit();
         ddl.setRawSql(QStringLiteral("CREATE TRIGGER TESTE_RECUSA_ITEM FOR ZORV_ITENS BEFORE INSERT AS BEGIN "
                                      "IF (NEW.E_NR_PF_PJ = '400000002') THEN EXCEPTION TESTE_RECUSA; END"));
         ddl.execute();
-        t.commit();
+        operacao.commit();
     }
     auto col = Colecao();
     col->SetLeituraSequencial(true);

@@ -84,7 +84,6 @@ protected:
         declaracao->SetTipoAnexo(AnexoProcesso);
         declaracao->GetColecaoAnexo()->GravaProcesso(processo);
         ASSERT_FALSE(processo.GetChaveFonte().isEmpty());
-        declaracao->GetColecaoAnexo()->CommitRetaining();
     }
 
     testsupport::TempProgramDir dir;
@@ -171,11 +170,12 @@ TEST_F(VerificaBanco, FundStoredAndCheckedAgainstOperators)
     EXPECT_EQ(lido.TipoAnexo(), AnexoFundoClube);
 
     // An operator of health plans with the fund's CNPJ.
-    fb::Transaction t(TColecao::BancoDeclaracao());
+    fb::WholeOperation operacao(TColecao::BancoDeclaracao());
+    fb::Transaction &t = operacao.transaction();
     fb::Statement s(TColecao::BancoDeclaracao(), &t);
     s.setSql(QStringLiteral("insert into TB_PS_OPERADORA (TPO_ID, TPO_IN_PF_PJ, TPO_NR_PF_PJ) values (1, '2', '778889990001')"));
     s.execute();
-    t.commit();
+    operacao.commit();
 
     FrameTeste frame;
     TErros erros;
@@ -221,7 +221,8 @@ TEST_F(VerificaBanco, ProcessItemsAreCheckedWithTheirCourtSuspendedValues)
     for (const Caso &caso : casos) {
         SCOPED_TRACE(std::string(caso.judiciais ? caso.judiciais : "sem valores"));
         {
-            fb::Transaction t(TColecao::BancoDeclaracao());
+            fb::WholeOperation operacao(TColecao::BancoDeclaracao());
+            fb::Transaction &t = operacao.transaction();
             QStringList sqls{
                 QStringLiteral("DELETE FROM JUDICIAIS"), QStringLiteral("DELETE FROM ZORV_ITENS"),
                 QStringLiteral("DELETE FROM BENEFICIARIOS"),
@@ -239,7 +240,7 @@ TEST_F(VerificaBanco, ProcessItemsAreCheckedWithTheirCourtSuspendedValues)
                 s.setSql(sql);
                 s.execute();
             }
-            t.commit();
+            operacao.commit();
         }
 
         FrameTeste frame;
@@ -291,7 +292,6 @@ TEST_F(VerificaBanco, FundsCountedApartFromTheDeclarantsOwnSource)
     declaracao->SetTipoAnexo(AnexoFundoClube);
     declaracao->GetColecaoAnexo()->Grava(fundo);
     ASSERT_FALSE(fundo.GetChaveFonte().isEmpty());
-    declaracao->GetColecaoAnexo()->CommitRetaining();
     EXPECT_EQ(VerificacaoColecoes().ContaFontes(declaracao.get(), AnexoFundoClube), 1);
     EXPECT_EQ(VerificacaoColecoes().ContaFontes(declaracao.get(), AnexoProcesso), 0);
 }

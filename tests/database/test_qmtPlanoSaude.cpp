@@ -115,12 +115,13 @@ TEST_F(PlanoSaude, FundRootAndRelations)
         fb::Database d(Caminho());
         d.setParams({QStringLiteral("user_name=sysdba"), QStringLiteral("password=plumtreed")});
         d.connect();
-        fb::Transaction t(&d);
+        fb::WholeOperation operacao(&d);
+        fb::Transaction &t = operacao.transaction();
         fb::Statement s(&d, &t);
         s.setSql(QStringLiteral("INSERT INTO FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO) "
                                 "VALUES (2, '2', '112223330002', 'Fundo Alfa', 0)"));
         s.execute();
-        t.commit();
+        operacao.commit();
     }
     EXPECT_TRUE(operadoras.CnpjEmFundo(QStringLiteral("11222333000181")));
     TqmtRelacaoDependenciaDAO relacoes;

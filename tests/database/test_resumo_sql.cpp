@@ -35,11 +35,11 @@ protected:
     }
     void Executa(const QString &sql)
     {
-        fb::Transaction t(banco_.get());
-        fb::Script s(banco_.get(), &t);
+        fb::WholeOperation operacao(banco_.get());
+        fb::Script s(operacao);
         s.setScript(sql);
         s.execute();
-        t.commit();
+        operacao.commit();
     }
 
     QTemporaryDir dir_;

@@ -319,8 +319,8 @@ TEST_F(Schema, ItemKeyAndStagingIndexKeepTheirNames)
     EXPECT_EQ(valor(modelo(), QStringLiteral("COUNT(*) FROM ZORV_ITENS WHERE (E_FONTE_DK = 1) AND (ZORV_ITEM_DK <= 5) "
                                              "PLAN (ZORV_ITENS INDEX (PK_ZORV_ITENS))")),
               QStringLiteral("0"));
-    modelo().tr.commit();
-    EXPECT_NO_THROW(modelo().db.executeImmediate(QStringLiteral("ALTER INDEX IMPITENS_IDX1 ACTIVE")));
+    modelo().tr.end();
+    EXPECT_NO_THROW(fb::WholeOperation::executeImmediate(modelo().db, QStringLiteral("ALTER INDEX IMPITENS_IDX1 ACTIVE")));
 }
 
 TEST_F(Schema, VersionRowsAreCurrent)

@@ -134,6 +134,41 @@ TEST_F(ArquivoZorv, TheGenerationKeepsItsTimeOfDay)
               QStringLiteral("10/03/2014 14:35:20"));
 }
 
+// The writing date is the date of the file written. A writing that writes
+// no file (the overwrite declined, the run cancelled while it wrote) leaves
+// the date of the file kept, as it leaves the file.
+TEST_F(ArquivoZorv, TheWritingDateIsTheWrittenFiles)
+{
+    volumes.volumes.insert(AppPaths::withoutTrailingSeparators(destino), {qint64(1) << 40, false});
+    const QString dec = destino + QStringLiteral("12345678909-ZORV-2014-2013-ORIGI-NORMAL.DEC");
+    const QDateTime escrito(QDate(2014, 3, 10), QTime(14, 35, 20));
+    FixedClock primeiro(escrito);
+    Clock::setInstance(&primeiro);
+    ASSERT_EQ(Grava(10), TfoGravacao::Gravado) << qPrintable(arquivo.MensagemErro);
+    const QByteArray guardado = testsupport::readBytes(dec);
+    struct Caso {
+        const char *nome;
+        MessageService::Answer resposta;
+        bool cancela;
+    } casos[] = {{"overwrite declined", MessageService::No, false}, {"cancelled while writing", MessageService::Yes, true}};
+    FixedClock depois(escrito.addDays(2));
+    Clock::setInstance(&depois);
+    for (const Caso &c : casos) {
+        programa.messages.answers = {c.resposta};
+        arquivo.ProcessaMensagens = [c] {
+            if (c.cancela)
+                GravacaoCancelada = true;
+        };
+        EXPECT_EQ(Grava(10), TfoGravacao::NaoGravado) << c.nome;
+        GravacaoCancelada = false;
+        EXPECT_EQ(testsupport::readBytes(dec), guardado) << c.nome;
+        EXPECT_EQ(datetimevalue::toDateTime(declaracao.GetDataGeracao()).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
+                  QStringLiteral("10/03/2014 14:35:20"))
+            << c.nome;
+    }
+    Clock::setInstance(nullptr);
+}
+
 } // namespace
 
 namespace {

@@ -360,12 +360,13 @@ private:
 TEST_F(ZorvPendencias, FundWithoutItemsUnderItsTitle)
 {
     {
-        fb::Transaction t(TColecao::BancoDeclaracao());
+        fb::WholeOperation operacao(TColecao::BancoDeclaracao());
+        fb::Transaction &t = operacao.transaction();
         fb::Statement st(TColecao::BancoDeclaracao(), &t);
         st.setSql(QStringLiteral("INSERT INTO FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO) "
                                  "VALUES (2, '2', '998887770001', 'FUNDO ALFA', 0)"));
         st.execute();
-        t.commit();
+        operacao.commit();
     }
     Itens({{}});
     VerificacaoColecoes().AbreFundos = [](TZorv *) { return std::make_unique<TFundoFalso>(); };
@@ -495,7 +496,6 @@ protected:
         item.Tributaveis().Rendimento(1)->SetValor(valor);
         item.Tributaveis().ImpostoRetido(1)->SetValor(valor / 10);
         ASSERT_EQ(colecao.Grava(item), 1);
-        colecao.CommitRetaining();
     }
     bool Verifica()
     {
@@ -542,7 +542,6 @@ TEST_F(ZorvPendenciasColecoes, FundItemFindingUnderTheFundTitle)
     zorv->SetTipoAnexo(AnexoFundoClube);
     zorv->GetColecaoAnexo()->Grava(fundo);
     ASSERT_FALSE(fundo.GetChaveFonte().isEmpty());
-    zorv->GetColecaoAnexo()->CommitRetaining();
     GravaItem(&fundo, QStringLiteral("987654321"), QStringLiteral("ANA SOUZA"), QStringLiteral("9998"),
               1000 * MoneyUnidade);
     zorv->SetAdministradorFC(true);

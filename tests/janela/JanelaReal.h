@@ -693,7 +693,8 @@ inline std::vector<QStringList> Linhas(const QString &arquivo, const QString &sq
     fb::Database banco(arquivo);
     banco.connect();
     {
-        fb::Transaction t(&banco);
+        fb::WholeOperation operacao(&banco);
+        fb::Transaction &t = operacao.transaction();
         fb::Statement q(&banco, &t);
         q.setRawSql(sql);
         for (q.open(); !q.eof(); q.next()) {
@@ -702,7 +703,7 @@ inline std::vector<QStringList> Linhas(const QString &arquivo, const QString &sq
                 l << (q.field(i).isNull() ? QString() : q.field(i).asString());
             linhas.push_back(l);
         }
-        t.commit();
+        operacao.commit();
     }
     banco.disconnect();
     return linhas;

@@ -23,10 +23,11 @@ protected:
         ASSERT_TRUE(dir.isValid());
         db.setDatabaseName(dir.filePath(QStringLiteral("teste.fdb")));
         db.createDatabase(4096, QStringLiteral("WIN1252"), false);
-        db.executeImmediate(QStringLiteral(
+        fb::WholeOperation::executeImmediate(db, QStringLiteral(
             "create table PESSOA (ID integer not null primary key, NOME varchar(40), UF char(2), "
             "VALOR numeric(15,2), NASC date)"));
-        fb::Transaction t(&db);
+        fb::WholeOperation operacao(&db);
+        fb::Transaction &t = operacao.transaction();
         fb::Statement ins(&db, &t);
         ins.setSql(QStringLiteral("insert into PESSOA values (:ID, :NOME, :UF, :VALOR, :NASC)"));
         const struct {
@@ -43,7 +44,7 @@ protected:
             ins.setParam(QStringLiteral("NASC"), QDate(1980, 1, r.id));
             ins.execute();
         }
-        t.commit();
+        operacao.commit();
     }
 
     // The procedure DOBRO run on 21 with its input named `entrada`: its R.
@@ -102,11 +103,12 @@ TEST_F(FbTest, RepeatedNameSetsEveryPlaceAndValuesSurviveRuns)
 
 TEST_F(FbTest, EveryTypeRoundTripsWithNulls)
 {
-    db.executeImmediate(QStringLiteral(
+    fb::WholeOperation::executeImmediate(db, QStringLiteral(
         "create table TIPOS (ID integer not null, S smallint, I integer, B bigint, C char(4), V varchar(30), "
         "N numeric(15,2), D4 decimal(18,4), DP double precision, F float, DT date, TS timestamp, TM time, "
         "TX blob sub_type text, BN blob sub_type 0)"));
-    fb::Transaction t(&db);
+    fb::WholeOperation operacao(&db);
+    fb::Transaction &t = operacao.transaction();
     fb::Statement ins(&db, &t);
     ins.setSql(QStringLiteral("insert into TIPOS values (:ID, :S, :I, :B, :C, :V, :N, :D4, :DP, :F, :DT, :TS, :TM, :TX, :BN)"));
     const QString longText = QStringLiteral("Declaração de imposto € ").repeated(3000); // > one blob segment
@@ -136,7 +138,7 @@ TEST_F(FbTest, EveryTypeRoundTripsWithNulls)
     ins.setParam(QStringLiteral("N"), QStringLiteral("10.005"));
     ins.setParam(QStringLiteral("DP"), Value::scaled(25, 1));
     ins.execute();
-    t.commit();
+    operacao.commit();
 
     fb::Statement q(&db, &t);
     q.setSql(QStringLiteral("select * from TIPOS order by ID"));
@@ -338,20 +340,21 @@ TEST_F(FbTest, DatasetLocateAndLocalEdits)
 
 TEST_F(FbTest, DatasetKeepsRowsAfterHardCommitAndCommitRetainingKeepsCursor)
 {
-    fb::Transaction t(&db);
+    fb::WholeOperation operacao(&db);
+    fb::Transaction &t = operacao.transaction();
     fb::Dataset ds(&db, &t);
     ds.setSql(QStringLiteral("select ID from PESSOA order by ID"));
     ds.open(); // only the first row fetched so far
     fb::Statement forward(&db, &t);
     forward.setSql(QStringLiteral("select ID from PESSOA order by ID"));
     forward.open();
-    t.commitRetaining();
+    operacao.commitRetaining();
     EXPECT_TRUE(t.active());
     EXPECT_TRUE(forward.cursorOpen());
     EXPECT_TRUE(forward.next());
     EXPECT_EQ(forward.field(0).asInt(), 2);
 
-    t.commit();
+    operacao.commit();
     EXPECT_FALSE(t.active());
     EXPECT_FALSE(forward.cursorOpen());
     EXPECT_TRUE(forward.eof());
@@ -386,7 +389,7 @@ TEST_F(FbTest, RollbackRetainingAndRollbackUndoWork)
 
     fb::Transaction bad(&db, {QStringLiteral("read_committed"), QStringLiteral("snapshot_please")});
     EXPECT_THROW(bad.start(), fb::Error);
-    fb::Transaction idle(&db);
+    fb::WholeOperation idle(&db);
     EXPECT_THROW(idle.commit(), fb::Error) << "commit with the transaction not active";
 }
 
@@ -396,17 +399,18 @@ TEST_F(FbTest, RollbackRetainingAndRollbackUndoWork)
 // reading, a procedure that only reads included, leaves nothing pending.
 TEST_F(FbTest, ATransactionThatWroteIsNeverCommittedUnasked)
 {
-    db.executeImmediate(QStringLiteral("create procedure APAGA (X integer) as begin delete from PESSOA where ID = :X; end"));
-    db.executeImmediate(QStringLiteral("create procedure CONTA returns (N integer) as begin "
+    fb::WholeOperation::executeImmediate(db, QStringLiteral("create procedure APAGA (X integer) as begin delete from PESSOA where ID = :X; end"));
+    fb::WholeOperation::executeImmediate(db, QStringLiteral("create procedure CONTA returns (N integer) as begin "
                                        "select count(*) from PESSOA into :N; end"));
     const auto pessoas = [this] {
-        fb::Transaction t(&db);
+        fb::WholeOperation operacao(&db);
+        fb::Transaction &t = operacao.transaction();
         fb::Statement q(&db, &t);
         q.setSql(QStringLiteral("select count(*) from PESSOA"));
         q.open();
         const int n = q.field(0).asInt();
         q.close();
-        t.commit();
+        operacao.commit();
         return n;
     };
     const auto escreve = [](fb::Transaction &t) {
@@ -437,11 +441,12 @@ TEST_F(FbTest, ATransactionThatWroteIsNeverCommittedUnasked)
         db.connect();
     }
     EXPECT_EQ(pessoas(), 4) << "its connection closed";
-    fb::Transaction t(&db);
+    fb::WholeOperation operacao(&db);
+    fb::Transaction &t = operacao.transaction();
     escreve(t);
-    t.commitRetaining();
+    operacao.commitRetaining();
     EXPECT_FALSE(t.hasPendingWrites());
-    t.commit();
+    operacao.commit();
     EXPECT_EQ(pessoas(), 2) << "committed";
 }
 
@@ -519,17 +524,18 @@ TEST_F(FbTest, ATextPreparedAgainIsReusedUntilTheMetadataChanges)
 
     // A procedure run, then changed by a statement and by a text run at once:
     // each change takes effect, parameters included.
-    db.executeImmediate(QStringLiteral("create procedure DOBRO (X integer) returns (R integer) as begin R = 2 * X; end"));
+    fb::WholeOperation::executeImmediate(db, QStringLiteral("create procedure DOBRO (X integer) returns (R integer) as begin R = 2 * X; end"));
     EXPECT_EQ(Dobro(QStringLiteral("X")), 42);
     {
-        fb::Transaction t(&db);
+        fb::WholeOperation operacao(&db);
+        fb::Transaction &t = operacao.transaction();
         fb::Statement muda(&db, &t);
         muda.setSql(QStringLiteral("alter procedure DOBRO (Y integer) returns (R integer) as begin R = 3 * Y; end"));
         muda.execute();
-        t.commit();
+        operacao.commit();
     }
     EXPECT_EQ(Dobro(QStringLiteral("Y")), 63);
-    db.executeImmediate(QStringLiteral("alter procedure DOBRO (Z integer) returns (R integer) as begin R = 4 * Z; end"));
+    fb::WholeOperation::executeImmediate(db, QStringLiteral("alter procedure DOBRO (Z integer) returns (R integer) as begin R = 4 * Z; end"));
     EXPECT_EQ(Dobro(QStringLiteral("Z")), 84);
 
     // A new connection compiles again.
@@ -546,7 +552,7 @@ TEST_F(FbTest, ATextPreparedAgainIsReusedUntilTheMetadataChanges)
 // table is read.
 TEST_F(FbTest, AnotherConnectionsChangeOfMetadataIsPreparedAgain)
 {
-    db.executeImmediate(QStringLiteral("create procedure DOBRO (X integer) returns (R integer) as begin R = 2 * X; end"));
+    fb::WholeOperation::executeImmediate(db, QStringLiteral("create procedure DOBRO (X integer) returns (R integer) as begin R = 2 * X; end"));
     fb::Database outra(db.databaseName());
     outra.connect();
     const auto colunas = [&] {
@@ -564,27 +570,29 @@ TEST_F(FbTest, AnotherConnectionsChangeOfMetadataIsPreparedAgain)
     EXPECT_EQ(colunas(), QStringLiteral("ID=1 NOME=Ana UF=SP VALOR=10.50 NASC=1980-01-01"));
     EXPECT_EQ(Dobro(QStringLiteral("X")), 42);
 
-    outra.executeImmediate(QStringLiteral("alter procedure DOBRO (Y integer) returns (R integer) as begin R = 3 * Y; end"));
-    outra.executeImmediate(QStringLiteral("alter table PESSOA add EXTRA integer default 7"));
+    fb::WholeOperation::executeImmediate(outra, QStringLiteral("alter procedure DOBRO (Y integer) returns (R integer) as begin R = 3 * Y; end"));
+    fb::WholeOperation::executeImmediate(outra, QStringLiteral("alter table PESSOA add EXTRA integer default 7"));
     {
-        fb::Transaction t(&outra);
+        fb::WholeOperation operacao(&outra);
+        fb::Transaction &t = operacao.transaction();
         fb::Statement u(&outra, &t);
         u.setSql(QStringLiteral("update PESSOA set EXTRA = 7"));
         u.execute();
-        t.commit();
+        operacao.commit();
     }
     EXPECT_EQ(Dobro(QStringLiteral("Y")), 63);
     EXPECT_EQ(colunas(), QStringLiteral("ID=1 NOME=Ana UF=SP VALOR=10.50 NASC=1980-01-01 EXTRA=7"));
 
     // And again, the other way round, while this connection holds its statements open.
-    fb::Transaction t(&db);
+    fb::WholeOperation operacao(&db);
+    fb::Transaction &t = operacao.transaction();
     fb::StoredProc p(&db, &t);
     p.setStoredProcName(QStringLiteral("DOBRO"));
     p.setParam(QStringLiteral("Y"), 1);
     p.execProc();
     EXPECT_EQ(p.param(QStringLiteral("R")).asInt(), 3);
-    t.commit();
-    outra.executeImmediate(QStringLiteral("alter procedure DOBRO (Z integer) returns (R integer) as begin R = 4 * Z; end"));
+    operacao.commit();
+    fb::WholeOperation::executeImmediate(outra, QStringLiteral("alter procedure DOBRO (Z integer) returns (R integer) as begin R = 4 * Z; end"));
     EXPECT_EQ(Dobro(QStringLiteral("Z")), 84);
 }
 

@@ -78,12 +78,12 @@ protected:
     {
         fb::Database d(file);
         d.createDatabase(8192, QStringLiteral("WIN1252"), false);
-        fb::Transaction t(&d);
-        fb::Script s(&d, &t);
+        fb::WholeOperation operacao(&d);
+        fb::Script s(operacao);
         s.setScript(QString::fromUtf8(kSchema));
         s.execute();
-        EXPECT_FALSE(t.active()) << "COMMIT WORK ended the transaction";
-        d.executeImmediate(QStringLiteral("insert into CONTA (CONTA_DK, NOME) values (2, '%1')").arg(marker));
+        EXPECT_FALSE(operacao.transaction().active()) << "COMMIT WORK ended the transaction";
+        fb::WholeOperation::executeImmediate(d, QStringLiteral("insert into CONTA (CONTA_DK, NOME) values (2, '%1')").arg(marker));
     }
 
     QTemporaryDir dir;
@@ -105,8 +105,9 @@ TEST_F(FbAdminTest, ScriptFailureNamesTheStatement)
 {
     fb::Database d(path(QStringLiteral("A.FDB")));
     d.connect();
-    fb::Transaction t(&d);
-    fb::Script s(&d, &t);
+    fb::WholeOperation operacao(&d);
+    fb::Transaction &t = operacao.transaction();
+    fb::Script s(operacao);
     s.setScript(QStringList{QStringLiteral("insert into CONTA (CONTA_DK) values (50);"),
                             QStringLiteral("insert into NADA values (1);"),
                             QStringLiteral("insert into CONTA (CONTA_DK) values (51);")});
@@ -144,7 +145,8 @@ TEST_F(FbAdminTest, StoredProcedureObjectAndSelectableProcedure)
 {
     fb::Database d(path(QStringLiteral("A.FDB")));
     d.connect();
-    fb::Transaction t(&d, {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
+    fb::WholeOperation operacao(&d, {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
+    fb::Transaction &t = operacao.transaction();
     fb::StoredProc p(&d, &t);
     p.setStoredProcName(QStringLiteral("inclui_atu_conta"));
     p.prepare();
@@ -162,7 +164,7 @@ TEST_F(FbAdminTest, StoredProcedureObjectAndSelectableProcedure)
     p.setParam(QStringLiteral("NOME"), QStringLiteral("Poupança nova"));
     p.execProc(); // the same prepared statement, run again
     EXPECT_EQ(p.param(QStringLiteral("RESULTADO")).asInt(), 2);
-    t.commit();
+    operacao.commit();
 
     fb::Dataset busca(&d, &t);
     busca.setSql(fb::StoredProc::selectSql(QStringLiteral("BUSCA_CONTA"), {QStringLiteral("NOME_IN")}));
@@ -181,7 +183,8 @@ TEST_F(FbAdminTest, RetargetEndsTransactionsAndStatementsPrepareAgain)
 {
     fb::Database d(path(QStringLiteral("A.FDB")));
     d.connect();
-    fb::Transaction t(&d, {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
+    fb::WholeOperation operacao(&d, {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
+    fb::Transaction &t = operacao.transaction();
     fb::Statement marker(&d, &t);
     marker.setSql(QStringLiteral("select NOME from CONTA where CONTA_DK = :K"));
     marker.setParam(QStringLiteral("K"), 2);
@@ -223,9 +226,8 @@ TEST_F(FbAdminTest, RetargetEndsTransactionsAndStatementsPrepareAgain)
     EXPECT_EQ(follower.field(0).asString(), QStringLiteral("B"));
     EXPECT_EQ(follower.database(), &other);
 
-    // Renaming while connected is refused; the rollback default leaves no trace.
+    // Renaming while connected is refused; a transaction its connection ends rolls back.
     EXPECT_THROW(d.setDatabaseName(path(QStringLiteral("B.FDB"))), fb::Error);
-    t.setDefaultAction(fb::Transaction::Action::Rollback);
     ins.setParam(QStringLiteral("K"), 8);
     ins.execute();
     d.disconnect();
@@ -276,7 +278,8 @@ TEST_F(FbAdminTest, InjectedFaultsAndStatementCounter)
 {
     fb::Database d(path(QStringLiteral("A.FDB")));
     d.connect();
-    fb::Transaction t(&d);
+    fb::WholeOperation operacao(&d);
+    fb::Transaction &t = operacao.transaction();
     fb::Statement ins(&d, &t);
     ins.setSql(QStringLiteral("insert into CONTA (CONTA_DK) values (:K)"));
 
@@ -290,14 +293,14 @@ TEST_F(FbAdminTest, InjectedFaultsAndStatementCounter)
 
     fb::Diagnostics::failNextCommit(QStringLiteral("disco cheio"));
     try {
-        t.commit();
+        operacao.commit();
         FAIL() << "commit did not fail";
     } catch (const fb::Error &e) {
         EXPECT_EQ(e.text(), QStringLiteral("disco cheio"));
         EXPECT_EQ(e.sqlCode(), fb::Diagnostics::InjectedSqlCode);
     }
     EXPECT_TRUE(t.active()); // a failed commit leaves the work pending
-    t.commit();               // the fault fires once
+    operacao.commit();               // the fault fires once
 
     fb::Diagnostics::failNextExecute();
     ins.setParam(QStringLiteral("K"), 12);

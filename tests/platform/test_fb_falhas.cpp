@@ -31,11 +31,12 @@ fb::Error FalhaAoAbrir(const QString &arquivo)
     try {
         fb::Database db(arquivo);
         db.connect();
-        fb::Transaction t(&db);
+        fb::WholeOperation operacao(&db);
+        fb::Transaction &t = operacao.transaction();
         fb::Statement q(&db, &t);
         q.setSql(QStringLiteral("select count(*) from RDB$RELATIONS"));
         q.execute();
-        t.commit();
+        operacao.commit();
         db.disconnect();
     } catch (const fb::Error &e) {
         return e;
@@ -67,7 +68,7 @@ TEST(FbFalhas, OddFilesAreToldInPortugueseWithTheirNames)
         fb::Database db;
         db.setDatabaseName(bom);
         db.createDatabase(4096, QStringLiteral("WIN1252"), false);
-        db.executeImmediate(QStringLiteral("create table T (ID integer)"));
+        fb::WholeOperation::executeImmediate(db, QStringLiteral("create table T (ID integer)"));
         db.disconnect();
     }
     const QByteArray inteiro = testsupport::readBytes(bom);

@@ -18,13 +18,13 @@ protected:
         ASSERT_TRUE(dir.isValid());
         db.setDatabaseName(dir.filePath(QStringLiteral("consulta.fdb")));
         db.createDatabase(4096, QStringLiteral("WIN1252"), false);
-        db.executeImmediate(QStringLiteral(
+        fb::WholeOperation::executeImmediate(db, QStringLiteral(
             "create table PESSOA (ID integer not null primary key, NOME varchar(40), VALOR numeric(15,2), "
             "NASC date, ATUALIZADO timestamp, OBS blob sub_type 1)"));
-        db.executeImmediate(QStringLiteral(
+        fb::WholeOperation::executeImmediate(db, QStringLiteral(
             "insert into PESSOA values (1, 'Ana', 10.50, '1980-01-31', '2014-05-02 10:30:00', 'linha 1')"));
-        db.executeImmediate(QStringLiteral("insert into PESSOA values (2, 'João Conceição', -0.01, null, null, null)"));
-        db.executeImmediate(QStringLiteral("insert into PESSOA values (3, '', 999999.99, '2014-12-31', null, '')"));
+        fb::WholeOperation::executeImmediate(db, QStringLiteral("insert into PESSOA values (2, 'João Conceição', -0.01, null, null, null)"));
+        fb::WholeOperation::executeImmediate(db, QStringLiteral("insert into PESSOA values (3, '', 999999.99, '2014-12-31', null, '')"));
     }
 
     QTemporaryDir dir;
@@ -33,7 +33,8 @@ protected:
 
 TEST_F(FbQueryTest, FieldsAndValues)
 {
-    fb::Transaction t(&db);
+    fb::WholeOperation operacao(&db);
+    fb::Transaction &t = operacao.transaction();
     TFbQueryDataSet q(&db, &t);
     q.SetSQL(QStringLiteral("select * from PESSOA where ID >= :MINIMO order by ID"));
     q.SetParam(QStringLiteral("minimo"), 1);
@@ -59,7 +60,7 @@ TEST_F(FbQueryTest, FieldsAndValues)
     EXPECT_EQ(q.FieldByName(QStringLiteral("VALOR"))->AsScaled(), 9999999900);
 
     // The rows stay after the transaction ends; filter and locate work on them.
-    t.commit();
+    operacao.commit();
     EXPECT_TRUE(q.Locate(QStringLiteral("NOME"), QStringLiteral("joão"), loCaseInsensitive | loPartialKey));
     EXPECT_EQ(q.FieldByName(QStringLiteral("ID"))->AsInteger(), 2);
     q.SetFilter(QStringLiteral("VALOR > 0"));
@@ -68,7 +69,7 @@ TEST_F(FbQueryTest, FieldsAndValues)
     EXPECT_FALSE(q.CanModify()); // no update statements
 
     // Refresh runs the query again and keeps the record number.
-    db.executeImmediate(QStringLiteral("insert into PESSOA (ID, NOME, VALOR) values (4, 'Davi', 1)"));
+    fb::WholeOperation::executeImmediate(db, QStringLiteral("insert into PESSOA (ID, NOME, VALOR) values (4, 'Davi', 1)"));
     q.SetFiltered(false);
     q.SetRecNo(2);
     q.Refresh();
@@ -80,7 +81,8 @@ TEST_F(FbQueryTest, FieldsAndValues)
 
 TEST_F(FbQueryTest, ChangesGoThroughTheUpdateStatements)
 {
-    fb::Transaction t(&db);
+    fb::WholeOperation operacao(&db);
+    fb::Transaction &t = operacao.transaction();
     TFbQueryDataSet q(&db, &t);
     q.SetSQL(QStringLiteral("select ID, NOME, VALOR from PESSOA order by ID"));
     q.SetModifySQL(QStringLiteral("update PESSOA set NOME = :NOME, VALOR = :VALOR where ID = :OLD_ID"));
@@ -94,7 +96,7 @@ TEST_F(FbQueryTest, ChangesGoThroughTheUpdateStatements)
     q.AppendRecord({7, QStringLiteral("Novo"), qlonglong(5000)});
     q.Locate(QStringLiteral("ID"), 2, 0);
     q.Delete();
-    t.commit();
+    operacao.commit();
 
     fb::Transaction t2(&db);
     TFbQueryDataSet check(&db, &t2);

@@ -57,7 +57,8 @@ protected:
     {
         fb::Database *banco = TColecao::BancoComum();
         ASSERT_NE(banco, nullptr);
-        fb::Transaction t(banco);
+        fb::WholeOperation operacao(banco);
+        fb::Transaction &t = operacao.transaction();
         int chave = 1;
         for (const QString &l : linhas) {
             const QStringList c = l.split(u'|');
@@ -73,7 +74,7 @@ protected:
             q.setParam(QStringLiteral("ARQ"), fb::Value(QStringLiteral("ZORV2014") + TNiContribuinte::ComDVFormatado(c[1]).remove(QRegularExpression(QStringLiteral("[^0-9]"))) + c[2] + QStringLiteral(".FDB")));
             q.execute();
         }
-        t.commit();
+        operacao.commit();
     }
     QString Opcao(const QString &secao, const QString &chave)
     {

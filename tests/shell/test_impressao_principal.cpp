@@ -57,7 +57,6 @@ protected:
         item.CodigoRetencao().SetCodigo(QStringLiteral("0561"));
         item.Tributaveis().Rendimento(1)->SetValor(Money(4200) * MoneyUnidade);
         ASSERT_GE(itens->Grava(item), 1);
-        itens->Commit();
     }
     QString Paginas() const
     {

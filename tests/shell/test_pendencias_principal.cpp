@@ -124,7 +124,6 @@ TEST_F(PendenciasPrincipal, TheKeyboardReachesTheListAndAMonthlyFindingGoesToIts
             item.Tributaveis().ImpostoRetido(mes)->SetValor(Money(25000) * MoneyUnidade);
         }
         ASSERT_GE(z->GetColecaoItens()->Grava(item), 1);
-        z->GetColecaoItens()->Commit();
     };
     grava("111444777", "ANA DO RECIBO", {3, 10});
     grava("529982247", "BETO DO DECIMO", {13});
@@ -320,7 +319,6 @@ TEST_F(PendenciasPrincipal, AfterTransmittingTheReceiptTickedIsPrintedOnConcluir
     item.CodigoRetencao().SetCodigo(QStringLiteral("0561"));
     item.Tributaveis().Rendimento(1)->SetValor(Money(4200) * MoneyUnidade);
     ASSERT_GE(z->GetColecaoItens()->Grava(item), 1);
-    z->GetColecaoItens()->Commit();
 
     const struct {
         const char *nome;

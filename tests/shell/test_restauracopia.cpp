@@ -232,8 +232,8 @@ TEST_P(RestauraCopiaFalhas, ConjuntoAtualFica)
         {
             fb::Database d(estranho);
             d.createDatabase(8192, QStringLiteral("WIN1252"), false);
-            d.executeImmediate(QStringLiteral("CREATE TABLE VERSAO (ANO INTEGER, VERSAO INTEGER, GERACAO VARCHAR(20))"));
-            d.executeImmediate(QStringLiteral("CREATE TABLE ZORVS (ZORV_DK INTEGER)"));
+            fb::WholeOperation::executeImmediate(d, QStringLiteral("CREATE TABLE VERSAO (ANO INTEGER, VERSAO INTEGER, GERACAO VARCHAR(20))"));
+            fb::WholeOperation::executeImmediate(d, QStringLiteral("CREATE TABLE ZORVS (ZORV_DK INTEGER)"));
             d.disconnect();
         }
         bancos::Executa(estranho, QStringLiteral("INSERT INTO VERSAO VALUES (2014, 120, NULL)"));

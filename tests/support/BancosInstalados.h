@@ -80,11 +80,12 @@ inline void Executa(const QString &arquivo, const QString &sql)
     fb::Database banco(arquivo);
     banco.setParams({QStringLiteral("user_name=sysdba"), QStringLiteral("password=plumtreed")});
     banco.connect();
-    fb::Transaction t(&banco);
+    fb::WholeOperation operacao(&banco);
+    fb::Transaction &t = operacao.transaction();
     fb::Statement q(&banco, &t);
     q.setSql(sql);
     q.execute();
-    t.commit();
+    operacao.commit();
 }
 
 } // namespace bancos

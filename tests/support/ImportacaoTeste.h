@@ -30,14 +30,15 @@ inline QString Construido(const char *nome)
 inline bool EscritaForcada()
 {
     fb::Database *banco = TColecao::BancoDeclaracao();
-    fb::Transaction t(banco);
+    fb::WholeOperation operacao(banco);
+    fb::Transaction &t = operacao.transaction();
     t.start();
     fb::Statement q(banco, &t);
     q.setSql(QStringLiteral("select MON$FORCED_WRITES from MON$DATABASE"));
     q.open();
     const bool forcada = q.field(0).asInt() != 0;
     q.close();
-    t.commit();
+    operacao.commit();
     return forcada;
 }
 
@@ -70,7 +71,8 @@ inline void GeraArquivoPessoas(const QString &nome, int primeiro, int quantos, i
 // declarant's row and the summary's totals, as one line to compare.
 inline QString Estado(fb::Database *banco)
 {
-    fb::Transaction t(banco);
+    fb::WholeOperation operacao(banco);
+    fb::Transaction &t = operacao.transaction();
     t.start();
     fb::Statement q(banco, &t);
     q.setSql(QStringLiteral(
@@ -83,7 +85,7 @@ inline QString Estado(fb::Database *banco)
     for (int i = 0; i < q.fieldCount(); ++i)
         c << q.field(i).asString();
     q.close();
-    t.commit();
+    operacao.commit();
     return c.join(u' ');
 }
 

@@ -26,13 +26,14 @@ inline QString Meses(const QString &familia, const QStringList &valores)
 // Runs the statements on a connected database in one transaction, committed.
 inline void ExecutaSql(fb::Database &banco, const QStringList &sqls)
 {
-    fb::Transaction t(&banco);
+    fb::WholeOperation operacao(&banco);
+    fb::Transaction &t = operacao.transaction();
     for (const QString &sql : sqls) {
         fb::Statement q(&banco, &t);
         q.setRawSql(sql);
         q.execute();
     }
-    t.commit();
+    operacao.commit();
 }
 
 // Whether the engine's plan reaches rows of ZORV_ITENS through a bitmap of an

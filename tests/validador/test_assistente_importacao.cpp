@@ -671,17 +671,18 @@ void FalhaAoGravarASegundaPessoa()
 {
     fb::Database modelo(AppPaths::join(AppPaths::dataDir(), QStringLiteral("ZORV2014PD.FDB")));
     modelo.connect();
-    fb::Transaction t(&modelo);
+    fb::WholeOperation operacao(&modelo);
+    fb::Transaction &t = operacao.transaction();
     t.start();
     fb::Statement ddl(&modelo, &t);
     ddl.setRawSql(QStringLiteral("CREATE EXCEPTION TESTE_FALHA 'falha de teste'"));
     ddl.execute();
-    t.commit();
+    operacao.commit();
     t.start();
     ddl.setRawSql(QStringLiteral("CREATE TRIGGER TESTE_FALHA_RESUMO FOR ZORV_ITENS BEFORE INSERT AS BEGIN "
                                  "IF (NEW.E_NR_PF_PJ = '222333444') THEN EXCEPTION TESTE_FALHA; END"));
     ddl.execute();
-    t.commit();
+    operacao.commit();
 }
 
 // A database failure in the import pass: shown, the wizard does not answer

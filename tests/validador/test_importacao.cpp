@@ -41,7 +41,8 @@ namespace {
 QStringList Linhas(fb::Database *banco, const QString &sql)
 {
     QStringList linhas;
-    fb::Transaction t(banco);
+    fb::WholeOperation operacao(banco);
+    fb::Transaction &t = operacao.transaction();
     t.start();
     fb::Statement q(banco, &t);
     q.setSql(sql);
@@ -66,7 +67,7 @@ QStringList Linhas(fb::Database *banco, const QString &sql)
         linhas << celulas.join(u' ');
     }
     q.close();
-    t.commit();
+    operacao.commit();
     return linhas;
 }
 
@@ -279,17 +280,18 @@ TEST_F(Importacao, FalhaNoMeioDesfazOLoteEAvisa)
     fb::Database *banco = TColecao::BancoDeclaracao();
     fb::Services::setForcedWrites(banco->databaseName(), true);
     {
-        fb::Transaction t(banco);
+        fb::WholeOperation operacao(banco);
+        fb::Transaction &t = operacao.transaction();
         t.start();
         fb::Statement ddl(banco, &t);
         ddl.setRawSql(QStringLiteral("CREATE EXCEPTION TESTE_FALHA 'falha de teste'"));
         ddl.execute();
-        t.commit();
+        operacao.commit();
         t.start();
         ddl.setRawSql(QStringLiteral("CREATE TRIGGER TESTE_FALHA_ITEM FOR ZORV_ITENS BEFORE INSERT AS BEGIN "
                                      "IF (NEW.E_NR_PF_PJ = '444555666') THEN EXCEPTION TESTE_FALHA; END"));
         ddl.execute();
-        t.commit();
+        operacao.commit();
     }
     TOpcoesImportacao opcoes;
     opcoes.TratadorConflito = [](const TConflitoItem &, bool &) { return quint8(2); };
@@ -311,17 +313,18 @@ TEST_F(Importacao, FalhaNaCargaDesfazOsLotesEscritos)
     {
         TAbreArquivo abre(QStringLiteral("ZORV2014IMPORTACAO.FDB"));
         fb::Database *banco = TColecao::BancoDeclaracao();
-        fb::Transaction t(banco);
+        fb::WholeOperation operacao(banco);
+        fb::Transaction &t = operacao.transaction();
         t.start();
         fb::Statement ddl(banco, &t);
         ddl.setRawSql(QStringLiteral("CREATE EXCEPTION TESTE_FALHA 'falha de teste'"));
         ddl.execute();
-        t.commit();
+        operacao.commit();
         t.start();
         ddl.setRawSql(QStringLiteral("CREATE TRIGGER TESTE_FALHA_CARGA FOR ZORV_ITENS BEFORE INSERT AS BEGIN "
                                      "IF (NEW.E_NR_PF_PJ = '444555666') THEN EXCEPTION TESTE_FALHA; END"));
         ddl.execute();
-        t.commit();
+        operacao.commit();
     }
     TOpcoesImportacao opcoes;
     opcoes.Lote = 1;
@@ -402,17 +405,18 @@ TEST_F(Importacao, FalhaNoCatalogoParaAImportacao)
         TColecao catalogo;
         catalogo.AbrirBancoComum();
         fb::Database *banco = TColecao::BancoComum();
-        fb::Transaction t(banco);
+        fb::WholeOperation operacao(banco);
+        fb::Transaction &t = operacao.transaction();
         t.start();
         fb::Statement ddl(banco, &t);
         ddl.setRawSql(QStringLiteral("CREATE EXCEPTION TESTE_FALHA 'falha de teste'"));
         ddl.execute();
-        t.commit();
+        operacao.commit();
         t.start();
         ddl.setRawSql(QStringLiteral(
             "CREATE TRIGGER TESTE_FALHA_CATALOGO FOR ZORVS BEFORE INSERT AS BEGIN EXCEPTION TESTE_FALHA; END"));
         ddl.execute();
-        t.commit();
+        operacao.commit();
     }
     EXPECT_EQ(Importa(QStringLiteral("validador/importa_b.txt")), TFimImportacao::Falhou);
     ASSERT_TRUE(dir.fatal.called());

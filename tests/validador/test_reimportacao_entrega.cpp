@@ -203,7 +203,8 @@ protected:
         fb::Database banco(arquivo);
         banco.connect();
         {
-            fb::Transaction t(&banco);
+            fb::WholeOperation operacao(&banco);
+            fb::Transaction &t = operacao.transaction();
             for (const Secao &secao : secoes) {
                 fb::Statement q(&banco, &t);
                 q.setRawSql(QString::fromLatin1(secao.sql));
@@ -223,7 +224,7 @@ protected:
                               QString::number(daSecao.size());
                 linhas << daSecao;
             }
-            t.commit();
+            operacao.commit();
         }
         banco.disconnect();
         return linhas;

@@ -92,7 +92,7 @@ TFoAssistGeracao::TFoAssistGeracao(QWidget *dono, TZorv *declaracao, TColecaoZor
                 unidades << q.field(0).asString().trimmed();
                 q.next();
             }
-            t.end(fb::Transaction::Action::Rollback);
+            t.end();
         }
     } catch (...) {
         unidades.clear();

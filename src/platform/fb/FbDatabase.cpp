@@ -203,15 +203,17 @@ void Database::dropDatabase()
     attachment_ = nullptr;
 }
 
-void Database::executeImmediate(const QString &sql)
+void Database::executeImmediate(const QString &sql, Transaction &transaction)
 {
+    if (!connected())
+        throw Error(QStringLiteral("Database not connected"));
     forgetPrepared(); // the text may change metadata
-    Transaction tr(this);
-    tr.setDefaultAction(Transaction::Action::Rollback);
-    tr.start();
+    if (!transaction.active())
+        transaction.start();
     Status status;
-    attachment_->execute(&status, tr.handle(), 0, sql.toUtf8().constData(), 3, nullptr, nullptr, nullptr, nullptr);
-    tr.commit();
+    attachment_->execute(&status, transaction.handle(), 0, sql.toUtf8().constData(), 3, nullptr, nullptr, nullptr,
+                         nullptr);
+    transaction.noteWrite(sql.simplified().left(80));
 }
 
 namespace {

@@ -64,8 +64,10 @@ public:
     // Drops the connected database file (dependents end first).
     void dropDatabase();
 
-    // Runs one statement without parameters in its own transaction, committed.
-    void executeImmediate(const QString &sql);
+    // Runs one statement without parameters in `transaction` (started),
+    // committing nothing: a structure statement committed at once is
+    // WholeOperation::executeImmediate.
+    void executeImmediate(const QString &sql, Transaction &transaction);
 
     Firebird::IAttachment *handle() const { return attachment_; }
     // The rows this connection has inserted, updated and deleted since it

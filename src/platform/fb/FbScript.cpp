@@ -20,7 +20,17 @@ const QRegularExpression &setTermPattern()
 
 } // namespace
 
-Script::Script(Database *database, Transaction *transaction) : database_(database), transaction_(transaction) {}
+Script::Script(WholeOperation &operation) : operation_(&operation) {}
+
+Database *Script::database() const
+{
+    return operation_->transaction().defaultDatabase();
+}
+
+Transaction *Script::transaction() const
+{
+    return &operation_->transaction();
+}
 
 QStringList Script::split(const QString &text)
 {
@@ -82,10 +92,10 @@ QStringList Script::split(const QString &text)
 void Script::execute()
 {
     failed_.clear();
-    if (!database_ || !database_->connected())
+    Database *const db = database();
+    Transaction *const tr = transaction();
+    if (!db || !db->connected())
         throw Error(QStringLiteral("Database not connected"));
-    if (!transaction_)
-        throw Error(QStringLiteral("Transaction not assigned"));
     static const QRegularExpression commitRe(QStringLiteral("^COMMIT(\\s+WORK)?$"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression commitRetainRe(QStringLiteral("^COMMIT(\\s+WORK)?\\s+RETAIN$"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression rollbackRe(QStringLiteral("^ROLLBACK(\\s+WORK)?$"), QRegularExpression::CaseInsensitiveOption);
@@ -97,18 +107,18 @@ void Script::execute()
             if (onStatement)
                 onStatement(stmt);
             if (commitRetainRe.match(simple).hasMatch()) {
-                if (transaction_->active())
-                    transaction_->commitRetaining();
+                if (tr->active())
+                    operation_->commitRetaining();
                 continue;
             }
             if (commitRe.match(simple).hasMatch()) {
-                if (transaction_->active())
-                    transaction_->commit();
+                if (tr->active())
+                    operation_->commit();
                 continue;
             }
             if (rollbackRe.match(simple).hasMatch()) {
-                if (transaction_->active())
-                    transaction_->rollback();
+                if (tr->active())
+                    tr->rollback();
                 continue;
             }
             const QRegularExpressionMatch ddl = autoDdlRe.match(simple);
@@ -120,11 +130,11 @@ void Script::execute()
                 continue;
             // The text runs as written: ':' inside procedure bodies names
             // variables, not parameters, so no rewriting.
-            Statement s(database_, transaction_);
+            Statement s(db, tr);
             s.setRawSql(stmt);
             s.execute();
-            if (autoDdl_ && s.type() == Statement::Type::Ddl && transaction_->active())
-                transaction_->commitRetaining();
+            if (autoDdl_ && s.type() == Statement::Type::Ddl && tr->active())
+                operation_->commitRetaining();
         } catch (const Error &) {
             failed_ = stmt;
             throw;

@@ -1,11 +1,14 @@
 #pragma once
 // A script of several statements, each ended by the terminator (";" unless
-// "SET TERM" changes it, as procedure and trigger bodies need). Comments are
-// dropped, quoted texts kept whole. "COMMIT" and "ROLLBACK" (with or without
-// WORK) end the script's transaction, "COMMIT RETAIN" commits and keeps it; "SET AUTODDL ON|OFF" switches the
-// commit that follows each DDL statement (on by default, so that later
-// statements see the new objects); "SET SQL DIALECT" and "SET NAMES" are
-// accepted and ignored. Statements run without parameters.
+// "SET TERM" changes it, as procedure and trigger bodies need), run in the
+// transaction of a whole operation (WholeOperation, FbTransaction.h): the
+// script's commits are that operation's. Comments are dropped, quoted texts
+// kept whole. "COMMIT" (with or without WORK) commits the operation's work
+// so far, "COMMIT RETAIN" commits it and keeps the transaction, "ROLLBACK"
+// rolls it back; "SET AUTODDL ON|OFF" switches the commit that follows each
+// DDL statement (on by default, so that later statements see the new
+// objects); "SET SQL DIALECT" and "SET NAMES" are accepted and ignored.
+// Statements run without parameters.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -14,15 +17,14 @@ namespace fb {
 
 class Database;
 class Transaction;
+class WholeOperation;
 
 class Script {
 public:
-    explicit Script(Database *database = nullptr, Transaction *transaction = nullptr);
+    explicit Script(WholeOperation &operation);
 
-    Database *database() const { return database_; }
-    void setDatabase(Database *database) { database_ = database; }
-    Transaction *transaction() const { return transaction_; }
-    void setTransaction(Transaction *transaction) { transaction_ = transaction; }
+    Database *database() const;
+    Transaction *transaction() const;
 
     QString script() const { return text_; }
     void setScript(const QString &text) { text_ = text; }
@@ -36,7 +38,8 @@ public:
 
     // Runs every statement in order; stops at the first failure (fb::Error),
     // after which failedStatement() names it. The transaction starts when
-    // needed and is left as the script leaves it (commit it to keep the work).
+    // needed and is left as the script leaves it (the operation's end keeps
+    // the work).
     void execute();
     QString failedStatement() const { return failed_; }
 
@@ -45,8 +48,7 @@ public:
     static QStringList split(const QString &text);
 
 private:
-    Database *database_;
-    Transaction *transaction_;
+    WholeOperation *operation_;
     QString text_;
     bool autoDdl_ = true;
     QString failed_;

@@ -87,7 +87,7 @@ static Error notActive()
     return Error(QStringLiteral("Transaction is not active"));
 }
 
-void Transaction::commit()
+void Transaction::commitHandle()
 {
     if (!active())
         throw notActive();
@@ -101,7 +101,12 @@ void Transaction::commit()
         database_->transactionEnded(this);
 }
 
-void Transaction::commitRetaining()
+void Transaction::commit(const CommitKey &)
+{
+    commitHandle();
+}
+
+void Transaction::commitRetaining(const CommitKey &)
 {
     if (!active())
         throw notActive();
@@ -139,55 +144,38 @@ void Transaction::rollbackRetaining()
         database_->transactionEnded(this);
 }
 
-bool Transaction::end(Action action) noexcept
+bool Transaction::end() noexcept
 {
     if (!active())
         return true;
     closeCursors(true);
-    const bool asAsked = endHandle(action);
-    pending_.clear();
-    if (database_)
-        database_->transactionEnded(this);
-    return asAsked;
-}
-
-bool Transaction::endHandle(Action action) noexcept
-{
-    if (action == Action::Commit) {
-        try {
-            Status status;
-            transaction_->commit(&status);
-            transaction_ = nullptr;
-            return true;
-        } catch (...) {
-        }
-    }
+    bool feito = true;
     try {
         Status status;
         transaction_->rollback(&status);
-        transaction_ = nullptr;
-        return action == Action::Rollback;
     } catch (...) {
+        transaction_->release();
+        feito = false;
     }
-    transaction_->release();
     transaction_ = nullptr;
-    return false;
+    pending_.clear();
+    if (database_)
+        database_->transactionEnded(this);
+    return feito;
 }
 
 void Transaction::endUnasked() noexcept
 {
     if (!active())
         return;
-    if (pending_.isEmpty()) {
-        end(defaultAction_);
-        return;
+    if (!pending_.isEmpty()) {
+        try {
+            qCWarning(lcTransaction).noquote() << "a transaction ended without a commit: rolled back what it had written:"
+                                               << pending_.join(QLatin1String("; "));
+        } catch (...) {
+        }
     }
-    try {
-        qCWarning(lcTransaction).noquote()
-            << "a transaction ended without a commit: rolled back what it had written:" << pending_.join(QLatin1String("; "));
-    } catch (...) {
-    }
-    end(Action::Rollback);
+    end();
 }
 
 void Transaction::noteWrite(const QString &what)
@@ -231,6 +219,41 @@ void Transaction::addStatement(Statement *s)
 void Transaction::removeStatement(Statement *s)
 {
     statements_.erase(std::remove(statements_.begin(), statements_.end(), s), statements_.end());
+}
+
+WholeOperation::WholeOperation(Database *database, const QStringList &params) : transaction_(database, params)
+{
+}
+
+void WholeOperation::commit()
+{
+    transaction_.commitHandle();
+}
+
+void WholeOperation::commitRetaining()
+{
+    transaction_.commitRetaining(CommitKey());
+}
+
+bool WholeOperation::end() noexcept
+{
+    if (!transaction_.active())
+        return true;
+    try {
+        transaction_.commitHandle();
+        return true;
+    } catch (...) {
+    }
+    transaction_.end();
+    return false;
+}
+
+void WholeOperation::executeImmediate(Database &database, const QString &sql)
+{
+    WholeOperation operation(&database);
+    operation.transaction_.start();
+    database.executeImmediate(sql, operation.transaction_);
+    operation.commit();
 }
 
 } // namespace fb

@@ -454,7 +454,7 @@ bool TFoAssistRelatorios::LeDeclaracoes(const QString &ni, const QString &nome, 
         q.next();
     }
     q.close();
-    t.end(fb::Transaction::Action::Rollback);
+    t.end();
     return true;
 }
 
@@ -701,7 +701,7 @@ int ExecutaAssistRelatorios(QStringList &arquivos, TZorv &declaracao, TColecaoZo
         if (!TColecao::TentaAbrirConsulta(&q))
             return 0;
         q.close();
-        t.end(fb::Transaction::Action::Rollback);
+        t.end();
     }
     assistente.BuscaInformacaoIni();
     if (assistente.MostraAssistente()) {
