@@ -50,6 +50,9 @@ protected:
         FileDialogs::setInstance(&dialogos);
         Linhas();
         guardados = testsupport::EncheDeclaracao(arquivo, bancos::Dados(QStringLiteral("ZORV2014PD.FDB")));
+        testsupport::CatalogoSegueOArquivo(bancos::Dados(QStringLiteral("Zorv.FDB")),
+                                           niDeclarante.size() == 9 ? QStringLiteral("1") : QStringLiteral("2"),
+                                           niDeclarante, guardados);
         // The declaration as the main window holds it: read again from its
         // file, the declarant's and the responsible person's texts filled.
         ASSERT_TRUE(catalogo->AbrirDeclaracao(*declaracao));

@@ -210,4 +210,32 @@ inline std::vector<ValorGuardado> EncheDeclaracao(const QString &arquivo, const 
     return guardados;
 }
 
+// The catalogue's row of the declaration (in the common database `comum`)
+// takes the texts the fill gave the file's own row: the declaration opened
+// by the program reads its declarant's name, its responsible person and
+// the like from there, as it would after the clerk typed them.
+inline void CatalogoSegueOArquivo(const QString &comum, const QString &tipo, const QString &ni,
+                                  const std::vector<ValorGuardado> &guardados)
+{
+    fb::Database banco(comum);
+    banco.setParams({QStringLiteral("user_name=sysdba"), QStringLiteral("password=plumtreed")});
+    banco.connect();
+    fb::Transaction t(&banco);
+    QStringList doCatalogo;
+    for (const ColunaDeclarada &c : ColunasDoArquivo(banco, t))
+        if (c.tabela == QLatin1String("ZORVS") && c.texto)
+            doCatalogo << c.coluna;
+    for (const ValorGuardado &g : guardados) {
+        if (g.tabela != QLatin1String("ZORVS") || g.valor || !doCatalogo.contains(g.coluna))
+            continue;
+        fb::Statement u(&banco, &t);
+        u.setSql(QStringLiteral("UPDATE ZORVS SET %1 = :V WHERE IN_PF_PJ = :T AND NR_PF_PJ = :N").arg(g.coluna));
+        u.setParam(QStringLiteral("V"), fb::Value(g.texto));
+        u.setParam(QStringLiteral("T"), fb::Value(tipo));
+        u.setParam(QStringLiteral("N"), fb::Value(ni));
+        u.execute();
+    }
+    t.commit();
+}
+
 } // namespace testsupport
