@@ -81,11 +81,11 @@ inline QStringList FaltasDasPalavras(const DocumentoLido &d)
                               .arg(a.texto, Caixa(a), b.texto, Caixa(b));
         }
     // An amount reads 1.234.567,89: groups of three after the first, two
-    // decimals. A word of a million or more in groups that reads otherwise
+    // decimals (none in a message's whole amount, "R$ 1.000.000"). A word of a million or more in groups that reads otherwise
     // is an amount cut ("1.199.999.99"); a decimal comma with three digits
     // after it, two amounts run together ("1,0099,00").
     static const QRegularExpression milhoes(QStringLiteral("^\\d{1,3}(\\.\\d{3}){2,}[\\d.,]*$")),
-        inteiro(QStringLiteral("^\\d{1,3}(\\.\\d{3})*,\\d{2}$")), grudado(QStringLiteral("\\d,\\d{3}"));
+        inteiro(QStringLiteral("^\\d{1,3}(\\.\\d{3})*(,\\d{2})?$")), grudado(QStringLiteral("\\d,\\d{3}"));
     for (const PalavraPdf &p : d.palavras) {
         QString t = p.texto;
         while (!t.isEmpty() && QStringLiteral("(:;R$").contains(t.front()))
