@@ -8,7 +8,7 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
-#include "../reports/DeclaracaoCheiaTeste.h"
+#include "DeclaracaoCheiaTeste.h"
 #include "ImpressoCheio.h"
 #include "delivery/gui/FPendencias.h"
 #include "delivery/gui/FrZorvVerifica.h"
