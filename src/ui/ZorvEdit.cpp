@@ -621,6 +621,12 @@ void TZorvEdit::AssociaDado(TDadoBasico *dado)
         if (dado_)
             dado_->AdicionaObservador(this);
     }
+    // A field bound to an amount and given no kind of its own is an
+    // amount's field: never narrower than the longest amount it may show.
+    if (dynamic_cast<TMonetario *>(dado) && !dynamic_cast<TNumero *>(dado) && TipoDeDado() == TTipoDeDado::AlfaNumerico) {
+        SetTipoDeDado(TTipoDeDado::Numerico);
+        updateGeometry();
+    }
     MostraTexto(FormaExibida());
 }
 

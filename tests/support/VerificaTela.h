@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -286,7 +287,11 @@ inline void Texto(const QWidget *w, QStringList &falhas, bool naBorda)
         // A free text (a name, a street: no longest text of its own) may be
         // longer than its field and scroll under the caret while typed; once
         // left it shows its start, where the clerk reads it from.
-        const bool livre = TextoMaisLongo(e).isEmpty() && e->inputMask().isEmpty() && texto == e->displayText();
+        // A text that reads as an amount is no free text, whatever the
+        // field says of itself: an amount shown in part misleads.
+        static const QRegularExpression quantia(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d{2}$"));
+        const bool livre = TextoMaisLongo(e).isEmpty() && e->inputMask().isEmpty() && texto == e->displayText() &&
+                           !quantia.match(texto).hasMatch();
         const int precisa = e->fontMetrics().horizontalAdvance(texto);
         // Where the text is drawn when it fits.
         const int esquerda = alinhamento & Qt::AlignRight     ? conteudo.right() - 2 - precisa + 1

@@ -23,6 +23,7 @@
 #include "AssistenteImportacaoTeste.h"
 #include "SemImpressoras.h"
 #include "database/IBColecaoZorv.h"
+#include "ui/Centraliza.h"
 #include "ui/ZorvEdit.h"
 #include "model/ZorvItem.h"
 #include "platform/fb/FbDatabase.h"
@@ -836,6 +837,58 @@ TEST_F(AssistenteImportacaoTest, TodasAsPaginasCabem)
     bool relatorio = true;
     Executa(relatorio);
     EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// The duplicate-item question on the smallest screen, for items with the
+// largest amount a field takes in every month of every column (the stored
+// and the imported item, and their sum): every field of every tab shows its
+// amount whole ("1.199.999.999.999,88", never "1.199.999.99"), the tab
+// scrolling sideways to the fields beyond the window's edge.
+TEST_F(AssistenteImportacaoTest, TheDuplicateQuestionShowsTheLargestAmountsWholeOnTheSmallestScreen)
+{
+    const TCentralizacaoInstalada centralizacao;
+    const QRect tela(0, 0, 800, 600);
+    const TAreaDeTela area(tela);
+    TZorvItem atual(nullptr, nullptr), importado(nullptr, nullptr), soma(nullptr, nullptr);
+    const Money maior = 9999999999999LL * 100; // 99.999.999.999,99
+    for (TZorvItem *item : {&atual, &importado}) {
+        for (quint8 p = 1; p <= 13; ++p)
+            for (TMonetario *m : {item->Tributaveis().Rendimento(p), item->Tributaveis().MolestiaGrave(p),
+                                  item->Tributaveis().PrevidenciaOficial(p), item->Tributaveis().PrevidenciaPrivada(p),
+                                  item->Tributaveis().Dependentes(p), item->Tributaveis().PensaoAlimenticia(p),
+                                  item->Tributaveis().ImpostoRetido(p), item->SubJudice().Rendimento(p),
+                                  item->SubJudice().PrevidenciaOficial(p), item->SubJudice().PrevidenciaPrivada(p),
+                                  item->SubJudice().Dependentes(p), item->SubJudice().PensaoAlimenticia(p),
+                                  item->SubJudice().ImpostoRetido(p), item->SubJudice().DepositoJudicial(p),
+                                  item->Compensacao().GetAnoAtual(p), item->Compensacao().GetAnoAnterior(p),
+                                  item->Isentos().GetParcelaIsenta65(p), item->Isentos().GetBolsaMedicoResidente(p),
+                                  item->Isentos().GetDiarias(p), item->Isentos().GetIndenizacaoRescisao(p),
+                                  item->Isentos().GetAbonoPecuniario(p), item->Isentos().GetVoluntarioCopa(p)})
+                m->SetValor(maior);
+        for (TMonetario *m : {item->Isentos().AnualLucrosDividendos(), item->Isentos().AnualTitularSocio(),
+                              item->Isentos().AnualOutros()})
+            m->SetValor(maior);
+    }
+    ConsolidaItens(atual, importado, soma);
+    // The wizard after the items: it lets go of them first.
+    TFoAssistImportacao2010 a(nullptr, catalogo.get());
+    a.show();
+    QApplication::processEvents();
+    a.TrocaPagina(TFoAssistImportacao2010::PaginaDuplicado);
+    a.Duplicado()->Prepara(atual, importado, soma);
+    Ui::TFrDecideAcaoBeneficiario *ui = a.Duplicado()->Interface();
+    QStringList falhas = verificatela::CabeNaTela(&a, tela);
+    for (int aba = 0; aba < ui->PageControl1->count(); ++aba) {
+        ui->PageControl1->setCurrentIndex(aba);
+        QApplication::processEvents();
+        SalvaTela(&a, QStringLiteral("assistente_importacao"), QStringLiteral("duplicado_maior_%1").arg(aba));
+        for (const QString &f : verificatela::VerificaTela(&a, true, false))
+            falhas << ui->PageControl1->tabText(aba) + QStringLiteral(": ") + f;
+    }
+    EXPECT_EQ(Texto(&a, "EdTrib1Base").toStdString(), "1.199.999.999.999,88");
+    EXPECT_EQ(falhas.join(QLatin1Char('\n')).toStdString(), "");
+    a.Duplicado()->Desassocia();
+    a.hide();
 }
 
 // The duplicate-item page from the keyboard: the cursor starts on the first

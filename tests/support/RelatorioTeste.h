@@ -45,7 +45,7 @@ protected:
         catalogo = std::make_unique<TColecaoZorv>();
         declaracao = std::make_unique<TZorv>();
         declaracao->ValidaESetAnoCalendario(QStringLiteral("2013"));
-        declaracao->GetContribuinte()->SetNiSemDV(QStringLiteral("112223330001"));
+        declaracao->GetContribuinte()->SetNiSemDV(niDeclarante);
         declaracao->GetContribuinte()->Nome().SetTexto(nomeDeclarante);
         declaracao->SelecionaNaturezas();
         declaracao->SetCodigoNatureza(0);
@@ -64,7 +64,9 @@ protected:
         Clock::setInstance(nullptr);
     }
 
-    // The declarant's name; a fixture may give another before SetUp.
+    // The declarant's number (12 digits a company, 9 a person) and name; a
+    // fixture may give others before SetUp.
+    QString niDeclarante = QStringLiteral("112223330001");
     QString nomeDeclarante = QStringLiteral("EMPRESA DECLARANTE LTDA");
 
     void Sql(const QStringList &comandos)
