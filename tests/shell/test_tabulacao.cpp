@@ -247,8 +247,9 @@ TEST_F(TabulacaoTest, AnAltKeyOfAPageFromAFieldGivesItsFirstFieldNotItsBar)
 }
 
 // A key field left empty on a page just opened (a new beneficiary, no
-// person responsible): Tab on either goes on or says why, never sends the
-// cursor back without a word from the field that waits for the key.
+// person responsible): Tab on either passes over the fields that wait for
+// the key, without a word (nothing was typed, nothing is kept), and never
+// sends the cursor back from a field that waits for it.
 TEST_F(TabulacaoTest, TabFromAnEmptyKeyGoesOnOrSaysWhy)
 {
     ASSERT_NO_FATAL_FAILURE(AbreDeclaracaoCompleta({1100, 760}));
@@ -258,7 +259,7 @@ TEST_F(TabulacaoTest, TabFromAnEmptyKeyGoesOnOrSaysWhy)
         const char *mensagem; // empty: Tab goes on, past the fields that wait
         const char *esperam;
     } casos[] = {
-        {205, "DeCpfCnpjBenef", "Informe o CPF ou o CNPJ do beneficiário.", ""},
+        {205, "DeCpfCnpjBenef", "", "DeNomeBenef DblcCodRet"},
         {101, "DblcResponsavel", "", "DeNomeResp DeDDD DeTelefone DeRamal DeFax DeEmail"},
     };
     for (const auto &c : casos) {
