@@ -1192,16 +1192,23 @@ bool TFrBeneficiarios::DeCpfCnpjBenefExit(QWidget *destino)
     // the field): going to them is a way off like any other, the number
     // checked on the way.
     // On into the name or the code with no number: both wait for it (the
-    // name would send the cursor back here without a word), so the clerk is
-    // told and stays here; a record changed or stored is told the number is
-    // required. Back, to the bar or off the page, nothing asks.
+    // name would send the cursor back here without a word). A record
+    // changed or stored is told the number is required and the cursor
+    // stays; a blank record with nothing typed holds nothing to keep, so
+    // the cursor passes over the fields that wait to what follows them.
+    // Back, to the bar or off the page, nothing asks.
     if (ui->DeCpfCnpjBenef->text().trimmed().isEmpty() && destino
         && (destino == ui->DeNomeBenef || destino == ui->DblcCodRet)) {
-        if (Item->FoiAlterado() || !Item->GetChave().isEmpty())
+        if (Item->FoiAlterado() || !Item->GetChave().isEmpty()) {
             TErro::ExibeMensagem(TErro::FormataMensagem(41, QString()), TErro::Erro);
-        else
-            TErro::ExibeMensagem(QStringLiteral("Informe o CPF ou o CNPJ do beneficiário."), TErro::Aviso);
-        return false;
+            return false;
+        }
+        QPointer<QWidget> depois = FocusGuard::nextInTabOrder(ui->DblcCodRet, true);
+        TRoteadorFoco::AoFimDaSaida([depois] {
+            if (depois)
+                depois->setFocus(Qt::TabFocusReason);
+        });
+        return true;
     }
     TBeneficiarioZorv &benef = Item->Beneficiario();
     ui->DeNomeBenef->setMaxLength(benef.Tipo() == TipoNiCpf ? 60 : 150);

@@ -1,5 +1,6 @@
 #include "entry/FComprovante.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -453,18 +454,33 @@ void TFrComprovante::AtualizaTela()
 
 void TFrComprovante::AtualizaNavegacao()
 {
+    const QString ni = beneficiario_ ? beneficiario_->GetNiSemDV() : QString();
+    const bool primeiro = ni == niPrimeiro_;
+    const bool ultimo = ni == niUltimo_;
+    const bool semBeneficiarios = !colecaoBeneficiario_ || colecaoBeneficiario_->TotalEmCache() == 0;
+    // A move button pressed by its key that has nowhere more to go hands the
+    // keyboard to the one that goes back, before it goes off: Qt would hand
+    // it on to the undo, which the clerk's next Return would press unseen.
+    if (!semBeneficiarios) {
+        QWidget *foco = QApplication::focusWidget();
+        if (ultimo && !primeiro && (foco == ui->BbNext || foco == ui->BbLast)) {
+            ui->BbPrior->setEnabled(true);
+            ui->BbPrior->setFocus(Qt::OtherFocusReason);
+        } else if (primeiro && !ultimo && (foco == ui->BbFirst || foco == ui->BbPrior)) {
+            ui->BbNext->setEnabled(true);
+            ui->BbNext->setFocus(Qt::OtherFocusReason);
+        }
+    }
     for (TZorvButton *b : {ui->BbFirst, ui->BbPrior, ui->BbLast, ui->BbNext, ui->btnPesqBen, ui->BbCancel})
         b->setEnabled(true);
-    const QString ni = beneficiario_ ? beneficiario_->GetNiSemDV() : QString();
-    if (ni == niPrimeiro_) {
+    if (primeiro) {
         ui->BbFirst->setEnabled(false);
         ui->BbPrior->setEnabled(false);
     }
-    if (ni == niUltimo_) {
+    if (ultimo) {
         ui->BbNext->setEnabled(false);
         ui->BbLast->setEnabled(false);
     }
-    const bool semBeneficiarios = !colecaoBeneficiario_ || colecaoBeneficiario_->TotalEmCache() == 0;
     if (semBeneficiarios) {
         ui->btnPesqBen->setEnabled(false);
         ui->BbCancel->setEnabled(false);

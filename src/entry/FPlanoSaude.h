@@ -166,6 +166,7 @@ private:
     void AtualizaContadorDependente();
     void AtualizaTotalPago();
     void HabilitaBotoes();
+    void HabilitaTitular();
 
     std::unique_ptr<Ui::TfrmPlanoSaude> ui;
     TZorv *zorv_ = nullptr;

@@ -277,6 +277,41 @@ TEST_F(ComprovanteTest, ThePrintButtonIsReachedFromTheKeyboard)
     EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
 }
 
+// The bar's move buttons pressed by their keys up to the end of the list:
+// the one that has nowhere more to go hands the keyboard to the one that
+// goes back (to its left), never on to the undo, which the next key would
+// press unseen; that key then moves back.
+TEST_F(ComprovanteTest, AMoveButtonAtTheEndHandsTheKeyboardToTheOneGoingBack)
+{
+    GravaBeneficiarios();
+    const struct {
+        Qt::Key tecla;
+        QWidget *botao;   // pressed until it goes off
+        QWidget *volta;   // where the keyboard goes then
+        const char *fim;  // the statement shown at the end
+        const char *depois; // shown after one more press
+    } casos[] = {
+        {Qt::Key_Return, ui()->BbNext, ui()->BbPrior, "EMPRESA DOIS SA", "BETO SOUZA"},
+        {Qt::Key_Space, ui()->BbPrior, ui()->BbNext, "ANA PEREIRA", "BETO SOUZA"},
+        {Qt::Key_Return, ui()->BbLast, ui()->BbPrior, "EMPRESA DOIS SA", "BETO SOUZA"},
+        {Qt::Key_Space, ui()->BbFirst, ui()->BbNext, "ANA PEREIRA", "BETO SOUZA"},
+    };
+    AbreNo(700);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(qPrintable(c.botao->objectName()));
+        c.botao->setFocus();
+        Processa();
+        ASSERT_EQ(Foco(), c.botao);
+        for (int i = 0; i < 5 && Foco() == c.botao; ++i)
+            Tecla(c.tecla);
+        EXPECT_EQ(ui()->edtNomeBenef->text().toStdString(), c.fim);
+        EXPECT_EQ(Foco(), c.volta) << qPrintable(Foco() ? Foco()->objectName() : QString());
+        Tecla(c.tecla);
+        EXPECT_EQ(ui()->edtNomeBenef->text().toStdString(), c.depois);
+        EXPECT_TRUE(dir.messages.shown.empty()) << qPrintable(dir.messages.lastText());
+    }
+}
+
 // A company's page follows its lines: without the contributions' code the
 // plain heading and no note; paid only through a fund in a declaration that
 // administers none, an empty page without a text.

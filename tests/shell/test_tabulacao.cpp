@@ -73,6 +73,26 @@ protected:
     }
 };
 
+// A new declaration's health plan, no operator stored: each of its pages is
+// one Tab cycle; the holder's fields wait for an operator (Tab from the
+// operator's name went back to its CNPJ for ever).
+TEST_F(TabulacaoTest, ANewHealthPlanIsOneTabCycle)
+{
+    ASSERT_NO_FATAL_FAILURE(AbreNovaDeclaracaoComTodasAsSecoes());
+    MostraTodosOsNos();
+    for (const int no : {800, 801}) {
+        SCOPED_TRACE(no);
+        AbreNo(no);
+        QTest::keyClick(janela->Arvore()->tArvore(), Qt::Key_Return);
+        Processa();
+        dir.messages.clear();
+        QWidget *pagina = Pagina();
+        ASSERT_TRUE(pagina->isAncestorOf(Foco())) << qPrintable(Nome(Foco()));
+        EXPECT_EQ(Nome(Foco()).toStdString(), "edtCNPJOperadora");
+        EXPECT_EQ(VerificaCiclo(pagina, dir).join(u'\n').toStdString(), "");
+    }
+}
+
 // Each entry page opened from the tree and entered with Return. The
 // navigation code 602 of the payments abroad is no node of the tree (the
 // pending errors' window reaches the page of 600 by it), so it has no row.
@@ -247,8 +267,9 @@ TEST_F(TabulacaoTest, AnAltKeyOfAPageFromAFieldGivesItsFirstFieldNotItsBar)
 }
 
 // A key field left empty on a page just opened (a new beneficiary, no
-// person responsible): Tab on either goes on or says why, never sends the
-// cursor back without a word from the field that waits for the key.
+// person responsible): Tab on either passes over the fields that wait for
+// the key, without a word (nothing was typed, nothing is kept), and never
+// sends the cursor back from a field that waits for it.
 TEST_F(TabulacaoTest, TabFromAnEmptyKeyGoesOnOrSaysWhy)
 {
     ASSERT_NO_FATAL_FAILURE(AbreDeclaracaoCompleta({1100, 760}));
@@ -258,7 +279,7 @@ TEST_F(TabulacaoTest, TabFromAnEmptyKeyGoesOnOrSaysWhy)
         const char *mensagem; // empty: Tab goes on, past the fields that wait
         const char *esperam;
     } casos[] = {
-        {205, "DeCpfCnpjBenef", "Informe o CPF ou o CNPJ do beneficiário.", ""},
+        {205, "DeCpfCnpjBenef", "", "DeNomeBenef DblcCodRet"},
         {101, "DblcResponsavel", "", "DeNomeResp DeDDD DeTelefone DeRamal DeFax DeEmail"},
     };
     for (const auto &c : casos) {
