@@ -164,7 +164,8 @@ inline std::vector<ValorGuardado> EncheDeclaracao(const QString &arquivo, const 
     fb::Database banco(arquivo);
     banco.setParams({QStringLiteral("user_name=sysdba"), QStringLiteral("password=plumtreed")});
     banco.connect();
-    fb::Transaction t(&banco);
+    fb::WholeOperation operacao(&banco);
+    fb::Transaction &t = operacao.transaction();
     const std::vector<ColunaDeclarada> colunas = ColunasDoArquivo(banco, t);
     const QStringList tabelas = TabelasDaDeclaracao(modelo, colunas);
     std::vector<ValorGuardado> guardados;
@@ -206,7 +207,7 @@ inline std::vector<ValorGuardado> EncheDeclaracao(const QString &arquivo, const 
             u.execute();
         }
     }
-    t.commit();
+    operacao.commit();
     return guardados;
 }
 
@@ -220,7 +221,8 @@ inline void CatalogoSegueOArquivo(const QString &comum, const QString &tipo, con
     fb::Database banco(comum);
     banco.setParams({QStringLiteral("user_name=sysdba"), QStringLiteral("password=plumtreed")});
     banco.connect();
-    fb::Transaction t(&banco);
+    fb::WholeOperation operacao(&banco);
+    fb::Transaction &t = operacao.transaction();
     QStringList doCatalogo;
     for (const ColunaDeclarada &c : ColunasDoArquivo(banco, t))
         if (c.tabela == QLatin1String("ZORVS") && c.texto)
@@ -235,7 +237,7 @@ inline void CatalogoSegueOArquivo(const QString &comum, const QString &tipo, con
         u.setParam(QStringLiteral("N"), fb::Value(ni));
         u.execute();
     }
-    t.commit();
+    operacao.commit();
 }
 
 } // namespace testsupport
