@@ -186,7 +186,7 @@ TEST_P(Trabalho, TheQuestionToOverwriteABackupTakesNoKeyTypedAhead)
     ASSERT_FALSE(janela::Escreve(QFileInfo(copia).path(), QFileInfo(copia).fileName(), anterior).isEmpty());
     ASSERT_NO_FATAL_FAILURE(ComecaCopia(c, adiante().teclas));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Confirmação")));
-    ASSERT_TRUE(MarcaChega(c, QStringLiteral("à pergunta")));
+    ASSERT_TRUE(c.EsperaHabilitado(QStringLiteral("BtnNao")));
     c.Foto(QStringLiteral("pergunta"));
     EXPECT_TRUE(Ativa(c, QStringLiteral("Confirmação"))) << "a pergunta não ficou";
     c.Tecla(QStringLiteral("n"));
@@ -226,11 +226,57 @@ TEST_P(Trabalho, ARestoreTakesNoKeyTypedBeforeItsWarning)
 
     ASSERT_NO_FATAL_FAILURE(ComecaRestauracao(c, copia, adiante().teclas));
     ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Panel6")));
-    ASSERT_TRUE(MarcaChega(c, QStringLiteral("ao aviso")));
+    ASSERT_TRUE(c.EsperaHabilitado(QStringLiteral("btnNext")));
     c.Foto(QStringLiteral("aviso"));
     EXPECT_TRUE(Visivel(c, QStringLiteral("Panel6"))) << "o aviso não ficou";
     EXPECT_TRUE(c.Pergunta(QStringLiteral("texto Label9")).startsWith(QStringLiteral("A base de dados atual contém")));
     c.Tecla(QStringLiteral("alt+a"));
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Panel4")));
+    EXPECT_EQ(c.Pergunta(QStringLiteral("texto Label7")).toStdString(), "Restauração de cópia de segurança efetuada com sucesso.");
+}
+
+// A reflex Enter behind the Avançar that brings the warning up, typed 600 or
+// 900 ms after it (the warning comes a few hundred ms after Avançar): the
+// warning takes no key in its first second, its answers greyed, and the
+// database stays; the clerk's Enter once the answers are back replaces it.
+TEST(TrabalhoResguardado, AReflexEnterInTheRestoreWarningsFirstSecondReplacesNothing)
+{
+    JANELA_INICIA();
+    QString foco;
+    ASSERT_NO_FATAL_FAILURE(ComDeclaracao(c, foco));
+    const QString copia = programa.Arquivo(QStringLiteral("CopSeg/CopSeg.cmp"));
+    ASSERT_NO_FATAL_FAILURE(ComecaCopia(c, {}));
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Panel5")));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaSumir(kCopiaTitulo));
+    ASSERT_TRUE(c.EsperaTeclas());
+
+    const auto ateOAviso = [&](int atraso) {
+        ASSERT_NO_FATAL_FAILURE(AbreAssistente(c, QStringLiteral("r"), kRestauraTitulo));
+        ASSERT_TRUE(c.EsperaFoco(QStringLiteral("EdArquivo")));
+        c.Tecla(QStringLiteral("ctrl+a"));
+        c.Digita(copia);
+        ASSERT_TRUE(c.EsperaTexto(QStringLiteral("EdArquivo"), QRegularExpression::escape(copia)));
+        c.Teclas({QStringLiteral("alt+a"), QStringLiteral("Return")}, atraso);
+        ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Panel6")));
+    };
+    for (const int atraso : {600, 900}) {
+        SCOPED_TRACE(::testing::Message() << "Enter " << atraso << " ms after Alt+A");
+        ASSERT_NO_FATAL_FAILURE(ateOAviso(atraso));
+        if (c.Pergunta(QStringLiteral("habilitado btnNext")) == QLatin1String("0"))
+            c.Foto(QStringLiteral("aviso_cinza_") + QString::number(atraso));
+        ASSERT_TRUE(c.EsperaHabilitado(QStringLiteral("btnNext")));
+        ASSERT_TRUE(c.EsperaTeclas());
+        EXPECT_TRUE(Visivel(c, QStringLiteral("Panel6"))) << "the Enter of the first second passed the warning";
+        EXPECT_FALSE(Visivel(c, QStringLiteral("Panel4")));
+        c.Tecla(QStringLiteral("Escape"));
+        ASSERT_TRUE(c.EsperaSumir(kRestauraTitulo));
+        ASSERT_TRUE(c.EsperaTeclas());
+    }
+    ASSERT_NO_FATAL_FAILURE(ateOAviso(0));
+    ASSERT_TRUE(c.EsperaHabilitado(QStringLiteral("btnNext")));
+    c.Foto(QStringLiteral("aviso_lido"));
+    c.Tecla(QStringLiteral("Return"));
     ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Panel4")));
     EXPECT_EQ(c.Pergunta(QStringLiteral("texto Label7")).toStdString(), "Restauração de cópia de segurança efetuada com sucesso.");
 }
