@@ -235,10 +235,13 @@ TEST_P(Trabalho, ARestoreTakesNoKeyTypedBeforeItsWarning)
     EXPECT_EQ(c.Pergunta(QStringLiteral("texto Label7")).toStdString(), "Restauração de cópia de segurança efetuada com sucesso.");
 }
 
-// A reflex Enter behind the Avançar that brings the warning up, typed 600 or
-// 900 ms after it (the warning comes a few hundred ms after Avançar): the
-// warning takes no key in its first second, its answers greyed, and the
-// database stays; the clerk's Enter once the answers are back replaces it.
+// An Enter typed on reflex at the restore's warning: behind the Avançar that
+// brings it up, or as soon as the warning is seen with its answers greyed. The
+// warning takes no key in its first second and the database stays; the
+// clerk's Enter once the answers are back replaces it. The reflex Enter is
+// typed on what the screen shows, not after a fixed time: xdotool spaces the
+// keys of a chord too ("alt+a" is four events), so a delay behind Avançar
+// lands the Enter well past the second on a quick restore.
 TEST(TrabalhoResguardado, AReflexEnterInTheRestoreWarningsFirstSecondReplacesNothing)
 {
     JANELA_INICIA();
@@ -251,20 +254,30 @@ TEST(TrabalhoResguardado, AReflexEnterInTheRestoreWarningsFirstSecondReplacesNot
     ASSERT_TRUE(c.EsperaSumir(kCopiaTitulo));
     ASSERT_TRUE(c.EsperaTeclas());
 
-    const auto ateOAviso = [&](int atraso) {
+    enum Reflexo { Nenhum, AtrasDoAvancar, AoVerOAviso };
+    const auto ateOAviso = [&](Reflexo reflexo) {
         ASSERT_NO_FATAL_FAILURE(AbreAssistente(c, QStringLiteral("r"), kRestauraTitulo));
         ASSERT_TRUE(c.EsperaFoco(QStringLiteral("EdArquivo")));
         c.Tecla(QStringLiteral("ctrl+a"));
         c.Digita(copia);
         ASSERT_TRUE(c.EsperaTexto(QStringLiteral("EdArquivo"), QRegularExpression::escape(copia)));
-        c.Teclas({QStringLiteral("alt+a"), QStringLiteral("Return")}, atraso);
+        if (reflexo == AtrasDoAvancar)
+            c.Teclas({QStringLiteral("alt+a"), QStringLiteral("Return")});
+        else
+            c.Tecla(QStringLiteral("alt+a"));
         ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Panel6")));
+        if (reflexo == AoVerOAviso) {
+            ASSERT_EQ(c.Pergunta(QStringLiteral("habilitado btnNext")), QLatin1String("0"))
+                << "the warning's answers were back before it was seen";
+            c.Tecla(QStringLiteral("Return"));
+        }
     };
-    for (const int atraso : {600, 900}) {
-        SCOPED_TRACE(::testing::Message() << "Enter " << atraso << " ms after Alt+A");
-        ASSERT_NO_FATAL_FAILURE(ateOAviso(atraso));
+    for (const Reflexo reflexo : {AtrasDoAvancar, AoVerOAviso}) {
+        const QString nome = reflexo == AtrasDoAvancar ? QStringLiteral("atras_do_avancar") : QStringLiteral("ao_ver");
+        SCOPED_TRACE(::testing::Message() << "reflex Enter " << nome.toStdString());
+        ASSERT_NO_FATAL_FAILURE(ateOAviso(reflexo));
         if (c.Pergunta(QStringLiteral("habilitado btnNext")) == QLatin1String("0"))
-            c.Foto(QStringLiteral("aviso_cinza_") + QString::number(atraso));
+            c.Foto(QStringLiteral("aviso_cinza_") + nome);
         ASSERT_TRUE(c.EsperaHabilitado(QStringLiteral("btnNext")));
         ASSERT_TRUE(c.EsperaTeclas());
         EXPECT_TRUE(Visivel(c, QStringLiteral("Panel6"))) << "the Enter of the first second passed the warning";
@@ -273,7 +286,7 @@ TEST(TrabalhoResguardado, AReflexEnterInTheRestoreWarningsFirstSecondReplacesNot
         ASSERT_TRUE(c.EsperaSumir(kRestauraTitulo));
         ASSERT_TRUE(c.EsperaTeclas());
     }
-    ASSERT_NO_FATAL_FAILURE(ateOAviso(0));
+    ASSERT_NO_FATAL_FAILURE(ateOAviso(Nenhum));
     ASSERT_TRUE(c.EsperaHabilitado(QStringLiteral("btnNext")));
     c.Foto(QStringLiteral("aviso_lido"));
     c.Tecla(QStringLiteral("Return"));
