@@ -77,7 +77,6 @@ public:
         vigia_->Entra(janela);
     }
     void Sai(QWidget *janela) override { vigia_->Sai(janela); }
-    void Resguarda(QWidget *pagina) override { vigia_->Resguarda(pagina); }
 
 private:
     TrabalhoProprio::Vigia *vigia_;

@@ -13,6 +13,7 @@
 #include "model/Util.h"
 #include "platform/os/AppPaths.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/gui/Resguardo.h"
 #include "shell/EstadoCopia.h"
 #include "shell/RestauraCopia.h"
 #include "ui/Aparencia.h"
@@ -123,8 +124,10 @@ void TFormAssistRestCopSeg::MostraPagina(int pagina)
                             + palavra(totalRestaurado_, false)
                             + QStringLiteral(".\n\nCaso não deseje efetuar o procedimento clique em cancelar."));
         HabilitaAvancar(true);
-        // A Return typed during the decompression does not pass it.
-        TrabalhoProprio::Resguarda(Pagina(PaginaQuestao));
+        // A Return typed during the decompression, or on reflex as it
+        // comes, does not pass it. Cancelar, which replaces nothing, stays
+        // as it is: a wizard whose Cancelar is off defers its closing.
+        Resguardo::Aplica(Pagina(PaginaQuestao), {BotaoAvancar()});
         break;
     }
     case PaginaSucesso:

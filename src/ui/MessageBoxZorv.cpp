@@ -52,7 +52,9 @@ QPushButton *CriaBotao(const QString &texto, const QString &nome, QWidget *dono)
         " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #F4F8FB, stop:1 #C9DAE7); }"
         "QPushButton:focus { border: 1px dotted #336EB1; }"
         "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #FFFFFF, stop:1 #D6E4EE); }"
-        "QPushButton:pressed { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #C9DAE7, stop:1 #F4F8FB); }"));
+        "QPushButton:pressed { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #C9DAE7, stop:1 #F4F8FB); }"
+        // Greyed while a question that replaces stored data is being read.
+        "QPushButton:disabled { color: #A0AAB4; border: 1px solid #C8D2DC; background: #EEF1F4; }"));
     return b;
 }
 

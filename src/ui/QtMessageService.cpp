@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "platform/ui/TrabalhoProprio.h"
+#include "platform/ui/gui/Resguardo.h"
 #include "ui/MessageBoxZorv.h"
 
 int QtMessageService::show(const QString &text, const QString &caption, unsigned flags)
@@ -12,6 +12,6 @@ int QtMessageService::show(const QString &text, const QString &caption, unsigned
     // middle of the screen all the same.
     MessageBoxZorv box(text, caption, flags & ~unsigned(Substitui), QApplication::activeWindow());
     if (flags & Substitui)
-        TrabalhoProprio::Resguarda(&box);
+        Resguardo::Aplica(&box, {box.BotaoSim(), box.BotaoNao(), box.BotaoOk(), box.BotaoCancelar()});
     return box.Mostra();
 }

@@ -507,6 +507,15 @@ public:
                    [&] { return Pergunta(QStringLiteral("foco")).section(u'\t', 0, 0) == nome; });
     }
 
+    // Waits until the visible widget named `nome` is enabled: a question
+    // that replaces stored data shows its answers greyed for its first
+    // second, and the clerk answers once they are not.
+    ::testing::AssertionResult EsperaHabilitado(const QString &nome)
+    {
+        return Ate(nome + QStringLiteral(" não ficou habilitado"),
+                   [&] { return Pergunta(QStringLiteral("habilitado ") + nome) == QLatin1String("1"); });
+    }
+
     // Waits until the visible widget named `nome` shows a text matching
     // `texto` (anchored at both ends): what was typed there has landed.
     ::testing::AssertionResult EsperaTexto(const QString &nome, const QString &texto)
@@ -649,6 +658,21 @@ public:
                 return r;
         }
         return ::testing::AssertionSuccess();
+    }
+
+    // The title of the window the X server gives the keys to.
+    QString JanelaDoTeclado() const
+    {
+        const Saida s = tela_.X(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")});
+        return s.codigo == 0 ? s.texto.trimmed() : QString();
+    }
+
+    // Gives the keyboard to the visible window whose title matches `titulo`
+    // straight through the X server, as a window manager does.
+    ::testing::AssertionResult DaTeclado(const QString &titulo)
+    {
+        return Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titulo,
+                        QStringLiteral("windowfocus"), QStringLiteral("--sync")});
     }
 
     int fotos = 0;

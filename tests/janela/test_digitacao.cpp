@@ -257,6 +257,34 @@ TEST(Digitacao, KeysTypedWhileAMessageBoxIsUpAreTheBoxs)
     EXPECT_TRUE(c.JanelaAtiva().contains(QStringLiteral("Versão"))) << "a second box is up: " << c.JanelaAtiva().toStdString();
 }
 
+// While "CNPJ inválido" is up and the window manager does not run, the X
+// server hands the keyboard to the main window under the box (a window
+// manager that gives the activation back late, or to the window below). The
+// box is answered all the same; as it goes, the main window has the X
+// keyboard already and no FocusIn comes: Qt is left with no focus widget,
+// and every key and shortcut would go nowhere. The field that had the
+// cursor takes it at once, and what is typed next lands there.
+TEST(Digitacao, TheKeyboardHandedToTheWindowUnderABoxGoesToTheFieldOnceTheBoxIsAnswered)
+{
+    JANELA_INICIA();
+    ASSERT_NO_FATAL_FAILURE(CnpjErrado(c));
+    c.Tecla(QStringLiteral("Tab"));
+    ASSERT_TRUE(c.Ate(QStringLiteral("a caixa do CNPJ não veio"), [&] {
+        const QString ativa = c.Pergunta(QStringLiteral("ativa"));
+        return ativa.startsWith(QStringLiteral("FormMessageZorv\t")) && c.JanelaDoTeclado() == ativa.section(u'\t', 1);
+    }));
+    const Condutor::GerenciadorParado parado(c);
+    ASSERT_TRUE(parado.Parado()) << "o gerenciador de janelas não é deste teste";
+    ASSERT_TRUE(c.DaTeclado(QStringLiteral("Zorv 2014 - .* - Versão 1\\.2")));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaSumir(QStringLiteral("Erro")));
+    ASSERT_TRUE(c.EsperaFoco(QStringLiteral("DeCpfCnpjBenef")));
+    c.Foto(QStringLiteral("campo-com-o-teclado"));
+    c.Tecla(QStringLiteral("ctrl+a"));
+    c.Digita(QStringLiteral("11222333000181"));
+    EXPECT_TRUE(c.EsperaTexto(QStringLiteral("DeCpfCnpjBenef"), QStringLiteral("11\\.?222\\.?333/?0001-?81")));
+}
+
 // A click out of a field whose value is refused leaves the cursor in the
 // field: the press that would have moved it is not handed to what was
 // clicked, so the month cell clicked opens no editor and the keys typed after

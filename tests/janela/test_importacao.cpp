@@ -51,17 +51,11 @@ bool Marcado(Condutor &c, const QString &campo)
     return c.Pergunta(QStringLiteral("campos")).split(u'\t').contains(campo + QStringLiteral("=1"));
 }
 
-// The duplicate question takes no key typed before it was on the screen (a
-// quarter of a second, a clerk's quickest answer, counts as before): a mark
-// is typed until one lands; the keys typed before it have been handled, and
-// the next reach the question.
+// The duplicate question takes no key in its first second on the screen,
+// its choices greyed meanwhile: the clerk answers once they are not.
 ::testing::AssertionResult EsperaPergunta(Condutor &c)
 {
-    const int antes = c.Pergunta(QStringLiteral("marcas")).toInt();
-    return c.Ate(QStringLiteral("nenhuma tecla chegou à pergunta"), [&] {
-        c.Tecla(QStringLiteral("XF86Launch5"));
-        return c.Pergunta(QStringLiteral("marcas")).toInt() > antes;
-    });
+    return c.EsperaHabilitado(QStringLiteral("RBManter"));
 }
 
 void RespondeDuplicadoPeloTeclado(const QString &tamanho)

@@ -186,7 +186,7 @@ TEST_P(Trabalho, TheQuestionToOverwriteABackupTakesNoKeyTypedAhead)
     ASSERT_FALSE(janela::Escreve(QFileInfo(copia).path(), QFileInfo(copia).fileName(), anterior).isEmpty());
     ASSERT_NO_FATAL_FAILURE(ComecaCopia(c, adiante().teclas));
     ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Confirmação")));
-    ASSERT_TRUE(MarcaChega(c, QStringLiteral("à pergunta")));
+    ASSERT_TRUE(c.EsperaHabilitado(QStringLiteral("BtnNao")));
     c.Foto(QStringLiteral("pergunta"));
     EXPECT_TRUE(Ativa(c, QStringLiteral("Confirmação"))) << "a pergunta não ficou";
     c.Tecla(QStringLiteral("n"));
@@ -226,11 +226,70 @@ TEST_P(Trabalho, ARestoreTakesNoKeyTypedBeforeItsWarning)
 
     ASSERT_NO_FATAL_FAILURE(ComecaRestauracao(c, copia, adiante().teclas));
     ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Panel6")));
-    ASSERT_TRUE(MarcaChega(c, QStringLiteral("ao aviso")));
+    ASSERT_TRUE(c.EsperaHabilitado(QStringLiteral("btnNext")));
     c.Foto(QStringLiteral("aviso"));
     EXPECT_TRUE(Visivel(c, QStringLiteral("Panel6"))) << "o aviso não ficou";
     EXPECT_TRUE(c.Pergunta(QStringLiteral("texto Label9")).startsWith(QStringLiteral("A base de dados atual contém")));
     c.Tecla(QStringLiteral("alt+a"));
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Panel4")));
+    EXPECT_EQ(c.Pergunta(QStringLiteral("texto Label7")).toStdString(), "Restauração de cópia de segurança efetuada com sucesso.");
+}
+
+// An Enter typed on reflex at the restore's warning: behind the Avançar that
+// brings it up, or as soon as the warning is seen with its answers greyed. The
+// warning takes no key in its first second and the database stays; the
+// clerk's Enter once the answers are back replaces it. The reflex Enter is
+// typed on what the screen shows, not after a fixed time: xdotool spaces the
+// keys of a chord too ("alt+a" is four events), so a delay behind Avançar
+// lands the Enter well past the second on a quick restore.
+TEST(TrabalhoResguardado, AReflexEnterInTheRestoreWarningsFirstSecondReplacesNothing)
+{
+    JANELA_INICIA();
+    QString foco;
+    ASSERT_NO_FATAL_FAILURE(ComDeclaracao(c, foco));
+    const QString copia = programa.Arquivo(QStringLiteral("CopSeg/CopSeg.cmp"));
+    ASSERT_NO_FATAL_FAILURE(ComecaCopia(c, {}));
+    ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Panel5")));
+    c.Tecla(QStringLiteral("Return"));
+    ASSERT_TRUE(c.EsperaSumir(kCopiaTitulo));
+    ASSERT_TRUE(c.EsperaTeclas());
+
+    enum Reflexo { Nenhum, AtrasDoAvancar, AoVerOAviso };
+    const auto ateOAviso = [&](Reflexo reflexo) {
+        ASSERT_NO_FATAL_FAILURE(AbreAssistente(c, QStringLiteral("r"), kRestauraTitulo));
+        ASSERT_TRUE(c.EsperaFoco(QStringLiteral("EdArquivo")));
+        c.Tecla(QStringLiteral("ctrl+a"));
+        c.Digita(copia);
+        ASSERT_TRUE(c.EsperaTexto(QStringLiteral("EdArquivo"), QRegularExpression::escape(copia)));
+        if (reflexo == AtrasDoAvancar)
+            c.Teclas({QStringLiteral("alt+a"), QStringLiteral("Return")});
+        else
+            c.Tecla(QStringLiteral("alt+a"));
+        ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Panel6")));
+        if (reflexo == AoVerOAviso) {
+            ASSERT_EQ(c.Pergunta(QStringLiteral("habilitado btnNext")), QLatin1String("0"))
+                << "the warning's answers were back before it was seen";
+            c.Tecla(QStringLiteral("Return"));
+        }
+    };
+    for (const Reflexo reflexo : {AtrasDoAvancar, AoVerOAviso}) {
+        const QString nome = reflexo == AtrasDoAvancar ? QStringLiteral("atras_do_avancar") : QStringLiteral("ao_ver");
+        SCOPED_TRACE(::testing::Message() << "reflex Enter " << nome.toStdString());
+        ASSERT_NO_FATAL_FAILURE(ateOAviso(reflexo));
+        if (c.Pergunta(QStringLiteral("habilitado btnNext")) == QLatin1String("0"))
+            c.Foto(QStringLiteral("aviso_cinza_") + nome);
+        ASSERT_TRUE(c.EsperaHabilitado(QStringLiteral("btnNext")));
+        ASSERT_TRUE(c.EsperaTeclas());
+        EXPECT_TRUE(Visivel(c, QStringLiteral("Panel6"))) << "the Enter of the first second passed the warning";
+        EXPECT_FALSE(Visivel(c, QStringLiteral("Panel4")));
+        c.Tecla(QStringLiteral("Escape"));
+        ASSERT_TRUE(c.EsperaSumir(kRestauraTitulo));
+        ASSERT_TRUE(c.EsperaTeclas());
+    }
+    ASSERT_NO_FATAL_FAILURE(ateOAviso(Nenhum));
+    ASSERT_TRUE(c.EsperaHabilitado(QStringLiteral("btnNext")));
+    c.Foto(QStringLiteral("aviso_lido"));
+    c.Tecla(QStringLiteral("Return"));
     ASSERT_TRUE(c.EsperaVisivel(QStringLiteral("Panel4")));
     EXPECT_EQ(c.Pergunta(QStringLiteral("texto Label7")).toStdString(), "Restauração de cópia de segurança efetuada com sucesso.");
 }

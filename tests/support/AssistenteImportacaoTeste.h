@@ -21,6 +21,7 @@
 #include "platform/os/AppPaths.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/FileDialogs.h"
+#include "platform/ui/gui/Resguardo.h"
 #include "validador/ArquivoDados.h"
 #include "validador/gui/FAssistImportacao2010.h"
 #include "validador/gui/FrDecideAcaoBeneficiario.h"
@@ -66,8 +67,17 @@ inline QString Texto(TFoAssistImportacao2010 *a, const char *campo)
 
 class AssistenteImportacaoTest : public bancos::CatalogoTeste {
 protected:
+    // The duplicate question is answered by a clerk who has read it: each
+    // look at the clock is a second after the one before, so its answers are
+    // the clerk's at once (the second it takes no key is its own test's).
+    void SetUp() override
+    {
+        bancos::CatalogoTeste::SetUp();
+        Resguardo::UsaRelogio([agora = qint64(0)]() mutable { return agora += Resguardo::kLeituraMs; });
+    }
     void TearDown() override
     {
+        Resguardo::UsaRelogio({});
         if (HasFailure())
             for (const auto &m : programa.dir.messages.shown)
                 ADD_FAILURE() << "message: " << m.text.toStdString();

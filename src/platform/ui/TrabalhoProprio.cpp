@@ -31,12 +31,6 @@ void TrabalhoProprio::Processa(QWidget *janela)
     --nivel;
 }
 
-void TrabalhoProprio::Resguarda(QWidget *pagina)
-{
-    if (vigia && pagina)
-        vigia->Resguarda(pagina);
-}
-
 void TrabalhoProprio::Vespera::Abre(QWidget *janela)
 {
     if (janela_ || !vigia || !janela)

@@ -59,12 +59,7 @@ private:
 // a window system hold their keys meanwhile, as the window system does).
 bool EmCurso();
 
-// A page or question that replaces or deletes stored data takes no key typed
-// before it was on the screen: while `pagina` is shown, such a key goes to no
-// one (a Return typed during the work before it must not pass it).
-void Resguarda(QWidget *pagina);
-
-// The window system's side of Processa(janela) and Resguarda(), installed by the GUI before
+// The window system's side of Processa(janela), installed by the GUI before
 // its first window: around the events run for the work it tells the keys
 // and clicks of `janela` from those that wait. Without one, all the user's
 // input waits, the window's own too.
@@ -73,7 +68,6 @@ public:
     virtual ~Vigia() = default;
     virtual void Entra(QWidget *janela) = 0;
     virtual void Sai(QWidget *janela) = 0;
-    virtual void Resguarda(QWidget *pagina) = 0;
 };
 Vigia *Instala(Vigia *vigia); // the one it replaces
 } // namespace TrabalhoProprio

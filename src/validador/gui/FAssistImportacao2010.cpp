@@ -22,6 +22,7 @@
 #include "platform/os/AppPaths.h"
 #include "platform/os/Printers.h"
 #include "platform/ui/FileDialogs.h"
+#include "platform/ui/gui/Resguardo.h"
 #include "ui/Aparencia.h"
 #include "ui/Excecoes.h"
 #include "ui_FAssistImportacao2010.h"
@@ -824,7 +825,13 @@ quint8 TFoAssistImportacao2010::DecideAcaoBeneficiario(TZorvItem &atual, TZorvIt
     // The answer replaces stored data: a key typed before the clerk saw the
     // question (a Down, a space, an Enter meant for the page before) answers
     // nothing.
-    TrabalhoProprio::Resguarda(duplicado_);
+    {
+        const auto *escolhas = duplicado_->Interface();
+        // Cancelar, which replaces nothing, stays as it is: a wizard whose
+        // Cancelar is off defers its closing.
+        Resguardo::Aplica(duplicado_, {escolhas->RBManter, escolhas->RBSubstitui, escolhas->RBComplementa,
+                                       escolhas->CBTodosReg, BotaoAvancar()});
+    }
     // The wait ends with the page whichever way the wizard goes (Esc, Alt+F4,
     // the close box, the end of the program): gone without an answer, the
     // run stops as Cancelar stops it.

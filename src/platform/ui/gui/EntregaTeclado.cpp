@@ -1,5 +1,7 @@
 #include "platform/ui/gui/EntregaTeclado.h"
 
+#include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
@@ -7,6 +9,7 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <xcb/xproto.h>
 
 namespace {
@@ -46,9 +49,33 @@ QWindow *Abaixo(QWindow *propria)
     return abaixo;
 }
 
-class Entrega : public QObject {
+class Entrega : public QObject, public QAbstractNativeEventFilter {
 public:
-    using QObject::QObject;
+    explicit Entrega(QObject *dono) : QObject(dono)
+    {
+        if (QAbstractEventDispatcher *despacho = QAbstractEventDispatcher::instance(qApp->thread())) {
+            despacho->installNativeEventFilter(this);
+            // Once the events read are handled, before the program waits for
+            // the next: nothing of Qt's own is pending then.
+            connect(despacho, &QAbstractEventDispatcher::aboutToBlock, this, &Entrega::Garante);
+        }
+        // Qt took a window as the focus (or none) since: a FocusIn of ours may
+        // be needed again.
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { avisado_ = false; });
+    }
+    bool nativeEventFilter(const QByteArray &tipo, void *mensagem, qintptr *) override
+    {
+        auto *evento = static_cast<xcb_generic_event_t *>(mensagem);
+        const uint8_t t = evento && tipo == "xcb_generic_event_t" ? evento->response_type & 0x7f : 0;
+        if (t == XCB_FOCUS_IN || t == XCB_FOCUS_OUT) {
+            const auto *foco = reinterpret_cast<xcb_focus_in_event_t *>(evento);
+            if (foco->detail != XCB_NOTIFY_DETAIL_POINTER) {
+                focoX_ = t == XCB_FOCUS_IN ? foco->event : 0;
+                avisado_ = (evento->response_type & 0x80) && t == XCB_FOCUS_IN;
+            }
+        }
+        return false;
+    }
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
         if (!objeto->isWindowType())
@@ -67,6 +94,49 @@ public:
     }
 
 private:
+    // X gives the keyboard to a window of ours that cannot take it. Blocked
+    // by a modal window (a window manager that handed the keyboard back to
+    // the window below a box still up): Qt asks the window manager for the
+    // box and ignores the keys; the box takes the keyboard now. Left by Qt
+    // without a focus widget (that box gone, the main window holding the X
+    // keyboard already, so no FocusIn comes): every key would go to no
+    // widget, and those the keeper holds would wait for good. The window
+    // takes the keyboard now, its focus going to the field that had it (or
+    // its first); a FocusIn sent to ourselves, once, brings Qt's own record
+    // of the focus window along, and with it the keys held.
+    void Garante()
+    {
+        if (!focoX_ || QApplication::activePopupWidget() || (QApplication::focusWidget() && !QGuiApplication::modalWindow()))
+            return; // the usual case, at every pause: nothing to look at
+        QWidget *janela = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowHandle() && w->windowHandle()->handle() && w->winId() == focoX_)
+                janela = w;
+        if (!janela || !janela->isEnabled() || !janela->windowHandle()->isExposed())
+            return;
+        // A modal window over it takes its keys: X gives it the keyboard,
+        // which Qt asked of a window manager that has not given it.
+        QWindow *modal = QGuiApplication::modalWindow();
+        if (modal && modal->isVisible() && EntregaTeclado::Bloqueada(janela->windowHandle(), modal)) {
+            if (modal->isExposed() && modal->handle() && !std::exchange(avisado_, true))
+                DaFoco(modal);
+            return;
+        }
+        if (QApplication::focusWidget())
+            return;
+        QApplication::setActiveWindow(janela);
+        if (QGuiApplication::focusWindow() != janela->windowHandle() && !avisado_) {
+            avisado_ = true;
+            xcb_focus_in_event_t aviso{};
+            aviso.response_type = XCB_FOCUS_IN;
+            aviso.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
+            aviso.event = focoX_;
+            aviso.mode = XCB_NOTIFY_MODE_NORMAL;
+            xcb_send_event(X(), 0, focoX_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&aviso));
+            xcb_flush(X());
+        }
+    }
+
     void Saindo(bool visivel)
     {
         auto *propria = qobject_cast<QWindow *>(sender());
@@ -88,6 +158,8 @@ private:
     }
 
     QPointer<QWindow> saiu_, para_;
+    quint32 focoX_ = 0;    // the window X gives the keys to
+    bool avisado_ = false; // the FocusIn to ourselves sent, or the one read ours
 };
 
 } // namespace

@@ -135,9 +135,8 @@ bool OrdemTeclas::Tecla(Cru cru)
     }
     const auto *t = reinterpret_cast<const xcb_key_press_event_t *>(cru.data());
     QWindow *alvo = JanelaX(foco_) ? JanelaX(foco_) : JanelaX(t->event);
-    if (SemDestino(alvo) || destino == Destino::DepoisDaObra || destino == Destino::Ninguem) {
-        if (destino != Destino::Ninguem)
-            Guarda(cru, nossa);
+    if (SemDestino(alvo) || destino == Destino::DepoisDaObra) {
+        Guarda(cru, nossa);
         Reenvia();
         return true;
     }

@@ -33,8 +33,8 @@ public:
     static bool Retendo();  // keys held or on their way
     // Whose a key is while the program's own work runs (TrabalhoComJanela answers, and only answers): no work
     // runs; the work window's, typed after it was on the screen (or a release); the window's with the keyboard
-    // after the work, in order; no one's, typed before a page replacing stored data was seen.
-    enum class Destino { SemObra, DaJanela, DepoisDaObra, Ninguem };
+    // after the work, in order.
+    enum class Destino { SemObra, DaJanela, DepoisDaObra };
     static inline Destino (*Obra)(const void *tecla) = nullptr;
 
     bool eventFilter(QObject *objeto, QEvent *evento) override;

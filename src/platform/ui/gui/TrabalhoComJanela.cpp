@@ -56,7 +56,6 @@ public:
     explicit VigiaDoX(xcb_connection_t *x);
     void Entra(QWidget *janela) override;
     void Sai(QWidget *janela) override;
-    void Resguarda(QWidget *pagina) override;
     bool nativeEventFilter(const QByteArray &tipo, void *mensagem, qintptr *resultado) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
     OrdemTeclas::Destino Tecla(const xcb_key_press_event_t *tecla) const;
@@ -68,7 +67,6 @@ private:
     xcb_connection_t *x_;
     xcb_atom_t marca_ = XCB_NONE;
     std::vector<Obra> pilha_; // the windows at work, the innermost last
-    VistaDaPagina resguardo_; // the page that replaces stored data
 };
 
 VigiaDoX *vigiaDoX = nullptr;
@@ -129,19 +127,10 @@ const Obra *VigiaDoX::Atual() const
     return obra == pilha_.rend() ? nullptr : &*obra;
 }
 
-void VigiaDoX::Resguarda(QWidget *pagina)
-{
-    resguardo_.Muda(pagina); // its time is asked as it is painted
-}
-
 bool VigiaDoX::nativeEventFilter(const QByteArray &tipo, void *mensagem, qintptr *)
 {
     auto *evento = static_cast<xcb_generic_event_t *>(mensagem);
     const uint8_t t = evento && tipo == "xcb_generic_event_t" ? evento->response_type & 0x7f : 0;
-    // A key for a page that replaces stored data, shown but not seen painted:
-    // it is on the screen from now on (this filter runs before the keeper's).
-    if ((t == XCB_KEY_PRESS || t == XCB_KEY_RELEASE) && resguardo_.Mostrada())
-        Marca(resguardo_);
     if (t != XCB_PROPERTY_NOTIFY)
         return false;
     const auto *aviso = reinterpret_cast<xcb_property_notify_event_t *>(evento);
@@ -150,8 +139,6 @@ bool VigiaDoX::nativeEventFilter(const QByteArray &tipo, void *mensagem, qintptr
     for (Obra &obra : pilha_)
         if (obra.vista.pedida && !obra.vista.desde && aviso->window == obra.vista.xid)
             obra.vista.desde = aviso->time;
-    if (resguardo_.pedida && !resguardo_.desde && aviso->window == resguardo_.xid)
-        resguardo_.desde = aviso->time;
     return true;
 }
 
@@ -162,13 +149,6 @@ bool VigiaDoX::eventFilter(QObject *objeto, QEvent *evento)
         for (Obra &obra : pilha_)
             if (objeto == obra.vista.pagina)
                 obra.vista.Muda(obra.vista.pagina);
-        if (objeto == resguardo_.pagina)
-            resguardo_.Muda(nullptr);
-        return false;
-    case QEvent::Paint:
-        if (resguardo_.pagina && !resguardo_.pedida && objeto->isWidgetType()
-            && (objeto == resguardo_.pagina || resguardo_.pagina->isAncestorOf(static_cast<QWidget *>(objeto))))
-            Marca(resguardo_);
         return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -187,8 +167,6 @@ bool VigiaDoX::eventFilter(QObject *objeto, QEvent *evento)
 OrdemTeclas::Destino VigiaDoX::Tecla(const xcb_key_press_event_t *tecla) const
 {
     using Destino = OrdemTeclas::Destino;
-    if (resguardo_.Mostrada() && !resguardo_.Depois(tecla))
-        return Destino::Ninguem;
     const Obra *obra = Atual();
     if (!obra)
         return Destino::SemObra;
