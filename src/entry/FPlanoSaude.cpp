@@ -308,9 +308,6 @@ void TfrmPlanoSaude::LigaEventos()
             btnOperadoraClick(ui->btnIncluiOperadora);
     };
     TRoteadorFoco::AoEntrar(ui->edtCNPJOperadora, entraOperadora);
-    for (QLineEdit *e : {static_cast<QLineEdit *>(ui->edtCNPJOperadora), static_cast<QLineEdit *>(ui->edtRegistroANS),
-                         static_cast<QLineEdit *>(ui->edtNomeOperadora)})
-        connect(e, &QLineEdit::textChanged, this, [this] { HabilitaTitular(); });
     for (QWidget *w : {static_cast<QWidget *>(ui->edtCPFTitular), static_cast<QWidget *>(ui->edtNomeTitular),
                        static_cast<QWidget *>(ui->edtTitularValor), static_cast<QWidget *>(ui->grdDependente),
                        static_cast<QWidget *>(ui->edtCPFDependente), static_cast<QWidget *>(ui->edtNomeDependente),
@@ -1512,27 +1509,11 @@ void TfrmPlanoSaude::HabilitaBotoes()
     ui->btnDesfazDependente->setEnabled(titularGravado);
     ui->btnExcluiDependenteAtivo->setEnabled(cdsDependente_->RecordCount() > 0
                                              || (editandoDependente_ && dependente_ && dependente_->Id() <= 0));
-    HabilitaTitular();
     // The list too: a holder not written has no dependants to choose.
     for (QWidget *w : {static_cast<QWidget *>(ui->grdDependente), static_cast<QWidget *>(ui->edtCPFDependente),
                        static_cast<QWidget *>(ui->edtNomeDependente), static_cast<QWidget *>(ui->edtDtNascimento),
                        static_cast<QWidget *>(ui->cmbRelacaoDependencia), static_cast<QWidget *>(ui->edtValorDependente)})
         w->setEnabled(titularGravado);
-}
-
-// A holder belongs to an operator: with none stored and none being typed,
-// the holder's fields wait for it (entered, they would send the cursor back
-// to the operator's CNPJ, and Tab would go round the operator for ever), so
-// Tab passes on out of the page. The first key typed for an operator opens
-// them, so that Tab from its name goes on to the new holder's CPF.
-void TfrmPlanoSaude::HabilitaTitular()
-{
-    const bool operadora = operadora_ && (operadora_->Id() > 0 || !ui->edtCNPJOperadora->text().trimmed().isEmpty()
-                                          || !ui->edtRegistroANS->text().trimmed().isEmpty()
-                                          || !ui->edtNomeOperadora->text().trimmed().isEmpty());
-    for (QWidget *w : {static_cast<QWidget *>(ui->edtCPFTitular), static_cast<QWidget *>(ui->edtNomeTitular),
-                       static_cast<QWidget *>(ui->edtTitularValor)})
-        w->setEnabled(operadora);
 }
 
 // ---- positioning ----

@@ -166,7 +166,6 @@ private:
     void AtualizaContadorDependente();
     void AtualizaTotalPago();
     void HabilitaBotoes();
-    void HabilitaTitular();
 
     std::unique_ptr<Ui::TfrmPlanoSaude> ui;
     TZorv *zorv_ = nullptr;

@@ -73,26 +73,6 @@ protected:
     }
 };
 
-// A new declaration's health plan, no operator stored: each of its pages is
-// one Tab cycle; the holder's fields wait for an operator (Tab from the
-// operator's name went back to its CNPJ for ever).
-TEST_F(TabulacaoTest, ANewHealthPlanIsOneTabCycle)
-{
-    ASSERT_NO_FATAL_FAILURE(AbreNovaDeclaracaoComTodasAsSecoes());
-    MostraTodosOsNos();
-    for (const int no : {800, 801}) {
-        SCOPED_TRACE(no);
-        AbreNo(no);
-        QTest::keyClick(janela->Arvore()->tArvore(), Qt::Key_Return);
-        Processa();
-        dir.messages.clear();
-        QWidget *pagina = Pagina();
-        ASSERT_TRUE(pagina->isAncestorOf(Foco())) << qPrintable(Nome(Foco()));
-        EXPECT_EQ(Nome(Foco()).toStdString(), "edtCNPJOperadora");
-        EXPECT_EQ(VerificaCiclo(pagina, dir).join(u'\n').toStdString(), "");
-    }
-}
-
 // Each entry page opened from the tree and entered with Return. The
 // navigation code 602 of the payments abroad is no node of the tree (the
 // pending errors' window reaches the page of 600 by it), so it has no row.
