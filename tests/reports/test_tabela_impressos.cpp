@@ -107,7 +107,18 @@ TEST_P(TabelaImpressos, DISABLED_EveryDocumentPrintsEveryStoredValueWholeInsideI
         faltas << testsupport::FaltasDasPalavras(lidos.back()) << testsupport::FaltasDosTextos(lidos.back(), guardados);
     }
     EXPECT_EQ(faltas.join(u'\n').toStdString(), "");
-    EXPECT_EQ(testsupport::NuncaImpressos(lidos, guardados).join(u'\n').toStdString(), "");
+    // The stored texts no document prints, by design: an item's process
+    // number, court and municipality are kept with the item, but the
+    // documents read of an item only its revenue code, its beneficiary, its
+    // amounts, the serious-illness flag and the medical report's date.
+    const QStringList nenhumDocumentoImprime{QStringLiteral("ZORV_ITENS.E_PROCESSO"),
+                                             QStringLiteral("ZORV_ITENS.E_VARA"),
+                                             QStringLiteral("ZORV_ITENS.E_MUNICIPIO")};
+    std::vector<testsupport::ValorGuardado> impressos;
+    for (const testsupport::ValorGuardado &g : guardados)
+        if (!nenhumDocumentoImprime.contains(g.tabela + u'.' + g.coluna))
+            impressos.push_back(g);
+    EXPECT_EQ(testsupport::NuncaImpressos(lidos, impressos).join(u'\n').toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Declarantes, TabelaImpressos,
