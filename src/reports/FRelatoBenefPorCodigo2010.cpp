@@ -407,6 +407,8 @@ struct TColunaLinhas {
         }
         if (comMemo) {
             memo = Rotulo(banda, nome + QStringLiteral("Descricao"), QString(), x + 6, 0, legenda + valor - 6, 7);
+            // A description wider than the column goes on in the lines below.
+            memo->setGrows(true);
         }
     }
 
