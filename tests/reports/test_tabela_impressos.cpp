@@ -110,10 +110,16 @@ TEST_P(TabelaImpressos, DISABLED_EveryDocumentPrintsEveryStoredValueWholeInsideI
     // The stored texts no document prints, by design: an item's process
     // number, court and municipality are kept with the item, but the
     // documents read of an item only its revenue code, its beneficiary, its
-    // amounts, the serious-illness flag and the medical report's date.
-    const QStringList nenhumDocumentoImprime{QStringLiteral("ZORV_ITENS.E_PROCESSO"),
-                                             QStringLiteral("ZORV_ITENS.E_VARA"),
-                                             QStringLiteral("ZORV_ITENS.E_MUNICIPIO")};
+    // amounts, the serious-illness flag and the medical report's date; a
+    // beneficiary abroad's address is kept as the file brought it, but the
+    // documents show of such a beneficiary only its NIF, name, country, kind,
+    // NI and amounts.
+    const QStringList nenhumDocumentoImprime{
+        QStringLiteral("ZORV_ITENS.E_PROCESSO"),       QStringLiteral("ZORV_ITENS.E_VARA"),
+        QStringLiteral("ZORV_ITENS.E_MUNICIPIO"),      QStringLiteral("TB_REMESSA.TREM_LOGRADOURO"),
+        QStringLiteral("TB_REMESSA.TREM_NUMERO"),      QStringLiteral("TB_REMESSA.TREM_COMPLEMENTO"),
+        QStringLiteral("TB_REMESSA.TREM_BAIRRO"),      QStringLiteral("TB_REMESSA.TREM_CX_POSTAL"),
+        QStringLiteral("TB_REMESSA.TREM_CIDADE"),      QStringLiteral("TB_REMESSA.TREM_ESTADO")};
     std::vector<testsupport::ValorGuardado> impressos;
     for (const testsupport::ValorGuardado &g : guardados)
         if (!nenhumDocumentoImprime.contains(g.tabela + u'.' + g.coluna))
