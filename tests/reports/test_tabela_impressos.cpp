@@ -113,8 +113,11 @@ TEST_P(TabelaImpressos, DISABLED_EveryDocumentPrintsEveryStoredValueWholeInsideI
     // amounts, the serious-illness flag and the medical report's date; a
     // beneficiary abroad's address is kept as the file brought it, but the
     // documents show of such a beneficiary only its NIF, name, country, kind,
-    // NI and amounts.
+    // NI and amounts; a company beneficiary's statement shows the one
+    // complementary text it keeps for both its ordinary and its retention
+    // form, never the second text kept for the retention form.
     const QStringList nenhumDocumentoImprime{
+        QStringLiteral("INFOCOMPS.INFO_COMPL_IN4"),
         QStringLiteral("ZORV_ITENS.E_PROCESSO"),       QStringLiteral("ZORV_ITENS.E_VARA"),
         QStringLiteral("ZORV_ITENS.E_MUNICIPIO"),      QStringLiteral("TB_REMESSA.TREM_LOGRADOURO"),
         QStringLiteral("TB_REMESSA.TREM_NUMERO"),      QStringLiteral("TB_REMESSA.TREM_COMPLEMENTO"),
