@@ -232,7 +232,10 @@ TFoImprComprovante::TFoImprComprovante()
     PageFooterBand1->setHeight(22);
     ReportLabel *pagina = texto(PageFooterBand1, QStringLiteral("lbPagina"), QString(), 640, 4, 78, 7);
     pagina->setAlignment(Qt::AlignRight);
-    texto(PageFooterBand1, QStringLiteral("lbBeneficiarioRodape"), QString(), 0, 4, 600, 7);
+    // The beneficiary's NI and longest name are wider than the room left of
+    // the page number: the name goes on in the lines below, and the footer
+    // grows with them instead of running over the number.
+    texto(PageFooterBand1, QStringLiteral("lbBeneficiarioRodape"), QString(), 0, 4, 600, 7)->setGrows(true);
     PageFooterBand1->beforePrint = [this](ReportBand &band, bool &print) {
         const int paginaComprovante = QRImprComprovante.pageNumber() - PaginaInicial + 1;
         print = paginaComprovante > 0;

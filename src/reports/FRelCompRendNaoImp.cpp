@@ -52,6 +52,8 @@ TFrRelCompRendNaoImp::TFrRelCompRendNaoImp()
     DetailBand1->setHeight(20);
     vlrNiBeneficiario = texto(DetailBand1, QStringLiteral("vlrNiBeneficiario"), QString(), 4, 3, 150, 10);
     vlrNomeBeneficiario = texto(DetailBand1, QStringLiteral("vlrNomeBeneficiario"), QString(), 170, 3, largura - 174, 10);
+    // A name wider than the page goes on in the lines below, and the row grows.
+    vlrNomeBeneficiario->setGrows(true);
 
     PageFooterBand1 = QuickRep1.band(BandType::PageFooter);
     PageFooterBand1->setHeight(26);

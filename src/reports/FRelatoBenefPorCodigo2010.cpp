@@ -1,6 +1,8 @@
 #include "reports/FRelatoBenefPorCodigo2010.h"
 
+#include <QFont>
 #include <QSet>
+#include <cmath>
 
 #include "database/IBColecao.h"
 #include "database/IBColecaoZorv.h"
@@ -359,6 +361,16 @@ ReportLabel *Rotulo(ReportBand *banda, const QString &nome, const QString &texto
     return AddReportLabel(banda, nome, texto, x, y, largura, tamanho, negrito);
 }
 
+// The widest amount a block prints (a code's totals sum many items of the
+// largest amount a field takes), as the printed font draws it: an amount's
+// column holds it whole, so that it never runs left into its caption.
+qreal LarguraValor()
+{
+    QFont fonte(QStringLiteral("Arial"));
+    fonte.setPointSizeF(8);
+    return std::ceil(RecordContext::textWidth(fonte, QStringLiteral("99.999.999.999.999,99")));
+}
+
 ReportShape *Traco(ReportBand *banda, const QString &nome, qreal y, qreal largura)
 {
     ReportShape *s = banda->add<ReportShape>(nome, ReportShape::HorizontalLine);
@@ -386,12 +398,17 @@ struct TColunaLinhas {
         titulo = Rotulo(banda, nome, QString(), x, 0, legenda + valor, 8, true);
         for (int i = 0; i < quantidade; ++i) {
             ReportLabel *l = Rotulo(banda, nome + QStringLiteral("Legenda%1").arg(i), QString(), x + 6, 0, legenda - 6);
+            // A caption longer than its room goes on in the lines below it;
+            // the rows under it move down as much.
+            l->setGrows(true);
             ReportLabel *v = Rotulo(banda, nome + QStringLiteral("Valor%1").arg(i), QString(), x + legenda, 0, valor);
             v->setAlignment(Qt::AlignRight);
             linhas.emplace_back(l, v);
         }
         if (comMemo) {
             memo = Rotulo(banda, nome + QStringLiteral("Descricao"), QString(), x + 6, 0, legenda + valor - 6, 7);
+            // A description wider than the column goes on in the lines below.
+            memo->setGrows(true);
         }
     }
 
@@ -432,11 +449,19 @@ struct TColunaLinhas {
 struct TColunasValores {
     TColunaLinhas rendimentos, compensacao, exigibilidade, isentos;
 
+    // Each column is its captions' room and then its amounts', the widest
+    // amount whole; the next column starts a gap after it, and the exempt
+    // income's captions take what is left up to the columns' right end.
+    static constexpr qreal kEntre = 15;
+    static constexpr qreal kFim = 1030;
+    static qreal Apos(const TColunaLinhas &c) { return c.titulo->left() + c.titulo->geometry().width() + kEntre; }
+
     TColunasValores(ReportBand *banda, const QString &prefixo)
-        : rendimentos(banda, prefixo + QStringLiteral("Rendimentos"), 0, 135, 95, 7),
-          compensacao(banda, prefixo + QStringLiteral("Compensacao"), 245, 95, 95, 2),
-          exigibilidade(banda, prefixo + QStringLiteral("Exigibilidade"), 450, 120, 95, 7),
-          isentos(banda, prefixo + QStringLiteral("Isentos"), 680, 245, 105, 9, true)
+        : rendimentos(banda, prefixo + QStringLiteral("Rendimentos"), 0, 135, LarguraValor(), 7),
+          compensacao(banda, prefixo + QStringLiteral("Compensacao"), Apos(rendimentos), 95, LarguraValor(), 2),
+          exigibilidade(banda, prefixo + QStringLiteral("Exigibilidade"), Apos(compensacao), 120, LarguraValor(), 7),
+          isentos(banda, prefixo + QStringLiteral("Isentos"), Apos(exigibilidade),
+                  kFim - Apos(exigibilidade) - LarguraValor(), LarguraValor(), 9, true)
     {
     }
 

@@ -1,6 +1,8 @@
 #include "reports/FRelatoResumo.h"
 
+#include <QFont>
 #include <QSet>
+#include <cmath>
 #include <memory>
 
 #include "database/IBColecao.h"
@@ -142,16 +144,32 @@ Linhas LinhasCompensacao()
             {QStringLiteral("ANOANTERIOR"), QStringLiteral("Anos anteriores")}};
 }
 
+// The widest total the summary prints (sums over many items of the largest
+// amount a field takes), as the printed font draws it: an amount's column
+// holds it whole, so that it never runs left into its caption.
+qreal LarguraValor()
+{
+    QFont fonte(QStringLiteral("Arial"));
+    fonte.setPointSizeF(8);
+    return std::ceil(RecordContext::textWidth(fonte, QStringLiteral("99.999.999.999.999,99")));
+}
+
 // A column of captioned amounts; answers the next top.
 qreal Coluna(ReportBand *band, const QString &prefixo, qreal left, qreal top, const QString &titulo, const Linhas &linhas)
 {
+    const qreal largura = 230;
     if (!titulo.isEmpty()) {
-        texto(band, prefixo + QStringLiteral("Titulo"), titulo, left, top, 230, 8, true);
+        texto(band, prefixo + QStringLiteral("Titulo"), titulo, left, top, largura, 8, true);
         top += 15;
     }
+    // The amount takes the column's right end; the caption the rest, less a
+    // blank's room, and a caption longer than that goes on in the lines
+    // below it (the rows under it move down as much).
+    const qreal valor = LarguraValor();
+    const qreal legenda = largura - valor - 6;
     for (const auto &[nome, caption] : linhas) {
-        texto(band, prefixo + nome + QStringLiteral("Caption"), caption, left, top, 135, 7);
-        numero(band, prefixo + nome, left + 135, top);
+        texto(band, prefixo + nome + QStringLiteral("Caption"), caption, left, top, legenda, 7)->setGrows(true);
+        numero(band, prefixo + nome, left + largura - valor, top, valor);
         top += 13;
     }
     return top;

@@ -269,7 +269,10 @@ void TFoRelatoDeclaracaoDed::CriaDeclarante()
     const qreal larguras[7] = {105, 325, 45, 85, 55, 85, w - 730};
     for (int i = 0; i < 7; ++i) {
         Rotulo(l_, b, QStringLiteral("QRLTit") + nomes[i], titulos[i], lefts[i], 100, larguras[i], 8, true);
-        Rotulo(l_, b, QStringLiteral("QRL") + nomes[i], QString(), lefts[i], 114, larguras[i]);
+        ReportLabel *valor = Rotulo(l_, b, QStringLiteral("QRL") + nomes[i], QString(), lefts[i], 114, larguras[i]);
+        // The longest name and e-mail are wider than their columns: they
+        // take the lines they need, broken at blanks, and the block grows.
+        valor->setGrows(nomes[i] == QLatin1String("NomeResp") || nomes[i] == QLatin1String("EmailResp"));
     }
     bandaDadosDeclarante->beforePrint = [this](ReportBand &, bool &print) {
         print = primeiroBloco_ && QRRelatoDeclaracaoDed.pageNumber() == 1;

@@ -388,7 +388,9 @@ void TFoRelatoListBenef2010::CriaRra()
     Rot(l_, QRSubDetail2, QStringLiteral("QRLTitNomeAdv"), QString(), 430, 4, 400, 8, true);
     Rot(l_, QRSubDetail2, QStringLiteral("QRLProcesso"), QString(), 0, 18, 250);
     Rot(l_, QRSubDetail2, QStringLiteral("QRLNiAdv"), QString(), 260, 18, 160);
-    Rot(l_, QRSubDetail2, QStringLiteral("QRLNomeAdv"), QString(), 430, 18, w - 430);
+    // The longest name is wider than what is left of the page: it takes the
+    // lines it needs, broken at blanks, and the band grows with them.
+    Rot(l_, QRSubDetail2, QStringLiteral("QRLNomeAdv"), QString(), 430, 18, w - 430)->setGrows(true);
     QRSubDetail2->beforePrint = [this](ReportBand &, bool &print) {
         print = registro_ == TRegistro::Rra && rraCabecalhoProcesso_;
     };
@@ -400,9 +402,10 @@ void TFoRelatoListBenef2010::CriaRra()
     Rot(l_, b, QStringLiteral("QRLTitCpfRra"), QStringLiteral("CPF"), 140, 2, 30, 8, true);
     Rot(l_, b, QStringLiteral("QRLCpfRra"), QString(), 172, 2, 110);
     Rot(l_, b, QStringLiteral("QRLTitNomeRra"), QStringLiteral("Nome"), 290, 2, 40, 8, true);
-    Rot(l_, b, QStringLiteral("QRLNomeRra"), QString(), 332, 2, w - 332);
+    // A long name or nature takes the lines it needs: what stands below moves down.
+    Rot(l_, b, QStringLiteral("QRLNomeRra"), QString(), 332, 2, w - 332)->setGrows(true);
     Rot(l_, b, QStringLiteral("QRLTitNatureza"), QStringLiteral("Natureza:"), 0, 16, 60, 8, true);
-    Rot(l_, b, QStringLiteral("QRLNatureza"), QString(), 62, 16, w - 62);
+    Rot(l_, b, QStringLiteral("QRLNatureza"), QString(), 62, 16, w - 62)->setGrows(true);
     const QStringList titulos{QStringLiteral("Rendimento tributável"), QStringLiteral("Rendimento isento (moléstia grave)"),
                               QStringLiteral("Previdência oficial"),   QStringLiteral("Pensão alimentícia"),
                               QStringLiteral("Imposto retido"),        QStringLiteral("Despesa com ação judicial"),

@@ -107,7 +107,27 @@ TEST_P(TabelaImpressos, DISABLED_EveryDocumentPrintsEveryStoredValueWholeInsideI
         faltas << testsupport::FaltasDasPalavras(lidos.back()) << testsupport::FaltasDosTextos(lidos.back(), guardados);
     }
     EXPECT_EQ(faltas.join(u'\n').toStdString(), "");
-    EXPECT_EQ(testsupport::NuncaImpressos(lidos, guardados).join(u'\n').toStdString(), "");
+    // The stored texts no document prints, by design: an item's process
+    // number, court and municipality are kept with the item, but the
+    // documents read of an item only its revenue code, its beneficiary, its
+    // amounts, the serious-illness flag and the medical report's date; a
+    // beneficiary abroad's address is kept as the file brought it, but the
+    // documents show of such a beneficiary only its NIF, name, country, kind,
+    // NI and amounts; a company beneficiary's statement shows the one
+    // complementary text it keeps for both its ordinary and its retention
+    // form, never the second text kept for the retention form.
+    const QStringList nenhumDocumentoImprime{
+        QStringLiteral("INFOCOMPS.INFO_COMPL_IN4"),
+        QStringLiteral("ZORV_ITENS.E_PROCESSO"),       QStringLiteral("ZORV_ITENS.E_VARA"),
+        QStringLiteral("ZORV_ITENS.E_MUNICIPIO"),      QStringLiteral("TB_REMESSA.TREM_LOGRADOURO"),
+        QStringLiteral("TB_REMESSA.TREM_NUMERO"),      QStringLiteral("TB_REMESSA.TREM_COMPLEMENTO"),
+        QStringLiteral("TB_REMESSA.TREM_BAIRRO"),      QStringLiteral("TB_REMESSA.TREM_CX_POSTAL"),
+        QStringLiteral("TB_REMESSA.TREM_CIDADE"),      QStringLiteral("TB_REMESSA.TREM_ESTADO")};
+    std::vector<testsupport::ValorGuardado> impressos;
+    for (const testsupport::ValorGuardado &g : guardados)
+        if (!nenhumDocumentoImprime.contains(g.tabela + u'.' + g.coluna))
+            impressos.push_back(g);
+    EXPECT_EQ(testsupport::NuncaImpressos(lidos, impressos).join(u'\n').toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Declarantes, TabelaImpressos,

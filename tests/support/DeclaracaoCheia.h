@@ -223,15 +223,26 @@ inline void CatalogoSegueOArquivo(const QString &comum, const QString &tipo, con
     banco.connect();
     fb::WholeOperation operacao(&banco);
     fb::Transaction &t = operacao.transaction();
-    QStringList doCatalogo;
-    for (const ColunaDeclarada &c : ColunasDoArquivo(banco, t))
+    // The catalogue keeps the person responsible in a table of its own, the
+    // declaration's row naming it by CPF: the responsible person's texts go
+    // there.
+    QStringList doCatalogo, doResponsavel;
+    for (const ColunaDeclarada &c : ColunasDoArquivo(banco, t)) {
         if (c.tabela == QLatin1String("ZORVS") && c.texto)
             doCatalogo << c.coluna;
+        if (c.tabela == QLatin1String("RESPONSAVEIS") && c.texto)
+            doResponsavel << c.coluna;
+    }
     for (const ValorGuardado &g : guardados) {
-        if (g.tabela != QLatin1String("ZORVS") || g.valor || !doCatalogo.contains(g.coluna))
+        if (g.tabela != QLatin1String("ZORVS") || g.valor ||
+            (!doCatalogo.contains(g.coluna) && !doResponsavel.contains(g.coluna)))
             continue;
         fb::Statement u(&banco, &t);
-        u.setSql(QStringLiteral("UPDATE ZORVS SET %1 = :V WHERE IN_PF_PJ = :T AND NR_PF_PJ = :N").arg(g.coluna));
+        u.setSql(doCatalogo.contains(g.coluna)
+                     ? QStringLiteral("UPDATE ZORVS SET %1 = :V WHERE IN_PF_PJ = :T AND NR_PF_PJ = :N").arg(g.coluna)
+                     : QStringLiteral("UPDATE RESPONSAVEIS SET %1 = :V WHERE NR_PF = (SELECT RESP_PF FROM ZORVS "
+                                      "WHERE IN_PF_PJ = :T AND NR_PF_PJ = :N)")
+                           .arg(g.coluna));
         u.setParam(QStringLiteral("V"), fb::Value(g.texto));
         u.setParam(QStringLiteral("T"), fb::Value(tipo));
         u.setParam(QStringLiteral("N"), fb::Value(ni));
