@@ -76,7 +76,7 @@ public:
     ScriptedFileDialogs dialogos;
 };
 
-TEST_P(TabelaImpressos, DISABLED_EveryDocumentPrintsEveryStoredValueWholeInsideItsPage)
+TEST_P(TabelaImpressos, EveryDocumentPrintsEveryStoredValueWholeInsideItsPage)
 {
     struct Documento {
         const char *nome;
