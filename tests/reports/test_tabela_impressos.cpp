@@ -76,7 +76,7 @@ public:
     ScriptedFileDialogs dialogos;
 };
 
-TEST_P(TabelaImpressos, DISABLED_EveryDocumentPrintsEveryStoredValueWholeInsideItsPage)
+TEST_P(TabelaImpressos, EveryDocumentPrintsEveryStoredValueWholeInsideItsPage)
 {
     struct Documento {
         const char *nome;
@@ -123,9 +123,35 @@ TEST_P(TabelaImpressos, DISABLED_EveryDocumentPrintsEveryStoredValueWholeInsideI
         QStringLiteral("TB_REMESSA.TREM_NUMERO"),      QStringLiteral("TB_REMESSA.TREM_COMPLEMENTO"),
         QStringLiteral("TB_REMESSA.TREM_BAIRRO"),      QStringLiteral("TB_REMESSA.TREM_CX_POSTAL"),
         QStringLiteral("TB_REMESSA.TREM_CIDADE"),      QStringLiteral("TB_REMESSA.TREM_ESTADO")};
+    // A source keeps a name and a lawyer's name in every row, but a fund
+    // prints its name only, a court process its lawyer's only, and the
+    // declarant's own source (key 1) neither: the declarant prints from its
+    // own row, and the program gives that source the declarant's name in
+    // place of the one stored (a stored name no longer in the file).
+    QStringList fontesSemImpressao, nomesNoArquivo;
+    {
+        fb::Database banco(arquivo);
+        banco.setParams({QStringLiteral("user_name=sysdba"), QStringLiteral("password=plumtreed")});
+        banco.connect();
+        fb::Transaction t(&banco);
+        fb::Statement q(&banco, &t);
+        q.setSql(QStringLiteral("SELECT FONTE_DK, IN_TIPO, NM_NM_EMPR, NM_ADVOGADO FROM FONTES"));
+        for (q.open(); !q.eof(); q.next()) {
+            const bool propria = q.field(0).asString().trimmed() == u'1',
+                       processo = q.field(1).asString().trimmed() == u'1';
+            nomesNoArquivo << q.field(2).asString();
+            if (propria || processo)
+                fontesSemImpressao << QStringLiteral("NM_NM_EMPR ") + q.field(2).asString();
+            if (propria || !processo)
+                fontesSemImpressao << QStringLiteral("NM_ADVOGADO ") + q.field(3).asString();
+        }
+    }
     std::vector<testsupport::ValorGuardado> impressos;
     for (const testsupport::ValorGuardado &g : guardados)
-        if (!nenhumDocumentoImprime.contains(g.tabela + u'.' + g.coluna))
+        if (!nenhumDocumentoImprime.contains(g.tabela + u'.' + g.coluna) &&
+            !(g.tabela == QLatin1String("FONTES") &&
+              (fontesSemImpressao.contains(g.coluna + u' ' + g.texto) ||
+               (g.coluna == QLatin1String("NM_NM_EMPR") && !nomesNoArquivo.contains(g.texto)))))
             impressos.push_back(g);
     EXPECT_EQ(testsupport::NuncaImpressos(lidos, impressos).join(u'\n').toStdString(), "");
 }
