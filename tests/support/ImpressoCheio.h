@@ -34,13 +34,7 @@ inline DocumentoLido LeDocumento(const QString &nome, const QStringList &arquivo
     for (const QString &arquivo : arquivos) {
         if (!QFile::exists(arquivo))
             continue;
-        // ZORV_IMPRESSOS_COPIA names a folder that keeps a copy of each file,
-        // to be looked at as pages.
-        if (const QString copia = qEnvironmentVariable("ZORV_IMPRESSOS_COPIA"); !copia.isEmpty()) {
-            const QString destino = copia + u'/' + arquivo.section(u'/', -1);
-            QFile::remove(destino);
-            QFile::copy(arquivo, destino);
-        }
+        GuardaCopia(arquivo);
         const int antes = int(d.paginas.size());
         for (const QString &pagina : TextoPdfBruto(arquivo).split(u'\f'))
             d.paginas << EspacosSimples(pagina, true);

@@ -131,6 +131,17 @@ inline QString EspacosSimples(QString texto, bool linhas = false)
     return texto.replace(linhas ? espacos : brancos, QStringLiteral(" "));
 }
 
+// ZORV_IMPRESSOS_COPIA names a folder that keeps a copy of each file read, to
+// be looked at as pages.
+inline void GuardaCopia(const QString &arquivo)
+{
+    if (const QString copia = qEnvironmentVariable("ZORV_IMPRESSOS_COPIA"); !copia.isEmpty()) {
+        const QString destino = copia + u'/' + arquivo.section(u'/', -1);
+        QFile::remove(destino);
+        QFile::copy(arquivo, destino);
+    }
+}
+
 // Checks a printed document (its PDF files, those that exist): every text of
 // `deve` reads whole in the order the page draws its text, and no word is
 // drawn past the page's edges less `margem` points, over another word, or
@@ -144,11 +155,7 @@ inline void ConfereImpresso(const QStringList &arquivos, const QStringList &deve
     for (const QString &arquivo : arquivos) {
         if (!QFile::exists(arquivo))
             continue;
-        if (const QString copia = qEnvironmentVariable("ZORV_IMPRESSOS_COPIA"); !copia.isEmpty()) {
-            const QString destino = copia + u'/' + arquivo.section(u'/', -1);
-            QFile::remove(destino);
-            QFile::copy(arquivo, destino);
-        }
+        GuardaCopia(arquivo);
         texto += TextoPdfBruto(arquivo);
         const auto p = PalavrasPdf(arquivo);
         palavras.insert(palavras.end(), p.begin(), p.end());
