@@ -266,8 +266,8 @@ void TfrmPlanoSaude::LigaEventos()
     TRoteadorFoco::AoSairDaArea(ui->pnlEdicaoDependente, [this](QWidget *destino) {
         if (!destino || !ui->pnlDependente->isAncestorOf(destino) || ui->pnlEdicaoDependente->isAncestorOf(destino))
             return true;
-        const QWidget *deixado = QApplication::focusWidget();
-        return movendo_ || ConfirmaDependente() || QApplication::focusWidget() != deixado;
+        const QWidget *deixado = window()->focusWidget();
+        return movendo_ || ConfirmaDependente() || window()->focusWidget() != deixado;
     });
     TRoteadorFoco::AoSairDaArea(ui->pnlDependente, [this](QWidget *destino) {
         return TRoteadorFoco::SaiDoRegistro(this, destino, [this] { return movendo_ || ConfirmaDependente(); });

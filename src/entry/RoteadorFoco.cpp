@@ -200,10 +200,15 @@ bool TRoteadorFoco::Protege(const std::function<void()> &trabalho)
 
 bool TRoteadorFoco::SaiDoRegistro(QWidget *tela, QWidget *destino, const std::function<bool()> &salva)
 {
-    const QWidget *deixado = QApplication::focusWidget();
+    // Where the cursor stands is asked of the screen's window: the refusal's
+    // box leaves no window of the program active until the window manager
+    // gives this one back, and a cursor kept on the field left is no cursor
+    // sent to the field to mend.
+    QWidget *janela = tela->window();
+    const QWidget *deixado = janela->focusWidget();
     if (salva())
         return true;
-    return QApplication::focusWidget() != deixado || (destino && tela->isAncestorOf(destino));
+    return janela->focusWidget() != deixado || (destino && tela->isAncestorOf(destino));
 }
 
 void TRoteadorFoco::AoSair(QWidget *campo, Passo passo)

@@ -1492,7 +1492,15 @@ bool TZorv2014::DeixaCampo()
     // the cursor (its message told once) and the command does not run.
     // Nothing waits for the event loop, so no key typed after the command's
     // overtakes the check.
-    QPointer<QWidget> campo = QApplication::focusWidget();
+    // The window's own field, also while another window (the pending
+    // errors' just closed, a box) has the keyboard or none has it yet: the
+    // window manager gives the window back in its own time, and a way off
+    // taken meanwhile (Alt+F4, "Sim") must still store what the field shows.
+    const auto doCampo = [this] {
+        QWidget *w = QApplication::focusWidget();
+        return w && w->window() == this ? w : focusWidget();
+    };
+    QPointer<QWidget> campo = doCampo();
     // Only a field of the declaration's pages has an exit check: the tree,
     // the tool bar or the window itself keep the cursor (the tree's arrow
     // keys go on working after a page was left by them), and what a command
@@ -1510,7 +1518,7 @@ bool TZorv2014::DeixaCampo()
     // own step locked (a process stored greys its court) could not keep the
     // cursor, which Qt handed on by itself: no one was sent anywhere, and
     // the command goes on.
-    QWidget *agora = QApplication::focusWidget();
+    QWidget *agora = doCampo();
     return !campo || (pode && agora && (agora == campo || agora->isAncestorOf(campo) || !campo->isEnabled()));
 }
 

@@ -36,6 +36,7 @@
 #include "ui_FRemessa.h"
 #include "ui_FRra.h"
 #include "ui/ZorvCustomGrid.h"
+#include "ui/ZorvGridMeses.h"
 
 using namespace shellteste;
 
@@ -72,7 +73,11 @@ bool FechaSp(SaidaSp s)
 }
 
 // The pages, each with a value its field refuses and a sound one.
-enum class PaginaSp { Declarante, Beneficiarios, Fundos, Processo, Advogado, Rra, PlanoSaude, Remessa };
+enum class PaginaSp {
+    Declarante, Beneficiarios, Fundos, Processo, Advogado, Rra, PlanoSaude, Remessa,
+    // A beneficiary's month grids, an amount half typed in a cell's open editor.
+    Isentos, Compensacao, SubJudice, Deducoes, DecimoTerceiro
+};
 
 const char *NomeSp(PaginaSp p)
 {
@@ -85,8 +90,38 @@ const char *NomeSp(PaginaSp p)
     case PaginaSp::Rra: return "Rra";
     case PaginaSp::PlanoSaude: return "PlanoSaude";
     case PaginaSp::Remessa: return "Remessa";
+    case PaginaSp::Isentos: return "Isentos";
+    case PaginaSp::Compensacao: return "Compensacao";
+    case PaginaSp::SubJudice: return "SubJudice";
+    case PaginaSp::Deducoes: return "Deducoes";
+    case PaginaSp::DecimoTerceiro: return "DecimoTerceiro";
     }
     return "";
+}
+
+// Where a month grid's amount is typed: the item's page (its tree node),
+// the grid, the column shown by its logical number, the display row, and
+// the file's column that keeps it.
+struct CelulaSp {
+    int no;
+    const char *grade;
+    int coluna;
+    int linha;
+    const char *consulta;
+};
+
+CelulaSp CelulaDa(PaginaSp p)
+{
+    using D = TZorvGridMesesDeducoes;
+    switch (p) {
+    case PaginaSp::Isentos: return {204, "DgsRendimentosIsentos", 1, 1, "select VL_RIP65_JAN from ISENTOS"};
+    case PaginaSp::Compensacao: return {202, "DgcCompensacao", 2, 1, "select VL_ANOATUAL_JAN from JUDICIAIS"};
+    case PaginaSp::SubJudice: return {203, "DgsSubJudiceDeducoes", D::ColRendimento, 1, "select VL_RENDIME_JAN from JUDICIAIS"};
+    case PaginaSp::Deducoes: return {201, "DgrRendimentosDeducoes", D::ColPrevOficial, 1, "select VL_DEDUCAO_PO_JAN from ZORV_ITENS"};
+    // The 13th salary's row, below the totals.
+    case PaginaSp::DecimoTerceiro: return {201, "DgrRendimentosDeducoes", D::ColRendimento, 14, "select VL_RENDIME_13 from ZORV_ITENS"};
+    default: return {};
+    }
 }
 
 class SaidaDaPaginaTeste : public shellteste::JanelaPrincipalTeste {
@@ -287,6 +322,7 @@ protected:
             Escreve(Frame()->FormPlanoSaude()->Interface()->edtCNPJOperadora, QStringLiteral("11222333000182"));
             break;
         case PaginaSp::Remessa: EmpresaNoExterior(QStringLiteral("7282")); break;
+        default: FAIL() << NomeSp(p);
         }
     }
     // Where the cursor stays: at the value refused (the name the CPF lacks).
@@ -301,8 +337,8 @@ protected:
         case PaginaSp::Rra: return Frame()->FormRraDeclarante()->Interface()->edtCpfBeneficiario;
         case PaginaSp::PlanoSaude: return Frame()->FormPlanoSaude()->Interface()->edtCNPJOperadora;
         case PaginaSp::Remessa: return Remessa()->edtNI;
+        default: return nullptr;
         }
-        return nullptr;
     }
     static QString MensagemDa(PaginaSp p)
     {
@@ -331,8 +367,8 @@ protected:
         case PaginaSp::Rra: return Conta(QStringLiteral("select count(*) from RRA_ITEM"));
         case PaginaSp::PlanoSaude: return Conta(QStringLiteral("select count(*) from TB_PS_OPERADORA"));
         case PaginaSp::Remessa: return Conta(QStringLiteral("select count(*) from TB_REMESSA"));
+        default: return -1;
         }
-        return -1;
     }
     static int OutroNo(PaginaSp p) { return p == PaginaSp::Declarante ? 201 : 101; }
 
@@ -365,9 +401,60 @@ protected:
             EmpresaNoExterior(kEmpresa);
             Escreve(Remessa()->edtNome, QStringLiteral("EMPRESA NO EXTERIOR"));
             break;
+        case PaginaSp::Isentos:
+        case PaginaSp::Compensacao:
+        case PaginaSp::SubJudice:
+        case PaginaSp::Deducoes:
+        case PaginaSp::DecimoTerceiro: ASSERT_NO_FATAL_FAILURE(AmontoPelaMetade(p)); break;
         default: FAIL() << NomeSp(p);
         }
     }
+    // A new beneficiary under a code with every grid (the month's income
+    // typed first where a deduction needs it), then on the grid's page an
+    // amount half typed, its cell's editor still open.
+    void AmontoPelaMetade(PaginaSp p)
+    {
+        ASSERT_NO_FATAL_FAILURE(Sadio(PaginaSp::Beneficiarios));
+        dir.messages.clear();
+        const CelulaSp c = CelulaDa(p);
+        auto *grade = Frame()->FrBeneficiariosZorv()->findChild<TZorvGridMesesBase *>(QString::fromLatin1(c.grade));
+        ASSERT_NE(grade, nullptr) << c.grade;
+        const auto exibida = [grade](int logica) {
+            for (int coluna = 1; coluna < grade->ColCount(); ++coluna)
+                if (grade->MapeiaColuna(coluna) == logica)
+                    return coluna;
+            return -1;
+        };
+        // The code taken on into the amounts shows the code's pages.
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(Foco(), Frame()->FrBeneficiariosZorv()->Interface()->DgrRendimentosDeducoes) << qPrintable(Mensagens());
+        AbreNo(c.no);
+        ASSERT_EQ(Foco(), grade) << qPrintable(Mensagens());
+        if (p == PaginaSp::Deducoes) {
+            grade->SelecionaCelula(exibida(TZorvGridMesesDeducoes::ColRendimento), 1);
+            DigitaGrade(QStringLiteral("1000"));
+            Tecla(Qt::Key_Return);
+        }
+        const int coluna = exibida(c.coluna);
+        ASSERT_GT(coluna, 0) << c.coluna;
+        grade->SelecionaCelula(coluna, c.linha);
+        DigitaGrade(QStringLiteral("12,3"));
+        ASSERT_TRUE(grade->EditorMode());
+        ASSERT_TRUE(grade->isAncestorOf(Foco())) << qPrintable(NomeDe(Foco()));
+        ASSERT_TRUE(dir.messages.shown.empty()) << qPrintable(Mensagens());
+        // Another of the program's windows has the keyboard meanwhile (the
+        // pending errors' window, which takes it when its check ends, or
+        // one just closed before the window manager gives the main window
+        // back): the way off still asks the page's field.
+        outra = std::make_unique<QWidget>();
+        outra->setWindowTitle(QStringLiteral("Outra janela"));
+        outra->show();
+        outra->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(outra.get())) << "a window that never became ready";
+        ASSERT_FALSE(janela->isActiveWindow());
+        ASSERT_TRUE(grade->isAncestorOf(janela->focusWidget())) << qPrintable(NomeDe(janela->focusWidget()));
+    }
+    std::unique_ptr<QWidget> outra;
     // What the sound value stored (read from the file; the declarant's
     // person from the list of declarations too).
     QString Guardado(PaginaSp p) const
@@ -383,6 +470,12 @@ protected:
             return bancos::Le(arquivo, QStringLiteral("select list(NR_PF_PJ) from FONTES where FONTE_DK <> 1")).asString();
         case PaginaSp::Remessa:
             return bancos::Le(arquivo, QStringLiteral("select list(TREM_NI || '/' || TREM_NOME) from TB_REMESSA")).asString();
+        case PaginaSp::Isentos:
+        case PaginaSp::Compensacao:
+        case PaginaSp::SubJudice:
+        case PaginaSp::Deducoes:
+        case PaginaSp::DecimoTerceiro:
+            return QString::number(bancos::Le(arquivo, QString::fromLatin1(CelulaDa(p).consulta)).asDouble(), 'f', 2);
         default: return QString();
         }
     }
@@ -393,6 +486,11 @@ protected:
         case PaginaSp::Beneficiarios: return kAna.left(9) + QStringLiteral("/ANA PEREIRA");
         case PaginaSp::Processo: return kProcesso;
         case PaginaSp::Remessa: return kEmpresa.left(12) + QStringLiteral("/EMPRESA NO EXTERIOR");
+        case PaginaSp::Isentos:
+        case PaginaSp::Compensacao:
+        case PaginaSp::SubJudice:
+        case PaginaSp::Deducoes:
+        case PaginaSp::DecimoTerceiro: return QStringLiteral("12.30");
         default: return QString();
         }
     }
@@ -488,6 +586,12 @@ std::vector<std::tuple<PaginaSp, SaidaSp>> SaidasSadias()
                                     SaidaSp::AltEsquerda, SaidaSp::AltDireita, SaidaSp::Sinal})
             if (SaidaDaPaginaSp(pagina, saida))
                 casos.emplace_back(pagina, saida);
+    // The month grids, while another window has the keyboard: each way the
+    // main window takes then (its menu's command, its close box, a signal).
+    for (const PaginaSp pagina : {PaginaSp::Isentos, PaginaSp::Compensacao, PaginaSp::SubJudice, PaginaSp::Deducoes,
+                                  PaginaSp::DecimoTerceiro})
+        for (const SaidaSp saida : {SaidaSp::Fechar, SaidaSp::BotaoFechar, SaidaSp::Resumo, SaidaSp::Sinal})
+            casos.emplace_back(pagina, saida);
     return casos;
 }
 

@@ -282,12 +282,16 @@ bool FocusGuard::askInPlace(QWidget *field, QWidget *destino)
         rememberRefusal(field, destino);
     }
     // A check that sent the cursor on itself (to the field to mend) has let
-    // the field be left.
-    if (!field->hasFocus()) {
+    // the field be left. Which field has the cursor is asked of the field's
+    // own window: while another window has the keyboard (one just closed,
+    // before the window manager gives this one back) the application has no
+    // focus field here, yet the field kept the cursor.
+    QWidget *const janela = field->window();
+    if (janela->focusWidget() != field) {
         runLeaving();
         // A grid's editor closed into its grid by its check: the grid holds
         // the cursor where the editor was, let go as the editor was.
-        if (QWidget *agora = QApplication::focusWidget(); mayLeave && agora && agora->isAncestorOf(field))
+        if (QWidget *agora = janela->focusWidget(); mayLeave && agora && agora->isAncestorOf(field))
             letGo_ = agora;
         return mayLeave;
     }
