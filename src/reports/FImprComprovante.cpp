@@ -531,8 +531,9 @@ void TFoImprComprovante::MontaEmpresa()
     PJRendimentos->setHeight(19);
     texto(PJRendimentos, QStringLiteral("PJMes"), QString(), 4, 3, 28, 8);
     texto(PJRendimentos, QStringLiteral("PJCodigo"), QString(), 45, 3, 48, 8);
-    ReportLabel *descricao = texto(PJRendimentos, QStringLiteral("PJDescricao"), QString(), 103, 3, 386, 8);
-    descricao->setWordWrap(true);
+    // A description wider than its column goes on in the lines below; the
+    // row's lines stretch and its base moves down as much.
+    texto(PJRendimentos, QStringLiteral("PJDescricao"), QString(), 103, 3, 386, 8)->setGrows(true);
     ReportLabel *rend = texto(PJRendimentos, QStringLiteral("PJRendimento"), QString(), 503, 3, 98, 8);
     rend->setAlignment(Qt::AlignRight);
     ReportLabel *imp = texto(PJRendimentos, QStringLiteral("PJImposto"), QString(), 610, 3, 104, 8);
@@ -613,20 +614,15 @@ void TFoImprComprovante::PreencheLinhaPJ()
     b->label(QStringLiteral("PJRendimento"))->setWidth(98);
     b->label(QStringLiteral("PJImposto"))->setLeft(610);
     b->label(QStringLiteral("PJImposto"))->setWidth(104);
-    // The row grows with the wrapped description.
-    const int linhas = std::max<int>(1, int(RecordContext::wrap(descricao->font(), descricao->text(), descricao->geometry().width()).size()));
-    const qreal altura = linhas * RecordContext::lineHeight(descricao->font());
-    descricao->setHeight(altura);
-    const qreal separador = descricao->top() + altura + 3;
     const qreal x[] = {0, 32, 95, 500, 605, 717};
     for (int i = 0; i < 6; ++i) {
         ReportElement *s = b->element(QString::fromLatin1(separadores[i]));
         s->setVisible(true);
         s->setLeft(x[i]);
-        s->setHeight(separador);
+        s->setHeight(18);
     }
-    b->element(QStringLiteral("PJBase"))->setTop(separador);
-    b->setHeight(separador + 1);
+    b->element(QStringLiteral("PJBase"))->setTop(18);
+    b->setHeight(19);
 }
 
 void TFoImprComprovante::MontaFinal()

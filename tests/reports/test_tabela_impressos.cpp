@@ -115,9 +115,11 @@ TEST_P(TabelaImpressos, EveryDocumentPrintsEveryStoredValueWholeInsideItsPage)
     // documents show of such a beneficiary only its NIF, name, country, kind,
     // NI and amounts; a company beneficiary's statement shows the one
     // complementary text it keeps for both its ordinary and its retention
-    // form, never the second text kept for the retention form.
+    // form, never the second text kept for the retention form; a person's
+    // statement writes the specification of its other exempt income for the
+    // record, but assembles the one it prints from the items.
     const QStringList nenhumDocumentoImprime{
-        QStringLiteral("INFOCOMPS.INFO_COMPL_IN4"),
+        QStringLiteral("INFOCOMPS.INFO_COMPL_IN4"),    QStringLiteral("COMPROVPF.Q4L8DESCR"),
         QStringLiteral("ZORV_ITENS.E_PROCESSO"),       QStringLiteral("ZORV_ITENS.E_VARA"),
         QStringLiteral("ZORV_ITENS.E_MUNICIPIO"),      QStringLiteral("TB_REMESSA.TREM_LOGRADOURO"),
         QStringLiteral("TB_REMESSA.TREM_NUMERO"),      QStringLiteral("TB_REMESSA.TREM_COMPLEMENTO"),

@@ -7,6 +7,7 @@
 // column added to the layout later is filled without a word here. What was
 // stored is answered, to be looked for whole in what the program prints.
 #include <QString>
+#include <algorithm>
 #include <QStringList>
 #include <vector>
 
@@ -135,6 +136,58 @@ inline QString TextoCheio(int largura, int n)
     return texto;
 }
 
+// A text of exactly `largura` characters that a name's rules take: at most
+// fifteen parts (the `n`th of the fill, its own first word). Where words of
+// ordinary length would make more parts, the words are longer, each at most
+// thirteen letters, so that the text still reaches its width.
+inline QString TextoValido(int largura, int n)
+{
+    const QString comum = TextoCheio(largura, n);
+    const int partes = 15, maior = 13;
+    QString texto = Marca(n);
+    if (comum.count(u' ') < partes || largura > int(texto.size()) + (partes - 1) * (maior + 1))
+        return comum;
+    int letras = largura - int(texto.size()) - (partes - 1);
+    for (int i = partes - 1; i > 0; --i) {
+        const int tamanho = (letras + i - 1) / i; // the longer words first
+        texto += QStringLiteral(" ") + PalavraDe(tamanho, n + i);
+        letras -= tamanho;
+    }
+    return texto;
+}
+
+// The longest value a field validly takes where its rule is narrower than
+// its column, or nothing for any other column: a DDD of two digits,
+// telephone and fax numbers and an extension filling their columns with
+// digits, an e-mail of fifty characters (the most an address takes), a
+// process number of twenty digits, the person responsible's name.
+inline QString ValidoPelaRegra(const QString &coluna, int largura, int n)
+{
+    const QStringList partes = coluna.split(u'_');
+    // The person responsible's name takes sixty characters on the screen
+    // and in the delivery file, whatever its column.
+    if (coluna == QLatin1String("NM_RESP"))
+        return TextoValido(std::min(largura, 60), n);
+    if (partes.contains(QLatin1String("PROCESSO")))
+        return QStringLiteral("12345678901234567890").left(largura);
+    if (partes.contains(QLatin1String("DDD")))
+        return QStringLiteral("61");
+    if (partes.contains(QLatin1String("TELEFONE")))
+        return QStringLiteral("987654321").left(largura);
+    if (partes.contains(QLatin1String("FAX")))
+        return QStringLiteral("912345678").left(largura);
+    if (partes.contains(QLatin1String("RAMAL")))
+        return QStringLiteral("123456").left(largura);
+    if (partes.contains(QLatin1String("EMAIL"))) {
+        const int tamanho = std::min(largura, 50);
+        const QString dominio = QStringLiteral("@") + PalavraDe(8, n).toLower() + QStringLiteral(".com.br");
+        QString local = TextoCheio(tamanho - int(dominio.size()), n).toLower();
+        local.replace(u' ', u'.');
+        return local + dominio;
+    }
+    return {};
+}
+
 // The tables of the declaration: those the empty template leaves empty (the
 // reference tables are filled there).
 inline QStringList TabelasDaDeclaracao(const QString &modelo, const std::vector<ColunaDeclarada> &colunas)
@@ -157,9 +210,10 @@ inline QStringList TabelasDaDeclaracao(const QString &modelo, const std::vector<
 
 // Fills every row of the declaration's tables in `arquivo` (the template
 // `modelo` tells which tables are the declaration's): each free text to its
-// width, each amount the largest a field takes, each value its own. Answers
-// what it stored.
-inline std::vector<ValorGuardado> EncheDeclaracao(const QString &arquivo, const QString &modelo)
+// width, each amount the largest a field takes, each value its own. With
+// `valida` every text is one the writing's checks take (see TextoValido and
+// ValidoPelaRegra). Answers what it stored.
+inline std::vector<ValorGuardado> EncheDeclaracao(const QString &arquivo, const QString &modelo, bool valida = false)
 {
     fb::Database banco(arquivo);
     banco.setParams({QStringLiteral("user_name=sysdba"), QStringLiteral("password=plumtreed")});
@@ -174,27 +228,57 @@ inline std::vector<ValorGuardado> EncheDeclaracao(const QString &arquivo, const 
         std::vector<ColunaDeclarada> cheias;
         for (const ColunaDeclarada &c : colunas)
             if (c.tabela == tabela && ((c.texto && !Codificada(c.coluna) && c.largura > 1) ||
-                                       (c.valor && !Codificada(c.coluna))))
+                                       (c.valor && !Codificada(c.coluna)) ||
+                                       (valida && c.texto && !ValidoPelaRegra(c.coluna, c.largura, 0).isEmpty())))
                 cheias.push_back(c);
         if (cheias.empty())
             continue;
+        // A person's name takes sixty characters on the screens and in the
+        // delivery file, a company's its whole column: with `valida` the kind
+        // of each row (of its lawyer, for the lawyer's name) is read.
+        QString tipoLinha, tipoAdvogado;
+        for (const ColunaDeclarada &c : colunas)
+            if (valida && c.tabela == tabela) {
+                if (c.coluna == QLatin1String("IN_PF_PJ_ADVOGADO"))
+                    tipoAdvogado = c.coluna;
+                else if (c.coluna.endsWith(QLatin1String("IN_PF_PJ")) && tipoLinha.isEmpty())
+                    tipoLinha = c.coluna;
+            }
         std::vector<fb::Value> linhas;
+        std::vector<QString> tipos, tiposAdvogado;
         {
             fb::Statement q(&banco, &t);
-            q.setSql(QStringLiteral("SELECT RDB$DB_KEY FROM ") + tabela);
-            for (q.open(); !q.eof(); q.next())
+            q.setSql(QStringLiteral("SELECT RDB$DB_KEY, %1, %2 FROM %3")
+                         .arg(tipoLinha.isEmpty() ? QStringLiteral("NULL") : tipoLinha,
+                              tipoAdvogado.isEmpty() ? QStringLiteral("NULL") : tipoAdvogado, tabela));
+            for (q.open(); !q.eof(); q.next()) {
                 linhas.push_back(q.field(0));
+                tipos.push_back(q.field(1).isNull() ? QString() : q.field(1).asString().trimmed());
+                tiposAdvogado.push_back(q.field(2).isNull() ? QString() : q.field(2).asString().trimmed());
+            }
         }
         QStringList sets;
         for (const ColunaDeclarada &c : cheias)
             sets << c.coluna + QStringLiteral(" = :") + c.coluna;
-        for (const fb::Value &chave : linhas) {
+        for (size_t linha = 0; linha < linhas.size(); ++linha) {
+            const fb::Value &chave = linhas[linha];
             fb::Statement u(&banco, &t);
             u.setSql(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
                      QStringLiteral(" WHERE RDB$DB_KEY = :CHAVE"));
             for (const ColunaDeclarada &c : cheias) {
                 if (c.texto) {
-                    const QString texto = TextoCheio(c.largura, textos++);
+                    const int n = textos++;
+                    const QString contato = valida ? ValidoPelaRegra(c.coluna, c.largura, n) : QString();
+                    const QStringList partes = c.coluna.split(u'_');
+                    const bool pessoa = (c.coluna == QLatin1String("NM_ADVOGADO") ? tiposAdvogado : tipos)[linha] ==
+                                        QLatin1String("1");
+                    const int largura = pessoa && (partes.contains(QLatin1String("NM")) ||
+                                                   partes.contains(QLatin1String("NOME")))
+                                            ? std::min(c.largura, 60)
+                                            : c.largura;
+                    const QString texto = !contato.isEmpty() ? contato
+                                          : valida           ? TextoValido(largura, n)
+                                                             : TextoCheio(c.largura, n);
                     u.setParam(c.coluna, fb::Value(texto));
                     guardados.push_back({tabela, c.coluna, texto, false});
                 } else {

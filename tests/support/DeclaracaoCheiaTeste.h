@@ -19,7 +19,10 @@ protected:
         if (HasFatalFailure())
             return;
         Linhas();
-        guardados = testsupport::EncheDeclaracao(arquivo, bancos::Dados(QStringLiteral("ZORV2014PD.FDB")));
+        guardados = testsupport::EncheDeclaracao(arquivo, bancos::Dados(QStringLiteral("ZORV2014PD.FDB")),
+                                                 preenchimentoValido);
+        if (preenchimentoValido)
+            ValoresAdmitidos();
         testsupport::CatalogoSegueOArquivo(bancos::Dados(QStringLiteral("Zorv.FDB")),
                                            niDeclarante.size() == 9 ? QStringLiteral("1") : QStringLiteral("2"),
                                            niDeclarante, guardados);
@@ -51,6 +54,14 @@ protected:
             Sql({QStringLiteral("INSERT INTO INFOCOMPS (IN_PF_PJ, NR_PF_PJ) VALUES ('1', '%1')").arg(QLatin1String(ni))});
         for (const char *ni : {"998887770001", "887776660003"})
             Sql({QStringLiteral("INSERT INTO INFOCOMPS (IN_PF_PJ, NR_PF_PJ) VALUES ('2', '%1')").arg(QLatin1String(ni))});
+        // The statements' own texts, kept beside the items: a person's
+        // nature of income, and a company's descriptions of its monthly rows
+        // (the retention form has no description column).
+        for (const char *ni : {"111444777", "222333444"})
+            Sql({QStringLiteral("INSERT INTO COMPROVPF (NR_PF) VALUES ('%1')").arg(QLatin1String(ni))});
+        for (const char *mes : {"01", "02"})
+            Sql({QStringLiteral("INSERT INTO COMPROVPJ (NR_PJ, COD_RETENCAO, MES) VALUES ('998887770001', '1708', '%1')")
+                     .arg(QLatin1String(mes))});
         // Two funds with two shareholders each.
         Fundo(2, QStringLiteral("445556660001"), x);
         Fundo(3, QStringLiteral("445556660002"), x);
@@ -88,7 +99,48 @@ protected:
         Pagamento(4, 2, QStringLiteral("2013-11-15"), QStringLiteral("1"), QStringLiteral("1"));
     }
 
+    // What the revenue codes admit, for a declaration the writing takes: of
+    // the codes here only 0561 and 5936 take deductions and a 13th month,
+    // and 3223 no value suspended by a court; a person's nature refuses
+    // 3223, 3562 and 5952; a company names the person responsible before
+    // its CNPJ.
+    void ValoresAdmitidos()
+    {
+        QStringList nulos;
+        {
+            fb::Database banco(arquivo);
+            banco.setParams({QStringLiteral("user_name=sysdba"), QStringLiteral("password=plumtreed")});
+            banco.connect();
+            fb::WholeOperation operacao(&banco);
+            for (const testsupport::ColunaDeclarada &c : testsupport::ColunasDoArquivo(banco, operacao.transaction()))
+                if (c.tabela == QLatin1String("ZORV_ITENS") && c.valor &&
+                    (c.coluna.startsWith(QLatin1String("VL_DEDUCAO")) || c.coluna.endsWith(QLatin1String("_13"))))
+                    nulos << c.coluna + QStringLiteral(" = NULL");
+            operacao.commit();
+        }
+        Sql({QStringLiteral("UPDATE ZORV_ITENS SET ") + nulos.join(QStringLiteral(", ")) +
+                 QStringLiteral(" WHERE TRIB_TRIBU NOT IN ('0561', '5936')"),
+             QStringLiteral("DELETE FROM JUDICIAIS WHERE E_ZORV_ITEM_DK IN "
+                            "(SELECT ZORV_ITEM_DK FROM ZORV_ITENS WHERE TRIB_TRIBU = '3223')")});
+        if (niDeclarante.size() == 9) {
+            // A person declares none of the codes a person's nature refuses.
+            const QString recusados = QStringLiteral("(SELECT ZORV_ITEM_DK FROM ZORV_ITENS WHERE TRIB_TRIBU IN "
+                                                     "('3223', '3562', '5952'))");
+            Sql({QStringLiteral("DELETE FROM JUDICIAIS WHERE E_ZORV_ITEM_DK IN ") + recusados,
+                 QStringLiteral("DELETE FROM ISENTOS WHERE E_ZORV_ITEM_DK IN ") + recusados,
+                 QStringLiteral("DELETE FROM ZORV_ITENS WHERE TRIB_TRIBU IN ('3223', '3562', '5952')")});
+        } else {
+            const QString responsavel = QStringLiteral("UPDATE ZORVS SET RESP_NO_CNPJ = '123456789' WHERE NR_PF_PJ = '%1'")
+                                            .arg(niDeclarante);
+            Sql({responsavel});
+            bancos::Executa(bancos::Dados(QStringLiteral("Zorv.FDB")), responsavel);
+        }
+    }
+
     std::vector<testsupport::ValorGuardado> guardados;
+    // Every text one the writing's checks take (a fixture that writes the
+    // declaration sets it before SetUp).
+    bool preenchimentoValido = false;
 };
 
 } // namespace relatorioteste

@@ -84,7 +84,8 @@ inline QStringList FaltasDasPalavras(const DocumentoLido &d)
         QString t = p.texto;
         while (!t.isEmpty() && QStringLiteral("(:;R$").contains(t.front()))
             t.remove(0, 1);
-        while (!t.isEmpty() && QStringLiteral(").;:").contains(t.back()))
+        // A comma after an amount in running text is the sentence's.
+        while (!t.isEmpty() && QStringLiteral(").;:,").contains(t.back()))
             t.chop(1);
         if ((milhoes.match(t).hasMatch() && !inteiro.match(t).hasMatch()) || p.texto.contains(grudado))
             faltas << QStringLiteral("%1 page %2: amount \"%3\" %4 cut or run into another")
