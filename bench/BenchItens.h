@@ -1,15 +1,15 @@
 #pragma once
 // The generated declaration of the item benchmarks: N beneficiaries of one
-// revenue code, one item each, stored through the batch path of the item
-// collection.
+// revenue code, one item each, stored as the program stores a bulk of items,
+// through the import's load (CargaImportacao.h).
 #include <QFileInfo>
 #include <QString>
 #include <cstdio>
 #include <memory>
 
+#include "CargaImportacao.h"
 #include "database/IBColecaoCodigoRetencao.h"
 #include "database/IBColecaoZorv.h"
-#include "database/IBColecaoZorvItem.h"
 #include "model/Resumo.h"
 #include "model/Zorv.h"
 #include "model/ZorvItem.h"
@@ -76,39 +76,22 @@ inline std::unique_ptr<TZorv> DeclaracaoDeProva2013()
     return declaracao;
 }
 
-// Stages N generated items in `col` (batch mode); the caller ends the batch.
-// With `nomesSemDigitos` each beneficiary gets a name without digits (the
-// reports normalise names). Answers 0, or the program's exit code for the
-// failure (said on stderr).
-inline int CarregaItens(TColecaoZorvItem &col, TZorv *declaracao, int n, bool nomesSemDigitos = false)
+// Stores N generated items through the import's load into the
+// declaration's file (made from the template when it is not there yet). With
+// `nomesSemDigitos` each beneficiary gets a name without digits (the reports
+// normalise names). Answers 0, or the program's exit code for the failure
+// (said on stderr).
+inline int GravaItens(TZorv *declaracao, int n, bool nomesSemDigitos = false)
 {
-    if (FalhaBancoDeclaracao)
-        return 3;
-    col.SetLeituraSequencial(true);
-    col.SetInterativo(false);
-    col.SetCargaImportacao(true);
-    TZorvItem item(declaracao, declaracao);
-    for (int i = 0; i < n; ++i) {
+    const QString falha = cargaimportacao::Carrega(*declaracao, n, [&](TZorvItem &item, int i) {
         Gera(item, i);
         if (nomesSemDigitos)
             item.Beneficiario().Nome().AtribuiNome(NomeSemDigitos(i));
-        if (col.Grava(item) != 1) {
-            std::fprintf(stderr, "item %d not added\n", i);
-            return 4;
-        }
-    }
-    return 0;
-}
-
-// Stores N generated items through the batch path into the declaration's
-// fresh file and ends the batch; 0 or the failure's exit code.
-inline int GravaItens(TZorv *declaracao, int n, bool nomesSemDigitos = false)
-{
-    TColecaoZorvItem col(declaracao, declaracao);
-    if (const int r = CarregaItens(col, declaracao, n, nomesSemDigitos))
-        return r;
-    col.ConcluiLote();
-    return 0;
+    });
+    if (falha.isEmpty())
+        return 0;
+    std::fprintf(stderr, "%s\n", qPrintable(falha));
+    return FalhaBancoDeclaracao ? 3 : 4;
 }
 
 // A declaration of n beneficiaries written and named in the program folder's

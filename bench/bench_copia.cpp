@@ -1,5 +1,5 @@
 // Backs up and restores a generated declaration of N beneficiaries (stored
-// through the batch path, as the item benchmarks do) with the catalogue, the
+// through the import's load, as the item benchmarks do) with the catalogue, the
 // way the backup and restore wizards do: the files packed into one archive
 // through a work file, then unpacked into the temporary folder, checked, and
 // put in place of the current set. The floor is the engine's own tool, gbak,

@@ -1,5 +1,5 @@
 // Writes the delivery file of a declaration of N generated beneficiaries (one
-// item each, stored through the batch path of the item collection), and in the
+// item each, stored through the import's load), and in the
 // same run reads the same rows with one plain forward-only SELECT: the
 // engine's floor. Prints both times, the ratio (elapsed and processor time),
 // the file's size and the peak memory of the process.
@@ -24,7 +24,7 @@ int main(int argc, char **argv)
         return 2;
     auto declaracao = NovaDeclaracao();
 
-    // --- the declaration: N beneficiaries through the batch path --------------------
+    // --- the declaration: N beneficiaries through the import's load ---------------
     if (const int r = GravaItens(declaracao.get(), n))
         return r;
     fb::Database *banco = TColecao::BancoDeclaracao();

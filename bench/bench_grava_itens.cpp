@@ -1,12 +1,15 @@
-// Stores N generated beneficiaries, one item each, through the batch path of
-// the item collection (batch mode with the staged load: each item inserted
-// straight into ZORV_ITENS, the beneficiaries registered in groups) into a
-// fresh declaration file, then inserts the same item rows with one plain
-// prepared INSERT into a scratch table of the same width: the engine's floor.
-// The batch path also registers each beneficiary: a second floor inserts the
-// item rows and the beneficiaries' rows, one prepared INSERT each, into
-// scratch tables without keys or indexes. Prints the times, rows per second,
-// both ratios and the peak memory of the process.
+// The import's load of items alone, as the program stores a bulk of items:
+// N generated beneficiaries, one item each, stored through the import's data
+// access (a staged load into a declaration without items: each item one
+// prepared INSERT into ZORV_ITENS, the beneficiaries registered in groups;
+// then the summary computed by the file and the one commit) into a fresh
+// declaration file, without the reading of a file that bench_importacao also
+// times. Then the same item rows go through one plain prepared INSERT into a
+// scratch table of the same width: the engine's floor. The load also
+// registers each beneficiary: a second floor inserts the item rows and the
+// beneficiaries' rows, one prepared INSERT each, into scratch tables without
+// keys or indexes. Prints the times, rows per second, both ratios and the
+// peak memory of the process.
 //
 //   bench_grava_itens [N] [data folder holding Zorv.FDB and ZORV2014PD.FDB]
 #include <QCoreApplication>
@@ -14,6 +17,7 @@
 
 #include "BenchComum.h"
 #include "BenchItens.h"
+#include "database/IBColecaoZorvItem.h"
 
 using namespace bench;
 
@@ -27,24 +31,17 @@ int main(int argc, char **argv)
     auto declaracao = NovaDeclaracao();
     // The declaration file made from the template and the connection opened
     // before the clock starts, as the floor finds them: what is timed is the
-    // collection (its statements prepared anew) and the storing of the items.
+    // load (its statements prepared anew) and the storing of the items.
     { TColecaoZorvItem abre(declaracao.get(), declaracao.get()); }
 
-    // --- the batch path -------------------------------------------------------------
+    // --- the import's load ----------------------------------------------------------
     QElapsedTimer relogio;
-    qint64 msCarga = 0, msMove = 0;
     double cpu = CpuSegundos();
     relogio.start();
-    {
-        TColecaoZorvItem col(declaracao.get(), declaracao.get());
-        if (const int r = CarregaItens(col, declaracao.get(), n))
-            return r;
-        msCarga = relogio.elapsed();
-        col.ConcluiLote();
-        msMove = relogio.elapsed() - msCarga;
-    }
-    const qint64 msLote = relogio.elapsed();
-    const double cpuLote = CpuSegundos() - cpu;
+    if (const int r = GravaItens(declaracao.get(), n))
+        return r;
+    const qint64 msCarga = relogio.elapsed();
+    const double cpuCarga = CpuSegundos() - cpu;
 
     fb::Database *banco = TColecao::BancoDeclaracao();
     fb::WholeOperation operacao(banco);
@@ -110,19 +107,17 @@ int main(int argc, char **argv)
     piso(1, false, msPiso, cpuPiso);
     piso(n + 1, true, msPisoTodas, cpuPisoTodas);
 
-    const double sLote = msLote / 1000.0, sPiso = msPiso / 1000.0;
+    const double sCarga = msCarga / 1000.0, sPiso = msPiso / 1000.0;
     std::printf("items requested        %d\n", n);
     std::printf("items stored           %d\n", gravados);
-    std::printf("batch path             %.2f s  %.0f rows/s\n", sLote, n / std::max(sLote, 1e-3));
-    std::printf("  load %.2f s, end of the load (registry, commit) %.2f s, close %.2f s\n", msCarga / 1000.0,
-                msMove / 1000.0, (msLote - msCarga - msMove) / 1000.0);
+    std::printf("import's load          %.2f s  %.0f rows/s\n", sCarga, n / std::max(sCarga, 1e-3));
     std::printf("plain INSERT (floor)   %.2f s  %.0f rows/s\n", sPiso, n / std::max(sPiso, 1e-3));
-    std::printf("ratio batch / floor    %.2f (elapsed)  %.2f (processor time: %.2f s / %.2f s)\n",
-                sLote / std::max(sPiso, 1e-3), cpuLote / std::max(cpuPiso, 1e-3), cpuLote, cpuPiso);
+    std::printf("ratio load / floor     %.2f (elapsed)  %.2f (processor time: %.2f s / %.2f s)\n",
+                sCarga / std::max(sPiso, 1e-3), cpuCarga / std::max(cpuPiso, 1e-3), cpuCarga, cpuPiso);
     const double sTodas = msPisoTodas / 1000.0;
     std::printf("floor of every row     %.2f s  (%d items and %d beneficiaries, two prepared INSERTs)\n", sTodas, n, n);
-    std::printf("ratio batch / floor of every row  %.2f (elapsed)  %.2f (processor time: %.2f s / %.2f s)\n",
-                sLote / std::max(sTodas, 1e-3), cpuLote / std::max(cpuPisoTodas, 1e-3), cpuLote, cpuPisoTodas);
+    std::printf("ratio load / floor of every row   %.2f (elapsed)  %.2f (processor time: %.2f s / %.2f s)\n",
+                sCarga / std::max(sTodas, 1e-3), cpuCarga / std::max(cpuPisoTodas, 1e-3), cpuCarga, cpuPisoTodas);
     std::printf("peak memory            %.1f MB\n", PicoMemoriaKb() / 1024.0);
     declaracao.reset();
     TColecao::LiberaConexoes();

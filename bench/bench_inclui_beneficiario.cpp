@@ -1,5 +1,5 @@
 // A clerk adding beneficiaries to a big declaration: the declaring source
-// holds N generated beneficiaries (stored through the batch path), and new
+// holds N generated beneficiaries (stored through the import's load), and new
 // ones are saved one after another through the item collection as the
 // beneficiaries screen saves them (the browse in blocks, each new item shown
 // as the browse's last row), each followed by the screen's counter (the
@@ -23,6 +23,7 @@
 
 #include "BenchComum.h"
 #include "BenchItens.h"
+#include "database/IBColecaoZorvItem.h"
 
 using namespace bench;
 

@@ -1,6 +1,6 @@
 // A clerk's steps on one record of a big declaration, through the
 // beneficiaries screen itself: the source holds N generated beneficiaries
-// (stored through the batch path), the screen opens on them and its own
+// (stored through the import's load), the screen opens on them and its own
 // buttons and save are driven as a click drives them: building the screen
 // (with the event loop's first pass, as at the program's start), opening the page,
 // the first "last", previous and next (many, across the blocks the screen

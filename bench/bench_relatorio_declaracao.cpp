@@ -1,6 +1,6 @@
 // The complete declaration report of a declaration of N generated
-// beneficiaries (one item each, stored through the batch path of the item
-// collection), previewed block by block as the "next pages" button asks for
+// beneficiaries (one item each, stored through the import's load),
+// previewed block by block as the "next pages" button asks for
 // them: the time until the first page is there, the time of each block, and
 // the process's memory after each block (it must stay bounded by one block).
 // In the same run the engine's floor: the report engine recording one block of

@@ -1,5 +1,5 @@
 // The totals reports of a declaration of N generated beneficiaries (one item
-// each, stored through the batch path of the item collection, catalogued):
+// each, stored through the import's load, catalogued):
 // "Totais por código" synthetic and analytic and "Total mensal por código",
 // each run into recorded pages as the preview runs it. In the same run one
 // plain forward-only SELECT of the same item rows (with their court-suspended
@@ -29,7 +29,7 @@ int main(int argc, char **argv)
     if (!PreparaPastaPrograma(pasta, PastaOrigem(argc, argv)))
         return 2;
 
-    // --- the declaration: catalogued, N beneficiaries through the batch path ------------------
+    // --- the declaration: catalogued, N beneficiaries through the import's load -------------
     auto declaracao = DeclaracaoDeProva2013();
     TColecaoZorv catalogo;
     try {

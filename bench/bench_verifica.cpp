@@ -1,5 +1,5 @@
 // Checks a declaration of N generated beneficiaries (one item each, stored
-// through the batch path of the item collection) for pending errors, as the
+// through the import's load) for pending errors, as the
 // pending-error window runs it: opened through the catalogue, the whole walk
 // of the rules into the list. In the same run one plain forward-only SELECT of
 // the same beneficiary and item rows gives the engine's floor. Prints both
@@ -26,7 +26,7 @@ int main(int argc, char **argv)
     if (!PreparaPastaPrograma(pasta, PastaOrigem(argc, argv)))
         return 2;
 
-    // --- the declaration: catalogued, complete, N beneficiaries through the batch path --
+    // --- the declaration: catalogued, complete, N beneficiaries through the import's load -
     auto declaracao = DeclaracaoDeProva2013();
     declaracao->GetResponsavel()->SetNiSemDV(QStringLiteral("987654321"));
     declaracao->GetResponsavel()->Nome().SetTexto(QStringLiteral("RESPONSAVEL DA EMPRESA"));

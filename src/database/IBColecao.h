@@ -69,8 +69,9 @@ public:
     // What a declaration file must always be, checked at each connection: it
     // writes synchronously (forced writes on: a file found without them, as
     // an import killed by an older version left it, gets them back), and the
-    // index of the staging table is active (a bulk load killed while it was
-    // switched off left it inactive). Failures are shown, never fatal.
+    // index of the staging table is active (a bulk load of an earlier
+    // version, killed while it was switched off, left it inactive; this
+    // version never switches it). Failures are shown, never fatal.
     static void GaranteArquivoSeguro(fb::Database &banco);
     // The one-beneficiary selection list of a file made by an older version
     // brought to the current definition (once; a failure leaves it as it was).
@@ -101,8 +102,6 @@ public:
     // --- virtual operations, in the original slot order ------------------------
     // `objeto` is the descendant's domain object (item, source, summary...).
     virtual void ReabrirConsulta(fb::Dataset *consulta);
-    virtual void SetInterativo(bool valor) { Interativo = valor; }
-    virtual void SetCargaImportacao(bool valor) { CargaImportacao = valor; }
     // The end of a piece of work: called by a save's end (TGravacao) only,
     // which alone holds the right to commit (fb::CommitKey).
     virtual void Commit(const fb::CommitKey &chave);
@@ -161,10 +160,8 @@ public:
     fb::Dataset *ConsultaNavegacao = nullptr;        // ConsultaPrincipal unless a descendant says otherwise
     std::unique_ptr<fb::StoredProc> Procedimento;
     int ChaveAtual = -1;
-    bool Interativo = false;
     bool Inicio = false;
     bool Fim = false;
-    bool CargaImportacao = false;
     int VersaoBanco = -1;
     QString Geracao;
     std::unique_ptr<fb::Dataset> ConsultaPrincipal;

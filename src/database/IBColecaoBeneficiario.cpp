@@ -10,6 +10,8 @@ const QString kPrimeiraChaveNi = QStringLiteral("000000000");
 const QString kUltimaChaveTipo = QStringLiteral("2");
 const QString kUltimaChaveNi = QStringLiteral("999999999999");
 const QString kOrdem = QStringLiteral(" order by IN_PF_PJ, NR_PF_PJ");
+// The rows the look-up of a typed number brings: the browse's block from it.
+constexpr int kQuantidadeBloco = 100;
 
 template <class Q> void LeBeneficiario(TBeneficiarioZorv &b, const Q &q)
 {
@@ -67,7 +69,6 @@ TColecaoBeneficiario::TColecaoBeneficiario(TZorv *declaracao) : Declaracao(decla
         ConsultaAnteriorComprovante = ConsultaDeclaracaoPreparada(ant);
         ConsultaProximoComprovante = ConsultaDeclaracaoPreparada(prox);
     }
-    CargaImportacao = false;
 }
 
 TColecaoBeneficiario::~TColecaoBeneficiario()
@@ -90,15 +91,7 @@ void TColecaoBeneficiario::SetLeituraSequencial(bool sequencial)
                            ant, prox, ant},
                           QStringLiteral("Select * from BUSCA_BENEFICIARIO(:IN_PF_PJ_IN, :NR_PF_PJ_IN, :QUANTIDADE)"));
     if (!sequencial)
-        ConsultaPrincipal->setParam(QStringLiteral("QUANTIDADE"), quantidade_);
-}
-
-void TColecaoBeneficiario::SetInterativo(bool valor)
-{
-    TColecao::SetInterativo(valor);
-    quantidade_ = valor ? 100 : 1;
-    if (ConsultaPrincipal->hasParam(QStringLiteral("QUANTIDADE")))
-        ConsultaPrincipal->setParam(QStringLiteral("QUANTIDADE"), quantidade_);
+        ConsultaPrincipal->setParam(QStringLiteral("QUANTIDADE"), kQuantidadeBloco);
 }
 
 QString TColecaoBeneficiario::TipoAtual() const { return Tipo(*Beneficiario); }

@@ -22,7 +22,6 @@ public:
     void SetLeituraSequencial(bool sequencial);
 
     // --- overrides ----------------------------------------------------------------
-    void SetInterativo(bool valor) override;
     void CarregaObjeto(void *beneficiario, fb::Dataset *consulta) override;
 
     // Typed forms of the loading steps, beside the untyped ones; each but
@@ -71,5 +70,4 @@ private:
     QString TipoAtual() const;
     QString NiAtual() const;
     void Carrega(TBeneficiarioZorv &b, fb::Dataset *d);
-    int quantidade_ = 100;
 };

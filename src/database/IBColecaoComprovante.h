@@ -26,10 +26,9 @@ public:
     // stored fields were found (always for a company).
     bool Carrega(TComprovante &comprovante);
     // 2 nothing of the person's section data written (or a company's
-    // statement), 0 not written, else the procedure's RESULTADO (3 a
-    // duplicate in the batch). One save (TGravacao): the person's row and
-    // partial lines, or the company's month lines and complement, commit
-    // together at its end.
+    // statement), 0 not written, else the procedure's RESULTADO. One save
+    // (TGravacao): the person's row and partial lines, or the company's
+    // month lines and complement, commit together at its end.
     quint8 Grava(TComprovante &comprovante);
 
     // The steps of a statement's save, each reported once done to the

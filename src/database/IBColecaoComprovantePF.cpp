@@ -1,6 +1,5 @@
 #include "database/IBColecaoComprovantePF.h"
 
-#include "database/Gravacao.h"
 #include "database/IBColecaoComprovante.h"
 #include "model/Comprovante.h"
 #include "model/Zorv.h"
@@ -27,7 +26,6 @@ QString Soma12(const QString &prefixo, const QString &coluna)
 
 TColecaoComprovantePF::TColecaoComprovantePF(TZorv *declaracao) : Declaracao(declaracao)
 {
-    Interativo = true;
     TransacaoDeclaracao = TransacaoCompartilhada(declaracao->TransacaoDeclaracao());
     AbrirBancoDeclaracao(declaracao->Arquivo(), false);
     if (FalhaBancoComum || FalhaBancoDeclaracao)
@@ -76,18 +74,6 @@ TColecaoComprovantePF::TColecaoComprovantePF(TZorv *declaracao) : Declaracao(dec
 TColecaoComprovantePF::~TColecaoComprovantePF()
 {
     Declaracao = nullptr;
-}
-
-void TColecaoComprovantePF::SetInterativo(bool valor)
-{
-    Interativo = valor;
-    if (valor || !ConexaoDeclaracao)
-        return;
-    ControlaDuplicatas = 1;
-    ConsultaExecucao->setSql(QStringLiteral("DELETE FROM IMPCOMPS"));
-    TGravacao limpeza(*this);
-    if (ExecutaConsulta(ConsultaExecucao.get()))
-        limpeza.Conclui();
 }
 
 bool TColecaoComprovantePF::Localiza(TComprovantePF &comprovante)
@@ -214,7 +200,9 @@ quint8 TColecaoComprovantePF::Grava(TComprovantePF &c)
     if (!Procedimento || FalhaBancoDeclaracao)
         return 0;
     fb::StoredProc &p = *Procedimento;
-    p.setParam(QStringLiteral("CONTROLA_DUPLICATAS"), ControlaDuplicatas);
+    // A statement is saved alone, from its screen: no run of statements to
+    // look for a beneficiary repeated in.
+    p.setParam(QStringLiteral("CONTROLA_DUPLICATAS"), 0);
     p.setParam(QStringLiteral("Q2NT"), c.NaturezaRendimentoPadrao() ? QString() : c.NaturezaRendimento.GetTexto());
     p.setParam(QStringLiteral("NR_PF"), Ni(c));
     TQuadroRendTributaveis &q3 = c.Quadro3;

@@ -15,9 +15,6 @@ public:
     explicit TColecaoComprovantePF(TZorv *declaracao);
     ~TColecaoComprovantePF() override;
 
-    // Leaving interactive mode starts a batch: the procedure then answers 3
-    // for a beneficiary already written in the batch.
-    void SetInterativo(bool valor) override;
     // `objeto` is a TComprovantePF.
     void CarregaObjeto(void *objeto, fb::Dataset *consulta) override;
     // No stored row: the typed fields are empty; what the items brought stays.
@@ -30,7 +27,6 @@ public:
     bool Carrega(TComprovantePF &comprovante);
 
     TZorv *Declaracao = nullptr;
-    qint32 ControlaDuplicatas = 0;
     std::unique_ptr<fb::Dataset> ConsultaTitulares;
     std::unique_ptr<fb::Dataset> ConsultaDependentes;
     std::unique_ptr<fb::Dataset> ConsultaRra;

@@ -31,7 +31,7 @@ public:
     void Carrega(TResumo &resumo);
     void AbrirTotal();
     // A save of its own, or part of the save open on the declaration's
-    // transaction (an item's, a batch's), which commits it.
+    // transaction (an item's), which commits it.
     void Grava(TResumo &resumo);
     // The row written in `transacao`, another collection's on the same file,
     // whose piece of work it belongs to: that collection commits it (and then

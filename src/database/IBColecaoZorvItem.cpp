@@ -3,9 +3,7 @@
 
 #include <QDate>
 #include <optional>
-#include <stdexcept>
 
-#include "database/CargaItens.h"
 #include "database/Gravacao.h"
 #include "database/IBColecaoCodigoRetencao.h"
 #include "database/IBColecaoComprovante.h"
@@ -16,7 +14,6 @@
 #include "model/Resumo.h"
 #include "model/Zorv.h"
 #include "model/ZorvItem.h"
-#include "platform/os/FatalExit.h"
 
 namespace {
 
@@ -49,7 +46,6 @@ QString SqlLocalizacaoNavegacao()
 // The rows a block read holds (ROWS 100 in the block procedures), and how many
 // the cached last block keeps while new items are added to it.
 constexpr int kLinhasBlocoMantidas = 2 * 100;
-const QString kCargaSessao = QStringLiteral("ZORV_CARGA_IMPORTACAO");
 
 // Every position below comes from LinhaItem.h, made by the build from the one
 // list of the item row's columns: the procedures and this reader cannot
@@ -204,7 +200,6 @@ std::unique_ptr<TColecaoZorvItem> TColecaoZorvItem::CreateLeitura(TZorv *declara
 
 void TColecaoZorvItem::Inicializa(bool leitura)
 {
-    Interativo = true;
     TransacaoDeclaracao = TransacaoCompartilhada(Declaracao->TransacaoDeclaracao());
     const QString arquivo = QStringLiteral("ZORV") + QString::number(AnoBanco)
                             + Declaracao->GetContribuinte()->GetNi() + Declaracao->GetAnoCalendario()
@@ -212,14 +207,11 @@ void TColecaoZorvItem::Inicializa(bool leitura)
     AbrirBancoDeclaracao(arquivo, false);
     if (FalhaBancoDeclaracao)
         return;
-    ControlaDuplicatas = false;
-    CargaImportacao = false;
     AnexoCodigo = Anexo != Declaracao ? QStringLiteral("1") : QStringLiteral("0");
     ItemCarregado = std::make_unique<TZorvItem>(Declaracao, Anexo);
     ItemAuxiliar = std::make_unique<TZorvItem>(Declaracao, Anexo);
     ItemGravado = std::make_unique<TZorvItem>(Declaracao, Anexo);
     ColecaoCodigoRetencao = Anexo->GetColecaoCodigoRetencao();
-    ContadorLote = 0;
 
     fb::Database *banco = ConexaoDeclaracao;
     // The writing procedures are prepared by the first save that runs each
@@ -267,13 +259,7 @@ void TColecaoZorvItem::Inicializa(bool leitura)
 
 TColecaoZorvItem::~TColecaoZorvItem()
 {
-    // Nothing is committed here: a batch never ended by ConcluiLote is
-    // rolled back (and logged) as its save goes.
-    try {
-        lote_.reset();
-    } catch (...) {
-        // A destructor reports nothing more: the wrappers have already shown the failure.
-    }
+    // Nothing is committed here: a save is ended by its own scope.
     PassoJudiciais.consulta.reset();
     PassoIsentos.consulta.reset();
     ConsultaSequencial.reset();
@@ -289,13 +275,6 @@ fb::Value TColecaoZorvItem::ValorChaveFonte() const
 {
     const QString chave = ChaveFonte();
     return chave.isEmpty() ? fb::Value() : fb::Value(chave.toInt());
-}
-
-void TColecaoZorvItem::ExecutaSql(const QString &sql)
-{
-    fb::Statement s(ConexaoDeclaracao, TransacaoDeclaracao);
-    s.setRawSql(sql);
-    ExecutaConsulta(&s);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -396,53 +375,6 @@ TColecao::Parametros TColecaoZorvItem::ParametrosFixos() const
     return {{QStringLiteral("FONTE_DK"), ValorChaveFonte()}};
 }
 
-void TColecaoZorvItem::SetInterativo(bool valor)
-{
-    TColecao::SetInterativo(valor);
-    if (!valor) {
-        TGravacao resumo(*this, true);
-        GravaResumoFonte();
-        resumo.Conclui();
-        if (!CargaImportacao)
-            ControlaDuplicatas = true;
-    }
-}
-
-namespace {
-
-// As a failing item procedure: said, and the program ends.
-void FalhaCarga(const fb::Error &e)
-{
-    const QString texto = e.userMessage(QStringLiteral("Não foi possível executar a procedure INCLUI_ATU_ZORV_ITEM"));
-    TErro::ExibeMensagem(texto, TErro::Erro, TErro::BotaoOk);
-    FatalExit::instance().exit(1, texto);
-}
-
-} // namespace
-
-void TColecaoZorvItem::DescarregaCarga()
-{
-    if (!Carga_ || !Carga_->Pendente())
-        return;
-    try {
-        Carga_->Descarrega();
-    } catch (const fb::Error &e) {
-        FalhaCarga(e);
-    }
-}
-
-void TColecaoZorvItem::Commit(const fb::CommitKey &chave)
-{
-    DescarregaCarga();
-    TColecao::Commit(chave);
-}
-
-void TColecaoZorvItem::CommitRetaining(const fb::CommitKey &chave)
-{
-    DescarregaCarga();
-    TColecao::CommitRetaining(chave);
-}
-
 void TColecaoZorvItem::ReabrirConsulta(fb::Dataset *consulta)
 {
     // The block read again within a save (the new row shown in the browse)
@@ -453,25 +385,17 @@ void TColecaoZorvItem::ReabrirConsulta(fb::Dataset *consulta)
         TColecao::ReabrirConsulta(consulta);
 }
 
-// One save or deletion of an item: a save (TGravacao) of its own in
-// interactive mode, a part of the batch's save in batch mode. Its steps
-// write, and Conclui commits once (in batch mode, at the commit rhythm).
-// Left without Conclui (an exception, a failed step) it rolls back: in
-// interactive mode the save alone, and the summaries it changed in memory
-// are put back; in batch mode the batch since its last commit, and the
-// source's summary is marked to be computed again. Either way the browse is
-// read again from what is stored.
+// One save or deletion of an item: a save (TGravacao) of its own. Its steps
+// write, and Conclui commits once. Left without Conclui (an exception, a
+// failed step) it rolls back the save alone, the summaries it changed in
+// memory are put back, and the browse is read again from what is stored.
 class TColecaoZorvItem::TGravacaoUnica {
 public:
     explicit TGravacaoUnica(TColecaoZorvItem &c) : c_(c), chave_(c.ChaveAtual)
     {
-        if (!c_.Interativo && !c_.lote_)
-            c_.lote_ = std::make_unique<TGravacao>(c_, true);
         gravacao_.emplace(c_, true);
-        if (c_.Interativo) {
-            Guarda(c_.Anexo ? c_.Anexo->GetResumo() : nullptr, resumoFonte_);
-            Guarda(c_.Declaracao ? c_.Declaracao->GetResumoDeclaracao() : nullptr, resumoDeclaracao_);
-        }
+        Guarda(c_.Anexo ? c_.Anexo->GetResumo() : nullptr, resumoFonte_);
+        Guarda(c_.Declaracao ? c_.Declaracao->GetResumoDeclaracao() : nullptr, resumoDeclaracao_);
     }
     ~TGravacaoUnica()
     {
@@ -488,19 +412,13 @@ public:
     TGravacaoUnica(const TGravacaoUnica &) = delete;
     TGravacaoUnica &operator=(const TGravacaoUnica &) = delete;
 
-    // The save's end: `confirma` commits (the commit rhythm), `total` with a
-    // full commit; nothing of the save is stored before this.
-    void Conclui(bool confirma, bool total = false)
+    // The save's end, its one commit (`total`: a full commit); nothing of
+    // the save is stored before this.
+    void Conclui(bool total = false)
     {
         concluida_ = true;
         gravacao_->Conclui(!total);
         gravacao_.reset();
-        if (c_.lote_ && confirma) {
-            c_.lote_->Conclui(!total);
-            c_.lote_.reset();
-        } else if (c_.lote_) {
-            return;
-        }
         c_.Etapa(TEtapaGravacao::Confirmada);
     }
 
@@ -514,17 +432,10 @@ private:
     }
     void Desfaz()
     {
-        // The batch since its last commit goes with the save that failed in it.
-        c_.lote_.reset();
-        if (c_.Interativo) {
-            if (resumoFonte_ && c_.Anexo->GetResumo())
-                resumoFonte_->CopiaPara(*c_.Anexo->GetResumo());
-            if (resumoDeclaracao_ && c_.Declaracao->GetResumoDeclaracao())
-                resumoDeclaracao_->CopiaPara(*c_.Declaracao->GetResumoDeclaracao());
-        } else if (TResumo *r = c_.Anexo ? c_.Anexo->GetResumo() : nullptr) {
-            r->SetOk(0);
-            c_.ContadorLote = 0;
-        }
+        if (resumoFonte_ && c_.Anexo->GetResumo())
+            resumoFonte_->CopiaPara(*c_.Anexo->GetResumo());
+        if (resumoDeclaracao_ && c_.Declaracao->GetResumoDeclaracao())
+            resumoDeclaracao_->CopiaPara(*c_.Declaracao->GetResumoDeclaracao());
         c_.ChaveAtual = chave_;
         c_.Contagem = -1;
         if (!c_.LeituraSequencial) {
@@ -559,8 +470,6 @@ void TColecaoZorvItem::Rollback()
     // the place kept, are known again from what is stored.
     SemItens_ = -1;
     PosicaoSituada_ = 0;
-    if (Carga_)
-        Carga_->Descarta();
     TColecao::Rollback();
 }
 
@@ -568,84 +477,7 @@ void TColecaoZorvItem::RollbackRetaining()
 {
     SemItens_ = -1;
     PosicaoSituada_ = 0;
-    if (Carga_)
-        Carga_->Descarta();
     TColecao::RollbackRetaining();
-}
-
-void TColecaoZorvItem::MarcaCargaNaSessao(bool carga)
-{
-    // The item procedure stages new items in IMPITENS while this session mark is set.
-    fb::Statement s(ConexaoDeclaracao, TransacaoDeclaracao);
-    s.setSql(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', :NOME, :VALOR) FROM RDB$DATABASE"));
-    s.setParam(QStringLiteral("NOME"), kCargaSessao);
-    s.setParam(QStringLiteral("VALOR"), carga ? fb::Value(QStringLiteral("1")) : fb::Value());
-    AbrirConsulta(&s);
-    s.close();
-}
-
-bool TColecaoZorvItem::AlternaIndiceCarga(bool ativo)
-{
-    // The shared transaction has been ended for good by the caller's save
-    // (a full commit): after a commit-retaining it still holds the staging
-    // table it wrote, and Firebird 3 then refuses the index change with
-    // "object in use". The change is a whole operation in a transaction of
-    // its own, committed at once.
-    fb::WholeOperation ddl(ConexaoDeclaracao);
-    bool feito = false;
-    try {
-        ddl.transaction().start();
-        fb::Statement s(ConexaoDeclaracao, &ddl.transaction());
-        s.setRawSql(ativo ? QStringLiteral("alter index IMPITENS_IDX1 active")
-                          : QStringLiteral("alter index IMPITENS_IDX1 inactive"));
-        s.execute();
-        ddl.commit();
-        feito = true;
-    } catch (const fb::Error &e) {
-        UltimaFalhaIndice = e.text();
-        if (ddl.transaction().active())
-            ddl.transaction().rollback();
-    }
-    IniciaTransacao();
-    return feito;
-}
-
-void TColecaoZorvItem::SetCargaImportacao(bool valor)
-{
-    if (valor || !Interativo)
-        ControlaDuplicatas = !valor;
-    if (FalhaBancoDeclaracao || !ConexaoDeclaracao) {
-        CargaImportacao = valor;
-        return;
-    }
-    if (valor && !CargaImportacao) {
-        // The staging table is loaded without its index and indexed once at the end.
-        {
-            TGravacao limpeza(*this);
-            ExecutaSql(QStringLiteral("DELETE FROM IMPITENS"));
-            limpeza.Conclui();
-        }
-        AlternaIndiceCarga(false);
-        MarcaCargaNaSessao(true);
-    } else if (!valor && CargaImportacao && !Interativo) {
-        // The staged rows move in the batch's save that wrote them: its one
-        // full commit writes the whole load to disk.
-        if (!lote_)
-            lote_ = std::make_unique<TGravacao>(*this, true);
-        DescarregaCarga();
-        Carga_.reset();
-        MarcaCargaNaSessao(false);
-        ExecutaSql(QStringLiteral("EXECUTE PROCEDURE INSERE_IMPITENS"));
-        lote_->Conclui(false);
-        lote_.reset();
-        AlternaIndiceCarga(true);
-        Contagem = -1;
-    } else if (!valor && CargaImportacao) {
-        DescarregaCarga();
-        Carga_.reset();
-        MarcaCargaNaSessao(false);
-    }
-    CargaImportacao = valor;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -656,28 +488,6 @@ void TColecaoZorvItem::ParametrosBloco(fb::Dataset &bloco, TPartidaBloco partida
     // The first and the last block start at the source's ends.
     if (partida == TPartidaBloco::Atual)
         bloco.setParam(QStringLiteral("NumReg"), ChaveAtual);
-}
-
-void TColecaoZorvItem::ConfirmaLote()
-{
-    if (!lote_)
-        return;
-    lote_->Conclui();
-    lote_.reset();
-}
-
-void TColecaoZorvItem::ConcluiLote()
-{
-    if (Interativo || Leitura_ || !ConexaoDeclaracao || FalhaBancoDeclaracao)
-        return;
-    if (CargaImportacao)
-        SetCargaImportacao(false); // the staged load's own end, committed there
-    if (!lote_)
-        lote_ = std::make_unique<TGravacao>(*this, true);
-    ExecutaSql(QStringLiteral("DELETE FROM IMPITENS"));
-    GravaResumoFonte();
-    lote_->Conclui();
-    lote_.reset();
 }
 
 void TColecaoZorvItem::CarregaLinhaSequencial(void *item, const fb::Statement &linha)
@@ -1021,8 +831,6 @@ bool TColecaoZorvItem::Carrega(TZorvItem &item)
 
 bool TColecaoZorvItem::ExisteItem(TZorvItem &item)
 {
-    if (!Interativo)
-        return false;
     fb::Statement q(ConexaoDeclaracao, TransacaoDeclaracao);
     q.setSql(kLocalizacao + kOrdemChave);
     q.setParam(QStringLiteral("NumReg"), fb::Value());
@@ -1139,21 +947,17 @@ quint8 TColecaoZorvItem::Grava(TZorvItem &item)
     if (!PreparaProcedimento(Procedimento.get()))
         return 0;
     fb::StoredProc &p = *Procedimento;
-    // Every input by its place (LinhaItem.h): the procedure has 117 inputs and
-    // a batch runs it for every item.
+    // Every input by its place (LinhaItem.h): the procedure has 117 inputs.
     auto Entrada = [&](int entrada, const fb::Value &valor) { p.setParam(entrada, valor); };
     Entrada(EntradaItem::ACAO, int(item.AcaoImportacao()));
-    Entrada(EntradaItem::CONTROLA_DUPLICATAS, ControlaDuplicatas ? 1 : 0);
+    // The item of the same code and beneficiary is found here (Localiza),
+    // and saved over by its key: the procedure looks for none.
+    Entrada(EntradaItem::CONTROLA_DUPLICATAS, 0);
 
     // Identity.
     quint8 provisorio = 1;
     bool mesmaIdentidade = false;
-    if (!Interativo) {
-        ItemGravado->Limpa();
-        Entrada(EntradaItem::ZORV_ITEM_DK, fb::Value());
-        Entrada(EntradaItem::E_IN_PF_PJ_ANT, fb::Value());
-        Entrada(EntradaItem::E_NR_PF_PJ_ANT, fb::Value());
-    } else if (Localiza(item)) {
+    if (Localiza(item)) {
         fb::Dataset *achado = LeituraSequencial ? nullptr : ConsultaPrincipal.get();
         if (achado)
             CarregaDoDataSet(*ItemGravado, achado);
@@ -1250,31 +1054,17 @@ quint8 TColecaoZorvItem::Grava(TZorvItem &item)
     bool commitTotal = false;
     int chaveGravada = 0;
     quint8 resultado = 0;
-    if (CargaImportacao && !Interativo && !ControlaDuplicatas) {
-        // A staged load adds every item as new, straight into the item table.
-        try {
-            if (!Carga_)
-                Carga_ = std::make_unique<TCargaItens>(ConexaoDeclaracao, TransacaoDeclaracao, true);
-            chaveGravada = Carga_->Insere(p);
-        } catch (const fb::Error &e) {
-            FalhaCarga(e);
-            return 0;
-        }
-        resultado = 1;
-    } else {
-        // Nothing ran (the common database has failed): nothing was written, and
-        // the caller must not count it as added or replaced.
-        if (!ExecutaProcedure(&p))
-            return 0;
-        chaveGravada = p.param(QStringLiteral("ZORV_ITEM_DK_OUT")).asInt();
-        resultado = static_cast<quint8>(p.param(QStringLiteral("RESULTADO")).asInt());
-    }
+    // Nothing ran (the common database has failed): nothing was written, and
+    // the caller must not count it as added or replaced.
+    if (!ExecutaProcedure(&p))
+        return 0;
+    chaveGravada = p.param(QStringLiteral("ZORV_ITEM_DK_OUT")).asInt();
+    resultado = static_cast<quint8>(p.param(QStringLiteral("RESULTADO")).asInt());
     Etapa(TEtapaGravacao::Item);
-    ++ContadorLote;
     FechaBlocosExtremos();
 
     // Mirror in the screen: the browse shows what was stored.
-    if (Interativo && !LeituraSequencial && ConsultaNavegacao && ConsultaNavegacao->active()) {
+    if (!LeituraSequencial && ConsultaNavegacao && ConsultaNavegacao->active()) {
         fb::Dataset *nav = ConsultaNavegacao;
         bool editar = true;
         if (provisorio == 1) {
@@ -1320,14 +1110,12 @@ quint8 TColecaoZorvItem::Grava(TZorvItem &item)
     ItemCarregado->Processo().SetTexto(item.Processo().GetTexto());
     ItemCarregado->Vara().SetTexto(item.Vara().GetTexto());
     ItemCarregado->Municipio().SetTexto(item.Municipio().GetTexto());
-    if (Interativo) {
-        const QString nomeCarregado = ItemCarregado->Beneficiario().Nome().GetTexto();
-        if (!nomeCarregado.isEmpty() && nomeCarregado != item.Beneficiario().Nome().GetTexto()) {
-            ItemCarregado->Beneficiario().Nome().AtribuiNome(item.Beneficiario().Nome().GetTexto());
-            ItemCarregado->InMolestia().SetTexto(item.InMolestia().GetTexto());
-            ItemCarregado->DataLaudo().SetTexto(item.DataLaudo().GetTexto());
-            commitTotal = true;
-        }
+    const QString nomeCarregado = ItemCarregado->Beneficiario().Nome().GetTexto();
+    if (!nomeCarregado.isEmpty() && nomeCarregado != item.Beneficiario().Nome().GetTexto()) {
+        ItemCarregado->Beneficiario().Nome().AtribuiNome(item.Beneficiario().Nome().GetTexto());
+        ItemCarregado->InMolestia().SetTexto(item.InMolestia().GetTexto());
+        ItemCarregado->DataLaudo().SetTexto(item.DataLaudo().GetTexto());
+        commitTotal = true;
     }
 
     // Court-suspended and exempt values.
@@ -1376,40 +1164,27 @@ quint8 TColecaoZorvItem::Grava(TZorvItem &item)
         if (resumoDeclaracao && resumoDeclaracao != resumoFonte && resumoDeclaracao->Ok())
             resumoDeclaracao->AtualizaComItem(antes, depois);
     };
-    if (Interativo) {
-        atualiza(*ItemGravado, item);
-        item.CopiaPara(*ItemCarregado);
-        item.SetAlterado(false);
-    } else if (resultado == 1 || resultado == 3) {
-        atualiza(*ItemGravado, item);
-    } else if (resultado == 2 && resumoFonte) {
-        resumoFonte->SetOk(0);
-        GravaResumoFonte();
-    }
+    atualiza(*ItemGravado, item);
+    item.CopiaPara(*ItemCarregado);
+    item.SetAlterado(false);
 
-    // Commit rhythm: every save in interactive mode, every 50001st in batch
-    // mode; a staged load is one transaction, committed when it ends, so that
-    // a process killed in the middle leaves no part of it. The summary is
-    // stored before the commit, in the same transaction as the item.
-    const bool confirma = Interativo || (ContadorLote > CommitLote && !CargaImportacao);
-    if (confirma) {
-        ContadorLote = 0;
-        if (resumoFonte && resumoFonte->Ok())
-            GravaResumoFonte();
-    }
-    gravacao.Conclui(confirma, commitTotal);
+    // The save's one commit; the summary is stored before it, in the same
+    // transaction as the item.
+    if (resumoFonte && resumoFonte->Ok())
+        GravaResumoFonte();
+    gravacao.Conclui(commitTotal);
     return resultado;
 }
 
 bool TColecaoZorvItem::NaNavegacao() const
 {
-    return Interativo && !LeituraSequencial && ConsultaNavegacao && ConsultaNavegacao->active()
+    return !LeituraSequencial && ConsultaNavegacao && ConsultaNavegacao->active()
            && !ConsultaNavegacao->isEmpty();
 }
 
 void TColecaoZorvItem::GravaJudiciais(TZorvItem &item, bool excluir)
 {
-    if (!ProcJudicial || (excluir && !Interativo))
+    if (!ProcJudicial)
         return;
     // An item that had no court values and still has none runs nothing.
     const bool naNavegacao = NaNavegacao();
@@ -1458,7 +1233,7 @@ void TColecaoZorvItem::GravaJudiciais(TZorvItem &item, bool excluir)
 
 void TColecaoZorvItem::GravaIsentos(TZorvItem &item, bool excluir)
 {
-    if (!ProcIsento || (excluir && !Interativo))
+    if (!ProcIsento)
         return;
     // An item that had no exempt values and still has none runs nothing.
     const bool naNavegacao = NaNavegacao();
@@ -1574,7 +1349,7 @@ void TColecaoZorvItem::Exclui(TZorvItem &item)
             if (resumoDeclaracao && resumoDeclaracao != resumoFonte && resumoDeclaracao->Ok())
                 resumoDeclaracao->AtualizaComItem(item, *ItemGravado);
             GravaResumoFonte();
-            exclusao.Conclui(true);
+            exclusao.Conclui();
         }
     }
     SemItens_ = -1;

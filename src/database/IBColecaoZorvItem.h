@@ -3,9 +3,9 @@
 // source or one attachment) in the declaration's database file: reading them
 // into TZorvItem objects with their court-suspended and exempt values,
 // walking them block by block for the entry screens or sequentially for
-// checks, reports and the delivery file, finding one, saving and deleting
-// one with the summaries kept in step, and the batch mode of bulk loads with
-// its staging table.
+// checks, reports and the delivery file, finding one, and saving and
+// deleting one with the summaries kept in step. A bulk load of items is the
+// import's (validador/DataAccess.h), never this collection's.
 //
 // Every procedure that returns items returns the same 330-column row: the
 // monthly values are read by position, the rest by name. The positions come
@@ -24,14 +24,9 @@ class TZorvAnexo;
 class TZorvItem;
 class TComprovante;
 class TColecaoCodigoRetencao;
-class TCargaItens;
-class TGravacao;
 
 class TColecaoZorvItem : public TColecao {
 public:
-    static constexpr int CommitLote = 50000;
-
-
     // The entry collection of `anexo` (the declaration itself for its own items).
     TColecaoZorvItem(TZorv *declaracao, TZorvAnexo *anexo);
     // The reading collection: no writing statements.
@@ -46,20 +41,8 @@ public:
     void SetOrdem(quint8 ordem) { Ordem = ordem; }
 
     // --- overrides ----------------------------------------------------------------
-    void SetInterativo(bool valor) override;
-    // The end of a batch (batch mode): the staged load, if one is going, is
-    // moved in and committed, the staging table emptied and the source's
-    // summary written, all committed. A collection that goes without it
-    // keeps nothing of the batch since its last commit.
-    void ConcluiLote();
-    // The batch so far committed, as the commit rhythm does every CommitLote saves.
-    void ConfirmaLote();
-    void SetCargaImportacao(bool valor) override;
-    // A staged load's waiting beneficiaries are written before every commit
-    // and forgotten by a rollback. A save commits once, at its end: a commit
-    // asked for while one runs is a fault of the program (std::logic_error).
-    void Commit(const fb::CommitKey &chave) override;
-    void CommitRetaining(const fb::CommitKey &chave) override;
+    // What the transaction held goes: whether the source has items, and the
+    // place kept, are known again from what is stored.
     void Rollback() override;
     void RollbackRetaining() override;
     void CarregaObjeto(void *item, fb::Dataset *consulta) override;
@@ -133,7 +116,6 @@ public:
     static std::function<void(TEtapaGravacao)> &AposEtapaGravacao();
 
     // --- fields -----------------------------------------------------------------------
-    int ContadorLote = 0;
     TZorv *Declaracao = nullptr;
     TZorvAnexo *Anexo = nullptr;
     QString AnexoCodigo;
@@ -147,7 +129,6 @@ public:
     std::unique_ptr<fb::Statement> ConsultaItensBeneficiario;
     std::unique_ptr<fb::StoredProc> ProcJudicial;
     std::unique_ptr<fb::StoredProc> ProcIsento;
-    bool ControlaDuplicatas = false;
     // Sequential mode: the look-up, forward-only like the read (a cached
     // dataset of every row of a large source would not fit in memory).
     std::unique_ptr<fb::Statement> ConsultaLocalizacao;
@@ -161,9 +142,6 @@ public:
     };
     TPassoItens PassoJudiciais{QStringLiteral("JUDICIAIS"), nullptr, false};
     TPassoItens PassoIsentos{QStringLiteral("ISENTOS"), nullptr, false};
-    // The server's text when the staging index could not be switched (the
-    // load goes on: only its speed suffers).
-    QString UltimaFalhaIndice;
 
 protected:
     // The items of the source run in blocks keyed by the item's key.
@@ -171,7 +149,6 @@ protected:
     void ParametrosBloco(fb::Dataset &bloco, TPartidaBloco partida) override;
     Parametros ParametrosFixos() const override;
     void CarregaLinhaSequencial(void *item, const fb::Statement &linha) override;
-    // A long read commits now and then.
 
 private:
     TColecaoZorvItem(TZorv *declaracao, TZorvAnexo *anexo, bool leitura);
@@ -200,17 +177,8 @@ private:
     // write and none commits; its end commits once; an exception that leaves
     // it rolls back all it wrote.
     class TGravacaoUnica;
-    // Batch mode's save: open from the batch's first save to its commit at
-    // the rhythm, at the end of a staged load, or at ConcluiLote.
-    std::unique_ptr<TGravacao> lote_;
-    void ExecutaSql(const QString &sql);
-    void MarcaCargaNaSessao(bool carga);
-    bool AlternaIndiceCarga(bool ativo);
-    void DescarregaCarga();
     bool Leitura_ = false;
     std::unique_ptr<fb::StoredProc> procResumo_;
-    // The direct insert of a staged load, prepared at its first item.
-    std::unique_ptr<TCargaItens> Carga_;
     // The item whose place is kept, and its place: from 1, kUltimo for the
     // source's last item (its place is the kept count once asked), 0 unknown.
     static constexpr int kUltimo = -1;

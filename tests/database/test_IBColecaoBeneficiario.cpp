@@ -1,4 +1,4 @@
-// Beneficiaries of a declaration file filled through the item collection:
+// Beneficiaries of a declaration file filled through the import's load:
 // the look-up of a typed number (known, unknown, kept as typed), the browse in
 // number order across run edges both ways (CPFs before CNPJs) and back from
 // no beneficiary to the last, the sequential read by name, and the walk over
@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "BancosInstalados.h"
+#include "CargaImportacao.h"
 #include "TestSupport.h"
 #include "database/IBColecaoBeneficiario.h"
 #include "database/IBColecaoCodigoRetencao.h"
@@ -38,23 +39,18 @@ protected:
         declaracao->GetResumo()->Zera();
         declaracao->GetResumoDeclaracao()->Zera();
 
-        TColecaoZorvItem itens(declaracao.get(), declaracao.get());
-        itens.SetLeituraSequencial(true);
-        itens.SetInterativo(false);
-        auto grava = [&](const QString &ni, const QString &nome, const QString &codigo) {
-            TZorvItem item(declaracao.get(), declaracao.get());
-            item.Beneficiario().AtribuiNiSemDV(ni);
-            item.Beneficiario().Nome().AtribuiNome(nome);
-            item.CodigoRetencao().SetCodigo(codigo);
-            item.Tributaveis().Rendimento(1)->SetValor(10000);
-            ASSERT_EQ(itens.Grava(item), 1);
-        };
         // Names in the reverse order of the numbers.
-        for (int i = 0; i < Cpfs; ++i)
-            grava(Cpf(i), QStringLiteral("PESSOA %1").arg(999 - i), QStringLiteral("0561"));
-        for (int i = 0; i < Cnpjs; ++i)
-            grava(Cnpj(i), QStringLiteral("EMPRESA %1").arg(999 - i), QStringLiteral("1708"));
-        itens.ConcluiLote();
+        const QString falha = cargaimportacao::Carrega(*declaracao, Cpfs + Cnpjs, [](TZorvItem &item, int i) {
+            const bool cpf = i < Cpfs;
+            const int k = cpf ? i : i - Cpfs;
+            item.Limpa();
+            item.Beneficiario().AtribuiNiSemDV(cpf ? Cpf(k) : Cnpj(k));
+            item.Beneficiario().Nome().AtribuiNome(
+                (cpf ? QStringLiteral("PESSOA %1") : QStringLiteral("EMPRESA %1")).arg(999 - k));
+            item.CodigoRetencao().SetCodigo(cpf ? QStringLiteral("0561") : QStringLiteral("1708"));
+            item.Tributaveis().Rendimento(1)->SetValor(10000);
+        });
+        ASSERT_TRUE(falha.isEmpty()) << qPrintable(falha);
     }
     void TearDown() override
     {
@@ -74,7 +70,6 @@ TEST_F(ColecaoBeneficiarioTest, NumberOrderBrowseCrossesRunEdgesBothWays)
 {
     TColecaoBeneficiario col(declaracao.get());
     col.SetLeituraSequencial(false);
-    col.SetInterativo(true);
     TBeneficiarioZorv b(declaracao.get());
     QStringList adiante;
     col.CarregaPrimeiro(b);

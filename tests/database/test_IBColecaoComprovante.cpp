@@ -1,7 +1,6 @@
 // Income statements stored and reloaded on a copy of the databases the build
 // makes: a person's typed fields, partial incomes, health plans and
-// accumulated income; a company's line descriptions; the batch duplicate
-// control.
+// accumulated income; a company's line descriptions.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -11,7 +10,6 @@
 #include <unistd.h>
 
 #include "TestSupport.h"
-#include "database/Gravacao.h"
 #include "database/IBColecaoCompensavel.h"
 #include "database/IBColecaoComprovante.h"
 #include "database/IBColecaoComprovantePF.h"
@@ -183,25 +181,6 @@ TEST_F(ComprovanteBanco, PersonsStatementStoredAndReloaded)
     }
     EXPECT_FALSE(dir.fatal.called());
     EXPECT_TRUE(dir.messages.shown.empty());
-}
-
-TEST_F(ComprovanteBanco, BatchModeReportsDuplicates)
-{
-    TBeneficiarioZorv beneficiario(zorv.get());
-    beneficiario.SetNi(Cpf(QStringLiteral("111444777")));
-    TColecaoComprovantePF colecao(zorv.get());
-    colecao.SetInterativo(false);
-    TComprovantePF c(&beneficiario);
-    {
-        // A batch is one save: its statements commit together at its end.
-        TGravacao lote(colecao);
-        EXPECT_EQ(colecao.Grava(c), 1);
-        EXPECT_EQ(colecao.Grava(c), 3);
-        lote.Conclui();
-    }
-    // A new batch starts afresh.
-    colecao.SetInterativo(false);
-    EXPECT_EQ(colecao.Grava(c), 2);
 }
 
 TEST_F(ComprovanteBanco, CompanyLineDescriptions)

@@ -1,22 +1,21 @@
 // Items of a declaration's own source on a fresh declaration file: an item
 // stored and read back cell by cell through both row paths (values fetched
 // from JUDICIAIS / ISENTOS and values travelling in the row), changed and
-// deleted; the duplicate actions keep / replace / sum; the refusal of a
-// change of identity onto an existing item; block navigation across block
-// edges both ways, back from no item, and on an empty source in both modes;
-// the staged batch path with the staging index switched off and on, and the
-// summaries it keeps; the sequential read of every order kind against the
-// procedure of its kind, with the court-suspended and exempt rows of some items.
+// deleted; a new item of a stored code and beneficiary saved over it, and
+// the refusal of a change of identity onto an existing item; block
+// navigation across block edges both ways, back from no item, and on an
+// empty source in both modes; the sequential read of every order kind
+// against the procedure of its kind, with the court-suspended and exempt
+// rows of some items. The big sources are stored through the import's load.
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
 #include <map>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "BancosInstalados.h"
+#include "CargaImportacao.h"
 #include "SqlTeste.h"
 #include "TestSupport.h"
 #include "database/Gravacao.h"
@@ -125,16 +124,20 @@ protected:
         return i;
     }
 
-    // `n` items stored in batch mode, the beneficiaries 100000000 + primeiro,
-    // the next one...
+    // `n` items stored through the import's load, the beneficiaries
+    // 100000000 + primeiro, the next one..., the i-th with an income of
+    // 100.00 * (i + 1) in January.
     void GravaItens(int n, int primeiro = 0)
     {
-        auto carga = Colecao();
-        carga->SetLeituraSequencial(true);
-        carga->SetInterativo(false);
-        for (int i = primeiro; i < primeiro + n; ++i)
-            ASSERT_EQ(carga->Grava(*Item(QString::number(100000000 + i))), 1);
-        carga->ConcluiLote();
+        const QString falha = cargaimportacao::Carrega(*declaracao, n, [&](TZorvItem &item, int i) {
+            item.Limpa();
+            const QString cpf = QString::number(100000000 + primeiro + i);
+            item.Beneficiario().AtribuiNiSemDV(cpf);
+            item.Beneficiario().Nome().AtribuiNome(QStringLiteral("BENEFICIARIO ") + cpf);
+            item.CodigoRetencao().SetCodigo(QStringLiteral("0588"));
+            item.Tributaveis().Rendimento(1)->SetValor(10000 * (primeiro + i + 1));
+        });
+        ASSERT_TRUE(falha.isEmpty()) << qPrintable(falha);
     }
 
     // A distinct amount in every cell; the deduction totals are the sums of their details.
@@ -386,45 +389,6 @@ TEST_F(ColecaoZorvItemTest, NothingWrittenAnswersZeroNotSuccess)
     EXPECT_EQ(col->TotalItens(), 0);
 }
 
-TEST_F(ColecaoZorvItemTest, DuplicateActionsKeepReplaceOrSum)
-{
-    auto col = Colecao();
-    col->SetLeituraSequencial(true);
-    col->SetInterativo(false); // batch mode: duplicates are looked for
-    auto primeiro = Item(QStringLiteral("123456789"));
-    primeiro->Tributaveis().Rendimento(1)->SetValor(1000000);
-    primeiro->Compensacao().GetAnoAtual(1)->SetValor(20000);
-    primeiro->Compensacao().SetAlterado(true);
-    ASSERT_EQ(col->Grava(*primeiro), 1);
-
-    struct Caso {
-        quint8 acao;
-        quint8 resultado;
-        Money rendimento;
-        Money compensacao;
-    };
-    const Caso casos[] = {
-        {AcaoImportacaoManter, 0, 1000000, 20000},     // kept: nothing changes
-        {AcaoImportacaoSubstituir, 2, 3000000, 50000}, // replaced by the new one
-        {AcaoImportacaoSomar, 3, 6000000, 100000},     // the sum of both
-    };
-    for (const Caso &c : casos) {
-        auto novo = Item(QStringLiteral("123456789"));
-        novo->SetAcaoImportacao(c.acao);
-        novo->Tributaveis().Rendimento(1)->SetValor(3000000);
-        novo->Compensacao().GetAnoAtual(1)->SetValor(50000);
-        EXPECT_EQ(col->Grava(*novo), c.resultado) << int(c.acao);
-        auto lido = Item(QStringLiteral("123456789"));
-        ASSERT_TRUE(col->Carrega(*lido));
-        EXPECT_EQ(lido->Tributaveis().Rendimento(1)->GetValor(), c.rendimento) << int(c.acao);
-        EXPECT_EQ(lido->Compensacao().GetAnoAtual(1)->GetValor(), c.compensacao) << int(c.acao);
-        EXPECT_EQ(lido->Compensacao().GetAnoAnterior(1)->GetValor(), 0) << int(c.acao);
-    }
-    EXPECT_EQ(col->TotalItens(), 1);
-    // A replacement leaves the source's summary to be computed again.
-    EXPECT_EQ(declaracao->GetResumo()->Ok(), 0);
-}
-
 TEST_F(ColecaoZorvItemTest, ANewItemOfAStoredCodeAndBeneficiaryReplacesItAndAMovedOneIsRefused)
 {
     auto col = Colecao();
@@ -458,17 +422,7 @@ TEST_F(ColecaoZorvItemTest, ANewItemOfAStoredCodeAndBeneficiaryReplacesItAndAMov
 TEST_F(ColecaoZorvItemTest, BlockNavigationCrossesTheBlockEdgesBothWays)
 {
     constexpr int N = 250; // blocks of 100: two edges each way
-    {
-        auto carga = Colecao();
-        carga->SetLeituraSequencial(true);
-        carga->SetInterativo(false);
-        for (int i = 0; i < N; ++i) {
-            auto item = Item(QString::number(100000000 + i));
-            item->Tributaveis().Rendimento(1)->SetValor(10000 * (i + 1));
-            ASSERT_EQ(carga->Grava(*item), 1);
-        }
-        carga->ConcluiLote();
-    }
+    ASSERT_NO_FATAL_FAILURE(GravaItens(N));
     auto col = Colecao();
     col->SetLeituraSequencial(false);
     auto item = Item(QStringLiteral("000000000"));
@@ -608,7 +562,6 @@ TEST_F(ColecaoZorvItemTest, AStepOnOneRecordAsksTheEngineAsMuchInABigSourceAsInA
             SCOPED_TRACE(testing::Message() << p.nome << " among " << n << " items");
             auto col = Colecao();
             col->SetLeituraSequencial(false);
-            col->SetInterativo(true);
             auto item = Item(QStringLiteral("000000000"));
             // A deletion is of an item the screen shows, in the middle.
             if (p.nome == std::string("delete")) {
@@ -879,270 +832,6 @@ TEST_F(ColecaoZorvItemTest, TheWalksQueriesAreCompiledWhenFirstReadAndHoldTheNav
     ASSERT_TRUE(col->Localiza(*item));
     EXPECT_EQ(col->ConsultaPrincipal->fieldCount(), LinhaItem::ColunasNavegacao);
 }
-
-TEST_F(ColecaoZorvItemTest, TheStagedBatchStoresItemsWithTheirSummaries)
-{
-    constexpr int N = 300;
-    Money rendimento = 0, compensacao = 0, irrf = 0;
-    // The summary is stored through the declaration's summary collection.
-    FabricasColecoes().ColecaoResumo = [](TZorv *d) { return CriaColecao<TColecaoResumo>(d); };
-    {
-        auto col = Colecao();
-        col->SetLeituraSequencial(true);
-        col->SetInterativo(false);
-        col->SetCargaImportacao(true);
-        EXPECT_FALSE(col->ControlaDuplicatas);
-        EXPECT_EQ(ContaSql(QStringLiteral(
-                      "select rdb$index_inactive from rdb$indices where rdb$index_name = 'IMPITENS_IDX1'")),
-                  1);
-        for (int i = 0; i < N; ++i) {
-            auto item = Item(QString::number(200000000 + i));
-            item->Tributaveis().Rendimento(2)->SetValor(10000 * (i + 1));
-            item->Tributaveis().ImpostoRetido(2)->SetValor(100 * (i + 1));
-            rendimento += 10000 * (i + 1);
-            irrf += 100 * (i + 1);
-            if (i % 3 == 0) {
-                item->Compensacao().GetAnoAnterior(4)->SetValor(500);
-                item->Compensacao().SetAlterado(true);
-                compensacao += 500;
-            }
-            ASSERT_EQ(col->Grava(*item), 1);
-        }
-        // The items are in the item table at once; the staging table stays empty.
-        EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from impitens")), 0);
-        EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from zorv_itens")), N);
-        col->SetCargaImportacao(false);
-        EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from impitens")), 0);
-        EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from zorv_itens")), N);
-        // Every beneficiary registered once, with its name.
-        EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from beneficiarios where nm_nm_empr = "
-                                          "'BENEFICIARIO ' || nr_pf_pj and nm_nm_empr_cv = nm_nm_empr")),
-                  N);
-        EXPECT_EQ(ContaSql(QStringLiteral(
-                      "select rdb$index_inactive from rdb$indices where rdb$index_name = 'IMPITENS_IDX1'")),
-                  0);
-        EXPECT_TRUE(col->UltimaFalhaIndice.isEmpty()) << qPrintable(col->UltimaFalhaIndice);
-        // A second staged load on the same connection switches the index again.
-        col->SetCargaImportacao(true);
-        col->SetCargaImportacao(false);
-        col->ConcluiLote();
-    }
-    TResumo *r = declaracao->GetResumo();
-    EXPECT_EQ(r->TotalBeneficiarios.GetValor(), Money(N) * 10000);
-    EXPECT_EQ(r->TotalRendimento.GetValor(), rendimento);
-    EXPECT_EQ(r->TotalIrrf.GetValor(), irrf);
-    EXPECT_EQ(r->TotalAnoAnterior.GetValor(), compensacao);
-    EXPECT_EQ(declaracao->GetResumoDeclaracao()->TotalRendimento.GetValor(), rendimento);
-    // The stored summary row agrees with the items.
-    EXPECT_EQ(ContaSql(QStringLiteral("select tot_benef from resumos where e_fonte_dk = 1")), N);
-    EXPECT_EQ(ContaSql(QStringLiteral("select cast(tot_rend * 100 as integer) from resumos where e_fonte_dk = 1")),
-              int(rendimento / 100));
-    EXPECT_EQ(ContaSql(QStringLiteral("select cast(tot_ano_ant * 100 as integer) from resumos where e_fonte_dk = 1")),
-              int(compensacao / 100));
-}
-
-// The staged load stores what the item procedure stores for new items: the
-// same rows (keys in order), the registry of names kept as each item came (a
-// later name replaces an earlier one, an empty name never replaces), also
-// across a commit of the batch; a rolled-back batch registers nobody.
-TEST_F(ColecaoZorvItemTest, TheStagedLoadStoresWhatTheProcedureStores)
-{
-    struct Entrada {
-        const char *cpf, *codigo, *nome;
-    };
-    const std::vector<Entrada> entradas{{"300000001", "0561", "ANA"},      {"300000002", "0561", "BRUNO"},
-                                        {"300000001", "3533", ""},         {"300000002", "3533", "BRUNO LIMA"},
-                                        {"300000003", "0561", ""},         {"300000004", "0561", "DORA"}};
-    auto grava = [&](bool staged) {
-        auto col = Colecao();
-        col->SetLeituraSequencial(true);
-        col->SetInterativo(false);
-        if (staged)
-            col->SetCargaImportacao(true);
-        for (size_t i = 0; i < entradas.size(); ++i) {
-            auto item = Item(QLatin1String(entradas[i].cpf), QLatin1String(entradas[i].codigo));
-            item->Beneficiario().Nome().AtribuiNome(QLatin1String(entradas[i].nome));
-            item->Tributaveis().Rendimento(1)->SetValor(Money(10000) * Money(i + 1));
-            EXPECT_EQ(col->Grava(*item), 1);
-            if (i == 2)
-                col->ConfirmaLote(); // a batch commit in the middle
-        }
-        col->ConcluiLote();
-    };
-    auto estado = [&] {
-        QStringList linhas;
-        fb::Statement q(TColecao::BancoDeclaracao(), declaracao->TransacaoDeclaracao().get());
-        q.setSql(QStringLiteral("select i.zorv_item_dk - (select min(zorv_item_dk) from zorv_itens), i.trib_tribu, "
-                                "i.e_nr_pf_pj, i.vl_rendime_jan, b.nm_nm_empr, b.nm_nm_empr_cv from zorv_itens i "
-                                "join beneficiarios b on b.in_pf_pj = i.e_in_pf_pj and b.nr_pf_pj = i.e_nr_pf_pj "
-                                "order by i.zorv_item_dk"));
-        for (q.open(); !q.eof(); q.next()) {
-            QStringList c;
-            for (int i = 0; i < q.fieldCount(); ++i)
-                c << q.field(i).asString();
-            linhas << c.join(u' ');
-        }
-        q.close();
-        return linhas.join(u'\n').toStdString();
-    };
-    grava(false);
-    const std::string porProcedimento = estado();
-    {
-        auto col = Colecao();
-        TGravacao gravacao(*col);
-        fb::Statement d(TColecao::BancoDeclaracao(), declaracao->TransacaoDeclaracao().get());
-        d.setRawSql(QStringLiteral("delete from zorv_itens"));
-        d.execute();
-        d.setRawSql(QStringLiteral("delete from beneficiarios"));
-        d.execute();
-        gravacao.Conclui();
-    }
-    grava(true);
-    EXPECT_EQ(estado(), porProcedimento);
-    EXPECT_NE(porProcedimento.find("BRUNO LIMA"), std::string::npos) << porProcedimento;
-    EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from beneficiarios")), 4);
-
-    // A batch rolled back: its items and their beneficiaries are gone.
-    {
-        auto col = Colecao();
-        col->SetLeituraSequencial(true);
-        col->SetInterativo(false);
-        col->SetCargaImportacao(true);
-        auto item = Item(QStringLiteral("300000009"));
-        ASSERT_EQ(col->Grava(*item), 1);
-        col->Rollback();
-        col->SetCargaImportacao(false);
-    }
-    EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from beneficiarios where nr_pf_pj = '300000009'")), 0);
-    EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from zorv_itens where e_nr_pf_pj = '300000009'")), 0);
-}
-
-} // namespace
-
-namespace {
-
-// An item the engine refuses in the middle of a staged load: said, the
-// program ends (as when the item procedure fails), and the collection
-// answers that nothing was added.
-TEST_F(ColecaoZorvItemTest, AFailingItemOfTheStagedLoadIsShownAndEndsTheProgram)
-{
-    Colecao().reset(); // the declaration file made from the template
-    {
-        fb::Database *banco = TColecao::BancoDeclaracao();
-        fb::WholeOperation operacao(banco);
-        fb::Transaction &t = operacao.transaction();
-        fb::Statement ddl(banco, &t);
-        ddl.setRawSql(QStringLiteral("CREATE EXCEPTION TESTE_RECUSA 'item recusado'"));
-        ddl.execute();
-        operacao.commit();
-        ddl.setRawSql(QStringLiteral("CREATE TRIGGER TESTE_RECUSA_ITEM FOR ZORV_ITENS BEFORE INSERT AS BEGIN "
-                                     "IF (NEW.E_NR_PF_PJ = '400000002') THEN EXCEPTION TESTE_RECUSA; END"));
-        ddl.execute();
-        operacao.commit();
-    }
-    auto col = Colecao();
-    col->SetLeituraSequencial(true);
-    col->SetInterativo(false);
-    col->SetCargaImportacao(true);
-    EXPECT_EQ(col->Grava(*Item(QStringLiteral("400000001"))), 1);
-    EXPECT_FALSE(dir.fatal.called());
-    EXPECT_EQ(col->Grava(*Item(QStringLiteral("400000002"))), 0);
-    ASSERT_TRUE(dir.fatal.called());
-    EXPECT_TRUE(dir.fatal.calls.front().reason.contains(QStringLiteral("INCLUI_ATU_ZORV_ITEM")))
-        << dir.fatal.calls.front().reason.toStdString();
-    EXPECT_TRUE(dir.fatal.calls.front().reason.contains(QStringLiteral("item recusado")))
-        << dir.fatal.calls.front().reason.toStdString();
-    ASSERT_FALSE(dir.messages.shown.empty());
-    dir.fatal.calls.clear();
-}
-
-} // namespace
-
-namespace {
-
-// The staged load killed in the middle: a child process (this test program
-// run again with one case selected) loads a few thousand items into a
-// declaration that holds some already and kills itself with SIGKILL after the
-// item the parent chose (20 %, 50 % or 90 % of the load), while the staging
-// index is switched off. The parent then opens the declaration: the engine's
-// validation finds no error, forced writes are on, the index is active again,
-// every beneficiary has its item and the load left nothing; loaded again, it
-// stores all of it.
-constexpr int kItensCarga = 3000;
-constexpr int kItensAntes = 10;
-const char *const kVarMorte = "ZORV_TESTE_MORTE_ITEM";
-const char *const kVarPastaCarga = "ZORV_TESTE_MORTE_PASTA";
-
-class CargaInterrompida : public ColecaoZorvItemTest, public ::testing::WithParamInterface<int> {
-protected:
-    // The staged load of kItensCarga items; `morte` > 0 kills the process after that item.
-    void Carrega(int morte)
-    {
-        auto col = Colecao();
-        col->SetLeituraSequencial(true);
-        col->SetInterativo(false);
-        col->SetCargaImportacao(true);
-        for (int i = 0; i < kItensCarga; ++i) {
-            auto item = Item(QString::number(500000000 + i));
-            item->Tributaveis().Rendimento(1)->SetValor(10000);
-            ASSERT_EQ(col->Grava(*item), 1);
-            if (i + 1 == morte)
-                ::kill(::getpid(), SIGKILL);
-        }
-        col->SetCargaImportacao(false);
-    }
-    int ItensSemBeneficiario()
-    {
-        return ContaSql(QStringLiteral("select count(*) from beneficiarios b where not exists (select 1 from "
-                                       "zorv_itens i where i.e_in_pf_pj = b.in_pf_pj and i.e_nr_pf_pj = b.nr_pf_pj)"));
-    }
-};
-
-TEST_F(CargaInterrompida, Filho)
-{
-    const int morte = qEnvironmentVariableIntValue(kVarMorte);
-    if (morte <= 0)
-        GTEST_SKIP() << "run by CargaInterrompida only";
-    AppPaths::setProgramDir(qEnvironmentVariable(kVarPastaCarga));
-    Carrega(morte);
-    ADD_FAILURE() << "the load ended before item " << morte;
-}
-
-TEST_P(CargaInterrompida, DeixaADeclaracaoComoEraComOIndiceAtivo)
-{
-    {
-        auto col = Colecao();
-        for (int i = 0; i < kItensAntes; ++i)
-            ASSERT_EQ(col->Grava(*Item(QString::number(400000000 + i))), 1);
-    }
-    const QString arquivo = TColecao::BancoDeclaracao()->databaseName();
-    TColecao::LiberaConexoes();
-
-    ASSERT_TRUE(testsupport::FilhoMorto(QStringLiteral("CargaInterrompida.Filho"),
-                                        {QLatin1String(kVarMorte) + u'=' + QString::number(kItensCarga * GetParam() / 100),
-                                         QLatin1String(kVarPastaCarga) + u'=' + dir.path()}))
-        << "the child was not killed";
-    EXPECT_EQ(bancos::ErrosDeValidacao(arquivo).toStdString(), "");
-
-    auto col = Colecao();
-    EXPECT_EQ(ContaSql(QStringLiteral("select MON$FORCED_WRITES from MON$DATABASE")), 1);
-    EXPECT_EQ(ContaSql(QStringLiteral(
-                  "select rdb$index_inactive from rdb$indices where rdb$index_name = 'IMPITENS_IDX1'")),
-              0);
-    EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from zorv_itens")), kItensAntes);
-    EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from beneficiarios")), kItensAntes);
-    EXPECT_EQ(ItensSemBeneficiario(), 0);
-    col.reset();
-
-    Carrega(0);
-    auto depois = Colecao();
-    EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from zorv_itens")), kItensAntes + kItensCarga);
-    EXPECT_EQ(ContaSql(QStringLiteral("select count(*) from beneficiarios")), kItensAntes + kItensCarga);
-    EXPECT_EQ(ItensSemBeneficiario(), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Pontos, CargaInterrompida, ::testing::Values(20, 50, 90),
-                         [](const auto &info) { return std::to_string(info.param) + "porcento"; });
 
 } // namespace
 

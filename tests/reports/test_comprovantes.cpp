@@ -621,9 +621,9 @@ TEST(ComprovantesBanco, TheWalkReadsTheDeclarationFile)
     zorv.GetResumo()->Zera();
     zorv.GetResumoDeclaracao()->Zera();
     {
+        // Saved as the beneficiaries screen saves them.
         TColecaoZorvItem itens(&zorv, &zorv);
-        itens.SetLeituraSequencial(true);
-        itens.SetInterativo(false);
+        itens.SetLeituraSequencial(false);
         const auto grava = [&](const QString &ni, const QString &nome, Money rendimento, Money retido) {
             TZorvItem item(&zorv, &zorv);
             item.Beneficiario().AtribuiNiSemDV(ni);
@@ -635,7 +635,6 @@ TEST(ComprovantesBanco, TheWalkReadsTheDeclarationFile)
         };
         grava(QStringLiteral("111444777"), QStringLiteral("ANA DO BANCO"), R(2500), R(125));
         grava(QStringLiteral("529982247"), QStringLiteral("BRUNO ZERADO"), 0, 0);
-        itens.ConcluiLote(); // a batch is one save: without its end nothing is stored
     }
     ASSERT_TRUE(ImprimeComprovantes(zorv, QString(), true));
     ASSERT_GE(host.porPreview.size(), 1u);

@@ -95,8 +95,8 @@ private:
 };
 
 // A whole operation that owns its transaction: a version upgrade, a
-// statement that changes the structure, the staging index switch, an
-// import's end, a change of declarant number. Its transaction is its own
+// statement that changes the structure, an import's end, a change of
+// declarant number. Its transaction is its own
 // (never a collection's, which only a save's end commits); commit() is the
 // operation's end, and one left without it (an exception on its way) rolls
 // back what it wrote.
