@@ -72,12 +72,24 @@ bool FechaSp(SaidaSp s)
     return s == SaidaSp::CtrlF || s == SaidaSp::Fechar || s == SaidaSp::BotaoFechar || s == SaidaSp::Sinal;
 }
 
+// The ways off the main window takes while another of the program's windows
+// has the keyboard.
+bool NaJanelaInativa(SaidaSp s)
+{
+    return s == SaidaSp::Fechar || s == SaidaSp::BotaoFechar || s == SaidaSp::Resumo || s == SaidaSp::Sinal;
+}
+
 // The pages, each with a value its field refuses and a sound one.
 enum class PaginaSp {
     Declarante, Beneficiarios, Fundos, Processo, Advogado, Rra, PlanoSaude, Remessa,
     // A beneficiary's month grids, an amount half typed in a cell's open editor.
     Isentos, Compensacao, SubJudice, Deducoes, DecimoTerceiro
 };
+
+bool EmGrade(PaginaSp p)
+{
+    return p >= PaginaSp::Isentos;
+}
 
 const char *NomeSp(PaginaSp p)
 {
@@ -446,6 +458,8 @@ protected:
         // pending errors' window, which takes it when its check ends, or
         // one just closed before the window manager gives the main window
         // back): the way off still asks the page's field.
+        if (!comOutraJanela)
+            return;
         outra = std::make_unique<QWidget>();
         outra->setWindowTitle(QStringLiteral("Outra janela"));
         outra->show();
@@ -455,6 +469,7 @@ protected:
         ASSERT_TRUE(grade->isAncestorOf(janela->focusWidget())) << qPrintable(NomeDe(janela->focusWidget()));
     }
     std::unique_ptr<QWidget> outra;
+    bool comOutraJanela = false;
     // What the sound value stored (read from the file; the declarant's
     // person from the list of declarations too).
     QString Guardado(PaginaSp p) const
@@ -565,13 +580,20 @@ TEST_P(SaidaSadia, ASoundValueIsStoredTheSameWhicheverWayTheClerkLeaves)
 {
     const auto [pagina, saida] = GetParam();
     ASSERT_NO_FATAL_FAILURE(CriaDeclaracao());
+    const bool grade = EmGrade(pagina);
+    comOutraJanela = grade && NaJanelaInativa(saida);
     ASSERT_NO_FATAL_FAILURE(Sadio(pagina));
     dir.messages.clear();
     Sai(saida, OutroNo(pagina));
+    // A month's amount is stored with its beneficiary's record, which a way
+    // that keeps the declaration open leaves open too: the declaration is
+    // closed after it, and what the file keeps is what the way left.
+    if (grade && !FechaSp(saida))
+        Sai(SaidaSp::Fechar, OutroNo(pagina));
     for (const auto &m : dir.messages.shown)
         EXPECT_TRUE(m.text.startsWith(QStringLiteral("Confirma"))) << qPrintable(Mensagens());
     EXPECT_EQ(Guardado(pagina), EsperadoDe(pagina));
-    if (FechaSp(saida)) {
+    if (FechaSp(saida) || grade) {
         EXPECT_FALSE(janela->DeclaracaoAberta() && janela->isVisible());
     } else {
         EXPECT_TRUE(janela->DeclaracaoAberta());
@@ -586,11 +608,14 @@ std::vector<std::tuple<PaginaSp, SaidaSp>> SaidasSadias()
                                     SaidaSp::AltEsquerda, SaidaSp::AltDireita, SaidaSp::Sinal})
             if (SaidaDaPaginaSp(pagina, saida))
                 casos.emplace_back(pagina, saida);
-    // The month grids, while another window has the keyboard: each way the
-    // main window takes then (its menu's command, its close box, a signal).
+    // The month grids, every way off: those the main window takes while
+    // another window has the keyboard (its menu's command, its close box, a
+    // signal) are taken so.
     for (const PaginaSp pagina : {PaginaSp::Isentos, PaginaSp::Compensacao, PaginaSp::SubJudice, PaginaSp::Deducoes,
                                   PaginaSp::DecimoTerceiro})
-        for (const SaidaSp saida : {SaidaSp::Fechar, SaidaSp::BotaoFechar, SaidaSp::Resumo, SaidaSp::Sinal})
+        for (const SaidaSp saida : {SaidaSp::Tab, SaidaSp::Arvore, SaidaSp::F6, SaidaSp::CtrlF, SaidaSp::Fechar,
+                                    SaidaSp::BotaoFechar, SaidaSp::CtrlS, SaidaSp::CtrlL, SaidaSp::Resumo, SaidaSp::Sobre,
+                                    SaidaSp::AltMenu, SaidaSp::AltEsquerda, SaidaSp::AltDireita, SaidaSp::Sinal})
             casos.emplace_back(pagina, saida);
     return casos;
 }
