@@ -22,6 +22,7 @@
 
 #include <QProcess>
 
+#include "AssistGeracaoTeste.h"
 #include "VerificaTela.h"
 #include "SqlTeste.h"
 #include "CatalogoTeste.h"
@@ -136,14 +137,7 @@ protected:
         return AppPaths::join(home, QStringLiteral("Declaracoes Gravadas VRQ/Zorv2014/11222333000181/2013"));
     }
 
-    QString Erros()
-    {
-        QStringList l;
-        TClientDataSet &cds = assistente->FrZorvVerifica()->Verifica().CdsVerifica();
-        for (cds.First(); !cds.Eof(); cds.Next())
-            l << cds.FieldByName(QStringLiteral("DESCRICAO"))->AsString();
-        return l.join(u'\n');
-    }
+    QString Erros() { return ErrosDaGeracao(*assistente); }
 
     QByteArray homeAntigo;
     QString home;

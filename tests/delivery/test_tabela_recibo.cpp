@@ -13,6 +13,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include "AssistGeracaoTeste.h"
 #include "DeclaracaoCheiaTeste.h"
 #include "ImpressoCheio.h"
 #include "RecepcaoTeste.h"
@@ -77,14 +78,7 @@ protected:
         DeclaracaoCheiaTeste::TearDown();
     }
 
-    QString Erros()
-    {
-        QStringList l;
-        TClientDataSet &cds = assistente->FrZorvVerifica()->Verifica().CdsVerifica();
-        for (cds.First(); !cds.Eof(); cds.Next())
-            l << cds.FieldByName(QStringLiteral("DESCRICAO"))->AsString();
-        return l.join(u'\n');
-    }
+    QString Erros() { return ErrosDaGeracao(*assistente); }
 
     FakePrinters impressoras;
     FakeVolumes volumes;
