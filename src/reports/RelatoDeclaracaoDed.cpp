@@ -574,6 +574,8 @@ void TFoRelatoDeclaracaoDed::CriaRemessa()
         ReportLabel *t = Rotulo(l_, ChildBand2, QStringLiteral("QRLTitPag%1").arg(c), titulos[c], lefts[c], 2,
                                 larguras[c], 8, true);
         ReportLabel *v = Rotulo(l_, QRSDRemessa, QStringLiteral("QRLPag%1").arg(c), QString(), lefts[c], 1, larguras[c]);
+        // A code's description longer than its column goes on below, whole.
+        v->setGrows(c >= 1 && c <= 3);
         if (c >= 4) {
             t->setAlignment(Qt::AlignRight);
             v->setAlignment(Qt::AlignRight);
@@ -1336,18 +1338,6 @@ void TFoRelatoDeclaracaoDed::AbreValoresRemessa(const TqmtRemessa &beneficiario)
     pagamentosAbertos_ = true;
 }
 
-namespace {
-// The text cut to the label's width (a description longer than its column
-// must not run into the next one).
-void TextoNaLargura(ReportLabel *label, QString texto)
-{
-    const qreal largura = label->geometry().width();
-    while (!texto.isEmpty() && RecordContext::textWidth(label->font(), texto) > largura)
-        texto.chop(1);
-    label->setText(texto);
-}
-} // namespace
-
 bool TFoRelatoDeclaracaoDed::PreenchePagamento()
 {
     fb::Statement &q = *consultaPagamentos_;
@@ -1357,9 +1347,9 @@ bool TFoRelatoDeclaracaoDed::PreenchePagamento()
         return false;
     }
     Label(QStringLiteral("QRLPag0"))->setText(q.field(0).isNull() ? QString() : q.field(0).asDate().toString(QStringLiteral("dd/MM/yyyy")));
-    TextoNaLargura(Label(QStringLiteral("QRLPag1")), q.field(1).asString() + u'-' + q.field(2).asString());
-    TextoNaLargura(Label(QStringLiteral("QRLPag2")), q.field(3).asString() + u'-' + q.field(4).asString());
-    TextoNaLargura(Label(QStringLiteral("QRLPag3")), q.field(5).asString() + u'-' + q.field(6).asString());
+    Label(QStringLiteral("QRLPag1"))->setText(q.field(1).asString() + u'-' + q.field(2).asString());
+    Label(QStringLiteral("QRLPag2"))->setText(q.field(3).asString() + u'-' + q.field(4).asString());
+    Label(QStringLiteral("QRLPag3"))->setText(q.field(5).asString() + u'-' + q.field(6).asString());
     Label(QStringLiteral("QRLPag4"))->setText(QStringLiteral("R$ ") + FormataMoney(q.field(7).asMoney()));
     Label(QStringLiteral("QRLPag5"))->setText(QStringLiteral("R$ ") + FormataMoney(q.field(8).asMoney()));
     q.next();

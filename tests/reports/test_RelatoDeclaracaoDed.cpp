@@ -336,6 +336,33 @@ TEST_F(DeclaracaoCompleta, PrintedStraightTheBlocksMakeOnePdf)
     EXPECT_TRUE(texto.contains(QStringLiteral("Plano privado de assistência à saúde")));
 }
 
+// A payment abroad's kind of income ("100-Rendimentos de empresa de
+// transporte terrestre, marítimo ou aéreo") is wider than its column: it
+// reads whole on the page, on as many lines as it takes, and none of its
+// words runs into the form of taxation beside it.
+TEST_F(DeclaracaoCompleta, APaymentsDescriptionsWiderThanTheirColumnsPrintWholeClearOfTheNext)
+{
+    Remessa(1, QStringLiteral("2"), QStringLiteral("OVERSEAS TRADING LTD"), QStringLiteral("NIF-77"), 23,
+            QStringLiteral("520"));
+    Pagamento(1, 1, QStringLiteral("2013-03-15"), QStringLiteral("99999999999.99"), QStringLiteral("99999999999.98"));
+    ScriptedFileDialogs dialogos;
+    ScopedFileDialogs escopo(&dialogos);
+    const QString pdf = programa.dir.file(QStringLiteral("remessa.pdf"));
+    dialogos.answers.push_back(pdf);
+    RecordingPreviewHost host;
+    ScopedPreviewHost escopoHost(&host);
+    ImprimeDeclaracaoDed(*declaracao, *catalogo, false, 1);
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString texto = testsupport::EspacosSimples(testsupport::TextoPdfBruto(pdf), true);
+    for (const char *descricao : {"0473-Rendas e proventos de qualquer natureza",
+                                  "100-Rendimentos de empresa de transporte terrestre, marítimo ou aéreo",
+                                  "10-Retenção do IRRF - alíquota padrão"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(descricao))) << descricao << "\n" << texto.toStdString();
+    const auto palavras = testsupport::PalavrasPdf(pdf);
+    EXPECT_EQ(testsupport::Sobrepostas(palavras).join(u'\n').toStdString(), "");
+    EXPECT_EQ(testsupport::ForaDaMargem(palavras, 0).join(u'\n').toStdString(), "");
+}
+
 TEST_F(DeclaracaoCompleta, ProgressReachesTheEndAndTheHookCancels)
 {
     for (int i = 1; i <= 5; ++i)

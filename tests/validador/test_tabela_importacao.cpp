@@ -72,6 +72,8 @@ TEST_P(TabelaImportacao, TheImportsReportPrintsEveryStoredValueWholeInsideItsPag
     ASSERT_EQ(w.GravaDeclaracao(caminho, cancelado, progresso, true), TfoGravacao::Gravado)
         << w.MensagemErro.toStdString();
     const QString registros = caminho.left(caminho.size() - 3) + QStringLiteral("TXT");
+    // Kept with the PDFs (ZORV_IMPRESSOS_COPIA), to be imported by hand.
+    testsupport::GuardaCopia(registros);
 
     // Analysed and imported into an empty declaration file, as the import
     // wizard runs it.
