@@ -604,6 +604,13 @@ void TFrDeclaracao::MostraPagina(QWidget *pagina)
     if (paginaAnterior_ == tsComprovante_)
         frComprovante_->PodeSair();
     pgDeclaracao_->setCurrentWidget(pagina);
+    // The stack gives the page itself the keyboard the page left had when
+    // the page has no control to take it (the statements with no
+    // beneficiary): there it shows nowhere and types nothing. It goes on as
+    // Tab would take it, to the tree.
+    if (QApplication::focusWidget() == pagina)
+        if (QWidget *proximo = FocusGuard::nextInTabOrder(pagina, true))
+            proximo->setFocus(Qt::TabFocusReason);
     {
         const QSignalBlocker bloqueio(abas_);
         abas_->setCurrentIndex(pagina == tsResumo_ ? 2 : (pagina == tsBeneficiariosZorv_ ? 1 : 0));
