@@ -916,8 +916,9 @@ void TFrDeclaracao::PreparaComprovante(qint32 codigo)
         SelecionaNoArvore(codigo);
     // Coming to the page, or to another of its sheets from outside it (the
     // tree's Enter), the first amount of the person or the company's lines
-    // take the focus; a sheet with neither (the company's sheet of a
-    // person) gives it to the print button.
+    // take the focus, else the sheet's complementary information (a sheet
+    // with no statement yet); a sheet with none of them (the company's sheet
+    // of a person) gives it to the print button.
     QWidget *foco = QApplication::focusWidget();
     if (entra || !foco || !frComprovante_->isAncestorOf(foco)) {
         Ui::TFrComprovante *c = frComprovante_->Interface();
@@ -925,7 +926,8 @@ void TFrDeclaracao::PreparaComprovante(qint32 codigo)
             return w->isVisibleTo(frComprovante_) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
         };
         QWidget *alvo = nullptr;
-        for (QWidget *w : {static_cast<QWidget *>(c->edtPrevOficial), static_cast<QWidget *>(c->grdNatRendPJ)})
+        for (QWidget *w : {static_cast<QWidget *>(c->edtPrevOficial), static_cast<QWidget *>(c->grdNatRendPJ),
+                           static_cast<QWidget *>(c->edtInfComplPF), static_cast<QWidget *>(c->edtInfComplPJ)})
             if (pode(w) && c->PageControl1->currentWidget()->isAncestorOf(w)) {
                 alvo = w;
                 break;

@@ -205,6 +205,29 @@ INSTANTIATE_TEST_SUITE_P(Declaracoes, TabulacaoPaginasTest,
                                                                     : "SeveralRecordsEach";
                          });
 
+// The statements at the smallest screen, where their sheet scrolls: each of
+// their Tab stops shows it has the keyboard (the scroll box of the sheet took
+// Tab between the bar's undo and the first amount, with no mark).
+TEST_F(TabulacaoTest, TheStatementsAtTheSmallestScreenAreOneTabCycle)
+{
+    ASSERT_NO_FATAL_FAILURE(AbreDeclaracaoCompleta({800, 560}));
+    QStringList falhas;
+    for (int no : {701, 702}) {
+        dir.messages.answers = {MessageService::Ok};
+        AbreNo(no);
+        QTest::keyClick(janela->Arvore()->tArvore(), Qt::Key_Return);
+        Processa();
+        dir.messages.clear();
+        if (!Pagina()->isAncestorOf(Foco())) {
+            falhas << QStringLiteral("%1: Enter não levou o teclado à página (%2)").arg(no).arg(Nome(Foco()));
+            continue;
+        }
+        for (const QString &f : VerificaCiclo(Pagina(), dir))
+            falhas << QStringLiteral("%1 %2").arg(no).arg(f);
+    }
+    EXPECT_EQ(falhas.join(u'\n').toStdString(), "");
+}
+
 // A bar button is reached by Shift+Tab from the page's field that follows
 // it and pressed with Space or Return as a click presses it: each case
 // stands on a record of the declaration, reaches one button and checks what
