@@ -625,7 +625,8 @@ bool TFrBeneficiarios::DeCnpjFundoExit(QWidget *destino)
                                || ui->PCZorvItem->isAncestorOf(destino));
     if (digitos.isEmpty() && !paraItens)
         return true;
-    if (digitos.isEmpty() && AnexoTela->GetChaveFonte().isEmpty() && ui->DeNomeFundo->text().trimmed().isEmpty()
+    if (digitos.isEmpty() && AnexoTela->GetChaveFonte().isEmpty() && titular->GetNi().isEmpty()
+        && ui->DeNomeFundo->text().trimmed().isEmpty()
         && !(Item && Item->FoiAlterado()) && destino == FocusGuard::nextInTabOrder(ui->DeCnpjFundo, true)) {
         PassaSobreOsQueEsperam(ui->DblcCodRet);
         return true;
@@ -727,7 +728,8 @@ bool TFrBeneficiarios::DeNrProcessoExit(QWidget *destino)
     TDeclaranteAnexo *titular = AnexoTela->Titular();
     // A blank process left by Tab on into its court: the court, the lawyer
     // and the beneficiary wait for its number, and nothing was typed to keep.
-    if (numero.isEmpty() && SemFonte() && AnexoTela->GetChaveFonte().isEmpty() && ui->cmbTipoProcesso->currentIndex() < 0
+    if (numero.isEmpty() && SemFonte() && AnexoTela->GetChaveFonte().isEmpty() && titular->GetNi().isEmpty()
+        && ui->cmbTipoProcesso->currentIndex() < 0
         && ui->DeCpfCnpjAdvogado->text().trimmed().isEmpty() && !(Item && Item->FoiAlterado()) && destino
         && destino == FocusGuard::nextInTabOrder(ui->DeNrProcesso, true)) {
         PassaSobreOsQueEsperam(ui->DblcCodRet);

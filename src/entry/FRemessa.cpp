@@ -266,6 +266,7 @@ void TfrmRemessa::LigaEventos()
                            static_cast<QWidget *>(ui->edtCxdPostal), static_cast<QWidget *>(ui->edtCidade),
                            static_cast<QWidget *>(ui->edtEstado), static_cast<QWidget *>(ui->edtTelefone)})
         campo->installEventFilter(this);
+    ui->grdValores->installEventFilter(this);
     // Leaving the identification panel writes the record; a refusal has put
     // its message up and the focus on the field to mend.
     TRoteadorFoco::AoSairDaArea(ui->Panel3, [this](QWidget *destino) {
@@ -275,6 +276,8 @@ void TfrmRemessa::LigaEventos()
 
 bool TfrmRemessa::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (objeto == ui->grdValores && evento->type() == QEvent::FocusIn)
+        entradaGrade_ = static_cast<QFocusEvent *>(evento)->reason();
     if (objeto == vistaPagina_) {
         if (evento->type() == QEvent::Resize)
             AjustaAlturaGrade();

@@ -56,10 +56,10 @@ TfrmRra::TfrmRra(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::Tfr
         e->SetAvancaNaRecusa(true);
     }
     // The form's Tab order puts the record bar above the beneficiary's CPF,
-    // reached from it with Shift+Tab, and the lawyer's buttons after the
-    // lawyer's name, where they stand on the screen, so that Tab from the
-    // name reaches them (they are off while no lawyer is stored); a click
-    // leaves the focus where it is. The button the cursor stands on shows it.
+    // reached from it with Shift+Tab, and the lawyer's buttons before the
+    // lawyer's CPF (off while there is no lawyer, so a new record's typing
+    // runs from field to field and into the grid); a click leaves the focus
+    // where it is. The button the cursor stands on shows it.
     CriaBotoes();
     LigaEventos();
 }
@@ -598,10 +598,7 @@ void TfrmRra::HabilitaBotoes()
     ui->btnUltimoBeneficiarioAtivo->setEnabled(n > 0 && p < n);
     ui->btnExcluiBeneficiario->setEnabled(n > 0 && gravado);
     ui->btnPesquisaBeneficiario->setEnabled(n > 0 && (gravado || (p == 1 && n > 1)));
-    // Lit for a lawyer stored with the record: a lawyer being typed has
-    // nothing stored to delete or bring back, and the buttons, after its name
-    // in Tab order, would stand between the name and what the clerk types next.
-    const bool advogado = !rra_->Advogado()->GetNi().isEmpty() && !rraGuardado_->Advogado()->GetNi().isEmpty();
+    const bool advogado = !rra_->Advogado()->GetNi().isEmpty();
     ui->btnExcluiAdvogado->setEnabled(advogado);
     ui->btnDesfazAdvogado->setEnabled(advogado);
 }

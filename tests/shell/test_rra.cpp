@@ -327,9 +327,8 @@ TEST_F(RraTest, TheSearchFindsTheItemsOfItsKindAndPositionsTheScreen)
 
 // The screen's Alt keys are not the record bar's: the bar is reached with
 // Shift+Tab from the beneficiary's CPF, and the space bar on "Inclui
-// beneficiário" starts a new item after storing the one typed. Tab from
-// the lawyer's name of a stored item goes through the lawyer's "×" and undo
-// beside it, then the serious-illness box and the grid.
+// beneficiário" starts a new item after storing the one typed. Tab alone
+// still runs from the lawyer's name to the serious-illness box and the grid.
 TEST_F(RraTest, TheRecordBarIsReachedWithShiftTabFromTheCpfAndAltInsertAddsAnItemToo)
 {
     novaPagaPorProcesso = true;
@@ -343,11 +342,6 @@ TEST_F(RraTest, TheRecordBarIsReachedWithShiftTabFromTheCpfAndAltInsertAddsAnIte
                                        QStringLiteral("1500")));
     ui(2)->edtNomeAdvogado->setFocus();
     Processa();
-    for (QWidget *proximo : {static_cast<QWidget *>(ui(2)->btnExcluiAdvogado),
-                             static_cast<QWidget *>(ui(2)->btnDesfazAdvogado)}) {
-        Tecla(Qt::Key_Tab);
-        EXPECT_EQ(Foco(), proximo) << qPrintable(proximo->objectName());
-    }
     Tecla(Qt::Key_Tab);
     EXPECT_EQ(Foco(), ui(2)->chkMolestia);
     Tecla(Qt::Key_Tab);
