@@ -7,6 +7,7 @@
 #include "platform/ui/TrabalhoProprio.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QComboBox>
 #include <QTimer>
 
@@ -25,6 +26,7 @@
 #include "model/Zorv.h"
 #include "model/ZorvItem.h"
 #include "platform/fb/FbStatement.h"
+#include "platform/ui/gui/FocusGuard.h"
 #include "ui/Digitacao.h"
 #include "ui/ZorvButton.h"
 #include "ui/ZorvEdit.h"
@@ -63,6 +65,19 @@ void MostraErroCnpj(const TErro &e)
 {
     const quint16 codigo = e.Codigo() == 41 ? 39 : e.Codigo() == 34 ? 36 : e.Codigo();
     TErro::ExibeMensagem(TErro::FormataMensagem(codigo, e.Argumentos()), TErro::Erro);
+}
+
+// Tab on from the empty key of a blank record (nothing typed, nothing
+// stored): the fields that wait for the key would refuse or send the cursor
+// back, and there is nothing to keep, so the cursor passes over them to what
+// follows `ultimo`, the last of them, without a word.
+void PassaSobreOsQueEsperam(QWidget *ultimo)
+{
+    QPointer<QWidget> depois = FocusGuard::nextInTabOrder(ultimo, true);
+    TRoteadorFoco::AoFimDaSaida([depois] {
+        if (depois)
+            depois->setFocus(Qt::TabFocusReason);
+    });
 }
 
 // A stored number as the user reads it (a number loaded from the file may
@@ -610,6 +625,12 @@ bool TFrBeneficiarios::DeCnpjFundoExit(QWidget *destino)
                                || ui->PCZorvItem->isAncestorOf(destino));
     if (digitos.isEmpty() && !paraItens)
         return true;
+    if (digitos.isEmpty() && AnexoTela->GetChaveFonte().isEmpty() && titular->GetNi().isEmpty()
+        && ui->DeNomeFundo->text().trimmed().isEmpty()
+        && !(Item && Item->FoiAlterado()) && destino == FocusGuard::nextInTabOrder(ui->DeCnpjFundo, true)) {
+        PassaSobreOsQueEsperam(ui->DblcCodRet);
+        return true;
+    }
     // The number of the stored fund on screen, untouched.
     if (!AnexoTela->GetChaveFonte().isEmpty() && digitos == titular->GetNi())
         return true;
@@ -705,6 +726,15 @@ bool TFrBeneficiarios::DeNrProcessoExit(QWidget *destino)
         return true;
     const QString numero = ui->DeNrProcesso->text().trimmed();
     TDeclaranteAnexo *titular = AnexoTela->Titular();
+    // A blank process left by Tab on into its court: the court, the lawyer
+    // and the beneficiary wait for its number, and nothing was typed to keep.
+    if (numero.isEmpty() && SemFonte() && AnexoTela->GetChaveFonte().isEmpty() && titular->GetNi().isEmpty()
+        && ui->cmbTipoProcesso->currentIndex() < 0
+        && ui->DeCpfCnpjAdvogado->text().trimmed().isEmpty() && !(Item && Item->FoiAlterado()) && destino
+        && destino == FocusGuard::nextInTabOrder(ui->DeNrProcesso, true)) {
+        PassaSobreOsQueEsperam(ui->DblcCodRet);
+        return true;
+    }
     // The items wait for their process, and no key reaches them before it
     // has a number: neither does a click, which is told the number's reason.
     if (numero.isEmpty() && SemFonte() && destino && ui->PCZorvItem->isAncestorOf(destino)) {

@@ -24,6 +24,7 @@
 #include "model/QuadroRRA.h"
 #include "model/Util.h"
 #include "model/Zorv.h"
+#include "platform/ui/gui/FocusGuard.h"
 #include "ui/ZorvButton.h"
 #include "ui/ZorvEdit.h"
 #include "ui/ZorvGridMeses.h"
@@ -124,6 +125,15 @@ TFrComprovante::TFrComprovante(QWidget *parent) : QFrame(parent), ui(std::make_u
     for (QLabel *titulo : {ui->lblInfComplPF, ui->Label24, ui->lblObsIN4})
         titulo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     ui->PageControl1->setCurrentWidget(ui->ComprovanteVazio);
+    // The stack gives the sheet itself the keyboard the sheet left had when
+    // the new one has no control to take it (no statement to show): there it
+    // shows nowhere and types nothing. It goes on as Tab would take it.
+    connect(ui->PageControl1, &QStackedWidget::currentChanged, this, [this] {
+        QWidget *folha = ui->PageControl1->currentWidget();
+        if (folha && QApplication::focusWidget() == folha)
+            if (QWidget *proximo = FocusGuard::nextInTabOrder(folha, true))
+                proximo->setFocus(Qt::TabFocusReason);
+    });
     CriaBotoes();
     LigaMemos();
     AtualizaTela();

@@ -604,6 +604,13 @@ void TFrDeclaracao::MostraPagina(QWidget *pagina)
     if (paginaAnterior_ == tsComprovante_)
         frComprovante_->PodeSair();
     pgDeclaracao_->setCurrentWidget(pagina);
+    // The stack gives the page itself the keyboard the page left had when
+    // the page has no control to take it (the statements with no
+    // beneficiary): there it shows nowhere and types nothing. It goes on as
+    // Tab would take it, to the tree.
+    if (QApplication::focusWidget() == pagina)
+        if (QWidget *proximo = FocusGuard::nextInTabOrder(pagina, true))
+            proximo->setFocus(Qt::TabFocusReason);
     {
         const QSignalBlocker bloqueio(abas_);
         abas_->setCurrentIndex(pagina == tsResumo_ ? 2 : (pagina == tsBeneficiariosZorv_ ? 1 : 0));
@@ -909,8 +916,9 @@ void TFrDeclaracao::PreparaComprovante(qint32 codigo)
         SelecionaNoArvore(codigo);
     // Coming to the page, or to another of its sheets from outside it (the
     // tree's Enter), the first amount of the person or the company's lines
-    // take the focus; a sheet with neither (the company's sheet of a
-    // person) gives it to the print button.
+    // take the focus, else the sheet's complementary information (a sheet
+    // with no statement yet); a sheet with none of them (the company's sheet
+    // of a person) gives it to the print button.
     QWidget *foco = QApplication::focusWidget();
     if (entra || !foco || !frComprovante_->isAncestorOf(foco)) {
         Ui::TFrComprovante *c = frComprovante_->Interface();
@@ -918,7 +926,8 @@ void TFrDeclaracao::PreparaComprovante(qint32 codigo)
             return w->isVisibleTo(frComprovante_) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
         };
         QWidget *alvo = nullptr;
-        for (QWidget *w : {static_cast<QWidget *>(c->edtPrevOficial), static_cast<QWidget *>(c->grdNatRendPJ)})
+        for (QWidget *w : {static_cast<QWidget *>(c->edtPrevOficial), static_cast<QWidget *>(c->grdNatRendPJ),
+                           static_cast<QWidget *>(c->edtInfComplPF), static_cast<QWidget *>(c->edtInfComplPJ)})
             if (pode(w) && c->PageControl1->currentWidget()->isAncestorOf(w)) {
                 alvo = w;
                 break;

@@ -88,6 +88,10 @@ TfrmPlanoSaude::TfrmPlanoSaude(QWidget *parent) : QWidget(parent), ui(std::make_
     // Tab from an amount stores its record before the focus moves on
     // (focusNextPrevChild), so that the dependants' bar it goes to is there.
     ui->edtTitularValor->setProperty(FocusGuard::TabProprio, true);
+    // Tab from the operator's name of a new operator stores it and goes on
+    // to its holder's CPF (the holder's fields take Tab only once there is
+    // an operator stored: see HabilitaBotoes).
+    ui->edtNomeOperadora->setProperty(FocusGuard::TabProprio, true);
     ui->edtValorDependente->setProperty(FocusGuard::TabProprio, true);
     uxAbreSemEscolha(ui->cmbRelacaoDependencia);
     ui->edtCNPJOperadora->SetTipoDeDado(TTipoDeDado::ApenasNumeros);
@@ -1229,6 +1233,19 @@ void TfrmPlanoSaude::btnIncluiDependenteClick()
 bool TfrmPlanoSaude::focusNextPrevChild(bool proximo)
 {
     QWidget *foco = QApplication::focusWidget();
+    if (proximo && operadora_ && foco == ui->edtNomeOperadora && operadora_->Id() <= 0
+        && !(ui->edtCNPJOperadora->text().isEmpty() && ui->edtRegistroANS->text().isEmpty()
+             && ui->edtNomeOperadora->text().isEmpty())) {
+        // A new operator typed: stored (a refusal has put the cursor on the
+        // field to mend), its holder comes next.
+        TRoteadorFoco::Protege([&] {
+            if (!ui->edtNomeOperadora->ValidaConteudo() || !SaiPainelOperadora() || operadora_->Id() <= 0)
+                return;
+            const QScopedValueRollback<bool> guarda(movendo_, true);
+            Foca(ui->edtCPFTitular);
+        });
+        return true;
+    }
     if (!proximo || !dependente_ || !titular_ || !operadora_
         || (foco != ui->edtTitularValor && foco != ui->edtValorDependente))
         return QWidget::focusNextPrevChild(proximo);
@@ -1504,6 +1521,14 @@ void TfrmPlanoSaude::HabilitaBotoes()
                            ui->btnProximoTitularAtivo, ui->btnUltimoTitularAtivo, ui->btnIncluiTitular,
                            ui->btnExcluiTitular, ui->btnDesfazTitular})
         b->setFocusPolicy(opGravada && titGravado ? Qt::TabFocus : Qt::NoFocus);
+    // A holder belongs to a stored operator: without one the holder's fields
+    // take no Tab (entered, they would send the cursor back to the
+    // operator's CNPJ, and Tab would go round the operator for ever), and
+    // Tab from an operator left blank goes on out of the page. Only the
+    // operator's being stored switches them, never its texts while typed.
+    for (QWidget *w : {static_cast<QWidget *>(ui->edtCPFTitular), static_cast<QWidget *>(ui->edtNomeTitular),
+                       static_cast<QWidget *>(ui->edtTitularValor)})
+        w->setFocusPolicy(opGravada ? Qt::StrongFocus : Qt::ClickFocus);
     const bool titularGravado = titular_->Id() > 0;
     ui->btnIncluiDependente->setEnabled(titularGravado);
     ui->btnDesfazDependente->setEnabled(titularGravado);

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QPointer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -240,6 +241,17 @@ void TfrmRemessa::LigaEventos()
     for (const auto &e : enderecos) {
         const quint8 numero = e.numero;
         TRoteadorFoco::AoSair(e.campo, [this, numero](QWidget *destino) {
+            // On into the payments from a blank record: they wait for their
+            // beneficiary, and nothing was typed to keep; the cursor passes
+            // over them without a word.
+            if (destino && (destino == ui->grdValores || ui->grdValores->isAncestorOf(destino)) && !AlgoDigitado()) {
+                QPointer<QWidget> depois = FocusGuard::nextInTabOrder(ui->grdValores, true);
+                TRoteadorFoco::AoFimDaSaida([depois] {
+                    if (depois)
+                        depois->setFocus(Qt::TabFocusReason);
+                });
+                return true;
+            }
             VerificaCampo(numero, destino);
             return true;
         });
@@ -254,6 +266,7 @@ void TfrmRemessa::LigaEventos()
                            static_cast<QWidget *>(ui->edtCxdPostal), static_cast<QWidget *>(ui->edtCidade),
                            static_cast<QWidget *>(ui->edtEstado), static_cast<QWidget *>(ui->edtTelefone)})
         campo->installEventFilter(this);
+    ui->grdValores->installEventFilter(this);
     // Leaving the identification panel writes the record; a refusal has put
     // its message up and the focus on the field to mend.
     TRoteadorFoco::AoSairDaArea(ui->Panel3, [this](QWidget *destino) {
@@ -263,6 +276,8 @@ void TfrmRemessa::LigaEventos()
 
 bool TfrmRemessa::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (objeto == ui->grdValores && evento->type() == QEvent::FocusIn)
+        entradaGrade_ = static_cast<QFocusEvent *>(evento)->reason();
     if (objeto == vistaPagina_) {
         if (evento->type() == QEvent::Resize)
             AjustaAlturaGrade();
@@ -508,6 +523,10 @@ void TfrmRemessa::VerificaCampo(quint8 campo, const QWidget *destino)
     static const QStringList semCheca = {QStringLiteral("btnPesquisar"), QStringLiteral("btnBbDesfazer"),
                                          QStringLiteral("btnBbPrior"), QStringLiteral("btnBbFirst")};
     if (!onValidaCampo_ || semCheca.contains(destino->objectName()))
+        return;
+    // A blank record, nothing typed in it: nothing to keep, nothing to tell
+    // (the kind is asked for once something is typed, and by the save).
+    if (!AlgoDigitado())
         return;
     onValidaCampo_(campo);
 }

@@ -258,6 +258,7 @@ private:
     // belongs to the row being typed: a row dropped or stored takes it along.
     bool FormaTributacaoInvalida = false;
     bool naGrade_ = false;    // the focus entered the payments and has not left them
+    Qt::FocusReason entradaGrade_ = Qt::OtherFocusReason; // how the focus last came to the payments
     QDate dataIniciada_;      // the January date a first digit filled in, while its next key is awaited
     int digitoIniciado_ = -1; // that first digit
     // The column a list's exit sends the cursor to once the grid's move that

@@ -659,6 +659,19 @@ void TfrmRemessa::EntraGrade()
     // Moving between the grid and its cell editors is no entry.
     if (!zorv_ || naGrade_)
         return;
+    // A blank record: the payments wait for their beneficiary, and nothing
+    // was typed to keep. Come back into by Shift+Tab, the cursor passes back
+    // over them without a word; sent there otherwise, it goes to the kind,
+    // the record's first field. A click is told what is missing.
+    if (!AlgoDigitado() && entradaGrade_ != Qt::MouseFocusReason) {
+        if (entradaGrade_ == Qt::BacktabFocusReason) {
+            if (QWidget *antes = FocusGuard::nextInTabOrder(ui->grdValores, false))
+                antes->setFocus(Qt::BacktabFocusReason);
+        } else {
+            FocaCampo(0);
+        }
+        return;
+    }
     AtualizaBotoes();
     AjustaColunas();
     if (SelecionaNoArvore)

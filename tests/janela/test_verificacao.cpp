@@ -3,6 +3,7 @@
 // was typed lands where the cursor is once the job has ended. A job's stop
 // button still stops it when the clerk clicks it.
 #include "Passos.h"
+#include "platform/os/Registro.h"
 
 using janela::Condutor;
 
@@ -175,3 +176,59 @@ TEST(Verificacao, AClickOnPararStopsTheCheck)
     c.Foto(QStringLiteral("parada"));
     EXPECT_LT(c.Pergunta(QStringLiteral("texto PnVerificados")).toInt(), 4000);
 }
+
+struct PendenciasNaTela {
+    const char *nome;
+    const char *tela;
+    bool maximizada; // the main window as the clerk left it
+    int desce = 0;   // the main window moved down so far by the clerk first
+};
+
+class PendenciasDentro : public ::testing::TestWithParam<PendenciasNaTela> {};
+
+// The pending-errors window, once its check has ended, stands whole inside
+// the smallest screen, with room for its title bar, whatever the main
+// window's place and state (its foot was seen 20 px below the screen).
+TEST_P(PendenciasDentro, ThePendingErrorsWindowStandsInsideTheScreen)
+{
+    const PendenciasNaTela &p = GetParam();
+    janela::TelaX tela(QString::fromLatin1(p.tela));
+    ASSERT_TRUE(tela.Erro().isEmpty()) << tela.Erro().toStdString();
+    janela::Programa programa(tela);
+    if (p.maximizada) {
+        TRegistro::SetArquivo(programa.Home() + QStringLiteral("/.config/Zorv2014/registro.ini"));
+        ASSERT_TRUE(TRegistro::GravaValor(TRegistro::ChavePrograma(), QStringLiteral("JanelaMaximizada"), QStringLiteral("1")));
+        TRegistro::SetArquivo(QString());
+    }
+    ASSERT_TRUE(programa.Inicia());
+    Condutor c(tela, programa);
+    ASSERT_NO_FATAL_FAILURE(NoNomeDaOperadoraDaVerificacao(c));
+    if (p.desce > 0) {
+        const auto s = tela.X(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow"), QStringLiteral("windowmove"),
+                                                          QStringLiteral("0"), QString::number(p.desce)});
+        ASSERT_EQ(s.codigo, 0) << s.texto.toStdString();
+        ASSERT_TRUE(c.Ate(QStringLiteral("a janela principal não desceu"), [&] {
+            return c.Pergunta(QStringLiteral("assentadas")) == QLatin1String("1")
+                   && Condutor::Retangulo(c.Pergunta(QStringLiteral("onde edtNomeOperadora"))).top() > p.desce;
+        }));
+    }
+    c.Tecla(QStringLiteral("ctrl+e"));
+    ASSERT_TRUE(c.EsperaJanela(QStringLiteral("Verificação de pendências")));
+    ASSERT_TRUE(VerificacaoInteira(c));
+    ASSERT_TRUE(c.Ate(QStringLiteral("as janelas não assentaram"),
+                      [&] { return c.Pergunta(QStringLiteral("assentadas")) == QLatin1String("1"); }));
+    c.Foto(QStringLiteral("pendencias"));
+    const QStringList lados = QString::fromLatin1(p.tela).split(u'x');
+    const QRect area(0, 0, lados.value(0).toInt(), lados.value(1).toInt());
+    const QRect janela = Condutor::Retangulo(c.Pergunta(QStringLiteral("onde FoPendencias")));
+    ASSERT_FALSE(janela.isEmpty());
+    // Its client area inside the screen, with room above it for its title.
+    EXPECT_TRUE(area.contains(janela)) << janela.x() << ',' << janela.y() << ' ' << janela.width() << 'x' << janela.height();
+    EXPECT_GE(janela.top(), 16) << janela.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(Verificacao, PendenciasDentro,
+                         ::testing::Values(PendenciasNaTela{"Menor", "800x600", false},
+                                           PendenciasNaTela{"MenorMaximizada", "800x600", true},
+                                           PendenciasNaTela{"MenorComAPrincipalAbaixo", "800x600", false, 120}),
+                         [](const auto &info) { return std::string(info.param.nome); });

@@ -187,8 +187,11 @@ inline Volta Anda(const QWidget *dentro, bool paraTras, testsupport::TempProgram
 
 // Both walks from the control with the keyboard, inside `dentro`: each
 // closes, and together they visit every control of `dentro` (each walk
-// every one, the backward one in the reverse order).
-inline QStringList VerificaCiclo(const QWidget *dentro, testsupport::TempProgramDir &dir)
+// every one, the backward one in the reverse order), but those named in
+// `esperam`: fields of a blank record that wait for its key, which Tab
+// passes over while the key is empty.
+inline QStringList VerificaCiclo(const QWidget *dentro, testsupport::TempProgramDir &dir,
+                                 const QStringList &esperam = {})
 {
     QStringList falhas;
     QList<QWidget *> opcionais;
@@ -207,7 +210,7 @@ inline QStringList VerificaCiclo(const QWidget *dentro, testsupport::TempProgram
             continue;
         QStringList fora;
         for (QWidget *w : controles)
-            if (!v.ordem.contains(w))
+            if (!v.ordem.contains(w) && !esperam.contains(Nome(w)))
                 fora << Nome(w);
         if (!fora.isEmpty())
             falhas << sentido + QStringLiteral("não visitados: ") + fora.join(u' ');

@@ -1,6 +1,8 @@
 // Every entry page is one Tab cycle through each of its controls (see
-// Tabulacao.h): each page, on a declaration with a record on each, opened
-// from the tree and entered with Return. A page more is a row of its table.
+// Tabulacao.h): each page opened from the tree and entered with Return, on a
+// new declaration with nothing stored, with a record on each page and with
+// several. A page more is a row of its table, a declaration more a value of
+// the test's.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -12,6 +14,7 @@
 #include "entry/FBeneficiariosZorv.h"
 #include "entry/FDeclaracao.h"
 #include "model/Erros.h"
+#include "model/RegistroAns.h"
 #include "shell/FPrincipal.h"
 #include "shell/TQMTTreeView.h"
 
@@ -71,21 +74,96 @@ protected:
         AbreNo(101);
         ASSERT_EQ(dir.messages.lastText().toStdString(), "");
     }
+
+    // A second record on each page that lists them, begun by the "+" of
+    // its bar as a clerk goes on, so that each bar has a record before and
+    // one after: a second fund and a second beneficiary of it, a second
+    // beneficiary of the process, a second accumulated income, operator with
+    // its holder and person abroad.
+    void OutroRegistroEmCadaPagina()
+    {
+        dir.messages.clear();
+        const auto novo = [this](const char *botao, const char *campo) {
+            ASSERT_NO_FATAL_FAILURE(Clica(CampoNaPagina(botao)));
+            ASSERT_EQ(Foco(), CampoNaPagina(campo)) << botao << ' ' << qPrintable(Nome(Foco()) + u' ' + dir.messages.lastText());
+        };
+        AbreNo(300);
+        ASSERT_NO_FATAL_FAILURE(novo("BbAddFundo", "DeCnpjFundo"));
+        Digita(QStringLiteral("34567890000130"));
+        Digita(QStringLiteral("FUNDO BETA"));
+        ASSERT_NO_FATAL_FAILURE(DigitaEm("DeCpfCnpjBenef", kBeto));
+        Digita(QStringLiteral("BETO SOUZA"));
+        Digita(QStringLiteral("3426"));
+        AbreNo(305);
+        ASSERT_NO_FATAL_FAILURE(novo("BbAdd", "DeCpfCnpjBenef"));
+        Digita(kCaio);
+        Digita(QStringLiteral("CAIO LIMA"));
+        Digita(QStringLiteral("3426"));
+        AbreNo(405);
+        ASSERT_NO_FATAL_FAILURE(novo("BbAdd", "DeCpfCnpjBenef"));
+        Digita(kAna);
+        Digita(QStringLiteral("ANA PEREIRA"));
+        AbreNo(150);
+        ASSERT_NO_FATAL_FAILURE(novo("btnIncluiBeneficiario", "edtCpfBeneficiario"));
+        for (const QString &texto : {kAna, QStringLiteral("ANA ACUMULADO"), QStringLiteral("DIFERENCAS SALARIAIS"),
+                                     QStringLiteral("00012352013")})
+            Digita(texto);
+        AbreNo(800);
+        ASSERT_NO_FATAL_FAILURE(novo("btnIncluiOperadora", "edtCNPJOperadora"));
+        for (const QString &texto : {QStringLiteral("22333444000181"),
+                                     QStringLiteral("23456") + TRegistroAns::CalculaDigito(QStringLiteral("23456")),
+                                     QStringLiteral("OPERADORA DOIS")})
+            Digita(texto);
+        DigitaTitularAna(CampoNaPagina("edtCPFTitular"));
+        Tecla(Qt::Key_Escape);
+        AbreNo(600);
+        ASSERT_NO_FATAL_FAILURE(novo("btnBbAdd", "cbbInTipoBeneficiario"));
+        Escolhe(CampoNaPagina<QComboBox>("cbbInTipoBeneficiario"), QStringLiteral("Pessoa Física"));
+        Escolhe(CampoNaPagina<QComboBox>("cbbCdPais"), QStringLiteral("Alemanha"));
+        ASSERT_NO_FATAL_FAILURE(DigitaEm("edtNIF", QStringLiteral("DE811234568")));
+        ASSERT_NO_FATAL_FAILURE(DigitaEm("edtNome", QStringLiteral("KARL MUELLER")));
+        AbreNo(101);
+        ASSERT_EQ(dir.messages.lastText().toStdString(), "");
+    }
 };
 
-// Each entry page opened from the tree and entered with Return. The
+// The records a declaration holds when its pages are walked.
+enum class Registros { Nenhum, Um, Varios };
+
+class TabulacaoPaginasTest : public TabulacaoTest, public ::testing::WithParamInterface<Registros> {};
+
+// Each entry page opened from the tree and entered with Return, with the
+// fields that wait for the key of a blank record (on a declaration with
+// nothing stored Tab passes over them, nothing typed, nothing kept). The
 // navigation code 602 of the payments abroad is no node of the tree (the
 // pending errors' window reaches the page of 600 by it), so it has no row.
+constexpr const char *kBeneficiario = "DeNomeBenef DblcCodRet";
+constexpr const char *kFundo = "DeNomeFundo DeCpfCnpjBenef DeNomeBenef DblcCodRet";
+constexpr const char *kProcessoEsperam = "cmbTipoProcesso DeCpfCnpjAdvogado DeNomeAdvogado DeCpfCnpjBenef DeNomeBenef";
 const struct {
     int no;
-} kPaginas[] = {{101}, {201}, {202}, {203}, {204}, {205}, {206}, {300}, {301}, {302}, {303}, {304},
-                {305}, {306}, {400}, {401}, {402}, {403}, {405}, {406}, {150}, {800}, {801}, {450},
-                {600}, {601}, {700}, {701}, {702}, {703}, {704}, {705}, {706}, {707}};
+    const char *esperam = "";
+} kPaginas[] = {{101, "DeNomeResp DeDDD DeTelefone DeRamal DeFax DeEmail"},
+                {201, kBeneficiario}, {202, kBeneficiario}, {203, kBeneficiario}, {204, kBeneficiario},
+                {205, kBeneficiario}, {206, kBeneficiario},
+                {300, kFundo}, {301, kFundo}, {302, kFundo}, {303, kFundo}, {304, kFundo}, {305, kFundo}, {306, kFundo},
+                {400, kProcessoEsperam}, {401, kProcessoEsperam}, {402, kProcessoEsperam}, {403, kProcessoEsperam},
+                {405, kProcessoEsperam}, {406, kProcessoEsperam},
+                {150}, {800}, {801}, {450}, {600, "grdValores"}, {601, "grdValores"},
+                {700}, {701}, {702}, {703}, {704}, {705}, {706}, {707}};
 
-TEST_F(TabulacaoTest, EveryEntryPageIsOneTabCycleThroughEachOfItsControls)
+TEST_P(TabulacaoPaginasTest, EveryEntryPageIsOneTabCycleThroughEachOfItsControls)
 {
-    ASSERT_NO_FATAL_FAILURE(AbreDeclaracaoCompleta({1100, 760}));
-    ASSERT_NO_FATAL_FAILURE(UmRegistroEmCadaPagina());
+    if (GetParam() == Registros::Nenhum) {
+        ASSERT_NO_FATAL_FAILURE(AbreNovaDeclaracaoComTodasAsSecoes());
+        MostraTodosOsNos();
+    } else {
+        ASSERT_NO_FATAL_FAILURE(AbreDeclaracaoCompleta({1100, 760}));
+        ASSERT_NO_FATAL_FAILURE(UmRegistroEmCadaPagina());
+        if (GetParam() == Registros::Varios) {
+            ASSERT_NO_FATAL_FAILURE(OutroRegistroEmCadaPagina());
+        }
+    }
     QStringList falhas;
     for (const auto &p : kPaginas) {
         MostraTodosOsNos();
@@ -98,12 +176,54 @@ TEST_F(TabulacaoTest, EveryEntryPageIsOneTabCycleThroughEachOfItsControls)
         QTest::keyClick(janela->Arvore()->tArvore(), Qt::Key_Return);
         Processa();
         dir.messages.clear();
+        // A page with nothing to type nor press (the statements with no
+        // beneficiary) leaves the keyboard where the clerk sees it, on the tree.
+        QList<QWidget *> opcionais;
+        if (Controles(Pagina(), &opcionais).isEmpty() && opcionais.isEmpty()) {
+            if (Foco() != janela->Arvore()->tArvore())
+                falhas << QStringLiteral("%1: página sem controles, o teclado em %2").arg(p.no).arg(Nome(Foco()));
+            continue;
+        }
         if (!Pagina()->isAncestorOf(Foco())) {
             falhas << QStringLiteral("%1: Enter não levou o teclado à página (%2)").arg(p.no).arg(Nome(Foco()));
             continue;
         }
-        for (const QString &f : VerificaCiclo(Pagina(), dir))
+        const QStringList esperam = GetParam() == Registros::Nenhum
+                                        ? QString::fromLatin1(p.esperam).split(u' ', Qt::SkipEmptyParts)
+                                        : QStringList();
+        for (const QString &f : VerificaCiclo(Pagina(), dir, esperam))
             falhas << QStringLiteral("%1 %2").arg(p.no).arg(f);
+    }
+    EXPECT_EQ(falhas.join(u'\n').toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Declaracoes, TabulacaoPaginasTest,
+                         ::testing::Values(Registros::Nenhum, Registros::Um, Registros::Varios),
+                         [](const auto &info) {
+                             return info.param == Registros::Nenhum ? "NothingStored"
+                                    : info.param == Registros::Um   ? "OneRecordEach"
+                                                                    : "SeveralRecordsEach";
+                         });
+
+// The statements at the smallest screen, where their sheet scrolls: each of
+// their Tab stops shows it has the keyboard (the scroll box of the sheet took
+// Tab between the bar's undo and the first amount, with no mark).
+TEST_F(TabulacaoTest, TheStatementsAtTheSmallestScreenAreOneTabCycle)
+{
+    ASSERT_NO_FATAL_FAILURE(AbreDeclaracaoCompleta({800, 560}));
+    QStringList falhas;
+    for (int no : {701, 702}) {
+        dir.messages.answers = {MessageService::Ok};
+        AbreNo(no);
+        QTest::keyClick(janela->Arvore()->tArvore(), Qt::Key_Return);
+        Processa();
+        dir.messages.clear();
+        if (!Pagina()->isAncestorOf(Foco())) {
+            falhas << QStringLiteral("%1: Enter não levou o teclado à página (%2)").arg(no).arg(Nome(Foco()));
+            continue;
+        }
+        for (const QString &f : VerificaCiclo(Pagina(), dir))
+            falhas << QStringLiteral("%1 %2").arg(no).arg(f);
     }
     EXPECT_EQ(falhas.join(u'\n').toStdString(), "");
 }
